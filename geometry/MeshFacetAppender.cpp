@@ -1,0 +1,34 @@
+#include "geometry/MeshFacetAppender.h"
+
+#include <cmath>
+
+#include "geometry/MeshModel.h"
+
+void MeshFacetAppender::setTarget(MeshModel* mesh) {
+    _mesh = mesh;
+    _appended = 0;
+    _dropped = 0;
+}
+
+void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y1, double y2,
+                            double z0, double z1, double z2) {
+    const double f = _unitFactor;
+    const double v[9] = {x0 * f, x1 * f, x2 * f, y0 * f, y1 * f, y2 * f, z0 * f, z1 * f, z2 * f};
+    for (double c : v) {
+        if (!std::isfinite(c)) {
+            ++_dropped;
+            return;
+        }
+    }
+    if (!_mesh) {
+        ++_dropped;
+        return;
+    }
+    MeshTriangle t;
+    t.x0 = v[0], t.y0 = v[3], t.z0 = v[6];
+    t.x1 = v[1], t.y1 = v[4], t.z1 = v[7];
+    t.x2 = v[2], t.y2 = v[5], t.z2 = v[8];
+    _mesh->triangles.push_back(t);
+    _mesh->box.extendTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+    ++_appended;
+}

@@ -1,0 +1,208 @@
+#include "geometry/MeshModel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits>
+
+namespace {
+
+constexpr double kAccumulatorMin = 1e10;
+constexpr double kAccumulatorMax = -1e10;
+
+// Min/max accumulator of one thread, merged into the shared one at the end of a region.
+struct Bounds {
+    double lo[3] = {std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity()};
+    double hi[3] = {-std::numeric_limits<double>::infinity(),
+                    -std::numeric_limits<double>::infinity(),
+                    -std::numeric_limits<double>::infinity()};
+
+    void add(double x, double y, double z) {
+        const double v[3] = {x, y, z};
+        for (int a = 0; a < 3; ++a) {
+            if (v[a] < lo[a]) lo[a] = v[a];
+            if (v[a] > hi[a]) hi[a] = v[a];
+        }
+    }
+    void add(const MeshTriangle& t) {
+        add(t.x0, t.y0, t.z0);
+        add(t.x1, t.y1, t.z1);
+        add(t.x2, t.y2, t.z2);
+    }
+    void mergeInto(Bounds& shared) const {
+        for (int a = 0; a < 3; ++a) {
+            if (lo[a] < shared.lo[a]) shared.lo[a] = lo[a];
+            if (hi[a] > shared.hi[a]) shared.hi[a] = hi[a];
+        }
+    }
+    void copyTo(BoundingBox& box) const {
+        box.xMin = lo[0];
+        box.xMax = hi[0];
+        box.yMin = lo[1];
+        box.yMax = hi[1];
+        box.zMin = lo[2];
+        box.zMax = hi[2];
+    }
+};
+
+Bounds sharedAccumulator() {
+    Bounds b;
+    for (int a = 0; a < 3; ++a) {
+        b.lo[a] = kAccumulatorMin;
+        b.hi[a] = kAccumulatorMax;
+    }
+    return b;
+}
+
+void printBefore() {
+    std::cout << "BEFORE\n";
+    std::cout << "MinX = " << kAccumulatorMin << " MinY = " << kAccumulatorMin
+              << " MinZ = " << kAccumulatorMin << '\n';
+    std::cout << "MaxX = " << kAccumulatorMax << " MaxY = " << kAccumulatorMax
+              << " MaxZ = " << kAccumulatorMax << '\n';
+}
+
+void printAfter(const BoundingBox& box) {
+    std::cout << "AFTER\n";
+    std::cout << "MinX = " << box.xMin << " MinY = " << box.yMin << " MinZ = " << box.zMin
+              << '\n';
+    std::cout << "MaxX = " << box.xMax << " MaxY = " << box.yMax << " MaxZ = " << box.zMax
+              << '\n';
+}
+
+void putFloat(unsigned char* out, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+// One 50-byte facet record: normal from the float vertices, then the scaled vertices.
+void encodeFacet(const MeshTriangle& t, double scale, unsigned char* rec) {
+    const float p[9] = {float(t.x0), float(t.y0), float(t.z0), float(t.x1), float(t.y1),
+                        float(t.z1), float(t.x2), float(t.y2), float(t.z2)};
+    const float ux = p[3] - p[0], uy = p[4] - p[1], uz = p[5] - p[2];
+    const float vx = p[6] - p[0], vy = p[7] - p[1], vz = p[8] - p[2];
+    float nx = uy * vz - uz * vy;
+    float ny = uz * vx - ux * vz;
+    float nz = ux * vy - uy * vx;
+    const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (len > 0.0f) {
+        const float inv = 1.0f / len;
+        nx *= inv;
+        ny *= inv;
+        nz *= inv;
+    } else {
+        nx = ny = nz = 0.0f;
+    }
+    putFloat(rec + 0, nx);
+    putFloat(rec + 4, ny);
+    putFloat(rec + 8, nz);
+    const double v[9] = {t.x0, t.y0, t.z0, t.x1, t.y1, t.z1, t.x2, t.y2, t.z2};
+    for (int i = 0; i < 9; ++i) putFloat(rec + 12 + 4 * i, float(v[i] / scale));
+    rec[48] = 0;
+    rec[49] = 0;
+}
+
+}  // namespace
+
+MeshModel::~MeshModel() { delete originalBox; }
+
+int MeshModel::toSTL(const char* path, const char* header, uint32_t facetCount, double scale,
+                     bool append) {
+    std::FILE* f = std::fopen(path, append ? "ab" : "wb");
+    if (!f) {
+        std::cout << "toSTL" << " Cannot open file : " << path << '\n';
+        return -1;
+    }
+    auto writeError = [&]() {
+        std::cout << "toSTL" << " Write Error for file :" << path << '\n';
+        std::fclose(f);
+        return -1;
+    };
+    if (!append) {
+        unsigned char head[84];
+        std::memset(head, ' ', 80);
+        const size_t n = header ? std::min<size_t>(std::strlen(header), 80) : 0;
+        std::memcpy(head, header, n);
+        for (int i = 0; i < 4; ++i) head[80 + i] = static_cast<unsigned char>(facetCount >> (8 * i));
+        if (std::fwrite(head, 1, 84, f) != 84) return writeError();
+    }
+    unsigned char rec[50];
+    for (const MeshTriangle& t : triangles) {
+        encodeFacet(t, scale, rec);
+        if (std::fwrite(rec, 1, sizeof rec, f) != sizeof rec) return writeError();
+    }
+    if (std::fclose(f) != 0) {
+        std::cout << "toSTL" << " Write Error for file :" << path << '\n';
+        return -1;
+    }
+    return 0;
+}
+
+void MeshModel::centerAtOrigin() {
+    printBefore();
+    const double cx = box.xMax - (box.xMax - box.xMin) * 0.5;
+    const double cy = box.yMax - (box.yMax - box.yMin) * 0.5;
+    const double cz = box.zMax - (box.zMax - box.zMin) * 0.5;
+    Bounds shared = sharedAccumulator();
+    const long n = static_cast<long>(triangles.size());
+#pragma omp parallel
+    {
+        Bounds local;
+#pragma omp for schedule(static)
+        for (long i = 0; i < n; ++i) {
+            MeshTriangle& t = triangles[i];
+            t.x0 -= cx;
+            t.y0 -= cy;
+            t.z0 -= cz;
+            t.x1 -= cx;
+            t.y1 -= cy;
+            t.z1 -= cz;
+            t.x2 -= cx;
+            t.y2 -= cy;
+            t.z2 -= cz;
+            local.add(t);
+        }
+#pragma omp critical
+        local.mergeInto(shared);
+    }
+    shared.copyTo(box);
+    printAfter(box);
+}
+
+MeshModel* MeshModel::transformedCopy(const double m[16]) const {
+    auto* copy = new MeshModel;
+    copy->triangles.resize(triangles.size());
+    if (originalBox) copy->originalBox = new BoundingBox(*originalBox);
+    printBefore();
+    // The translation column is in scene units of 100 micrometres.
+    const double tx = 100.0 * m[3], ty = 100.0 * m[7], tz = 100.0 * m[11];
+    auto place = [&](double x, double y, double z, double& ox, double& oy, double& oz) {
+        ox = m[0] * x + m[1] * y + m[2] * z + tx;
+        oy = m[4] * x + m[5] * y + m[6] * z + ty;
+        oz = m[8] * x + m[9] * y + m[10] * z + tz;
+    };
+    Bounds shared = sharedAccumulator();
+    const long n = static_cast<long>(triangles.size());
+#pragma omp parallel
+    {
+        Bounds local;
+#pragma omp for schedule(static)
+        for (long i = 0; i < n; ++i) {
+            const MeshTriangle& s = triangles[i];
+            MeshTriangle& d = copy->triangles[i];
+            place(s.x0, s.y0, s.z0, d.x0, d.y0, d.z0);
+            place(s.x1, s.y1, s.z1, d.x1, d.y1, d.z1);
+            place(s.x2, s.y2, s.z2, d.x2, d.y2, d.z2);
+            local.add(d);
+        }
+#pragma omp critical
+        local.mergeInto(shared);
+    }
+    shared.copyTo(copy->box);
+    printAfter(copy->box);
+    return copy;
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian package the program, its tests and benchmarks need.
+# Idempotent: quiet and quick when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git ccache
+  qtbase5-dev libqt5opengl5-dev libqt5sql5-sqlite libqt5svg5-dev libqwt-qt5-dev
+  libogre-1.12-dev libtbb-dev libboost-dev libboost-regex-dev libboost-graph-dev
+  libpolyclipping-dev libbotan-2-dev libtinyobjloader-dev libtinygltf-dev
+  nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core gpx npm
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

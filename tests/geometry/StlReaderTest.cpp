@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <botan/hash.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geometry/MeshFacetAppender.h"
+#include "geometry/MeshModel.h"
+#include "geometry/StlReader.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using Facet = std::array<double, 9>;  // grouped by axis, as delivered
+
+class RecordingOwner : public StlReader<RecordingOwner> {
+public:
+    RecordingOwner() { _hash = Botan::HashFunction::create("SHA-1", ""); }
+    void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2,
+                     double z0, double z1, double z2) {
+        facets.push_back({x0, x1, x2, y0, y1, y2, z0, z1, z2});
+    }
+    std::vector<Facet> facets;
+};
+
+// A mesh-filling owner, as every real owner is.
+class MeshOwner : public StlReader<MeshOwner> {
+public:
+    MeshOwner() { _hash = Botan::HashFunction::create("SHA-1", ""); }
+    void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2,
+                     double z0, double z1, double z2) {
+        appender.add(x0, x1, x2, y0, y1, y2, z0, z1, z2);
+    }
+    MeshFacetAppender appender;
+};
+
+void putFloat(std::string& s, float f) {
+    char b[4];
+    std::memcpy(b, &f, 4);
+    s.append(b, 4);
+}
+
+void putU32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s.push_back(char(v >> (8 * i)));
+}
+
+// Binary STL whose record i has vertices (i, 10+i, 20+i), (i+1, ...), (i+2, ...).
+std::string binaryStl(const std::string& header, uint32_t countField, int records) {
+    std::string s = header;
+    s.resize(80, ' ');
+    putU32(s, countField);
+    for (int i = 0; i < records; ++i) {
+        for (int n = 0; n < 3; ++n) putFloat(s, 9.0f);  // normal: never read
+        for (int v = 0; v < 3; ++v) {
+            putFloat(s, float(i + v));
+            putFloat(s, float(10 + i + v));
+            putFloat(s, float(20 + i + v));
+        }
+        s.append(2, '\0');
+    }
+    return s;
+}
+
+const char* kTwoFacets =
+    "solid name with words\n"
+    "  facet normal 0 0 1\n"
+    "    outer loop\n"
+    "      vertex 1 2 3\n"
+    "      vertex 4 5 6\n"
+    "      vertex 7 8 9\n"
+    "    endloop\n"
+    "  endfacet\n"
+    "  facet normal 0 0 -1\n"
+    "    outer loop\n"
+    "      vertex -1 -2 -3\n"
+    "      vertex -4.5e1 -5 -6\n"
+    "      vertex -7 -8 -9\n"
+    "    endloop\n"
+    "  endfacet\n"
+    "endsolid name with words\n";
+
+class StlReaderTest : public testing::Test {
+protected:
+    void SetUp() override { dir = scratchDir("StlReaderTest"); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir + "/" + name;
+        writeFileBytes(path, bytes);
+        return path;
+    }
+    int read(const std::string& path) {
+        testing::internal::CaptureStdout();
+        const int r = owner.readStlFile(path.c_str());
+        out = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    std::string dir, out;
+    RecordingOwner owner;
+};
+
+}  // namespace
+
+TEST_F(StlReaderTest, BinaryFileGivesEveryRecordInOrderEvenWithASolidHeader) {
+    const std::string path = write("solid.bin.stl", binaryStl("solid binary", 3, 3));
+    ASSERT_EQ(read(path), 0);
+    EXPECT_TRUE(owner._binary);
+    EXPECT_EQ(owner._facetCount, 3u);
+    ASSERT_EQ(owner.facets.size(), 3u);
+    EXPECT_EQ(owner.facets[2], (Facet{2, 3, 4, 12, 13, 14, 22, 23, 24}));
+    EXPECT_EQ(owner._sha1.size(), 40u);
+    EXPECT_EQ(out, "readStlFile _sha1 = " + owner._sha1 + "\n");
+}
+
+TEST_F(StlReaderTest, AsciiFileGivesFacetsGroupedByAxisAndNeverItsNormals) {
+    ASSERT_EQ(read(write("two.stl", kTwoFacets)), 0);
+    EXPECT_FALSE(owner._binary);
+    ASSERT_EQ(owner.facets.size(), 2u);
+    EXPECT_EQ(owner.facets[0], (Facet{1, 4, 7, 2, 5, 8, 3, 6, 9}));
+    EXPECT_EQ(owner.facets[1], (Facet{-1, -45, -7, -2, -5, -8, -3, -6, -9}));
+}
+
+TEST_F(StlReaderTest, FilesThatAreNeitherBinaryNorAsciiGiveNoFacets) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"count mismatch", binaryStl("binary", 7, 3)},
+        {"leading blank", std::string(" ") + kTwoFacets},
+        {"capital SOLID", std::string("SOLID") + (kTwoFacets + 5)},
+        {"shorter than 84 bytes", "solid s\nfacet\nouter loop\nvertex 1 2 3\nvertex 1 2 3\n"},
+        {"empty file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.facets.clear();
+        ASSERT_EQ(read(write("case.stl", c.bytes)), 0);
+        EXPECT_TRUE(owner.facets.empty());
+        EXPECT_FALSE(owner._binary);
+        EXPECT_EQ(owner._sha1.size(), 40u);
+    }
+}
+
+TEST_F(StlReaderTest, AsciiLineVariants) {
+    struct Case {
+        const char* name;
+        std::string body;  // between the solid line and the end
+        std::vector<Facet> expected;
+    };
+    const Facet f123{1, 4, 7, 2, 5, 8, 3, 6, 9};
+    const std::string loop = "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\n";
+    const Case cases[] = {
+        {"CR LF and tabs",
+         "\tfacet normal 0 0 1\r\n\t\touter loop\r\n\t\t\tvertex 1 2 3\r\n\t\t\tvertex 4 5 6\r\n"
+         "\t\t\tvertex 7 8 9\r\n\t\tendloop\r\n\tendfacet\r\n",
+         {f123}},
+        {"word after the numbers",
+         "outer loop\nvertex 1 2 3 extra\nvertex 4 5 6\nvertex 7 8 9 more words\nendloop\n",
+         {f123}},
+        {"four vertices", "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nvertex 0 0 0\n",
+         {f123}},
+        {"two vertices then a full loop", "outer loop\nvertex 9 9 9\nvertex 9 9 9\n" + loop,
+         {f123}},
+        {"file ends inside a facet", loop + "outer loop\nvertex 1 1 1\n", {f123}},
+        {"no final newline", "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9", {f123}},
+        {"vertex with two tokens ignored",
+         "outer loop\nvertex 1 2\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\n", {f123}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.facets.clear();
+        // The padded name keeps every file longer than a binary header.
+        const std::string text = "solid s" + std::string(90, ' ') + "\n" + c.body;
+        ASSERT_EQ(read(write("variant.stl", text)), 0);
+        EXPECT_EQ(owner.facets, c.expected);
+    }
+}
+
+TEST_F(StlReaderTest, UnparsableVertexSkipsOnlyItsFacet) {
+    const std::string text = std::string("solid s\n") +
+                             "outer loop\nvertex 1 2 3\nvertex 4 5 six\nvertex 7 8 9\n"
+                             "vertex 1 1 1\nendloop\n" + (kTwoFacets + 22);
+    ASSERT_EQ(read(write("bad.stl", text)), 0);
+    EXPECT_EQ(owner.facets.size(), 2u);
+    EXPECT_NE(out.find("WARNING: Can't parse vertex line:vertex 4 5 sixreadStlFile"),
+              std::string::npos);
+}
+
+TEST_F(StlReaderTest, NumberTokens) {
+    struct Case {
+        const char* token;
+        bool parses;
+        double value;
+    };
+    const Case cases[] = {
+        {"-inf", true, -INFINITY}, {"Infinity", true, INFINITY}, {"1e3", true, 1000},
+        {"+2.5", true, 2.5},       {"1e", false, 0},              {"3-", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        owner.facets.clear();
+        const std::string text = std::string("solid s") + std::string(90, ' ') +
+                                 "\nouter loop\nvertex " + c.token + " 0 0\nvertex 0 0 0\n"
+                                 "vertex 0 0 0\nendloop\n";
+        ASSERT_EQ(read(write("token.stl", text)), 0);
+        ASSERT_EQ(owner.facets.size(), c.parses ? 1u : 0u);
+        if (c.parses) {
+            EXPECT_EQ(owner.facets[0][0], c.value);
+        }
+    }
+    owner.facets.clear();
+    const std::string text = std::string("solid s") + std::string(90, ' ') +
+                             "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 0\n";
+    ASSERT_EQ(read(write("nan.stl", text)), 0);
+    ASSERT_EQ(owner.facets.size(), 1u);
+    EXPECT_TRUE(std::isnan(owner.facets[0][0]));
+}
+
+TEST_F(StlReaderTest, MissingFileIsReportedOnStandardError) {
+    owner._sha1 = "previous";
+    const std::string path = dir + "/does-not-exist.stl";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(owner.readStlFile(path.c_str()), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Can't open stl file:" + path + "\n");
+    EXPECT_TRUE(owner.facets.empty());
+    EXPECT_EQ(owner._sha1, "previous");
+}
+
+TEST_F(StlReaderTest, Sha1IsUpperCaseHexOfTheWholeFile) {
+    // SHA-1 of "abc", a standard test vector; the file is not an STL at all.
+    ASSERT_EQ(read(write("abc.stl", "abc")), 0);
+    EXPECT_EQ(owner._sha1, "A9993E364706816ABA3E25717850C26C9CD0D89D");
+    const std::string big = binaryStl("x", 100, 100);  // several 2048-byte blocks
+    const std::string path = write("big.stl", big);
+    ASSERT_EQ(read(path), 0);
+    const std::string first = owner._sha1;
+    ASSERT_EQ(read(path), 0);
+    EXPECT_EQ(owner._sha1, first);
+    EXPECT_NE(first, "A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+TEST_F(StlReaderTest, AppenderScalesToMicrometresAndDropsNonFiniteFacets) {
+    const std::string text = std::string("solid s") + std::string(90, ' ') +
+                             "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 0\nendloop\n"
+                             "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\n"
+                             "outer loop\nvertex 0 -inf 0\nvertex 0 0 0\nvertex 0 0 0\n";
+    MeshOwner meshOwner;
+    MeshModel mesh;
+    meshOwner.appender.setTarget(&mesh);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(meshOwner.readStlFile(write("mixed.stl", text).c_str()), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(meshOwner.appender.appendedCount(), 1u);
+    EXPECT_EQ(meshOwner.appender.droppedCount(), 2u);
+    ASSERT_EQ(mesh.triangles.size(), 1u);
+    EXPECT_EQ(mesh.triangles[0].x1, 4000);
+    EXPECT_EQ(mesh.triangles[0].y0, 2000);
+    EXPECT_EQ(mesh.box.xMin, 1000);
+    EXPECT_EQ(mesh.box.zMax, 9000);
+}
+
+// The broken files of the stl-models corpus: none may crash the reader, and the
+// appender must tell the caller when a file gave nothing usable.
+TEST(StlReaderCorpusTest, RealFilesReadAsExpected) {
+    struct Case {
+        const char* file;
+        uint64_t facets;
+    };
+    const Case cases[] = {
+        {"objects/bunny.bin.stl", 69451},
+        {"objects/bunny.ascii.stl", 69451},
+        {"polytopes/cube.bin.stl", 12},
+        {"polytopes/cube.ascii.stl", 12},
+        {"broken/empty.stl", 0},
+        {"broken/fourVertices.ascii.stl", 4},       // the fourth vertex is ignored
+        {"broken/twoVertices.ascii.stl", 3},        // the two-vertex loop gives nothing
+        {"broken/incorrectFaceCounter.bin.stl", 0}, // size does not fit the count
+        {"broken/wrongHeader.bin.stl", 12},         // binary although it starts with solid
+        {"broken/notANumberNormal.ascii.stl", 4},   // normals are never read
+        {"broken/missingFace.ascii.stl", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MeshOwner owner;
+        MeshModel mesh;
+        owner.appender.setTarget(&mesh);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(owner.readStlFile(stlModel(c.file).c_str()), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(owner.appender.appendedCount(), c.facets);
+        EXPECT_EQ(mesh.triangles.size(), c.facets);
+    }
+}

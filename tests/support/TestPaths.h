@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// A file of the stl-models corpus, e.g. stlModel("objects/bunny.bin.stl").
+std::string stlModel(const std::string& relative);
+
+// A fresh, empty folder for one test's files (removed by the next call with the same name).
+std::string scratchDir(const std::string& name);
+
+std::string readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, const std::string& bytes);
