@@ -5,13 +5,17 @@
 #include <iterator>
 #include <sstream>
 
+#include <unistd.h>
+
 std::string stlModel(const std::string& relative) {
     return std::string(STL_MODELS_DIR) + "/" + relative;
 }
 
 std::string scratchDir(const std::string& name) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("quintrel3d-tests") / name;
+    // Tests run in parallel processes: one folder per process and name.
+    const fs::path dir = fs::temp_directory_path() / "quintrel3d-tests" /
+                         (name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();

@@ -5,7 +5,7 @@
 // A file of the stl-models corpus, e.g. stlModel("objects/bunny.bin.stl").
 std::string stlModel(const std::string& relative);
 
-// A fresh, empty folder for one test's files (removed by the next call with the same name).
+// A fresh, empty folder for one test's files, private to this test process.
 std::string scratchDir(const std::string& name);
 
 std::string readFileBytes(const std::string& path);
