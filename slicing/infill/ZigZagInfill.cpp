@@ -182,12 +182,15 @@ Paths ZigZagInfill::getInfill(const Paths& region, const SlicerProjectInstance* 
     Paths turnedBack;
     rotatePathsBack(kept, turnedBack, cut.pivot);
 
+    return segmentsWithoutReversedDuplicates(turnedBack);
+}
+
+Paths ZigZagInfill::segmentsWithoutReversedDuplicates(const Paths& parts) {
     Paths result;
     std::unordered_set<Segment, SegmentHash> earlier;
-    for (const Path& part : turnedBack) {
+    for (const Path& part : parts) {
         for (size_t k = 1; k < part.size(); ++k) {
             const Segment segment{part[k - 1], part[k]};
-            // Reversed duplicates go, whether the earlier segment was kept or not.
             const bool reversed = earlier.count(Segment{segment.b, segment.a}) != 0;
             earlier.insert(segment);
             if (!reversed) result.push_back(Path{segment.a, segment.b});
