@@ -187,6 +187,8 @@ void RoundZigZagInfill::keepInside(Paths& open, const Paths& region,
                         ClipperLib::pftEvenOdd);
         return tree.ChildCount() > 0;
     };
+    // Usually everything is inside: one check for all paths before any path by itself.
+    if (!outside(open)) return;
     Paths checked;
     for (Path& path : open) {
         if (path.size() < 2) {
