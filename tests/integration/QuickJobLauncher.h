@@ -1,0 +1,260 @@
+#pragma once
+
+#include <botan/hash.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <clipper.hpp>
+
+#include "geometry/MeshFacetAppender.h"
+#include "geometry/MeshModel.h"
+#include "geometry/StlReader.h"
+#include "slicing/FirstLayerSettings.h"
+#include "slicing/QuickSlicer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SlicerProject.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/infill/InfillBase2D.h"
+#include "slicing/infill/InfillFactory.h"
+
+// Builds and launches a quick slicing job without windows, the way the quick slicer
+// dialog does: meshes read from STL into a SlicerProject, one configuration per
+// instance from the InfillFactory, printer values, print mode and bed outline.
+// Shared by the end-to-end test and the whole-job benchmark.
+namespace harness {
+
+// Reads one STL file into a mesh (file units times `unitFactor` give micrometres).
+class StlMeshFile : public StlReader<StlMeshFile> {
+public:
+    explicit StlMeshFile(double unitFactor) : appender(unitFactor)
+    {
+        _hash = Botan::HashFunction::create("SHA-1", "");
+    }
+    void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2,
+                     double z0, double z1, double z2)
+    {
+        appender.add(x0, x1, x2, y0, y1, y2, z0, z1, z2);
+    }
+    // False when the file cannot be opened or gives no usable facet.
+    bool readInto(const std::string& path, MeshModel& mesh)
+    {
+        appender.setTarget(&mesh);
+        return readStlFile(path.c_str()) == 0 && appender.appendedCount() > 0;
+    }
+    MeshFacetAppender appender;
+};
+
+// The values the dialog's tabs would give. Lengths in mm unless the name says otherwise.
+struct QuickJobSettings {
+    double layerHeight = 0.2;
+    double firstLayerHeight = 0.3;
+    uint32_t insetCount = 2;
+    double extrusionWidthMicrons = 400.0;
+    InfillKind infillKind = 1;  // parallel lines
+    double infillDensity = 25.0; // percent
+    uint32_t printMode = 0;
+    double bedWidth = 200.0;
+    double bedDepth = 200.0;
+    double bedMaxZ = 200.0;
+};
+
+// A rotation that stands a model whose up axis is +y upright (+y becomes +z).
+inline void yUpToZUp(double m[16])
+{
+    const double r[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        m[i] = r[i];
+}
+
+class QuickJobLauncher {
+public:
+    explicit QuickJobLauncher(QuickJobSettings s = {}) : settings(s) {}
+    QuickJobLauncher(const QuickJobLauncher&) = delete;
+    QuickJobLauncher& operator=(const QuickJobLauncher&) = delete;
+    // The job goes first: its instances point into the configurations.
+    ~QuickJobLauncher()
+    {
+        if (job) {
+            adoptConfigurationsOf(*job);
+            job.reset();
+        }
+        for (SlicerProjectMesh* mesh : project.meshes)
+            delete mesh;
+        releaseConfigurations();
+    }
+
+    // Reads `path` into a new mesh; null when the file cannot be read.
+    MeshModel* readMesh(const std::string& path, double unitFactor)
+    {
+        auto model = std::make_unique<MeshModel>();
+        StlMeshFile reader(unitFactor);
+        if (!reader.readInto(path, *model))
+            return nullptr;
+        sha1s.push_back(reader._sha1);
+        models.push_back(std::move(model));
+        return models.back().get();
+    }
+
+    // Adds a mesh to the project; each entry of `offsetsMm` is one instance, placed by
+    // `rotation` (row-major, no translation; null: none) and then moved so that its box
+    // stands on the bed with its XY centre at the bed centre plus the offset.
+    SlicerProjectMesh* addMesh(MeshModel* model, const std::string& name,
+                               const std::vector<std::pair<double, double>>& offsetsMm,
+                               const double* rotation = nullptr)
+    {
+        auto* mesh = new SlicerProjectMesh();
+        mesh->name = name;
+        mesh->fileName = name;
+        mesh->mesh = model;
+        for (const auto& offset : offsetsMm) {
+            auto* instance = new SlicerProjectInstance();
+            place(*model, rotation, settings.bedWidth / 2.0 + offset.first,
+                  settings.bedDepth / 2.0 + offset.second, instance->placement);
+            mesh->instances.push_back(instance);
+        }
+        project.meshes.push_back(mesh);
+        return mesh;
+    }
+
+    // Fills the factory and the configurations and hands everything to a new job, which
+    // the launcher keeps as its current result (a second launch replaces it).
+    QuickSlicer& launch()
+    {
+        if (job) {
+            adoptConfigurationsOf(*job);
+            job.reset();
+        }
+        factory.width = settings.extrusionWidthMicrons;
+        factory.infillDensity = settings.infillDensity;
+        factory.infillKind = settings.infillKind;
+        factory.firstLayerIncrement = settings.firstLayerHeight;
+        factory.printMode = settings.printMode;
+        factory.gcodePrefix = "G28\n";
+        factory.gcodeSuffix = "M84\n";
+        factory.generateForJob(&project);
+
+        for (SlicerProjectMesh* mesh : project.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                for (SlicerConfiguration* c : instance->configurations) {
+                    configure(*c);
+                    configurations.insert(c);
+                }
+
+        job = std::make_unique<QuickSlicer>();
+        job->meshes = project.meshes;
+        project.meshes.clear();
+        job->gcodePrefix = factory.gcodePrefix;
+        job->gcodeSuffix = factory.gcodeSuffix;
+        job->homeOffsetX = factory.originX;
+        job->homeOffsetY = factory.originY;
+        job->homeOffsetZ = factory.originZ;
+        job->printMode = factory.printMode;
+        job->clearanceHeight = factory.heightClearance;
+        job->clearance = factory.clearance;
+        // The factory keeps its first-layer values as loose fields; the job reads them
+        // through a FirstLayerSettings block, so the launcher copies them into one.
+        firstLayer.layerIncrement = factory.firstLayerIncrement;
+        firstLayer.extruderFlow = factory.firstLayerExtruderFlow;
+        firstLayer.platerTemperature = factory.firstLayerPlaterTemperature;
+        firstLayer.extruderTemperature = factory.firstLayerExtruderTemperature;
+        firstLayer.fanSpeed = factory.firstLayerFanSpeed;
+        firstLayer.allPrintSpeed = factory.firstLayerAllPrintSpeed;
+        firstLayer.onePrintSpeed = factory.oneFirstLayerSpeed;
+        firstLayer.insetPrintSpeed = factory.firstLayerInsetPrintSpeed;
+        firstLayer.lastInsetPrintSpeed = factory.firstLayerLastInsetPrintSpeed;
+        firstLayer.infillPrintSpeed = factory.firstLayerInfillPrintSpeed;
+        firstLayer.topPrintSpeed = factory.firstLayerTopPrintSpeed;
+        firstLayer.bottomPrintSpeed = factory.firstLayerBottomPrintSpeed;
+        job->firstLayer = &firstLayer;
+        job->layerStartGCode = factory.layerStartGCode;
+        job->layerEndGCode = factory.layerEndGCode;
+        const ClipperLib::cInt w = static_cast<ClipperLib::cInt>(settings.bedWidth * 1000.0);
+        const ClipperLib::cInt d = static_cast<ClipperLib::cInt>(settings.bedDepth * 1000.0);
+        job->_bedPolygons = {{{0, 0}, {w, 0}, {w, d}, {0, d}}};
+        job->bedMaxZ = settings.bedMaxZ;
+        return *job;
+    }
+
+    std::unique_ptr<QuickSlicer> job;
+    QuickJobSettings settings;
+    InfillFactory factory;
+    SlicerProject project;
+    FirstLayerSettings firstLayer;
+    std::vector<std::unique_ptr<MeshModel>> models;
+    std::vector<std::string> sha1s;
+
+private:
+    // Collects the configurations the job's instances point at now, including the first
+    // layer ranges the quick projection adds, so that they are freed after the job.
+    void adoptConfigurationsOf(const CommonSlicer& slicer)
+    {
+        for (const SlicerProjectMesh* mesh : slicer.meshes)
+            for (const SlicerProjectInstance* instance : mesh->instances)
+                for (SlicerConfiguration* c : instance->configurations)
+                    configurations.insert(c);
+    }
+
+    void configure(SlicerConfiguration& c) const
+    {
+        c.sliceFrom = -1.0; // the quick projection takes the mesh's own extent
+        c.sliceTo = 0.0;
+        c.sliceInc = settings.layerHeight;
+        const int32_t width = static_cast<int32_t>(settings.extrusionWidthMicrons);
+        c.insets.extrusionWidths.assign(settings.insetCount, width);
+        c.insets.extrusionOverlaps.assign(settings.insetCount, 15);
+    }
+
+    // Stands the rotated box on the bed with its XY centre at (xMm, yMm).
+    static void place(const MeshModel& model, const double* rotation, double xMm, double yMm,
+                      double placement[16])
+    {
+        static const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const double* r = rotation ? rotation : identity;
+        for (int i = 0; i < 16; ++i)
+            placement[i] = r[i];
+        // box of the rotated corners, in micrometres
+        double lo[3] = {1e300, 1e300, 1e300};
+        double hi[3] = {-1e300, -1e300, -1e300};
+        for (int corner = 0; corner < 8; ++corner) {
+            const double p[3] = {corner & 1 ? model.box.xMax : model.box.xMin,
+                                 corner & 2 ? model.box.yMax : model.box.yMin,
+                                 corner & 4 ? model.box.zMax : model.box.zMin};
+            for (int row = 0; row < 3; ++row) {
+                const double v = r[4 * row] * p[0] + r[4 * row + 1] * p[1] + r[4 * row + 2] * p[2];
+                lo[row] = std::min(lo[row], v);
+                hi[row] = std::max(hi[row], v);
+            }
+        }
+        // the translation column is in scene units of 100 micrometres
+        placement[3] = (xMm * 1000.0 - (lo[0] + hi[0]) / 2.0) / 100.0;
+        placement[7] = (yMm * 1000.0 - (lo[1] + hi[1]) / 2.0) / 100.0;
+        placement[11] = -lo[2] / 100.0;
+    }
+
+    // The job assembly owns the configurations and their pattern objects; the quick
+    // first-layer range shares its patterns with the range it was copied from.
+    void releaseConfigurations()
+    {
+        std::set<InfillBase2D*> patterns;
+        for (SlicerConfiguration* c : configurations)
+            for (InfillBase2D* p : {c->infill.infillPattern, c->infill.topPattern,
+                                    c->infill.bottomPattern, c->infill.topBottomPattern})
+                if (p)
+                    patterns.insert(p);
+        for (InfillBase2D* p : patterns)
+            delete p;
+        for (SlicerConfiguration* c : configurations)
+            delete c;
+        configurations.clear();
+    }
+
+    std::set<SlicerConfiguration*> configurations;
+};
+
+} // namespace harness
