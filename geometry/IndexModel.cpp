@@ -115,6 +115,7 @@ void IndexModel::indexCorners() {
                 v.x = corners[k].x;
                 v.y = corners[k].y;
                 v.z = corners[k].z;
+                v.faces.reserve(6);  // the usual valence of a closed triangle mesh
                 v.faces.push_back(t);
                 vertices.push_back(std::move(v));
                 vertexLookup.emplace(corners[k], ids[k]);
