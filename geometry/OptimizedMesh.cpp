@@ -66,9 +66,7 @@ void putFloat(unsigned char* out, float f) {
 
 }  // namespace
 
-OptimizedMesh::~OptimizedMesh() {
-    for (OptimizedFace* f : faces) delete f;
-}
+OptimizedMesh::~OptimizedMesh() = default;  // the pools free every face and node
 
 MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double m[16],
                                           bool& done) {
@@ -173,6 +171,7 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
         node->x = xi;
         node->y = yi;
         node->z = zi;
+        node->faces.reserve(6);  // the usual valence of a closed triangle mesh
         if (slot->second.first == kEnd) {
             slot->second.first = index;
         } else {
@@ -196,7 +195,8 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
         OptimizedNode* b = nodeFor(s.x1, s.y1, s.z1);
         OptimizedNode* c = nodeFor(s.x2, s.y2, s.z2);
         if (a == b || b == c || a == c) continue;
-        auto* face = new OptimizedFace;
+        _facePool.emplace_back();
+        OptimizedFace* face = &_facePool.back();
         face->a = a;
         face->b = b;
         face->c = c;
