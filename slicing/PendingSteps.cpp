@@ -6,7 +6,6 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
 #include "slicing/PerfTimer.h"
-#include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
@@ -65,25 +64,6 @@ void CommonSlicer::runPolygonsExtraction(SlicingStatusBar* statusBar,
         for (SliceLayer* slice : table)
             slice->releaseSegments();
     pendingStep(*this, statusBar, progressBar, "extractPolygons", "Polygons extraction", "Polygon", 3);
-}
-
-// --- insets, infills ---
-
-void CommonSlicer::runInsets(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
-                             SlicingReport*)
-{
-    pendingStep(*this, statusBar, progressBar, "runInsets", "Insets", "Insets", 4);
-}
-
-void CommonSlicer::runInfills(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runInfills", "Infills", "Infills", 5);
-}
-
-void destroyInfillPattern(InfillBase2D* pattern)
-{
-    // No pattern type exists yet, so no record can hold one.
-    (void)pattern;
 }
 
 // --- supports, skirt, brim, raft ---
