@@ -459,3 +459,51 @@ TEST(InfillStepTest, OneThreadGivesTheSameResultAsAllCores)
     EXPECT_TRUE(sawSkin);
     EXPECT_TRUE(sawInfill);
 }
+
+TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratchDir("InfillStepCubeRun"));
+    ProjectBuilder builder;
+    builder.models.push_back(std::make_unique<MeshModel>());
+    addBox(*builder.models.back(), 0, 0, 0, 10000, 10000, 10000);
+    SlicerConfiguration* cfg = builder.range(0, 10, 0.2);
+    std::unique_ptr<InfillBase2D> lines(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
+    std::unique_ptr<InfillBase2D> top(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
+    std::unique_ptr<InfillBase2D> bottom(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
+    cfg->infill.infillPattern = lines.get();
+    cfg->infill.topPattern = top.get();
+    cfg->infill.bottomPattern = bottom.get();
+    ProjectBuilder::instance(builder.mesh(builder.models.back().get()), {cfg});
+    Slicer job;
+    builder.launch(job);
+    RecordingReport report;
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, &report);
+    testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(previous);
+
+    ASSERT_EQ(job.slices.size(), 1u);
+    const SliceTable& slices = job.slices[0];
+    const size_t n = slices.size();
+    ASSERT_GE(n, 49u);
+    for (size_t s = 0; s + 1 < n; ++s) { // the last slice lies on the top face
+        const SliceInfillData& r = *slices[s]->infillData;
+        SCOPED_TRACE("slice " + std::to_string(s) + " of " + std::to_string(n));
+        ASSERT_EQ(slices[s]->islands.insets.size(), 2u);
+        if (s <= 5) {
+            EXPECT_TRUE(sameBounds(r.bottomRegion, 940, 9060));
+            EXPECT_TRUE(r.infillRegion.empty());
+            EXPECT_FALSE(r.bottomPaths.polygons.empty());
+        } else if (s + 7 >= n) {
+            EXPECT_TRUE(sameBounds(r.topRegion, 940, 9060));
+            EXPECT_TRUE(r.infillRegion.empty());
+            EXPECT_FALSE(r.topPaths.polygons.empty());
+        } else {
+            EXPECT_TRUE(sameBounds(r.infillRegion, 940, 9060));
+            EXPECT_TRUE(r.topRegion.empty());
+            EXPECT_TRUE(r.bottomRegion.empty());
+            EXPECT_FALSE(r.infillPaths.polygons.empty());
+        }
+    }
+}
