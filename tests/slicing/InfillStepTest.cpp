@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -304,6 +305,24 @@ TEST(InfillStepTest, SharedTopBottomPatternFillsOnlyTheCombinedSkin)
     EXPECT_TRUE(r.topPaths.polygons.empty());
     EXPECT_TRUE(r.bottomPaths.polygons.empty());
     EXPECT_TRUE(r.infillPaths.polygons.empty());
+}
+
+TEST(InfillStepTest, InfillPatternAloneStillGetsItsRegion)
+{
+    InfillJob fixture(cubeSlices(10));
+    fixture.configuration.infill.downCount = 2;
+    fixture.configuration.infill.upCount = 2;
+    fixture.configuration.infill.infillPattern = fixture.own(new RegionCopyPattern(0));
+    fixture.run();
+    for (size_t s = 0; s < 10; ++s) {
+        const SliceInfillData& r = fixture.record(s);
+        // exposed below for s < 2, above for s + 3 >= 10
+        const bool covered = s >= 2 && s + 3 < 10;
+        EXPECT_EQ(sameBounds(r.infillRegion, 940, 9060), covered) << "slice " << s;
+        EXPECT_EQ(r.infillRegion.empty(), !covered) << "slice " << s;
+        EXPECT_EQ(r.infillPaths.polygons, r.infillRegion) << "slice " << s;
+        EXPECT_TRUE(r.topBottomRegion.empty());
+    }
 }
 
 TEST(InfillRegionsTest, UncoveredBelowIsBottomSkinEvenWhenCoveredAbove)
