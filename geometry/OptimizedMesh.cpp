@@ -1,0 +1,245 @@
+#include "geometry/OptimizedMesh.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <unordered_map>
+
+#include "geometry/MeshModel.h"
+
+namespace {
+
+constexpr double kAccumulatorMin = 1e10;
+constexpr double kAccumulatorMax = -1e10;
+// Beyond this a coordinate has no int64 value; such triangles are skipped by the merge.
+constexpr double kGridLimit = 9.2e18;
+
+bool onGrid(double v) { return std::isfinite(v) && std::fabs(v) < kGridLimit; }
+
+bool isIdentity(const double m[16]) {
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != ((i % 5 == 0) ? 1.0 : 0.0)) return false;
+    return true;
+}
+
+// Low 32 bits of a grid coordinate as a signed 32-bit value.
+int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// (v + h) / tol in wrapping 32-bit arithmetic, truncating toward zero.
+int32_t cellOf(int64_t v, int32_t h, int32_t tol) {
+    const int32_t shifted = static_cast<int32_t>(static_cast<uint32_t>(low32(v)) +
+                                                 static_cast<uint32_t>(h));
+    return shifted / tol;
+}
+
+int32_t cellKey(int32_t cx, int32_t cy, int32_t cz) {
+    return static_cast<int32_t>(static_cast<uint32_t>(cx) ^ (static_cast<uint32_t>(cy) << 10) ^
+                                (static_cast<uint32_t>(cz) << 20));
+}
+
+bool contains(const std::vector<OptimizedFace*>& list, const OptimizedFace* f) {
+    for (const OptimizedFace* g : list)
+        if (g == f) return true;
+    return false;
+}
+
+// The first face other than `self` on both node lists, or null (an open edge).
+OptimizedFace* faceAcross(const OptimizedFace* self, const OptimizedNode* p,
+                          const OptimizedNode* q) {
+    for (OptimizedFace* g : p->faces)
+        if (g != self && contains(q->faces, g)) return g;
+    return nullptr;
+}
+
+void putU32(unsigned char* out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void putFloat(unsigned char* out, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    putU32(out, bits);
+}
+
+}  // namespace
+
+OptimizedMesh::~OptimizedMesh() {
+    for (OptimizedFace* f : faces) delete f;
+}
+
+MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double m[16],
+                                          bool& done) {
+    done = false;
+    if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
+    auto* copy = new MeshModel;
+    const size_t count = source ? source->triangles.size() : 0;
+    copy->triangles.resize(count);
+    std::cout << "BEFORE\n";
+    std::cout << "MinX = " << kAccumulatorMin << " MinY = " << kAccumulatorMin
+              << " MinZ = " << kAccumulatorMin << '\n';
+    std::cout << "MaxX = " << kAccumulatorMax << " MaxY = " << kAccumulatorMax
+              << " MaxZ = " << kAccumulatorMax << '\n';
+
+    // The translation column is in scene units of 100 micrometres.
+    const double tx = 100.0 * m[3], ty = 100.0 * m[7], tz = 100.0 * m[11];
+    double lo[3] = {kAccumulatorMin, kAccumulatorMin, kAccumulatorMin};
+    double hi[3] = {kAccumulatorMax, kAccumulatorMax, kAccumulatorMax};
+    const int64_t n = static_cast<int64_t>(count);
+#pragma omp parallel
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        double tlo[3] = {inf, inf, inf};
+        double thi[3] = {-inf, -inf, -inf};
+        auto place = [&](double x, double y, double z, double& ox, double& oy, double& oz) {
+            ox = m[0] * x + m[1] * y + m[2] * z + tx;
+            oy = m[4] * x + m[5] * y + m[6] * z + ty;
+            oz = m[8] * x + m[9] * y + m[10] * z + tz;
+            const double v[3] = {ox, oy, oz};
+            for (int a = 0; a < 3; ++a) {
+                if (v[a] < tlo[a]) tlo[a] = v[a];
+                if (v[a] > thi[a]) thi[a] = v[a];
+            }
+        };
+#pragma omp for schedule(static)
+        for (int64_t i = 0; i < n; ++i) {
+            const MeshTriangle& s = source->triangles[i];
+            MeshTriangle& d = copy->triangles[i];
+            place(s.x0, s.y0, s.z0, d.x0, d.y0, d.z0);
+            place(s.x1, s.y1, s.z1, d.x1, d.y1, d.z1);
+            place(s.x2, s.y2, s.z2, d.x2, d.y2, d.z2);
+        }
+#pragma omp critical
+        for (int a = 0; a < 3; ++a) {
+            if (tlo[a] < lo[a]) lo[a] = tlo[a];
+            if (thi[a] > hi[a]) hi[a] = thi[a];
+        }
+    }
+    for (BoundingBox* b : {&copy->box, &box}) {
+        b->xMin = lo[0];
+        b->xMax = hi[0];
+        b->yMin = lo[1];
+        b->yMax = hi[1];
+        b->zMin = lo[2];
+        b->zMax = hi[2];
+    }
+    std::cout << "AFTER\n";
+    std::cout << "MinX = " << lo[0] << " MinY = " << lo[1] << " MinZ = " << lo[2] << '\n';
+    std::cout << "MaxX = " << hi[0] << " MaxY = " << hi[1] << " MaxZ = " << hi[2] << '\n';
+    done = true;
+    return copy;
+}
+
+void OptimizedMesh::mergeVertices(const MeshModel* placed) {
+    if (mergeTolerance <= 0) {
+        // The grid cell size divides every coordinate: zero or less cannot be used.
+        std::cout << "mergeVertices" << " mergeTolerance " << mergeTolerance
+                  << " is not positive, 1 micrometre used instead." << '\n';
+        mergeTolerance = 1;
+    }
+    const int32_t tol = mergeTolerance;
+    const int32_t h = tol / 2;
+    const int64_t tol2 = int64_t(tol) * int64_t(tol);
+    const size_t triangleCount = placed ? placed->triangles.size() : 0;
+    faces.reserve(faces.size() + triangleCount);
+    std::unordered_map<int32_t, std::vector<OptimizedNode*>> cells;
+    cells.reserve(triangleCount);
+
+    auto nodeFor = [&](double x, double y, double z) {
+        const int64_t xi = static_cast<int64_t>(x);
+        const int64_t yi = static_cast<int64_t>(y);
+        const int64_t zi = static_cast<int64_t>(z);
+        const int32_t key = cellKey(cellOf(xi, h, tol), cellOf(yi, h, tol), cellOf(zi, h, tol));
+        std::vector<OptimizedNode*>& list = cells[key];
+        for (OptimizedNode* node : list) {
+            const int32_t dx = static_cast<int32_t>(uint32_t(low32(node->x)) - uint32_t(low32(xi)));
+            const int32_t dy = static_cast<int32_t>(uint32_t(low32(node->y)) - uint32_t(low32(yi)));
+            const int32_t dz = static_cast<int32_t>(uint32_t(low32(node->z)) - uint32_t(low32(zi)));
+            if (dx < -tol || dx > tol || dy < -tol || dy > tol || dz < -tol || dz > tol) continue;
+            if (int64_t(dx) * dx + int64_t(dy) * dy + int64_t(dz) * dz <= tol2) return node;
+        }
+        _nodes.emplace_back();
+        OptimizedNode* node = &_nodes.back();
+        node->x = xi;
+        node->y = yi;
+        node->z = zi;
+        list.push_back(node);
+        return node;
+    };
+
+    uint64_t skipped = 0;
+    for (size_t t = 0; t < triangleCount; ++t) {
+        const MeshTriangle& s = placed->triangles[t];
+        const double v[9] = {s.x0, s.y0, s.z0, s.x1, s.y1, s.z1, s.x2, s.y2, s.z2};
+        bool usable = true;
+        for (double c : v) usable = usable && onGrid(c);
+        if (!usable) {
+            ++skipped;
+            continue;
+        }
+        OptimizedNode* a = nodeFor(s.x0, s.y0, s.z0);
+        OptimizedNode* b = nodeFor(s.x1, s.y1, s.z1);
+        OptimizedNode* c = nodeFor(s.x2, s.y2, s.z2);
+        if (a == b || b == c || a == c) continue;
+        auto* face = new OptimizedFace;
+        face->a = a;
+        face->b = b;
+        face->c = c;
+        face->triangleIndex = static_cast<uint32_t>(t);
+        a->faces.push_back(face);
+        b->faces.push_back(face);
+        c->faces.push_back(face);
+        faces.push_back(face);
+    }
+    if (skipped > 0) {
+        std::cout << "mergeVertices" << " " << skipped
+                  << " triangles with coordinates off the integer grid skipped." << '\n';
+    }
+
+    const int64_t n = static_cast<int64_t>(faces.size());
+#pragma omp parallel for schedule(static)
+    for (int64_t i = 0; i < n; ++i) {
+        OptimizedFace* f = faces[i];
+        f->neighbourAB = faceAcross(f, f->a, f->b);
+        f->neighbourBC = faceAcross(f, f->b, f->c);
+        f->neighbourCA = faceAcross(f, f->c, f->a);
+    }
+
+    if (debugOutput != 0) {
+        std::cout << "Before " << '\n';
+        std::cout << " Faces = " << triangleCount << '\n';
+        std::cout << " Nodes = " << 3 * triangleCount << '\n';
+        std::cout << "After " << '\n';
+        std::cout << " Faces = " << faces.size() << '\n';
+    }
+}
+
+int OptimizedMesh::writeDebugSTL(const std::string& path) const {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::cout << "writeDebugSTL" << " Cannot open file : " << path << '\n';
+        return -1;
+    }
+    unsigned char head[84] = {};
+    std::memcpy(head, "STL_export", 10);
+    putU32(head + 80, static_cast<uint32_t>(faces.size()));
+    bool ok = std::fwrite(head, 1, sizeof head, f) == sizeof head;
+    unsigned char rec[50];
+    for (size_t i = 0; ok && i < faces.size(); ++i) {
+        std::memset(rec, 0, sizeof rec);
+        const OptimizedNode* corners[3] = {faces[i]->a, faces[i]->b, faces[i]->c};
+        for (int k = 0; k < 3; ++k) {
+            const int64_t xyz[3] = {corners[k]->x, corners[k]->y, corners[k]->z};
+            for (int a = 0; a < 3; ++a)
+                putFloat(rec + 12 + 12 * k + 4 * a, float(double(low32(xyz[a])) / 1000.0));
+        }
+        ok = std::fwrite(rec, 1, sizeof rec, f) == sizeof rec;
+    }
+    const int closed = std::fclose(f);
+    if (!ok) {
+        std::cout << "writeDebugSTL" << " Write Error for file :" << path << '\n';
+        return -1;
+    }
+    return closed;
+}

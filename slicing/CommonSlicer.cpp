@@ -1,0 +1,179 @@
+#include "slicing/CommonSlicer.h"
+
+#include <iostream>
+
+#include "slicing/JobSteps.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/SlicingProgressBar.h"
+#include "slicing/SlicingStatusBar.h"
+
+namespace {
+
+void destroyTables(std::vector<SliceTable>& tables)
+{
+    for (SliceTable& table : tables) {
+        for (SliceLayer*& slice : table) {
+            delete slice;
+            slice = nullptr;
+        }
+        table.clear();
+    }
+    tables.clear();
+}
+
+} // namespace
+
+CommonSlicer::~CommonSlicer()
+{
+    destroyTables(slices);
+    destroyTables(raftSlices);
+    // the instance records free their part lists; configurations belong to the assembly
+    for (SlicerProjectMesh* mesh : meshes)
+        delete mesh;
+    meshes.clear();
+}
+
+void CommonSlicer::showProgress(SlicingStatusBar* statusBar, const std::string& step, bool done)
+{
+    if (statusBar)
+        statusBar->showMessage("Slicing progress: " + step + (done ? " [DONE]" : " [RUNNING]"));
+}
+
+void CommonSlicer::setProgress(SlicingProgressBar* progressBar, int value)
+{
+    if (progressBar)
+        progressBar->setValue(value);
+}
+
+void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
+                       SlicingStatsForm* statsForm, SlicingProgressBar* progressBar,
+                       SlicingReport* report)
+{
+    statisticsForm = statsForm;
+    PerfTimer complete("Complete");
+    setProgress(progressBar, 0);
+
+    runModelOptimization(statusBar, progressBar);
+    computeSmallestLayerHeight();
+    slice(statusBar, progressBar);
+    runPolygonsExtraction(statusBar, progressBar, report);
+    runInsets(statusBar, progressBar, report);
+    runInfills(statusBar, progressBar);
+    releasePartMeshes();
+
+    runSupports(statusBar, progressBar);
+    runSkirt(statusBar, progressBar);
+    runBrim(statusBar, progressBar);
+    runRaft(statusBar, progressBar);
+    BedStatusReport(*this, report);
+    RunMultiMaterial(statusBar, progressBar);
+    outlineSupports();
+    runGCodeSetup(report);
+
+    switch (printMode) {
+    case 0:
+        runContinuousSliceMerger(*this);
+        ComputeTravelComputation_ContinuousSlices(*this, statusBar, progressBar,
+                                                  TravelStartValues(), 1);
+        PropagateWipeTowersAccrossLayers(*this);
+        runGCodeSetup(report);
+        ComputeTravelComputation_ContinuousSlices(*this, statusBar, progressBar,
+                                                  TravelStartValues(), 0);
+        break;
+    case 1: {
+        const uint32_t index = getPartialSequentialSliceIndex(clearanceHeight);
+        ComputeTravelComputation_PartialSequentialMeshes(*this, statusBar, progressBar,
+                                                         TravelStartValues(), index, 1);
+        PropagateWipeTowersAccrossLayers(*this);
+        runGCodeSetup(report);
+        ComputeTravelComputation_PartialSequentialMeshes(*this, statusBar, progressBar,
+                                                         TravelStartValues(), index, 0);
+        break;
+    }
+    case 2:
+        ComputeTravelComputation(*this, statusBar, progressBar, TravelStartValues(), 1);
+        PropagateWipeTowersAccrossLayers(*this);
+        runGCodeSetup(report);
+        ComputeTravelComputation(*this, statusBar, progressBar, TravelStartValues(), 0);
+        break;
+    default:
+        std::cout << "run" << " : Unknown kind of printMode " << std::endl;
+        break;
+    }
+
+    releaseContourPaths();
+    runCooling(statusBar, progressBar, homeOffsetX, homeOffsetY, homeOffsetZ, printMode,
+               clearanceHeight, clearance);
+    GCodeSliceFromBed(*this, meshes);
+    noSliceReport(report);
+    checkWipeTowersPlacement(*this, report);
+
+    stepTimings.push_back(complete.stop());
+    getRunTimeReport(*this, "bench_stats.csv", argumentsText(0, nullptr), "");
+    if (statusBar)
+        statusBar->showMessage("Slicing Complete");
+    if (statTable)
+        fillSlicerStatTable(*this, statTable);
+}
+
+void CommonSlicer::computeSmallestLayerHeight()
+{
+    smallestLayerHeight_microns = std::numeric_limits<int64_t>::max();
+    for (SlicerProjectMesh* mesh : meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* configuration : instance->configurations) {
+                const int64_t inc = static_cast<int64_t>(configuration->sliceInc * 1000.0);
+                if (inc < smallestLayerHeight_microns)
+                    smallestLayerHeight_microns = inc;
+            }
+}
+
+void CommonSlicer::releasePartMeshes()
+{
+    for (SlicerProjectMesh* mesh : meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            instance->releaseParts();
+}
+
+void CommonSlicer::releaseContourPaths()
+{
+    for (SliceTable& table : slices)
+        for (SliceLayer* slice : table)
+            if (slice)
+                slice->releaseContourLists();
+}
+
+uint32_t CommonSlicer::getNumberOfMeshInstances() const
+{
+    uint32_t count = 0;
+    for (const SlicerProjectMesh* mesh : meshes)
+        count += static_cast<uint32_t>(mesh->instances.size());
+    return count;
+}
+
+uint32_t CommonSlicer::getPartialSequentialSliceIndex(double height) const
+{
+    uint32_t result = 0xFFFFFFFFu;
+    if (meshes.empty())
+        return result;
+    double stacked = 0.0;
+    size_t flat = 0;
+    for (const SlicerProjectMesh* mesh : meshes)
+        for (const SlicerProjectInstance* instance : mesh->instances) {
+            const size_t count = flat < slices.size() ? slices[flat].size() : 0;
+            const double inc =
+                instance->configurations.empty() ? 0.0 : instance->configurations[0]->sliceInc;
+            for (size_t s = 0; s < count; ++s) {
+                if (height <= stacked)
+                    return result + static_cast<uint32_t>(s);
+                stacked += inc;
+            }
+            result += static_cast<uint32_t>(count);
+            ++flat;
+        }
+    return result;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <clipper.hpp>
+#include <tbb/concurrent_vector.h>
+
+#include "slicing/MarlinTimeEstimator.h"
+#include "slicing/NaiveTimeEstimator.h"
+#include "slicing/StepTiming.h"
+#include "slicing/ToolInterval.h"
+
+class SliceLayer;
+class SlicerConfiguration;
+class SlicerProjectInstance;
+class SlicerProjectMesh;
+class SlicingProgressBar;
+class SlicingReport;
+class SlicingStatTable;
+class SlicingStatsForm;
+class SlicingStatusBar;
+struct FirstLayerSettings;
+
+using SliceTable = tbb::concurrent_vector<SliceLayer*>;
+
+// One slicing job and, once run, the whole sliced result. Owns its mesh and instance
+// records and every slice record; never the configurations. Runs in the calling thread;
+// heavy steps split their loops over cores themselves. Every window argument may be null.
+class CommonSlicer {
+public:
+    CommonSlicer() = default;
+    CommonSlicer(const CommonSlicer&) = delete;
+    CommonSlicer& operator=(const CommonSlicer&) = delete;
+
+    // The projection step; the drivers differ only here.
+    virtual void slice(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar) = 0;
+    // The whole fixed sequence of steps.
+    virtual void run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
+                     SlicingStatsForm* statsForm, SlicingProgressBar* progressBar,
+                     SlicingReport* report);
+    // Virtual so that a job may be deleted through this base (after slice and run).
+    virtual ~CommonSlicer();
+
+    // --- steps of the run, in run order ---
+    void runModelOptimization(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
+    void computeSmallestLayerHeight();
+    // Projection of every instance (the body of `slice`), with the quick flag.
+    void runProjection(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar, bool quick);
+    void Slice(uint32_t instanceIndex, SlicerProjectInstance* instance, bool quick);
+    void runPolygonsExtraction(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
+                               SlicingReport* report);
+    void runInsets(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
+                   SlicingReport* report);
+    void runInfills(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
+    void releasePartMeshes();
+    void runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
+    void runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
+    void runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
+    void runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
+    void RunMultiMaterial(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
+    void outlineSupports();
+    void runGCodeSetup(SlicingReport* report);
+    void releaseContourPaths();
+    void runCooling(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
+                    double& originX, double& originY, double& originZ, uint32_t& mode,
+                    double& modeClearanceHeight, double& modeClearance);
+    void noSliceReport(SlicingReport* report);
+
+    // Creates the slice records of one instance from its layer ranges, bottom to top.
+    // Writes the lowest first-slice top and the highest range top (mm).
+    void AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance* instance,
+                        double& lowestTop, double& highestTop);
+
+    // Flattened slice index of the first slice whose stacked top reaches `height` (mm);
+    // all ones when there is none below it.
+    uint32_t getPartialSequentialSliceIndex(double height) const;
+    uint32_t getNumberOfMeshInstances() const;
+
+    // Shows "Slicing progress: <step> [RUNNING]" (or "[DONE]") when a status bar is given.
+    static void showProgress(SlicingStatusBar* statusBar, const std::string& step, bool done);
+    static void setProgress(SlicingProgressBar* progressBar, int value);
+
+    double scale = 1000.0; // micrometres per millimetre
+    std::vector<SlicerProjectMesh*> meshes; // owned
+    std::string gcodePrefix;
+    std::string gcodeSuffix;
+    double homeOffsetX = 0.0; // mm
+    double homeOffsetY = 0.0;
+    double homeOffsetZ = 0.0;
+    uint32_t printMode = 0;        // 0 continuous, 1 partial sequential, 2 sequential
+    double clearanceHeight = 0.0;  // mm
+    double clearance = 0.0;        // mm
+    FirstLayerSettings* firstLayer = nullptr; // quick slicer only; not owned
+    ClipperLib::Paths _bedPolygons;           // micrometres
+    double bedMaxZ = 0.0;                     // mm
+    int64_t smallestLayerHeight_microns = std::numeric_limits<int64_t>::max();
+    std::vector<SliceTable> slices;     // per flattened instance, bottom to top
+    std::vector<SliceTable> raftSlices; // per flattened instance
+    std::vector<int64_t> travelValues;             // filled by the travel computation
+    std::vector<ToolIntervalMap> toolIntervals;    // per flattened instance
+    std::vector<StepTiming> stepTimings;
+    std::string runTimeReport;
+    NaiveTimeEstimator statistics;
+    MarlinTimeEstimator timePlanner;
+    SlicingStatsForm* statisticsForm = nullptr; // not owned
+    std::vector<std::vector<int64_t>> travelTables; // filled by the travel computation
+
+    // Names of the steps that ran through their interim bodies, in call order.
+    std::vector<std::string> pendingStepCalls;
+
+private:
+    // Lower range end per configuration for this job: a configuration shared by several
+    // instances is raised once, not once per instance.
+    std::map<const SlicerConfiguration*, double> rangeStarts_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// One segment cut from a mesh face by a slice plane. End points in micrometres.
+// Owned by the slice's segment table of its part until the polygons extraction frees it.
+class Line2D {
+public:
+    Line2D() = default;
+    Line2D(int64_t ax1, int64_t ay1, int64_t ax2, int64_t ay2, uint32_t face)
+        : x1(ax1), y1(ay1), x2(ax2), y2(ay2), faceIndex(face) {}
+
+    int64_t x1 = 0;
+    int64_t y1 = 0;
+    int64_t x2 = 0;
+    int64_t y2 = 0;
+    uint32_t faceIndex = 0; // index of the cut face in its part's face list
+    uint8_t visited = 0;    // set by the contour assembly
+};

@@ -1,0 +1,7 @@
+#include "slicing/MotionPlanner.h"
+
+void MotionPlanner::reset()
+{
+    blocks.clear();
+    totalTime = 0.0;
+}

@@ -1,0 +1,197 @@
+// Interim bodies of the run's steps that are built elsewhere. Each keeps the step's
+// status texts, timing and progress value and records its name in `pendingStepCalls`;
+// the real step replaces its interim body here.
+#include <iostream>
+
+#include "slicing/CommonSlicer.h"
+#include "slicing/JobSteps.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceInfillData.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+
+namespace {
+
+// statusName empty: no status text; timingName empty: no timing; progress < 0: none.
+void pendingStep(CommonSlicer& job, SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
+                 const std::string& call, const std::string& statusName,
+                 const std::string& timingName, int progress)
+{
+    PerfTimer timer(timingName);
+    if (!statusName.empty())
+        CommonSlicer::showProgress(statusBar, statusName, false);
+    job.pendingStepCalls.push_back(call);
+    if (!timingName.empty())
+        job.stepTimings.push_back(timer.stop());
+    if (!statusName.empty())
+        CommonSlicer::showProgress(statusBar, statusName, true);
+    if (progress >= 0)
+        CommonSlicer::setProgress(progressBar, progress);
+}
+
+} // namespace
+
+// --- projection and polygons extraction ---
+
+void CommonSlicer::runProjection(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
+                                 bool quick)
+{
+    PerfTimer timer("Projection");
+    showProgress(statusBar, "Projection", false);
+    uint32_t flat = 0;
+    for (SlicerProjectMesh* mesh : meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            Slice(flat++, instance, quick);
+    stepTimings.push_back(timer.stop());
+    showProgress(statusBar, "Projection", true);
+    setProgress(progressBar, 2);
+}
+
+// Allocation only; the faces are not cut yet.
+void CommonSlicer::Slice(uint32_t instanceIndex, SlicerProjectInstance* instance, bool quick)
+{
+    pendingStepCalls.push_back(quick ? "QuickSlice_Slice" : "Slice");
+    double lowest = 0.0;
+    double highest = 0.0;
+    AllocateSlices(instanceIndex, instance, lowest, highest);
+    std::cout << "Slice" << " MeshMinZ = " << lowest << " MeshMaxZ = " << highest << std::endl;
+}
+
+void CommonSlicer::runPolygonsExtraction(SlicingStatusBar* statusBar,
+                                         SlicingProgressBar* progressBar, SlicingReport*)
+{
+    for (SliceTable& table : slices)
+        for (SliceLayer* slice : table)
+            slice->releaseSegments();
+    pendingStep(*this, statusBar, progressBar, "extractPolygons", "Polygons extraction", "Polygon", 3);
+}
+
+// --- insets, infills ---
+
+void CommonSlicer::runInsets(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
+                             SlicingReport*)
+{
+    pendingStep(*this, statusBar, progressBar, "runInsets", "Insets", "Insets", 4);
+}
+
+void CommonSlicer::runInfills(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    pendingStep(*this, statusBar, progressBar, "runInfills", "Infills", "Infills", 5);
+}
+
+void destroyInfillPattern(InfillBase2D* pattern)
+{
+    // No pattern type exists yet, so no record can hold one.
+    (void)pattern;
+}
+
+// --- supports, skirt, brim, raft ---
+
+void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    pendingStep(*this, statusBar, progressBar, "runSupports", "Supports", "Supports", 8);
+}
+
+void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    pendingStep(*this, statusBar, progressBar, "runSkirt", "Skirt", "Skirt", 6);
+}
+
+void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    pendingStep(*this, statusBar, progressBar, "runBrim", "Brim", "Brim", 7);
+}
+
+void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    pendingStep(*this, statusBar, progressBar, "runRaft", "Raft", "Raft", 9);
+}
+
+void emptySharedSkirtBrim(SliceLayer& slice)
+{
+    // The skirt and brim generators are not built yet; no slice points at one.
+    (void)slice;
+}
+
+// --- bed report, multi-material ---
+
+void BedStatusReport(CommonSlicer& job, SlicingReport*)
+{
+    pendingStep(job, nullptr, nullptr, "BedStatusReport", "", "", -1);
+}
+
+void CommonSlicer::RunMultiMaterial(SlicingStatusBar* statusBar, SlicingProgressBar*)
+{
+    pendingStep(*this, statusBar, nullptr, "RunMultiMaterial", "MultiMaterial", "MultiMaterial", -1);
+}
+
+void destroyMultiMaterialRecord(MultiMaterialRecord* record)
+{
+    // No multi-material record type exists yet, so no slice holds one.
+    (void)record;
+}
+
+// --- G-code set-up, travel ---
+
+void CommonSlicer::runGCodeSetup(SlicingReport*)
+{
+    pendingStep(*this, nullptr, nullptr, "runGCodeSetup", "", "GCode Setup", -1);
+}
+
+void runContinuousSliceMerger(CommonSlicer& job)
+{
+    pendingStep(job, nullptr, nullptr, "ContinuousSliceMerger", "", "", -1);
+}
+
+void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
+                              SlicingProgressBar* progressBar, TravelStartValues, uint8_t)
+{
+    pendingStep(job, statusBar, progressBar, "ComputeTravelComputation", "Travels",
+                "Travel Computations", 10);
+}
+
+void ComputeTravelComputation_ContinuousSlices(CommonSlicer& job, SlicingStatusBar* statusBar,
+                                               SlicingProgressBar* progressBar,
+                                               TravelStartValues, uint8_t)
+{
+    pendingStep(job, statusBar, progressBar, "ComputeTravelComputation_ContinuousSlices",
+                "Travels", "Travel Computations", 10);
+}
+
+void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
+                                                      SlicingStatusBar* statusBar,
+                                                      SlicingProgressBar* progressBar,
+                                                      TravelStartValues, uint32_t, uint8_t)
+{
+    pendingStep(job, statusBar, progressBar, "ComputeTravelComputation_PartialSequentialMeshes",
+                "Travels", "Travel Computations", 10);
+}
+
+void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
+{
+    pendingStep(job, nullptr, nullptr, "PropagateWipeTowersAccrossLayers", "", "", -1);
+}
+
+// --- cooling and final checks ---
+
+void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, double&, double&,
+                              double&, uint32_t&, double&, double&)
+{
+    pendingStep(*this, statusBar, nullptr, "runCooling", "Cooling", "Cooling", -1);
+}
+
+void GCodeSliceFromBed(CommonSlicer& job, std::vector<SlicerProjectMesh*>&)
+{
+    pendingStep(job, nullptr, nullptr, "GCodeSliceFromBed", "", "", -1);
+}
+
+void CommonSlicer::noSliceReport(SlicingReport*)
+{
+    pendingStep(*this, nullptr, nullptr, "noSliceReport", "", "", -1);
+}
+
+void checkWipeTowersPlacement(CommonSlicer& job, SlicingReport*)
+{
+    pendingStep(job, nullptr, nullptr, "checkWipeTowersPlacement", "", "", -1);
+}

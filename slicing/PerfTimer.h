@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "slicing/StepTiming.h"
+
+// Step timer on the steady clock; counts are nanoseconds.
+class PerfTimer {
+public:
+    static int64_t counter();
+    static int64_t frequency(); // counts per second
+
+    explicit PerfTimer(std::string name);
+
+    // Stops the timer and returns the finished interval.
+    StepTiming stop();
+    // Writes "Time for: " name, seconds and " seconds " to standard output.
+    void print() const;
+
+    const std::string& name() const { return timing_.name; }
+
+private:
+    StepTiming timing_;
+};

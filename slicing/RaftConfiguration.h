@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+class InfillBase2D;
+
+// Raft section; lengths in micrometres, heights and separation in mm.
+class RaftConfiguration {
+public:
+    bool debug = false;
+    int32_t distance = 0;
+    int32_t extrusionWidth = 400; // set by the job assembly after the form is read
+    int32_t perimeters = 3;
+    int32_t slices = -1;
+    int32_t additionalSlices = -1;
+    int32_t minimumLength = 10000;
+    double minimumArea = 1e8; // square micrometres
+    double separation = 0.2;
+    double thickSliceHeight = 0.2;
+    double thinSliceHeight = 0.1;
+    int32_t thickSlices = 0;
+    int32_t thinSlices = 1;
+    uint32_t thickInfillKind = 1;
+    InfillBase2D* thickInfill = nullptr; // shared, not owned
+    uint32_t thinInfillKind = 1;
+    InfillBase2D* thinInfill = nullptr; // shared, not owned
+};

@@ -1,0 +1,9 @@
+#include "slicing/SliceInfillData.h"
+
+SliceInfillData::~SliceInfillData()
+{
+    destroyInfillPattern(infillPattern);
+    destroyInfillPattern(topBottomPattern);
+    destroyInfillPattern(topPattern);
+    destroyInfillPattern(bottomPattern);
+}

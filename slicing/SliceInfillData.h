@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include <clipper.hpp>
+
+#include "slicing/PolygonSet.h"
+
+class InfillBase2D;
+
+// Destroys one pattern object (null allowed).
+void destroyInfillPattern(InfillBase2D* pattern);
+
+// The infill record of one slice: regions, generated paths and the slice's own pattern
+// clones. Owns the clones; destruction frees them.
+class SliceInfillData {
+public:
+    SliceInfillData() = default;
+    SliceInfillData(const SliceInfillData&) = delete;
+    SliceInfillData& operator=(const SliceInfillData&) = delete;
+    ~SliceInfillData();
+
+    ClipperLib::Paths topBottomRegion;
+    ClipperLib::Paths infillRegion;
+    ClipperLib::Paths topRegion;
+    ClipperLib::Paths bottomRegion;
+    PolygonSet infillPaths;
+    PolygonSet topBottomPaths;
+    PolygonSet topPaths;
+    PolygonSet bottomPaths;
+    InfillBase2D* infillPattern = nullptr; // owned clones, may be null
+    InfillBase2D* topBottomPattern = nullptr;
+    InfillBase2D* topPattern = nullptr;
+    InfillBase2D* bottomPattern = nullptr;
+    uint32_t downCount = 6; // layers
+    uint32_t upCount = 6;
+    bool debug = false;
+    bool vaseMode = false;
+};

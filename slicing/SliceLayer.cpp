@@ -1,0 +1,56 @@
+#include "slicing/SliceLayer.h"
+
+#include "slicing/SliceInfillData.h"
+#include "slicing/SupportRecord.h"
+
+SliceLayer::SliceLayer() { travelOrder.reset(); }
+
+SliceLayer::~SliceLayer()
+{
+    releaseSegments();
+    releaseContourLists();
+    releaseIslands();
+    releaseInfillData();
+    emptySharedSkirtBrim(*this);
+    for (SupportRecord** record : {&bedSupports, &objectSupports, &bedSupports2, &bedSupports3,
+                                   &objectSupports2, &objectSupports3}) {
+        delete *record;
+        *record = nullptr;
+    }
+    skirt = nullptr;
+    brim = nullptr;
+    raft = nullptr;
+    destroyMultiMaterialRecord(multiMaterial);
+    multiMaterial = nullptr;
+    travelOrder.clear();
+}
+
+void SliceLayer::releaseSegments()
+{
+    for (SegmentTable* table : segmentTables) {
+        for (Line2D*& line : *table) {
+            delete line;
+            line = nullptr;
+        }
+        delete table;
+    }
+    segmentTables.clear();
+}
+
+void SliceLayer::releaseContourLists()
+{
+    contours.openPolygons.clear();
+    contours.closedPolygons.clear();
+}
+
+void SliceLayer::releaseIslands()
+{
+    islands.insets.clear();
+    islands.outerInsetLine.clear();
+}
+
+void SliceLayer::releaseInfillData()
+{
+    delete infillData;
+    infillData = nullptr;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <tbb/concurrent_vector.h>
+
+#include "slicing/Line2D.h"
+#include "slicing/SliceContours.h"
+#include "slicing/SliceGCodes.h"
+#include "slicing/SliceIslands.h"
+#include "slicing/ToolInterval.h"
+#include "slicing/TravelOrder.h"
+
+class BrimGenerator;
+class MultiMaterialRecord;
+class RaftGenerator;
+class SkirtGenerator;
+class SliceInfillData;
+class SlicerConfiguration;
+class SupportRecord;
+
+using SegmentTable = tbb::concurrent_vector<Line2D*>;
+
+// One horizontal layer of one mesh instance. Heights in millimetres, geometry inside in
+// integer micrometres. Not copyable: it owns its segments, infill, support and
+// multi-material records; the skirt, brim and raft records are shared and not owned.
+class SliceLayer {
+public:
+    SliceLayer();
+    SliceLayer(const SliceLayer&) = delete;
+    SliceLayer& operator=(const SliceLayer&) = delete;
+    virtual ~SliceLayer();
+
+    // Each release empties its part; the record stays valid.
+    void releaseSegments();
+    void releaseContourLists();
+    void releaseIslands();
+    void releaseInfillData();
+
+    double zHeight = 0.0;    // mm, thickness of the layer
+    double accZHeight = 0.0; // mm, top of the layer
+    uint8_t insertedByMerger = 0;
+    uint8_t airGap = 0;
+    ToolIntervalMap toolIntervalMap;
+    std::map<std::string, std::string> travelValues; // travel and G-code working data
+    std::vector<std::pair<std::string, int64_t>> namedValues;
+    SlicerConfiguration* configuration = nullptr; // the layer range; not owned
+    std::vector<SegmentTable*> segmentTables;     // one per part of the instance; owned
+    SliceContours contours;
+    SliceIslands islands;
+    SliceInfillData* infillData = nullptr; // owned, null until the infill or raft step
+    TravelOrder travelOrder;
+    SliceGCodes GCodes;
+    // Support records, owned, null until the supports step fills them.
+    SupportRecord* bedSupports = nullptr;
+    SupportRecord* objectSupports = nullptr;
+    SupportRecord* bedSupports2 = nullptr;
+    SupportRecord* bedSupports3 = nullptr;
+    SupportRecord* objectSupports2 = nullptr;
+    SupportRecord* objectSupports3 = nullptr;
+    // Shared with other slices; not owned.
+    SkirtGenerator* skirt = nullptr;
+    BrimGenerator* brim = nullptr;
+    RaftGenerator* raft = nullptr;
+    MultiMaterialRecord* multiMaterial = nullptr; // owned
+};
+
+// Hooks for the records whose types live with the steps that make them.
+void emptySharedSkirtBrim(SliceLayer& slice);
+void destroyMultiMaterialRecord(MultiMaterialRecord* record);

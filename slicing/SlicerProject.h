@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+class SlicerProjectMesh;
+
+// The meshes handed to a slicing job. The job takes the records over at launch;
+// the project itself never frees them.
+class SlicerProject {
+public:
+    std::vector<SlicerProjectMesh*> meshes;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class MeshInstanceSupport;
+class OptimizedMesh;
+class SlicerConfiguration;
+
+// One placed instance of a mesh in a slicing job.
+class SlicerProjectInstance {
+public:
+    SlicerProjectInstance();
+    SlicerProjectInstance(const SlicerProjectInstance&) = delete;
+    SlicerProjectInstance& operator=(const SlicerProjectInstance&) = delete;
+    // Frees the part meshes still held; never the configurations.
+    ~SlicerProjectInstance();
+
+    // Deletes every part mesh and sets its slot to null; the list keeps its length.
+    void releaseParts();
+
+    // Row-major 4x4 placement; the translation column is in scene units (100 micrometres).
+    double placement[16];
+    int32_t mergeTolerance = 30; // micrometres
+    uint8_t debug = 0;
+    MeshInstanceSupport* manualSupports = nullptr; // not owned
+    // One per separate part, filled by the model optimisation; owned, null once released.
+    std::vector<OptimizedMesh*> parts;
+    // One per layer range, in range order; not owned.
+    std::vector<SlicerConfiguration*> configurations;
+};

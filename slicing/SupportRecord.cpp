@@ -1,0 +1,19 @@
+#include "slicing/SupportRecord.h"
+
+void SupportRecord::computeOutline(int64_t width)
+{
+    if (polygonSets.empty())
+        return;
+    outline.clear();
+
+    ClipperLib::Clipper clipper;
+    for (const PolygonSet& set : polygonSets)
+        clipper.AddPaths(set.polygons, ClipperLib::ptSubject, true);
+    ClipperLib::Paths united;
+    clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+
+    ClipperLib::ClipperOffset offset(2.0, 0.25);
+    offset.MiterLimit = 5.0;
+    offset.AddPaths(united, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    offset.Execute(outline, static_cast<double>(width));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <clipper.hpp>
+
+#include "slicing/PolygonSet.h"
+
+// Support polygons of one kind on one slice, and their outline (micrometres).
+class SupportRecord {
+public:
+    // Outline = union of every set's polygons grown by `width` micrometres with round
+    // joins. Without polygon sets the previous outline stays.
+    void computeOutline(int64_t width);
+
+    std::vector<PolygonSet> polygonSets;
+    ClipperLib::Paths outline;
+};

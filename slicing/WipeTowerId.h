@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <tuple>
+
+// Key of a wipe tower: tool, printing phase and mesh, ordered in that order as text.
+struct WipeTowerId {
+    std::string tool;
+    std::string printingPhase;
+    std::string mesh;
+
+    bool operator<(const WipeTowerId& other) const
+    {
+        return std::tie(tool, printingPhase, mesh) <
+               std::tie(other.tool, other.printingPhase, other.mesh);
+    }
+    bool operator==(const WipeTowerId& other) const
+    {
+        return tool == other.tool && printingPhase == other.printingPhase && mesh == other.mesh;
+    }
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <tbb/concurrent_vector.h>
+
+class SliceLayer;
+
+// Temporary layers the skirt, brim and raft steps collect polygons into. Owns them.
+class WorkingLayers {
+public:
+    // Number of layers for `slices` + `additionalSlices` + `extra`, never negative
+    // (the defaults -1 and -1 give 0).
+    static size_t count(int32_t slices, int32_t additionalSlices, int32_t extra = 0);
+
+    WorkingLayers(int32_t slices, int32_t additionalSlices, int32_t extra = 0);
+    WorkingLayers(const WorkingLayers&) = delete;
+    WorkingLayers& operator=(const WorkingLayers&) = delete;
+    ~WorkingLayers();
+
+    tbb::concurrent_vector<SliceLayer*> layers;
+};

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "geometry/IndexModel.h"
+#include "geometry/MeshFixtures.h"
+#include "geometry/MeshModel.h"
+#include "support/TestPaths.h"
+
+using fixtures::addBox;
+using fixtures::addTriangle;
+
+namespace {
+
+constexpr double kEdge = 10000.0;  // a 10 mm cube
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::unique_ptr<IndexModel> indexQuietly(MeshModel& mesh, std::string* log = nullptr) {
+    testing::internal::CaptureStdout();
+    auto model = std::make_unique<IndexModel>(&mesh);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (log) *log = out;
+    return model;
+}
+
+bool sameTriangles(const MeshModel& a, const MeshModel& b) {
+    if (a.triangles.size() != b.triangles.size()) return false;
+    for (size_t i = 0; i < a.triangles.size(); ++i) {
+        const MeshTriangle& s = a.triangles[i];
+        const MeshTriangle& t = b.triangles[i];
+        const double u[9] = {s.x0, s.y0, s.z0, s.x1, s.y1, s.z1, s.x2, s.y2, s.z2};
+        const double v[9] = {t.x0, t.y0, t.z0, t.x1, t.y1, t.z1, t.x2, t.y2, t.z2};
+        for (int k = 0; k < 9; ++k)
+            if (u[k] != v[k]) return false;
+    }
+    return true;
+}
+
+// The invariants every indexed model keeps.
+void expectInvariants(const IndexModel& m) {
+    for (const IndexedVertex& v : m.vertices) {
+        ASSERT_FALSE(v.faces.empty());
+        const uint32_t part = m.faces[v.faces.front()].part;
+        for (uint64_t f : v.faces) ASSERT_EQ(m.faces[f].part, part);
+    }
+    for (const IndexedFace& f : m.faces) {
+        ASSERT_GE(f.part, 1u);
+        ASSERT_LE(f.part, m.partCount);
+    }
+}
+
+}  // namespace
+
+TEST(IndexModelTest, EmptyMeshPrintsTimingsAndNoHoles) {
+    MeshModel mesh;
+    std::string log;
+    auto model = indexQuietly(mesh, &log);
+    EXPECT_TRUE(model->vertices.empty());
+    EXPECT_TRUE(model->faces.empty());
+    EXPECT_EQ(model->partCount, 0u);
+    EXPECT_FALSE(model->hasHoles);
+    EXPECT_EQ(model->volume, 0.0);
+    EXPECT_EQ(model->area, 0.0);
+    const std::vector<std::string> out = lines(log);
+    const char* labels[] = {"IndexModel : indexing", "IndexModel : faces normal",
+                            "IndexModel : vertices normal", "IndexModel : isolate parts",
+                            "IndexModel : compute volume and area"};
+    ASSERT_EQ(out.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const std::string prefix = std::string("Time for: ") + labels[i] + " ";
+        EXPECT_EQ(out[i].rfind(prefix, 0), 0u) << out[i];
+        EXPECT_EQ(out[i].substr(out[i].size() - 9), " seconds ") << out[i];
+    }
+}
+
+TEST(IndexModelTest, OneTriangleIsOnePartWithThreeHoleVertices) {
+    MeshModel mesh;
+    addTriangle(mesh, 0, 0, 0, 1000, 0, 0, 0, 1000, 0);
+    std::string log;
+    auto model = indexQuietly(mesh, &log);
+    ASSERT_EQ(model->vertices.size(), 3u);
+    ASSERT_EQ(model->faces.size(), 1u);
+    EXPECT_EQ(model->partCount, 1u);
+    EXPECT_TRUE(model->hasHoles);
+    for (const IndexModel::Normal& n : model->vertexNormals) EXPECT_EQ(n, model->faceNormals[0]);
+    EXPECT_EQ(model->faceNormals[0], (IndexModel::Normal{0.0f, 0.0f, 1.0f}));
+    const std::vector<std::string> out = lines(log);
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_EQ(out[5], "checkForHoles Hole found at verticeIndex = 0");
+    EXPECT_EQ(out[6], "checkForHoles Hole found at verticeIndex = 1");
+    EXPECT_EQ(out[7], "checkForHoles Hole found at verticeIndex = 2");
+}
+
+TEST(IndexModelTest, ClosedCubeVolumeAreaAndCornerNormals) {
+    struct Case {
+        bool outward;
+        const char* what;
+    };
+    const Case cases[] = {
+        {true, "normals pointing out"},
+        {false, "normals pointing in: same volume and area, normals flipped"},
+    };
+    const float third = float(1.0 / std::sqrt(3.0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshModel mesh;
+        addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge, c.outward);
+        std::string log;
+        auto model = indexQuietly(mesh, &log);
+        ASSERT_EQ(model->vertices.size(), 8u);
+        ASSERT_EQ(model->faces.size(), 12u);
+        EXPECT_EQ(model->partCount, 1u);
+        EXPECT_FALSE(model->hasHoles);
+        EXPECT_EQ(log.find("checkForHoles"), std::string::npos);
+        EXPECT_DOUBLE_EQ(model->volume, kEdge * kEdge * kEdge);
+        EXPECT_DOUBLE_EQ(model->area, 6 * kEdge * kEdge);
+        expectInvariants(*model);
+        for (size_t i = 0; i < model->vertices.size(); ++i) {
+            const IndexedVertex& v = model->vertices[i];
+            const double xyz[3] = {v.x, v.y, v.z};
+            for (int a = 0; a < 3; ++a) {
+                // The corner's side on each axis gives the sign of that component.
+                float expected = xyz[a] > 0 ? third : -third;
+                if (!c.outward) expected = -expected;
+                EXPECT_NEAR(model->vertexNormals[i][a], expected, 1e-6f) << "vertex " << i;
+            }
+        }
+    }
+}
+
+TEST(IndexModelTest, PartsAreNumberedByLowestFace) {
+    struct Case {
+        double secondBoxX;  // where the second box starts
+        uint32_t parts;
+        const char* what;
+    };
+    const Case cases[] = {
+        {3 * kEdge, 2, "two separate boxes"},
+        {kEdge, 1, "boxes sharing a face plane: corners and edges shared, one part"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshModel mesh;
+        addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge);
+        addBox(mesh, c.secondBoxX, 0, 0, c.secondBoxX + kEdge, kEdge, kEdge);
+        auto model = indexQuietly(mesh);
+        EXPECT_EQ(model->partCount, c.parts);
+        expectInvariants(*model);
+        EXPECT_EQ(model->faces[0].part, 1u);
+        EXPECT_EQ(model->faces[23].part, c.parts);
+    }
+}
+
+TEST(IndexModelTest, BoxesSharingOneCornerAreOnePart) {
+    MeshModel mesh;
+    addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge);
+    addBox(mesh, kEdge, kEdge, kEdge, 2 * kEdge, 2 * kEdge, 2 * kEdge);
+    auto model = indexQuietly(mesh);
+    EXPECT_EQ(model->vertices.size(), 15u);
+    EXPECT_EQ(model->partCount, 1u);
+}
+
+TEST(IndexModelTest, ExtractPartSelectsFaces) {
+    MeshModel mesh;
+    addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge);
+    addBox(mesh, 3 * kEdge, 0, 0, 4 * kEdge, kEdge, kEdge);
+    auto model = indexQuietly(mesh);
+    ASSERT_EQ(model->partCount, 2u);
+    struct Case {
+        std::vector<uint32_t> parts;
+        size_t triangles;
+        double xMin, xMax;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{}, 24, 0, 4 * kEdge, "empty list: every face"},
+        {{0}, 12, 0, kEdge, "first part"},
+        {{1}, 12, 3 * kEdge, 4 * kEdge, "second part"},
+        {{1, 0, 1}, 24, 0, 4 * kEdge, "repeated entries take a face once"},
+        {{2}, 0, 1e9, -1e10, "past the last part: empty mesh, box still reset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<MeshModel> part(model->extractPart(c.parts));
+        EXPECT_EQ(part->triangles.size(), c.triangles);
+        EXPECT_EQ(part->box.xMin, c.xMin);
+        EXPECT_EQ(part->box.xMax, c.xMax);
+    }
+    std::unique_ptr<MeshModel> second(model->extractPart({1}));
+    MeshModel expected;
+    addBox(expected, 3 * kEdge, 0, 0, 4 * kEdge, kEdge, kEdge);
+    EXPECT_TRUE(sameTriangles(*second, expected));
+}
+
+TEST(IndexModelTest, ConcurrentExtractPartEqualsSingleCall) {
+    MeshModel mesh;
+    const int boxes = 40;
+    for (int i = 0; i < boxes; ++i)
+        addBox(mesh, 2 * kEdge * i, 0, 0, 2 * kEdge * i + kEdge, kEdge, kEdge + i);
+    auto model = indexQuietly(mesh);
+    ASSERT_EQ(model->partCount, uint32_t(boxes));
+    std::vector<std::unique_ptr<MeshModel>> single;
+    for (uint32_t p = 0; p < model->partCount; ++p) single.emplace_back(model->extractPart({p}));
+
+    const int threads = 8;
+    std::vector<std::vector<std::unique_ptr<MeshModel>>> results(threads);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&, t] {
+            for (uint32_t p = 0; p < model->partCount; ++p)
+                results[t].emplace_back(model->extractPart({p}));
+        });
+    }
+    for (std::thread& th : pool) th.join();
+    for (int t = 0; t < threads; ++t) {
+        ASSERT_EQ(results[t].size(), single.size());
+        for (size_t p = 0; p < single.size(); ++p)
+            EXPECT_TRUE(sameTriangles(*results[t][p], *single[p])) << "thread " << t << " part " << p;
+    }
+}
+
+TEST(IndexModelTest, MissingFaceSetsHoleFlag) {
+    MeshModel mesh;
+    addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge, true, /*skipTop=*/true);
+    std::string log;
+    auto model = indexQuietly(mesh, &log);
+    EXPECT_TRUE(model->hasHoles);
+    EXPECT_EQ(model->partCount, 1u);
+    // The four top corners sit on the rim of the hole.
+    size_t holeLines = 0;
+    for (const std::string& line : lines(log))
+        if (line.rfind("checkForHoles Hole found at verticeIndex = ", 0) == 0) ++holeLines;
+    EXPECT_EQ(holeLines, 4u);
+}
+
+TEST(IndexModelTest, DegenerateTriangleAddsNothing) {
+    MeshModel mesh;
+    addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge);
+    addTriangle(mesh, 0, 0, 0, 0, 0, 0, kEdge, kEdge, kEdge);  // two equal corners
+    auto model = indexQuietly(mesh);
+    EXPECT_EQ(model->faceNormals[12], (IndexModel::Normal{0.0f, 0.0f, 0.0f}));
+    const IndexedFace& f = model->faces[12];
+    ASSERT_EQ(f.vertex0, f.vertex1);
+    const std::vector<uint64_t>& list = model->vertices[f.vertex0].faces;
+    EXPECT_EQ(std::count(list.begin(), list.end(), 12u), 2);
+    EXPECT_DOUBLE_EQ(model->volume, kEdge * kEdge * kEdge);
+    EXPECT_DOUBLE_EQ(model->area, 6 * kEdge * kEdge);
+}
+
+TEST(IndexModelTest, CornersMergeOnlyWhenEqual) {
+    MeshModel mesh;
+    addTriangle(mesh, 0, 0, 0, 1000, 0, 0, 0, 1000, 0);
+    addTriangle(mesh, 1000, 0, 0, 1000.000001, 1000, 0, 0, 1000, 0);  // 1e-6 apart: not equal
+    auto model = indexQuietly(mesh);
+    EXPECT_EQ(model->vertices.size(), 4u);
+    EXPECT_EQ(model->faces[1].vertex0, model->faces[0].vertex1);
+    EXPECT_EQ(model->faces[1].vertex2, model->faces[0].vertex2);
+}
+
+TEST(IndexModelTest, ScaledVolumeAndArea) {
+    MeshModel mesh;
+    addBox(mesh, 0, 0, 0, kEdge, 2 * kEdge, 3 * kEdge);
+    auto model = indexQuietly(mesh);
+    struct Case {
+        double sx, sy, sz;
+        double volumeFactor, areaFactor;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, 1, "unit scale gives the fields"},
+        {2, 2, 2, 8, 4, "doubling"},
+        {-1, 1, 1, 1, 1, "mirroring keeps the volume positive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double v = -1, a = -1;
+        model->computeVolumeAndArea(c.sx, c.sy, c.sz, v, a);
+        EXPECT_DOUBLE_EQ(v, c.volumeFactor * model->volume);
+        EXPECT_DOUBLE_EQ(a, c.areaFactor * model->area);
+    }
+    EXPECT_DOUBLE_EQ(model->volume, 6 * kEdge * kEdge * kEdge);
+}
+
+TEST(IndexModelTest, BunnyKeepsInvariants) {
+    MeshModel mesh;
+    fixtures::StlMeshReader reader;
+    ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), mesh));
+    ASSERT_GT(mesh.triangles.size(), 60000u);
+    auto model = indexQuietly(mesh);
+    EXPECT_EQ(model->faces.size(), mesh.triangles.size());
+    EXPECT_LT(model->vertices.size(), mesh.triangles.size());
+    EXPECT_GE(model->partCount, 1u);
+    expectInvariants(*model);
+    std::unique_ptr<MeshModel> all(model->extractPart({}));
+    EXPECT_TRUE(sameTriangles(*all, mesh));
+    EXPECT_GT(model->volume, 0.0);
+}
