@@ -139,11 +139,6 @@ void CommonSlicer::runGCodeSetup(SlicingReport*)
     pendingStep(*this, nullptr, nullptr, "runGCodeSetup", "", "GCode Setup", -1);
 }
 
-void runContinuousSliceMerger(CommonSlicer& job)
-{
-    pendingStep(job, nullptr, nullptr, "ContinuousSliceMerger", "", "", -1);
-}
-
 void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
                               SlicingProgressBar* progressBar, TravelStartValues, uint8_t)
 {
