@@ -1,0 +1,27 @@
+#pragma once
+
+#include "slicing/infill/HexInfill.h"
+
+// Interlocking honeycomb (kind 7): rows one apothem plus one line width apart, every other
+// row shifted by half a cell pitch, so neighbouring rings run side by side along every wall.
+class StrongHexInfill : public HexInfill {
+public:
+    StrongHexInfill() = default;
+
+    ClipperLib::Paths getInfill(const ClipperLib::Paths& region,
+                                const SlicerProjectInstance* instance,
+                                int32_t frameScale) override;
+    InfillBase2D* clone() const override;
+    ~StrongHexInfill() override = default;
+    void setAngle(double degrees) override { rotation = degrees; }
+
+    // As HexInfill's, with the line width counted twice.
+    static double densityFromRadius(double radius, double width);
+    static double radiusFromDensity(double density, double width);
+
+    // The whole tiling over the frame, before rotation.
+    ClipperLib::Paths getTiling5(const PatternFrame& frame) const;
+
+private:
+    bool tiling5Lattice(const PatternFrame& frame, Lattice& lattice) const;
+};
