@@ -121,17 +121,6 @@ void BedStatusReport(CommonSlicer& job, SlicingReport*)
     pendingStep(job, nullptr, nullptr, "BedStatusReport", "", "", -1);
 }
 
-void CommonSlicer::RunMultiMaterial(SlicingStatusBar* statusBar, SlicingProgressBar*)
-{
-    pendingStep(*this, statusBar, nullptr, "RunMultiMaterial", "MultiMaterial", "MultiMaterial", -1);
-}
-
-void destroyMultiMaterialRecord(MultiMaterialRecord* record)
-{
-    // No multi-material record type exists yet, so no slice holds one.
-    (void)record;
-}
-
 // --- G-code set-up, travel ---
 
 void CommonSlicer::runGCodeSetup(SlicingReport*)
