@@ -88,32 +88,6 @@ void destroyInfillPattern(InfillBase2D* pattern)
 
 // --- supports, skirt, brim, raft ---
 
-void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runSupports", "Supports", "Supports", 8);
-}
-
-void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runSkirt", "Skirt", "Skirt", 6);
-}
-
-void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runBrim", "Brim", "Brim", 7);
-}
-
-void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runRaft", "Raft", "Raft", 9);
-}
-
-void emptySharedSkirtBrim(SliceLayer& slice)
-{
-    // The skirt and brim generators are not built yet; no slice points at one.
-    (void)slice;
-}
-
 // --- bed report, multi-material ---
 
 void BedStatusReport(CommonSlicer& job, SlicingReport*)

@@ -57,3 +57,24 @@ inline void addSlicesAt(CommonSlicer& job, size_t k, const std::vector<double>& 
         below = top;
     }
 }
+
+#include <string>
+
+#include "slicing/SlicingProgressBar.h"
+#include "slicing/SlicingStatusBar.h"
+
+struct RecordingStatusBar : SlicingStatusBar {
+    void showMessage(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+struct RecordingProgressBar : SlicingProgressBar {
+    void setValue(int value) override { values.push_back(value); }
+    std::vector<int> values;
+};
+
+// A closed square of side `side` micrometres with its lower left corner at (x, y).
+inline ClipperLib::Path squarePath(ClipperLib::cInt x, ClipperLib::cInt y, ClipperLib::cInt side)
+{
+    return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+}
