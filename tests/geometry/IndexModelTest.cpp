@@ -295,7 +295,7 @@ TEST(IndexModelTest, ScaledVolumeAndArea) {
 
 TEST(IndexModelTest, BunnyKeepsInvariants) {
     MeshModel mesh;
-    fixtures::StlMeshReader reader;
+    fixtures::StlMeshReader reader(fixtures::kBunnyUnitFactor);
     ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), mesh));
     ASSERT_GT(mesh.triangles.size(), 60000u);
     auto model = indexQuietly(mesh);

@@ -40,10 +40,12 @@ inline void addBox(MeshModel& m, double x0, double y0, double z0, double x1, dou
     addQuad(m, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, outward);  // +x
 }
 
-// Reads an STL file into a mesh the way every owner does (millimetres to micrometres).
+// Reads an STL file into a mesh the way every owner does (file units times `unitFactor`).
 class StlMeshReader : public StlReader<StlMeshReader> {
 public:
-    StlMeshReader() { _hash = Botan::HashFunction::create("SHA-1", ""); }
+    explicit StlMeshReader(double unitFactor = 1000.0) : appender(unitFactor) {
+        _hash = Botan::HashFunction::create("SHA-1", "");
+    }
     void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2,
                      double z0, double z1, double z2) {
         appender.add(x0, x1, x2, y0, y1, y2, z0, z1, z2);
@@ -53,7 +55,10 @@ public:
         appender.setTarget(&mesh);
         return readStlFile(path.c_str()) == 0;
     }
-    MeshFacetAppender appender{1000.0};
+    MeshFacetAppender appender;
 };
+
+// The bunny of the corpus is 0.15 units across; read it as a 150 mm model.
+constexpr double kBunnyUnitFactor = 1e6;
 
 }  // namespace fixtures

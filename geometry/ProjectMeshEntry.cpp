@@ -1,0 +1,3 @@
+#include "geometry/ProjectMeshEntry.h"
+
+// The entry is a plain record; its rules of ownership are kept by ProjectMeshList.

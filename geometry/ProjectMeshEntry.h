@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class IndexModel;
+class MeshInstanceSupport;
+class MeshModel;
+
+namespace Ogre {
+class ManualObject;
+}
+
+// One imported mesh file of a view: its name, content hash, mesh and placed instances.
+// Copies share every pointer and destroying an entry frees none of the objects: the owning
+// ProjectMeshList frees `mesh` and the support states in removeNode.
+class ProjectMeshEntry {
+public:
+    ProjectMeshEntry() = default;
+
+    std::string name;  // the file's path as imported
+    std::string sha1;  // upper-case hex SHA-1 of the file
+    MeshModel* mesh = nullptr;               // owned (see above)
+    IndexModel* indexModel = nullptr;        // built on demand; never freed by the list
+    std::vector<Ogre::ManualObject*> instances;  // one per placed copy; null once removed
+    std::vector<MeshInstanceSupport*> supports;  // same index as instances; owned
+};

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "slicing/PerfTimer.h"
+
+TEST(PerfTimer, StopGivesTheIntervalUnderItsName)
+{
+    PerfTimer timer("Insets");
+    const StepTiming t = timer.stop();
+    EXPECT_EQ(t.name, "Insets");
+    EXPECT_LE(t.start, t.end);
+    EXPECT_GE(t.seconds(), 0.0);
+}
+
+TEST(PerfTimer, SecondsUseTheCounterFrequency)
+{
+    StepTiming t{"Polygon", 0, 3 * PerfTimer::frequency() / 2};
+    EXPECT_DOUBLE_EQ(t.seconds(), 1.5);
+}
+
+TEST(PerfTimer, PrintKeepsTheTimingText)
+{
+    PerfTimer timer("Projection");
+    timer.stop();
+    testing::internal::CaptureStdout();
+    timer.print();
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(line.rfind("Time for: Projection", 0), 0u);
+    EXPECT_EQ(line.substr(line.size() - 10), " seconds \n");
+}

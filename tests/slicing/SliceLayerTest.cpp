@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "slicing/JobSteps.h"
+#include "slicing/SliceInfillData.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/Slicer.h"
+#include "slicing/SupportConfiguration.h"
+#include "slicing/SupportRecord.h"
+#include "slicing/WorkingLayers.h"
+#include "tests/slicing/JobFixtures.h"
+
+using namespace jobfixtures;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+namespace {
+
+Path square(int64_t x0, int64_t y0, int64_t size)
+{
+    return {IntPoint(x0, y0), IntPoint(x0 + size, y0), IntPoint(x0 + size, y0 + size),
+            IntPoint(x0, y0 + size)};
+}
+
+double totalArea(const Paths& paths)
+{
+    double a = 0;
+    for (const Path& p : paths)
+        a += ClipperLib::Area(p);
+    return a;
+}
+
+} // namespace
+
+TEST(SliceLayer, NewRecordIsEmpty)
+{
+    SliceLayer s;
+    EXPECT_EQ(s.zHeight, 0.0);
+    EXPECT_EQ(s.accZHeight, 0.0);
+    EXPECT_EQ(s.insertedByMerger, 0);
+    EXPECT_EQ(s.airGap, 0);
+    EXPECT_EQ(s.configuration, nullptr);
+    EXPECT_EQ(s.infillData, nullptr);
+    EXPECT_EQ(s.bedSupports, nullptr);
+    EXPECT_EQ(s.objectSupports3, nullptr);
+    EXPECT_TRUE(s.segmentTables.empty());
+    EXPECT_TRUE(s.travelOrder.children.empty());
+    EXPECT_EQ(s.travelOrder.layerIndex, -1);
+    EXPECT_EQ(s.islands.extrusionWidths, (std::vector<int32_t>{400, 400}));
+    EXPECT_TRUE(s.contours.performPolygonsUnion);
+}
+
+TEST(SliceLayer, ReleasesEmptyTheirPartAndKeepTheRecordUsable)
+{
+    SliceLayer s;
+    s.segmentTables.push_back(new SegmentTable());
+    s.segmentTables.push_back(new SegmentTable());
+    s.segmentTables[0]->push_back(new Line2D(0, 0, 10, 10, 3));
+    s.segmentTables[1]->push_back(new Line2D(1, 1, 2, 2, 4));
+    s.contours.closedPolygons.push_back(square(0, 0, 10));
+    s.contours.openPolygons.push_back(square(0, 0, 5));
+    s.islands.insets.resize(2);
+    s.islands.outerInsetLine.push_back(square(1, 1, 8));
+    s.infillData = new SliceInfillData();
+
+    s.releaseSegments();
+    EXPECT_TRUE(s.segmentTables.empty());
+    s.releaseContourLists();
+    EXPECT_TRUE(s.contours.closedPolygons.empty());
+    EXPECT_TRUE(s.contours.openPolygons.empty());
+    s.releaseIslands();
+    EXPECT_TRUE(s.islands.insets.empty());
+    EXPECT_TRUE(s.islands.outerInsetLine.empty());
+    s.releaseInfillData();
+    EXPECT_EQ(s.infillData, nullptr);
+    // a second release finds nothing left
+    s.releaseSegments();
+    s.releaseInfillData();
+}
+
+TEST(SliceLayer, DestructionFreesOwnedRecords)
+{
+    // the leak check of the sanitizer build fails this case if anything is left
+    auto* s = new SliceLayer();
+    s->segmentTables.push_back(new SegmentTable());
+    s->segmentTables[0]->push_back(new Line2D(0, 0, 1, 1, 0));
+    s->infillData = new SliceInfillData();
+    s->bedSupports = new SupportRecord();
+    s->objectSupports = new SupportRecord();
+    s->bedSupports3 = new SupportRecord();
+    s->objectSupports2 = new SupportRecord();
+    s->travelOrder.children.push_back(new TravelOrderItem());
+    s->travelOrder.children[0]->children.push_back(new TravelOrderItem());
+    delete s;
+    SUCCEED();
+}
+
+TEST(SupportRecord, OutlineIsTheUnionGrownByTheWidth)
+{
+    SupportRecord r;
+    r.polygonSets.resize(2);
+    r.polygonSets[0].polygons.push_back(square(0, 0, 10000));
+    r.polygonSets[1].polygons.push_back(square(5000, 0, 10000)); // overlaps the first
+    r.computeOutline(400);
+
+    ASSERT_EQ(r.outline.size(), 1u);
+    ClipperLib::IntRect bounds;
+    {
+        ClipperLib::Clipper c;
+        c.AddPaths(r.outline, ClipperLib::ptSubject, true);
+        bounds = c.GetBounds();
+    }
+    EXPECT_EQ(bounds.left, -400);
+    EXPECT_EQ(bounds.right, 15400);
+    EXPECT_EQ(bounds.top, -400);
+    EXPECT_EQ(bounds.bottom, 10400);
+    // round corners: between the square grown with miters and the bare union
+    const double area = totalArea(r.outline);
+    EXPECT_GT(area, 15000.0 * 10000.0 + 2 * 400.0 * 25000.0);
+    EXPECT_LT(area, 15800.0 * 10800.0);
+}
+
+TEST(SupportRecord, WithoutPolygonSetsTheOutlineStays)
+{
+    SupportRecord r;
+    r.outline.push_back(square(0, 0, 7));
+    r.computeOutline(400);
+    ASSERT_EQ(r.outline.size(), 1u);
+    EXPECT_EQ(r.outline[0], square(0, 0, 7));
+}
+
+struct OutlineCase {
+    bool generate, bed, object;
+    bool bedOutlined, objectOutlined;
+};
+
+class OutlineSupportsTest : public testing::TestWithParam<OutlineCase> {};
+
+TEST_P(OutlineSupportsTest, OnlyEnabledKindsAreOutlined)
+{
+    const OutlineCase& c = GetParam();
+    ProjectBuilder b;
+    SupportConfiguration support;
+    support.GenerateSupports = c.generate;
+    support.GenerateBedSupports = c.bed;
+    support.GenerateObjectSupports = c.object;
+    SlicerConfiguration* range = b.range(0, 10, 0.2);
+    range->support = &support;
+    ProjectBuilder::instance(b.mesh(b.box(10)), {range});
+    Slicer job;
+    b.launch(job);
+    job.slices.resize(1);
+    auto* s = new SliceLayer();
+    job.slices[0].push_back(s);
+    s->bedSupports2 = new SupportRecord();
+    s->bedSupports2->polygonSets.resize(1);
+    s->bedSupports2->polygonSets[0].polygons.push_back(square(0, 0, 1000));
+    s->objectSupports = new SupportRecord();
+    s->objectSupports->polygonSets.resize(1);
+    s->objectSupports->polygonSets[0].polygons.push_back(square(0, 0, 1000));
+
+    job.outlineSupports();
+
+    EXPECT_EQ(s->bedSupports2->polygonSets.empty(), c.bedOutlined);
+    EXPECT_EQ(!s->bedSupports2->outline.empty(), c.bedOutlined);
+    EXPECT_EQ(s->objectSupports->polygonSets.empty(), c.objectOutlined);
+    EXPECT_EQ(!s->objectSupports->outline.empty(), c.objectOutlined);
+}
+
+const OutlineCase kOutlineCases[] = {
+    {true, true, true, true, true},     // both kinds
+    {true, true, false, true, false},   // bed only
+    {true, false, true, false, true},   // object only
+    {false, true, true, false, false},  // supports off: nothing changes
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutlineSupportsTest, testing::ValuesIn(kOutlineCases));
+
+TEST(WorkingLayers, CountsNeverGoNegative)
+{
+    struct Row {
+        int32_t slices, additional, extra;
+        size_t count;
+    };
+    const Row rows[] = {
+        {-1, -1, 0, 0},  // skirt and brim defaults
+        {-1, -1, 1, 0},  // raft defaults with its extra layer
+        {1, 0, 1, 2},    // one raft layer and the extra one
+        {3, 2, 0, 5},
+        {INT32_MIN, INT32_MIN, 0, 0}, // must not wrap round
+        {INT32_MAX, INT32_MIN, 0, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(WorkingLayers::count(r.slices, r.additional, r.extra), r.count)
+            << r.slices << " " << r.additional << " " << r.extra;
+
+    WorkingLayers defaults(-1, -1);
+    EXPECT_TRUE(defaults.layers.empty());
+    WorkingLayers three(2, 1);
+    ASSERT_EQ(three.layers.size(), 3u);
+    EXPECT_NE(three.layers[2], nullptr);
+}
+
+TEST(RunTimeReport, ArgumentsText)
+{
+    EXPECT_EQ(argumentsText(0, nullptr), "Arguments:\n\n");
+    const char* two[] = {"a", "b"};
+    EXPECT_EQ(argumentsText(2, two), "Arguments:\na b \n");
+    const char* broken[] = {"a", nullptr, "c"};
+    EXPECT_EQ(argumentsText(3, broken), "Arguments:\na ");
+}
+
+TEST(SliceGCodes, ClearMapsKeepsWhenAsked)
+{
+    SliceGCodes g;
+    g.gcodeLines[1] = "G1";
+    g.namedValues["x"] = 1;
+    g.keepMaps = true;
+    g.clearMaps();
+    EXPECT_EQ(g.gcodeLines.size(), 1u);
+    g.keepMaps = false;
+    g.clearMaps();
+    EXPECT_TRUE(g.gcodeLines.empty());
+    EXPECT_TRUE(g.namedValues.empty());
+}
