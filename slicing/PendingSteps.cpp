@@ -97,11 +97,6 @@ void BedStatusReport(CommonSlicer& job, SlicingReport*)
 
 // --- G-code set-up, travel ---
 
-void CommonSlicer::runGCodeSetup(SlicingReport*)
-{
-    pendingStep(*this, nullptr, nullptr, "runGCodeSetup", "", "GCode Setup", -1);
-}
-
 void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
                               SlicingProgressBar* progressBar, TravelStartValues, uint8_t)
 {
@@ -132,12 +127,6 @@ void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
 }
 
 // --- cooling and final checks ---
-
-void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, double&, double&,
-                              double&, uint32_t&, double&, double&)
-{
-    pendingStep(*this, statusBar, nullptr, "runCooling", "Cooling", "Cooling", -1);
-}
 
 void GCodeSliceFromBed(CommonSlicer& job, std::vector<SlicerProjectMesh*>&)
 {

@@ -60,18 +60,10 @@ inline void addSlicesAt(CommonSlicer& job, size_t k, const std::vector<double>& 
 
 #include <string>
 
-#include "slicing/SlicingProgressBar.h"
-#include "slicing/SlicingStatusBar.h"
+#include "tests/slicing/JobFixtures.h"
 
-struct RecordingStatusBar : SlicingStatusBar {
-    void showMessage(const std::string& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
-struct RecordingProgressBar : SlicingProgressBar {
-    void setValue(int value) override { values.push_back(value); }
-    std::vector<int> values;
-};
+using jobfixtures::RecordingProgressBar;
+using jobfixtures::RecordingStatusBar;
 
 // A closed square of side `side` micrometres with its lower left corner at (x, y).
 inline ClipperLib::Path squarePath(ClipperLib::cInt x, ClipperLib::cInt y, ClipperLib::cInt side)

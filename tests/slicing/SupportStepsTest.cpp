@@ -67,7 +67,7 @@ TEST(SupportStepsTest, SectionsOffLeaveNothingAndKeepTheirFrames)
         "Slicing progress: Skirt [RUNNING]",    "Slicing progress: Skirt [DONE]",
         "Slicing progress: Brim [RUNNING]",     "Slicing progress: Brim [DONE]",
         "Slicing progress: Raft [RUNNING]",     "Slicing progress: Raft [DONE]"};
-    EXPECT_EQ(status.texts, texts);
+    EXPECT_EQ(status.messages, texts);
     EXPECT_EQ(progress.values, (std::vector<int>{8, 6, 7, 9}));
     ASSERT_EQ(job->stepTimings.size(), 4u);
     EXPECT_EQ(job->stepTimings[0].name, "Supports");
