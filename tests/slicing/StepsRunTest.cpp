@@ -59,6 +59,8 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     range->travelOrder = &tree;
     range->gcode.layerStart = ";layer";
     ProjectBuilder::instance(builder.mesh(builder.box(0.9)), {range});
+    // the first-layer range made by the projection belongs to no one: freed after the job
+    std::unique_ptr<SlicerConfiguration> firstLayerRange;
     QuickSlicer job;
     FirstLayerSettings firstLayer;
     firstLayer.layerIncrement = 0.3;
@@ -74,8 +76,10 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     for (size_t s = 0; s < 4; ++s)
         EXPECT_NEAR(table[s]->accZHeight, tops[s], 1e-9) << s;
     // the first layer has a configuration of its own sharing the sections
-    const SlicerConfiguration* first = table[0]->configuration;
+    SlicerConfiguration* first = table[0]->configuration;
     ASSERT_NE(first, nullptr);
+    if (first != range)
+        firstLayerRange.reset(first);
     EXPECT_NE(first, table[1]->configuration);
     EXPECT_EQ(first->skirt, &skirt);
     EXPECT_EQ(table[0]->GCodes.layerStart, ";layer");

@@ -84,9 +84,10 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
     configuration.skirt = &skirt;
     auto job = makeStepsJob({1, 1, 1}, &configuration);
     fillSlices(*job, 5);
-    job->slices[2].resize(1); // a short instance: only its one slice
-    delete job->slices[2][0];
-    job->slices[2][0] = new SliceLayer();
+    // a short instance: one slice only
+    for (size_t s = 1; s < job->slices[2].size(); ++s)
+        delete job->slices[2][s];
+    job->slices[2].resize(1);
 
     job->runSkirt(nullptr, nullptr);
 
