@@ -80,14 +80,39 @@ inline ClipperLib::Paths offset(const ClipperLib::Paths& region, double delta)
     return out;
 }
 
-// Enclosed volume of a closed triangle mesh (divergence theorem), cubic micrometres.
-inline double meshVolume(const MeshModel& mesh)
+// Area of the mesh's cross-section with the plane z = h, summed from the cut of every
+// face with its direction taken from the face normal, so no chaining is needed. Exact for
+// a closed mesh; where the surface has holes the sum has no meaning.
+inline double crossSectionArea(const MeshModel& mesh, double h)
 {
-    double six = 0.0;
-    for (const MeshTriangle& t : mesh.triangles)
-        six += t.x0 * (t.y1 * t.z2 - t.z1 * t.y2) - t.y0 * (t.x1 * t.z2 - t.z1 * t.x2) +
-               t.z0 * (t.x1 * t.y2 - t.y1 * t.x2);
-    return std::fabs(six) / 6.0;
+    double twice = 0.0;
+    for (const MeshTriangle& t : mesh.triangles) {
+        const double p[3][3] = {{t.x0, t.y0, t.z0}, {t.x1, t.y1, t.z1}, {t.x2, t.y2, t.z2}};
+        double cut[2][2];
+        int cuts = 0;
+        for (int e = 0; e < 3 && cuts < 2; ++e) {
+            const double* a = p[e];
+            const double* b = p[(e + 1) % 3];
+            if ((a[2] < h) == (b[2] < h))
+                continue;
+            const double f = (h - a[2]) / (b[2] - a[2]);
+            cut[cuts][0] = a[0] + f * (b[0] - a[0]);
+            cut[cuts][1] = a[1] + f * (b[1] - a[1]);
+            ++cuts;
+        }
+        if (cuts < 2)
+            continue;
+        // the contour runs along z x n, n the outward face normal
+        const double ux = p[1][0] - p[0][0], uy = p[1][1] - p[0][1], uz = p[1][2] - p[0][2];
+        const double vx = p[2][0] - p[0][0], vy = p[2][1] - p[0][1], vz = p[2][2] - p[0][2];
+        const double nx = uy * vz - uz * vy;
+        const double ny = uz * vx - ux * vz;
+        const double dx = cut[1][0] - cut[0][0];
+        const double dy = cut[1][1] - cut[0][1];
+        const double sign = (-ny * dx + nx * dy) >= 0 ? 1.0 : -1.0;
+        twice += sign * (cut[0][0] * cut[1][1] - cut[1][0] * cut[0][1]);
+    }
+    return twice / 2.0;
 }
 
 } // namespace slicechecks

@@ -68,19 +68,20 @@ struct JobCase {
     size_t layerCount;     // 0: not checked exactly
     double layerAreaMm2;   // cross-section of every layer; 0: not checked
     bool thinFeatures;     // some slices may legitimately have no room for an inset
+    double openBelowMm;    // the surface has holes below this height: chains stay open
 };
 
 // Layer 0.3 mm, then 0.2 mm; two insets of 0.4 mm; 25 % lines; print mode 0.
 const JobCase kJobs[] = {
     // 10 mm cube (the corpus cube spans -1..1): first layer 0.3, then 0.5 ... 9.9
-    {"Cube", "polytopes/cube.bin.stl", 5000.0, false, {{0, 0}}, 49, 100.0, false},
+    {"Cube", "polytopes/cube.bin.stl", 5000.0, false, {{0, 0}}, 49, 100.0, false, 0.0},
     // two instances side by side in print mode 0: same layers, no overlap
     {"TwoCubes", "polytopes/cube.bin.stl", 5000.0, false, {{-15, 0}, {15, 0}}, 49, 100.0,
-     false},
-    // 46 mm tall bunny, ~69,000 facets, with ears and thin rims
-    {"Bunny", "objects/bunny.bin.stl", 3e5, true, {{0, 0}}, 0, 0.0, true},
+     false, 0.0},
+    // 46 mm tall bunny, ~69,000 facets, with thin ears; its base has holes up to 7.9 mm
+    {"Bunny", "objects/bunny.bin.stl", 3e5, true, {{0, 0}}, 0, 0.0, true, 8.0},
     // 8 mm gear wheel of 41.7 mm diameter with a bore: first layer 0.3, then 0.5 ... 7.9
-    {"GearWheel", "objects/gearwheel.bin.stl", 1000.0, false, {{0, 0}}, 39, 0.0, false},
+    {"GearWheel", "objects/gearwheel.bin.stl", 1000.0, false, {{0, 0}}, 39, 0.0, false, 0.0},
 };
 
 // One run of one case, shared by the checks of that case.
@@ -91,7 +92,7 @@ struct JobRun {
     Report report;
     std::string log;
     std::vector<double> placedZMin, placedZMax; // per instance, micrometres
-    std::vector<double> placedVolume;           // per instance, cubic micrometres
+    std::vector<std::unique_ptr<MeshModel>> placed; // per instance, as the job places it
 };
 
 void PrintTo(const JobCase& c, std::ostream* os) { *os << c.name; }
@@ -113,10 +114,9 @@ std::unique_ptr<JobRun> runJob(const JobCase& c)
     harness::yUpToZUp(rotation);
     r->launcher->addMesh(model, c.name, c.offsetsMm, c.yUp ? rotation : nullptr);
     for (const SlicerProjectInstance* instance : r->launcher->project.meshes[0]->instances) {
-        std::unique_ptr<MeshModel> placed(model->transformedCopy(instance->placement));
-        r->placedZMin.push_back(placed->box.zMin);
-        r->placedZMax.push_back(placed->box.zMax);
-        r->placedVolume.push_back(meshVolume(*placed));
+        r->placed.emplace_back(model->transformedCopy(instance->placement));
+        r->placedZMin.push_back(r->placed.back()->box.zMin);
+        r->placedZMax.push_back(r->placed.back()->box.zMax);
     }
     r->job = &r->launcher->launch();
     r->probe = std::make_unique<ContourProbe>(*r->job);
@@ -242,14 +242,16 @@ TEST_P(SlicingJobTest, ContoursAreClosedOnEveryLayer)
     const ContourProbe& probe = *run->probe;
     ASSERT_EQ(probe.contours.size(), job->slices.size()) << "no contour snapshot taken";
     for (size_t n = 0; n < job->slices.size(); ++n) {
-        double slicedVolume = 0.0; // cubic micrometres
         for (size_t j = 0; j < job->slices[n].size(); ++j) {
             const SliceLayer* slice = job->slices[n][j];
             const ClipperLib::Paths& contours = probe.contours[n][j];
             if (!cutsMesh(n, slice))
                 continue;
             ASSERT_FALSE(contours.empty()) << "instance " << n << " slice " << j;
-            EXPECT_FALSE(probe.openIssue[n][j]) << "open chains left, slice " << j;
+            const bool holed = slice->accZHeight < c.openBelowMm;
+            if (!holed) {
+                EXPECT_FALSE(probe.openIssue[n][j]) << "open chains left, slice " << j;
+            }
             for (const ClipperLib::Path& p : contours) {
                 EXPECT_GE(p.size(), 3u) << "slice " << j;
                 EXPECT_GT(std::fabs(ClipperLib::Area(p)), 0.0) << "slice " << j;
@@ -261,10 +263,19 @@ TEST_P(SlicingJobTest, ContoursAreClosedOnEveryLayer)
             if (c.layerAreaMm2 > 0) {
                 EXPECT_NEAR(net / 1e6, c.layerAreaMm2, 0.01) << "slice " << j;
             }
-            slicedVolume += net * slice->zHeight * 1000.0;
+            // the mesh's own cross-section at the slice plane; the 10 um point cleaning may
+            // cut a curved outline by a few micrometres on average
+            if (!holed) {
+                const double plane = double(int32_t(slice->accZHeight * 1000.0));
+                const double expected = std::fabs(crossSectionArea(*run->placed[n], plane));
+                double perimeter = 0.0;
+                for (ClipperLib::Path loop : contours) {
+                    loop.push_back(loop.front());
+                    perimeter += polylineLength(loop);
+                }
+                EXPECT_NEAR(net, expected, 5.0 * perimeter + 1e4) << "slice " << j;
+            }
         }
-        // the layers stacked up hold the mesh's volume (the cube loses its top 0.1 mm)
-        EXPECT_NEAR(slicedVolume / run->placedVolume[n], 1.0, 0.03) << "instance " << n;
     }
 }
 
@@ -333,18 +344,37 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
         for (size_t j = 0; j < table.size(); ++j) {
             const SliceLayer* slice = table[j];
             ASSERT_NE(slice->infillData, nullptr) << "instance " << n << " slice " << j;
-            if (!cutsMesh(n, slice) || slice->islands.insetIssue)
+            if (!cutsMesh(n, slice) || slice->islands.insetIssue || slice->islands.insets.empty())
                 continue;
             const SliceInfillData& d = *slice->infillData;
             ClipperLib::Paths all;
             for (const PolygonSet* set : {&d.infillPaths, &d.topBottomPaths, &d.topPaths,
                                           &d.bottomPaths})
                 all.insert(all.end(), set->polygons.begin(), set->polygons.end());
-            const ClipperLib::Paths& contours = probe.contours[n][j];
-            // tiny islands may leave no room for infill inside the rings
-            if (netArea(contours) > 25e6) {
+            // every region wide enough for a line of its pattern gets lines
+            struct Kind {
+                const char* name;
+                const InfillBase2D* pattern;
+                const ClipperLib::Paths* region;
+                const PolygonSet* paths;
+            };
+            const Kind kinds[] = {
+                {"infill", d.infillPattern, &d.infillRegion, &d.infillPaths},
+                {"top", d.topPattern, &d.topRegion, &d.topPaths},
+                {"bottom", d.bottomPattern, &d.bottomRegion, &d.bottomPaths},
+            };
+            for (const Kind& k : kinds) {
+                if (k.pattern && netArea(offset(*k.region, -width)) > 1e6) {
+                    EXPECT_FALSE(k.paths->polygons.empty())
+                        << "no " << k.name << " paths, instance " << n << " slice " << j;
+                }
+            }
+            // a slice with room inside its rings is filled with something
+            const ClipperLib::Paths& inner = slice->islands.insets.back().polygons;
+            if (netArea(offset(inner, -3 * width)) > 2e6) {
                 ASSERT_FALSE(all.empty()) << "no infill, instance " << n << " slice " << j;
             }
+            const ClipperLib::Paths& contours = probe.contours[n][j];
             // nothing is printed outside the part; line ends may reach half a width out
             const double length = polylineLength(all);
             EXPECT_LE(lengthOutside(all, offset(contours, width / 2)), 1e-3 * length + 10.0)
