@@ -2,6 +2,8 @@
 # Installs the dependencies, builds everything and runs every test with ctest.
 # Without a display, the tests run under a private Xvfb that is stopped at the end.
 # SANITIZE=1 builds into build-sanitize/ with AddressSanitizer and UBSan instead.
+# After the normal run, the end-to-end slicing test is built alone with AddressSanitizer
+# and UBSan into build-sanitize/ and run with leak detection.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -34,3 +36,17 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 cd "$BUILD_DIR"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+
+if [ "${SANITIZE:-0}" != "1" ]; then
+  sanitize_dir="$root/build-sanitize"
+  start=$(date +%s)
+  cmake -S "$root" -B "$sanitize_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$sanitize_dir" --target test_integration -j"$(nproc)"
+  built=$(date +%s)
+  (cd "$sanitize_dir/tests" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ./test_integration)
+  echo "Sanitizer run: build $((built - start)) s, test $(($(date +%s) - built)) s"
+fi

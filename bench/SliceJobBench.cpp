@@ -1,0 +1,222 @@
+// Whole quick job on one STL file: reads it, optionally tiles or subdivides it, runs the
+// job and prints each step's time, the peak memory and the sizes of the result.
+// A plain main: Google Benchmark's repetition model does not fit one long job, and the
+// step times come from the job's own timings.
+#include <omp.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceInfillData.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicingStatusBar.h"
+#include "tests/integration/QuickJobLauncher.h"
+
+namespace {
+
+struct Options {
+    std::string file;
+    double unitFactor = 1000.0; // file units to micrometres (1000: the file is in mm)
+    bool yUp = false;
+    int tiles = 1;
+    int subdivisions = 0;
+    int threads = 0; // 0: the runtime's default
+    harness::QuickJobSettings job;
+};
+
+void usage()
+{
+    std::fprintf(stderr,
+        "usage: bench_SliceJob FILE.stl [options]\n"
+        "  --scale=F        micrometres per file unit (default 1000: the file is in mm)\n"
+        "  --y-up           the model's up axis is +y: stand it upright\n"
+        "  --layer=MM       layer height (default 0.2); --first-layer=MM (default 0.3)\n"
+        "  --insets=N       inset rings (default 2); --width=UM line width (default 400)\n"
+        "  --infill=K       infill kind 1..8 (default 1, lines); --density=P (default 25)\n"
+        "  --threads=N      OpenMP threads (default: all cores)\n"
+        "  --tile=N         N copies of the model side by side in one mesh\n"
+        "  --subdivide=K    split every facet into 4^K facets\n");
+}
+
+bool parse(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&](const char* key, std::string& out) {
+            const size_t n = std::strlen(key);
+            if (a.compare(0, n, key) != 0)
+                return false;
+            out = a.substr(n);
+            return true;
+        };
+        std::string v;
+        if (value("--scale=", v)) o.unitFactor = std::atof(v.c_str());
+        else if (a == "--y-up") o.yUp = true;
+        else if (value("--layer=", v)) o.job.layerHeight = std::atof(v.c_str());
+        else if (value("--first-layer=", v)) o.job.firstLayerHeight = std::atof(v.c_str());
+        else if (value("--insets=", v)) o.job.insetCount = uint32_t(std::atoi(v.c_str()));
+        else if (value("--width=", v)) o.job.extrusionWidthMicrons = std::atof(v.c_str());
+        else if (value("--infill=", v)) o.job.infillKind = InfillKind(std::atoi(v.c_str()));
+        else if (value("--density=", v)) o.job.infillDensity = std::atof(v.c_str());
+        else if (value("--threads=", v)) o.threads = std::atoi(v.c_str());
+        else if (value("--tile=", v)) o.tiles = std::atoi(v.c_str());
+        else if (value("--subdivide=", v)) o.subdivisions = std::atoi(v.c_str());
+        else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
+        else return false;
+    }
+    // unchecked sizes would let a typo ask for billions of facets
+    return !o.file.empty() && o.unitFactor > 0 && o.job.layerHeight >= 0.01 &&
+           o.job.firstLayerHeight >= 0.01 && o.job.insetCount >= 1 && o.job.insetCount <= 20 &&
+           o.job.infillKind >= 1 && o.job.infillKind <= 8 && o.threads >= 0 &&
+           o.tiles >= 1 && o.tiles <= 400 && o.subdivisions >= 0 && o.subdivisions <= 4;
+}
+
+void addTriangle(MeshModel& m, const MeshTriangle& t)
+{
+    m.triangles.push_back(t);
+    m.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
+}
+
+// Copies on a square grid in x and y, a tenth of the model's size apart.
+void tile(MeshModel& m, int copies)
+{
+    const std::vector<MeshTriangle> one = m.triangles;
+    const double stepX = (m.box.xMax - m.box.xMin) * 1.1;
+    const double stepY = (m.box.yMax - m.box.yMin) * 1.1;
+    const int columns = int(std::ceil(std::sqrt(double(copies))));
+    m.triangles.clear();
+    m.box = BoundingBox();
+    for (int c = 0; c < copies; ++c) {
+        const double dx = stepX * (c % columns);
+        const double dy = stepY * (c / columns);
+        for (MeshTriangle t : one) {
+            t.x0 += dx; t.x1 += dx; t.x2 += dx;
+            t.y0 += dy; t.y1 += dy; t.y2 += dy;
+            addTriangle(m, t);
+        }
+    }
+}
+
+// Every facet into four through its edge midpoints; the surface stays the same.
+void subdivide(MeshModel& m)
+{
+    const std::vector<MeshTriangle> old = std::move(m.triangles);
+    m.triangles.clear();
+    m.triangles.reserve(old.size() * 4);
+    for (const MeshTriangle& t : old) {
+        const double a[3] = {t.x0, t.y0, t.z0}, b[3] = {t.x1, t.y1, t.z1}, c[3] = {t.x2, t.y2, t.z2};
+        double ab[3], bc[3], ca[3];
+        for (int k = 0; k < 3; ++k) {
+            ab[k] = (a[k] + b[k]) / 2;
+            bc[k] = (b[k] + c[k]) / 2;
+            ca[k] = (c[k] + a[k]) / 2;
+        }
+        const auto tri = [](const double* p, const double* q, const double* r) {
+            return MeshTriangle{p[0], p[1], p[2], q[0], q[1], q[2], r[0], r[1], r[2]};
+        };
+        m.triangles.push_back(tri(a, ab, ca));
+        m.triangles.push_back(tri(ab, b, bc));
+        m.triangles.push_back(tri(ca, bc, c));
+        m.triangles.push_back(tri(ab, bc, ca));
+    }
+}
+
+// Counts the segments and contours while they exist: the run frees both later.
+class CountingStatusBar : public SlicingStatusBar {
+public:
+    explicit CountingStatusBar(const CommonSlicer& slicer) : job(slicer) {}
+    void showMessage(const std::string& text) override
+    {
+        if (text == "Slicing progress: Projection [DONE]") {
+            for (const SliceTable& table : job.slices)
+                for (const SliceLayer* slice : table)
+                    for (const SegmentTable* segments : slice->segmentTables)
+                        this->segments += segments->size();
+        } else if (text == "Slicing progress: Polygons extraction [DONE]") {
+            for (const SliceTable& table : job.slices)
+                for (const SliceLayer* slice : table)
+                    contours += slice->contours.closedPolygons.size();
+        }
+    }
+    const CommonSlicer& job;
+    uint64_t segments = 0;
+    uint64_t contours = 0;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+    if (o.threads > 0)
+        omp_set_num_threads(o.threads);
+
+    harness::QuickJobLauncher launcher(o.job);
+    const auto readStart = std::chrono::steady_clock::now();
+    MeshModel* model = launcher.readMesh(o.file, o.unitFactor);
+    if (!model) {
+        std::fprintf(stderr, "bench_SliceJob: cannot read %s\n", o.file.c_str());
+        return 1;
+    }
+    const double readSeconds = secondsSince(readStart);
+    for (int k = 0; k < o.subdivisions; ++k)
+        subdivide(*model);
+    if (o.tiles > 1)
+        tile(*model, o.tiles);
+    double rotation[16];
+    harness::yUpToZUp(rotation);
+    launcher.addMesh(model, o.file, {{0.0, 0.0}}, o.yUp ? rotation : nullptr);
+
+    QuickSlicer& job = launcher.launch();
+    CountingStatusBar status(job);
+    // the job's own log lines go to standard output; keep the report apart from them
+    std::fflush(stdout);
+    job.run(&status, nullptr, nullptr, nullptr, nullptr);
+    std::fflush(stdout);
+
+    uint64_t slices = 0, rings = 0, infillPaths = 0;
+    for (const SliceTable& table : job.slices)
+        for (const SliceLayer* slice : table) {
+            ++slices;
+            for (const PolygonSet& ring : slice->islands.insets)
+                rings += ring.polygons.size();
+            if (const SliceInfillData* d = slice->infillData)
+                infillPaths += d->infillPaths.polygons.size() + d->topBottomPaths.polygons.size() +
+                               d->topPaths.polygons.size() + d->bottomPaths.polygons.size();
+        }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+
+    std::fprintf(stderr, "\n== bench_SliceJob %s\n", o.file.c_str());
+    std::fprintf(stderr, "facets %zu  threads %d  layer %.3f mm  first %.3f mm  insets %u  "
+                 "infill kind %u at %.1f %%\n",
+                 model->triangles.size(), omp_get_max_threads(), o.job.layerHeight,
+                 o.job.firstLayerHeight, o.job.insetCount, o.job.infillKind,
+                 o.job.infillDensity);
+    std::fprintf(stderr, "%-24s %10.3f s\n", "STL read", readSeconds);
+    for (const StepTiming& t : job.stepTimings)
+        std::fprintf(stderr, "%-24s %10.3f s\n", t.name.c_str(), t.seconds());
+    std::fprintf(stderr, "peak memory %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    std::fprintf(stderr, "slices %llu  segments %llu  contours %llu  rings %llu  "
+                 "infill paths %llu\n",
+                 (unsigned long long)slices, (unsigned long long)status.segments,
+                 (unsigned long long)status.contours, (unsigned long long)rings,
+                 (unsigned long long)infillPaths);
+    return 0;
+}
