@@ -1,6 +1,7 @@
 // End to end: STL files through a quick job's whole run, checked as a user would check
 // the sliced result. Each job runs once per test program and is shared by the checks.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -494,4 +495,51 @@ TEST(SlicingJobTwoInstances, InstancesAreSlicedApartAtTheSameHeights)
         }
     }
     std::filesystem::current_path(previous);
+}
+
+// The parallel steps split slices and faces over threads; one thread must give the same
+// layers, rings and infill as all of them. Segment order, and with it the start points
+// the point cleaning sees, differs between runs, so areas agree to 1e-5, not exactly.
+TEST(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratchDir("SlicingJobThreads"));
+    const JobCase& c = kJobs[3]; // the gear wheel: holes, teeth and many segments
+    const int cores = omp_get_max_threads();
+    omp_set_num_threads(1);
+    std::unique_ptr<JobRun> one = runJob(c);
+    omp_set_num_threads(cores);
+    std::unique_ptr<JobRun> all = runJob(c);
+    std::filesystem::current_path(previous);
+    ASSERT_NE(one->job, nullptr);
+    ASSERT_NE(all->job, nullptr);
+    if (isStandIn(*all->job, {"Slice", "QuickSlice_Slice", "extractPolygons", "runInsets",
+                              "runInfills"}))
+        GTEST_SKIP() << "a geometry step is still a stand-in";
+
+    const SliceTable& a = one->job->slices[0];
+    const SliceTable& b = all->job->slices[0];
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t j = 0; j < a.size(); ++j) {
+        const ClipperLib::Paths& ca = one->probe->contours[0][j];
+        const ClipperLib::Paths& cb = all->probe->contours[0][j];
+        ASSERT_EQ(ca.size(), cb.size()) << "slice " << j;
+        EXPECT_NEAR(netArea(ca), netArea(cb), 1e-5 * std::fabs(netArea(ca)));
+        ASSERT_EQ(a[j]->islands.insets.size(), b[j]->islands.insets.size()) << "slice " << j;
+        for (size_t k = 0; k < a[j]->islands.insets.size(); ++k) {
+            const ClipperLib::Paths& ra = a[j]->islands.insets[k].polygons;
+            const ClipperLib::Paths& rb = b[j]->islands.insets[k].polygons;
+            EXPECT_EQ(ra.size(), rb.size()) << "slice " << j << " ring " << k;
+            EXPECT_NEAR(netArea(ra), netArea(rb), 1e-5 * std::fabs(netArea(ra)));
+        }
+        ASSERT_NE(a[j]->infillData, nullptr);
+        ASSERT_NE(b[j]->infillData, nullptr);
+        const double la = polylineLength(a[j]->infillData->infillPaths.polygons) +
+                          polylineLength(a[j]->infillData->topPaths.polygons) +
+                          polylineLength(a[j]->infillData->bottomPaths.polygons);
+        const double lb = polylineLength(b[j]->infillData->infillPaths.polygons) +
+                          polylineLength(b[j]->infillData->topPaths.polygons) +
+                          polylineLength(b[j]->infillData->bottomPaths.polygons);
+        EXPECT_NEAR(la, lb, 1e-3 * la + 10.0) << "slice " << j;
+    }
 }
