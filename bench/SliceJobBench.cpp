@@ -5,6 +5,7 @@
 #include <omp.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,7 @@ struct Options {
     int tiles = 1;
     int subdivisions = 0;
     int threads = 0; // 0: the runtime's default
+    int repeat = 1;  // whole runs; the least time of each step is printed
     harness::QuickJobSettings job;
 };
 
@@ -42,7 +44,8 @@ void usage()
         "  --infill=K       infill kind 1..8 (default 1, lines); --density=P (default 25)\n"
         "  --threads=N      OpenMP threads (default: all cores)\n"
         "  --tile=N         N copies of the model side by side in one mesh\n"
-        "  --subdivide=K    split every facet into 4^K facets\n");
+        "  --subdivide=K    split every facet into 4^K facets\n"
+        "  --repeat=N       run the job N times and print each step's least time\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -68,6 +71,7 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--threads=", v)) o.threads = std::atoi(v.c_str());
         else if (value("--tile=", v)) o.tiles = std::atoi(v.c_str());
         else if (value("--subdivide=", v)) o.subdivisions = std::atoi(v.c_str());
+        else if (value("--repeat=", v)) o.repeat = std::atoi(v.c_str());
         else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
         else return false;
     }
@@ -75,7 +79,8 @@ bool parse(int argc, char** argv, Options& o)
     return !o.file.empty() && o.unitFactor > 0 && o.job.layerHeight >= 0.01 &&
            o.job.firstLayerHeight >= 0.01 && o.job.insetCount >= 1 && o.job.insetCount <= 20 &&
            o.job.infillKind >= 1 && o.job.infillKind <= 8 && o.threads >= 0 &&
-           o.tiles >= 1 && o.tiles <= 400 && o.subdivisions >= 0 && o.subdivisions <= 4;
+           o.tiles >= 1 && o.tiles <= 400 && o.subdivisions >= 0 && o.subdivisions <= 4 &&
+           o.repeat >= 1 && o.repeat <= 100;
 }
 
 void addTriangle(MeshModel& m, const MeshTriangle& t)
@@ -84,21 +89,25 @@ void addTriangle(MeshModel& m, const MeshTriangle& t)
     m.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
 }
 
-// Copies on a square grid in x and y, a tenth of the model's size apart.
-void tile(MeshModel& m, int copies)
+// Copies on a square grid across the bed, a tenth of the model's size apart; the bed
+// plane is x-y, or x-z for a model whose up axis is y.
+void tile(MeshModel& m, int copies, bool yUp)
 {
     const std::vector<MeshTriangle> one = m.triangles;
     const double stepX = (m.box.xMax - m.box.xMin) * 1.1;
-    const double stepY = (m.box.yMax - m.box.yMin) * 1.1;
+    const double stepY = yUp ? 0.0 : (m.box.yMax - m.box.yMin) * 1.1;
+    const double stepZ = yUp ? (m.box.zMax - m.box.zMin) * 1.1 : 0.0;
     const int columns = int(std::ceil(std::sqrt(double(copies))));
     m.triangles.clear();
     m.box = BoundingBox();
     for (int c = 0; c < copies; ++c) {
         const double dx = stepX * (c % columns);
         const double dy = stepY * (c / columns);
+        const double dz = stepZ * (c / columns);
         for (MeshTriangle t : one) {
             t.x0 += dx; t.x1 += dx; t.x2 += dx;
             t.y0 += dy; t.y1 += dy; t.y2 += dy;
+            t.z0 += dz; t.z1 += dz; t.z2 += dz;
             addTriangle(m, t);
         }
     }
@@ -167,56 +176,71 @@ int main(int argc, char** argv)
     if (o.threads > 0)
         omp_set_num_threads(o.threads);
 
-    harness::QuickJobLauncher launcher(o.job);
-    const auto readStart = std::chrono::steady_clock::now();
-    MeshModel* model = launcher.readMesh(o.file, o.unitFactor);
-    if (!model) {
-        std::fprintf(stderr, "bench_SliceJob: cannot read %s\n", o.file.c_str());
-        return 1;
-    }
-    const double readSeconds = secondsSince(readStart);
-    for (int k = 0; k < o.subdivisions; ++k)
-        subdivide(*model);
-    if (o.tiles > 1)
-        tile(*model, o.tiles);
-    double rotation[16];
-    harness::yUpToZUp(rotation);
-    launcher.addMesh(model, o.file, {{0.0, 0.0}}, o.yUp ? rotation : nullptr);
-
-    QuickSlicer& job = launcher.launch();
-    CountingStatusBar status(job);
-    // the job's own log lines go to standard output; keep the report apart from them
-    std::fflush(stdout);
-    job.run(&status, nullptr, nullptr, nullptr, nullptr);
-    std::fflush(stdout);
-
-    uint64_t slices = 0, rings = 0, infillPaths = 0;
-    for (const SliceTable& table : job.slices)
-        for (const SliceLayer* slice : table) {
-            ++slices;
-            for (const PolygonSet& ring : slice->islands.insets)
-                rings += ring.polygons.size();
-            if (const SliceInfillData* d = slice->infillData)
-                infillPaths += d->infillPaths.polygons.size() + d->topBottomPaths.polygons.size() +
-                               d->topPaths.polygons.size() + d->bottomPaths.polygons.size();
+    std::vector<StepTiming> best; // least time of each step over the runs, in run order
+    double readSeconds = 0.0;
+    size_t facets = 0;
+    uint64_t slices = 0, segments = 0, contours = 0, rings = 0, infillPaths = 0;
+    for (int r = 0; r < o.repeat; ++r) {
+        harness::QuickJobLauncher launcher(o.job);
+        const auto readStart = std::chrono::steady_clock::now();
+        MeshModel* model = launcher.readMesh(o.file, o.unitFactor);
+        if (!model) {
+            std::fprintf(stderr, "bench_SliceJob: cannot read %s\n", o.file.c_str());
+            return 1;
         }
+        readSeconds = r == 0 ? secondsSince(readStart) : std::min(readSeconds, secondsSince(readStart));
+        for (int k = 0; k < o.subdivisions; ++k)
+            subdivide(*model);
+        if (o.tiles > 1)
+            tile(*model, o.tiles, o.yUp);
+        facets = model->triangles.size();
+        double rotation[16];
+        harness::yUpToZUp(rotation);
+        launcher.addMesh(model, o.file, {{0.0, 0.0}}, o.yUp ? rotation : nullptr);
+
+        QuickSlicer& job = launcher.launch();
+        CountingStatusBar status(job);
+        // the job's own log lines go to standard output; the report goes to standard error
+        std::fflush(stdout);
+        job.run(&status, nullptr, nullptr, nullptr, nullptr);
+        std::fflush(stdout);
+
+        if (r == 0)
+            best = job.stepTimings;
+        for (size_t i = 0; i < best.size() && i < job.stepTimings.size(); ++i)
+            if (job.stepTimings[i].seconds() < best[i].seconds())
+                best[i] = job.stepTimings[i];
+        slices = rings = infillPaths = 0;
+        segments = status.segments;
+        contours = status.contours;
+        for (const SliceTable& table : job.slices)
+            for (const SliceLayer* slice : table) {
+                ++slices;
+                for (const PolygonSet& ring : slice->islands.insets)
+                    rings += ring.polygons.size();
+                if (const SliceInfillData* d = slice->infillData)
+                    infillPaths += d->infillPaths.polygons.size() +
+                                   d->topBottomPaths.polygons.size() +
+                                   d->topPaths.polygons.size() + d->bottomPaths.polygons.size();
+            }
+    }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
 
     std::fprintf(stderr, "\n== bench_SliceJob %s\n", o.file.c_str());
-    std::fprintf(stderr, "facets %zu  threads %d  layer %.3f mm  first %.3f mm  insets %u  "
+    std::fprintf(stderr, "facets %zu  threads %d  runs %d  layer %.3f mm  first %.3f mm  insets %u  "
                  "infill kind %u at %.1f %%\n",
-                 model->triangles.size(), omp_get_max_threads(), o.job.layerHeight,
+                 facets, omp_get_max_threads(), o.repeat, o.job.layerHeight,
                  o.job.firstLayerHeight, o.job.insetCount, o.job.infillKind,
                  o.job.infillDensity);
     std::fprintf(stderr, "%-24s %10.3f s\n", "STL read", readSeconds);
-    for (const StepTiming& t : job.stepTimings)
+    for (const StepTiming& t : best)
         std::fprintf(stderr, "%-24s %10.3f s\n", t.name.c_str(), t.seconds());
     std::fprintf(stderr, "peak memory %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
     std::fprintf(stderr, "slices %llu  segments %llu  contours %llu  rings %llu  "
                  "infill paths %llu\n",
-                 (unsigned long long)slices, (unsigned long long)status.segments,
-                 (unsigned long long)status.contours, (unsigned long long)rings,
+                 (unsigned long long)slices, (unsigned long long)segments,
+                 (unsigned long long)contours, (unsigned long long)rings,
                  (unsigned long long)infillPaths);
     return 0;
 }

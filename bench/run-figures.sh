@@ -6,7 +6,7 @@
 # Usage: bench/run-figures.sh [build dir]   (default build/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${1:-$root/build}"
+build=$(cd "${1:-$root/build}" && pwd)
 bench="$build/bench/bench_SliceJob"
 bunny="${STL_MODELS_DIR:-$root/.cache/stl-models}/objects/bunny.bin.stl"
 [ -x "$bench" ] || { echo "run-figures.sh: $bench not built" >&2; exit 1; }
@@ -29,6 +29,6 @@ for c in "${cases[@]}"; do
   for threads in 1 "$(nproc)"; do
     echo "### $name, $threads thread(s)" >&2
     # shellcheck disable=SC2086
-    "$bench" "$bunny" $args --threads="$threads" >/dev/null
+    "$bench" "$bunny" $args --threads="$threads" --repeat=3 >/dev/null
   done
 done
