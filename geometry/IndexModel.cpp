@@ -115,6 +115,7 @@ void IndexModel::indexCorners() {
                 v.x = corners[k].x;
                 v.y = corners[k].y;
                 v.z = corners[k].z;
+                v.faces.reserve(6);  // the usual valence of a closed triangle mesh
                 v.faces.push_back(t);
                 vertices.push_back(std::move(v));
                 vertexLookup.emplace(corners[k], ids[k]);
@@ -242,17 +243,28 @@ void IndexModel::computeVolumeAndArea(const double& sx, const double& sy, const 
 
 uint32_t IndexModel::countVertexNeighbours(uint64_t vertex) const {
     if (vertex >= vertices.size()) return 0;
-    std::vector<uint64_t> seen;
+    // Fans are small: a fixed buffer serves almost every vertex without an allocation.
+    uint64_t local[64];
+    std::vector<uint64_t> spill;
+    size_t count = 0;
+    auto seen = [&](uint64_t v) {
+        for (size_t i = 0; i < count; ++i)
+            if ((i < 64 ? local[i] : spill[i - 64]) == v) return true;
+        return false;
+    };
     for (uint64_t f : vertices[vertex].faces) {
         const IndexedFace& face = faces[f];
         for (uint64_t v : {face.vertex0, face.vertex1, face.vertex2}) {
-            if (v == vertex) continue;
-            bool known = false;
-            for (uint64_t s : seen) known = known || s == v;
-            if (!known) seen.push_back(v);
+            if (v == vertex || seen(v)) continue;
+            if (count < 64) {
+                local[count] = v;
+            } else {
+                spill.push_back(v);
+            }
+            ++count;
         }
     }
-    return static_cast<uint32_t>(seen.size());
+    return static_cast<uint32_t>(count);
 }
 
 void IndexModel::checkForHoles() {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "geometry/MeshModel.h"
 
@@ -65,9 +66,7 @@ void putFloat(unsigned char* out, float f) {
 
 }  // namespace
 
-OptimizedMesh::~OptimizedMesh() {
-    for (OptimizedFace* f : faces) delete f;
-}
+OptimizedMesh::~OptimizedMesh() = default;  // the pools free every face and node
 
 MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double m[16],
                                           bool& done) {
@@ -143,28 +142,42 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
     const int64_t tol2 = int64_t(tol) * int64_t(tol);
     const size_t triangleCount = placed ? placed->triangles.size() : 0;
     faces.reserve(faces.size() + triangleCount);
-    std::unordered_map<int32_t, std::vector<OptimizedNode*>> cells;
+    // Cell key -> first and last node of its list; the lists run through `nextNode`
+    // (node numbers in creation order), so no list needs an allocation of its own.
+    constexpr uint32_t kEnd = 0xFFFFFFFFu;
+    std::unordered_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
     cells.reserve(triangleCount);
+    std::vector<uint32_t> nextNode(_nodes.size(), kEnd);
+    nextNode.reserve(_nodes.size() + triangleCount);
 
     auto nodeFor = [&](double x, double y, double z) {
         const int64_t xi = static_cast<int64_t>(x);
         const int64_t yi = static_cast<int64_t>(y);
         const int64_t zi = static_cast<int64_t>(z);
         const int32_t key = cellKey(cellOf(xi, h, tol), cellOf(yi, h, tol), cellOf(zi, h, tol));
-        std::vector<OptimizedNode*>& list = cells[key];
-        for (OptimizedNode* node : list) {
+        auto slot = cells.try_emplace(key, kEnd, kEnd).first;
+        for (uint32_t i = slot->second.first; i != kEnd; i = nextNode[i]) {
+            OptimizedNode* node = &_nodes[i];
             const int32_t dx = static_cast<int32_t>(uint32_t(low32(node->x)) - uint32_t(low32(xi)));
             const int32_t dy = static_cast<int32_t>(uint32_t(low32(node->y)) - uint32_t(low32(yi)));
             const int32_t dz = static_cast<int32_t>(uint32_t(low32(node->z)) - uint32_t(low32(zi)));
             if (dx < -tol || dx > tol || dy < -tol || dy > tol || dz < -tol || dz > tol) continue;
             if (int64_t(dx) * dx + int64_t(dy) * dy + int64_t(dz) * dz <= tol2) return node;
         }
+        const uint32_t index = static_cast<uint32_t>(_nodes.size());
         _nodes.emplace_back();
+        nextNode.push_back(kEnd);
         OptimizedNode* node = &_nodes.back();
         node->x = xi;
         node->y = yi;
         node->z = zi;
-        list.push_back(node);
+        node->faces.reserve(6);  // the usual valence of a closed triangle mesh
+        if (slot->second.first == kEnd) {
+            slot->second.first = index;
+        } else {
+            nextNode[slot->second.second] = index;
+        }
+        slot->second.second = index;
         return node;
     };
 
@@ -182,7 +195,8 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
         OptimizedNode* b = nodeFor(s.x1, s.y1, s.z1);
         OptimizedNode* c = nodeFor(s.x2, s.y2, s.z2);
         if (a == b || b == c || a == c) continue;
-        auto* face = new OptimizedFace;
+        _facePool.emplace_back();
+        OptimizedFace* face = &_facePool.back();
         face->a = a;
         face->b = b;
         face->c = c;

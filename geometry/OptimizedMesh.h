@@ -58,11 +58,13 @@ public:
 
     const std::deque<OptimizedNode>& nodes() const { return _nodes; }
 
-    std::vector<OptimizedFace*> faces;  // owned, in source triangle order
+    std::vector<OptimizedFace*> faces;  // owned (kept in a pool), in source triangle order
     uint32_t debugOutput = 0;           // non-zero: counts log and debug file
     int32_t mergeTolerance = 30;        // micrometres, at least 1
     BoundingBox box;                    // of the placed mesh, set by transformedCopy
 
 private:
-    std::deque<OptimizedNode> _nodes;  // deque: node addresses stay valid while it grows
+    // Deques: addresses stay valid while they grow, and one block holds many records.
+    std::deque<OptimizedNode> _nodes;
+    std::deque<OptimizedFace> _facePool;
 };

@@ -307,3 +307,30 @@ TEST(IndexModelTest, BunnyKeepsInvariants) {
     EXPECT_TRUE(sameTriangles(*all, mesh));
     EXPECT_GT(model->volume, 0.0);
 }
+
+TEST(IndexModelTest, WideFansAreCountedWhole) {
+    // A closed double cone of 100 sectors: apex and base centre each meet 100 faces.
+    struct Case {
+        int skipped;  // sectors left out of the upper fan
+        bool holes;
+    };
+    const Case cases[] = {{0, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skipped);
+        MeshModel mesh;
+        const int n = 100;
+        const double r = kEdge, pi = 3.141592653589793;
+        for (int i = 0; i < n; ++i) {
+            const double a0 = 2 * pi * i / n, a1 = 2 * pi * (i + 1) / n;
+            const double x0 = r * std::cos(a0), y0 = r * std::sin(a0);
+            const double x1 = r * std::cos(a1), y1 = r * std::sin(a1);
+            if (i >= c.skipped) addTriangle(mesh, 0, 0, kEdge, x0, y0, 0, x1, y1, 0);
+            addTriangle(mesh, 0, 0, -kEdge, x1, y1, 0, x0, y0, 0);
+        }
+        // Ring points must be bit-identical between sectors: cos and sin are, per angle.
+        std::string log;
+        auto model = indexQuietly(mesh, &log);
+        EXPECT_EQ(model->vertices.size(), size_t(n + 2));
+        EXPECT_EQ(model->hasHoles, c.holes);
+    }
+}

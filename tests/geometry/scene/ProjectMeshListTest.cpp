@@ -166,7 +166,9 @@ TEST_F(ProjectMeshListTest, UnknownObjectStillDropsEntriesWithoutInstances) {
 
 TEST_F(ProjectMeshListTest, NullObjectFindsNothing) {
     ProjectMeshEntry& entry = addEntry("a.stl", 2);
-    entry.instances[0] = nullptr;  // a removed slot
+    entry.instances[0] = nullptr;  // a removed slot, as removeNode leaves it
+    delete entry.supports[0];
+    entry.supports[0] = nullptr;
     std::array<uint32_t, 2> at = {5, 5};
     std::string name = "unchanged";
     EXPECT_EQ(list.findEntryByNode(nullptr), nullptr);
