@@ -146,34 +146,3 @@ void CommonSlicer::releaseContourPaths()
             if (slice)
                 slice->releaseContourLists();
 }
-
-uint32_t CommonSlicer::getNumberOfMeshInstances() const
-{
-    uint32_t count = 0;
-    for (const SlicerProjectMesh* mesh : meshes)
-        count += static_cast<uint32_t>(mesh->instances.size());
-    return count;
-}
-
-uint32_t CommonSlicer::getPartialSequentialSliceIndex(double height) const
-{
-    uint32_t result = 0xFFFFFFFFu;
-    if (meshes.empty())
-        return result;
-    double stacked = 0.0;
-    size_t flat = 0;
-    for (const SlicerProjectMesh* mesh : meshes)
-        for (const SlicerProjectInstance* instance : mesh->instances) {
-            const size_t count = flat < slices.size() ? slices[flat].size() : 0;
-            const double inc =
-                instance->configurations.empty() ? 0.0 : instance->configurations[0]->sliceInc;
-            for (size_t s = 0; s < count; ++s) {
-                if (height <= stacked)
-                    return result + static_cast<uint32_t>(s);
-                stacked += inc;
-            }
-            result += static_cast<uint32_t>(count);
-            ++flat;
-        }
-    return result;
-}

@@ -55,7 +55,13 @@ public:
                                SlicingReport* report);
     void runInsets(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
                    SlicingReport* report);
+    // Timed loop of the insets step: one parallel region per instance.
+    void computeAllInsets();
+    // Inset issues and overlapping instances, appended to the report's critical text.
+    void reportInsetIssues(SlicingReport* report);
     void runInfills(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
+    // Timed loop of the infill step: one parallel region per instance.
+    void computeAllInfills();
     void releasePartMeshes();
     void runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
     void runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);

@@ -6,7 +6,6 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
 #include "slicing/PerfTimer.h"
-#include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
@@ -31,60 +30,6 @@ void pendingStep(CommonSlicer& job, SlicingStatusBar* statusBar, SlicingProgress
 }
 
 } // namespace
-
-// --- projection and polygons extraction ---
-
-void CommonSlicer::runProjection(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
-                                 bool quick)
-{
-    PerfTimer timer("Projection");
-    showProgress(statusBar, "Projection", false);
-    uint32_t flat = 0;
-    for (SlicerProjectMesh* mesh : meshes)
-        for (SlicerProjectInstance* instance : mesh->instances)
-            Slice(flat++, instance, quick);
-    stepTimings.push_back(timer.stop());
-    showProgress(statusBar, "Projection", true);
-    setProgress(progressBar, 2);
-}
-
-// Allocation only; the faces are not cut yet.
-void CommonSlicer::Slice(uint32_t instanceIndex, SlicerProjectInstance* instance, bool quick)
-{
-    pendingStepCalls.push_back(quick ? "QuickSlice_Slice" : "Slice");
-    double lowest = 0.0;
-    double highest = 0.0;
-    AllocateSlices(instanceIndex, instance, lowest, highest);
-    std::cout << "Slice" << " MeshMinZ = " << lowest << " MeshMaxZ = " << highest << std::endl;
-}
-
-void CommonSlicer::runPolygonsExtraction(SlicingStatusBar* statusBar,
-                                         SlicingProgressBar* progressBar, SlicingReport*)
-{
-    for (SliceTable& table : slices)
-        for (SliceLayer* slice : table)
-            slice->releaseSegments();
-    pendingStep(*this, statusBar, progressBar, "extractPolygons", "Polygons extraction", "Polygon", 3);
-}
-
-// --- insets, infills ---
-
-void CommonSlicer::runInsets(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
-                             SlicingReport*)
-{
-    pendingStep(*this, statusBar, progressBar, "runInsets", "Insets", "Insets", 4);
-}
-
-void CommonSlicer::runInfills(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runInfills", "Infills", "Infills", 5);
-}
-
-void destroyInfillPattern(InfillBase2D* pattern)
-{
-    // No pattern type exists yet, so no record can hold one.
-    (void)pattern;
-}
 
 // --- supports, skirt, brim, raft ---
 
@@ -184,11 +129,6 @@ void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, 
 void GCodeSliceFromBed(CommonSlicer& job, std::vector<SlicerProjectMesh*>&)
 {
     pendingStep(job, nullptr, nullptr, "GCodeSliceFromBed", "", "", -1);
-}
-
-void CommonSlicer::noSliceReport(SlicingReport*)
-{
-    pendingStep(*this, nullptr, nullptr, "noSliceReport", "", "", -1);
 }
 
 void checkWipeTowersPlacement(CommonSlicer& job, SlicingReport*)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+class InfillBase2D;
+
+// Per-layer infill entries of one feature (infill, top, bottom or top/bottom): slice s
+// uses entry s mod the entry count. The slicing job only reads the list and clones its
+// entries; the objects belong to whoever filled it.
+class AdvancedInfillConfiguration {
+public:
+    std::vector<InfillBase2D*> infills; // in entry order
+};

@@ -1,0 +1,207 @@
+#include "slicing/FaceSlicer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "geometry/OptimizedMesh.h"
+#include "slicing/FirstLayerSettings.h"
+#include "slicing/Line2D.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+
+namespace {
+
+constexpr uint32_t kNoSlice = 0xFFFFFFFFu;
+constexpr uint32_t kProgressEvery = 100000;
+
+// The point where edge v-w crosses the plane at height h (integer arithmetic, truncating).
+ClipperLib::IntPoint crossing(const OptimizedNode* v, const OptimizedNode* w, int64_t h) {
+    const int64_t dz = w->z - v->z;
+    return {(w->x - v->x) * (h - v->z) / dz + v->x, (w->y - v->y) * (h - v->z) / dz + v->y};
+}
+
+}  // namespace
+
+FaceSlicer::FaceSlicer(const SliceTable& slices, uint32_t partIndex) {
+    _tops.reserve(slices.size());
+    _planes.reserve(slices.size());
+    _tables.reserve(slices.size());
+    for (const SliceLayer* slice : slices) {
+        // Rounded, not truncated: a top summed up from increments is off by a few ulps
+        // (0.2 fifty times is 9.999999999999996), and a truncated plane would cut 1 um below
+        // a flat top or miss the faces that end at it.
+        const int64_t top = std::llround(slice->accZHeight * 1000.0);
+        _tops.push_back(static_cast<double>(top));
+        _planes.push_back(static_cast<int32_t>(top));
+        _tables.push_back(partIndex < slice->segmentTables.size()
+                              ? slice->segmentTables[partIndex]
+                              : nullptr);
+    }
+}
+
+void FaceSlicer::findSliceRange(int64_t low, int64_t high, uint32_t& first,
+                                uint32_t& last) const {
+    const int64_t m = static_cast<int64_t>(_tops.size());
+    if (m == 0) {  // the unsigned m - 1 would name slice 4294967295
+        first = 1;
+        last = 0;
+        return;
+    }
+    const double lowTop = static_cast<double>(low);
+    const double highTop = static_cast<double>(high);
+    int64_t found = m - 1;
+    for (int64_t lo = 0, hi = m - 1; lo <= hi;) {
+        const int64_t mid = (lo + hi) / 2;
+        const double t = _tops[static_cast<size_t>(mid)];
+        if (t == lowTop) {
+            found = mid;
+            break;
+        }
+        if (t > lowTop) {
+            found = mid;
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    first = static_cast<uint32_t>(found);
+    found = 0;
+    for (int64_t lo = 0, hi = m - 1; lo <= hi;) {
+        const int64_t mid = (lo + hi) / 2;
+        const double t = _tops[static_cast<size_t>(mid)];
+        if (t == highTop) {
+            found = mid;
+            break;
+        }
+        if (t < highTop) {
+            found = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    last = static_cast<uint32_t>(found);
+}
+
+void FaceSlicer::sliceFace(OptimizedMesh& part, uint32_t faceIndex) const {
+    OptimizedFace* face = part.faces[faceIndex];
+    face->firstSlice = kNoSlice;
+    const OptimizedNode* nodes[3] = {face->a, face->b, face->c};
+    const int64_t low = std::min({nodes[0]->z, nodes[1]->z, nodes[2]->z});
+    const int64_t high = std::max({nodes[0]->z, nodes[1]->z, nodes[2]->z});
+    uint32_t first = 0, last = 0;
+    findSliceRange(low, high, first, last);
+    for (uint32_t j = first; j <= last && first <= last; ++j) {
+        const int64_t h = _planes[j];
+        bool up[3];
+        int upCount = 0;
+        for (int k = 0; k < 3; ++k) upCount += (up[k] = nodes[k]->z >= h) ? 1 : 0;
+        if (upCount == 0 || upCount == 3) continue;
+        // v: the node alone on its side
+        int v = 0;
+        for (int k = 0; k < 3; ++k)
+            if (up[k] == (upCount == 1)) v = k;
+        if (upCount == 1 && nodes[v]->z == h) continue;  // only touches the plane
+        const OptimizedNode* V = nodes[v];
+        const OptimizedNode* N = nodes[(v + 1) % 3];
+        const OptimizedNode* P = nodes[(v + 2) % 3];
+        ClipperLib::IntPoint from, to;
+        if (upCount == 2) {  // v alone below
+            from = crossing(V, P, h);
+            to = crossing(V, N, h);
+        } else {
+            from = crossing(V, N, h);
+            to = crossing(V, P, h);
+        }
+        tbb::concurrent_vector<Line2D*>* table = _tables[j];
+        if (!table) continue;
+        auto* line = new Line2D(from.X, from.Y, to.X, to.Y, faceIndex);
+        table->push_back(line);
+        face->segments.push_back(line);
+        if (face->firstSlice == kNoSlice) face->firstSlice = j;
+    }
+}
+
+void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
+    const int64_t count = static_cast<int64_t>(part.faces.size());
+#pragma omp parallel for schedule(static)
+    for (int64_t i = 0; i < count; ++i) {
+        sliceFace(part, static_cast<uint32_t>(i));
+        if (i % kProgressEvery == 0)
+            std::cout << "Face " << i << " over " << count << std::endl;
+    }
+}
+
+void QuickSlice_Slice(CommonSlicer& job, uint32_t, SlicerProjectInstance* instance) {
+    if (!instance || instance->configurations.empty()) return;
+    double lo = 1e9;
+    double hi = -1e10;
+    for (const OptimizedMesh* part : instance->parts) {
+        if (!part) continue;
+        lo = std::min(lo, part->box.zMin);
+        hi = std::max(hi, part->box.zMax);
+    }
+    lo = static_cast<double>(static_cast<int64_t>(lo));
+    hi = static_cast<double>(static_cast<int64_t>(hi));
+    SlicerConfiguration* c0 = instance->configurations.front();
+    if (c0->sliceFrom < 0) c0->sliceFrom = lo / 1000.0;
+    if (c0->sliceTo <= 0) c0->sliceTo = hi / 1000.0;
+    if (!job.firstLayer) return;
+
+    auto* f = new SlicerConfiguration(*c0);  // values copied, pointer-held settings shared
+    f->sliceFrom = c0->sliceFrom;
+    f->sliceInc = job.firstLayer->layerIncrement;
+    f->sliceTo = c0->sliceFrom + job.firstLayer->layerIncrement;
+    std::cout << "QuickSlice_Slice" << " first Layer " << std::endl;
+    std::cout << "sliceFrom = " << f->sliceFrom << " sliceTo = " << f->sliceTo
+              << " sliceInc = " << f->sliceInc << std::endl;
+    c0->sliceFrom = f->sliceTo;
+    instance->configurations.front() = f;
+    instance->configurations.push_back(c0);
+}
+
+void CommonSlicer::runProjection(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
+                                 bool quick) {
+    PerfTimer timer("Projection");
+    showProgress(statusBar, "Projection", false);
+    uint32_t flat = 0;
+    for (SlicerProjectMesh* mesh : meshes)
+        for (SlicerProjectInstance* instance : mesh->instances) Slice(flat++, instance, quick);
+    stepTimings.push_back(timer.stop());
+    showProgress(statusBar, "Projection", true);
+    setProgress(progressBar, 2);
+}
+
+void CommonSlicer::Slice(uint32_t instanceIndex, SlicerProjectInstance* instance, bool quick) {
+    if (!instance) return;
+    if (quick) QuickSlice_Slice(*this, instanceIndex, instance);
+    double lowest = 0.0;
+    double highest = 0.0;
+    AllocateSlices(instanceIndex, instance, lowest, highest);
+    std::cout << "Slice" << " MeshMinZ = " << lowest << " MeshMaxZ = " << highest << std::endl;
+    if (instanceIndex >= slices.size()) return;  // AllocateSlices said so
+
+    SliceTable& table = slices[instanceIndex];
+    const size_t partCount = instance->parts.size();
+    for (SliceLayer* slice : table) {
+        std::vector<SegmentTable*>& tables = slice->segmentTables;
+        for (size_t k = partCount; k < tables.size(); ++k) {
+            for (Line2D* line : *tables[k]) delete line;
+            delete tables[k];
+        }
+        const size_t old = std::min(tables.size(), partCount);
+        tables.resize(partCount);
+        for (size_t k = old; k < partCount; ++k) tables[k] = new SegmentTable;
+    }
+    for (size_t k = 0; k < partCount; ++k) {
+        OptimizedMesh* part = instance->parts[k];
+        if (!part) continue;
+        FaceSlicer(table, static_cast<uint32_t>(k)).sliceFaces(*part);
+        std::cout << "Number of faces " << part->faces.size() << std::endl;
+    }
+    std::cout << "Number of layers " << table.size() << std::endl;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <tbb/concurrent_vector.h>
+
+#include "slicing/CommonSlicer.h"
+
+class Line2D;
+class OptimizedMesh;
+class SlicerProjectInstance;
+
+// Cuts the faces of one part of one instance by the planes of that instance's slices.
+// Built from the instance's slice table, whose records must exist and whose segment
+// tables must already be sized to the instance's part count. The slice tops are read once,
+// so a table must not change while a FaceSlicer built on it is in use.
+class FaceSlicer {
+public:
+    FaceSlicer(const SliceTable& slices, uint32_t partIndex);
+
+    // The candidate slices of a face spanning [low, high] micrometres: first is the first
+    // slice whose top is at least low, last the last one whose top is at most high. Without
+    // slices the range is empty (first 1, last 0); first > last always means none.
+    void findSliceRange(int64_t low, int64_t high, uint32_t& first, uint32_t& last) const;
+
+    // Cuts every face of `part` (parallel over faces, static split): appends one Line2D per
+    // crossing to the slice's segment table of this part and to the face's `segments`, and
+    // sets each face's `firstSlice` (all ones when no slice cuts it).
+    void sliceFaces(OptimizedMesh& part) const;
+
+    size_t sliceCount() const { return _tops.size(); }
+
+private:
+    // Cuts one face; returns the number of segments made.
+    void sliceFace(OptimizedMesh& part, uint32_t faceIndex) const;
+
+    std::vector<double> _tops;     // accZHeight x 1000 per slice, whole micrometres
+    std::vector<int32_t> _planes;  // the same: the cutting heights
+    std::vector<tbb::concurrent_vector<Line2D*>*> _tables;  // this part's table per slice
+};
+
+// The quick slicer's first-layer range: fills an open lower or upper end of the instance's
+// first configuration from its parts' extent and, when the job has a first-layer block,
+// puts a copy of that configuration in front with the first layer's height. The copy is
+// not freed by the job (configurations belong to the job assembly).
+void QuickSlice_Slice(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectInstance* instance);

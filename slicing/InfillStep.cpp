@@ -1,0 +1,127 @@
+// The infill step of the job: every slice gets its infill record, its own pattern clones,
+// its regions and the paths of its patterns.
+#include "slicing/AdvancedInfillConfiguration.h"
+#include "slicing/CommonSlicer.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceInfillData.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/infill/InfillBase2D.h"
+#include "slicing/infill/InfillKind.h"
+#include "slicing/infill/InfillRegions.h"
+
+void destroyInfillPattern(InfillBase2D* pattern) { delete pattern; }
+
+namespace {
+
+// The slice's own copy of one feature's pattern. An advanced list with entries gives entry
+// s mod its length; an empty list falls back to the feature's own pattern, as if there were
+// no advanced list at all (and then the layer rotation applies).
+InfillBase2D* slicePattern(const AdvancedInfillConfiguration* advanced, const InfillBase2D* own,
+                           uint32_t sliceIndex, bool& fromAdvanced)
+{
+    fromAdvanced = advanced && !advanced->infills.empty();
+    if (fromAdvanced) {
+        const InfillBase2D* entry = advanced->infills[sliceIndex % advanced->infills.size()];
+        return entry ? entry->clone() : nullptr;
+    }
+    return own ? own->clone() : nullptr;
+}
+
+// Line-like patterns turn by 90 degrees from one slice to the next.
+void turnForLayer(InfillBase2D* pattern, bool fromAdvanced, InfillKind kind, uint32_t sliceIndex)
+{
+    if (!pattern || fromAdvanced)
+        return;
+    if (kind == InfillKindParallelLine || kind == InfillKindZigZag || kind == InfillKindRoundZigZag)
+        pattern->setAngle(pattern->getRotation() + 90.0 * sliceIndex);
+}
+
+void computeSliceInfill(SliceLayer& slice, const SlicerProjectInstance* instance,
+                        uint32_t instanceIndex, uint32_t s,
+                        const std::vector<SliceTable>& slices)
+{
+    slice.releaseInfillData();
+    SliceInfillData* record = new SliceInfillData;
+    slice.infillData = record;
+    if (!slice.configuration)
+        return; // no layer range: nothing to fill with
+
+    const InfillSection& cfg = slice.configuration->infill;
+    bool advancedInfill = false;
+    bool advancedTopBottom = false;
+    bool advancedTop = false;
+    bool advancedBottom = false;
+    record->infillPattern = slicePattern(cfg.advancedInfill, cfg.infillPattern, s, advancedInfill);
+    record->topBottomPattern =
+        slicePattern(cfg.advancedTopBottom, cfg.topBottomPattern, s, advancedTopBottom);
+    record->topPattern = slicePattern(cfg.advancedTop, cfg.topPattern, s, advancedTop);
+    record->bottomPattern = slicePattern(cfg.advancedBottom, cfg.bottomPattern, s, advancedBottom);
+    record->downCount = cfg.downCount;
+    record->upCount = cfg.upCount;
+    record->debug = cfg.debug;
+    record->vaseMode = cfg.vaseMode;
+
+    if (record->vaseMode && !(s < record->downCount && s < record->upCount))
+        return;
+
+    turnForLayer(record->infillPattern, advancedInfill, cfg.infillKind, s);
+    turnForLayer(record->topBottomPattern, advancedTopBottom, cfg.topBottomKind, s);
+    turnForLayer(record->topPattern, advancedTop, cfg.topKind, s);
+    turnForLayer(record->bottomPattern, advancedBottom, cfg.bottomKind, s);
+
+    computeInfillRegions(*record, slice.islands, instanceIndex, s, slices);
+    const bool pictures = record->debug && s != 0;
+    if (pictures)
+        writeInfillSVG(*record, "output/PolygonInfills", instanceIndex, s,
+                       slice.contours.closedPolygons);
+
+    generateInfillPaths(*record, instance);
+    if (pictures)
+        writeInfillSVG(*record, "output/PolygonInfill", instanceIndex, s,
+                       record->infillPaths.polygons);
+    generateTopBottomPaths(*record, instance);
+    if (pictures)
+        writeInfillSVG(*record, "output/PolygonTopBottom", instanceIndex, s,
+                       record->topBottomPaths.polygons);
+    generateTopPaths(*record, instance);
+    if (pictures)
+        writeInfillSVG(*record, "output/PolygonTop", instanceIndex, s, record->topPaths.polygons);
+    generateBottomPaths(*record, instance);
+    if (pictures)
+        writeInfillSVG(*record, "output/PolygonBottom", instanceIndex, s,
+                       record->bottomPaths.polygons);
+}
+
+} // namespace
+
+void CommonSlicer::runInfills(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    showProgress(statusBar, "Infills", false);
+    computeAllInfills();
+    showProgress(statusBar, "Infills", true);
+    setProgress(progressBar, 5);
+}
+
+void CommonSlicer::computeAllInfills()
+{
+    PerfTimer timer("Infills");
+    uint32_t flat = 0;
+    for (SlicerProjectMesh* mesh : meshes)
+        for (size_t i = 0; i < mesh->instances.size(); ++i, ++flat) {
+            if (flat >= slices.size())
+                continue;
+            const SlicerProjectInstance* instance = mesh->instances[i];
+            SliceTable& table = slices[flat];
+            const int count = static_cast<int>(table.size());
+            // Each slice writes only its own record; neighbours' rings are only read.
+#pragma omp parallel for schedule(static)
+            for (int s = 0; s < count; ++s)
+                if (table[s])
+                    computeSliceInfill(*table[s], instance, flat, static_cast<uint32_t>(s),
+                                       slices);
+        }
+    stepTimings.push_back(timer.stop());
+}

@@ -1,0 +1,59 @@
+#include "slicing/PolygonsExtraction.h"
+
+#include "slicing/CommonSlicer.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/SlicingReports.h"
+
+void extractPolygons(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectInstance* instance) {
+    if (!instance || instanceIndex >= job.slices.size()) return;
+    SliceTable& table = job.slices[instanceIndex];
+    const PolygonSection defaults;
+    for (size_t j = 0; j < table.size(); ++j) {
+        SliceLayer* slice = table[j];
+        if (!slice) continue;
+        const PolygonSection& settings =
+            slice->configuration ? slice->configuration->polygon : defaults;
+        SliceContours& contours = slice->contours;
+        contours.cleanDistance = settings.cleanDistance;
+        contours.performPolygonsUnion = settings.performPolygonsUnion;
+        contours.keepShellOnly = settings.keepShellOnly;
+        const uint32_t sliceIndex = static_cast<uint32_t>(j);
+        for (size_t k = 0; k < slice->segmentTables.size(); ++k) {
+            const OptimizedMesh* part = k < instance->parts.size() ? instance->parts[k] : nullptr;
+            SegmentTable* segments = slice->segmentTables[k];
+            if (!part || !segments) continue;
+            SliceContours partContours;
+            partContours.cleanDistance = settings.cleanDistance;
+            partContours.performPolygonsUnion = settings.performPolygonsUnion;
+            partContours.keepShellOnly = settings.keepShellOnly;
+            partContours.assemble(settings.debug, *segments, *part, sliceIndex);
+            if (settings.debug)
+                partContours.writeSvg("output/Polygon", instanceIndex, static_cast<uint32_t>(k),
+                                      sliceIndex);
+            for (ClipperLib::Path& polygon : partContours.closedPolygons)
+                contours.closedPolygons.push_back(std::move(polygon));
+            if (partContours.openPolygonIssue) contours.openPolygonIssue = true;
+        }
+        if (contours.performPolygonsUnion) contours.unionPolygons();
+        if (contours.keepShellOnly) contours.applyKeepShellOnly();
+        slice->releaseSegments();
+    }
+}
+
+void CommonSlicer::runPolygonsExtraction(SlicingStatusBar* statusBar,
+                                         SlicingProgressBar* progressBar, SlicingReport* report) {
+    PerfTimer timer("Polygon");
+    showProgress(statusBar, "Polygons extraction", false);
+    uint32_t flat = 0;
+    for (SlicerProjectMesh* mesh : meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            extractPolygons(*this, flat++, instance);
+    stepTimings.push_back(timer.stop());
+    showProgress(statusBar, "Polygons extraction", true);
+    setProgress(progressBar, 3);
+    if (report) polygonIssueReport(*this, report);
+}

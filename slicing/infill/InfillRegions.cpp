@@ -1,0 +1,181 @@
+#include "slicing/infill/InfillRegions.h"
+
+#include <fstream>
+
+#include "slicing/SliceInfillData.h"
+#include "slicing/SliceIslands.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/infill/InfillBase2D.h"
+
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+namespace {
+
+Paths offset(const Paths& paths, int32_t delta)
+{
+    ClipperLib::ClipperOffset clipperOffset(2.0, 0.25);
+    clipperOffset.MiterLimit = 2.0;
+    clipperOffset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths solution;
+    clipperOffset.Execute(solution, static_cast<double>(delta));
+    return solution;
+}
+
+Paths difference(const Paths& subject, const Paths& clip)
+{
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    clipper.AddPaths(clip, ClipperLib::ptClip, true);
+    Paths solution;
+    clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftEvenOdd,
+                    ClipperLib::pftEvenOdd);
+    return solution;
+}
+
+Paths unite(const Paths& a, const Paths& b)
+{
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(a, ClipperLib::ptSubject, true);
+    clipper.AddPaths(b, ClipperLib::ptSubject, true);
+    Paths solution;
+    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+    return solution;
+}
+
+// The region edge of a pattern, measured from the innermost ring's centre line:
+// half a line width plus half the ring's width inwards, less the overlap.
+int32_t innerDelta(const InfillBase2D& pattern, int32_t halfRingWidth)
+{
+    const int32_t w = static_cast<int32_t>(pattern.getExtrusionWidth());
+    const double o = pattern.getOverlap();
+    return static_cast<int32_t>(-(w / 2) - halfRingWidth + w * o / 100.0);
+}
+
+// How far a skin grows into its neighbour: half a line width less the overlap.
+int32_t skinGrowth(const InfillBase2D& pattern)
+{
+    const int32_t w = static_cast<int32_t>(pattern.getExtrusionWidth());
+    const double o = pattern.getOverlap();
+    return static_cast<int32_t>(w / 2 - w * o / 100.0);
+}
+
+void writeSvgPaths(std::ostream& out, const Paths& paths, const char* colour)
+{
+    for (const Path& path : paths) {
+        if (path.empty())
+            continue;
+        out << "<path fill=\"none\" d=\"M" << path[0].X << " " << path[0].Y << " ";
+        for (size_t k = 1; k < path.size(); ++k)
+            out << " L " << path[k].X << " " << path[k].Y;
+        out << " Z\" stroke=\"" << colour << "\" stroke-width=\"50\" />\n";
+    }
+}
+
+} // namespace
+
+void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
+                          uint32_t instanceIndex, uint32_t sliceIndex,
+                          const std::vector<tbb::concurrent_vector<SliceLayer*>>& slices)
+{
+    if (islands.insets.empty())
+        return;
+    if (!record.infillPattern && !record.topBottomPattern && !record.topPattern &&
+        !record.bottomPattern)
+        return;
+
+    const int32_t h = islands.extrusionWidths.empty() ? 0 : islands.extrusionWidths.back() / 2;
+    const Paths& innermost = islands.insets.back().polygons;
+
+    const Paths regionI =
+        record.infillPattern ? offset(innermost, innerDelta(*record.infillPattern, h)) : Paths();
+    Paths topCandidate;
+    Paths bottomCandidate;
+    if (record.topBottomPattern) {
+        topCandidate = offset(innermost, innerDelta(*record.topBottomPattern, h));
+        bottomCandidate = topCandidate;
+    } else {
+        if (record.topPattern)
+            topCandidate = offset(innermost, innerDelta(*record.topPattern, h));
+        if (record.bottomPattern)
+            bottomCandidate = offset(innermost, innerDelta(*record.bottomPattern, h));
+    }
+    Paths exposedAbove = regionI;
+    Paths exposedBelow = regionI;
+
+    static const tbb::concurrent_vector<SliceLayer*> noSlices;
+    const tbb::concurrent_vector<SliceLayer*>& table =
+        instanceIndex < slices.size() ? slices[instanceIndex] : noSlices;
+    const int64_t sliceCount = static_cast<int64_t>(table.size());
+    // The neighbour's second innermost ring (or its only one) and its innermost ring.
+    auto cutByNeighbour = [&](int64_t j, Paths& sparse, Paths& skin) {
+        if (j < 0 || j >= sliceCount || !table[j])
+            return;
+        const std::vector<PolygonSet>& rings = table[j]->islands.insets;
+        const size_t n = rings.size();
+        if (n < 1)
+            return;
+        sparse = difference(sparse, rings[n >= 2 ? n - 2 : 0].polygons);
+        skin = difference(skin, rings[n - 1].polygons);
+    };
+    cutByNeighbour(static_cast<int64_t>(sliceIndex) - record.downCount, exposedBelow,
+                   bottomCandidate);
+    cutByNeighbour(static_cast<int64_t>(sliceIndex) + record.upCount + 1, exposedAbove,
+                   topCandidate);
+
+    const Paths exposed = unite(exposedAbove, exposedBelow);
+    record.topRegion = topCandidate;
+    record.bottomRegion = bottomCandidate;
+    record.topBottomRegion = unite(topCandidate, bottomCandidate);
+    // Where a place would be both, the top skin wins.
+    if (record.bottomPattern)
+        record.bottomRegion =
+            difference(bottomCandidate, offset(record.topRegion, skinGrowth(*record.bottomPattern)));
+
+    const Paths covered = difference(regionI, exposed);
+    const Paths grownSkins = record.infillPattern
+                                 ? offset(record.topBottomRegion, skinGrowth(*record.infillPattern))
+                                 : Paths();
+    record.infillRegion = difference(covered, grownSkins);
+}
+
+void generateInfillPaths(SliceInfillData& record, const SlicerProjectInstance* instance)
+{
+    if (record.infillPattern)
+        record.infillPaths.polygons = record.infillPattern->getInfill(record.infillRegion, instance, 1);
+}
+
+void generateTopBottomPaths(SliceInfillData& record, const SlicerProjectInstance* instance)
+{
+    if (record.topBottomPattern && !record.topPattern && !record.bottomPattern)
+        record.topBottomPaths.polygons =
+            record.topBottomPattern->getInfill(record.topBottomRegion, instance, 1);
+}
+
+void generateTopPaths(SliceInfillData& record, const SlicerProjectInstance* instance)
+{
+    if (record.topPattern && !record.topBottomPattern)
+        record.topPaths.polygons = record.topPattern->getInfill(record.topRegion, instance, 1);
+}
+
+void generateBottomPaths(SliceInfillData& record, const SlicerProjectInstance* instance)
+{
+    if (record.bottomPattern && !record.topBottomPattern)
+        record.bottomPaths.polygons =
+            record.bottomPattern->getInfill(record.bottomRegion, instance, 1);
+}
+
+void writeInfillSVG(const SliceInfillData& record, const std::string& prefix, uint32_t first,
+                    uint32_t second, const Paths& paths)
+{
+    std::ofstream out(prefix + "_" + std::to_string(first) + "_" + std::to_string(second) + ".svg",
+                      std::ios::app);
+    if (!out)
+        return;
+    out << "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
+    writeSvgPaths(out, paths, "blue");
+    writeSvgPaths(out, record.infillRegion, "green");
+    writeSvgPaths(out, record.topBottomRegion, "red");
+    out << "</svg>\n";
+}
