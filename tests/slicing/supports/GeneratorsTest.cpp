@@ -155,3 +155,24 @@ TEST(GeneratorsTest, EnlargerReportsANegativeStart)
 }
 
 } // namespace
+
+namespace {
+
+// Under AddressSanitizer this also shows the record is freed exactly once.
+TEST(GeneratorsTest, SharedSkirtGoesWithItsLastSlice)
+{
+    auto* skirt = new SkirtGenerator();
+    skirt->output.resize(2);
+    auto* first = new SliceLayer();
+    auto* second = new SliceLayer();
+    for (SliceLayer* slice : {first, second}) {
+        slice->skirt = skirt;
+        skirt->attach();
+    }
+    delete first;
+    EXPECT_EQ(skirt->attachedSlices(), 1u);
+    EXPECT_TRUE(skirt->output.empty());
+    delete second;
+}
+
+} // namespace
