@@ -56,11 +56,15 @@ void ContourAssembly::linkSegments(SegmentTable& table, const OptimizedMesh& mes
         Line2D* const s0 = table[index];
         if (!s0 || s0->visited) continue;
         Path path{IntPoint(s0->x1, s0->y1)};
+        // Closed only when the chain ends back at s0. Tiny segments around a node just off
+        // the plane can meet s0 within the tolerance early on while the chain goes on
+        // around the contour; such a chain may still end elsewhere and is open.
         bool closes = false;
         Line2D* current = s0;
         while (current) {
             path.emplace_back(current->x2, current->y2);
             current->visited = true;
+            closes = false;
             // A face index outside the part ends the chain instead of reading past the list.
             if (current->faceIndex >= mesh.faces.size()) break;
             const OptimizedFace* face = mesh.faces[current->faceIndex];

@@ -1,6 +1,7 @@
 #include "slicing/FaceSlicer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "geometry/OptimizedMesh.h"
@@ -30,8 +31,12 @@ FaceSlicer::FaceSlicer(const SliceTable& slices, uint32_t partIndex) {
     _planes.reserve(slices.size());
     _tables.reserve(slices.size());
     for (const SliceLayer* slice : slices) {
-        _tops.push_back(slice->accZHeight * 1000.0);
-        _planes.push_back(static_cast<int32_t>(slice->accZHeight * 1000.0));
+        // Rounded, not truncated: a top summed up from increments is off by a few ulps
+        // (0.2 fifty times is 9.999999999999996), and a truncated plane would cut 1 um below
+        // a flat top or miss the faces that end at it.
+        const int64_t top = std::llround(slice->accZHeight * 1000.0);
+        _tops.push_back(static_cast<double>(top));
+        _planes.push_back(static_cast<int32_t>(top));
         _tables.push_back(partIndex < slice->segmentTables.size()
                               ? slice->segmentTables[partIndex]
                               : nullptr);

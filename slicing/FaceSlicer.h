@@ -35,8 +35,8 @@ private:
     // Cuts one face; returns the number of segments made.
     void sliceFace(OptimizedMesh& part, uint32_t faceIndex) const;
 
-    std::vector<double> _tops;   // accZHeight x 1000 per slice, micrometres
-    std::vector<int32_t> _planes;  // the same, truncated: the cutting heights
+    std::vector<double> _tops;     // accZHeight x 1000 per slice, whole micrometres
+    std::vector<int32_t> _planes;  // the same: the cutting heights
     std::vector<tbb::concurrent_vector<Line2D*>*> _tables;  // this part's table per slice
 };
 

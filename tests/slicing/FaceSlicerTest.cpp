@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "slicing/FaceSlicer.h"
+#include "slicing/Line2D.h"
+#include "support/TestPaths.h"
+#include "tests/slicing/SlicingFixtures.h"
+
+namespace {
+
+using namespace slicingfixtures;
+
+// Slice records with the given tops (mm) and one empty segment table each.
+class SliceStack {
+public:
+    explicit SliceStack(const std::vector<double>& topsMm) {
+        for (double top : topsMm) {
+            auto* s = new SliceLayer;
+            s->accZHeight = top;
+            s->segmentTables.push_back(new SegmentTable);
+            table.push_back(s);
+        }
+    }
+    ~SliceStack() {
+        for (SliceLayer* s : table) delete s;
+    }
+    SegmentTable& segments(size_t slice) { return *table[slice]->segmentTables[0]; }
+    SliceTable table;
+};
+
+using Segment = std::array<int64_t, 4>;
+
+std::vector<Segment> sortedSegments(const SegmentTable& table) {
+    std::vector<Segment> result;
+    for (const Line2D* l : table) result.push_back({l->x1, l->y1, l->x2, l->y2});
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+struct RangeCase {
+    const char* what;
+    int64_t low, high;  // micrometres
+    uint32_t first, last;
+};
+
+TEST(FaceSlicerTest, FindSliceRangeKeepsTopsWithinTheFaceHeight) {
+    SliceStack stack({0.2, 0.4, 0.6, 0.8, 1.0});
+    const FaceSlicer slicer(stack.table, 0);
+    const RangeCase cases[] = {
+        {"inside two tops", 250, 750, 1, 2},
+        {"ends on tops", 400, 800, 1, 3},
+        {"whole stack", 0, 2000, 0, 4},
+        // below every top: the one candidate yields no segment
+        {"below the stack", 0, 100, 0, 0},
+        // above every top: the last slice is the one candidate
+        {"above the stack", 1500, 2000, 4, 4},
+        {"between two tops", 410, 590, 2, 1},
+    };
+    for (const RangeCase& c : cases) {
+        uint32_t first = 99, last = 99;
+        slicer.findSliceRange(c.low, c.high, first, last);
+        EXPECT_EQ(first, c.first) << c.what;
+        EXPECT_EQ(last, c.last) << c.what;
+    }
+}
+
+TEST(FaceSlicerTest, FindSliceRangeWithoutSlicesIsEmpty) {
+    // a range above the mesh or with a zero increment leaves an instance without slices
+    SliceStack stack({});
+    const FaceSlicer slicer(stack.table, 0);
+    uint32_t first = 0, last = 0;
+    slicer.findSliceRange(0, 1000, first, last);
+    EXPECT_GT(first, last);
+}
+
+struct FaceCase {
+    const char* what;
+    P a, b, c;
+    double topMm;
+    bool cut;
+    Segment segment;  // when cut
+};
+
+TEST(FaceSlicerTest, OneFaceAgainstOnePlane) {
+    const FaceCase cases[] = {
+        {"touches the plane with one node", {0, 0, 0}, {1000, 0, 0}, {0, 0, 1000}, 1.0, false, {}},
+        {"one node on the plane, one above, one below",
+         {0, 0, 500}, {1000, 0, 0}, {1000, 0, 1000}, 0.5, true, {0, 0, 1000, 0}},
+        {"lone node above", {0, 0, 0}, {1000, 0, 0}, {500, 0, 1000}, 0.5, true,
+         {250, 0, 750, 0}},
+        {"lone node below", {0, 0, 1000}, {1000, 0, 1000}, {500, 0, 0}, 0.5, true,
+         {750, 0, 250, 0}},
+        {"edge in the plane, third node below", {0, 0, 500}, {1000, 0, 500}, {500, 0, 0}, 0.5,
+         true, {1000, 0, 0, 0}},
+        {"edge in the plane, third node above", {0, 0, 500}, {1000, 0, 500}, {500, 0, 1000},
+         0.5, false, {}},
+        {"lying in the plane", {0, 0, 500}, {1000, 0, 500}, {0, 1000, 500}, 0.5, false, {}},
+    };
+    for (const FaceCase& c : cases) {
+        MeshModel mesh;
+        fixtures::addTriangle(mesh, c.a.x, c.a.y, c.a.z, c.b.x, c.b.y, c.b.z, c.c.x, c.c.y,
+                              c.c.z);
+        auto part = optimize(mesh);
+        ASSERT_EQ(part->faces.size(), 1u) << c.what;
+        SliceStack stack({c.topMm});
+        FaceSlicer(stack.table, 0).sliceFaces(*part);
+        const OptimizedFace* face = part->faces[0];
+        if (!c.cut) {
+            EXPECT_TRUE(stack.segments(0).empty()) << c.what;
+            EXPECT_EQ(face->firstSlice, 0xFFFFFFFFu) << c.what;
+            EXPECT_TRUE(face->segments.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(stack.segments(0).size(), 1u) << c.what;
+        const Line2D* line = stack.segments(0)[0];
+        EXPECT_EQ((Segment{line->x1, line->y1, line->x2, line->y2}), c.segment) << c.what;
+        EXPECT_EQ(line->faceIndex, 0u);
+        EXPECT_FALSE(line->visited);
+        EXPECT_EQ(face->firstSlice, 0u) << c.what;
+        ASSERT_EQ(face->segments.size(), 1u);
+        EXPECT_EQ(face->segments[0], line);
+    }
+}
+
+TEST(FaceSlicerTest, FaceAboveEverySliceGetsNoSegment) {
+    MeshModel mesh;
+    fixtures::addTriangle(mesh, 0, 0, 5000, 1000, 0, 5000, 0, 1000, 6000);
+    auto part = optimize(mesh);
+    SliceStack stack({0.2, 0.4});
+    FaceSlicer(stack.table, 0).sliceFaces(*part);
+    EXPECT_EQ(part->faces[0]->firstSlice, 0xFFFFFFFFu);
+    EXPECT_TRUE(part->faces[0]->segments.empty());
+    EXPECT_TRUE(stack.segments(0).empty() && stack.segments(1).empty());
+}
+
+TEST(FaceSlicerTest, FirstFaceOfEveryHundredThousandWritesProgress) {
+    auto mesh = cube(10000);
+    auto part = optimize(*mesh);
+    SliceStack stack({5.0});
+    testing::internal::CaptureStdout();
+    FaceSlicer(stack.table, 0).sliceFaces(*part);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Face 0 over 12\n");
+}
+
+TEST(FaceSlicerTest, OneThreadAndAllThreadsCutTheSameSegments) {
+    auto mesh = bunny();
+    ASSERT_TRUE(mesh);
+    auto part = optimize(*mesh);
+    std::vector<double> tops;
+    for (double z = mesh->box.zMin / 1000.0 + 0.2; z < mesh->box.zMax / 1000.0; z += 1.0)
+        tops.push_back(z);
+    SliceStack serial(tops), parallel(tops);
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    FaceSlicer(serial.table, 0).sliceFaces(*part);
+    for (OptimizedFace* f : part->faces) f->segments.clear();
+    omp_set_num_threads(threads);
+    FaceSlicer(parallel.table, 0).sliceFaces(*part);
+    size_t total = 0;
+    for (size_t j = 0; j < tops.size(); ++j) {
+        EXPECT_EQ(sortedSegments(serial.segments(j)), sortedSegments(parallel.segments(j)));
+        total += serial.segments(j).size();
+    }
+    EXPECT_GT(total, 0u);
+    // a face's segments are its own, one per slice from firstSlice on
+    for (uint32_t i = 0; i < part->faces.size(); ++i) {
+        const OptimizedFace* f = part->faces[i];
+        if (f->segments.empty()) continue;
+        ASSERT_LE(f->firstSlice + f->segments.size(), tops.size());
+        for (const Line2D* line : f->segments) EXPECT_EQ(line->faceIndex, i);
+    }
+}
+
+TEST(FaceSlicerTest, CubeGivesEightSegmentsOnEverySlice) {
+    Job job(cube(10000), {{0.0, 10.0, 0.2}});
+    job.project();
+    const SliceTable& slices = job.slices();
+    ASSERT_EQ(slices.size(), 50u);
+    for (size_t j = 0; j < slices.size(); ++j) {
+        EXPECT_NEAR(slices[j]->accZHeight, 0.2 * double(j + 1), 0.001) << j;
+        ASSERT_EQ(slices[j]->segmentTables.size(), 1u);
+        // the top slice cuts at the top face: its edges come from the side faces alone
+        EXPECT_EQ(slices[j]->segmentTables[0]->size(), j == 49 ? 4u : 8u) << "slice " << j;
+    }
+}
+
+struct EmptyRangeCase {
+    const char* what;
+    Job::Range range;
+};
+
+TEST(FaceSlicerTest, InstanceWithoutSlicesCutsNothing) {
+    const EmptyRangeCase cases[] = {
+        {"range above the mesh", {20.0, 30.0, 0.2}},
+        {"zero increment", {0.0, 10.0, 0.0}},
+    };
+    for (const EmptyRangeCase& c : cases) {
+        Job job(cube(10000), {c.range});
+        job.project();
+        EXPECT_TRUE(job.slices().empty()) << c.what;
+        for (const OptimizedFace* f : job.job().meshes[0]->instances[0]->parts[0]->faces) {
+            EXPECT_EQ(f->firstSlice, 0xFFFFFFFFu) << c.what;
+            EXPECT_TRUE(f->segments.empty()) << c.what;
+        }
+    }
+}
+
+TEST(FaceSlicerTest, TopSliceCutsAtTheSummedTop) {
+    // 0.2 + 0.2 + 0.2 is 0.6000000000000001 mm: the faces that end at 600 um still count
+    Job job(cube(600), {{0.0, 0.6, 0.2}});
+    job.project();
+    ASSERT_EQ(job.slices().size(), 3u);
+    for (const SliceLayer* s : job.slices())
+        EXPECT_EQ(s->segmentTables[0]->size(), s == job.slices()[2] ? 4u : 8u);
+}
+
+TEST(FaceSlicerTest, QuickFirstLayerIsItsOwnRange) {
+    Job job(cube(1000), {{-1.0, 0.0, 0.2}}, true);
+    job.firstLayer.layerIncrement = 0.3;
+    job.project();
+    const SliceTable& slices = job.slices();
+    const double tops[] = {0.3, 0.5, 0.7, 0.9};
+    const double thickness[] = {0.3, 0.2, 0.2, 0.2};
+    ASSERT_EQ(slices.size(), 4u);
+    for (size_t j = 0; j < 4; ++j) {
+        EXPECT_NEAR(slices[j]->accZHeight, tops[j], 0.001) << j;
+        EXPECT_NEAR(slices[j]->zHeight, thickness[j], 0.001) << j;
+        EXPECT_EQ(slices[j]->segmentTables[0]->size(), 8u) << j;
+    }
+    const SlicerProjectInstance* instance = job.job().meshes[0]->instances[0];
+    ASSERT_EQ(instance->configurations.size(), 2u);
+    EXPECT_EQ(instance->configurations[1], &job.configuration(0, 0));
+    EXPECT_EQ(slices[0]->configuration, instance->configurations[0]);
+    EXPECT_EQ(slices[1]->configuration, instance->configurations[1]);
+}
+
+TEST(FaceSlicerTest, QuickJobWithoutFirstLayerOnlyFillsTheOpenEnds) {
+    Job job(cube(1000), {{-1.0, 0.0, 0.2}}, true);
+    job.job().firstLayer = nullptr;
+    job.project();
+    EXPECT_EQ(job.slices().size(), 5u);
+    EXPECT_NEAR(job.configuration(0, 0).sliceTo, 1.0, 1e-9);
+}
+
+}  // namespace
