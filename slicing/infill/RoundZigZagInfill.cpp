@@ -167,6 +167,52 @@ void writeWalkPicture(const std::string& name, const Paths& open, const Paths& c
 
 }  // namespace
 
+void RoundZigZagInfill::keepInside(Paths& open, const Paths& region,
+                                   const PatternFrame& pivot) const {
+    if (open.empty()) return;
+    // Half circles and chords assume straight piece sides and contiguous lines; at a notch or
+    // a hole corner inside a band they can leave the region. Cut those paths back to it.
+    Paths turned;
+    rotatePaths(region, turned, pivot);
+    ClipperLib::ClipperOffset grow;
+    grow.AddPaths(turned, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths grown;
+    grow.Execute(grown, 2.0);  // truncated circle points and turns
+    auto outside = [&grown](const Paths& paths) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(paths, ClipperLib::ptSubject, false);
+        clipper.AddPaths(grown, ClipperLib::ptClip, true);
+        ClipperLib::PolyTree tree;
+        clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero,
+                        ClipperLib::pftEvenOdd);
+        return tree.ChildCount() > 0;
+    };
+    // Usually everything is inside: one check for all paths before any path by itself.
+    if (!outside(open)) return;
+    Paths checked;
+    for (Path& path : open) {
+        if (path.size() < 2) {
+            checked.push_back(std::move(path));
+            continue;
+        }
+        const Paths one{path};
+        if (!outside(one)) {
+            checked.push_back(std::move(path));
+            continue;
+        }
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(one, ClipperLib::ptSubject, false);
+        clipper.AddPaths(grown, ClipperLib::ptClip, true);
+        ClipperLib::PolyTree tree;
+        clipper.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero,
+                        ClipperLib::pftEvenOdd);
+        Paths inside;
+        ClipperLib::OpenPathsFromPolyTree(tree, inside);
+        for (Path& piece : inside) checked.push_back(std::move(piece));
+    }
+    open.swap(checked);
+}
+
 void RoundZigZagInfill::AddSon(RoundZigZagNode* parent, RoundZigZagNode* child) {
     parent->children.push_back(child);
 }
@@ -345,6 +391,7 @@ void RoundZigZagInfill::Build(RoundZigZagNode* rootNode, const Paths& region,
                 if (!(*it)->visited) stack.push_back(*it);
         }
     }
+    keepInside(open, region, cut.pivot);
     if (writeDebug) {
         const uint64_t m = nodePictureCounter.fetch_add(1) + 1;
         writeWalkPicture("output/Debug_NodeRoundZigZag" + std::to_string(m) + ".svg", open,

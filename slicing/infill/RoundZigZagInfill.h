@@ -48,6 +48,10 @@ public:
     const RoundZigZagNode* getRoot() const { return root.get(); }
 
 private:
+    // Cuts the open paths (turned frame) that leave the turned region back to it.
+    void keepInside(ClipperLib::Paths& open, const ClipperLib::Paths& region,
+                    const PatternFrame& pivot) const;
+
     std::unique_ptr<RoundZigZagNode> root;
     // Nodes of the most recent Build; released when the next call starts.
     std::vector<std::unique_ptr<RoundZigZagNode>> graph;

@@ -62,11 +62,25 @@ void ZigZagInfill::cutBands(const Paths& region, const SlicerProjectInstance* in
                               IntPoint(left, y)});
         cut.bands.push_back(Band{y, y + d});
     }
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(strips, ClipperLib::ptSubject, true);
-    clipper.AddPaths(turned, ClipperLib::ptClip, true);
-    clipper.Execute(ClipperLib::ctIntersection, cut.pieces, ClipperLib::pftEvenOdd,
-                    ClipperLib::pftEvenOdd);
+    auto clip = [&](const Paths& subjects) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(subjects, ClipperLib::ptSubject, true);
+        clipper.AddPaths(turned, ClipperLib::ptClip, true);
+        Paths pieces;
+        clipper.Execute(ClipperLib::ctIntersection, pieces, ClipperLib::pftEvenOdd,
+                        ClipperLib::pftEvenOdd);
+        cut.pieces.insert(cut.pieces.end(), pieces.begin(), pieces.end());
+    };
+    if (!exactStrips) {
+        clip(strips);
+        return;
+    }
+    // Exact rectangles share their edges with the strips above and below, and the clipper
+    // would merge the pieces of neighbouring bands into one: clip every other strip at once.
+    Paths even, odd;
+    for (size_t k = 0; k < strips.size(); ++k) (k % 2 == 0 ? even : odd).push_back(strips[k]);
+    clip(even);
+    clip(odd);
 }
 
 int32_t ZigZagInfill::bandOfPiece(const Path& piece, const BandCut& cut, int64_t d,
@@ -182,12 +196,15 @@ Paths ZigZagInfill::getInfill(const Paths& region, const SlicerProjectInstance* 
     Paths turnedBack;
     rotatePathsBack(kept, turnedBack, cut.pivot);
 
+    return segmentsWithoutReversedDuplicates(turnedBack);
+}
+
+Paths ZigZagInfill::segmentsWithoutReversedDuplicates(const Paths& parts) {
     Paths result;
     std::unordered_set<Segment, SegmentHash> earlier;
-    for (const Path& part : turnedBack) {
+    for (const Path& part : parts) {
         for (size_t k = 1; k < part.size(); ++k) {
             const Segment segment{part[k - 1], part[k]};
-            // Reversed duplicates go, whether the earlier segment was kept or not.
             const bool reversed = earlier.count(Segment{segment.b, segment.a}) != 0;
             earlier.insert(segment);
             if (!reversed) result.push_back(Path{segment.a, segment.b});

@@ -38,6 +38,10 @@ public:
     static void buildZigZag(const Extremes& extremes, bool even, bool failed,
                             const ClipperLib::Path& walk, ClipperLib::Paths& out);
 
+    // Two-point segments of every part in order, without any segment whose reverse came
+    // earlier (kept or itself dropped).
+    static ClipperLib::Paths segmentsWithoutReversedDuplicates(const ClipperLib::Paths& parts);
+
     int32_t getDistance() const { return distance; }
     void setDistance(int32_t value) { distance = value; }
 
