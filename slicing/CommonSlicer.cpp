@@ -70,13 +70,15 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
     runBrim(statusBar, progressBar);
     runRaft(statusBar, progressBar);
     BedStatusReport(*this, report);
+    // merged first, so that tool intervals and tower records index the merged tables
+    if (printMode == 0)
+        runContinuousSliceMerger(*this);
     RunMultiMaterial(statusBar, progressBar);
     outlineSupports();
     runGCodeSetup(report);
 
     switch (printMode) {
     case 0:
-        runContinuousSliceMerger(*this);
         ComputeTravelComputation_ContinuousSlices(*this, statusBar, progressBar,
                                                   TravelStartValues(), 1);
         PropagateWipeTowersAccrossLayers(*this);

@@ -33,32 +33,6 @@ void pendingStep(CommonSlicer& job, SlicingStatusBar* statusBar, SlicingProgress
 
 // --- supports, skirt, brim, raft ---
 
-void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runSupports", "Supports", "Supports", 8);
-}
-
-void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runSkirt", "Skirt", "Skirt", 6);
-}
-
-void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runBrim", "Brim", "Brim", 7);
-}
-
-void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
-{
-    pendingStep(*this, statusBar, progressBar, "runRaft", "Raft", "Raft", 9);
-}
-
-void emptySharedSkirtBrim(SliceLayer& slice)
-{
-    // The skirt and brim generators are not built yet; no slice points at one.
-    (void)slice;
-}
-
 // --- bed report, multi-material ---
 
 void BedStatusReport(CommonSlicer& job, SlicingReport*)
@@ -66,28 +40,7 @@ void BedStatusReport(CommonSlicer& job, SlicingReport*)
     pendingStep(job, nullptr, nullptr, "BedStatusReport", "", "", -1);
 }
 
-void CommonSlicer::RunMultiMaterial(SlicingStatusBar* statusBar, SlicingProgressBar*)
-{
-    pendingStep(*this, statusBar, nullptr, "RunMultiMaterial", "MultiMaterial", "MultiMaterial", -1);
-}
-
-void destroyMultiMaterialRecord(MultiMaterialRecord* record)
-{
-    // No multi-material record type exists yet, so no slice holds one.
-    (void)record;
-}
-
 // --- G-code set-up, travel ---
-
-void CommonSlicer::runGCodeSetup(SlicingReport*)
-{
-    pendingStep(*this, nullptr, nullptr, "runGCodeSetup", "", "GCode Setup", -1);
-}
-
-void runContinuousSliceMerger(CommonSlicer& job)
-{
-    pendingStep(job, nullptr, nullptr, "ContinuousSliceMerger", "", "", -1);
-}
 
 void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
                               SlicingProgressBar* progressBar, TravelStartValues, uint8_t)
@@ -119,12 +72,6 @@ void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
 }
 
 // --- cooling and final checks ---
-
-void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, double&, double&,
-                              double&, uint32_t&, double&, double&)
-{
-    pendingStep(*this, statusBar, nullptr, "runCooling", "Cooling", "Cooling", -1);
-}
 
 void GCodeSliceFromBed(CommonSlicer& job, std::vector<SlicerProjectMesh*>&)
 {

@@ -129,7 +129,7 @@ TEST_F(CommonSlicerTest, RunTimeReportIsStoredAndWritten)
 
 struct PrintModeCase {
     uint32_t printMode;
-    std::vector<std::string> calls; // interim steps between G-code set-up and cooling
+    std::vector<std::string> calls; // interim steps between the bed report and the bed heights
 };
 
 class PrintModeTest : public CommonSlicerTest,
@@ -143,11 +143,14 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
     const std::string log = runQuietly(job);
 
     const auto& calls = job.pendingStepCalls;
-    auto first = std::find(calls.begin(), calls.end(), "runGCodeSetup");
-    auto last = std::find(calls.begin(), calls.end(), "runCooling");
+    auto first = std::find(calls.begin(), calls.end(), "BedStatusReport");
+    auto last = std::find(calls.begin(), calls.end(), "GCodeSliceFromBed");
     ASSERT_NE(first, calls.end());
     ASSERT_NE(last, calls.end());
     EXPECT_EQ(std::vector<std::string>(first + 1, last), c.calls);
+    // the G-code set-up runs before the travel passes and again between them
+    const std::vector<std::string> names = timingNames(job);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "GCode Setup"), c.printMode > 2 ? 1 : 2);
 
     const bool unknown = c.printMode > 2;
     EXPECT_EQ(log.find("run : Unknown kind of printMode \n") != std::string::npos, unknown);
@@ -157,13 +160,11 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
 }
 
 const PrintModeCase kPrintModes[] = {
-    // continuous slices: the merger first
-    {0, {"ContinuousSliceMerger", "ComputeTravelComputation_ContinuousSlices",
-         "PropagateWipeTowersAccrossLayers", "runGCodeSetup",
+    {0, {"ComputeTravelComputation_ContinuousSlices", "PropagateWipeTowersAccrossLayers",
          "ComputeTravelComputation_ContinuousSlices"}},
     {1, {"ComputeTravelComputation_PartialSequentialMeshes", "PropagateWipeTowersAccrossLayers",
-         "runGCodeSetup", "ComputeTravelComputation_PartialSequentialMeshes"}},
-    {2, {"ComputeTravelComputation", "PropagateWipeTowersAccrossLayers", "runGCodeSetup",
+         "ComputeTravelComputation_PartialSequentialMeshes"}},
+    {2, {"ComputeTravelComputation", "PropagateWipeTowersAccrossLayers",
          "ComputeTravelComputation"}},
     // unknown mode: logged, no travel computation, the rest runs
     {3, {}},

@@ -1,0 +1,89 @@
+#include "slicing/MultiMaterialStep.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "slicing/CommonSlicer.h"
+#include "slicing/MultiMaterialRecord.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
+
+namespace {
+
+void widen(ToolIntervalMap& map, const GCodeExtruder* extruder, const std::string& phase,
+           const std::string& mesh, uint32_t layer)
+{
+    if (!extruder)
+        return;
+    ToolInterval& interval = map[WipeTowerId{extruder->tool, phase, mesh}];
+    interval.first = std::min(interval.first, layer);
+    interval.last = std::max(interval.last, layer);
+}
+
+} // namespace
+
+void toolIntervalsOfTree(const TravelOrderConfiguration* node, ToolIntervalMap& map,
+                         uint32_t layer, uint32_t instanceIndex)
+{
+    if (!node)
+        return;
+    for (const TravelOrderConfiguration* child : node->children)
+        toolIntervalsOfTree(child, map, layer, instanceIndex);
+    const std::string mesh = std::to_string(instanceIndex);
+    widen(map, node->extruder, node->name, mesh, layer);
+    if (node->perimeterExtruders)
+        for (const GCodeExtruder* extruder : *node->perimeterExtruders)
+            widen(map, extruder, node->name, mesh, layer);
+    if (node->advancedInfillExtruders)
+        for (const GCodeExtruder* extruder : *node->advancedInfillExtruders)
+            widen(map, extruder, node->name, mesh, layer);
+}
+
+void CommonSlicer::RunMultiMaterial(SlicingStatusBar* statusBar, SlicingProgressBar*)
+{
+    PerfTimer timer("MultiMaterial");
+    showProgress(statusBar, "MultiMaterial", false);
+    toolIntervals.clear();
+
+    const SliceTable noSlices;
+    const uint32_t instances = getNumberOfMeshInstances();
+    for (size_t k = 0; k < instances; ++k) {
+        ToolIntervalMap intervals;
+        const SliceTable& table = k < slices.size() ? slices[k] : noSlices;
+        for (size_t s = 0; s < table.size(); ++s) {
+            SliceLayer* slice = table[s];
+            if (!slice || slice->insertedByMerger || !slice->configuration)
+                continue;
+            const SlicerConfiguration* configuration = slice->configuration;
+            const auto layer = static_cast<uint32_t>(s);
+            const auto instance = static_cast<uint32_t>(k);
+            toolIntervalsOfTree(configuration->travelOrder, intervals, layer, instance);
+            toolIntervalsOfTree(configuration->travelOrder, slice->toolIntervalMap, layer,
+                                instance);
+            if (configuration->wipeTowers) {
+                delete slice->multiMaterial;
+                slice->multiMaterial = new MultiMaterialRecord();
+                slice->multiMaterial->towers = configuration->wipeTowers->towers;
+                slice->multiMaterial->computeFootprints();
+                slice->multiMaterial->computeInsets();
+                slice->multiMaterial->computeInfill();
+            }
+        }
+        toolIntervals.push_back(intervals);
+    }
+
+    stepTimings.push_back(timer.stop());
+    showProgress(statusBar, "MultiMaterial", true);
+
+    for (size_t i = 0; i < toolIntervals.size(); ++i) {
+        std::cout << "RunMultiMaterial" << " : mesh instance @ " << i << std::endl;
+        for (const auto& [key, interval] : toolIntervals[i])
+            std::cout << "      Tool : " << key.tool << " Printing Phase : " << key.printingPhase
+                      << " layerIdx = [" << interval.first << ";" << interval.last << "]"
+                      << std::endl;
+    }
+}

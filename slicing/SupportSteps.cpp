@@ -1,0 +1,312 @@
+// The supports, skirt, brim and raft steps of the run: settings from each instance's
+// first layer range, the generators of slicing/supports, and the results on the slices.
+#include <vector>
+
+#include "slicing/CommonSlicer.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceInfillData.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/SupportConfiguration.h"
+#include "slicing/SupportRecord.h"
+#include "slicing/WorkingLayers.h"
+#include "slicing/BrimConfiguration.h"
+#include "slicing/RaftConfiguration.h"
+#include "slicing/SkirtConfiguration.h"
+#include "slicing/supports/BrimGenerator.h"
+#include "slicing/supports/RaftGenerator.h"
+#include "slicing/supports/SkirtGenerator.h"
+#include "slicing/supports/SupportGeneration.h"
+#include "slicing/supports/SupportSettings.h"
+
+namespace {
+
+const SlicerConfiguration* firstConfiguration(const SlicerProjectInstance* instance)
+{
+    return instance->configurations.empty() ? nullptr : instance->configurations[0];
+}
+
+// Flattened instances in visiting order.
+std::vector<SlicerProjectInstance*> instancesOf(const CommonSlicer& job)
+{
+    std::vector<SlicerProjectInstance*> all;
+    for (const SlicerProjectMesh* mesh : job.meshes)
+        all.insert(all.end(), mesh->instances.begin(), mesh->instances.end());
+    return all;
+}
+
+void appendPaths(ClipperLib::Paths& to, const ClipperLib::Paths& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+// Layer s of the working layers receives the contours and support polygons of slice s
+// of every instance; layers are matched by index, not by height.
+void collectWorkingLayers(const CommonSlicer& job, WorkingLayers& working, size_t filled)
+{
+    for (size_t k = 0; k < job.slices.size(); ++k) {
+        const SliceTable& table = job.slices[k];
+        for (size_t s = 0; s < table.size() && s < filled && s < working.layers.size(); ++s) {
+            const SliceLayer* slice = table[s];
+            ClipperLib::Paths& into = working.layers[s]->contours.closedPolygons;
+            appendPaths(into, slice->contours.closedPolygons);
+            for (const SupportRecord* record :
+                 {slice->bedSupports, slice->bedSupports2, slice->bedSupports3,
+                  slice->objectSupports, slice->objectSupports2, slice->objectSupports3}) {
+                if (!record)
+                    continue;
+                for (const PolygonSet& set : record->polygonSets)
+                    appendPaths(into, set.polygons);
+            }
+        }
+    }
+}
+
+// Calls give(k, slices of k) for every receiving instance: until the first one received,
+// the first instance of a mesh with the section; afterwards only each later mesh's first
+// instance, when it has the section.
+template <typename HasSection, typename Give>
+void attachToInstances(CommonSlicer& job, HasSection hasSection, Give give)
+{
+    bool attached = false;
+    size_t k = 0;
+    for (const SlicerProjectMesh* mesh : job.meshes) {
+        const size_t meshStart = k;
+        k += mesh->instances.size();
+        for (size_t i = 0; i < mesh->instances.size(); ++i) {
+            if (attached && i > 0)
+                break;
+            const SlicerConfiguration* configuration = firstConfiguration(mesh->instances[i]);
+            if (!configuration || !hasSection(*configuration))
+                continue;
+            if (meshStart + i < job.slices.size())
+                give(job.slices[meshStart + i]);
+            attached = true;
+            break;
+        }
+    }
+}
+
+class StepFrame {
+public:
+    StepFrame(CommonSlicer& job, SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
+              const std::string& name, int progress)
+        : job_(job), statusBar_(statusBar), progressBar_(progressBar), name_(name),
+          progress_(progress), timer_(name)
+    {
+        CommonSlicer::showProgress(statusBar_, name_, false);
+    }
+    ~StepFrame()
+    {
+        job_.stepTimings.push_back(timer_.stop());
+        CommonSlicer::showProgress(statusBar_, name_, true);
+        CommonSlicer::setProgress(progressBar_, progress_);
+    }
+
+private:
+    CommonSlicer& job_;
+    SlicingStatusBar* statusBar_;
+    SlicingProgressBar* progressBar_;
+    std::string name_;
+    int progress_;
+    PerfTimer timer_;
+};
+
+SliceLayer* makeRaftSlice(SlicerConfiguration* configuration, double zHeight, double& total)
+{
+    auto* slice = new SliceLayer();
+    total += zHeight;
+    slice->zHeight = zHeight;
+    slice->accZHeight = total;
+    slice->configuration = configuration;
+    slice->infillData = new SliceInfillData();
+    return slice;
+}
+
+} // namespace
+
+void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    StepFrame frame(*this, statusBar, progressBar, "Supports", 8);
+    const std::vector<SlicerProjectInstance*> instances = instancesOf(*this);
+    for (size_t k = 0; k < instances.size() && k < slices.size(); ++k) {
+        SlicerProjectInstance* instance = instances[k];
+        const SlicerConfiguration* configuration = firstConfiguration(instance);
+        if (!configuration || !configuration->support || !configuration->support->GenerateSupports)
+            continue;
+        const SupportConfiguration& support = *configuration->support;
+        SliceTable& table = slices[k];
+
+        SupportSettings settings;
+        settings.fillFrom(support, configuration->sliceInc, scale, instance);
+        if (support.GenerateBasedOnUserSelection)
+            GenerateUserSelection(settings, table, instance->manualSupports);
+        else
+            detectOverhangs(settings, table);
+        generateAllSupportsV3(settings, table);
+        if (support.FilterAccordingToUserSelection && !support.GenerateBasedOnUserSelection)
+            FilterSupports(settings, table, instance->manualSupports);
+        if (support.GenerateBasedOnUserSelection)
+            cleanupCustomObjects(settings, table, instance->manualSupports);
+        SupportEnlarger::compute(settings.enlarger, settings, scale);
+        subtractSupportOverlaps(settings, table);
+        supportsNoOpStep1(settings);
+        supportsNoOpStep2(settings);
+        subtractSupportOverlaps(settings, table);
+        subtractAndOffsetSupports(settings, table);
+        generateInfills(settings);
+        storeSupportSlices(settings, table);
+    }
+}
+
+void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    StepFrame frame(*this, statusBar, progressBar, "Skirt", 6);
+    const SkirtConfiguration* source = nullptr;
+    for (const SlicerProjectInstance* instance : instancesOf(*this))
+        if (const SlicerConfiguration* configuration = firstConfiguration(instance))
+            if (configuration->skirt)
+                source = configuration->skirt;
+    if (!source)
+        return;
+
+    auto* skirt = new SkirtGenerator();
+    skirt->distance = source->distance;
+    skirt->extrusionWidth = source->extrusionWidth;
+    skirt->perimeters = source->perimeters;
+    skirt->slices = source->slices;
+    skirt->additionalSlices = source->additionalSlices;
+    skirt->simplification = source->simplification;
+    skirt->simplificationDistance = source->simplificationDistance;
+    skirt->minimumLength = source->minimumLength;
+
+    WorkingLayers working(skirt->slices, skirt->additionalSlices);
+    collectWorkingLayers(*this, working, working.layers.size());
+    skirt->run(working.layers);
+
+    attachToInstances(
+        *this, [](const SlicerConfiguration& c) { return c.skirt != nullptr; },
+        [skirt](SliceTable& table) {
+            for (int64_t s = 0; s < skirt->slices && s < int64_t(table.size()); ++s) {
+                table[s]->skirt = skirt;
+                skirt->attach();
+            }
+        });
+    // the slices own the record from here; one nobody points at goes now
+    if (skirt->attachedSlices() == 0)
+        delete skirt;
+}
+
+void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    StepFrame frame(*this, statusBar, progressBar, "Brim", 7);
+    const BrimConfiguration* source = nullptr;
+    for (const SlicerProjectInstance* instance : instancesOf(*this))
+        if (const SlicerConfiguration* configuration = firstConfiguration(instance))
+            if (configuration->brim)
+                source = configuration->brim;
+    if (!source)
+        return;
+
+    BrimGenerator brim;
+    brim.distance = source->distance;
+    brim.extrusionWidth = source->extrusionWidth;
+    brim.perimeters = source->perimeters;
+    brim.slices = source->slices;
+    brim.additionalSlices = source->additionalSlices;
+
+    WorkingLayers working(brim.slices, brim.additionalSlices);
+    collectWorkingLayers(*this, working, working.layers.size());
+    brim.run2(working.layers);
+
+    attachToInstances(
+        *this, [](const SlicerConfiguration& c) { return c.brim != nullptr; },
+        [&brim](SliceTable& table) {
+            for (int64_t s = 0; s < brim.slices && s < int64_t(table.size()); ++s) {
+                auto* copy = new BrimGenerator();
+                copy->distance = brim.distance;
+                copy->extrusionWidth = brim.extrusionWidth;
+                copy->perimeters = brim.perimeters;
+                copy->slices = brim.slices;
+                copy->additionalSlices = brim.additionalSlices;
+                if (s < int64_t(brim.layerOutputs.size()))
+                    copy->layerBrim = brim.layerOutputs[s];
+                delete table[s]->brim;
+                table[s]->brim = copy;
+            }
+        });
+}
+
+void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
+{
+    StepFrame frame(*this, statusBar, progressBar, "Raft", 9);
+    const std::vector<SlicerProjectInstance*> instances = instancesOf(*this);
+    const RaftConfiguration* source = nullptr;
+    for (const SlicerProjectInstance* instance : instances)
+        if (const SlicerConfiguration* configuration = firstConfiguration(instance))
+            if (configuration->raft)
+                source = configuration->raft;
+    if (!source)
+        return;
+
+    RaftGenerator raft;
+    raft.distance = source->distance;
+    raft.extrusionWidth = source->extrusionWidth;
+    raft.perimeters = source->perimeters;
+    raft.slices = source->slices;
+    raft.additionalSlices = source->additionalSlices;
+    raft.thickSlices = source->thickSlices;
+    raft.thinSlices = source->thinSlices;
+    raft.thickSliceHeight = source->thickSliceHeight;
+    raft.thinSliceHeight = source->thinSliceHeight;
+    raft.separation = source->separation;
+    raft.thickInfill = source->thickInfill;
+    raft.thinInfill = source->thinInfill;
+
+    // one layer more than filled, so that the run keeps `slices`
+    WorkingLayers working(raft.slices, raft.additionalSlices, 1);
+    collectWorkingLayers(*this, working, WorkingLayers::count(raft.slices, raft.additionalSlices));
+    raft.run(working.layers);
+
+    if (raftSlices.size() < instances.size())
+        raftSlices.resize(instances.size());
+    for (size_t k = 0; k < instances.size(); ++k) {
+        SlicerConfiguration* configuration =
+            instances[k]->configurations.empty() ? nullptr : instances[k]->configurations[0];
+        double total = 0.0;
+        if (k == 0) {
+            for (int32_t t = 0; t < raft.thickSlices; ++t) {
+                SliceLayer* slice = makeRaftSlice(configuration, raft.thickSliceHeight, total);
+                slice->raft = new RaftGenerator();
+                slice->raft->thick = raft.thick;
+                slice->contours.closedPolygons = raft.outline;
+                raftSlices[k].push_back(slice);
+            }
+            for (int32_t t = 0; t < raft.thinSlices; ++t) {
+                SliceLayer* slice = makeRaftSlice(configuration, raft.thinSliceHeight, total);
+                slice->raft = new RaftGenerator();
+                slice->raft->thin = raft.thin;
+                slice->contours.closedPolygons = raft.outline;
+                raftSlices[k].push_back(slice);
+            }
+        }
+        raftSlices[k].push_back(makeRaftSlice(configuration, raft.separation, total));
+        if (k < slices.size())
+            for (SliceLayer* slice : slices[k])
+                slice->accZHeight += total;
+    }
+}
+
+// The skirt is shared and counts its slices; the brim and raft records of a slice are
+// its own copies.
+void emptySharedSkirtBrim(SliceLayer& slice)
+{
+    SkirtGenerator::release(slice.skirt);
+    slice.skirt = nullptr;
+    delete slice.brim;
+    slice.brim = nullptr;
+    delete slice.raft;
+    slice.raft = nullptr;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "slicing/WipeTowerId.h"
+
+class GCodeExtruder;
+class InfillBase2D;
+
+// One wipe tower handed to the slicer, from its scene node and the tower dialog.
+// Copied by value; the pointers are shared, not owned.
+struct WipeTowerEntry {
+    double positionX = 0.0; // scene units (100 micrometres)
+    double positionY = 0.0;
+    double positionZ = 0.0;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double scaleZ = 1.0;
+    double orientationW = 1.0; // unit quaternion
+    double orientationX = 0.0;
+    double orientationY = 0.0;
+    double orientationZ = 0.0;
+    double width = 0.0;  // mm
+    double length = 0.0; // mm
+    WipeTowerId id;
+    bool rectangular = true; // false: round tower of diameter `width`
+    GCodeExtruder* extruder = nullptr;
+    double defaultLayerHeight = 0.2; // mm
+    uint32_t insetsCount = 0;
+    uint32_t infillKind = 1; // InfillKind
+    InfillBase2D* infill = nullptr; // may be null
+    bool reuseCurrentTool = false;
+};
+
+// The towers of one layer range, in list order.
+class WipeTowerConfiguration {
+public:
+    std::vector<WipeTowerEntry> towers;
+};

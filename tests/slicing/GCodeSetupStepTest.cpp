@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "slicing/StepsFixtures.h"
+
+namespace {
+
+struct GCodeSetupTest : testing::Test {
+    void SetUp() override
+    {
+        configuration.gcode.platerTemperature = &bed;
+        configuration.gcode.fanSpeed = &fan;
+        configuration.gcode.layerStart = ";start";
+        configuration.gcode.layerEnd = ";end";
+        configuration.gcode.dialect = 2;
+        configuration.gcode.verbose = true;
+        configuration.gcode.XYPrecision = 4;
+        configuration.gcode.EPrecision = 6;
+        configuration.gcode.hasIndividualObjects = true;
+        configuration.timeEstimation.MaxFeedRateZ = 12.5;
+        configuration.timeEstimation.MaxAccelerationE = 777;
+        job = makeStepsJob({1}, &configuration);
+        job->homeOffsetX = 1.5;
+        job->homeOffsetZ = -0.25;
+        addSlice(*job, 0, 0.2, &configuration);
+        addSlice(*job, 0, 0.2, &configuration);
+        auto* raft = new SliceLayer();
+        raft->configuration = &configuration;
+        job->raftSlices[0].push_back(raft);
+    }
+
+    double bed = 60.0;
+    int32_t fan = 100;
+    SlicerConfiguration configuration;
+    std::unique_ptr<Slicer> job;
+};
+
+TEST_F(GCodeSetupTest, CopiesTheLayerRangeSettings)
+{
+    SliceGCodes& g = job->slices[0][1]->GCodes;
+    g.statistics.time = 12.0;
+    g.timePlanner.planner.totalTime = 3.0;
+    g.gcodeLines[1] = "G1";
+    g.toolsMap.tools["T0"] = nullptr;
+
+    job->runGCodeSetup(nullptr);
+
+    for (SliceLayer* slice : {job->slices[0][0], job->slices[0][1], job->raftSlices[0][0]}) {
+        const SliceGCodes& s = slice->GCodes;
+        EXPECT_EQ(s.dialect, 2u);
+        EXPECT_EQ(s.platerTemperature, &bed);
+        EXPECT_EQ(s.fanSpeed, &fan);
+        EXPECT_EQ(s.layerStart, ";start");
+        EXPECT_EQ(s.layerEnd, ";end");
+        EXPECT_TRUE(s.verbose);
+        EXPECT_EQ(s.XYPrecision, 4);
+        EXPECT_EQ(s.EPrecision, 6);
+        EXPECT_TRUE(s.hasIndividualObjects);
+        EXPECT_DOUBLE_EQ(s.homeOffsetX, 1.5);
+        EXPECT_DOUBLE_EQ(s.homeOffsetZ, -0.25);
+        EXPECT_DOUBLE_EQ(s.timePlanner.planner.settings.MaxFeedRateZ, 12.5);
+        EXPECT_DOUBLE_EQ(s.timePlanner.planner.settings.MaxAccelerationE, 777);
+    }
+    EXPECT_EQ(g.statistics.time, 0.0);
+    EXPECT_EQ(g.timePlanner.planner.totalTime, 0.0);
+    EXPECT_TRUE(g.gcodeLines.empty());
+    EXPECT_TRUE(g.toolsMap.tools.empty());
+    ASSERT_EQ(job->stepTimings.size(), 1u);
+    EXPECT_EQ(job->stepTimings[0].name, "GCode Setup");
+}
+
+TEST_F(GCodeSetupTest, InstanceFanSpeedSurvivesRaftFanSpeedDoesNot)
+{
+    int32_t cooled = 40;
+    job->slices[0][0]->GCodes.fanSpeed = &cooled;
+    job->raftSlices[0][0]->GCodes.fanSpeed = &cooled;
+
+    job->runGCodeSetup(nullptr);
+
+    EXPECT_EQ(job->slices[0][0]->GCodes.fanSpeed, &cooled);
+    EXPECT_EQ(job->slices[0][1]->GCodes.fanSpeed, &fan);
+    EXPECT_EQ(job->raftSlices[0][0]->GCodes.fanSpeed, &fan);
+}
+
+TEST_F(GCodeSetupTest, MergedInSlicesKeepTheirState)
+{
+    SliceLayer* inserted = addSlice(*job, 0, 0.2, nullptr);
+    inserted->insertedByMerger = 1;
+    inserted->configuration = &configuration; // even with a range it is left alone
+    inserted->GCodes.statistics.time = 5.0;
+
+    job->runGCodeSetup(nullptr);
+
+    EXPECT_EQ(inserted->GCodes.statistics.time, 5.0);
+    EXPECT_EQ(inserted->GCodes.dialect, 0u);
+    EXPECT_EQ(inserted->GCodes.layerStart, "");
+}
+
+} // namespace

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include "slicing/BrimConfiguration.h"
+#include "slicing/ContinuousSliceMerger.h"
+#include "slicing/RaftConfiguration.h"
+#include "slicing/SkirtConfiguration.h"
+#include "slicing/SliceInfillData.h"
+#include "slicing/StepsFixtures.h"
+#include "slicing/SupportConfiguration.h"
+#include "slicing/SupportRecord.h"
+#include "slicing/supports/BrimGenerator.h"
+#include "slicing/supports/RaftGenerator.h"
+#include "slicing/supports/SkirtGenerator.h"
+
+namespace {
+
+// Every instance gets `sliceCount` slices 0.2 mm apart, with a 10 mm square contour.
+void fillSlices(CommonSlicer& job, size_t sliceCount)
+{
+    for (size_t k = 0; k < job.slices.size(); ++k) {
+        SlicerConfiguration* configuration = nullptr;
+        size_t flat = 0;
+        for (SlicerProjectMesh* mesh : job.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                if (flat++ == k && !instance->configurations.empty())
+                    configuration = instance->configurations[0];
+        for (size_t s = 0; s < sliceCount; ++s)
+            addSlice(job, k, 0.2, configuration)
+                ->contours.closedPolygons.push_back(squarePath(0, 0, 10000));
+    }
+}
+
+bool contains(const ClipperLib::Paths& loops, const ClipperLib::IntPoint& point)
+{
+    for (const ClipperLib::Path& loop : loops)
+        if (ClipperLib::PointInPolygon(point, loop) == 1)
+            return true;
+    return false;
+}
+
+TEST(SupportStepsTest, SectionsOffLeaveNothingAndKeepTheirFrames)
+{
+    SlicerConfiguration configuration;
+    auto job = makeStepsJob({2, 1}, &configuration);
+    fillSlices(*job, 3);
+    RecordingStatusBar status;
+    RecordingProgressBar progress;
+
+    job->runSupports(&status, &progress);
+    job->runSkirt(&status, &progress);
+    job->runBrim(&status, &progress);
+    job->runRaft(&status, &progress);
+
+    for (const SliceTable& table : job->slices)
+        for (const SliceLayer* slice : table) {
+            EXPECT_EQ(slice->skirt, nullptr);
+            EXPECT_EQ(slice->brim, nullptr);
+            EXPECT_EQ(slice->raft, nullptr);
+            EXPECT_EQ(slice->bedSupports, nullptr);
+        }
+    for (const SliceTable& table : job->raftSlices)
+        EXPECT_TRUE(table.empty());
+    EXPECT_NEAR(job->slices[0][0]->accZHeight, 0.2, 1e-12);
+
+    const std::vector<std::string> texts{
+        "Slicing progress: Supports [RUNNING]", "Slicing progress: Supports [DONE]",
+        "Slicing progress: Skirt [RUNNING]",    "Slicing progress: Skirt [DONE]",
+        "Slicing progress: Brim [RUNNING]",     "Slicing progress: Brim [DONE]",
+        "Slicing progress: Raft [RUNNING]",     "Slicing progress: Raft [DONE]"};
+    EXPECT_EQ(status.messages, texts);
+    EXPECT_EQ(progress.values, (std::vector<int>{8, 6, 7, 9}));
+    ASSERT_EQ(job->stepTimings.size(), 4u);
+    EXPECT_EQ(job->stepTimings[0].name, "Supports");
+    EXPECT_EQ(job->stepTimings[3].name, "Raft");
+}
+
+TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
+{
+    SkirtConfiguration skirt;
+    skirt.slices = 2;
+    skirt.additionalSlices = 1;
+    skirt.perimeters = 1;
+    SlicerConfiguration configuration;
+    configuration.skirt = &skirt;
+    auto job = makeStepsJob({1, 1, 1}, &configuration);
+    fillSlices(*job, 5);
+    // a short instance: one slice only
+    for (size_t s = 1; s < job->slices[2].size(); ++s)
+        delete job->slices[2][s];
+    job->slices[2].resize(1);
+
+    job->runSkirt(nullptr, nullptr);
+
+    SkirtGenerator* record = job->slices[0][0]->skirt;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->slices, 2); // n = 3 layers made, lowered to 2
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(job->slices[k][0]->skirt, record);
+        EXPECT_EQ(job->slices[k][1]->skirt, record);
+        EXPECT_EQ(job->slices[k][2]->skirt, nullptr);
+    }
+    EXPECT_EQ(job->slices[2][0]->skirt, record);
+    ASSERT_EQ(record->output.size(), 1u);
+    // the loop surrounds the square, 5 mm + half a line out
+    EXPECT_TRUE(contains(record->output[0].polygons, {-5100, 5000}));
+    EXPECT_FALSE(contains(record->output[0].polygons, {-5300, 5000}));
+}
+
+TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
+{
+    SkirtConfiguration early;
+    early.slices = 1;
+    early.additionalSlices = 1;
+    early.distance = 1000;
+    SkirtConfiguration late = early;
+    late.distance = 3000;
+    SlicerConfiguration plain;
+    SlicerConfiguration withEarly;
+    withEarly.skirt = &early;
+    SlicerConfiguration withLate;
+    withLate.skirt = &late;
+    // mesh 0: instances without, with, with; mesh 1: first without, second with;
+    // mesh 2: first with
+    auto job = makeStepsJob({3, 2, 1}, &plain);
+    job->meshes[0]->instances[1]->configurations = {&withEarly};
+    job->meshes[0]->instances[2]->configurations = {&withEarly};
+    job->meshes[1]->instances[1]->configurations = {&withEarly};
+    job->meshes[2]->instances[0]->configurations = {&withLate};
+    fillSlices(*job, 3);
+
+    job->runSkirt(nullptr, nullptr);
+
+    SkirtGenerator* record = job->slices[1][0]->skirt;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->distance, 3000);
+    const bool receives[] = {false, true, false, false, false, true};
+    for (size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(job->slices[k][0]->skirt != nullptr, receives[k]) << k;
+}
+
+TEST(SupportStepsTest, WorkingLayersTakeSupportPolygonsToo)
+{
+    SkirtConfiguration skirt;
+    skirt.slices = 1;
+    skirt.additionalSlices = 1;
+    skirt.perimeters = 1;
+    skirt.distance = 0;
+    SlicerConfiguration configuration;
+    configuration.skirt = &skirt;
+    auto job = makeStepsJob({1}, &configuration);
+    fillSlices(*job, 2);
+    job->slices[0][0]->objectSupports3 = new SupportRecord();
+    PolygonSet far;
+    far.polygons.push_back(squarePath(50000, 0, 10000));
+    job->slices[0][0]->objectSupports3->polygonSets.push_back(far);
+
+    job->runSkirt(nullptr, nullptr);
+
+    const SkirtGenerator* record = job->slices[0][0]->skirt;
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->output.size(), 1u);
+    EXPECT_TRUE(contains(record->output[0].polygons, {-100, 5000}));
+    EXPECT_TRUE(contains(record->output[0].polygons, {60100, 5000}));
+}
+
+TEST(SupportStepsTest, BrimCopiesPerSliceAndLayer)
+{
+    BrimConfiguration brim;
+    brim.slices = 2;
+    brim.additionalSlices = 1;
+    brim.perimeters = 2;
+    SlicerConfiguration configuration;
+    configuration.brim = &brim;
+    auto job = makeStepsJob({1}, &configuration);
+    fillSlices(*job, 4);
+    // a wider contour on layer 1 only
+    job->slices[0][1]->contours.closedPolygons = {squarePath(0, 0, 20000)};
+
+    job->runBrim(nullptr, nullptr);
+
+    BrimGenerator* first = job->slices[0][0]->brim;
+    BrimGenerator* second = job->slices[0][1]->brim;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(job->slices[0][2]->brim, nullptr);
+    EXPECT_EQ(first->slices, 2);
+    ASSERT_EQ(first->layerBrim.size(), 2u);
+    ASSERT_EQ(second->layerBrim.size(), 2u);
+    // second loop lies 1.5 widths out; layer 1's loops follow its own contour
+    EXPECT_TRUE(contains(first->layerBrim[1].polygons, {-500, 5000}));
+    EXPECT_FALSE(contains(first->layerBrim[1].polygons, {15000, 5000}));
+    EXPECT_TRUE(contains(second->layerBrim[1].polygons, {15000, 5000}));
+}
+
+TEST(SupportStepsTest, BrimUnusableWidthIsReported)
+{
+    BrimGenerator brim;
+    brim.slices = 1;
+    brim.additionalSlices = 0;
+    brim.extrusionWidth = 0;
+    tbb::concurrent_vector<SliceLayer*> none;
+    testing::internal::CaptureStdout();
+    brim.run2(none);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "run2 issue with ExtrusionWidth = 0\n");
+    EXPECT_TRUE(brim.layerOutputs.empty());
+}
+
+TEST(SupportStepsTest, RaftSlicesRaiseInstances)
+{
+    RaftConfiguration raft; // thickSlices 0, thinSlices 1
+    raft.slices = 1;
+    raft.additionalSlices = 0;
+    raft.distance = 2000;
+    SlicerConfiguration configuration;
+    configuration.raft = &raft;
+    SlicerConfiguration plain;
+    auto job = makeStepsJob({1, 1}, &configuration);
+    job->meshes[1]->instances[0]->configurations = {&plain};
+    fillSlices(*job, 2);
+
+    job->runRaft(nullptr, nullptr);
+
+    ASSERT_EQ(job->raftSlices[0].size(), 2u);
+    const SliceLayer* thin = job->raftSlices[0][0];
+    const SliceLayer* separation = job->raftSlices[0][1];
+    EXPECT_NEAR(thin->zHeight, 0.1, 1e-12);
+    EXPECT_NEAR(thin->accZHeight, 0.1, 1e-12);
+    EXPECT_NEAR(separation->zHeight, 0.2, 1e-12);
+    EXPECT_NEAR(separation->accZHeight, 0.3, 1e-12);
+    EXPECT_EQ(thin->configuration, &configuration);
+    ASSERT_NE(thin->infillData, nullptr);
+    EXPECT_EQ(thin->infillData->downCount, 6u);
+    ASSERT_NE(thin->raft, nullptr);
+    EXPECT_EQ(separation->raft, nullptr);
+    ASSERT_EQ(thin->contours.closedPolygons.size(), 1u);
+    EXPECT_TRUE(contains(thin->contours.closedPolygons, {-1900, 5000}));
+    EXPECT_TRUE(separation->contours.closedPolygons.empty());
+    EXPECT_NEAR(job->slices[0][0]->accZHeight, 0.5, 1e-12);
+
+    // the second instance: its separation slice only, and raised by it alone
+    ASSERT_EQ(job->raftSlices[1].size(), 1u);
+    EXPECT_NEAR(job->raftSlices[1][0]->accZHeight, 0.2, 1e-12);
+    EXPECT_EQ(job->raftSlices[1][0]->configuration, &plain);
+    EXPECT_NEAR(job->slices[1][0]->accZHeight, 0.4, 1e-12);
+    EXPECT_NEAR(job->slices[1][1]->accZHeight, 0.6, 1e-12);
+}
+
+// In print mode 0 the raised instances disagree by the thin layer: the merger then
+// interleaves them, each real slice keeping its 0.2 mm on top of a 0.1 mm empty one.
+TEST(SupportStepsTest, RaftThenMergerInterleavesInstances)
+{
+    RaftConfiguration raft;
+    raft.slices = 1;
+    raft.additionalSlices = 0;
+    SlicerConfiguration configuration;
+    configuration.raft = &raft;
+    auto job = makeStepsJob({1, 1}, &configuration);
+    fillSlices(*job, 3);
+
+    job->runRaft(nullptr, nullptr);
+    ContinuousSliceMerger(*job).run();
+
+    // A: 0.5 0.7 0.9 raised from 0.2 0.4 0.6; B: 0.4 0.6 0.8
+    const double a[] = {0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+    const double b[] = {0.4, 0.5, 0.6, 0.7, 0.8};
+    ASSERT_EQ(job->slices[0].size(), 6u);
+    ASSERT_EQ(job->slices[1].size(), 5u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(job->slices[0][i]->accZHeight, a[i], 1e-9) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(job->slices[1][i]->accZHeight, b[i], 1e-9) << i;
+    EXPECT_EQ(job->slices[0][0]->insertedByMerger, 1);
+    EXPECT_EQ(job->slices[1][1]->insertedByMerger, 1);
+    EXPECT_NEAR(job->slices[0][1]->zHeight, 0.2, 1e-12); // overlaps the empty 0.4 slice
+}
+
+TEST(SupportStepsTest, SupportRecordsByKind)
+{
+    struct Case {
+        bool generate, bed, object;
+        bool expectBed, expectObject;
+    };
+    const Case cases[] = {
+        {false, true, true, false, false}, // GenerateSupports off: nothing
+        {true, true, false, true, false},
+        {true, false, true, false, true},
+        {true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SupportConfiguration support;
+        support.GenerateSupports = c.generate;
+        support.GenerateBedSupports = c.bed;
+        support.GenerateObjectSupports = c.object;
+        SlicerConfiguration configuration;
+        configuration.support = &support;
+        auto job = makeStepsJob({1}, &configuration);
+        fillSlices(*job, 2);
+        testing::internal::CaptureStdout();
+        job->runSupports(nullptr, nullptr);
+        testing::internal::GetCapturedStdout();
+        for (const SliceLayer* slice : job->slices[0]) {
+            EXPECT_EQ(slice->bedSupports != nullptr, c.expectBed);
+            EXPECT_EQ(slice->bedSupports2 != nullptr, c.expectBed);
+            EXPECT_EQ(slice->bedSupports3 != nullptr, c.expectBed);
+            EXPECT_EQ(slice->objectSupports != nullptr, c.expectObject);
+            EXPECT_EQ(slice->objectSupports2 != nullptr, c.expectObject);
+            EXPECT_EQ(slice->objectSupports3 != nullptr, c.expectObject);
+        }
+    }
+}
+
+TEST(SupportStepsTest, UserSelectionWithoutManualSupports)
+{
+    SupportConfiguration support;
+    support.GenerateSupports = true;
+    support.GenerateBedSupports = true;
+    support.GenerateBasedOnUserSelection = true;
+    support.FilterAccordingToUserSelection = true;
+    SlicerConfiguration configuration;
+    configuration.support = &support;
+    auto job = makeStepsJob({1}, &configuration);
+    fillSlices(*job, 1);
+
+    testing::internal::CaptureStdout();
+    job->runSupports(nullptr, nullptr);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    const size_t selection = log.find("GenerateUserSelection manualSupports is NULL \n");
+    const size_t cleanup = log.find("cleanupCustomObjects manualSupports is NULL \n");
+    ASSERT_NE(selection, std::string::npos) << log;
+    ASSERT_NE(cleanup, std::string::npos) << log;
+    EXPECT_LT(selection, cleanup);
+    EXPECT_EQ(log.find("detectOverhangs"), std::string::npos);
+    EXPECT_EQ(log.find("FilterSupports"), std::string::npos);
+    EXPECT_NE(log.find("generateInfillspillarBedSupports\n"), std::string::npos);
+    EXPECT_EQ(log.find("generateInfillspillarObjectSupports"), std::string::npos);
+    EXPECT_NE(job->slices[0][0]->bedSupports, nullptr);
+}
+
+} // namespace
