@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "geometry/IndexModel.h"
+#include "geometry/StlBinary.h"
 
 namespace {
 
@@ -19,35 +20,6 @@ Point place(const IndexedVertex& v, const double* m) {
     return {m[0] * v.x + m[1] * v.y + m[2] * v.z + 100.0 * m[3],
             m[4] * v.x + m[5] * v.y + m[6] * v.z + 100.0 * m[7],
             m[8] * v.x + m[9] * v.y + m[10] * v.z + 100.0 * m[11]};
-}
-
-void putFloat(unsigned char* out, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-// One 50-byte record: unit normal of the placed corners, then the corners divided by d.
-void encodeRecord(const Point p[3], double d, unsigned char* rec) {
-    const float fx0 = float(p[0].x), fy0 = float(p[0].y), fz0 = float(p[0].z);
-    const float ux = float(p[1].x) - fx0, uy = float(p[1].y) - fy0, uz = float(p[1].z) - fz0;
-    const float wx = float(p[2].x) - fx0, wy = float(p[2].y) - fy0, wz = float(p[2].z) - fz0;
-    float n[3] = {uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx};
-    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (len > 0.0f) {
-        const float inv = 1.0f / len;
-        for (float& c : n) c *= inv;
-    } else {
-        n[0] = n[1] = n[2] = 0.0f;
-    }
-    for (int a = 0; a < 3; ++a) putFloat(rec + 4 * a, n[a]);
-    for (int k = 0; k < 3; ++k) {
-        putFloat(rec + 12 + 12 * k, float(p[k].x / d));
-        putFloat(rec + 12 + 12 * k + 4, float(p[k].y / d));
-        putFloat(rec + 12 + 12 * k + 8, float(p[k].z / d));
-    }
-    rec[48] = 0;
-    rec[49] = 0;
 }
 
 }  // namespace
@@ -69,7 +41,7 @@ int32_t IndexModel::toSTL(const char* path, const char* header, uint32_t triangl
         unsigned char head[84];
         std::memset(head, ' ', 80);
         if (header) std::memcpy(head, header, 80);  // the block's bytes, zeros included
-        for (int i = 0; i < 4; ++i) head[80 + i] = static_cast<unsigned char>(triangleCount >> (8 * i));
+        putU32LE(head + 80, triangleCount);
         if (std::fwrite(head, 1, sizeof head, f) != sizeof head) return writeError();
     }
     const std::vector<char> chosen = chosenParts(parts);
@@ -79,7 +51,8 @@ int32_t IndexModel::toSTL(const char* path, const char* header, uint32_t triangl
         const Point p[3] = {place(vertices[face.vertex0], matrix),
                             place(vertices[face.vertex1], matrix),
                             place(vertices[face.vertex2], matrix)};
-        encodeRecord(p, divisor, rec);
+        encodeStlFacet({p[0].x, p[0].y, p[0].z, p[1].x, p[1].y, p[1].z, p[2].x, p[2].y, p[2].z},
+                       divisor, rec);
         if (std::fwrite(rec, 1, sizeof rec, f) != sizeof rec) return writeError();
     }
     if (std::fclose(f) != 0) {

@@ -1,5 +1,7 @@
 #include "geometry/MeshModel.h"
 
+#include "geometry/StlBinary.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,39 +75,6 @@ void printAfter(const BoundingBox& box) {
               << '\n';
 }
 
-void putFloat(unsigned char* out, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-// One 50-byte facet record: normal from the float vertices, then the scaled vertices.
-void encodeFacet(const MeshTriangle& t, double scale, unsigned char* rec) {
-    const float p[9] = {float(t.x0), float(t.y0), float(t.z0), float(t.x1), float(t.y1),
-                        float(t.z1), float(t.x2), float(t.y2), float(t.z2)};
-    const float ux = p[3] - p[0], uy = p[4] - p[1], uz = p[5] - p[2];
-    const float vx = p[6] - p[0], vy = p[7] - p[1], vz = p[8] - p[2];
-    float nx = uy * vz - uz * vy;
-    float ny = uz * vx - ux * vz;
-    float nz = ux * vy - uy * vx;
-    const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (len > 0.0f) {
-        const float inv = 1.0f / len;
-        nx *= inv;
-        ny *= inv;
-        nz *= inv;
-    } else {
-        nx = ny = nz = 0.0f;
-    }
-    putFloat(rec + 0, nx);
-    putFloat(rec + 4, ny);
-    putFloat(rec + 8, nz);
-    const double v[9] = {t.x0, t.y0, t.z0, t.x1, t.y1, t.z1, t.x2, t.y2, t.z2};
-    for (int i = 0; i < 9; ++i) putFloat(rec + 12 + 4 * i, float(v[i] / scale));
-    rec[48] = 0;
-    rec[49] = 0;
-}
-
 }  // namespace
 
 MeshModel::~MeshModel() { delete originalBox; }
@@ -127,12 +96,12 @@ int MeshModel::toSTL(const char* path, const char* header, uint32_t facetCount, 
         std::memset(head, ' ', 80);
         const size_t n = header ? std::min<size_t>(std::strlen(header), 80) : 0;
         std::memcpy(head, header, n);
-        for (int i = 0; i < 4; ++i) head[80 + i] = static_cast<unsigned char>(facetCount >> (8 * i));
+        putU32LE(head + 80, facetCount);
         if (std::fwrite(head, 1, 84, f) != 84) return writeError();
     }
-    unsigned char rec[50];
+    unsigned char rec[kStlFacetRecordSize];
     for (const MeshTriangle& t : triangles) {
-        encodeFacet(t, scale, rec);
+        encodeStlFacet(t, scale, rec);
         if (std::fwrite(rec, 1, sizeof rec, f) != sizeof rec) return writeError();
     }
     if (std::fclose(f) != 0) {

@@ -1,5 +1,7 @@
 #include "geometry/OptimizedMesh.h"
 
+#include "geometry/StlBinary.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +14,6 @@
 
 namespace {
 
-constexpr double kAccumulatorMin = 1e10;
-constexpr double kAccumulatorMax = -1e10;
 // Beyond this a coordinate has no int64 value; such triangles are skipped by the merge.
 constexpr double kGridLimit = 9.2e18;
 
@@ -54,16 +54,6 @@ OptimizedFace* faceAcross(const OptimizedFace* self, const OptimizedNode* p,
     return nullptr;
 }
 
-void putU32(unsigned char* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-void putFloat(unsigned char* out, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    putU32(out, bits);
-}
-
 }  // namespace
 
 OptimizedMesh::~OptimizedMesh() = default;  // the pools free every face and node
@@ -72,60 +62,12 @@ MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double 
                                           bool& done) {
     done = false;
     if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
-    auto* copy = new MeshModel;
-    const size_t count = source ? source->triangles.size() : 0;
-    copy->triangles.resize(count);
-    std::cout << "BEFORE\n";
-    std::cout << "MinX = " << kAccumulatorMin << " MinY = " << kAccumulatorMin
-              << " MinZ = " << kAccumulatorMin << '\n';
-    std::cout << "MaxX = " << kAccumulatorMax << " MaxY = " << kAccumulatorMax
-              << " MaxZ = " << kAccumulatorMax << '\n';
-
-    // The translation column is in scene units of 100 micrometres.
-    const double tx = 100.0 * m[3], ty = 100.0 * m[7], tz = 100.0 * m[11];
-    double lo[3] = {kAccumulatorMin, kAccumulatorMin, kAccumulatorMin};
-    double hi[3] = {kAccumulatorMax, kAccumulatorMax, kAccumulatorMax};
-    const int64_t n = static_cast<int64_t>(count);
-#pragma omp parallel
-    {
-        const double inf = std::numeric_limits<double>::infinity();
-        double tlo[3] = {inf, inf, inf};
-        double thi[3] = {-inf, -inf, -inf};
-        auto place = [&](double x, double y, double z, double& ox, double& oy, double& oz) {
-            ox = m[0] * x + m[1] * y + m[2] * z + tx;
-            oy = m[4] * x + m[5] * y + m[6] * z + ty;
-            oz = m[8] * x + m[9] * y + m[10] * z + tz;
-            const double v[3] = {ox, oy, oz};
-            for (int a = 0; a < 3; ++a) {
-                if (v[a] < tlo[a]) tlo[a] = v[a];
-                if (v[a] > thi[a]) thi[a] = v[a];
-            }
-        };
-#pragma omp for schedule(static)
-        for (int64_t i = 0; i < n; ++i) {
-            const MeshTriangle& s = source->triangles[i];
-            MeshTriangle& d = copy->triangles[i];
-            place(s.x0, s.y0, s.z0, d.x0, d.y0, d.z0);
-            place(s.x1, s.y1, s.z1, d.x1, d.y1, d.z1);
-            place(s.x2, s.y2, s.z2, d.x2, d.y2, d.z2);
-        }
-#pragma omp critical
-        for (int a = 0; a < 3; ++a) {
-            if (tlo[a] < lo[a]) lo[a] = tlo[a];
-            if (thi[a] > hi[a]) hi[a] = thi[a];
-        }
-    }
-    for (BoundingBox* b : {&copy->box, &box}) {
-        b->xMin = lo[0];
-        b->xMax = hi[0];
-        b->yMin = lo[1];
-        b->yMax = hi[1];
-        b->zMin = lo[2];
-        b->zMax = hi[2];
-    }
-    std::cout << "AFTER\n";
-    std::cout << "MinX = " << lo[0] << " MinY = " << lo[1] << " MinZ = " << lo[2] << '\n';
-    std::cout << "MaxX = " << hi[0] << " MaxY = " << hi[1] << " MaxZ = " << hi[2] << '\n';
+    const MeshModel empty;
+    MeshModel* copy = (source ? source : &empty)->transformedCopy(m);
+    // A part mesh carries no import box.
+    delete copy->originalBox;
+    copy->originalBox = nullptr;
+    box = copy->box;
     done = true;
     return copy;
 }
@@ -237,7 +179,7 @@ int OptimizedMesh::writeDebugSTL(const std::string& path) const {
     }
     unsigned char head[84] = {};
     std::memcpy(head, "STL_export", 10);
-    putU32(head + 80, static_cast<uint32_t>(faces.size()));
+    putU32LE(head + 80, static_cast<uint32_t>(faces.size()));
     bool ok = std::fwrite(head, 1, sizeof head, f) == sizeof head;
     unsigned char rec[50];
     for (size_t i = 0; ok && i < faces.size(); ++i) {
@@ -246,7 +188,7 @@ int OptimizedMesh::writeDebugSTL(const std::string& path) const {
         for (int k = 0; k < 3; ++k) {
             const int64_t xyz[3] = {corners[k]->x, corners[k]->y, corners[k]->z};
             for (int a = 0; a < 3; ++a)
-                putFloat(rec + 12 + 12 * k + 4 * a, float(double(low32(xyz[a])) / 1000.0));
+                putFloatLE(rec + 12 + 12 * k + 4 * a, float(double(low32(xyz[a])) / 1000.0));
         }
         ok = std::fwrite(rec, 1, sizeof rec, f) == sizeof rec;
     }

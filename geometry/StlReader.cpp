@@ -1,5 +1,7 @@
 #include "geometry/StlReader.h"
 
+#include "geometry/StlBinary.h"
+
 #include <botan/hash.h>
 #include <botan/hex.h>
 
@@ -14,17 +16,6 @@ namespace {
 constexpr std::streamoff kHeaderSize = 80;
 constexpr std::streamoff kRecordSize = 50;
 
-uint32_t readU32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-double readFloat(const unsigned char* p) {
-    const uint32_t bits = readU32(p);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
 template <class Sink>
 void readBinary(std::ifstream& in, Sink&& sink) {
     in.seekg(0);
@@ -37,9 +28,9 @@ void readBinary(std::ifstream& in, Sink&& sink) {
         if (in.eof() || !in) break;
         for (int vertex = 0; vertex < 3; ++vertex) {
             const unsigned char* p = rec + 12 + 12 * vertex;
-            v[vertex] = readFloat(p);
-            v[3 + vertex] = readFloat(p + 4);
-            v[6 + vertex] = readFloat(p + 8);
+            v[vertex] = readFloatLE(p);
+            v[3 + vertex] = readFloatLE(p + 4);
+            v[6 + vertex] = readFloatLE(p + 8);
         }
         sink(v);
     }
@@ -142,7 +133,7 @@ int StlReaderBase::read(const char* fileName, FacetSink sink, void* owner) {
     unsigned char count[4];
     a.read(reinterpret_cast<char*>(count), 4);
     if (a.gcount() == 4) {
-        _facetCount = readU32(count);
+        _facetCount = readU32LE(count);
         // 32-bit arithmetic on purpose: the count field decides, as in every STL reader.
         const uint32_t expected = 84u + 50u * _facetCount;
         _binary = size >= 0 && uint64_t(size) == uint64_t(expected);

@@ -42,7 +42,7 @@ Line2D* segmentAt(const OptimizedFace* face, uint32_t sliceIndex) {
     return face->segments[static_cast<size_t>(slice - first)];
 }
 
-bool paths_empty(const Paths& paths) {
+bool allEmpty(const Paths& paths) {
     for (const Path& p : paths)
         if (!p.empty()) return false;
     return true;
@@ -182,7 +182,7 @@ void ContourAssembly::keepShellOnly(Paths& closed) {
         clipper.AddPath(closed[j], ClipperLib::ptClip, true);
         Paths result;
         clipper.Execute(type, result, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        return paths_empty(result);
+        return allEmpty(result);
     };
     for (size_t i = 0; i + 1 < n; ++i) {
         if (!keep[i]) continue;

@@ -33,15 +33,11 @@ CoolingInstanceSettings instanceSettings(const CoolingSection& c)
 
 } // namespace
 
-void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, double& originX,
-                              double& originY, double& originZ, uint32_t& mode,
-                              double& modeClearanceHeight, double& modeClearance)
+void buildCoolingState(CoolingState& state, const CommonSlicer& job, double originX,
+                       double originY, double originZ, uint32_t mode, double modeClearanceHeight,
+                       double modeClearance)
 {
-    PerfTimer timer("Cooling");
-    showProgress(statusBar, "Cooling", false);
-
-    CoolingState state;
-    for (const SlicerProjectMesh* mesh : meshes)
+    for (const SlicerProjectMesh* mesh : job.meshes)
         for (const SlicerProjectInstance* instance : mesh->instances) {
             if (instance->configurations.empty()) {
                 state.instances.push_back(instanceSettings(CoolingSection()));
@@ -54,11 +50,23 @@ void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, 
     state.homeOffsetX = originX;
     state.homeOffsetY = originY;
     state.homeOffsetZ = originZ;
-    if (firstLayer)
-        state.firstLayer = std::make_unique<FirstLayerSettings>(*firstLayer);
+    if (job.firstLayer)
+        state.firstLayer = std::make_unique<FirstLayerSettings>(*job.firstLayer);
     state.printMode = mode;
     state.clearanceHeight = modeClearanceHeight;
     state.clearance = modeClearance;
+}
+
+void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, double& originX,
+                              double& originY, double& originZ, uint32_t& mode,
+                              double& modeClearanceHeight, double& modeClearance)
+{
+    PerfTimer timer("Cooling");
+    showProgress(statusBar, "Cooling", false);
+
+    CoolingState state;
+    buildCoolingState(state, *this, originX, originY, originZ, mode, modeClearanceHeight,
+                      modeClearance);
 
     Main_Cooling(state, meshes, raftSlices, slices);
 

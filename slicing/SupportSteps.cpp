@@ -1,6 +1,5 @@
 // The supports, skirt, brim and raft steps of the run: settings from each instance's
 // first layer range, the generators of slicing/supports, and the results on the slices.
-#include <cmath>
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
@@ -36,50 +35,6 @@ std::vector<SlicerProjectInstance*> instancesOf(const CommonSlicer& job)
     for (const SlicerProjectMesh* mesh : job.meshes)
         all.insert(all.end(), mesh->instances.begin(), mesh->instances.end());
     return all;
-}
-
-void copyKind(SupportKindSettings& kind, const SupportLayerBlock& block, bool withAirGap)
-{
-    if (withAirGap)
-        kind.airGap = block.AirGap;
-    kind.thickness = block.Thickness;
-    kind.offsetDistance = block.OffsetDistance;
-    kind.enlargeSmallSurfaceTo = block.EnlargeSmallSurfaceTo;
-    kind.infill = block.infill;
-}
-
-void copyKind(SupportKindSettings& kind, const SupportPillarBlock& block)
-{
-    kind.clearance = block.Clearance;
-    kind.offsetDistance = block.OffsetDistance;
-    kind.enlargeSmallSurfaceTo = block.EnlargeSmallSurfaceTo;
-    kind.infill = block.infill;
-}
-
-void buildSettings(SupportSettings& settings, const SupportConfiguration& support,
-                   double sliceInc, double scale, SlicerProjectInstance* instance)
-{
-    settings.generateSupports = true;
-    settings.generateBedSupports = support.GenerateBedSupports;
-    settings.generateObjectSupports = support.GenerateObjectSupports;
-    settings.filterAccordingToUserSelection = support.FilterAccordingToUserSelection;
-    settings.generateBasedOnUserSelection = support.GenerateBasedOnUserSelection;
-    settings.debug = support.Debug;
-    settings.overhangAngle = support.OverhangAngle;
-    settings.overhangDistance = sliceInc * scale * std::tan(support.OverhangAngle * M_PI / 180.0);
-    settings.offsetInOut = static_cast<double>(support.OffsetInOut);
-    settings.minLayerHeightThreshold = support.minLayerHeightThreshold;
-    settings.maxLayerHeightThreshold = support.maxLayerHeightThreshold;
-    settings.enlarger.enabled = support.bedConicBottom.Enabled;
-    settings.enlarger.height = support.bedConicBottom.Height;
-    settings.enlarger.coneAngle = support.bedConicBottom.ConeAngle;
-    settings.instance = instance;
-    copyKind(settings.topBedSupports, support.bedTop, true);
-    copyKind(settings.bottomBedSupports, support.bedBottom, false);
-    copyKind(settings.topObjectSupports, support.objectTop, true);
-    copyKind(settings.bottomObjectSupports, support.objectBottom, true);
-    copyKind(settings.pillarBedSupports, support.bedPillars);
-    copyKind(settings.pillarObjectSupports, support.objectPillars);
 }
 
 void appendPaths(ClipperLib::Paths& to, const ClipperLib::Paths& from)
@@ -185,7 +140,7 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
         SliceTable& table = slices[k];
 
         SupportSettings settings;
-        buildSettings(settings, support, configuration->sliceInc, scale, instance);
+        settings.fillFrom(support, configuration->sliceInc, scale, instance);
         if (support.GenerateBasedOnUserSelection)
             GenerateUserSelection(settings, table, instance->manualSupports);
         else

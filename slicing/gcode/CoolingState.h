@@ -7,6 +7,8 @@
 
 #include "slicing/FirstLayerSettings.h"
 
+class CommonSlicer;
+
 // Smoothing of the print speed from one slice to the next.
 struct SliceSmoothCooling {
     bool enabled = true;
@@ -50,3 +52,10 @@ struct CoolingState {
     double clearanceHeight = 0.0; // mm
     double clearance = 0.0;       // mm
 };
+
+// Fills a new state for the job: one settings record per instance in visiting order,
+// `debug` of the last instance with a layer range, copies of the home offsets, the print
+// mode values and of the job's first-layer settings when it has them.
+void buildCoolingState(CoolingState& state, const CommonSlicer& job, double originX,
+                       double originY, double originZ, uint32_t mode, double modeClearanceHeight,
+                       double modeClearance);

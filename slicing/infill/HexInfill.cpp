@@ -197,11 +197,7 @@ Paths HexInfill::getInfill(const Paths& region, const SlicerProjectInstance* ins
 }
 
 InfillBase2D* HexInfill::clone() const {
-    HexInfill* copy = new HexInfill();
-    copy->setOverlap(overlap);
-    copy->setOffset(offset);
-    copy->setAngle(rotation);
-    copy->setExtrusionWidth(extrusionWidth);
+    HexInfill* copy = newWithBaseSettings<HexInfill>();
     copy->distance = distance;
     copy->radius = radius;
     return copy;

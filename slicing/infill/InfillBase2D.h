@@ -67,6 +67,17 @@ protected:
     InfillBase2D(const InfillBase2D&) = default;
     InfillBase2D& operator=(const InfillBase2D&) = default;
 
+    // A new pattern of kind T with this one's overlap, offset, rotation and width.
+    template <class T>
+    T* newWithBaseSettings() const {
+        T* copy = new T();
+        copy->setOverlap(overlap);
+        copy->setOffset(offset);
+        copy->setAngle(rotation);
+        copy->setExtrusionWidth(extrusionWidth);
+        return copy;
+    }
+
     uint32_t overlap = 0;         // percent of the extrusion width
     int32_t offset = 0;           // micrometres, shifts the frame's minX
     uint32_t extrusionWidth = 0;  // micrometres

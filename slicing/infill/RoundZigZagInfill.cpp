@@ -421,11 +421,7 @@ Paths RoundZigZagInfill::getInfill(const Paths& region, const SlicerProjectInsta
 }
 
 InfillBase2D* RoundZigZagInfill::clone() const {
-    RoundZigZagInfill* copy = new RoundZigZagInfill();
-    copy->setOverlap(overlap);
-    copy->setOffset(offset);
-    copy->setAngle(rotation);
-    copy->setExtrusionWidth(extrusionWidth);
+    RoundZigZagInfill* copy = newWithBaseSettings<RoundZigZagInfill>();
     copy->distance = distance;
     return copy;
 }

@@ -58,11 +58,7 @@ Paths StrongHexInfill::getInfill(const Paths& region, const SlicerProjectInstanc
 }
 
 InfillBase2D* StrongHexInfill::clone() const {
-    StrongHexInfill* copy = new StrongHexInfill();
-    copy->setOverlap(overlap);
-    copy->setOffset(offset);
-    copy->setAngle(rotation);
-    copy->setExtrusionWidth(extrusionWidth);
+    StrongHexInfill* copy = newWithBaseSettings<StrongHexInfill>();
     copy->distance = distance;
     copy->radius = radius;
     return copy;

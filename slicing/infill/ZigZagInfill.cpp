@@ -214,11 +214,7 @@ Paths ZigZagInfill::segmentsWithoutReversedDuplicates(const Paths& parts) {
 }
 
 InfillBase2D* ZigZagInfill::clone() const {
-    ZigZagInfill* copy = new ZigZagInfill();
-    copy->setOverlap(overlap);
-    copy->setOffset(offset);
-    copy->setAngle(rotation);
-    copy->setExtrusionWidth(extrusionWidth);
+    ZigZagInfill* copy = newWithBaseSettings<ZigZagInfill>();
     copy->distance = distance;
     return copy;
 }

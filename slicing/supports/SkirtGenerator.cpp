@@ -22,8 +22,9 @@ void SkirtGenerator::release(SkirtGenerator* skirt)
     if (!skirt)
         return;
     skirt->output.clear();
-    if (skirt->attachedSlices_ > 0)
-        --skirt->attachedSlices_;
+    // a record nobody attached belongs to whoever made it
     if (skirt->attachedSlices_ == 0)
+        return;
+    if (--skirt->attachedSlices_ == 0)
         delete skirt;
 }

@@ -21,7 +21,8 @@ public:
 
     // Counts one more slice pointing here.
     void attach() { ++attachedSlices_; }
-    // A slice lets go: empties the output and deletes the record with its last slice.
+    // A slice lets go: empties the output and deletes the record with its last attached
+    // slice. A record never attached is left to its maker.
     static void release(SkirtGenerator* skirt);
     uint32_t attachedSlices() const { return attachedSlices_; }
 

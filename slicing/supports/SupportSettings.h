@@ -7,6 +7,7 @@
 
 class InfillBase2D;
 class SlicerProjectInstance;
+class SupportConfiguration;
 class SupportSettings;
 
 // Settings and per-slice polygons of one support kind. Not every kind reads every value:
@@ -59,6 +60,12 @@ public:
     SupportKindSettings bottomObjectSupports;
     SupportKindSettings pillarBedSupports;
     SupportKindSettings pillarObjectSupports;
+
+    // Settings of one instance from its support section: the values of each kind as they
+    // stand, the infill objects shared; overhangDistance from the layer height (mm) and
+    // scale (micrometres per mm).
+    void fillFrom(const SupportConfiguration& support, double sliceInc, double scale,
+                  SlicerProjectInstance* processed);
 
     // Gives every kind one (empty) list per slice.
     void sizePerSlice(size_t sliceCount);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "slicing/FirstLayerSettings.h"
 #include "slicing/StepsFixtures.h"
 #include "slicing/SlicingStatsForm.h"
 #include "slicing/gcode/CoolingState.h"
@@ -86,6 +87,44 @@ TEST(CoolingStepTest, CoolingPassLogsByPrintMode)
                         job->printMode, job->clearanceHeight, job->clearance);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log) << c.printMode;
     }
+}
+
+TEST(CoolingStepTest, StateFromTheInstancesAndTheJob)
+{
+    SlicerConfiguration early;
+    early.cooling.debug = true;
+    early.cooling.maximumSpeed = 90;
+    SlicerConfiguration late;
+    late.cooling.debug = false;
+    late.cooling.fwdSliceSpeedSmoothing = true;
+    late.cooling.fwdMaxSpeedRatio = 1.7;
+    auto job = makeStepsJob({1, 1}, &early);
+    job->meshes[1]->instances[0]->configurations = {&late};
+    FirstLayerSettings firstLayer;
+    firstLayer.layerIncrement = 0.35;
+    double x = 1.0, y = 2.0, z = 3.0;
+
+    CoolingState detailed;
+    buildCoolingState(detailed, *job, x, y, z, 2, 5.0, 7.0);
+    EXPECT_FALSE(detailed.debug); // the later instance's value
+    ASSERT_EQ(detailed.instances.size(), 2u);
+    EXPECT_EQ(detailed.instances[0].maximumSpeed, 90);
+    EXPECT_TRUE(detailed.instances[1].fwdSliceSpeedSmoothing);
+    EXPECT_DOUBLE_EQ(detailed.instances[1].fwdMaxSpeedRatio, 1.7);
+    // the state's own smoothing keeps its fixed values
+    EXPECT_TRUE(detailed.fwdSliceSmoothCooling.enabled);
+    EXPECT_DOUBLE_EQ(detailed.fwdSliceSmoothCooling.maximumSpeedRatioDifference, 1.3);
+    EXPECT_EQ(detailed.firstLayer, nullptr);
+    EXPECT_DOUBLE_EQ(detailed.homeOffsetZ, 3.0);
+    EXPECT_EQ(detailed.printMode, 2u);
+    EXPECT_DOUBLE_EQ(detailed.clearance, 7.0);
+
+    job->firstLayer = &firstLayer;
+    CoolingState quick;
+    buildCoolingState(quick, *job, x, y, z, 0, 0.0, 0.0);
+    ASSERT_NE(quick.firstLayer, nullptr);
+    EXPECT_NE(quick.firstLayer.get(), &firstLayer);
+    EXPECT_DOUBLE_EQ(quick.firstLayer->layerIncrement, 0.35);
 }
 
 } // namespace

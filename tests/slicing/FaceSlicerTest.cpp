@@ -192,6 +192,27 @@ TEST(FaceSlicerTest, CubeGivesEightSegmentsOnEverySlice) {
     }
 }
 
+struct EmptyRangeCase {
+    const char* what;
+    Job::Range range;
+};
+
+TEST(FaceSlicerTest, InstanceWithoutSlicesCutsNothing) {
+    const EmptyRangeCase cases[] = {
+        {"range above the mesh", {20.0, 30.0, 0.2}},
+        {"zero increment", {0.0, 10.0, 0.0}},
+    };
+    for (const EmptyRangeCase& c : cases) {
+        Job job(cube(10000), {c.range});
+        job.project();
+        EXPECT_TRUE(job.slices().empty()) << c.what;
+        for (const OptimizedFace* f : job.job().meshes[0]->instances[0]->parts[0]->faces) {
+            EXPECT_EQ(f->firstSlice, 0xFFFFFFFFu) << c.what;
+            EXPECT_TRUE(f->segments.empty()) << c.what;
+        }
+    }
+}
+
 TEST(FaceSlicerTest, TopSliceCutsAtTheSummedTop) {
     // 0.2 + 0.2 + 0.2 is 0.6000000000000001 mm: the faces that end at 600 um still count
     Job job(cube(600), {{0.0, 0.6, 0.2}});

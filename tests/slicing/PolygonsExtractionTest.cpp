@@ -208,7 +208,9 @@ TEST(PolygonsExtractionTest, BunnyHasClosedContoursOnEveryLayer) {
         EXPECT_GT(netArea(s->contours.closedPolygons), 0.0) << "slice " << j;
         // the scan's base is open (holes wider than 10 mm in its bottom 7 mm); above it
         // every chain closes
-        if (s->accZHeight - zMin > 7.0) EXPECT_FALSE(s->contours.openPolygonIssue) << j;
+        if (s->accZHeight - zMin > 7.0) {
+            EXPECT_FALSE(s->contours.openPolygonIssue) << j;
+        }
         issues += s->contours.openPolygonIssue;
     }
     EXPECT_EQ(report.html.empty(), issues == 0);

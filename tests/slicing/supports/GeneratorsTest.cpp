@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "slicing/SliceLayer.h"
+#include "slicing/SupportConfiguration.h"
 #include "slicing/SupportRecord.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/supports/LayerOutline.h"
@@ -152,6 +153,68 @@ TEST(GeneratorsTest, EnlargerReportsANegativeStart)
     SupportEnlarger::compute(settings.enlarger, settings, 1000.0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "compute Broken invariant : enlargeFromIndex < 0 \n");
+}
+
+} // namespace
+
+namespace {
+
+// Under AddressSanitizer this also shows the record is freed exactly once.
+TEST(GeneratorsTest, SharedSkirtGoesWithItsLastSlice)
+{
+    auto* skirt = new SkirtGenerator();
+    skirt->output.resize(2);
+    auto* first = new SliceLayer();
+    auto* second = new SliceLayer();
+    for (SliceLayer* slice : {first, second}) {
+        slice->skirt = skirt;
+        skirt->attach();
+    }
+    delete first;
+    EXPECT_EQ(skirt->attachedSlices(), 1u);
+    EXPECT_TRUE(skirt->output.empty());
+    delete second;
+}
+
+} // namespace
+
+namespace {
+
+TEST(GeneratorsTest, SupportSettingsFromTheSection)
+{
+    int calls = 0;
+    CountingPattern top(&calls);
+    SupportConfiguration support;
+    support.OverhangAngle = 45.0;
+    support.GenerateObjectSupports = true;
+    support.OffsetInOut = 2500;
+    support.bedTop = {0.3, 0.8, 1.5, 2e6, 2, &top};
+    support.bedBottom = {9.0, 0.6, 1.1, 3e6, 2, nullptr}; // its air gap is not read
+    support.objectPillars = {0.7, 1.2, 4e6, 3, nullptr};
+    support.bedConicBottom = {true, 12.0, 7.0};
+    support.objectConicBottom = {false, 99.0, 99.0};
+    SlicerProjectInstance* instance = reinterpret_cast<SlicerProjectInstance*>(0x10);
+
+    SupportSettings settings;
+    settings.fillFrom(support, 0.2, 1000.0, instance);
+
+    EXPECT_TRUE(settings.generateSupports);
+    EXPECT_FALSE(settings.generateBedSupports);
+    EXPECT_TRUE(settings.generateObjectSupports);
+    EXPECT_NEAR(settings.overhangDistance, 200.0, 1e-9); // 0.2 mm x 1000 x tan 45
+    EXPECT_DOUBLE_EQ(settings.offsetInOut, 2500.0);
+    EXPECT_DOUBLE_EQ(settings.topBedSupports.airGap, 0.3);
+    EXPECT_DOUBLE_EQ(settings.topBedSupports.thickness, 0.8);
+    EXPECT_EQ(settings.topBedSupports.infill, &top);
+    EXPECT_DOUBLE_EQ(settings.bottomBedSupports.airGap, 0.2);
+    EXPECT_DOUBLE_EQ(settings.bottomBedSupports.enlargeSmallSurfaceTo, 3e6);
+    EXPECT_DOUBLE_EQ(settings.pillarObjectSupports.clearance, 0.7);
+    EXPECT_DOUBLE_EQ(settings.pillarObjectSupports.offsetDistance, 1.2);
+    EXPECT_TRUE(settings.enlarger.enabled);
+    EXPECT_DOUBLE_EQ(settings.enlarger.height, 12.0);
+    EXPECT_DOUBLE_EQ(settings.enlarger.coneAngle, 7.0);
+    EXPECT_EQ(settings.instance, instance);
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace
