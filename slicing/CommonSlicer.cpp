@@ -35,6 +35,9 @@ CommonSlicer::~CommonSlicer()
     for (SlicerProjectMesh* mesh : meshes)
         delete mesh;
     meshes.clear();
+    for (SlicerConfiguration* c : ownConfigurations)
+        delete c;
+    ownConfigurations.clear();
 }
 
 void CommonSlicer::showProgress(SlicingStatusBar* statusBar, const std::string& step, bool done)

@@ -115,6 +115,10 @@ public:
     SlicingStatsForm* statisticsForm = nullptr; // not owned
     std::vector<std::vector<int64_t>> travelTables; // filled by the travel computation
 
+    // Configurations the job made itself (the quick slicer's first-layer ranges); owned,
+    // freed with the job. All others belong to the job assembly.
+    std::vector<SlicerConfiguration*> ownConfigurations;
+
     // Names of the steps that ran through their interim bodies, in call order.
     std::vector<std::string> pendingStepCalls;
 

@@ -153,6 +153,7 @@ void QuickSlice_Slice(CommonSlicer& job, uint32_t, SlicerProjectInstance* instan
     if (!job.firstLayer) return;
 
     auto* f = new SlicerConfiguration(*c0);  // values copied, pointer-held settings shared
+    job.ownConfigurations.push_back(f);
     f->sliceFrom = c0->sliceFrom;
     f->sliceInc = job.firstLayer->layerIncrement;
     f->sliceTo = c0->sliceFrom + job.firstLayer->layerIncrement;

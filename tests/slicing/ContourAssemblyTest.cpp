@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ public:
         for (size_t i = 0; i < segments.size(); ++i) {
             const auto& s = segments[i];
             lines.push_back(std::make_unique<Line2D>(s[0], s[1], s[2], s[3], uint32_t(i)));
-            auto* face = new OptimizedFace;
+            OptimizedFace* face = &faces.emplace_back();  // the mesh frees only its own pool
             face->firstSlice = 0;
             face->segments.push_back(lines.back().get());
             mesh.faces.push_back(face);
@@ -50,6 +51,7 @@ public:
         }
     }
     std::vector<std::unique_ptr<Line2D>> lines;
+    std::deque<OptimizedFace> faces;
     OptimizedMesh mesh;
     ContourAssembly::SegmentTable table;
 };

@@ -121,14 +121,7 @@ public:
         job_->meshes.push_back(mesh);
     }
 
-    ~Job() {
-        // first-layer configurations made by the quick projection belong to nobody else
-        for (SlicerProjectMesh* mesh : job_->meshes)
-            for (SlicerProjectInstance* instance : mesh->instances)
-                for (SlicerConfiguration* c : instance->configurations)
-                    if (!owns(c)) extra_.emplace_back(c), owned_.push_back(c);
-        job_.reset();
-    }
+    ~Job() { job_.reset(); }  // the job frees the first-layer ranges it made
 
     SlicerConfiguration& configuration(size_t instance, size_t range) {
         return *configurations_[instance * rangeCount() + range];
@@ -157,19 +150,10 @@ private:
         const size_t n = job_->meshes[0]->instances.size();
         return n ? configurations_.size() / n : 0;
     }
-    bool owns(const SlicerConfiguration* c) const {
-        for (const auto& own : configurations_)
-            if (own.get() == c) return true;
-        for (const SlicerConfiguration* o : owned_)
-            if (o == c) return true;
-        return false;
-    }
 
     std::unique_ptr<MeshModel> model_;
     std::unique_ptr<CommonSlicer> job_;
     std::vector<std::unique_ptr<SlicerConfiguration>> configurations_;
-    std::vector<std::unique_ptr<SlicerConfiguration>> extra_;
-    std::vector<const SlicerConfiguration*> owned_;
 };
 
 // The bunny of the stl-models corpus, standing on its base: the file is in metres with Y up,

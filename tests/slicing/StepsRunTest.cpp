@@ -59,8 +59,6 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     range->travelOrder = &tree;
     range->gcode.layerStart = ";layer";
     ProjectBuilder::instance(builder.mesh(builder.box(0.9)), {range});
-    // the first-layer range made by the projection belongs to no one: freed after the job
-    std::unique_ptr<SlicerConfiguration> firstLayerRange;
     QuickSlicer job;
     FirstLayerSettings firstLayer;
     firstLayer.layerIncrement = 0.3;
@@ -78,8 +76,9 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     // the first layer has a configuration of its own sharing the sections
     SlicerConfiguration* first = table[0]->configuration;
     ASSERT_NE(first, nullptr);
-    if (first != range)
-        firstLayerRange.reset(first);
+    // the job owns the first-layer range it made
+    ASSERT_EQ(job.ownConfigurations.size(), 1u);
+    EXPECT_EQ(job.ownConfigurations[0], first);
     EXPECT_NE(first, table[1]->configuration);
     EXPECT_EQ(first->skirt, &skirt);
     EXPECT_EQ(table[0]->GCodes.layerStart, ";layer");
