@@ -80,10 +80,7 @@ public:
     // The job goes first: its instances point into the configurations.
     ~QuickJobLauncher()
     {
-        if (job) {
-            adoptConfigurationsOf(*job);
-            job.reset();
-        }
+        job.reset();
         for (SlicerProjectMesh* mesh : project.meshes)
             delete mesh;
         releaseConfigurations();
@@ -126,10 +123,7 @@ public:
     // the launcher keeps as its current result (a second launch replaces it).
     QuickSlicer& launch()
     {
-        if (job) {
-            adoptConfigurationsOf(*job);
-            job.reset();
-        }
+        job.reset();
         factory.width = settings.extrusionWidthMicrons;
         factory.infillDensity = settings.infillDensity;
         factory.infillKind = settings.infillKind;
@@ -190,16 +184,6 @@ public:
     std::vector<std::string> sha1s;
 
 private:
-    // Collects the configurations the job's instances point at now, including the first
-    // layer ranges the quick projection adds, so that they are freed after the job.
-    void adoptConfigurationsOf(const CommonSlicer& slicer)
-    {
-        for (const SlicerProjectMesh* mesh : slicer.meshes)
-            for (const SlicerProjectInstance* instance : mesh->instances)
-                for (SlicerConfiguration* c : instance->configurations)
-                    configurations.insert(c);
-    }
-
     void configure(SlicerConfiguration& c) const
     {
         c.sliceFrom = -1.0; // the quick projection takes the mesh's own extent
@@ -237,8 +221,8 @@ private:
         placement[11] = -lo[2] / 100.0;
     }
 
-    // The job assembly owns the configurations and their pattern objects; the quick
-    // first-layer range shares its patterns with the range it was copied from.
+    // The job assembly owns the configurations it made and their pattern objects; the
+    // job frees the first-layer ranges it adds, which share these patterns.
     void releaseConfigurations()
     {
         std::set<InfillBase2D*> patterns;
