@@ -27,39 +27,24 @@ Point place(const IndexedVertex& v, const double* m) {
 int32_t IndexModel::toSTL(const char* path, const char* header, uint32_t triangleCount,
                           double divisor, bool append, const double* matrix,
                           const std::vector<uint32_t>& parts) const {
-    std::FILE* f = std::fopen(path, append ? "ab" : "wb");
-    if (!f) {
-        std::cout << "toSTL" << " Cannot open file : " << path << '\n';
-        return -1;
-    }
-    auto writeError = [&]() {
-        std::cout << "toSTL" << " Write Error for file :" << path << '\n';
-        std::fclose(f);
-        return -1;
-    };
+    StlFileWriter out;
+    if (!out.open(path, append)) return -1;
     if (!append) {
-        unsigned char head[84];
-        std::memset(head, ' ', 80);
+        unsigned char head[80];
+        std::memset(head, ' ', sizeof head);
         if (header) std::memcpy(head, header, 80);  // the block's bytes, zeros included
-        putU32LE(head + 80, triangleCount);
-        if (std::fwrite(head, 1, sizeof head, f) != sizeof head) return writeError();
+        if (!out.writeHeader(head, triangleCount)) return -1;
     }
     const std::vector<char> chosen = chosenParts(parts);
-    unsigned char rec[50];
     for (const IndexedFace& face : faces) {
         if (!parts.empty() && (face.part >= chosen.size() || !chosen[face.part])) continue;
         const Point p[3] = {place(vertices[face.vertex0], matrix),
                             place(vertices[face.vertex1], matrix),
                             place(vertices[face.vertex2], matrix)};
-        encodeStlFacet({p[0].x, p[0].y, p[0].z, p[1].x, p[1].y, p[1].z, p[2].x, p[2].y, p[2].z},
-                       divisor, rec);
-        if (std::fwrite(rec, 1, sizeof rec, f) != sizeof rec) return writeError();
+        const MeshTriangle t{p[0].x, p[0].y, p[0].z, p[1].x, p[1].y, p[1].z, p[2].x, p[2].y, p[2].z};
+        if (!out.writeFacet(t, divisor)) return -1;
     }
-    if (std::fclose(f) != 0) {
-        std::cout << "toSTL" << " Write Error for file :" << path << '\n';
-        return -1;
-    }
-    return 0;
+    return out.close();
 }
 
 int32_t IndexModel::toOBJ(const char* path, const std::vector<uint32_t>& parts,

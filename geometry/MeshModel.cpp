@@ -2,6 +2,7 @@
 
 #include "geometry/StlBinary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -81,34 +82,17 @@ MeshModel::~MeshModel() { delete originalBox; }
 
 int MeshModel::toSTL(const char* path, const char* header, uint32_t facetCount, double scale,
                      bool append) {
-    std::FILE* f = std::fopen(path, append ? "ab" : "wb");
-    if (!f) {
-        std::cout << "toSTL" << " Cannot open file : " << path << '\n';
-        return -1;
-    }
-    auto writeError = [&]() {
-        std::cout << "toSTL" << " Write Error for file :" << path << '\n';
-        std::fclose(f);
-        return -1;
-    };
+    StlFileWriter out;
+    if (!out.open(path, append)) return -1;
     if (!append) {
-        unsigned char head[84];
-        std::memset(head, ' ', 80);
-        const size_t n = header ? std::min<size_t>(std::strlen(header), 80) : 0;
-        std::memcpy(head, header, n);
-        putU32LE(head + 80, facetCount);
-        if (std::fwrite(head, 1, 84, f) != 84) return writeError();
+        unsigned char head[80];
+        std::memset(head, ' ', sizeof head);  // text cut to 80 bytes, padded with blanks
+        if (header) std::memcpy(head, header, std::min<size_t>(std::strlen(header), 80));
+        if (!out.writeHeader(head, facetCount)) return -1;
     }
-    unsigned char rec[kStlFacetRecordSize];
-    for (const MeshTriangle& t : triangles) {
-        encodeStlFacet(t, scale, rec);
-        if (std::fwrite(rec, 1, sizeof rec, f) != sizeof rec) return writeError();
-    }
-    if (std::fclose(f) != 0) {
-        std::cout << "toSTL" << " Write Error for file :" << path << '\n';
-        return -1;
-    }
-    return 0;
+    for (const MeshTriangle& t : triangles)
+        if (!out.writeFacet(t, scale)) return -1;
+    return out.close();
 }
 
 void MeshModel::centerAtOrigin() {

@@ -1,6 +1,8 @@
 #include "geometry/StlBinary.h"
 
 #include <cmath>
+#include <cstdio>
+#include <iostream>
 
 void encodeStlFacet(const MeshTriangle& t, double scale, unsigned char* rec) {
     const float p[9] = {float(t.x0), float(t.y0), float(t.z0), float(t.x1), float(t.y1),
@@ -20,4 +22,55 @@ void encodeStlFacet(const MeshTriangle& t, double scale, unsigned char* rec) {
     for (int i = 0; i < 9; ++i) putFloatLE(rec + 12 + 4 * i, float(v[i] / scale));
     rec[48] = 0;
     rec[49] = 0;
+}
+
+bool StlFileWriter::open(const char* path, bool append) {
+    _path = path;
+    _file = std::fopen(path, append ? "ab" : "wb");
+    if (!_file) {
+        std::cout << "toSTL" << " Cannot open file : " << path << '\n';
+        _failed = true;
+    }
+    return !_failed;
+}
+
+bool StlFileWriter::fail() {
+    std::cout << "toSTL" << " Write Error for file :" << _path << '\n';
+    std::fclose(static_cast<std::FILE*>(_file));
+    _file = nullptr;
+    _failed = true;
+    return false;
+}
+
+bool StlFileWriter::writeHeader(const unsigned char* header80, uint32_t facetCount) {
+    if (_failed) return false;
+    unsigned char head[84];
+    std::memcpy(head, header80, 80);
+    putU32LE(head + 80, facetCount);
+    return std::fwrite(head, 1, sizeof head, static_cast<std::FILE*>(_file)) == sizeof head ||
+           fail();
+}
+
+bool StlFileWriter::writeFacet(const MeshTriangle& t, double scale) {
+    if (_failed) return false;
+    unsigned char rec[kStlFacetRecordSize];
+    encodeStlFacet(t, scale, rec);
+    return std::fwrite(rec, 1, sizeof rec, static_cast<std::FILE*>(_file)) == sizeof rec ||
+           fail();
+}
+
+int StlFileWriter::close() {
+    if (_failed) return -1;
+    const bool closed = std::fclose(static_cast<std::FILE*>(_file)) == 0;
+    _file = nullptr;
+    if (!closed) {
+        std::cout << "toSTL" << " Write Error for file :" << _path << '\n';
+        _failed = true;
+        return -1;
+    }
+    return 0;
+}
+
+StlFileWriter::~StlFileWriter() {
+    if (_file) std::fclose(static_cast<std::FILE*>(_file));
 }

@@ -33,3 +33,24 @@ constexpr int kStlFacetRecordSize = 50;
 // unscaled corners ((0, 0, 0) for a degenerate triangle), the corners divided by `scale`,
 // and a zero attribute word.
 void encodeStlFacet(const MeshTriangle& t, double scale, unsigned char* record);
+
+// Writes one binary STL file for the mesh writers; failures print the "toSTL" lines
+// ("Cannot open file : ", "Write Error for file :") with the path. After a failed call the
+// file is closed and every later call fails quietly.
+class StlFileWriter {
+public:
+    // Creates or truncates the file, or opens it for appending.
+    bool open(const char* path, bool append);
+    // Header block (80 bytes, taken as given) and facet count.
+    bool writeHeader(const unsigned char* header80, uint32_t facetCount);
+    bool writeFacet(const MeshTriangle& t, double scale);
+    // 0, or -1 when the file could not be opened, written or closed.
+    int close();
+    ~StlFileWriter();
+
+private:
+    bool fail();
+    void* _file = nullptr;  // std::FILE*
+    const char* _path = "";
+    bool _failed = false;
+};
