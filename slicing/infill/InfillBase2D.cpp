@@ -46,9 +46,10 @@ void InfillBase2D::rotationCosSin(double& cosine, double& sine) const {
     sine = std::sin(radians);
 }
 
-void InfillBase2D::rotatePaths(const Paths& paths, Paths& out, const PatternFrame& frame) const {
-    double c, s;
-    rotationCosSin(c, s);
+namespace {
+
+// Appends the paths turned about the frame centre by the angle of cosine c and sine s.
+void turnPaths(const Paths& paths, Paths& out, const PatternFrame& frame, double c, double s) {
     const int64_t cx = frame.centerX();
     const int64_t cy = frame.centerY();
     out.reserve(out.size() + paths.size());
@@ -64,23 +65,19 @@ void InfillBase2D::rotatePaths(const Paths& paths, Paths& out, const PatternFram
     }
 }
 
+}  // namespace
+
+void InfillBase2D::rotatePaths(const Paths& paths, Paths& out, const PatternFrame& frame) const {
+    double c, s;
+    rotationCosSin(c, s);
+    turnPaths(paths, out, frame, c, s);
+}
+
 void InfillBase2D::rotatePathsBack(const Paths& paths, Paths& out,
                                    const PatternFrame& frame) const {
     double c, s;
     rotationCosSin(c, s);
-    const int64_t cx = frame.centerX();
-    const int64_t cy = frame.centerY();
-    out.reserve(out.size() + paths.size());
-    for (const Path& path : paths) {
-        Path turned;
-        turned.reserve(path.size());
-        for (const IntPoint& p : path) {
-            const double dx = double(p.X - cx);
-            const double dy = double(p.Y - cy);
-            turned.emplace_back(int64_t(dx * c + dy * s) + cx, int64_t(dy * c - dx * s) + cy);
-        }
-        out.push_back(std::move(turned));
-    }
+    turnPaths(paths, out, frame, c, -s);
 }
 
 Path InfillBase2D::translatePath(const Path& path, const IntPoint& point) {
