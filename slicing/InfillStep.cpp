@@ -12,8 +12,6 @@
 #include "slicing/infill/InfillKind.h"
 #include "slicing/infill/InfillRegions.h"
 
-void destroyInfillPattern(InfillBase2D* pattern) { delete pattern; }
-
 namespace {
 
 // The slice's own copy of one feature's pattern. An advanced list with entries gives entry

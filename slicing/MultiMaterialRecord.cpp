@@ -105,4 +105,3 @@ void MultiMaterialRecord::computeInfill()
     }
 }
 
-void destroyMultiMaterialRecord(MultiMaterialRecord* record) { delete record; }

@@ -1,9 +1,11 @@
 #include "slicing/SliceInfillData.h"
 
+#include "slicing/infill/InfillBase2D.h"
+
 SliceInfillData::~SliceInfillData()
 {
-    destroyInfillPattern(infillPattern);
-    destroyInfillPattern(topBottomPattern);
-    destroyInfillPattern(topPattern);
-    destroyInfillPattern(bottomPattern);
+    delete infillPattern;
+    delete topBottomPattern;
+    delete topPattern;
+    delete bottomPattern;
 }

@@ -8,9 +8,6 @@
 
 class InfillBase2D;
 
-// Destroys one pattern object (null allowed).
-void destroyInfillPattern(InfillBase2D* pattern);
-
 // The infill record of one slice: regions, generated paths and the slice's own pattern
 // clones. Owns the clones; destruction frees them.
 class SliceInfillData {

@@ -1,5 +1,6 @@
 #include "slicing/SliceLayer.h"
 
+#include "slicing/MultiMaterialRecord.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SupportRecord.h"
 
@@ -20,7 +21,7 @@ SliceLayer::~SliceLayer()
     skirt = nullptr;
     brim = nullptr;
     raft = nullptr;
-    destroyMultiMaterialRecord(multiMaterial);
+    delete multiMaterial;
     multiMaterial = nullptr;
     travelOrder.clear();
 }

@@ -69,6 +69,6 @@ public:
     MultiMaterialRecord* multiMaterial = nullptr; // owned
 };
 
-// Hooks for the records whose types live with the steps that make them.
+// Empties the shared skirt and brim records of a slice being destroyed (they live with
+// the steps that make them).
 void emptySharedSkirtBrim(SliceLayer& slice);
-void destroyMultiMaterialRecord(MultiMaterialRecord* record);

@@ -37,6 +37,19 @@ std::vector<SlicerProjectInstance*> instancesOf(const CommonSlicer& job)
     return all;
 }
 
+// The section of the last instance whose first configuration has one switched on.
+template <class Section>
+const Section* lastSection(const std::vector<SlicerProjectInstance*>& instances,
+                           Section* SlicerConfiguration::*member)
+{
+    const Section* source = nullptr;
+    for (const SlicerProjectInstance* instance : instances)
+        if (const SlicerConfiguration* configuration = firstConfiguration(instance))
+            if (configuration->*member)
+                source = configuration->*member;
+    return source;
+}
+
 void appendPaths(ClipperLib::Paths& to, const ClipperLib::Paths& from)
 {
     to.insert(to.end(), from.begin(), from.end());
@@ -164,11 +177,7 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
 void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
 {
     StepFrame frame(*this, statusBar, progressBar, "Skirt", 6);
-    const SkirtConfiguration* source = nullptr;
-    for (const SlicerProjectInstance* instance : instancesOf(*this))
-        if (const SlicerConfiguration* configuration = firstConfiguration(instance))
-            if (configuration->skirt)
-                source = configuration->skirt;
+    const SkirtConfiguration* source = lastSection(instancesOf(*this), &SlicerConfiguration::skirt);
     if (!source)
         return;
 
@@ -202,11 +211,7 @@ void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* pro
 void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
 {
     StepFrame frame(*this, statusBar, progressBar, "Brim", 7);
-    const BrimConfiguration* source = nullptr;
-    for (const SlicerProjectInstance* instance : instancesOf(*this))
-        if (const SlicerConfiguration* configuration = firstConfiguration(instance))
-            if (configuration->brim)
-                source = configuration->brim;
+    const BrimConfiguration* source = lastSection(instancesOf(*this), &SlicerConfiguration::brim);
     if (!source)
         return;
 
@@ -243,11 +248,7 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
 {
     StepFrame frame(*this, statusBar, progressBar, "Raft", 9);
     const std::vector<SlicerProjectInstance*> instances = instancesOf(*this);
-    const RaftConfiguration* source = nullptr;
-    for (const SlicerProjectInstance* instance : instances)
-        if (const SlicerConfiguration* configuration = firstConfiguration(instance))
-            if (configuration->raft)
-                source = configuration->raft;
+    const RaftConfiguration* source = lastSection(instances, &SlicerConfiguration::raft);
     if (!source)
         return;
 
