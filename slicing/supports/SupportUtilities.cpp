@@ -123,10 +123,10 @@ void setLayerThicknessInTree(TravelOrderConfiguration* node, double thickness)
 {
     if (!node)
         return;
-    if (node->extruder)
-        node->extruder->layerThickness = thickness;
-    setThickness(node->perimeterExtruders, thickness);
-    setThickness(node->advancedInfillExtruders, thickness);
+    if (node->extruders.infillExtruder)
+        node->extruders.infillExtruder->layerThickness = thickness;
+    setThickness(node->extruders.perimetersExtruder, thickness);
+    setThickness(node->extruders.advancedInfillExtruder, thickness);
     for (TravelOrderConfiguration* child : node->children)
         setLayerThicknessInTree(child, thickness);
 }

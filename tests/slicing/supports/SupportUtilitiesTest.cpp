@@ -162,22 +162,22 @@ TEST(SupportUtilities, InsertionKeepsEveryKindAligned)
 
 TEST(SupportUtilities, LayerThicknessReachesEveryExtruderOfTheTree)
 {
-    GCodeExtruder own, p1, p2, a1, childOwn, grandchild;
-    std::vector<GCodeExtruder*> perimeters{&p1, nullptr, &p2};
-    std::vector<GCodeExtruder*> advanced{&a1};
     auto* root = new TravelOrderConfiguration("Main");
-    root->extruder = &own;
-    root->perimeterExtruders = &perimeters;
-    root->advancedInfillExtruders = &advanced;
-    auto* child = new TravelOrderConfiguration("Insets");
-    child->extruder = &childOwn;
-    auto* leaf = new TravelOrderConfiguration("Infills");
-    leaf->extruder = &grandchild;
-    child->children.push_back(leaf);
-    root->children.push_back(child);
+    root->extruders.infillExtruder = new GCodeExtruder();
+    root->extruders.perimetersExtruder =
+        new ExtruderList{new GCodeExtruder(), nullptr, new GCodeExtruder()};
+    root->extruders.advancedInfillExtruder = new ExtruderList{new GCodeExtruder()};
+    auto* child = root->addChild(new TravelOrderConfiguration("Insets"));
+    child->extruders.infillExtruder = new GCodeExtruder();
+    auto* leaf = child->addChild(new TravelOrderConfiguration("Infills"));
+    leaf->extruders.infillExtruder = new GCodeExtruder();
 
     setLayerThicknessInTree(root, 0.07);
-    for (const GCodeExtruder* e : {&own, &p1, &p2, &a1, &childOwn, &grandchild})
+    const ExtruderList& perimeters = *root->extruders.perimetersExtruder;
+    for (const GCodeExtruder* e :
+         {root->extruders.infillExtruder, perimeters[0], perimeters[2],
+          root->extruders.advancedInfillExtruder->at(0), child->extruders.infillExtruder,
+          leaf->extruders.infillExtruder})
         EXPECT_DOUBLE_EQ(e->layerThickness, 0.07);
     setLayerThicknessInTree(nullptr, 0.1); // nothing to do
     delete root;
