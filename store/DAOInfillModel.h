@@ -3,6 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
+
+class InfillBase2D;
+
 // One infillbaseconf row without its keys. Millimetres, percent and degrees.
 class DAOInfillBaseConfData
 {
@@ -66,4 +70,15 @@ public:
     const DAOInfillPatternPart& patternPart() const { return *this; }
     // Stores another record's pattern part into this one.
     void copyInfillRecord(const DAOInfillPatternPart& from) { patternPart() = from; }
+
+    // A new pattern object of the record's kind, in micrometres; the caller owns it.
+    // Kinds 0 and above 8 create nothing and leave both out-arguments as they are.
+    void SetSlicerConfiguration(uint32_t& kindOut, InfillBase2D*& objectOut) const;
+    // Fills the record from a pattern object of that kind (null or another class: the kind
+    // alone changes). Kind 0 marks the record set with no pattern. Names never change.
+    void SetFromSlicerConfiguration(uint32_t& kind, InfillBase2D* object);
+
+    // Millimetres to whole micrometres, truncated toward zero; the tiny factor keeps
+    // values such as 1.005 mm (1004.9999... in double) at 1005.
+    static int32_t toMicrons(double millimetres);
 };

@@ -104,3 +104,41 @@ TEST(InfillForms, AKindWithoutAnEntryLeavesTheBox)
     EXPECT_EQ(DAOInfill::SetInfillTypeFromDB(0, form.InfillType), 0);
     EXPECT_EQ(form.InfillType->currentIndex(), 0);
 }
+
+TEST(SkinForms, TheFourVariantsReadTheirFormsAndHashOnSuccess)
+{
+    TestDatabase t("forms-skin");
+    ASSERT_TRUE(t.ok);
+    QWidget quickPage, slicePage;
+    Ui_quickSlice quick;
+    quick.setupUi(&quickPage);
+    quick.TopLayers->setText("3.5");
+    quick.BottomLayers->setText("4");
+    quick.InfillOverlap->setText("15");
+    quick.VaseMode->setCheckState(Qt::PartiallyChecked);
+    Ui_slice slice;
+    slice.setupUi(&slicePage);
+    slice.TopLayers->setText("6");
+    slice.BottomLayers->setText("5");
+    slice.InfillInfillOverlap->setText("20");
+    slice.InfillDebug->setCheckState(Qt::Checked);
+
+    qlonglong k1 = -1, k2 = -1, k3 = -1, k4 = -1;
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    ASSERT_EQ(DAOInfill::SaveProfile_InfillQuickSliceTopBottom(t.db(), 1, 2, 3, &quick, k1, &h), 0);
+    EXPECT_EQ(h.result(), QCryptographicHash::hash("QuickSlice401510", QCryptographicHash::Sha1));
+    ASSERT_EQ(DAOInfill::SaveProfile_InfillQuickSliceTopAndBottom(t.db(), 1, 2, 3, 4, &quick, k2, &h), 0);
+    ASSERT_EQ(DAOInfill::SaveProfile_InfillDetailedSliceTopBottom(t.db(), 1, 2, 3, &slice, k3, &h), 0);
+    ASSERT_EQ(DAOInfill::SaveProfile_InfillDetailedSliceTopAndBottom(t.db(), 1, 2, 3, 4, &slice, k4, &h), 0);
+    EXPECT_EQ(scalar(t.db(), QString("SELECT Name || upCount || downCount || infillOverlap || debug || vaseMode "
+                                     "FROM skinconf WHERE PK = %1").arg(k4)).toString(),
+              "DetailedSlice652010");
+    EXPECT_EQ(scalar(t.db(), "SELECT COUNT(*) FROM skinconf WHERE FK_top_infillbaseconf = 3 "
+                             "AND FK_bottom_infillbaseconf = 4").toInt(), 2);
+
+    ASSERT_TRUE(exec(t.db(), "DROP TABLE skinconf"));
+    QCryptographicHash untouched(QCryptographicHash::Sha1);
+    DAOLog::Capture quiet;
+    EXPECT_EQ(DAOInfill::SaveProfile_InfillQuickSliceTopBottom(t.db(), 1, 2, 3, &quick, k1, &untouched), -1);
+    EXPECT_EQ(untouched.result(), QCryptographicHash::hash("", QCryptographicHash::Sha1));
+}
