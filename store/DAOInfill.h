@@ -2,6 +2,8 @@
 
 #include "store/DAOInfillModel.h"
 
+#include <QList>
+
 #include <QtGlobal>
 
 #include <cstdint>
@@ -11,6 +13,7 @@ class QComboBox;
 class QCryptographicHash;
 class QLineEdit;
 class QSqlDatabase;
+class AdvancedInfillModel;
 class Ui_quickSlice;
 class Ui_slice;
 
@@ -60,6 +63,15 @@ public:
     bool dInfillOverlap = false;
     bool dDebug = false;
     bool dVaseMode = false;
+};
+
+// The difference record of two template lists: the first list is only emptied here;
+// the second holds one base difference per compared template pair.
+class DAOAdvancedInfillDiff
+{
+public:
+    QList<bool> extruders;
+    QList<DAOInfillBaseDiff> infills;
 };
 
 // A skin's four infill-base slots: 0 sparse infill, 1 shared top/bottom, 2 top, 3 bottom.
@@ -173,6 +185,26 @@ public:
     // sides hold (its difference record made in diffs). True when everything is equal.
     static bool Equals_Skin(QSqlDatabase* srcDb, qlonglong srcKey, QSqlDatabase* tgtDb, qlonglong tgtKey,
                             DAOSkinDiff& diff, DAOSkinKeys& srcKeys, DAOSkinKeys& tgtKeys, DAOSkinBaseDiffs& diffs);
+
+    // Advanced-infill templates of one feature's configuration (fkInfillBase). The save
+    // writes one "AdvancedInfill" G-code row and, per template i, its configuration and
+    // extruder named "AdInfill_" + i and its template row; with no template it stores and
+    // hashes nothing.
+    static int SaveProfile_InsertAdvancedInfillDetailedSlice(QSqlDatabase* db, qlonglong fkPrinterConf,
+                                                             qlonglong fkInfillBase, const AdvancedInfillModel& model,
+                                                             double layerThickness, int useFirmwareRetraction,
+                                                             qlonglong fkTimeEval, QCryptographicHash* sha1);
+    static int LoadProfile_AdvancedInfill(QSqlDatabase* db, qlonglong fkInfillBase, AdvancedInfillModel& model,
+                                          bool& hasTemplates, QCryptographicHash* sha1);
+    // One detailed layer range's infill section into its form, infill records and template
+    // models, adding the checksum in the detailed save's order (configurations, skin,
+    // templates). The keys start at -1, so a skin key without a row ends at the first read.
+    static int LoadProfile_Infill(QSqlDatabase* db, qlonglong skinKey, Ui_slice* form, DAOInfillModel& sparse,
+                                  DAOInfillModel& top, DAOInfillModel& bottom, AdvancedInfillModel& advancedSparse,
+                                  AdvancedInfillModel& advancedTop, AdvancedInfillModel& advancedBottom,
+                                  QCryptographicHash* sha1);
+    static bool Equals_AdvancedInfill(QSqlDatabase* srcDb, QSqlDatabase* tgtDb, qlonglong srcKey, qlonglong tgtKey,
+                                      DAOAdvancedInfillDiff& diff);
 
     // Comparison of two stored bases, also across two files. The verdict is false when a
     // base flag or a flag of the pattern group written by this call is set.
