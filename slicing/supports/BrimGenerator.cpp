@@ -17,14 +17,14 @@ double ringDelta(int32_t extrusionWidth, int64_t extra)
 
 } // namespace
 
-std::vector<PolygonSet> BrimGenerator::ringsAround(const Paths& footprint) const
+std::vector<TravelOrderPath> BrimGenerator::ringsAround(const Paths& footprint) const
 {
     const Paths base = offsetMiter(footprint, ringDelta(extrusionWidth, distance));
-    std::vector<PolygonSet> list;
+    std::vector<TravelOrderPath> list;
     for (int32_t j = 0; j < perimeters; ++j) {
-        PolygonSet ring;
-        ring.polygons = offsetMiter(base, ringDelta(extrusionWidth, int64_t(j) * extrusionWidth));
-        if (ring.polygons.empty())
+        TravelOrderPath ring;
+        ring.paths = offsetMiter(base, ringDelta(extrusionWidth, int64_t(j) * extrusionWidth));
+        if (ring.paths.empty())
             break;
         list.push_back(ring);
     }
@@ -52,7 +52,7 @@ void BrimGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
         return;
     if (extrusionWidth <= 0)
         std::cout << "run" << " issue with ExtrusionWidth = " << extrusionWidth << std::endl;
-    const std::vector<PolygonSet> list = ringsAround(footprintUnion(layers, count));
+    const std::vector<TravelOrderPath> list = ringsAround(footprintUnion(layers, count));
     for (int32_t k = 0; k < count; ++k)
         output.push_back(list);
 }
@@ -63,7 +63,7 @@ void BrimGenerator::writeSVG(const std::string& prefix) const
     if (!out)
         return;
     writeSvgHeader(out);
-    for (const PolygonSet& ring : rings)
-        writeSvgLoops(out, ring.polygons, "black");
+    for (const TravelOrderPath& ring : rings)
+        writeSvgLoops(out, ring.paths, "black");
     writeSvgFooter(out);
 }

@@ -6,7 +6,7 @@
 
 #include <tbb/concurrent_vector.h>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 class SliceLayer;
 
@@ -34,9 +34,9 @@ public:
     int32_t perimeters = 5;
     int32_t slices = -1;
     int32_t additionalSlices = -1;
-    std::vector<std::vector<PolygonSet>> output; // ring list per layer of the window
-    std::vector<PolygonSet> rings;               // one slice's rings, innermost first
+    std::vector<std::vector<TravelOrderPath>> output; // ring list per layer of the window
+    std::vector<TravelOrderPath> rings;               // one slice's rings, innermost first
 
 private:
-    std::vector<PolygonSet> ringsAround(const ClipperLib::Paths& footprint) const;
+    std::vector<TravelOrderPath> ringsAround(const ClipperLib::Paths& footprint) const;
 };

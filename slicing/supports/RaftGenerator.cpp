@@ -30,23 +30,23 @@ void RaftGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
         perimeters = 1;
     if (ownsRings_)
         delete perimeterRings;
-    perimeterRings = new std::vector<PolygonSet>();
+    perimeterRings = new std::vector<TravelOrderPath>();
     ownsRings_ = true;
     for (int32_t j = 0; j < perimeters; ++j) {
-        PolygonSet ring;
-        ring.polygons = offsetMiter(
+        TravelOrderPath ring;
+        ring.paths = offsetMiter(
             outline, double(int64_t(extrusionWidth / 2) + int64_t(j) * extrusionWidth));
-        if (ring.polygons.empty())
+        if (ring.paths.empty())
             break;
         perimeterRings->push_back(ring);
     }
 
-    thickInfillPaths.polygons.clear();
-    thinInfillPaths.polygons.clear();
+    thickInfillPaths.paths.clear();
+    thinInfillPaths.paths.clear();
     if (thickInfill)
-        thickInfillPaths.polygons = thickInfill->getInfill(outline, nullptr, 1);
+        thickInfillPaths.paths = thickInfill->getInfill(outline, nullptr, 1);
     if (thinInfill)
-        thinInfillPaths.polygons = thinInfill->getInfill(outline, nullptr, 1);
+        thinInfillPaths.paths = thinInfill->getInfill(outline, nullptr, 1);
 }
 
 void RaftGenerator::writeSVG(const std::string& prefix) const
@@ -56,8 +56,8 @@ void RaftGenerator::writeSVG(const std::string& prefix) const
         return;
     writeSvgHeader(out);
     if (perimeterRings)
-        for (const PolygonSet& ring : *perimeterRings)
-            writeSvgLoops(out, ring.polygons, "blue");
-    writeSvgLoops(out, thickInfillPaths.polygons, "black");
+        for (const TravelOrderPath& ring : *perimeterRings)
+            writeSvgLoops(out, ring.paths, "blue");
+    writeSvgLoops(out, thickInfillPaths.paths, "black");
     writeSvgFooter(out);
 }

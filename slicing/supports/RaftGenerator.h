@@ -7,7 +7,7 @@
 #include <clipper.hpp>
 #include <tbb/concurrent_vector.h>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 class InfillBase2D;
 class SliceLayer;
@@ -36,9 +36,9 @@ public:
 
     ClipperLib::Paths outline;
     // Owned by the generator whose run made it; raft slices' copies only point to it.
-    std::vector<PolygonSet>* perimeterRings = nullptr;
-    PolygonSet thickInfillPaths;
-    PolygonSet thinInfillPaths;
+    std::vector<TravelOrderPath>* perimeterRings = nullptr;
+    TravelOrderPath thickInfillPaths;
+    TravelOrderPath thinInfillPaths;
     double thickSliceHeight = 0.2; // mm
     double thinSliceHeight = 0.1;  // mm
     InfillBase2D* thickInfill = nullptr; // not owned

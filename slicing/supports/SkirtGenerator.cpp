@@ -12,7 +12,7 @@ void SkirtGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
     if (simplification)
         ClipperLib::CleanPolygons(base, simplificationDistance);
 
-    PolygonSet loops;
+    TravelOrderPath loops;
     for (int32_t i = 0; i < perimeters; ++i) {
         // the half width truncated; 64-bit so that large settings cannot overflow
         const int64_t delta = int64_t(extrusionWidth / 2) + int64_t(i) * extrusionWidth;
@@ -21,7 +21,7 @@ void SkirtGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
             break;
         for (const ClipperLib::Path& path : ring)
             if (closedPathLength(path) >= minimumLength)
-                loops.polygons.push_back(path);
+                loops.paths.push_back(path);
     }
     output.push_back(loops);
 }
@@ -32,8 +32,8 @@ void SkirtGenerator::writeSVG(const std::string& prefix) const
     if (!out)
         return;
     writeSvgHeader(out);
-    for (const PolygonSet& record : output)
-        writeSvgLoops(out, record.polygons, "black");
+    for (const TravelOrderPath& record : output)
+        writeSvgLoops(out, record.paths, "black");
     writeSvgFooter(out);
 }
 

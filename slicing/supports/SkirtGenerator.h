@@ -6,7 +6,7 @@
 
 #include <tbb/concurrent_vector.h>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 class SliceLayer;
 
@@ -36,7 +36,7 @@ public:
     int32_t perimeters = 3;
     int32_t slices = -1;
     int32_t additionalSlices = -1;
-    std::vector<PolygonSet> output; // one record per run, holding every kept loop
+    std::vector<TravelOrderPath> output; // one record per run, holding every kept loop
     bool simplification = false;
     double simplificationDistance = 400.0;
     int64_t minimumLength = 5000;

@@ -107,7 +107,7 @@ TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
         EXPECT_EQ(job.slices[0][2]->skirt, nullptr);
         EXPECT_EQ(job.slices[1][0]->skirt, nullptr);
         ASSERT_EQ(shared->output.size(), 1u);
-        EXPECT_EQ(shared->output[0].polygons.size(), 4u); // two loops round each cube
+        EXPECT_EQ(shared->output[0].paths.size(), 4u); // two loops round each cube
         const BrimGenerator* copy = job.slices[0][0]->brim;
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(job.slices[0][1]->brim, nullptr);

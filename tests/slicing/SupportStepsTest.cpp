@@ -102,8 +102,8 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
     EXPECT_EQ(job->slices[2][0]->skirt, record);
     ASSERT_EQ(record->output.size(), 1u);
     // the loop surrounds the square, 5 mm + half a line out
-    EXPECT_TRUE(contains(record->output[0].polygons, {-5100, 5000}));
-    EXPECT_FALSE(contains(record->output[0].polygons, {-5300, 5000}));
+    EXPECT_TRUE(contains(record->output[0].paths, {-5100, 5000}));
+    EXPECT_FALSE(contains(record->output[0].paths, {-5300, 5000}));
 }
 
 TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
@@ -150,8 +150,8 @@ TEST(SupportStepsTest, WorkingLayersTakeSupportPolygonsToo)
     auto job = makeStepsJob({1}, &configuration);
     fillSlices(*job, 2);
     job->slices[0][0]->objectSupports3 = new SupportRecord();
-    PolygonSet far;
-    far.polygons.push_back(squarePath(50000, 0, 10000));
+    TravelOrderPath far;
+    far.paths.push_back(squarePath(50000, 0, 10000));
     job->slices[0][0]->objectSupports3->polygonSets.push_back(far);
 
     job->runSkirt(nullptr, nullptr);
@@ -159,8 +159,8 @@ TEST(SupportStepsTest, WorkingLayersTakeSupportPolygonsToo)
     const SkirtGenerator* record = job->slices[0][0]->skirt;
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->output.size(), 1u);
-    EXPECT_TRUE(contains(record->output[0].polygons, {-100, 5000}));
-    EXPECT_TRUE(contains(record->output[0].polygons, {60100, 5000}));
+    EXPECT_TRUE(contains(record->output[0].paths, {-100, 5000}));
+    EXPECT_TRUE(contains(record->output[0].paths, {60100, 5000}));
 }
 
 TEST(SupportStepsTest, BrimCopiesPerSliceAndLayer)
@@ -188,10 +188,10 @@ TEST(SupportStepsTest, BrimCopiesPerSliceAndLayer)
     ASSERT_EQ(first->rings.size(), 2u);
     ASSERT_EQ(second->rings.size(), 2u);
     // the second loop lies two widths out; layer 1's loops follow its own contour
-    EXPECT_TRUE(contains(first->rings[1].polygons, {-700, 5000}));
-    EXPECT_FALSE(contains(first->rings[1].polygons, {-900, 5000}));
-    EXPECT_FALSE(contains(first->rings[1].polygons, {15000, 5000}));
-    EXPECT_TRUE(contains(second->rings[1].polygons, {15000, 5000}));
+    EXPECT_TRUE(contains(first->rings[1].paths, {-700, 5000}));
+    EXPECT_FALSE(contains(first->rings[1].paths, {-900, 5000}));
+    EXPECT_FALSE(contains(first->rings[1].paths, {15000, 5000}));
+    EXPECT_TRUE(contains(second->rings[1].paths, {15000, 5000}));
 }
 
 TEST(SupportStepsTest, BrimUnusableWidthIsReported)
@@ -216,9 +216,9 @@ TEST(SupportStepsTest, BrimUnusableWidthIsReported)
     ASSERT_EQ(brim.output.size(), 2u);
     // every ring is the footprint grown by the distance alone
     ASSERT_EQ(brim.output[0].size(), 5u);
-    for (const PolygonSet& ring : brim.output[0]) {
-        EXPECT_TRUE(contains(ring.polygons, {-250, 5000}));
-        EXPECT_FALSE(contains(ring.polygons, {-350, 5000}));
+    for (const TravelOrderPath& ring : brim.output[0]) {
+        EXPECT_TRUE(contains(ring.paths, {-250, 5000}));
+        EXPECT_FALSE(contains(ring.paths, {-350, 5000}));
     }
     for (SliceLayer* layer : layers)
         delete layer;

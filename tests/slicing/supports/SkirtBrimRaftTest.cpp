@@ -98,8 +98,8 @@ TEST(SkirtBrimRaftTest, OneLayerAskedAndMadeCarriesItsSkirt)
     skirt.run(table.layers);
     EXPECT_EQ(skirt.slices, 1);
     ASSERT_EQ(skirt.output.size(), 1u);
-    ASSERT_EQ(skirt.output[0].polygons.size(), 1u);
-    EXPECT_TRUE(inside(skirt.output[0].polygons, {-5100, 5000}));
+    ASSERT_EQ(skirt.output[0].paths.size(), 1u);
+    EXPECT_TRUE(inside(skirt.output[0].paths, {-5100, 5000}));
 }
 
 TEST(SkirtBrimRaftTest, FormDefaultsKeepTheirSliceCounts)
@@ -146,8 +146,8 @@ TEST(SkirtBrimRaftTest, SkirtLengthFilterKeepsALoopOfExactlyTheMinimum)
     probe.perimeters = 1;
     probe.minimumLength = 0;
     probe.run(table.layers);
-    ASSERT_EQ(probe.output[0].polygons.size(), 1u);
-    const int64_t length = closedPathLength(probe.output[0].polygons[0]);
+    ASSERT_EQ(probe.output[0].paths.size(), 1u);
+    const int64_t length = closedPathLength(probe.output[0].paths[0]);
 
     struct Case {
         int64_t minimumLength;
@@ -162,7 +162,7 @@ TEST(SkirtBrimRaftTest, SkirtLengthFilterKeepsALoopOfExactlyTheMinimum)
         skirt.minimumLength = c.minimumLength;
         skirt.run(table.layers);
         ASSERT_EQ(skirt.output.size(), 1u);
-        EXPECT_EQ(skirt.output[0].polygons.size(), c.loops) << c.minimumLength;
+        EXPECT_EQ(skirt.output[0].paths.size(), c.loops) << c.minimumLength;
     }
 }
 
@@ -186,7 +186,7 @@ TEST(SkirtBrimRaftTest, SkirtRingsFollowTheCleanedBase)
         if (simplification)
             ClipperLib::CleanPolygons(base, 400.0);
         ASSERT_EQ(skirt.output.size(), 1u);
-        const Paths& loops = skirt.output[0].polygons;
+        const Paths& loops = skirt.output[0].paths;
         ASSERT_EQ(loops.size(), 3u);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(loops[i], offsetMiter(base, 200.0 + 400.0 * i)[0]) << i;
@@ -218,8 +218,8 @@ TEST(SkirtBrimRaftTest, SkirtRunsAppendAndEmptyInputsGiveAnEmptyRecord)
     skirt.run(table.layers);
     skirt.run(table.layers);
     ASSERT_EQ(skirt.output.size(), 2u);
-    EXPECT_EQ(skirt.output[0].polygons.size(), 3u);
-    EXPECT_EQ(skirt.output[1].polygons, skirt.output[0].polygons);
+    EXPECT_EQ(skirt.output[0].paths.size(), 3u);
+    EXPECT_EQ(skirt.output[1].paths, skirt.output[0].paths);
 
     struct Case {
         const char* what;
@@ -242,7 +242,7 @@ TEST(SkirtBrimRaftTest, SkirtRunsAppendAndEmptyInputsGiveAnEmptyRecord)
         empty.distance = c.distance;
         empty.run(one.layers);
         ASSERT_EQ(empty.output.size(), 1u) << c.what;
-        EXPECT_TRUE(empty.output[0].polygons.empty()) << c.what;
+        EXPECT_TRUE(empty.output[0].paths.empty()) << c.what;
     }
 }
 
@@ -263,7 +263,7 @@ TEST(SkirtBrimRaftTest, BrimRingListsFollowTheCumulativeFootprint)
     const IntPoint centres[] = {{5000, 5000}, {25000, 5000}, {45000, 5000}};
     for (size_t k = 0; k < 3; ++k) {
         ASSERT_EQ(brim.output[k].size(), 1u) << k;
-        const Paths& ring = brim.output[k][0].polygons;
+        const Paths& ring = brim.output[k][0].paths;
         EXPECT_EQ(ring.size(), k + 1) << k;
         for (size_t c = 0; c < 3; ++c)
             EXPECT_EQ(inside(ring, centres[c]), c <= k) << k << " " << c;
@@ -300,7 +300,7 @@ TEST(SkirtBrimRaftTest, BrimLoopsStepOutByWholeWidths)
     ASSERT_EQ(brim.output[0].size(), 2u);
     const ClipperLib::cInt expected[] = {400, 800};
     for (size_t j = 0; j < 2; ++j) {
-        const ClipperLib::IntRect box = bounds(brim.output[0][j].polygons);
+        const ClipperLib::IntRect box = bounds(brim.output[0][j].paths);
         EXPECT_EQ(box.left, -expected[j]) << j;
         EXPECT_EQ(box.right, 10000 + expected[j]) << j;
     }
@@ -319,8 +319,8 @@ TEST(SkirtBrimRaftTest, OlderBrimRunRepeatsOneRingListAndWarnsOnce)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "run issue with ExtrusionWidth = 0\n");
     ASSERT_EQ(brim.output.size(), 2u);
     EXPECT_EQ(brim.output[0].size(), 1u);
-    EXPECT_EQ(brim.output[0][0].polygons, brim.output[1][0].polygons);
-    EXPECT_EQ(brim.output[0][0].polygons.size(), 2u); // both layers in one footprint
+    EXPECT_EQ(brim.output[0][0].paths, brim.output[1][0].paths);
+    EXPECT_EQ(brim.output[0][0].paths.size(), 2u); // both layers in one footprint
 }
 
 // --- raft ---
@@ -337,7 +337,7 @@ TEST(SkirtBrimRaftTest, RaftPerimetersAtLeastOne)
     ASSERT_EQ(raft.perimeterRings->size(), 1u);
     // the outline is the footprint grown by half a width, the ring half a width further
     EXPECT_EQ(bounds(raft.outline).left, -200);
-    EXPECT_EQ(bounds((*raft.perimeterRings)[0].polygons).left, -400);
+    EXPECT_EQ(bounds((*raft.perimeterRings)[0].paths).left, -400);
 }
 
 TEST(SkirtBrimRaftTest, RaftOutlineFilterByLengthThenArea)
@@ -368,8 +368,8 @@ TEST(SkirtBrimRaftTest, RaftOutlineFilterByLengthThenArea)
         raft.run(table.layers);
         EXPECT_EQ(raft.outline.size(), c.kept ? 1u : 0u) << c.what;
         EXPECT_EQ(raft.perimeterRings->empty(), !c.kept) << c.what;
-        EXPECT_EQ(raft.thickInfillPaths.polygons, raft.outline) << c.what;
-        EXPECT_EQ(raft.thinInfillPaths.polygons, raft.outline) << c.what;
+        EXPECT_EQ(raft.thickInfillPaths.paths, raft.outline) << c.what;
+        EXPECT_EQ(raft.thinInfillPaths.paths, raft.outline) << c.what;
     }
 }
 
@@ -404,8 +404,8 @@ TEST(SkirtBrimRaftTest, EachPictureHasItsNameAndColours)
         text.replace(text.find('%'), 1, colour);
         return text;
     };
-    PolygonSet set;
-    set.polygons = {square(0, 0, 10), Path()}; // the empty path is skipped
+    TravelOrderPath set;
+    set.paths = {square(0, 0, 10), Path()}; // the empty path is skipped
 
     SkirtGenerator skirt;
     skirt.output = {set};
@@ -424,7 +424,7 @@ TEST(SkirtBrimRaftTest, EachPictureHasItsNameAndColours)
     raft.thinInfillPaths = set; // the thin infill is not drawn
     raft.thickInfillPaths = set;
     raft.writeSVG(prefix); // no ring list yet
-    std::vector<PolygonSet> rings{set};
+    std::vector<TravelOrderPath> rings{set};
     raft.perimeterRings = &rings;
     raft.writeSVG(prefix);
     raft.perimeterRings = nullptr;
