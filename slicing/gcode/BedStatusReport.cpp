@@ -13,7 +13,7 @@
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicingReport.h"
-#include "slicing/SupportRecord.h"
+#include "slicing/supports/SupportSlices.h"
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
@@ -56,11 +56,11 @@ void unionSlicePolygons(const CommonSlicer&, const SliceLayer& slice, ClipperLib
 {
     ClipperLib::Clipper clipper;
     addSets(clipper, slice.islands.insets);
-    for (const SupportRecord* record :
+    for (const SupportSlices* record :
          {slice.bedSupports, slice.objectSupports, slice.bedSupports2, slice.bedSupports3,
           slice.objectSupports2, slice.objectSupports3})
         if (record)
-            addSets(clipper, record->polygonSets);
+            addSets(clipper, record->support);
     if (slice.skirt)
         addSets(clipper, slice.skirt->output);
     if (slice.brim)

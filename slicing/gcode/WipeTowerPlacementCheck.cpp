@@ -7,7 +7,7 @@
 #include "slicing/MultiMaterialRecord.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicingReport.h"
-#include "slicing/SupportRecord.h"
+#include "slicing/supports/SupportSlices.h"
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
 
@@ -52,11 +52,11 @@ bool towersOverlapPrint(const SliceLayer& slice)
 {
     ClipperLib::Clipper united;
     addClips(united, slice.islands.insets);
-    for (const SupportRecord* record :
+    for (const SupportSlices* record :
          {slice.bedSupports, slice.objectSupports, slice.bedSupports2, slice.bedSupports3,
           slice.objectSupports2, slice.objectSupports3})
         if (record)
-            addClips(united, record->polygonSets);
+            addClips(united, record->support);
     if (slice.skirt)
         addClips(united, slice.skirt->output);
     if (slice.brim)
