@@ -7,6 +7,7 @@
 #include "slicing/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/infill/InfillBase2D.h"
+#include "slicing/supports/AirGaps.h"
 #include "slicing/supports/SupportSettings.h"
 #include "slicing/supports/SupportUtilities.h"
 
@@ -39,12 +40,17 @@ void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
     timer.print();
 }
 
-void generateAllSupportsV3(SupportSettings& settings, SupportSliceTable&)
+void generateAllSupportsV3(SupportSettings& settings, SupportSliceTable& slices)
 {
     allocateSupportSlices(settings, settings.overhangSlices.size());
     timed("generateAllSupportsTopDownPassV3");
     timed("generateAllSupportsBottomUpPassV3");
-    timed("generateAirGaps");
+    {
+        PerfTimer timer("generateAirGaps");
+        generateAirGaps(settings, slices);
+        timer.stop();
+        timer.print();
+    }
     timed("generateTopBottomNEWPass");
     for (SupportSlices& record : settings.allSupportSlices)
         record.support.clear();
