@@ -17,7 +17,7 @@ void generateInfillsHelper(SupportSettings&, std::vector<SupportSlices*>& kind,
         if (!pattern || !hasRegion(record))
             continue;
         std::unique_ptr<InfillBase2D> copy(pattern->clone());
-        record->infill.polygons = copy->getInfill(regionOf(*record), nullptr, 2);
+        record->infill.paths = copy->getInfill(regionOf(*record), nullptr, 2);
     }
 }
 

@@ -101,8 +101,8 @@ TEST(SupportSlices, OutlineIsTheUnionGrownByTheWidth)
 {
     SupportSlices r;
     r.support.resize(2);
-    r.support[0].polygons.push_back(square(0, 0, 10000));
-    r.support[1].polygons.push_back(square(5000, 0, 10000)); // overlaps the first
+    r.support[0].paths.push_back(square(0, 0, 10000));
+    r.support[1].paths.push_back(square(5000, 0, 10000)); // overlaps the first
     r.computeOutline(400);
 
     ASSERT_EQ(r.outline.size(), 1u);
@@ -156,16 +156,16 @@ TEST_P(OutlineSupportsTest, OnlyEnabledKindsAreOutlined)
     job.slices[0].push_back(s);
     s->bedSupports2 = new SupportSlices();
     s->bedSupports2->support.resize(1);
-    s->bedSupports2->support[0].polygons.push_back(square(0, 0, 1000));
+    s->bedSupports2->support[0].paths.push_back(square(0, 0, 1000));
     s->objectSupports = new SupportSlices();
     s->objectSupports->support.resize(1);
-    s->objectSupports->support[0].polygons.push_back(square(0, 0, 1000));
-    s->objectSupports->infill.polygons.push_back(square(0, 0, 500));
+    s->objectSupports->support[0].paths.push_back(square(0, 0, 1000));
+    s->objectSupports->infill.paths.push_back(square(0, 0, 500));
 
     job.outlineSupports();
 
     // the infill stays for the travel planning
-    EXPECT_EQ(s->objectSupports->infill.polygons.size(), 1u);
+    EXPECT_EQ(s->objectSupports->infill.paths.size(), 1u);
 
     EXPECT_EQ(s->bedSupports2->support.empty(), c.bedOutlined);
     EXPECT_EQ(!s->bedSupports2->outline.empty(), c.bedOutlined);

@@ -81,10 +81,10 @@ TEST(GeneratorsTest, SkirtLoopsStepOutByLineWidths)
     EXPECT_EQ(skirt.slices, 1);
     ASSERT_EQ(skirt.output.size(), 2u);
     // loops at 1200 and 1600 micrometres outside the square
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1100, 5000}, skirt.output[0].polygons[0]), 1);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1300, 5000}, skirt.output[0].polygons[0]), 0);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1500, 5000}, skirt.output[1].polygons[0]), 1);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1700, 5000}, skirt.output[1].polygons[0]), 0);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1100, 5000}, skirt.output[0].paths[0]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1300, 5000}, skirt.output[0].paths[0]), 0);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1500, 5000}, skirt.output[1].paths[0]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1700, 5000}, skirt.output[1].paths[0]), 0);
 }
 
 TEST(GeneratorsTest, RaftLayersFromTheirPatterns)
@@ -103,8 +103,8 @@ TEST(GeneratorsTest, RaftLayersFromTheirPatterns)
     EXPECT_EQ(ClipperLib::PointInPolygon({-2900, 5000}, raft.outline[0]), 1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(thick.lastFrameScale, 1);
-    EXPECT_EQ(raft.thick.polygons, raft.outline);
-    EXPECT_TRUE(raft.thin.polygons.empty());
+    EXPECT_EQ(raft.thick.paths, raft.outline);
+    EXPECT_TRUE(raft.thin.paths.empty());
 }
 
 

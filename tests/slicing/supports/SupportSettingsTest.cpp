@@ -126,7 +126,7 @@ TEST(SupportSettings, StorageFillsTheSlotsOfTheirKinds)
     for (size_t k = 0; k < lists.size(); ++k) {
         SupportSlices* record = (*lists[k])[1];
         pushRegion(*record, {square(1000 * ClipperLib::cInt(k), 0, 500)});
-        record->infill.polygons = {square(0, 1000 * ClipperLib::cInt(k), 500)};
+        record->infill.paths = {square(0, 1000 * ClipperLib::cInt(k), 500)};
         record->isBoundary = true;
         record->airGapRegions.push_back({square(0, 0, 1)});
     }
@@ -141,7 +141,7 @@ TEST(SupportSettings, StorageFillsTheSlotsOfTheirKinds)
         ASSERT_EQ(slots[k]->support.size(), 1u) << k;
         EXPECT_EQ(regionOf(*slots[k]), ClipperLib::Paths{square(1000 * ClipperLib::cInt(k), 0, 500)})
             << k;
-        EXPECT_EQ(slots[k]->infill.polygons,
+        EXPECT_EQ(slots[k]->infill.paths,
                   ClipperLib::Paths{square(0, 1000 * ClipperLib::cInt(k), 500)});
         EXPECT_FALSE(slots[k]->isBoundary); // only the sets are copied
         EXPECT_TRUE(slots[k]->airGapRegions.empty());
