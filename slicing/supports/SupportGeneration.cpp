@@ -7,18 +7,10 @@
 #include "slicing/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/infill/InfillBase2D.h"
-#include "slicing/supports/AirGaps.h"
 #include "slicing/supports/SupportSettings.h"
 #include "slicing/supports/SupportUtilities.h"
 
 namespace {
-
-void timed(const std::string& name)
-{
-    PerfTimer timer(name);
-    timer.stop();
-    timer.print();
-}
 
 void reportMissingSelection(const char* function)
 {
@@ -40,26 +32,6 @@ void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
     timer.print();
 }
 
-void generateAllSupportsV3(SupportSettings& settings, SupportSliceTable& slices)
-{
-    allocateSupportSlices(settings, settings.overhangSlices.size());
-    timed("generateAllSupportsTopDownPassV3");
-    timed("generateAllSupportsBottomUpPassV3");
-    {
-        PerfTimer timer("generateAirGaps");
-        generateAirGaps(settings, slices);
-        timer.stop();
-        timer.print();
-    }
-    timed("generateTopBottomNEWPass");
-    for (SupportSlices& record : settings.allSupportSlices)
-        record.support.clear();
-    cleanupGenerateAllSupports(settings);
-    for (std::vector<SupportSlices*>* tops : {&settings.topBedSupports, &settings.topObjectSupports})
-        if (!tops->empty() && tops->front())
-            tops->front()->support.clear();
-}
-
 void FilterSupports(SupportSettings& settings, SupportSliceTable&,
                     MeshInstanceSupport* manualSupports)
 {
@@ -76,15 +48,6 @@ void cleanupCustomObjects(SupportSettings&, SupportSliceTable&,
         reportMissingSelection("cleanupCustomObjects");
 }
 
-void subtractSupportOverlaps(SupportSettings&, SupportSliceTable&) {}
-
 void supportsNoOpStep1(SupportSettings&) {}
 
 void supportsNoOpStep2(SupportSettings&) {}
-
-void subtractAndOffsetSupports(SupportSettings&, SupportSliceTable&) {}
-
-void SupportEnlarger::compute(const SupportConicBase&, SupportSettings&, double,
-                              SupportSliceTable&)
-{
-}
