@@ -59,6 +59,7 @@ SlicerConfiguration* airGapConfiguration(const SlicerConfiguration* neighbour, d
         c->travelOrder = neighbour->travelOrder->clone();
         setLayerThicknessInTree(c->travelOrder, zHeight);
     }
+    c->travelConfs = neighbour->travelConfs;
     c->gcode = neighbour->gcode;
     c->gcode.platerTemperature =
         neighbour->gcode.platerTemperature ? new double(*neighbour->gcode.platerTemperature)

@@ -1,85 +1,43 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/ExtruderSelection.h"
+#include "slicing/travel/TravelConf.h"
 
-// One node of a layer range's scheduling tree; the root is named "Main", the others
-// carry a print phase name such as "Insets". Owns its children; the extruders and the
-// extruder lists belong to the job assembly, except in a tree made by `clone`, whose
-// nodes own theirs.
+// One node of a stored print-order tree, built from the scheduling tree of the slicer
+// dialogs; the root is named "Main", the others carry a print-phase or grouping name.
+// Owns its children and every extruder it refers to.
 class TravelOrderConfiguration {
 public:
     TravelOrderConfiguration() = default;
-    explicit TravelOrderConfiguration(std::string nodeName) : name(std::move(nodeName)) {}
+    explicit TravelOrderConfiguration(std::string nodeName) : Name(std::move(nodeName)) {}
     TravelOrderConfiguration(const TravelOrderConfiguration&) = delete;
     TravelOrderConfiguration& operator=(const TravelOrderConfiguration&) = delete;
-    ~TravelOrderConfiguration()
-    {
-        for (TravelOrderConfiguration* child : children)
-            delete child;
-        if (ownsExtruders)
-            releaseExtruders();
-    }
+    ~TravelOrderConfiguration();
 
-    // A copy of the subtree: names, settings and children, every extruder cloned; the
-    // copy owns its extruders and has no parent.
-    TravelOrderConfiguration* clone() const
-    {
-        auto* copy = new TravelOrderConfiguration(name);
-        copy->debug = debug;
-        copy->copySettings(*this);
-        for (const TravelOrderConfiguration* child : children) {
-            TravelOrderConfiguration* childCopy = child->clone();
-            childCopy->parent = copy;
-            copy->children.push_back(childCopy);
-        }
-        return copy;
-    }
+    // Appends a child (taking it over) and sets its parent link; returns it.
+    TravelOrderConfiguration* addChild(TravelOrderConfiguration* child);
 
-    // Takes over the settings of `from` with clones of its extruders (owned from then on).
-    void copySettings(const TravelOrderConfiguration& from)
-    {
-        if (ownsExtruders)
-            releaseExtruders();
-        extruder = from.extruder ? new GCodeExtruder(*from.extruder) : nullptr;
-        perimeterExtruders = cloneList(from.perimeterExtruders);
-        advancedInfillExtruders = cloneList(from.advancedInfillExtruders);
-        ownsExtruders = true;
-    }
+    // A copy of the subtree: names, settings, extruders cloned, parent links set; the
+    // copy itself has no parent.
+    TravelOrderConfiguration* clone() const;
+    // Takes over the travel settings, types and a copy of every extruder of `from`.
+    void copySettings(const TravelOrderConfiguration& from);
 
-    TravelOrderConfiguration* parent = nullptr; // null for the root
-    bool debug = false;
-    bool ownsExtruders = false;
-
-    std::vector<TravelOrderConfiguration*> children; // in order
-    GCodeExtruder* extruder = nullptr;                             // may be null
-    std::vector<GCodeExtruder*>* perimeterExtruders = nullptr;      // may be null
-    std::vector<GCodeExtruder*>* advancedInfillExtruders = nullptr; // may be null
-    std::string name;
-
-private:
-    static std::vector<GCodeExtruder*>* cloneList(const std::vector<GCodeExtruder*>* list)
-    {
-        if (!list)
-            return nullptr;
-        auto* copy = new std::vector<GCodeExtruder*>();
-        for (const GCodeExtruder* e : *list)
-            copy->push_back(e ? new GCodeExtruder(*e) : nullptr);
-        return copy;
-    }
-    void releaseExtruders()
-    {
-        delete extruder;
-        extruder = nullptr;
-        for (std::vector<GCodeExtruder*>** list : {&perimeterExtruders, &advancedInfillExtruders}) {
-            if (*list)
-                for (GCodeExtruder* e : **list)
-                    delete e;
-            delete *list;
-            *list = nullptr;
-        }
-        ownsExtruders = false;
-    }
+    TravelOrderConfiguration* parent = nullptr;      // not owned
+    std::vector<TravelOrderConfiguration*> children; // owned, in order
+    TravelConf Configuration;
+    uint32_t Type = 0;    // TravelOrderItemType
+    uint32_t subtype = 0; // Merge Paths subtype
+    bool OutsideToInsidePerimeters = false;
+    // The extruder choice: infill extruder, perimeter list and advanced-infill list.
+    ExtruderSelection extruders;
+    // Sequential islands: rows of extruder choices, one entry per child. May be null.
+    std::unique_ptr<std::vector<std::vector<ExtruderSelection>>> islandExtruders;
+    std::string Name;
+    bool Debug = false;
 };

@@ -6,6 +6,8 @@
 #include "slicing/SupportConfiguration.h"
 #include "slicing/supports/AirGaps.h"
 #include "slicing/supports/SupportFixtures.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 
 namespace {
@@ -298,20 +300,23 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     support.OffsetInOut = 1234;
     int skirtMarker = 0;
     double bedTemperature = 60.0;
-    GCodeExtruder rootExtruder, insetA, insetB, leafExtruder;
-    insetA.tool = "T1";
-    std::vector<GCodeExtruder*> perimeters{&insetA, &insetB};
     auto* root = new TravelOrderConfiguration("Main");
-    root->extruder = &rootExtruder;
-    auto* child = new TravelOrderConfiguration("Insets");
-    child->perimeterExtruders = &perimeters;
-    child->parent = root;
-    child->debug = true;
-    auto* leaf = new TravelOrderConfiguration("Infills");
-    leaf->extruder = &leafExtruder;
-    leaf->parent = child;
-    child->children.push_back(leaf);
-    root->children.push_back(child);
+    root->extruders.infillExtruder = new GCodeExtruder();
+    TravelOrderConfiguration* child = root->addChild(new TravelOrderConfiguration("Insets"));
+    child->Debug = true;
+    child->Type = 3;
+    child->Configuration.bucketSize = 777;
+    child->extruders.perimetersExtruder = new ExtruderList{new GCodeExtruder(), new GCodeExtruder()};
+    (*child->extruders.perimetersExtruder)[0]->tool = "T1";
+    child->islandExtruders = std::make_unique<std::vector<std::vector<ExtruderSelection>>>(1);
+    (*child->islandExtruders)[0].resize(1);
+    (*child->islandExtruders)[0][0].infillExtruder = new GCodeExtruder();
+    TravelOrderConfiguration* leaf = child->addChild(new TravelOrderConfiguration("Infills"));
+    leaf->extruders.infillExtruder = new GCodeExtruder();
+    const std::vector<const GCodeExtruder*> originals{
+        root->extruders.infillExtruder, (*child->extruders.perimetersExtruder)[0],
+        (*child->extruders.perimetersExtruder)[1], (*child->islandExtruders)[0][0].infillExtruder,
+        leaf->extruders.infillExtruder};
 
     auto* neighbour = new SlicerConfiguration();
     neighbour->sliceFrom = 1.0;
@@ -346,30 +351,35 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     const TravelOrderConfiguration* r = c->travelOrder;
     ASSERT_NE(r, nullptr);
     EXPECT_NE(r, root);
-    EXPECT_EQ(r->name, "Main");
+    EXPECT_EQ(r->Name, "Main");
     EXPECT_EQ(r->parent, nullptr);
     ASSERT_EQ(r->children.size(), 1u);
     const TravelOrderConfiguration* rc = r->children[0];
-    EXPECT_EQ(rc->name, "Insets");
-    EXPECT_TRUE(rc->debug);
+    EXPECT_EQ(rc->Name, "Insets");
+    EXPECT_TRUE(rc->Debug);
+    EXPECT_EQ(rc->Type, 3u);
+    EXPECT_EQ(rc->Configuration.bucketSize, 777u);
     EXPECT_EQ(rc->parent, r);
     ASSERT_EQ(rc->children.size(), 1u);
     EXPECT_EQ(rc->children[0]->parent, rc);
-    EXPECT_EQ(rc->children[0]->name, "Infills");
-    ASSERT_NE(r->extruder, nullptr);
-    EXPECT_NE(r->extruder, &rootExtruder);
-    ASSERT_NE(rc->perimeterExtruders, nullptr);
-    ASSERT_EQ(rc->perimeterExtruders->size(), 2u);
-    EXPECT_NE((*rc->perimeterExtruders)[0], &insetA);
-    EXPECT_EQ((*rc->perimeterExtruders)[0]->tool, "T1");
-    for (const GCodeExtruder* e : {r->extruder, (*rc->perimeterExtruders)[0],
-                                   (*rc->perimeterExtruders)[1], rc->children[0]->extruder})
-        EXPECT_DOUBLE_EQ(e->layerThickness, 0.07);
-    for (const GCodeExtruder* e : {&rootExtruder, &insetA, &insetB, &leafExtruder})
-        EXPECT_DOUBLE_EQ(e->layerThickness, 0.2); // the neighbour's stay
+    EXPECT_EQ(rc->children[0]->Name, "Infills");
+    ASSERT_NE(rc->extruders.perimetersExtruder, nullptr);
+    ASSERT_EQ(rc->extruders.perimetersExtruder->size(), 2u);
+    EXPECT_EQ((*rc->extruders.perimetersExtruder)[0]->tool, "T1");
+    ASSERT_NE(rc->islandExtruders, nullptr);
+    const std::vector<const GCodeExtruder*> copies{
+        r->extruders.infillExtruder, (*rc->extruders.perimetersExtruder)[0],
+        (*rc->extruders.perimetersExtruder)[1], (*rc->islandExtruders)[0][0].infillExtruder,
+        rc->children[0]->extruders.infillExtruder};
+    for (size_t k = 0; k < copies.size(); ++k) {
+        ASSERT_NE(copies[k], nullptr);
+        EXPECT_NE(copies[k], originals[k]); // distinct records
+        EXPECT_DOUBLE_EQ(copies[k]->layerThickness, 0.07);
+        EXPECT_DOUBLE_EQ(originals[k]->layerThickness, 0.2); // the neighbour's stay
+    }
 
     delete c; // frees its copies only (the leak and double-free checks watch this)
-    EXPECT_EQ(root->children[0]->perimeterExtruders, &perimeters);
+    EXPECT_EQ(root->children[0]->extruders.perimetersExtruder->size(), 2u);
     EXPECT_DOUBLE_EQ(*neighbour->gcode.platerTemperature, 60.0);
     SlicerConfiguration plainCopy = *neighbour; // a copy owns nothing
     EXPECT_FALSE(plainCopy.ownsParts.value);
