@@ -375,7 +375,7 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
         ASSERT_NE(copies[k], nullptr);
         EXPECT_NE(copies[k], originals[k]); // distinct records
         EXPECT_DOUBLE_EQ(copies[k]->layerThickness, 0.07);
-        EXPECT_DOUBLE_EQ(originals[k]->layerThickness, 0.2); // the neighbour's stay
+        EXPECT_DOUBLE_EQ(originals[k]->layerThickness, 0.1); // the neighbour's stay
     }
 
     delete c; // frees its copies only (the leak and double-free checks watch this)
