@@ -1,5 +1,6 @@
 // The supports, skirt, brim and raft steps of the run: settings from each instance's
 // first layer range, the generators of slicing/supports, and the results on the slices.
+#include <set>
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
@@ -137,6 +138,19 @@ SliceLayer* makeRaftSlice(SlicerConfiguration* configuration, double zHeight, do
     return slice;
 }
 
+// The job keeps the configurations the air-gap slices of a table were given.
+void adoptAirGapConfigurations(CommonSlicer& job, const SliceTable& table)
+{
+    std::set<SlicerConfiguration*> held(job.ownConfigurations.begin(),
+                                        job.ownConfigurations.end());
+    for (const SliceLayer* slice : table) {
+        SlicerConfiguration* configuration = slice->configuration;
+        if (slice->airGap && configuration && configuration->ownsParts.value &&
+            held.insert(configuration).second)
+            job.ownConfigurations.push_back(configuration);
+    }
+}
+
 } // namespace
 
 void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
@@ -172,6 +186,7 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
         subtractAndOffsetSupports(settings, table);
         generateInfills(settings);
         storeSupportSlices(settings, table);
+        adoptAirGapConfigurations(*this, table);
     }
 }
 
