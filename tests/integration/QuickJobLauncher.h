@@ -143,6 +143,21 @@ public:
         factory.gcodePrefix = "G28\n";
         factory.gcodeSuffix = "M84\n";
         factory.generateForJob(&project);
+        // the factory builds the kind each configuration names (lines by default); the
+        // dialog's choice goes into the sparse infill's configuration
+        for (SlicerProjectMesh* mesh : project.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                if (!instance->configurations.empty()) {
+                    InfillSection& infill = instance->configurations.front()->infill;
+                    if (infill.infillKind == settings.infillKind)
+                        continue;
+                    infill.infillKind = settings.infillKind;
+                    delete infill.infillPattern;
+                    infill.infillPattern = nullptr;
+                    InfillFactory::generateCommon(settings.extrusionWidthMicrons,
+                                                  settings.infillDensity, &infill.infillKind,
+                                                  &infill.infillPattern);
+                }
 
         for (SlicerProjectMesh* mesh : project.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
