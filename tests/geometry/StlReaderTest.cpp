@@ -377,15 +377,18 @@ TEST_F(StlReaderTest, ReadErrorEndsTheFileWithTheFacetsSoFar) {
     auto result = std::make_shared<int>(1);
     auto log = std::make_shared<std::string>();
     testing::internal::CaptureStdout();
-    std::thread([=] {
-        std::istream in(buffer.get());
-        *result = reader->readStlStream(in, "failing.stl");
+    std::thread reading([=] {
+        {
+            std::istream in(buffer.get());
+            *result = reader->readStlStream(in, "failing.stl");
+        }
         done->set_value();
-    }).detach();
+    });
     if (finished.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         ADD_FAILURE() << "the reader never ends on a stream that fails";
         std::_Exit(1);  // the reading thread spins on: nothing else can stop it
     }
+    reading.join();
     *log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(*result, 0);
     EXPECT_EQ(reader->facets.size(), 63u);
