@@ -62,12 +62,13 @@ public:
     // Sets hasHoles; prints one line per vertex whose face fan is not closed.
     void checkForHoles();
 
-    // Binary STL of the chosen parts (every face when `parts` is empty): `header` is 80
-    // bytes written unchanged, `triangleCount` is written as given, coordinates are placed
+    // Binary STL of the chosen parts (every face when `parts` is empty): the 80 bytes of
+    // `header` are written unchanged (zeros included), `triangleCount` is written as given, coordinates are placed
     // by `matrix` (row-major, translation in scene units of 100 micrometres; may be null)
     // and divided by `divisor`. With `append` only the records go to the end of the file.
     // Returns 0, or -1 when the file cannot be opened or written.
-    int32_t toSTL(const char* path, const char* header, uint32_t triangleCount, double divisor,
+    int32_t toSTL(const char* path, const std::array<char, 80>& header, uint32_t triangleCount,
+                  double divisor,
                   bool append, const double* matrix, const std::vector<uint32_t>& parts) const;
 
     // Wavefront OBJ of the chosen parts (none when `parts` is empty), vertices renumbered.

@@ -125,7 +125,13 @@ public:
     std::vector<std::string> pendingStepCalls;
 
 private:
+    friend void QuickSlice_Slice(CommonSlicer& job, uint32_t instanceIndex,
+                                 SlicerProjectInstance* instance);
+
     // Lower range end per configuration for this job: a configuration shared by several
     // instances is raised once, not once per instance.
     std::map<const SlicerConfiguration*, double> rangeStarts_;
+    // The quick first-layer range made for a configuration in this job: instances that
+    // share the configuration share that range too, and it is raised once.
+    std::map<const SlicerConfiguration*, SlicerConfiguration*> quickFirstLayers_;
 };

@@ -148,12 +148,23 @@ void QuickSlice_Slice(CommonSlicer& job, uint32_t, SlicerProjectInstance* instan
     lo = static_cast<double>(static_cast<int64_t>(lo));
     hi = static_cast<double>(static_cast<int64_t>(hi));
     SlicerConfiguration* c0 = instance->configurations.front();
+    auto shared = job.quickFirstLayers_.find(c0);
+    if (shared != job.quickFirstLayers_.end()) {
+        // An earlier instance of this job set this configuration up already; raising it
+        // again would lift this instance's first layer off the bed.
+        std::cout << "QuickSlice_Slice" << " first Layer shared with an earlier instance"
+                  << std::endl;
+        instance->configurations.front() = shared->second;
+        instance->configurations.push_back(c0);
+        return;
+    }
     if (c0->sliceFrom < 0) c0->sliceFrom = lo / 1000.0;
     if (c0->sliceTo <= 0) c0->sliceTo = hi / 1000.0;
     if (!job.firstLayer) return;
 
     auto* f = new SlicerConfiguration(*c0);  // values copied, pointer-held settings shared
     job.ownConfigurations.push_back(f);
+    job.quickFirstLayers_[c0] = f;
     f->sliceFrom = c0->sliceFrom;
     f->sliceInc = job.firstLayer->layerIncrement;
     f->sliceTo = c0->sliceFrom + job.firstLayer->layerIncrement;

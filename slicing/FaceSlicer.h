@@ -42,6 +42,7 @@ private:
 
 // The quick slicer's first-layer range: fills an open lower or upper end of the instance's
 // first configuration from its parts' extent and, when the job has a first-layer block,
-// puts a copy of that configuration in front with the first layer's height. The copy is
-// not freed by the job (configurations belong to the job assembly).
+// puts a copy of that configuration in front with the first layer's height. The job owns
+// the copy (ownConfigurations); instances of one job that share their first configuration
+// share its copy too.
 void QuickSlice_Slice(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectInstance* instance);

@@ -10,6 +10,7 @@
 #include "slicing/QuickSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
+#include "support/LiveAllocations.h"
 #include "support/TestPaths.h"
 #include "tests/slicing/JobFixtures.h"
 
@@ -195,13 +196,29 @@ TEST_F(CommonSlicerTest, QuickAndDetailedDriversRunTheSameSteps)
 
 TEST_F(CommonSlicerTest, DeletingThroughTheBaseReleasesEverything)
 {
-    // run under AddressSanitizer this also proves nothing leaks or is freed twice
-    std::unique_ptr<CommonSlicer> job(new QuickSlicer());
-    cubeJob(*job);
-    runQuietly(*job);
-    ASSERT_EQ(job->slices[0].size(), 50u);
-    job.reset();
-    SUCCEED();
+    {
+        // a first run sets up what lives as long as the process (streams, thread pools)
+        QuickSlicer warmUp;
+        cubeJob(warmUp);
+        runQuietly(warmUp);
+    }
+    // everything the job and its records made goes with the job; run under
+    // AddressSanitizer this also proves nothing is freed twice
+    const int64_t before = liveallocations::count();
+    {
+        ProjectBuilder own; // outlives the job: the configurations are the assembly's
+        ProjectBuilder::instance(own.mesh(own.box(10)), {own.range(0, 10, 0.2)});
+        const int64_t built = liveallocations::count();
+        std::unique_ptr<CommonSlicer> job(new QuickSlicer());
+        own.launch(*job);
+        runQuietly(*job);
+        ASSERT_EQ(job->slices[0].size(), 50u);
+        EXPECT_GT(liveallocations::count(), built + 100);
+        job.reset();
+    }
+    if (liveallocations::available()) {
+        EXPECT_EQ(liveallocations::count(), before);
+    }
 }
 
 TEST_F(CommonSlicerTest, PartialSequentialSliceIndex)
