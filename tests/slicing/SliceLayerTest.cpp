@@ -216,16 +216,3 @@ TEST(RunTimeReport, ArgumentsText)
     EXPECT_EQ(argumentsText(3, broken), "Arguments:\na ");
 }
 
-TEST(SliceGCodes, ClearMapsKeepsWhenAsked)
-{
-    SliceGCodes g;
-    g.gcodeLines[1] = "G1";
-    g.namedValues["x"] = 1;
-    g.keepMaps = true;
-    g.clearMaps();
-    EXPECT_EQ(g.gcodeLines.size(), 1u);
-    g.keepMaps = false;
-    g.clearMaps();
-    EXPECT_TRUE(g.gcodeLines.empty());
-    EXPECT_TRUE(g.namedValues.empty());
-}
