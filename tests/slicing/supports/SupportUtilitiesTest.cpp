@@ -9,6 +9,7 @@
 #include "slicing/supports/SupportDrawings.h"
 #include "slicing/supports/SupportFixtures.h"
 #include "slicing/supports/SupportUtilities.h"
+#include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 
 namespace {
@@ -162,22 +163,26 @@ TEST(SupportUtilities, InsertionKeepsEveryKindAligned)
 
 TEST(SupportUtilities, LayerThicknessReachesEveryExtruderOfTheTree)
 {
-    GCodeExtruder own, p1, p2, a1, childOwn, grandchild;
-    std::vector<GCodeExtruder*> perimeters{&p1, nullptr, &p2};
-    std::vector<GCodeExtruder*> advanced{&a1};
     auto* root = new TravelOrderConfiguration("Main");
-    root->extruder = &own;
-    root->perimeterExtruders = &perimeters;
-    root->advancedInfillExtruders = &advanced;
-    auto* child = new TravelOrderConfiguration("Insets");
-    child->extruder = &childOwn;
-    auto* leaf = new TravelOrderConfiguration("Infills");
-    leaf->extruder = &grandchild;
-    child->children.push_back(leaf);
-    root->children.push_back(child);
+    root->extruders.infillExtruder = new GCodeExtruder();
+    root->extruders.perimetersExtruder =
+        new ExtruderList{new GCodeExtruder(), nullptr, new GCodeExtruder()};
+    root->extruders.advancedInfillExtruder = new ExtruderList{new GCodeExtruder()};
+    TravelOrderConfiguration* child = root->addChild(new TravelOrderConfiguration("Islands"));
+    child->islandExtruders = std::make_unique<std::vector<std::vector<ExtruderSelection>>>(1);
+    (*child->islandExtruders)[0].resize(1);
+    (*child->islandExtruders)[0][0].infillExtruder = new GCodeExtruder();
+    TravelOrderConfiguration* leaf = child->addChild(new TravelOrderConfiguration("Infills"));
+    leaf->extruders.infillExtruder = new GCodeExtruder();
 
     setLayerThicknessInTree(root, 0.07);
-    for (const GCodeExtruder* e : {&own, &p1, &p2, &a1, &childOwn, &grandchild})
+    std::vector<const GCodeExtruder*> all{root->extruders.infillExtruder,
+                                          (*root->extruders.perimetersExtruder)[0],
+                                          (*root->extruders.perimetersExtruder)[2],
+                                          (*root->extruders.advancedInfillExtruder)[0],
+                                          (*child->islandExtruders)[0][0].infillExtruder,
+                                          leaf->extruders.infillExtruder};
+    for (const GCodeExtruder* e : all)
         EXPECT_DOUBLE_EQ(e->layerThickness, 0.07);
     setLayerThicknessInTree(nullptr, 0.1); // nothing to do
     delete root;
