@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+
+#include <absl/container/flat_hash_map.h>
 #include <vector>
 
 class MeshModel;
@@ -54,6 +56,9 @@ public:
     // A new mesh (owned by the caller) of the faces whose part is p + 1 for an entry p of
     // `parts`, or of every face when `parts` is empty. Thread-safe.
     MeshModel* extractPart(const std::vector<uint32_t>& parts) const;
+    // Every part at once, in one pass over the faces: entry p holds the faces of part
+    // p + 1 in ascending face order, as extractPart({p}) would.
+    std::vector<std::unique_ptr<MeshModel>> extractParts() const;
 
     // Volume (absolute) and area with every vertex scaled by (sx, sy, sz) about the origin.
     void computeVolumeAndArea(const double& sx, const double& sy, const double& sz,
@@ -77,7 +82,8 @@ public:
                   double divisor) const;
 
     MeshModel* mesh;  // not owned; read only during construction
-    std::unordered_map<IndexedPosition, uint64_t, IndexedPositionHash, IndexedPositionEqual>
+    // Open addressing: one probe sequence per corner, no node per entry.
+    absl::flat_hash_map<IndexedPosition, uint64_t, IndexedPositionHash, IndexedPositionEqual>
         vertexLookup;
     std::vector<IndexedVertex> vertices;
     std::vector<IndexedFace> faces;
