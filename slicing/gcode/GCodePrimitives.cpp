@@ -6,6 +6,7 @@
 #include "slicing/SliceGCodes.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodeFormat.h"
+#include "slicing/travel/TravelTSP.h"
 
 namespace {
 
@@ -122,6 +123,15 @@ std::string helicoidalMoves(SliceGCodes& g, const std::vector<HelicoidalSample>&
     }
     g.state.z = static_cast<int64_t>(std::trunc(1000.0 * z));
     return text;
+}
+
+std::string helicoidalLayerChange(SliceGCodes& g, const TravelTSP& paths, double z,
+                                  GCodeExtruder& e)
+{
+    if (!paths.helicoidalMove)
+        return moveAbsoluteZ(g, z, e);
+    const double from = static_cast<double>(g.state.z) / 1000.0;
+    return helicoidalMoves(g, paths.helicoidalMove->samplePath(&from), z, e);
 }
 
 std::string fanCommand(SliceGCodes&, int32_t speed) { return "M106 S" + std::to_string(speed) + "\n"; }

@@ -10,12 +10,12 @@ class SliceGCodes;
 // The small writers every pass over a slice uses. Each updates the slice's G-code state
 // and returns the text to append (possibly empty). Lengths in mm unless stated.
 
+#include "slicing/travel/ClosedPathWithOffset.h"
+
+class TravelTSP;
+
 // One point of a helicoidal layer change: X, Y in micrometres, Z in mm.
-struct HelicoidalSample {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+using HelicoidalSample = PathSample;
 
 // Heat to the printing (or standby) temperature and wait.
 std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& extruder, bool standby);
@@ -33,6 +33,10 @@ double writtenZ(const SliceGCodes& g, int64_t zMicrons, const GCodeExtruder& ext
 // current height); fewer than two samples give the plain absolute Z move.
 std::string helicoidalMoves(SliceGCodes& g, const std::vector<HelicoidalSample>& samples,
                             double zMm, GCodeExtruder& extruder);
+// The layer change of a path set to `zMm` (the slice's height): along its helicoidal
+// path sampled from the current height, or the plain absolute Z move without one.
+std::string helicoidalLayerChange(SliceGCodes& g, const TravelTSP& paths, double zMm,
+                                  GCodeExtruder& extruder);
 
 std::string fanCommand(SliceGCodes& g, int32_t speed);
 std::string extruderFan(SliceGCodes& g, const GCodeExtruder& extruder, bool silent);
