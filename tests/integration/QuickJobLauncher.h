@@ -207,11 +207,11 @@ public:
         // through a FirstLayerSettings block, so the launcher copies them into one.
         firstLayer.layerIncrement = factory.firstLayerIncrement;
         firstLayer.extruderFlow = factory.firstLayerExtruderFlow;
-        firstLayer.platerTemperature = factory.firstLayerPlaterTemperature;
+        firstLayer.bedTemperature = factory.firstLayerPlaterTemperature;
         firstLayer.extruderTemperature = factory.firstLayerExtruderTemperature;
         firstLayer.fanSpeed = factory.firstLayerFanSpeed;
         firstLayer.allPrintSpeed = factory.firstLayerAllPrintSpeed;
-        firstLayer.onePrintSpeed = factory.oneFirstLayerSpeed;
+        firstLayer.enableAllPrintSpeed = factory.oneFirstLayerSpeed;
         firstLayer.insetPrintSpeed = factory.firstLayerInsetPrintSpeed;
         firstLayer.lastInsetPrintSpeed = factory.firstLayerLastInsetPrintSpeed;
         firstLayer.infillPrintSpeed = factory.firstLayerInfillPrintSpeed;
