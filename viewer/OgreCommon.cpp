@@ -1,0 +1,48 @@
+#include "viewer/OgreCommon.h"
+
+#include <stdexcept>
+
+#include <Ogre.h>
+
+OgreCommon::OgreCommon()
+{
+    mSceneScale = 10.0;
+    // The log manager is a process singleton: a second one throws. A set-up built again
+    // (after the last view closed, or by another main window) keeps the first one.
+    if (Ogre::LogManager::getSingletonPtr() == nullptr) {
+        Ogre::LogManager* logManager = new Ogre::LogManager();
+        logManager->createLog("OgreLog.log", true, false, false);
+    }
+    mRoot = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+}
+
+OgreCommon::~OgreCommon() = default;
+
+void OgreCommon::setupResources()
+{
+    Ogre::ConfigFile config;
+    config.load("resources.cfg", "\t:=", true);
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    const Ogre::ConfigFile::SettingsBySection_& sections = config.getSettingsBySection();
+    for (const auto& section : sections) {
+        for (const auto& setting : section.second)
+            groups.addResourceLocation(setting.second, setting.first, section.first, false, true);
+    }
+}
+
+void OgreCommon::selectRenderSystem()
+{
+    Ogre::RenderSystem* chosen = nullptr;
+    for (Ogre::RenderSystem* system : mRoot->getAvailableRenderers()) {
+        if (system->getName() == "OpenGL Rendering Subsystem") {
+            chosen = system;
+            break;
+        }
+    }
+    if (chosen == nullptr)
+        throw std::runtime_error(
+            "We were unable to find the OpenGL renderer in ogre's list, cannot continue");
+    mRenderSystem = chosen;
+    mRoot->setRenderSystem(chosen);
+    mRenderWindow = mRoot->initialise(false, "OGRE Render Window", "");
+}
