@@ -45,4 +45,12 @@ void OgreCommon::selectRenderSystem()
     mRenderSystem = chosen;
     mRoot->setRenderSystem(chosen);
     mRenderWindow = mRoot->initialise(false, "OGRE Render Window", "");
+
+    // OpenGL's first context belongs to the first render window, and OGRE cannot destroy
+    // that window while others live. A hidden window made here holds it, so any view can
+    // close first; it goes with the root.
+    Ogre::NameValuePairList params;
+    params["hidden"] = "true";
+    mContextWindow = mRoot->createRenderWindow("QUINTREL3D_ContextWindow", 1, 1, false, &params);
+    mContextWindow->setAutoUpdated(false);
 }

@@ -32,4 +32,5 @@ public:
     Ogre::RenderWindow* mRenderWindow = nullptr;  // always null: views make their own
     Ogre::RenderSystem* mRenderSystem = nullptr;
     double mSceneScale = 10.0;                    // scene units per millimetre
+    Ogre::RenderWindow* mContextWindow = nullptr; // hidden holder of the GL context
 };

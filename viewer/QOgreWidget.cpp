@@ -7,6 +7,7 @@
 #include <Ogre.h>
 
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "viewer/IOgreEventHandler.h"
 
@@ -82,8 +83,17 @@ void QOgreWidget::focusInEvent(QFocusEvent*)
 
 void QOgreWidget::paintEvent(QPaintEvent*)
 {
+    syncRenderWindowSize();
     if (mOgreRoot != nullptr)
         mOgreRoot->renderOneFrame();
+}
+
+void QOgreWidget::syncRenderWindowSize()
+{
+    if (mOgreRenderWindow == nullptr)
+        return;
+    if (int(mOgreRenderWindow->getWidth()) != width() || int(mOgreRenderWindow->getHeight()) != height())
+        mOgreRenderWindow->windowMovedOrResized();
 }
 
 void QOgreWidget::resizeEvent(QResizeEvent* event)
@@ -96,5 +106,8 @@ void QOgreWidget::resizeEvent(QResizeEvent* event)
         mOgreRenderWindow->resize(static_cast<unsigned int>(width()),
                                   static_cast<unsigned int>(height()));
         mOgreRenderWindow->windowMovedOrResized();
+        // OGRE reads the size back from our native window through its own X connection,
+        // which may not see Qt's pending resize yet: look again once Qt has sent it.
+        QTimer::singleShot(0, this, &QOgreWidget::syncRenderWindowSize);
     }
 }

@@ -41,6 +41,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Brings the render window's size in step with the widget's when they differ.
+    void syncRenderWindowSize();
+
     Ogre::Root* mOgreRoot = nullptr;                  // shared, not owned
     Ogre::RenderWindow* mOgreRenderWindow = nullptr;  // ours, registered with the root
     IOgreEventHandler* mOgreEventHandler = nullptr;   // the view, not owned
