@@ -216,12 +216,12 @@ int main(int argc, char** argv)
         for (const SliceTable& table : job.slices)
             for (const SliceLayer* slice : table) {
                 ++slices;
-                for (const PolygonSet& ring : slice->islands.insets)
-                    rings += ring.polygons.size();
+                for (const TravelOrderPath& ring : slice->islands.insets)
+                    rings += ring.paths.size();
                 if (const SliceInfillData* d = slice->infillData)
-                    infillPaths += d->infillPaths.polygons.size() +
-                                   d->topBottomPaths.polygons.size() +
-                                   d->topPaths.polygons.size() + d->bottomPaths.polygons.size();
+                    infillPaths += d->infillPaths.paths.size() +
+                                   d->topBottomPaths.paths.size() +
+                                   d->topPaths.paths.size() + d->bottomPaths.paths.size();
             }
     }
     struct rusage usage;

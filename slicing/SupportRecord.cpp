@@ -7,8 +7,8 @@ void SupportRecord::computeOutline(int64_t width)
     outline.clear();
 
     ClipperLib::Clipper clipper;
-    for (const PolygonSet& set : polygonSets)
-        clipper.AddPaths(set.polygons, ClipperLib::ptSubject, true);
+    for (const TravelOrderPath& set : polygonSets)
+        clipper.AddPaths(set.paths, ClipperLib::ptSubject, true);
     ClipperLib::Paths united;
     clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
 

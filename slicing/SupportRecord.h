@@ -5,7 +5,7 @@
 
 #include <clipper.hpp>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 // Support polygons of one kind on one slice, and their outline (micrometres).
 class SupportRecord {
@@ -14,6 +14,6 @@ public:
     // joins. Without polygon sets the previous outline stays.
     void computeOutline(int64_t width);
 
-    std::vector<PolygonSet> polygonSets;
+    std::vector<TravelOrderPath> polygonSets;
     ClipperLib::Paths outline;
 };

@@ -70,8 +70,8 @@ void collectWorkingLayers(const CommonSlicer& job, WorkingLayers& working, size_
                   slice->objectSupports, slice->objectSupports2, slice->objectSupports3}) {
                 if (!record)
                     continue;
-                for (const PolygonSet& set : record->polygonSets)
-                    appendPaths(into, set.polygons);
+                for (const TravelOrderPath& set : record->polygonSets)
+                    appendPaths(into, set.paths);
             }
         }
     }

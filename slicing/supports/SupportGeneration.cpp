@@ -129,9 +129,9 @@ void generateInfills(SupportSettings& settings)
         k.kind->infills.resize(k.kind->areas.size());
         for (size_t s = 0; s < k.kind->areas.size(); ++s) {
             k.kind->infills[s].clear();
-            for (const PolygonSet& area : k.kind->areas[s]) {
-                PolygonSet paths;
-                paths.polygons = pattern->getInfill(area.polygons, nullptr, 2);
+            for (const TravelOrderPath& area : k.kind->areas[s]) {
+                TravelOrderPath paths;
+                paths.paths = pattern->getInfill(area.paths, nullptr, 2);
                 k.kind->infills[s].push_back(paths);
             }
         }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 class InfillBase2D;
 class SlicerProjectInstance;
@@ -21,8 +21,8 @@ struct SupportKindSettings {
     double enlargeSmallSurfaceTo = 1e6;
     InfillBase2D* infill = nullptr; // shared with the configuration, not owned
 
-    std::vector<std::vector<PolygonSet>> areas;   // per slice, the support areas
-    std::vector<std::vector<PolygonSet>> infills; // per slice, their infill paths
+    std::vector<std::vector<TravelOrderPath>> areas;   // per slice, the support areas
+    std::vector<std::vector<TravelOrderPath>> infills; // per slice, their infill paths
 };
 
 // Widening of the supports near the bed (conic bottom).

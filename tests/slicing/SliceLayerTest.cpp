@@ -101,8 +101,8 @@ TEST(SupportRecord, OutlineIsTheUnionGrownByTheWidth)
 {
     SupportRecord r;
     r.polygonSets.resize(2);
-    r.polygonSets[0].polygons.push_back(square(0, 0, 10000));
-    r.polygonSets[1].polygons.push_back(square(5000, 0, 10000)); // overlaps the first
+    r.polygonSets[0].paths.push_back(square(0, 0, 10000));
+    r.polygonSets[1].paths.push_back(square(5000, 0, 10000)); // overlaps the first
     r.computeOutline(400);
 
     ASSERT_EQ(r.outline.size(), 1u);
@@ -156,10 +156,10 @@ TEST_P(OutlineSupportsTest, OnlyEnabledKindsAreOutlined)
     job.slices[0].push_back(s);
     s->bedSupports2 = new SupportRecord();
     s->bedSupports2->polygonSets.resize(1);
-    s->bedSupports2->polygonSets[0].polygons.push_back(square(0, 0, 1000));
+    s->bedSupports2->polygonSets[0].paths.push_back(square(0, 0, 1000));
     s->objectSupports = new SupportRecord();
     s->objectSupports->polygonSets.resize(1);
-    s->objectSupports->polygonSets[0].polygons.push_back(square(0, 0, 1000));
+    s->objectSupports->polygonSets[0].paths.push_back(square(0, 0, 1000));
 
     job.outlineSupports();
 

@@ -87,7 +87,7 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     ASSERT_NE(table[0]->skirt, nullptr);
     EXPECT_EQ(table[1]->skirt, nullptr);
     ASSERT_EQ(table[0]->skirt->output.size(), 1u);
-    const ClipperLib::Paths& loop = table[0]->skirt->output[0].polygons;
+    const ClipperLib::Paths& loop = table[0]->skirt->output[0].paths;
     ASSERT_FALSE(loop.empty());
     EXPECT_EQ(ClipperLib::PointInPolygon({-5100, 10000}, loop[0]), 1);
     EXPECT_EQ(ClipperLib::PointInPolygon({-5300, 10000}, loop[0]), 0);

@@ -84,10 +84,10 @@ TEST(GeneratorsTest, SkirtLoopsStepOutByLineWidths)
     EXPECT_EQ(skirt.slices, 1);
     ASSERT_EQ(skirt.output.size(), 2u);
     // loops at 1200 and 1600 micrometres outside the square
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1100, 5000}, skirt.output[0].polygons[0]), 1);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1300, 5000}, skirt.output[0].polygons[0]), 0);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1500, 5000}, skirt.output[1].polygons[0]), 1);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1700, 5000}, skirt.output[1].polygons[0]), 0);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1100, 5000}, skirt.output[0].paths[0]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1300, 5000}, skirt.output[0].paths[0]), 0);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1500, 5000}, skirt.output[1].paths[0]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1700, 5000}, skirt.output[1].paths[0]), 0);
 }
 
 TEST(GeneratorsTest, RaftLayersFromTheirPatterns)
@@ -106,8 +106,8 @@ TEST(GeneratorsTest, RaftLayersFromTheirPatterns)
     EXPECT_EQ(ClipperLib::PointInPolygon({-2900, 5000}, raft.outline[0]), 1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(thick.lastFrameScale, 1);
-    EXPECT_EQ(raft.thick.polygons, raft.outline);
-    EXPECT_TRUE(raft.thin.polygons.empty());
+    EXPECT_EQ(raft.thick.paths, raft.outline);
+    EXPECT_TRUE(raft.thin.paths.empty());
 }
 
 TEST(GeneratorsTest, SupportInfillsOfEnabledKindsFromClones)
@@ -120,8 +120,8 @@ TEST(GeneratorsTest, SupportInfillsOfEnabledKindsFromClones)
     settings.sizePerSlice(2);
     settings.topObjectSupports.infill = &pattern;
     settings.topBedSupports.infill = &pattern; // bed kinds are off
-    PolygonSet area;
-    area.polygons = {{{0, 0}, {1000, 0}, {1000, 1000}}};
+    TravelOrderPath area;
+    area.paths = {{{0, 0}, {1000, 0}, {1000, 1000}}};
     settings.topObjectSupports.areas[1].push_back(area);
     settings.topBedSupports.areas[1].push_back(area);
 
@@ -134,7 +134,7 @@ TEST(GeneratorsTest, SupportInfillsOfEnabledKindsFromClones)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(pattern.lastFrameScale, 0); // only the clone ran
     ASSERT_EQ(settings.topObjectSupports.infills[1].size(), 1u);
-    EXPECT_EQ(settings.topObjectSupports.infills[1][0].polygons, area.polygons);
+    EXPECT_EQ(settings.topObjectSupports.infills[1][0].paths, area.paths);
     EXPECT_TRUE(settings.topBedSupports.infills[1].empty());
 
     Layers slices(2);
