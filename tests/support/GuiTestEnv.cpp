@@ -108,7 +108,7 @@ void ModalAnswerer::poll()
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         boxes.push_back({box->windowTitle(), box->text(), box->icon()});
         QAbstractButton* button = nullptr;
-        if (!answers.empty()) {
+        if (!answers.empty() && box->button(answers.front()) != nullptr) {
             button = box->button(answers.front());
             answers.erase(answers.begin());
         }

@@ -41,7 +41,7 @@ private:
 
 // Answers the modal windows that open while it lives: every 20 ms it looks at
 // QApplication::activeModalWidget(); a message box is recorded (title, text) and answered
-// with the next queued button (or OK, else No, when the queue is empty). Other modal
+// with the next queued button when it has that button (else OK, else No). Other modal
 // widgets go to `otherModal` when set (return true once handled), else are rejected.
 class ModalAnswerer : public QObject {
     Q_OBJECT
