@@ -36,9 +36,7 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
 
     DebugLog::write("Before Ogre");
     try {
-        ogreCommon = new OgreCommon();
-        ogreCommon->setupResources();
-        ogreCommon->selectRenderSystem();
+        createOgreCommon();
     } catch (...) {
         // No destructor runs for a constructor that throws: free the set-up here, while
         // the application still lives.
@@ -90,6 +88,16 @@ SlicerMain::~SlicerMain()
     deleteOgreCommon();
     delete ui;
     ui = nullptr;
+}
+
+void SlicerMain::createOgreCommon()
+{
+    ogreCommon = new OgreCommon();
+    ogreCommon->setupResources();
+    ogreCommon->selectRenderSystem();
+    // Parse the material scripts now: the preferences list and select the stored material
+    // names from OGRE's material manager before any view exists.
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
 }
 
 void SlicerMain::deleteOgreCommon()

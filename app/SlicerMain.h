@@ -141,6 +141,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Builds the OGRE set-up in its fixed order and parses the material scripts; OGRE's
+    // exceptions pass through (the set-up is then left for deleteOgreCommon).
+    void createOgreCommon();
     // Deletes the OGRE root, then the set-up; both pointers end up null.
     void deleteOgreCommon();
     void openDatabase();
