@@ -20,6 +20,7 @@
 #include "ui_MainWindow.h"
 #include "ui_Preferences.h"
 #include "viewer/OgreCommon.h"
+#include "viewer/OgreViewer.h"
 
 #ifdef Q_OS_WIN
 extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
@@ -86,6 +87,19 @@ SlicerMain::~SlicerMain()
     delete gcodeSavedDialog;
     gcodeSavedDialog = nullptr;
     deleteOgreCommon();
+    // The views still open go with the tab widget; they must not reach the freed root.
+    for (OgreViewer* viewer : viewers) {
+        viewer->sceneManager = nullptr;
+        viewer->ogreCommon = nullptr;
+        viewer->slicerMain = nullptr;
+    }
+    viewers.clear();
+    // Tabs go now, while this window's members still exist (and without tab-change calls).
+    if (tabs != nullptr) {
+        disconnect(tabs, nullptr, this, nullptr);
+        delete tabs;
+        tabs = nullptr;
+    }
     delete ui;
     ui = nullptr;
 }

@@ -34,4 +34,8 @@ public:
     double meshPositionX = 0.0;  // mm
     double meshPositionY = 0.0;  // mm
     double meshPositionZ = 0.0;  // mm
+
+    // Keeps the shape (at most 2) and shows only its plate: the floor entity (0), the
+    // circle node (1) or the hexagon node (2). Missing objects are skipped.
+    void setBedShapeType(int shape);
 };
