@@ -25,8 +25,8 @@ protected:
             testing::UnitTest::GetInstance()->current_test_info()->name())));
         t0.tool = "T0";
         auto* insets = new TravelOrderConfiguration("Insets");
-        insets->extruder = &t0;
-        tree.children.push_back(insets);
+        insets->extruders.infillExtruder = cloneExtruder(&t0);
+        tree.addChild(insets);
     }
     void TearDown() override { std::filesystem::current_path(previous); }
 

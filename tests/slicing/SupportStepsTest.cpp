@@ -7,7 +7,7 @@
 #include "slicing/SliceInfillData.h"
 #include "slicing/StepsFixtures.h"
 #include "slicing/SupportConfiguration.h"
-#include "slicing/SupportRecord.h"
+#include "slicing/supports/SupportSlices.h"
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
@@ -149,10 +149,8 @@ TEST(SupportStepsTest, WorkingLayersTakeSupportPolygonsToo)
     configuration.skirt = &skirt;
     auto job = makeStepsJob({1}, &configuration);
     fillSlices(*job, 2);
-    job->slices[0][0]->objectSupports3 = new SupportRecord();
-    TravelOrderPath far;
-    far.paths.push_back(squarePath(50000, 0, 10000));
-    job->slices[0][0]->objectSupports3->polygonSets.push_back(far);
+    job->slices[0][0]->objectSupports3 = new SupportSlices();
+    pushRegion(*job->slices[0][0]->objectSupports3, {squarePath(50000, 0, 10000)});
 
     job->runSkirt(nullptr, nullptr);
 

@@ -38,6 +38,11 @@ public:
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(fileName);
         opened = db.open();
+        if (opened) {
+            // test files need no durability; this keeps the many small writes fast
+            QSqlQuery pragma(db);
+            pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        }
     }
     ~Connection()
     {
