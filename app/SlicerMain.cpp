@@ -16,7 +16,9 @@
 
 #include "app/DebugLog.h"
 #include "app/PreferencesDialog.h"
+#include "app/SlicerMainDbDialogs.h"
 #include "projects/ProjectDialog.h"
+#include "store/DbVersionCheck.h"
 #include "ui_MainWindow.h"
 #include "ui_Preferences.h"
 #include "viewer/OgreCommon.h"
@@ -156,6 +158,10 @@ void SlicerMain::openDatabase()
 
 void SlicerMain::checkDatabaseVersion()
 {
+    // The check backs up and upgrades the file the connection is open on, after any
+    // fallback above; every outcome lets the start-up go on.
+    SlicerMainDbDialogs dialogs(this);
+    DbVersionCheck::checkWorkingDatabase(&database, &dialogs);
 }
 
 void SlicerMain::createGCodeSavedDialog()
