@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/PreferencesDialog.h"
 #include "app/SlicerMain.h"
@@ -189,14 +190,23 @@ TEST_F(PreferencesTest, StartupDatabaseButtonStoresTheFormAndAsksForARestart)
     {
         ModalAnswerer answerer;
         QString caption;
+        bool picked = false;
         answerer.otherModal = [&](QWidget* modal) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr)
+                return false;
+            if (!picked) {
+                // The dialog selects its start file once the folder is read: choose after.
+                picked = true;
                 caption = dialog->windowTitle();
-                dialog->selectFile(chosen);
-                QMetaObject::invokeMethod(dialog, "accept");
-                return true;
+                QTimer::singleShot(300, dialog, [dialog, chosen] {
+                    dialog->selectFile(chosen);
+                    if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                        name->setText(chosen);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                });
             }
-            return false;
+            return true;
         };
         prefs->ui->startupDatabaseButton->click();
         EXPECT_EQ(caption, QString("Open startup database"));
@@ -208,7 +218,7 @@ TEST_F(PreferencesTest, StartupDatabaseButtonStoresTheFormAndAsksForARestart)
     }
     const QMap<QString, QString> after = stored();
     EXPECT_EQ(after.size(), 46);
-    EXPECT_EQ(after.value("startupDatabase"), chosen);
+    EXPECT_EQ(after.value("startupDatabase").toStdString(), chosen.toStdString());
     EXPECT_EQ(after.value("bedVolumePrinterY"), QString("321"));
 }
 

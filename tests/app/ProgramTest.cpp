@@ -87,8 +87,19 @@ TEST_F(ProgramTest, WithoutTheGLPluginShowsWhyAndExitsWithOne)
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString box = waitForWindow(program.processId(), "^Graphics Start-up$", 20000);
     ASSERT_FALSE(box.isEmpty());
-    xdotool({"windowfocus", "--sync", box});
-    xdotool({"key", "--window", box, "Return"});
+    // Press its OK button (bottom right) with the mouse: a key press can outlive the box
+    // and land in the next window that takes the focus.
+    const QStringList geometry = xdotool({"getwindowgeometry", "--shell", box}).split('\n');
+    int width = 0, height = 0;
+    for (const QString& line : geometry) {
+        if (line.startsWith("WIDTH="))
+            width = line.mid(6).toInt();
+        if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
+    }
+    ASSERT_GT(width, 60);
+    xdotool({"mousemove", "--window", box, "--sync", QString::number(width - 50), QString::number(height - 25)});
+    xdotool({"click", "1"});
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);

@@ -175,6 +175,12 @@ TEST_F(TabsTest, ClosingAsksAndExitClosesEveryTab)
     SlicerMain window;
     window.show();
     window.ProjectNew();
+    ASSERT_EQ(window.tabs->count(), 1) << [&] {
+        std::string all;
+        for (const std::string& line : env.debugLogLines())
+            all += line + "\n";
+        return all;
+    }();
     {
         ModalAnswerer answerer({QMessageBox::No});
         emit window.tabs->tabCloseRequested(0);

@@ -41,6 +41,9 @@ void ensureGuiApp()
     }
     registerIconResources();
     new QApplication(argc, argv);  // lives until the process ends
+    // Tests end their event loops themselves: a window closed by one test must not post a
+    // quit that ends a later test's modal box.
+    QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setOrganizationName("Quintrel3D");
     QCoreApplication::setApplicationName("Quintrel3D Slicer");
 }
