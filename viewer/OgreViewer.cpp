@@ -173,6 +173,8 @@ OgreViewer::~OgreViewer()
     raySceneQuery = nullptr;
     sceneManager = nullptr;
     ogreCommon = nullptr;
+    delete bed.floorPlane;  // ours; the scene objects went with the scene
+    bed.floorPlane = nullptr;
     projectPK.reset();
     delete ui;
     ui = nullptr;
