@@ -1,6 +1,7 @@
 #include "support/ViewerTestTools.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include <Ogre.h>
@@ -14,8 +15,16 @@
 QImage grabViewer(OgreViewer* viewer, const std::string& pngName)
 {
     processEventsFor(100);
-    viewer->ogreCommon->mRoot->renderOneFrame();
-    return saveWindowPng(viewer->ogreWidget, pngName);
+    // Read the frame from the render window itself: a screen grab would also catch the
+    // windows of other tests sharing the display.
+    Ogre::RenderWindow* window = viewer->ogreWidget->getRenderWindow();
+    window->update(false);
+    const std::filesystem::path dir = std::filesystem::path(SLICER_BUILD_DIR) / "test-screens";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / (pngName + ".png")).string();
+    window->writeContentsToFile(file);
+    window->swapBuffers();
+    return QImage(QString::fromStdString(file));
 }
 
 QPoint projectToImage(OgreViewer* viewer, float x, float y, float z)

@@ -8,7 +8,7 @@ class OgreViewer;
 class QWidget;
 
 
-// Renders one frame of the viewer's root and grabs the viewer's window from the screen.
+// Renders the viewer's render window and reads its frame back (saved as a PNG too).
 QImage grabViewer(OgreViewer* viewer, const std::string& pngName);
 
 // Where a scene point lands in grabViewer's image of that viewer (pixels).
