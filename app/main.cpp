@@ -1,7 +1,48 @@
+#include <exception>
 #include <iostream>
 
-int main() {
-    std::cout << "Quintrel3D Slicer: the slicing core is built; the program has no window yet."
-              << std::endl;
-    return 0;
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include "app/DebugLog.h"
+#include "app/SlicerMain.h"
+
+int main(int argc, char** argv)
+{
+    registerIconResources();
+    QApplication* app = new QApplication(argc, argv);
+    QCoreApplication::setOrganizationName("Quintrel3D");
+    QCoreApplication::setApplicationName("Quintrel3D Slicer");
+
+    QTranslator* translator = new QTranslator();
+    translator->load("quintrel3D_" + QLocale::system().name());
+    app->installTranslator(translator);
+    QTranslator* qtTranslator = new QTranslator();
+    qtTranslator->load("qt_" + QLocale::system().name(),
+                       QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    app->installTranslator(qtTranslator);
+
+    int result = 1;
+    SlicerMain* window = nullptr;
+    try {
+        window = new SlicerMain();
+    } catch (const std::exception& e) {
+        // The OGRE set-up failed (no OpenGL render system, no resources.cfg): say why.
+        DebugLog::write(e.what());
+        std::cerr << e.what() << std::endl;
+        QMessageBox::critical(nullptr, QObject::tr("Graphics Start-up"),
+                              QString::fromLocal8Bit(e.what()), QMessageBox::Ok);
+    }
+    if (window != nullptr) {
+        window->show();
+        result = app->exec();
+        delete window;
+    }
+    delete qtTranslator;
+    delete translator;
+    delete app;
+    return result;
 }

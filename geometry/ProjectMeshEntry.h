@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
 
     std::string name;  // the file's path as imported
     std::string sha1;  // upper-case hex SHA-1 of the file
+    int64_t fileSize = 0;  // bytes of the file when it was read
     MeshModel* mesh = nullptr;               // owned (see above)
     IndexModel* indexModel = nullptr;        // built on demand; owned (see above)
     std::vector<Ogre::ManualObject*> instances;  // one per placed copy; null once removed

@@ -15,5 +15,8 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:77
   sleep 1
 fi
-cd "$root"
-"${BUILD_DIR:-$root/build}/quintrel3d" "$@"
+# The program reads its working-directory files (Core.db, plugins.cfg, resources.cfg)
+# from the build folder.
+build="${BUILD_DIR:-$root/build}"
+cd "$build"
+"$build/quintrel3d" "$@"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <sstream>
 #include <utility>
 
 int64_t PerfTimer::counter()
@@ -33,5 +34,12 @@ StepTiming PerfTimer::stop()
 
 void PerfTimer::print() const
 {
-    std::cout << "Time for: " << timing_.name << timing_.seconds() << " seconds " << std::endl;
+    std::cout << "Time for: " << timing_.name << " " << timing_.seconds() << " seconds " << std::endl;
+}
+
+std::string PerfTimer::toCsvLine() const
+{
+    std::ostringstream line;
+    line << timing_.name << "," << timing_.seconds() << "\n";
+    return line.str();
 }

@@ -17,6 +17,8 @@ public:
     StepTiming stop();
     // Writes "Time for: " name, seconds and " seconds " to standard output.
     void print() const;
+    // The same measurement as "name,seconds\n".
+    std::string toCsvLine() const;
 
     const std::string& name() const { return timing_.name; }
 

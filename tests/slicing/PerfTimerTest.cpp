@@ -24,6 +24,8 @@ TEST(PerfTimer, PrintKeepsTheTimingText)
     testing::internal::CaptureStdout();
     timer.print();
     const std::string line = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(line.rfind("Time for: Projection", 0), 0u);
+    EXPECT_EQ(line.rfind("Time for: Projection ", 0), 0u);
     EXPECT_EQ(line.substr(line.size() - 10), " seconds \n");
+    const std::string seconds = line.substr(21, line.size() - 31);
+    EXPECT_EQ(timer.toCsvLine(), "Projection," + seconds + "\n");
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+class QLineEdit;
+
+// The number checks of every parameter dialog. Each check writes its outcome into the
+// caller's flag on every call (true: not a number; never accumulated). On failure it selects
+// the field's whole text and gives it the focus; nothing else is changed or shown.
+// Conversions are Qt's own, in the C locale whatever the user's locale.
+
+// Opens one run of checks; has no effect.
+void beginFieldCheck();
+
+// A finite floating-point number: sign, fraction and exponent allowed, blanks around it
+// ignored. "nan", "inf" and values beyond the double range fail.
+void checkDoubleField(QLineEdit* field, bool& error);
+
+// A base-10 integer in the signed 32-bit range.
+void checkIntField(QLineEdit* field, bool& error);

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QSqlDatabase>
+#include <QString>
+
+class CheckForUpdate;
+class OgreCommon;
+class OgrePathViewer;
+class OgreViewer;
+class PreferencesDialog;
+class ProjectDialog;
+class QAction;
+class QCheckBox;
+class QDialog;
+class QDialogButtonBox;
+class QTabWidget;
+class QTextBrowser;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The one main window: owns the database connection, the OGRE set-up, the preferences
+// and project dialogs and the tab widget of plate and toolpath viewers. The constructor
+// runs the whole start-up (debug-log milestones, OGRE, preferences, database with its
+// fallback and version check); it throws only when the OGRE set-up fails, after freeing
+// what it built.
+class SlicerMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit SlicerMain(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~SlicerMain() override;
+
+    OgreCommon* ogreCommon = nullptr;         // owned, with its root
+    QList<OgreViewer*> viewers;               // the open plate viewers (tabs)
+    QList<OgrePathViewer*> previewViewers;    // the open toolpath viewers (tabs)
+    QTabWidget* tabs = nullptr;               // central widget
+    Ui::MainWindow* ui = nullptr;             // owned form
+    PreferencesDialog* preferencesDialog = nullptr;  // owned
+    QString currentFile;
+    QAction* recentFileActions[10] = {};
+    QSqlDatabase database;
+    ProjectDialog* projectDialog = nullptr;
+    QDialog* gcodeSavedDialog = nullptr;      // owned
+    QCheckBox* openTargetPath = nullptr;
+    QTextBrowser* path = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+    CheckForUpdate* checkForUpdateDialog = nullptr;
+    int viewerCount = 0;
+    int previewCount = 0;
+
+    // The plate viewer of the current tab (also behind a toolpath tab), else null.
+    OgreViewer* currentViewer();
+    void updateActionsEnabled();
+    void updateWindowTitle();
+    void createStatusBar();
+    void checkToolActions(OgreViewer* viewer);
+    void setCurrentFile(const QString& fileName);
+    void updateRecentFileActions();
+    void createRecentFileMenu();
+    void createActions();
+    void createGCodeSavedDialog();
+
+public slots:
+    void FileExit();
+    void FileImport();
+    void FileImportKeepOrigin();
+    void FileImportRecent();
+    void SlicerImportModel();
+
+    void ProjectNew();
+    void closeTab_(int index, bool force);
+    void closeTab_(int index);
+    void currentTabIndex_(int index);
+    void restoreToolbarState(OgreViewer* viewer);
+
+    void ProjectLoad();
+    void ProjectSave();
+    void SlicerExportBed();
+    void SlicerExportSelection();
+    void SlicerClearPlater();
+    void EditUndo();
+    void EditRedo();
+    void EditDuplicate();
+    void EditDuplicateMany();
+    void EditDelete();
+    void EditGroup();
+    void EditUnGroup();
+    void EditRenameGroup();
+    void EditDeselectAll();
+    void EditAlignMeshesOrigins();
+    void EditResetMeshesOrigins();
+    void AlignXMin();
+    void AlignYMin();
+    void AlignZMin();
+    void AlignXMax();
+    void AlignYMax();
+    void AlignZMax();
+    void AlignXCenter();
+    void AlignYCenter();
+    void AlignZCenter();
+    void AlignZZero();
+    void SlicerQuintrel();
+    void SlicerSlice();
+    void SlicerAdaptativeSlice();
+    void SlicerQuickSliceStatusReports();
+    void SlicerSliceStatusReports();
+    void SlicerQuickSliceStatistics();
+    void SlicerSliceStatistics();
+    void SlicerQuickSlicePrintPreview();
+    void SlicerSlicePrintPreview();
+    void SlicerQuickSliceGPX();
+    void SlicerQuickSliceGCodePPR();
+    void SettingsCamera();
+    void SettingsPresets();
+    void SettingsBedParameters();
+
+    void SlicerQuickSliceSaveGCode();
+    void SlicerSliceSaveGCode();
+    void openTargetFolder();
+
+    void SettingsPrinters();
+    void SettingsSlicing();
+    void SettingsFilaments();
+    void SettingsMisc();
+    void SettingsPreferences();
+
+    void HelpAbout();
+    void HelpCredits();
+    void HelpTutorial();
+    void HelpWebSite();
+    void HelpForum();
+    void HelpCheckForUpdate();
+    void HelpSupport();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Builds the OGRE set-up in its fixed order and parses the material scripts; OGRE's
+    // exceptions pass through (the set-up is then left for deleteOgreCommon).
+    void createOgreCommon();
+    // Deletes the OGRE root, then the set-up; both pointers end up null.
+    void deleteOgreCommon();
+    void openDatabase();
+    void checkDatabaseVersion();
+};
+
+// Makes the compiled-in icons (":/icons/...") available; the program entry calls it first.
+void registerIconResources();

@@ -1,0 +1,16 @@
+#include "dialogs/QuickSliceDialog.h"
+
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "slicing/QuickSlicer.h"
+
+QuickSliceDialog::QuickSliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setObjectName("quickSlice");
+    cfgTreeMeshes = new QTreeWidget(this);
+    cfgTreeMeshes->setObjectName("cfgTreeMeshes");
+    (new QVBoxLayout(this))->addWidget(cfgTreeMeshes);
+}
+
+QuickSliceDialog::~QuickSliceDialog() = default;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+
+class OgreViewer;
+class QTreeWidget;
+class Slicer;
+
+// The detailed slicer dialog of one plate. The result of its last run is shared, so a
+// toolpath view that shows it keeps it alive. Layer ranges and checks grow here.
+class SliceDialog : public QDialog {
+    Q_OBJECT
+public:
+    SliceDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~SliceDialog() override;
+
+    OgreViewer* viewer = nullptr;
+    std::shared_ptr<Slicer> slicer;  // null before the first run
+    QTreeWidget* cfgTreeMeshes = nullptr;  // Qt child
+};

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include "support/GuiTestEnv.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+// Runs xdotool and returns its standard output without the final line feed.
+QString xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start("xdotool", arguments);
+    tool.waitForFinished(10000);
+    QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    while (out.endsWith('\n'))
+        out.chop(1);
+    return out;
+}
+
+// Waits up to `ms` for a shown window of `pid` whose name matches `pattern`.
+QString waitForWindow(qint64 pid, const QString& pattern, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        const QString ids = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", pattern});
+        if (!ids.isEmpty())
+            return ids.split('\n').first();
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display";
+        writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
+        program.setWorkingDirectory(QString::fromStdString(env.work));
+        program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+    GuiTestEnv env{"program"};
+    QProcess program;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, ShowsTheMainWindowUntilEnded)
+{
+    program.start(SLICER_PROGRAM, QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString window = waitForWindow(program.processId(), "^Quintrel3D Slicer $", 20000);
+    EXPECT_FALSE(window.isEmpty());
+    EXPECT_EQ(xdotool({"getwindowname", window}), QString("Quintrel3D Slicer "));
+    // The render context's window stays hidden.
+    EXPECT_TRUE(xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()), "--name",
+                         "ContextWindow|OGRE"})
+                    .isEmpty());
+    program.kill();
+    EXPECT_TRUE(program.waitForFinished(5000));
+}
+
+TEST_F(ProgramTest, WithoutTheGLPluginShowsWhyAndExitsWithOne)
+{
+    {
+        std::ofstream cfg(env.work + "/plugins.cfg", std::ios::trunc);
+        cfg << "PluginFolder=" << OGRE_PLUGIN_DIR_FOR_TESTS << "\nPlugin=Codec_STBI\n";
+    }
+    program.start(SLICER_PROGRAM, QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString box = waitForWindow(program.processId(), "^Graphics Start-up$", 20000);
+    ASSERT_FALSE(box.isEmpty());
+    // Press its OK button (bottom right) with the mouse: a key press can outlive the box
+    // and land in the next window that takes the focus.
+    const QStringList geometry = xdotool({"getwindowgeometry", "--shell", box}).split('\n');
+    int width = 0, height = 0;
+    for (const QString& line : geometry) {
+        if (line.startsWith("WIDTH="))
+            width = line.mid(6).toInt();
+        if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
+    }
+    ASSERT_GT(width, 60);
+    xdotool({"mousemove", "--window", box, "--sync", QString::number(width - 50), QString::number(height - 25)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const std::string message = "We were unable to find the OpenGL renderer in ogre's list, cannot continue";
+    EXPECT_NE(program.readAllStandardError().toStdString().find(message), std::string::npos);
+    const std::vector<std::string> log = env.debugLogLines();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "Before Ogre");
+    EXPECT_EQ(log[1], message);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+
+class QTimer;
+class QWidget;
+
+// The process's QApplication (created on first use, never deleted), with the program's
+// organisation and application names and its icons registered.
+void ensureGuiApp();
+
+// One test's private world: a fresh HOME, XDG_CONFIG_HOME (also the settings store) and
+// working directory holding the program's working-directory files ("plugins.cfg",
+// "resources.cfg"). The constructor changes into the working directory; the destructor
+// changes back.
+class GuiTestEnv {
+public:
+    explicit GuiTestEnv(const std::string& name);
+    ~GuiTestEnv();
+    GuiTestEnv(const GuiTestEnv&) = delete;
+    GuiTestEnv& operator=(const GuiTestEnv&) = delete;
+
+    std::string root;    // holds the three folders below
+    std::string home;
+    std::string config;
+    std::string work;    // the working directory
+
+    std::string userFolder() const { return home + "/.quintrel3d/"; }
+    std::string debugLogFile() const { return userFolder() + "quintrel3d_debugLogFile"; }
+    std::vector<std::string> debugLogLines() const;
+
+private:
+    std::string previousDir_;
+};
+
+// Answers the modal windows that open while it lives: every 20 ms it looks at
+// QApplication::activeModalWidget(); a message box is recorded (title, text) and answered
+// with the next queued button when it has that button (else OK, else No). Other modal
+// widgets go to `otherModal` when set (return true once handled), else are rejected.
+class ModalAnswerer : public QObject {
+    Q_OBJECT
+public:
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    explicit ModalAnswerer(std::vector<QMessageBox::StandardButton> answers = {});
+    ~ModalAnswerer() override;
+
+    std::vector<Box> boxes;
+    std::vector<QMessageBox::StandardButton> answers;
+    std::function<bool(QWidget*)> otherModal;
+
+    std::vector<QString> titles() const;
+
+private:
+    void poll();
+    QTimer* timer_;
+};
+
+// Saves a picture of `window` (from the screen, so OpenGL areas show) as
+// <build>/test-screens/<name>.png and returns it; waits for pending paints first.
+QImage saveWindowPng(QWidget* window, const std::string& name);
+
+// Processes events for `ms` milliseconds.
+void processEventsFor(int ms);
+
+// Writes a small database file holding only the version record ("DbVersion" with one row
+// of `version`); enough for a start-up that needs no other table.
+void writeVersionOnlyDatabase(const std::string& path, const QString& version);

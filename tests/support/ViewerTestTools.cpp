@@ -1,0 +1,73 @@
+#include "support/ViewerTestTools.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <Ogre.h>
+
+#include "support/GuiTestEnv.h"
+#include "viewer/OgreCommon.h"
+#include "viewer/OgreViewer.h"
+#include "viewer/QOgreWidget.h"
+#include "viewer/tools/CameraDialog.h"
+
+QImage grabViewer(OgreViewer* viewer, const std::string& pngName)
+{
+    processEventsFor(100);
+    // Read the frame from the render window itself: a screen grab would also catch the
+    // windows of other tests sharing the display.
+    Ogre::RenderWindow* window = viewer->ogreWidget->getRenderWindow();
+    window->update(false);
+    const std::filesystem::path dir = std::filesystem::path(SLICER_BUILD_DIR) / "test-screens";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / (pngName + ".png")).string();
+    window->writeContentsToFile(file);
+    window->swapBuffers();
+    return QImage(QString::fromStdString(file));
+}
+
+QPoint projectToImage(OgreViewer* viewer, float x, float y, float z)
+{
+    Ogre::Camera* camera = viewer->cameraDialog->viewport->getCamera();
+    const Ogre::Vector4 clip =
+        camera->getProjectionMatrix() * camera->getViewMatrix() * Ogre::Vector4(x, y, z, 1.0f);
+    const float nx = clip.x / clip.w;
+    const float ny = clip.y / clip.w;
+    const int w = viewer->ogreWidget->width();
+    const int h = viewer->ogreWidget->height();
+    return QPoint(int((nx + 1.0f) * 0.5f * w), int((1.0f - ny) * 0.5f * h));
+}
+
+bool isUniform(const QImage& image)
+{
+    if (image.isNull())
+        return true;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+void writeCubeStl(const std::string& path, float s)
+{
+    const float v[8][3] = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}};
+    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    char header[80] = {};
+    std::strncpy(header, "cube", sizeof header);
+    out.write(header, 80);
+    const uint32_t count = 12;
+    out.write(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& face : f) {
+        const float normal[3] = {0, 0, 0};
+        out.write(reinterpret_cast<const char*>(normal), 12);
+        for (int k : face)
+            out.write(reinterpret_cast<const char*>(v[k]), 12);
+        const uint16_t attributes = 0;
+        out.write(reinterpret_cast<const char*>(&attributes), 2);
+    }
+}

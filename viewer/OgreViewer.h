@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QBrush>
+#include <QList>
+#include <QMainWindow>
+
+#include "geometry/MeshFacetAppender.h"
+#include "geometry/ProjectMeshList.h"
+#include "geometry/StlReader.h"
+#include "viewer/IOgreEventHandler.h"
+#include "viewer/tools/OgreBed.h"
+
+class CameraDialog;
+class OgreCommon;
+class PreferencesDialog;
+class QOgreWidget;
+class QSqlDatabase;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTreeWidgetItem;
+class QUndoStack;
+class QuickSliceDialog;
+class SliceDialog;
+class SlicerMain;
+
+namespace Ogre {
+class Entity;
+class ManualObject;
+class MovableObject;
+class RaySceneQuery;
+class SceneManager;
+class SceneNode;
+}  // namespace Ogre
+
+namespace Ui {
+class viewerMainWindow;
+}
+
+// One project tab: the 3D view of a build plate with its meshes, the mesh tree and the
+// transform docks, and the tool dialogs of this plate. Owns its scene manager (destroyed
+// through the shared root while both pointers are set), its meshes and dialogs.
+// GUI thread only.
+class OgreViewer : public QMainWindow, public IOgreEventHandler, public StlReader<OgreViewer> {
+    Q_OBJECT
+public:
+    OgreViewer(QSqlDatabase* database, const std::string& solidMaterial,
+               const std::string& wireframeMaterial, const std::string& platerMaterial,
+               const std::string& selectionMaterial, const std::string& layerFromMaterial,
+               const std::string& layerToMaterial, const std::string& splitLayerFromMaterial,
+               const std::string& splitLayerToMaterial, const std::string& supportPillarMaterial,
+               const std::string& supportPlaterPillarMaterial,
+               const std::string& supportSelectionPillarMaterial,
+               const std::string& supportFaceMaterial, const std::string& supportFaceObjMaterial,
+               const std::string& supportFacePlaterMaterial,
+               const std::string& freeSupportSelectionMaterial,
+               std::vector<std::string> initialStlFiles, OgreCommon* ogreCommon,
+               const std::string& widgetName, QStatusBar* statusBar,
+               PreferencesDialog* preferencesDialog, QWidget* parent = nullptr,
+               Qt::WindowFlags flags = Qt::WindowFlags());
+    ~OgreViewer() override;
+
+    // Facet callback of the STL reader: file units, axis by axis.
+    void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2, double z0,
+                     double z1, double z2);
+
+    void setProjectPK(bool valid, uint64_t pk);
+    void updateOgreWidget();
+    void syncToolbarState();
+
+    ProjectMeshList meshList;
+    std::map<Ogre::MovableObject*, std::string> objectMaterials;
+    double sceneScale = 10.0;    // scene units per millimetre
+    double unitFactor = 1000.0;  // micrometres per millimetre
+    PreferencesDialog* preferencesDialog = nullptr;  // borrowed
+    std::string solidMaterial, wireframeMaterial, platerMaterial, selectionMaterial;
+    std::string supportPillarMaterial, supportPlaterPillarMaterial, supportSelectionPillarMaterial;
+    std::string supportFaceMaterial, supportFaceObjMaterial, supportFacePlaterMaterial;
+    std::string freeSupportSelectionMaterial;
+    std::string layerFromMaterial, layerToMaterial, splitLayerFromMaterial, splitLayerToMaterial;
+    QuickSliceDialog* quickSliceDialog = nullptr;  // owned
+    OgreCommon* ogreCommon = nullptr;              // borrowed; cleared by the main window
+    QOgreWidget* ogreWidget = nullptr;             // owned
+    Ogre::SceneManager* sceneManager = nullptr;    // owned, through the root
+    QList<QWidget*> previewViewers;                // toolpath views of this plate, owned
+    bool dragging = false;
+    int lastMouseX = 0, lastMouseY = 0;
+    Ogre::SceneNode* selectedNode = nullptr;
+    std::list<Ogre::SceneNode*> selectionList;
+    Ogre::SceneNode* translatePickNode = nullptr;
+    Ogre::SceneNode* pickedPillarNode = nullptr;
+    Ogre::SceneNode* hoveredPillarNode = nullptr;
+    Ogre::RaySceneQuery* raySceneQuery = nullptr;  // the scene's
+    Ogre::ManualObject* axesObject = nullptr;
+    Ogre::SceneNode* axesNode = nullptr;
+    QList<Ogre::ManualObject*> layerRangeObjects;
+    QList<Ogre::SceneNode*> layerRangeNodes;
+    CameraDialog* cameraDialog = nullptr;  // owned
+    int selectionMode = 1;                 // select
+    SliceDialog* sliceDialog = nullptr;    // owned
+    Ui::viewerMainWindow* ui = nullptr;    // owned
+    std::optional<uint64_t> projectPK;
+    QUndoStack* undoStack = nullptr;  // child
+    std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectTreeItems;
+    std::map<QTreeWidgetItem*, Ogre::ManualObject*> treeItemObjects;
+    QSystemTrayIcon* trayIcon = nullptr;  // child or null
+    bool modified = false;
+    QSqlDatabase* database = nullptr;  // borrowed
+    QStatusBar* statusBar = nullptr;   // borrowed
+    SlicerMain* slicerMain = nullptr;  // borrowed; set by the creator
+    OgreBed bed;
+    bool translateToolOpen = false, scaleToolOpen = false, rotateToolOpen = false;
+    bool faceOrientationActive = false;
+    QBrush defaultItemForeground, hiddenItemForeground;
+    Ogre::ManualObject* faceOrientationObject = nullptr;
+    Ogre::SceneNode* faceOrientationNode = nullptr;
+    Ogre::SceneNode* supportPaintNode = nullptr;
+
+signals:
+    void selectedSceneNodeChanged();
+
+public slots:
+    void ogrePaintEvent(QPaintEvent* pEvent) override;
+    void ogreResizeEvent(QResizeEvent* rEvent) override;
+    void ogreUpdate() override;
+    void ogreMousePressEvent(QMouseEvent* event) override;
+    void ogreMouseReleaseEvent(QMouseEvent* event) override;
+    void ogreMouseMoveEvent(QMouseEvent* event) override;
+    void ogreMouseDoubleClickEvent(QMouseEvent* event) override;
+    void ogreWheelEvent(QWheelEvent* event) override;
+    void ogreKeyPressEvent(QKeyEvent* event) override;
+    void ogreKeyReleaseEvent(QKeyEvent* event) override;
+
+    void setModified(bool value);
+    void setModified();
+    void onUndo();
+    void onRedo();
+
+    // Layer-range boxes over the whole bed, heights in millimetres.
+    void addLayerRange(double zFrom, double zTop, std::string floorMaterial);
+    void clearLayersRanges();
+
+    // Tool modes and tool windows, attached to the main window's tool actions.
+    void onSelectActionFromGUI();
+    void onTranslateActionFromGUI();
+    void onScaleActionFromGUI();
+    void onRotateActionFromGUI();
+    void onArrangeActionFromGUI();
+    void onGizmoAction();
+    void onFaceOrientationRayCastAction();
+    void showSupportsDialogFromGUI();
+    void showWipeTowersDialog();
+    void showMeshPropertiesDialog();
+    void setModifiedCallbacks();
+
+private:
+    void createQtWidgets(const std::string& widgetName);
+    void resetSelectionState();
+    void createCameraDialog();
+    void createScene(const std::vector<std::string>& initialStlFiles);
+    // Adds one placed copy of entry `index`: scene object, node and support state.
+    void addInstance(uint32_t index);
+
+    MeshFacetAppender facetAppender_;
+};
