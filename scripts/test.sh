@@ -87,9 +87,9 @@ if [ "$fuzz_seconds" != "0" ]; then
     inputs=("$corpus" "$fuzz_build/seeds/$target")
     [ -d "$root/fuzz/regressions/$target" ] && inputs+=("$root/fuzz/regressions/$target")
     [ "$target" = StlReader ] && inputs+=("$stl_models/broken" "$stl_models/misc" "$stl_models/polytopes")
-    # the targets print a line per file read: only libFuzzer's own lines are kept
+    # the targets' own output (a line per file read) is closed; libFuzzer reports to the log
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      OMP_NUM_THREADS=2 "$fuzz_build/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" \
+      OMP_NUM_THREADS=2 KMP_BLOCKTIME=0 "$fuzz_build/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" \
       -timeout=20 -rss_limit_mb=4096 -max_len=4096 -close_fd_mask=1 -print_final_stats=1 \
       -artifact_prefix="$fuzz_build/artifacts/$target-" "${inputs[@]}" \
       >"$fuzz_build/fuzz-$target.log" 2>&1 &
