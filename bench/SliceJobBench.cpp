@@ -45,7 +45,8 @@ void usage()
         "  --threads=N      OpenMP threads (default: all cores)\n"
         "  --tile=N         N copies of the model side by side in one mesh\n"
         "  --subdivide=K    split every facet into 4^K facets\n"
-        "  --repeat=N       run the job N times and print each step's least time\n");
+        "  --repeat=N       run the job N times and print each step's least time\n"
+        "  --supports       bed and object supports, a pattern per kind\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -72,6 +73,7 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--tile=", v)) o.tiles = std::atoi(v.c_str());
         else if (value("--subdivide=", v)) o.subdivisions = std::atoi(v.c_str());
         else if (value("--repeat=", v)) o.repeat = std::atoi(v.c_str());
+        else if (a == "--supports") o.job.supports = true;
         else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
         else return false;
     }
@@ -216,12 +218,12 @@ int main(int argc, char** argv)
         for (const SliceTable& table : job.slices)
             for (const SliceLayer* slice : table) {
                 ++slices;
-                for (const PolygonSet& ring : slice->islands.insets)
-                    rings += ring.polygons.size();
+                for (const TravelOrderPath& ring : slice->islands.insets)
+                    rings += ring.paths.size();
                 if (const SliceInfillData* d = slice->infillData)
-                    infillPaths += d->infillPaths.polygons.size() +
-                                   d->topBottomPaths.polygons.size() +
-                                   d->topPaths.polygons.size() + d->bottomPaths.polygons.size();
+                    infillPaths += d->infillPaths.paths.size() +
+                                   d->topBottomPaths.paths.size() +
+                                   d->topPaths.paths.size() + d->bottomPaths.paths.size();
             }
     }
     struct rusage usage;

@@ -11,32 +11,16 @@ void setUpSlice(CommonSlicer& job, SliceLayer& slice, bool raftSlice, SlicingRep
 {
     const SlicerConfiguration& c = *slice.configuration;
     SliceGCodes& g = slice.GCodes;
-    g.statistics.reset();
-    g.layerStatistics.reset();
-    g.timePlanner.planner.reset();
+    g.naiveTimeEstimator.reset();
+    g.marlinTimeEstimator.reset();
+    g.marlinTimeEstimator.planner.reset();
+    g.marlinTimeEstimator.planner.copySettings(c.timeEstimation);
+    // the planner is fed whenever a dry run walks the slice
+    g.marlinTimeEstimator.planningEnabled = true;
 
-    MotionPlannerSettings& p = g.timePlanner.planner.settings;
-    const TimeEstimationSection& t = c.timeEstimation;
-    p.MinimumPlannerSpeed = t.MinimumPlannerSpeed;
-    p.MinimumFeedRate = t.MinimumFeedRate;
-    p.Acceleration = t.Acceleration;
-    p.MaxXYJerk = t.MaxXYJerk;
-    p.MaxZJerk = t.MaxZJerk;
-    p.MaxEJerk = t.MaxEJerk;
-    p.MaxFeedRateX = t.MaxFeedRateX;
-    p.MaxFeedRateY = t.MaxFeedRateY;
-    p.MaxFeedRateZ = t.MaxFeedRateZ;
-    p.MaxFeedRateE = t.MaxFeedRateE;
-    p.MaxAccelerationX = t.MaxAccelerationX;
-    p.MaxAccelerationY = t.MaxAccelerationY;
-    p.MaxAccelerationZ = t.MaxAccelerationZ;
-    p.MaxAccelerationE = t.MaxAccelerationE;
-
-    setupExtruders(g, &slice.travelOrder);
-
-    g.homeOffsetX = job.homeOffsetX;
-    g.homeOffsetY = job.homeOffsetY;
-    g.homeOffsetZ = job.homeOffsetZ;
+    g.originX = job.homeOffsetX;
+    g.originY = job.homeOffsetY;
+    g.originZ = job.homeOffsetZ;
     g.platerTemperature = c.gcode.platerTemperature;
     g.layerStart = c.gcode.layerStart;
     g.layerEnd = c.gcode.layerEnd;
@@ -44,7 +28,7 @@ void setUpSlice(CommonSlicer& job, SliceLayer& slice, bool raftSlice, SlicingRep
     if (raftSlice || !g.fanSpeed)
         g.fanSpeed = c.gcode.fanSpeed;
     g.dialect = c.gcode.dialect;
-    g.statusReport = report;
+    g.reportWindow = report;
     g.verbose = c.gcode.verbose;
     g.XYPrecision = c.gcode.XYPrecision;
     g.ZPrecision = c.gcode.ZPrecision;
@@ -54,8 +38,9 @@ void setUpSlice(CommonSlicer& job, SliceLayer& slice, bool raftSlice, SlicingRep
     g.avoidBurningPrintSurface = c.gcode.avoidBurningPrintSurface;
     g.hasIndividualObjects = c.gcode.hasIndividualObjects;
 
+    g.clearToolsMap();
     g.clearMaps();
-    SliceGCodes::clearToolsMap(g.toolsMap);
+    setupExtruders(g, &slice.travelOrder);
 }
 
 void setUpTables(CommonSlicer& job, std::vector<SliceTable>& tables, bool raft,

@@ -79,18 +79,18 @@ void computeSliceInfill(SliceLayer& slice, const SlicerProjectInstance* instance
     generateInfillPaths(*record, instance);
     if (pictures)
         writeInfillSVG(*record, "output/PolygonInfill", instanceIndex, s,
-                       record->infillPaths.polygons);
+                       record->infillPaths.paths);
     generateTopBottomPaths(*record, instance);
     if (pictures)
         writeInfillSVG(*record, "output/PolygonTopBottom", instanceIndex, s,
-                       record->topBottomPaths.polygons);
+                       record->topBottomPaths.paths);
     generateTopPaths(*record, instance);
     if (pictures)
-        writeInfillSVG(*record, "output/PolygonTop", instanceIndex, s, record->topPaths.polygons);
+        writeInfillSVG(*record, "output/PolygonTop", instanceIndex, s, record->topPaths.paths);
     generateBottomPaths(*record, instance);
     if (pictures)
         writeInfillSVG(*record, "output/PolygonBottom", instanceIndex, s,
-                       record->bottomPaths.polygons);
+                       record->bottomPaths.paths);
 }
 
 } // namespace

@@ -48,8 +48,8 @@ void computeSliceInsets(SliceLayer& slice, uint32_t instanceIndex, uint32_t slic
 bool firstRingsIntersect(const SliceLayer& a, const SliceLayer& b)
 {
     ClipperLib::Clipper clipper;
-    clipper.AddPaths(a.islands.insets[0].polygons, ClipperLib::ptSubject, true);
-    clipper.AddPaths(b.islands.insets[0].polygons, ClipperLib::ptClip, true);
+    clipper.AddPaths(a.islands.insets[0].paths, ClipperLib::ptSubject, true);
+    clipper.AddPaths(b.islands.insets[0].paths, ClipperLib::ptClip, true);
     Paths intersection;
     clipper.Execute(ClipperLib::ctIntersection, intersection, ClipperLib::pftEvenOdd,
                     ClipperLib::pftEvenOdd);

@@ -1,9 +1,51 @@
 #pragma once
 
-#include <deque>
+#include <tbb/concurrent_vector.h>
 
-// Planner limits, in this layout order (mm/s, mm/s^2).
-struct MotionPlannerSettings {
+struct TimeEstimationSection;
+
+// One planned move: a trapezoidal speed profile. Speeds in mm/s, accelerations in
+// mm/s^2, distances in mm; per-axis arrays in the order X, Y, Z, E.
+struct PlannerBlock {
+    bool recalculate = false;
+    double accelerateUntil = 0.0; // from the block start
+    double decelerateAfter = 0.0; // from the block start
+    double initialFeedRate = 0.0;
+    double finalFeedRate = 0.0;
+    double entrySpeed = 0.0;
+    double maxEntrySpeed = 0.0;
+    bool nominalLength = false; // long enough to reach the nominal speed
+    double nominalFeedRate = 0.0;
+    double maxTravel = 0.0;
+    double distance = 0.0;
+    double acceleration = 0.0;
+    double delta[4] = {0.0, 0.0, 0.0, 0.0};
+    double absDelta[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+// Firmware-style look-ahead planner: junction speeds limited by jerk, reverse and
+// forward passes under the acceleration limits, and the time of the resulting trapezoids.
+// Units as for PlannerBlock. GUI thread only.
+class MotionPlanner {
+public:
+    // Empties the queue and `extraTime`; settings, previous speeds and position stay.
+    void reset();
+    // `reset` and the default settings.
+    void setDefaults();
+    // Copies the fourteen time-evaluation settings.
+    void copySettings(const TimeEstimationSection& settings);
+
+    // Appends the block of a move to `position` (X, Y, Z, E) at `feedRate`; a move of no
+    // length, or one without a positive feed rate, adds nothing.
+    void plan(const double position[4], double feedRate);
+    // Total time of the queue in seconds; recomputes the blocks in place, may be repeated.
+    double calculate();
+
+    void setPosition(const double position[4]);
+    void addTime(double seconds) { extraTime += seconds; }
+
+    static void calculateTrapezoid(PlannerBlock& block, double entryFactor, double exitFactor);
+
     double MinimumPlannerSpeed = 0.05;
     double MaxFeedRateX = 500;
     double MaxFeedRateY = 500;
@@ -15,24 +57,12 @@ struct MotionPlannerSettings {
     double MaxAccelerationY = 9000;
     double MaxAccelerationZ = 100;
     double MaxAccelerationE = 10000;
-    double MaxXYJerk = 20;
+    double MaxXYJerk = 20.0;
     double MaxZJerk = 0.4;
     double MaxEJerk = 5.0;
-};
-
-// One planned move of the look-ahead queue.
-struct PlannerBlock {
-    double distance = 0.0;     // mm
-    double nominalSpeed = 0.0; // mm/s
-};
-
-// Marlin-style look-ahead planner that accumulates the print time of its moves.
-class MotionPlanner {
-public:
-    // Clears the block queue and the accumulated time; the settings are kept.
-    void reset();
-
-    MotionPlannerSettings settings;
-    std::deque<PlannerBlock> blocks;
-    double totalTime = 0.0; // seconds
+    double extraTime = 0.0; // s, added to the total
+    double previousFeedRate[4] = {0.0, 0.0, 0.0, 0.0};
+    double previousNominalFeedRate = 0.0; // read only while the queue holds a block
+    double currentPosition[4] = {0.0, 0.0, 0.0, 0.0};
+    tbb::concurrent_vector<PlannerBlock> blocks; // stored blocks never move
 };

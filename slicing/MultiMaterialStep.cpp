@@ -34,13 +34,14 @@ void toolIntervalsOfTree(const TravelOrderConfiguration* node, ToolIntervalMap& 
     for (const TravelOrderConfiguration* child : node->children)
         toolIntervalsOfTree(child, map, layer, instanceIndex);
     const std::string mesh = std::to_string(instanceIndex);
-    widen(map, node->extruder, node->name, mesh, layer);
-    if (node->perimeterExtruders)
-        for (const GCodeExtruder* extruder : *node->perimeterExtruders)
-            widen(map, extruder, node->name, mesh, layer);
-    if (node->advancedInfillExtruders)
-        for (const GCodeExtruder* extruder : *node->advancedInfillExtruders)
-            widen(map, extruder, node->name, mesh, layer);
+    const ExtruderSelection& extruders = node->extruders;
+    widen(map, extruders.infillExtruder, node->Name, mesh, layer);
+    if (extruders.perimetersExtruder)
+        for (const GCodeExtruder* extruder : *extruders.perimetersExtruder)
+            widen(map, extruder, node->Name, mesh, layer);
+    if (extruders.advancedInfillExtruder)
+        for (const GCodeExtruder* extruder : *extruders.advancedInfillExtruder)
+            widen(map, extruder, node->Name, mesh, layer);
 }
 
 void CommonSlicer::RunMultiMaterial(SlicingStatusBar* statusBar, SlicingProgressBar*)

@@ -1,15 +1,99 @@
 #include "slicing/SliceGCodes.h"
 
-void SliceGCodes::clearMaps()
+#include <iostream>
+
+void ToolState::release()
 {
-    if (keepMaps)
-        return;
-    gcodeLines.clear();
-    namedValues.clear();
+    extruder = nullptr;
+    E = 0.0;
+    totalE = 0.0;
+    std::vector<GCodeExtruder*>().swap(extruders);
 }
 
-void SliceGCodes::clearToolsMap(SliceToolsMap& toolsMap)
+void ToolState::reset()
 {
-    toolsMap.tools.clear();
-    toolsMap.current = nullptr;
+    extruder = nullptr;
+    E = 0.0;
+    totalE = 0.0;
+}
+
+std::shared_ptr<ToolState> ToolState::clone() const
+{
+    auto copy = std::make_shared<ToolState>();
+    if (extruder) {
+        copy->ownedExtruder.reset(extruder->clone());
+        copy->extruder = copy->ownedExtruder.get();
+    }
+    copy->E = E;
+    copy->totalE = totalE;
+    return copy;
+}
+
+void SliceGCodes::clearToolsMap()
+{
+    state.tools.clear();
+    state.toolStates.clear();
+}
+
+void SliceGCodes::clearMaps()
+{
+    if (keepExtruderMaps)
+        return;
+    infillExtruders.clear();
+    perimeterExtruders.clear();
+}
+
+void SliceGCodes::updateToolsMap(GCodeExtruder* e)
+{
+    if (!e) {
+        std::cout << "updateToolsMap" << " : Broken invariant " << std::endl;
+        return;
+    }
+    if (!lastExtruderByTool) {
+        std::cout << "updateToolsMap" << " : no tool map set " << std::endl;
+        return;
+    }
+    GCodeExtruder*& entry = (*lastExtruderByTool)[e->tool];
+    if (entry && entry != e) {
+        e->lastContinuousExtrusionDistance += entry->lastContinuousExtrusionDistance;
+        entry->lastContinuousExtrusionDistance = 0.0;
+    }
+    entry = e;
+}
+
+ToolStatePtr SliceGCodes::createToolState(GCodeExtruder* e)
+{
+    auto created = std::make_shared<ToolState>();
+    created->extruder = e;
+    if (e)
+        created->extruders.push_back(e);
+    state.toolStates.push_back(created);
+    if (e)
+        state.tools[e->tool] = created;
+    return created;
+}
+
+void SliceGCodes::ensureCurrentTool(GCodeExtruder* e)
+{
+    if (!state.currentTool) {
+        state.currentTool = createToolState(e);
+        return;
+    }
+    if (!state.currentTool->extruder && e) {
+        state.currentTool->extruder = e;
+        state.currentTool->extruders.push_back(e);
+        state.tools[e->tool] = state.currentTool;
+    }
+}
+
+void SliceGCodes::DumpExtruders() const
+{
+    std::cout << "DumpExtruders" << " Infill Extruders " << std::endl;
+    for (const auto& entry : infillExtruders)
+        std::cout << entry.first << " : " << (entry.second ? entry.second->dump() : "")
+                  << std::endl;
+    std::cout << " Perimeter Extruders " << std::endl;
+    for (const auto& entry : perimeterExtruders)
+        for (const GCodeExtruder* e : entry.second)
+            std::cout << entry.first << " : " << (e ? e->dump() : "") << std::endl;
 }

@@ -2,37 +2,82 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "slicing/MarlinTimeEstimator.h"
 #include "slicing/NaiveTimeEstimator.h"
+#include "slicing/gcode/GCodeExtruder.h"
 
-class GCodeExtruder;
 class SlicingReport;
 
-// Tools known to one slice by G-code tool name, with the one in use.
-struct SliceToolsMap {
-    std::map<std::string, GCodeExtruder*> tools; // not owned
-    GCodeExtruder* current = nullptr;            // not owned
+// Per-tool extrusion state of a pass: the record serving the tool and the tool's own E.
+struct ToolState {
+    GCodeExtruder* extruder = nullptr; // not owned (unless `ownedExtruder` holds it)
+    double E = 0.0;      // absolute E: mm of filament, or cubic mm with firmware retraction
+    double totalE = 0.0; // E summed over tool changes and layer resets
+    bool flag = false;
+    std::vector<GCodeExtruder*> extruders; // every record that served the tool, in order
+    std::unique_ptr<GCodeExtruder> ownedExtruder; // only set on clones
+
+    // Clears extruder, E and totalE and frees the list.
+    void release();
+    void reset();
+    void accumulate() { totalE += E; }
+    // A new state with a clone of the extruder (owned by it), the same E and totalE.
+    std::shared_ptr<ToolState> clone() const;
 };
 
-// G-code state of one slice, filled by the G-code set-up and read by the writers.
+// Tool states are shared: the writers carry them from slice to slice and pass to pass,
+// so a state lives as long as anything points at it.
+using ToolStatePtr = std::shared_ptr<ToolState>;
+
+// Machine state of the current pass. Positions in micrometres, feed rate in mm/min.
+struct GCodeMachineState {
+    int64_t x = 0; // destination of the last travel; extruding moves leave it
+    int64_t y = 0;
+    int64_t z = 0; // current nozzle height in slice coordinates, lifts included
+    int32_t feedRate = -1; // in force; -1 none yet
+    bool retracted = false;
+    ToolStatePtr currentTool;
+    std::map<std::string, ToolStatePtr> tools; // by tool string
+    std::vector<ToolStatePtr> toolStates;      // every state of the pass, in creation order
+};
+
+using ExtruderByTool = std::map<std::string, GCodeExtruder*>;
+
+// G-code state of one slice: dialect and number formats, machine state, the slice's own
+// extruder copy, layer texts, E-reset switches, the emission's extruder maps and the two
+// print-time estimators. Filled by the G-code set-up, driven pass after pass by the
+// writers. One thread at a time.
 class SliceGCodes {
 public:
-    // Empties `gcodeLines` and `namedValues` unless `keepMaps` is set.
+    // Empties the tools map and the state list; `currentTool` stays.
+    void clearToolsMap();
+    // Empties both extruder maps unless `keepExtruderMaps` is set.
     void clearMaps();
-    // Empties the tools map and resets its current tool.
-    static void clearToolsMap(SliceToolsMap& toolsMap);
+    // Keeps `lastExtruderByTool` current after a tool change or switch; the extrusion run
+    // since the last retraction moves to the new record of a tool.
+    void updateToolsMap(GCodeExtruder* extruder);
+    // Gives the pass a current tool for `extruder` when it has none (or one without
+    // an extruder).
+    void ensureCurrentTool(GCodeExtruder* extruder);
+    // A new tool state for `extruder`, entered into `tools` and `toolStates`.
+    ToolStatePtr createToolState(GCodeExtruder* extruder);
+    void DumpExtruders() const;
 
-    uint32_t dialect = 0; // GCodeDialect
-    SliceToolsMap toolsMap;
-    bool verbose = false; // comment lines such as ";Start Layer Prefix"
-    int32_t ZPrecision = 3;
+    uint32_t dialect = 1; // GCodeDialect
+    GCodeMachineState state;
+    GCodeExtruder extruder; // the slice's own copy
+    bool verbose = false;   // explanatory comment lines
+    bool noStatistics = false; // writers leave the extruder statistics alone
+    int32_t ZPrecision = 3;    // decimals written
     int32_t XYPrecision = 3;
-    int32_t EPrecision = 5;
-    double homeOffsetX = 0.0; // mm, added to the written coordinates
-    double homeOffsetY = 0.0;
-    double homeOffsetZ = 0.0;
+    int32_t EPrecision = 6;
+    double originX = 0.0; // mm, added to written coordinates
+    double originY = 0.0;
+    double originZ = 0.0;
     double* platerTemperature = nullptr; // null: keep the current bed temperature; not owned
     std::string layerStart;
     std::string layerEnd;
@@ -40,14 +85,12 @@ public:
     bool resetExtruderLayer = false;
     bool resetExtruderToolChange = false;
     bool hasIndividualObjects = false;
-    NaiveTimeEstimator statistics;
-    NaiveTimeEstimator layerStatistics;
-    MarlinTimeEstimator timePlanner; // planner settings: the 14 time-estimation values
+    std::map<std::string, GCodeExtruder*> infillExtruders;                  // not owned
+    std::map<std::string, std::vector<GCodeExtruder*>> perimeterExtruders; // not owned
+    bool keepExtruderMaps = false;
+    ExtruderByTool* lastExtruderByTool = nullptr; // shared by the slices of a pass; not owned
+    NaiveTimeEstimator naiveTimeEstimator;
+    MarlinTimeEstimator marlinTimeEstimator;
     bool avoidBurningPrintSurface = false;
-    SlicingReport* statusReport = nullptr; // may be null; not owned
-
-    // The two working maps of the writers, and the flag that keeps them across set-ups.
-    std::map<uint32_t, std::string> gcodeLines;
-    std::map<std::string, double> namedValues;
-    bool keepMaps = false;
+    SlicingReport* reportWindow = nullptr; // status report; may be null, not owned
 };

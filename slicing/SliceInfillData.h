@@ -4,7 +4,7 @@
 
 #include <clipper.hpp>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 class InfillBase2D;
 
@@ -21,10 +21,10 @@ public:
     ClipperLib::Paths infillRegion;
     ClipperLib::Paths topRegion;
     ClipperLib::Paths bottomRegion;
-    PolygonSet infillPaths;
-    PolygonSet topBottomPaths;
-    PolygonSet topPaths;
-    PolygonSet bottomPaths;
+    TravelOrderPath infillPaths;
+    TravelOrderPath topBottomPaths;
+    TravelOrderPath topPaths;
+    TravelOrderPath bottomPaths;
     InfillBase2D* infillPattern = nullptr; // owned clones, may be null
     InfillBase2D* topBottomPattern = nullptr;
     InfillBase2D* topPattern = nullptr;

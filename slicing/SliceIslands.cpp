@@ -86,14 +86,14 @@ void SliceIslands::computeInsets(const Paths& contours)
         const Paths ring = offsetPaths(contours, static_cast<int32_t>(-distance));
         if (ring.empty())
             break;
-        PolygonSet set;
-        cleanupPolygons(ring, set.polygons);
+        TravelOrderPath set;
+        cleanupPolygons(ring, set.paths);
         insets.push_back(std::move(set));
     }
 
     insetIssue = true;
-    for (const PolygonSet& set : insets)
-        for (const Path& path : set.polygons)
+    for (const TravelOrderPath& set : insets)
+        for (const Path& path : set.paths)
             if (path.size() >= 3)
                 insetIssue = false;
 }
@@ -107,8 +107,8 @@ void SliceIslands::writeSvg(const std::string& prefix, uint32_t instanceIndex,
     out << "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
     writeSvgPaths(out, contours, "blue");
     writeSvgPaths(out, outerInsetLine, "red");
-    for (const PolygonSet& set : insets)
-        writeSvgPaths(out, set.polygons, "black");
+    for (const TravelOrderPath& set : insets)
+        writeSvgPaths(out, set.paths, "black");
     out << "</svg>\n";
 }
 
@@ -127,7 +127,7 @@ void SliceIslands::writeInsetCode(const std::string& prefix, uint32_t instanceIn
     out << "std::vector< ClipperLib::Paths > insets; \n";
     out << "insets.resize(" << insets.size() << ");\n";
     for (size_t k = 0; k < insets.size(); ++k) {
-        const Paths& ring = insets[k].polygons;
+        const Paths& ring = insets[k].paths;
         out << "insets[" << k << "].resize(" << ring.size() << ");\n";
         for (size_t q = 0; q < ring.size(); ++q)
             for (const ClipperLib::IntPoint& point : ring[q])

@@ -6,7 +6,7 @@
 
 #include <clipper.hpp>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 // Inset settings and inset rings of one slice. Widths and overlaps in micrometres.
 class SliceIslands {
@@ -26,7 +26,7 @@ public:
     void writeInsetCode(const std::string& prefix, uint32_t instanceIndex, uint32_t sliceIndex,
                         const ClipperLib::Paths& contours) const;
 
-    std::vector<PolygonSet> insets;     // one per ring, outside in
+    std::vector<TravelOrderPath> insets;     // one per ring, outside in
     ClipperLib::Paths outerInsetLine;   // contours moved in by half the first width
     int32_t cleanupMinimumLength = 400; // micrometres
     int64_t cleanupMinimumArea = 2400;  // square micrometres

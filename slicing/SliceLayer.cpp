@@ -2,7 +2,7 @@
 
 #include "slicing/MultiMaterialRecord.h"
 #include "slicing/SliceInfillData.h"
-#include "slicing/SupportRecord.h"
+#include "slicing/supports/SupportSlices.h"
 
 SliceLayer::SliceLayer() { travelOrder.reset(); }
 
@@ -13,7 +13,7 @@ SliceLayer::~SliceLayer()
     releaseIslands();
     releaseInfillData();
     emptySharedSkirtBrim(*this);
-    for (SupportRecord** record : {&bedSupports, &objectSupports, &bedSupports2, &bedSupports3,
+    for (SupportSlices** record : {&bedSupports, &objectSupports, &bedSupports2, &bedSupports3,
                                    &objectSupports2, &objectSupports3}) {
         delete *record;
         *record = nullptr;

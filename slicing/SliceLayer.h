@@ -21,7 +21,7 @@ class RaftGenerator;
 class SkirtGenerator;
 class SliceInfillData;
 class SlicerConfiguration;
-class SupportRecord;
+class SupportSlices;
 
 using SegmentTable = tbb::concurrent_vector<Line2D*>;
 
@@ -55,13 +55,14 @@ public:
     SliceInfillData* infillData = nullptr; // owned, null until the infill or raft step
     TravelOrder travelOrder;
     SliceGCodes GCodes;
-    // Support records, owned, null until the supports step fills them.
-    SupportRecord* bedSupports = nullptr;
-    SupportRecord* objectSupports = nullptr;
-    SupportRecord* bedSupports2 = nullptr;
-    SupportRecord* bedSupports3 = nullptr;
-    SupportRecord* objectSupports2 = nullptr;
-    SupportRecord* objectSupports3 = nullptr;
+    // Support records by kind, owned, null until the supports step fills them (and on a
+    // side switched off).
+    SupportSlices* bedSupports = nullptr;     // pillarBed
+    SupportSlices* objectSupports = nullptr;  // pillarObject
+    SupportSlices* bedSupports2 = nullptr;    // topBed
+    SupportSlices* bedSupports3 = nullptr;    // bottomBed
+    SupportSlices* objectSupports2 = nullptr; // topObject
+    SupportSlices* objectSupports3 = nullptr; // bottomObject
     // Shared with other slices; not owned.
     SkirtGenerator* skirt = nullptr;
     BrimGenerator* brim = nullptr;

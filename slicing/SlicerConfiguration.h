@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "slicing/travel/TravelConf.h"
 
 class AdvancedInfillConfiguration;
 class BrimConfiguration;
@@ -122,6 +125,13 @@ public:
     SupportConfiguration* support = nullptr;
 
     TravelOrderConfiguration* travelOrder = nullptr; // root "Main" of the scheduling tree
+    // Travel settings per print phase, in the order "Insets", "Infills", "Top/Bottom",
+    // "Top", "Bottom", "Supports Bed Insets", "Supports Bed Infills", "Supports Object
+    // Insets", "Supports Object Infills", "Supports Bed Top Infills", "Supports Object Top
+    // Infills", "Supports Object Bottom Infills", "Supports Bed Bottom Infills", "Skirt
+    // Insets", "Brim Insets", "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft
+    // Thick Infills".
+    std::array<TravelConf, 19> travelConfs;
     WipeTowerConfiguration* wipeTowers = nullptr;    // null without towers
 
     GCodeSection gcode;

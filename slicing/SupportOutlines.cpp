@@ -4,16 +4,17 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/SupportConfiguration.h"
-#include "slicing/SupportRecord.h"
+#include "slicing/supports/SupportSlices.h"
 
 namespace {
 
-void outlineRecord(SupportRecord* record)
+// Keeps the outline and the infill; the support sets go.
+void outlineRecord(SupportSlices* record)
 {
     if (!record)
         return;
     record->computeOutline(400);
-    record->polygonSets.clear();
+    record->support.clear();
 }
 
 } // namespace

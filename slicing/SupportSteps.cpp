@@ -10,7 +10,6 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/SupportConfiguration.h"
-#include "slicing/SupportRecord.h"
 #include "slicing/WorkingLayers.h"
 #include "slicing/BrimConfiguration.h"
 #include "slicing/RaftConfiguration.h"
@@ -20,6 +19,7 @@
 #include "slicing/supports/SkirtGenerator.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportSettings.h"
+#include "slicing/supports/SupportSlices.h"
 
 namespace {
 
@@ -65,13 +65,12 @@ void collectWorkingLayers(const CommonSlicer& job, WorkingLayers& working, size_
             const SliceLayer* slice = table[s];
             ClipperLib::Paths& into = working.layers[s]->contours.closedPolygons;
             appendPaths(into, slice->contours.closedPolygons);
-            for (const SupportRecord* record :
-                 {slice->bedSupports, slice->bedSupports2, slice->bedSupports3,
-                  slice->objectSupports, slice->objectSupports2, slice->objectSupports3}) {
-                if (!record)
-                    continue;
-                for (const PolygonSet& set : record->polygonSets)
-                    appendPaths(into, set.polygons);
+            // pillarBed, bottomBed, topBed, pillarObject, bottomObject, topObject
+            for (const SupportSlices* record :
+                 {slice->bedSupports, slice->bedSupports3, slice->bedSupports2,
+                  slice->objectSupports, slice->objectSupports3, slice->objectSupports2}) {
+                if (hasRegion(record))
+                    appendPaths(into, regionOf(*record));
             }
         }
     }
@@ -145,25 +144,27 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
     StepFrame frame(*this, statusBar, progressBar, "Supports", 8);
     const std::vector<SlicerProjectInstance*> instances = instancesOf(*this);
     for (size_t k = 0; k < instances.size() && k < slices.size(); ++k) {
-        SlicerProjectInstance* instance = instances[k];
-        const SlicerConfiguration* configuration = firstConfiguration(instance);
-        if (!configuration || !configuration->support || !configuration->support->GenerateSupports)
+        const SlicerConfiguration* configuration = firstConfiguration(instances[k]);
+        if (!configuration || !configuration->support)
             continue;
         const SupportConfiguration& support = *configuration->support;
         SliceTable& table = slices[k];
+        MeshInstanceSupport* manual = support.manualSupports;
 
         SupportSettings settings;
-        settings.fillFrom(support, configuration->sliceInc, scale, instance);
-        if (support.GenerateBasedOnUserSelection)
-            GenerateUserSelection(settings, table, instance->manualSupports);
+        settings.fillFrom(support, configuration->sliceInc, scale);
+        if (!settings.generateSupports)
+            continue;
+        if (settings.generateBasedOnUserSelection)
+            GenerateUserSelection(settings, table, manual);
         else
             detectOverhangs(settings, table);
         generateAllSupportsV3(settings, table);
-        if (support.FilterAccordingToUserSelection && !support.GenerateBasedOnUserSelection)
-            FilterSupports(settings, table, instance->manualSupports);
-        if (support.GenerateBasedOnUserSelection)
-            cleanupCustomObjects(settings, table, instance->manualSupports);
-        SupportEnlarger::compute(settings.enlarger, settings, scale);
+        if (settings.filterAccordingToUserSelection && !settings.generateBasedOnUserSelection)
+            FilterSupports(settings, table, manual);
+        if (settings.generateBasedOnUserSelection)
+            cleanupCustomObjects(settings, table, manual);
+        SupportEnlarger::compute(settings.conicBase, settings, scale, table);
         subtractSupportOverlaps(settings, table);
         supportsNoOpStep1(settings);
         supportsNoOpStep2(settings);

@@ -6,11 +6,13 @@
 #include <clipper.hpp>
 
 #include "slicing/TravelOrderItem.h"
+#include "slicing/travel/PrintPhase.h"
 
-// The print-order tree of one slice. The order itself is the root item.
+// The print-order tree of one slice; the order itself is the root item. Its own
+// `layerIndex` and `slice` are not the root item's fields of the same names.
 class TravelOrder : public TravelOrderItem {
 public:
-    static constexpr int kPhaseCount = 19;
+    static constexpr int kPhaseCount = kPrintPhaseCount;
 
     TravelOrder();
 
@@ -18,7 +20,11 @@ public:
     // order state zeroed.
     void reset();
 
-    std::array<TravelConf, kPhaseCount> phaseConfs;
-    ClipperLib::IntPoint currentPosition;
-    uint32_t slice = 0;
+    TravelOrderItem& root() { return *this; }
+    const TravelOrderItem& root() const { return *this; }
+
+    std::array<TravelConf, kPhaseCount> phaseConfs; // per print phase, table order
+    ClipperLib::IntPoint currentPosition;           // tool position after the slice
+    int32_t layerIndex = -1;
+    SliceLayer* slice = nullptr;
 };

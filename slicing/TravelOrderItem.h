@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-// Travel settings of one print phase. Plain value record; the travel planner fills in
-// its settings.
-struct TravelConf {
-    bool operator==(const TravelConf&) const { return true; }
-};
+#include "slicing/travel/TravelOrderNode.h"
 
-// One node of a slice's print-order tree. Owns its children.
+class SliceLayer;
+
+// One item of a slice's print-order tree: a print phase or a grouping. Owns its
+// children and its node; `tours` only lists the node's tours.
 class TravelOrderItem {
 public:
     TravelOrderItem() = default;
@@ -18,14 +17,23 @@ public:
     TravelOrderItem& operator=(const TravelOrderItem&) = delete;
     virtual ~TravelOrderItem();
 
-    // Deletes every child (recursively) and empties the child list.
+    // Frees every child subtree, empties the lists and releases the node.
     void clear();
 
-    std::string name;
-    TravelOrderItem* parent = nullptr; // not owned
-    std::vector<TravelOrderItem*> children;
-    TravelConf travelConf;
-    uint32_t type = 0;     // TravelOrderItemType
-    int32_t layerIndex = -1;
-    int32_t meshIndex = -1; // flattened instance index
+    // The tours of every descendant, children first in order, then the item's own.
+    std::vector<TravelTSP*> allTours() const;
+    void addTour(TravelTSP* tour) { tours.push_back(tour); }
+    void clearUsedTools() { usedTools.clear(); }
+
+    TravelOrderItem* parent = nullptr; // null for the root
+    std::vector<TravelOrderItem*> children; // owned, in print order
+    TravelOrderNode node;
+    std::string name; // a print-phase name or the name of a grouping
+    bool debugOutput = false;
+    uint32_t layerIndex = 0;
+    uint32_t meshIndex = 0;   // running index of the mesh instance
+    SliceLayer* slice = nullptr; // the slice owning the tree; not owned
+    std::vector<std::string> usedTools; // in order of use, no repeat of the last one
+    std::vector<TravelTSP*> tours;      // created for the item; owned by the node
+    bool islandPrepared = false;
 };

@@ -31,7 +31,7 @@ void computeLayerPrintTimes(CommonSlicer& job, LayerPrintTimes& naive, LayerPrin
     for (const SliceTable& table : job.slices)
         for (size_t s = 0; s < table.size(); ++s) {
             const auto layer = static_cast<uint32_t>(s);
-            naive[layer] += table[s]->GCodes.statistics.time;
-            planner[layer] += table[s]->GCodes.timePlanner.planner.totalTime;
+            naive[layer] += table[s]->GCodes.naiveTimeEstimator.totalTime();
+            planner[layer] += table[s]->GCodes.marlinTimeEstimator.totalTime();
         }
 }

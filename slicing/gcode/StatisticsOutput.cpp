@@ -12,8 +12,8 @@ void GCodeStatsGUI(CommonSlicer& job, SlicingStatsForm& form, const LayerPrintTi
     double plannerSeconds = 0.0;
     for (const auto& layer : planner)
         plannerSeconds += layer.second;
-    form.setTotals(naiveSeconds, plannerSeconds, job.statistics.volume, job.statistics.weight,
-                   job.statistics.cost);
+    form.setTotals(naiveSeconds, plannerSeconds, job.statistics.writeVolume,
+                   job.statistics.writeWeight, job.statistics.writeCost);
 }
 
 void fillExtrusionCharts(CommonSlicer&, SlicingStatsForm& form, const LayerPrintTimes& naive,
@@ -28,6 +28,6 @@ void fillSliceStatsTable(CommonSlicer& job, SlicingStatsForm& form)
         for (size_t s = 0; s < job.slices[k].size(); ++s) {
             const SliceLayer* slice = job.slices[k][s];
             form.addSliceRow(static_cast<uint32_t>(k), static_cast<uint32_t>(s),
-                             slice->accZHeight, slice->GCodes.statistics.time);
+                             slice->accZHeight, slice->GCodes.naiveTimeEstimator.totalTime());
         }
 }

@@ -86,7 +86,7 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
         return;
 
     const int32_t h = islands.extrusionWidths.empty() ? 0 : islands.extrusionWidths.back() / 2;
-    const Paths& innermost = islands.insets.back().polygons;
+    const Paths& innermost = islands.insets.back().paths;
 
     const Paths regionI =
         record.infillPattern ? offset(innermost, innerDelta(*record.infillPattern, h)) : Paths();
@@ -112,12 +112,12 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
     auto cutByNeighbour = [&](int64_t j, Paths& sparse, Paths& skin) {
         if (j < 0 || j >= sliceCount || !table[j])
             return;
-        const std::vector<PolygonSet>& rings = table[j]->islands.insets;
+        const std::vector<TravelOrderPath>& rings = table[j]->islands.insets;
         const size_t n = rings.size();
         if (n < 1)
             return;
-        sparse = difference(sparse, rings[n >= 2 ? n - 2 : 0].polygons);
-        skin = difference(skin, rings[n - 1].polygons);
+        sparse = difference(sparse, rings[n >= 2 ? n - 2 : 0].paths);
+        skin = difference(skin, rings[n - 1].paths);
     };
     cutByNeighbour(static_cast<int64_t>(sliceIndex) - record.downCount, exposedBelow,
                    bottomCandidate);
@@ -143,26 +143,26 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
 void generateInfillPaths(SliceInfillData& record, const SlicerProjectInstance* instance)
 {
     if (record.infillPattern)
-        record.infillPaths.polygons = record.infillPattern->getInfill(record.infillRegion, instance, 1);
+        record.infillPaths.paths = record.infillPattern->getInfill(record.infillRegion, instance, 1);
 }
 
 void generateTopBottomPaths(SliceInfillData& record, const SlicerProjectInstance* instance)
 {
     if (record.topBottomPattern && !record.topPattern && !record.bottomPattern)
-        record.topBottomPaths.polygons =
+        record.topBottomPaths.paths =
             record.topBottomPattern->getInfill(record.topBottomRegion, instance, 1);
 }
 
 void generateTopPaths(SliceInfillData& record, const SlicerProjectInstance* instance)
 {
     if (record.topPattern && !record.topBottomPattern)
-        record.topPaths.polygons = record.topPattern->getInfill(record.topRegion, instance, 1);
+        record.topPaths.paths = record.topPattern->getInfill(record.topRegion, instance, 1);
 }
 
 void generateBottomPaths(SliceInfillData& record, const SlicerProjectInstance* instance)
 {
     if (record.bottomPattern && !record.topBottomPattern)
-        record.bottomPaths.polygons =
+        record.bottomPaths.paths =
             record.bottomPattern->getInfill(record.bottomRegion, instance, 1);
 }
 

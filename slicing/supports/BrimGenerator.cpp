@@ -14,11 +14,11 @@ void BrimGenerator::run2(const tbb::concurrent_vector<SliceLayer*>& layers)
     }
     for (int32_t layer = 0; layer < n; ++layer) {
         const ClipperLib::Paths outline = unionOfLayerContours(layers, layer, 1);
-        std::vector<PolygonSet> loops;
+        std::vector<TravelOrderPath> loops;
         if (!outline.empty())
             for (int32_t p = 0; p < perimeters; ++p) {
-                PolygonSet loop;
-                loop.polygons =
+                TravelOrderPath loop;
+                loop.paths =
                     offsetRound(outline, double(distance) + extrusionWidth * (0.5 + p));
                 loops.push_back(loop);
             }

@@ -5,7 +5,7 @@
 
 #include <tbb/concurrent_vector.h>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 class SliceLayer;
 
@@ -23,6 +23,6 @@ public:
     int32_t perimeters = 5;
     int32_t slices = -1;
     int32_t additionalSlices = -1;
-    std::vector<std::vector<PolygonSet>> layerOutputs; // per processed layer
-    std::vector<PolygonSet> layerBrim;                  // the loops of one slice
+    std::vector<std::vector<TravelOrderPath>> layerOutputs; // per processed layer
+    std::vector<TravelOrderPath> layerBrim;                  // the loops of one slice
 };

@@ -7,14 +7,14 @@ void RaftGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
 {
     const int32_t n = lowerWorkingLayerCount(slices, additionalSlices, layers);
     outline.clear();
-    thick.polygons.clear();
-    thin.polygons.clear();
+    thick.paths.clear();
+    thin.paths.clear();
     const ClipperLib::Paths contours = unionOfLayerContours(layers, 0, n);
     if (contours.empty())
         return;
     outline = offsetRound(contours, double(distance));
     if (thickInfill)
-        thick.polygons = thickInfill->getInfill(outline, nullptr, 1);
+        thick.paths = thickInfill->getInfill(outline, nullptr, 1);
     if (thinInfill)
-        thin.polygons = thinInfill->getInfill(outline, nullptr, 1);
+        thin.paths = thinInfill->getInfill(outline, nullptr, 1);
 }

@@ -5,7 +5,7 @@
 #include <clipper.hpp>
 #include <tbb/concurrent_vector.h>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 class InfillBase2D;
 class SliceLayer;
@@ -20,8 +20,8 @@ public:
     void run(const tbb::concurrent_vector<SliceLayer*>& layers);
 
     ClipperLib::Paths outline;
-    PolygonSet thick;
-    PolygonSet thin;
+    TravelOrderPath thick;
+    TravelOrderPath thin;
     double thickSliceHeight = 0.2; // mm
     double thinSliceHeight = 0.1;  // mm
     InfillBase2D* thickInfill = nullptr; // not owned

@@ -10,8 +10,8 @@ void SkirtGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
     if (outline.empty())
         return;
     for (int32_t p = 0; p < perimeters; ++p) {
-        PolygonSet loop;
-        loop.polygons =
+        TravelOrderPath loop;
+        loop.paths =
             offsetRound(outline, double(distance) + extrusionWidth * (0.5 + p));
         output.push_back(loop);
     }

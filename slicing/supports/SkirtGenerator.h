@@ -5,7 +5,7 @@
 
 #include <tbb/concurrent_vector.h>
 
-#include "slicing/PolygonSet.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 class SliceLayer;
 
@@ -31,7 +31,7 @@ public:
     int32_t perimeters = 3;
     int32_t slices = -1;
     int32_t additionalSlices = -1;
-    std::vector<PolygonSet> output; // one set per loop, innermost first
+    std::vector<TravelOrderPath> output; // one set per loop, innermost first
     bool simplification = false;
     double simplificationDistance = 400.0;
     int64_t minimumLength = 5000;

@@ -6,12 +6,9 @@
 
 #include "slicing/PerfTimer.h"
 #include "slicing/SliceLayer.h"
-#include "slicing/SupportRecord.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/supports/SupportSettings.h"
-
-// The passes below keep the settings' per-slice lists in shape for the steps; the
-// overhang, air-gap and overlap geometry is added by the support generator proper.
+#include "slicing/supports/SupportUtilities.h"
 
 namespace {
 
@@ -27,33 +24,7 @@ void reportMissingSelection(const char* function)
     std::cout << function << " manualSupports is NULL " << std::endl;
 }
 
-SupportRecord* recordOf(const SupportKindSettings& kind, size_t s)
-{
-    auto* record = new SupportRecord();
-    if (s < kind.areas.size())
-        record->polygonSets.insert(record->polygonSets.end(), kind.areas[s].begin(),
-                                   kind.areas[s].end());
-    if (s < kind.infills.size())
-        record->polygonSets.insert(record->polygonSets.end(), kind.infills[s].begin(),
-                                   kind.infills[s].end());
-    return record;
-}
-
-void replace(SupportRecord*& slot, SupportRecord* record)
-{
-    delete slot;
-    slot = record;
-}
-
 } // namespace
-
-void detectOverhangs(SupportSettings& settings, SupportSliceTable& slices)
-{
-    PerfTimer timer("detectOverhangs");
-    settings.sizePerSlice(slices.size());
-    timer.stop();
-    timer.print();
-}
 
 void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
                            MeshInstanceSupport* manualSupports)
@@ -63,19 +34,24 @@ void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
         return;
     }
     PerfTimer timer("GenerateUserSelection");
-    settings.sizePerSlice(slices.size());
+    settings.overhangSlices.resize(supportTableSize(slices));
     timer.stop();
     timer.print();
 }
 
-void generateAllSupportsV3(SupportSettings& settings, SupportSliceTable& slices)
+void generateAllSupportsV3(SupportSettings& settings, SupportSliceTable&)
 {
-    // keeps the lists aligned with the table, which the air-gap pass may lengthen
-    settings.sizePerSlice(slices.size());
+    allocateSupportSlices(settings, settings.overhangSlices.size());
     timed("generateAllSupportsTopDownPassV3");
     timed("generateAllSupportsBottomUpPassV3");
     timed("generateAirGaps");
     timed("generateTopBottomNEWPass");
+    for (SupportSlices& record : settings.allSupportSlices)
+        record.support.clear();
+    cleanupGenerateAllSupports(settings);
+    for (std::vector<SupportSlices*>* tops : {&settings.topBedSupports, &settings.topObjectSupports})
+        if (!tops->empty() && tops->front())
+            tops->front()->support.clear();
 }
 
 void FilterSupports(SupportSettings& settings, SupportSliceTable&,
@@ -102,57 +78,7 @@ void supportsNoOpStep2(SupportSettings&) {}
 
 void subtractAndOffsetSupports(SupportSettings&, SupportSliceTable&) {}
 
-void generateInfills(SupportSettings& settings)
+void SupportEnlarger::compute(const SupportConicBase&, SupportSettings&, double,
+                              SupportSliceTable&)
 {
-    struct Kind {
-        SupportKindSettings* kind;
-        const char* name;
-        bool enabled;
-    };
-    const bool bed = settings.generateBedSupports;
-    const bool object = settings.generateObjectSupports;
-    const Kind kinds[] = {
-        {&settings.bottomObjectSupports, "bottomObjectSupports", object},
-        {&settings.bottomBedSupports, "bottomBedSupports", bed},
-        {&settings.pillarBedSupports, "pillarBedSupports", bed},
-        {&settings.pillarObjectSupports, "pillarObjectSupports", object},
-        {&settings.topBedSupports, "topBedSupports", bed},
-        {&settings.topObjectSupports, "topObjectSupports", object},
-    };
-    for (const Kind& k : kinds) {
-        if (!k.enabled)
-            continue;
-        std::cout << "generateInfills" << k.name << std::endl;
-        if (!k.kind->infill)
-            continue;
-        std::unique_ptr<InfillBase2D> pattern(k.kind->infill->clone());
-        k.kind->infills.resize(k.kind->areas.size());
-        for (size_t s = 0; s < k.kind->areas.size(); ++s) {
-            k.kind->infills[s].clear();
-            for (const PolygonSet& area : k.kind->areas[s]) {
-                PolygonSet paths;
-                paths.polygons = pattern->getInfill(area.polygons, nullptr, 2);
-                k.kind->infills[s].push_back(paths);
-            }
-        }
-    }
-}
-
-void storeSupportSlices(SupportSettings& settings, SupportSliceTable& slices)
-{
-    if (!settings.generateSupports)
-        return;
-    for (size_t s = 0; s < slices.size(); ++s) {
-        SliceLayer* slice = slices[s];
-        if (settings.generateBedSupports) {
-            replace(slice->bedSupports, recordOf(settings.pillarBedSupports, s));
-            replace(slice->bedSupports2, recordOf(settings.bottomBedSupports, s));
-            replace(slice->bedSupports3, recordOf(settings.topBedSupports, s));
-        }
-        if (settings.generateObjectSupports) {
-            replace(slice->objectSupports, recordOf(settings.pillarObjectSupports, s));
-            replace(slice->objectSupports2, recordOf(settings.bottomObjectSupports, s));
-            replace(slice->objectSupports3, recordOf(settings.topObjectSupports, s));
-        }
-    }
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include <tbb/concurrent_vector.h>
 
+class InfillBase2D;
 class MeshInstanceSupport;
 class SliceLayer;
 class SupportSettings;
+struct SupportConicBase;
 
 using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
 
@@ -12,7 +16,7 @@ using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
 // calls them. Each works on the settings' per-slice lists; `manualSupports` may be null,
 // which the passes that need it report on standard output.
 
-// Overhanging areas per slice.
+// Overhanging areas per slice into overhangSlices (record l holds what overhangs it).
 void detectOverhangs(SupportSettings& settings, SupportSliceTable& slices);
 // Support areas from the user's manual selection.
 void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
@@ -28,7 +32,14 @@ void subtractSupportOverlaps(SupportSettings& settings, SupportSliceTable& slice
 void supportsNoOpStep1(SupportSettings& settings);
 void supportsNoOpStep2(SupportSettings& settings);
 void subtractAndOffsetSupports(SupportSettings& settings, SupportSliceTable& slices);
-// Infill of every enabled kind's areas, from a clone of the kind's pattern.
+// Infill of every enabled kind's regions, each record from its own pattern clone.
 void generateInfills(SupportSettings& settings);
-// Gives every slice its support records, copies of the settings' sets of that slice.
-void storeSupportSlices(SupportSettings& settings, SupportSliceTable& slices);
+void generateInfillsHelper(SupportSettings& settings, std::vector<class SupportSlices*>& kind,
+                           InfillBase2D* pattern);
+
+// Conic widening of the bed supports below conicBase.enlargeFromLayer.
+class SupportEnlarger {
+public:
+    static void compute(const SupportConicBase& conicBase, SupportSettings& settings,
+                        double scale, SupportSliceTable& slices);
+};

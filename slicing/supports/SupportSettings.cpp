@@ -3,72 +3,159 @@
 #include <cmath>
 #include <iostream>
 
+#include "slicing/SliceLayer.h"
 #include "slicing/SupportConfiguration.h"
 
 namespace {
 
-void copyKind(SupportKindSettings& kind, const SupportLayerBlock& block, bool withAirGap)
+void releaseList(std::vector<SupportSlices*>& list)
 {
-    if (withAirGap)
-        kind.airGap = block.AirGap;
-    kind.thickness = block.Thickness;
-    kind.offsetDistance = block.OffsetDistance;
-    kind.enlargeSmallSurfaceTo = block.EnlargeSmallSurfaceTo;
-    kind.infill = block.infill;
+    for (SupportSlices*& record : list) {
+        delete record;
+        record = nullptr;
+    }
+    list.clear();
 }
 
-void copyKind(SupportKindSettings& kind, const SupportPillarBlock& block)
+void allocateList(std::vector<SupportSlices*>& list, size_t count)
 {
-    kind.clearance = block.Clearance;
-    kind.offsetDistance = block.OffsetDistance;
-    kind.enlargeSmallSurfaceTo = block.EnlargeSmallSurfaceTo;
-    kind.infill = block.infill;
+    releaseList(list);
+    list.resize(count);
+    for (SupportSlices*& record : list)
+        record = new SupportSlices();
+}
+
+void releaseSide(std::vector<SupportSlices*>& list)
+{
+    for (SupportSlices*& record : list) {
+        if (!record) {
+            std::cout << "cleanupGenerateAllSupports" << " double delete..." << std::endl;
+            continue;
+        }
+        record->support.clear();
+        delete record;
+        record = nullptr;
+    }
+}
+
+// A new record holding copies of the source's support and infill sets.
+SupportSlices* storedCopy(const SupportSlices* source)
+{
+    auto* record = new SupportSlices();
+    if (source) {
+        record->support = source->support;
+        record->infill = source->infill;
+    }
+    return record;
+}
+
+void store(SupportSlices*& slot, const std::vector<SupportSlices*>& list, size_t i)
+{
+    delete slot;
+    slot = storedCopy(i < list.size() ? list[i] : nullptr);
 }
 
 } // namespace
 
-void SupportSettings::fillFrom(const SupportConfiguration& support, double sliceInc, double scale,
-                               SlicerProjectInstance* processed)
+SupportSettings::~SupportSettings()
 {
-    generateSupports = true;
+    for (std::vector<SupportSlices*>* list : kindLists())
+        releaseList(*list);
+}
+
+std::vector<std::vector<SupportSlices*>*> SupportSettings::kindLists()
+{
+    return {&bottomObjectSupports, &bottomBedSupports, &pillarBedSupports,
+            &pillarObjectSupports, &topBedSupports,    &topObjectSupports};
+}
+
+void SupportSettings::fillFrom(const SupportConfiguration& support, double layerHeight,
+                               double scale)
+{
     generateBedSupports = support.GenerateBedSupports;
     generateObjectSupports = support.GenerateObjectSupports;
-    filterAccordingToUserSelection = support.FilterAccordingToUserSelection;
-    generateBasedOnUserSelection = support.GenerateBasedOnUserSelection;
-    debug = support.Debug;
+    conicBase.enabled = support.bedConicBottom.Enabled;
+    conicBase.enlargeFromLayer = support.bedConicBottom.Height;
+    conicBase.coneAngle = support.bedConicBottom.ConeAngle;
     overhangAngle = support.OverhangAngle;
-    overhangDistance = sliceInc * scale * std::tan(support.OverhangAngle * M_PI / 180.0);
+    debug = support.Debug;
+    pillarBedClearance = support.bedPillars.Clearance;
+    pillarObjectClearance = support.objectPillars.Clearance;
     offsetInOut = static_cast<double>(support.OffsetInOut);
     minLayerHeightThreshold = support.minLayerHeightThreshold;
     maxLayerHeightThreshold = support.maxLayerHeightThreshold;
-    enlarger.enabled = support.bedConicBottom.Enabled;
-    enlarger.height = support.bedConicBottom.Height;
-    enlarger.coneAngle = support.bedConicBottom.ConeAngle;
-    instance = processed;
-    copyKind(topBedSupports, support.bedTop, true);
-    copyKind(bottomBedSupports, support.bedBottom, false);
-    copyKind(topObjectSupports, support.objectTop, true);
-    copyKind(bottomObjectSupports, support.objectBottom, true);
-    copyKind(pillarBedSupports, support.bedPillars);
-    copyKind(pillarObjectSupports, support.objectPillars);
+    filterAccordingToUserSelection = support.FilterAccordingToUserSelection;
+    generateBasedOnUserSelection = support.GenerateBasedOnUserSelection;
+    bottomObjectInfill = support.objectBottom.infill;
+    bottomBedInfill = support.bedBottom.infill;
+    pillarObjectInfill = support.objectPillars.infill;
+    pillarBedInfill = support.bedPillars.infill;
+    topObjectInfill = support.objectTop.infill;
+    topBedInfill = support.bedTop.infill;
+    topBedThickness = support.bedTop.Thickness;
+    topObjectThickness = support.objectTop.Thickness;
+    bottomBedThickness = support.bedBottom.Thickness;
+    bottomObjectThickness = support.objectBottom.Thickness;
+    topBedAirGap = support.bedTop.AirGap;
+    topObjectAirGap = support.objectTop.AirGap;
+    bottomObjectAirGap = support.objectBottom.AirGap;
+    overhangOffset = layerHeight * scale * std::tan(overhangAngle * M_PI / 180.0);
+    generateSupports = support.GenerateSupports;
 }
 
-void SupportSettings::sizePerSlice(size_t sliceCount)
+void allocateSupportSlices(SupportSettings& s, size_t count)
 {
-    for (SupportKindSettings* kind : {&topBedSupports, &topObjectSupports, &bottomBedSupports,
-                                      &bottomObjectSupports, &pillarBedSupports,
-                                      &pillarObjectSupports}) {
-        kind->areas.resize(sliceCount);
-        kind->infills.resize(sliceCount);
+    allocateList(s.bottomObjectSupports, count);
+    allocateList(s.pillarObjectSupports, count);
+    allocateList(s.topObjectSupports, count);
+    allocateList(s.bottomBedSupports, count);
+    allocateList(s.pillarBedSupports, count);
+    allocateList(s.topBedSupports, count);
+    s.allSupportSlices.clear();
+    s.allSupportSlices.resize(count);
+}
+
+void cleanupGenerateAllSupports(SupportSettings& s)
+{
+    if (!s.generateObjectSupports) {
+        releaseSide(s.bottomObjectSupports);
+        releaseSide(s.topObjectSupports);
+    }
+    if (!s.generateBedSupports) {
+        for (SupportSlices& record : s.allSupportSlices)
+            record.support.clear();
+        releaseSide(s.bottomBedSupports);
+        releaseSide(s.topBedSupports);
     }
 }
 
-void SupportEnlarger::compute(SupportEnlarger& enlarger, SupportSettings&, double)
+void storeSupportSlices(SupportSettings& s, SupportSliceTable& table)
 {
-    if (!enlarger.enabled)
+    if (!s.generateSupports)
         return;
-    if (enlarger.enlargeFromIndex < 0) {
-        std::cout << "compute" << " Broken invariant : enlargeFromIndex < 0 " << std::endl;
-        return;
+    const size_t n = std::min(table.size(), table.capacity());
+    for (size_t i = 0; i < n; ++i) {
+        SliceLayer* slice = table[i];
+        if (s.generateBedSupports) {
+            store(slice->bedSupports2, s.topBedSupports, i);    // topBed
+            store(slice->bedSupports, s.pillarBedSupports, i);  // pillarBed
+            store(slice->bedSupports3, s.bottomBedSupports, i); // bottomBed
+        }
+        if (s.generateObjectSupports) {
+            store(slice->objectSupports2, s.topObjectSupports, i);    // topObject
+            store(slice->objectSupports, s.pillarObjectSupports, i);  // pillarObject
+            store(slice->objectSupports3, s.bottomObjectSupports, i); // bottomObject
+        }
+    }
+}
+
+void dumpSupportSlices(const std::vector<SupportSlices*>& list)
+{
+    std::cout << "dumpSupportSlices" << " size = " << list.size() << std::endl;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const SupportSlices* record = list[i];
+        std::cout << "i = " << i << "SupportSlices * = " << static_cast<const void*>(record)
+                  << " isBoundary = " << (record ? record->isBoundary : false)
+                  << " support.size() = " << (record ? record->support.size() : 0) << std::endl;
     }
 }

@@ -3,70 +3,85 @@
 #include <cstdint>
 #include <vector>
 
-#include "slicing/PolygonSet.h"
+#include <tbb/concurrent_vector.h>
+
+#include "slicing/supports/SupportSlices.h"
 
 class InfillBase2D;
-class SlicerProjectInstance;
+class SliceLayer;
 class SupportConfiguration;
-class SupportSettings;
 
-// Settings and per-slice polygons of one support kind. Not every kind reads every value:
-// `airGap` is used by the top kinds and the object bottom, `thickness` by the top and
-// bottom kinds, `clearance` by the pillar kinds. Lengths in the support form's units.
-struct SupportKindSettings {
-    double thickness = 0.4;
-    double airGap = 0.2;
-    double clearance = 0.4;
-    double offsetDistance = 1.0;
-    double enlargeSmallSurfaceTo = 1e6;
-    InfillBase2D* infill = nullptr; // shared with the configuration, not owned
+using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
 
-    std::vector<std::vector<PolygonSet>> areas;   // per slice, the support areas
-    std::vector<std::vector<PolygonSet>> infills; // per slice, their infill paths
-};
-
-// Widening of the supports near the bed (conic bottom).
-struct SupportEnlarger {
+// Conic widening of the bed supports towards the bed.
+struct SupportConicBase {
     bool enabled = false;
-    double height = 10.0;   // mm
-    double coneAngle = 5.0; // degrees
-    int32_t enlargeFromIndex = 0; // first slice index the widening starts from
-
-    // Writes "compute Broken invariant : enlargeFromIndex < 0 " for a negative start.
-    static void compute(SupportEnlarger& enlarger, SupportSettings& settings, double scale);
+    double enlargeFromLayer = 10.0; // mm, compared with the slices' accZHeight
+    double coneAngle = 5.0;         // degrees from the vertical
 };
 
 // Settings and working data of the support generation of one mesh instance. Lives for
-// one instance in the supports step; its per-slice lists go with it.
+// one instance inside the supports step. The six kind lists own their records (entries
+// of a side switched off become null at the end of the passes); the patterns are
+// borrowed from the job's configuration.
 class SupportSettings {
 public:
+    SupportSettings() = default;
+    SupportSettings(const SupportSettings&) = delete;
+    SupportSettings& operator=(const SupportSettings&) = delete;
+    ~SupportSettings();
+
     bool generateSupports = false;
     bool generateBedSupports = false;
     bool generateObjectSupports = false;
+    SupportConicBase conicBase;
+    double overhangAngle = 60.0; // degrees from the vertical
+    double overhangOffset = 0.0; // micrometres one layer may overhang the layer below
+    bool debug = false;
+    double pillarBedClearance = 0.4;    // mm
+    double pillarObjectClearance = 0.4; // mm
+    double offsetInOut = 4000.0;        // micrometres
+    int64_t minLayerHeightThreshold = 50;  // micrometres
+    int64_t maxLayerHeightThreshold = 300; // micrometres
     bool filterAccordingToUserSelection = false;
     bool generateBasedOnUserSelection = false;
-    bool debug = false;
-    double overhangAngle = 60.0;   // degrees
-    double overhangDistance = 0.0; // micrometres: layer height x 1000 x tan(overhangAngle)
-    double offsetInOut = 4000.0;   // micrometres
-    int64_t minLayerHeightThreshold = 50;
-    int64_t maxLayerHeightThreshold = 300;
-    SupportEnlarger enlarger;
-    SlicerProjectInstance* instance = nullptr; // not owned
+    std::vector<SupportSlices> allSupportSlices;
+    std::vector<SupportSlices*> bottomObjectSupports;
+    std::vector<SupportSlices*> bottomBedSupports;
+    InfillBase2D* bottomObjectInfill = nullptr;
+    InfillBase2D* bottomBedInfill = nullptr;
+    std::vector<SupportSlices*> pillarBedSupports;
+    std::vector<SupportSlices*> pillarObjectSupports;
+    InfillBase2D* pillarObjectInfill = nullptr;
+    InfillBase2D* pillarBedInfill = nullptr;
+    std::vector<SupportSlices*> topBedSupports;
+    std::vector<SupportSlices*> topObjectSupports;
+    InfillBase2D* topObjectInfill = nullptr;
+    InfillBase2D* topBedInfill = nullptr;
+    double topBedThickness = 0.4;      // mm
+    double topObjectThickness = 0.4;   // mm
+    double bottomBedThickness = 0.4;   // mm
+    double bottomObjectThickness = 0.4; // mm
+    double topBedAirGap = 0.2;         // mm
+    double topObjectAirGap = 0.2;      // mm
+    double bottomObjectAirGap = 0.2;   // mm
+    std::vector<SupportSlices> overhangSlices;
 
-    SupportKindSettings topBedSupports;
-    SupportKindSettings topObjectSupports;
-    SupportKindSettings bottomBedSupports;
-    SupportKindSettings bottomObjectSupports;
-    SupportKindSettings pillarBedSupports;
-    SupportKindSettings pillarObjectSupports;
+    // Copies the section's values, sets overhangOffset from the layer height (mm) and the
+    // scale (micrometres per mm) and switches generateSupports on or off as the section says.
+    void fillFrom(const SupportConfiguration& support, double layerHeight, double scale);
 
-    // Settings of one instance from its support section: the values of each kind as they
-    // stand, the infill objects shared; overhangDistance from the layer height (mm) and
-    // scale (micrometres per mm).
-    void fillFrom(const SupportConfiguration& support, double sliceInc, double scale,
-                  SlicerProjectInstance* processed);
-
-    // Gives every kind one (empty) list per slice.
-    void sizePerSlice(size_t sliceCount);
+    // The six kind lists in the order bottom object, bottom bed, pillar bed, pillar
+    // object, top bed, top object.
+    std::vector<std::vector<SupportSlices*>*> kindLists();
 };
+
+// Gives all six kinds `count` new empty records and allSupportSlices `count` empty ones.
+void allocateSupportSlices(SupportSettings& settings, size_t count);
+// Releases the records of a side the user did not ask for (its entries become null);
+// writes "cleanupGenerateAllSupports double delete..." for an entry already null.
+void cleanupGenerateAllSupports(SupportSettings& settings);
+// Gives every slice copies of its support and infill sets of the enabled sides.
+void storeSupportSlices(SupportSettings& settings, SupportSliceTable& table);
+// Debug print of a list of records.
+void dumpSupportSlices(const std::vector<SupportSlices*>& list);

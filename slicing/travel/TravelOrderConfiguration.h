@@ -1,28 +1,37 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class GCodeExtruder;
+#include "slicing/travel/ExtruderSelection.h"
+#include "slicing/travel/TravelConf.h"
 
-// One node of a layer range's scheduling tree; the root is named "Main", the others
-// carry a print phase name such as "Insets". Owns its children; the extruders and the
-// extruder lists belong to the job assembly.
+// One node of a stored print-order tree, built from the scheduling tree of the slicer
+// dialogs; the root is named "Main", the others carry a print-phase or grouping name.
+// Owns its children and every extruder it refers to.
 class TravelOrderConfiguration {
 public:
     TravelOrderConfiguration() = default;
-    explicit TravelOrderConfiguration(std::string nodeName) : name(std::move(nodeName)) {}
+    explicit TravelOrderConfiguration(std::string nodeName) : Name(std::move(nodeName)) {}
     TravelOrderConfiguration(const TravelOrderConfiguration&) = delete;
     TravelOrderConfiguration& operator=(const TravelOrderConfiguration&) = delete;
-    ~TravelOrderConfiguration()
-    {
-        for (TravelOrderConfiguration* child : children)
-            delete child;
-    }
+    ~TravelOrderConfiguration();
 
-    std::vector<TravelOrderConfiguration*> children; // in order
-    GCodeExtruder* extruder = nullptr;                             // may be null
-    std::vector<GCodeExtruder*>* perimeterExtruders = nullptr;      // may be null
-    std::vector<GCodeExtruder*>* advancedInfillExtruders = nullptr; // may be null
-    std::string name;
+    // Appends a child (taking it over) and sets its parent link; returns it.
+    TravelOrderConfiguration* addChild(TravelOrderConfiguration* child);
+
+    TravelOrderConfiguration* parent = nullptr;      // not owned
+    std::vector<TravelOrderConfiguration*> children; // owned, in order
+    TravelConf Configuration;
+    uint32_t Type = 0;    // TravelOrderItemType
+    uint32_t subtype = 0; // Merge Paths subtype
+    bool OutsideToInsidePerimeters = false;
+    // The extruder choice: infill extruder, perimeter list and advanced-infill list.
+    ExtruderSelection extruders;
+    // Sequential islands: rows of extruder choices, one entry per child. May be null.
+    std::unique_ptr<std::vector<std::vector<ExtruderSelection>>> islandExtruders;
+    std::string Name;
+    bool Debug = false;
 };

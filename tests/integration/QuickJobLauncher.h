@@ -20,6 +20,7 @@
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
+#include "slicing/SupportConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
 
@@ -50,6 +51,25 @@ public:
     MeshFacetAppender appender;
 };
 
+// The support form's usual values: 0.4 mm interfaces, 0.2 mm air gaps, 0.4 mm clearance.
+inline SupportConfiguration usualSupportSection()
+{
+    SupportConfiguration c;
+    for (SupportLayerBlock* block : {&c.bedTop, &c.objectTop, &c.bedBottom, &c.objectBottom}) {
+        block->AirGap = block == &c.bedBottom ? 0.0 : 0.2;
+        block->Thickness = 0.4;
+        block->OffsetDistance = 1.0;
+        block->EnlargeSmallSurfaceTo = 1.0;
+    }
+    for (SupportPillarBlock* block : {&c.bedPillars, &c.objectPillars}) {
+        block->Clearance = 0.4;
+        block->OffsetDistance = 1.0;
+        block->EnlargeSmallSurfaceTo = 1.0;
+    }
+    c.OffsetInOut = 2000;
+    return c;
+}
+
 // The values the dialog's tabs would give. Lengths in mm unless the name says otherwise.
 struct QuickJobSettings {
     double layerHeight = 0.2;
@@ -62,6 +82,10 @@ struct QuickJobSettings {
     double bedWidth = 200.0;
     double bedDepth = 200.0;
     double bedMaxZ = 200.0;
+    // Bed and object supports with a pattern per kind (lines for the pillars and
+    // bottoms, grid for the tops); the section below is copied as it stands.
+    bool supports = false;
+    SupportConfiguration supportSection = usualSupportSection();
 };
 
 // A rotation that stands a model whose up axis is +y upright (+y becomes +z).
@@ -84,6 +108,8 @@ public:
         for (SlicerProjectMesh* mesh : project.meshes)
             delete mesh;
         releaseConfigurations();
+        for (InfillBase2D* p : supportPatterns)
+            delete p;
     }
 
     // Reads `path` into a new mesh; null when the file cannot be read.
@@ -192,6 +218,32 @@ private:
         const int32_t width = static_cast<int32_t>(settings.extrusionWidthMicrons);
         c.insets.extrusionWidths.assign(settings.insetCount, width);
         c.insets.extrusionOverlaps.assign(settings.insetCount, 15);
+        if (settings.supports)
+            c.support = &supportSection();
+    }
+
+    // One support section for every configuration, made on first use.
+    SupportConfiguration& supportSection() const
+    {
+        if (!support) {
+            support = std::make_unique<SupportConfiguration>(settings.supportSection);
+            support->GenerateSupports = true;
+            support->GenerateBedSupports = true;
+            support->GenerateObjectSupports = true;
+            const double width = settings.extrusionWidthMicrons;
+            auto pattern = [&](bool top) {
+                InfillBase2D* p = top ? InfillFactory::generateGridLine(width, 30.0)
+                                      : InfillFactory::generateParallelLine(width, 20.0, 45.0);
+                supportPatterns.push_back(p);
+                return p;
+            };
+            for (SupportLayerBlock* block :
+                 {&support->bedTop, &support->objectTop, &support->bedBottom, &support->objectBottom})
+                block->infill = pattern(block == &support->bedTop || block == &support->objectTop);
+            support->bedPillars.infill = pattern(false);
+            support->objectPillars.infill = pattern(false);
+        }
+        return *support;
     }
 
     // Stands the rotated box on the bed with its XY centre at (xMm, yMm).
@@ -239,6 +291,8 @@ private:
     }
 
     std::set<SlicerConfiguration*> configurations;
+    mutable std::unique_ptr<SupportConfiguration> support;
+    mutable std::vector<InfillBase2D*> supportPatterns;
 };
 
 } // namespace harness

@@ -303,12 +303,12 @@ TEST_P(SlicingJobTest, InsetRingsLieInsideTheContours)
             }
             ASSERT_FALSE(islands.insets.empty()) << "instance " << n << " slice " << j;
             ASSERT_LE(islands.insets.size(), s.insetCount);
-            ASSERT_FALSE(islands.insets[0].polygons.empty()) << "slice " << j;
+            ASSERT_FALSE(islands.insets[0].paths.empty()) << "slice " << j;
             const ClipperLib::Paths& contours = probe.contours[n][j];
             const double contourArea = netArea(contours);
             ClipperLib::Paths outer = contours;
             for (size_t k = 0; k < islands.insets.size(); ++k) {
-                const ClipperLib::Paths& ring = islands.insets[k].polygons;
+                const ClipperLib::Paths& ring = islands.insets[k].paths;
                 if (ring.empty())
                     continue;
                 // each ring lies half a width further in than the one outside it
@@ -320,8 +320,8 @@ TEST_P(SlicingJobTest, InsetRingsLieInsideTheContours)
             if (c.layerAreaMm2 > 0) {
                 // a 10 mm square: rings 0.2 and 0.6 mm inside the contour
                 ASSERT_EQ(islands.insets.size(), 2u);
-                EXPECT_NEAR(netArea(islands.insets[0].polygons) / 1e6, 9.6 * 9.6, 0.01);
-                EXPECT_NEAR(netArea(islands.insets[1].polygons) / 1e6, 8.8 * 8.8, 0.01);
+                EXPECT_NEAR(netArea(islands.insets[0].paths) / 1e6, 9.6 * 9.6, 0.01);
+                EXPECT_NEAR(netArea(islands.insets[1].paths) / 1e6, 8.8 * 8.8, 0.01);
             }
         }
     if (c.thinFeatures) {
@@ -349,15 +349,15 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
                 continue;
             const SliceInfillData& d = *slice->infillData;
             ClipperLib::Paths all;
-            for (const PolygonSet* set : {&d.infillPaths, &d.topBottomPaths, &d.topPaths,
+            for (const TravelOrderPath* set : {&d.infillPaths, &d.topBottomPaths, &d.topPaths,
                                           &d.bottomPaths})
-                all.insert(all.end(), set->polygons.begin(), set->polygons.end());
+                all.insert(all.end(), set->paths.begin(), set->paths.end());
             // every region wide enough for a line of its pattern gets lines
             struct Kind {
                 const char* name;
                 const InfillBase2D* pattern;
                 const ClipperLib::Paths* region;
-                const PolygonSet* paths;
+                const TravelOrderPath* paths;
             };
             const Kind kinds[] = {
                 {"infill", d.infillPattern, &d.infillRegion, &d.infillPaths},
@@ -366,12 +366,12 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
             };
             for (const Kind& k : kinds) {
                 if (k.pattern && netArea(offset(*k.region, -width)) > 1e6) {
-                    EXPECT_FALSE(k.paths->polygons.empty())
+                    EXPECT_FALSE(k.paths->paths.empty())
                         << "no " << k.name << " paths, instance " << n << " slice " << j;
                 }
             }
             // a slice with room inside its rings is filled with something
-            const ClipperLib::Paths& inner = slice->islands.insets.back().polygons;
+            const ClipperLib::Paths& inner = slice->islands.insets.back().paths;
             if (netArea(offset(inner, -3 * width)) > 2e6) {
                 ASSERT_FALSE(all.empty()) << "no infill, instance " << n << " slice " << j;
             }
@@ -388,17 +388,17 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
         const SliceInfillData& bottom = *table.front()->infillData;
         const SliceInfillData& top = *table.back()->infillData;
         const SliceInfillData& middle = *table[table.size() / 2]->infillData;
-        EXPECT_FALSE(bottom.bottomPaths.polygons.empty() && bottom.topBottomPaths.polygons.empty());
-        EXPECT_FALSE(top.topPaths.polygons.empty() && top.topBottomPaths.polygons.empty());
-        EXPECT_TRUE(middle.topPaths.polygons.empty() && middle.bottomPaths.polygons.empty() &&
-                    middle.topBottomPaths.polygons.empty());
-        ASSERT_FALSE(middle.infillPaths.polygons.empty());
+        EXPECT_FALSE(bottom.bottomPaths.paths.empty() && bottom.topBottomPaths.paths.empty());
+        EXPECT_FALSE(top.topPaths.paths.empty() && top.topBottomPaths.paths.empty());
+        EXPECT_TRUE(middle.topPaths.paths.empty() && middle.bottomPaths.paths.empty() &&
+                    middle.topBottomPaths.paths.empty());
+        ASSERT_FALSE(middle.infillPaths.paths.empty());
         // 25 % lines inside the 8.8 mm inner ring: about a quarter of the solid length
         const double solidLength = 8.8e3 * 8.8e3 / width;
-        const double ratio = polylineLength(middle.infillPaths.polygons) / solidLength;
+        const double ratio = polylineLength(middle.infillPaths.paths) / solidLength;
         EXPECT_GT(ratio, 0.18);
         EXPECT_LT(ratio, 0.32);
-        const double skinRatio = polylineLength(bottom.bottomPaths.polygons) / solidLength;
+        const double skinRatio = polylineLength(bottom.bottomPaths.paths) / solidLength;
         EXPECT_GT(skinRatio, 0.8);
     }
 }
@@ -527,19 +527,19 @@ TEST(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
         EXPECT_NEAR(netArea(ca), netArea(cb), 1e-5 * std::fabs(netArea(ca)));
         ASSERT_EQ(a[j]->islands.insets.size(), b[j]->islands.insets.size()) << "slice " << j;
         for (size_t k = 0; k < a[j]->islands.insets.size(); ++k) {
-            const ClipperLib::Paths& ra = a[j]->islands.insets[k].polygons;
-            const ClipperLib::Paths& rb = b[j]->islands.insets[k].polygons;
+            const ClipperLib::Paths& ra = a[j]->islands.insets[k].paths;
+            const ClipperLib::Paths& rb = b[j]->islands.insets[k].paths;
             EXPECT_EQ(ra.size(), rb.size()) << "slice " << j << " ring " << k;
             EXPECT_NEAR(netArea(ra), netArea(rb), 1e-5 * std::fabs(netArea(ra)));
         }
         ASSERT_NE(a[j]->infillData, nullptr);
         ASSERT_NE(b[j]->infillData, nullptr);
-        const double la = polylineLength(a[j]->infillData->infillPaths.polygons) +
-                          polylineLength(a[j]->infillData->topPaths.polygons) +
-                          polylineLength(a[j]->infillData->bottomPaths.polygons);
-        const double lb = polylineLength(b[j]->infillData->infillPaths.polygons) +
-                          polylineLength(b[j]->infillData->topPaths.polygons) +
-                          polylineLength(b[j]->infillData->bottomPaths.polygons);
+        const double la = polylineLength(a[j]->infillData->infillPaths.paths) +
+                          polylineLength(a[j]->infillData->topPaths.paths) +
+                          polylineLength(a[j]->infillData->bottomPaths.paths);
+        const double lb = polylineLength(b[j]->infillData->infillPaths.paths) +
+                          polylineLength(b[j]->infillData->topPaths.paths) +
+                          polylineLength(b[j]->infillData->bottomPaths.paths);
         EXPECT_NEAR(la, lb, 1e-3 * la + 10.0) << "slice " << j;
     }
 }

@@ -31,10 +31,10 @@ TEST(CoolingStepTest, FillsTheStatisticsFormFromTheLayerTimes)
 {
     SlicerConfiguration configuration;
     auto job = makeStepsJob({1, 1}, &configuration);
-    addSlice(*job, 0, 0.2, &configuration)->GCodes.statistics.time = 2.0;
-    addSlice(*job, 0, 0.2, &configuration)->GCodes.statistics.time = 3.0;
-    addSlice(*job, 1, 0.2, &configuration)->GCodes.statistics.time = 4.0;
-    job->slices[1][0]->GCodes.timePlanner.planner.totalTime = 1.0;
+    addSlice(*job, 0, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 2.0;
+    addSlice(*job, 0, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 3.0;
+    addSlice(*job, 1, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 4.0;
+    job->slices[1][0]->GCodes.marlinTimeEstimator.writeTime = 1.0;
     RecordingForm form;
     job->statisticsForm = &form;
     RecordingStatusBar status;

@@ -37,10 +37,15 @@ struct GCodeSetupTest : testing::Test {
 TEST_F(GCodeSetupTest, CopiesTheLayerRangeSettings)
 {
     SliceGCodes& g = job->slices[0][1]->GCodes;
-    g.statistics.time = 12.0;
-    g.timePlanner.planner.totalTime = 3.0;
-    g.gcodeLines[1] = "G1";
-    g.toolsMap.tools["T0"] = nullptr;
+    g.naiveTimeEstimator.moveTime = 12.0;
+    g.marlinTimeEstimator.retractTime = 3.0;
+    const double to[4] = {5.0, 0.0, 0.0, 0.0};
+    g.marlinTimeEstimator.planner.plan(to, 10.0);
+    GCodeExtruder t0;
+    g.infillExtruders["Infills"] = &t0;
+    g.createToolState(&t0);
+    ToolStatePtr kept = g.state.tools.begin()->second;
+    g.state.currentTool = kept;
 
     job->runGCodeSetup(nullptr);
 
@@ -55,15 +60,21 @@ TEST_F(GCodeSetupTest, CopiesTheLayerRangeSettings)
         EXPECT_EQ(s.XYPrecision, 4);
         EXPECT_EQ(s.EPrecision, 6);
         EXPECT_TRUE(s.hasIndividualObjects);
-        EXPECT_DOUBLE_EQ(s.homeOffsetX, 1.5);
-        EXPECT_DOUBLE_EQ(s.homeOffsetZ, -0.25);
-        EXPECT_DOUBLE_EQ(s.timePlanner.planner.settings.MaxFeedRateZ, 12.5);
-        EXPECT_DOUBLE_EQ(s.timePlanner.planner.settings.MaxAccelerationE, 777);
+        EXPECT_DOUBLE_EQ(s.originX, 1.5);
+        EXPECT_DOUBLE_EQ(s.originZ, -0.25);
+        EXPECT_DOUBLE_EQ(s.marlinTimeEstimator.planner.MaxFeedRateZ, 12.5);
+        EXPECT_DOUBLE_EQ(s.marlinTimeEstimator.planner.MaxAccelerationE, 777);
+        EXPECT_TRUE(s.marlinTimeEstimator.planningEnabled);
     }
-    EXPECT_EQ(g.statistics.time, 0.0);
-    EXPECT_EQ(g.timePlanner.planner.totalTime, 0.0);
-    EXPECT_TRUE(g.gcodeLines.empty());
-    EXPECT_TRUE(g.toolsMap.tools.empty());
+    EXPECT_EQ(g.naiveTimeEstimator.moveTime, 0.0);
+    EXPECT_EQ(g.marlinTimeEstimator.retractTime, 0.0);
+    EXPECT_TRUE(g.marlinTimeEstimator.planner.blocks.empty());
+    // the planner keeps its position across the reset
+    EXPECT_DOUBLE_EQ(g.marlinTimeEstimator.planner.currentPosition[0], 5.0);
+    EXPECT_TRUE(g.infillExtruders.empty());
+    EXPECT_TRUE(g.state.tools.empty());
+    EXPECT_TRUE(g.state.toolStates.empty());
+    EXPECT_EQ(g.state.currentTool, kept);
     ASSERT_EQ(job->stepTimings.size(), 1u);
     EXPECT_EQ(job->stepTimings[0].name, "GCode Setup");
 }
@@ -86,12 +97,12 @@ TEST_F(GCodeSetupTest, MergedInSlicesKeepTheirState)
     SliceLayer* inserted = addSlice(*job, 0, 0.2, nullptr);
     inserted->insertedByMerger = 1;
     inserted->configuration = &configuration; // even with a range it is left alone
-    inserted->GCodes.statistics.time = 5.0;
+    inserted->GCodes.naiveTimeEstimator.moveTime = 5.0;
 
     job->runGCodeSetup(nullptr);
 
-    EXPECT_EQ(inserted->GCodes.statistics.time, 5.0);
-    EXPECT_EQ(inserted->GCodes.dialect, 0u);
+    EXPECT_EQ(inserted->GCodes.naiveTimeEstimator.moveTime, 5.0);
+    EXPECT_EQ(inserted->GCodes.dialect, 1u);
     EXPECT_EQ(inserted->GCodes.layerStart, "");
 }
 

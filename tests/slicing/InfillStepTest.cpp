@@ -122,29 +122,29 @@ TEST(InfillStepTest, CubeGetsBottomSkinSparseInfillAndTopSkin)
         const SliceInfillData& r = fixture.record(s);
         SCOPED_TRACE("slice " + std::to_string(s));
         EXPECT_TRUE(r.topBottomRegion.empty() == (s >= 6 && s < 43));
-        EXPECT_TRUE(r.topBottomPaths.polygons.empty());
+        EXPECT_TRUE(r.topBottomPaths.paths.empty());
         if (s <= 5) {
             EXPECT_TRUE(sameBounds(r.bottomRegion, lo, hi));
             EXPECT_TRUE(r.topRegion.empty());
             EXPECT_TRUE(r.infillRegion.empty());
-            EXPECT_FALSE(r.bottomPaths.polygons.empty());
-            EXPECT_TRUE(r.infillPaths.polygons.empty());
-            EXPECT_TRUE(insideBounds(r.bottomPaths.polygons, boundsOf(r.bottomRegion)));
+            EXPECT_FALSE(r.bottomPaths.paths.empty());
+            EXPECT_TRUE(r.infillPaths.paths.empty());
+            EXPECT_TRUE(insideBounds(r.bottomPaths.paths, boundsOf(r.bottomRegion)));
         } else if (s >= 43) { // the last seven slices
             EXPECT_TRUE(sameBounds(r.topRegion, lo, hi));
             EXPECT_TRUE(r.bottomRegion.empty());
             EXPECT_TRUE(r.infillRegion.empty());
-            EXPECT_FALSE(r.topPaths.polygons.empty());
-            EXPECT_TRUE(r.bottomPaths.polygons.empty());
-            EXPECT_TRUE(insideBounds(r.topPaths.polygons, boundsOf(r.topRegion)));
+            EXPECT_FALSE(r.topPaths.paths.empty());
+            EXPECT_TRUE(r.bottomPaths.paths.empty());
+            EXPECT_TRUE(insideBounds(r.topPaths.paths, boundsOf(r.topRegion)));
         } else {
             EXPECT_TRUE(sameBounds(r.infillRegion, lo, hi));
             EXPECT_DOUBLE_EQ(std::abs(areaOf(r.infillRegion)), double(hi - lo) * double(hi - lo));
             EXPECT_TRUE(r.topRegion.empty());
             EXPECT_TRUE(r.bottomRegion.empty());
-            EXPECT_FALSE(r.infillPaths.polygons.empty());
-            EXPECT_TRUE(r.topPaths.polygons.empty());
-            EXPECT_TRUE(insideBounds(r.infillPaths.polygons, boundsOf(r.infillRegion)));
+            EXPECT_FALSE(r.infillPaths.paths.empty());
+            EXPECT_TRUE(r.topPaths.paths.empty());
+            EXPECT_TRUE(insideBounds(r.infillPaths.paths, boundsOf(r.infillRegion)));
         }
     }
     // the clones turned, the configuration's objects did not
@@ -280,7 +280,7 @@ TEST_P(VaseModeTest, OnlyTheFirstSlicesAreFilled)
         const SliceInfillData& r = fixture.record(s);
         EXPECT_TRUE(r.vaseMode);
         EXPECT_EQ(r.topBottomRegion.empty(), s >= c.filled) << "slice " << s;
-        EXPECT_EQ(r.topBottomPaths.polygons.empty(), s >= c.filled) << "slice " << s;
+        EXPECT_EQ(r.topBottomPaths.paths.empty(), s >= c.filled) << "slice " << s;
     }
 }
 
@@ -301,10 +301,10 @@ TEST(InfillStepTest, SharedTopBottomPatternFillsOnlyTheCombinedSkin)
     const SliceInfillData& r = fixture.record(1);
     EXPECT_TRUE(sameBounds(r.topRegion, 940, 9060));
     EXPECT_EQ(r.topRegion, r.bottomRegion);
-    EXPECT_FALSE(r.topBottomPaths.polygons.empty());
-    EXPECT_TRUE(r.topPaths.polygons.empty());
-    EXPECT_TRUE(r.bottomPaths.polygons.empty());
-    EXPECT_TRUE(r.infillPaths.polygons.empty());
+    EXPECT_FALSE(r.topBottomPaths.paths.empty());
+    EXPECT_TRUE(r.topPaths.paths.empty());
+    EXPECT_TRUE(r.bottomPaths.paths.empty());
+    EXPECT_TRUE(r.infillPaths.paths.empty());
 }
 
 TEST(InfillStepTest, InfillPatternAloneStillGetsItsRegion)
@@ -320,7 +320,7 @@ TEST(InfillStepTest, InfillPatternAloneStillGetsItsRegion)
         const bool covered = s >= 2 && s + 3 < 10;
         EXPECT_EQ(sameBounds(r.infillRegion, 940, 9060), covered) << "slice " << s;
         EXPECT_EQ(r.infillRegion.empty(), !covered) << "slice " << s;
-        EXPECT_EQ(r.infillPaths.polygons, r.infillRegion) << "slice " << s;
+        EXPECT_EQ(r.infillPaths.paths, r.infillRegion) << "slice " << s;
         EXPECT_TRUE(r.topBottomRegion.empty());
     }
 }
@@ -454,8 +454,8 @@ std::vector<std::vector<Paths>> resultOf(int threads)
     for (SliceLayer* slice : fixture.job.slices[0]) {
         const SliceInfillData& r = *slice->infillData;
         result.push_back({r.infillRegion, r.topRegion, r.bottomRegion, r.topBottomRegion,
-                          r.infillPaths.polygons, r.topPaths.polygons, r.bottomPaths.polygons,
-                          r.topBottomPaths.polygons, slice->islands.insets.back().polygons});
+                          r.infillPaths.paths, r.topPaths.paths, r.bottomPaths.paths,
+                          r.topBottomPaths.paths, slice->islands.insets.back().paths});
     }
     return result;
 }
@@ -513,16 +513,16 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
         if (s <= 5) {
             EXPECT_TRUE(sameBounds(r.bottomRegion, 940, 9060));
             EXPECT_TRUE(r.infillRegion.empty());
-            EXPECT_FALSE(r.bottomPaths.polygons.empty());
+            EXPECT_FALSE(r.bottomPaths.paths.empty());
         } else if (s + 7 >= n) {
             EXPECT_TRUE(sameBounds(r.topRegion, 940, 9060));
             EXPECT_TRUE(r.infillRegion.empty());
-            EXPECT_FALSE(r.topPaths.polygons.empty());
+            EXPECT_FALSE(r.topPaths.paths.empty());
         } else {
             EXPECT_TRUE(sameBounds(r.infillRegion, 940, 9060));
             EXPECT_TRUE(r.topRegion.empty());
             EXPECT_TRUE(r.bottomRegion.empty());
-            EXPECT_FALSE(r.infillPaths.polygons.empty());
+            EXPECT_FALSE(r.infillPaths.paths.empty());
         }
     }
 }

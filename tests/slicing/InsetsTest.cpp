@@ -71,7 +71,7 @@ TEST_P(RingDistanceTest, EachRingLiesAtItsDistanceFromTheContour)
 
     ASSERT_EQ(islands.insets.size(), c.distances.size());
     for (size_t k = 0; k < c.distances.size(); ++k) {
-        const Bounds b = boundsOf(islands.insets[k].polygons);
+        const Bounds b = boundsOf(islands.insets[k].paths);
         const int64_t d = c.distances[k];
         EXPECT_EQ(b.minX, d) << "ring " << k;
         EXPECT_EQ(b.minY, d) << "ring " << k;
@@ -112,10 +112,10 @@ TEST(InsetsTest, EachRingIsOffsetFromTheContoursNotFromThePreviousRing)
     islands.extrusionOverlaps = {300, 0}; // distances -100 and 300
     islands.computeInsets(contour);
     ASSERT_EQ(islands.insets.size(), 2u);
-    EXPECT_EQ(islands.insets[0].polygons, islands.offsetPaths(contour, 100));
-    ASSERT_NE(islands.offsetPaths(islands.insets[0].polygons, -400),
+    EXPECT_EQ(islands.insets[0].paths, islands.offsetPaths(contour, 100));
+    ASSERT_NE(islands.offsetPaths(islands.insets[0].paths, -400),
               islands.offsetPaths(contour, -300));
-    EXPECT_EQ(islands.insets[1].polygons, islands.offsetPaths(contour, -300));
+    EXPECT_EQ(islands.insets[1].paths, islands.offsetPaths(contour, -300));
 }
 
 TEST(InsetsTest, StripOfOneMillimetreKeepsOnlyTheFirstRing)
@@ -126,7 +126,7 @@ TEST(InsetsTest, StripOfOneMillimetreKeepsOnlyTheFirstRing)
     islands.extrusionOverlaps = {15, 15, 15};
     islands.computeInsets({rectangle(0, 0, 20000, 1000)});
     ASSERT_EQ(islands.insets.size(), 1u);
-    const Bounds b = boundsOf(islands.insets[0].polygons);
+    const Bounds b = boundsOf(islands.insets[0].paths);
     EXPECT_EQ(b.minY, 200);
     EXPECT_EQ(b.maxY, 800);
     EXPECT_FALSE(islands.insetIssue);
@@ -170,7 +170,7 @@ TEST(InsetsTest, CountBeyondTheWidthListStopsAtTheLastWidth)
     islands.advancedInset = true; // overlap of ring 1 missing: taken as none
     islands.computeInsets({rectangle(0, 0, 20000, 20000)});
     ASSERT_EQ(islands.insets.size(), 2u);
-    EXPECT_EQ(boundsOf(islands.insets[1].polygons).minX, 185 + 400);
+    EXPECT_EQ(boundsOf(islands.insets[1].paths).minX, 185 + 400);
 }
 
 TEST(InsetsTest, RingEmptiedByTheCleanupStaysAndLaterRingsAreTried)
@@ -179,8 +179,8 @@ TEST(InsetsTest, RingEmptiedByTheCleanupStaysAndLaterRingsAreTried)
     islands.cleanupMinimumArea = 1000000000000; // drops every ring of a 20 mm square
     islands.computeInsets({rectangle(0, 0, 20000, 20000)});
     ASSERT_EQ(islands.insets.size(), 2u);
-    EXPECT_TRUE(islands.insets[0].polygons.empty());
-    EXPECT_TRUE(islands.insets[1].polygons.empty());
+    EXPECT_TRUE(islands.insets[0].paths.empty());
+    EXPECT_TRUE(islands.insets[1].paths.empty());
     EXPECT_TRUE(islands.insetIssue);
 }
 
@@ -228,8 +228,8 @@ TEST(InsetsTest, DebugPictureAndCodeDump)
     SliceIslands islands;
     islands.outerInsetLine = {{{1, 2}, {3, 4}, {5, 6}}};
     islands.insets.resize(2);
-    islands.insets[0].polygons = {{{7, 8}, {9, 10}, {11, 12}}, Path()};
-    islands.insets[1].polygons = {{{13, 14}}};
+    islands.insets[0].paths = {{{7, 8}, {9, 10}, {11, 12}}, Path()};
+    islands.insets[1].paths = {{{13, 14}}};
     const Paths contours = {{{0, 0}, {1000, 0}, {0, 1000}}, Path()};
     islands.writeSvg(dir + "/PolygonInsets", 3, 7, contours);
     islands.writeInsetCode(dir + "/PolygonInsets", 3, 7, contours);
@@ -286,7 +286,7 @@ TEST(InsetStepTest, SettingsComeFromTheConfigurationAndTheStepReports)
         EXPECT_EQ(slice->islands.count, 3);
         EXPECT_EQ(slice->islands.cleanupMinimumArea, 7);
         ASSERT_EQ(slice->islands.insets.size(), 3u);
-        EXPECT_EQ(boundsOf(slice->islands.insets[2].polygons).minX, 1005);
+        EXPECT_EQ(boundsOf(slice->islands.insets[2].paths).minX, 1005);
     }
 }
 

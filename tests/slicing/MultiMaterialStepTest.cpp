@@ -31,10 +31,11 @@ struct TwoToolTree {
         t0.tool = "T0";
         t1.tool = "T1";
         auto* insets = new TravelOrderConfiguration("Insets");
-        insets->extruder = &t0;
+        insets->extruders.infillExtruder = cloneExtruder(&t0);
         auto* infills = new TravelOrderConfiguration("Infills");
-        infills->extruder = &t1;
-        root.children = {insets, infills};
+        infills->extruders.infillExtruder = cloneExtruder(&t1);
+        root.addChild(insets);
+        root.addChild(infills);
     }
     GCodeExtruder t0, t1;
     TravelOrderConfiguration root{"Main"};
@@ -87,9 +88,9 @@ TEST(MultiMaterialStepTest, SingleLayerToolAndListsAndMergedSlices)
     std::vector<GCodeExtruder*> advanced{&t3};
     TravelOrderConfiguration root("Main");
     auto* insets = new TravelOrderConfiguration("Insets");
-    insets->perimeterExtruders = &perimeters;
-    insets->advancedInfillExtruders = &advanced;
-    root.children.push_back(insets);
+    insets->extruders.perimetersExtruder = cloneExtruderList(&perimeters);
+    insets->extruders.advancedInfillExtruder = cloneExtruderList(&advanced);
+    root.addChild(insets);
 
     SlicerConfiguration plain;
     SlicerConfiguration withTool;

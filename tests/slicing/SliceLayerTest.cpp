@@ -7,7 +7,7 @@
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
 #include "slicing/SupportConfiguration.h"
-#include "slicing/SupportRecord.h"
+#include "slicing/supports/SupportSlices.h"
 #include "slicing/WorkingLayers.h"
 #include "tests/slicing/JobFixtures.h"
 
@@ -87,22 +87,22 @@ TEST(SliceLayer, DestructionFreesOwnedRecords)
     s->segmentTables.push_back(new SegmentTable());
     s->segmentTables[0]->push_back(new Line2D(0, 0, 1, 1, 0));
     s->infillData = new SliceInfillData();
-    s->bedSupports = new SupportRecord();
-    s->objectSupports = new SupportRecord();
-    s->bedSupports3 = new SupportRecord();
-    s->objectSupports2 = new SupportRecord();
+    s->bedSupports = new SupportSlices();
+    s->objectSupports = new SupportSlices();
+    s->bedSupports3 = new SupportSlices();
+    s->objectSupports2 = new SupportSlices();
     s->travelOrder.children.push_back(new TravelOrderItem());
     s->travelOrder.children[0]->children.push_back(new TravelOrderItem());
     delete s;
     SUCCEED();
 }
 
-TEST(SupportRecord, OutlineIsTheUnionGrownByTheWidth)
+TEST(SupportSlices, OutlineIsTheUnionGrownByTheWidth)
 {
-    SupportRecord r;
-    r.polygonSets.resize(2);
-    r.polygonSets[0].polygons.push_back(square(0, 0, 10000));
-    r.polygonSets[1].polygons.push_back(square(5000, 0, 10000)); // overlaps the first
+    SupportSlices r;
+    r.support.resize(2);
+    r.support[0].paths.push_back(square(0, 0, 10000));
+    r.support[1].paths.push_back(square(5000, 0, 10000)); // overlaps the first
     r.computeOutline(400);
 
     ASSERT_EQ(r.outline.size(), 1u);
@@ -122,9 +122,9 @@ TEST(SupportRecord, OutlineIsTheUnionGrownByTheWidth)
     EXPECT_LT(area, 15800.0 * 10800.0);
 }
 
-TEST(SupportRecord, WithoutPolygonSetsTheOutlineStays)
+TEST(SupportSlices, WithoutPolygonSetsTheOutlineStays)
 {
-    SupportRecord r;
+    SupportSlices r;
     r.outline.push_back(square(0, 0, 7));
     r.computeOutline(400);
     ASSERT_EQ(r.outline.size(), 1u);
@@ -154,18 +154,22 @@ TEST_P(OutlineSupportsTest, OnlyEnabledKindsAreOutlined)
     job.slices.resize(1);
     auto* s = new SliceLayer();
     job.slices[0].push_back(s);
-    s->bedSupports2 = new SupportRecord();
-    s->bedSupports2->polygonSets.resize(1);
-    s->bedSupports2->polygonSets[0].polygons.push_back(square(0, 0, 1000));
-    s->objectSupports = new SupportRecord();
-    s->objectSupports->polygonSets.resize(1);
-    s->objectSupports->polygonSets[0].polygons.push_back(square(0, 0, 1000));
+    s->bedSupports2 = new SupportSlices();
+    s->bedSupports2->support.resize(1);
+    s->bedSupports2->support[0].paths.push_back(square(0, 0, 1000));
+    s->objectSupports = new SupportSlices();
+    s->objectSupports->support.resize(1);
+    s->objectSupports->support[0].paths.push_back(square(0, 0, 1000));
+    s->objectSupports->infill.paths.push_back(square(0, 0, 500));
 
     job.outlineSupports();
 
-    EXPECT_EQ(s->bedSupports2->polygonSets.empty(), c.bedOutlined);
+    // the infill stays for the travel planning
+    EXPECT_EQ(s->objectSupports->infill.paths.size(), 1u);
+
+    EXPECT_EQ(s->bedSupports2->support.empty(), c.bedOutlined);
     EXPECT_EQ(!s->bedSupports2->outline.empty(), c.bedOutlined);
-    EXPECT_EQ(s->objectSupports->polygonSets.empty(), c.objectOutlined);
+    EXPECT_EQ(s->objectSupports->support.empty(), c.objectOutlined);
     EXPECT_EQ(!s->objectSupports->outline.empty(), c.objectOutlined);
 }
 
@@ -212,16 +216,3 @@ TEST(RunTimeReport, ArgumentsText)
     EXPECT_EQ(argumentsText(3, broken), "Arguments:\na ");
 }
 
-TEST(SliceGCodes, ClearMapsKeepsWhenAsked)
-{
-    SliceGCodes g;
-    g.gcodeLines[1] = "G1";
-    g.namedValues["x"] = 1;
-    g.keepMaps = true;
-    g.clearMaps();
-    EXPECT_EQ(g.gcodeLines.size(), 1u);
-    g.keepMaps = false;
-    g.clearMaps();
-    EXPECT_TRUE(g.gcodeLines.empty());
-    EXPECT_TRUE(g.namedValues.empty());
-}

@@ -25,8 +25,8 @@ protected:
             testing::UnitTest::GetInstance()->current_test_info()->name())));
         t0.tool = "T0";
         auto* insets = new TravelOrderConfiguration("Insets");
-        insets->extruder = &t0;
-        tree.children.push_back(insets);
+        insets->extruders.infillExtruder = cloneExtruder(&t0);
+        tree.addChild(insets);
     }
     void TearDown() override { std::filesystem::current_path(previous); }
 
@@ -87,7 +87,7 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     ASSERT_NE(table[0]->skirt, nullptr);
     EXPECT_EQ(table[1]->skirt, nullptr);
     ASSERT_EQ(table[0]->skirt->output.size(), 1u);
-    const ClipperLib::Paths& loop = table[0]->skirt->output[0].polygons;
+    const ClipperLib::Paths& loop = table[0]->skirt->output[0].paths;
     ASSERT_FALSE(loop.empty());
     EXPECT_EQ(ClipperLib::PointInPolygon({-5100, 10000}, loop[0]), 1);
     EXPECT_EQ(ClipperLib::PointInPolygon({-5300, 10000}, loop[0]), 0);

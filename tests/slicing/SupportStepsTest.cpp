@@ -7,7 +7,7 @@
 #include "slicing/SliceInfillData.h"
 #include "slicing/StepsFixtures.h"
 #include "slicing/SupportConfiguration.h"
-#include "slicing/SupportRecord.h"
+#include "slicing/supports/SupportSlices.h"
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
@@ -102,8 +102,8 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
     EXPECT_EQ(job->slices[2][0]->skirt, record);
     ASSERT_EQ(record->output.size(), 1u);
     // the loop surrounds the square, 5 mm + half a line out
-    EXPECT_TRUE(contains(record->output[0].polygons, {-5100, 5000}));
-    EXPECT_FALSE(contains(record->output[0].polygons, {-5300, 5000}));
+    EXPECT_TRUE(contains(record->output[0].paths, {-5100, 5000}));
+    EXPECT_FALSE(contains(record->output[0].paths, {-5300, 5000}));
 }
 
 TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
@@ -149,18 +149,16 @@ TEST(SupportStepsTest, WorkingLayersTakeSupportPolygonsToo)
     configuration.skirt = &skirt;
     auto job = makeStepsJob({1}, &configuration);
     fillSlices(*job, 2);
-    job->slices[0][0]->objectSupports3 = new SupportRecord();
-    PolygonSet far;
-    far.polygons.push_back(squarePath(50000, 0, 10000));
-    job->slices[0][0]->objectSupports3->polygonSets.push_back(far);
+    job->slices[0][0]->objectSupports3 = new SupportSlices();
+    pushRegion(*job->slices[0][0]->objectSupports3, {squarePath(50000, 0, 10000)});
 
     job->runSkirt(nullptr, nullptr);
 
     const SkirtGenerator* record = job->slices[0][0]->skirt;
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->output.size(), 1u);
-    EXPECT_TRUE(contains(record->output[0].polygons, {-100, 5000}));
-    EXPECT_TRUE(contains(record->output[0].polygons, {60100, 5000}));
+    EXPECT_TRUE(contains(record->output[0].paths, {-100, 5000}));
+    EXPECT_TRUE(contains(record->output[0].paths, {60100, 5000}));
 }
 
 TEST(SupportStepsTest, BrimCopiesPerSliceAndLayer)
@@ -188,9 +186,9 @@ TEST(SupportStepsTest, BrimCopiesPerSliceAndLayer)
     ASSERT_EQ(first->layerBrim.size(), 2u);
     ASSERT_EQ(second->layerBrim.size(), 2u);
     // second loop lies 1.5 widths out; layer 1's loops follow its own contour
-    EXPECT_TRUE(contains(first->layerBrim[1].polygons, {-500, 5000}));
-    EXPECT_FALSE(contains(first->layerBrim[1].polygons, {15000, 5000}));
-    EXPECT_TRUE(contains(second->layerBrim[1].polygons, {15000, 5000}));
+    EXPECT_TRUE(contains(first->layerBrim[1].paths, {-500, 5000}));
+    EXPECT_FALSE(contains(first->layerBrim[1].paths, {15000, 5000}));
+    EXPECT_TRUE(contains(second->layerBrim[1].paths, {15000, 5000}));
 }
 
 TEST(SupportStepsTest, BrimUnusableWidthIsReported)

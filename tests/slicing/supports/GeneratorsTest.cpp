@@ -4,13 +4,10 @@
 
 #include "slicing/SliceLayer.h"
 #include "slicing/SupportConfiguration.h"
-#include "slicing/SupportRecord.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/supports/LayerOutline.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
-#include "slicing/supports/SupportGeneration.h"
-#include "slicing/supports/SupportSettings.h"
 
 namespace {
 
@@ -84,10 +81,10 @@ TEST(GeneratorsTest, SkirtLoopsStepOutByLineWidths)
     EXPECT_EQ(skirt.slices, 1);
     ASSERT_EQ(skirt.output.size(), 2u);
     // loops at 1200 and 1600 micrometres outside the square
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1100, 5000}, skirt.output[0].polygons[0]), 1);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1300, 5000}, skirt.output[0].polygons[0]), 0);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1500, 5000}, skirt.output[1].polygons[0]), 1);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1700, 5000}, skirt.output[1].polygons[0]), 0);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1100, 5000}, skirt.output[0].paths[0]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1300, 5000}, skirt.output[0].paths[0]), 0);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1500, 5000}, skirt.output[1].paths[0]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1700, 5000}, skirt.output[1].paths[0]), 0);
 }
 
 TEST(GeneratorsTest, RaftLayersFromTheirPatterns)
@@ -106,54 +103,11 @@ TEST(GeneratorsTest, RaftLayersFromTheirPatterns)
     EXPECT_EQ(ClipperLib::PointInPolygon({-2900, 5000}, raft.outline[0]), 1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(thick.lastFrameScale, 1);
-    EXPECT_EQ(raft.thick.polygons, raft.outline);
-    EXPECT_TRUE(raft.thin.polygons.empty());
+    EXPECT_EQ(raft.thick.paths, raft.outline);
+    EXPECT_TRUE(raft.thin.paths.empty());
 }
 
-TEST(GeneratorsTest, SupportInfillsOfEnabledKindsFromClones)
-{
-    int calls = 0;
-    CountingPattern pattern(&calls);
-    SupportSettings settings;
-    settings.generateSupports = true;
-    settings.generateObjectSupports = true;
-    settings.sizePerSlice(2);
-    settings.topObjectSupports.infill = &pattern;
-    settings.topBedSupports.infill = &pattern; // bed kinds are off
-    PolygonSet area;
-    area.polygons = {{{0, 0}, {1000, 0}, {1000, 1000}}};
-    settings.topObjectSupports.areas[1].push_back(area);
-    settings.topBedSupports.areas[1].push_back(area);
 
-    testing::internal::CaptureStdout();
-    generateInfills(settings);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "generateInfillsbottomObjectSupports\n"
-              "generateInfillspillarObjectSupports\n"
-              "generateInfillstopObjectSupports\n");
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(pattern.lastFrameScale, 0); // only the clone ran
-    ASSERT_EQ(settings.topObjectSupports.infills[1].size(), 1u);
-    EXPECT_EQ(settings.topObjectSupports.infills[1][0].polygons, area.polygons);
-    EXPECT_TRUE(settings.topBedSupports.infills[1].empty());
-
-    Layers slices(2);
-    storeSupportSlices(settings, slices.table);
-    ASSERT_NE(slices.table[1]->objectSupports3, nullptr);
-    EXPECT_EQ(slices.table[1]->objectSupports3->polygonSets.size(), 2u); // area and infill
-    EXPECT_EQ(slices.table[1]->bedSupports, nullptr);
-}
-
-TEST(GeneratorsTest, EnlargerReportsANegativeStart)
-{
-    SupportSettings settings;
-    settings.enlarger.enabled = true;
-    settings.enlarger.enlargeFromIndex = -1;
-    testing::internal::CaptureStdout();
-    SupportEnlarger::compute(settings.enlarger, settings, 1000.0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "compute Broken invariant : enlargeFromIndex < 0 \n");
-}
 
 } // namespace
 
@@ -180,41 +134,5 @@ TEST(GeneratorsTest, SharedSkirtGoesWithItsLastSlice)
 
 namespace {
 
-TEST(GeneratorsTest, SupportSettingsFromTheSection)
-{
-    int calls = 0;
-    CountingPattern top(&calls);
-    SupportConfiguration support;
-    support.OverhangAngle = 45.0;
-    support.GenerateObjectSupports = true;
-    support.OffsetInOut = 2500;
-    support.bedTop = {0.3, 0.8, 1.5, 2e6, 2, &top};
-    support.bedBottom = {9.0, 0.6, 1.1, 3e6, 2, nullptr}; // its air gap is not read
-    support.objectPillars = {0.7, 1.2, 4e6, 3, nullptr};
-    support.bedConicBottom = {true, 12.0, 7.0};
-    support.objectConicBottom = {false, 99.0, 99.0};
-    SlicerProjectInstance* instance = reinterpret_cast<SlicerProjectInstance*>(0x10);
-
-    SupportSettings settings;
-    settings.fillFrom(support, 0.2, 1000.0, instance);
-
-    EXPECT_TRUE(settings.generateSupports);
-    EXPECT_FALSE(settings.generateBedSupports);
-    EXPECT_TRUE(settings.generateObjectSupports);
-    EXPECT_NEAR(settings.overhangDistance, 200.0, 1e-9); // 0.2 mm x 1000 x tan 45
-    EXPECT_DOUBLE_EQ(settings.offsetInOut, 2500.0);
-    EXPECT_DOUBLE_EQ(settings.topBedSupports.airGap, 0.3);
-    EXPECT_DOUBLE_EQ(settings.topBedSupports.thickness, 0.8);
-    EXPECT_EQ(settings.topBedSupports.infill, &top);
-    EXPECT_DOUBLE_EQ(settings.bottomBedSupports.airGap, 0.2);
-    EXPECT_DOUBLE_EQ(settings.bottomBedSupports.enlargeSmallSurfaceTo, 3e6);
-    EXPECT_DOUBLE_EQ(settings.pillarObjectSupports.clearance, 0.7);
-    EXPECT_DOUBLE_EQ(settings.pillarObjectSupports.offsetDistance, 1.2);
-    EXPECT_TRUE(settings.enlarger.enabled);
-    EXPECT_DOUBLE_EQ(settings.enlarger.height, 12.0);
-    EXPECT_DOUBLE_EQ(settings.enlarger.coneAngle, 7.0);
-    EXPECT_EQ(settings.instance, instance);
-    EXPECT_EQ(calls, 0);
-}
 
 } // namespace

@@ -1,14 +1,14 @@
-#include "slicing/SupportRecord.h"
+#include "slicing/supports/SupportSlices.h"
 
-void SupportRecord::computeOutline(int64_t width)
+void SupportSlices::computeOutline(int64_t width)
 {
-    if (polygonSets.empty())
+    if (support.empty())
         return;
     outline.clear();
 
     ClipperLib::Clipper clipper;
-    for (const PolygonSet& set : polygonSets)
-        clipper.AddPaths(set.polygons, ClipperLib::ptSubject, true);
+    for (const TravelOrderPath& set : support)
+        clipper.AddPaths(set.paths, ClipperLib::ptSubject, true);
     ClipperLib::Paths united;
     clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
 

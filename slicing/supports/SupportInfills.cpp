@@ -1,0 +1,48 @@
+#include <iostream>
+#include <memory>
+
+#include "slicing/infill/InfillBase2D.h"
+#include "slicing/supports/SupportGeneration.h"
+#include "slicing/supports/SupportSettings.h"
+
+void generateInfillsHelper(SupportSettings&, std::vector<SupportSlices*>& kind,
+                           InfillBase2D* pattern)
+{
+    if (!pattern)
+        std::cout << "generateInfillsHelper" << " infill configuration not set " << std::endl;
+    const int64_t n = static_cast<int64_t>(kind.size());
+#pragma omp parallel for schedule(static)
+    for (int64_t i = 0; i < n; ++i) {
+        SupportSlices* record = kind[i];
+        if (!pattern || !hasRegion(record))
+            continue;
+        std::unique_ptr<InfillBase2D> copy(pattern->clone());
+        record->infill.paths = copy->getInfill(regionOf(*record), nullptr, 2);
+    }
+}
+
+void generateInfills(SupportSettings& s)
+{
+    struct Kind {
+        std::vector<SupportSlices*>* list;
+        InfillBase2D* pattern;
+        const char* name;
+        bool enabled;
+    };
+    const bool bed = s.generateBedSupports;
+    const bool object = s.generateObjectSupports;
+    const Kind kinds[] = {
+        {&s.bottomObjectSupports, s.bottomObjectInfill, "bottomObjectSupports", object},
+        {&s.bottomBedSupports, s.bottomBedInfill, "bottomBedSupports", bed},
+        {&s.pillarBedSupports, s.pillarBedInfill, "pillarBedSupports", bed},
+        {&s.pillarObjectSupports, s.pillarObjectInfill, "pillarObjectSupports", object},
+        {&s.topBedSupports, s.topBedInfill, "topBedSupports", bed},
+        {&s.topObjectSupports, s.topObjectInfill, "topObjectSupports", object},
+    };
+    for (const Kind& kind : kinds) {
+        if (!kind.enabled)
+            continue;
+        std::cout << "generateInfills" << kind.name << std::endl;
+        generateInfillsHelper(s, *kind.list, kind.pattern);
+    }
+}

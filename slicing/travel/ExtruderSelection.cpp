@@ -1,0 +1,133 @@
+#include "slicing/travel/ExtruderSelection.h"
+
+#include <iostream>
+#include <utility>
+
+#include "slicing/gcode/GCodeExtruder.h"
+
+namespace {
+
+void printExtruder(const GCodeExtruder& extruder)
+{
+    std::cout << "tool = " << extruder.tool << " lineWidth = " << extruder.lineWidth
+              << " layerThickness = " << extruder.layerThickness
+              << " filamentDiameter = " << extruder.filamentDiameter
+              << " flow = " << extruder.flow;
+}
+
+} // namespace
+
+GCodeExtruder* cloneExtruder(const GCodeExtruder* source)
+{
+    return source ? new GCodeExtruder(*source) : nullptr;
+}
+
+ExtruderList* cloneExtruderList(const ExtruderList* source)
+{
+    if (!source)
+        return nullptr;
+    auto* list = new ExtruderList();
+    list->reserve(source->size());
+    try {
+        for (const GCodeExtruder* extruder : *source)
+            list->push_back(cloneExtruder(extruder));
+    } catch (...) {
+        freeExtruderList(list);
+        throw;
+    }
+    return list;
+}
+
+void freeExtruderList(ExtruderList* list)
+{
+    if (!list)
+        return;
+    for (GCodeExtruder* extruder : *list)
+        delete extruder;
+    delete list;
+}
+
+ExtruderSelection::ExtruderSelection(const ExtruderSelection& other)
+{
+    try {
+        infillExtruder = cloneExtruder(other.infillExtruder);
+        perimetersExtruder = cloneExtruderList(other.perimetersExtruder);
+        advancedInfillExtruder = cloneExtruderList(other.advancedInfillExtruder);
+    } catch (...) {
+        release();
+        throw;
+    }
+    selectionIndex = other.selectionIndex;
+}
+
+ExtruderSelection::ExtruderSelection(ExtruderSelection&& other) noexcept
+    : infillExtruder(std::exchange(other.infillExtruder, nullptr)),
+      perimetersExtruder(std::exchange(other.perimetersExtruder, nullptr)),
+      advancedInfillExtruder(std::exchange(other.advancedInfillExtruder, nullptr)),
+      selectionIndex(std::exchange(other.selectionIndex, -1))
+{
+}
+
+ExtruderSelection& ExtruderSelection::operator=(const ExtruderSelection& other)
+{
+    if (this != &other) {
+        ExtruderSelection copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+ExtruderSelection& ExtruderSelection::operator=(ExtruderSelection&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        infillExtruder = std::exchange(other.infillExtruder, nullptr);
+        perimetersExtruder = std::exchange(other.perimetersExtruder, nullptr);
+        advancedInfillExtruder = std::exchange(other.advancedInfillExtruder, nullptr);
+        selectionIndex = std::exchange(other.selectionIndex, -1);
+    }
+    return *this;
+}
+
+ExtruderSelection::~ExtruderSelection() { release(); }
+
+void ExtruderSelection::release()
+{
+    delete infillExtruder;
+    infillExtruder = nullptr;
+    freeExtruderList(perimetersExtruder);
+    perimetersExtruder = nullptr;
+    freeExtruderList(advancedInfillExtruder);
+    advancedInfillExtruder = nullptr;
+}
+
+void ExtruderSelection::dump() const
+{
+    std::cout << "debug" << " begin " << std::endl;
+    if (infillExtruder) {
+        std::cout << " Infill Extruder = ";
+        printExtruder(*infillExtruder);
+        std::cout << std::endl;
+    }
+    if (perimetersExtruder) {
+        std::cout << " perimetersExtruder->size() " << perimetersExtruder->size() << std::endl;
+        for (size_t i = 0; i < perimetersExtruder->size(); ++i) {
+            std::cout << "perimetersExtruder->at(" << i << ") = ";
+            if (perimetersExtruder->at(i))
+                printExtruder(*perimetersExtruder->at(i));
+            std::cout << std::endl;
+        }
+    }
+    if (advancedInfillExtruder) {
+        std::cout << " advancedInfillExtruder->size() " << advancedInfillExtruder->size()
+                  << std::endl;
+        for (size_t i = 0; i < advancedInfillExtruder->size(); ++i) {
+            std::cout << "advancedInfillExtruder->at(" << i << ") = ";
+            if (advancedInfillExtruder->at(i))
+                printExtruder(*advancedInfillExtruder->at(i));
+            std::cout << std::endl;
+        }
+    }
+    std::cout << "selectionIndex = " << selectionIndex << std::endl;
+    std::cout << "debug" << " end " << std::endl;
+}

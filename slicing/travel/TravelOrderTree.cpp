@@ -1,0 +1,247 @@
+#include "slicing/travel/TravelOrderTree.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
+
+namespace {
+
+struct PhaseSlot {
+    std::vector<TravelOrderPath>* PhaseData::*insets;
+    TravelOrderPath* PhaseData::*infill;
+};
+
+// Table order of kPrintPhaseNames.
+const PhaseSlot kPhaseSlots[kPrintPhaseCount] = {
+    {&PhaseData::insets, nullptr},
+    {nullptr, &PhaseData::infills},
+    {nullptr, &PhaseData::topBottom},
+    {&PhaseData::supportsBedInsets, nullptr},
+    {nullptr, &PhaseData::supportsBedInfills},
+    {&PhaseData::supportsObjectInsets, nullptr},
+    {nullptr, &PhaseData::supportsObjectInfills},
+    {&PhaseData::skirtInsets, nullptr},
+    {&PhaseData::brimInsets, nullptr},
+    {nullptr, &PhaseData::top},
+    {nullptr, &PhaseData::bottom},
+    {nullptr, &PhaseData::supportsBedTopInfills},
+    {nullptr, &PhaseData::supportsObjectTopInfills},
+    {nullptr, &PhaseData::supportsObjectBottomInfills},
+    {nullptr, &PhaseData::supportsBedBottomInfills},
+    {nullptr, nullptr}, // "Raft Infills": always none
+    {&PhaseData::raftInsets, nullptr},
+    {nullptr, &PhaseData::raftThinInfills},
+    {nullptr, &PhaseData::raftThickInfills},
+};
+
+constexpr int kRaftInfills = 15;
+
+void buildChildren(TravelOrderItem& parent, const TravelOrderConfiguration& configuration)
+{
+    for (const TravelOrderConfiguration* child : configuration.children) {
+        if (!child)
+            continue;
+        auto* item = new TravelOrderItem();
+        item->name = child->Name;
+        item->parent = &parent;
+        item->layerIndex = parent.layerIndex;
+        item->meshIndex = parent.meshIndex;
+        parent.children.push_back(item);
+        item->node.travelConf = child->Configuration;
+        item->node.type = child->Type;
+        item->node.subtype = child->subtype;
+        item->node.OutsideToInsidePerimeters = child->OutsideToInsidePerimeters;
+        item->node.extruders = child->extruders;
+        if (child->islandExtruders)
+            item->node.islandExtruders =
+                std::make_unique<IslandExtruderRows>(*child->islandExtruders);
+        item->debugOutput = child->Debug;
+        buildChildren(*item, *child);
+    }
+}
+
+void retractionDump(const TravelTSP* tour)
+{
+    std::cout << " retraction = " << static_cast<const void*>(tour ? tour->retractions.get()
+                                                                   : nullptr);
+    if (tour && tour->retractions)
+        for (size_t i = 0; i < tour->retractions->size(); ++i)
+            if ((*tour->retractions)[i])
+                std::cout << i << ",";
+    std::cout << std::endl;
+}
+
+void wipeSlots(const WipeList* list)
+{
+    std::cout << static_cast<const void*>(list) << std::endl;
+    if (!list)
+        return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const WipeRecord* record = (*list)[i].get();
+        if (!record) {
+            std::cout << "No wipe " << i << std::endl;
+            continue;
+        }
+        std::cout << i << " ";
+        for (const ClipperLib::IntPoint& p : record->points)
+            std::cout << "(" << p.X << "," << p.Y << "),";
+        std::cout << " (" << record->stopPoint.X << "," << record->stopPoint.Y << ")"
+                  << " repetition = " << record->repetition
+                  << " backAndForth = " << record->backAndForth << std::endl;
+    }
+}
+
+void wipeDump(const TravelTSP* tour)
+{
+    if (!tour) {
+        std::cout << "debugWipeRetractionsHelper" << " null TravelTSP " << std::endl;
+        return;
+    }
+    std::cout << " Wipe Before Retraction BEGIN " << std::endl;
+    wipeSlots(tour->wipeBeforeRetraction.get());
+    std::cout << " Wipe Before Retraction END " << std::endl;
+    std::cout << " Wipe After Retraction BEGIN " << std::endl;
+    wipeSlots(tour->wipeAfterRetraction.get());
+    std::cout << " Wipe After Retraction END " << std::endl;
+}
+
+template <typename TourDump>
+void walkTours(const TravelOrderItem& item, const char* name, TourDump dumpTour)
+{
+    std::cout << name << " : " << item.name << std::endl;
+    const TravelOrderNode& node = item.node;
+    switch (node.type) {
+    case TravelOrderItemInfill:
+        dumpTour(node.infillTour.get());
+        break;
+    case TravelOrderItemInset:
+        if (node.insetTours)
+            for (size_t k = 0; k < node.insetTours->size(); ++k) {
+                std::cout << " inset = " << k << std::endl;
+                dumpTour(&(*node.insetTours)[k]);
+            }
+        break;
+    case TravelOrderItemMergePaths:
+    case TravelOrderItemSequentialLayer:
+    case TravelOrderItemSequentialIsland:
+        break;
+    default:
+        std::cout << name << " unknown kind of type " << std::endl;
+    }
+    for (const TravelOrderItem* child : item.children)
+        walkTours(*child, name, dumpTour);
+}
+
+} // namespace
+
+void setPhaseData(TravelOrderItem& item, const PhaseData& data, bool firstPass)
+{
+    const int phase = printPhaseIndex(item.name);
+    if (phase == kRaftInfills) {
+        item.node.infillPath = nullptr;
+    } else if (phase >= 0) {
+        const PhaseSlot& slot = kPhaseSlots[phase];
+        if (slot.insets)
+            item.node.insetPaths = data.*slot.insets;
+        else
+            item.node.infillPath = data.*slot.infill;
+    }
+    item.node.firstPass = firstPass;
+    for (TravelOrderItem* child : item.children)
+        setPhaseData(*child, data, firstPass);
+}
+
+void propagateSlice(TravelOrderItem& item)
+{
+    for (TravelOrderItem* child : item.children) {
+        child->slice = item.slice;
+        propagateSlice(*child);
+    }
+}
+
+bool hasInsetChild(const TravelOrderItem& item)
+{
+    for (const TravelOrderItem* child : item.children) {
+        if (child->node.type == TravelOrderItemInset)
+            return true;
+        if (child->node.type == TravelOrderItemMergePaths && hasInsetChild(*child))
+            return true;
+    }
+    return false;
+}
+
+void resetPathsDone(TravelOrderItem& item)
+{
+    item.node.resetDone();
+    for (TravelOrderItem* child : item.children)
+        resetPathsDone(*child);
+}
+
+void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& root)
+{
+    TravelOrderItem& item = order.root();
+    for (TravelOrderItem* child : item.children)
+        delete child;
+    item.children.clear();
+    item.name = root.Name;
+    item.node.type = root.Type;
+    item.node.OutsideToInsidePerimeters = root.OutsideToInsidePerimeters;
+    item.node.travelConf = root.Configuration;
+    buildChildren(item, root);
+}
+
+void debugOrder(const TravelOrderItem& item)
+{
+    std::cout << "debugOrder" << " : " << item.name << std::endl;
+    for (const TravelOrderItem* child : item.children)
+        debugOrder(*child);
+}
+
+void dumpTree(const TravelOrderItem& item)
+{
+    item.node.dump();
+    for (const TravelOrderItem* child : item.children)
+        dumpTree(*child);
+}
+
+void debugRetractions(const TravelOrderItem& item)
+{
+    walkTours(item, "debugRetractions", retractionDump);
+}
+
+void debugWipeRetractions(const TravelOrderItem& item)
+{
+    walkTours(item, "debugWipeRetractions", wipeDump);
+}
+
+bool writeIslandPicture(const TravelOrderItem& item, const std::string& name)
+{
+    std::ofstream out("output/" + name + ".svg", std::ios::app);
+    if (!out)
+        return false;
+    static const char* const colours[4] = {"black", "blue", "red", "green"};
+    out << "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
+    const auto& groups = item.node.islandGroups;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        out << "<!-- Island = " << i << " -->\n";
+        for (size_t j = 0; j < groups[i].size(); ++j) {
+            out << "<!-- Children = " << j << " -->\n";
+            for (size_t k = 0; k < groups[i][j].size(); ++k) {
+                out << "<!-- Insets = " << k << " -->\n";
+                for (const ClipperLib::Path& path : groups[i][j][k].paths) {
+                    if (path.empty())
+                        continue;
+                    out << "<path d=\"M";
+                    for (size_t p = 0; p < path.size(); ++p)
+                        out << (p ? " L " : " ") << path[p].X << " " << path[p].Y;
+                    out << " Z\" fill=\"none\" stroke=\"" << colours[i % 4]
+                        << "\" stroke-width=\"50\" />\n";
+                }
+            }
+        }
+    }
+    out << "</svg>\n";
+    return bool(out);
+}

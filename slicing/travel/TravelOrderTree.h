@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "slicing/travel/PrintPhase.h"
+
+class TravelOrder;
+class TravelOrderConfiguration;
+class TravelOrderItem;
+
+// Hands the phase data to the item and every descendant (pre-order) by name: the first
+// phase name that equals the item's decides; "Raft Infills" gets no data; other names
+// keep theirs. Sets `firstPass` everywhere.
+void setPhaseData(TravelOrderItem& item, const PhaseData& data, bool firstPass);
+// Copies the item's slice into every descendant.
+void propagateSlice(TravelOrderItem& item);
+// A direct child of type Inset, or a Merge Paths child that has one.
+bool hasInsetChild(const TravelOrderItem& item);
+// `resetDone` on the node of the item and of every descendant.
+void resetPathsDone(TravelOrderItem& item);
+
+// Rebuilds the tree of `order` from a stored configuration root: the root takes the
+// name, type, inset order and settings; every configuration child becomes an item with
+// its settings and clones of its extruders, below the parent's layer and mesh index.
+void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& root);
+
+// Debug output, standard output.
+void debugOrder(const TravelOrderItem& item);
+void dumpTree(const TravelOrderItem& item);
+void debugRetractions(const TravelOrderItem& item);
+void debugWipeRetractions(const TravelOrderItem& item);
+
+// "output/" + name + ".svg": the island groups of the item, coloured by island.
+// Returns false when the file cannot be opened.
+bool writeIslandPicture(const TravelOrderItem& item, const std::string& name);

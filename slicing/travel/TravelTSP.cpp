@@ -1,0 +1,80 @@
+#include "slicing/travel/TravelTSP.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "slicing/travel/ClosedPathWithOffset.h"
+
+std::string WipeRecord::text() const
+{
+    std::ostringstream out;
+    for (const ClipperLib::IntPoint& p : points)
+        out << "Point(" << p.X << "," << p.Y << "),";
+    int64_t half = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const double dx = double(points[i].X - points[i - 1].X);
+        const double dy = double(points[i].Y - points[i - 1].Y);
+        half += static_cast<int64_t>(std::sqrt(dx * dx + dy * dy));
+    }
+    out << " halfDistance = " << half;
+    out << " endP = (" << stopPoint.X << "," << stopPoint.Y << ")";
+    out << " repetition = " << repetition;
+    return out.str();
+}
+
+TravelTSP::TravelTSP() = default;
+TravelTSP::TravelTSP(TravelTSP&&) noexcept = default;
+TravelTSP& TravelTSP::operator=(TravelTSP&&) noexcept = default;
+TravelTSP::~TravelTSP() = default;
+
+void TravelTSP::reset() { *this = TravelTSP(); }
+
+namespace {
+
+void writeClosedPath(std::ostream& out, const ClipperLib::Path& path, const char* colour)
+{
+    out << "<path d=\"M";
+    for (size_t i = 0; i < path.size(); ++i)
+        out << (i ? " L " : " ") << path[i].X << " " << path[i].Y;
+    out << " Z\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"50\" />\n";
+}
+
+} // namespace
+
+bool writeTravelTSPSVG(const TravelTSP& tour, const std::string& fileName, uint32_t fontSize,
+                       uint32_t strokeWidth, bool writeHeader, bool writeFooter,
+                       const TravelBits* flaggedSteps, const ClipperLib::Paths* greenPaths,
+                       const ClipperLib::Paths* pinkPaths)
+{
+    std::ofstream out(fileName, std::ios::app);
+    if (!out)
+        return false;
+    if (writeHeader)
+        out << "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
+    for (size_t i = 1; i < tour.order.size(); ++i) {
+        const ClipperLib::IntPoint& a = tour.points.at(size_t(tour.order[i - 1]));
+        const ClipperLib::IntPoint& b = tour.points.at(size_t(tour.order[i]));
+        const char* colour = "blue";
+        if (i - 1 < tour.stepKinds.size() && tour.stepKinds[i - 1])
+            colour = "black";
+        else if (flaggedSteps && i - 1 < flaggedSteps->size() && (*flaggedSteps)[i - 1])
+            colour = "red";
+        out << "<path id=\"Order_" << i << "\" d=\"M " << a.X << " " << a.Y << " L " << b.X
+            << " " << b.Y << " Z\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\""
+            << strokeWidth << "\" />\n";
+        out << "<text x=\"10\" y=\"100\" font-size=\"" << fontSize
+            << "\"><textPath xlink:href=\"#Order_" << i << "\">" << i << "</textPath></text>\n";
+    }
+    if (greenPaths)
+        for (const ClipperLib::Path& path : *greenPaths)
+            if (!path.empty())
+                writeClosedPath(out, path, "green");
+    if (pinkPaths)
+        for (const ClipperLib::Path& path : *pinkPaths)
+            if (!path.empty())
+                writeClosedPath(out, path, "pink");
+    if (writeFooter)
+        out << "</svg>\n";
+    return bool(out);
+}

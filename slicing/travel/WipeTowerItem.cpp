@@ -1,0 +1,17 @@
+#include "slicing/travel/WipeTowerItem.h"
+
+#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/ExtruderSelection.h"
+#include "slicing/travel/TravelConf.h"
+
+WipeTowerItem::WipeTowerItem() = default;
+
+// Tours first: they point at the items, the selection and the settings copies.
+WipeTowerItem::~WipeTowerItem()
+{
+    towerInsetTours.reset();
+    towerInfillTour.reset();
+    towerItems.clear();
+    towerSelection.reset();
+    towerConfs.clear();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <clipper.hpp>
+
+#include "slicing/travel/TravelTSP.h"
+
+class ExtruderSelection;
+class TravelOrderItem;
+struct TravelConf;
+
+// One visit of a wipe tower for a tool change. Owns its tours and what they point to:
+// the tower items, the shared extruder selection and the settings copies.
+class WipeTowerItem {
+public:
+    WipeTowerItem();
+    WipeTowerItem(const WipeTowerItem&) = delete;
+    WipeTowerItem& operator=(const WipeTowerItem&) = delete;
+    ~WipeTowerItem();
+
+    std::vector<ClipperLib::Paths> towerInsetPaths; // left empty by travel planning
+    ClipperLib::Paths towerInfillPaths;             // left empty by travel planning
+    bool unusedFlag = false;
+    bool reuseCurrentTool = false; // forced visit: the tower's reuse setting
+    std::unique_ptr<TourList> towerInsetTours; // level order, created on first use
+    std::unique_ptr<TravelTSP> towerInfillTour; // null until planned
+
+    // What the tower tours refer to.
+    std::vector<std::unique_ptr<TravelOrderItem>> towerItems;
+    std::unique_ptr<ExtruderSelection> towerSelection;
+    std::vector<std::unique_ptr<TravelConf>> towerConfs;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+
+class QSqlDatabase;
+
+// The schema file of a new database: every table, index and seed row of the current
+// version. The seed-database tool and the tests make their files from it.
+class DAOSchema
+{
+public:
+    // Splits a schema text into statements: "--" comments dropped, ";" outside quotes ends a
+    // statement, blank statements skipped. The driver runs one statement per exec.
+    static QStringList statements(const QString& sqlText);
+
+    // Reads and splits a schema file; false with a message when it cannot be read or is empty.
+    static bool readStatements(const QString& schemaPath, QStringList& out, QString& error);
+
+    // Runs every statement on the open connection in one transaction; on the first failure
+    // rolls back and describes the statement and the database's message.
+    static bool create(QSqlDatabase* db, const QString& schemaPath, QString& error);
+
+    // Writes a new database file from the schema: built under a temporary name in one
+    // transaction with a rollback journal (a backup then copies the file alone), and moved
+    // over fileName only when complete.
+    static bool writeDatabaseFile(const QString& schemaPath, const QString& fileName,
+                                  QString& error);
+};

@@ -1,0 +1,126 @@
+#include "store/DbVersionCheck.h"
+
+#include "store/DAODbUpdate.h"
+#include "store/DAODbVersion.h"
+#include "store/DbVersionDialogs.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+
+// Reads the version; an unreadable record is reported and taken as the empty text.
+QString readVersion(QSqlDatabase* db, DbVersionDialogs* dialogs, bool report)
+{
+    DAODbVersionData record;
+    bool error = false;
+    DAODbVersion::Load(record, db, error);
+    if (error) {
+        if (report && dialogs)
+            dialogs->versionUnreadable();
+        return QString();
+    }
+    return record.version;
+}
+
+bool isOlder(const QString& version)
+{
+    return version < DbVersionCheck::currentVersion();
+}
+
+// Runs the upgrade on the open connection and reads the version again. A run in which no
+// step applied commits unchanged: such a file stays unsupported and nothing is stamped.
+void upgrade(QSqlDatabase* db, DbVersionDialogs* dialogs, DbVersionCheckResult& result)
+{
+    bool error = false;
+    QString details;
+    DAODbUpdate::updateToLast(db, error, details);
+    if (error) {
+        result.outcome = DbVersionCheckResult::UpgradeFailed;
+        result.details = details;
+        if (dialogs)
+            dialogs->upgradeFailed(details);
+        return;
+    }
+    result.version = readVersion(db, dialogs, false);
+    result.outcome = result.version == DbVersionCheck::currentVersion()
+                         ? DbVersionCheckResult::Upgraded
+                         : DbVersionCheckResult::NotSupported;
+}
+
+} // namespace
+
+QString DbVersionCheck::currentVersion()
+{
+    return QStringLiteral("R1_1_0");
+}
+
+DbVersionCheckResult DbVersionCheck::checkWorkingDatabase(QSqlDatabase* db, DbVersionDialogs* dialogs)
+{
+    DbVersionCheckResult result;
+    result.version = readVersion(db, dialogs, true);
+    if (result.version == currentVersion()) {
+        result.outcome = DbVersionCheckResult::Current;
+        return result;
+    }
+    if (!isOlder(result.version)) {
+        result.outcome = DbVersionCheckResult::Newer;
+    } else if (!dialogs || !dialogs->askUpgrade(result.version)) {
+        result.outcome = DbVersionCheckResult::Declined;
+    } else {
+        // the file the connection really works on, after any fallback of the caller
+        bool error = false;
+        DAODbUpdate::BackupDatabaseFile(db->databaseName(), error, result.backupName);
+        if (error) {
+            result.outcome = DbVersionCheckResult::BackupFailed;
+            dialogs->backupFailed(result.backupName);
+            result.backupName.clear();
+        } else {
+            upgrade(db, dialogs, result);
+        }
+    }
+    if (!result.isCurrent() && dialogs)
+        dialogs->notSupported(result.version);
+    return result;
+}
+
+DbVersionCheckResult DbVersionCheck::openForImport(QSqlDatabase* db, DbVersionDialogs* dialogs)
+{
+    DbVersionCheckResult result;
+    result.version = readVersion(db, dialogs, true);
+    if (result.version == currentVersion()) {
+        result.outcome = DbVersionCheckResult::Current;
+        return result;
+    }
+    if (!isOlder(result.version)) {
+        result.outcome = DbVersionCheckResult::Newer;
+        return result;
+    }
+    if (!dialogs || !dialogs->askUpgrade(result.version)) {
+        result.outcome = DbVersionCheckResult::Declined;
+        return result;
+    }
+
+    const QString imported = db->databaseName();
+    db->close();
+    bool error = false;
+    QString copy;
+    DAODbUpdate::BackupDatabaseFile(imported, error, copy);
+    if (error) {
+        result.outcome = DbVersionCheckResult::BackupFailed;
+        dialogs->backupFailed(copy);
+        return result;
+    }
+    result.backupName = copy;
+    db->setDatabaseName(copy);
+    if (!db->open()) {
+        result.outcome = DbVersionCheckResult::CopyNotOpened;
+        dialogs->copyNotOpened(db->lastError().databaseText() + QLatin1Char(' ')
+                               + db->lastError().driverText());
+        return result;
+    }
+    upgrade(db, dialogs, result);
+    if (result.outcome == DbVersionCheckResult::NotSupported)
+        dialogs->notSupported(result.version);
+    return result;
+}

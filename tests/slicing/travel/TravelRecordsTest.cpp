@@ -1,0 +1,211 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/ExtruderSelection.h"
+#include "slicing/travel/TravelConf.h"
+#include "slicing/travel/TravelOrderPath.h"
+#include "slicing/travel/TravelTSP.h"
+#include "slicing/travel/WipeTowerItem.h"
+#include "support/TestPaths.h"
+
+TEST(TravelConfTest, ResetRecordsAreEqualInEveryField)
+{
+    TravelConf a, b;
+    a.bucketSize = 1;
+    a.reset();
+    TravelConfDiff diff;
+    EXPECT_TRUE(Equals(a, b, diff));
+    for (bool same : diff.flags)
+        EXPECT_TRUE(same);
+    EXPECT_EQ(a.bucketSize, 20000u);
+    EXPECT_EQ(a.maxNonRetractionMoveDistance, 40000);
+    EXPECT_EQ(a.additionalOffsetDistance, 400u);
+}
+
+TEST(TravelConfTest, DiffFollowsTheStoredColumnOrder)
+{
+    TravelConf a, b;
+    b.enableWipeBeforeDeRetraction = true;
+    TravelConfDiff diff;
+    EXPECT_FALSE(Equals(a, b, diff));
+    for (int i = 0; i < TravelConfDiff::kFieldCount; ++i)
+        EXPECT_EQ(diff.flags[i], i != 19) << "entry " << i + 1;
+
+    TravelConf c;
+    c.wipeBeforeDeRetractionDistance = 1;
+    EXPECT_FALSE(Equals(a, c, diff));
+    EXPECT_FALSE(diff.flags[18]);
+    EXPECT_TRUE(diff.flags[19]);
+
+    TravelConf d;
+    d.useGridMoveMatrix = true;
+    EXPECT_FALSE(Equals(a, d, diff));
+    EXPECT_FALSE(diff.flags[20]);
+    TravelConf e;
+    e.helicoidalMode = 2;
+    EXPECT_FALSE(Equals(a, e, diff));
+    EXPECT_FALSE(diff.flags[35]);
+}
+
+TEST(TravelConfTest, NaNDistanceIsNotEqualToItself)
+{
+    TravelConf a;
+    a.helicoidalDistance = std::numeric_limits<double>::quiet_NaN();
+    TravelConfDiff diff;
+    EXPECT_FALSE(Equals(a, a, diff));
+    EXPECT_FALSE(diff.flags[30]);
+}
+
+TEST(ExtruderSelectionTest, CopyIsDeepAndKeepsEmptyLists)
+{
+    ExtruderSelection source;
+    source.perimetersExtruder = new ExtruderList();
+    source.advancedInfillExtruder = new ExtruderList();
+    source.selectionIndex = 3;
+    ExtruderSelection copy(source);
+    ASSERT_NE(copy.perimetersExtruder, nullptr);
+    ASSERT_NE(copy.advancedInfillExtruder, nullptr);
+    EXPECT_NE(copy.perimetersExtruder, source.perimetersExtruder);
+    EXPECT_TRUE(copy.perimetersExtruder->empty());
+    EXPECT_TRUE(copy.advancedInfillExtruder->empty());
+    EXPECT_EQ(copy.infillExtruder, nullptr);
+    EXPECT_EQ(copy.selectionIndex, 3);
+
+    source.infillExtruder = new GCodeExtruder();
+    source.infillExtruder->tool = "T4";
+    source.perimetersExtruder->push_back(new GCodeExtruder());
+    source.perimetersExtruder->push_back(nullptr);
+    copy = source;
+    ASSERT_NE(copy.infillExtruder, nullptr);
+    EXPECT_NE(copy.infillExtruder, source.infillExtruder);
+    EXPECT_EQ(copy.infillExtruder->tool, "T4");
+    ASSERT_EQ(copy.perimetersExtruder->size(), 2u);
+    EXPECT_NE(copy.perimetersExtruder->at(0), source.perimetersExtruder->at(0));
+    EXPECT_EQ(copy.perimetersExtruder->at(1), nullptr);
+}
+
+TEST(ExtruderSelectionTest, DumpOfAnEmptySelection)
+{
+    ExtruderSelection selection;
+    testing::internal::CaptureStdout();
+    selection.dump();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "debug begin \nselectionIndex = -1\ndebug end \n");
+}
+
+TEST(TravelOrderPathTest, DumpTexts)
+{
+    TravelOrderPath record;
+    record.paths = {{{1, 2}, {3, 4}}, {{-5, 6}}};
+    testing::internal::CaptureStdout();
+    record.dump();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("debug debug start\n TravelOrderPath = ", 0), 0u) << out;
+    EXPECT_NE(out.find("\npaths.size() = 2\n(1,2),(3,4),(-5,6),\ndebug debug end\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("WipeTower"), std::string::npos);
+}
+
+// A tower item with two inset tours that own their retraction and wipe data.
+WipeTowerItem* towerWithTours()
+{
+    auto* item = new WipeTowerItem();
+    item->towerInsetPaths = {{{{0, 0}, {10, 0}, {10, 10}}}};
+    item->towerInsetTours = std::make_unique<TourList>();
+    for (int k = 0; k < 2; ++k) {
+        TravelTSP& tour = item->towerInsetTours->emplace_back();
+        tour.points = {{0, 0}, {1, 1}};
+        tour.retractions = std::make_unique<TravelBits>(2);
+        tour.wipeBeforeRetraction = std::make_unique<WipeList>();
+        tour.wipeBeforeRetraction->push_back(std::make_unique<WipeRecord>());
+    }
+    item->towerInfillTour = std::make_unique<TravelTSP>();
+    return item;
+}
+
+// Run under the sanitizer build: every case must free each allocation exactly once.
+TEST(TravelOrderPathTest, ReleaseFreesOwnedTowerItemsOnly)
+{
+    auto* owned = new TravelOrderPath();
+    owned->attachWipeTower(towerWithTours(), true);
+    owned->appendForcedWipeTower(towerWithTours());
+    EXPECT_EQ(owned->forcedWipeTowersDone.size(), 1u);
+    {
+        // A merged record that refers to the same item, released before and after.
+        TravelOrderPath before;
+        before.attachWipeTower(owned->wipeTower, false);
+        TravelOrderPath copy(*owned);
+        EXPECT_EQ(copy.wipeTower, owned->wipeTower);
+        EXPECT_FALSE(copy.ownsWipeTower);
+        EXPECT_TRUE(copy.forcedWipeTowers.empty());
+    }
+    TravelOrderPath after;
+    after.attachWipeTower(owned->wipeTower, false);
+    delete owned;
+    after.releaseWipeTowers();
+    EXPECT_EQ(after.wipeTower, nullptr);
+
+    // Attaching over an owned item frees the old one; moving hands ownership over.
+    TravelOrderPath record;
+    record.attachWipeTower(towerWithTours(), true);
+    record.done = true;
+    record.attachWipeTower(towerWithTours(), true);
+    EXPECT_FALSE(record.done);
+    TravelOrderPath moved(std::move(record));
+    EXPECT_TRUE(moved.ownsWipeTower);
+    EXPECT_EQ(record.wipeTower, nullptr);
+}
+
+TEST(TravelTSPTest, PictureWithoutStepsHasHeaderExtrasAndFooter)
+{
+    const std::string file = scratchDir("travel-tsp-svg") + "/tour.svg";
+    TravelTSP tour;
+    tour.points = {{5, 5}};
+    tour.order = {0};
+    tour.stepKinds.resize(1);
+    const ClipperLib::Paths green{{{0, 0}, {100, 0}, {100, 100}}, {}};
+    const ClipperLib::Paths pink{{{7, 8}}};
+    ASSERT_TRUE(writeTravelTSPSVG(tour, file, 64, 25, true, true, nullptr, &green, &pink));
+    EXPECT_EQ(readFileBytes(file),
+              "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n"
+              "<path d=\"M 0 0 L 100 0 L 100 100 Z\" fill=\"none\" stroke=\"green\" "
+              "stroke-width=\"50\" />\n"
+              "<path d=\"M 7 8 Z\" fill=\"none\" stroke=\"pink\" stroke-width=\"50\" />\n"
+              "</svg>\n");
+}
+
+TEST(TravelTSPTest, PictureColoursStepsByKindThenFlag)
+{
+    const std::string file = scratchDir("travel-tsp-colours") + "/tour.svg";
+    TravelTSP tour;
+    tour.points = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+    tour.order = {0, 1, 2, 3};
+    tour.stepKinds.resize(4);
+    tour.stepKinds[0] = true;
+    TravelBits flagged(4);
+    flagged[0] = flagged[1] = true;
+    ASSERT_TRUE(writeTravelTSPSVG(tour, file, 64, 25, false, false, &flagged, nullptr, nullptr));
+    const std::string svg = readFileBytes(file);
+    EXPECT_NE(svg.find("id=\"Order_1\" d=\"M 0 0 L 10 0 Z\" fill=\"none\" stroke=\"black\""),
+              std::string::npos);
+    EXPECT_NE(svg.find("id=\"Order_2\" d=\"M 10 0 L 20 0 Z\" fill=\"none\" stroke=\"red\""),
+              std::string::npos);
+    EXPECT_NE(svg.find("id=\"Order_3\" d=\"M 20 0 L 30 0 Z\" fill=\"none\" stroke=\"blue\""),
+              std::string::npos);
+    EXPECT_EQ(svg.find("<svg"), std::string::npos);
+    EXPECT_EQ(svg.find("</svg>"), std::string::npos);
+}
+
+TEST(TravelTSPTest, WipeRecordText)
+{
+    WipeRecord record;
+    record.points = {{0, 0}, {3, 4}, {3, 5}};
+    record.stopPoint = {7, -1};
+    record.repetition = 2;
+    EXPECT_EQ(record.text(),
+              "Point(0,0),Point(3,4),Point(3,5), halfDistance = 6 endP = (7,-1) repetition = 2");
+}
