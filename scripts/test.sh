@@ -39,10 +39,11 @@ summary=()
 passed=0
 # Runs ctest in the build folder $1 and adds its count of passed tests.
 run_ctest() {
-  local log
+  local log n
   log=$(mktemp)
   (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 900) 2>&1 | tee "$log"
-  passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")))
+  n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  passed=$((passed + ${n:-0}))
   rm -f "$log"
 }
 
