@@ -162,22 +162,28 @@ TEST(SupportUtilities, InsertionKeepsEveryKindAligned)
 
 TEST(SupportUtilities, LayerThicknessReachesEveryExtruderOfTheTree)
 {
-    GCodeExtruder own, p1, p2, a1, childOwn, grandchild;
-    std::vector<GCodeExtruder*> perimeters{&p1, nullptr, &p2};
-    std::vector<GCodeExtruder*> advanced{&a1};
+    // The nodes own their extruders; keep the addresses to look at them afterwards.
+    std::vector<const GCodeExtruder*> all;
+    auto make = [&all]() {
+        auto* e = new GCodeExtruder;
+        all.push_back(e);
+        return e;
+    };
     auto* root = new TravelOrderConfiguration("Main");
-    root->extruder = &own;
-    root->perimeterExtruders = &perimeters;
-    root->advancedInfillExtruders = &advanced;
-    auto* child = new TravelOrderConfiguration("Insets");
-    child->extruder = &childOwn;
-    auto* leaf = new TravelOrderConfiguration("Infills");
-    leaf->extruder = &grandchild;
-    child->children.push_back(leaf);
-    root->children.push_back(child);
+    root->extruders.infillExtruder = make();
+    root->extruders.perimetersExtruder = new ExtruderList{make(), nullptr, make()};
+    root->extruders.advancedInfillExtruder = new ExtruderList{make()};
+    auto* child = root->addChild(new TravelOrderConfiguration("Insets"));
+    child->extruders.infillExtruder = make();
+    child->islandExtruders = std::make_unique<std::vector<std::vector<ExtruderSelection>>>(1);
+    (*child->islandExtruders)[0].resize(1);
+    (*child->islandExtruders)[0][0].infillExtruder = make();
+    auto* leaf = child->addChild(new TravelOrderConfiguration("Infills"));
+    leaf->extruders.infillExtruder = make();
 
     setLayerThicknessInTree(root, 0.07);
-    for (const GCodeExtruder* e : {&own, &p1, &p2, &a1, &childOwn, &grandchild})
+    ASSERT_EQ(all.size(), 7u);
+    for (const GCodeExtruder* e : all)
         EXPECT_DOUBLE_EQ(e->layerThickness, 0.07);
     setLayerThicknessInTree(nullptr, 0.1); // nothing to do
     delete root;
