@@ -187,7 +187,8 @@ int main(int argc, char** argv)
         const auto readStart = std::chrono::steady_clock::now();
         MeshModel* model = launcher.readMesh(o.file, o.unitFactor);
         if (!model) {
-            std::fprintf(stderr, "bench_SliceJob: cannot read %s\n", o.file.c_str());
+            std::fprintf(stderr, "bench_SliceJob: cannot read %s: %s\n", o.file.c_str(),
+                         launcher.readError.c_str());
             return 1;
         }
         readSeconds = r == 0 ? secondsSince(readStart) : std::min(readSeconds, secondsSince(readStart));

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+
+#include <absl/container/flat_hash_map.h>
 #include <vector>
 
 class MeshModel;
@@ -54,6 +56,9 @@ public:
     // A new mesh (owned by the caller) of the faces whose part is p + 1 for an entry p of
     // `parts`, or of every face when `parts` is empty. Thread-safe.
     MeshModel* extractPart(const std::vector<uint32_t>& parts) const;
+    // Every part at once, in one pass over the faces: entry p holds the faces of part
+    // p + 1 in ascending face order, as extractPart({p}) would.
+    std::vector<std::unique_ptr<MeshModel>> extractParts() const;
 
     // Volume (absolute) and area with every vertex scaled by (sx, sy, sz) about the origin.
     void computeVolumeAndArea(const double& sx, const double& sy, const double& sz,
@@ -62,12 +67,13 @@ public:
     // Sets hasHoles; prints one line per vertex whose face fan is not closed.
     void checkForHoles();
 
-    // Binary STL of the chosen parts (every face when `parts` is empty): `header` is 80
-    // bytes written unchanged, `triangleCount` is written as given, coordinates are placed
+    // Binary STL of the chosen parts (every face when `parts` is empty): the 80 bytes of
+    // `header` are written unchanged (zeros included), `triangleCount` is written as given, coordinates are placed
     // by `matrix` (row-major, translation in scene units of 100 micrometres; may be null)
     // and divided by `divisor`. With `append` only the records go to the end of the file.
     // Returns 0, or -1 when the file cannot be opened or written.
-    int32_t toSTL(const char* path, const char* header, uint32_t triangleCount, double divisor,
+    int32_t toSTL(const char* path, const std::array<char, 80>& header, uint32_t triangleCount,
+                  double divisor,
                   bool append, const double* matrix, const std::vector<uint32_t>& parts) const;
 
     // Wavefront OBJ of the chosen parts (none when `parts` is empty), vertices renumbered.
@@ -76,7 +82,8 @@ public:
                   double divisor) const;
 
     MeshModel* mesh;  // not owned; read only during construction
-    std::unordered_map<IndexedPosition, uint64_t, IndexedPositionHash, IndexedPositionEqual>
+    // Open addressing: one probe sequence per corner, no node per entry.
+    absl::flat_hash_map<IndexedPosition, uint64_t, IndexedPositionHash, IndexedPositionEqual>
         vertexLookup;
     std::vector<IndexedVertex> vertices;
     std::vector<IndexedFace> faces;

@@ -24,15 +24,14 @@ Point place(const IndexedVertex& v, const double* m) {
 
 }  // namespace
 
-int32_t IndexModel::toSTL(const char* path, const char* header, uint32_t triangleCount,
-                          double divisor, bool append, const double* matrix,
+int32_t IndexModel::toSTL(const char* path, const std::array<char, 80>& header,
+                          uint32_t triangleCount, double divisor, bool append, const double* matrix,
                           const std::vector<uint32_t>& parts) const {
     StlFileWriter out;
     if (!out.open(path, append)) return -1;
     if (!append) {
         unsigned char head[80];
-        std::memset(head, ' ', sizeof head);
-        if (header) std::memcpy(head, header, 80);  // the block's bytes, zeros included
+        std::memcpy(head, header.data(), sizeof head);  // the block's bytes, zeros included
         if (!out.writeHeader(head, triangleCount)) return -1;
     }
     const std::vector<char> chosen = chosenParts(parts);

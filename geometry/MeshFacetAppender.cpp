@@ -1,13 +1,20 @@
 #include "geometry/MeshFacetAppender.h"
 
 #include <cmath>
+#include <iostream>
+#include <sstream>
 
 #include "geometry/MeshModel.h"
 
-void MeshFacetAppender::setTarget(MeshModel* mesh) {
+void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) {
     _mesh = mesh;
+    _fileName = fileName;
     _appended = 0;
     _dropped = 0;
+}
+
+void MeshFacetAppender::reserve(uint64_t facets) {
+    if (_mesh) _mesh->triangles.reserve(_mesh->triangles.size() + facets);
 }
 
 void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y1, double y2,
@@ -31,4 +38,22 @@ void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y
     _mesh->triangles.push_back(t);
     _mesh->box.extendTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
     ++_appended;
+}
+
+bool MeshFacetAppender::finishFile() {
+    if (_dropped > 0) {
+        std::ostringstream line;
+        line << "MeshFacetAppender::finishFile" << " File " << _fileName << " : " << _dropped
+             << " facets with a non-finite coordinate dropped, " << _appended << " kept.\n";
+        std::cout << line.str();
+    }
+    return _appended > 0;
+}
+
+std::string MeshFacetAppender::failureReason() const {
+    if (_appended > 0) return std::string();
+    if (_dropped > 0)
+        return "no usable facet: all " + std::to_string(_dropped) +
+               " facets have a non-finite coordinate";
+    return "no facet";
 }

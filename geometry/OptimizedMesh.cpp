@@ -1,5 +1,7 @@
 #include "geometry/OptimizedMesh.h"
 
+#include <absl/container/flat_hash_map.h>
+
 #include "geometry/StlBinary.h"
 
 #include <cmath>
@@ -87,7 +89,7 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
     // Cell key -> first and last node of its list; the lists run through `nextNode`
     // (node numbers in creation order), so no list needs an allocation of its own.
     constexpr uint32_t kEnd = 0xFFFFFFFFu;
-    std::unordered_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
+    absl::flat_hash_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
     cells.reserve(triangleCount);
     std::vector<uint32_t> nextNode(_nodes.size(), kEnd);
     nextNode.reserve(_nodes.size() + triangleCount);

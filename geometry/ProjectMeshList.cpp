@@ -5,7 +5,28 @@
 #include <algorithm>
 
 #include "dialogs/MeshInstanceSupport.h"
+#include "geometry/IndexModel.h"
 #include "geometry/MeshModel.h"
+
+namespace {
+
+// Everything an entry owns; the entry keeps its name until the caller clears it.
+void releaseEntry(ProjectMeshEntry& entry) {
+    delete entry.mesh;
+    entry.mesh = nullptr;
+    delete entry.indexModel;
+    entry.indexModel = nullptr;
+    for (MeshInstanceSupport*& support : entry.supports) {
+        delete support;
+        support = nullptr;
+    }
+}
+
+}  // namespace
+
+ProjectMeshList::~ProjectMeshList() {
+    for (ProjectMeshEntry& entry : entries) releaseEntry(entry);
+}
 
 bool ProjectMeshList::findByName(const std::string& name, uint32_t& index) const {
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -73,8 +94,7 @@ void ProjectMeshList::removeNode(const Ogre::ManualObject* object) {
             if (entry.instances[k]) ++remaining;
         }
         if (remaining == 0) {
-            delete entry.mesh;
-            entry.mesh = nullptr;
+            releaseEntry(entry);
             entry.name.clear();
         }
     }

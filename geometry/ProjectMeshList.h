@@ -17,6 +17,12 @@ class Matrix4;
 class ProjectMeshList {
 public:
     ProjectMeshList() = default;
+    // The list owns what its entries point at (mesh, indexed model, support states):
+    // one list, one owner.
+    ProjectMeshList(const ProjectMeshList&) = delete;
+    ProjectMeshList& operator=(const ProjectMeshList&) = delete;
+    // Frees every entry's mesh, indexed model and support states.
+    ~ProjectMeshList();
 
     // Position of the first entry whose name equals `name`; `index` untouched on failure.
     bool findByName(const std::string& name, uint32_t& index) const;
@@ -36,7 +42,8 @@ public:
     void nodeTransform(Ogre::Matrix4& matrix, const Ogre::ManualObject* object) const;
 
     // Clears the instance slot of `object` and frees its support state; an entry left
-    // without instances loses its mesh and is removed (entries behind it move forward).
+    // without instances loses its mesh, indexed model and remaining support states and is
+    // removed (entries behind it move forward).
     void removeNode(const Ogre::ManualObject* object);
 
     std::vector<ProjectMeshEntry> entries;

@@ -7,30 +7,92 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <istream>
+
+// The file's bytes, read in one go when the size is known.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;       // bytes obtained
+    int64_t fileSize = 0;  // the stream's length, or the bytes obtained when it cannot tell
+    bool readError = false;
+};
 
 namespace {
 
-constexpr std::streamoff kHeaderSize = 80;
-constexpr std::streamoff kRecordSize = 50;
+constexpr size_t kHeaderSize = 80;
+constexpr size_t kRecordSize = 50;
+
+
+// Appends `n` more bytes of room, keeping what was read.
+void grow(FileBytes& bytes, size_t& capacity, size_t n) {
+    std::unique_ptr<char[]> bigger(new char[capacity + n]);  // not zero-filled
+    if (bytes.size) std::memcpy(bigger.get(), bytes.data.get(), bytes.size);
+    bytes.data.swap(bigger);
+    capacity += n;
+}
+
+// The file in one read of its whole length (more only if it grew meanwhile). A failing
+// read() keeps the bytes of the reads before it.
+FileBytes loadFile(int fd) {
+    FileBytes bytes;
+    struct stat info;
+    size_t capacity = 0;
+    const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
+    grow(bytes, capacity, sized ? size_t(info.st_size) + 1 : 65536);
+    for (;;) {
+        if (bytes.size == capacity) grow(bytes, capacity, capacity);
+        const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+        if (got > 0) {
+            bytes.size += size_t(got);
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            bytes.readError = true;
+            break;
+        }
+    }
+    bytes.fileSize = sized ? int64_t(info.st_size) : int64_t(bytes.size);
+    return bytes;
+}
+
+// A stream in blocks until its end or a read error (a failed read that is not the end).
+// libstdc++ loses the count of a block whose read throws, so a read error keeps the
+// blocks before it.
+FileBytes loadStream(std::istream& in) {
+    constexpr size_t kBlock = 4096;
+    FileBytes bytes;
+    size_t capacity = 0;
+    while (in) {
+        if (capacity - bytes.size < kBlock) grow(bytes, capacity, std::max(capacity, kBlock));
+        in.read(bytes.data.get() + bytes.size, std::streamsize(kBlock));
+        bytes.size += size_t(in.gcount());
+        if (in.bad() || (in.fail() && !in.eof())) bytes.readError = true;
+    }
+    if (!bytes.data) grow(bytes, capacity, 1);
+    bytes.fileSize = int64_t(bytes.size);
+    return bytes;
+}
 
 template <class Sink>
-void readBinary(std::ifstream& in, Sink&& sink) {
-    in.seekg(0);
-    char head[84];
-    in.read(head, sizeof head);
-    unsigned char rec[kRecordSize];
+void readBinary(const FileBytes& bytes, Sink&& sink) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data.get());
     double v[9];
-    for (;;) {
-        in.read(reinterpret_cast<char*>(rec), kRecordSize);
-        if (in.eof() || !in) break;
+    for (size_t at = kHeaderSize + 4; at + kRecordSize <= bytes.size; at += kRecordSize) {
+        const unsigned char* rec = p + at;
         for (int vertex = 0; vertex < 3; ++vertex) {
-            const unsigned char* p = rec + 12 + 12 * vertex;
-            v[vertex] = readFloatLE(p);
-            v[3 + vertex] = readFloatLE(p + 4);
-            v[6 + vertex] = readFloatLE(p + 8);
+            const unsigned char* c = rec + 12 + 12 * vertex;
+            v[vertex] = readFloatLE(c);
+            v[3 + vertex] = readFloatLE(c + 4);
+            v[6 + vertex] = readFloatLE(c + 8);
         }
         sink(v);
     }
@@ -46,13 +108,29 @@ struct Token {
     size_t size;
 };
 
+// A view on one trimmed line of the file.
+struct Line {
+    const char* begin;
+    const char* end;
+    bool contains(const char* word, size_t n) const {
+        for (const char* p = begin; p + n <= end; ++p) {
+            p = static_cast<const char*>(std::memchr(p, word[0], size_t(end - p)));
+            if (!p || p + n > end) return false;
+            if (std::memcmp(p, word, n) == 0) return true;
+        }
+        return false;
+    }
+};
+
 // Searches the line like the expression "\s*vertex\s+(\S+)\s+(\S+)\s+(\S+)": the first
 // "vertex" followed by three blank-separated tokens.
-bool findVertex(const std::string& line, Token (&tokens)[3]) {
-    const char* end = line.data() + line.size();
-    for (size_t pos = line.find("vertex"); pos != std::string::npos;
-         pos = line.find("vertex", pos + 1)) {
-        const char* p = line.data() + pos + 6;
+bool findVertex(const Line& line, Token (&tokens)[3]) {
+    const char* end = line.end;
+    for (const char* at = line.begin; at + 6 <= end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, 'v', size_t(end - at)));
+        if (!at || at + 6 > end) return false;
+        if (std::memcmp(at, "vertex", 6) != 0) continue;
+        const char* p = at + 6;
         int found = 0;
         for (; found < 3; ++found) {
             const char* blank = p;
@@ -68,39 +146,50 @@ bool findVertex(const std::string& line, Token (&tokens)[3]) {
     return false;
 }
 
-void trim(std::string& line) {
-    size_t b = 0, e = line.size();
-    while (b < e && isSpace(line[b])) ++b;
-    while (e > b && isSpace(line[e - 1])) --e;
-    if (b > 0 || e < line.size()) line = line.substr(b, e - b);
-}
-
-bool isIgnoredKeywordLine(const std::string& line) {
-    return line.find("solid") != std::string::npos || line.find("facet") != std::string::npos ||
-           line.find("endloop") != std::string::npos;
+// The whole token as a number, as lexical_cast reads it. from_chars gives the same
+// correctly rounded doubles far faster; what it refuses (a leading '+', out-of-range
+// exponents, odd spellings) goes to lexical_cast, which decides as before.
+double parseNumber(const Token& t) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(t.begin, t.begin + t.size, value);
+    if (error == std::errc() && end == t.begin + t.size) return value;
+    return boost::lexical_cast<double>(t.begin, t.size);
 }
 
 template <class Sink>
-void readAscii(std::ifstream& in, Sink&& sink) {
-    std::string line;
-    std::getline(in, line);  // rest of the solid line: its name
+void readAscii(const FileBytes& bytes, Sink&& sink, std::string& text) {
+    const char* p = bytes.data.get() + 5;  // after "solid"
+    const char* const fileEnd = bytes.data.get() + bytes.size;
+    auto nextLine = [&](Line& line) {
+        if (p >= fileEnd) return false;
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(fileEnd - p)));
+        const char* lineEnd = eol ? eol : fileEnd;
+        line.begin = p;
+        line.end = lineEnd;
+        p = eol ? eol + 1 : fileEnd;
+        while (line.begin < line.end && isSpace(*line.begin)) ++line.begin;
+        while (line.end > line.begin && isSpace(line.end[-1])) --line.end;
+        return true;
+    };
+    Line line;
+    nextLine(line);  // rest of the solid line: its name
     int k = 0;
     double slot[3][3];
     Token tokens[3];
-    while (!in.eof()) {
-        std::getline(in, line);
-        trim(line);
-        if (isIgnoredKeywordLine(line)) continue;
-        if (line.find("outer loop") != std::string::npos) {
+    while (nextLine(line)) {
+        if (line.contains("solid", 5) || line.contains("facet", 5) ||
+            line.contains("endloop", 7))
+            continue;
+        if (line.contains("outer loop", 10)) {
             k = 0;
             continue;
         }
         if (k > 2 || !findVertex(line, tokens)) continue;
         try {
-            for (int a = 0; a < 3; ++a)
-                slot[k][a] = boost::lexical_cast<double>(tokens[a].begin, tokens[a].size);
+            for (int a = 0; a < 3; ++a) slot[k][a] = parseNumber(tokens[a]);
         } catch (const boost::bad_lexical_cast&) {
-            std::cout << "WARNING: Can't parse vertex line:" << line;
+            text.assign(line.begin, line.end);
+            std::cout << "WARNING: Can't parse vertex line:" << text;
             k = 10;
             continue;
         }
@@ -117,46 +206,52 @@ void readAscii(std::ifstream& in, Sink&& sink) {
 StlReaderBase::StlReaderBase() = default;
 StlReaderBase::~StlReaderBase() = default;
 
-int StlReaderBase::read(const char* fileName, FacetSink sink, void* owner) {
+int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserve,
+                        void* owner) {
     _fileName = fileName;
-    std::ifstream a(fileName, std::ios::binary | std::ios::ate);
-    std::ifstream b(fileName, std::ios::binary);
-    if (!a.is_open() || !b.is_open()) {
+    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         std::cerr << "ERROR: Can't open stl file:" << fileName << '\n';
         return -1;
     }
+    const FileBytes bytes = loadFile(fd);
+    ::close(fd);
+    return parse(bytes, fileName, sink, reserve, owner);
+}
+
+int StlReaderBase::readStream(std::istream& in, const char* name, FacetSink sink,
+                              ReserveSink reserve, void* owner) {
+    _fileName = name;
+    return parse(loadStream(in), name, sink, reserve, owner);
+}
+
+int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sink,
+                         ReserveSink reserve, void* owner) {
+    if (bytes.readError)
+        std::cout << "readStlFile" << " Read error in file " << name << " after " << bytes.size
+                  << " bytes: the facets before it are kept." << std::endl;
     auto deliver = [&](const double* v) { sink(owner, v); };
 
-    const std::streamoff size = a.tellg();
-    a.seekg(kHeaderSize);
     _facetCount = 0;
-    unsigned char count[4];
-    a.read(reinterpret_cast<char*>(count), 4);
-    if (a.gcount() == 4) {
-        _facetCount = readU32LE(count);
+    _binary = false;
+    if (bytes.size >= kHeaderSize + 4) {
+        _facetCount = readU32LE(reinterpret_cast<const unsigned char*>(bytes.data.get()) + 80);
         // 32-bit arithmetic on purpose: the count field decides, as in every STL reader.
         const uint32_t expected = 84u + 50u * _facetCount;
-        _binary = size >= 0 && uint64_t(size) == uint64_t(expected);
-        a.seekg(0);
-        char magic[5] = {};
-        a.read(magic, 5);
-        if (_binary)
-            readBinary(a, deliver);
-        else if (a.gcount() == 5 && std::memcmp(magic, "solid", 5) == 0)
-            readAscii(a, deliver);
-    } else {
-        _binary = false;
+        _binary = bytes.fileSize >= 0 && uint64_t(bytes.fileSize) == uint64_t(expected);
+        if (_binary) {
+            if (reserve) reserve(owner, _facetCount);
+            readBinary(bytes, deliver);
+        } else if (std::memcmp(bytes.data.get(), "solid", 5) == 0) {
+            // an ASCII facet takes about 250 bytes
+            if (reserve) reserve(owner, bytes.size / 256);
+            std::string text;
+            readAscii(bytes, deliver, text);
+        }
     }
-    a.close();
 
     if (!_hash) _hash = Botan::HashFunction::create_or_throw("SHA-1");
-    char block[2048];
-    while (b.good()) {
-        b.read(block, sizeof block);
-        if (b.gcount() > 0)
-            _hash->update(reinterpret_cast<const uint8_t*>(block), size_t(b.gcount()));
-    }
-    b.close();
+    _hash->update(reinterpret_cast<const uint8_t*>(bytes.data.get()), bytes.size);
     _sha1 = Botan::hex_encode(_hash->final(), true);
     std::cout << "readStlFile" << " _sha1 = " << _sha1 << '\n';
     return 0;

@@ -9,7 +9,7 @@ packages=(
   qtbase5-dev libqt5opengl5-dev libqt5sql5-sqlite libqt5svg5-dev libqwt-qt5-dev
   libogre-1.12-dev libtbb-dev libboost-dev libboost-regex-dev libboost-graph-dev
   libpolyclipping-dev libbotan-2-dev libtinyobjloader-dev libtinygltf-dev
-  nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libabsl-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core gpx
   clang libclang-rt-dev libomp-dev
 )

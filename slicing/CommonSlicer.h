@@ -14,6 +14,7 @@
 #include "slicing/StepTiming.h"
 #include "slicing/ToolInterval.h"
 
+class RaftGenerator;
 class SliceLayer;
 class SlicerConfiguration;
 class SlicerProjectInstance;
@@ -106,6 +107,7 @@ public:
     int64_t smallestLayerHeight_microns = std::numeric_limits<int64_t>::max();
     std::vector<SliceTable> slices;     // per flattened instance, bottom to top
     std::vector<SliceTable> raftSlices; // per flattened instance
+    RaftGenerator* raftGenerator = nullptr; // owned; the raft slices share its ring list
     std::vector<int64_t> travelValues;             // filled by the travel computation
     std::vector<ToolIntervalMap> toolIntervals;    // per flattened instance
     std::vector<StepTiming> stepTimings;
@@ -123,7 +125,13 @@ public:
     std::vector<std::string> pendingStepCalls;
 
 private:
+    friend void QuickSlice_Slice(CommonSlicer& job, uint32_t instanceIndex,
+                                 SlicerProjectInstance* instance);
+
     // Lower range end per configuration for this job: a configuration shared by several
     // instances is raised once, not once per instance.
     std::map<const SlicerConfiguration*, double> rangeStarts_;
+    // The quick first-layer range made for a configuration in this job: instances that
+    // share the configuration share that range too, and it is raised once.
+    std::map<const SlicerConfiguration*, SlicerConfiguration*> quickFirstLayers_;
 };

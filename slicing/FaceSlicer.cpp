@@ -1,5 +1,7 @@
 #include "slicing/FaceSlicer.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -30,7 +32,8 @@ FaceSlicer::FaceSlicer(const SliceTable& slices, uint32_t partIndex) {
     _tops.reserve(slices.size());
     _planes.reserve(slices.size());
     _tables.reserve(slices.size());
-    for (const SliceLayer* slice : slices) {
+    _slices.reserve(slices.size());
+    for (SliceLayer* slice : slices) {
         // Rounded, not truncated: a top summed up from increments is off by a few ulps
         // (0.2 fifty times is 9.999999999999996), and a truncated plane would cut 1 um below
         // a flat top or miss the faces that end at it.
@@ -40,6 +43,7 @@ FaceSlicer::FaceSlicer(const SliceTable& slices, uint32_t partIndex) {
         _tables.push_back(partIndex < slice->segmentTables.size()
                               ? slice->segmentTables[partIndex]
                               : nullptr);
+        _slices.push_back(slice);
     }
 }
 
@@ -87,10 +91,9 @@ void FaceSlicer::findSliceRange(int64_t low, int64_t high, uint32_t& first,
     last = static_cast<uint32_t>(found);
 }
 
-void FaceSlicer::sliceFace(OptimizedMesh& part, uint32_t faceIndex) const {
-    OptimizedFace* face = part.faces[faceIndex];
-    face->firstSlice = kNoSlice;
-    const OptimizedNode* nodes[3] = {face->a, face->b, face->c};
+template <class Emit>
+void FaceSlicer::cutFace(const OptimizedFace& face, Emit&& emit) const {
+    const OptimizedNode* nodes[3] = {face.a, face.b, face.c};
     const int64_t low = std::min({nodes[0]->z, nodes[1]->z, nodes[2]->z});
     const int64_t high = std::max({nodes[0]->z, nodes[1]->z, nodes[2]->z});
     uint32_t first = 0, last = 0;
@@ -106,33 +109,85 @@ void FaceSlicer::sliceFace(OptimizedMesh& part, uint32_t faceIndex) const {
         for (int k = 0; k < 3; ++k)
             if (up[k] == (upCount == 1)) v = k;
         if (upCount == 1 && nodes[v]->z == h) continue;  // only touches the plane
+        if (!_tables[j]) continue;
         const OptimizedNode* V = nodes[v];
         const OptimizedNode* N = nodes[(v + 1) % 3];
         const OptimizedNode* P = nodes[(v + 2) % 3];
-        ClipperLib::IntPoint from, to;
-        if (upCount == 2) {  // v alone below
-            from = crossing(V, P, h);
-            to = crossing(V, N, h);
-        } else {
-            from = crossing(V, N, h);
-            to = crossing(V, P, h);
-        }
-        tbb::concurrent_vector<Line2D*>* table = _tables[j];
-        if (!table) continue;
-        auto* line = new Line2D(from.X, from.Y, to.X, to.Y, faceIndex);
-        table->push_back(line);
-        face->segments.push_back(line);
-        if (face->firstSlice == kNoSlice) face->firstSlice = j;
+        if (upCount == 2)  // v alone below
+            emit(j, crossing(V, P, h), crossing(V, N, h));
+        else
+            emit(j, crossing(V, N, h), crossing(V, P, h));
     }
 }
 
 void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
+    // Two passes over the same static split: the first counts each thread's segments per
+    // slice, then every slice gets one block for them, and the second cuts again and
+    // writes each segment into its place. A slice's table thus lists its segments in face
+    // order whatever the number of threads, and no segment is allocated by itself.
     const int64_t count = static_cast<int64_t>(part.faces.size());
-#pragma omp parallel for schedule(static)
-    for (int64_t i = 0; i < count; ++i) {
-        sliceFace(part, static_cast<uint32_t>(i));
-        if (i % kProgressEvery == 0)
-            std::cout << "Face " << i << " over " << count << std::endl;
+    const size_t sliceCount = _slices.size();
+    std::vector<uint32_t> counts;  // [thread * sliceCount + slice], then write positions
+    Line2D** blocks = nullptr;
+    std::vector<Line2D*> blockStarts(sliceCount, nullptr);
+    blocks = blockStarts.data();
+#pragma omp parallel
+    {
+        const int64_t threads = omp_get_num_threads();
+        const int64_t t = omp_get_thread_num();
+        const int64_t begin = count * t / threads;
+        const int64_t end = count * (t + 1) / threads;
+#pragma omp single
+        counts.assign(size_t(threads) * sliceCount, 0);
+        uint32_t* mine = counts.data() + size_t(t) * sliceCount;
+        for (int64_t i = begin; i < end; ++i)
+            cutFace(*part.faces[size_t(i)],
+                    [mine](uint32_t j, const ClipperLib::IntPoint&, const ClipperLib::IntPoint&) {
+                        ++mine[j];
+                    });
+#pragma omp barrier
+#pragma omp single
+        {
+            for (size_t j = 0; j < sliceCount; ++j) {
+                uint32_t total = 0;
+                for (int64_t u = 0; u < threads; ++u) {
+                    uint32_t& c = counts[size_t(u) * sliceCount + j];
+                    const uint32_t n = c;
+                    c = total;  // becomes the thread's first position in the block
+                    total += n;
+                }
+                if (total == 0) continue;
+                SegmentTable* table = _tables[j];
+                const size_t base = table->size();
+                for (int64_t u = 0; u < threads; ++u)
+                    counts[size_t(u) * sliceCount + j] += uint32_t(base);
+                std::unique_ptr<Line2D[]> block(new Line2D[total]);
+                blocks[j] = block.get() - base;  // indexed by table position
+                _slices[j]->segmentBlocks.push_back(std::move(block));
+                table->grow_by(total);
+            }
+        }
+        for (int64_t i = begin; i < end; ++i) {
+            OptimizedFace* face = part.faces[size_t(i)];
+            face->firstSlice = kNoSlice;
+            const uint32_t faceIndex = static_cast<uint32_t>(i);
+            cutFace(*face, [&](uint32_t j, const ClipperLib::IntPoint& from,
+                               const ClipperLib::IntPoint& to) {
+                const uint32_t at = mine[j]++;
+                Line2D* line = blocks[j] + at;
+                line->x1 = from.X;
+                line->y1 = from.Y;
+                line->x2 = to.X;
+                line->y2 = to.Y;
+                line->faceIndex = faceIndex;
+                line->inArena = 1;
+                (*_tables[j])[at] = line;
+                face->segments.push_back(line);
+                if (face->firstSlice == kNoSlice) face->firstSlice = j;
+            });
+            if (i % kProgressEvery == 0)
+                std::cout << "Face " << i << " over " << count << std::endl;
+        }
     }
 }
 
@@ -148,12 +203,23 @@ void QuickSlice_Slice(CommonSlicer& job, uint32_t, SlicerProjectInstance* instan
     lo = static_cast<double>(static_cast<int64_t>(lo));
     hi = static_cast<double>(static_cast<int64_t>(hi));
     SlicerConfiguration* c0 = instance->configurations.front();
+    auto shared = job.quickFirstLayers_.find(c0);
+    if (shared != job.quickFirstLayers_.end()) {
+        // An earlier instance of this job set this configuration up already; raising it
+        // again would lift this instance's first layer off the bed.
+        std::cout << "QuickSlice_Slice" << " first Layer shared with an earlier instance"
+                  << std::endl;
+        instance->configurations.front() = shared->second;
+        instance->configurations.push_back(c0);
+        return;
+    }
     if (c0->sliceFrom < 0) c0->sliceFrom = lo / 1000.0;
     if (c0->sliceTo <= 0) c0->sliceTo = hi / 1000.0;
     if (!job.firstLayer) return;
 
     auto* f = new SlicerConfiguration(*c0);  // values copied, pointer-held settings shared
     job.ownConfigurations.push_back(f);
+    job.quickFirstLayers_[c0] = f;
     f->sliceFrom = c0->sliceFrom;
     f->sliceInc = job.firstLayer->layerIncrement;
     f->sliceTo = c0->sliceFrom + job.firstLayer->layerIncrement;
@@ -191,7 +257,7 @@ void CommonSlicer::Slice(uint32_t instanceIndex, SlicerProjectInstance* instance
     for (SliceLayer* slice : table) {
         std::vector<SegmentTable*>& tables = slice->segmentTables;
         for (size_t k = partCount; k < tables.size(); ++k) {
-            for (Line2D* line : *tables[k]) delete line;
+            for (Line2D* line : *tables[k]) releaseLine(line);
             delete tables[k];
         }
         const size_t old = std::min(tables.size(), partCount);

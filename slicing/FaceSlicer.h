@@ -9,6 +9,8 @@
 
 class Line2D;
 class OptimizedMesh;
+struct OptimizedFace;
+class SliceLayer;
 class SlicerProjectInstance;
 
 // Cuts the faces of one part of one instance by the planes of that instance's slices.
@@ -26,22 +28,26 @@ public:
 
     // Cuts every face of `part` (parallel over faces, static split): appends one Line2D per
     // crossing to the slice's segment table of this part and to the face's `segments`, and
-    // sets each face's `firstSlice` (all ones when no slice cuts it).
+    // sets each face's `firstSlice` (all ones when no slice cuts it). The segments live in
+    // one block per slice (the slice frees it); each table lists them in face order.
     void sliceFaces(OptimizedMesh& part) const;
 
     size_t sliceCount() const { return _tops.size(); }
 
 private:
-    // Cuts one face; returns the number of segments made.
-    void sliceFace(OptimizedMesh& part, uint32_t faceIndex) const;
+    // Calls emit(slice, from, to) for every segment the face gives, in slice order.
+    template <class Emit>
+    void cutFace(const OptimizedFace& face, Emit&& emit) const;
 
     std::vector<double> _tops;     // accZHeight x 1000 per slice, whole micrometres
     std::vector<int32_t> _planes;  // the same: the cutting heights
     std::vector<tbb::concurrent_vector<Line2D*>*> _tables;  // this part's table per slice
+    std::vector<SliceLayer*> _slices;
 };
 
 // The quick slicer's first-layer range: fills an open lower or upper end of the instance's
 // first configuration from its parts' extent and, when the job has a first-layer block,
-// puts a copy of that configuration in front with the first layer's height. The copy is
-// not freed by the job (configurations belong to the job assembly).
+// puts a copy of that configuration in front with the first layer's height. The job owns
+// the copy (ownConfigurations); instances of one job that share their first configuration
+// share its copy too.
 void QuickSlice_Slice(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectInstance* instance);

@@ -1,15 +1,16 @@
 #pragma once
 
-// The quick slicer's first-layer block (speeds in mm/min). The job points at the block
-// of its InfillFactory; `layerIncrement` is the first layer's height in mm.
+// The first-layer block of a quick profile (speeds in mm/min). The job points at the
+// block of its InfillFactory; `layerIncrement` is the first layer's height in mm. The
+// values apply as they stand to the extruders of the first layer.
 struct FirstLayerSettings {
     double layerIncrement = 0.2;
     double extruderFlow = 100.0;         // percent
-    double platerTemperature = 50.0;     // degrees Celsius
-    double extruderTemperature = -210.0; // degrees Celsius; negative: not set
-    double fanSpeed = -100.0;            // percent; negative: not set
+    double bedTemperature = 50.0;        // degrees Celsius
+    double extruderTemperature = -210.0; // degrees Celsius
+    double fanSpeed = -100.0;
     double allPrintSpeed = 1800.0;
-    bool onePrintSpeed = true; // true: allPrintSpeed for every feature
+    bool enableAllPrintSpeed = true; // true: allPrintSpeed for every phase
     double insetPrintSpeed = 1800.0;
     double lastInsetPrintSpeed = 1800.0;
     double infillPrintSpeed = 1800.0;

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 // One segment cut from a mesh face by a slice plane. End points in micrometres.
-// Owned by the slice's segment table of its part until the polygons extraction frees it.
+// Owned by the slice's segment table of its part until the polygons extraction frees it:
+// segments made by face slicing live in their slice's blocks (inArena) and go with them,
+// others are freed one by one.
 class Line2D {
 public:
     Line2D() = default;
@@ -16,4 +18,12 @@ public:
     int64_t y2 = 0;
     uint32_t faceIndex = 0; // index of the cut face in its part's face list
     uint8_t visited = 0;    // set by the contour assembly
+    uint8_t inArena = 0;    // part of a slice's segment block: never deleted by itself
 };
+
+// Frees a segment made by itself; one of a slice's blocks goes with its block.
+inline void releaseLine(Line2D* line)
+{
+    if (line && !line->inArena)
+        delete line;
+}

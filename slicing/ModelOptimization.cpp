@@ -1,3 +1,5 @@
+#include <omp.h>
+
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -13,16 +15,14 @@
 
 namespace {
 
-// Part `k` of one instance, placed and merged. Runs on one thread per part; reads the
-// indexed model and the instance only.
-OptimizedMesh* optimizePart(const IndexModel& index, uint32_t k,
-                            const SlicerProjectInstance& instance, bool& done)
+// One part of one instance, placed and merged. Reads the part mesh and the instance only.
+OptimizedMesh* optimizePart(const MeshModel& part, const SlicerProjectInstance& instance,
+                            bool& done)
 {
-    std::unique_ptr<MeshModel> part(index.extractPart({k}));
     auto* optimized = new OptimizedMesh();
     optimized->mergeTolerance = instance.mergeTolerance;
     optimized->debugOutput = instance.debug;
-    std::unique_ptr<MeshModel> placed(optimized->transformedCopy(part.get(), instance.placement, done));
+    std::unique_ptr<MeshModel> placed(optimized->transformedCopy(&part, instance.placement, done));
     optimized->mergeVertices(placed.get());
     return optimized;
 }
@@ -47,25 +47,44 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
 
     size_t instanceCount = 0;
     for (SlicerProjectMesh* mesh : meshes) {
-        for (SlicerProjectInstance* instance : mesh->instances) {
-            ++instanceCount;
+        for (SlicerProjectInstance* instance : mesh->instances)
             instance->releaseParts();
-            if (!mesh->mesh) {
+        if (!mesh->mesh) {
+            for (SlicerProjectInstance* instance : mesh->instances) {
+                ++instanceCount;
                 std::cout << "runModelOptimization" << " Mesh " << mesh->name
                           << " has no MeshModel, no parts." << std::endl;
                 instance->parts.clear();
-                continue;
             }
+            continue;
+        }
+        if (mesh->instances.empty())
+            continue;
+        // The indexed model and the part meshes depend on the mesh alone: built once and
+        // shared by its instances. The indexed model goes as soon as the parts are out.
+        std::vector<std::unique_ptr<MeshModel>> partMeshes;
+        {
             const IndexModel index(mesh->mesh);
-            const uint32_t partCount = index.partCount;
+            partMeshes = index.extractParts();
+        }
+        const uint32_t partCount = static_cast<uint32_t>(partMeshes.size());
+        for (SlicerProjectInstance* instance : mesh->instances) {
+            ++instanceCount;
             instance->parts.assign(partCount, nullptr);
             // one completion flag per part: the parts are placed on different threads
             std::unique_ptr<bool[]> done(new bool[partCount]());
             std::vector<OptimizedMesh*>& parts = instance->parts;
             const int64_t n = partCount;
-#pragma omp parallel for schedule(static)
-            for (int64_t k = 0; k < n; ++k)
-                parts[k] = optimizePart(index, static_cast<uint32_t>(k), *instance, done[k]);
+            if (n < 2 * int64_t(omp_get_max_threads())) {
+                // few parts: one after the other, each using every core inside
+                for (int64_t k = 0; k < n; ++k)
+                    parts[k] = optimizePart(*partMeshes[k], *instance, done[k]);
+            } else {
+                // parts differ in size: dynamic, so no thread waits on one with the big ones
+#pragma omp parallel for schedule(dynamic, 1)
+                for (int64_t k = 0; k < n; ++k)
+                    parts[k] = optimizePart(*partMeshes[k], *instance, done[k]);
+            }
 
             // Every part of a debug instance goes to the same file and the last one
             // stays; written here, after the region, so no two threads share the file.

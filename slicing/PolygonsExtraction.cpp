@@ -12,7 +12,11 @@ void extractPolygons(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectIns
     if (!instance || instanceIndex >= job.slices.size()) return;
     SliceTable& table = job.slices[instanceIndex];
     const PolygonSection defaults;
-    for (size_t j = 0; j < table.size(); ++j) {
+    const int64_t count = static_cast<int64_t>(table.size());
+    // Every slice is assembled from its own segments only (the faces' lists are only
+    // read), so the slices go in parallel; their costs differ a lot, hence dynamic.
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int64_t j = 0; j < count; ++j) {
         SliceLayer* slice = table[j];
         if (!slice) continue;
         const PolygonSection& settings =

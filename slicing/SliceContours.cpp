@@ -29,7 +29,7 @@ void SliceContours::assemble(bool debugOn, tbb::concurrent_vector<Line2D*>& tabl
     if (!debug) {
         // the segments are not needed any more; with debug on, releaseSegments frees them
         for (Line2D*& line : table) {
-            delete line;
+            releaseLine(line);
             line = nullptr;
         }
         table.clear();

@@ -97,3 +97,28 @@ void SliceGCodes::DumpExtruders() const
         for (const GCodeExtruder* e : entry.second)
             std::cout << entry.first << " : " << (e ? e->dump() : "") << std::endl;
 }
+
+bool SliceGCodes::isToolChange(const ToolState* state, const GCodeExtruder& e)
+{
+    if (!state || !state->extruder)
+        return true;
+    if (e.tool.empty())
+        return false;
+    return e.tool != state->extruder->tool;
+}
+
+void SliceGCodes::syncExtruderWithCurrentTool(const ToolState* state, GCodeExtruder& e,
+                                              bool& sameTool, const std::string& phase)
+{
+    sameTool = false;
+    if (!state || !state->extruder)
+        return;
+    const GCodeExtruder& current = *state->extruder;
+    if (e.tool.empty() || e.tool == current.tool) {
+        if (e.tool.empty())
+            e.tool = current.tool;
+        sameTool = true;
+        e.lastContinuousExtrusionDistance = current.lastContinuousExtrusionDistance;
+    }
+    e.Name = phase;
+}

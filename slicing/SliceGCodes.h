@@ -93,4 +93,17 @@ public:
     MarlinTimeEstimator marlinTimeEstimator;
     bool avoidBurningPrintSurface = false;
     SlicingReport* reportWindow = nullptr; // status report; may be null, not owned
+    // The first-layer values `fanSpeed` and `platerTemperature` point at after the
+    // first-layer set-up.
+    int32_t firstLayerFanSpeed = 0;
+    double firstLayerBedTemperature = 0.0; // degrees Celsius
+
+    // Tool tracking of the emission and the planner. A tool change is needed with no
+    // state (or one without extruder) unless `extruder` has no tool string, or when the
+    // two tool strings differ.
+    static bool isToolChange(const ToolState* state, const GCodeExtruder& extruder);
+    // Prepares `extruder` for use after `state`: same tool (or none) takes over the
+    // current tool string and extrusion run; the name becomes `phase` in every case.
+    static void syncExtruderWithCurrentTool(const ToolState* state, GCodeExtruder& extruder,
+                                            bool& sameTool, const std::string& phase);
 };

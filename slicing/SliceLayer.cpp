@@ -30,12 +30,13 @@ void SliceLayer::releaseSegments()
 {
     for (SegmentTable* table : segmentTables) {
         for (Line2D*& line : *table) {
-            delete line;
+            releaseLine(line);
             line = nullptr;
         }
         delete table;
     }
     segmentTables.clear();
+    segmentBlocks.clear();
 }
 
 void SliceLayer::releaseContourLists()

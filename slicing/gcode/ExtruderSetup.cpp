@@ -1,14 +1,192 @@
 #include "slicing/gcode/ExtruderSetup.h"
 
+#include <cmath>
+#include <iostream>
+#include <set>
+
+#include "slicing/FirstLayerSettings.h"
 #include "slicing/SliceGCodes.h"
 #include "slicing/TravelOrderItem.h"
+#include "slicing/gcode/FirstLayerOverrides.h"
+#include "slicing/travel/ExtruderSelection.h"
+#include "slicing/travel/TravelTSP.h"
 
-void setupExtruders(SliceGCodes& gcodes, TravelOrderItem* item)
+namespace {
+
+enum ItemType : uint32_t { kNone = 0, kInset = 1, kInfill = 2, kMerge = 3, kLayer = 4, kIsland = 5 };
+
+
+// The override of the perimeter or infill kind for one selection of a path group.
+void overrideSelection(SliceGCodes& g, ExtruderSelection* s, const std::string& phase,
+                       const FirstLayerSettings& settings, bool perimeter)
+{
+    if (!s)
+        return;
+    if (perimeter)
+        setupPerimeterFirstLayer(g, s->perimetersExtruder, phase, settings);
+    else
+        setupInfillFirstLayer(g, s->infillExtruder, phase, settings);
+}
+
+// The selections carried by the item's path groups, each once.
+void overrideGroups(SliceGCodes& g, TravelOrderItem& item, const FirstLayerSettings& settings)
+{
+    std::set<const ExtruderSelection*> seen;
+    for (TravelTSP* tour : item.tours) {
+        if (!tour || !tour->extruderSelection || !seen.insert(tour->extruderSelection).second)
+            continue;
+        const bool perimeter = tour->item && tour->item->node.type == kInset;
+        const std::string& phase = tour->item ? tour->item->name : item.name;
+        overrideSelection(g, tour->extruderSelection, phase, settings,
+                          perimeter || (!tour->item && item.node.type == kInset));
+    }
+}
+
+} // namespace
+
+void setExtruderFromItem(SliceGCodes&, const TravelOrderItem* item, bool& found,
+                         std::vector<GCodeExtruder*>*& perimeters, GCodeExtruder*& infill,
+                         std::vector<GCodeExtruder*>*& advanced)
+{
+    advanced = nullptr;
+    if (!item) {
+        found = false;
+        return;
+    }
+    static const std::set<std::string> perimeterPhases = {
+        "Insets", "Skirt Insets", "Brim Insets", "Supports Bed Insets", "Supports Object Insets",
+        "Raft Insets"};
+    static const std::set<std::string> advancedPhases = {"Infills", "Top/Bottom", "Top",
+                                                         "Bottom"};
+    static const std::set<std::string> infillPhases = {
+        "Supports Bed Infills",          "Supports Object Infills",
+        "Supports Bed Top Infills",      "Supports Object Top Infills",
+        "Supports Object Bottom Infills", "Supports Bed Bottom Infills",
+        "Raft Infills",                  "Raft Thin Infills",
+        "Raft Thick Infills"};
+    const ExtruderSelection& s = item->node.extruders;
+    found = true;
+    if (perimeterPhases.count(item->name)) {
+        perimeters = s.perimetersExtruder;
+    } else if (advancedPhases.count(item->name)) {
+        infill = s.infillExtruder;
+        advanced = s.advancedInfillExtruder;
+    } else if (infillPhases.count(item->name)) {
+        infill = s.infillExtruder;
+    } else {
+        std::cout << "setExtruderFromItem" << " : Warning : no match for  <<" << item->name
+                  << ">>" << std::endl;
+        found = false;
+    }
+}
+
+void setupSequentialIslandExtruders(SliceGCodes& g, TravelOrderItem* item)
+{
+    if (!item || !item->node.islandExtruders)
+        return;
+    for (const std::vector<ExtruderSelection>& island : *item->node.islandExtruders) {
+        if (item->children.size() != island.size())
+            std::cout << "setupSequentialIslandExtruders" << " Error " << std::endl;
+        for (size_t j = 0; j < island.size() && j < item->children.size(); ++j) {
+            const TravelOrderItem* child = item->children[j];
+            const ExtruderSelection& entry = island[j];
+            if (!child)
+                continue;
+            if (child->node.type == kInset) {
+                prepareExtruders(g, entry.perimetersExtruder);
+            } else if (child->node.type == kInfill) {
+                if (child->node.extruders.infillExtruder)
+                    prepareExtruder(g, entry.infillExtruder);
+                if (child->node.extruders.advancedInfillExtruder)
+                    prepareExtruders(g, entry.advancedInfillExtruder);
+            }
+        }
+    }
+}
+
+void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
 {
     if (!item)
         return;
-    // The items carry no extruders until the travel planner builds the tree; the walk
-    // keeps the item-then-children order the extruder preparation follows.
+    ExtruderSelection& s = item->node.extruders;
+    switch (item->node.type) {
+    case kInset:
+        prepareExtruders(g, s.perimetersExtruder);
+        break;
+    case kInfill:
+        prepareExtruder(g, s.infillExtruder);
+        prepareExtruders(g, s.advancedInfillExtruder);
+        break;
+    case kMerge:
+        if (item->node.subtype == 1)
+            prepareExtruders(g, s.perimetersExtruder);
+        else if (item->node.subtype == 2)
+            prepareExtruder(g, s.infillExtruder);
+        else
+            prepareExtruders(g, s.advancedInfillExtruder);
+        break;
+    case kIsland:
+        setupSequentialIslandExtruders(g, item);
+        break;
+    default:
+        break;
+    }
     for (TravelOrderItem* child : item->children)
-        setupExtruders(gcodes, child);
+        setupExtruders(g, child);
+}
+
+void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSettings& settings)
+{
+    if (!item)
+        return;
+    // the values belong to the slice and live as long as it
+    g.firstLayerFanSpeed = static_cast<int32_t>(std::trunc(settings.fanSpeed));
+    g.firstLayerBedTemperature = settings.bedTemperature;
+    g.fanSpeed = &g.firstLayerFanSpeed;
+    g.platerTemperature = &g.firstLayerBedTemperature;
+
+    ExtruderSelection& s = item->node.extruders;
+    switch (item->node.type) {
+    case kInset:
+        setupPerimeterFirstLayer(g, s.perimetersExtruder, item->name, settings);
+        overrideGroups(g, *item, settings);
+        break;
+    case kInfill:
+        setupInfillFirstLayer(g, s.infillExtruder, item->name, settings);
+        if (s.advancedInfillExtruder)
+            for (GCodeExtruder* e : *s.advancedInfillExtruder)
+                setupInfillFirstLayer(g, e, item->name, settings);
+        overrideGroups(g, *item, settings);
+        break;
+    case kIsland:
+        if (item->node.islandExtruders)
+            for (std::vector<ExtruderSelection>& island : *item->node.islandExtruders) {
+                if (item->children.size() != island.size())
+                    std::cout << "setupFirstLayer" << " Error " << std::endl;
+                for (size_t j = 0; j < island.size() && j < item->children.size(); ++j) {
+                    const TravelOrderItem* child = item->children[j];
+                    ExtruderSelection& entry = island[j];
+                    if (!child)
+                        continue;
+                    if (child->node.type == kInset) {
+                        setupPerimeterFirstLayer(g, entry.perimetersExtruder, child->name,
+                                                 settings);
+                    } else if (child->node.type == kInfill) {
+                        if (child->node.extruders.infillExtruder)
+                            setupInfillFirstLayer(g, entry.infillExtruder, child->name,
+                                                  settings);
+                        if (child->node.extruders.advancedInfillExtruder &&
+                            entry.advancedInfillExtruder)
+                            for (GCodeExtruder* e : *entry.advancedInfillExtruder)
+                                setupInfillFirstLayer(g, e, child->name, settings);
+                    }
+                }
+            }
+        overrideGroups(g, *item, settings);
+        break;
+    default:
+        break;
+    }
+    for (TravelOrderItem* child : item->children)
+        setupFirstLayer(g, child, settings);
 }

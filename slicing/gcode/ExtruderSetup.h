@@ -1,8 +1,27 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+class GCodeExtruder;
 class SliceGCodes;
 class TravelOrderItem;
+struct FirstLayerSettings;
 
-// Prepares the extruders that the print-order tree under `item` uses (filament area,
-// extrusion per millimetre, cleared statistics), the item first, then its children.
-void setupExtruders(SliceGCodes& gcodes, TravelOrderItem* item);
+// The extruders that print an item, by its print-phase name: perimeter phases give the
+// perimeter list, "Infills", "Top/Bottom", "Top" and "Bottom" the infill extruder and the
+// advanced-infill list, the other infill phases the infill extruder. `advanced` is
+// cleared first; outputs not named by the phase keep their values. An unknown name
+// logs a warning and clears `found`.
+void setExtruderFromItem(SliceGCodes& g, const TravelOrderItem* item, bool& found,
+                         std::vector<GCodeExtruder*>*& perimeters, GCodeExtruder*& infill,
+                         std::vector<GCodeExtruder*>*& advanced);
+
+// Prepares the extruders of `item` by its type (filament area, extrusion per mm,
+// cleared running values), then of its children in order. Null allowed.
+void setupExtruders(SliceGCodes& g, TravelOrderItem* item);
+void setupSequentialIslandExtruders(SliceGCodes& g, TravelOrderItem* item);
+
+// Points the slice's fan and bed values at its own first-layer values and applies the
+// first-layer overrides to the extruders of `item` and its children.
+void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSettings& settings);

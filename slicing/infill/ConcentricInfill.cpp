@@ -7,12 +7,10 @@ using ClipperLib::Paths;
 
 Paths ConcentricInfill::getInfill(const Paths& region, const SlicerProjectInstance*, int32_t) {
     const double d = double(distance);
-    if (distance < 1) {
-        // The offset would never shrink to nothing.
-        std::cout << "ConcentricInfill::getInfill : ring distance 0 is below 1 micrometre, "
-                     "no infill generated\n";
+    // The offset would never shrink to nothing.
+    if (!usableOrReport(distance >= 1, "ConcentricInfill::getInfill : ring distance 0 is "
+                                       "below 1 micrometre, no infill generated\n"))
         return {};
-    }
     const double w = double(extrusionWidth);
     double delta = w * 0.5 - d;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <sstream>
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -156,9 +157,10 @@ Paths HexInfill::clipTiling(const Paths& tiling, const Paths& region, const Patt
 bool HexInfill::radiusUsable(const char* caller) const {
     if (radius >= 1.0) return true;
     // A zero radius would ask for endless cells.
-    std::cout << caller << " : cell radius " << radius
-              << " is below 1 micrometre, no infill generated\n";
-    return false;
+    std::ostringstream line;
+    line << caller << " : cell radius " << radius
+         << " is below 1 micrometre, no infill generated\n";
+    return usableOrReport(false, line.str());
 }
 
 bool HexInfill::tiling4Lattice(const PatternFrame& frame, Lattice& lattice) const {

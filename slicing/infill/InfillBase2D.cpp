@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 
 InfillBase2D::~InfillBase2D() = default;
+
+bool InfillBase2D::usableOrReport(bool usable, const std::string& line) const {
+    if (usable) return true;
+    if (!unusableReported_->exchange(true)) std::cout << line;
+    return false;
+}
 
 PatternFrame InfillBase2D::regionFrame(const Paths& paths, int64_t scale) const {
     PatternFrame frame;

@@ -2,7 +2,10 @@
 
 #include <clipper.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class SlicerProjectInstance;
 
@@ -63,6 +66,10 @@ public:
     static ClipperLib::Path translatePath(const ClipperLib::Path& path,
                                           const ClipperLib::IntPoint& point);
 
+    // The pattern's unusable settings were reported already (by the factory that made
+    // it): its guards stay silent. Shared with every clone.
+    void markUnusableReported() const { unusableReported_->store(true); }
+
 protected:
     InfillBase2D(const InfillBase2D&) = default;
     InfillBase2D& operator=(const InfillBase2D&) = default;
@@ -75,11 +82,21 @@ protected:
         copy->setOffset(offset);
         copy->setAngle(rotation);
         copy->setExtrusionWidth(extrusionWidth);
+        copy->unusableReported_ = unusableReported_;
         return copy;
     }
+
+    // The zero guard of the patterns: true when `usable`; otherwise false, and `line` is
+    // logged once for this pattern and all its clones (they run on every island of every
+    // slice), not once per call.
+    bool usableOrReport(bool usable, const std::string& line) const;
 
     uint32_t overlap = 0;         // percent of the extrusion width
     int32_t offset = 0;           // micrometres, shifts the frame's minX
     uint32_t extrusionWidth = 0;  // micrometres
     double rotation = 0.0;        // degrees, counter-clockwise
+
+private:
+    std::shared_ptr<std::atomic<bool>> unusableReported_ =
+        std::make_shared<std::atomic<bool>>(false);
 };

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <iostream>
+#include <set>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -25,16 +27,43 @@ int32_t truncatedWidth(double width) {
     return int32_t(width);
 }
 
+// The lines already written by the generateForJob call running on this thread (null
+// outside it): the same message for every instance and feature is written once per job.
+thread_local std::set<std::string>* jobMessages = nullptr;
+
+void report(const std::string& line) {
+    if (jobMessages && !jobMessages->insert(line).second) return;
+    std::cout << line;
+}
+
 // trunc32(w * 100 / density * factor), or 0 with one log line when that is below 1 µm
-// (density 0 would divide by zero, and every pattern needs a positive spacing).
-uint32_t spacing(const char* caller, int32_t w, double density, double factor) {
+// (density 0 would divide by zero, and every pattern needs a positive spacing). The
+// pattern is marked as reported, so its own zero guard stays silent on every island.
+uint32_t spacing(const char* caller, int32_t w, double density, double factor,
+                 const InfillBase2D* pattern) {
     const double value = density > 0.0 ? double(w) * 100.0 / density * factor : 0.0;
     if (value >= 1.0 && value <= double(INT32_MAX)) return uint32_t(int32_t(value));
     std::ostringstream line;
     line << caller << " : width " << w << " and density " << density
          << " give no line distance of at least 1 micrometre, the pattern stays empty\n";
-    std::cout << line.str();
+    report(line.str());
+    pattern->markUnusableReported();
     return 0;
+}
+
+// The hexagon kinds do not read the line distance; their density sets the cell radius.
+uint32_t hexDistance(int32_t w, double density) {
+    const double value = density > 0.0 ? double(w) * 100.0 / density : 0.0;
+    return value >= 1.0 && value <= double(INT32_MAX) ? uint32_t(int32_t(value)) : 0;
+}
+
+// A density of 0 or below gives the largest cell radius the conversion knows.
+void reportHexDensity(const char* caller, double density, double radius) {
+    if (density > 0.0) return;
+    std::ostringstream line;
+    line << caller << " : density " << density << " gives cells of radius " << int64_t(radius)
+         << " micrometres: parts smaller than one cell get no infill\n";
+    report(line.str());
 }
 
 template <typename Pattern>
@@ -51,19 +80,20 @@ InfillBase2D* InfillFactory::generateParallelLine(double width, double density, 
     ParallelLineInfill* pattern = new ParallelLineInfill();
     setCommon(pattern, w);
     pattern->setAngle(angle);
-    pattern->setDistance(spacing("generateParallelLine", w, density, 1.0));
+    pattern->setDistance(spacing("generateParallelLine", w, density, 1.0, pattern));
     return pattern;
 }
 
 InfillBase2D* InfillFactory::generateGridLine(double width, double density) {
     const int32_t w = truncatedWidth(width);
     GridLineInfill* pattern = new GridLineInfill();
-    const uint32_t d = spacing("generateGridLine", w, density, 2.0);
+    const uint32_t d = spacing("generateGridLine", w, density, 2.0, pattern);
     setCommon(pattern, w);
     pattern->setDistance(d);
     for (ParallelLineInfill* set : {&pattern->horizontalLines(), &pattern->verticalLines()}) {
         setCommon(set, w);
         set->setDistance(d);
+        if (d == 0) set->markUnusableReported();
     }
     return pattern;
 }
@@ -71,13 +101,14 @@ InfillBase2D* InfillFactory::generateGridLine(double width, double density) {
 InfillBase2D* InfillFactory::generateTriangleLine(double width, double density) {
     const int32_t w = truncatedWidth(width);
     TriangleLineInfill* pattern = new TriangleLineInfill();
-    const uint32_t d = spacing("generateTriangleLine", w, density, 3.0);
+    const uint32_t d = spacing("generateTriangleLine", w, density, 3.0, pattern);
     setCommon(pattern, w);
     pattern->setDistance(d);
     for (ParallelLineInfill* set : {&pattern->horizontalLines(), &pattern->verticalLines(),
                                     &pattern->closingLines()}) {
         setCommon(set, w);
         set->setDistance(d);
+        if (d == 0) set->markUnusableReported();
     }
     return pattern;
 }
@@ -87,7 +118,7 @@ InfillBase2D* InfillFactory::generateConcentric(double width, double density) {
     ConcentricInfill* pattern = new ConcentricInfill();
     setCommon(pattern, w);
     pattern->setAngle(0.0);
-    pattern->setDistance(spacing("generateConcentric", w, density, 1.0));
+    pattern->setDistance(spacing("generateConcentric", w, density, 1.0, pattern));
     return pattern;
 }
 
@@ -96,8 +127,9 @@ InfillBase2D* InfillFactory::generateHex(double width, double density) {
     HexInfill* pattern = new HexInfill();
     setCommon(pattern, w);
     pattern->setAngle(0.0);
-    pattern->setDistance(spacing("generateHex", w, density, 1.0));
+    pattern->setDistance(hexDistance(w, density));
     pattern->setRadius(HexInfill::radiusFromDensity(density, double(w)));
+    reportHexDensity("generateHex", density, pattern->getRadius());
     return pattern;
 }
 
@@ -106,8 +138,9 @@ InfillBase2D* InfillFactory::generateStrongHex(double width, double density) {
     StrongHexInfill* pattern = new StrongHexInfill();
     setCommon(pattern, w);
     pattern->setAngle(0.0);
-    pattern->setDistance(spacing("generateStrongHex", w, density, 1.0));
+    pattern->setDistance(hexDistance(w, density));
     pattern->setRadius(StrongHexInfill::radiusFromDensity(density, double(w)));
+    reportHexDensity("generateStrongHex", density, pattern->getRadius());
     return pattern;
 }
 
@@ -116,7 +149,7 @@ InfillBase2D* InfillFactory::generateZigZag(double width, double density, double
     ZigZagInfill* pattern = new ZigZagInfill();
     setCommon(pattern, w);
     pattern->setAngle(angle);
-    pattern->setDistance(int32_t(spacing("generateZigZag", w, density, 1.0)));
+    pattern->setDistance(int32_t(spacing("generateZigZag", w, density, 1.0, pattern)));
     return pattern;
 }
 
@@ -125,7 +158,7 @@ InfillBase2D* InfillFactory::generateRoundZigZag(double width, double density, d
     RoundZigZagInfill* pattern = new RoundZigZagInfill();
     setCommon(pattern, w);
     pattern->setAngle(angle);
-    pattern->setDistance(int32_t(spacing("generateRoundZigZag", w, density, 1.0)));
+    pattern->setDistance(int32_t(spacing("generateRoundZigZag", w, density, 1.0, pattern)));
     return pattern;
 }
 
@@ -152,6 +185,11 @@ void InfillFactory::generateCommon(double width, double density, const InfillKin
 void InfillFactory::generateForJob(SlicerProject* job) {
     project = job;
     if (!job) return;
+    std::set<std::string> messages;
+    jobMessages = &messages;
+    struct Restore {
+        ~Restore() { jobMessages = nullptr; }
+    } restore;
     // The factory's width is already in micrometres (400.0 for 0.4 mm lines), the unit of
     // the configuration's inset widths.
     const int32_t w = truncatedWidth(width);

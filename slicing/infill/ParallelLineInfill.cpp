@@ -11,12 +11,11 @@ using ClipperLib::Paths;
 Paths ParallelLineInfill::getInfill(const Paths& region, const SlicerProjectInstance* instance,
                                     int32_t frameScale) {
     const int64_t d = int32_t(distance);
-    if (d < 1) {
-        // A zero spacing would divide by zero below.
-        std::cout << "ParallelLineInfill::getInfill : line distance " << d
-                  << " is below 1 micrometre, no infill generated\n";
+    // A zero spacing would divide by zero below.
+    if (!usableOrReport(d >= 1, "ParallelLineInfill::getInfill : line distance " +
+                                    std::to_string(d) +
+                                    " is below 1 micrometre, no infill generated\n"))
         return {};
-    }
     const Paths copy = region;
     const PatternFrame f1 = patternFrame(copy, instance, frameScale);
     Paths turned;

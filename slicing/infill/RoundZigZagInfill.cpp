@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 using ClipperLib::IntPoint;
@@ -187,30 +188,64 @@ void RoundZigZagInfill::keepInside(Paths& open, const Paths& region,
                         ClipperLib::pftEvenOdd);
         return tree.ChildCount() > 0;
     };
-    // Usually everything is inside: one check for all paths before any path by itself.
+    // Usually everything is inside: one check for all paths, then, only when some path
+    // leaves, one cut of all of them.
     if (!outside(open)) return;
-    Paths checked;
+    ClipperLib::Clipper clipper;
+    for (const Path& path : open)
+        if (path.size() >= 2) clipper.AddPath(path, ClipperLib::ptSubject, false);
+    clipper.AddPaths(grown, ClipperLib::ptClip, true);
+    ClipperLib::PolyTree tree;
+    clipper.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero,
+                    ClipperLib::pftEvenOdd);
+    Paths inside;
+    ClipperLib::OpenPathsFromPolyTree(tree, inside);
+    for (Path& path : open)
+        if (path.size() < 2) inside.push_back(std::move(path));
+    open.swap(inside);
+}
+
+void RoundZigZagInfill::printOverlapsOnce(Paths& open) {
+    // Straight stretches along one band line (the chords of several children of one piece
+    // run to the same end of it): what an earlier stretch covers is left out of later ones.
+    std::map<int64_t, std::vector<std::pair<int64_t, int64_t>>> covered;  // y -> [x0, x1]
+    Paths out;
+    out.reserve(open.size());
     for (Path& path : open) {
-        if (path.size() < 2) {
-            checked.push_back(std::move(path));
+        if (path.size() != 2 || path[0].Y != path[1].Y || path[0].X == path[1].X) {
+            out.push_back(std::move(path));
             continue;
         }
-        const Paths one{path};
-        if (!outside(one)) {
-            checked.push_back(std::move(path));
+        const int64_t y = path[0].Y;
+        const bool rightwards = path[0].X < path[1].X;
+        const int64_t lo = std::min(path[0].X, path[1].X);
+        const int64_t hi = std::max(path[0].X, path[1].X);
+        std::vector<std::pair<int64_t, int64_t>>& line = covered[y];
+        // the parts of [lo, hi] outside every covered interval, left to right
+        std::vector<std::pair<int64_t, int64_t>> free{{lo, hi}};
+        for (const auto& [a, b] : line) {
+            std::vector<std::pair<int64_t, int64_t>> rest;
+            for (const auto& [f0, f1] : free) {
+                if (b <= f0 || a >= f1) {
+                    rest.emplace_back(f0, f1);
+                    continue;
+                }
+                if (a > f0) rest.emplace_back(f0, a);
+                if (b < f1) rest.emplace_back(b, f1);
+            }
+            free.swap(rest);
+        }
+        line.emplace_back(lo, hi);
+        if (free.size() == 1 && free[0].first == lo && free[0].second == hi) {
+            out.push_back(std::move(path));
             continue;
         }
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(one, ClipperLib::ptSubject, false);
-        clipper.AddPaths(grown, ClipperLib::ptClip, true);
-        ClipperLib::PolyTree tree;
-        clipper.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero,
-                        ClipperLib::pftEvenOdd);
-        Paths inside;
-        ClipperLib::OpenPathsFromPolyTree(tree, inside);
-        for (Path& piece : inside) checked.push_back(std::move(piece));
+        if (!rightwards) std::reverse(free.begin(), free.end());
+        for (const auto& [f0, f1] : free)
+            out.push_back(rightwards ? Path{IntPoint(f0, y), IntPoint(f1, y)}
+                                     : Path{IntPoint(f1, y), IntPoint(f0, y)});
     }
-    open.swap(checked);
+    open.swap(out);
 }
 
 void RoundZigZagInfill::AddSon(RoundZigZagNode* parent, RoundZigZagNode* child) {
@@ -391,6 +426,7 @@ void RoundZigZagInfill::Build(RoundZigZagNode* rootNode, const Paths& region,
                 if (!(*it)->visited) stack.push_back(*it);
         }
     }
+    printOverlapsOnce(open);
     keepInside(open, region, cut.pivot);
     if (writeDebug) {
         const uint64_t m = nodePictureCounter.fetch_add(1) + 1;

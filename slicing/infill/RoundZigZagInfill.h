@@ -48,6 +48,9 @@ public:
     const RoundZigZagNode* getRoot() const { return root.get(); }
 
 private:
+    // Straight two-point stretches on one line that overlap keep the overlap once (the
+    // first stretch keeps it; later ones lose it, split where needed).
+    static void printOverlapsOnce(ClipperLib::Paths& open);
     // Cuts the open paths (turned frame) that leave the turned region back to it.
     void keepInside(ClipperLib::Paths& open, const ClipperLib::Paths& region,
                     const PatternFrame& pivot) const;

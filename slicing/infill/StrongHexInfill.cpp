@@ -14,14 +14,17 @@ double StrongHexInfill::radiusFromDensity(double density, double width) {
     return HexInfill::radiusFromDensity(density, 2.0 * width);
 }
 
-bool StrongHexInfill::tiling5Lattice(const PatternFrame& frame, Lattice& lattice) const {
+bool StrongHexInfill::tiling5Lattice(const PatternFrame& frame, Lattice& lattice,
+                                     bool reportCap) const {
     const double r = radius;
     int32_t nx = int32_t(2 * int64_t(double(frame.maxX - frame.minX) / r));
     int32_t ny = int32_t(2 * int64_t(double(frame.maxY - frame.minY) / r));
     if (uint32_t(nx) > 200 || uint32_t(ny) > 200) {
-        std::ostringstream line;
-        line << "getTiling5" << " issue : y_steps " << ny << " x_steps = " << nx << "\n";
-        std::cout << line.str();
+        if (reportCap) {
+            std::ostringstream line;
+            line << "getTiling5" << " issue : y_steps " << ny << " x_steps = " << nx << "\n";
+            std::cout << line.str();
+        }
         nx = 100;
         ny = 100;
     } else if (nx == 0 || ny == 0) {
@@ -43,7 +46,7 @@ bool StrongHexInfill::tiling5Lattice(const PatternFrame& frame, Lattice& lattice
 
 Paths StrongHexInfill::getTiling5(const PatternFrame& frame) const {
     Lattice lattice;
-    if (!(radius >= 1.0) || !tiling5Lattice(frame, lattice)) return {};
+    if (!(radius >= 1.0) || !tiling5Lattice(frame, lattice, true)) return {};
     return buildRows(lattice);
 }
 
@@ -52,7 +55,8 @@ Paths StrongHexInfill::getInfill(const Paths& region, const SlicerProjectInstanc
     if (!radiusUsable("StrongHexInfill::getInfill")) return {};
     const PatternFrame frame = patternFrame(region, instance, frameScale);
     Lattice lattice;
-    if (!tiling5Lattice(frame, lattice)) return {};
+    // the fitted lattice replaces the capped step counts: nothing to report
+    if (!tiling5Lattice(frame, lattice, false)) return {};
     fitLattice(lattice, region, frame);
     return clipTiling(buildRows(lattice), region, frame, ClipperLib::pftNonZero);
 }

@@ -23,5 +23,7 @@ public:
     ClipperLib::Paths getTiling5(const PatternFrame& frame) const;
 
 private:
-    bool tiling5Lattice(const PatternFrame& frame, Lattice& lattice) const;
+    // getTiling5's layout; step counts above 200 are capped at 100, logged when
+    // `reportCap` (the whole tiling uses the cap; getInfill fits its own ranges instead).
+    bool tiling5Lattice(const PatternFrame& frame, Lattice& lattice, bool reportCap) const;
 };

@@ -33,11 +33,10 @@ int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 }  // namespace
 
 bool ZigZagInfill::distanceUsable(const char* caller) const {
-    if (distance >= 1) return true;
     // Bands of zero height would never reach the bottom of the region.
-    std::cout << caller << " : band distance " << distance
-              << " is below 1 micrometre, no infill generated\n";
-    return false;
+    return usableOrReport(distance >= 1, std::string(caller) + " : band distance " +
+                                             std::to_string(distance) +
+                                             " is below 1 micrometre, no infill generated\n");
 }
 
 void ZigZagInfill::cutBands(const Paths& region, const SlicerProjectInstance* instance,

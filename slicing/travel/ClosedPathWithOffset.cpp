@@ -1,6 +1,144 @@
 #include "slicing/travel/ClosedPathWithOffset.h"
 
+#include <cmath>
+#include <iostream>
+
+#include "geometry/PathHelpers.h"
+
+namespace {
+
+int64_t edgeLength(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b)
+{
+    const double dx = static_cast<double>(b.X - a.X);
+    const double dy = static_cast<double>(b.Y - a.Y);
+    return static_cast<int64_t>(std::sqrt(dx * dx + dy * dy));
+}
+
+} // namespace
+
 ClosedPathWithOffset::ClosedPathWithOffset(double zRise, const ClipperLib::Path& path)
     : _path(path), _zRise(zRise)
 {
+}
+
+void ClosedPathWithOffset::computeZRamp(uint32_t start, double D,
+                                        const ClipperLib::IntPoint* position, double offset)
+{
+    _zRamp.clear();
+    _perimeterOffsetPosition.clear();
+    _startPosition = position;
+    _helicoidalOffset = offset;
+    _startIndex = _endIndex = start;
+    _turns = 1;
+    const int64_t L = closedPathLength(_path);
+    if (D < 0.0 || _path.empty() || L == 0 || start >= _path.size()) {
+        _turns = 0;
+        return;
+    }
+    if (D > static_cast<double>(L))
+        _turns = static_cast<uint32_t>(std::ceil(D / static_cast<double>(L)));
+
+    const size_t n = _path.size();
+    const double h = D * 0.5;
+    double acc = 0.0;
+    size_t previous = start;
+    // one vertex past the last turn: the closing edge back to the start vertex counts
+    // towards the distance, so a distance up to a whole number of turns still reaches
+    // the full rise
+    for (size_t step = 0; step <= static_cast<size_t>(_turns) * n; ++step) {
+        const size_t v = (start + step) % n;
+        const double d = step == 0 ? 0.0 : static_cast<double>(edgeLength(_path[previous], _path[v]));
+        previous = v;
+        acc = d > D ? D : acc + d;
+        _endIndex = static_cast<uint32_t>(v);
+        if (acc >= D) {
+            _zRamp.push_back(_zRise);
+            return;
+        }
+        // one rule for every vertex, wrapped or not, so Z never steps at the wrap
+        _zRamp.push_back(acc < h ? 0.0 : (acc - h) / h * _zRise);
+    }
+}
+
+ClipperLib::Path ClosedPathWithOffset::walkVertices() const
+{
+    ClipperLib::Path walk;
+    if (_path.empty())
+        return walk;
+    walk.reserve(_zRamp.size());
+    for (size_t m = 0; m < _zRamp.size(); ++m)
+        walk.push_back(_path[(_startIndex + m) % _path.size()]);
+    return walk;
+}
+
+std::vector<PathSample> ClosedPathWithOffset::samplePath(const double* z0) const
+{
+    std::vector<PathSample> samples;
+    if (_turns == 0)
+        return samples;
+    const double base = z0 ? *z0 : 0.0;
+    const ClipperLib::Path walk = walkVertices();
+    for (size_t m = 0; m < walk.size(); ++m)
+        samples.push_back({static_cast<float>(walk[m].X), static_cast<float>(walk[m].Y),
+                           static_cast<float>(_zRamp[m] + base)});
+    if (_perimeterOffsetPosition.empty())
+        return samples;
+    std::vector<PathSample> offset;
+    for (size_t i = 0; i < _perimeterOffsetPosition.size() && i < samples.size(); ++i)
+        offset.push_back({static_cast<float>(_perimeterOffsetPosition[i].X),
+                          static_cast<float>(_perimeterOffsetPosition[i].Y), samples[i].z});
+    return offset;
+}
+
+void ClosedPathWithOffset::computeWipeOffset() { computeOffsets(false); }
+
+void ClosedPathWithOffset::computeWipeOffsetHalf() { computeOffsets(true); }
+
+void ClosedPathWithOffset::computeOffsets(bool half)
+{
+    _perimeterOffsetPosition.clear();
+    if (_turns == 0 || !_startPosition || _zRamp.empty())
+        return;
+    const ClipperLib::Path R = walkVertices();
+    const int64_t T = openPathLength(R);
+    if (!half) {
+        std::cout << "computeWipeOffset" << " tlength = " << T << std::endl;
+        for (size_t i = 0; i < R.size(); ++i)
+            std::cout << "ret[" << i << "] = " << R[i].X << " " << R[i].Y << std::endl;
+    }
+    if (R.size() >= 2) {
+        const int64_t H = T / 2;
+        const int64_t reference = half ? H : T;
+        double c = static_cast<double>(reference);
+        for (size_t i = 0; i + 1 < R.size(); ++i) {
+            const double dx = static_cast<double>(R[i + 1].X - R[i].X);
+            const double dy = static_cast<double>(R[i + 1].Y - R[i].Y);
+            const double d = std::sqrt(dx * dx + dy * dy);
+            // a walk of no length has nothing to converge onto
+            double f = reference > 0 ? c / static_cast<double>(reference) : 0.0;
+            if (half && f <= 0.0)
+                f = 0.0;
+            std::cout << "currentLength = " << c << "tlength = " << reference << std::endl;
+            std::cout << " ret[" << i << "] offset = " << (-800.0 * f) << std::endl;
+            c -= d;
+            ClipperLib::IntPoint moved = R[i];
+            if (d > 0.0) {
+                moved.X += static_cast<ClipperLib::cInt>(std::trunc(800.0 * f * dy / d));
+                moved.Y -= static_cast<ClipperLib::cInt>(std::trunc(800.0 * f * dx / d));
+            }
+            _perimeterOffsetPosition.push_back(moved);
+        }
+    }
+    _perimeterOffsetPosition.push_back(R.back());
+    _perimeterOffsetPosition.front() = *_startPosition;
+    for (size_t i = 0; i < _perimeterOffsetPosition.size(); ++i)
+        std::cout << "_perimeterOffsetPosition[" << i << "] = " << _perimeterOffsetPosition[i].X
+                  << " " << _perimeterOffsetPosition[i].Y << std::endl;
+}
+
+ClipperLib::IntPoint ClosedPathWithOffset::endPoint(const ClipperLib::IntPoint& fallback) const
+{
+    if (_turns == 0 || _endIndex >= _path.size())
+        return fallback;
+    return _path[_endIndex];
 }

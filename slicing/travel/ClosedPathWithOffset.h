@@ -5,11 +5,34 @@
 
 #include <clipper.hpp>
 
+// One point of a sampled layer change: X, Y in micrometres, Z in mm.
+struct PathSample {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
 // The path of a helicoidal layer change: a closed path walked from a start vertex for a
 // given distance while Z climbs by `_zRise`, optionally beside the path on an XY spiral.
+// The walk goes forward from `_startIndex`, wrapping past the last vertex, turn after
+// turn; ramp values, samples and offset positions follow its vertices one to one.
 class ClosedPathWithOffset {
 public:
     ClosedPathWithOffset(double zRise, const ClipperLib::Path& path);
+
+    // Fills the ramp for a walk of `distance` micrometres from vertex `startIndex`: flat
+    // over the first half, then straight up to `_zRise`. A negative distance or a path of
+    // no length gives no ramp (`_turns` 0). `startPosition` must outlive the offsets.
+    void computeZRamp(uint32_t startIndex, double distance,
+                      const ClipperLib::IntPoint* startPosition, double helicoidalOffset);
+    // Positions beside the walk, from the nozzle position onto the path at the end of the
+    // walk (`computeWipeOffset`) or half way (`computeWipeOffsetHalf`).
+    void computeWipeOffset();
+    void computeWipeOffsetHalf();
+    // One sample per ramp value (or per offset position), Z = ramp + `z0` (0 when null).
+    std::vector<PathSample> samplePath(const double* z0 = nullptr) const;
+    // The vertex that ended the ramp, or `fallback` without a ramp.
+    ClipperLib::IntPoint endPoint(const ClipperLib::IntPoint& fallback) const;
 
     ClipperLib::Path _path;   // closed, without a repeated closing point; micrometres
     double _zRise = 0.0;      // mm gained over the whole ramp
@@ -20,4 +43,8 @@ public:
     const ClipperLib::IntPoint* _startPosition = nullptr; // not owned
     double _helicoidalOffset = 0.0;
     ClipperLib::Path _perimeterOffsetPosition; // replaces the walk's vertices when set
+
+private:
+    ClipperLib::Path walkVertices() const; // one per ramp value
+    void computeOffsets(bool half);
 };

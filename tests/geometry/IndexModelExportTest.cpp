@@ -2,7 +2,9 @@
 
 #include <tiny_obj_loader.h>
 
+#include <array>
 #include <cstring>
+#include <type_traits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -67,16 +69,24 @@ protected:
         model = std::make_unique<IndexModel>(&mesh);
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(model->partCount, 2u);
-        std::memset(header, 0, sizeof header);
-        std::memcpy(header, "head\nline\0tail", 14);  // zeros and a line feed inside
+        header.fill(0);
+        std::memcpy(header.data(), "head\nline\0tail", 14);  // zeros and a line feed inside
     }
     std::string path(const std::string& test, const std::string& file) {
         return scratchDir("IndexModelExport" + test) + "/" + file;
     }
     MeshModel mesh;
     std::unique_ptr<IndexModel> model;
-    char header[80];
+    std::array<char, 80> header;
 };
+
+// Whether toSTL accepts `Header` as its header block.
+template <class Header, class = void>
+struct TakesHeader : std::false_type {};
+template <class Header>
+struct TakesHeader<Header, std::void_t<decltype(std::declval<const IndexModel&>().toSTL(
+                               "", std::declval<Header>(), 0u, 1.0, false, nullptr,
+                               std::vector<uint32_t>()))>> : std::true_type {};
 
 }  // namespace
 
@@ -98,9 +108,17 @@ TEST_F(IndexModelExportTest, StlChoosesFacesByPart) {
         ASSERT_EQ(model->toSTL(file.c_str(), header, 10, 1000.0, false, nullptr, c.parts), 0);
         const std::string bytes = readFileBytes(file);
         ASSERT_EQ(bytes.size(), 84 + 50 * c.records);
-        EXPECT_EQ(bytes.substr(0, 80), std::string(header, 80));
+        EXPECT_EQ(bytes.substr(0, 80), std::string(header.data(), 80));
         EXPECT_EQ(u32At(bytes, 80), 10u);  // the count as given: 0x0A, a line-feed byte
     }
+}
+
+TEST(IndexModelExportHeader, HeaderBlockIsExactlyEightyBytes) {
+    // a short text would be read past its end: only a whole 80-byte block is accepted
+    EXPECT_FALSE((TakesHeader<const char*>::value));
+    EXPECT_FALSE((TakesHeader<const char (&)[6]>::value));
+    EXPECT_FALSE((TakesHeader<const std::array<char, 40>&>::value));
+    EXPECT_TRUE((TakesHeader<const std::array<char, 80>&>::value));
 }
 
 TEST_F(IndexModelExportTest, StlAppendWritesOnlyRecords) {

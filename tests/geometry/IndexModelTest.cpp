@@ -273,24 +273,30 @@ TEST(IndexModelTest, ScaledVolumeAndArea) {
     MeshModel mesh;
     addBox(mesh, 0, 0, 0, kEdge, 2 * kEdge, 3 * kEdge);
     auto model = indexQuietly(mesh);
+    // the box of edges 1, 2 and 3: volume 6 and area 2 (2 + 6 + 3) = 22, in edge units
+    const double volume = 6 * kEdge * kEdge * kEdge;
+    const double area = 22 * kEdge * kEdge;
+    EXPECT_DOUBLE_EQ(model->volume, volume);
+    EXPECT_DOUBLE_EQ(model->area, area);
     struct Case {
         double sx, sy, sz;
-        double volumeFactor, areaFactor;
+        double volume, area;
         const char* what;
     };
     const Case cases[] = {
-        {1, 1, 1, 1, 1, "unit scale gives the fields"},
-        {2, 2, 2, 8, 4, "doubling"},
-        {-1, 1, 1, 1, 1, "mirroring keeps the volume positive"},
+        {1, 1, 1, volume, area, "unit scale"},
+        {2, 2, 2, 8 * volume, 4 * area, "doubling"},
+        {-1, 1, 1, volume, area, "mirroring keeps the volume positive"},
+        {1, 1, 2, 2 * volume, 2 * (2 + 12 + 6) * kEdge * kEdge, "stretched along z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         double v = -1, a = -1;
         model->computeVolumeAndArea(c.sx, c.sy, c.sz, v, a);
-        EXPECT_DOUBLE_EQ(v, c.volumeFactor * model->volume);
-        EXPECT_DOUBLE_EQ(a, c.areaFactor * model->area);
+        EXPECT_DOUBLE_EQ(v, c.volume);
+        EXPECT_DOUBLE_EQ(a, c.area);
     }
-    EXPECT_DOUBLE_EQ(model->volume, 6 * kEdge * kEdge * kEdge);
+    EXPECT_DOUBLE_EQ(model->volume, volume);  // the fields stay as they were
 }
 
 TEST(IndexModelTest, BunnyKeepsInvariants) {

@@ -53,6 +53,7 @@ TEST(OptimizedMeshTest, CornersMergeWithinOneCell) {
         {{-45, 0, 0}, {-44, 0, 0}, false, "-45 lies in cell -1"},
         {{80.9, 10.7, -5.5}, {100, 0, 0}, true, "truncated toward zero before the merge"},
         {{80, 0, 0}, {100, 20, 20}, false, "within 30 on each axis but farther than 30"},
+        {{80, 80, 80}, {100, 100, 100}, false, "one cell, 20 apart on each axis: 34.6 apart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

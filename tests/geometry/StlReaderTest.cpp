@@ -3,9 +3,15 @@
 #include <botan/hash.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/MeshFacetAppender.h"
@@ -25,6 +31,7 @@ public:
         facets.push_back({x0, x1, x2, y0, y1, y2, z0, z1, z2});
     }
     std::vector<Facet> facets;
+    using StlReader<RecordingOwner>::readStlStream;
 };
 
 // A mesh-filling owner, as every real owner is.
@@ -131,7 +138,8 @@ TEST_F(StlReaderTest, FilesThatAreNeitherBinaryNorAsciiGiveNoFacets) {
         {"count mismatch", binaryStl("binary", 7, 3)},
         {"leading blank", std::string(" ") + kTwoFacets},
         {"capital SOLID", std::string("SOLID") + (kTwoFacets + 5)},
-        {"shorter than 84 bytes", "solid s\nfacet\nouter loop\nvertex 1 2 3\nvertex 1 2 3\n"},
+        // a whole facet: read as ASCII it would give one
+        {"shorter than 84 bytes", "solid s\nouter loop\nvertex 1 2 3\nvertex 1 2 3\nvertex 4 5 6\n"},
         {"empty file", ""},
     };
     for (const Case& c : cases) {
@@ -293,4 +301,100 @@ TEST(StlReaderCorpusTest, RealFilesReadAsExpected) {
         EXPECT_EQ(owner.appender.appendedCount(), c.facets);
         EXPECT_EQ(mesh.triangles.size(), c.facets);
     }
+}
+
+TEST_F(StlReaderTest, DroppedFacetsAreLoggedOncePerFileWithTheirCount) {
+    const std::string text = std::string("solid s") + std::string(90, ' ') +
+                             "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 0\nendloop\n"
+                             "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\n"
+                             "outer loop\nvertex 0 -inf 0\nvertex 0 0 0\nvertex 0 0 0\n";
+    const std::string path = write("dropped.stl", text);
+    MeshOwner meshOwner;
+    MeshModel mesh;
+    meshOwner.appender.setTarget(&mesh, path);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(meshOwner.readStlFile(path.c_str()), 0);
+    EXPECT_TRUE(meshOwner.appender.finishFile());
+    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string line = "MeshFacetAppender::finishFile File " + path +
+                             " : 2 facets with a non-finite coordinate dropped, 1 kept.\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("MeshFacetAppender"), log.rfind("MeshFacetAppender")) << "one line only";
+
+    // a clean file says nothing; a file of dropped facets only is a failure with a reason
+    MeshModel clean;
+    meshOwner.appender.setTarget(&clean, "clean.stl");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(meshOwner.readStlFile(write("clean.stl", kTwoFacets).c_str()), 0);
+    EXPECT_TRUE(meshOwner.appender.finishFile());
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("MeshFacetAppender"), std::string::npos);
+    EXPECT_EQ(meshOwner.appender.failureReason(), "");
+
+    const std::string onlyNan = std::string("solid s") + std::string(90, ' ') +
+                                "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 0\n";
+    MeshModel none;
+    meshOwner.appender.setTarget(&none, "nan.stl");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(meshOwner.readStlFile(write("nan.stl", onlyNan).c_str()), 0);
+    EXPECT_FALSE(meshOwner.appender.finishFile());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(meshOwner.appender.failureReason(),
+              "no usable facet: all 1 facets have a non-finite coordinate");
+}
+
+namespace {
+
+// Hands out `good` bytes, then fails like a device error: the stream gets badbit, never
+// eofbit.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string good) : _good(std::move(good)) {
+        setg(_good.data(), _good.data(), _good.data() + _good.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string _good;
+};
+
+}  // namespace
+
+TEST_F(StlReaderTest, ReadErrorEndsTheFileWithTheFacetsSoFar) {
+    // 64-byte lines and loops: the stream is read in 4096-byte blocks, and the block the
+    // error strikes in is lost, so the first block's 63 facets remain
+    const std::string loop = "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop" +
+                             std::string(6, ' ') + "\n";
+    ASSERT_EQ(loop.size(), 64u);
+    std::string good = "solid s" + std::string(56, ' ') + "\n";
+    for (int i = 0; i < 100; ++i) good += loop;
+    good += "outer loop\nvertex 1 2 3\nver";
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    auto buffer = std::make_shared<FailingBuffer>(good);
+    auto reader = std::make_shared<RecordingOwner>();
+    auto result = std::make_shared<int>(1);
+    auto log = std::make_shared<std::string>();
+    testing::internal::CaptureStdout();
+    std::thread reading([=] {
+        {
+            std::istream in(buffer.get());
+            *result = reader->readStlStream(in, "failing.stl");
+        }
+        done->set_value();
+    });
+    if (finished.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader never ends on a stream that fails";
+        std::_Exit(1);  // the reading thread spins on: nothing else can stop it
+    }
+    reading.join();
+    *log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(reader->facets.size(), 63u);
+    EXPECT_NE(log->find("readStlFile Read error in file failing.stl after 4096 bytes: the "
+                        "facets before it are kept.\n"),
+              std::string::npos)
+        << *log;
+    EXPECT_EQ(reader->_sha1.size(), 40u);
 }

@@ -42,11 +42,21 @@ public:
     {
         appender.add(x0, x1, x2, y0, y1, y2, z0, z1, z2);
     }
-    // False when the file cannot be opened or gives no usable facet.
-    bool readInto(const std::string& path, MeshModel& mesh)
+    void reserveStlFacets(uint64_t facets) { appender.reserve(facets); }
+    // False when the file cannot be opened or gives no usable facet; `reason` says which.
+    bool readInto(const std::string& path, MeshModel& mesh, std::string& reason)
     {
-        appender.setTarget(&mesh);
-        return readStlFile(path.c_str()) == 0 && appender.appendedCount() > 0;
+        appender.setTarget(&mesh, path);
+        if (readStlFile(path.c_str()) != 0) {
+            reason = "cannot be opened";
+            return false;
+        }
+        if (!appender.finishFile()) {
+            reason = appender.failureReason();
+            return false;
+        }
+        reason.clear();
+        return true;
     }
     MeshFacetAppender appender;
 };
@@ -112,12 +122,13 @@ public:
             delete p;
     }
 
-    // Reads `path` into a new mesh; null when the file cannot be read.
+    // Reads `path` into a new mesh; null when the file cannot be read or gives no usable
+    // facet, with the reason in `readError`.
     MeshModel* readMesh(const std::string& path, double unitFactor)
     {
         auto model = std::make_unique<MeshModel>();
         StlMeshFile reader(unitFactor);
-        if (!reader.readInto(path, *model))
+        if (!reader.readInto(path, *model, readError))
             return nullptr;
         sha1s.push_back(reader._sha1);
         models.push_back(std::move(model));
@@ -158,6 +169,21 @@ public:
         factory.gcodePrefix = "G28\n";
         factory.gcodeSuffix = "M84\n";
         factory.generateForJob(&project);
+        // the factory builds the kind each configuration names (lines by default); the
+        // dialog's choice goes into the sparse infill's configuration
+        for (SlicerProjectMesh* mesh : project.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                if (!instance->configurations.empty()) {
+                    InfillSection& infill = instance->configurations.front()->infill;
+                    if (infill.infillKind == settings.infillKind)
+                        continue;
+                    infill.infillKind = settings.infillKind;
+                    delete infill.infillPattern;
+                    infill.infillPattern = nullptr;
+                    InfillFactory::generateCommon(settings.extrusionWidthMicrons,
+                                                  settings.infillDensity, &infill.infillKind,
+                                                  &infill.infillPattern);
+                }
 
         for (SlicerProjectMesh* mesh : project.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
@@ -181,11 +207,11 @@ public:
         // through a FirstLayerSettings block, so the launcher copies them into one.
         firstLayer.layerIncrement = factory.firstLayerIncrement;
         firstLayer.extruderFlow = factory.firstLayerExtruderFlow;
-        firstLayer.platerTemperature = factory.firstLayerPlaterTemperature;
+        firstLayer.bedTemperature = factory.firstLayerPlaterTemperature;
         firstLayer.extruderTemperature = factory.firstLayerExtruderTemperature;
         firstLayer.fanSpeed = factory.firstLayerFanSpeed;
         firstLayer.allPrintSpeed = factory.firstLayerAllPrintSpeed;
-        firstLayer.onePrintSpeed = factory.oneFirstLayerSpeed;
+        firstLayer.enableAllPrintSpeed = factory.oneFirstLayerSpeed;
         firstLayer.insetPrintSpeed = factory.firstLayerInsetPrintSpeed;
         firstLayer.lastInsetPrintSpeed = factory.firstLayerLastInsetPrintSpeed;
         firstLayer.infillPrintSpeed = factory.firstLayerInfillPrintSpeed;
@@ -208,6 +234,7 @@ public:
     FirstLayerSettings firstLayer;
     std::vector<std::unique_ptr<MeshModel>> models;
     std::vector<std::string> sha1s;
+    std::string readError; // why the last readMesh gave null
 
 private:
     void configure(SlicerConfiguration& c) const

@@ -127,15 +127,6 @@ std::unique_ptr<JobRun> runJob(const JobCase& c)
     return r;
 }
 
-bool isStandIn(const CommonSlicer& job, std::initializer_list<const char*> calls)
-{
-    for (const char* call : calls)
-        if (std::find(job.pendingStepCalls.begin(), job.pendingStepCalls.end(), call) !=
-            job.pendingStepCalls.end())
-            return true;
-    return false;
-}
-
 class SlicingJobTest : public testing::TestWithParam<JobCase> {
 public:
     // Runs in a scratch folder so that "bench_stats.csv" lands there.
@@ -160,21 +151,6 @@ protected:
         run = slot.get();
         ASSERT_NE(run->job, nullptr) << "cannot read " << c.file;
         job = run->job;
-    }
-
-    // Names the stand-in step a check of `stage` depends on; empty when all are real.
-    enum Stage { Projected, Contoured, Inset, Filled };
-    std::string missingStep(Stage stage) const
-    {
-        if (isStandIn(*job, {"Slice", "QuickSlice_Slice"}))
-            return "projection is still a stand-in: no faces are cut";
-        if (stage >= Contoured && isStandIn(*job, {"extractPolygons"}))
-            return "polygons extraction is still a stand-in: no contours";
-        if (stage >= Inset && isStandIn(*job, {"runInsets"}))
-            return "insets step is still a stand-in: no rings";
-        if (stage >= Filled && isStandIn(*job, {"runInfills"}))
-            return "infills step is still a stand-in: no infill";
-        return "";
     }
 
     // Slices whose top lies below the top of the instance's mesh must cut it.
@@ -207,9 +183,6 @@ TEST_P(SlicingJobTest, ModelStandsOnTheBedInsideItsOutline)
 TEST_P(SlicingJobTest, LayersStackFromTheFirstLayerToTheMeshTop)
 {
     const JobCase& c = GetParam();
-    const std::string missing = missingStep(Projected);
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
     const harness::QuickJobSettings& s = run->launcher->settings;
     ASSERT_EQ(job->slices.size(), c.offsetsMm.size());
     for (size_t n = 0; n < job->slices.size(); ++n) {
@@ -237,9 +210,6 @@ TEST_P(SlicingJobTest, LayersStackFromTheFirstLayerToTheMeshTop)
 TEST_P(SlicingJobTest, ContoursAreClosedOnEveryLayer)
 {
     const JobCase& c = GetParam();
-    const std::string missing = missingStep(Contoured);
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
     const ContourProbe& probe = *run->probe;
     ASSERT_EQ(probe.contours.size(), job->slices.size()) << "no contour snapshot taken";
     for (size_t n = 0; n < job->slices.size(); ++n) {
@@ -283,9 +253,6 @@ TEST_P(SlicingJobTest, ContoursAreClosedOnEveryLayer)
 TEST_P(SlicingJobTest, InsetRingsLieInsideTheContours)
 {
     const JobCase& c = GetParam();
-    const std::string missing = missingStep(Inset);
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
     const ContourProbe& probe = *run->probe;
     const harness::QuickJobSettings& s = run->launcher->settings;
     size_t issues = 0;
@@ -335,9 +302,6 @@ TEST_P(SlicingJobTest, InsetRingsLieInsideTheContours)
 TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
 {
     const JobCase& c = GetParam();
-    const std::string missing = missingStep(Filled);
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
     const ContourProbe& probe = *run->probe;
     const double width = run->launcher->settings.extrusionWidthMicrons;
     for (size_t n = 0; n < job->slices.size(); ++n) {
@@ -479,10 +443,6 @@ TEST(SlicingJobTwoInstances, InstancesAreSlicedApartAtTheSameHeights)
             EXPECT_EQ(job.slices[0][j]->insertedByMerger, 0);
             EXPECT_EQ(job.slices[1][j]->insertedByMerger, 0);
         }
-        if (isStandIn(job, {"Slice", "QuickSlice_Slice", "extractPolygons"})) {
-            std::filesystem::current_path(previous);
-            GTEST_SKIP() << "projection or polygons extraction is still a stand-in";
-        }
         // contour centres 30 mm apart in x, around the bed centre
         for (size_t n = 0; n < 2; ++n) {
             const ClipperLib::Paths& contours = r->probe->contours[n][10];
@@ -513,9 +473,6 @@ TEST(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
     std::filesystem::current_path(previous);
     ASSERT_NE(one->job, nullptr);
     ASSERT_NE(all->job, nullptr);
-    if (isStandIn(*all->job, {"Slice", "QuickSlice_Slice", "extractPolygons", "runInsets",
-                              "runInfills"}))
-        GTEST_SKIP() << "a geometry step is still a stand-in";
 
     const SliceTable& a = one->job->slices[0];
     const SliceTable& b = all->job->slices[0];
@@ -542,4 +499,29 @@ TEST(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
                           polylineLength(b[j]->infillData->bottomPaths.paths);
         EXPECT_NEAR(la, lb, 1e-3 * la + 10.0) << "slice " << j;
     }
+}
+
+// A file whose every facet has a non-finite coordinate gives no mesh, and the launcher
+// says why; so does a file that cannot be opened.
+TEST(QuickJobLauncherTest, FileWithoutUsableFacetFailsWithItsReason)
+{
+    const std::string dir = scratchDir("QuickJobLauncherTest");
+    const std::string nan = dir + "/nan.stl";
+    writeFileBytes(nan, "solid s" + std::string(90, ' ') +
+                            "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 1\nendloop\n"
+                            "outer loop\nvertex 0 0 0\nvertex inf 0 0\nvertex 0 0 1\nendloop\n");
+    harness::QuickJobLauncher launcher;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(launcher.readMesh(nan, 1000.0), nullptr);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(launcher.readError, "no usable facet: all 2 facets have a non-finite coordinate");
+    EXPECT_NE(log.find("MeshFacetAppender::finishFile File " + nan +
+                       " : 2 facets with a non-finite coordinate dropped, 0 kept."),
+              std::string::npos)
+        << log;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(launcher.readMesh(dir + "/missing.stl", 1000.0), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(launcher.readError, "cannot be opened");
+    EXPECT_TRUE(launcher.models.empty());
 }

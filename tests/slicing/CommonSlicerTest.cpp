@@ -10,6 +10,7 @@
 #include "slicing/QuickSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
+#include "support/LiveAllocations.h"
 #include "support/TestPaths.h"
 #include "tests/slicing/JobFixtures.h"
 
@@ -129,7 +130,7 @@ TEST_F(CommonSlicerTest, RunTimeReportIsStoredAndWritten)
 
 struct PrintModeCase {
     uint32_t printMode;
-    std::vector<std::string> calls; // interim steps between the bed report and the bed heights
+    std::vector<std::string> calls; // the interim steps that ran, in order
 };
 
 class PrintModeTest : public CommonSlicerTest,
@@ -142,12 +143,7 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
     cubeJob(job, c.printMode);
     const std::string log = runQuietly(job);
 
-    const auto& calls = job.pendingStepCalls;
-    auto first = std::find(calls.begin(), calls.end(), "BedStatusReport");
-    auto last = std::find(calls.begin(), calls.end(), "GCodeSliceFromBed");
-    ASSERT_NE(first, calls.end());
-    ASSERT_NE(last, calls.end());
-    EXPECT_EQ(std::vector<std::string>(first + 1, last), c.calls);
+    EXPECT_EQ(job.pendingStepCalls, c.calls);
     // the G-code set-up runs before the travel passes and again between them
     const std::vector<std::string> names = timingNames(job);
     EXPECT_EQ(std::count(names.begin(), names.end(), "GCode Setup"), c.printMode > 2 ? 1 : 2);
@@ -200,13 +196,29 @@ TEST_F(CommonSlicerTest, QuickAndDetailedDriversRunTheSameSteps)
 
 TEST_F(CommonSlicerTest, DeletingThroughTheBaseReleasesEverything)
 {
-    // run under AddressSanitizer this also proves nothing leaks or is freed twice
-    std::unique_ptr<CommonSlicer> job(new QuickSlicer());
-    cubeJob(*job);
-    runQuietly(*job);
-    ASSERT_EQ(job->slices[0].size(), 50u);
-    job.reset();
-    SUCCEED();
+    {
+        // a first run sets up what lives as long as the process (streams, thread pools)
+        QuickSlicer warmUp;
+        cubeJob(warmUp);
+        runQuietly(warmUp);
+    }
+    // everything the job and its records made goes with the job; run under
+    // AddressSanitizer this also proves nothing is freed twice
+    const int64_t before = liveallocations::count();
+    {
+        ProjectBuilder own; // outlives the job: the configurations are the assembly's
+        ProjectBuilder::instance(own.mesh(own.box(10)), {own.range(0, 10, 0.2)});
+        const int64_t built = liveallocations::count();
+        std::unique_ptr<CommonSlicer> job(new QuickSlicer());
+        own.launch(*job);
+        runQuietly(*job);
+        ASSERT_EQ(job->slices[0].size(), 50u);
+        EXPECT_GT(liveallocations::count(), built + 100);
+        job.reset();
+    }
+    if (liveallocations::available()) {
+        EXPECT_EQ(liveallocations::count(), before);
+    }
 }
 
 TEST_F(CommonSlicerTest, PartialSequentialSliceIndex)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -103,8 +104,18 @@ TEST(ModelOptimization, DebugFileHoldsOneWholePart)
     std::filesystem::current_path(scratchDir("ModelOptimizationDebug"));
     ProjectBuilder b;
     MeshModel* model = b.box(10);
-    for (int i = 1; i < 8; ++i)
-        addBox(*model, 30000.0 * i, 0, 0, 30000.0 * i + 10000, 10000, 5000);
+    // parts of different face counts (the box's 12, then fans of 3, 6, ... 21 faces), so
+    // a file written by any other part has another length
+    for (int i = 1; i < 8; ++i) {
+        const double cx = 30000.0 * i + 5000.0;
+        const int sectors = 3 * i;
+        for (int k = 0; k < sectors; ++k) {
+            const double a0 = 2 * M_PI * k / sectors, a1 = 2 * M_PI * (k + 1) / sectors;
+            model->triangles.push_back({cx, 5000, 0, cx + 4000 * std::cos(a0),
+                                        5000 + 4000 * std::sin(a0), 0, cx + 4000 * std::cos(a1),
+                                        5000 + 4000 * std::sin(a1), 0});
+        }
+    }
     SlicerProjectInstance* instance = ProjectBuilder::instance(b.mesh(model), {b.range(0, 10, 0.2)});
     instance->debug = 1;
     Slicer job;
@@ -115,6 +126,7 @@ TEST(ModelOptimization, DebugFileHoldsOneWholePart)
     std::filesystem::current_path(previous);
     ASSERT_EQ(instance->parts.size(), 8u);
     const OptimizedMesh* last = instance->parts.back();
+    ASSERT_EQ(last->faces.size(), 21u);
     EXPECT_EQ(bytes.size(), 84u + 50u * last->faces.size());
     uint32_t count = 0;
     ASSERT_GE(bytes.size(), 84u);

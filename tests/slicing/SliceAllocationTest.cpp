@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "slicing/FirstLayerSettings.h"
+#include "slicing/QuickSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
 #include "tests/slicing/JobFixtures.h"
@@ -175,4 +177,43 @@ TEST(SliceAllocation, SharedConfigurationGivesEveryInstanceTheSameSlices)
     EXPECT_NEAR(shared->sliceFrom, 0.4, 1e-12);
     ASSERT_FALSE(second.slices[0].empty());
     EXPECT_NEAR(second.slices[0][0]->accZHeight, 0.4, 1e-12);
+}
+
+// The quick slicer's first layer with one configuration shared by two instances: both
+// start on the bed (first layer 0.3, then 0.5, 0.7 ...) and get identical slice tops.
+TEST(SliceAllocation, SharedQuickConfigurationGivesEveryInstanceTheSameSlices)
+{
+    ProjectBuilder b;
+    SlicerConfiguration* shared = b.range(-1.0, 0.0, 0.2); // the whole mesh height
+    SlicerProjectMesh* mesh = b.mesh(b.box(2));
+    ProjectBuilder::instance(mesh, {shared});
+    ProjectBuilder::instance(mesh, {shared});
+    FirstLayerSettings firstLayer;
+    firstLayer.layerIncrement = 0.3;
+    QuickSlicer job;
+    job.firstLayer = &firstLayer;
+    b.launch(job);
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(job.slices.size(), 2u);
+    const SliceTable& first = job.slices[0];
+    const SliceTable& second = job.slices[1];
+    ASSERT_EQ(first.size(), 9u); // 0.3, then 0.5 ... 1.9 over the 2 mm box
+    EXPECT_NEAR(first[0]->accZHeight, 0.3, 1e-9);
+    EXPECT_NEAR(first[0]->zHeight, 0.3, 1e-9);
+    EXPECT_NEAR(first[1]->accZHeight, 0.5, 1e-9);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i]->accZHeight, first[i]->accZHeight) << "slice " << i;
+        EXPECT_EQ(second[i]->zHeight, first[i]->zHeight) << "slice " << i;
+    }
+    // both instances share the one first-layer range the job made
+    const SlicerProjectInstance* a = job.meshes[0]->instances[0];
+    const SlicerProjectInstance* c = job.meshes[0]->instances[1];
+    ASSERT_EQ(a->configurations.size(), 2u);
+    ASSERT_EQ(c->configurations.size(), 2u);
+    EXPECT_EQ(a->configurations[0], c->configurations[0]);
+    EXPECT_EQ(job.ownConfigurations.size(), 1u);
 }

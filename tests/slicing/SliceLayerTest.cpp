@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/LiveAllocations.h"
+
 #include <cmath>
 
 #include "slicing/JobSteps.h"
@@ -82,7 +84,8 @@ TEST(SliceLayer, ReleasesEmptyTheirPartAndKeepTheRecordUsable)
 
 TEST(SliceLayer, DestructionFreesOwnedRecords)
 {
-    // the leak check of the sanitizer build fails this case if anything is left
+    // everything the record owns goes with it (the sanitizer's leak check sees the same)
+    const int64_t before = liveallocations::count();
     auto* s = new SliceLayer();
     s->segmentTables.push_back(new SegmentTable());
     s->segmentTables[0]->push_back(new Line2D(0, 0, 1, 1, 0));
@@ -93,8 +96,11 @@ TEST(SliceLayer, DestructionFreesOwnedRecords)
     s->objectSupports2 = new SupportSlices();
     s->travelOrder.children.push_back(new TravelOrderItem());
     s->travelOrder.children[0]->children.push_back(new TravelOrderItem());
+    EXPECT_GT(liveallocations::count(), before + 8);
     delete s;
-    SUCCEED();
+    if (liveallocations::available()) {
+        EXPECT_EQ(liveallocations::count(), before);
+    }
 }
 
 TEST(SupportSlices, OutlineIsTheUnionGrownByTheWidth)

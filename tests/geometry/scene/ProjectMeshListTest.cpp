@@ -7,8 +7,10 @@
 #include <string>
 
 #include "dialogs/MeshInstanceSupport.h"
+#include "geometry/IndexModel.h"
 #include "geometry/MeshModel.h"
 #include "geometry/ProjectMeshList.h"
+#include "support/LiveAllocations.h"
 
 namespace {
 
@@ -35,7 +37,10 @@ protected:
         scene = std::make_unique<Ogre::DefaultSceneManager>("ProjectMeshListTest");
     }
     void TearDown() override {
-        list.entries.clear();  // meshes left over are freed by the tests that check them
+        {
+            ProjectMeshList leftovers;  // frees what a test left, while the scene lives
+            leftovers.entries.swap(list.entries);
+        }
         scene->clearScene();
         scene.reset();
     }
@@ -84,7 +89,6 @@ TEST_F(ProjectMeshListTest, FindByNameMatchesWholeNamesFirstEntryFirst) {
         EXPECT_EQ(list.findByName(c.name, index), c.found) << c.name;
         EXPECT_EQ(index, c.index) << c.name;
     }
-    for (ProjectMeshEntry& e : list.entries) delete e.mesh;
 }
 
 TEST_F(ProjectMeshListTest, StlDebugNamesCount) {
@@ -212,4 +216,46 @@ TEST_F(ProjectMeshListTest, NodeTransformFromTheObjectsNode) {
     list.removeNode(entry.instances[0]);
     list.removeNode(entry.instances[1]);
     EXPECT_TRUE(list.entries.empty());
+}
+
+// What an entry owns goes with it: its mesh, its indexed model and the support states
+// still held, whether the entry leaves through removeNode or with the list.
+TEST_F(ProjectMeshListTest, EntriesFreeWhatTheyOwn) {
+    enum class Leaves { ThroughRemoveNode, WithTheList };
+    for (Leaves leaves : {Leaves::ThroughRemoveNode, Leaves::WithTheList}) {
+        SCOPED_TRACE(leaves == Leaves::WithTheList ? "with the list" : "through removeNode");
+        auto owned = std::make_unique<ProjectMeshList>();
+        owned->entries.reserve(1);
+        Ogre::ManualObject* objects[1] = {scene->createManualObject()};
+        scene->getRootSceneNode()->createChildSceneNode()->attachObject(objects[0]);
+        std::streambuf* saved = std::cout.rdbuf(nullptr);  // the indexing timings
+        const int64_t before = liveallocations::count();
+        {
+            ProjectMeshEntry entry;
+            entry.mesh = new MeshModel;
+            entry.mesh->triangles.push_back({0, 0, 0, 1000, 0, 0, 0, 1000, 0});
+            entry.indexModel = new IndexModel(entry.mesh);
+            // the second instance is gone already, its support state is still held
+            entry.instances = {objects[0], nullptr};
+            entry.supports = {new MeshInstanceSupport, new MeshInstanceSupport};
+            owned->entries.push_back(entry);
+        }
+        const int64_t built = liveallocations::count();
+        if (leaves == Leaves::ThroughRemoveNode) {
+            owned->removeNode(objects[0]);
+            EXPECT_TRUE(owned->entries.empty());
+        }
+        const int64_t afterwards =
+            leaves == Leaves::ThroughRemoveNode ? liveallocations::count() : -1;
+        owned.reset();
+        const int64_t end = liveallocations::count();
+        std::cout.rdbuf(saved);
+        std::cout.clear();
+        if (!liveallocations::available()) continue;  // the sanitizer's leak check sees it
+        EXPECT_GT(built, before);
+        if (leaves == Leaves::ThroughRemoveNode) {
+            EXPECT_EQ(afterwards, before);
+        }
+        EXPECT_LE(end, before);  // the list's own storage went too
+    }
 }

@@ -174,6 +174,24 @@ TEST(HexInfillTest, Tiling5LimitsItsSteps) {
     EXPECT_EQ(tiling.size(), 129u);  // rows 1 ... 100 + 29
 }
 
+TEST(HexInfillTest, FittedStrongHexNeverReportsTheStepCap) {
+    // 300 radii wide: the whole tiling would be capped, the fitted one covers the region
+    StrongHexInfill p = hex<StrongHexInfill>(1000);
+    const Paths region = square(0, 0, 300000);
+    testing::internal::CaptureStdout();
+    const Paths result = p.getInfill(region, nullptr, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_FALSE(result.empty());
+    int64_t maxX = 0, maxY = 0;
+    for (const Path& s : result)
+        for (const IntPoint& q : s) {
+            maxX = std::max<int64_t>(maxX, q.X);
+            maxY = std::max<int64_t>(maxY, q.Y);
+        }
+    EXPECT_GT(maxX, 290000);  // cells reach the far side in both directions
+    EXPECT_GT(maxY, 290000);
+}
+
 TEST(HexInfillTest, EverySegmentHasTwoPointsAndPolygonsCloseUp) {
     HexInfill h = hex<HexInfill>(2000);
     const Paths result = h.getInfill(square(0, 0, 20000), nullptr, 1);

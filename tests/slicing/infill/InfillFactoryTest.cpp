@@ -148,10 +148,12 @@ TEST(InfillFactoryTest, DensityOrWidthWithoutALineDistanceGivesAnEmptyPattern) {
             const std::string made = testing::internal::GetCapturedStdout();
             ASSERT_NE(out, nullptr);
             EXPECT_NE(made.find("no line distance"), std::string::npos) << c.why << " " << kind;
+            std::unique_ptr<InfillBase2D> clone(out->clone());
             testing::internal::CaptureStdout();
             EXPECT_TRUE(out->getInfill(region, nullptr, 1).empty()) << c.why << " " << kind;
-            const std::string ran = testing::internal::GetCapturedStdout();
-            EXPECT_NE(ran.find("no infill generated"), std::string::npos) << c.why << " " << kind;
+            EXPECT_TRUE(clone->getInfill(region, nullptr, 1).empty()) << c.why << " " << kind;
+            // the factory said it once: the pattern and its clones stay silent
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.why << " " << kind;
             delete out;
         }
     }
@@ -211,4 +213,76 @@ TEST(InfillFactoryTest, GenerateForJobAppendsConfigurationsAndFillsTheFirst) {
     fresh.configurations.clear();
     configured.configurations.clear();
     mesh.instances.clear();
+}
+
+// Density 0 for a job of three instances: one line per pattern kind for the whole job, and
+// for the hexagon kinds the truth: huge cells, not an empty pattern.
+TEST(InfillFactoryTest, DensityZeroIsReportedOncePerJob) {
+    struct Case {
+        InfillKind kind;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, "generateParallelLine : width 400 and density 0 give no line distance of at least "
+            "1 micrometre, the pattern stays empty\n"},
+        {5, "generateHex : density 0 gives cells of radius 1000000 micrometres: parts smaller "
+            "than one cell get no infill\n"},
+        {7, "generateStrongHex : density 0 gives cells of radius 1000000 micrometres: parts "
+            "smaller than one cell get no infill\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SlicerProject project;
+        SlicerProjectMesh mesh;
+        SlicerProjectInstance instances[3];
+        SlicerConfiguration chosen[3];  // the configurations the factory fills first
+        for (int k = 0; k < 3; ++k) {
+            chosen[k].infill.infillKind = c.kind;
+            instances[k].configurations.push_back(&chosen[k]);
+            mesh.instances.push_back(&instances[k]);
+        }
+        project.meshes = {&mesh};
+        InfillFactory factory;
+        factory.infillDensity = 0.0;
+        testing::internal::CaptureStdout();
+        factory.generateForJob(&project);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log, c.line);
+        for (SlicerProjectInstance& i : instances) {
+            InfillSection& section = i.configurations.front()->infill;
+            ASSERT_NE(section.infillPattern, nullptr);
+            if (c.kind == 5) {
+                auto* hex = dynamic_cast<HexInfill*>(section.infillPattern);
+                ASSERT_NE(hex, nullptr);
+                EXPECT_EQ(hex->getRadius(), 1000000.0);
+            }
+            delete section.infillPattern;
+            delete section.topPattern;
+            delete section.bottomPattern;
+            delete i.configurations.back();  // the one the factory appended
+            i.configurations.clear();
+        }
+        mesh.instances.clear();
+    }
+}
+
+// A pattern built elsewhere with an unusable spacing reports it on its first island only,
+// whichever clone runs first.
+TEST(InfillFactoryTest, UnusablePatternReportsOnceForAllItsClones) {
+    ParallelLineInfill lines;
+    lines.setDistance(0);
+    const ClipperLib::Paths region{{ClipperLib::IntPoint(0, 0), ClipperLib::IntPoint(10000, 0),
+                                    ClipperLib::IntPoint(10000, 10000),
+                                    ClipperLib::IntPoint(0, 10000)}};
+    std::unique_ptr<InfillBase2D> clones[3] = {std::unique_ptr<InfillBase2D>(lines.clone()),
+                                              std::unique_ptr<InfillBase2D>(lines.clone()),
+                                              std::unique_ptr<InfillBase2D>(lines.clone())};
+    testing::internal::CaptureStdout();
+    for (auto& clone : clones)
+        for (int island = 0; island < 4; ++island)
+            EXPECT_TRUE(clone->getInfill(region, nullptr, 1).empty());
+    EXPECT_TRUE(lines.getInfill(region, nullptr, 1).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ParallelLineInfill::getInfill : line distance 0 is below 1 micrometre, "
+              "no infill generated\n");
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -93,15 +94,27 @@ TEST(ParallelLineInfillTest, QuarterTurnLaysLinesAlongX) {
 }
 
 TEST(ParallelLineInfillTest, EmptyRegionGivesNothingForEveryClass) {
+    // usable spacings everywhere: the region, not the zero guard, leaves them empty
+    auto grid = std::make_unique<GridLineInfill>();
+    auto triangles = std::make_unique<TriangleLineInfill>();
+    grid->setDistance(2000);
+    triangles->setDistance(3000);
+    for (ParallelLineInfill* set : {&grid->horizontalLines(), &grid->verticalLines()})
+        *set = lines(2000, 400, set->getRotation(), 0);
+    for (ParallelLineInfill* set : {&triangles->horizontalLines(), &triangles->verticalLines(),
+                                    &triangles->closingLines()})
+        *set = lines(3000, 400, set->getRotation(), 0);
+    auto concentric = std::make_unique<ConcentricInfill>();
+    concentric->setDistance(400);
+    concentric->setExtrusionWidth(400);
     std::unique_ptr<InfillBase2D> patterns[] = {
-        std::make_unique<ParallelLineInfill>(lines(1000, 400, 45.0, 0)),
-        std::make_unique<GridLineInfill>(), std::make_unique<TriangleLineInfill>(),
-        std::make_unique<ConcentricInfill>()};
-    static_cast<ConcentricInfill*>(patterns[3].get())->setDistance(400);
+        std::make_unique<ParallelLineInfill>(lines(1000, 400, 45.0, 0)), std::move(grid),
+        std::move(triangles), std::move(concentric)};
     for (auto& p : patterns) {
         testing::internal::CaptureStdout();
-        EXPECT_TRUE(p->getInfill({}, nullptr, 1).empty());
-        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(p->getInfill(square(0, 0, 10000), nullptr, 1).empty()) << typeid(*p).name();
+        EXPECT_TRUE(p->getInfill({}, nullptr, 1).empty()) << typeid(*p).name();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << typeid(*p).name();
     }
 }
 

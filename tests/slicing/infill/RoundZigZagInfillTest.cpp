@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -242,4 +243,46 @@ TEST(RoundZigZagInfillTest, CloneHasNoRoot) {
     EXPECT_EQ(c->getRoot(), nullptr);
     EXPECT_EQ(c->getDistance(), 1000);
     EXPECT_EQ(c->getRotation(), 45.0);
+}
+
+// A bar carrying two towers: the bar's top piece has two children, and each child's chord
+// runs along the bar's top line to the same end of it. No stretch of a line may be printed
+// twice.
+TEST(RoundZigZagInfillTest, ChordsOfTwoChildrenPrintTheirOverlapOnce) {
+    WorkingFolder folder("round_zigzag_towers", false);
+    // bar 0..40 mm wide and 5 mm high; towers 0..15 and 25..40 mm up to 20 or 21 mm: bands
+    // are counted from the top, so the junction falls on an even band and on an odd one
+    for (int64_t top : {20000, 21000}) {
+        SCOPED_TRACE(top);
+        const Path shape{IntPoint(0, 0),       IntPoint(40000, 0),    IntPoint(40000, top),
+                         IntPoint(25000, top), IntPoint(25000, 5000), IntPoint(15000, 5000),
+                         IntPoint(15000, top), IntPoint(0, top)};
+        RoundZigZagInfill z;
+        configure(z, 1000);
+        testing::internal::CaptureStdout();
+        const Paths result = z.getInfill({shape}, nullptr, 1);
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(result.empty());
+        // total length printed more than once along any horizontal line
+        std::map<int64_t, std::vector<std::pair<int64_t, int64_t>>> lines;
+        for (const Path& s : result)
+            if (s[0].Y == s[1].Y && s[0].X != s[1].X)
+                lines[s[0].Y].emplace_back(std::min(s[0].X, s[1].X), std::max(s[0].X, s[1].X));
+        int64_t twice = 0;
+        for (auto& [y, spans] : lines)
+            for (size_t i = 0; i < spans.size(); ++i)
+                for (size_t j = i + 1; j < spans.size(); ++j) {
+                    const int64_t overlap = std::min(spans[i].second, spans[j].second) -
+                                            std::max(spans[i].first, spans[j].first);
+                    if (overlap > 0) twice += overlap;
+
+                }
+        EXPECT_EQ(twice, 0);
+        // the junction line is still printed across the bar from tower to tower
+        bool bridged = false;
+        for (auto& [y, spans] : lines)
+            for (const auto& [x0, x1] : spans)
+                if (x0 < 16000 && x1 > 24000) bridged = true;
+        EXPECT_TRUE(bridged);
+    }
 }

@@ -1,0 +1,100 @@
+#include "slicing/gcode/FirstLayerOverrides.h"
+
+#include <cmath>
+#include <iostream>
+#include <set>
+
+#include "slicing/FirstLayerSettings.h"
+#include "slicing/gcode/GCodeExtruder.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+int64_t speed(double mmPerMin) { return static_cast<int64_t>(std::trunc(mmPerMin)); }
+
+void commonOverrides(GCodeExtruder& e, const FirstLayerSettings& s)
+{
+    e.temperature = s.extruderTemperature;
+    e.flow = s.extruderFlow;
+    e.layerThickness = s.layerIncrement;
+    e.fanSpeed = s.fanSpeed;
+}
+
+} // namespace
+
+void prepareExtruder(SliceGCodes&, GCodeExtruder* e)
+{
+    if (!e)
+        return;
+    e->filamentArea = kPi * (e->filamentDiameter / 2.0) * (e->filamentDiameter / 2.0);
+    e->extrusionPerMM = e->useFirmwareRetraction
+                            ? e->layerThickness
+                            : e->layerThickness / e->filamentArea * e->flow / 100.0;
+    e->totalExtrusionAmount = 0.0;
+    e->lastContinuousExtrusionDistance = 0.0;
+    e->retractionAmount = 0.0;
+    e->retraction.totalRetraction = 0.0;
+    e->writeXYDistance = 0.0;
+    e->moveXYDistance = 0.0;
+    e->moveZDistance = 0.0;
+    e->extrusionDistance = 0.0;
+    e->avoidCrossingPerimetersXYDistance = 0.0;
+}
+
+void prepareExtruders(SliceGCodes& g, const std::vector<GCodeExtruder*>* extruders)
+{
+    if (!extruders)
+        return;
+    for (GCodeExtruder* e : *extruders)
+        prepareExtruder(g, e);
+}
+
+void setupPerimeterFirstLayer(SliceGCodes&, const std::vector<GCodeExtruder*>* extruders,
+                              const std::string& phase, const FirstLayerSettings& s)
+{
+    if (!extruders)
+        return;
+    static const std::set<std::string> insetPhases = {"Insets", "Skirt Insets", "Brim Insets",
+                                                      "Supports Bed Insets",
+                                                      "Supports Object Insets"};
+    for (GCodeExtruder* e : *extruders) {
+        if (!e)
+            continue;
+        commonOverrides(*e, s);
+        e->writeSpeed = speed(s.allPrintSpeed);
+        if (s.enableAllPrintSpeed)
+            continue;
+        if (insetPhases.count(phase))
+            e->writeSpeed = speed(s.insetPrintSpeed);
+        else if (phase != "Raft Insets")
+            std::cout << "setupPerimeterFirstLayer" << " : Warning, extruder name =  " << phase
+                      << std::endl;
+    }
+}
+
+void setupInfillFirstLayer(SliceGCodes&, GCodeExtruder* e, const std::string& phase,
+                           const FirstLayerSettings& s)
+{
+    if (!e)
+        return;
+    commonOverrides(*e, s);
+    e->writeSpeed = speed(s.allPrintSpeed);
+    if (s.enableAllPrintSpeed)
+        return;
+    static const std::set<std::string> infillPhases = {
+        "Infills", "Supports Bed Infills", "Supports Object Infills", "Supports Bed Top Infills",
+        "Supports Bed Bottom Infills", "Supports Object Top Infills",
+        "Supports Object Bottom Infills"};
+    static const std::set<std::string> raftPhases = {"Raft Infills", "Raft Thin Infills",
+                                                     "Raft Thick Infills"};
+    if (infillPhases.count(phase))
+        e->writeSpeed = speed(s.infillPrintSpeed);
+    else if (phase == "Top/Bottom" || phase == "Top")
+        e->writeSpeed = speed(s.topPrintSpeed);
+    else if (phase == "Bottom")
+        e->writeSpeed = speed(s.bottomPrintSpeed);
+    else if (!raftPhases.count(phase))
+        std::cout << "setupInfillFirstLayer" << " : Warning, extruder name =  " << phase
+                  << std::endl;
+}

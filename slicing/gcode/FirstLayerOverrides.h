@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class GCodeExtruder;
+class SliceGCodes;
+struct FirstLayerSettings;
+
+// Filament area, extrusion per millimetre and cleared running values before a pass.
+void prepareExtruder(SliceGCodes& g, GCodeExtruder* extruder);
+void prepareExtruders(SliceGCodes& g, const std::vector<GCodeExtruder*>* extruders);
+
+// First-layer overrides of one extruder (temperature, flow, thickness, fan, then the
+// write speed of the print phase `phase`). Unknown phases log a warning and take
+// `allPrintSpeed`. Null extruders and lists are skipped.
+void setupPerimeterFirstLayer(SliceGCodes& g, const std::vector<GCodeExtruder*>* extruders,
+                              const std::string& phase, const FirstLayerSettings& settings);
+void setupInfillFirstLayer(SliceGCodes& g, GCodeExtruder* extruder, const std::string& phase,
+                           const FirstLayerSettings& settings);

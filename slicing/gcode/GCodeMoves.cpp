@@ -1,0 +1,511 @@
+#include "slicing/gcode/GCodeMoves.h"
+
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "slicing/SliceGCodes.h"
+#include "slicing/SlicingReport.h"
+#include "slicing/TravelOrderItem.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/GCodeFormat.h"
+#include "slicing/gcode/GCodePrimitives.h"
+#include "slicing/travel/TravelConf.h"
+#include "slicing/travel/TravelTSP.h"
+
+namespace {
+
+using ClipperLib::IntPoint;
+
+double lengthMm(const IntPoint& a, const IntPoint& b)
+{
+    const double dx = static_cast<double>(b.X - a.X) / 1000.0;
+    const double dy = static_cast<double>(b.Y - a.Y) / 1000.0;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+const TravelConf* confOf(const TravelTSP& paths)
+{
+    if (paths.travelConf)
+        return paths.travelConf;
+    return paths.item ? &paths.item->node.travelConf : nullptr;
+}
+
+bool retractionFlag(const TravelTSP& paths, size_t k)
+{
+    return paths.retractions && k < paths.retractions->size() && paths.retractions->test(k);
+}
+
+const WipeRecord* wipeEntry(const WipeList* list, size_t k)
+{
+    if (!list || k >= list->size())
+        return nullptr;
+    return (*list)[k].get();
+}
+
+std::string xText(const SliceGCodes& g, const GCodeExtruder& e, int64_t x)
+{
+    return piecedNumber(static_cast<double>(x) / 1000.0 + g.originX + e.offsetX, g.XYPrecision);
+}
+
+std::string yText(const SliceGCodes& g, const GCodeExtruder& e, int64_t y)
+{
+    return piecedNumber(static_cast<double>(y) / 1000.0 + g.originY + e.offsetY, g.XYPrecision);
+}
+
+double toolE(const SliceGCodes& g) { return g.state.currentTool ? g.state.currentTool->E : 0.0; }
+
+void addToolE(SliceGCodes& g, double delta)
+{
+    if (g.state.currentTool)
+        g.state.currentTool->E += delta;
+}
+
+// The points a wipe walks, in order: each repetition forward, then (back and forth)
+// backward starting again at the last point.
+std::vector<IntPoint> wipeWalk(const WipeRecord& w)
+{
+    std::vector<IntPoint> walk;
+    const size_t n = w.points.size();
+    for (uint32_t r = 0; r < w.repetition && n > 0; ++r) {
+        walk.insert(walk.end(), w.points.begin(), w.points.end());
+        if (w.backAndForth)
+            walk.insert(walk.end(), w.points.rbegin(), w.points.rend());
+    }
+    return walk;
+}
+
+// A de-retraction walk: each pass from the last point back to the first (the last
+// point itself is where the travel ended), then forward again when back and forth.
+struct DeRetractionWalk {
+    std::vector<IntPoint> points;  // the written points
+    std::vector<double> lengths;   // mm, one per written point
+};
+
+DeRetractionWalk deRetractionWalk(const WipeRecord& w)
+{
+    DeRetractionWalk walk;
+    const size_t n = w.points.size();
+    if (n == 0)
+        return walk;
+    for (uint32_t r = 0; r < w.repetition; ++r) {
+        IntPoint at = w.points[n - 1];
+        for (size_t i = n - 1; i-- > 0;) {
+            walk.points.push_back(w.points[i]);
+            walk.lengths.push_back(lengthMm(at, w.points[i]));
+            at = w.points[i];
+        }
+        if (w.backAndForth)
+            for (size_t i = 0; i < n; ++i) {
+                walk.points.push_back(w.points[i]);
+                walk.lengths.push_back(lengthMm(at, w.points[i]));
+                at = w.points[i];
+            }
+    }
+    return walk;
+}
+
+std::string feedRateOnce(SliceGCodes& g, bool& carry)
+{
+    if (!carry)
+        return std::string();
+    carry = false;
+    return " F" + std::to_string(g.state.feedRate);
+}
+
+std::string zLine(const SliceGCodes& g, const GCodeExtruder& e)
+{
+    return formatText("G0 F%d Z%.*f\n", g.state.feedRate, g.ZPrecision,
+                      writtenZ(g, g.state.z, e));
+}
+
+// Raises Z by the lift; the line unless the firmware retracts.
+std::string liftUp(SliceGCodes& g, GCodeExtruder& e)
+{
+    const double lift = e.retraction.liftZ;
+    if (!(lift > 0.0))
+        return std::string();
+    g.state.z = static_cast<int64_t>(std::trunc(static_cast<double>(g.state.z) + lift * 1000.0));
+    if (!g.noStatistics)
+        e.moveZDistance += lift;
+    g.state.feedRate = static_cast<int32_t>(e.zMoveSpeed);
+    if (e.useFirmwareRetraction)
+        return std::string();
+    return (g.verbose ? ";Lift Up Z\n" : "") + zLine(g, e);
+}
+
+std::string liftDown(SliceGCodes& g, GCodeExtruder& e)
+{
+    const double lift = e.retraction.liftZ;
+    if (!(lift > 0.0))
+        return std::string();
+    g.state.z = static_cast<int64_t>(std::trunc(static_cast<double>(g.state.z) - lift * 1000.0));
+    if (!g.noStatistics)
+        e.moveZDistance += lift;
+    g.state.feedRate = static_cast<int32_t>(e.zMoveSpeed);
+    if (e.useFirmwareRetraction)
+        return std::string();
+    return (g.verbose ? ";Lift Down Z\n" : "") + zLine(g, e);
+}
+
+// The stationary restart after a retraction (without its lift).
+std::string stationaryRestart(SliceGCodes& g, GCodeExtruder& e)
+{
+    const GCodeExtruderRetraction& r = e.retraction;
+    g.state.feedRate = static_cast<int32_t>(r.enableRetractionRestartSpeed
+                                                ? r.retractionRestartSpeed
+                                                : r.retractionSpeed);
+    addToolE(g, r.retractionRestartDistance);
+    if (!g.noStatistics)
+        e.retraction.totalRetraction += r.retractionRestartDistance;
+    const std::string back = g.verbose ? ";Back from retract\n" : "";
+    if (e.useFirmwareRetraction)
+        return back + e.firmwareDeRetraction + "\n";
+    return back + formatText("G1 F%d E%.*f\n", g.state.feedRate, g.EPrecision, toolE(g));
+}
+
+std::string translated(const char* text)
+{
+    return QCoreApplication::translate("GCode", text).toStdString();
+}
+
+} // namespace
+
+std::string writeWipe(SliceGCodes& g, const TravelTSP& paths, const WipeList* wipes,
+                      const std::string& label, size_t k, GCodeExtruder& e, const IntPoint& start)
+{
+    if (!paths.retractions || !wipes || !retractionFlag(paths, k))
+        return std::string();
+    const WipeRecord* w = wipeEntry(wipes, k);
+    if (!w)
+        return std::string();
+    const std::vector<IntPoint> walk = wipeWalk(*w);
+    std::string text;
+    if (g.verbose)
+        text += ";Wipe " + label + " Start\n";
+    // the feed rate changes only with a line that carries it
+    bool carry = !walk.empty() && g.state.feedRate != e.writeSpeed;
+    if (carry)
+        g.state.feedRate = static_cast<int32_t>(e.writeSpeed);
+    IntPoint at = start;
+    for (const IntPoint& p : walk) {
+        text += "G1" + feedRateOnce(g, carry) + " X" + xText(g, e, p.X) + " Y" +
+                yText(g, e, p.Y) + "\n";
+        if (!g.noStatistics)
+            e.moveXYDistance += lengthMm(at, p);
+        at = p;
+    }
+    if (g.verbose)
+        text += ";Wipe " + label + " End\n";
+    return text;
+}
+
+std::string writeNonStationaryRetraction(SliceGCodes& g, const TravelTSP& paths,
+                                         const WipeList* wipes, const std::string& label,
+                                         size_t k, GCodeExtruder& e, const IntPoint& start,
+                                         bool& fallback)
+{
+    if (!paths.retractions || !wipes || !retractionFlag(paths, k))
+        return std::string();
+    const WipeRecord* w = wipeEntry(wipes, k);
+    if (!w)
+        return std::string();
+    const std::vector<IntPoint> walk = wipeWalk(*w);
+    std::vector<double> lengths;
+    double total = 0.0;
+    IntPoint at = start;
+    for (const IntPoint& p : walk) {
+        lengths.push_back(lengthMm(at, p));
+        total += lengths.back();
+        at = p;
+    }
+    std::string text;
+    if (total < 1e-6) {
+        if (g.verbose)
+            text += ";Wipe Non Stationary Retraction " + label +
+                    " Too short distance skipping to Wipe Stationary Retraction \n";
+        fallback = true;
+        return text + writeWipe(g, paths, wipes, label, k, e, start);
+    }
+    fallback = false;
+    bool carry = g.state.feedRate != e.writeSpeed;
+    if (carry)
+        g.state.feedRate = static_cast<int32_t>(e.writeSpeed);
+    if (g.verbose)
+        text += ";Wipe Non Stationary Retraction " + label + " Start\n";
+    const double distance = e.retraction.retractionDistance;
+    for (size_t s = 0; s < walk.size(); ++s) {
+        addToolE(g, -(lengths[s] / total) * distance);
+        text += "G1" + feedRateOnce(g, carry) + " X" + xText(g, e, walk[s].X) + " Y" +
+                yText(g, e, walk[s].Y) + " E" + piecedNumber(toolE(g), g.EPrecision) + "\n";
+        if (!g.noStatistics)
+            e.moveXYDistance += lengths[s];
+    }
+    if (!g.noStatistics)
+        e.retraction.totalRetraction += distance;
+    text += liftUp(g, e);
+    if (g.verbose)
+        text += ";Wipe Non Stationary Retraction " + label + " End\n";
+    return text;
+}
+
+std::string writeRetraction(SliceGCodes& g, GCodeExtruder& e, bool retract, double d,
+                            const TravelTSP& paths, size_t k, const IntPoint& start,
+                            bool forceRetraction)
+{
+    std::string T;
+    if (!g.state.currentTool)
+        T = toolChange(g, e, false);
+    const GCodeExtruderRetraction& r = e.retraction;
+    if (!r.enabled || !retract)
+        return T;
+    const bool longEnough = d >= r.minimumTravelDistance;
+    const bool enoughExtrusion = e.lastContinuousExtrusionDistance >= r.minimumExtrusionDistance;
+    if (!forceRetraction && !(longEnough && enoughExtrusion)) {
+        if (longEnough && g.reportWindow)
+            g.reportWindow->appendInfo(translated("Retraction not done: extrusion distance too "
+                                                  "small :") +
+                                       generalNumber(e.lastContinuousExtrusionDistance) + "\n");
+        return T;
+    }
+
+    const TravelConf* conf = confOf(paths);
+    const bool nonStationary = conf && conf->nonStationaryRetraction;
+    // stays set unless the moving retraction really retracts
+    bool fallback = true;
+    const WipeList* before = paths.wipeBeforeRetraction.get();
+    const std::string B =
+        nonStationary ? writeNonStationaryRetraction(g, paths, before, "Before", k, e, start, fallback)
+                      : writeWipe(g, paths, before, "Before", k, e, start);
+
+    std::string R;
+    if (fallback) {
+        const std::string L = liftUp(g, e);
+        g.state.feedRate = static_cast<int32_t>(r.retractionSpeed);
+        addToolE(g, -r.retractionDistance);
+        if (!g.noStatistics)
+            e.retraction.totalRetraction += r.retractionDistance;
+        const std::string head = g.verbose ? formatText(";Retract: Distance = %f\n", d) : "";
+        if (e.useFirmwareRetraction)
+            R = head + e.firmwareRetraction + "\n" + L;
+        else
+            R = head + formatText("G1 F%d E%.*f\n", g.state.feedRate, g.EPrecision, toolE(g)) + L;
+    }
+    e.lastContinuousExtrusionDistance = 0.0;
+    g.state.retracted = true;
+    const std::string A =
+        writeWipe(g, paths, paths.wipeAfterRetraction.get(), "After", k, e, start);
+    return T + B + R + A;
+}
+
+std::string writeWipeDeRetraction(SliceGCodes& g, const TravelTSP& paths, GCodeExtruder& e,
+                                  size_t j, bool wipe)
+{
+    const std::string L = liftDown(g, e);
+    const WipeRecord* w = wipe && retractionFlag(paths, j)
+                              ? wipeEntry(paths.wipeBeforeDeRetraction.get(), j)
+                              : nullptr;
+    // without a wipe record the filament is restored where the nozzle stands
+    if (!w)
+        return L + stationaryRestart(g, e);
+    const DeRetractionWalk walk = deRetractionWalk(*w);
+    double total = 0.0;
+    for (double length : walk.lengths)
+        total += length;
+    if (total < 1e-6)
+        return L +
+               (g.verbose ? ";Wipe Non Stationary DeRetraction:  Too short distance skipping to "
+                            "Wipe Stationary DeRetraction \n"
+                          : "") +
+               stationaryRestart(g, e);
+    std::string text = L;
+    bool carry = g.state.feedRate != e.writeSpeed;
+    if (carry)
+        g.state.feedRate = static_cast<int32_t>(e.writeSpeed);
+    if (g.verbose)
+        text += ";Wipe Stationary DeRetraction Before Start\n";
+    const double distance = e.retraction.retractionRestartDistance;
+    for (size_t s = 0; s < walk.points.size(); ++s) {
+        addToolE(g, (walk.lengths[s] / total) * distance);
+        text += "G1" + feedRateOnce(g, carry) + " X" + xText(g, e, walk.points[s].X) + " Y" +
+                yText(g, e, walk.points[s].Y) + " E" + piecedNumber(toolE(g), g.EPrecision) +
+                "\n";
+        if (!g.noStatistics)
+            e.moveXYDistance += walk.lengths[s];
+    }
+    if (!g.noStatistics)
+        e.retraction.totalRetraction += distance;
+    if (g.verbose)
+        text += ";Wipe Stationary DeRetraction Before Start\n";
+    return text;
+}
+
+std::string writeFromToRetract(SliceGCodes& g, const TravelTSP& paths, GCodeExtruder& e,
+                               size_t k)
+{
+    if (!g.state.retracted || !e.retraction.enabled)
+        return std::string();
+    const TravelConf* conf = confOf(paths);
+    g.state.retracted = false;
+    if (conf && conf->enableWipeBeforeDeRetraction) {
+        if (k > 0)
+            return writeWipeDeRetraction(g, paths, e, k - 1, true);
+        std::cout << "writeFromToRetract" << " : Error " << std::endl;
+    }
+    return liftDown(g, e) + stationaryRestart(g, e);
+}
+
+std::string writeAvoidCrossingPerimeters(SliceGCodes& g, GCodeExtruder& e, const TravelTSP& paths,
+                                         size_t k)
+{
+    const ClipperLib::Path* route = nullptr;
+    if (paths.combedTravels && k < paths.combedTravels->size())
+        route = (*paths.combedTravels)[k].get();
+    const bool lines = route && route->size() >= 2 && retractionFlag(paths, k);
+    std::string text;
+    // the feed rate changes only with a line that carries it
+    bool carry = lines && g.state.feedRate != e.avoidCrossingPerimetersMoveSpeed;
+    if (carry)
+        g.state.feedRate = static_cast<int32_t>(e.avoidCrossingPerimetersMoveSpeed);
+    if (g.verbose)
+        text += ";Avoid crossing perimeters Start\n";
+    double length = 0.0;
+    if (lines)
+        for (size_t i = 1; i < route->size(); ++i) {
+            const IntPoint& p = (*route)[i];
+            text += "G0" + feedRateOnce(g, carry) + " X" + xText(g, e, p.X) + " Y" +
+                    yText(g, e, p.Y) + "\n";
+            length += lengthMm((*route)[i - 1], p);
+        }
+    if (!g.noStatistics) {
+        e.moveXYDistance += length;
+        e.avoidCrossingPerimetersXYDistance += length;
+    }
+    if (g.verbose)
+        text += ";Avoid crossing perimeters Stop\n";
+    return text;
+}
+
+std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to,
+                        GCodeExtruder& e, bool retract, const TravelTSP& paths, size_t k,
+                        bool forceRetraction)
+{
+    const double d = lengthMm(from, to);
+    if (!g.noStatistics)
+        e.moveXYDistance += d;
+    const TravelConf* conf = confOf(paths);
+    const ClipperLib::Path* route = nullptr;
+    if (paths.combedTravels && k < paths.combedTravels->size())
+        route = (*paths.combedTravels)[k].get();
+    std::string P;
+    if (conf && conf->avoidCrossingPerimeters && route && !route->empty())
+        P = writeAvoidCrossingPerimeters(g, e, paths, k);
+    else
+        P = writeRetraction(g, e, retract, d, paths, k, from, forceRetraction);
+
+    bool carry = g.state.feedRate != e.moveSpeed;
+    if (carry)
+        g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
+    IntPoint destination = to;
+    std::string comment;
+    const WipeRecord* w = wipeEntry(paths.wipeBeforeDeRetraction.get(), k);
+    if (w && (!w->points.empty())) {
+        destination = w->points.back();
+        if (g.verbose)
+            comment = ";Wipe DeRetraction Move from (" + std::to_string(to.X) + "," +
+                      std::to_string(to.Y) + ") to (" + std::to_string(destination.X) + "," +
+                      std::to_string(destination.Y) + ")\n";
+    }
+    const double x = static_cast<double>(destination.X) / 1000.0 + g.originX + e.offsetX;
+    const double y = static_cast<double>(destination.Y) / 1000.0 + g.originY + e.offsetY;
+    const std::string line =
+        carry ? formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision, x,
+                           g.XYPrecision, y)
+              : formatText("G0 X%.*f Y%.*f\n", g.XYPrecision, x, g.XYPrecision, y);
+    g.state.x = destination.X;
+    g.state.y = destination.Y;
+    return P + comment + line;
+}
+
+namespace {
+
+void addExtrusion(SliceGCodes& g, GCodeExtruder& e, double lengthOfMove)
+{
+    const double amount = lengthOfMove * e.lineWidth * e.extrusionPerMM;
+    e.totalExtrusionAmount += amount;
+    addToolE(g, amount);
+    if (e.retraction.enabled)
+        e.lastContinuousExtrusionDistance += amount;
+    if (!g.noStatistics)
+        e.extrusionDistance += amount;
+}
+
+} // namespace
+
+std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t k, GCodeExtruder& e,
+                          bool& done)
+{
+    done = false;
+    const ExtrusionCut* cut = nullptr;
+    if (paths.extrusionCuts && k < paths.extrusionCuts->size())
+        cut = (*paths.extrusionCuts)[k].get();
+    if (!cut || !cut->active || k + 1 >= paths.order.size())
+        return std::string();
+    done = true;
+    const IntPoint& a = paths.points[static_cast<size_t>(paths.order[k])];
+    const IntPoint& b = paths.points[static_cast<size_t>(paths.order[k + 1])];
+    bool carry = g.state.feedRate != e.writeSpeed;
+    if (carry)
+        g.state.feedRate = static_cast<int32_t>(e.writeSpeed);
+    std::string text;
+    if (g.verbose)
+        text += std::string(";") + "CutAtDistance Start\n";
+    if (cut->cutHere) {
+        const double c = lengthMm(a, cut->cutPoint);
+        if (!g.noStatistics)
+            e.writeXYDistance += c;
+        addExtrusion(g, e, c);
+        text += "G1" + feedRateOnce(g, carry) + " X" + xText(g, e, cut->cutPoint.X) + " Y" +
+                yText(g, e, cut->cutPoint.Y) + " E" + piecedNumber(toolE(g), g.EPrecision) +
+                "\n";
+        text += "G1 X" + xText(g, e, b.X) + " Y" + yText(g, e, b.Y) + "\n";
+    } else {
+        text += "G1" + feedRateOnce(g, carry) + " X" + xText(g, e, b.X) + " Y" +
+                yText(g, e, b.Y) + "\n";
+    }
+    if (g.verbose)
+        text += std::string(";") + "CutAtDistance End\n";
+    return text;
+}
+
+std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPoint& to,
+                               GCodeExtruder& e, const TravelTSP& paths, size_t k)
+{
+    const std::string T1 = temperatureChange(g, e);
+    const std::string T2 = toolChange(g, e, false);
+    const std::string D = writeFromToRetract(g, paths, e, k);
+    bool done = false;
+    const std::string C = cutAtDistance(g, paths, k, e, done);
+    if (done)
+        return T2 + T1 + D + C;
+    const double L = lengthMm(from, to);
+    if (!g.noStatistics)
+        e.writeXYDistance += L;
+    addExtrusion(g, e, L);
+    const int64_t speed =
+        e.enableOverspeed && L >= e.overspeedDistance ? e.overspeed : e.writeSpeed;
+    const double x = static_cast<double>(to.X) / 1000.0 + g.originX + e.offsetX;
+    const double y = static_cast<double>(to.Y) / 1000.0 + g.originY + e.offsetY;
+    std::string line;
+    if (g.state.feedRate == speed) {
+        line = formatText("G1 X%.*f Y%.*f E%.*f\n", g.XYPrecision, x, g.XYPrecision, y,
+                          g.EPrecision, toolE(g));
+    } else {
+        g.state.feedRate = static_cast<int32_t>(speed);
+        line = formatText("G1 F%d X%.*f Y%.*f E%.*f\n", g.state.feedRate, g.XYPrecision, x,
+                          g.XYPrecision, y, g.EPrecision, toolE(g));
+    }
+    return T2 + T1 + D + line;
+}

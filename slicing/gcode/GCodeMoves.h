@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <clipper.hpp>
+
+class GCodeExtruder;
+class SliceGCodes;
+class TravelTSP;
+struct WipeRecord;
+using WipeList = std::vector<std::unique_ptr<WipeRecord>>;
+
+// Retraction, wipe and de-retraction writers, and the travel and extruding moves of one
+// step of a path set. Each updates the slice's G-code state and returns its text.
+// Points in micrometres, lengths in mm.
+
+std::string writeWipe(SliceGCodes& g, const TravelTSP& paths, const WipeList* wipes,
+                      const std::string& label, size_t step, GCodeExtruder& extruder,
+                      const ClipperLib::IntPoint& start);
+std::string writeNonStationaryRetraction(SliceGCodes& g, const TravelTSP& paths,
+                                         const WipeList* wipes, const std::string& label,
+                                         size_t step, GCodeExtruder& extruder,
+                                         const ClipperLib::IntPoint& start, bool& fallback);
+std::string writeRetraction(SliceGCodes& g, GCodeExtruder& extruder, bool retract,
+                            double travelMm, const TravelTSP& paths, size_t step,
+                            const ClipperLib::IntPoint& start, bool forceRetraction);
+std::string writeFromToRetract(SliceGCodes& g, const TravelTSP& paths, GCodeExtruder& extruder,
+                               size_t step);
+std::string writeWipeDeRetraction(SliceGCodes& g, const TravelTSP& paths,
+                                  GCodeExtruder& extruder, size_t travelStep, bool wipe);
+
+std::string writeTravel(SliceGCodes& g, const ClipperLib::IntPoint& from,
+                        const ClipperLib::IntPoint& to, GCodeExtruder& extruder, bool retract,
+                        const TravelTSP& paths, size_t step, bool forceRetraction);
+std::string writeAvoidCrossingPerimeters(SliceGCodes& g, GCodeExtruder& extruder,
+                                         const TravelTSP& paths, size_t step);
+std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t step,
+                          GCodeExtruder& extruder, bool& done);
+std::string writeExtrudingMove(SliceGCodes& g, const ClipperLib::IntPoint& from,
+                               const ClipperLib::IntPoint& to, GCodeExtruder& extruder,
+                               const TravelTSP& paths, size_t step);

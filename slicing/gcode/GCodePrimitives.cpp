@@ -1,0 +1,346 @@
+#include "slicing/gcode/GCodePrimitives.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/GCodeFormat.h"
+#include "slicing/travel/TravelTSP.h"
+
+namespace {
+
+bool differs(double a, double b) { return !(a * 1000.0 == b * 1000.0); }
+
+std::string b01(bool flag) { return flag ? "1" : "0"; }
+
+std::string temperatureComments(const GCodeExtruder& e, const char* first)
+{
+    return std::string(first) + generalNumber(e.temperature) + "\n" +
+           ";Extruder Standby Temperature : " + generalNumber(e.standbyTemperature) + "\n" +
+           ";Extruder UseStandbyTemperatureOnTC : " + b01(e.useStandbyTemperatureOnTC) + "\n" +
+           ";Extruder BlockUntilStandbyTemperature : " + b01(e.blockUntilStandbyTemperature) +
+           "\n";
+}
+
+std::string zMoveText(SliceGCodes& g, GCodeExtruder& e)
+{
+    g.state.feedRate = static_cast<int32_t>(e.zMoveSpeed);
+    return "G0 F" + std::to_string(g.state.feedRate) + " Z" +
+           piecedNumber(writtenZ(g, g.state.z, e), g.ZPrecision) + "\n";
+}
+
+std::string eMove(const SliceGCodes& g, double E)
+{
+    return formatText("G1 F%d E%.*f\n", g.state.feedRate, g.EPrecision, E);
+}
+
+} // namespace
+
+std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& e, bool standby)
+{
+    const double t = standby ? e.standbyTemperature : e.temperature;
+    std::string text;
+    if (g.verbose)
+        text += temperatureComments(e, ";Extruder Temperature (and Wait) : ");
+    if (g.dialect == 1)
+        text += "M104 S" + generalNumber(t) + " " + e.tool + "\nM116 " + e.tool + "\n";
+    else
+        text += "M109 S" + generalNumber(t) + " " + e.tool + "\n";
+    return text;
+}
+
+std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& e)
+{
+    const ToolStatePtr& cur = g.state.currentTool;
+    if (cur && cur->extruder) {
+        const double next = std::trunc(10.0 * e.temperature);
+        const double now = std::trunc(10.0 * cur->extruder->temperature);
+        if (std::fabs(next - now) < 6.0)
+            return std::string();
+    }
+    std::string text;
+    if (g.verbose)
+        text += temperatureComments(e, ";Extruder Temperature : ");
+    text += "M104 S" + generalNumber(e.temperature);
+    if (g.dialect == 1)
+        text += " " + e.tool;
+    return text + "\n";
+}
+
+double writtenZ(const SliceGCodes& g, int64_t zMicrons, const GCodeExtruder& e)
+{
+    return static_cast<double>(zMicrons) / 1000.0 + g.originZ + e.offsetZ;
+}
+
+std::string moveAbsoluteZ(SliceGCodes& g, double z, GCodeExtruder& e)
+{
+    if (!g.noStatistics)
+        e.moveZDistance += std::fabs(static_cast<double>(g.state.z) / 1000.0 - z);
+    g.state.z = static_cast<int64_t>(std::trunc(z * 1000.0));
+    if (g.dialect > 3)
+        std::cout << "moveAbsoluteZ" << " : no such kind of gcodeDialect" << std::endl;
+    return zMoveText(g, e);
+}
+
+std::string moveZ(SliceGCodes& g, double dz, GCodeExtruder& e)
+{
+    g.state.z = static_cast<int64_t>(std::trunc(static_cast<double>(g.state.z) + dz * 1000.0));
+    if (!g.noStatistics)
+        e.moveZDistance += dz;
+    if (g.dialect > 3)
+        std::cout << "moveZ" << " : no such kind of gcodeDialect" << std::endl;
+    return zMoveText(g, e);
+}
+
+std::string helicoidalMoves(SliceGCodes& g, const std::vector<HelicoidalSample>& samples,
+                            double z, GCodeExtruder& e)
+{
+    if (samples.size() < 2)
+        return moveAbsoluteZ(g, z, e);
+    std::string text;
+    double previousX = 0.0;
+    double previousY = 0.0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        double x = samples[i].x;
+        double y = samples[i].y;
+        if (i > 0) {
+            x = std::trunc(x);
+            y = std::trunc(y);
+            if (!g.noStatistics) {
+                const double dx = (x - previousX) / 1000.0;
+                const double dy = (y - previousY) / 1000.0;
+                e.writeXYDistance += std::sqrt(dx * dx + dy * dy);
+            }
+        }
+        previousX = x;
+        previousY = y;
+        text += "G1 X" + piecedNumber(x / 1000.0 + g.originX + e.offsetX, g.XYPrecision) +
+                " Y" + piecedNumber(y / 1000.0 + g.originY + e.offsetY, g.XYPrecision) + " Z" +
+                piecedNumber(static_cast<double>(samples[i].z) + g.originZ + e.offsetZ,
+                             g.ZPrecision) +
+                " \n";
+    }
+    g.state.z = static_cast<int64_t>(std::trunc(1000.0 * z));
+    return text;
+}
+
+std::string helicoidalLayerChange(SliceGCodes& g, const TravelTSP& paths, double z,
+                                  GCodeExtruder& e)
+{
+    if (!paths.helicoidalMove)
+        return moveAbsoluteZ(g, z, e);
+    const double from = static_cast<double>(g.state.z) / 1000.0;
+    return helicoidalMoves(g, paths.helicoidalMove->samplePath(&from), z, e);
+}
+
+std::string fanCommand(SliceGCodes&, int32_t speed) { return "M106 S" + std::to_string(speed) + "\n"; }
+
+std::string extruderFan(SliceGCodes& g, const GCodeExtruder& e, bool silent)
+{
+    if (silent || !e.hasFan)
+        return std::string();
+    return fanCommand(g, static_cast<int32_t>(std::trunc(e.fanSpeed)));
+}
+
+bool fanNeedsWriting(const GCodeExtruder* previous, const GCodeExtruder& next)
+{
+    if (!next.hasFan)
+        return false;
+    return !previous || !previous->hasFan || differs(previous->fanSpeed, next.fanSpeed);
+}
+
+std::string accelerationChanges(SliceGCodes& g, const GCodeExtruder& e, bool silent)
+{
+    if (silent || g.dialect == 1)
+        return std::string();
+    if (g.dialect > 3) {
+        std::cerr << "accelerationChanges" << " unhandled dialect " << std::endl;
+        return std::string();
+    }
+    std::string text;
+    if (e.hasPrintAcceleration || e.hasRetractAcceleration || e.hasTravelAcceleration) {
+        text += "M204 ";
+        if (e.hasPrintAcceleration)
+            text += "P" + generalNumber(e.printAcceleration) + " ";
+        if (e.hasRetractAcceleration)
+            text += "R" + generalNumber(e.retractAcceleration) + " ";
+        if (e.hasTravelAcceleration)
+            text += "T" + generalNumber(e.travelAcceleration) + " ";
+        text += "\n";
+    }
+    const bool junction = g.dialect == 0 && e.hasJunctionDeviation;
+    if (e.hasXJerk || e.hasYJerk || e.hasZJerk || e.hasEJerk || junction) {
+        text += "M205 ";
+        if (e.hasXJerk)
+            text += "X" + generalNumber(e.XJerk) + " ";
+        if (e.hasYJerk)
+            text += "Y" + generalNumber(e.YJerk) + " ";
+        if (e.hasZJerk)
+            text += "Z" + generalNumber(e.ZJerk) + " ";
+        if (e.hasEJerk)
+            text += "E" + generalNumber(e.EJerk) + " ";
+        if (junction)
+            text += "J" + generalNumber(e.JunctionDeviation) + " ";
+        text += "\n";
+    }
+    return text;
+}
+
+bool accelerationNeedsChange(const GCodeExtruder* p, const GCodeExtruder& n)
+{
+    if (!p)
+        return true;
+    const bool previous[] = {p->hasPrintAcceleration, p->hasRetractAcceleration,
+                             p->hasTravelAcceleration, p->hasXJerk, p->hasYJerk, p->hasZJerk,
+                             p->hasEJerk, p->hasJunctionDeviation};
+    const bool next[] = {n.hasPrintAcceleration, n.hasRetractAcceleration,
+                         n.hasTravelAcceleration, n.hasXJerk, n.hasYJerk, n.hasZJerk,
+                         n.hasEJerk, n.hasJunctionDeviation};
+    // nothing set on either side: nothing to change
+    bool any = false;
+    for (size_t i = 0; i < 8; ++i)
+        any = any || previous[i] || next[i];
+    if (!any)
+        return false;
+    for (size_t i = 0; i < 8; ++i)
+        if (next[i] && !previous[i])
+            return true;
+    return differs(p->XJerk, n.XJerk) || differs(p->YJerk, n.YJerk) ||
+           differs(p->ZJerk, n.ZJerk) || differs(p->EJerk, n.EJerk) ||
+           differs(p->JunctionDeviation, n.JunctionDeviation) ||
+           differs(p->printAcceleration, n.printAcceleration) ||
+           differs(p->travelAcceleration, n.travelAcceleration) ||
+           differs(p->retractAcceleration, n.retractAcceleration);
+}
+
+std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
+{
+    const std::string A = accelerationChanges(g, next, silent);
+    const std::string F = extruderFan(g, next, silent);
+    std::string text;
+    auto write = [&](const std::string& part) {
+        if (!silent)
+            text += part;
+    };
+    GCodeMachineState& s = g.state;
+
+    if (!s.currentTool || !s.currentTool->extruder) {
+        g.ensureCurrentTool(&next);
+        if (!silent) {
+            if (g.verbose)
+                text += "\n;Warning: state.currentTool was NULL\n" + next.tool + "\n";
+            text += next.toolChange + "\n";
+            if (g.resetExtruderToolChange)
+                text += "G92 E0\n";
+            text += A;
+            text += F;
+        }
+        if (g.avoidBurningPrintSurface) {
+            // no feed rate in force yet: lift at the Z speed
+            if (s.feedRate == -1)
+                s.feedRate = static_cast<int32_t>(next.zMoveSpeed);
+            write("G91 \n G1 F" + std::to_string(s.feedRate) + " Z15\n ");
+        }
+        write(temperatureAndWait(g, next, false));
+        if (g.avoidBurningPrintSurface)
+            write("G1 F" + std::to_string(s.feedRate) + " Z-15\n G90\n");
+    } else if (s.currentTool->extruder->tool == next.tool) {
+        GCodeExtruder* old = s.currentTool->extruder;
+        if (accelerationNeedsChange(old, next))
+            write(A);
+        if (fanNeedsWriting(old, next))
+            write(F);
+    } else {
+        const ToolStatePtr cur = s.currentTool;
+        GCodeExtruder* old = cur->extruder;
+        const bool post = !next.toolChange.empty();
+        if (!post) {
+            write("\n; Warning no GCODE Provided for this toolChange\n");
+            cur->totalE += cur->E;
+            if (g.resetExtruderToolChange)
+                write("G92 E0\n");
+        } else {
+            if (g.verbose)
+                write("\n; Change from current tool  <<" + old->tool + ">> to tool <<" +
+                      next.tool + ">>\n");
+            const double d = old->retraction.toolchangeDistance;
+            if (1000.0 * d > 0.0) {
+                cur->E -= d;
+                s.feedRate = static_cast<int32_t>(old->retraction.retractionSpeed);
+                if (!g.noStatistics)
+                    old->retraction.totalRetraction += d;
+                if (g.verbose)
+                    write("\n; ToolChange Retraction \n");
+                write(eMove(g, cur->E));
+            }
+            if (old->useStandbyTemperatureOnTC) {
+                if (old->blockUntilStandbyTemperature) {
+                    if (g.verbose)
+                        write(";Use standby temperature\n;Block until standby temperature\n");
+                    write(temperatureAndWait(g, *old, true));
+                } else {
+                    if (g.verbose)
+                        write(";Use standby temperature\n;Do not block until standby "
+                              "temperature\n");
+                    write("M104 S" + generalNumber(old->standbyTemperature) +
+                          (g.dialect == 1 ? " " + old->tool : std::string()) + "\n");
+                }
+            }
+            if (g.resetExtruderToolChange)
+                write("G92 E0\n");
+            cur->totalE += cur->E;
+            write(next.toolChange + "\n");
+            if (g.resetExtruderToolChange)
+                write("G92 E0\n");
+        }
+
+        ToolStatePtr& entry = s.tools[next.tool];
+        if (!entry) {
+            entry = std::make_shared<ToolState>();
+            s.toolStates.push_back(entry);
+        }
+        entry->extruder = &next;
+        entry->extruders.push_back(&next);
+        s.currentTool = entry;
+        if (g.resetExtruderToolChange)
+            entry->E = 0.0;
+
+        if (post) {
+            write(A);
+            write(F);
+            if (next.useStandbyTemperatureOnTC) {
+                if (g.verbose)
+                    write(";Use regular temperature\n");
+                if (g.dialect == 1)
+                    write("M104 S" + generalNumber(next.temperature) + " " + next.tool +
+                          "\nM116 " + next.tool + "\n");
+                else
+                    write("M109 S" + generalNumber(next.temperature) + "\n");
+            }
+            const double d = next.retraction.toolchangeRestartDistance;
+            if (1000.0 * d > 0.0) {
+                s.feedRate = static_cast<int32_t>(next.retraction.enableRetractionRestartSpeed
+                                                      ? next.retraction.retractionRestartSpeed
+                                                      : next.retraction.retractionSpeed);
+                entry->E += d;
+                if (!g.noStatistics)
+                    next.retraction.totalRetraction += d;
+                if (g.verbose)
+                    write("\n; ToolChange DeRetraction \n");
+                write(eMove(g, entry->E));
+            }
+            if (!next.postToolChange.empty()) {
+                if (g.verbose)
+                    write("\n; Post ToolChange \n");
+                write(next.postToolChange + "\n");
+            }
+        }
+    }
+
+    s.currentTool->extruder = &next;
+    g.updateToolsMap(&next);
+    return text;
+}
+
+void toolChangeStatistics(SliceGCodes& g, GCodeExtruder& next) { toolChange(g, next, true); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GCodeExtruder;
+class SliceGCodes;
+
+// The small writers every pass over a slice uses. Each updates the slice's G-code state
+// and returns the text to append (possibly empty). Lengths in mm unless stated.
+
+#include "slicing/travel/ClosedPathWithOffset.h"
+
+class TravelTSP;
+
+// One point of a helicoidal layer change: X, Y in micrometres, Z in mm.
+using HelicoidalSample = PathSample;
+
+// Heat to the printing (or standby) temperature and wait.
+std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& extruder, bool standby);
+// "M104" before an extruding move when the temperature moved by more than half a degree.
+std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& extruder);
+
+// Z moves; `z` of the state stays in slice coordinates, the written Z adds the origin
+// and the extruder's Z offset.
+std::string moveAbsoluteZ(SliceGCodes& g, double zMm, GCodeExtruder& extruder);
+std::string moveZ(SliceGCodes& g, double dzMm, GCodeExtruder& extruder);
+// The written Z of a height in micrometres of slice coordinates.
+double writtenZ(const SliceGCodes& g, int64_t zMicrons, const GCodeExtruder& extruder);
+
+// The layer change along sampled points (as the helicoidal path samples them from the
+// current height); fewer than two samples give the plain absolute Z move.
+std::string helicoidalMoves(SliceGCodes& g, const std::vector<HelicoidalSample>& samples,
+                            double zMm, GCodeExtruder& extruder);
+// The layer change of a path set to `zMm` (the slice's height): along its helicoidal
+// path sampled from the current height, or the plain absolute Z move without one.
+std::string helicoidalLayerChange(SliceGCodes& g, const TravelTSP& paths, double zMm,
+                                  GCodeExtruder& extruder);
+
+std::string fanCommand(SliceGCodes& g, int32_t speed);
+std::string extruderFan(SliceGCodes& g, const GCodeExtruder& extruder, bool silent);
+// The next extruder's fan differs from the previous one's (none: it needs writing).
+bool fanNeedsWriting(const GCodeExtruder* previous, const GCodeExtruder& next);
+
+std::string accelerationChanges(SliceGCodes& g, const GCodeExtruder& extruder, bool silent);
+bool accelerationNeedsChange(const GCodeExtruder* previous, const GCodeExtruder& next);
+
+// A change to `next`: first tool, another record of the same tool, or another tool.
+// `silent` keeps the bookkeeping and writes nothing.
+std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent);
+void toolChangeStatistics(SliceGCodes& g, GCodeExtruder& next);

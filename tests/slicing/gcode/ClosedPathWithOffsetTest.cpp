@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "slicing/travel/ClosedPathWithOffset.h"
+
+namespace {
+
+const ClipperLib::Path kSquare = {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
+
+std::vector<double> rampOf(double distance, uint32_t start = 0, double zRise = 0.2)
+{
+    ClosedPathWithOffset path(zRise, kSquare);
+    const ClipperLib::IntPoint at(0, 0);
+    path.computeZRamp(start, distance, &at, 0.0);
+    return path._zRamp;
+}
+
+TEST(ClosedPathWithOffset, RampOnTheTenMillimetreSquare)
+{
+    ClosedPathWithOffset path(0.2, kSquare);
+    const ClipperLib::IntPoint at(0, 0);
+    path.computeZRamp(0, 10000, &at, 0.5);
+    EXPECT_EQ(path._zRamp, (std::vector<double>{0.0, 0.2}));
+    EXPECT_EQ(path._endIndex, 1u);
+    EXPECT_EQ(path._turns, 1u);
+    EXPECT_EQ(path._helicoidalOffset, 0.5);
+    EXPECT_EQ(path.endPoint({7, 7}), ClipperLib::IntPoint(10000, 0));
+
+    EXPECT_EQ(rampOf(20000), (std::vector<double>{0.0, 0.0, 0.2}));
+    EXPECT_EQ(rampOf(0), (std::vector<double>{0.2}));
+
+    path.computeZRamp(0, 90000, &at, 0.0);
+    EXPECT_EQ(path._turns, 3u);
+    ASSERT_EQ(path._zRamp.size(), 10u);
+    EXPECT_EQ(path._endIndex, 1u);
+    EXPECT_DOUBLE_EQ(path._zRamp.back(), 0.2);
+
+    // one edge longer than the distance ends the ramp at its end vertex
+    EXPECT_EQ(rampOf(3000), (std::vector<double>{0.0, 0.2}));
+}
+
+TEST(ClosedPathWithOffset, NoRampWithoutDistanceOrPath)
+{
+    ClosedPathWithOffset path(0.2, kSquare);
+    const ClipperLib::IntPoint at(0, 0);
+    path.computeZRamp(0, -1, &at, 0.0);
+    EXPECT_EQ(path._turns, 0u);
+    EXPECT_TRUE(path.samplePath().empty());
+    EXPECT_EQ(path.endPoint({7, 8}), ClipperLib::IntPoint(7, 8));
+    ClosedPathWithOffset empty(0.2, {});
+    empty.computeZRamp(0, 5000, &at, 0.0);
+    EXPECT_EQ(empty._turns, 0u);
+    EXPECT_TRUE(empty.samplePath().empty());
+    empty.computeWipeOffset();
+    EXPECT_TRUE(empty._perimeterOffsetPosition.empty());
+}
+
+TEST(ClosedPathWithOffset, SamplesAddTheStartHeight)
+{
+    ClosedPathWithOffset path(0.1, kSquare);
+    path._turns = 1;
+    path._zRamp = {0.0, 0.05, 0.1};
+    const double z0 = 0.3;
+    const std::vector<PathSample> samples = path.samplePath(&z0);
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_FLOAT_EQ(samples[0].z, 0.3f);
+    EXPECT_FLOAT_EQ(samples[1].z, 0.35f);
+    EXPECT_FLOAT_EQ(samples[2].z, 0.4f);
+    EXPECT_FLOAT_EQ(samples[1].x, 10000.0f);
+}
+
+TEST(ClosedPathWithOffset, WrappedVerticesNeverStepUp)
+{
+    for (uint32_t start = 0; start < 4; ++start)
+        for (double distance : {15000.0, 35000.0, 70000.0}) {
+            const std::vector<double> ramp = rampOf(distance, start);
+            for (size_t m = 1; m < ramp.size(); ++m)
+                EXPECT_GE(ramp[m], ramp[m - 1]) << start << " " << distance << " " << m;
+            EXPECT_DOUBLE_EQ(ramp.back(), 0.2);
+        }
+}
+
+TEST(ClosedPathWithOffset, WipeOffsets)
+{
+    const ClipperLib::IntPoint at(-500, -500);
+    ClosedPathWithOffset two(0.2, kSquare);
+    two.computeZRamp(0, 10000, &at, 0.0);
+    testing::internal::CaptureStdout();
+    two.computeWipeOffset();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(two._perimeterOffsetPosition.size(), 2u);
+    EXPECT_EQ(two._perimeterOffsetPosition[0], at);
+    EXPECT_EQ(two._perimeterOffsetPosition[1], ClipperLib::IntPoint(10000, 0));
+    EXPECT_NE(log.find("computeWipeOffset tlength = 10000"), std::string::npos);
+    EXPECT_NE(log.find("_perimeterOffsetPosition[1] = 10000 0"), std::string::npos);
+    // samples follow the offset positions
+    EXPECT_FLOAT_EQ(two.samplePath()[0].x, -500.0f);
+
+    ClosedPathWithOffset half(0.2, kSquare);
+    half.computeZRamp(0, 40000, &at, 0.0);
+    testing::internal::CaptureStdout();
+    half.computeWipeOffsetHalf();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(half._perimeterOffsetPosition.size(), 5u);
+    // past half the walk the positions lie on the path
+    EXPECT_EQ(half._perimeterOffsetPosition[2], kSquare[2]);
+    EXPECT_EQ(half._perimeterOffsetPosition[3], kSquare[3]);
+    EXPECT_EQ(half._perimeterOffsetPosition[4], kSquare[0]);
+    // before, beside it on the right of the direction of travel
+    EXPECT_EQ(half._perimeterOffsetPosition[1], ClipperLib::IntPoint(10000 + 400, 0));
+}
+
+} // namespace

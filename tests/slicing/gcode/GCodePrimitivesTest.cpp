@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/GCodePrimitives.h"
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+struct PrimitivesTest : testing::Test {
+    void SetUp() override
+    {
+        g.lastExtruderByTool = &shared;
+        t0.tool = "T0";
+        t0.toolChange = "T0";
+        t1.tool = "T1";
+        t1.toolChange = "T1";
+    }
+    SliceGCodes g;
+    ExtruderByTool shared;
+    GCodeExtruder t0;
+    GCodeExtruder t1;
+};
+
+TEST_F(PrimitivesTest, FirstToolChangeAvoidingTheSurface)
+{
+    g.dialect = 0;
+    g.avoidBurningPrintSurface = true;
+    g.state.feedRate = 3000;
+    const std::string text = toolChange(g, t0, false);
+    EXPECT_EQ(text, "T0\nG91 \n G1 F3000 Z15\n M109 S210 T0\nG1 F3000 Z-15\n G90\n");
+    ASSERT_NE(g.state.currentTool, nullptr);
+    EXPECT_EQ(g.state.currentTool->extruder, &t0);
+    EXPECT_EQ(shared.at("T0"), &t0);
+
+    // before any feed rate the lift uses the Z speed
+    SliceGCodes fresh;
+    fresh.lastExtruderByTool = &shared;
+    fresh.dialect = 0;
+    fresh.avoidBurningPrintSurface = true;
+    const std::vector<std::string> first = lines(toolChange(fresh, t0, false));
+    ASSERT_EQ(first.size(), 6u);
+    EXPECT_EQ(first[2], " G1 F1000 Z15");
+    EXPECT_EQ(first[4], "G1 F1000 Z-15");
+}
+
+TEST_F(PrimitivesTest, FirstToolChangePerDialect)
+{
+    struct Case {
+        uint32_t dialect;
+        const char* text;
+    };
+    t0.hasPrintAcceleration = true;
+    t0.printAcceleration = 1000;
+    t0.hasJunctionDeviation = true;
+    t0.JunctionDeviation = 0.05;
+    t0.hasFan = true;
+    t0.fanSpeed = 127.9;
+    const Case cases[] = {
+        {0, "T0\nM204 P1000 \nM205 J0.05 \nM106 S127\nM109 S210 T0\n"},
+        {1, "T0\nM106 S127\nM104 S210 T0\nM116 T0\n"},
+        {2, "T0\nM204 P1000 \nM106 S127\nM109 S210 T0\n"},
+        {3, "T0\nM204 P1000 \nM106 S127\nM109 S210 T0\n"},
+    };
+    for (const Case& c : cases) {
+        SliceGCodes s;
+        s.lastExtruderByTool = &shared;
+        s.dialect = c.dialect;
+        EXPECT_EQ(toolChange(s, t0, false), c.text) << c.dialect;
+    }
+}
+
+TEST_F(PrimitivesTest, AccelerationAndJerkLines)
+{
+    g.dialect = 0;
+    t0.hasPrintAcceleration = t0.hasTravelAcceleration = true;
+    t0.printAcceleration = t0.travelAcceleration = 1000;
+    t0.hasXJerk = t0.hasYJerk = true;
+    t0.XJerk = t0.YJerk = 10;
+    EXPECT_EQ(accelerationChanges(g, t0, false), "M204 P1000 T1000 \nM205 X10 Y10 \n");
+    EXPECT_EQ(accelerationChanges(g, t0, true), "");
+    g.dialect = 1;
+    EXPECT_EQ(accelerationChanges(g, t0, false), "");
+    g.dialect = 7;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(accelerationChanges(g, t0, false), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "accelerationChanges unhandled dialect \n");
+
+    GCodeExtruder other = t0;
+    EXPECT_TRUE(accelerationNeedsChange(nullptr, t0));
+    EXPECT_FALSE(accelerationNeedsChange(&other, t0));
+    other.XJerk = 12;
+    EXPECT_TRUE(accelerationNeedsChange(&other, t0));
+    GCodeExtruder plain;
+    EXPECT_FALSE(accelerationNeedsChange(&plain, GCodeExtruder()));
+    EXPECT_TRUE(accelerationNeedsChange(&plain, t0));
+}
+
+TEST_F(PrimitivesTest, SwitchBetweenRecordsOfOneTool)
+{
+    toolChange(g, t0, false);
+    GCodeExtruder infill = t0;
+    t0.lastContinuousExtrusionDistance = 0.75;
+    EXPECT_EQ(toolChange(g, infill, false), "");
+    EXPECT_EQ(g.state.currentTool->extruder, &infill);
+    EXPECT_EQ(infill.lastContinuousExtrusionDistance, 0.75);
+    EXPECT_EQ(shared.at("T0"), &infill);
+
+    GCodeExtruder fanned = t0;
+    fanned.hasFan = true;
+    fanned.fanSpeed = 200;
+    EXPECT_EQ(toolChange(g, fanned, false), "M106 S200\n");
+}
+
+TEST_F(PrimitivesTest, TemperatureChangeBelowSixTenths)
+{
+    toolChange(g, t0, false);
+    GCodeExtruder warmer = t0;
+    warmer.temperature = 210.5;
+    EXPECT_EQ(temperatureChange(g, warmer), "");
+    warmer.temperature = 210.6;
+    EXPECT_EQ(temperatureChange(g, warmer), "M104 S210.6 T0\n");
+    g.dialect = 0;
+    EXPECT_EQ(temperatureChange(g, warmer), "M104 S210.6\n");
+}
+
+TEST_F(PrimitivesTest, MakerbotHeatsAndWaitsInTwoCommands)
+{
+    g.dialect = 1;
+    EXPECT_EQ(temperatureAndWait(g, t0, false), "M104 S210 T0\nM116 T0\n");
+    EXPECT_EQ(temperatureAndWait(g, t0, true), "M104 S150 T0\nM116 T0\n");
+}
+
+TEST_F(PrimitivesTest, ChangeToAnotherToolRetractsAndRestarts)
+{
+    g.dialect = 0;
+    toolChange(g, t0, false);
+    g.state.currentTool->E = 30.0;
+    t0.useStandbyTemperatureOnTC = true;
+    t1.useStandbyTemperatureOnTC = true;
+    t1.postToolChange = "G1 X0";
+    const std::string text = toolChange(g, t1, false);
+    EXPECT_EQ(text,
+              "G1 F1800 E18.000000\n"
+              "M104 S150\n"
+              "T1\n"
+              "M109 S210\n"
+              "G1 F1800 E12.000000\n"
+              "G1 X0\n");
+    EXPECT_EQ(g.state.tools.at("T0")->totalE, 18.0);
+    EXPECT_EQ(g.state.currentTool, g.state.tools.at("T1"));
+    EXPECT_EQ(g.state.currentTool->E, 12.0);
+    EXPECT_EQ(t0.retraction.totalRetraction, 12.0);
+    EXPECT_EQ(t1.retraction.totalRetraction, 12.0);
+    EXPECT_EQ(g.state.toolStates.size(), 2u);
+
+    // back to T0: its own E continues
+    toolChange(g, t0, false);
+    EXPECT_EQ(g.state.currentTool, g.state.tools.at("T0"));
+    EXPECT_EQ(g.state.currentTool->E, 18.0 + 12.0);
+}
+
+TEST_F(PrimitivesTest, ResetOnToolChangeStartsTheNewToolAtZero)
+{
+    g.dialect = 0;
+    g.resetExtruderToolChange = true;
+    toolChange(g, t0, false);
+    g.state.currentTool->E = 5.0;
+    t0.retraction.toolchangeDistance = 0.0;
+    t1.retraction.toolchangeRestartDistance = 0.0;
+    EXPECT_EQ(toolChange(g, t1, false), "G92 E0\nT1\nG92 E0\n");
+    EXPECT_EQ(g.state.tools.at("T0")->totalE, 5.0);
+    EXPECT_EQ(g.state.currentTool->E, 0.0);
+}
+
+TEST_F(PrimitivesTest, ToolWithoutChangeTextOnlyWarns)
+{
+    toolChange(g, t0, false);
+    g.state.currentTool->E = 4.0;
+    t1.toolChange.clear();
+    t1.postToolChange = "never";
+    EXPECT_EQ(toolChange(g, t1, false), "\n; Warning no GCODE Provided for this toolChange\n");
+    EXPECT_EQ(g.state.tools.at("T0")->E, 4.0);
+    EXPECT_EQ(g.state.tools.at("T0")->totalE, 4.0);
+    EXPECT_EQ(g.state.currentTool->extruder, &t1);
+}
+
+TEST_F(PrimitivesTest, SilentChangeKeepsTheBookkeeping)
+{
+    toolChange(g, t0, false);
+    g.state.currentTool->E = 20.0;
+    toolChangeStatistics(g, t1);
+    EXPECT_EQ(g.state.currentTool->extruder, &t1);
+    EXPECT_EQ(g.state.currentTool->E, 12.0);
+    EXPECT_EQ(g.state.tools.at("T0")->E, 8.0);
+    g.noStatistics = true;
+    toolChangeStatistics(g, t0);
+    EXPECT_EQ(t1.retraction.totalRetraction, 0.0 + 12.0 /* restart on the way in */);
+}
+
+TEST_F(PrimitivesTest, ZMovesCarryOriginAndOffset)
+{
+    g.originZ = 0.5;
+    t0.offsetZ = 0.25;
+    EXPECT_EQ(moveAbsoluteZ(g, 0.3, t0), "G0 F1000 Z1.050\n");
+    EXPECT_EQ(g.state.z, 300);
+    EXPECT_DOUBLE_EQ(t0.moveZDistance, 0.3);
+    EXPECT_EQ(moveZ(g, 0.2, t0), "G0 F1000 Z1.250\n");
+    EXPECT_EQ(g.state.z, 500);
+    g.ZPrecision = 0;
+    EXPECT_EQ(moveAbsoluteZ(g, 2.0, t0), "G0 F1000 Z3.\n");
+    g.noStatistics = true;
+    const double before = t0.moveZDistance;
+    moveZ(g, 1.0, t0);
+    EXPECT_EQ(t0.moveZDistance, before);
+    g.dialect = 9;
+    testing::internal::CaptureStdout();
+    moveZ(g, 1.0, t0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "moveZ : no such kind of gcodeDialect\n");
+}
+
+TEST_F(PrimitivesTest, HelicoidalMoves)
+{
+    g.originX = 10.0;
+    g.originZ = 0.5;
+    EXPECT_EQ(helicoidalMoves(g, {{1000, 2000, 0.3f}}, 0.4, t0), "G0 F1000 Z0.900\n");
+    g.state.feedRate = 1200;
+    const std::string text =
+        helicoidalMoves(g, {{0, 0, 0.3f}, {3000.7f, 4000.2f, 0.35f}, {3000, 0, 0.4f}}, 0.4, t0);
+    const std::vector<std::string> out = lines(text);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], "G1 X10.000 Y0.000 Z0.800 ");
+    EXPECT_EQ(out[1], "G1 X13.000 Y4.000 Z0.850 ");
+    EXPECT_EQ(out[2], "G1 X13.000 Y0.000 Z0.900 ");
+    EXPECT_EQ(g.state.z, 400);
+    EXPECT_EQ(g.state.feedRate, 1200);
+    EXPECT_DOUBLE_EQ(t0.writeXYDistance, 9.0);
+}
+
+TEST_F(PrimitivesTest, FanCommand) { EXPECT_EQ(fanCommand(g, -3), "M106 S-3\n"); }
+
+} // namespace

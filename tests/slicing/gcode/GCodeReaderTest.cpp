@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/GCodeReader.h"
+
+namespace {
+
+const std::string kStart = "G90\nG21\nM109 S210\nG1 F1200 Z0.2\n";
+
+TEST(GCodeReader, AcceptsAPlainPrint)
+{
+    const std::string text = kStart +
+                             ";Start Slice [0] for Mesh index [0] heights[0.2;0.2]\n"
+                             "G1 X10 Y10 E0.5\n"
+                             "G1 F1800 E-1.5\n"
+                             "G0 F3000 X20 Y10\n"
+                             "G1 F1800 E0.5\n"
+                             "G1 F1200 X20 Y20 E1.0 ; comment\n"
+                             "G92 E0\n"
+                             "G1 X30 Y20 E0.5\n"
+                             " G91 \n G1 F1000 Z15\n G90\n";
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    ASSERT_EQ(r.blocks.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.blocks[0].accZHeight, 0.2);
+    EXPECT_DOUBLE_EQ(r.blocks[0].firstExtrusionZ, 0.2);
+    EXPECT_EQ(r.extrusions.size(), 3u);
+}
+
+TEST(GCodeReader, ReportsWhatAPrinterWouldGetWrong)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"fused commands", kStart + "G92 E0M140 S60\n", "bad word"},
+        {"bare text", kStart + " Empty slice \n", "bad word Empty"},
+        {"lower case text", kStart + "extrude here\n", "bare text"},
+        {"nan", kStart + "G1 X10 Ynan E1\n", "bad word"},
+        {"no feed rate", "G90\nG21\nG1 X1 Y1\n", "move without a feed rate"},
+        {"no G90", "G21\nG1 F100 X1 Y1\n", "move before G90"},
+        {"unrestored", kStart + "G1 X1 Y1 E1\nG1 E-1\nG1 X2 Y1 E0.5\nG1 X3 Y1 E1.5\n",
+         "extrusion while retracted"},
+        {"extra push", kStart + "G1 X1 Y1 E1\nG1 E-1\nG1 E1\nG1 E3\n",
+         "restart beyond the retracted length"},
+        {"double retraction", kStart + "G1 X1 Y1 E1\nG1 E0\nG1 E-1\n", "retraction while retracted"},
+        {"cold tool", kStart + "T1\nG1 X1 Y1 E1\n", "extrusion before heat-and-wait of T1"},
+        {"makerbot half wait", "G90\nG21\nM104 S210 T0\nG1 F100 Z0.2\nG1 X1 Y1 E1\n",
+         "extrusion before heat-and-wait"},
+        {"on the bed", "G90\nG21\nM109 S210\nG1 F100 Z0\nG1 X1 Y1 E1\n", "extrusion at Z <= 0"},
+        {"firmware", kStart + "G10\nG1 X1 Y1 E1\n", "extrusion while firmware-retracted"},
+        {"zero feed", kStart + "G1 F0 X1\n", "feed rate not positive"},
+    };
+    for (const Case& c : cases) {
+        const gcodereader::Report r = gcodereader::readGCode(c.text);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.errorText().find(c.error), std::string::npos) << c.what << "\n"
+                                                                   << r.errorText();
+    }
+    // Makerbot's two-command wait is a wait
+    EXPECT_TRUE(
+        gcodereader::readGCode("G90\nG21\nM104 S210 T0\nM116 T0\nG1 F100 Z0.2\nG1 X1 Y1 E1\n")
+            .ok());
+    // a newly selected tool may prime its nozzle once
+    EXPECT_TRUE(gcodereader::readGCode(kStart + "T1\nM109 S200 T1\nG1 F100 E12\nG1 X1 Y1 E13\n")
+                    .ok());
+}
+
+} // namespace

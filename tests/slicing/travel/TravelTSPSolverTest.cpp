@@ -1,0 +1,351 @@
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "slicing/travel/TravelConf.h"
+#include "slicing/travel/TravelTSPSolver.h"
+#include "tests/slicing/travel/TourFixtures.h"
+
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+using namespace tourfixtures;
+
+namespace {
+
+std::vector<int> kindsOf(const TravelTSPSolver& solver)
+{
+    std::vector<int> kinds;
+    for (size_t i = 0; i < solver.stepKinds.size(); ++i)
+        kinds.push_back(solver.stepKinds[i] ? 1 : 0);
+    return kinds;
+}
+
+// Matrix settings every tour must work with.
+struct MatrixSetting {
+    const char* what;
+    bool buckets;
+    uint32_t bucketSize;
+    bool grid;
+    uint32_t granularity;
+    uint32_t levels;
+    bool chebyshev;
+};
+
+const MatrixSetting kSettings[] = {
+    {"far candidates only", false, 20000, false, 10000, 2, false},
+    {"buckets", true, 20000, false, 10000, 2, false},
+    {"small buckets", true, 700, false, 10000, 2, false},
+    {"grid", false, 20000, true, 10000, 2, false},
+    {"fine grid, one ring", false, 20000, true, 300, 1, false},
+    {"both, chebyshev", true, 5000, true, 5000, 0, true},
+};
+
+TravelConf confOf(const MatrixSetting& s)
+{
+    TravelConf conf;
+    conf.useLocalMoveMatrix = s.buckets;
+    conf.bucketSize = s.bucketSize;
+    conf.useGridMoveMatrix = s.grid;
+    conf.gridGranularity = s.granularity;
+    conf.gridNeighbourLevels = s.levels;
+    conf.useChebyshevDistance = s.chebyshev;
+    return conf;
+}
+
+} // namespace
+
+TEST(TravelTSPSolverTest, LoopEnteredAtTheNearestVertexAndClosed)
+{
+    TravelConf conf;
+    const TourInput in = tourInput({{{0, 0}, {10000, 0}, {10000, 10000}}}, true, {11000, -500});
+    TravelTSPSolver solver(in.points);
+    solver.setup(in.points, in.pairs, &conf);
+    solver.closedLoopTour(3, in.loopEnds);
+    EXPECT_EQ(solver.order, (std::vector<int32_t>{3, 1, 2, 0, 1}));
+    EXPECT_EQ(kindsOf(solver), (std::vector<int>{0, 1, 1, 1, 0}));
+    EXPECT_EQ(solver.endPoint, IntPoint(10000, 0));
+}
+
+TEST(TravelTSPSolverTest, SegmentsAlternatePrintAndTravel)
+{
+    for (const MatrixSetting& s : kSettings) {
+        SCOPED_TRACE(s.what);
+        TravelConf conf = confOf(s);
+        const TourInput in =
+            tourInput({{{0, 0}, {3000, 0}}, {{8000, 4000}, {8000, 1000}}}, false, {8000, 4200});
+        TravelTSPSolver solver(in.points);
+        solver.setup(in.points, in.pairs, &conf);
+        solver.openPathTour(4);
+        EXPECT_EQ(solver.order, (std::vector<int32_t>{4, 2, 3, 1, 0}));
+        EXPECT_EQ(kindsOf(solver), (std::vector<int>{0, 1, 0, 1, 0}));
+        EXPECT_EQ(solver.endPoint, IntPoint(0, 0));
+    }
+}
+
+TEST(TravelTSPSolverTest, OnePointLoopClosesOnItself)
+{
+    TravelConf conf;
+    const TourInput in = tourInput({{{500, 500}}, {{900, 900}}}, true, {0, 0});
+    TravelTSPSolver solver(in.points);
+    solver.setup(in.points, in.pairs, &conf);
+    solver.closedLoopTour(2, in.loopEnds);
+    EXPECT_EQ(solver.order, (std::vector<int32_t>{2, 0, 0, 1, 1}));
+    EXPECT_EQ(kindsOf(solver), (std::vector<int>{0, 1, 0, 1, 0}));
+}
+
+TEST(TravelTSPSolverTest, EqualCostsGoToTheLowerIndex)
+{
+    // 0 and 1 are equally far from the tool, in one bucket and as far candidates.
+    const Path points{{1000, 0}, {-1000, 0}, {0, 1000}, {0, 0}};
+    for (const MatrixSetting& s : kSettings) {
+        SCOPED_TRACE(s.what);
+        TravelConf conf = confOf(s);
+        TravelTSPSolver solver(points);
+        solver.setup(points, {}, &conf);
+        EXPECT_EQ(solver.farCandidates(3).size(), 3u);
+        solver.openPathTour(3);
+        ASSERT_GE(solver.order.size(), 2u);
+        EXPECT_EQ(solver.order[1], 0);
+    }
+}
+
+TEST(TravelTSPSolverTest, BucketKeyAndOwnBucketOnly)
+{
+    EXPECT_EQ(bucketKey({-19999, 19999}, 20000), 0u);
+    EXPECT_EQ(bucketKey({25000, 45000}, 20000), (2u * 4096u) ^ 1u);
+    EXPECT_EQ(bucketKey({-25000, 0}, 20000), 0xFFFFFFFFu);
+    // qy 1 and qx 4096 share key 0 with the origin
+    EXPECT_EQ(bucketKey({4096 * 20000, 20000}, 20000), 0u);
+
+    // 1 lies just across the border, 2 far away in the tool's bucket: the bucket wins.
+    const Path points{{100000, 100000}, {20100, 0}, {19000, 19000}, {19900, 0}};
+    TravelConf conf;
+    TravelTSPSolver solver(points);
+    solver.setup(points, {}, &conf);
+    const TourCandidate inBucket = solver.nearestInBucket(3);
+    EXPECT_EQ(inBucket.first, 2);
+    solver.openPathTour(3);
+    // from 2, 1 lies behind the arrival direction: its far cost is weighted by 30
+    EXPECT_EQ(solver.order, (std::vector<int32_t>{3, 2, 0, 1}));
+    EXPECT_EQ(solver.farCandidateSearches, 2u);
+}
+
+TEST(TravelTSPSolverTest, EmptyOwnBucketFallsThroughToFarCandidates)
+{
+    const Path points{{0, 40000}, {20100, 0}, {19900, 0}};
+    TravelConf conf;
+    TravelTSPSolver solver(points);
+    solver.setup(points, {}, &conf);
+    solver.openPathTour(2);
+    EXPECT_EQ(solver.order, (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_EQ(solver.farCandidateSearches, 2u);
+}
+
+TEST(TravelTSPSolverTest, GridRingsInsideTheGrid)
+{
+    // The tool in the first row and column; its neighbours lie in rings 1 and 2.
+    const Path points{{25000, 25000}, {15000, 5000}, {50000, 50000}, {0, 0}};
+    TravelConf conf;
+    conf.useLocalMoveMatrix = false;
+    conf.useGridMoveMatrix = true;
+    TravelTSPSolver solver(points);
+    solver.setup(points, {}, &conf);
+    ASSERT_NE(solver.grid, nullptr);
+    EXPECT_EQ(solver.grid->rows, 6u);
+    EXPECT_EQ(solver.grid->columns, 6u);
+    EXPECT_EQ(solver.grid->cells.size(), 4u); // occupied cells only
+    EXPECT_EQ(solver.getGridMoveMatrix(2, 3).first, 1);
+    EXPECT_EQ(solver.getGridMoveMatrix(0, 3).first, -1);
+    EXPECT_EQ(solver.getGridMoveMatrix2(2, 3).first, 1);
+    EXPECT_EQ(solver.grid->cell(0, 1)->useCounter, 1u);
+    solver.openPathTour(3);
+    EXPECT_EQ(solver.order, (std::vector<int32_t>{3, 1, 0, 2}));
+    EXPECT_EQ(solver.farCandidateSearches, 1u); // 2 lies beyond two rings of 0
+}
+
+TEST(TravelTSPSolverTest, BothMatricesBuildTheGridButSearchTheBuckets)
+{
+    // 1 is nearer but in another bucket; the grid would find it.
+    const Path points{{15000, 0}, {5000, 5000}, {19000, 0}};
+    TravelConf conf;
+    conf.useGridMoveMatrix = true;
+    conf.bucketSize = 10000;
+    TravelTSPSolver solver(points);
+    solver.setup(points, {}, &conf);
+    EXPECT_NE(solver.grid, nullptr);
+    solver.openPathTour(2);
+    EXPECT_EQ(solver.order[1], 0);
+}
+
+TEST(TravelTSPSolverTest, ZeroSizesSwitchTheirMatrixOff)
+{
+    const Path points{{15000, 0}, {5000, 5000}, {19000, 0}};
+    TravelConf conf;
+    conf.useGridMoveMatrix = true;
+    conf.bucketSize = 0;
+    conf.gridGranularity = 0;
+    TravelTSPSolver solver(points);
+    testing::internal::CaptureStdout();
+    solver.setup(points, {}, &conf);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "setup Error : bucketSize is 0 \nsetup Error : gridGranularity is 0 \n");
+    EXPECT_EQ(solver.grid, nullptr);
+    solver.openPathTour(2);
+    EXPECT_EQ(solver.order, (std::vector<int32_t>{2, 0, 1}));
+
+    conf.gridGranularity = 10000;
+    TravelTSPSolver gridOnly(points);
+    testing::internal::CaptureStdout();
+    gridOnly.setup(points, {}, &conf);
+    testing::internal::GetCapturedStdout();
+    gridOnly.openPathTour(2);
+    EXPECT_EQ(gridOnly.order, (std::vector<int32_t>{2, 0, 1}));
+    EXPECT_EQ(gridOnly.farCandidateSearches, 0u); // searched in the grid
+}
+
+TEST(TravelTSPSolverTest, PolylineEnteredInTheMiddleStillPrintsEveryEdge)
+{
+    const Paths line{{{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}}};
+    for (const MatrixSetting& s : kSettings) {
+        SCOPED_TRACE(s.what);
+        TravelConf conf = confOf(s);
+        const TourInput in = tourInput(line, false, {2000, 100});
+        TravelTSPSolver solver(in.points);
+        solver.setup(in.points, in.pairs, &conf);
+        solver.openPathTour(5);
+        // entered at the nearer end, not at vertex 2
+        EXPECT_EQ(solver.order, (std::vector<int32_t>{5, 0, 1, 2, 3, 4}));
+        EXPECT_EQ(kindsOf(solver), (std::vector<int>{0, 1, 1, 1, 1, 0}));
+    }
+}
+
+TEST(TravelTSPSolverTest, GridErrors)
+{
+    const Path points{{0, 0}, {10, 10}};
+    TravelConf conf;
+    TravelTSPSolver solver(points);
+    solver.setup(points, {}, &conf);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(solver.getGridMoveMatrix(2, 0).first, -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "getGridMoveMatrix Error no pGrid \n");
+}
+
+namespace {
+
+// Random loops or polylines around a few centres.
+Paths randomPaths(std::mt19937& rng, int count)
+{
+    std::uniform_int_distribution<int> coordinate(-60000, 60000);
+    std::uniform_int_distribution<int> length(1, 7);
+    std::uniform_int_distribution<int> step(-3000, 3000);
+    Paths paths;
+    for (int i = 0; i < count; ++i) {
+        Path path{{coordinate(rng), coordinate(rng)}};
+        const int n = length(rng);
+        for (int k = 1; k < n; ++k)
+            path.push_back({path.back().X + step(rng), path.back().Y + step(rng)});
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+// Every point appears once, each loop's entry vertex once more as its closing step, and
+// every given pair is printed.
+TEST(TravelTSPSolverTest, PropertyEveryPointOnceEveryPairPrinted)
+{
+    std::mt19937 rng(7);
+    for (const MatrixSetting& s : kSettings) {
+        for (bool loops : {true, false}) {
+            for (int round = 0; round < 15; ++round) {
+                SCOPED_TRACE(std::string(s.what) + (loops ? " loops" : " polylines") +
+                             " round " + std::to_string(round));
+                TravelConf conf = confOf(s);
+                conf.useFollowDirection = round % 2 == 0;
+                const Paths paths = randomPaths(rng, 1 + round * 3);
+                const TourInput in = tourInput(paths, loops, {0, 0});
+                const uint32_t tool = uint32_t(in.points.size() - 1);
+                TravelTSPSolver solver(in.points);
+                solver.setup(in.points, in.pairs, &conf);
+                if (loops)
+                    solver.closedLoopTour(tool, in.loopEnds);
+                else
+                    solver.openPathTour(tool);
+                ASSERT_FALSE(solver.order.empty());
+                EXPECT_EQ(solver.order.front(), int32_t(tool));
+                std::map<int32_t, int> seen;
+                for (int32_t p : solver.order)
+                    ++seen[p];
+                const size_t expected = in.points.size() + (loops ? in.loopEnds.size() : 0);
+                EXPECT_EQ(solver.order.size(), expected);
+                EXPECT_EQ(seen.size(), in.points.size());
+                std::set<std::pair<uint32_t, uint32_t>> printed;
+                for (size_t k = 0; k + 1 < solver.order.size(); ++k)
+                    if (solver.stepKinds[k]) {
+                        const uint32_t a = uint32_t(solver.order[k]);
+                        const uint32_t b = uint32_t(solver.order[k + 1]);
+                        printed.insert({std::min(a, b), std::max(a, b)});
+                    }
+                for (const TourPair& pair : in.pairs)
+                    EXPECT_TRUE(printed.count({std::min(pair.first, pair.second),
+                                               std::max(pair.first, pair.second)}))
+                        << pair.first << "-" << pair.second;
+                EXPECT_FALSE(solver.stepKinds[solver.stepKinds.size() - 1]);
+            }
+        }
+    }
+}
+
+// The far-candidate choice equals the plain scan: the cheapest (direction-weighted)
+// unvisited point, the lowest index on equal cost. Points on a coarse lattice make ties.
+TEST(TravelTSPSolverTest, FarChoiceEqualsThePlainScan)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> lattice(-20, 20);
+    for (int round = 0; round < 20; ++round) {
+        Path points;
+        const int n = 50 + round * 20;
+        for (int i = 0; i < n; ++i)
+            points.push_back({lattice(rng) * 1000, lattice(rng) * (round % 3 == 0 ? 0 : 700)});
+        TravelConf conf;
+        conf.useLocalMoveMatrix = false;
+        conf.useFollowDirection = round % 2 == 1;
+        conf.useChebyshevDistance = round % 4 == 3;
+        TravelTSPSolver solver(points);
+        solver.setup(points, {}, &conf);
+        solver.openPathTour(0);
+
+        std::vector<int32_t> expected{0};
+        std::vector<bool> seen(points.size(), false);
+        seen[0] = true;
+        for (size_t step = 1; step < points.size(); ++step) {
+            const uint32_t p = uint32_t(expected.back());
+            int32_t best = -1, bestCost = TravelTSPSolver::kNoCost;
+            for (const auto& [q, c] : solver.farCandidates(p)) {
+                if (seen[q])
+                    continue;
+                int32_t w = c;
+                if (conf.useFollowDirection && expected.size() >= 2) {
+                    const IntPoint& o = points[size_t(expected[expected.size() - 2])];
+                    const IntPoint& a = points[p];
+                    const IntPoint& b = points[q];
+                    const int64_t s = (b.X - a.X) * (a.X - o.X) + (b.Y - a.Y) * (a.Y - o.Y);
+                    w = s < 0 ? c * 30 : s == 0 ? c * 20 : c;
+                }
+                if (w < bestCost) {
+                    bestCost = w;
+                    best = int32_t(q);
+                }
+            }
+            ASSERT_GE(best, 0);
+            seen[size_t(best)] = true;
+            expected.push_back(best);
+        }
+        EXPECT_EQ(solver.order, expected) << "round " << round;
+    }
+}

@@ -1,0 +1,317 @@
+#pragma once
+
+// A G-code reader for tests, written from what a printer does with the text: modal
+// positioning and feed rate, absolute E per tool, G92, firmware retraction (G10/G11),
+// heat-and-wait per tool. It reports every line a printer would reject or that would
+// print wrongly, and collects what tests compare against the job.
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gcodereader {
+
+struct SliceBlock {
+    int line = 0;
+    bool raft = false;
+    unsigned layer = 0;
+    unsigned instance = 0;
+    double zHeight = 0.0;
+    double accZHeight = 0.0;
+    double firstExtrusionZ = std::numeric_limits<double>::quiet_NaN(); // Z in force
+};
+
+struct Extrusion {
+    int line = 0;
+    std::string tool;
+    double x = 0.0; // mm, end of the move as written
+    double y = 0.0;
+    double z = 0.0;
+};
+
+struct Report {
+    std::vector<std::string> errors; // "line N: what"
+    std::vector<SliceBlock> blocks;
+    std::vector<Extrusion> extrusions;
+    std::set<std::string> toolsUsed;       // tools that extruded
+    std::map<std::string, double> finalE;  // per tool
+    bool bedTemperatureBeforeFirstSlice = false; // an M140 (or M190) before slice 0
+    int moves = 0;
+    bool ok() const { return errors.empty(); }
+    std::string errorText() const
+    {
+        std::string text;
+        for (const std::string& e : errors)
+            text += e + "\n";
+        return text;
+    }
+};
+
+namespace detail {
+
+struct Word {
+    char letter = 0;
+    double value = 0.0;
+    bool hasValue = false;
+};
+
+struct ToolTrack {
+    double E = 0.0;
+    double high = 0.0;     // E where the last extrusion ended: the restored position
+    bool heated = false;   // a heat-and-wait was seen for the tool
+    bool heating = false;  // Makerbot M104 seen, waiting for M116
+    bool primed = false;   // first restart after selection may prime the nozzle
+    bool extruded = false;
+};
+
+inline bool parseNumber(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+'))
+            return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+} // namespace detail
+
+// Checks and collects. `tolerance` in mm of E.
+inline Report readGCode(const std::string& text, double tolerance = 1e-4)
+{
+    using detail::ToolTrack;
+    using detail::Word;
+    Report r;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto error = [&](const std::string& what) {
+        r.errors.push_back("line " + std::to_string(lineNo) + ": " + what + " [" + raw + "]");
+    };
+
+    bool absolute = true;
+    bool absoluteE = true;
+    bool sawG90 = false;
+    bool sawG21 = false;
+    double feedRate = -1.0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    bool zKnown = false;
+    bool firmwareRetracted = false;
+    bool bedSet = false;
+    bool sliceSeen = false;
+    std::string tool = "T0";
+    std::map<std::string, ToolTrack> tracks;
+    tracks[tool];
+    SliceBlock* block = nullptr;
+
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw;
+        std::string comment;
+        const size_t semicolon = line.find(';');
+        if (semicolon != std::string::npos) {
+            comment = line.substr(semicolon + 1);
+            line = line.substr(0, semicolon);
+        }
+        // slice markers
+        if (comment.rfind("Start Slice [", 0) == 0 || comment.rfind("Start Raft Slice [", 0) == 0) {
+            SliceBlock b;
+            b.line = lineNo;
+            b.raft = comment.rfind("Start Raft", 0) == 0;
+            unsigned layer = 0, instance = 0;
+            double zh = 0, acc = 0;
+            const char* form = b.raft ? "Start Raft Slice [%u] for Mesh index [%u] heights[%lf;%lf]"
+                                      : "Start Slice [%u] for Mesh index [%u] heights[%lf;%lf]";
+            if (std::sscanf(comment.c_str(), form, &layer, &instance, &zh, &acc) == 4) {
+                b.layer = layer, b.instance = instance, b.zHeight = zh, b.accZHeight = acc;
+                if (!b.raft && layer == 0 && !sliceSeen) {
+                    r.bedTemperatureBeforeFirstSlice = bedSet;
+                    sliceSeen = true;
+                }
+                r.blocks.push_back(b);
+                block = &r.blocks.back();
+            }
+        }
+        std::istringstream words(line);
+        std::vector<Word> parsed;
+        for (std::string w; words >> w;) {
+            Word word;
+            word.letter = w[0];
+            if (!std::isupper(static_cast<unsigned char>(word.letter))) {
+                error("bare text");
+                break;
+            }
+            if (w.size() > 1) {
+                if (!detail::parseNumber(w.substr(1), word.value)) {
+                    error("bad word " + w);
+                    break;
+                }
+                word.hasValue = true;
+            }
+            parsed.push_back(word);
+        }
+        if (parsed.empty())
+            continue;
+        const Word& command = parsed[0];
+        if ((command.letter != 'G' && command.letter != 'M' && command.letter != 'T') ||
+            !command.hasValue) {
+            error("no command");
+            continue;
+        }
+        for (size_t i = 1; i < parsed.size(); ++i)
+            if (parsed[i].letter == 'G' || (parsed[i].letter == 'M') ||
+                (parsed[i].letter == 'T' && command.letter != 'M'))
+                error("two commands on one line");
+        auto param = [&](char letter, double& value) {
+            for (size_t i = 1; i < parsed.size(); ++i)
+                if (parsed[i].letter == letter) {
+                    value = parsed[i].value;
+                    return parsed[i].hasValue;
+                }
+            return false;
+        };
+        auto toolParam = [&]() {
+            double t = 0;
+            if (param('T', t))
+                return "T" + std::to_string(static_cast<int>(t));
+            return tool;
+        };
+        const int code = static_cast<int>(command.value);
+
+        if (command.letter == 'T') {
+            tool = "T" + std::to_string(code);
+            ToolTrack& t = tracks[tool];
+            t.primed = !t.extruded;
+            continue;
+        }
+        if (command.letter == 'M') {
+            if (code == 109) {
+                tracks[toolParam()].heated = true;
+            } else if (code == 104) {
+                tracks[toolParam()].heating = true;
+            } else if (code == 116) {
+                double t = 0;
+                if (param('T', t)) {
+                    ToolTrack& track = tracks[toolParam()];
+                    track.heated = track.heated || track.heating;
+                } else {
+                    for (auto& entry : tracks)
+                        entry.second.heated = entry.second.heated || entry.second.heating;
+                }
+            } else if (code == 140 || code == 190) {
+                bedSet = true;
+            } else if (code == 82) {
+                absoluteE = true;
+            } else if (code == 83) {
+                absoluteE = false;
+            }
+            continue;
+        }
+        // G commands
+        if (code == 90) {
+            absolute = true, sawG90 = true;
+        } else if (code == 91) {
+            absolute = false;
+        } else if (code == 21) {
+            sawG21 = true;
+        } else if (code == 28) {
+            x = y = z = 0.0, zKnown = true;
+        } else if (code == 92) {
+            double v = 0;
+            ToolTrack& t = tracks[tool];
+            if (param('E', v)) {
+                t.high -= t.E - v;
+                t.E = v;
+            }
+            if (param('X', v))
+                x = v;
+            if (param('Y', v))
+                y = v;
+            if (param('Z', v))
+                z = v, zKnown = true;
+        } else if (code == 10) {
+            if (firmwareRetracted)
+                error("firmware retraction while retracted");
+            firmwareRetracted = true;
+        } else if (code == 11) {
+            if (!firmwareRetracted)
+                error("firmware restart without retraction");
+            firmwareRetracted = false;
+        } else if (code == 0 || code == 1) {
+            double f = 0;
+            if (param('F', f)) {
+                if (!(f > 0))
+                    error("feed rate not positive");
+                feedRate = f;
+            }
+            double nx = x, ny = y, nz = z, v = 0;
+            bool xy = false, hasZ = false;
+            if (param('X', v))
+                nx = absolute ? v : x + v, xy = true;
+            if (param('Y', v))
+                ny = absolute ? v : y + v, xy = true;
+            if (param('Z', v))
+                nz = absolute ? v : z + v, hasZ = true;
+            ToolTrack& t = tracks[tool];
+            double e = 0;
+            const bool hasE = param('E', e);
+            const double newE = hasE ? (absoluteE ? e : t.E + e) : t.E;
+            if (xy || hasZ) {
+                ++r.moves;
+                if (!(feedRate > 0))
+                    error("move without a feed rate in force");
+                if (!sawG90 || !sawG21)
+                    error("move before G90 and G21");
+            }
+            const bool moving = (xy && (nx != x || ny != y));
+            if (hasE) {
+                if (newE < t.E - 1e-12) {
+                    // retraction (possibly while wiping): only from the restored position
+                    if (t.E < t.high - tolerance)
+                        error("retraction while retracted");
+                } else if (newE > t.E + 1e-12) {
+                    if (!moving) {
+                        if (t.primed && newE > t.high) {
+                            t.high = newE; // a newly selected tool may prime its nozzle
+                        } else if (newE > t.high + tolerance) {
+                            error("restart beyond the retracted length");
+                        }
+                    } else if (newE > t.high + tolerance) {
+                        // an extrusion: filament must be restored first
+                        if (t.E < t.high - tolerance)
+                            error("extrusion while retracted");
+                        if (firmwareRetracted)
+                            error("extrusion while firmware-retracted");
+                        if (!t.heated)
+                            error("extrusion before heat-and-wait of " + tool);
+                        if (!zKnown || !(nz > 0))
+                            error("extrusion at Z <= 0");
+                        t.high = newE;
+                        t.extruded = true;
+                        t.primed = false;
+                        r.toolsUsed.insert(tool);
+                        r.extrusions.push_back(Extrusion{lineNo, tool, nx, ny, nz});
+                        if (block && std::isnan(block->firstExtrusionZ))
+                            block->firstExtrusionZ = nz;
+                    }
+                }
+                t.E = newE;
+            }
+            x = nx, y = ny, z = nz;
+            zKnown = zKnown || hasZ;
+        }
+    }
+    for (const auto& entry : tracks)
+        r.finalE[entry.first] = entry.second.E;
+    return r;
+}
+
+} // namespace gcodereader
