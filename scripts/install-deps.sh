@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the program, its tests and benchmarks need.
+# Installs every Debian package the program, its tests, benchmarks and fuzz targets need
+# (clang, its sanitizer and fuzzer runtimes and its OpenMP build only the fuzz targets).
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libpolyclipping-dev libbotan-2-dev libtinyobjloader-dev libtinygltf-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libabsl-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core gpx xdotool
+  clang libclang-rt-dev libomp-dev
 )
 
 missing=()

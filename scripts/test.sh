@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test with ctest.
+# Installs the dependencies, builds everything and runs every test, in three passes that
+# must all pass:
+#   1. every ctest program from the normal build (build/);
+#   2. every ctest program again from an AddressSanitizer + UBSan build (build-sanitize/),
+#      with leak detection and UBSan stopping at the first error;
+#   3. the fuzz targets, built with clang's libFuzzer into build-fuzz/, FUZZ_SECONDS each
+#      (60; both at once), starting from the seeds, the kept regressions and the corpus
+#      they grew on this machine before (build-fuzz/corpus/).
 # Without a display, the tests run under a private Xvfb that is stopped at the end.
-# SANITIZE=1 builds into build-sanitize/ with AddressSanitizer and UBSan instead.
-# After the normal run, the end-to-end slicing test is built alone with AddressSanitizer
-# and UBSan into build-sanitize/ and run with leak detection.
+# SANITIZE=1 runs only pass 2, SANITIZE=0 skips it; FUZZ_SECONDS=0 skips pass 3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+sanitize="${SANITIZE:-both}"
+fuzz_seconds="${FUZZ_SECONDS:-60}"
+[ "$sanitize" = "1" ] && fuzz_seconds=0
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/fetch-test-data.sh"
-
-if [ "${SANITIZE:-0}" = "1" ]; then
-  export BUILD_DIR="${BUILD_DIR:-$root/build-sanitize}"
-  "$root/scripts/build.sh" -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF
-else
-  export BUILD_DIR="${BUILD_DIR:-$root/build}"
-  "$root/scripts/build.sh"
-fi
 
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
@@ -34,19 +35,83 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+summary=()
+passed=0
+# Runs ctest in the build folder $1 and adds its count of passed tests.
+run_ctest() {
+  local log n
+  log=$(mktemp)
+  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 900) 2>&1 | tee "$log"
+  n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  passed=$((passed + ${n:-0}))
+  rm -f "$log"
+}
 
-if [ "${SANITIZE:-0}" != "1" ]; then
-  sanitize_dir="$root/build-sanitize"
+if [ "$sanitize" != "1" ]; then
   start=$(date +%s)
-  cmake -S "$root" -B "$sanitize_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-    -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$sanitize_dir" --target test_integration -j"$(nproc)"
+  BUILD_DIR="${BUILD_DIR:-$root/build}" "$root/scripts/build.sh"
   built=$(date +%s)
-  (cd "$sanitize_dir/tests" &&
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ./test_integration)
-  echo "Sanitizer run: build $((built - start)) s, test $(($(date +%s) - built)) s"
+  run_ctest "${BUILD_DIR:-$root/build}"
+  summary+=("Normal run: build $((built - start)) s, tests $(($(date +%s) - built)) s")
 fi
+
+if [ "$sanitize" != "0" ]; then
+  # Leaks inside system libraries (Mesa, fontconfig, X, OGRE's plug-ins) are suppressed;
+  # nothing of ours ever is. The same options hold while building, since the test
+  # discovery runs every test program once.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_odr_violation=0"
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  start=$(date +%s)
+  BUILD_DIR="$root/build-sanitize" "$root/scripts/build.sh" \
+    -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF
+  built=$(date +%s)
+  run_ctest "$root/build-sanitize"
+  summary+=("Sanitizer run: build $((built - start)) s, tests $(($(date +%s) - built)) s")
+fi
+
+if [ "$fuzz_seconds" != "0" ]; then
+  fuzz_build="$root/build-fuzz"
+  start=$(date +%s)
+  CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSLICER_FUZZ=ON -DSLICER_BUILD_TESTS=OFF -DSLICER_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$fuzz_build" -j"$jobs" --target fuzz_seeds fuzz_StlReader fuzz_intArray
+  built=$(date +%s)
+  rm -rf "$fuzz_build/seeds"
+  "$fuzz_build/fuzz/fuzz_seeds" "$fuzz_build/seeds"
+  stl_models="${STL_MODELS_DIR:-$root/.cache/stl-models}"
+  targets=(StlReader intArray)
+  pids=()
+  for target in "${targets[@]}"; do
+    corpus="$fuzz_build/corpus/$target"
+    mkdir -p "$corpus" "$fuzz_build/artifacts"
+    inputs=("$corpus" "$fuzz_build/seeds/$target")
+    [ -d "$root/fuzz/regressions/$target" ] && inputs+=("$root/fuzz/regressions/$target")
+    [ "$target" = StlReader ] && inputs+=("$stl_models/broken" "$stl_models/misc" "$stl_models/polytopes")
+    # the targets' own output (a line per file read) is closed; libFuzzer reports to the log
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+      OMP_NUM_THREADS=2 KMP_BLOCKTIME=0 "$fuzz_build/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" \
+      -timeout=20 -rss_limit_mb=4096 -max_len=4096 -close_fd_mask=1 -print_final_stats=1 \
+      -artifact_prefix="$fuzz_build/artifacts/$target-" "${inputs[@]}" \
+      >"$fuzz_build/fuzz-$target.log" 2>&1 &
+    pids+=($!)
+  done
+  failed=0
+  for i in "${!pids[@]}"; do
+    target=${targets[$i]}
+    if wait "${pids[$i]}"; then
+      passed=$((passed + 1))
+      grep -E "^(#[0-9]+.*DONE|Done [0-9]+ runs|stat::number_of_executed_units)" \
+        "$fuzz_build/fuzz-$target.log" || true
+    else
+      failed=1
+      echo "fuzz_$target found a fault; its input is kept in $fuzz_build/artifacts/:"
+      tail -n 80 "$fuzz_build/fuzz-$target.log"
+    fi
+  done
+  [ "$failed" = 0 ] || exit 1
+  summary+=("Fuzz run: build $((built - start)) s, fuzzing $(($(date +%s) - built)) s")
+fi
+
+printf '%s\n' "${summary[@]}"
+echo "Total: $passed passed, 0 failed"

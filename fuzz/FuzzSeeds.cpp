@@ -1,0 +1,233 @@
+// Writes the seed corpus of the fuzz targets: <folder>/StlReader/ and <folder>/intArray/.
+// The seeds are made here rather than kept as files: small valid meshes in both STL forms
+// and the ways real files go wrong (counts, truncation, odd numbers, broken loops).
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Seed {
+    std::string name;
+    std::string bytes;
+};
+
+using Vertex = std::array<float, 3>;
+struct Facet {
+    Vertex v[3];
+};
+
+void putU32(std::string& s, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s.push_back(char(v >> (8 * i)));
+}
+
+void putFloat(std::string& s, float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    putU32(s, bits);
+}
+
+// A cube of edge `edge` mm from the origin, 12 facets wound outward (or inward).
+std::vector<Facet> cube(float edge, float shift = 0.0f, bool inward = false)
+{
+    const float e = edge;
+    const float s = shift;
+    // each square as two triangles, corners counter-clockwise seen from outside
+    const Vertex q[6][4] = {
+        {{s, s, 0}, {s, s + e, 0}, {s + e, s + e, 0}, {s + e, s, 0}},  // bottom
+        {{s, s, e}, {s + e, s, e}, {s + e, s + e, e}, {s, s + e, e}},  // top
+        {{s, s, 0}, {s + e, s, 0}, {s + e, s, e}, {s, s, e}},          // front
+        {{s, s + e, 0}, {s, s + e, e}, {s + e, s + e, e}, {s + e, s + e, 0}},  // back
+        {{s, s, 0}, {s, s, e}, {s, s + e, e}, {s, s + e, 0}},                  // left
+        {{s + e, s, 0}, {s + e, s + e, 0}, {s + e, s + e, e}, {s + e, s, e}},  // right
+    };
+    std::vector<Facet> facets;
+    for (const auto& square : q) {
+        Facet a{{square[0], square[1], square[2]}};
+        Facet b{{square[0], square[2], square[3]}};
+        if (inward) {
+            std::swap(a.v[1], a.v[2]);
+            std::swap(b.v[1], b.v[2]);
+        }
+        facets.push_back(a);
+        facets.push_back(b);
+    }
+    return facets;
+}
+
+std::string binary(const std::vector<Facet>& facets, const std::string& header = "binary",
+                   int64_t countField = -1)
+{
+    std::string s = header;
+    s.resize(80, ' ');
+    putU32(s, countField < 0 ? uint32_t(facets.size()) : uint32_t(countField));
+    for (const Facet& f : facets) {
+        for (int n = 0; n < 3; ++n)
+            putFloat(s, 0.0f);
+        for (const Vertex& v : f.v)
+            for (float c : v)
+                putFloat(s, c);
+        s.append(2, '\0');
+    }
+    return s;
+}
+
+std::string ascii(const std::vector<Facet>& facets, const char* eol = "\n",
+                  const char* indent = "  ")
+{
+    std::string s = std::string("solid seed") + eol;
+    char line[160];
+    for (const Facet& f : facets) {
+        s += std::string(indent) + "facet normal 0 0 0" + eol;
+        s += std::string(indent) + indent + "outer loop" + eol;
+        for (const Vertex& v : f.v) {
+            std::snprintf(line, sizeof line, "%s%s%svertex %.9g %.9g %.9g%s", indent, indent,
+                          indent, double(v[0]), double(v[1]), double(v[2]), eol);
+            s += line;
+        }
+        s += std::string(indent) + indent + "endloop" + eol;
+        s += std::string(indent) + "endfacet" + eol;
+    }
+    s += std::string("endsolid seed") + eol;
+    return s;
+}
+
+std::string loop(const std::vector<std::string>& vertexLines)
+{
+    std::string s = " facet normal 0 0 1\n  outer loop\n";
+    for (const std::string& v : vertexLines)
+        s += "   vertex " + v + "\n";
+    return s + "  endloop\n endfacet\n";
+}
+
+std::vector<Seed> stlSeeds()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float huge = std::numeric_limits<float>::max();
+    std::vector<Facet> withHole = cube(10.0f);
+    withHole.pop_back();
+    std::vector<Facet> twoCubes = cube(5.0f);
+    for (const Facet& f : cube(5.0f, 20.0f))
+        twoCubes.push_back(f);
+    const std::vector<Facet> degenerate = {
+        {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}},  // a point
+        {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}},  // a line
+        {{{0, 0, 0}, {0, 0, 0}, {3, 0, 1}}},  // two corners equal
+    };
+    const std::vector<Facet> oddNumbers = {
+        {{{nan, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+        {{{0, 0, 0}, {inf, 0, 0}, {0, -inf, 0}}},
+        {{{0, 0, 0}, {huge, 0, 0}, {0, huge, huge}}},
+        {{{-0.0f, 0, 0}, {1e-38f, 0, 1e-45f}, {0, 1, 1}}},
+    };
+    std::vector<Facet> farVertex = cube(10.0f);
+    farVertex[3].v[1] = {1e9f, -1e9f, 5.0f};
+    std::vector<Facet> tall = cube(1.0f);
+    tall[5].v[2] = {0.5f, 0.5f, 1e6f};
+
+    std::vector<Seed> seeds = {
+        {"empty", ""},
+        {"short-solid", "solid"},
+        {"header-only", std::string(83, 'x')},
+        {"binary-no-facets", binary({})},
+        {"binary-cube", binary(cube(10.0f))},
+        {"binary-cube-solid-header", binary(cube(10.0f), "solid cube")},
+        {"binary-cube-inward", binary(cube(10.0f, 0.0f, true))},
+        {"binary-cube-with-hole", binary(withHole)},
+        {"binary-two-cubes", binary(twoCubes)},
+        {"binary-degenerate", binary(degenerate)},
+        {"binary-odd-numbers", binary(oddNumbers)},
+        {"binary-far-vertex", binary(farVertex)},
+        {"binary-tall-spike", binary(tall)},
+        {"binary-count-too-high", binary(cube(10.0f), "binary", 13)},
+        {"ascii-cube", ascii(cube(10.0f))},
+        {"ascii-cube-crlf-tabs", ascii(cube(10.0f), "\r\n", "\t")},
+        {"ascii-cube-inward", ascii(cube(10.0f, 0.0f, true))},
+        {"ascii-degenerate", ascii(degenerate)},
+        {"ascii-far-vertex", ascii(farVertex)},
+        {"ascii-broken-loops",
+         "solid broken\n" + loop({"1 2 3", "4 5 6"}) + loop({"0 0 0", "1 0 0", "0 1 0", "9 9 9"}) +
+             loop({"1 2 3", "4 5 six", "7 8 9"}) + loop({"1e", "2", "3"}) +
+             loop({"nan -inf INFINITY", "1 2 3 extra", "0x10 1e308 -1e-320"}) +
+             loop({"1e300 0 0", "0 1e300 0", "0 0 1e300"}) + "endsolid broken\n"},
+        {"ascii-cut-in-facet", ascii(cube(10.0f)).substr(0, 300)},
+        {"ascii-no-newline", "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 "
+                             "0\nvertex 0 1 0"},
+        {"ascii-leading-blank", " solid x\nvertex 0 0 0\n"},
+    };
+    // a count whose 32-bit size product wraps around to the size of one record
+    seeds.push_back({"binary-count-wraps", binary({cube(1.0f)[0]}, "binary", 0x80000001u)});
+    return seeds;
+}
+
+// Fields in the order the index-array target takes them: type byte, then offset, count,
+// stride, vertex count and probe position, each a length byte (< 0x80: 16-bit follows,
+// otherwise 64-bit), then the buffer.
+std::string indexCase(uint8_t typeByte, uint16_t offset, uint16_t count, uint16_t stride,
+                      uint16_t vertexCount, const std::string& buffer)
+{
+    std::string s(1, char(typeByte));
+    for (uint16_t v : {offset, count, stride, vertexCount, uint16_t(0)}) {
+        s.push_back('\0');
+        s.push_back(char(v & 0xFF));
+        s.push_back(char(v >> 8));
+    }
+    return s + buffer;
+}
+
+std::vector<Seed> intArraySeeds()
+{
+    const std::string shorts("\x01\x00\x02\x00\x03\x00", 6);
+    std::vector<Seed> seeds;
+    // type byte b gives component type 5118 + b % 10
+    for (uint8_t b = 2; b <= 7; ++b)
+        seeds.push_back({"packed-" + std::to_string(5118 + b), indexCase(b, 0, 3, 0, 4, shorts)});
+    seeds.push_back({"interleaved", indexCase(5, 0, 2, 4, 4, shorts)});
+    seeds.push_back({"offset", indexCase(5, 2, 2, 2, 4, shorts)});
+    seeds.push_back({"signed-minus-one", indexCase(2, 0, 1, 1, 10, "\xFF")});
+    seeds.push_back({"past-the-end", indexCase(7, 0, 2, 4, 100, shorts)});
+    seeds.push_back({"empty", indexCase(3, 0, 0, 0, 0, "")});
+    return seeds;
+}
+
+bool writeAll(const fs::path& folder, const std::vector<Seed>& seeds)
+{
+    fs::create_directories(folder);
+    for (const Seed& seed : seeds) {
+        std::ofstream out(folder / seed.name, std::ios::binary | std::ios::trunc);
+        out.write(seed.bytes.data(), std::streamsize(seed.bytes.size()));
+        if (!out)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const fs::path root = argv[1];
+    if (!writeAll(root / "StlReader", stlSeeds()) || !writeAll(root / "intArray", intArraySeeds())) {
+        std::fprintf(stderr, "%s: cannot write the seeds into %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    return 0;
+}
