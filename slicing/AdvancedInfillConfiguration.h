@@ -2,6 +2,7 @@
 
 #include <vector>
 
+class GCodeExtruder;
 class InfillBase2D;
 
 // Per-layer infill entries of one feature (infill, top, bottom or top/bottom): slice s
@@ -10,4 +11,5 @@ class InfillBase2D;
 class AdvancedInfillConfiguration {
 public:
     std::vector<InfillBase2D*> infills; // in entry order
+    std::vector<GCodeExtruder*> extruders; // entry i prints infills[i]
 };

@@ -123,10 +123,17 @@ void setLayerThicknessInTree(TravelOrderConfiguration* node, double thickness)
 {
     if (!node)
         return;
-    if (node->extruders.infillExtruder)
-        node->extruders.infillExtruder->layerThickness = thickness;
-    setThickness(node->extruders.perimetersExtruder, thickness);
-    setThickness(node->extruders.advancedInfillExtruder, thickness);
+    auto setSelection = [thickness](ExtruderSelection& selection) {
+        if (selection.infillExtruder)
+            selection.infillExtruder->layerThickness = thickness;
+        setThickness(selection.perimetersExtruder, thickness);
+        setThickness(selection.advancedInfillExtruder, thickness);
+    };
+    setSelection(node->extruders);
+    if (node->islandExtruders)
+        for (std::vector<ExtruderSelection>& row : *node->islandExtruders)
+            for (ExtruderSelection& selection : row)
+                setSelection(selection);
     for (TravelOrderConfiguration* child : node->children)
         setLayerThicknessInTree(child, thickness);
 }

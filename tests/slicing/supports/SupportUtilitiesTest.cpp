@@ -162,22 +162,28 @@ TEST(SupportUtilities, InsertionKeepsEveryKindAligned)
 
 TEST(SupportUtilities, LayerThicknessReachesEveryExtruderOfTheTree)
 {
+    // The nodes own their extruders; keep the addresses to look at them afterwards.
+    std::vector<const GCodeExtruder*> all;
+    auto make = [&all]() {
+        auto* e = new GCodeExtruder;
+        all.push_back(e);
+        return e;
+    };
     auto* root = new TravelOrderConfiguration("Main");
-    root->extruders.infillExtruder = new GCodeExtruder();
-    root->extruders.perimetersExtruder =
-        new ExtruderList{new GCodeExtruder(), nullptr, new GCodeExtruder()};
-    root->extruders.advancedInfillExtruder = new ExtruderList{new GCodeExtruder()};
+    root->extruders.infillExtruder = make();
+    root->extruders.perimetersExtruder = new ExtruderList{make(), nullptr, make()};
+    root->extruders.advancedInfillExtruder = new ExtruderList{make()};
     auto* child = root->addChild(new TravelOrderConfiguration("Insets"));
-    child->extruders.infillExtruder = new GCodeExtruder();
+    child->extruders.infillExtruder = make();
+    child->islandExtruders = std::make_unique<std::vector<std::vector<ExtruderSelection>>>(1);
+    (*child->islandExtruders)[0].resize(1);
+    (*child->islandExtruders)[0][0].infillExtruder = make();
     auto* leaf = child->addChild(new TravelOrderConfiguration("Infills"));
-    leaf->extruders.infillExtruder = new GCodeExtruder();
+    leaf->extruders.infillExtruder = make();
 
     setLayerThicknessInTree(root, 0.07);
-    const ExtruderList& perimeters = *root->extruders.perimetersExtruder;
-    for (const GCodeExtruder* e :
-         {root->extruders.infillExtruder, perimeters[0], perimeters[2],
-          root->extruders.advancedInfillExtruder->at(0), child->extruders.infillExtruder,
-          leaf->extruders.infillExtruder})
+    ASSERT_EQ(all.size(), 7u);
+    for (const GCodeExtruder* e : all)
         EXPECT_DOUBLE_EQ(e->layerThickness, 0.07);
     setLayerThicknessInTree(nullptr, 0.1); // nothing to do
     delete root;

@@ -1,0 +1,201 @@
+#include "store/DAOInfillModel.h"
+
+#include "store/DAOLog.h"
+
+#include "slicing/infill/ConcentricInfill.h"
+#include "slicing/infill/GridLineInfill.h"
+#include "slicing/infill/HexInfill.h"
+#include "slicing/infill/ParallelLineInfill.h"
+#include "slicing/infill/RoundZigZagInfill.h"
+#include "slicing/infill/StrongHexInfill.h"
+#include "slicing/infill/TriangleLineInfill.h"
+#include "slicing/infill/ZigZagInfill.h"
+
+#include <algorithm>
+
+int32_t DAOInfillModel::toMicrons(double millimetres)
+{
+    return static_cast<int32_t>(millimetres * 1000.0 * (1.0 + 1e-9));
+}
+
+namespace {
+
+double toMillimetres(int64_t micrometres)
+{
+    return double(micrometres) / 1000.0;
+}
+
+// Overlap (truncated, not scaled), offset and width of a base into any pattern object.
+void applyBase(InfillBase2D& object, const DAOInfillBaseConfData& base)
+{
+    object.setOverlap(static_cast<uint32_t>(static_cast<int32_t>(base.overlap)));
+    object.setOffset(DAOInfillModel::toMicrons(base.offset));
+    object.setAngle(base.rotation);
+    object.setExtrusionWidth(static_cast<uint32_t>(DAOInfillModel::toMicrons(base.extrusionWidth)));
+}
+
+void readBase(const InfillBase2D& object, DAOInfillBaseConfData& base)
+{
+    base.offset = toMillimetres(object.getOffset());
+    base.overlap = double(static_cast<int32_t>(object.getOverlap()));
+    base.rotation = object.getRotation();
+    base.extrusionWidth = toMillimetres(object.getExtrusionWidth());
+}
+
+// A line set of a grid or triangle: the line class's own setAngle, through applyBase.
+void applyLine(ParallelLineInfill& line, const DAOInfillBaseConfData& base, double distance)
+{
+    line.setDistance(static_cast<uint32_t>(DAOInfillModel::toMicrons(distance)));
+    applyBase(line, base);
+}
+
+void readLine(const ParallelLineInfill& line, DAOInfillBaseConfData& base, double& distance)
+{
+    readBase(line, base);
+    distance = toMillimetres(line.getDistance());
+}
+
+} // namespace
+
+void DAOInfillModel::SetSlicerConfiguration(uint32_t& kindOut, InfillBase2D*& objectOut) const
+{
+    InfillBase2D* made = nullptr;
+    switch (base.kind) {
+    case 1: {
+        auto* p = new ParallelLineInfill();
+        p->setDistance(static_cast<uint32_t>(toMicrons(lineDistance)));
+        applyBase(*p, base);
+        made = p;
+        break;
+    }
+    case 4: {
+        auto* p = new ConcentricInfill();
+        p->setDistance(static_cast<uint32_t>(toMicrons(concentricDistance)));
+        applyBase(*p, base);
+        made = p;
+        break;
+    }
+    case 6: {
+        auto* p = new ZigZagInfill();
+        p->setDistance(toMicrons(zigZagDistance));
+        applyBase(*p, base);
+        made = p;
+        break;
+    }
+    case 8: {
+        auto* p = new RoundZigZagInfill();
+        p->setDistance(toMicrons(roundZigZagDistance));
+        applyBase(*p, base);
+        made = p;
+        break;
+    }
+    case 5:
+    case 7: {
+        HexInfill* p = base.kind == 5 ? new HexInfill() : new StrongHexInfill();
+        p->setRadius((base.kind == 5 ? hexRadius : strongHexRadius) * 1000.0);
+        applyBase(*p, base);
+        made = p;
+        break;
+    }
+    case 2: {
+        auto* p = new GridLineInfill();
+        applyLine(p->horizontalLines(), gridHorizontal, gridHorizontalDistance);
+        applyLine(p->verticalLines(), gridVertical, gridVerticalDistance);
+        p->setExtrusionWidth(
+            std::max(p->horizontalLines().getExtrusionWidth(), p->verticalLines().getExtrusionWidth()));
+        made = p;
+        break;
+    }
+    case 3: {
+        auto* p = new TriangleLineInfill();
+        applyLine(p->horizontalLines(), triangleHorizontal, triangleHorizontalDistance);
+        applyLine(p->verticalLines(), triangleVertical, triangleVerticalDistance);
+        applyLine(p->closingLines(), triangleClosing, triangleClosingDistance);
+        const uint32_t widest =
+            std::max(p->verticalLines().getExtrusionWidth(), p->horizontalLines().getExtrusionWidth());
+        p->setExtrusionWidth(std::max(widest, p->closingLines().getExtrusionWidth()));
+        made = p;
+        break;
+    }
+    default:
+        DAOLog::line(QStringLiteral("SetSlicerConfiguration") + QStringLiteral(" : unknown kind of infill "));
+        return;
+    }
+    kindOut = static_cast<uint32_t>(base.kind);
+    objectOut = made;
+}
+
+void DAOInfillModel::SetFromSlicerConfiguration(uint32_t& kind, InfillBase2D* object)
+{
+    if (kind == 0) {
+        isSet = true;
+        base.kind = 0;
+        return;
+    }
+    if (kind > 8) {
+        DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QStringLiteral(" : unknown kind of infill "));
+        return;
+    }
+    base.kind = kind;
+    static const char* const mismatch[] = {
+        "", " Error in ParallelLineInfill ", " Error in GridLineInfill ", " Error in TriangleLineInfill ",
+        " Error in ConcentricLineInfill ", " Error in HexInfill", " Error in ZigZagInfill ",
+        " Error in StrongHexInfill", " Error in RoundZigZagInfill "};
+    bool matches = false;
+    switch (kind) {
+    case 1: matches = dynamic_cast<ParallelLineInfill*>(object) != nullptr; break;
+    case 2: matches = dynamic_cast<GridLineInfill*>(object) != nullptr; break;
+    case 3: matches = dynamic_cast<TriangleLineInfill*>(object) != nullptr; break;
+    case 4: matches = dynamic_cast<ConcentricInfill*>(object) != nullptr; break;
+    case 5: matches = dynamic_cast<HexInfill*>(object) != nullptr; break;
+    case 6: matches = dynamic_cast<ZigZagInfill*>(object) != nullptr; break;
+    case 7: matches = dynamic_cast<StrongHexInfill*>(object) != nullptr; break;
+    case 8: matches = dynamic_cast<RoundZigZagInfill*>(object) != nullptr; break;
+    default: break;
+    }
+    if (!matches) {
+        DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QLatin1String(mismatch[kind]));
+        return;
+    }
+    switch (kind) {
+    case 1:
+        readBase(*object, base);
+        lineDistance = toMillimetres(static_cast<ParallelLineInfill*>(object)->getDistance());
+        break;
+    case 4:
+        readBase(*object, base);
+        concentricDistance = toMillimetres(static_cast<ConcentricInfill*>(object)->getDistance());
+        break;
+    case 5:
+        readBase(*object, base);
+        hexRadius = static_cast<HexInfill*>(object)->getRadius() / 1000.0;
+        break;
+    case 6:
+        readBase(*object, base);
+        zigZagDistance = toMillimetres(static_cast<ZigZagInfill*>(object)->getDistance());
+        break;
+    case 7:
+        readBase(*object, base);
+        strongHexRadius = static_cast<StrongHexInfill*>(object)->getRadius() / 1000.0;
+        break;
+    case 8:
+        readBase(*object, base);
+        roundZigZagDistance = toMillimetres(static_cast<RoundZigZagInfill*>(object)->getDistance());
+        break;
+    case 2: {
+        auto* grid = static_cast<GridLineInfill*>(object);
+        readLine(grid->horizontalLines(), gridHorizontal, gridHorizontalDistance);
+        readLine(grid->verticalLines(), gridVertical, gridVerticalDistance);
+        break;
+    }
+    case 3: {
+        auto* triangle = static_cast<TriangleLineInfill*>(object);
+        readLine(triangle->horizontalLines(), triangleHorizontal, triangleHorizontalDistance);
+        readLine(triangle->verticalLines(), triangleVertical, triangleVerticalDistance);
+        readLine(triangle->closingLines(), triangleClosing, triangleClosingDistance);
+        break;
+    }
+    default:
+        break;
+    }
+}
