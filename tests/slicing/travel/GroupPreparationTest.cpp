@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include "slicing/SliceLayer.h"
+#include "slicing/TravelOrder.h"
+#include "slicing/travel/ClosedPathWithOffset.h"
+#include "slicing/travel/Combing.h"
+#include "slicing/travel/GroupPreparation.h"
+#include "slicing/travel/HelicoidalLayerChange.h"
+#include "slicing/travel/IslandSelection.h"
+#include "slicing/travel/IslandTree.h"
+#include "slicing/travel/TravelConf.h"
+
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+namespace {
+
+Path square(int64_t x, int64_t y, int64_t side)
+{
+    return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+}
+
+TravelOrderItem* addItem(TravelOrderItem& parent, const std::string& name, uint32_t type)
+{
+    auto* item = new TravelOrderItem();
+    item->name = name;
+    item->parent = &parent;
+    item->node.type = type;
+    parent.children.push_back(item);
+    return item;
+}
+
+const IslandTreeNode& nodeOf(const IslandTree& tree, uint32_t index)
+{
+    for (const auto& node : tree)
+        if (node->index == index)
+            return *node;
+    throw std::runtime_error("no node");
+}
+
+} // namespace
+
+TEST(IslandTreeTest, NestingCases)
+{
+    struct Case {
+        const char* what;
+        Paths paths;
+        std::vector<uint32_t> pert, level;
+        std::vector<bool> island;
+    };
+    const Case cases[] = {
+        {"outer first", {square(0, 0, 100), square(10, 10, 50)}, {1, 0}, {0, 1}, {true, false}},
+        {"inner first", {square(10, 10, 50), square(0, 0, 100)}, {0, 1}, {0, 0}, {false, true}},
+        {"three nested", {square(0, 0, 100), square(10, 10, 80), square(20, 20, 50)},
+         {2, 1, 0}, {0, 1, 2}, {true, false, false}},
+        {"disjoint", {square(0, 0, 10), square(50, 0, 10)}, {0, 0}, {0, 0}, {true, true}},
+        {"overlapping", {square(0, 0, 100), square(50, 50, 100)}, {1, 0}, {0, 1}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IslandTree tree;
+        makeIslandTree(tree, c.paths);
+        ASSERT_EQ(tree.size(), c.paths.size());
+        for (uint32_t i = 0; i < c.paths.size(); ++i) {
+            EXPECT_EQ(nodeOf(tree, i).Pert, c.pert[i]) << i;
+            EXPECT_EQ(nodeOf(tree, i).IsIsland, c.island[i]) << i;
+            if (std::string(c.what) != "inner first") {
+                EXPECT_EQ(nodeOf(tree, i).Level, c.level[i]) << i;
+            }
+        }
+        for (size_t i = 1; i < tree.size(); ++i)
+            EXPECT_LE(tree[i - 1]->Pert, tree[i]->Pert);
+    }
+    IslandTree chain;
+    makeIslandTree(chain, cases[2].paths);
+    ASSERT_EQ(nodeOf(chain, 0).children.size(), 1u);
+    EXPECT_EQ(nodeOf(chain, 0).children[0]->index, 1u);
+}
+
+TEST(GroupPreparationTest, MergePathsLevelsAndInfills)
+{
+    std::vector<TravelOrderPath> three(3), two(2);
+    for (int k = 0; k < 3; ++k)
+        three[k].paths = {square(k * 10, 0, 5)};
+    for (int k = 0; k < 2; ++k)
+        two[k].paths = {square(k * 10, 100, 5)};
+    TravelOrder order;
+    TravelOrderItem* merge = addItem(order, "merge", TravelOrderItemMergePaths);
+    addItem(*merge, "a", TravelOrderItemInset)->node.insetPaths = &three;
+    addItem(*merge, "b", TravelOrderItemInset)->node.insetPaths = &two;
+    merge->children[0]->node.travelConf.bucketSize = 3;
+    prepare(*merge);
+    EXPECT_EQ(merge->node.subtype, 1u);
+    ASSERT_NE(merge->node.insetPaths, nullptr);
+    ASSERT_EQ(merge->node.insetPaths->size(), 3u);
+    EXPECT_EQ((*merge->node.insetPaths)[0].paths, (Paths{three[0].paths[0], two[0].paths[0]}));
+    EXPECT_EQ((*merge->node.insetPaths)[2].paths.size(), 1u);
+    EXPECT_EQ(merge->node.travelConf.bucketSize, 3u);
+    prepare(*merge); // rebuilt, not appended
+    EXPECT_EQ((*merge->node.insetPaths)[0].paths.size(), 2u);
+
+    TravelOrderPath f1, f2;
+    f1.paths = {{{0, 0}, {5, 0}}};
+    f2.paths = {{{0, 9}, {5, 9}}, {{1, 1}, {2, 2}}};
+    TravelOrderItem* infills = addItem(order, "merge2", TravelOrderItemMergePaths);
+    addItem(*infills, "x", TravelOrderItemInfill)->node.infillPath = &f1;
+    addItem(*infills, "y", TravelOrderItemInfill)->node.infillPath = &f2;
+    prepare(*infills);
+    EXPECT_EQ(infills->node.subtype, 2u);
+    ASSERT_NE(infills->node.infillPath, nullptr);
+    EXPECT_EQ(infills->node.infillPath->paths.size(), 3u);
+
+    addItem(*infills, "bad", TravelOrderItemSequentialLayer);
+    testing::internal::CaptureStdout();
+    prepareMergePaths(*infills);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "prepareMergePaths: Error not allowed type of child node\n");
+}
+
+TEST(GroupPreparationTest, SequentialIslandGroups)
+{
+    std::vector<TravelOrderPath> insets(2);
+    insets[0].paths = {square(0, 0, 1000), square(5000, 0, 1000)};
+    insets[1].paths = {square(100, 100, 800), square(5100, 100, 800)};
+    TravelOrderPath infill;
+    infill.paths = {{{200, 500}, {800, 500}}, {{5200, 500}, {5800, 500}}, {{500, 500}, {5500, 500}}};
+    TravelOrder order;
+    TravelOrderItem* island = addItem(order, "island", TravelOrderItemSequentialIsland);
+    addItem(*island, "Insets", TravelOrderItemInset)->node.insetPaths = &insets;
+    addItem(*island, "Infills", TravelOrderItemInfill)->node.infillPath = &infill;
+    prepare(*island);
+    const auto& groups = island->node.islandGroups;
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(island->node.islandHeights, (std::vector<uint64_t>{1, 1}));
+    size_t infillPaths = 0;
+    for (const auto& g : groups) {
+        ASSERT_EQ(g.size(), 2u);
+        EXPECT_EQ(g[0][0].paths.size(), 1u);
+        EXPECT_EQ(g[0][1].paths.size(), 1u);
+        infillPaths += g[1][0].paths.size();
+    }
+    EXPECT_EQ(infillPaths, 2u); // the crossing path belongs to no island
+    EXPECT_FALSE(island->children[1]->node.pathUsed[0][2]);
+    ASSERT_EQ(island->node.islandPathDone.size(), 2u);
+
+    TravelOrderItem* twice = addItem(order, "twice", TravelOrderItemSequentialIsland);
+    addItem(*twice, "Insets", TravelOrderItemInset)->node.insetPaths = &insets;
+    addItem(*twice, "Insets", TravelOrderItemInset)->node.insetPaths = &insets;
+    testing::internal::CaptureStdout();
+    prepare(*twice);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("at most one inset"), std::string::npos);
+    EXPECT_TRUE(twice->node.islandGroups.empty());
+}
+
+TEST(GroupPreparationTest, RetractionFlags)
+{
+    TravelTSP tour;
+    tour.points = {{0, 0}, {100, 0}, {200, 0}, {5000, 0}};
+    tour.order = {0, 1, 2, 3};
+    tour.stepKinds.resize(4);
+    tour.stepKinds[0] = tour.stepKinds[1] = true;
+    TravelConf conf;
+    conf.minimizeRetraction = false;
+    Paths none, extra{square(0, 0, 10)};
+    computeRetractions(none, conf, tour, extra);
+    ASSERT_NE(tour.retractions, nullptr);
+    EXPECT_FALSE((*tour.retractions)[0]);
+    EXPECT_FALSE((*tour.retractions)[1]);
+    EXPECT_TRUE((*tour.retractions)[2]);
+    EXPECT_TRUE(extra.empty());
+
+    // inside one square: no retraction; across the gap between two: retraction
+    conf.minimizeRetraction = true;
+    const Paths region{square(-1000, -1000, 3000), square(4000, -1000, 3000)};
+    TravelTSP inside;
+    inside.points = {{0, 0}, {1500, 500}};
+    inside.order = {0, 1};
+    inside.stepKinds.resize(2);
+    computeRetractions(region, conf, inside, extra);
+    EXPECT_FALSE((*inside.retractions)[0]);
+    TravelTSP across;
+    across.points = {{0, 0}, {5000, 0}};
+    across.order = {0, 1};
+    across.stepKinds.resize(2);
+    computeRetractions(region, conf, across, extra);
+    EXPECT_TRUE((*across.retractions)[0]);
+    EXPECT_TRUE((*across.retractions)[1]);
+}
+
+TEST(IslandSelectionTest, NearestIslandByHeight)
+{
+    TravelOrder order;
+    TravelOrderItem* item = addItem(order, "island", TravelOrderItemSequentialIsland);
+    addItem(*item, "Insets", TravelOrderItemInset);
+    // islands 0 and 2 of height 0, island 1 of height 1 right at the tool
+    item->node.islandHeights = {0, 1, 0};
+    item->node.islandGroups.resize(3);
+    const int64_t xs[] = {10000, 0, 20000};
+    for (int k = 0; k < 3; ++k) {
+        item->node.islandGroups[k].resize(1, std::vector<TravelOrderPath>(1));
+        item->node.islandGroups[k][0][0].paths = {square(xs[k], 0, 10)};
+    }
+    struct Case {
+        std::vector<int> printed;
+        IntPoint tool;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {{}, {0, 0}, 0},          // height 0 first, nearest
+        {{}, {25000, 0}, 2},      // the nearer height-0 island
+        {{0}, {0, 0}, 2},         // same height before the nearer higher one
+        {{0, 2}, {30000, 0}, 1},  // then the next height
+    };
+    for (const Case& c : cases) {
+        TravelBits printed(3);
+        for (int k : c.printed)
+            printed[size_t(k)] = true;
+        EXPECT_EQ(nearestSequentialIsland(*item, c.tool, printed, false), c.expected);
+    }
+    const Paths nested{square(0, 0, 100), square(10, 10, 20), square(500, 0, 10)};
+    EXPECT_EQ(innermostContainingPolygon({15, 15}, nested), &nested[1]);
+    EXPECT_EQ(innermostContainingPolygon({10, 15}, nested), &nested[1]); // on the boundary
+    EXPECT_EQ(innermostContainingPolygon({50, 80}, nested), &nested[0]);
+    EXPECT_EQ(innermostContainingPolygon({-5, 0}, nested), nullptr);
+}
+
+TEST(CombingTest, DetoursAndRefusals)
+{
+    const Paths combing{square(0, 0, 10000), square(20000, 0, 10000)};
+    const Paths obstacles{square(4000, -100, 2000)}; // blocks the straight way at the bottom
+    TravelTSP tour;
+    tour.points = {{1000, 1000}, {9000, 1000}, {25000, 5000}};
+    tour.order = {0, 1, 2};
+    std::unique_ptr<Path> result;
+    testing::internal::CaptureStdout();
+    combTravel(combing, obstacles, tour, 2, result, combing, false, 400, true, false, false);
+    EXPECT_EQ(result, nullptr); // two islands
+    combTravel(combing, obstacles, tour, 1, result, combing, false, 400, false, false, false);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->empty()); // neither choice set
+    combTravel(combing, obstacles, tour, 1, result, combing, false, 400, true, false, false);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->front(), IntPoint(1000, 1000));
+    EXPECT_EQ(result->back(), IntPoint(9000, 1000));
+    testing::internal::GetCapturedStdout();
+
+    // start and end at one contour point: A, that point, B
+    Path equal;
+    followContourDirection({1, 1}, {2, 2}, square(0, 0, 10), 3, 3, equal);
+    EXPECT_EQ(equal, (Path{{1, 1}, {0, 10}, {2, 2}}));
+    // touching an obstacle vertex on the line is not blocked
+    EXPECT_FALSE(segmentBlocked({0, 0}, {100, 0}, {square(50, 0, 10)}));
+    EXPECT_TRUE(segmentBlocked({0, 5}, {100, 5}, {square(50, 0, 10)}));
+}
+
+TEST(CombingTest, ShortestWayTakesTheShorterArc)
+{
+    // A long contour edge 0-1, short edges elsewhere: from 1 to 0 the short arc is the
+    // closing edge side only if the closing edge is counted.
+    const Path contour{{0, 0}, {10000, 0}, {10000, 100}, {0, 100}};
+    Path way;
+    shortestWayAlongContour({0, 50}, {0, 50}, contour, 0, 3, way);
+    EXPECT_EQ(way, (Path{{0, 50}, {0, 0}, {0, 100}, {0, 50}}));
+    Path back;
+    shortestWayAlongContour({10000, 50}, {0, 50}, contour, 1, 0, back);
+    EXPECT_EQ(back, (Path{{10000, 50}, {10000, 0}, {0, 0}, {0, 50}}));
+    // Sums that leave out the closing edge (9900 long) would take 0, 3, 2, 1: 10100
+    // instead of the direct 10000.
+    const Path wedge{{0, 0}, {10000, 0}, {10000, 100}, {9900, 100}};
+    Path direct;
+    shortestWayAlongContour({0, -50}, {10000, -50}, wedge, 0, 1, direct);
+    EXPECT_EQ(direct, (Path{{0, -50}, {0, 0}, {10000, 0}, {10000, -50}}));
+}
+
+TEST(HelicoidalTest, RefusalsAndStartVertex)
+{
+    SliceLayer below, above;
+    below.accZHeight = 0.2;
+    above.accZHeight = 0.4;
+    TravelOrderItem item;
+    item.slice = &above;
+    TravelConf conf;
+    conf.hasHelicoidalLayerChange = true;
+    conf.helicoidalDistance = 10000;
+    const Path contour = square(0, 0, 10000);
+    TravelTSP last;
+    last.slice = &below;
+    last.innermostContour = &contour;
+    std::unique_ptr<ClosedPathWithOffset> move;
+    performHelicoidalLayerChange(item, move, {5000, -100}, nullptr, conf);
+    EXPECT_EQ(move, nullptr);
+    last.slice = &above;
+    performHelicoidalLayerChange(item, move, {5000, -100}, &last, conf);
+    EXPECT_EQ(move, nullptr);
+    last.slice = &below;
+    conf.hasHelicoidalOffset = true;
+    conf.helicoidalOffset = 6000;
+    performHelicoidalLayerChange(item, move, {5000, -100}, &last, conf);
+    EXPECT_EQ(move, nullptr);
+    conf.hasHelicoidalOffset = false;
+    performHelicoidalLayerChange(item, move, {5000, -100}, &last, conf);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->_startIndex, 0u); // vertices 0 and 1 equally near
+    EXPECT_EQ(move->_endIndex, 1u);
+    EXPECT_EQ(move->_zRamp, (std::vector<double>{0.0, move->_zRise}));
+    EXPECT_NEAR(move->_zRise, 0.2, 1e-12);
+    EXPECT_EQ(move->endPoint({1, 1}), IntPoint(10000, 0));
+
+    ClosedPathWithOffset ramp(0.1, contour);
+    ramp.computeZRamp(0, 90000, nullptr, 0);
+    EXPECT_EQ(ramp._turns, 3u);
+    EXPECT_EQ(ramp._zRamp.size(), 10u);
+    ramp.computeZRamp(0, -1, nullptr, 0);
+    EXPECT_EQ(ramp.endPoint({7, 7}), IntPoint(7, 7));
+}
