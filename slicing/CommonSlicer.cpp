@@ -10,6 +10,7 @@
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/SlicingProgressBar.h"
 #include "slicing/SlicingStatusBar.h"
+#include "slicing/supports/RaftGenerator.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ CommonSlicer::~CommonSlicer()
 {
     destroyTables(slices);
     destroyTables(raftSlices);
+    delete raftGenerator;
+    raftGenerator = nullptr;
     // the instance records free their part lists; configurations belong to the assembly
     for (SlicerProjectMesh* mesh : meshes)
         delete mesh;

@@ -14,6 +14,7 @@
 #include "slicing/StepTiming.h"
 #include "slicing/ToolInterval.h"
 
+class RaftGenerator;
 class SliceLayer;
 class SlicerConfiguration;
 class SlicerProjectInstance;
@@ -106,6 +107,7 @@ public:
     int64_t smallestLayerHeight_microns = std::numeric_limits<int64_t>::max();
     std::vector<SliceTable> slices;     // per flattened instance, bottom to top
     std::vector<SliceTable> raftSlices; // per flattened instance
+    RaftGenerator* raftGenerator = nullptr; // owned; the raft slices share its ring list
     std::vector<int64_t> travelValues;             // filled by the travel computation
     std::vector<ToolIntervalMap> toolIntervals;    // per flattened instance
     std::vector<StepTiming> stepTimings;

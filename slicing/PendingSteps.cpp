@@ -35,11 +35,6 @@ void pendingStep(CommonSlicer& job, SlicingStatusBar* statusBar, SlicingProgress
 
 // --- bed report, multi-material ---
 
-void BedStatusReport(CommonSlicer& job, SlicingReport*)
-{
-    pendingStep(job, nullptr, nullptr, "BedStatusReport", "", "", -1);
-}
-
 // --- G-code set-up, travel ---
 
 void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
@@ -69,16 +64,4 @@ void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
 void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
 {
     pendingStep(job, nullptr, nullptr, "PropagateWipeTowersAccrossLayers", "", "", -1);
-}
-
-// --- cooling and final checks ---
-
-void GCodeSliceFromBed(CommonSlicer& job, std::vector<SlicerProjectMesh*>&)
-{
-    pendingStep(job, nullptr, nullptr, "GCodeSliceFromBed", "", "", -1);
-}
-
-void checkWipeTowersPlacement(CommonSlicer& job, SlicingReport*)
-{
-    pendingStep(job, nullptr, nullptr, "checkWipeTowersPlacement", "", "", -1);
 }

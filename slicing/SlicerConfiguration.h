@@ -105,11 +105,26 @@ struct CoolingSection {
     double bwdMaxSpeedRatio = 0.0;
 };
 
+// Set only on configurations that own their pointer-held parts; a copy never owns.
+struct OwnedPartsFlag {
+    bool value = false;
+    OwnedPartsFlag() = default;
+    OwnedPartsFlag(const OwnedPartsFlag&) {}
+    OwnedPartsFlag& operator=(const OwnedPartsFlag&) { return *this; }
+};
+
 // One layer range of one mesh instance. A plain copy duplicates every value and shares
-// the pointer-held settings. Nothing here is freed by the slicing job: the job assembly
-// owns configurations and their pattern objects and sections.
+// the pointer-held settings. Normally nothing here is freed with it: the job assembly
+// owns configurations and their pattern objects and sections. The configurations of
+// air-gap slices own their support section, scheduling tree and optional G-code values
+// (`ownsParts`) and free them; the patterns and selections they point to stay shared.
 class SlicerConfiguration {
 public:
+    SlicerConfiguration() = default;
+    SlicerConfiguration(const SlicerConfiguration&) = default;
+    SlicerConfiguration& operator=(const SlicerConfiguration&) = default;
+    ~SlicerConfiguration();
+
     double sliceFrom = 0.0; // mm
     double sliceTo = 0.0;   // mm
     double sliceInc = 0.2;  // mm, layer height
@@ -137,4 +152,6 @@ public:
     GCodeSection gcode;
     TimeEstimationSection timeEstimation;
     CoolingSection cooling;
+
+    OwnedPartsFlag ownsParts;
 };

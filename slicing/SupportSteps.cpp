@@ -1,5 +1,6 @@
 // The supports, skirt, brim and raft steps of the run: settings from each instance's
 // first layer range, the generators of slicing/supports, and the results on the slices.
+#include <set>
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
@@ -137,6 +138,19 @@ SliceLayer* makeRaftSlice(SlicerConfiguration* configuration, double zHeight, do
     return slice;
 }
 
+// The job keeps the configurations the air-gap slices of a table were given.
+void adoptAirGapConfigurations(CommonSlicer& job, const SliceTable& table)
+{
+    std::set<SlicerConfiguration*> held(job.ownConfigurations.begin(),
+                                        job.ownConfigurations.end());
+    for (const SliceLayer* slice : table) {
+        SlicerConfiguration* configuration = slice->configuration;
+        if (slice->airGap && configuration && configuration->ownsParts.value &&
+            held.insert(configuration).second)
+            job.ownConfigurations.push_back(configuration);
+    }
+}
+
 } // namespace
 
 void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
@@ -172,6 +186,7 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
         subtractAndOffsetSupports(settings, table);
         generateInfills(settings);
         storeSupportSlices(settings, table);
+        adoptAirGapConfigurations(*this, table);
     }
 }
 
@@ -237,8 +252,8 @@ void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* prog
                 copy->perimeters = brim.perimeters;
                 copy->slices = brim.slices;
                 copy->additionalSlices = brim.additionalSlices;
-                if (s < int64_t(brim.layerOutputs.size()))
-                    copy->layerBrim = brim.layerOutputs[s];
+                if (s < int64_t(brim.output.size()))
+                    copy->rings = brim.output[s];
                 delete table[s]->brim;
                 table[s]->brim = copy;
             }
@@ -253,7 +268,9 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
     if (!source)
         return;
 
-    RaftGenerator raft;
+    delete raftGenerator;
+    raftGenerator = new RaftGenerator();
+    RaftGenerator& raft = *raftGenerator;
     raft.distance = source->distance;
     raft.extrusionWidth = source->extrusionWidth;
     raft.perimeters = source->perimeters;
@@ -272,6 +289,15 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
     collectWorkingLayers(*this, working, WorkingLayers::count(raft.slices, raft.additionalSlices));
     raft.run(working.layers);
 
+    // Every instance stands on the whole raft, so that all of them start level; the
+    // thick and thin layers are printed once, under the first instance.
+    double raftHeight = 0.0;
+    for (int32_t t = 0; t < raft.thickSlices; ++t)
+        raftHeight += raft.thickSliceHeight;
+    for (int32_t t = 0; t < raft.thinSlices; ++t)
+        raftHeight += raft.thinSliceHeight;
+    raftHeight += raft.separation;
+
     if (raftSlices.size() < instances.size())
         raftSlices.resize(instances.size());
     for (size_t k = 0; k < instances.size(); ++k) {
@@ -282,22 +308,27 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
             for (int32_t t = 0; t < raft.thickSlices; ++t) {
                 SliceLayer* slice = makeRaftSlice(configuration, raft.thickSliceHeight, total);
                 slice->raft = new RaftGenerator();
-                slice->raft->thick = raft.thick;
+                slice->raft->perimeterRings = raft.perimeterRings;
+                slice->raft->thickInfillPaths = raft.thickInfillPaths;
                 slice->contours.closedPolygons = raft.outline;
                 raftSlices[k].push_back(slice);
             }
             for (int32_t t = 0; t < raft.thinSlices; ++t) {
                 SliceLayer* slice = makeRaftSlice(configuration, raft.thinSliceHeight, total);
                 slice->raft = new RaftGenerator();
-                slice->raft->thin = raft.thin;
+                slice->raft->perimeterRings = raft.perimeterRings;
+                slice->raft->thinInfillPaths = raft.thinInfillPaths;
                 slice->contours.closedPolygons = raft.outline;
                 raftSlices[k].push_back(slice);
             }
         }
-        raftSlices[k].push_back(makeRaftSlice(configuration, raft.separation, total));
+        SliceLayer* separation = makeRaftSlice(configuration, raft.separation, total);
+        // a later instance's separation slice tops the same raft
+        separation->accZHeight = raftHeight;
+        raftSlices[k].push_back(separation);
         if (k < slices.size())
             for (SliceLayer* slice : slices[k])
-                slice->accZHeight += total;
+                slice->accZHeight += raftHeight;
     }
 }
 

@@ -1,27 +1,69 @@
 #include "slicing/supports/BrimGenerator.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "slicing/supports/LayerOutline.h"
 
+namespace {
+
+using ClipperLib::Paths;
+
+// half the width truncated; 64-bit so that large settings cannot overflow
+double ringDelta(int32_t extrusionWidth, int64_t extra)
+{
+    return double(int64_t(extrusionWidth / 2) + extra);
+}
+
+} // namespace
+
+std::vector<TravelOrderPath> BrimGenerator::ringsAround(const Paths& footprint) const
+{
+    const Paths base = offsetMiter(footprint, ringDelta(extrusionWidth, distance));
+    std::vector<TravelOrderPath> list;
+    for (int32_t j = 0; j < perimeters; ++j) {
+        TravelOrderPath ring;
+        ring.paths = offsetMiter(base, ringDelta(extrusionWidth, int64_t(j) * extrusionWidth));
+        if (ring.paths.empty())
+            break;
+        list.push_back(ring);
+    }
+    return list;
+}
+
 void BrimGenerator::run2(const tbb::concurrent_vector<SliceLayer*>& layers)
 {
-    const int32_t n = lowerWorkingLayerCount(slices, additionalSlices, layers);
-    layerOutputs.clear();
-    if (extrusionWidth <= 0) {
-        std::cout << "run2" << " issue with ExtrusionWidth = " << extrusionWidth << std::endl;
+    const int32_t count = lowerWorkingLayerCount(slices, additionalSlices, layers);
+    output.clear();
+
+    const std::vector<Paths> footprints = cumulativeFootprints(layers, count);
+    for (const Paths& footprint : footprints) {
+        if (extrusionWidth <= 0)
+            std::cout << "run2" << " issue with ExtrusionWidth = " << extrusionWidth << std::endl;
+        output.push_back(ringsAround(footprint));
+    }
+}
+
+void BrimGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
+{
+    const int32_t count = lowerWorkingLayerCount(slices, additionalSlices, layers);
+    output.clear();
+    if (count <= 0)
         return;
-    }
-    for (int32_t layer = 0; layer < n; ++layer) {
-        const ClipperLib::Paths outline = unionOfLayerContours(layers, layer, 1);
-        std::vector<TravelOrderPath> loops;
-        if (!outline.empty())
-            for (int32_t p = 0; p < perimeters; ++p) {
-                TravelOrderPath loop;
-                loop.paths =
-                    offsetRound(outline, double(distance) + extrusionWidth * (0.5 + p));
-                loops.push_back(loop);
-            }
-        layerOutputs.push_back(loops);
-    }
+    if (extrusionWidth <= 0)
+        std::cout << "run" << " issue with ExtrusionWidth = " << extrusionWidth << std::endl;
+    const std::vector<TravelOrderPath> list = ringsAround(footprintUnion(layers, count));
+    for (int32_t k = 0; k < count; ++k)
+        output.push_back(list);
+}
+
+void BrimGenerator::writeSVG(const std::string& prefix) const
+{
+    std::ofstream out(prefix + "_Brim.svg", std::ios::app);
+    if (!out)
+        return;
+    writeSvgHeader(out);
+    for (const TravelOrderPath& ring : rings)
+        writeSvgLoops(out, ring.paths, "black");
+    writeSvgFooter(out);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
 
 #include <clipper.hpp>
 #include <tbb/concurrent_vector.h>
@@ -9,14 +12,33 @@ class SliceLayer;
 
 using WorkingLayerTable = tbb::concurrent_vector<SliceLayer*>;
 
-// Lowers `slices` (and the layer count) to the number of working layers minus one when
-// `slices` + `additionalSlices` is not below it; returns the count of layers to use.
+// The window of the skirt, brim and raft: how many of the first working layers enter the
+// footprint. When `slices` + `additionalSlices` asks for every layer of the table or more,
+// all of them are used and `slices` becomes one fewer than the table holds, but never
+// less than it asked for (up to the table's size): one layer asked for and one made still
+// carries the result. A table with a layer to spare (the raft's) leaves `slices` alone.
+// Returns the number of layers to use, never negative.
 int32_t lowerWorkingLayerCount(int32_t& slices, int32_t additionalSlices,
                                const WorkingLayerTable& layers);
 
-// Non-zero union of the contour polygons of layers [first, first + count).
-ClipperLib::Paths unionOfLayerContours(const WorkingLayerTable& layers, int32_t first,
-                                       int32_t count);
+// Union of the outlines of layers [0, count), one layer at a time: the layers so far
+// as subject, a copy of the next layer's outline as clip, even-odd for both, so two
+// overlapping outlines of one layer cancel where they overlap.
+ClipperLib::Paths footprintUnion(const WorkingLayerTable& layers, int32_t count);
 
-// Closed polygons grown (or shrunk, negative delta) by delta micrometres with round joins.
-ClipperLib::Paths offsetRound(const ClipperLib::Paths& polygons, double delta);
+// Footprint k of each of layers [0, count): layer k's outline, widened by whatever of
+// footprint k - 1 it leaves out (even-odd difference, then an even-odd union only when
+// that difference is not empty). Footprint 0 is layer 0's outline unchanged.
+std::vector<ClipperLib::Paths> cumulativeFootprints(const WorkingLayerTable& layers,
+                                                    int32_t count);
+
+// Closed polygons grown (shrunk for a negative delta) by delta micrometres with miter
+// joins, miter limit 2.0 and arc tolerance 0.25.
+ClipperLib::Paths offsetMiter(const ClipperLib::Paths& polygons, double delta);
+
+// Debug pictures: the header line of a 2000 x 2000 picture, one closed unfilled path per
+// non-empty path in raw micrometres with the given stroke colour and width 50, and the
+// closing line.
+void writeSvgHeader(std::ostream& out);
+void writeSvgLoops(std::ostream& out, const ClipperLib::Paths& paths, const char* colour);
+void writeSvgFooter(std::ostream& out);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <clipper.hpp>
 #include <tbb/concurrent_vector.h>
@@ -10,18 +12,33 @@
 class InfillBase2D;
 class SliceLayer;
 
-// Raft under the first layers: its outline and the paths of a thick and a thin raft
-// layer. Lengths in micrometres, heights in mm. Each raft slice holds its own copy.
+// Raft under the first layers: its outline, perimeter rings and the infill of a thick
+// and a thin raft layer. Lengths in micrometres, heights in mm. The job keeps the
+// generator that ran; each raft slice holds a copy sharing its ring list.
 class RaftGenerator {
 public:
-    // Lowers `slices` like the skirt, then the outline around the first n working
-    // layers' contours, and the thick and thin paths from their patterns (empty without
-    // a pattern). The layers are only read.
+    RaftGenerator() = default;
+    RaftGenerator(const RaftGenerator&) = delete;
+    RaftGenerator& operator=(const RaftGenerator&) = delete;
+    // Frees the ring list only when this generator's run made it.
+    ~RaftGenerator();
+
+    // The window and footprint of the skirt, grown by half a width plus `distance`;
+    // paths shorter than `minimumLength` or smaller in absolute area than `minimumArea`
+    // dropped (holes alike). Then at least one perimeter ring offset from that outline
+    // per loop, stopping at the first empty one, and the thick and thin infill of the
+    // outline from their patterns (empty without a pattern). The layers are only read.
     void run(const tbb::concurrent_vector<SliceLayer*>& layers);
 
+    // Appends a picture of the rings (blue) and the thick infill (black) to
+    // prefix + "_Raft.svg".
+    void writeSVG(const std::string& prefix) const;
+
     ClipperLib::Paths outline;
-    TravelOrderPath thick;
-    TravelOrderPath thin;
+    // Owned by the generator whose run made it; raft slices' copies only point to it.
+    std::vector<TravelOrderPath>* perimeterRings = nullptr;
+    TravelOrderPath thickInfillPaths;
+    TravelOrderPath thinInfillPaths;
     double thickSliceHeight = 0.2; // mm
     double thinSliceHeight = 0.1;  // mm
     InfillBase2D* thickInfill = nullptr; // not owned
@@ -31,9 +48,12 @@ public:
     int32_t perimeters = 3;
     int32_t thickSlices = 0;
     int32_t thinSlices = 1;
-    int32_t slices = -1;
-    int32_t additionalSlices = -1;
+    int32_t slices = 0;
+    int32_t additionalSlices = 0;
     int32_t minimumLength = 10000;
     double minimumArea = 1e8; // square micrometres
     double separation = 0.2;  // mm
+
+private:
+    bool ownsRings_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <tbb/concurrent_vector.h>
@@ -14,10 +15,14 @@ class SliceLayer;
 // lets it go (see release).
 class SkirtGenerator {
 public:
-    // Lowers `slices` to the number of working layers minus one when `slices` +
-    // `additionalSlices` is not below it, then loops around the first n working layers'
-    // contours into `output`. The layers are only read.
+    // The window and footprint of the first working layers (see lowerWorkingLayerCount),
+    // grown by `distance`, cleaned when `simplification` is set, then `perimeters` rings
+    // each offset from that base outline, stopping at the first empty one. Appends one
+    // record with every ring path at least `minimumLength` long. The layers are only read.
     void run(const tbb::concurrent_vector<SliceLayer*>& layers);
+
+    // Appends a picture of `output` to prefix + "_Skirt.svg".
+    void writeSVG(const std::string& prefix) const;
 
     // Counts one more slice pointing here.
     void attach() { ++attachedSlices_; }
@@ -31,7 +36,7 @@ public:
     int32_t perimeters = 3;
     int32_t slices = -1;
     int32_t additionalSlices = -1;
-    std::vector<TravelOrderPath> output; // one set per loop, innermost first
+    std::vector<TravelOrderPath> output; // one record per run, holding every kept loop
     bool simplification = false;
     double simplificationDistance = 400.0;
     int64_t minimumLength = 5000;

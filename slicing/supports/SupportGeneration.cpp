@@ -12,13 +12,6 @@
 
 namespace {
 
-void timed(const std::string& name)
-{
-    PerfTimer timer(name);
-    timer.stop();
-    timer.print();
-}
-
 void reportMissingSelection(const char* function)
 {
     std::cout << function << " manualSupports is NULL " << std::endl;
@@ -39,21 +32,6 @@ void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
     timer.print();
 }
 
-void generateAllSupportsV3(SupportSettings& settings, SupportSliceTable&)
-{
-    allocateSupportSlices(settings, settings.overhangSlices.size());
-    timed("generateAllSupportsTopDownPassV3");
-    timed("generateAllSupportsBottomUpPassV3");
-    timed("generateAirGaps");
-    timed("generateTopBottomNEWPass");
-    for (SupportSlices& record : settings.allSupportSlices)
-        record.support.clear();
-    cleanupGenerateAllSupports(settings);
-    for (std::vector<SupportSlices*>* tops : {&settings.topBedSupports, &settings.topObjectSupports})
-        if (!tops->empty() && tops->front())
-            tops->front()->support.clear();
-}
-
 void FilterSupports(SupportSettings& settings, SupportSliceTable&,
                     MeshInstanceSupport* manualSupports)
 {
@@ -70,15 +48,6 @@ void cleanupCustomObjects(SupportSettings&, SupportSliceTable&,
         reportMissingSelection("cleanupCustomObjects");
 }
 
-void subtractSupportOverlaps(SupportSettings&, SupportSliceTable&) {}
-
 void supportsNoOpStep1(SupportSettings&) {}
 
 void supportsNoOpStep2(SupportSettings&) {}
-
-void subtractAndOffsetSupports(SupportSettings&, SupportSliceTable&) {}
-
-void SupportEnlarger::compute(const SupportConicBase&, SupportSettings&, double,
-                              SupportSliceTable&)
-{
-}

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <clipper.hpp>
 #include <tbb/concurrent_vector.h>
 
 class InfillBase2D;
@@ -36,6 +37,10 @@ void subtractAndOffsetSupports(SupportSettings& settings, SupportSliceTable& sli
 void generateInfills(SupportSettings& settings);
 void generateInfillsHelper(SupportSettings& settings, std::vector<class SupportSlices*>& kind,
                            InfillBase2D* pattern);
+
+// Grows every path smaller than targetArea (square mm) until it reaches it; the supports
+// step does not use it.
+void enlargeSmallSurfaces(const ClipperLib::Paths& in, double targetArea, ClipperLib::Paths& out);
 
 // Conic widening of the bed supports below conicBase.enlargeFromLayer.
 class SupportEnlarger {

@@ -108,13 +108,24 @@ void insertSupportSlicesAt(SupportSettings& settings, size_t index)
 
 namespace {
 
-void setThickness(std::vector<GCodeExtruder*>* list, double thickness)
+void setThickness(GCodeExtruder* extruder, double thickness)
 {
-    if (!list)
-        return;
-    for (GCodeExtruder* extruder : *list)
-        if (extruder)
-            extruder->layerThickness = thickness;
+    if (extruder)
+        extruder->layerThickness = thickness;
+}
+
+void setThickness(const std::vector<GCodeExtruder*>* list, double thickness)
+{
+    if (list)
+        for (GCodeExtruder* extruder : *list)
+            setThickness(extruder, thickness);
+}
+
+void setThickness(const ExtruderSelection& selection, double thickness)
+{
+    setThickness(selection.infillExtruder, thickness);
+    setThickness(selection.perimetersExtruder, thickness);
+    setThickness(selection.advancedInfillExtruder, thickness);
 }
 
 } // namespace
@@ -123,17 +134,11 @@ void setLayerThicknessInTree(TravelOrderConfiguration* node, double thickness)
 {
     if (!node)
         return;
-    auto setSelection = [thickness](ExtruderSelection& selection) {
-        if (selection.infillExtruder)
-            selection.infillExtruder->layerThickness = thickness;
-        setThickness(selection.perimetersExtruder, thickness);
-        setThickness(selection.advancedInfillExtruder, thickness);
-    };
-    setSelection(node->extruders);
+    setThickness(node->extruders, thickness);
     if (node->islandExtruders)
-        for (std::vector<ExtruderSelection>& row : *node->islandExtruders)
-            for (ExtruderSelection& selection : row)
-                setSelection(selection);
+        for (const std::vector<ExtruderSelection>& row : *node->islandExtruders)
+            for (const ExtruderSelection& choice : row)
+                setThickness(choice, thickness);
     for (TravelOrderConfiguration* child : node->children)
         setLayerThicknessInTree(child, thickness);
 }

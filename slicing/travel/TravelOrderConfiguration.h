@@ -22,6 +22,12 @@ public:
     // Appends a child (taking it over) and sets its parent link; returns it.
     TravelOrderConfiguration* addChild(TravelOrderConfiguration* child);
 
+    // A copy of the subtree: names, settings, extruders cloned, parent links set; the
+    // copy itself has no parent.
+    TravelOrderConfiguration* clone() const;
+    // Takes over the travel settings, types and a copy of every extruder of `from`.
+    void copySettings(const TravelOrderConfiguration& from);
+
     TravelOrderConfiguration* parent = nullptr;      // not owned
     std::vector<TravelOrderConfiguration*> children; // owned, in order
     TravelConf Configuration;

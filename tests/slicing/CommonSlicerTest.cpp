@@ -129,7 +129,7 @@ TEST_F(CommonSlicerTest, RunTimeReportIsStoredAndWritten)
 
 struct PrintModeCase {
     uint32_t printMode;
-    std::vector<std::string> calls; // interim steps between the bed report and the bed heights
+    std::vector<std::string> calls; // the interim steps that ran, in order
 };
 
 class PrintModeTest : public CommonSlicerTest,
@@ -142,12 +142,7 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
     cubeJob(job, c.printMode);
     const std::string log = runQuietly(job);
 
-    const auto& calls = job.pendingStepCalls;
-    auto first = std::find(calls.begin(), calls.end(), "BedStatusReport");
-    auto last = std::find(calls.begin(), calls.end(), "GCodeSliceFromBed");
-    ASSERT_NE(first, calls.end());
-    ASSERT_NE(last, calls.end());
-    EXPECT_EQ(std::vector<std::string>(first + 1, last), c.calls);
+    EXPECT_EQ(job.pendingStepCalls, c.calls);
     // the G-code set-up runs before the travel passes and again between them
     const std::vector<std::string> names = timingNames(job);
     EXPECT_EQ(std::count(names.begin(), names.end(), "GCode Setup"), c.printMode > 2 ? 1 : 2);

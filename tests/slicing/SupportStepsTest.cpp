@@ -183,12 +183,13 @@ TEST(SupportStepsTest, BrimCopiesPerSliceAndLayer)
     EXPECT_NE(first, second);
     EXPECT_EQ(job->slices[0][2]->brim, nullptr);
     EXPECT_EQ(first->slices, 2);
-    ASSERT_EQ(first->layerBrim.size(), 2u);
-    ASSERT_EQ(second->layerBrim.size(), 2u);
-    // second loop lies 1.5 widths out; layer 1's loops follow its own contour
-    EXPECT_TRUE(contains(first->layerBrim[1].paths, {-500, 5000}));
-    EXPECT_FALSE(contains(first->layerBrim[1].paths, {15000, 5000}));
-    EXPECT_TRUE(contains(second->layerBrim[1].paths, {15000, 5000}));
+    ASSERT_EQ(first->rings.size(), 2u);
+    ASSERT_EQ(second->rings.size(), 2u);
+    // the second loop lies two widths out; layer 1's loops follow its own contour
+    EXPECT_TRUE(contains(first->rings[1].paths, {-700, 5000}));
+    EXPECT_FALSE(contains(first->rings[1].paths, {-900, 5000}));
+    EXPECT_FALSE(contains(first->rings[1].paths, {15000, 5000}));
+    EXPECT_TRUE(contains(second->rings[1].paths, {15000, 5000}));
 }
 
 TEST(SupportStepsTest, BrimUnusableWidthIsReported)
@@ -196,12 +197,29 @@ TEST(SupportStepsTest, BrimUnusableWidthIsReported)
     BrimGenerator brim;
     brim.slices = 1;
     brim.additionalSlices = 0;
+    brim.additionalSlices = 1;
     brim.extrusionWidth = 0;
-    tbb::concurrent_vector<SliceLayer*> none;
+    brim.distance = 300;
+    tbb::concurrent_vector<SliceLayer*> layers;
+    for (int i = 0; i < 2; ++i) {
+        layers.push_back(new SliceLayer());
+        layers.back()->contours.closedPolygons = {squarePath(0, 0, 10000)};
+    }
     testing::internal::CaptureStdout();
-    brim.run2(none);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "run2 issue with ExtrusionWidth = 0\n");
-    EXPECT_TRUE(brim.layerOutputs.empty());
+    brim.run2(layers);
+    // once per layer of the window, and the work goes on
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "run2 issue with ExtrusionWidth = 0\n"
+              "run2 issue with ExtrusionWidth = 0\n");
+    ASSERT_EQ(brim.output.size(), 2u);
+    // every ring is the footprint grown by the distance alone
+    ASSERT_EQ(brim.output[0].size(), 5u);
+    for (const TravelOrderPath& ring : brim.output[0]) {
+        EXPECT_TRUE(contains(ring.paths, {-250, 5000}));
+        EXPECT_FALSE(contains(ring.paths, {-350, 5000}));
+    }
+    for (SliceLayer* layer : layers)
+        delete layer;
 }
 
 TEST(SupportStepsTest, RaftSlicesRaiseInstances)
@@ -216,6 +234,9 @@ TEST(SupportStepsTest, RaftSlicesRaiseInstances)
     auto job = makeStepsJob({1, 1}, &configuration);
     job->meshes[1]->instances[0]->configurations = {&plain};
     fillSlices(*job, 2);
+    // side by side: outlines that overlap exactly would cancel under even-odd
+    for (SliceLayer* slice : job->slices[1])
+        slice->contours.closedPolygons = {squarePath(30000, 0, 10000)};
 
     job->runRaft(nullptr, nullptr);
 
@@ -231,46 +252,55 @@ TEST(SupportStepsTest, RaftSlicesRaiseInstances)
     EXPECT_EQ(thin->infillData->downCount, 6u);
     ASSERT_NE(thin->raft, nullptr);
     EXPECT_EQ(separation->raft, nullptr);
-    ASSERT_EQ(thin->contours.closedPolygons.size(), 1u);
-    EXPECT_TRUE(contains(thin->contours.closedPolygons, {-1900, 5000}));
+    ASSERT_EQ(thin->contours.closedPolygons.size(), 2u); // one outline per instance
+    EXPECT_TRUE(contains(thin->contours.closedPolygons, {-2100, 5000}));
+    EXPECT_FALSE(contains(thin->contours.closedPolygons, {-2300, 5000}));
+    EXPECT_TRUE(contains(thin->contours.closedPolygons, {35000, 5000}));
     EXPECT_TRUE(separation->contours.closedPolygons.empty());
     EXPECT_NEAR(job->slices[0][0]->accZHeight, 0.5, 1e-12);
 
-    // the second instance: its separation slice only, and raised by it alone
+    // the second instance: its separation slice only, topping the same raft, and raised
+    // by the whole raft like the first
     ASSERT_EQ(job->raftSlices[1].size(), 1u);
-    EXPECT_NEAR(job->raftSlices[1][0]->accZHeight, 0.2, 1e-12);
+    EXPECT_NEAR(job->raftSlices[1][0]->zHeight, 0.2, 1e-12);
+    EXPECT_NEAR(job->raftSlices[1][0]->accZHeight, 0.3, 1e-12);
     EXPECT_EQ(job->raftSlices[1][0]->configuration, &plain);
-    EXPECT_NEAR(job->slices[1][0]->accZHeight, 0.4, 1e-12);
-    EXPECT_NEAR(job->slices[1][1]->accZHeight, 0.6, 1e-12);
+    EXPECT_EQ(job->raftSlices[1][0]->raft, nullptr);
+    EXPECT_NEAR(job->slices[1][0]->accZHeight, 0.5, 1e-12);
+    EXPECT_NEAR(job->slices[1][1]->accZHeight, 0.7, 1e-12);
+    // the thin slice shares the job's ring list
+    ASSERT_NE(job->raftGenerator, nullptr);
+    EXPECT_EQ(thin->raft->perimeterRings, job->raftGenerator->perimeterRings);
 }
 
-// In print mode 0 the raised instances disagree by the thin layer: the merger then
-// interleaves them, each real slice keeping its 0.2 mm on top of a 0.1 mm empty one.
-TEST(SupportStepsTest, RaftThenMergerInterleavesInstances)
+// In print mode 0 the instances stand level on the raft: the merger inserts nothing.
+TEST(SupportStepsTest, RaftKeepsInstancesLevelForTheMerger)
 {
     RaftConfiguration raft;
     raft.slices = 1;
     raft.additionalSlices = 0;
+    raft.thickSlices = 2;
     SlicerConfiguration configuration;
     configuration.raft = &raft;
-    auto job = makeStepsJob({1, 1}, &configuration);
+    auto job = makeStepsJob({1, 2}, &configuration);
     fillSlices(*job, 3);
 
     job->runRaft(nullptr, nullptr);
     ContinuousSliceMerger(*job).run();
 
-    // A: 0.5 0.7 0.9 raised from 0.2 0.4 0.6; B: 0.4 0.6 0.8
-    const double a[] = {0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
-    const double b[] = {0.4, 0.5, 0.6, 0.7, 0.8};
-    ASSERT_EQ(job->slices[0].size(), 6u);
-    ASSERT_EQ(job->slices[1].size(), 5u);
-    for (size_t i = 0; i < 6; ++i)
-        EXPECT_NEAR(job->slices[0][i]->accZHeight, a[i], 1e-9) << i;
-    for (size_t i = 0; i < 5; ++i)
-        EXPECT_NEAR(job->slices[1][i]->accZHeight, b[i], 1e-9) << i;
-    EXPECT_EQ(job->slices[0][0]->insertedByMerger, 1);
-    EXPECT_EQ(job->slices[1][1]->insertedByMerger, 1);
-    EXPECT_NEAR(job->slices[0][1]->zHeight, 0.2, 1e-12); // overlaps the empty 0.4 slice
+    // 0.2 + 0.2 + 0.1 + 0.2 of raft under every instance
+    const double tops[] = {0.9, 1.1, 1.3};
+    for (size_t k = 0; k < 3; ++k) {
+        ASSERT_EQ(job->slices[k].size(), 3u) << k;
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(job->slices[k][i]->accZHeight, tops[i], 1e-9) << k << " " << i;
+            EXPECT_EQ(job->slices[k][i]->insertedByMerger, 0) << k << " " << i;
+        }
+        EXPECT_NEAR(job->raftSlices[k].back()->accZHeight, 0.7, 1e-9) << k;
+        EXPECT_NEAR(job->raftSlices[k].back()->zHeight, 0.2, 1e-12) << k;
+    }
+    EXPECT_EQ(job->raftSlices[0].size(), 4u);
+    EXPECT_EQ(job->raftSlices[1].size(), 1u);
 }
 
 TEST(SupportStepsTest, SupportRecordsByKind)

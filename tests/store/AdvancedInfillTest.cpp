@@ -107,6 +107,14 @@ TEST(GCodeStore, AnExtruderRoundTripsWithItsRetraction)
     EXPECT_EQ(loaded.order, 7);
     EXPECT_NE(onLoad.result(), onSave.result()); // the lost fraction shows in the checksum
 
+    GCodeExtruder slicer;
+    saved.SetExtruderConfiguration(slicer, 0.2);
+    EXPECT_EQ(slicer.writeSpeed, 2999);
+    EXPECT_EQ(slicer.layerThickness, 0.2);
+    EXPECT_EQ(slicer.tool, "T1");
+    EXPECT_TRUE(slicer.hasFan);
+    EXPECT_TRUE(slicer.retraction.enabled);
+
     ExtruderModel untouched = sampleExtruder("kept");
     ASSERT_EQ(DAOGCode::LoadProfile_GCodeExtrudersByName(*t.db(), 4, untouched, "Nobody", nullptr), 0);
     EXPECT_EQ(untouched.Name, "kept");
@@ -177,6 +185,25 @@ TEST(AdvancedInfill, SetAllExtrudersThenSaveRenamesThem)
     EXPECT_EQ(scalar(t.db(), "SELECT group_concat(Name, ' ') FROM gcodeextruderconf").toString(),
               "AdInfill_0 AdInfill_1 AdInfill_2");
     EXPECT_EQ(model.extruderModels[0].Name, "Shared"); // the model itself is unchanged
+}
+
+TEST(AdvancedInfill, TheSlicerGetsAlignedPatternsAndExtruders)
+{
+    AdvancedInfillModel model = threeTemplates();
+    model.infillModels[1].base.kind = 12; // unknown
+    AdvancedInfillConfiguration configuration;
+    DAOLog::Capture quiet;
+    model.SetSlicerConfiguration(configuration, 0.25);
+    ASSERT_EQ(configuration.infills.size(), 3u);
+    ASSERT_EQ(configuration.extruders.size(), 3u);
+    EXPECT_NE(configuration.infills[0], nullptr);
+    EXPECT_EQ(configuration.infills[1], nullptr);
+    EXPECT_NE(configuration.infills[2], nullptr);
+    EXPECT_EQ(configuration.extruders[2]->layerThickness, 0.25);
+    for (InfillBase2D* p : configuration.infills)
+        delete p;
+    for (GCodeExtruder* e : configuration.extruders)
+        delete e;
 }
 
 TEST(AdvancedInfill, ComparesTemplatesAcrossTwoFiles)

@@ -55,9 +55,13 @@ TEST(GeneratorsTest, WorkingLayerCountIsLowered)
         int32_t slicesAfter, n;
     };
     const Case cases[] = {
-        {2, 1, 3, 2, 2},    // the skirt step: exactly n layers made
+        {2, 1, 3, 2, 3},    // the skirt step: exactly n layers made, all in the footprint
+        {1, 2, 3, 2, 3},    // the skirt form's defaults: still two slices carry it
+        {1, 5, 6, 5, 6},    // the brim form's defaults: still five
+        {1, 0, 1, 1, 1},    // one layer asked and made: it carries the result
+        {0, 1, 1, 0, 1},    // no slice asked: none gets one
         {2, 1, 4, 2, 3},    // the raft step: one layer more keeps `slices`
-        {5, 0, 2, 1, 1},    // more asked than there are
+        {5, 0, 2, 2, 2},    // more asked than there are
         {-1, -1, 0, -1, 0}, // the defaults: nothing to surround
         {0, 0, 1, 0, 0},
     };
@@ -79,12 +83,14 @@ TEST(GeneratorsTest, SkirtLoopsStepOutByLineWidths)
     skirt.perimeters = 2;
     skirt.run(layers.table);
     EXPECT_EQ(skirt.slices, 1);
-    ASSERT_EQ(skirt.output.size(), 2u);
+    ASSERT_EQ(skirt.output.size(), 1u); // one record holding both loops
+    const ClipperLib::Paths& loops = skirt.output[0].paths;
+    ASSERT_EQ(loops.size(), 2u);
     // loops at 1200 and 1600 micrometres outside the square
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1100, 5000}, skirt.output[0].paths[0]), 1);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1300, 5000}, skirt.output[0].paths[0]), 0);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1500, 5000}, skirt.output[1].paths[0]), 1);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-1700, 5000}, skirt.output[1].paths[0]), 0);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1100, 5000}, loops[0]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1300, 5000}, loops[0]), 0);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1500, 5000}, loops[1]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-1700, 5000}, loops[1]), 0);
 }
 
 TEST(GeneratorsTest, RaftLayersFromTheirPatterns)
@@ -100,11 +106,13 @@ TEST(GeneratorsTest, RaftLayersFromTheirPatterns)
     raft.run(layers.table);
     EXPECT_EQ(raft.slices, 1);
     ASSERT_EQ(raft.outline.size(), 1u);
-    EXPECT_EQ(ClipperLib::PointInPolygon({-2900, 5000}, raft.outline[0]), 1);
+    // grown by half a line and the distance
+    EXPECT_EQ(ClipperLib::PointInPolygon({-3100, 5000}, raft.outline[0]), 1);
+    EXPECT_EQ(ClipperLib::PointInPolygon({-3300, 5000}, raft.outline[0]), 0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(thick.lastFrameScale, 1);
-    EXPECT_EQ(raft.thick.paths, raft.outline);
-    EXPECT_TRUE(raft.thin.paths.empty());
+    EXPECT_EQ(raft.thickInfillPaths.paths, raft.outline);
+    EXPECT_TRUE(raft.thinInfillPaths.paths.empty());
 }
 
 

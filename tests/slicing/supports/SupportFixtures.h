@@ -2,6 +2,8 @@
 
 #include <omp.h>
 
+#include <cmath>
+
 #include <functional>
 #include <memory>
 #include <vector>

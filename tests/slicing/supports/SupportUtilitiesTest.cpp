@@ -9,6 +9,7 @@
 #include "slicing/supports/SupportDrawings.h"
 #include "slicing/supports/SupportFixtures.h"
 #include "slicing/supports/SupportUtilities.h"
+#include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 
 namespace {
@@ -162,27 +163,25 @@ TEST(SupportUtilities, InsertionKeepsEveryKindAligned)
 
 TEST(SupportUtilities, LayerThicknessReachesEveryExtruderOfTheTree)
 {
-    // The nodes own their extruders; keep the addresses to look at them afterwards.
-    std::vector<const GCodeExtruder*> all;
-    auto make = [&all]() {
-        auto* e = new GCodeExtruder;
-        all.push_back(e);
-        return e;
-    };
     auto* root = new TravelOrderConfiguration("Main");
-    root->extruders.infillExtruder = make();
-    root->extruders.perimetersExtruder = new ExtruderList{make(), nullptr, make()};
-    root->extruders.advancedInfillExtruder = new ExtruderList{make()};
-    auto* child = root->addChild(new TravelOrderConfiguration("Insets"));
-    child->extruders.infillExtruder = make();
+    root->extruders.infillExtruder = new GCodeExtruder();
+    root->extruders.perimetersExtruder =
+        new ExtruderList{new GCodeExtruder(), nullptr, new GCodeExtruder()};
+    root->extruders.advancedInfillExtruder = new ExtruderList{new GCodeExtruder()};
+    TravelOrderConfiguration* child = root->addChild(new TravelOrderConfiguration("Islands"));
     child->islandExtruders = std::make_unique<std::vector<std::vector<ExtruderSelection>>>(1);
     (*child->islandExtruders)[0].resize(1);
-    (*child->islandExtruders)[0][0].infillExtruder = make();
-    auto* leaf = child->addChild(new TravelOrderConfiguration("Infills"));
-    leaf->extruders.infillExtruder = make();
+    (*child->islandExtruders)[0][0].infillExtruder = new GCodeExtruder();
+    TravelOrderConfiguration* leaf = child->addChild(new TravelOrderConfiguration("Infills"));
+    leaf->extruders.infillExtruder = new GCodeExtruder();
 
     setLayerThicknessInTree(root, 0.07);
-    ASSERT_EQ(all.size(), 7u);
+    std::vector<const GCodeExtruder*> all{root->extruders.infillExtruder,
+                                          (*root->extruders.perimetersExtruder)[0],
+                                          (*root->extruders.perimetersExtruder)[2],
+                                          (*root->extruders.advancedInfillExtruder)[0],
+                                          (*child->islandExtruders)[0][0].infillExtruder,
+                                          leaf->extruders.infillExtruder};
     for (const GCodeExtruder* e : all)
         EXPECT_DOUBLE_EQ(e->layerThickness, 0.07);
     setLayerThicknessInTree(nullptr, 0.1); // nothing to do

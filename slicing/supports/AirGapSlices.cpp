@@ -1,0 +1,148 @@
+#include <iostream>
+
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SupportConfiguration.h"
+#include "slicing/supports/AirGaps.h"
+#include "slicing/supports/SupportUtilities.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
+
+namespace {
+
+// Thresholds are whole micrometres, heights doubles: a height a rounding error above a
+// threshold (0.1 + 0.2 mm) still counts as on it.
+constexpr double kThresholdTolerance = 1e-6; // micrometres
+
+bool above(double microns, int64_t threshold)
+{
+    return microns > double(threshold) + kThresholdTolerance;
+}
+
+bool below(double microns, int64_t threshold)
+{
+    return microns < double(threshold) - kThresholdTolerance;
+}
+
+SliceLayer* newAirGapSlice(const SliceLayer* neighbour, double zHeight, double accZHeight)
+{
+    auto* slice = new SliceLayer();
+    slice->airGap = 1;
+    slice->zHeight = zHeight;
+    slice->accZHeight = accZHeight;
+    slice->configuration = airGapConfiguration(neighbour ? neighbour->configuration : nullptr,
+                                               zHeight);
+    if (neighbour)
+        slice->contours.closedPolygons = neighbour->contours.closedPolygons;
+    return slice;
+}
+
+void writeResult(const char* name, bool smallLayer, double zHeight, double accZHeight)
+{
+    std::cout << name << "smallLayer = " << smallLayer << " zHeight = " << zHeight
+              << " accZHeight = " << accZHeight << std::endl;
+}
+
+} // namespace
+
+SlicerConfiguration* airGapConfiguration(const SlicerConfiguration* neighbour, double zHeight)
+{
+    auto* c = new SlicerConfiguration();
+    c->ownsParts.value = true;
+    if (!neighbour)
+        return c;
+    c->sliceFrom = neighbour->sliceFrom;
+    c->sliceTo = neighbour->sliceTo;
+    c->sliceInc = neighbour->sliceInc;
+    if (neighbour->support)
+        c->support = new SupportConfiguration(*neighbour->support);
+    if (neighbour->travelOrder) {
+        c->travelOrder = neighbour->travelOrder->clone();
+        setLayerThicknessInTree(c->travelOrder, zHeight);
+    }
+    c->travelConfs = neighbour->travelConfs;
+    c->gcode = neighbour->gcode;
+    c->gcode.platerTemperature =
+        neighbour->gcode.platerTemperature ? new double(*neighbour->gcode.platerTemperature)
+                                           : nullptr;
+    c->gcode.fanSpeed =
+        neighbour->gcode.fanSpeed ? new int32_t(*neighbour->gcode.fanSpeed) : nullptr;
+    c->timeEstimation = neighbour->timeEstimation;
+    c->cooling = neighbour->cooling;
+    return c;
+}
+
+void generateAirGapHelper_NewSlice_Create(int64_t L, int64_t minLayerHeightThreshold,
+                                          int64_t maxLayerHeightThreshold, const SliceLayer* N,
+                                          SliceLayer*& S, bool& smallLayer)
+{
+    const char* name = "generateAirGapHelper_NewSlice_Create";
+    const double h = double(L) / 1000.0;
+    const double belowZ = N ? N->zHeight : 0.0;
+    const double accZHeight = (N ? N->accZHeight : 0.0) + h;
+    double zHeight = h;
+    smallLayer = true;
+    if (L >= minLayerHeightThreshold) {
+        if (above(h * 1000.0, maxLayerHeightThreshold)) {
+            std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold "
+                      << std::endl;
+            std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold  = "
+                      << maxLayerHeightThreshold << " t->zHeight = " << h * 1000.0 << std::endl;
+        }
+    } else {
+        const double merged = belowZ + h;
+        if (above(merged * 1000.0, maxLayerHeightThreshold)) {
+            std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold "
+                      << std::endl;
+            std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
+                      << minLayerHeightThreshold << " t->zHeight = " << h * 1000.0 << std::endl;
+        } else {
+            zHeight = merged;
+            smallLayer = false;
+            if (below(merged * 1000.0, minLayerHeightThreshold)) {
+                std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
+                          << std::endl;
+                std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
+                          << minLayerHeightThreshold << " t->zHeight = " << merged * 1000.0
+                          << std::endl;
+            }
+        }
+    }
+    writeResult(name, smallLayer, zHeight, accZHeight);
+    S = newAirGapSlice(N, zHeight, accZHeight);
+}
+
+void generateBottomAirGapHelper_NewSlice_Create(const SliceLayer* A, const SliceLayer* B,
+                                                int64_t L, int64_t minLayerHeightThreshold,
+                                                int64_t maxLayerHeightThreshold, SliceLayer*& S,
+                                                bool& smallLayer)
+{
+    const char* name = "generateBottomAirGapHelper_NewSlice_Create";
+    const double h = double(L) / 1000.0;
+    const double aZ = A ? A->zHeight : 0.0;
+    double zHeight = (aZ - h) + aZ;
+    double accZHeight = A ? A->accZHeight : 0.0;
+    smallLayer = false;
+    if (above(zHeight * 1000.0, maxLayerHeightThreshold)) {
+        std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold " << zHeight
+                  << std::endl;
+        zHeight = (B ? B->zHeight : 0.0) - h;
+        accZHeight = B ? B->accZHeight : 0.0;
+        smallLayer = true;
+        const double t = zHeight * 1000.0;
+        if (above(t, maxLayerHeightThreshold))
+            std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold  = "
+                      << maxLayerHeightThreshold << " t->zHeight = " << t << std::endl;
+        else if (below(t, minLayerHeightThreshold))
+            std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
+                      << minLayerHeightThreshold << " t->zHeight = " << t << std::endl;
+        else
+            std::cout << name << " LAST ERROR FIXED  " << std::endl;
+    } else if (below(zHeight * 1000.0, minLayerHeightThreshold)) {
+        std::cout << name << " ERROR : Height is below the minLayerHeightThreshold " << zHeight
+                  << std::endl;
+        std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
+                  << minLayerHeightThreshold << " t->zHeight = " << zHeight * 1000.0 << std::endl;
+    }
+    writeResult(name, smallLayer, zHeight, accZHeight);
+    S = newAirGapSlice(B, zHeight, accZHeight);
+}

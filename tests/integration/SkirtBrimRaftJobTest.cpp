@@ -1,0 +1,119 @@
+// End to end: two cubes in print mode 0 with a skirt, a brim and a raft. Run under
+// AddressSanitizer by the test script, this also checks the shared records are freed once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "slicing/BrimConfiguration.h"
+#include "slicing/RaftConfiguration.h"
+#include "slicing/SkirtConfiguration.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicingReport.h"
+#include "slicing/supports/BrimGenerator.h"
+#include "slicing/supports/RaftGenerator.h"
+#include "slicing/supports/SkirtGenerator.h"
+#include "support/TestPaths.h"
+#include "tests/integration/QuickJobLauncher.h"
+
+namespace {
+
+struct Report : SlicingReport {
+    std::string html;
+    std::string criticalHtml() const override { return html; }
+    void setCriticalHtml(const std::string& text) override { html = text; }
+};
+
+bool inside(const ClipperLib::Paths& paths, const ClipperLib::IntPoint& point)
+{
+    for (const ClipperLib::Path& path : paths)
+        if (ClipperLib::PointInPolygon(point, path) == 1)
+            return true;
+    return false;
+}
+
+TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratchDir("SkirtBrimRaftJob"));
+
+    // the sections live longer than the job that points to them
+    SkirtConfiguration skirt;
+    skirt.slices = 1;
+    skirt.additionalSlices = 2;
+    skirt.perimeters = 2;
+    BrimConfiguration brim;
+    brim.slices = 1;
+    brim.additionalSlices = 1;
+    brim.perimeters = 3;
+    RaftConfiguration raft;
+    raft.slices = 2;
+    raft.additionalSlices = 1;
+    raft.thickSlices = 1;
+    raft.thinSlices = 2;
+    raft.distance = 2000;
+    raft.perimeters = 2;
+
+    Report report;
+    {
+        harness::QuickJobLauncher launcher;
+        MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 5000.0);
+        ASSERT_NE(model, nullptr);
+        launcher.addMesh(model, "Cube", {{-15, 0}, {15, 0}});
+        QuickSlicer& job = launcher.launch();
+        for (SlicerProjectMesh* mesh : job.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                for (SlicerConfiguration* c : instance->configurations) {
+                    c->skirt = &skirt;
+                    c->brim = &brim;
+                    c->raft = &raft;
+                }
+        testing::internal::CaptureStdout();
+        job.run(nullptr, nullptr, nullptr, nullptr, &report);
+        testing::internal::GetCapturedStdout();
+
+        ASSERT_EQ(job.slices.size(), 2u);
+        ASSERT_EQ(job.raftSlices.size(), 2u);
+        // raft: thick 0.2, two thin 0.1, separation 0.2 under the first cube; the second
+        // has its separation slice on top of the same raft
+        ASSERT_EQ(job.raftSlices[0].size(), 4u);
+        ASSERT_EQ(job.raftSlices[1].size(), 1u);
+        EXPECT_NEAR(job.raftSlices[0].back()->accZHeight, 0.6, 1e-9);
+        EXPECT_NEAR(job.raftSlices[1][0]->accZHeight, 0.6, 1e-9);
+        EXPECT_NEAR(job.raftSlices[1][0]->zHeight, 0.2, 1e-12);
+        ASSERT_NE(job.raftSlices[0][0]->raft, nullptr);
+        ASSERT_NE(job.raftGenerator, nullptr);
+        EXPECT_EQ(job.raftSlices[0][0]->raft->perimeterRings,
+                  job.raftGenerator->perimeterRings);
+        // one raft outline under both cubes (30 mm apart, 10 mm wide, 2.2 mm margin)
+        const ClipperLib::Paths& outline = job.raftGenerator->outline;
+        EXPECT_TRUE(inside(outline, {85000, 100000}));
+        EXPECT_TRUE(inside(outline, {115000, 100000}));
+        EXPECT_FALSE(inside(outline, {100000, 100000}));
+
+        // the merger found nothing to insert: both cubes at the same heights
+        ASSERT_EQ(job.slices[0].size(), job.slices[1].size());
+        ASSERT_FALSE(job.slices[0].empty());
+        for (size_t j = 0; j < job.slices[0].size(); ++j) {
+            EXPECT_EQ(job.slices[0][j]->accZHeight, job.slices[1][j]->accZHeight) << j;
+            EXPECT_EQ(job.slices[0][j]->insertedByMerger, 0) << j;
+        }
+        EXPECT_NEAR(job.slices[0][0]->accZHeight, 0.6 + 0.3, 1e-9);
+
+        // skirt on the first two slices of the first cube, brim copies on its first one
+        const SkirtGenerator* shared = job.slices[0][0]->skirt;
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(job.slices[0][1]->skirt, shared);
+        EXPECT_EQ(job.slices[0][2]->skirt, nullptr);
+        EXPECT_EQ(job.slices[1][0]->skirt, nullptr);
+        ASSERT_EQ(shared->output.size(), 1u);
+        EXPECT_EQ(shared->output[0].paths.size(), 4u); // two loops round each cube
+        const BrimGenerator* copy = job.slices[0][0]->brim;
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(job.slices[0][1]->brim, nullptr);
+        EXPECT_EQ(copy->rings.size(), 3u);
+    }
+    std::filesystem::current_path(previous);
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// Quick jobs with supports on, checked slice by slice right after the supports step.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicingStatusBar.h"
+#include "slicing/supports/SupportSlices.h"
+#include "support/TestPaths.h"
+#include "tests/integration/QuickJobLauncher.h"
+#include "tests/integration/SliceChecks.h"
+
+namespace {
+
+// Keeps every slice's outline and support regions when the supports step is done (the
+// outline step empties them later).
+class SupportProbe : public SlicingStatusBar {
+public:
+    explicit SupportProbe(const CommonSlicer& slicer) : job(slicer) {}
+    void showMessage(const std::string& text) override
+    {
+        if (text != "Slicing progress: Supports [DONE]")
+            return;
+        slices.clear();
+        for (const SliceTable& table : job.slices)
+            for (const SliceLayer* slice : table) {
+                Seen seen;
+                seen.outline = slice->contours.closedPolygons;
+                seen.airGap = slice->airGap != 0;
+                for (const SupportSlices* record :
+                     {slice->bedSupports, slice->bedSupports2, slice->bedSupports3,
+                      slice->objectSupports, slice->objectSupports2, slice->objectSupports3})
+                    seen.regions.push_back(hasRegion(record) ? regionOf(*record)
+                                                             : ClipperLib::Paths());
+                slices.push_back(std::move(seen));
+            }
+    }
+    struct Seen {
+        ClipperLib::Paths outline;
+        bool airGap = false;
+        std::vector<ClipperLib::Paths> regions;
+    };
+    const CommonSlicer& job;
+    std::vector<Seen> slices;
+};
+
+// Area of the region (even-odd) inside `mask` (non-zero).
+double overlapArea(const ClipperLib::Paths& region, const ClipperLib::Paths& mask)
+{
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(region, ClipperLib::ptSubject, true);
+    clipper.AddPaths(mask, ClipperLib::ptClip, true);
+    ClipperLib::Paths inside;
+    clipper.Execute(ClipperLib::ctIntersection, inside, ClipperLib::pftEvenOdd,
+                    ClipperLib::pftNonZero);
+    return std::fabs(slicechecks::netArea(inside));
+}
+
+void addBox(MeshModel& m, double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const double p[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                            {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    for (const auto& f : faces) {
+        MeshTriangle t;
+        t.x0 = p[f[0]][0]; t.y0 = p[f[0]][1]; t.z0 = p[f[0]][2];
+        t.x1 = p[f[1]][0]; t.y1 = p[f[1]][1]; t.z1 = p[f[1]][2];
+        t.x2 = p[f[2]][0]; t.y2 = p[f[2]][1]; t.z2 = p[f[2]][2];
+        m.triangles.push_back(t);
+        m.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
+    }
+}
+
+struct Case {
+    const char* name;
+    const char* file; // corpus file, or null for the built shelf
+    double unitFactor;
+    bool yUp;
+    double airGap; // mm, top and bottom gaps
+    bool needsSupport;
+};
+
+struct SupportRun {
+    std::unique_ptr<harness::QuickJobLauncher> launcher;
+    std::unique_ptr<SupportProbe> probe;
+    bool ran = false;
+};
+
+std::unique_ptr<SupportRun> run(const Case& c, int threads)
+{
+    auto r = std::make_unique<SupportRun>();
+    harness::QuickJobSettings settings;
+    settings.supports = true;
+    settings.infillDensity = 15.0;
+    for (SupportLayerBlock* block : {&settings.supportSection.bedTop,
+                                     &settings.supportSection.objectTop,
+                                     &settings.supportSection.objectBottom})
+        block->AirGap = c.airGap;
+    r->launcher = std::make_unique<harness::QuickJobLauncher>(settings);
+    MeshModel* model = nullptr;
+    if (c.file) {
+        model = r->launcher->readMesh(stlModel(c.file), c.unitFactor);
+        if (!model)
+            return r;
+    } else {
+        // a block and, 5 mm above it, a wider shelf that starts in the air
+        auto shelf = std::make_unique<MeshModel>();
+        addBox(*shelf, 0, 0, 0, 20000, 20000, 5000);
+        addBox(*shelf, 0, 0, 10000, 20000, 40000, 12000);
+        model = shelf.get();
+        r->launcher->models.push_back(std::move(shelf));
+    }
+    double rotation[16];
+    harness::yUpToZUp(rotation);
+    r->launcher->addMesh(model, c.name, {{0, 0}}, c.yUp ? rotation : nullptr);
+    QuickSlicer& job = r->launcher->launch();
+    r->probe = std::make_unique<SupportProbe>(job);
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    testing::internal::CaptureStdout();
+    job.run(r->probe.get(), nullptr, nullptr, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+    omp_set_num_threads(before);
+    r->ran = true;
+    return r;
+}
+
+class SupportJobTest : public testing::TestWithParam<Case> {};
+
+TEST_P(SupportJobTest, SupportsKeepClearOfTheModelAndIgnoreTheThreadCount)
+{
+    const Case& c = GetParam();
+    const std::unique_ptr<SupportRun> all = run(c, omp_get_num_procs());
+    if (!all->ran)
+        GTEST_SKIP() << "missing test mesh " << c.file;
+    const auto& slices = all->probe->slices;
+    ASSERT_FALSE(slices.empty());
+    size_t withSupport = 0, thin = 0;
+    for (size_t k = 0; k < slices.size(); ++k) {
+        const auto& seen = slices[k];
+        thin += seen.airGap;
+        // clearance 0.4 mm less 2 micrometres of rounding
+        const ClipperLib::Paths keepOut = slicechecks::offset(seen.outline, 400.0 - 2.0);
+        for (const ClipperLib::Paths& region : seen.regions) {
+            if (region.empty())
+                continue;
+            ++withSupport;
+            EXPECT_LT(overlapArea(region, keepOut), 1.0)
+                << c.name << " slice " << k;
+        }
+    }
+    EXPECT_EQ(withSupport > 0, c.needsSupport) << c.name;
+    if (c.airGap > 0.0 && c.airGap < 0.2) {
+        EXPECT_GT(thin, 0u) << c.name;
+    }
+
+    const std::unique_ptr<SupportRun> one = run(c, 1);
+    ASSERT_EQ(one->probe->slices.size(), slices.size());
+    // Supports carry from slice to slice, so they can only agree where every outline does;
+    // the contour steps before them do not promise that for every mesh.
+    for (size_t k = 0; k < slices.size(); ++k)
+        if (one->probe->slices[k].outline != slices[k].outline)
+            GTEST_SKIP() << c.name << ": the outlines already depend on the thread count";
+    for (size_t k = 0; k < slices.size(); ++k)
+        EXPECT_EQ(one->probe->slices[k].regions, slices[k].regions) << c.name << " slice " << k;
+}
+
+const Case kCases[] = {
+    {"Bunny", "objects/bunny.bin.stl", 3e5, true, 0.2, true},
+    {"GearWheel", "objects/gearwheel.bin.stl", 1000.0, false, 0.2, false}, // no overhang
+    {"ShelfWithThinGap", nullptr, 1.0, false, 0.1, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Supports, SupportJobTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+} // namespace
