@@ -23,7 +23,7 @@ void commonOverrides(GCodeExtruder& e, const FirstLayerSettings& s)
 
 } // namespace
 
-void prepareExtruder(SliceGCodes&, GCodeExtruder* e)
+void computeExtrusionFactors(GCodeExtruder* e)
 {
     if (!e)
         return;
@@ -31,6 +31,13 @@ void prepareExtruder(SliceGCodes&, GCodeExtruder* e)
     e->extrusionPerMM = e->useFirmwareRetraction
                             ? e->layerThickness
                             : e->layerThickness / e->filamentArea * e->flow / 100.0;
+}
+
+void prepareExtruder(SliceGCodes&, GCodeExtruder* e)
+{
+    if (!e)
+        return;
+    computeExtrusionFactors(e);
     e->totalExtrusionAmount = 0.0;
     e->lastContinuousExtrusionDistance = 0.0;
     e->retractionAmount = 0.0;

@@ -18,3 +18,6 @@ void setupPerimeterFirstLayer(SliceGCodes& g, const std::vector<GCodeExtruder*>*
                               const std::string& phase, const FirstLayerSettings& settings);
 void setupInfillFirstLayer(SliceGCodes& g, GCodeExtruder* extruder, const std::string& phase,
                            const FirstLayerSettings& settings);
+
+// Filament area and extrusion per millimetre only (the running values stay).
+void computeExtrusionFactors(GCodeExtruder* extruder);
