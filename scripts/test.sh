@@ -63,8 +63,7 @@ if [ "$sanitize" != "0" ]; then
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   start=$(date +%s)
-  # -O1 -g1: the sanitizer build is the longest step on small machines; it still finds
-  # what the normal optimisation level would hide.
+  # -O1 -g1: the sanitizer build is the longest step of CI on small machines.
   BUILD_DIR="$root/build-sanitize" "$root/scripts/build.sh" \
     -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
