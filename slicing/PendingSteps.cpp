@@ -31,10 +31,6 @@ void pendingStep(CommonSlicer& job, SlicingStatusBar* statusBar, SlicingProgress
 
 } // namespace
 
-// --- supports, skirt, brim, raft ---
-
-// --- bed report, multi-material ---
-
 // --- G-code set-up, travel ---
 
 void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
