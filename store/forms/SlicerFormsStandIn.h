@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStringList>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace slicerformsstandin {
@@ -36,6 +39,22 @@ inline QComboBox* typeBox(QWidget* parent, const char* name)
     auto* w = new QComboBox(parent);
     w->setObjectName(QLatin1String(name));
     w->addItems(infillTypeEntries());
+    return w;
+}
+
+inline QTableWidget* widthTable(QWidget* parent)
+{
+    auto* w = new QTableWidget(0, 2, parent);
+    w->setObjectName(QStringLiteral("InsetsExtrusionWidths"));
+    w->setHorizontalHeaderLabels({"Width", "Overlap"});
+    return w;
+}
+
+inline QTreeWidget* schedulingTree(QWidget* parent)
+{
+    auto* w = new QTreeWidget(parent);
+    w->setObjectName(QStringLiteral("SchedulingTravel"));
+    w->setColumnCount(2);
     return w;
 }
 
@@ -73,6 +92,35 @@ public:
     QComboBox* TopInfillType = nullptr;
     QComboBox* BottomInfillType = nullptr;
     QComboBox* gcodeDialect = nullptr;
+    QLineEdit* ExtruderNozzleSize = nullptr;
+    QLineEdit* InsetsCount = nullptr;
+    QLineEdit* InsetsCleanupMinimumLength = nullptr;
+    QLineEdit* InsetsCleanupMinimumArea = nullptr;
+    QLineEdit* offsetMiterLimit = nullptr;
+    QCheckBox* UseAdvancedInsets = nullptr;
+    QTableWidget* InsetsExtrusionWidths = nullptr;
+    QTreeWidget* SchedulingTravel = nullptr;
+    QCheckBox* CoolingSpeedOverrides = nullptr;
+    QLineEdit* CoolingMinimumXYMoveSpeed = nullptr;
+    QLineEdit* CoolingMinimumPrintSpeed = nullptr;
+    QLineEdit* CoolingThresholdSpeedLayerTime = nullptr;
+    QCheckBox* CoolingFanOverrides = nullptr;
+    QLineEdit* CoolingMaximumSpeed = nullptr;
+    QLineEdit* CoolingMaximumSpeedPercentage = nullptr;
+    QLineEdit* CoolingThresholdFanLayerTime = nullptr;
+    QCheckBox* CoolingFwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingFwdMaxSpeedRatio = nullptr;
+    QCheckBox* CoolingBwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingBwdMaxSpeedRatio = nullptr;
+    QRadioButton* CoolUnitmmmin = nullptr;
+    QRadioButton* CoolUnitmms = nullptr;
+    QCheckBox* Skirt = nullptr;
+    QCheckBox* Brim = nullptr;
+    QCheckBox* Raft = nullptr;
+    QComboBox* RaftThinInfillType = nullptr;
+    QComboBox* RaftThickInfillType = nullptr;
+    QLineEdit* RaftThinInfillOverlap = nullptr;
+    QLineEdit* RaftThickInfillOverlap = nullptr;
 
     void setupUi(QWidget* w)
     {
@@ -108,6 +156,42 @@ public:
         gcodeDialect = new QComboBox(w);
         gcodeDialect->setObjectName(QStringLiteral("gcodeDialect"));
         gcodeDialect->addItems({"RepRap", "Makerbot", "UltiGCode", "Griffin"});
+        ExtruderNozzleSize = lineEdit(w, "ExtruderNozzleSize");
+        InsetsCount = lineEdit(w, "InsetsCount");
+        InsetsCleanupMinimumLength = lineEdit(w, "InsetsCleanupMinimumLength");
+        InsetsCleanupMinimumArea = lineEdit(w, "InsetsCleanupMinimumArea");
+        offsetMiterLimit = lineEdit(w, "offsetMiterLimit");
+        UseAdvancedInsets = checkBox(w, "UseAdvancedInsets");
+        InsetsExtrusionWidths = widthTable(w);
+        SchedulingTravel = schedulingTree(w);
+        CoolingSpeedOverrides = checkBox(w, "CoolingSpeedOverrides");
+        CoolingMinimumXYMoveSpeed = lineEdit(w, "CoolingMinimumXYMoveSpeed");
+        CoolingMinimumPrintSpeed = lineEdit(w, "CoolingMinimumPrintSpeed");
+        CoolingThresholdSpeedLayerTime = lineEdit(w, "CoolingThresholdSpeedLayerTime");
+        CoolingFanOverrides = checkBox(w, "CoolingFanOverrides");
+        CoolingMaximumSpeed = lineEdit(w, "CoolingMaximumSpeed");
+        CoolingMaximumSpeedPercentage = lineEdit(w, "CoolingMaximumSpeedPercentage");
+        CoolingThresholdFanLayerTime = lineEdit(w, "CoolingThresholdFanLayerTime");
+        CoolingFwdSliceSpeedSmoothing = checkBox(w, "CoolingFwdSliceSpeedSmoothing");
+        CoolingFwdMaxSpeedRatio = lineEdit(w, "CoolingFwdMaxSpeedRatio");
+        CoolingBwdSliceSpeedSmoothing = checkBox(w, "CoolingBwdSliceSpeedSmoothing");
+        CoolingBwdMaxSpeedRatio = lineEdit(w, "CoolingBwdMaxSpeedRatio");
+        {
+            // the two unit buttons form a group of their own
+            auto* coolUnits = new QWidget(w);
+            CoolUnitmmmin = new QRadioButton(QStringLiteral("Unit mm/min"), coolUnits);
+            CoolUnitmmmin->setObjectName(QStringLiteral("CoolUnitmmmin"));
+            CoolUnitmms = new QRadioButton(QStringLiteral("Unit mm/s"), coolUnits);
+            CoolUnitmms->setObjectName(QStringLiteral("CoolUnitmms"));
+            CoolUnitmmmin->setChecked(true);
+        }
+        Skirt = checkBox(w, "Skirt");
+        Brim = checkBox(w, "Brim");
+        Raft = checkBox(w, "Raft");
+        RaftThinInfillType = typeBox(w, "RaftThinInfillType");
+        RaftThickInfillType = typeBox(w, "RaftThickInfillType");
+        RaftThinInfillOverlap = lineEdit(w, "RaftThinInfillOverlap");
+        RaftThickInfillOverlap = lineEdit(w, "RaftThickInfillOverlap");
     }
 };
 
@@ -129,6 +213,28 @@ public:
     QComboBox* InfillInfillType = nullptr;
     QComboBox* TopInfillType = nullptr;
     QComboBox* BottomInfillType = nullptr;
+    QTreeWidget* SchedulingTravel = nullptr;
+    QCheckBox* CoolingSpeedOverrides = nullptr;
+    QLineEdit* CoolingMinimumXYMoveSpeed = nullptr;
+    QLineEdit* CoolingMinimumPrintSpeed = nullptr;
+    QLineEdit* CoolingThresholdSpeedLayerTime = nullptr;
+    QCheckBox* CoolingFanOverrides = nullptr;
+    QLineEdit* CoolingMaximumSpeed = nullptr;
+    QLineEdit* CoolingMaximumSpeedPercentage = nullptr;
+    QLineEdit* CoolingThresholdFanLayerTime = nullptr;
+    QCheckBox* CoolingFwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingFwdMaxSpeedRatio = nullptr;
+    QCheckBox* CoolingBwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingBwdMaxSpeedRatio = nullptr;
+    QRadioButton* CoolUnitmmmin = nullptr;
+    QRadioButton* CoolUnitmms = nullptr;
+    QCheckBox* Skirt = nullptr;
+    QCheckBox* Brim = nullptr;
+    QCheckBox* Raft = nullptr;
+    QComboBox* RaftThinInfillType = nullptr;
+    QComboBox* RaftThickInfillType = nullptr;
+    QLineEdit* RaftThinInfillOverlap = nullptr;
+    QLineEdit* RaftThickInfillOverlap = nullptr;
 
     void setupUi(QWidget* w)
     {
@@ -148,5 +254,34 @@ public:
         InfillInfillType = typeBox(w, "InfillInfillType");
         TopInfillType = typeBox(w, "TopInfillType");
         BottomInfillType = typeBox(w, "BottomInfillType");
+        SchedulingTravel = schedulingTree(w);
+        CoolingSpeedOverrides = checkBox(w, "CoolingSpeedOverrides");
+        CoolingMinimumXYMoveSpeed = lineEdit(w, "CoolingMinimumXYMoveSpeed");
+        CoolingMinimumPrintSpeed = lineEdit(w, "CoolingMinimumPrintSpeed");
+        CoolingThresholdSpeedLayerTime = lineEdit(w, "CoolingThresholdSpeedLayerTime");
+        CoolingFanOverrides = checkBox(w, "CoolingFanOverrides");
+        CoolingMaximumSpeed = lineEdit(w, "CoolingMaximumSpeed");
+        CoolingMaximumSpeedPercentage = lineEdit(w, "CoolingMaximumSpeedPercentage");
+        CoolingThresholdFanLayerTime = lineEdit(w, "CoolingThresholdFanLayerTime");
+        CoolingFwdSliceSpeedSmoothing = checkBox(w, "CoolingFwdSliceSpeedSmoothing");
+        CoolingFwdMaxSpeedRatio = lineEdit(w, "CoolingFwdMaxSpeedRatio");
+        CoolingBwdSliceSpeedSmoothing = checkBox(w, "CoolingBwdSliceSpeedSmoothing");
+        CoolingBwdMaxSpeedRatio = lineEdit(w, "CoolingBwdMaxSpeedRatio");
+        {
+            // the two unit buttons form a group of their own
+            auto* coolUnits = new QWidget(w);
+            CoolUnitmmmin = new QRadioButton(QStringLiteral("Unit mm/min"), coolUnits);
+            CoolUnitmmmin->setObjectName(QStringLiteral("CoolUnitmmmin"));
+            CoolUnitmms = new QRadioButton(QStringLiteral("Unit mm/s"), coolUnits);
+            CoolUnitmms->setObjectName(QStringLiteral("CoolUnitmms"));
+            CoolUnitmmmin->setChecked(true);
+        }
+        Skirt = checkBox(w, "Skirt");
+        Brim = checkBox(w, "Brim");
+        Raft = checkBox(w, "Raft");
+        RaftThinInfillType = typeBox(w, "RaftThinInfillType");
+        RaftThickInfillType = typeBox(w, "RaftThickInfillType");
+        RaftThinInfillOverlap = lineEdit(w, "RaftThinInfillOverlap");
+        RaftThickInfillOverlap = lineEdit(w, "RaftThickInfillOverlap");
     }
 };
