@@ -12,6 +12,7 @@
 #include "slicing/travel/HelicoidalLayerChange.h"
 #include "slicing/travel/IslandSelection.h"
 #include "slicing/travel/IslandTree.h"
+#include "slicing/travel/PathBoxIndex.h"
 #include "slicing/travel/TravelConf.h"
 
 using ClipperLib::IntPoint;
@@ -453,9 +454,19 @@ TEST(CombingTest, RandomIslandsDetoursStayInside)
             testing::internal::CaptureStdout();
             combTravel(combing, obstacles, tour, 1, detour, islands, false, 400, shortest,
                        !shortest, false);
+            // the box indexes of the island cache change nothing
+            PathBoxIndex outlineIndex, combingIndex, obstacleIndex;
+            outlineIndex.build(islands);
+            combingIndex.build(combing);
+            obstacleIndex.build(obstacles);
+            std::unique_ptr<Path> indexed;
+            combTravel(combing, obstacles, tour, 1, indexed, islands, false, 400, shortest,
+                       !shortest, false, {&outlineIndex, &combingIndex, &obstacleIndex});
             testing::internal::GetCapturedStdout();
+            ASSERT_EQ(indexed == nullptr, detour == nullptr);
             if (!detour)
                 continue;
+            EXPECT_EQ(*indexed, *detour);
             ++detours;
             const Path& d = *detour;
             ASSERT_GE(d.size(), 3u);
@@ -488,4 +499,37 @@ TEST(CombingTest, RandomIslandsDetoursStayInside)
         }
     }
     EXPECT_GT(detours, 100); // the property was exercised
+}
+
+TEST(PathBoxIndexTest, QueriesMatchAFullScan)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int64_t> coordinate(-50000, 50000), size(0, 3000);
+    Paths paths;
+    for (int k = 0; k < 400; ++k) {
+        const int64_t x = coordinate(rng), y = coordinate(rng);
+        paths.push_back({{x, y}, {x + size(rng), y}, {x, y + size(rng)}});
+    }
+    paths.push_back({});                     // an empty path meets nothing
+    paths.push_back(square(-60000, -60000, 120000)); // spans every cell
+    paths.push_back({{7, 7}});               // a single point
+    PathBoxIndex index;
+    index.build(paths);
+    std::vector<uint32_t> found;
+    for (int q = 0; q < 500; ++q) {
+        const int64_t x = coordinate(rng) * 2, y = coordinate(rng) * 2; // also outside the grid
+        const PathBoxIndex::Box box{x, y, x + size(rng) * (q % 5), y + size(rng) * (q % 3)};
+        std::vector<uint32_t> expected;
+        for (uint32_t k = 0; k < paths.size(); ++k)
+            if (!paths[k].empty() && PathBoxIndex::boxOf(paths[k]).meets(box))
+                expected.push_back(k);
+        index.query(box, found);
+        ASSERT_EQ(found, expected) << q;
+    }
+    index.query({7, 7, 7, 7}, found);
+    EXPECT_NE(std::find(found.begin(), found.end(), uint32_t(paths.size() - 1)), found.end());
+    PathBoxIndex empty;
+    empty.build({});
+    empty.query({0, 0, 10, 10}, found);
+    EXPECT_TRUE(found.empty());
 }
