@@ -13,5 +13,4 @@ MeshInstanceSupport::~MeshInstanceSupport() {
     sceneNodes.clear();
     grid.clear();
     cells.clear();
-    storedConfigurations.clear();
 }

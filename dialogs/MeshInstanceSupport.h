@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "store/DAOGridSupport.h"
+
 namespace Ogre {
 class MovableObject;
 class SceneManager;
@@ -18,10 +20,12 @@ public:
     MeshInstanceSupport& operator=(const MeshInstanceSupport&) = delete;
     ~MeshInstanceSupport();
 
+    // The instance's stored support configurations, copied into and out of its record when
+    // a project's meshes are saved and loaded; empty, not modified, not stored when new.
+    GridSupportConfigurationStore storedConfigurations;
     Ogre::SceneManager* sceneManager = nullptr;       // not owned; may be null
     std::vector<Ogre::MovableObject*> supportObjects;  // generated, destroyed by us
     std::vector<Ogre::SceneNode*> sceneNodes;          // created for them, destroyed by us
     std::vector<double> grid;                          // micrometres
     std::vector<int> cells;
-    std::vector<int> storedConfigurations;
 };
