@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -283,7 +284,11 @@ TEST(ToursTest, DebugFileNamesKeepPhaseWords)
         computeInfillItem(item, {0, 0}, end, s.c, item);
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(std::ifstream(c.file).good()) << c.file;
-        std::remove(c.file);
+        // the file and its retraction pictures
+        const std::string stem = std::string(c.file).substr(7);
+        for (const auto& entry : std::filesystem::directory_iterator("output"))
+            if (entry.path().filename().string().rfind(stem, 0) == 0)
+                std::filesystem::remove(entry.path());
     }
 }
 
