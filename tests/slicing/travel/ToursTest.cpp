@@ -507,3 +507,47 @@ TEST(ToursTest, TwoPassesOverOneTree)
     levels[1].releaseWipeTowers();
     infill.releaseWipeTowers();
 }
+
+TEST(ToursTest, ToolScheduleDefersAndResumes)
+{
+    // The pass already prints T0: a level of T1 is deferred with its level, the tour stops
+    // and the levels toured before it keep their records.
+    std::vector<TravelOrderPath> levels(3);
+    for (int k = 0; k < 3; ++k)
+        levels[k].paths = {square(k * 100, k * 100, 1000 - 200 * k)};
+    TravelOrderItem root;
+    TravelOrderItem& item = insetItem(root, levels, {"T0", "T1", "T0"});
+    item.node.OutsideToInsidePerimeters = true;
+    Computation s;
+    MultimaterialScheduling schedule;
+    schedule.roundTool = "T0";
+    s.c.schedule = &schedule;
+    IntPoint end;
+    testing::internal::CaptureStdout();
+    computeInsetItem(item, {0, 0}, end, s.c, item);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(s.stop);
+    ASSERT_EQ(schedule.pending.size(), 1u);
+    EXPECT_EQ(schedule.pending[0].item, &item);
+    EXPECT_EQ(schedule.pending[0].pathIndex, 1u);
+    ASSERT_EQ(item.node.insetTours->size(), 1u);
+    EXPECT_TRUE(item.node.pathDone[0]);
+    EXPECT_FALSE(item.node.pathDone[1]);
+    EXPECT_EQ(end, item.node.insetTours->front().endPoint);
+
+    // resumed in the T1 pass: the record of level 0 stays, levels 1 and 2 follow
+    TravelTSP* first = &item.node.insetTours->front();
+    s.stop = false;
+    schedule.roundTool = "T1";
+    schedule.pending.clear();
+    s.tool.reset();
+    testing::internal::CaptureStdout();
+    computeInsetItem(item, end, end, s.c, item);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(s.stop);
+    ASSERT_EQ(item.node.insetTours->size(), 2u); // level 2 (T0) is deferred again
+    ASSERT_EQ(schedule.pending.size(), 1u);
+    EXPECT_EQ(schedule.pending[0].pathIndex, 2u);
+    EXPECT_EQ(&item.node.insetTours->front(), first);
+    EXPECT_EQ(item.tours.size(), 2u);
+}
