@@ -129,6 +129,24 @@ int loadProjectLinks(QSqlDatabase* db, qulonglong projectKey, const QString& pro
 
 } // namespace
 
+void DAOStats::ensureIndexes(QSqlDatabase* db)
+{
+    static const char* const statements[] = {
+        "CREATE INDEX IF NOT EXISTS statsidx_core ON statcore (FK_STATENTRY)",
+        "CREATE INDEX IF NOT EXISTS statsidx_project ON statproject (FK_STATENTRY)",
+        "CREATE INDEX IF NOT EXISTS statsidx_slices ON statsliceentry (fk_statentry)",
+        "CREATE INDEX IF NOT EXISTS statsidx_totals ON statstotalsliceentries (FK_STATSLICEENTRY)",
+        "CREATE INDEX IF NOT EXISTS statsidx_extruders ON statsextruderssliceentries (FK_STATSLICEENTRY)",
+        "CREATE INDEX IF NOT EXISTS statsidx_details ON statsextrudersdetailedentries "
+        "(FK_statsextrudersliceentries)",
+    };
+    for (const char* statement : statements) {
+        // a file without the table keeps working as before
+        QSqlQuery q(*db);
+        q.exec(QLatin1String(statement));
+    }
+}
+
 QString DAOStats::now()
 {
     const QDateTime moment = momentClock() ? momentClock()() : QDateTime::currentDateTimeUtc();

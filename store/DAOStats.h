@@ -77,6 +77,9 @@ public:
         QString datetime; // ISO 8601 in UTC, as stored
     };
 
+    // Creates the indexes by owner of the statistics rows where a file lacks them; silent.
+    static void ensureIndexes(QSqlDatabase* db);
+
     // The moment of a link as ISO 8601 in UTC ("2019-03-14T10:05:07Z"), taken from
     // QDateTime::currentDateTimeUtc(). Tests replace the clock; an empty one restores it.
     static QString now();
