@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+class DAOSlicerConfDiff;
 class QCryptographicHash;
 class QSqlDatabase;
 
@@ -41,4 +44,8 @@ public:
     static int LoadProfile_MapDetailedSlice(QSqlDatabase* db, qlonglong key, QList<qlonglong>& slicerKeys);
     // Appends every profile of the printer configuration with its checksum.
     static int LoadAll(QSqlDatabase* db, qlonglong fkPrinterConf, QList<qlonglong>& keys, QStringList& sha1s);
+    // Two profiles' ranges paired by position; each range's record is appended to diffs.
+    // Different range counts: false with nothing appended.
+    static bool Equals(QSqlDatabase* dbA, QSqlDatabase* dbB, qlonglong keyA, qlonglong keyB,
+                       std::vector<DAOSlicerConfDiff>& diffs);
 };
