@@ -2,6 +2,8 @@
 
 #include <Ogre.h>
 
+#include "slicing/supports/FaceSupports.h"
+
 MeshInstanceSupport::~MeshInstanceSupport() {
     if (sceneManager) {
         for (Ogre::MovableObject* object : supportObjects)
@@ -14,4 +16,10 @@ MeshInstanceSupport::~MeshInstanceSupport() {
     grid.clear();
     cells.clear();
     storedConfigurations.clear();
+    if (cGrid) {
+        cGrid->clear();
+        delete cGrid;
+        cGrid = nullptr;
+    }
+    pillarsCleared = false;
 }
