@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
+
+class OgreViewer;
 
 namespace Ogre {
 class MovableObject;
@@ -14,10 +18,24 @@ class SceneNode;
 class MeshInstanceSupport {
 public:
     MeshInstanceSupport() = default;
+    // The state of instance `instanceIndex` of entry `entryIndex` of the viewer's mesh list,
+    // shown by `node`; its support objects live in the viewer's scene.
+    MeshInstanceSupport(OgreViewer* viewer, uint32_t entryIndex, uint32_t instanceIndex, Ogre::SceneNode* node);
     MeshInstanceSupport(const MeshInstanceSupport&) = delete;
     MeshInstanceSupport& operator=(const MeshInstanceSupport&) = delete;
     ~MeshInstanceSupport();
 
+    // Takes the node's current position, orientation and scale as the reference the
+    // supports were placed for.
+    void saveTransform();
+
+    OgreViewer* viewer = nullptr;     // not owned; may be null
+    uint32_t entryIndex = 0;
+    uint32_t instanceIndex = 0;
+    Ogre::SceneNode* node = nullptr;  // the instance's node; the scene's
+    std::array<float, 3> referencePosition{{0, 0, 0}};        // scene units
+    std::array<float, 4> referenceOrientation{{1, 0, 0, 0}};  // w, x, y, z
+    std::array<float, 3> referenceScale{{1, 1, 1}};
     Ogre::SceneManager* sceneManager = nullptr;       // not owned; may be null
     std::vector<Ogre::MovableObject*> supportObjects;  // generated, destroyed by us
     std::vector<Ogre::SceneNode*> sceneNodes;          // created for them, destroyed by us
