@@ -2,6 +2,7 @@
 
 #include <Ogre.h>
 
+#include "slicing/supports/FaceSupports.h"
 #include "viewer/OgreViewer.h"
 
 MeshInstanceSupport::MeshInstanceSupport(OgreViewer* viewer_, uint32_t entryIndex_, uint32_t instanceIndex_,
@@ -34,5 +35,11 @@ MeshInstanceSupport::~MeshInstanceSupport() {
     sceneNodes.clear();
     grid.clear();
     cells.clear();
-    storedConfigurations.clear();
+    storedConfigurations.configurations.clear();
+    if (cGrid) {
+        cGrid->clear();
+        delete cGrid;
+        cGrid = nullptr;
+    }
+    pillarsCleared = false;
 }
