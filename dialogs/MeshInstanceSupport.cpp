@@ -15,7 +15,7 @@ MeshInstanceSupport::~MeshInstanceSupport() {
     sceneNodes.clear();
     grid.clear();
     cells.clear();
-    storedConfigurations.clear();
+    storedConfigurations.configurations.clear();
     if (cGrid) {
         cGrid->clear();
         delete cGrid;

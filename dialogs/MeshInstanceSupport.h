@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/DAOGridSupport.h"
+
 class FaceSupports;
 
 namespace Ogre {
@@ -34,6 +36,9 @@ public:
     MeshInstanceSupport& operator=(const MeshInstanceSupport&) = delete;
     ~MeshInstanceSupport();
 
+    // The instance's stored support configurations, copied into and out of its record when
+    // a project's meshes are saved and loaded; empty, not modified, not stored when new.
+    GridSupportConfigurationStore storedConfigurations;
     GridSupportSettings uiConf;
     FaceSupports* cGrid = nullptr; // owned; null until generated
     bool pillarsCleared = false;   // every pillar was switched off by the user
@@ -42,5 +47,4 @@ public:
     std::vector<Ogre::SceneNode*> sceneNodes;          // created for them, destroyed by us
     std::vector<double> grid;                          // micrometres
     std::vector<int> cells;
-    std::vector<int> storedConfigurations;
 };
