@@ -98,14 +98,13 @@ StatDialog::StatDialog(QWidget* parent) : QDialog(parent)
     projectTable_ = std::make_unique<ProjectStatTable>(tableProject);
     connect(tableSlices, &QTableWidget::itemClicked, this,
             &StatDialog::callbackForSliceGCodeStats);
-    resize(900, 700);
+    resize(843, 558);
 }
 
 StatDialog::~StatDialog() = default;
 
 void StatDialog::fillStatistics(CommonSlicer& job, const JobStatisticsTotals& totals)
 {
-    slicer = &job;
     GCodeStatsGUI(job, *this, totals);
     fillExtrusionCharts(job, *this, totals);
     fillSliceStatsTable(job, *this);
@@ -113,12 +112,13 @@ void StatDialog::fillStatistics(CommonSlicer& job, const JobStatisticsTotals& to
 
 void StatDialog::callbackForSliceGCodeStats(QTableWidgetItem*)
 {
+    // without a result or a record for the row a click changes nothing
+    const int k = tableSlices->currentRow();
+    if (!result || k < 0 || size_t(k) >= result->sliceStatEntries.size())
+        return;
     // the detail items are made here from the entry's texts, so clearing frees them
     tableSliceDetail->setRowCount(0);
-    const int k = tableSlices->currentRow();
-    if (!slicer || k < 0 || size_t(k) >= slicer->sliceStatEntries.size())
-        return;
-    const SliceStatEntry& entry = *slicer->sliceStatEntries[size_t(k)];
+    const SliceStatEntry& entry = *result->sliceStatEntries[size_t(k)];
     tableSliceDetail->setRowCount(int(entry.groups.size()) * 6 + 4);
     int row = 0;
     auto put = [this, &row](const StatRowText& text) {
@@ -134,4 +134,16 @@ void StatDialog::callbackForSliceGCodeStats(QTableWidgetItem*)
         put(entry.timeRows[t]);
     tableSliceDetail->resizeColumnsToContents();
     tableSliceDetail->resizeRowsToContents();
+}
+
+void StatDialog::clearStatistics()
+{
+    for (QTableWidget* table : {tableCore, tableProject, tableSlices, tableSliceDetail})
+        table->setRowCount(0);
+    textEdit->clear();
+    for (QwtPlot* plot : {extrusionPlot, printMovesPlot, retractionPlot, travelMovesPlot,
+                          avoidCrossingPerimetersPlot}) {
+        plot->detachItems(QwtPlotItem::Rtti_PlotItem, true);
+        plot->replot();
+    }
 }

@@ -17,21 +17,24 @@ class QwtPlot;
 
 // The "Slicing Statistics" window: job and feature tables, five extrusion bar charts,
 // the per-slice table with the selected slice's detail, and the run-time report.
-// After cooling the slicing run fills it (fillStatistics); the job it shows is not owned
-// and must outlive the window's use of it (the run's owner replaces or clears it).
+// After cooling the slicing run fills it (fillStatistics); the launcher then points it at
+// the run's result, which the window shares so that the slice details stay valid.
 class StatDialog : public QDialog, public SlicingStatsForm {
     Q_OBJECT
 public:
     explicit StatDialog(QWidget* parent = nullptr);
     ~StatDialog() override;
 
-    // GCodeStatsGUI, fillExtrusionCharts, fillSliceStatsTable in this order; the window
-    // shows `job` from here on.
+    // GCodeStatsGUI, fillExtrusionCharts, fillSliceStatsTable in this order.
     void fillStatistics(CommonSlicer& job, const JobStatisticsTotals& totals) override;
+    // Empties the tables, the slice list and detail, the log and the charts; called at the
+    // start of each run of the owning slicer dialog.
+    void clearStatistics();
     // The step-timing rows of a run go below the feature rows of tableProject.
     SlicingStatTable* projectStatTable() { return projectTable_.get(); }
 
-    CommonSlicer* slicer = nullptr; // the job whose statistics are shown; not owned
+    // The result whose per-slice records the detail shows; null until a run is shown.
+    std::shared_ptr<CommonSlicer> result;
 
     QTabWidget* tabWidget = nullptr;
     QTableWidget* tableCore = nullptr;

@@ -239,6 +239,7 @@ TEST_F(StatDialogTest, SliceListAndDetail)
         job.slices[k == 2 ? 1 : 0].push_back(slice);
     }
     dialog.fillStatistics(job, JobStatisticsTotals());
+    dialog.result = std::shared_ptr<CommonSlicer>(&job, [](CommonSlicer*) {}); // not owned here
     ASSERT_EQ(dialog.tableSlices->rowCount(), 3);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(cell(dialog.tableSlices, k, 0), QString("Slice %1").arg(k));
@@ -298,7 +299,6 @@ TEST(StatDialogRun, QuickRunFillsTheWindow)
     testing::internal::GetCapturedStdout();
     dialog.textEdit->setPlainText(QString::fromStdString(job.runTimeReport));
 
-    EXPECT_EQ(dialog.slicer, &job);
     ASSERT_EQ(dialog.tableCore->rowCount(), 11);
     size_t slices = 0;
     for (const SliceTable& table : job.slices)
