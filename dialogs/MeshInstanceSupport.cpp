@@ -2,6 +2,8 @@
 
 #include <Ogre.h>
 
+#include "slicing/supports/FaceSupports.h"
+
 MeshInstanceSupport::~MeshInstanceSupport() {
     if (sceneManager) {
         for (Ogre::MovableObject* object : supportObjects)
@@ -13,5 +15,11 @@ MeshInstanceSupport::~MeshInstanceSupport() {
     sceneNodes.clear();
     grid.clear();
     cells.clear();
-    storedConfigurations.clear();
+    storedConfigurations.configurations.clear();
+    if (cGrid) {
+        cGrid->clear();
+        delete cGrid;
+        cGrid = nullptr;
+    }
+    pillarsCleared = false;
 }

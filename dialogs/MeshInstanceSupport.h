@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include "store/DAOGridSupport.h"
+
+class FaceSupports;
 
 namespace Ogre {
 class MovableObject;
@@ -8,9 +13,22 @@ class SceneManager;
 class SceneNode;
 }  // namespace Ogre
 
+// Grid settings of the face-support generator, micrometres (square micrometres for the
+// area), the angle in degrees.
+struct GridSupportSettings {
+    int64_t gridXInc = 4000;
+    int64_t gridYInc = 4000;
+    double supportAngle = 45.0;
+    int64_t bedMinimumZHeight = 0;
+    int64_t modelMinimumZHeight = 4000;
+    int64_t mergeMaximumZHeight = 4000;
+    int64_t minSupportSurfaceArea = 1000000;
+};
+
 // The support state of one mesh instance: the support objects generated for it, the scene
 // nodes that show them, and its grid, cell and stored-configuration tables. The destructor
-// removes the objects and nodes from `sceneManager` (when set), then frees the tables.
+// removes the objects and nodes from `sceneManager` (when set), then frees the tables and
+// the generator.
 class MeshInstanceSupport {
 public:
     MeshInstanceSupport() = default;
@@ -18,10 +36,15 @@ public:
     MeshInstanceSupport& operator=(const MeshInstanceSupport&) = delete;
     ~MeshInstanceSupport();
 
+    // The instance's stored support configurations, copied into and out of its record when
+    // a project's meshes are saved and loaded; empty, not modified, not stored when new.
+    GridSupportConfigurationStore storedConfigurations;
+    GridSupportSettings uiConf;
+    FaceSupports* cGrid = nullptr; // owned; null until generated
+    bool pillarsCleared = false;   // every pillar was switched off by the user
     Ogre::SceneManager* sceneManager = nullptr;       // not owned; may be null
     std::vector<Ogre::MovableObject*> supportObjects;  // generated, destroyed by us
     std::vector<Ogre::SceneNode*> sceneNodes;          // created for them, destroyed by us
     std::vector<double> grid;                          // micrometres
     std::vector<int> cells;
-    std::vector<int> storedConfigurations;
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class InfillBase2D;
-class MeshInstanceSupport;
+class FaceSupports;
 
 // Top or bottom support block (values in the form's units).
 struct SupportLayerBlock {
@@ -50,5 +50,5 @@ public:
     SupportConicBottom objectConicBottom;
     int64_t minLayerHeightThreshold = 50;
     int64_t maxLayerHeightThreshold = 300;
-    MeshInstanceSupport* manualSupports = nullptr; // not owned
+    FaceSupports* manualSupports = nullptr; // the instance's pillar grid; not owned, may be null
 };

@@ -163,7 +163,7 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
             continue;
         const SupportConfiguration& support = *configuration->support;
         SliceTable& table = slices[k];
-        MeshInstanceSupport* manual = support.manualSupports;
+        FaceSupports* manual = support.manualSupports;
 
         SupportSettings settings;
         settings.fillFrom(support, configuration->sliceInc, scale);

@@ -3,6 +3,7 @@
 #include "store/DAODbVersion.h"
 #include "store/DAOLog.h"
 #include "store/DAOPrinterMode.h"
+#include "store/DAOWipeTowers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -139,6 +140,10 @@ void DAODbUpdate::updateToLast(QSqlDatabase* db, bool& error, QString& errorText
             return;
         }
     }
+
+    // after the last step: an upgraded file gets the columns of a fresh one
+    if (record.version == QLatin1String("R1_1_0"))
+        DAOWipeTowers::ensureMeshColumn(db);
 
     if (!db->commit()) {
         errorText += commitErrorText(*db);

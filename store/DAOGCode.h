@@ -7,7 +7,17 @@
 #include <QString>
 #include <QtGlobal>
 
+class ExtruderDialog;
 class QCryptographicHash;
+class Ui_quickSlice;
+
+// What the comparison of two extruder lists found for one pair.
+class DAOGCodeExtruderDiff
+{
+public:
+    bool dMain = false;       // a field of the main part differs
+    bool dRetraction = false; // a field of the retraction part differs
+};
 
 // One gcodeconf row without its keys. Numbers start at zero.
 class DAOGCodeConfData
@@ -69,4 +79,29 @@ public:
     static int LoadProfile_GCodeExtrudersByName(QSqlDatabase db, qlonglong gcodeKey, ExtruderModel& model,
                                                 const QString& name, QCryptographicHash* sha1);
     static void Sha1_GCodeExtruder(const ExtruderModel& model, QCryptographicHash* sha1);
+
+    // Speed kinds of the quick form: which field gives the print speed while
+    // DetailedPrintSpeeds is set.
+    enum SpeedKind { InsetSpeedKind = 1, InfillSpeedKind = 2, TopSpeedKind = 3, TopBottomSpeedKind = 4,
+                     BottomSpeedKind = 5 };
+    // An extruder built from the quick slicer form (GUI library); speeds stored in mm/min.
+    static int SaveProfile_GCodeExtruderQuickSlice(QSqlDatabase db, qlonglong gcodeKey, Ui_quickSlice* form,
+                                                   const QString& name, const QString& description, int order,
+                                                   int speedKind, qlonglong& outKey, QCryptographicHash* sha1);
+    // An extruder built from an extruder dialog's form, with the layer height and firmware
+    // flag of the quick form (GUI library). The speed kind is not used.
+    static int SaveProfile_GCodeExtruderDialog(QSqlDatabase db, qlonglong gcodeKey, Ui_quickSlice* form,
+                                               const QString& name, const QString& description, int order,
+                                               int speedKind, ExtruderDialog* dialog, qlonglong& outKey,
+                                               QCryptographicHash* sha1);
+    // A copy of source with name, description, order and layer thickness replaced. The
+    // speed kind is not used.
+    static int SaveProfile_GCodeExtruderCopy(QSqlDatabase db, qlonglong gcodeKey, const QString& name,
+                                             const QString& description, int order, int speedKind,
+                                             const ExtruderModel& source, double layerThickness, qlonglong& outKey,
+                                             QCryptographicHash* sha1);
+    // Compares the extruder lists of two configurations pair by pair, every field; one
+    // record per pair is appended to diffs.
+    static bool Equals_GCodeExtruders(QSqlDatabase srcDb, QSqlDatabase tgtDb, qlonglong srcKey, qlonglong tgtKey,
+                                      QList<DAOGCodeExtruderDiff>& diffs);
 };

@@ -2,6 +2,7 @@
 
 #include "store/DAODbUpdate.h"
 #include "store/DAODbVersion.h"
+#include "store/DAOWipeTowers.h"
 #include "store/DbVersionDialogs.h"
 
 #include <QSqlDatabase>
@@ -61,6 +62,8 @@ DbVersionCheckResult DbVersionCheck::checkWorkingDatabase(QSqlDatabase* db, DbVe
     result.version = readVersion(db, dialogs, true);
     if (result.version == currentVersion()) {
         result.outcome = DbVersionCheckResult::Current;
+        // a current file made without the towers' mesh column gets it here
+        DAOWipeTowers::ensureMeshColumn(db);
         return result;
     }
     if (!isOlder(result.version)) {

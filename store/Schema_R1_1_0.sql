@@ -1002,7 +1002,8 @@ CREATE TABLE wipetower (
   printingPhase TEXT,
   defaultLayerHeight REAL, -- mm
   insetsCount INTEGER,
-  reuseCurrentToolForForcedWipeTowers INTEGER
+  reuseCurrentToolForForcedWipeTowers INTEGER,
+  mesh TEXT                -- the mesh part of the tower's key; NULL for none
 );
 
 CREATE TABLE mapwipetowerextruder (

@@ -171,6 +171,21 @@ std::string translated(const char* text)
     return QCoreApplication::translate("GCode", text).toStdString();
 }
 
+// A travel retraction of the tool in use belongs to that tool: restore it before the
+// tool changes, so the next tool is not restarted by a length it never retracted.
+std::string restoreBeforeToolChange(SliceGCodes& g, const GCodeExtruder& next)
+{
+    const GCodeMachineState& s = g.state;
+    if (!s.retracted || !s.currentTool || !s.currentTool->extruder ||
+        s.currentTool->extruder->tool == next.tool)
+        return std::string();
+    GCodeExtruder& old = *s.currentTool->extruder;
+    g.state.retracted = false;
+    if (!old.retraction.enabled)
+        return std::string();
+    return liftDown(g, old) + stationaryRestart(g, old);
+}
+
 } // namespace
 
 std::string writeWipe(SliceGCodes& g, const TravelTSP& paths, const WipeList* wipes,
@@ -484,7 +499,8 @@ std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPo
                                GCodeExtruder& e, const TravelTSP& paths, size_t k)
 {
     const std::string T1 = temperatureChange(g, e);
-    const std::string T2 = toolChange(g, e, false);
+    const std::string T0 = restoreBeforeToolChange(g, e);
+    const std::string T2 = T0 + toolChange(g, e, false);
     const std::string D = writeFromToRetract(g, paths, e, k);
     bool done = false;
     const std::string C = cutAtDistance(g, paths, k, e, done);

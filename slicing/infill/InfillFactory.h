@@ -42,7 +42,7 @@ public:
     SlicerProject* project = nullptr;  // not owned
     double width = 400.0;              // micrometres
     double dialogValue = 30.0;         // read and written only by the quick slicer dialog
-    bool dialogFlag = true;            // read and written only by the quick slicer dialog
+    bool enableAllPrintSpeed = true;   // one print speed for every feature; the quick slicer dialog and its profiles
     double lastInsetSpeed = 30.0;      // mm/min
     double infillDensity = 25.0;       // percent
     InfillKind infillKind = 1;         // read and written only by the quick slicer dialog

@@ -5,8 +5,8 @@
 #include <clipper.hpp>
 #include <tbb/concurrent_vector.h>
 
+class FaceSupports;
 class InfillBase2D;
-class MeshInstanceSupport;
 class SliceLayer;
 class SupportSettings;
 struct SupportConicBase;
@@ -19,16 +19,34 @@ using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
 
 // Overhanging areas per slice into overhangSlices (record l holds what overhangs it).
 void detectOverhangs(SupportSettings& settings, SupportSliceTable& slices);
-// Support areas from the user's manual selection.
+// The enabled pillars of a face-support grid reaching [zFrom, zTo] (micrometres), each as
+// its cell's square, closed by d micrometres into one region.
+ClipperLib::Paths selectedRegion(const FaceSupports& grid, int64_t zFrom, int64_t zTo, int64_t d);
+ClipperLib::Paths selectedBedRegion(const FaceSupports& grid, int64_t zFrom, int64_t zTo,
+                                    int64_t d);
+ClipperLib::Paths selectedObjectRegion(const FaceSupports& grid, int64_t zFrom, int64_t zTo,
+                                       int64_t d);
+// Object pillars that start at zFrom or above.
+ClipperLib::Paths selectedObjectRegionFrom(const FaceSupports& grid, int64_t zFrom, int64_t zTo,
+                                           int64_t d);
+// Grows the squares by d, unites them and shrinks the union by d again.
+ClipperLib::Paths mergeCellSquares(const ClipperLib::Paths& squares, int64_t d);
+
+// Support areas from the user's pillar selection into overhangSlices.
 void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
-                           MeshInstanceSupport* manualSupports);
+                           FaceSupports* manualSupports);
 // Top-down, bottom-up, air-gap and top/bottom passes; air gaps may add thin slices.
 void generateAllSupportsV3(SupportSettings& settings, SupportSliceTable& slices);
-// Keeps only the supports the user selected.
+// Clips the generated supports of every enabled side to the user's selection.
 void FilterSupports(SupportSettings& settings, SupportSliceTable& slices,
-                    MeshInstanceSupport* manualSupports);
+                    FaceSupports* manualSupports);
+// After generation from the selection: clips every kind but bottom bed (and the lowest
+// slice) to the selection.
 void cleanupCustomObjects(SupportSettings& settings, SupportSliceTable& slices,
-                          MeshInstanceSupport* manualSupports);
+                          FaceSupports* manualSupports);
+// Builds all six kinds from the selection alone; the supports step does not use it.
+void GenerateFullUserSelection(SupportSettings& settings, SupportSliceTable& slices,
+                               FaceSupports* manualSupports);
 void subtractSupportOverlaps(SupportSettings& settings, SupportSliceTable& slices);
 void supportsNoOpStep1(SupportSettings& settings);
 void supportsNoOpStep2(SupportSettings& settings);

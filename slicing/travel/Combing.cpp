@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 #include "geometry/PolygonOps.h"
 #include "slicing/travel/TravelTSP.h"
@@ -43,12 +44,24 @@ double arcLength(const Path& path, uint32_t from, uint32_t to)
 } // namespace
 
 int getMostInternalPolygonIndex(const IntPoint& a, const IntPoint& b, const Paths& combing,
-                                uint32_t& index, std::vector<uint32_t>& candidates)
+                                uint32_t& index, std::vector<uint32_t>& candidates,
+                                const PathBoxIndex* combingIndex)
 {
     candidates.clear();
-    for (uint32_t k = 0; k < combing.size(); ++k)
-        if (strictlyInside(a, combing[k]) && strictlyInside(b, combing[k]))
-            candidates.push_back(k);
+    if (combingIndex) {
+        // a polygon holds both points only if its box does
+        std::vector<uint32_t> near;
+        combingIndex->query({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X),
+                             std::max(a.Y, b.Y)},
+                            near);
+        for (uint32_t k : near)
+            if (strictlyInside(a, combing[k]) && strictlyInside(b, combing[k]))
+                candidates.push_back(k);
+    } else {
+        for (uint32_t k = 0; k < combing.size(); ++k)
+            if (strictlyInside(a, combing[k]) && strictlyInside(b, combing[k]))
+                candidates.push_back(k);
+    }
     if (candidates.empty())
         return -1;
     uint32_t best = candidates[0];
@@ -100,7 +113,8 @@ void sortContourPointsByDistance(const IntPoint& a, const IntPoint& b, const Pat
     std::sort(fromB.begin(), fromB.end(), byDistance);
 }
 
-bool segmentBlocked(const IntPoint& a, const IntPoint& c, const Paths& obstacles)
+bool segmentBlocked(const IntPoint& a, const IntPoint& c, const Paths& obstacles,
+                    const PathBoxIndex* obstacleIndex)
 {
     const double length = distance(a, c);
     if (length <= 0.0)
@@ -115,7 +129,12 @@ bool segmentBlocked(const IntPoint& a, const IntPoint& c, const Paths& obstacles
     const int64_t margin = 4;
     const int64_t minX = std::min(a.X, c.X) - margin, maxX = std::max(a.X, c.X) + margin;
     const int64_t minY = std::min(a.Y, c.Y) - margin, maxY = std::max(a.Y, c.Y) + margin;
-    for (const Path& path : obstacles) {
+    std::vector<uint32_t> near;
+    if (obstacleIndex)
+        obstacleIndex->query({minX, minY, maxX, maxY}, near);
+    const size_t count = obstacleIndex ? near.size() : obstacles.size();
+    for (size_t p = 0; p < count; ++p) {
+        const Path& path = obstacles[obstacleIndex ? near[p] : p];
         const size_t n = path.size();
         for (size_t k = 0; k < n; ++k) {
             const IntPoint& s = path[k == 0 ? n - 1 : k - 1];
@@ -137,12 +156,12 @@ bool segmentBlocked(const IntPoint& a, const IntPoint& c, const Paths& obstacles
 void findStartLineContour(const IntPoint& a, const IntPoint& b, const Path& internal,
                           const Paths& obstacles, const ContourDistances& fromA,
                           const ContourDistances& fromB, uint32_t& start, uint32_t& end,
-                          bool& error)
+                          bool& error, const PathBoxIndex* obstacleIndex)
 {
     error = true;
     bool found = false;
     for (const auto& entry : fromA)
-        if (!segmentBlocked(a, internal[entry.second], obstacles)) {
+        if (!segmentBlocked(a, internal[entry.second], obstacles, obstacleIndex)) {
             start = entry.second;
             found = true;
             break;
@@ -151,7 +170,7 @@ void findStartLineContour(const IntPoint& a, const IntPoint& b, const Path& inte
         return;
     found = false;
     for (const auto& entry : fromB)
-        if (!segmentBlocked(b, internal[entry.second], obstacles)) {
+        if (!segmentBlocked(b, internal[entry.second], obstacles, obstacleIndex)) {
             end = entry.second;
             found = true;
             break;
@@ -206,11 +225,12 @@ void followContourDirection(const IntPoint& a, const IntPoint& b, const Path& in
 
 void SimpleCombing(const IntPoint& a, const IntPoint& b, const Paths& combing,
                    const Paths& obstacles, Path& result, bool& error, bool additionalOffset,
-                   double delta, bool shortestOne, bool followDirection)
+                   double delta, bool shortestOne, bool followDirection,
+                   const CombingIndex& boxes)
 {
     uint32_t index = 0;
     std::vector<uint32_t> candidates;
-    if (getMostInternalPolygonIndex(a, b, combing, index, candidates) != 0) {
+    if (getMostInternalPolygonIndex(a, b, combing, index, candidates, boxes.combing) != 0) {
         std::cout << "SimpleCombing" << " : Error getMostInternalPolygonIndex " << std::endl;
         error = true;
         return;
@@ -229,7 +249,7 @@ void SimpleCombing(const IntPoint& a, const IntPoint& b, const Paths& combing,
     ContourDistances fromA, fromB;
     sortContourPointsByDistance(a, b, internal, fromA, fromB);
     uint32_t s = 0, e = 0;
-    findStartLineContour(a, b, internal, obstacles, fromA, fromB, s, e, error);
+    findStartLineContour(a, b, internal, obstacles, fromA, fromB, s, e, error, boxes.obstacles);
     if (error) {
         std::cout << "SimpleCombing" << " : Error findStartLineContour " << std::endl;
         return;
@@ -243,23 +263,36 @@ void SimpleCombing(const IntPoint& a, const IntPoint& b, const Paths& combing,
 void combTravel(const Paths& combing, const Paths& obstacles, const TravelTSP& tour,
                 uint32_t step, std::unique_ptr<Path>& result, const Paths& outlines,
                 bool additionalOffset, uint32_t additionalOffsetDistance, bool shortestOne,
-                bool followDirection, bool /*secondStage: no effect*/)
+                bool followDirection, bool /*secondStage: no effect*/,
+                const CombingIndex& boxes)
 {
     result.reset();
     const IntPoint& a = tour.points[size_t(tour.order[step - 1])];
     const IntPoint& b = tour.points[size_t(tour.order[step])];
     bool inIsland = false;
-    for (const Path& outline : outlines)
-        if (strictlyInside(a, outline) && strictlyInside(b, outline)) {
-            inIsland = true;
-            break;
-        }
+    if (boxes.outlines) {
+        std::vector<uint32_t> near;
+        boxes.outlines->query({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X),
+                               std::max(a.Y, b.Y)},
+                              near);
+        for (uint32_t k : near)
+            if (strictlyInside(a, outlines[k]) && strictlyInside(b, outlines[k])) {
+                inIsland = true;
+                break;
+            }
+    } else {
+        for (const Path& outline : outlines)
+            if (strictlyInside(a, outline) && strictlyInside(b, outline)) {
+                inIsland = true;
+                break;
+            }
+    }
     if (!inIsland)
         return;
     Path detour;
     bool error = false;
     SimpleCombing(a, b, combing, obstacles, detour, error, additionalOffset,
-                  -double(additionalOffsetDistance), shortestOne, followDirection);
+                  -double(additionalOffsetDistance), shortestOne, followDirection, boxes);
     if (!error)
         result = std::make_unique<Path>(std::move(detour));
 }

@@ -7,6 +7,7 @@
 #include "slicing/TravelOrderItem.h"
 #include "slicing/travel/Combing.h"
 #include "slicing/travel/IslandSelection.h"
+#include "slicing/travel/PathBoxIndex.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelOrderTree.h"
 
@@ -222,20 +223,9 @@ void computeRetractions(const Paths& boundary, const TravelConf& conf, TravelTSP
         for (size_t k = 0; k < n; ++k)
             bits[k] = !tour.stepKinds[k];
     } else {
-        struct Box {
-            int64_t minX, minY, maxX, maxY;
-        };
-        std::vector<Box> boxes;
-        for (const Path& path : region) {
-            Box b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-            for (const IntPoint& p : path) {
-                b.minX = std::min<int64_t>(b.minX, p.X);
-                b.minY = std::min<int64_t>(b.minY, p.Y);
-                b.maxX = std::max<int64_t>(b.maxX, p.X);
-                b.maxY = std::max<int64_t>(b.maxY, p.Y);
-            }
-            boxes.push_back(b);
-        }
+        PathBoxIndex index;
+        index.build(region);
+        std::vector<uint32_t> near;
         for (size_t k = 0; k + 1 < n; ++k) {
             if (tour.stepKinds[k])
                 continue;
@@ -261,11 +251,9 @@ void computeRetractions(const Paths& boundary, const TravelConf& conf, TravelTSP
             const int64_t minX = std::min(p.X, q.X) - margin, maxX = std::max(p.X, q.X) + margin;
             const int64_t minY = std::min(p.Y, q.Y) - margin, maxY = std::max(p.Y, q.Y) + margin;
             bool crosses = false;
-            for (size_t r = 0; r < region.size() && !crosses; ++r) {
-                const Box& b = boxes[r];
-                if (b.maxX < minX || b.minX > maxX || b.maxY < minY || b.minY > maxY)
-                    continue;
-                const Path& path = region[r];
+            index.query({minX, minY, maxX, maxY}, near);
+            for (size_t r = 0; r < near.size() && !crosses; ++r) {
+                const Path& path = region[near[r]];
                 for (size_t v = 0; v < path.size() && !crosses; ++v) {
                     const IntPoint& prev = path[v == 0 ? path.size() - 1 : v - 1];
                     const IntPoint& cur = path[v];
@@ -301,7 +289,17 @@ void combTour(const Paths& fallback, const std::vector<TravelOrderPath>* insetLe
         for (const auto& node : cache->nodes)
             if (node->IsIsland)
                 cache->outlines.push_back(combing[node->index]);
+        cache->outlineIndex.build(cache->outlines);
     }
+    if (cache->indexedCombing != &combing || cache->combingIndex.size() != combing.size()) {
+        cache->combingIndex.build(combing);
+        cache->indexedCombing = &combing;
+    }
+    if (cache->indexedObstacles != &obstacles || cache->obstacleIndex.size() != obstacles.size()) {
+        cache->obstacleIndex.build(obstacles);
+        cache->indexedObstacles = &obstacles;
+    }
+    const CombingIndex boxes{&cache->outlineIndex, &cache->combingIndex, &cache->obstacleIndex};
     for (size_t i = 1; i < tour.order.size(); ++i) {
         if (!(*tour.retractions)[i - 1])
             continue;
@@ -314,6 +312,6 @@ void combTour(const Paths& fallback, const std::vector<TravelOrderPath>* insetLe
         combTravel(combing, obstacles, tour, uint32_t(i), (*tour.combedTravels)[i - 1],
                    cache->outlines, conf.additionalOffset, conf.additionalOffsetDistance,
                    conf.acpShortestOne, conf.acpFollowPerimetersDirection,
-                   conf.avoidCrossingPerimetersSecondStage);
+                   conf.avoidCrossingPerimetersSecondStage, boxes);
     }
 }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <iostream>
 
+#include "slicing/travel/PathBoxIndex.h"
+
 using ClipperLib::Path;
 using ClipperLib::Paths;
 
@@ -74,18 +76,22 @@ void buildIslandTree(IslandTree& nodes, const Paths& paths)
     nodes.clear();
     if (paths.empty())
         return;
-    std::vector<Box> boxes;
     for (uint32_t i = 0; i < paths.size(); ++i) {
         auto node = std::make_unique<IslandTreeNode>();
         node->index = i;
         nodes.push_back(std::move(node));
-        boxes.push_back(boxOf(paths[i]));
     }
     // Pairs whose boxes do not meet have an empty intersection: skipping them changes
-    // nothing.
-    for (size_t a = 0; a + 1 < paths.size(); ++a)
-        for (size_t b = a + 1; b < paths.size(); ++b) {
-            if (!boxesMeet(boxes[a], boxes[b]))
+    // nothing. The pairs left are visited in the order of the full double loop.
+    PathBoxIndex index;
+    index.build(paths);
+    std::vector<uint32_t> near;
+    for (uint32_t a = 0; a + 1 < paths.size(); ++a) {
+        if (paths[a].empty())
+            continue;
+        index.query(index.box(a), near);
+        for (uint32_t b : near) {
+            if (b <= a)
                 continue;
             if (clip(paths[a], paths[b], ClipperLib::ctIntersection).empty())
                 continue;
@@ -94,6 +100,7 @@ void buildIslandTree(IslandTree& nodes, const Paths& paths)
             else
                 addChild(*nodes[a], nodes[b].get());
         }
+    }
 }
 
 void keepDirectChildren(IslandTree& nodes, const Paths& paths)
@@ -102,17 +109,22 @@ void keepDirectChildren(IslandTree& nodes, const Paths& paths)
         std::vector<IslandTreeNode*>& children = node->children;
         if (children.size() < 2)
             continue;
+        std::vector<Box> boxes;
+        for (const IslandTreeNode* child : children)
+            boxes.push_back(boxOf(paths[child->index]));
         for (size_t i = 0; i < children.size(); ++i)
             for (size_t j = 0; j < children.size() && i < children.size(); ++j) {
                 if (i == j)
                     continue;
+                if (!boxesMeet(boxes[i], boxes[j]))
+                    continue;
                 const Path& pi = paths[children[i]->index];
                 const Path& pj = paths[children[j]->index];
-                if (!boxesMeet(boxOf(pi), boxOf(pj)))
-                    continue;
                 if (!clip(pi, pj, ClipperLib::ctIntersection).empty() &&
-                    !clip(pi, pj, ClipperLib::ctDifference).empty())
+                    !clip(pi, pj, ClipperLib::ctDifference).empty()) {
                     children.erase(children.begin() + long(j));
+                    boxes.erase(boxes.begin() + long(j));
+                }
             }
     }
 }

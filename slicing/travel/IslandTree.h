@@ -6,6 +6,8 @@
 
 #include <clipper.hpp>
 
+#include "slicing/travel/PathBoxIndex.h"
+
 // One closed path of an island tree.
 struct IslandTreeNode {
     bool visited = false;
@@ -34,4 +36,10 @@ void makeIslandTree(IslandTree& nodes, const ClipperLib::Paths& paths);
 struct IslandCache {
     IslandTree nodes;          // sorted by ascending Pert
     ClipperLib::Paths outlines; // paths of the island nodes, in list order
+    // Boxes of the outlines and of the combing paths and obstacles last combed with
+    // (`indexedCombing`, `indexedObstacles`, not owned), so a travel looks only at the
+    // paths near it.
+    PathBoxIndex outlineIndex, combingIndex, obstacleIndex;
+    const ClipperLib::Paths* indexedCombing = nullptr;
+    const ClipperLib::Paths* indexedObstacles = nullptr;
 };

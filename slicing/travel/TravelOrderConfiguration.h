@@ -8,6 +8,8 @@
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelConf.h"
 
+struct TravelOrderConfigurationDiff;
+
 // One node of a stored print-order tree, built from the scheduling tree of the slicer
 // dialogs; the root is named "Main", the others carry a print-phase or grouping name.
 // Owns its children and every extruder it refers to.
@@ -27,6 +29,9 @@ public:
     TravelOrderConfiguration* clone() const;
     // Takes over the travel settings, types and a copy of every extruder of `from`.
     void copySettings(const TravelOrderConfiguration& from);
+    // Name, debug flag, type, print order and travel settings against other's; fills diff and
+    // prints its report. True when all agree.
+    bool Equals(const TravelOrderConfiguration& other, TravelOrderConfigurationDiff& diff) const;
 
     TravelOrderConfiguration* parent = nullptr;      // not owned
     std::vector<TravelOrderConfiguration*> children; // owned, in order

@@ -6,7 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStringList>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace slicerformsstandin {
@@ -36,6 +40,43 @@ inline QComboBox* typeBox(QWidget* parent, const char* name)
     auto* w = new QComboBox(parent);
     w->setObjectName(QLatin1String(name));
     w->addItems(infillTypeEntries());
+    return w;
+}
+
+inline QTableWidget* widthTable(QWidget* parent)
+{
+    auto* w = new QTableWidget(0, 2, parent);
+    w->setObjectName(QStringLiteral("InsetsExtrusionWidths"));
+    w->setHorizontalHeaderLabels({"Width", "Overlap"});
+    return w;
+}
+
+inline QTreeWidget* schedulingTree(QWidget* parent)
+{
+    auto* w = new QTreeWidget(parent);
+    w->setObjectName(QStringLiteral("SchedulingTravel"));
+    w->setColumnCount(2);
+    return w;
+}
+
+// Radio buttons of one group share a parent of their own, as in a group box, so the
+// groups of a form stay independent of each other.
+inline QRadioButton* radioButton(QWidget* group, const char* name, const QString& label = QString())
+{
+    auto* w = new QRadioButton(label, group);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+inline QWidget* radioGroup(QWidget* parent)
+{
+    return new QWidget(parent);
+}
+
+inline QTextEdit* textEdit(QWidget* parent, const char* name)
+{
+    auto* w = new QTextEdit(parent);
+    w->setObjectName(QLatin1String(name));
     return w;
 }
 
@@ -73,6 +114,183 @@ public:
     QComboBox* TopInfillType = nullptr;
     QComboBox* BottomInfillType = nullptr;
     QComboBox* gcodeDialect = nullptr;
+    QLineEdit* InsetsCount = nullptr;
+    QLineEdit* InsetsCleanupMinimumLength = nullptr;
+    QLineEdit* InsetsCleanupMinimumArea = nullptr;
+    QLineEdit* offsetMiterLimit = nullptr;
+    QCheckBox* UseAdvancedInsets = nullptr;
+    QTableWidget* InsetsExtrusionWidths = nullptr;
+    QTreeWidget* SchedulingTravel = nullptr;
+    QCheckBox* CoolingSpeedOverrides = nullptr;
+    QLineEdit* CoolingMinimumXYMoveSpeed = nullptr;
+    QLineEdit* CoolingMinimumPrintSpeed = nullptr;
+    QLineEdit* CoolingThresholdSpeedLayerTime = nullptr;
+    QCheckBox* CoolingFanOverrides = nullptr;
+    QLineEdit* CoolingMaximumSpeed = nullptr;
+    QLineEdit* CoolingMaximumSpeedPercentage = nullptr;
+    QLineEdit* CoolingThresholdFanLayerTime = nullptr;
+    QCheckBox* CoolingFwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingFwdMaxSpeedRatio = nullptr;
+    QCheckBox* CoolingBwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingBwdMaxSpeedRatio = nullptr;
+    QRadioButton* CoolUnitmmmin = nullptr;
+    QRadioButton* CoolUnitmms = nullptr;
+    QCheckBox* Skirt = nullptr;
+    QCheckBox* Brim = nullptr;
+    QCheckBox* Raft = nullptr;
+    QComboBox* RaftThinInfillType = nullptr;
+    QComboBox* RaftThickInfillType = nullptr;
+    QLineEdit* RaftThinInfillOverlap = nullptr;
+    QLineEdit* RaftThickInfillOverlap = nullptr;
+    QCheckBox* SupportGenerateSupports = nullptr;
+    QCheckBox* SupportGenerateBedSupports = nullptr;
+    QCheckBox* SupportGenerateObjectSupports = nullptr;
+    QCheckBox* SupportUserFiltering = nullptr;
+    QCheckBox* SupportUserGeneration = nullptr;
+    QCheckBox* SupportDebug = nullptr;
+    QCheckBox* SupportBedConicBase = nullptr;
+    QCheckBox* SupportObjConicBase = nullptr;
+    QLineEdit* overhangsAngle = nullptr;
+    QLineEdit* SupportOffsetInOutDistance = nullptr;
+    QLineEdit* SupportMinLayerHeightThreshold = nullptr;
+    QLineEdit* SupportMaxLayerHeightThreshold = nullptr;
+    QLineEdit* SupportAirGapLayers = nullptr;
+    QLineEdit* SupportBedTopThickness = nullptr;
+    QLineEdit* SupportBedTopOffsetDistance = nullptr;
+    QLineEdit* SupportBedTopEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedBottomThickness = nullptr;
+    QLineEdit* SupportBedBottomOffsetDistance = nullptr;
+    QLineEdit* SupportBedBottomEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedClearance = nullptr;
+    QLineEdit* SupportBedOffsetDistance = nullptr;
+    QLineEdit* SupportBedEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedEnlargeFromLayer = nullptr;
+    QLineEdit* coneOverhangsAngle = nullptr;
+    QLineEdit* SupportObjTopAirGap = nullptr;
+    QLineEdit* SupportObjTopThickness = nullptr;
+    QLineEdit* SupportObjTopOffsetDistance = nullptr;
+    QLineEdit* SupportObjTopEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjBottomAirGap = nullptr;
+    QLineEdit* SupportObjBottomThickness = nullptr;
+    QLineEdit* SupportObjBottomOffsetDistance = nullptr;
+    QLineEdit* SupportObjBottomEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjClearance = nullptr;
+    QLineEdit* SupportObjOffsetDistance = nullptr;
+    QLineEdit* SupportObjEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjConicBottomHeight = nullptr;
+    QLineEdit* SupportObjConeAngle = nullptr;
+    QLineEdit* SupportBedTopInfillOverlap = nullptr;
+    QLineEdit* SupportBedBottomInfillOverlap = nullptr;
+    QLineEdit* SupportBedInfillOverlap = nullptr;
+    QLineEdit* SupportObjTopInfillOverlap = nullptr;
+    QLineEdit* SupportObjBottomInfillOverlap = nullptr;
+    QLineEdit* SupportObjInfillOverlap = nullptr;
+    QComboBox* SupportBedTopInfillType = nullptr;
+    QComboBox* SupportBedBottomInfillType = nullptr;
+    QComboBox* SupportBedInfillType = nullptr;
+    QComboBox* SupportObjTopInfillType = nullptr;
+    QComboBox* SupportObjBottomInfillType = nullptr;
+    QComboBox* SupportObjInfillType = nullptr;
+
+    // Extruder, speeds, first layer, print mode, G-code and time-estimate widgets.
+    QLineEdit* ExtruderNozzleSize = nullptr;
+    QLineEdit* LayerIncrement = nullptr;
+    QLineEdit* FilamentDiameter = nullptr;
+    QLineEdit* FilamentExtruderFlow = nullptr;
+    QLineEdit* FirmwareRetraction = nullptr;
+    QLineEdit* FirmwareDeRetraction = nullptr;
+    QLineEdit* AllPrintSpeed = nullptr;
+    QLineEdit* LastInsetSpeed = nullptr;
+    QLineEdit* XYMoveSpeed = nullptr;
+    QLineEdit* ZMoveSpeed = nullptr;
+    QLineEdit* XYAvoidCrossingPerimetersSpeed = nullptr;
+    QLineEdit* InsetSpeed = nullptr;
+    QLineEdit* InfillSpeed = nullptr;
+    QLineEdit* TopSpeed = nullptr;
+    QLineEdit* BottomSpeed = nullptr;
+    QLineEdit* ExtruderTemperature = nullptr;
+    QLineEdit* StandbyTemperature = nullptr;
+    QLineEdit* gCodeOffsetX = nullptr;
+    QLineEdit* gCodeOffsetY = nullptr;
+    QLineEdit* gCodeOffsetZ = nullptr;
+    QLineEdit* gCodeTool = nullptr;
+    QLineEdit* FilamentCost = nullptr;
+    QLineEdit* FilamentDensity = nullptr;
+    QLineEdit* XJerk = nullptr;
+    QLineEdit* YJerk = nullptr;
+    QLineEdit* ZJerk = nullptr;
+    QLineEdit* EJerk = nullptr;
+    QLineEdit* JunctionDeviation = nullptr;
+    QLineEdit* printAcceleration = nullptr;
+    QLineEdit* retractAcceleration = nullptr;
+    QLineEdit* travelAcceleration = nullptr;
+    QLineEdit* RetractionMinimumTravelDistance = nullptr;
+    QLineEdit* RetractionMinimumExtrusionDistance = nullptr;
+    QLineEdit* RetractionLiftZ = nullptr;
+    QLineEdit* RetractionDistance = nullptr;
+    QLineEdit* RetractionRestartDistance = nullptr;
+    QLineEdit* RetractionToolChangeDistance = nullptr;
+    QLineEdit* RetractionToolChangeRestartDistance = nullptr;
+    QLineEdit* RetractionSpeed = nullptr;
+    QLineEdit* RetractionRestartSpeed = nullptr;
+    QLineEdit* InfillDensity = nullptr;
+    QLineEdit* TopInfillDensity = nullptr;
+    QLineEdit* BottomInfillDensity = nullptr;
+    QLineEdit* OriginX = nullptr;
+    QLineEdit* OriginY = nullptr;
+    QLineEdit* OriginZ = nullptr;
+    QLineEdit* sequentialPrintingHeightClearance = nullptr;
+    QLineEdit* sequentialPrintingClearance = nullptr;
+    QLineEdit* FirstLayerIncrement = nullptr;
+    QLineEdit* FirstLayerExtruderFlow = nullptr;
+    QLineEdit* FirstLayerPlaterTemperature = nullptr;
+    QLineEdit* FirstLayerExtruderTemperature = nullptr;
+    QLineEdit* FirstLayerFanSpeed = nullptr;
+    QLineEdit* FirstLayerAllPrintSpeed = nullptr;
+    QLineEdit* FirstLayerInsetPrintSpeed = nullptr;
+    QLineEdit* FirstLayerLastInsetPrintSpeed = nullptr;
+    QLineEdit* FirstLayerInfillPrintSpeed = nullptr;
+    QLineEdit* FirstLayerTopPrintSpeed = nullptr;
+    QLineEdit* FirstLayerBottomPrintSpeed = nullptr;
+    QLineEdit* TEMinimumPlannerSpeed = nullptr;
+    QLineEdit* TEMinimumFeedRate = nullptr;
+    QLineEdit* TEAcceleration = nullptr;
+    QLineEdit* TEMaxXYJerk = nullptr;
+    QLineEdit* TEMaxZJerk = nullptr;
+    QLineEdit* TEMaxEJerk = nullptr;
+    QLineEdit* TEMaxFeedRateX = nullptr;
+    QLineEdit* TEMaxFeedRateY = nullptr;
+    QLineEdit* TEMaxFeedRateZ = nullptr;
+    QLineEdit* TEMaxFeedRateE = nullptr;
+    QLineEdit* TEMaxAccelerationX = nullptr;
+    QLineEdit* TEMaxAccelerationY = nullptr;
+    QLineEdit* TEMaxAccelerationZ = nullptr;
+    QLineEdit* TEMaxAccelerationE = nullptr;
+    QCheckBox* UseFirmwareRetraction = nullptr;
+    QCheckBox* DetailedPrintSpeeds = nullptr;
+    QCheckBox* UseStandbyTemperatureTC = nullptr;
+    QCheckBox* BlockUntilStandbyTemperature = nullptr;
+    QCheckBox* hasXJerk = nullptr;
+    QCheckBox* hasYJerk = nullptr;
+    QCheckBox* hasZJerk = nullptr;
+    QCheckBox* hasEJerk = nullptr;
+    QCheckBox* hasJunctionDeviation = nullptr;
+    QCheckBox* hasPrintAcceleration = nullptr;
+    QCheckBox* hasRetractAcceleration = nullptr;
+    QCheckBox* hasTravelAcceleration = nullptr;
+    QCheckBox* RetractionEnabled = nullptr;
+    QCheckBox* UseRetractionRestartSpeed = nullptr;
+    QCheckBox* FirstLayerDetailedPrintSpeeds = nullptr;
+    QCheckBox* UseGPX = nullptr;
+    QTextEdit* gCodeToolChange = nullptr;
+    QTextEdit* gCodePostToolChange = nullptr;
+    QRadioButton* SpeedUnitmmmin = nullptr;
+    QRadioButton* SpeedUnitmms = nullptr;
+    QRadioButton* continuousPrintingMode = nullptr;
+    QRadioButton* sequentialPrintingMode = nullptr;
+    QRadioButton* sequentialFilesPrintingMode = nullptr;
+    QRadioButton* FSpeedUnitmmmin = nullptr;
+    QRadioButton* FSpeedUnitmms = nullptr;
 
     void setupUi(QWidget* w)
     {
@@ -108,6 +326,200 @@ public:
         gcodeDialect = new QComboBox(w);
         gcodeDialect->setObjectName(QStringLiteral("gcodeDialect"));
         gcodeDialect->addItems({"RepRap", "Makerbot", "UltiGCode", "Griffin"});
+        ExtruderNozzleSize = lineEdit(w, "ExtruderNozzleSize");
+        InsetsCount = lineEdit(w, "InsetsCount");
+        InsetsCleanupMinimumLength = lineEdit(w, "InsetsCleanupMinimumLength");
+        InsetsCleanupMinimumArea = lineEdit(w, "InsetsCleanupMinimumArea");
+        offsetMiterLimit = lineEdit(w, "offsetMiterLimit");
+        UseAdvancedInsets = checkBox(w, "UseAdvancedInsets");
+        InsetsExtrusionWidths = widthTable(w);
+        SchedulingTravel = schedulingTree(w);
+        CoolingSpeedOverrides = checkBox(w, "CoolingSpeedOverrides");
+        CoolingMinimumXYMoveSpeed = lineEdit(w, "CoolingMinimumXYMoveSpeed");
+        CoolingMinimumPrintSpeed = lineEdit(w, "CoolingMinimumPrintSpeed");
+        CoolingThresholdSpeedLayerTime = lineEdit(w, "CoolingThresholdSpeedLayerTime");
+        CoolingFanOverrides = checkBox(w, "CoolingFanOverrides");
+        CoolingMaximumSpeed = lineEdit(w, "CoolingMaximumSpeed");
+        CoolingMaximumSpeedPercentage = lineEdit(w, "CoolingMaximumSpeedPercentage");
+        CoolingThresholdFanLayerTime = lineEdit(w, "CoolingThresholdFanLayerTime");
+        CoolingFwdSliceSpeedSmoothing = checkBox(w, "CoolingFwdSliceSpeedSmoothing");
+        CoolingFwdMaxSpeedRatio = lineEdit(w, "CoolingFwdMaxSpeedRatio");
+        CoolingBwdSliceSpeedSmoothing = checkBox(w, "CoolingBwdSliceSpeedSmoothing");
+        CoolingBwdMaxSpeedRatio = lineEdit(w, "CoolingBwdMaxSpeedRatio");
+        {
+            // the two unit buttons form a group of their own
+            auto* coolUnits = new QWidget(w);
+            CoolUnitmmmin = new QRadioButton(QStringLiteral("Unit mm/min"), coolUnits);
+            CoolUnitmmmin->setObjectName(QStringLiteral("CoolUnitmmmin"));
+            CoolUnitmms = new QRadioButton(QStringLiteral("Unit mm/s"), coolUnits);
+            CoolUnitmms->setObjectName(QStringLiteral("CoolUnitmms"));
+            CoolUnitmmmin->setChecked(true);
+        }
+        Skirt = checkBox(w, "Skirt");
+        Brim = checkBox(w, "Brim");
+        Raft = checkBox(w, "Raft");
+        RaftThinInfillType = typeBox(w, "RaftThinInfillType");
+        RaftThickInfillType = typeBox(w, "RaftThickInfillType");
+        RaftThinInfillOverlap = lineEdit(w, "RaftThinInfillOverlap");
+        RaftThickInfillOverlap = lineEdit(w, "RaftThickInfillOverlap");
+        SupportGenerateSupports = checkBox(w, "SupportGenerateSupports");
+        SupportGenerateBedSupports = checkBox(w, "SupportGenerateBedSupports");
+        SupportGenerateObjectSupports = checkBox(w, "SupportGenerateObjectSupports");
+        SupportUserFiltering = checkBox(w, "SupportUserFiltering");
+        SupportUserGeneration = checkBox(w, "SupportUserGeneration");
+        SupportDebug = checkBox(w, "SupportDebug");
+        SupportBedConicBase = checkBox(w, "SupportBedConicBase");
+        SupportObjConicBase = checkBox(w, "SupportObjConicBase");
+        overhangsAngle = lineEdit(w, "overhangsAngle");
+        SupportOffsetInOutDistance = lineEdit(w, "SupportOffsetInOutDistance");
+        SupportMinLayerHeightThreshold = lineEdit(w, "SupportMinLayerHeightThreshold");
+        SupportMaxLayerHeightThreshold = lineEdit(w, "SupportMaxLayerHeightThreshold");
+        SupportAirGapLayers = lineEdit(w, "SupportAirGapLayers");
+        SupportBedTopThickness = lineEdit(w, "SupportBedTopThickness");
+        SupportBedTopOffsetDistance = lineEdit(w, "SupportBedTopOffsetDistance");
+        SupportBedTopEnlargeSmallSurfaceTo = lineEdit(w, "SupportBedTopEnlargeSmallSurfaceTo");
+        SupportBedBottomThickness = lineEdit(w, "SupportBedBottomThickness");
+        SupportBedBottomOffsetDistance = lineEdit(w, "SupportBedBottomOffsetDistance");
+        SupportBedBottomEnlargeSmallSurfaceTo = lineEdit(w, "SupportBedBottomEnlargeSmallSurfaceTo");
+        SupportBedClearance = lineEdit(w, "SupportBedClearance");
+        SupportBedOffsetDistance = lineEdit(w, "SupportBedOffsetDistance");
+        SupportBedEnlargeSmallSurfaceTo = lineEdit(w, "SupportBedEnlargeSmallSurfaceTo");
+        SupportBedEnlargeFromLayer = lineEdit(w, "SupportBedEnlargeFromLayer");
+        coneOverhangsAngle = lineEdit(w, "coneOverhangsAngle");
+        SupportObjTopAirGap = lineEdit(w, "SupportObjTopAirGap");
+        SupportObjTopThickness = lineEdit(w, "SupportObjTopThickness");
+        SupportObjTopOffsetDistance = lineEdit(w, "SupportObjTopOffsetDistance");
+        SupportObjTopEnlargeSmallSurfaceTo = lineEdit(w, "SupportObjTopEnlargeSmallSurfaceTo");
+        SupportObjBottomAirGap = lineEdit(w, "SupportObjBottomAirGap");
+        SupportObjBottomThickness = lineEdit(w, "SupportObjBottomThickness");
+        SupportObjBottomOffsetDistance = lineEdit(w, "SupportObjBottomOffsetDistance");
+        SupportObjBottomEnlargeSmallSurfaceTo = lineEdit(w, "SupportObjBottomEnlargeSmallSurfaceTo");
+        SupportObjClearance = lineEdit(w, "SupportObjClearance");
+        SupportObjOffsetDistance = lineEdit(w, "SupportObjOffsetDistance");
+        SupportObjEnlargeSmallSurfaceTo = lineEdit(w, "SupportObjEnlargeSmallSurfaceTo");
+        SupportObjConicBottomHeight = lineEdit(w, "SupportObjConicBottomHeight");
+        SupportObjConeAngle = lineEdit(w, "SupportObjConeAngle");
+        SupportBedTopInfillOverlap = lineEdit(w, "SupportBedTopInfillOverlap");
+        SupportBedBottomInfillOverlap = lineEdit(w, "SupportBedBottomInfillOverlap");
+        SupportBedInfillOverlap = lineEdit(w, "SupportBedInfillOverlap");
+        SupportObjTopInfillOverlap = lineEdit(w, "SupportObjTopInfillOverlap");
+        SupportObjBottomInfillOverlap = lineEdit(w, "SupportObjBottomInfillOverlap");
+        SupportObjInfillOverlap = lineEdit(w, "SupportObjInfillOverlap");
+        SupportBedTopInfillType = typeBox(w, "SupportBedTopInfillType");
+        SupportBedBottomInfillType = typeBox(w, "SupportBedBottomInfillType");
+        SupportBedInfillType = typeBox(w, "SupportBedInfillType");
+        SupportObjTopInfillType = typeBox(w, "SupportObjTopInfillType");
+        SupportObjBottomInfillType = typeBox(w, "SupportObjBottomInfillType");
+        SupportObjInfillType = typeBox(w, "SupportObjInfillType");
+        LayerIncrement = lineEdit(w, "LayerIncrement");
+        FilamentDiameter = lineEdit(w, "FilamentDiameter");
+        FilamentExtruderFlow = lineEdit(w, "FilamentExtruderFlow");
+        FirmwareRetraction = lineEdit(w, "FirmwareRetraction");
+        FirmwareDeRetraction = lineEdit(w, "FirmwareDeRetraction");
+        AllPrintSpeed = lineEdit(w, "AllPrintSpeed");
+        LastInsetSpeed = lineEdit(w, "LastInsetSpeed");
+        XYMoveSpeed = lineEdit(w, "XYMoveSpeed");
+        ZMoveSpeed = lineEdit(w, "ZMoveSpeed");
+        XYAvoidCrossingPerimetersSpeed = lineEdit(w, "XYAvoidCrossingPerimetersSpeed");
+        InsetSpeed = lineEdit(w, "InsetSpeed");
+        InfillSpeed = lineEdit(w, "InfillSpeed");
+        TopSpeed = lineEdit(w, "TopSpeed");
+        BottomSpeed = lineEdit(w, "BottomSpeed");
+        ExtruderTemperature = lineEdit(w, "ExtruderTemperature");
+        StandbyTemperature = lineEdit(w, "StandbyTemperature");
+        gCodeOffsetX = lineEdit(w, "gCodeOffsetX");
+        gCodeOffsetY = lineEdit(w, "gCodeOffsetY");
+        gCodeOffsetZ = lineEdit(w, "gCodeOffsetZ");
+        gCodeTool = lineEdit(w, "gCodeTool");
+        FilamentCost = lineEdit(w, "FilamentCost");
+        FilamentDensity = lineEdit(w, "FilamentDensity");
+        XJerk = lineEdit(w, "XJerk");
+        YJerk = lineEdit(w, "YJerk");
+        ZJerk = lineEdit(w, "ZJerk");
+        EJerk = lineEdit(w, "EJerk");
+        JunctionDeviation = lineEdit(w, "JunctionDeviation");
+        printAcceleration = lineEdit(w, "printAcceleration");
+        retractAcceleration = lineEdit(w, "retractAcceleration");
+        travelAcceleration = lineEdit(w, "travelAcceleration");
+        RetractionMinimumTravelDistance = lineEdit(w, "RetractionMinimumTravelDistance");
+        RetractionMinimumExtrusionDistance = lineEdit(w, "RetractionMinimumExtrusionDistance");
+        RetractionLiftZ = lineEdit(w, "RetractionLiftZ");
+        RetractionDistance = lineEdit(w, "RetractionDistance");
+        RetractionRestartDistance = lineEdit(w, "RetractionRestartDistance");
+        RetractionToolChangeDistance = lineEdit(w, "RetractionToolChangeDistance");
+        RetractionToolChangeRestartDistance = lineEdit(w, "RetractionToolChangeRestartDistance");
+        RetractionSpeed = lineEdit(w, "RetractionSpeed");
+        RetractionRestartSpeed = lineEdit(w, "RetractionRestartSpeed");
+        InfillDensity = lineEdit(w, "InfillDensity");
+        TopInfillDensity = lineEdit(w, "TopInfillDensity");
+        BottomInfillDensity = lineEdit(w, "BottomInfillDensity");
+        OriginX = lineEdit(w, "OriginX");
+        OriginY = lineEdit(w, "OriginY");
+        OriginZ = lineEdit(w, "OriginZ");
+        sequentialPrintingHeightClearance = lineEdit(w, "sequentialPrintingHeightClearance");
+        sequentialPrintingClearance = lineEdit(w, "sequentialPrintingClearance");
+        FirstLayerIncrement = lineEdit(w, "FirstLayerIncrement");
+        FirstLayerExtruderFlow = lineEdit(w, "FirstLayerExtruderFlow");
+        FirstLayerPlaterTemperature = lineEdit(w, "FirstLayerPlaterTemperature");
+        FirstLayerExtruderTemperature = lineEdit(w, "FirstLayerExtruderTemperature");
+        FirstLayerFanSpeed = lineEdit(w, "FirstLayerFanSpeed");
+        FirstLayerAllPrintSpeed = lineEdit(w, "FirstLayerAllPrintSpeed");
+        FirstLayerInsetPrintSpeed = lineEdit(w, "FirstLayerInsetPrintSpeed");
+        FirstLayerLastInsetPrintSpeed = lineEdit(w, "FirstLayerLastInsetPrintSpeed");
+        FirstLayerInfillPrintSpeed = lineEdit(w, "FirstLayerInfillPrintSpeed");
+        FirstLayerTopPrintSpeed = lineEdit(w, "FirstLayerTopPrintSpeed");
+        FirstLayerBottomPrintSpeed = lineEdit(w, "FirstLayerBottomPrintSpeed");
+        TEMinimumPlannerSpeed = lineEdit(w, "TEMinimumPlannerSpeed");
+        TEMinimumFeedRate = lineEdit(w, "TEMinimumFeedRate");
+        TEAcceleration = lineEdit(w, "TEAcceleration");
+        TEMaxXYJerk = lineEdit(w, "TEMaxXYJerk");
+        TEMaxZJerk = lineEdit(w, "TEMaxZJerk");
+        TEMaxEJerk = lineEdit(w, "TEMaxEJerk");
+        TEMaxFeedRateX = lineEdit(w, "TEMaxFeedRateX");
+        TEMaxFeedRateY = lineEdit(w, "TEMaxFeedRateY");
+        TEMaxFeedRateZ = lineEdit(w, "TEMaxFeedRateZ");
+        TEMaxFeedRateE = lineEdit(w, "TEMaxFeedRateE");
+        TEMaxAccelerationX = lineEdit(w, "TEMaxAccelerationX");
+        TEMaxAccelerationY = lineEdit(w, "TEMaxAccelerationY");
+        TEMaxAccelerationZ = lineEdit(w, "TEMaxAccelerationZ");
+        TEMaxAccelerationE = lineEdit(w, "TEMaxAccelerationE");
+        UseFirmwareRetraction = checkBox(w, "UseFirmwareRetraction");
+        DetailedPrintSpeeds = checkBox(w, "DetailedPrintSpeeds");
+        UseStandbyTemperatureTC = checkBox(w, "UseStandbyTemperatureTC");
+        BlockUntilStandbyTemperature = checkBox(w, "BlockUntilStandbyTemperature");
+        hasXJerk = checkBox(w, "hasXJerk");
+        hasYJerk = checkBox(w, "hasYJerk");
+        hasZJerk = checkBox(w, "hasZJerk");
+        hasEJerk = checkBox(w, "hasEJerk");
+        hasJunctionDeviation = checkBox(w, "hasJunctionDeviation");
+        hasPrintAcceleration = checkBox(w, "hasPrintAcceleration");
+        hasRetractAcceleration = checkBox(w, "hasRetractAcceleration");
+        hasTravelAcceleration = checkBox(w, "hasTravelAcceleration");
+        RetractionEnabled = checkBox(w, "RetractionEnabled");
+        UseRetractionRestartSpeed = checkBox(w, "UseRetractionRestartSpeed");
+        FirstLayerDetailedPrintSpeeds = checkBox(w, "FirstLayerDetailedPrintSpeeds");
+        UseGPX = checkBox(w, "UseGPX");
+        gCodeToolChange = textEdit(w, "gCodeToolChange");
+        gCodePostToolChange = textEdit(w, "gCodePostToolChange");
+        {
+            QWidget* group = radioGroup(w);
+            SpeedUnitmmmin = radioButton(group, "SpeedUnitmmmin");
+            SpeedUnitmms = radioButton(group, "SpeedUnitmms");
+        }
+        {
+            QWidget* group = radioGroup(w);
+            continuousPrintingMode = radioButton(group, "continuousPrintingMode", QStringLiteral("Continuous printing mode: layer by layer for all models"));
+            sequentialPrintingMode = radioButton(group, "sequentialPrintingMode", QStringLiteral("Sequential printing mode: one model after the other"));
+            sequentialFilesPrintingMode = radioButton(group, "sequentialFilesPrintingMode", QStringLiteral("Sequential files: one file for each model"));
+        }
+        {
+            QWidget* group = radioGroup(w);
+            FSpeedUnitmmmin = radioButton(group, "FSpeedUnitmmmin");
+            FSpeedUnitmms = radioButton(group, "FSpeedUnitmms");
+        }
+        SpeedUnitmmmin->setChecked(true);
+        FSpeedUnitmmmin->setChecked(true);
+        continuousPrintingMode->setChecked(true);
     }
 };
 
@@ -129,6 +541,116 @@ public:
     QComboBox* InfillInfillType = nullptr;
     QComboBox* TopInfillType = nullptr;
     QComboBox* BottomInfillType = nullptr;
+    QTreeWidget* SchedulingTravel = nullptr;
+    QCheckBox* CoolingSpeedOverrides = nullptr;
+    QLineEdit* CoolingMinimumXYMoveSpeed = nullptr;
+    QLineEdit* CoolingMinimumPrintSpeed = nullptr;
+    QLineEdit* CoolingThresholdSpeedLayerTime = nullptr;
+    QCheckBox* CoolingFanOverrides = nullptr;
+    QLineEdit* CoolingMaximumSpeed = nullptr;
+    QLineEdit* CoolingMaximumSpeedPercentage = nullptr;
+    QLineEdit* CoolingThresholdFanLayerTime = nullptr;
+    QCheckBox* CoolingFwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingFwdMaxSpeedRatio = nullptr;
+    QCheckBox* CoolingBwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingBwdMaxSpeedRatio = nullptr;
+    QRadioButton* CoolUnitmmmin = nullptr;
+    QRadioButton* CoolUnitmms = nullptr;
+    QCheckBox* Skirt = nullptr;
+    QCheckBox* Brim = nullptr;
+    QCheckBox* Raft = nullptr;
+    QComboBox* RaftThinInfillType = nullptr;
+    QComboBox* RaftThickInfillType = nullptr;
+    QLineEdit* RaftThinInfillOverlap = nullptr;
+    QLineEdit* RaftThickInfillOverlap = nullptr;
+    QCheckBox* SupportGenerateSupports = nullptr;
+    QCheckBox* SupportGenerateBedSupports = nullptr;
+    QCheckBox* SupportGenerateObjectSupports = nullptr;
+    QCheckBox* SupportUserFiltering = nullptr;
+    QCheckBox* SupportUserGeneration = nullptr;
+    QCheckBox* SupportDebug = nullptr;
+    QCheckBox* SupportBedConicBase = nullptr;
+    QCheckBox* SupportObjConicBase = nullptr;
+    QLineEdit* overhangsAngle = nullptr;
+    QLineEdit* SupportOffsetInOutDistance = nullptr;
+    QLineEdit* SupportMinLayerHeightThreshold = nullptr;
+    QLineEdit* SupportMaxLayerHeightThreshold = nullptr;
+    QLineEdit* SupportAirGapLayers = nullptr;
+    QLineEdit* SupportBedTopThickness = nullptr;
+    QLineEdit* SupportBedTopOffsetDistance = nullptr;
+    QLineEdit* SupportBedTopEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedBottomThickness = nullptr;
+    QLineEdit* SupportBedBottomOffsetDistance = nullptr;
+    QLineEdit* SupportBedBottomEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedClearance = nullptr;
+    QLineEdit* SupportBedOffsetDistance = nullptr;
+    QLineEdit* SupportBedEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedEnlargeFromLayer = nullptr;
+    QLineEdit* coneOverhangsAngle = nullptr;
+    QLineEdit* SupportObjTopAirGap = nullptr;
+    QLineEdit* SupportObjTopThickness = nullptr;
+    QLineEdit* SupportObjTopOffsetDistance = nullptr;
+    QLineEdit* SupportObjTopEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjBottomAirGap = nullptr;
+    QLineEdit* SupportObjBottomThickness = nullptr;
+    QLineEdit* SupportObjBottomOffsetDistance = nullptr;
+    QLineEdit* SupportObjBottomEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjClearance = nullptr;
+    QLineEdit* SupportObjOffsetDistance = nullptr;
+    QLineEdit* SupportObjEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjConicBottomHeight = nullptr;
+    QLineEdit* SupportObjConeAngle = nullptr;
+    QLineEdit* SupportBedTopInfillOverlap = nullptr;
+    QLineEdit* SupportBedBottomInfillOverlap = nullptr;
+    QLineEdit* SupportBedInfillOverlap = nullptr;
+    QLineEdit* SupportObjTopInfillOverlap = nullptr;
+    QLineEdit* SupportObjBottomInfillOverlap = nullptr;
+    QLineEdit* SupportObjInfillOverlap = nullptr;
+    QComboBox* SupportBedTopInfillType = nullptr;
+    QComboBox* SupportBedBottomInfillType = nullptr;
+    QComboBox* SupportBedInfillType = nullptr;
+    QComboBox* SupportObjTopInfillType = nullptr;
+    QComboBox* SupportObjBottomInfillType = nullptr;
+    QComboBox* SupportObjInfillType = nullptr;
+
+    // Extruder, speeds, first layer, print mode, G-code and time-estimate widgets.
+    QLineEdit* OriginX = nullptr;
+    QLineEdit* OriginY = nullptr;
+    QLineEdit* OriginZ = nullptr;
+    QLineEdit* sequentialPrintingHeightClearance = nullptr;
+    QLineEdit* sequentialPrintingClearance = nullptr;
+    QLineEdit* PlaterTemperature = nullptr;
+    QLineEdit* FanSpeed = nullptr;
+    QLineEdit* GCodeXYPrecision = nullptr;
+    QLineEdit* GCodeZPrecision = nullptr;
+    QLineEdit* GCodeEPrecision = nullptr;
+    QLineEdit* TEMinimumPlannerSpeed = nullptr;
+    QLineEdit* TEMinimumFeedRate = nullptr;
+    QLineEdit* TEAcceleration = nullptr;
+    QLineEdit* TEMaxXYJerk = nullptr;
+    QLineEdit* TEMaxZJerk = nullptr;
+    QLineEdit* TEMaxEJerk = nullptr;
+    QLineEdit* TEMaxFeedRateX = nullptr;
+    QLineEdit* TEMaxFeedRateY = nullptr;
+    QLineEdit* TEMaxFeedRateZ = nullptr;
+    QLineEdit* TEMaxFeedRateE = nullptr;
+    QLineEdit* TEMaxAccelerationX = nullptr;
+    QLineEdit* TEMaxAccelerationY = nullptr;
+    QLineEdit* TEMaxAccelerationZ = nullptr;
+    QLineEdit* TEMaxAccelerationE = nullptr;
+    QCheckBox* SliceFromBed = nullptr;
+    QCheckBox* ResetExtruderEachLayer = nullptr;
+    QCheckBox* ResetExtruderEachToolChange = nullptr;
+    QCheckBox* HasIndividualObjects = nullptr;
+    QCheckBox* AvoidBurningPrintSurface = nullptr;
+    QCheckBox* GCodeVerbose = nullptr;
+    QCheckBox* GCodeDebug = nullptr;
+    QCheckBox* UseGPX = nullptr;
+    QRadioButton* continuousPrintingMode = nullptr;
+    QRadioButton* sequentialPrintingMode = nullptr;
+    QRadioButton* sequentialFilesPrintingMode = nullptr;
+    QTableWidget* layerWidget = nullptr;
+    QComboBox* gcodeDialect = nullptr;
 
     void setupUi(QWidget* w)
     {
@@ -148,5 +670,140 @@ public:
         InfillInfillType = typeBox(w, "InfillInfillType");
         TopInfillType = typeBox(w, "TopInfillType");
         BottomInfillType = typeBox(w, "BottomInfillType");
+        SchedulingTravel = schedulingTree(w);
+        CoolingSpeedOverrides = checkBox(w, "CoolingSpeedOverrides");
+        CoolingMinimumXYMoveSpeed = lineEdit(w, "CoolingMinimumXYMoveSpeed");
+        CoolingMinimumPrintSpeed = lineEdit(w, "CoolingMinimumPrintSpeed");
+        CoolingThresholdSpeedLayerTime = lineEdit(w, "CoolingThresholdSpeedLayerTime");
+        CoolingFanOverrides = checkBox(w, "CoolingFanOverrides");
+        CoolingMaximumSpeed = lineEdit(w, "CoolingMaximumSpeed");
+        CoolingMaximumSpeedPercentage = lineEdit(w, "CoolingMaximumSpeedPercentage");
+        CoolingThresholdFanLayerTime = lineEdit(w, "CoolingThresholdFanLayerTime");
+        CoolingFwdSliceSpeedSmoothing = checkBox(w, "CoolingFwdSliceSpeedSmoothing");
+        CoolingFwdMaxSpeedRatio = lineEdit(w, "CoolingFwdMaxSpeedRatio");
+        CoolingBwdSliceSpeedSmoothing = checkBox(w, "CoolingBwdSliceSpeedSmoothing");
+        CoolingBwdMaxSpeedRatio = lineEdit(w, "CoolingBwdMaxSpeedRatio");
+        {
+            // the two unit buttons form a group of their own
+            auto* coolUnits = new QWidget(w);
+            CoolUnitmmmin = new QRadioButton(QStringLiteral("Unit mm/min"), coolUnits);
+            CoolUnitmmmin->setObjectName(QStringLiteral("CoolUnitmmmin"));
+            CoolUnitmms = new QRadioButton(QStringLiteral("Unit mm/s"), coolUnits);
+            CoolUnitmms->setObjectName(QStringLiteral("CoolUnitmms"));
+            CoolUnitmmmin->setChecked(true);
+        }
+        Skirt = checkBox(w, "Skirt");
+        Brim = checkBox(w, "Brim");
+        Raft = checkBox(w, "Raft");
+        RaftThinInfillType = typeBox(w, "RaftThinInfillType");
+        RaftThickInfillType = typeBox(w, "RaftThickInfillType");
+        RaftThinInfillOverlap = lineEdit(w, "RaftThinInfillOverlap");
+        RaftThickInfillOverlap = lineEdit(w, "RaftThickInfillOverlap");
+        SupportGenerateSupports = checkBox(w, "SupportGenerateSupports");
+        SupportGenerateBedSupports = checkBox(w, "SupportGenerateBedSupports");
+        SupportGenerateObjectSupports = checkBox(w, "SupportGenerateObjectSupports");
+        SupportUserFiltering = checkBox(w, "SupportUserFiltering");
+        SupportUserGeneration = checkBox(w, "SupportUserGeneration");
+        SupportDebug = checkBox(w, "SupportDebug");
+        SupportBedConicBase = checkBox(w, "SupportBedConicBase");
+        SupportObjConicBase = checkBox(w, "SupportObjConicBase");
+        overhangsAngle = lineEdit(w, "overhangsAngle");
+        SupportOffsetInOutDistance = lineEdit(w, "SupportOffsetInOutDistance");
+        SupportMinLayerHeightThreshold = lineEdit(w, "SupportMinLayerHeightThreshold");
+        SupportMaxLayerHeightThreshold = lineEdit(w, "SupportMaxLayerHeightThreshold");
+        SupportAirGapLayers = lineEdit(w, "SupportAirGapLayers");
+        SupportBedTopThickness = lineEdit(w, "SupportBedTopThickness");
+        SupportBedTopOffsetDistance = lineEdit(w, "SupportBedTopOffsetDistance");
+        SupportBedTopEnlargeSmallSurfaceTo = lineEdit(w, "SupportBedTopEnlargeSmallSurfaceTo");
+        SupportBedBottomThickness = lineEdit(w, "SupportBedBottomThickness");
+        SupportBedBottomOffsetDistance = lineEdit(w, "SupportBedBottomOffsetDistance");
+        SupportBedBottomEnlargeSmallSurfaceTo = lineEdit(w, "SupportBedBottomEnlargeSmallSurfaceTo");
+        SupportBedClearance = lineEdit(w, "SupportBedClearance");
+        SupportBedOffsetDistance = lineEdit(w, "SupportBedOffsetDistance");
+        SupportBedEnlargeSmallSurfaceTo = lineEdit(w, "SupportBedEnlargeSmallSurfaceTo");
+        SupportBedEnlargeFromLayer = lineEdit(w, "SupportBedEnlargeFromLayer");
+        coneOverhangsAngle = lineEdit(w, "coneOverhangsAngle");
+        SupportObjTopAirGap = lineEdit(w, "SupportObjTopAirGap");
+        SupportObjTopThickness = lineEdit(w, "SupportObjTopThickness");
+        SupportObjTopOffsetDistance = lineEdit(w, "SupportObjTopOffsetDistance");
+        SupportObjTopEnlargeSmallSurfaceTo = lineEdit(w, "SupportObjTopEnlargeSmallSurfaceTo");
+        SupportObjBottomAirGap = lineEdit(w, "SupportObjBottomAirGap");
+        SupportObjBottomThickness = lineEdit(w, "SupportObjBottomThickness");
+        SupportObjBottomOffsetDistance = lineEdit(w, "SupportObjBottomOffsetDistance");
+        SupportObjBottomEnlargeSmallSurfaceTo = lineEdit(w, "SupportObjBottomEnlargeSmallSurfaceTo");
+        SupportObjClearance = lineEdit(w, "SupportObjClearance");
+        SupportObjOffsetDistance = lineEdit(w, "SupportObjOffsetDistance");
+        SupportObjEnlargeSmallSurfaceTo = lineEdit(w, "SupportObjEnlargeSmallSurfaceTo");
+        SupportObjConicBottomHeight = lineEdit(w, "SupportObjConicBottomHeight");
+        SupportObjConeAngle = lineEdit(w, "SupportObjConeAngle");
+        SupportBedTopInfillOverlap = lineEdit(w, "SupportBedTopInfillOverlap");
+        SupportBedBottomInfillOverlap = lineEdit(w, "SupportBedBottomInfillOverlap");
+        SupportBedInfillOverlap = lineEdit(w, "SupportBedInfillOverlap");
+        SupportObjTopInfillOverlap = lineEdit(w, "SupportObjTopInfillOverlap");
+        SupportObjBottomInfillOverlap = lineEdit(w, "SupportObjBottomInfillOverlap");
+        SupportObjInfillOverlap = lineEdit(w, "SupportObjInfillOverlap");
+        SupportBedTopInfillType = typeBox(w, "SupportBedTopInfillType");
+        SupportBedBottomInfillType = typeBox(w, "SupportBedBottomInfillType");
+        SupportBedInfillType = typeBox(w, "SupportBedInfillType");
+        SupportObjTopInfillType = typeBox(w, "SupportObjTopInfillType");
+        SupportObjBottomInfillType = typeBox(w, "SupportObjBottomInfillType");
+        SupportObjInfillType = typeBox(w, "SupportObjInfillType");
+        OriginX = lineEdit(w, "OriginX");
+        OriginY = lineEdit(w, "OriginY");
+        OriginZ = lineEdit(w, "OriginZ");
+        sequentialPrintingHeightClearance = lineEdit(w, "sequentialPrintingHeightClearance");
+        sequentialPrintingClearance = lineEdit(w, "sequentialPrintingClearance");
+        PlaterTemperature = lineEdit(w, "PlaterTemperature");
+        FanSpeed = lineEdit(w, "FanSpeed");
+        GCodeXYPrecision = lineEdit(w, "GCodeXYPrecision");
+        GCodeZPrecision = lineEdit(w, "GCodeZPrecision");
+        GCodeEPrecision = lineEdit(w, "GCodeEPrecision");
+        TEMinimumPlannerSpeed = lineEdit(w, "TEMinimumPlannerSpeed");
+        TEMinimumFeedRate = lineEdit(w, "TEMinimumFeedRate");
+        TEAcceleration = lineEdit(w, "TEAcceleration");
+        TEMaxXYJerk = lineEdit(w, "TEMaxXYJerk");
+        TEMaxZJerk = lineEdit(w, "TEMaxZJerk");
+        TEMaxEJerk = lineEdit(w, "TEMaxEJerk");
+        TEMaxFeedRateX = lineEdit(w, "TEMaxFeedRateX");
+        TEMaxFeedRateY = lineEdit(w, "TEMaxFeedRateY");
+        TEMaxFeedRateZ = lineEdit(w, "TEMaxFeedRateZ");
+        TEMaxFeedRateE = lineEdit(w, "TEMaxFeedRateE");
+        TEMaxAccelerationX = lineEdit(w, "TEMaxAccelerationX");
+        TEMaxAccelerationY = lineEdit(w, "TEMaxAccelerationY");
+        TEMaxAccelerationZ = lineEdit(w, "TEMaxAccelerationZ");
+        TEMaxAccelerationE = lineEdit(w, "TEMaxAccelerationE");
+        SliceFromBed = checkBox(w, "SliceFromBed");
+        ResetExtruderEachLayer = checkBox(w, "ResetExtruderEachLayer");
+        ResetExtruderEachToolChange = checkBox(w, "ResetExtruderEachToolChange");
+        HasIndividualObjects = checkBox(w, "HasIndividualObjects");
+        AvoidBurningPrintSurface = checkBox(w, "AvoidBurningPrintSurface");
+        GCodeVerbose = checkBox(w, "GCodeVerbose");
+        GCodeDebug = checkBox(w, "GCodeDebug");
+        UseGPX = checkBox(w, "UseGPX");
+        {
+            QWidget* group = radioGroup(w);
+            continuousPrintingMode = radioButton(group, "continuousPrintingMode", QStringLiteral("Continuous printing mode: layer by layer for all models"));
+            sequentialPrintingMode = radioButton(group, "sequentialPrintingMode", QStringLiteral("Sequential printing mode: one model after the other"));
+            sequentialFilesPrintingMode = radioButton(group, "sequentialFilesPrintingMode", QStringLiteral("Sequential files: one file for each model"));
+        }
+        layerWidget = new QTableWidget(0, 5, w);
+        layerWidget->setObjectName(QStringLiteral("layerWidget"));
+        gcodeDialect = new QComboBox(w);
+        gcodeDialect->setObjectName(QStringLiteral("gcodeDialect"));
+        gcodeDialect->addItems({"RepRap", "Makerbot", "UltiGCode", "Griffin"});
+        continuousPrintingMode->setChecked(true);
+    }
+};
+
+// The G-code editor form: one text per editor window.
+class Ui_gCodeSimpleEditor
+{
+public:
+    QTextEdit* textEditGCode = nullptr;
+
+    void setupUi(QWidget* w)
+    {
+        w->setObjectName(QStringLiteral("gCodeSimpleEditor"));
+        textEditGCode = slicerformsstandin::textEdit(w, "textEditGCode");
     }
 };

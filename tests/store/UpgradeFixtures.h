@@ -27,6 +27,7 @@ inline const QStringList& upgradeVersions()
 inline QStringList undoStatements()
 {
     QStringList s;
+    s << "ALTER TABLE wipetower DROP COLUMN mesh"; // older files came without it
     s << "ALTER TABLE insetConf DROP COLUMN advancedInset";
     for (const char* index :
          {"fk_gcodeconf_gcodeextruderconf", "fk_gcodeextruderretractionconf", "fk_printerconf_coolingconf",

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "slicing/SliceLayer.h"
 #include "slicing/TravelOrder.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
@@ -8,6 +12,7 @@
 #include "slicing/travel/HelicoidalLayerChange.h"
 #include "slicing/travel/IslandSelection.h"
 #include "slicing/travel/IslandTree.h"
+#include "slicing/travel/PathBoxIndex.h"
 #include "slicing/travel/TravelConf.h"
 
 using ClipperLib::IntPoint;
@@ -313,4 +318,218 @@ TEST(HelicoidalTest, RefusalsAndStartVertex)
     EXPECT_EQ(ramp._zRamp.size(), 10u);
     ramp.computeZRamp(0, -1, nullptr, 0);
     EXPECT_EQ(ramp.endPoint({7, 7}), IntPoint(7, 7));
+}
+
+TEST(CombingTest, NestedCandidatesAndNeck)
+{
+    // Both polygons hold A and B: the detour follows the inner one, whatever the order.
+    const Path outer = square(0, 0, 10000), inner = square(2000, 2000, 6000);
+    const IntPoint a{4000, 3000}, b{4000, 7000};
+    const Paths blocker{{{3000, 5000}, {5000, 5000}, {5000, 5100}, {3000, 5100}}};
+    for (const Paths& combing : {Paths{outer, inner}, Paths{inner, outer}}) {
+        uint32_t index = 99;
+        std::vector<uint32_t> candidates;
+        ASSERT_EQ(getMostInternalPolygonIndex(a, b, combing, index, candidates), 0);
+        EXPECT_EQ(combing[index], inner);
+        EXPECT_EQ(candidates.size(), 2u);
+        Path result;
+        bool error = false;
+        SimpleCombing(a, b, combing, blocker, result, error, false, -400, true, false);
+        ASSERT_FALSE(error);
+        ASSERT_GE(result.size(), 3u);
+        for (size_t k = 1; k + 1 < result.size(); ++k)
+            EXPECT_NE(std::find(inner.begin(), inner.end(), result[k]), inner.end()) << k;
+    }
+
+    // Two rooms joined by a 600 wide corridor: an inward offset of 400 splits it in two.
+    const Path dumbbell{{0, 0}, {4000, 0}, {4000, 1700}, {6000, 1700}, {6000, 0},
+                        {10000, 0}, {10000, 4000}, {6000, 4000}, {6000, 2300}, {4000, 2300},
+                        {4000, 4000}, {0, 4000}};
+    TravelTSP tour;
+    tour.points = {{1000, 1000}, {9000, 1000}};
+    tour.order = {0, 1};
+    std::unique_ptr<Path> detour;
+    const Paths combing{dumbbell};
+    combTravel(combing, {}, tour, 1, detour, combing, true, 400, true, false, false);
+    EXPECT_EQ(detour, nullptr);
+    combTravel(combing, {}, tour, 1, detour, combing, true, 200, true, false, false);
+    EXPECT_NE(detour, nullptr); // a smaller offset keeps the corridor
+}
+
+namespace {
+
+// A star-shaped polygon around (cx, cy) with radii between rMin and rMax.
+Path randomStar(std::mt19937& rng, int64_t cx, int64_t cy, double rMin, double rMax)
+{
+    std::uniform_int_distribution<int> count(5, 40);
+    std::uniform_real_distribution<double> radius(rMin, rMax), jitter(0.0, 1.0);
+    const int n = count(rng);
+    Path star;
+    for (int k = 0; k < n; ++k) {
+        const double angle = (k + 0.8 * jitter(rng)) * 2.0 * M_PI / n;
+        const double r = radius(rng);
+        star.push_back({cx + int64_t(r * std::cos(angle)), cy + int64_t(r * std::sin(angle))});
+    }
+    return star;
+}
+
+Paths inwardOffset(const Paths& paths, double delta)
+{
+    ClipperLib::ClipperOffset offset(2.0, 0.25);
+    offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths result;
+    offset.Execute(result, -delta);
+    return result;
+}
+
+int64_t cross(const IntPoint& o, const IntPoint& p, const IntPoint& q)
+{
+    return (p.X - o.X) * (q.Y - o.Y) - (p.Y - o.Y) * (q.X - o.X);
+}
+
+double distanceToLine(const IntPoint& p, const IntPoint& a, const IntPoint& b)
+{
+    const double length = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+    return length > 0 ? std::abs(double(cross(a, b, p))) / length : 0.0;
+}
+
+// True when segment a-b properly crosses an obstacle edge away from the edge's ends
+// (within `slack` micrometres of an end point the crossing is allowed).
+bool crossesGeometrically(const IntPoint& a, const IntPoint& b, const Paths& obstacles,
+                          double slack)
+{
+    for (const Path& path : obstacles)
+        for (size_t k = 0; k < path.size(); ++k) {
+            const IntPoint& s = path[k == 0 ? path.size() - 1 : k - 1];
+            const IntPoint& e = path[k];
+            const int64_t d1 = cross(a, b, s), d2 = cross(a, b, e);
+            const int64_t d3 = cross(s, e, a), d4 = cross(s, e, b);
+            if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) &&
+                ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)) &&
+                distanceToLine(s, a, b) > slack && distanceToLine(e, a, b) > slack)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TEST(CombingTest, RandomIslandsDetoursStayInside)
+{
+    std::mt19937 rng(20261215);
+    int detours = 0;
+    for (int round = 0; round < 40; ++round) {
+        // a 3 x 3 grid of islands, each with two insets
+        Paths outlines;
+        for (int k = 0; k < 9; ++k)
+            outlines.push_back(randomStar(rng, (k % 3) * 30000, (k / 3) * 30000, 1500, 12000));
+        const Paths obstacles = inwardOffset(outlines, 200);
+        const Paths combing = inwardOffset(outlines, 500);
+        IslandTree tree;
+        makeIslandTree(tree, combing);
+        Paths islands;
+        for (const auto& node : tree)
+            if (node->IsIsland)
+                islands.push_back(combing[node->index]);
+        if (islands.empty())
+            continue;
+        std::uniform_int_distribution<size_t> pick(0, islands.size() - 1);
+        std::uniform_int_distribution<int64_t> offset(-12000, 12000);
+        // a point strictly inside the island
+        auto pointIn = [&](const Path& island) {
+            const IntPoint centre = island[0];
+            for (;;) {
+                const IntPoint p{centre.X + offset(rng), centre.Y + offset(rng)};
+                if (ClipperLib::PointInPolygon(p, island) == 1)
+                    return p;
+            }
+        };
+        for (int travel = 0; travel < 20; ++travel) {
+            const Path& chosen = islands[pick(rng)];
+            TravelTSP tour;
+            tour.points = {pointIn(chosen), pointIn(chosen)};
+            tour.order = {0, 1};
+            const bool shortest = travel % 2 == 0;
+            std::unique_ptr<Path> detour;
+            testing::internal::CaptureStdout();
+            combTravel(combing, obstacles, tour, 1, detour, islands, false, 400, shortest,
+                       !shortest, false);
+            // the box indexes of the island cache change nothing
+            PathBoxIndex outlineIndex, combingIndex, obstacleIndex;
+            outlineIndex.build(islands);
+            combingIndex.build(combing);
+            obstacleIndex.build(obstacles);
+            std::unique_ptr<Path> indexed;
+            combTravel(combing, obstacles, tour, 1, indexed, islands, false, 400, shortest,
+                       !shortest, false, {&outlineIndex, &combingIndex, &obstacleIndex});
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(indexed == nullptr, detour == nullptr);
+            if (!detour)
+                continue;
+            EXPECT_EQ(*indexed, *detour);
+            ++detours;
+            const Path& d = *detour;
+            ASSERT_GE(d.size(), 3u);
+            EXPECT_EQ(d.front(), tour.points[0]);
+            EXPECT_EQ(d.back(), tour.points[1]);
+            const Path* island = nullptr;
+            for (const Path& p : islands)
+                if (ClipperLib::PointInPolygon(d.front(), p) == 1 &&
+                    ClipperLib::PointInPolygon(d.back(), p) == 1)
+                    island = &p;
+            ASSERT_NE(island, nullptr);
+            // the inner points walk the island's contour, one edge at a time
+            for (size_t k = 1; k + 1 < d.size(); ++k) {
+                const auto at = std::find(island->begin(), island->end(), d[k]);
+                ASSERT_NE(at, island->end()) << k;
+                if (k + 2 < d.size()) {
+                    const size_t i = size_t(at - island->begin()), n = island->size();
+                    const IntPoint& next = d[k + 1];
+                    EXPECT_TRUE(next == (*island)[(i + 1) % n] || next == (*island)[(i + n - 1) % n]);
+                }
+            }
+            // the two legs cross no obstacle edge, by the planner's own test and geometrically
+            for (const auto& leg : {std::make_pair(d[0], d[1]), std::make_pair(d.back(), d[d.size() - 2])}) {
+                EXPECT_FALSE(segmentBlocked(leg.first, leg.second, obstacles));
+                EXPECT_FALSE(crossesGeometrically(leg.first, leg.second, obstacles, 3.0));
+            }
+            // contour edges stay inside the island's outer inset
+            for (size_t k = 1; k + 2 < d.size(); ++k)
+                EXPECT_FALSE(crossesGeometrically(d[k], d[k + 1], obstacles, 3.0));
+        }
+    }
+    EXPECT_GT(detours, 100); // the property was exercised
+}
+
+TEST(PathBoxIndexTest, QueriesMatchAFullScan)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int64_t> coordinate(-50000, 50000), size(0, 3000);
+    Paths paths;
+    for (int k = 0; k < 400; ++k) {
+        const int64_t x = coordinate(rng), y = coordinate(rng);
+        paths.push_back({{x, y}, {x + size(rng), y}, {x, y + size(rng)}});
+    }
+    paths.push_back({});                     // an empty path meets nothing
+    paths.push_back(square(-60000, -60000, 120000)); // spans every cell
+    paths.push_back({{7, 7}});               // a single point
+    PathBoxIndex index;
+    index.build(paths);
+    std::vector<uint32_t> found;
+    for (int q = 0; q < 500; ++q) {
+        const int64_t x = coordinate(rng) * 2, y = coordinate(rng) * 2; // also outside the grid
+        const PathBoxIndex::Box box{x, y, x + size(rng) * (q % 5), y + size(rng) * (q % 3)};
+        std::vector<uint32_t> expected;
+        for (uint32_t k = 0; k < paths.size(); ++k)
+            if (!paths[k].empty() && PathBoxIndex::boxOf(paths[k]).meets(box))
+                expected.push_back(k);
+        index.query(box, found);
+        ASSERT_EQ(found, expected) << q;
+    }
+    index.query({7, 7, 7, 7}, found);
+    EXPECT_NE(std::find(found.begin(), found.end(), uint32_t(paths.size() - 1)), found.end());
+    PathBoxIndex empty;
+    empty.build({});
+    empty.query({0, 0, 10, 10}, found);
+    EXPECT_TRUE(found.empty());
 }

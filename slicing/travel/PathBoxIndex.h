@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <clipper.hpp>
+
+// Bounding boxes of a set of paths on a uniform grid, to find the paths whose box meets a
+// given box without looking at all of them. Coordinates in micrometres. Read-only after
+// `build`, so queries may run on several threads.
+class PathBoxIndex {
+public:
+    struct Box {
+        int64_t minX, minY, maxX, maxY;
+        bool meets(const Box& o) const
+        {
+            return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+        }
+    };
+
+    static Box boxOf(const ClipperLib::Path& path);
+
+    void build(const ClipperLib::Paths& paths);
+    // Every path whose box meets `box`, in increasing index order, into `out` (cleared).
+    void query(const Box& box, std::vector<uint32_t>& out) const;
+    const Box& box(uint32_t index) const { return _boxes[index]; }
+    size_t size() const { return _boxes.size(); }
+
+private:
+    int64_t cellOf(int64_t v, int64_t origin, int64_t cell, int64_t count) const;
+
+    std::vector<Box> _boxes;
+    std::vector<uint32_t> _wide; // paths over many cells, returned by every query that meets them
+    std::vector<uint32_t> _start; // cell c holds _entries[_start[c], _start[c + 1])
+    std::vector<uint32_t> _entries;
+    int64_t _originX = 0, _originY = 0, _cellW = 1, _cellH = 1, _nx = 0, _ny = 0;
+};

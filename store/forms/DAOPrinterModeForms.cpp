@@ -1,0 +1,63 @@
+#include "store/DAOPrinterMode.h"
+
+#include "store/DAOChecksum.h"
+#include "store/forms/SlicerFormsStandIn.h"
+
+namespace {
+
+template <class Form>
+DAOPrinterModeConfData readModeWidgets(const Form* form)
+{
+    DAOPrinterModeConfData record;
+    if (form->sequentialFilesPrintingMode->isChecked())
+        record.mode = 2;
+    else if (form->sequentialPrintingMode->isChecked())
+        record.mode = 1;
+    else
+        record.mode = 0;
+    record.clearanceHeight = form->sequentialPrintingHeightClearance->text().toDouble();
+    record.clearance = form->sequentialPrintingClearance->text().toDouble();
+    return record;
+}
+
+template <class Form>
+bool writeModeWidgets(const DAOPrinterModeConfData& record, Form* form)
+{
+    form->sequentialPrintingHeightClearance->setText(DAOChecksum::textOf(record.clearanceHeight));
+    form->sequentialPrintingClearance->setText(DAOChecksum::textOf(record.clearance));
+    switch (record.mode) {
+    case 0:
+        form->continuousPrintingMode->setChecked(true);
+        return true;
+    case 1:
+        form->sequentialPrintingMode->setChecked(true);
+        return true;
+    case 2:
+        form->sequentialFilesPrintingMode->setChecked(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DAOPrinterModeConfData DAOPrinterMode::readForm(const Ui_quickSlice* form)
+{
+    return readModeWidgets(form);
+}
+
+DAOPrinterModeConfData DAOPrinterMode::readForm(const Ui_slice* form)
+{
+    return readModeWidgets(form);
+}
+
+bool DAOPrinterMode::writeForm(const DAOPrinterModeConfData& record, Ui_quickSlice* form)
+{
+    return writeModeWidgets(record, form);
+}
+
+bool DAOPrinterMode::writeForm(const DAOPrinterModeConfData& record, Ui_slice* form)
+{
+    return writeModeWidgets(record, form);
+}

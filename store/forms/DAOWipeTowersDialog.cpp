@@ -1,0 +1,106 @@
+// The wipe-tower store's save and load through the plate's wipe towers dialog.
+#include "store/DAOWipeTowers.h"
+
+#include "dialogs/WipeTowerData.h"
+#include "dialogs/WipeTowersDialog.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/infill/InfillBase2D.h"
+
+#include <Ogre.h>
+
+#include <QTableWidget>
+
+namespace {
+
+void deleteRecords(std::vector<WipeTowerData*>& records)
+{
+    for (WipeTowerData* t : records) {
+        delete t->extruder;
+        delete t->infill;
+        delete t;
+    }
+    records.clear();
+}
+
+// Restores the dialog's signal state on every way out.
+class SignalBlock
+{
+public:
+    explicit SignalBlock(QObject* object) : object(object), previous(object->blockSignals(true)) {}
+    ~SignalBlock() { object->blockSignals(previous); }
+
+private:
+    QObject* object;
+    bool previous;
+};
+
+} // namespace
+
+int DAOWipeTowers::SaveProfile(QSqlDatabase* db, qulonglong projectKey, WipeTowersDialog* dialog,
+                               QCryptographicHash* sha1)
+{
+    std::vector<WipeTowerData*> records;
+    std::vector<QTableWidgetItem*> items;
+    for (int row = 0; row < dialog->tableWidget->rowCount(); ++row) {
+        QTableWidgetItem* item = dialog->tableWidget->item(row, 0);
+        auto found = dialog->itemToData.find(item);
+        if (found == dialog->itemToData.end())
+            continue;
+        records.push_back(found->second);
+        items.push_back(item);
+    }
+    std::vector<qulonglong> towerKeys;
+    const int r = SaveProfile(db, projectKey, records, towerKeys, sha1);
+    if (r != 0)
+        return r;
+
+    std::vector<DAOWTMI> instances;
+    for (QTableWidgetItem* item : items) {
+        DAOWTMI m;
+        auto found = dialog->itemToObject.find(item);
+        Ogre::ManualObject* object = found == dialog->itemToObject.end() ? nullptr : found->second;
+        Ogre::SceneNode* node = object ? object->getParentSceneNode() : nullptr;
+        if (node) {
+            const Ogre::Vector3& p = node->getPosition();
+            const Ogre::Vector3& s = node->getScale();
+            const Ogre::Quaternion& o = node->getOrientation();
+            m.TranslationX = p.x;
+            m.TranslationY = p.y;
+            m.TranslationZ = p.z;
+            m.ScaleX = s.x;
+            m.ScaleY = s.y;
+            m.ScaleZ = s.z;
+            m.RotationW = o.w;
+            m.RotationX = o.x;
+            m.RotationY = o.y;
+            m.RotationZ = o.z;
+        }
+        if (object && dialog->materials) {
+            auto material = dialog->materials->find(object);
+            if (material != dialog->materials->end())
+                m.MaterialName = QString::fromStdString(material->second);
+        }
+        instances.push_back(m);
+    }
+    return SaveMeshInstances(db, towerKeys, instances, sha1);
+}
+
+int DAOWipeTowers::LoadProfile(QSqlDatabase* db, qulonglong projectKey, WipeTowersDialog* dialog)
+{
+    SignalBlock block(dialog);
+    std::vector<WipeTowerData*> records;
+    std::vector<qulonglong> towerKeys;
+    const int r = LoadProfile(db, projectKey, records, towerKeys);
+    if (r != 0) {
+        // the records read so far have no owner: the dialog keeps its towers
+        deleteRecords(records);
+        return r;
+    }
+    dialog->removeAll();
+    dialog->createFromData(records);
+    std::vector<DAOWTMI> instances;
+    const int placed = LoadMeshInstances(db, towerKeys, instances);
+    if (placed == 0)
+        dialog->setMeshes(instances);
+    return placed;
+}

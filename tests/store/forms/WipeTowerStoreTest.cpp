@@ -1,0 +1,347 @@
+// A project's wipe towers stored from and loaded into the wipe towers dialog, over OGRE
+// scene objects made without a render system.
+#include <gtest/gtest.h>
+
+#include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QTableWidget>
+
+#include <memory>
+
+#include "dialogs/WipeTowerData.h"
+#include "dialogs/WipeTowersDialog.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/infill/ConcentricInfill.h"
+#include "slicing/infill/ParallelLineInfill.h"
+#include "store/DAOLog.h"
+#include "store/DAOWipeTowers.h"
+#include "support/GuiTestEnv.h"
+#include "tests/store/StoreFixtures.h"
+
+using namespace storetest;
+
+namespace {
+
+void ensureOgre()
+{
+    static bool ready = [] {
+        auto* log = new Ogre::LogManager;
+        log->createLog("WipeTowerStoreTest.log", true, false, true);
+        new Ogre::Root("", "", "");
+        new Ogre::DefaultHardwareBufferManager;
+        Ogre::MaterialManager::getSingleton().initialise();
+        return true;
+    }();
+    (void)ready;
+}
+
+GCodeExtruder* extruder(double nozzle, bool firmwareRetraction)
+{
+    auto* e = new GCodeExtruder;
+    e->Name = "own name";
+    e->Description = "own description";
+    e->nozzleSize = nozzle;
+    e->lineWidth = nozzle * 1.2;
+    e->layerThickness = 0.33;
+    e->filamentDiameter = 1.75;
+    e->flow = 95;
+    e->useFirmwareRetraction = firmwareRetraction;
+    e->firmwareRetraction = "G10";
+    e->moveSpeed = 9000;
+    e->writeSpeed = 2400;
+    e->temperature = 215;
+    e->standbyTemperature = 170;
+    e->toolChange = "T1\nG92 E0";
+    e->tool = "T1";
+    e->offsetX = 12.5;
+    e->hasFan = true;
+    e->fanSpeed = 128;
+    e->retraction.enabled = false;
+    e->retraction.retractionDistance = 4.5;
+    e->retraction.retractionSpeed = 2700;
+    return e;
+}
+
+WipeTowerData* tower(bool rectangular, const char* tool, const char* mesh)
+{
+    auto* t = new WipeTowerData;
+    t->width = rectangular ? 20 : 15;
+    t->length = rectangular ? 10.5 : 15;
+    t->id.tool = tool;
+    t->id.mesh = mesh;
+    t->rectangular = rectangular;
+    t->defaultLayerHeight = rectangular ? 0.2 : 0.3;
+    t->insets = rectangular ? 2 : 3;
+    t->reuseCurrentTool = !rectangular;
+    t->extruder = extruder(rectangular ? 0.4 : 0.6, !rectangular);
+    if (rectangular) {
+        auto* lines = new ParallelLineInfill;
+        lines->setDistance(2000);
+        lines->setAngle(45);
+        lines->setExtrusionWidth(400);
+        lines->setOverlap(10);
+        t->infillKind = InfillKindParallelLine;
+        t->infill = lines;
+    } else {
+        auto* rings = new ConcentricInfill;
+        rings->setExtrusionWidth(600);
+        t->infillKind = InfillKindConcentric;
+        t->infill = rings;
+    }
+    return t;
+}
+
+class WipeTowerStoreTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiApp();
+        ensureOgre();
+        scene = std::make_unique<Ogre::DefaultSceneManager>("WipeTowerStoreTest");
+    }
+    void TearDown() override
+    {
+        dialogs.clear();
+        scene->clearScene();
+        scene.reset();
+    }
+    WipeTowersDialog* newDialog()
+    {
+        dialogs.push_back(std::make_unique<WipeTowersDialog>(scene.get(), &materials));
+        return dialogs.back().get();
+    }
+    // The two towers of the tests, placed and coloured.
+    WipeTowersDialog* twoTowers()
+    {
+        WipeTowersDialog* d = newDialog();
+        d->createFromData({tower(true, "T1", "2"), tower(false, "T0", "")});
+        EXPECT_EQ(d->tableWidget->rowCount(), 2);
+        std::vector<DAOWipeTowers::DAOWTMI> placed(2);
+        placed[0].TranslationX = 500;
+        placed[0].TranslationY = -250.5;
+        placed[0].ScaleZ = 2;
+        placed[0].MaterialName = "Tower/Red";
+        placed[1].TranslationZ = 10;
+        placed[1].RotationW = 0.5;
+        placed[1].RotationZ = 0.5;
+        placed[1].MaterialName = "Tower/Blue";
+        d->setMeshes(placed);
+        return d;
+    }
+    std::unique_ptr<Ogre::SceneManager> scene;
+    std::map<Ogre::MovableObject*, std::string> materials;
+    std::vector<std::unique_ptr<WipeTowersDialog>> dialogs;
+};
+
+WipeTowerData* recordOfRow(WipeTowersDialog* d, int row)
+{
+    return d->itemToData.at(d->tableWidget->item(row, 0));
+}
+
+Ogre::SceneNode* nodeOfRow(WipeTowersDialog* d, int row)
+{
+    return d->itemToObject.at(d->tableWidget->item(row, 0))->getParentSceneNode();
+}
+
+} // namespace
+
+TEST_F(WipeTowerStoreTest, TwoTowersComeBackAsSaved)
+{
+    TestDatabase t("forms-towers");
+    ASSERT_TRUE(t.ok);
+    WipeTowersDialog* saved = twoTowers();
+    DAOLog::Capture out;
+    QCryptographicHash sha1(QCryptographicHash::Sha1);
+    ASSERT_EQ(DAOWipeTowers::SaveProfile(t.db(), 4, saved, &sha1), 0);
+    EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM gcodeconf WHERE Name = 'Wipe Tower GCode' AND FK_printerconf = -1")
+                  .toInt(),
+              2);
+    EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM infillbaseconf WHERE Name = 'Wipe Tower Infill'").toInt(), 2);
+
+    WipeTowersDialog* loaded = newDialog();
+    loaded->createFromData({tower(true, "T9", "")}); // replaced by the load
+    int modified = 0;
+    QObject::connect(loaded, &WipeTowersDialog::modified, [&modified] { ++modified; });
+    ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 4, loaded), 0);
+    EXPECT_EQ(modified, 0);
+    EXPECT_FALSE(loaded->signalsBlocked());
+    EXPECT_EQ(out.text(), "");
+    ASSERT_EQ(loaded->tableWidget->rowCount(), 2);
+
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const WipeTowerData* a = recordOfRow(saved, row);
+        const WipeTowerData* b = recordOfRow(loaded, row);
+        EXPECT_EQ(b->width, a->width);
+        EXPECT_EQ(b->length, a->length);
+        EXPECT_EQ(b->rectangular, a->rectangular);
+        EXPECT_EQ(b->id, a->id); // the mesh part too
+        EXPECT_EQ(b->defaultLayerHeight, a->defaultLayerHeight);
+        EXPECT_EQ(b->insets, a->insets);
+        EXPECT_EQ(b->reuseCurrentTool, a->reuseCurrentTool);
+        EXPECT_EQ(b->infillKind, a->infillKind);
+        ASSERT_NE(b->infill, nullptr);
+        EXPECT_EQ(b->infill->getExtrusionWidth(), a->infill->getExtrusionWidth());
+        if (a->infillKind == InfillKindParallelLine) {
+            auto* lines = dynamic_cast<ParallelLineInfill*>(b->infill);
+            ASSERT_NE(lines, nullptr);
+            EXPECT_EQ(lines->getDistance(), 2000u);
+            EXPECT_DOUBLE_EQ(lines->getRotation(), 45);
+        } else {
+            EXPECT_NE(dynamic_cast<ConcentricInfill*>(b->infill), nullptr);
+        }
+
+        // the extruder field for field, but for the three the store sets
+        ASSERT_NE(b->extruder, nullptr);
+        const GCodeExtruder& x = *a->extruder;
+        const GCodeExtruder& y = *b->extruder;
+        EXPECT_EQ(y.Name, "Wipe Tower Infills");
+        EXPECT_EQ(y.Description, "");
+        EXPECT_EQ(y.layerThickness, a->defaultLayerHeight);
+        GCodeExtruder expected = x;
+        expected.Name = y.Name;
+        expected.Description = y.Description;
+        expected.layerThickness = y.layerThickness;
+        GCodeExtruderDiff diff;
+        EXPECT_TRUE(expected.Equals(y, diff));
+        EXPECT_EQ(y.useFirmwareRetraction, x.useFirmwareRetraction);
+        EXPECT_EQ(y.retraction.enabled, x.retraction.enabled);
+        EXPECT_EQ(y.retraction.retractionDistance, x.retraction.retractionDistance);
+        EXPECT_EQ(y.filamentCost, x.filamentCost);
+        EXPECT_EQ(y.toolChange, x.toolChange);
+
+        // each row with its own placement and material
+        Ogre::SceneNode* from = nodeOfRow(saved, row);
+        Ogre::SceneNode* to = nodeOfRow(loaded, row);
+        EXPECT_EQ(to->getPosition(), from->getPosition());
+        EXPECT_EQ(to->getScale(), from->getScale());
+        // the node normalises the quaternion again on load
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(to->getOrientation()[k], from->getOrientation()[k], 1e-6);
+        EXPECT_EQ(materials.at(loaded->itemToObject.at(loaded->tableWidget->item(row, 0))),
+                  row == 0 ? "Tower/Red" : "Tower/Blue");
+    }
+    EXPECT_EQ(recordOfRow(loaded, 0)->id.mesh, "2");
+}
+
+TEST_F(WipeTowerStoreTest, TheChecksumTakesTheTowerValuesAsBound)
+{
+    TestDatabase t("forms-towers-checksum");
+    ASSERT_TRUE(t.ok);
+    std::unique_ptr<WipeTowerData> one(tower(true, "T1", ""));
+    std::unique_ptr<GCodeExtruder> e(one->extruder);
+    std::unique_ptr<InfillBase2D> p(one->infill);
+    std::vector<qulonglong> keys{99};
+
+    // only the tower row: its bytes alone, the project key not among them
+    ASSERT_TRUE(exec(t.db(), "CREATE TEMP TRIGGER f BEFORE INSERT ON wipetower BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    QCryptographicHash bound(QCryptographicHash::Sha1);
+    QCryptographicHash expected(QCryptographicHash::Sha1);
+    expected.addData("2010.50T10.220");
+    DAOLog::Capture out;
+    EXPECT_EQ(DAOWipeTowers::SaveProfile(t.db(), 123456, {one.get()}, keys, &bound), -1);
+    EXPECT_EQ(bound.result(), expected.result());
+    EXPECT_TRUE(keys.empty());
+    const QStringList lines = out.text().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], "SaveProfileError");
+}
+
+TEST_F(WipeTowerStoreTest, NoTowersAndTheCylinderType)
+{
+    TestDatabase t("forms-towers-none");
+    ASSERT_TRUE(t.ok);
+    WipeTowersDialog* empty = newDialog();
+    DAOLog::Capture out;
+    ASSERT_EQ(DAOWipeTowers::SaveProfile(t.db(), 1, empty, nullptr), 0);
+    EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM wipetower").toInt(), 0);
+    WipeTowersDialog* d = twoTowers();
+    ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 1, d), 0);
+    EXPECT_EQ(d->tableWidget->rowCount(), 0);
+    EXPECT_TRUE(d->itemToData.empty());
+
+    // any type but 0 reads back as a cylinder
+    std::vector<qulonglong> keys;
+    std::unique_ptr<WipeTowerData> one(tower(true, "T1", ""));
+    std::unique_ptr<GCodeExtruder> e(one->extruder);
+    std::unique_ptr<InfillBase2D> p(one->infill);
+    ASSERT_EQ(DAOWipeTowers::SaveProfile(t.db(), 2, {one.get()}, keys, nullptr), 0);
+    ASSERT_TRUE(exec(t.db(), "UPDATE wipetower SET type = 7"));
+    std::vector<WipeTowerData*> towers;
+    ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 2, towers, keys), 0);
+    ASSERT_EQ(towers.size(), 1u);
+    EXPECT_FALSE(towers[0]->rectangular);
+    delete towers[0]->extruder;
+    delete towers[0]->infill;
+    delete towers[0];
+    EXPECT_EQ(out.text(), "");
+}
+
+TEST_F(WipeTowerStoreTest, AFailingInfillLinkOfTheSecondTower)
+{
+    TestDatabase t("forms-towers-failure");
+    ASSERT_TRUE(t.ok);
+    WipeTowersDialog* d = twoTowers();
+    ASSERT_TRUE(exec(t.db(), "CREATE TEMP TRIGGER f BEFORE INSERT ON mapwipetowerinfill WHEN "
+                             "(SELECT count(*) FROM mapwipetowerinfill) = 1 BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    DAOLog::Capture out;
+    EXPECT_EQ(DAOWipeTowers::SaveProfile(t.db(), 3, d, nullptr), -1);
+    const QStringList lines = out.text().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith("INSERT INTO mapwipetowerinfill"));
+    EXPECT_EQ(lines[3], "SaveInfillError");
+    EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM wipetower").toInt(), 2);
+    EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM mapwipetowerextruder").toInt(), 2);
+    EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM infillbaseconf WHERE Name = 'Wipe Tower Infill'").toInt(), 2);
+    EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM mapwipetowerinfill").toInt(), 1);
+    EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM wipetowermeshinstance").toInt(), 0);
+}
+
+TEST_F(WipeTowerStoreTest, AFailedRecordLoadLeavesTheDialogAndFreesTheRecords)
+{
+    TestDatabase t("forms-towers-load-failure");
+    ASSERT_TRUE(t.ok);
+    WipeTowersDialog* d = twoTowers();
+    ASSERT_EQ(DAOWipeTowers::SaveProfile(t.db(), 5, d, nullptr), 0);
+    ASSERT_TRUE(exec(t.db(), "DROP TABLE mapwipetowerinfill"));
+    WipeTowersDialog* other = newDialog();
+    other->createFromData({tower(true, "T5", "")});
+    other->blockSignals(true);
+    DAOLog::Capture out;
+    EXPECT_EQ(DAOWipeTowers::LoadProfile(t.db(), 5, other), -1);
+    EXPECT_TRUE(other->signalsBlocked()); // the caller's state comes back
+    EXPECT_EQ(other->tableWidget->rowCount(), 1);
+    EXPECT_EQ(recordOfRow(other, 0)->id.tool, "T5");
+}
+
+TEST_F(WipeTowerStoreTest, AFileWithoutTheMeshColumnGainsItAndLoads)
+{
+    TestDatabase t("forms-towers-old-file");
+    ASSERT_TRUE(t.ok);
+    WipeTowersDialog* d = twoTowers();
+    ASSERT_TRUE(exec(t.db(), "ALTER TABLE wipetower DROP COLUMN mesh"));
+    ASSERT_FALSE(columns(t.db(), "wipetower").contains("mesh"));
+    // loading reads the file as it is
+    WipeTowersDialog* loaded = newDialog();
+    ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 6, loaded), 0);
+    EXPECT_FALSE(columns(t.db(), "wipetower").contains("mesh"));
+    ASSERT_EQ(DAOWipeTowers::SaveProfile(t.db(), 6, d, nullptr), 0);
+    EXPECT_EQ(columns(t.db(), "wipetower").last(), "mesh");
+    ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 6, loaded), 0);
+    ASSERT_EQ(loaded->tableWidget->rowCount(), 2);
+    EXPECT_EQ(recordOfRow(loaded, 0)->id.mesh, "2");
+
+    // without the column, a tool-wide and a mesh tower of one tool come back equal: refused
+    ASSERT_TRUE(exec(t.db(), "UPDATE wipetower SET tool = 'T0', mesh = NULL"));
+    ASSERT_TRUE(exec(t.db(), "ALTER TABLE wipetower DROP COLUMN mesh"));
+    ModalAnswerer answers;
+    ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 6, loaded), 0);
+    EXPECT_EQ(loaded->tableWidget->rowCount(), 1);
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_EQ(answers.boxes[0].title, "Wipe Towers");
+    EXPECT_EQ(answers.boxes[0].text, "You already set a wipe tower for this tool: T0__");
+}
