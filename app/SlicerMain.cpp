@@ -88,6 +88,12 @@ SlicerMain::~SlicerMain()
     preferencesDialog = nullptr;
     delete gcodeSavedDialog;
     gcodeSavedDialog = nullptr;
+    // The root frees the scenes but not their queries: those go while the scenes live.
+    for (OgreViewer* viewer : viewers) {
+        if (viewer->sceneManager != nullptr && viewer->raySceneQuery != nullptr)
+            viewer->sceneManager->destroyQuery(viewer->raySceneQuery);
+        viewer->raySceneQuery = nullptr;
+    }
     deleteOgreCommon();
     // The views still open go with the tab widget; they must not reach the freed root.
     for (OgreViewer* viewer : viewers) {

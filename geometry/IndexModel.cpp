@@ -1,11 +1,11 @@
 #include "geometry/IndexModel.h"
 
-#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <limits>
 
 #include "geometry/MeshModel.h"
+#include "slicing/PerfTimer.h"
 
 namespace {
 
@@ -43,12 +43,6 @@ IndexModel::Normal unitCross(float ax, float ay, float az, float bx, float by, f
     return n;
 }
 
-// A labelled high-resolution interval, printed later as a "Time for: " line.
-struct Timing {
-    const char* label;
-    std::chrono::steady_clock::time_point start, end;
-};
-
 }  // namespace
 
 size_t IndexedPositionHash::operator()(const IndexedPosition& p) const {
@@ -69,28 +63,26 @@ IndexModel::~IndexModel() = default;
 void IndexModel::compute() {
     vertices.clear();
     vertexLookup.clear();
-    Timing timings[5] = {{"IndexModel : indexing", {}, {}},
-                         {"IndexModel : faces normal", {}, {}},
-                         {"IndexModel : vertices normal", {}, {}},
-                         {"IndexModel : isolate parts", {}, {}},
-                         {"IndexModel : compute volume and area", {}, {}}};
-    using Clock = std::chrono::steady_clock;
-    timings[0].start = Clock::now();
+    // printed together once every step is done
+    std::vector<PerfTimer> timers;
+    timers.reserve(5);
+    timers.emplace_back("IndexModel : indexing");
     faces.assign(mesh ? mesh->triangles.size() : 0, IndexedFace());
     indexCorners();
-    timings[0].end = timings[1].start = Clock::now();
+    timers.back().stop();
+    timers.emplace_back("IndexModel : faces normal");
     computeFaceNormals();
-    timings[1].end = timings[2].start = Clock::now();
+    timers.back().stop();
+    timers.emplace_back("IndexModel : vertices normal");
     computeVertexNormals();
-    timings[2].end = timings[3].start = Clock::now();
+    timers.back().stop();
+    timers.emplace_back("IndexModel : isolate parts");
     isolateParts();
-    timings[3].end = timings[4].start = Clock::now();
+    timers.back().stop();
+    timers.emplace_back("IndexModel : compute volume and area");
     updateVolumeAndArea();
-    timings[4].end = Clock::now();
-    for (const Timing& t : timings) {
-        const double seconds = std::chrono::duration<double>(t.end - t.start).count();
-        std::cout << "Time for: " << t.label << " " << seconds << " seconds " << '\n';
-    }
+    timers.back().stop();
+    for (const PerfTimer& t : timers) t.print();
     checkForHoles();
 }
 

@@ -69,10 +69,7 @@ if [ "$sanitize" != "0" ]; then
     -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   built=$(date +%s)
-  # Open faults seen only under the sanitizers (live-object counters, viewer and tab tests);
-  # they pass in the normal run. Remove each name once its fault is mended.
-  known='^(CommonSlicerTest\.DeletingThroughTheBaseReleasesEverything|SliceLayer\.DestructionFreesOwnedRecords|MainWindowFormTest\.EveryActionIsConnectedAndUnplacedOnesStandNowhere|OgreViewerTest\..*|TabsTest\..*)$'
-  run_ctest "$root/build-sanitize" -E "$known"
+  run_ctest "$root/build-sanitize"
   summary+=("Sanitizer run: build $((built - start)) s, tests $(($(date +%s) - built)) s")
 fi
 

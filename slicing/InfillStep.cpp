@@ -114,8 +114,9 @@ void CommonSlicer::computeAllInfills()
             const SlicerProjectInstance* instance = mesh->instances[i];
             SliceTable& table = slices[flat];
             const int count = static_cast<int>(table.size());
-            // Each slice writes only its own record; neighbours' rings are only read.
-#pragma omp parallel for schedule(static)
+            // Each slice writes only its own record; neighbours' rings are only read. Skins
+            // and wide slices cost far more than the rest, hence dynamic.
+#pragma omp parallel for schedule(dynamic, 1)
             for (int s = 0; s < count; ++s)
                 if (table[s])
                     computeSliceInfill(*table[s], instance, flat, static_cast<uint32_t>(s),

@@ -84,7 +84,8 @@ void CommonSlicer::computeAllInsets()
                 continue;
             SliceTable& table = slices[flat];
             const int count = static_cast<int>(table.size());
-#pragma omp parallel for schedule(static)
+            // Slices are independent and their costs differ, hence dynamic.
+#pragma omp parallel for schedule(dynamic, 1)
             for (int s = 0; s < count; ++s)
                 if (table[s])
                     computeSliceInsets(*table[s], flat, static_cast<uint32_t>(s));

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "geometry/PolygonOps.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceIslands.h"
 #include "slicing/SliceLayer.h"
@@ -12,37 +13,9 @@ using ClipperLib::Paths;
 
 namespace {
 
-Paths offset(const Paths& paths, int32_t delta)
-{
-    ClipperLib::ClipperOffset clipperOffset(2.0, 0.25);
-    clipperOffset.MiterLimit = 2.0;
-    clipperOffset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-    Paths solution;
-    clipperOffset.Execute(solution, static_cast<double>(delta));
-    return solution;
-}
-
-Paths difference(const Paths& subject, const Paths& clip)
-{
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-    clipper.AddPaths(clip, ClipperLib::ptClip, true);
-    Paths solution;
-    clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftEvenOdd,
-                    ClipperLib::pftEvenOdd);
-    return solution;
-}
-
-Paths unite(const Paths& a, const Paths& b)
-{
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(a, ClipperLib::ptSubject, true);
-    clipper.AddPaths(b, ClipperLib::ptSubject, true);
-    Paths solution;
-    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero,
-                    ClipperLib::pftNonZero);
-    return solution;
-}
+using polygonops::difference;
+using polygonops::offset;
+using polygonops::unite;
 
 // The region edge of a pattern, measured from the innermost ring's centre line:
 // half a line width plus half the ring's width inwards, less the overlap.

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "geometry/PolygonOps.h"
 #include "slicing/travel/TravelTSP.h"
 
 using ClipperLib::IntPoint;
@@ -27,13 +28,7 @@ bool strictlyInside(const IntPoint& p, const Path& path)
 
 bool differenceEmpty(const Path& subject, const Path& clip)
 {
-    ClipperLib::Clipper clipper;
-    clipper.AddPath(subject, ClipperLib::ptSubject, true);
-    clipper.AddPath(clip, ClipperLib::ptClip, true);
-    Paths result;
-    clipper.Execute(ClipperLib::ctDifference, result, ClipperLib::pftEvenOdd,
-                    ClipperLib::pftEvenOdd);
-    return result.empty();
+    return polygonops::difference({subject}, {clip}).empty();
 }
 
 // Length along the contour from point `from` up to point `to` (from <= to), without the
@@ -82,10 +77,7 @@ void offsetInternalPolygon(double delta, const Paths& combing, const Path& inter
                            bool& success)
 {
     success = false;
-    ClipperLib::ClipperOffset offset(2.0, 0.25);
-    offset.AddPath(internal, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-    Paths grown;
-    offset.Execute(grown, delta);
+    const Paths grown = polygonops::offset({internal}, delta);
     if (grown.size() != 1) {
         result = internal;
         return;

@@ -169,7 +169,9 @@ const ToolRow toolBarTable[] = {
 struct ReceiverCount : QAction {
     static int of(QAction* action)
     {
-        return static_cast<ReceiverCount*>(action)->receivers(SIGNAL(triggered(bool)));
+        // a member pointer reaches the protected count without a cast to this type
+        int (QObject::*count)(const char*) const = &ReceiverCount::receivers;
+        return (action->*count)(SIGNAL(triggered(bool)));
     }
 };
 

@@ -104,13 +104,30 @@ std::map<std::string, std::unique_ptr<JobRun>>& runs()
     return cache;
 }
 
-std::unique_ptr<JobRun> runJob(const JobCase& c)
+// `copies` copies of the model side by side in x, 10 % of its width apart, in one mesh.
+void tileInX(MeshModel& m, int copies)
+{
+    const std::vector<MeshTriangle> one = m.triangles;
+    const double step = (m.box.xMax - m.box.xMin) * 1.1;
+    for (int c = 1; c < copies; ++c)
+        for (MeshTriangle t : one) {
+            t.x0 += step * c;
+            t.x1 += step * c;
+            t.x2 += step * c;
+            m.triangles.push_back(t);
+            m.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
+        }
+}
+
+std::unique_ptr<JobRun> runJob(const JobCase& c, int copies = 1)
 {
     auto r = std::make_unique<JobRun>();
     r->launcher = std::make_unique<harness::QuickJobLauncher>();
     MeshModel* model = r->launcher->readMesh(stlModel(c.file), c.unitFactor);
     if (!model)
         return r;
+    if (copies > 1)
+        tileInX(*model, copies);
     double rotation[16];
     harness::yUpToZUp(rotation);
     r->launcher->addMesh(model, c.name, c.offsetsMm, c.yUp ? rotation : nullptr);
@@ -457,19 +474,32 @@ TEST(SlicingJobTwoInstances, InstancesAreSlicedApartAtTheSameHeights)
     std::filesystem::current_path(previous);
 }
 
-// The parallel steps split slices and faces over threads; one thread must give the same
-// layers, rings and infill as all of them. Segment order, and with it the start points
-// the point cleaning sees, differs between runs, so areas agree to 1e-5, not exactly.
-TEST(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
+// The parallel steps split slices and faces over threads; one thread must give exactly
+// the same layers, rings and infill as all of them.
+struct ThreadCase {
+    const char* name;
+    const JobCase& job;
+    int copies; // tiled side by side in one mesh
+};
+
+const ThreadCase kThreadCases[] = {
+    {"GearWheel", kJobs[3], 1}, // holes, teeth and many segments
+    {"Bunny", kJobs[2], 1},     // open chains at the base, thin ears
+    {"ThreeGearWheels", kJobs[3], 3},
+};
+
+class SlicingJobThreads : public testing::TestWithParam<ThreadCase> {};
+
+TEST_P(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
 {
+    const ThreadCase& c = GetParam();
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(scratchDir("SlicingJobThreads"));
-    const JobCase& c = kJobs[3]; // the gear wheel: holes, teeth and many segments
     const int cores = omp_get_max_threads();
     omp_set_num_threads(1);
-    std::unique_ptr<JobRun> one = runJob(c);
+    std::unique_ptr<JobRun> one = runJob(c.job, c.copies);
     omp_set_num_threads(cores);
-    std::unique_ptr<JobRun> all = runJob(c);
+    std::unique_ptr<JobRun> all = runJob(c.job, c.copies);
     std::filesystem::current_path(previous);
     ASSERT_NE(one->job, nullptr);
     ASSERT_NE(all->job, nullptr);
@@ -477,29 +507,27 @@ TEST(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
     const SliceTable& a = one->job->slices[0];
     const SliceTable& b = all->job->slices[0];
     ASSERT_EQ(a.size(), b.size());
+    size_t contours = 0;
     for (size_t j = 0; j < a.size(); ++j) {
-        const ClipperLib::Paths& ca = one->probe->contours[0][j];
-        const ClipperLib::Paths& cb = all->probe->contours[0][j];
-        ASSERT_EQ(ca.size(), cb.size()) << "slice " << j;
-        EXPECT_NEAR(netArea(ca), netArea(cb), 1e-5 * std::fabs(netArea(ca)));
-        ASSERT_EQ(a[j]->islands.insets.size(), b[j]->islands.insets.size()) << "slice " << j;
-        for (size_t k = 0; k < a[j]->islands.insets.size(); ++k) {
-            const ClipperLib::Paths& ra = a[j]->islands.insets[k].paths;
-            const ClipperLib::Paths& rb = b[j]->islands.insets[k].paths;
-            EXPECT_EQ(ra.size(), rb.size()) << "slice " << j << " ring " << k;
-            EXPECT_NEAR(netArea(ra), netArea(rb), 1e-5 * std::fabs(netArea(ra)));
-        }
+        SCOPED_TRACE("slice " + std::to_string(j));
+        ASSERT_EQ(one->probe->contours[0][j], all->probe->contours[0][j]);
+        contours += one->probe->contours[0][j].size();
+        ASSERT_EQ(a[j]->islands.insets.size(), b[j]->islands.insets.size());
+        for (size_t k = 0; k < a[j]->islands.insets.size(); ++k)
+            EXPECT_EQ(a[j]->islands.insets[k].paths, b[j]->islands.insets[k].paths) << "ring " << k;
         ASSERT_NE(a[j]->infillData, nullptr);
         ASSERT_NE(b[j]->infillData, nullptr);
-        const double la = polylineLength(a[j]->infillData->infillPaths.paths) +
-                          polylineLength(a[j]->infillData->topPaths.paths) +
-                          polylineLength(a[j]->infillData->bottomPaths.paths);
-        const double lb = polylineLength(b[j]->infillData->infillPaths.paths) +
-                          polylineLength(b[j]->infillData->topPaths.paths) +
-                          polylineLength(b[j]->infillData->bottomPaths.paths);
-        EXPECT_NEAR(la, lb, 1e-3 * la + 10.0) << "slice " << j;
+        EXPECT_EQ(a[j]->infillData->infillPaths.paths, b[j]->infillData->infillPaths.paths);
+        EXPECT_EQ(a[j]->infillData->topPaths.paths, b[j]->infillData->topPaths.paths);
+        EXPECT_EQ(a[j]->infillData->bottomPaths.paths, b[j]->infillData->bottomPaths.paths);
     }
+    EXPECT_GE(2 * contours, a.size() * c.copies) << "the copies are all sliced";
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, SlicingJobThreads, testing::ValuesIn(kThreadCases),
+                         [](const testing::TestParamInfo<ThreadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A file whose every facet has a non-finite coordinate gives no mesh, and the launcher
 // says why; so does a file that cannot be opened.

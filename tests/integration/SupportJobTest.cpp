@@ -160,13 +160,10 @@ TEST_P(SupportJobTest, SupportsKeepClearOfTheModelAndIgnoreTheThreadCount)
 
     const std::unique_ptr<SupportRun> one = run(c, 1);
     ASSERT_EQ(one->probe->slices.size(), slices.size());
-    // Supports carry from slice to slice, so they can only agree where every outline does;
-    // the contour steps before them do not promise that for every mesh.
-    for (size_t k = 0; k < slices.size(); ++k)
-        if (one->probe->slices[k].outline != slices[k].outline)
-            GTEST_SKIP() << c.name << ": the outlines already depend on the thread count";
-    for (size_t k = 0; k < slices.size(); ++k)
+    for (size_t k = 0; k < slices.size(); ++k) {
+        EXPECT_EQ(one->probe->slices[k].outline, slices[k].outline) << c.name << " slice " << k;
         EXPECT_EQ(one->probe->slices[k].regions, slices[k].regions) << c.name << " slice " << k;
+    }
 }
 
 const Case kCases[] = {

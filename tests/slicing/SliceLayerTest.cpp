@@ -85,17 +85,23 @@ TEST(SliceLayer, ReleasesEmptyTheirPartAndKeepTheRecordUsable)
 TEST(SliceLayer, DestructionFreesOwnedRecords)
 {
     // everything the record owns goes with it (the sanitizer's leak check sees the same)
+    auto build = [] {
+        auto* s = new SliceLayer();
+        s->segmentTables.push_back(new SegmentTable());
+        s->segmentTables[0]->push_back(new Line2D(0, 0, 1, 1, 0));
+        s->infillData = new SliceInfillData();
+        s->bedSupports = new SupportSlices();
+        s->objectSupports = new SupportSlices();
+        s->bedSupports3 = new SupportSlices();
+        s->objectSupports2 = new SupportSlices();
+        s->travelOrder.children.push_back(new TravelOrderItem());
+        s->travelOrder.children[0]->children.push_back(new TravelOrderItem());
+        return s;
+    };
+    // a first one sets up what the libraries keep for the process (TBB's allocator)
+    delete build();
     const int64_t before = liveallocations::count();
-    auto* s = new SliceLayer();
-    s->segmentTables.push_back(new SegmentTable());
-    s->segmentTables[0]->push_back(new Line2D(0, 0, 1, 1, 0));
-    s->infillData = new SliceInfillData();
-    s->bedSupports = new SupportSlices();
-    s->objectSupports = new SupportSlices();
-    s->bedSupports3 = new SupportSlices();
-    s->objectSupports2 = new SupportSlices();
-    s->travelOrder.children.push_back(new TravelOrderItem());
-    s->travelOrder.children[0]->children.push_back(new TravelOrderItem());
+    SliceLayer* s = build();
     EXPECT_GT(liveallocations::count(), before + 8);
     delete s;
     if (liveallocations::available()) {

@@ -5,28 +5,64 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define SLICER_COUNT_ALLOCATIONS 0
+#define SLICER_SANITIZER_HOOKS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define SLICER_COUNT_ALLOCATIONS 0
+#define SLICER_SANITIZER_HOOKS 1
 #endif
 #endif
-#ifndef SLICER_COUNT_ALLOCATIONS
-#define SLICER_COUNT_ALLOCATIONS 1
+#ifndef SLICER_SANITIZER_HOOKS
+#define SLICER_SANITIZER_HOOKS 0
+#endif
+
+#if SLICER_SANITIZER_HOOKS
+// the sanitizer runtime's own interface (GCC ships no header for it)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
 #endif
 
 namespace {
 std::atomic<int64_t> live{0};
 }
 
+#if SLICER_SANITIZER_HOOKS
+
+// The sanitizer's allocator owns operator new and malloc; it reports every heap block
+// made and freed (malloc included) to these hooks.
+namespace {
+
+void countMalloc(const volatile void* p, std::size_t) {
+    if (p) live.fetch_add(1, std::memory_order_relaxed);
+}
+
+void countFree(const volatile void* p) {
+    if (p) live.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool hooked = false;
+
+// before any other static constructor, so that blocks made early are counted too
+__attribute__((constructor(101))) void installHooks() {
+    hooked = __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree) != 0;
+}
+
+}  // namespace
+
 namespace liveallocations {
 
-bool available() { return SLICER_COUNT_ALLOCATIONS != 0; }
+bool available() { return hooked; }
 int64_t count() { return live.load(); }
 
 }  // namespace liveallocations
 
-#if SLICER_COUNT_ALLOCATIONS
+#else
+
+namespace liveallocations {
+
+bool available() { return true; }
+int64_t count() { return live.load(); }
+
+}  // namespace liveallocations
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // Objects made by operator new and not yet deleted, counted in every test program so that
-// a test can see whether what it built is freed again. Under AddressSanitizer the counter
-// is off (its own allocator and leak check do that job) and available() is false.
+// a test can see whether what it built is freed again. Under AddressSanitizer the
+// sanitizer's allocator counts every heap block instead (malloc included);
+// available() is false only if it refused to report them.
 namespace liveallocations {
 
 bool available();

@@ -222,6 +222,15 @@ TEST_F(ProjectMeshListTest, NodeTransformFromTheObjectsNode) {
 // still held, whether the entry leaves through removeNode or with the list.
 TEST_F(ProjectMeshListTest, EntriesFreeWhatTheyOwn) {
     enum class Leaves { ThroughRemoveNode, WithTheList };
+    {
+        // a first indexing sets up what lives as long as the process (the thread pool)
+        std::streambuf* saved = std::cout.rdbuf(nullptr);
+        MeshModel warmUp;
+        warmUp.triangles.push_back({0, 0, 0, 1000, 0, 0, 0, 1000, 0});
+        IndexModel{&warmUp};
+        std::cout.rdbuf(saved);
+        std::cout.clear();
+    }
     for (Leaves leaves : {Leaves::ThroughRemoveNode, Leaves::WithTheList}) {
         SCOPED_TRACE(leaves == Leaves::WithTheList ? "with the list" : "through removeNode");
         auto owned = std::make_unique<ProjectMeshList>();

@@ -168,6 +168,9 @@ TEST(ToolTrackingTest, LastExtruderAndShortLists)
     EXPECT_EQ(extruderCyclic(empty.get(), 7, nullptr, "f"), nullptr); // no modulo by zero
     EXPECT_EQ(extruderCyclic(two.get(), 7, nullptr, "f")->tool, "T1");
     testing::internal::GetCapturedStdout();
+    for (GCodeExtruder* e : *two) // the list only points at them
+        delete e;
+    two->clear();
 
     TravelOrderItem insets;
     std::vector<TravelOrderPath> levels(3);
