@@ -86,6 +86,7 @@ TEST(TravelOrderDriverTest, CounterPicturesAndPhaseData)
         "output/TravelOrder_Compute_TSP_" + std::to_string(before + 2) + ".svg";
     std::remove(computed.c_str());
     order.clear();
+    s.last = nullptr; // its tours went with the tree
     insets = addItem(order, "Insets", TravelOrderItemInset);
     raft = addItem(order, "Raft Insets", TravelOrderItemInset);
     s.plan(order, start, false, true);
