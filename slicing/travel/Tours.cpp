@@ -173,9 +173,12 @@ void recordCurrentTool(TravelOrderItem& item, const TravelComputation& c)
         recordUsedTool(item, *state->extruder);
 }
 
-void forgetTour(TravelOrderItem& item, const TravelTSP* tour)
+// Before a record is freed: out of the item's tour list, and no longer the last tour.
+void forgetTour(TravelOrderItem& item, TravelComputation& c, const TravelTSP* tour)
 {
     item.tours.erase(std::remove(item.tours.begin(), item.tours.end(), tour), item.tours.end());
+    if (c.lastTour && *c.lastTour == tour)
+        *c.lastTour = nullptr;
 }
 
 } // namespace
@@ -382,7 +385,7 @@ void computeInsetItem(TravelOrderItem& item, const IntPoint& start, IntPoint& en
     if (!node.insetTours || node.pathDone.none()) {
         if (node.insetTours)
             for (TravelTSP& old : *node.insetTours)
-                forgetTour(item, &old);
+                forgetTour(item, c, &old);
         node.insetTours = std::make_unique<TourList>();
     }
     perimeterTour(item, start, end, c, node.insetPaths, *node.insetTours, node.travelConf,
@@ -398,7 +401,7 @@ void computeInfillItem(TravelOrderItem& item, const IntPoint& start, IntPoint& e
     if (node.done)
         return;
     if (node.infillTour)
-        forgetTour(item, node.infillTour.get());
+        forgetTour(item, c, node.infillTour.get());
     node.infillTour = std::make_unique<TravelTSP>();
     item.tours.push_back(node.infillTour.get());
     infillTour(item, start, end, c, node.infillPath, *node.infillTour, node.travelConf,

@@ -7,6 +7,7 @@
 #include "slicing/travel/IslandTree.h"
 #include "slicing/travel/NodeComputation.h"
 #include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/TravelOrderDebug.h"
 #include "slicing/travel/TravelOrderTree.h"
 
 namespace {
@@ -89,5 +90,8 @@ void computeTravelOrder(
         writeIslandPicture(root, "TravelOrder_Prepare_TSP_" + std::to_string(callCounter));
     const ClipperLib::IntPoint from = start ? *start : ClipperLib::IntPoint();
     compute(root, from, order.currentPosition, c, root);
+    if (debugPictures)
+        debugCompute(root, "TravelOrder_Compute_TSP_" + std::to_string(callCounter),
+                     islandRegion ? *islandRegion : ClipperLib::Paths());
     cache.reset();
 }

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "slicing/SliceLayer.h"
 #include "slicing/TravelOrder.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/TravelOrderDebug.h"
 #include "slicing/travel/TravelOrderDriver.h"
 #include "slicing/travel/TravelOrderTree.h"
 
@@ -80,13 +82,23 @@ TEST(TravelOrderDriverTest, CounterPicturesAndPhaseData)
     const std::string picture =
         "output/TravelOrder_Prepare_TSP_" + std::to_string(before + 2) + ".svg";
     std::remove(picture.c_str());
+    const std::string computed =
+        "output/TravelOrder_Compute_TSP_" + std::to_string(before + 2) + ".svg";
+    std::remove(computed.c_str());
     order.clear();
+    s.last = nullptr; // its tours went with the tree
     insets = addItem(order, "Insets", TravelOrderItemInset);
     raft = addItem(order, "Raft Insets", TravelOrderItemInset);
     s.plan(order, start, false, true);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(std::ifstream(picture).good());
     std::remove(picture.c_str());
+    std::ifstream drawn(computed);
+    const std::string text((std::istreambuf_iterator<char>(drawn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("<svg width=\"2000px\"", 0), 0u);
+    EXPECT_NE(text.find("stroke=\"green\""), std::string::npos); // the island region
+    EXPECT_NE(text.find("</svg>"), std::string::npos);
+    std::remove(computed.c_str());
     EXPECT_EQ(insets->node.insetPaths, &s.insets);
     EXPECT_EQ(raft->node.insetPaths, nullptr); // no raft data in this slice
     EXPECT_EQ(order.slice, &s.layer);
@@ -140,4 +152,24 @@ TEST(TravelOrderDriverTest, InsetRootAndTwoPasses)
             }
         }
     }
+}
+
+TEST(TravelOrderDriverTest, DebugComputeOfAnInsetRoot)
+{
+    TravelOrderItem root;
+    root.node.type = TravelOrderItemInset;
+    (void)system("mkdir -p output");
+    std::remove("output/debugComputeTest.svg");
+    testing::internal::CaptureStdout();
+    debugCompute(root, "debugComputeTest", {{{5, 6}}, {}, {{1, 2}, {3, 4}}});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "debugCompute : error, not a top level kind of node \n");
+    std::ifstream in("output/debugComputeTest.svg");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text,
+              "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n"
+              "<path fill=\"none\" d=\"M5 6  Z\" stroke=\"green\" stroke-width=\"50\" />\n"
+              "<path fill=\"none\" d=\"M1 2  L 3 4 Z\" stroke=\"green\" stroke-width=\"50\" />\n"
+              "</svg>\n");
+    std::remove("output/debugComputeTest.svg");
 }
