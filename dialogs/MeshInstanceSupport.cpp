@@ -15,6 +15,7 @@ MeshInstanceSupport::~MeshInstanceSupport() {
     sceneNodes.clear();
     grid.clear();
     cells.clear();
+    storedConfigurations.configurations.clear();
     if (cGrid) {
         cGrid->clear();
         delete cGrid;

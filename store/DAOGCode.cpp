@@ -4,6 +4,7 @@
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -44,8 +45,9 @@ qlonglong readMain(const QSqlQuery& q, ExtruderModel& m)
     m.filamentDiameter = q.value(5).toDouble();
     m.flow = q.value(6).toDouble();
     m.useFirmwareRetraction = q.value(7).toInt();
-    m.moveSpeed = q.value(8).toInt(); // whole numbers, as the stored speeds are read
-    m.writeSpeed = q.value(9).toInt();
+    // as stored, fractions included, so a reloaded model hashes as it was saved
+    m.moveSpeed = q.value(8).toDouble();
+    m.writeSpeed = q.value(9).toDouble();
     m.zMoveSpeed = q.value(10).toDouble();
     m.temperature = q.value(11).toDouble();
     m.standbyTemperature = q.value(12).toDouble();
@@ -487,4 +489,48 @@ void DAOGCode::Sha1_GCodeExtruder(const ExtruderModel& m, QCryptographicHash* sh
     addOptional(sha1, m.hasPrintAcceleration, m.printAcceleration);
     addOptional(sha1, m.hasRetractAcceleration, m.retractAcceleration);
     addOptional(sha1, m.hasTravelAcceleration, m.travelAcceleration);
+}
+
+int DAOGCode::SaveProfile_GCodeExtruderCopy(QSqlDatabase db, qlonglong gcodeKey, const QString& name,
+                                            const QString& description, int order, int /*speedKind*/,
+                                            const ExtruderModel& source, double layerThickness, qlonglong& outKey,
+                                            QCryptographicHash* sha1)
+{
+    ExtruderModel m;
+    m.copyMain(source);
+    m.Name = name;
+    m.Description = description;
+    m.order = order;
+    m.layerThickness = layerThickness;
+    RetractionModel r;
+    r.copy(source.retraction);
+    return SaveProfile_GCodeExtruder(db, gcodeKey, m, outKey, r, sha1);
+}
+
+bool DAOGCode::Equals_GCodeExtruders(QSqlDatabase srcDb, QSqlDatabase tgtDb, qlonglong srcKey, qlonglong tgtKey,
+                                     QList<DAOGCodeExtruderDiff>& diffs)
+{
+    QList<ExtruderModel> src;
+    QList<ExtruderModel> tgt;
+    QCryptographicHash srcHash(QCryptographicHash::Sha1);
+    QCryptographicHash tgtHash(QCryptographicHash::Sha1);
+    if (LoadProfile_GCodeExtruders(srcDb, srcKey, src, QString(), &srcHash) != 0)
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" LoadProfile_GCodeExtruders "));
+    if (LoadProfile_GCodeExtruders(tgtDb, tgtKey, tgt, QString(), &tgtHash) != 0)
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" LoadProfile_GCodeExtruders "));
+    DAOLog::line(QStringLiteral("Equals") + QStringLiteral("DEBUG BEGIN() "));
+    if (src.size() != tgt.size()) {
+        DAOLog::line(QStringLiteral("srcExtruders.size() != tgtExtruders.size()"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral("DEBUG END() "));
+        return false;
+    }
+    bool equal = true;
+    for (int i = 0; i < src.size(); ++i) {
+        DAOGCodeExtruderDiff diff;
+        diff.dMain = !src[i].EqualsMain(tgt[i]);
+        diff.dRetraction = !src[i].retraction.Equals(tgt[i].retraction);
+        diffs.append(diff);
+        equal = equal && !diff.dMain && !diff.dRetraction;
+    }
+    return equal;
 }

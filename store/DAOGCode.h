@@ -7,7 +7,21 @@
 #include <QString>
 #include <QtGlobal>
 
+class ExtruderDialog;
+class QCheckBox;
 class QCryptographicHash;
+class Ui_gcodePProcessDialog;
+class Ui_gpxOutputDialog;
+class Ui_quickSlice;
+class Ui_slice;
+
+// What the comparison of two extruder lists found for one pair.
+class DAOGCodeExtruderDiff
+{
+public:
+    bool dMain = false;       // a field of the main part differs
+    bool dRetraction = false; // a field of the retraction part differs
+};
 
 // One gcodeconf row without its keys. Numbers start at zero.
 class DAOGCodeConfData
@@ -40,6 +54,75 @@ public:
     void dump() const;
 };
 
+// What the comparison of two time-estimate rows found: one flag per value, column order.
+class DAOTimeEvalDiff
+{
+public:
+    bool d[14] = {};
+};
+
+// What the comparison of two gcodeconf rows found, with their time-estimate rows and
+// extruder lists.
+class DAOGCodeDiff
+{
+public:
+    bool dDebug = false;
+    bool dDoNotExtrude = false;
+    bool dPlaterTemperature = false;
+    bool dLayerStart = false;
+    bool dLayerEnd = false;
+    bool dFanSpeed = false;
+    bool dFilename = false;
+    bool dSliceFromBed = false;
+    bool dDialect = false;
+    bool dResetExtruderLayer = false;
+    bool dResetExtruderToolChange = false;
+    bool dVerbose = false;
+    bool dXYPrecision = false;
+    bool dZPrecision = false;
+    bool dEPrecision = false;
+    bool dAvoidBurningPrintSurface = false;
+    bool dHasIndividualObjects = false;
+    DAOTimeEvalDiff timeEval;
+    QList<DAOGCodeExtruderDiff> extruders;
+};
+
+// One gcodegpx row without its keys: the GPX converter's options.
+class DAOGCodeGPXData
+{
+public:
+    int machineType = 0; // index of the machine-type list, 0 to 12
+    QString customMachineType;
+    double xaxisoffset = 0;
+    double yaxisoffset = 0;
+    double zaxisoffset = 0;
+    int quiet = 0; // the flags hold 0 or 1
+    int verbose = 0;
+    int logToFile = 0;
+    int reprapGCode = 0;
+    int makerbotGCode = 0;
+    int rewriteExtrusionValue = 0;
+    int truncateFilename = 0;
+    int overrideBuildPercentage = 0;
+    QString gpxPath;
+    QString gpxFilename;
+    QString customMachineDef;
+    QString eepromSettings;
+    QString outputPath;
+    QString outputFilename;
+    QString customCmdLine;
+};
+
+// One gcodepostprocess row in memory. Texts kept byte for byte; nothing here runs them.
+class DAOGCodePPData
+{
+public:
+    QString enabled; // "Y", "N", or empty
+    QString description;
+    QString name;
+    QString cmdLine; // may hold "${GCODE_FILENAME}"
+};
+
 // G-code settings and the extruder rows under them. Takes the open database by value;
 // 0 on success, -1 on a failed statement.
 class DAOGCode
@@ -52,6 +135,42 @@ public:
     static int LoadProfile_GCode(QSqlDatabase db, qlonglong key, DAOGCodeConfData& record, qlonglong& outTimeEvalKey,
                                  bool& ok);
     static void Sha1_GCode(const DAOGCodeConfData& record, QCryptographicHash* sha1);
+    // 1 when the rows, their time-estimate rows and extruder lists are equal, else 0.
+    // Names, descriptions and the dialect's report line are left out.
+    static int Equals_GCode(QSqlDatabase db1, QSqlDatabase db2, qlonglong key1, qlonglong key2, DAOGCodeDiff& diff);
+
+    // Time-estimate rows: fourteen doubles in column order (minimum planner speed,
+    // minimum feed rate, acceleration, XY/Z/E jerks, X/Y/Z/E feed rates, X/Y/Z/E
+    // accelerations); never in a profile checksum.
+    static int SaveProfile_TimeEval(QSqlDatabase db, const double values[14], qlonglong& outKey);
+    // A key without a row writes nothing and returns 0.
+    static int LoadProfile_TimeEval(QSqlDatabase db, qlonglong key, double values[14]);
+    static int Equals_TimeEval(QSqlDatabase db1, QSqlDatabase db2, qlonglong key1, qlonglong key2,
+                               DAOTimeEvalDiff& diff);
+    // The fourteen TE line edits of either slicer form (GUI library).
+    static int SaveProfile_TimeEvalQuickSlice(QSqlDatabase db, Ui_quickSlice* form, qlonglong& outKey);
+    static int SaveProfile_TimeEvalDetailedSlice(QSqlDatabase db, Ui_slice* form, qlonglong& outKey);
+    static int LoadProfile_TimeEvalQuickSlice(QSqlDatabase db, qlonglong key, Ui_quickSlice* form);
+    static int LoadProfile_TimeEvalDetailedSlice(QSqlDatabase db, qlonglong key, Ui_slice* form);
+
+    // The GPX row of a G-code row, from and into the GPX dialog's form (GUI library). A box
+    // counts only when fully checked. The load unchecks useGpxBox, then checks it for
+    // each row found (the last row shows; every row is hashed).
+    static int SaveProfile_GCodeGPX(QSqlDatabase db, qlonglong gcodeKey, const Ui_gpxOutputDialog* gpxForm,
+                                    qlonglong& outKey, QCryptographicHash* sha1);
+    static int LoadProfile_GCodeGPX(QSqlDatabase db, qlonglong gcodeKey, Ui_gpxOutputDialog* gpxForm,
+                                    QCheckBox* useGpxBox, QCryptographicHash* sha1);
+    static void Sha1_GCodeGPX(const DAOGCodeGPXData& record, QCryptographicHash* sha1);
+
+    // The post-processing rows of a G-code row, in table order, from and into the
+    // dialog's table (GUI library). An empty or missing Enabled or Description cell is
+    // stored NULL; the load empties the table and gives every column a cell.
+    static int SaveProfile_GCodePP(QSqlDatabase db, qlonglong gcodeKey, const Ui_gcodePProcessDialog* ppForm,
+                                   QCryptographicHash* sha1);
+    static int LoadProfile_GCodePP(QSqlDatabase db, qlonglong gcodeKey, Ui_gcodePProcessDialog* ppForm,
+                                   QCryptographicHash* sha1);
+    // enabled, description, name, cmdLine.
+    static void Sha1_GCodePP(const DAOGCodePPData& record, QCryptographicHash* sha1);
 
     static int SaveProfile_GCodeExtruderRetraction(QSqlDatabase db, qlonglong extruderKey, const RetractionModel& model,
                                                    qlonglong& outKey, QCryptographicHash* sha1);
@@ -69,4 +188,29 @@ public:
     static int LoadProfile_GCodeExtrudersByName(QSqlDatabase db, qlonglong gcodeKey, ExtruderModel& model,
                                                 const QString& name, QCryptographicHash* sha1);
     static void Sha1_GCodeExtruder(const ExtruderModel& model, QCryptographicHash* sha1);
+
+    // Speed kinds of the quick form: which field gives the print speed while
+    // DetailedPrintSpeeds is set.
+    enum SpeedKind { InsetSpeedKind = 1, InfillSpeedKind = 2, TopSpeedKind = 3, TopBottomSpeedKind = 4,
+                     BottomSpeedKind = 5 };
+    // An extruder built from the quick slicer form (GUI library); speeds stored in mm/min.
+    static int SaveProfile_GCodeExtruderQuickSlice(QSqlDatabase db, qlonglong gcodeKey, Ui_quickSlice* form,
+                                                   const QString& name, const QString& description, int order,
+                                                   int speedKind, qlonglong& outKey, QCryptographicHash* sha1);
+    // An extruder built from an extruder dialog's form, with the layer height and firmware
+    // flag of the quick form (GUI library). The speed kind is not used.
+    static int SaveProfile_GCodeExtruderDialog(QSqlDatabase db, qlonglong gcodeKey, Ui_quickSlice* form,
+                                               const QString& name, const QString& description, int order,
+                                               int speedKind, ExtruderDialog* dialog, qlonglong& outKey,
+                                               QCryptographicHash* sha1);
+    // A copy of source with name, description, order and layer thickness replaced. The
+    // speed kind is not used.
+    static int SaveProfile_GCodeExtruderCopy(QSqlDatabase db, qlonglong gcodeKey, const QString& name,
+                                             const QString& description, int order, int speedKind,
+                                             const ExtruderModel& source, double layerThickness, qlonglong& outKey,
+                                             QCryptographicHash* sha1);
+    // Compares the extruder lists of two configurations pair by pair, every field; one
+    // record per pair is appended to diffs.
+    static bool Equals_GCodeExtruders(QSqlDatabase srcDb, QSqlDatabase tgtDb, qlonglong srcKey, qlonglong tgtKey,
+                                      QList<DAOGCodeExtruderDiff>& diffs);
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class ExtruderDialog;
 class GCodeExtruder;
 class QCryptographicHash;
 
@@ -22,6 +23,8 @@ public:
     int retractionRestartSpeed = 1000;     // mm/min
 
     void copy(const RetractionModel& other) { *this = other; }
+    // Every field: distances compared in thousandths of a millimetre, the rest exactly.
+    bool Equals(const RetractionModel& other) const;
     // The eleven fields in declaration order.
     void Sha1(QCryptographicHash* sha1) const;
     void SetExtruderConfiguration(GCodeExtruder& extruder) const;
@@ -83,8 +86,12 @@ public:
     // Fields 1 to 48; the retraction part stays.
     void copyMain(const ExtruderModel& other);
     void copyMainAndRetraction(const ExtruderModel& other) { *this = other; }
-    // Reports every pair as equal (it compares no field).
+    // The dialog's model, main and retraction parts (GUI library).
+    void copyFromDialog(const ExtruderDialog& dialog);
+    // Every field of both parts: numbers in thousandths, texts and flags exactly.
     bool Equals(const ExtruderModel& other) const;
+    // The main part alone, fields 1 to 48.
+    bool EqualsMain(const ExtruderModel& other) const;
     void SetExtruderConfigurationMain(GCodeExtruder& extruder) const;
     // Main part, retraction part, then the layer thickness given.
     void SetExtruderConfiguration(GCodeExtruder& extruder, double layerThicknessMm) const;

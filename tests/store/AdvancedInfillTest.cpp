@@ -101,11 +101,12 @@ TEST(GCodeStore, AnExtruderRoundTripsWithItsRetraction)
     ExtruderModel loaded;
     QCryptographicHash onLoad(QCryptographicHash::Sha1);
     ASSERT_EQ(DAOGCode::LoadProfile_GCodeExtrudersByName(*t.db(), 4, loaded, "Insets", &onLoad), 0);
-    EXPECT_EQ(loaded.writeSpeed, 3000.0); // print speeds read back as whole numbers (2999.9 stored)
+    EXPECT_EQ(loaded.writeSpeed, 2999.9); // travel and print speeds read back with their fractions
     EXPECT_EQ(loaded.zMoveSpeed, 999.5);
     EXPECT_EQ(loaded.retraction.retractionSpeed, 45);
     EXPECT_EQ(loaded.order, 7);
-    EXPECT_NE(onLoad.result(), onSave.result()); // the lost fraction shows in the checksum
+    EXPECT_EQ(onLoad.result(), onSave.result());
+    EXPECT_TRUE(loaded.Equals(saved));
 
     GCodeExtruder slicer;
     saved.SetExtruderConfiguration(slicer, 0.2);

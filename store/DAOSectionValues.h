@@ -1,0 +1,73 @@
+#pragma once
+
+// Helpers shared by the skirt, brim and raft stores: binding a value and adding its
+// checksum text right after, and the comparison of stored doubles.
+#include "store/DAOChecksum.h"
+#include "store/DAOLog.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace sectionvalues {
+
+struct Binder {
+    QSqlQuery& q;
+    QCryptographicHash* sha1;
+    void text(const char* placeholder, const QString& value)
+    {
+        q.bindValue(QLatin1String(placeholder), value);
+        DAOChecksum::addText(sha1, value);
+    }
+    void real(const char* placeholder, double value)
+    {
+        q.bindValue(QLatin1String(placeholder), value);
+        DAOChecksum::addDouble(sha1, value);
+    }
+    void integer(const char* placeholder, int value)
+    {
+        q.bindValue(QLatin1String(placeholder), value);
+        DAOChecksum::addInt(sha1, value);
+    }
+    // A count typed with a fraction is stored as the nearest whole number.
+    void count(const char* placeholder, double value) { integer(placeholder, static_cast<int>(std::lround(value))); }
+};
+
+// Runs the insert; on success *outKey receives a new integer holding the row's key.
+inline int insert(QSqlQuery& q, const char* operation, qlonglong** outKey)
+{
+    if (!q.exec()) {
+        DAOLog::statementReport(q);
+        DAOLog::line(QLatin1String(operation) + QStringLiteral("Error"));
+        return -1;
+    }
+    *outKey = new qlonglong(q.lastInsertId().toLongLong());
+    return 0;
+}
+
+// Doubles differ when their products with 1000 differ or either is not a number.
+inline bool differ(double a, double b)
+{
+    const double x = a * 1000.0, y = b * 1000.0;
+    return std::isnan(x) || std::isnan(y) || x != y;
+}
+
+inline bool noneSet(const bool* flags, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (flags[i])
+            return false;
+    }
+    return true;
+}
+
+// The three lines of a load whose row is missing.
+inline void reportMissingRow(const QString& statement)
+{
+    DAOLog::line(statement);
+    DAOLog::line(QString());
+    DAOLog::line(QString());
+}
+
+} // namespace sectionvalues
