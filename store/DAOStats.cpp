@@ -215,6 +215,12 @@ int DAOStats::Save_SliceEntries(QSqlDatabase* db, qulonglong entryKey, const QVe
     QSqlQuery b(*db);
     b.prepare(QStringLiteral("INSERT INTO statstotalsliceentries(metric, unit, value, FK_STATSLICEENTRY) "
                              "VALUES (:metric,:unit,:value,:fk_statsliceentry)"));
+    QSqlQuery c(*db);
+    c.prepare(QStringLiteral("INSERT INTO statsextruderssliceentries(name, FK_STATSLICEENTRY) "
+                             "VALUES (:name, :fk_statsliceentry)"));
+    QSqlQuery d(*db);
+    d.prepare(QStringLiteral("INSERT INTO statsextrudersdetailedentries(metric, unit, value, "
+                             "FK_statsextrudersliceentries) VALUES (:metric,:unit,:value,:FK_statsextrudersliceentries)"));
     QVector<qlonglong> sliceKeys;
     sliceKeys.reserve(slices.size());
     for (const StatSlice& s : slices) {
@@ -232,12 +238,6 @@ int DAOStats::Save_SliceEntries(QSqlDatabase* db, qulonglong entryKey, const QVe
                 return fail(b);
         }
     }
-    QSqlQuery c(*db);
-    c.prepare(QStringLiteral("INSERT INTO statsextruderssliceentries(name, FK_STATSLICEENTRY) "
-                             "VALUES (:name, :fk_statsliceentry)"));
-    QSqlQuery d(*db);
-    d.prepare(QStringLiteral("INSERT INTO statsextrudersdetailedentries(metric, unit, value, "
-                             "FK_statsextrudersliceentries) VALUES (:metric,:unit,:value,:FK_statsextrudersliceentries)"));
     for (int i = 0; i < slices.size(); ++i) {
         for (const StatExtruder& e : slices[i].extruders) {
             c.bindValue(QStringLiteral(":name"), e.name);
