@@ -14,7 +14,12 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "slicing/PerfTimer.h"
+#include "slicing/gcode/GCodeExport.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicingStatusBar.h"
@@ -182,6 +187,9 @@ int main(int argc, char** argv)
     double readSeconds = 0.0;
     size_t facets = 0;
     uint64_t slices = 0, segments = 0, contours = 0, rings = 0, infillPaths = 0;
+    double saveSeconds = 0.0; // G-code set-up and export, least over the runs
+    uint64_t savedBytes = 0;
+    std::string saveError;
     for (int r = 0; r < o.repeat; ++r) {
         harness::QuickJobLauncher launcher(o.job);
         const auto readStart = std::chrono::steady_clock::now();
@@ -206,6 +214,24 @@ int main(int argc, char** argv)
         // the job's own log lines go to standard output; the report goes to standard error
         std::fflush(stdout);
         job.run(&status, nullptr, nullptr, nullptr, nullptr);
+        std::fflush(stdout);
+
+        // the save action: set-up, then the file
+        const std::string saved = (std::filesystem::temp_directory_path() /
+                                   ("bench_SliceJob_" + std::to_string(::getpid()) + ".gcode"))
+                                      .string();
+        const auto saveStart = std::chrono::steady_clock::now();
+        job.runGCodeSetup(nullptr);
+        PrintModeRecord mode;
+        mode.PrintMode = job.printMode;
+        mode.partialSequentialHeight = job.clearanceHeight;
+        if (!GCode(job, saved, mode, job.gcodePrefix, job.gcodeSuffix, saveError))
+            std::fprintf(stderr, "bench_SliceJob: %s\n", saveError.c_str());
+        const double s = secondsSince(saveStart);
+        saveSeconds = r == 0 ? s : std::min(saveSeconds, s);
+        std::error_code ec;
+        savedBytes = std::filesystem::file_size(saved, ec);
+        std::filesystem::remove(saved, ec);
         std::fflush(stdout);
 
         if (r == 0)
@@ -239,6 +265,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "%-24s %10.3f s\n", "STL read", readSeconds);
     for (const StepTiming& t : best)
         std::fprintf(stderr, "%-24s %10.3f s\n", t.name.c_str(), t.seconds());
+    std::fprintf(stderr, "%-24s %10.3f s  %llu bytes  %.1f MB/s\n", "Save G-code", saveSeconds,
+                 (unsigned long long)savedBytes,
+                 saveSeconds > 0 ? double(savedBytes) / 1e6 / saveSeconds : 0.0);
     std::fprintf(stderr, "peak memory %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
     std::fprintf(stderr, "slices %llu  segments %llu  contours %llu  rings %llu  "
                  "infill paths %llu\n",

@@ -7,6 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
+#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/IslandTree.h"
+#include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/Tours.h"
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelTSPSolver.h"
 
@@ -109,7 +113,93 @@ void arguments(benchmark::internal::Benchmark* b)
                 b->Args({shape, matrix, n});
 }
 
+// A layer through the tour entries: `islands` squares with three inset rings (one Inset
+// item), then one Infill item of parallel lines (shape 0) or zigzags (shape 1) inside them.
+void layerEntries(benchmark::State& state)
+{
+    const int64_t islands = state.range(0);
+    const bool zigzag = state.range(1) == 1;
+    int64_t side = 1;
+    while (side * side < islands)
+        ++side;
+    std::vector<TravelOrderPath> levels(3);
+    TravelOrderPath infill;
+    for (int64_t i = 0; i < islands; ++i) {
+        const int64_t x = (i % side) * 6000, y = (i / side) * 6000;
+        for (int64_t k = 0; k < 3; ++k) {
+            const int64_t a = 400 * k, b = 5000 - 400 * k;
+            levels[k].paths.push_back({{x + a, y + a}, {x + b, y + a}, {x + b, y + b}, {x + a, y + b}});
+        }
+        Path zig;
+        for (int64_t line = 0; line < 8; ++line) {
+            const int64_t ly = y + 1300 + line * 300;
+            const bool back = line % 2 == 1;
+            if (zigzag) {
+                zig.push_back({x + (back ? 3700 : 1300), ly});
+                zig.push_back({x + (back ? 1300 : 3700), ly});
+            } else {
+                infill.paths.push_back({{x + 1300, ly}, {x + 3700, ly}});
+            }
+        }
+        if (zigzag)
+            infill.paths.push_back(zig);
+    }
+    TravelConf conf;
+    conf.useLocalMoveMatrix = true;
+    conf.useGridMoveMatrix = true;
+    conf.minimizeRetraction = true;
+    size_t points = 0;
+    for (const TravelOrderPath& level : levels)
+        for (const Path& path : level.paths)
+            points += path.size();
+    for (const Path& path : infill.paths)
+        points += path.size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TravelOrderItem root;
+        auto* insets = new TravelOrderItem();
+        insets->name = "Insets";
+        insets->node.type = TravelOrderItemInset;
+        insets->node.insetPaths = &levels;
+        insets->node.travelConf = conf;
+        insets->node.initDone();
+        auto* infills = new TravelOrderItem();
+        infills->name = "Infills";
+        infills->node.type = TravelOrderItemInfill;
+        infills->node.infillPath = &infill;
+        infills->node.travelConf = conf;
+        root.children = {insets, infills};
+        TravelTSP* last = nullptr;
+        bool stop = false, layerChange = false;
+        ToolStatePtr tool;
+        Paths pending;
+        std::unique_ptr<IslandCache> cache;
+        TravelComputation c;
+        c.islandRegion = &levels[0].paths;
+        c.contourPaths = &levels[0].paths;
+        c.combingLevels = &levels;
+        c.lastTour = &last;
+        c.stop = &stop;
+        c.layerChange = &layerChange;
+        c.toolState = &tool;
+        c.pendingRegion = &pending;
+        c.islandCache = &cache;
+        state.ResumeTiming();
+        IntPoint end, end2;
+        computeInsetItem(*insets, {-5000, -5000}, end, c, *insets);
+        computeInfillItem(*infills, end, end2, c, *infills);
+        benchmark::DoNotOptimize(end2);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(points));
+    state.counters["points"] = double(points);
+}
+
 } // namespace
+
+BENCHMARK(layerEntries)->ArgNames({"islands", "zigzag"})
+    ->Args({500, 0})->Args({2000, 0})->Args({8000, 0})
+    ->Args({500, 1})->Args({2000, 1})->Args({8000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(solve)->Apply(arguments)->ArgNames({"shape", "matrix", "points"})
     ->Unit(benchmark::kMillisecond);

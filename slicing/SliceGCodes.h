@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     std::map<std::string, std::vector<GCodeExtruder*>> perimeterExtruders; // not owned
     bool keepExtruderMaps = false;
     ExtruderByTool* lastExtruderByTool = nullptr; // shared by the slices of a pass; not owned
+    // Tools a heat-and-wait was written for in the file being written (shared by its
+    // slices, not owned); null outside a file: tool changes then add no wait of their own.
+    std::set<std::string>* heatedTools = nullptr;
     NaiveTimeEstimator naiveTimeEstimator;
     MarlinTimeEstimator marlinTimeEstimator;
     bool avoidBurningPrintSurface = false;

@@ -3,6 +3,7 @@
 #include "store/DAODbVersion.h"
 #include "store/DAOLog.h"
 #include "store/DAOPrinterMode.h"
+#include "store/DAOStats.h"
 #include "store/DAOWipeTowers.h"
 
 #include <QCryptographicHash>
@@ -142,8 +143,10 @@ void DAODbUpdate::updateToLast(QSqlDatabase* db, bool& error, QString& errorText
     }
 
     // after the last step: an upgraded file gets the columns of a fresh one
-    if (record.version == QLatin1String("R1_1_0"))
+    if (record.version == QLatin1String("R1_1_0")) {
         DAOWipeTowers::ensureMeshColumn(db);
+        DAOStats::ensureIndexes(db);
+    }
 
     if (!db->commit()) {
         errorText += commitErrorText(*db);

@@ -9,6 +9,8 @@
 #include <optional>
 
 class DAOPrinterModeConfData;
+class DAOQuickFirstLayerDiff;
+class DAOQuickProfileDiff;
 class InfillFactory;
 class QCryptographicHash;
 class Ui_gCodeSimpleEditor;
@@ -108,4 +110,10 @@ public:
                                                       Ui_quickSlice* form,
                                                       DAOQuickFirstLayerData& firstLayerRecord);
     static void Sha1_FirstLayer(const DAOQuickFirstLayerData& record, QCryptographicHash* hash);
+
+    // The first-layer rows and the whole profiles of two files (store/DAOProfileDiff.h).
+    static bool Equals(QSqlDatabase dbA, const qlonglong& keyA, QSqlDatabase dbB, const qlonglong& keyB,
+                       DAOQuickFirstLayerDiff& diff);
+    static bool Equals(QSqlDatabase dbA, const qlonglong& keyA, QSqlDatabase dbB, const qlonglong& keyB,
+                       DAOQuickProfileDiff& diff);
 };

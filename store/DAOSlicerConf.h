@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class DAOSlicerConfDiff;
 class QCryptographicHash;
 class Ui_slice;
 
@@ -52,4 +53,8 @@ public:
 
     // The statement text for the keys present, from fixed pieces only.
     static QString insertStatement(bool skirt, bool brim, bool raft, bool support);
+
+    // Two rows, each from its own file, section by section (store/DAOProfileDiff.h).
+    static bool Equals_SlicerConf(QSqlDatabase dbA, QSqlDatabase dbB, qlonglong keyA, qlonglong keyB,
+                                  DAOSlicerConfDiff& diff);
 };

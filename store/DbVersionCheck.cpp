@@ -2,6 +2,7 @@
 
 #include "store/DAODbUpdate.h"
 #include "store/DAODbVersion.h"
+#include "store/DAOStats.h"
 #include "store/DAOWipeTowers.h"
 #include "store/DbVersionDialogs.h"
 
@@ -62,8 +63,10 @@ DbVersionCheckResult DbVersionCheck::checkWorkingDatabase(QSqlDatabase* db, DbVe
     result.version = readVersion(db, dialogs, true);
     if (result.version == currentVersion()) {
         result.outcome = DbVersionCheckResult::Current;
-        // a current file made without the towers' mesh column gets it here
+        // a current file made without the towers' mesh column or the statistics indexes
+        // gets them here
         DAOWipeTowers::ensureMeshColumn(db);
+        DAOStats::ensureIndexes(db);
         return result;
     }
     if (!isOlder(result.version)) {

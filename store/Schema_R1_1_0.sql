@@ -1118,6 +1118,15 @@ CREATE TABLE mapprojecttomapdetailedstats (
   FK_slicerproject INTEGER
 );
 
+-- Indexes of the statistics rows by their owner: an entry's rows are read owner by owner.
+-- An upgraded or older file gets them when it is opened as the working file.
+CREATE INDEX IF NOT EXISTS statsidx_core ON statcore (FK_STATENTRY);
+CREATE INDEX IF NOT EXISTS statsidx_project ON statproject (FK_STATENTRY);
+CREATE INDEX IF NOT EXISTS statsidx_slices ON statsliceentry (fk_statentry);
+CREATE INDEX IF NOT EXISTS statsidx_totals ON statstotalsliceentries (FK_STATSLICEENTRY);
+CREATE INDEX IF NOT EXISTS statsidx_extruders ON statsextruderssliceentries (FK_STATSLICEENTRY);
+CREATE INDEX IF NOT EXISTS statsidx_details ON statsextrudersdetailedentries (FK_statsextrudersliceentries);
+
 -- Indexes on the foreign-key columns, as the "BETA_12" step creates them -----------------
 
 CREATE INDEX fk_gcodeconf_gcodeextruderconf ON gcodeextruderconf (FK_gcodeconf);

@@ -214,6 +214,39 @@ bool accelerationNeedsChange(const GCodeExtruder* p, const GCodeExtruder& n)
            differs(p->retractAcceleration, n.retractAcceleration);
 }
 
+namespace {
+
+// A text that heats and waits by itself (the user's tool-change texts).
+bool waitsInText(const std::string& text)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t first = text.find_first_not_of(" \t", at);
+        if (first < end &&
+            (text.compare(first, 4, "M109") == 0 || text.compare(first, 4, "M116") == 0))
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// The first use of a tool in a file gets a heat-and-wait unless the tool change already
+// holds one (its own texts, or the standby switch back to the printing temperature).
+std::string firstHeatOfTool(SliceGCodes& g, const GCodeExtruder& next, bool post)
+{
+    if (!g.heatedTools || !g.heatedTools->insert(next.tool).second)
+        return std::string();
+    if (post && (next.useStandbyTemperatureOnTC || waitsInText(next.toolChange) ||
+                 waitsInText(next.postToolChange)))
+        return std::string();
+    return temperatureAndWait(g, next, false);
+}
+
+} // namespace
+
 std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
 {
     const std::string A = accelerationChanges(g, next, silent);
@@ -243,6 +276,8 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             write("G91 \n G1 F" + std::to_string(s.feedRate) + " Z15\n ");
         }
         write(temperatureAndWait(g, next, false));
+        if (g.heatedTools)
+            g.heatedTools->insert(next.tool);
         if (g.avoidBurningPrintSurface)
             write("G1 F" + std::to_string(s.feedRate) + " Z-15\n G90\n");
     } else if (s.currentTool->extruder->tool == next.tool) {
@@ -294,6 +329,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             if (g.resetExtruderToolChange)
                 write("G92 E0\n");
         }
+        write(firstHeatOfTool(g, next, post));
 
         ToolStatePtr& entry = s.tools[next.tool];
         if (!entry) {

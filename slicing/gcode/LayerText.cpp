@@ -90,6 +90,11 @@ void inheritToolStates(SliceGCodes& g, const SliceGCodes* previous)
         return;
     // a copy: the previous state may be this slice's own
     const std::vector<ToolStatePtr> states = previous->state.toolStates;
+    inheritToolStates(g, states);
+}
+
+void inheritToolStates(SliceGCodes& g, const std::vector<ToolStatePtr>& states)
+{
     for (const ToolStatePtr& old : states) {
         if (!old)
             continue;

@@ -3,6 +3,7 @@
 #include "slicing/TravelOrderItem.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelConf.h"
+#include "slicing/travel/TravelOrderPath.h"
 
 WipeTowerItem::WipeTowerItem() = default;
 
@@ -14,4 +15,6 @@ WipeTowerItem::~WipeTowerItem()
     towerItems.clear();
     towerSelection.reset();
     towerConfs.clear();
+    towerInsetRecords.clear();
+    towerInfillRecords.clear();
 }

@@ -10,6 +10,7 @@
 
 class ExtruderSelection;
 class TravelOrderItem;
+class TravelOrderPath;
 struct TravelConf;
 
 // One visit of a wipe tower for a tool change. Owns its tours and what they point to:
@@ -32,4 +33,7 @@ public:
     std::vector<std::unique_ptr<TravelOrderItem>> towerItems;
     std::unique_ptr<ExtruderSelection> towerSelection;
     std::vector<std::unique_ptr<TravelConf>> towerConfs;
+    // The empty path records the tower items point at.
+    std::vector<std::unique_ptr<std::vector<TravelOrderPath>>> towerInsetRecords;
+    std::vector<std::unique_ptr<TravelOrderPath>> towerInfillRecords;
 };

@@ -28,6 +28,9 @@ inline QStringList undoStatements()
 {
     QStringList s;
     s << "ALTER TABLE wipetower DROP COLUMN mesh"; // older files came without it
+    for (const char* index : {"statsidx_core", "statsidx_project", "statsidx_slices",
+                              "statsidx_totals", "statsidx_extruders", "statsidx_details"})
+        s << QString("DROP INDEX %1").arg(index); // nor these
     s << "ALTER TABLE insetConf DROP COLUMN advancedInset";
     for (const char* index :
          {"fk_gcodeconf_gcodeextruderconf", "fk_gcodeextruderretractionconf", "fk_printerconf_coolingconf",

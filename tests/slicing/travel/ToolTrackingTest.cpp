@@ -134,8 +134,9 @@ TEST(ToolTrackingTest, LastExtruderAndShortLists)
 
     // Lists shorter than the level: the last entry, else the infill extruder, else none,
     // with one warning line; nothing throws.
-    std::unique_ptr<ExtruderList> two(list({"T0", "T1"}));
-    std::unique_ptr<ExtruderList> empty(list({}));
+    using OwnedList = std::unique_ptr<ExtruderList, void (*)(ExtruderList*)>;
+    OwnedList two(list({"T0", "T1"}), freeExtruderList);
+    OwnedList empty(list({}), freeExtruderList);
     std::unique_ptr<GCodeExtruder> fill(extruder("T9"));
     struct Case {
         const ExtruderList* list;

@@ -1,0 +1,248 @@
+// Loading a quick profile and a detailed profile of 50 ranges from database files that
+// hold 1, 100 and 1000 quick profiles: how the lookups grow with the stored profiles.
+// Before the runs, the query plan of every lookup that scans its table is printed.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "store/DAOCooling.h"
+#include "store/DAODetailedSlicer.h"
+#include "store/DAOInfill.h"
+#include "store/DAOInset.h"
+#include "store/DAOLog.h"
+#include "store/DAOQuickSlicer.h"
+#include "store/DAOSchema.h"
+#include "store/DAOSlicerConf.h"
+#include "store/DAOSupport.h"
+#include "store/DAOTConf.h"
+
+namespace {
+
+constexpr int kRanges = 50;
+
+void run(QSqlDatabase* db, const QString& statement)
+{
+    QSqlQuery q(*db);
+    q.exec(statement);
+}
+
+// One slicer configuration with its inset, skin, travel, cooling and support rows.
+qlonglong storeConfiguration(QSqlDatabase* db, double sliceInc)
+{
+    DAOInsetConfData inset;
+    inset.Name = "QuickSlice";
+    inset.count = 3;
+    for (int i = 0; i < 3; ++i) {
+        DAOInsetEWConfData e;
+        e.order = i;
+        e.extrusionWidth = 0.4;
+        inset.widths.append(e);
+    }
+    qlonglong insetKey = -1, sparse = -1, top = -1, skin = -1, travel = -1, support = -1;
+    DAOInset::SaveProfile_InsertInset(db, 1, inset, insetKey, nullptr);
+    DAOInfillModel line;
+    line.base.kind = 1;
+    line.lineDistance = 2;
+    DAOInfill::SaveProfile_InsertInfillBase(db, 1, line, sparse, nullptr);
+    DAOInfill::SaveProfile_InsertInfillBase(db, 1, line, top, nullptr);
+    DAOInfill::SaveProfile_Infill(db, 1, sparse, &top, nullptr, nullptr,
+                                  DAOInfill::skinRecord("QuickSlice", "3", "3", "15", 0, 0), skin);
+    DAOTConf::SaveProfile_TravelComputation(db, 1, "QuickSlice", "", 0, &travel, nullptr);
+    DAOTConfData t;
+    for (const QString& key : DAOTConf::featureKeys())
+        DAOTConf::SaveProfile_TConf(db, key, "QuickSlice", t, travel, nullptr);
+    run(db, QString("INSERT INTO travelorderconf (FK_travelcomputationconf, name, inset, debug, FK_parent, type) "
+                    "VALUES (%1, 'Top', '', 0, NULL, 2)").arg(travel));
+    run(db, "INSERT INTO coolingconf (Name, Description, speedOverrides) VALUES ('Slice', '', 1)");
+    QSqlQuery last(*db);
+    last.exec("SELECT max(PK) FROM coolingconf");
+    const qlonglong coolingKey = last.next() ? last.value(0).toLongLong() : -1;
+    DAOSupport::SaveSupportConf(db, 1, DAOSupportConfData(), support, nullptr);
+    DAOSupport::SaveBedTopSupportConf(db, DAOSupportTopConfData(), sparse, support, nullptr);
+    DAOSupport::SaveBedBottomSupportConf(db, DAOSupportBottomConfData(), sparse, support, nullptr);
+    DAOSupport::SaveBedPillarSupportConf(db, DAOSupportPillarConfData(), sparse, support, nullptr);
+    DAOSupport::SaveBedConicBottomSupportConf(db, DAOSupportConicBottomConfData(), support, nullptr);
+    DAOSupport::SaveObjTopSupportConf(db, support, DAOSupportTopConfData(), sparse, nullptr);
+    DAOSupport::SaveObjBottomSupportConf(db, support, DAOSupportTopConfData(), sparse, nullptr);
+    DAOSupport::SaveObjPillarSupportConf(db, DAOSupportPillarConfData(), sparse, support, nullptr);
+    DAOSupport::SaveObjConicBottomSupportConf(db, DAOSupportConicBottomConfData(), support, nullptr);
+    DAOSlicerConfData record;
+    record.sliceInc = sliceInc;
+    qlonglong key = -1;
+    DAOSlicerConf::SaveProfile_SlicerConf(*db, 1, record, 0, insetKey, skin, travel, 0, coolingKey, nullptr, nullptr,
+                                          nullptr, &support, key, nullptr);
+    return key;
+}
+
+qlonglong storeQuickProfile(QSqlDatabase* db)
+{
+    const qlonglong conf = storeConfiguration(db, 0.2);
+    run(db, "INSERT INTO quickslicerprofile (name, FK_printerconf, CreationDate) VALUES ('q', 1, "
+            "'01.01.2026 10:00:00.000')");
+    QSqlQuery q(*db);
+    q.exec("SELECT max(PK) FROM quickslicerprofile");
+    const qlonglong profile = q.next() ? q.value(0).toLongLong() : -1;
+    run(db, QString("INSERT INTO quickslicerfirstlayer (layerIncrement, PK_quickslicerprofile) VALUES (0.3, %1)")
+                .arg(profile));
+    run(db, QString("INSERT INTO mapQuickSlicerToSlicer (fk_slicerconf, fk_quickslicerprofile) VALUES (%1, %2)")
+                .arg(conf).arg(profile));
+    return profile;
+}
+
+// One scratch file per profile count, built once for the whole program.
+struct StoreFile {
+    QString name;
+    QSqlDatabase db;
+    qlonglong quickProfile = -1;   // the last one stored
+    qlonglong detailedProfile = -1;
+};
+
+StoreFile& storeFile(int profiles)
+{
+    static std::map<int, std::unique_ptr<StoreFile>> files;
+    auto& slot = files[profiles];
+    if (slot)
+        return *slot;
+    slot.reset(new StoreFile);
+    const QString path = QDir::temp().filePath(QString("profile-store-bench-%1.db").arg(profiles));
+    QFile::remove(path);
+    QString error;
+    DAOSchema::writeDatabaseFile(QStringLiteral(SLICER_SCHEMA_FILE), path, error);
+    slot->name = QString("bench_%1").arg(profiles);
+    slot->db = QSqlDatabase::addDatabase("QSQLITE", slot->name);
+    slot->db.setDatabaseName(path);
+    slot->db.open();
+    QSqlDatabase* db = &slot->db;
+    DAOLog::Capture quiet;
+    db->transaction();
+    for (int i = 0; i < profiles; ++i)
+        slot->quickProfile = storeQuickProfile(db);
+    DAODetailedProfileData detailed;
+    DAODetailedSlicer::SaveProfile_DetailedSlice(db, detailed, 1, slot->detailedProfile);
+    for (int r = 0; r < kRanges; ++r) {
+        const qlonglong conf = storeConfiguration(db, 0.1 + r * 0.001);
+        run(db, QString("INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) VALUES "
+                        "(%1, %2)").arg(slot->detailedProfile).arg(conf));
+    }
+    db->commit();
+    return *slot;
+}
+
+// The record loads of one slicer configuration, as a profile load runs them.
+void loadConfiguration(QSqlDatabase* db, qlonglong conf, QCryptographicHash* sha1)
+{
+    qlonglong polygon, inset, skin, travel, gcode, cooling, skirt, brim, raft, support;
+    bool hasSkirt, hasBrim, hasRaft, hasSupport;
+    DAOSlicerConfData record;
+    DAOSlicerConf::LoadProfile_SlicerConf(*db, conf, polygon, inset, skin, travel, gcode, cooling, hasSkirt, skirt,
+                                          hasBrim, brim, hasRaft, raft, hasSupport, support, record);
+    DAOInsetConfData insets;
+    DAOInset::LoadProfile_Inset(db, inset, insets, sha1);
+    DAOSkinConfData skinRecord;
+    qlonglong infill, topBottom, top, bottom;
+    bool shared;
+    DAOInfill::LoadProfile_Skin(db, skin, skinRecord, infill, shared, topBottom, top, bottom);
+    DAOInfillModel model;
+    DAOInfill::LoadProfile_InfillBase(db, infill, model, sha1);
+    DAOTConfData records[DAOTConf::kFeatureCount];
+    DAOTConf::loadTravelRows(db, travel, false, sha1, [&](int position, const QSqlQuery& q) {
+        return DAOTConf::LoadProfile_TConf(records[position], q, sha1);
+    });
+    QString name, description;
+    bool f1, f2, f3, f4, f5, found;
+    int i1, i2, i3;
+    double d1, d2, d3, d4;
+    DAOCooling::LoadProfile_Cooling(db, cooling, &name, &description, &f1, &i1, &i2, &d1, &f2, &i3, &d2, &f3, &f4, &d3,
+                                    &f5, &d4, &found);
+    DAOSupportConfData supportRecord;
+    DAOSupport::LoadSupportConf(db, support, supportRecord);
+    DAOSupportTopConfData topRecord;
+    qlonglong base;
+    DAOSupport::LoadBedTopSupportConf(db, support, topRecord, base);
+    DAOSupport::LoadObjTopSupportConf(db, support, topRecord, base);
+}
+
+void BM_LoadQuickProfile(benchmark::State& state)
+{
+    StoreFile& file = storeFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QCryptographicHash sha1(QCryptographicHash::Sha1);
+        DAOQuickProfileData profile;
+        DAOQuickFirstLayerData firstLayer;
+        bool found = false;
+        DAOQuickSlicer::LoadProfile_QuickSlice(file.db, file.quickProfile, profile, found);
+        DAOQuickSlicer::LoadProfile_QuickSlicerFirstLayer(file.db, file.quickProfile, firstLayer, found);
+        qlonglong conf = -1;
+        DAOQuickSlicer::LoadProfile_Map(file.db, file.quickProfile, conf);
+        loadConfiguration(&file.db, conf, &sha1);
+        benchmark::DoNotOptimize(sha1.result());
+    }
+}
+
+void BM_LoadDetailedProfile50Ranges(benchmark::State& state)
+{
+    StoreFile& file = storeFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QCryptographicHash sha1(QCryptographicHash::Sha1);
+        DAODetailedProfileData profile;
+        DAODetailedSlicer::LoadProfile_DetailedSlice(&file.db, file.detailedProfile, profile);
+        QList<qlonglong> ranges;
+        DAODetailedSlicer::LoadProfile_MapDetailedSlice(&file.db, file.detailedProfile, ranges);
+        for (qlonglong conf : ranges)
+            loadConfiguration(&file.db, conf, &sha1);
+        benchmark::DoNotOptimize(sha1.result());
+    }
+}
+
+BENCHMARK(BM_LoadQuickProfile)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadDetailedProfile50Ranges)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The lookups by a key column of another table; "SCAN" means the whole table is read.
+void printPlans()
+{
+    StoreFile& file = storeFile(1000);
+    const char* const lookups[] = {
+        "SELECT * FROM quickslicerfirstlayer WHERE PK_quickslicerprofile = 1",
+        "SELECT * FROM mapQuickSlicerToSlicer WHERE fk_quickslicerprofile = 1",
+        "SELECT * FROM quickslicerprintermodeconf WHERE FK_quickslicerprofile = 1",
+        "SELECT FK_slicer FROM mapdetailedslicertoslicer WHERE FK_detailedslicerprofile = 1 ORDER BY FK_slicer",
+        "SELECT * FROM mapdefaultextruder WHERE FK_detailedprofile = 1",
+        "SELECT * FROM travelconf WHERE fk_travelcomputation = 1 ORDER BY PK",
+        "SELECT * FROM travelorderconf WHERE FK_travelcomputationconf = 1 AND FK_parent = 1 ORDER BY PK",
+        "SELECT * FROM insetextrusionwidthconf WHERE FK_insetconf = 1 ORDER BY \"order\"",
+        "SELECT * FROM BedTopSupportConf WHERE fk_supportconf = 1",
+        "SELECT * FROM adaptativesliceprofilerange WHERE FK_adaptativeslicerprofile = 1 AND Type = 0 ORDER BY PK",
+    };
+    for (const char* lookup : lookups) {
+        QSqlQuery q(file.db);
+        q.exec(QString("EXPLAIN QUERY PLAN ") + lookup);
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        std::fprintf(stderr, "%s\n    -> %s\n", lookup, plan.join("; ").toUtf8().constData());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    printPlans();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

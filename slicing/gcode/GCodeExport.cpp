@@ -1,0 +1,373 @@
+#include "slicing/gcode/GCodeExport.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <locale>
+#include <vector>
+
+#include "slicing/CommonSlicer.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/gcode/GCodeEmission.h"
+#include "slicing/gcode/GCodeFormat.h"
+#include "slicing/gcode/GriffinHeader.h"
+#include "slicing/gcode/LayerText.h"
+#include "slicing/travel/TravelOrderTree.h"
+
+// --- GCodeOutput ---
+
+GCodeOutput::~GCodeOutput() {
+    if (file_) std::fclose(file_);
+}
+
+void GCodeOutput::fail(const std::string& what) {
+    if (error.empty()) error = what + " \"" + fileName + "\": " + std::strerror(errno);
+}
+
+bool GCodeOutput::open(const std::string& name) {
+    fileName = name;
+    errno = 0;
+    file_ = std::fopen(name.c_str(), "w");
+    if (!file_) {
+        fail("Cannot create the G-code file");
+        return false;
+    }
+    // large blocks: the text arrives a slice at a time
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    return true;
+}
+
+void GCodeOutput::write(const std::string& text) {
+    if (!file_ || !error.empty() || text.empty()) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+        fail("Cannot write the G-code file");
+    else
+        bytesWritten += text.size();
+}
+
+bool GCodeOutput::close() {
+    if (file_) {
+        errno = 0;
+        const bool flushed = std::fflush(file_) == 0;
+        if (!flushed) fail("Cannot write the G-code file");
+        if (std::fclose(file_) != 0) fail("Cannot close the G-code file");
+        file_ = nullptr;
+        // a half-written file would print as if it were whole
+        std::error_code ec;
+        if (!error.empty() && std::filesystem::is_regular_file(fileName, ec))
+            std::filesystem::remove(fileName, ec);
+    }
+    return error.empty();
+}
+
+// --- frame and header lines ---
+
+namespace {
+
+const char* const kDefaultPrefix = "G90\nG21\nG28\nG92 E0\nM109 S210\n";
+
+// First word of each line of a user text, with its T word when it has one.
+struct Command {
+    std::string code;
+    std::string tool;  // "T<n>", empty when the line names none
+};
+
+std::vector<Command> commandsOf(const std::string& text) {
+    std::vector<Command> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const size_t semicolon = line.find(';');
+        if (semicolon != std::string::npos) line.erase(semicolon);
+        Command c;
+        size_t p = line.find_first_not_of(" \t\r");
+        bool first = true;
+        while (p != std::string::npos) {
+            const size_t q = line.find_first_of(" \t\r", p);
+            const std::string word = line.substr(p, q == std::string::npos ? q : q - p);
+            if (first)
+                c.code = word;
+            else if (!word.empty() && word[0] == 'T')
+                c.tool = word;
+            first = false;
+            p = q == std::string::npos ? q : line.find_first_not_of(" \t\r", q);
+        }
+        if (!c.code.empty()) out.push_back(c);
+    }
+    return out;
+}
+
+bool isRealSlice(const SliceLayer* s) { return s && !s->insertedByMerger; }
+
+}  // namespace
+
+std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
+                     const double* bed, GCodeFileState& state) {
+    std::string text;
+    if (firstSlice && firstSlice->GCodes.dialect == 3) text += griffinHeaderText(GriffinHeader());
+    text += ";Start Quintrel3D Slicer GCode\n";
+    const std::string prefix = gcodePrefix.empty() ? std::string(kDefaultPrefix) : gcodePrefix;
+    text += ";Start GCode Prefix\n" + prefix + ";End GCode Prefix\n";
+
+    // what the prefix already waits for
+    bool bedWaited = false;
+    std::set<std::string> heating;
+    for (const Command& c : commandsOf(prefix)) {
+        const std::string tool = c.tool.empty() ? "T0" : c.tool;
+        if (c.code == "M190")
+            bedWaited = true;
+        else if (c.code == "M109")
+            state.heatedTools.insert(tool);
+        else if (c.code == "M104")
+            heating.insert(tool);
+        else if (c.code == "M116")
+            state.heatedTools.insert(heating.begin(), heating.end());
+    }
+    // a bed that is only set would start the first layer on a cold plate
+    if (!bedWaited && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0)
+        text += "M190 S" + generalNumber(*bed) + "\n";
+    return text;
+}
+
+std::string fileTail(const std::string& gcodeSuffix) {
+    std::string text;
+    if (!gcodeSuffix.empty()) text += ";Start GCode Suffix\n" + gcodeSuffix + ";End GCode Suffix\n";
+    return text + ";End Quintrel3D Slicer GCode\n";
+}
+
+std::string sliceHeaderLine(bool start, bool raft, uint32_t layerIndex, uint32_t instanceIndex,
+                            const SliceLayer& slice) {
+    return std::string(start ? ";Start " : ";End ") + (raft ? "Raft Slice [" : "Slice [") +
+           std::to_string(layerIndex) + "] for Mesh index [" + std::to_string(instanceIndex) +
+           "] heights[" + generalNumber(slice.zHeight) + ";" + generalNumber(slice.accZHeight) +
+           "]\n";
+}
+
+const double* firstBedTemperature(const CommonSlicer& job) {
+    for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices}) {
+        // the lowest layer over all instances, instance order within it
+        size_t layers = 0;
+        for (const SliceTable& t : *tables) layers = std::max(layers, t.size());
+        for (size_t L = 0; L < layers; ++L)
+            for (const SliceTable& t : *tables)
+                if (L < t.size() && isRealSlice(t[L])) return t[L]->GCodes.platerTemperature;
+    }
+    return nullptr;
+}
+
+void resetAllPathsDone(CommonSlicer& job) {
+    for (SliceTable& table : job.raftSlices)
+        for (SliceLayer* s : table)
+            if (s) resetPathsDone(s->travelOrder);
+    for (SliceTable& table : job.slices)
+        for (SliceLayer* s : table)
+            if (s) resetPathsDone(s->travelOrder);
+}
+
+// --- one slice ---
+
+void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& lastToolState,
+                        std::string& text, const SliceGCodes* previous, bool& extrusionResetPending,
+                        MultimaterialScheduling* schedule, bool& toolChangeRequested,
+                        bool& layerChangePending) {
+    SliceGCodes& g = slice.GCodes;
+    text = layerPrefixText(g, layerIndex, previous);
+    EmissionContext c{g,
+                      &slice,
+                      lastToolState,
+                      extrusionResetPending,
+                      schedule,
+                      toolChangeRequested,
+                      layerChangePending,
+                      static_cast<int32_t>(layerIndex)};
+    text += generateWithSchedulingHelper(c, &slice.travelOrder.root());
+    text += layerSuffixText(g, layerIndex);
+}
+
+std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, const char* tag) {
+    SliceGCodes& g = slice.GCodes;
+    // taken before the lists are cleared: a repeated pass inherits from this very slice
+    std::vector<ToolStatePtr> carried;
+    if (f.previous) carried = f.previous->state.toolStates;
+    const bool retracted = f.previous && f.previous->state.retracted;
+
+    g.keepExtruderMaps = false;
+    g.clearToolsMap();
+    g.state.z = f.startZ;
+    g.state.currentTool = f.lastToolState;
+    // what a dry pass left in the state is not where the nozzle is
+    g.state.retracted = retracted;
+    g.state.feedRate = -1;
+    g.lastExtruderByTool = &f.lastExtruderByTool;
+    g.heatedTools = &f.heatedTools;
+    inheritToolStates(g, carried);
+
+    f.layerChangePending = true;
+    std::string text;
+    MultimaterialScheduling* schedule = f.schedule.get();
+    generateLayerGCode(slice, layerIndex, f.lastToolState, text, f.previous,
+                       f.extrusionResetPending, schedule, f.toolChangeRequested,
+                       f.layerChangePending);
+    if (schedule && schedule->active) {
+        if (!f.toolChangeRequested &&
+            (!schedule->pending.empty() || !schedule->laterEntries.empty()))
+            std::cout << tag << " Major multimaterial scheduling error" << std::endl;
+        if (f.toolChangeRequested) schedule->pending.clear();
+    }
+    // the file's records are not used once the file is written
+    g.heatedTools = nullptr;
+    return text;
+}
+
+void sliceWritten(GCodeFileState& f, SliceLayer& slice) {
+    f.previous = &slice.GCodes;
+    f.lastToolState = slice.GCodes.state.currentTool;
+}
+
+// --- the continuous layout ---
+
+namespace {
+
+// Writes the passes of the raft or slice tables; returns the Z the last written slice
+// ended at (the start Z of what follows).
+void writeContinuousSection(CommonSlicer& job, GCodeOutput& out, GCodeFileState& f, bool raft) {
+    std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
+    const char* tag = "GCodeWriteFile_ContinuousSlices";
+    int64_t lastZ = f.startZ;
+    bool writtenInLayer = false;
+    for (uint32_t L = 0;;) {
+        for (uint32_t i = 0; i < tables.size(); ++i) {
+            SliceTable& table = tables[i];
+            const size_t n = table.size();
+            if (raft && n > 0) out.write(";Start Raft Slices (" + std::to_string(n) + ")\n");
+            if (L >= n || !table[L]) continue;
+            SliceLayer& s = *table[L];
+            std::string block = sliceHeaderLine(true, raft, L, i, s);
+            if (s.GCodes.hasIndividualObjects) block += "M486 S" + std::to_string(i) + "\n";
+            if (!raft && s.insertedByMerger) {
+                // a placeholder keeps the grid: a comment, nothing to print
+                out.write(block + "; Empty slice \n");
+                continue;
+            }
+            if (!raft) block += "\n";
+            block += emitSlice(f, s, L, tag);
+            block += sliceHeaderLine(false, raft, L, i, s);
+            out.write(block);
+            sliceWritten(f, s);
+            lastZ = s.GCodes.state.z;
+            writtenInLayer = true;
+        }
+        if (!out.ok()) return;
+        if (f.toolChangeRequested) {
+            // another tool pass over the same layer
+            f.toolChangeRequested = false;
+            if (f.schedule && f.schedule->active) f.schedule->roundTool.clear();
+            continue;
+        }
+        ++L;
+        f.extrusionResetPending = true;
+        f.layerChangePending = true;
+        f.startZ = lastZ;
+        if (!writtenInLayer) return;
+        writtenInLayer = false;
+    }
+}
+
+// Switches the C library and the global stream locale to "C"; the destructor restores
+// both on every way out.
+class CLocaleScope {
+public:
+    CLocaleScope() : stream_(std::locale()) {
+        if (const char* name = std::setlocale(LC_ALL, nullptr)) c_ = name;
+        std::setlocale(LC_ALL, "C");
+        std::locale::global(std::locale::classic());
+    }
+    ~CLocaleScope() {
+        std::locale::global(stream_);
+        std::setlocale(LC_ALL, c_.empty() ? "C" : c_.c_str());
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    std::locale stream_;
+    std::string c_;
+};
+
+}  // namespace
+
+bool GCodeWriteFile_ContinuousSlices(CommonSlicer& job, const std::string& fileName,
+                                     const std::string& gcodePrefix, const std::string& gcodeSuffix,
+                                     std::string& error) {
+    GCodeOutput out;
+    if (!out.open(fileName)) {
+        error = out.error;
+        return false;
+    }
+    const SliceLayer* first =
+        !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
+    GCodeFileState f;
+    f.schedule = std::make_unique<MultimaterialScheduling>();
+    resetAllPathsDone(job);
+    out.write(fileHead(first, gcodePrefix, firstBedTemperature(job), f));
+    out.write(";Start Raft Slices\n");
+    writeContinuousSection(job, out, f, true);
+    out.write(";End Raft Slices\n;Start Slices\n");
+    writeContinuousSection(job, out, f, false);
+    out.write(";End Slices\n");
+    out.write(fileTail(gcodeSuffix));
+    // the slices must not keep pointing at this file's records
+    for (std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
+        for (SliceTable& t : *tables)
+            for (SliceLayer* s : t)
+                if (s && s->GCodes.lastExtruderByTool == &f.lastExtruderByTool)
+                    s->GCodes.lastExtruderByTool = nullptr;
+    if (!out.close()) {
+        error = out.error;
+        return false;
+    }
+    return true;
+}
+
+bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord& mode,
+           const std::string& gcodePrefix, const std::string& gcodeSuffix, std::string& error) {
+    PerfTimer timer("GCode Generation");
+    bool ok = false;
+    error.clear();
+    {
+        CLocaleScope locale;
+        switch (mode.PrintMode) {
+            case 0:
+                ok =
+                    GCodeWriteFile_ContinuousSlices(job, fileName, gcodePrefix, gcodeSuffix, error);
+                break;
+            case 1: {
+                const uint32_t bandSize =
+                    job.getPartialSequentialSliceIndex(mode.partialSequentialHeight);
+                ok = GCodeWriteFile_PartialSequentialMeshes(job, fileName, gcodePrefix, gcodeSuffix,
+                                                            bandSize, error);
+                break;
+            }
+            case 2:
+                ok =
+                    GCodeWriteFile_SequentialMeshes(job, fileName, gcodePrefix, gcodeSuffix, error);
+                break;
+            default:
+                std::cout << "GCode"
+                          << " : Unknown kind of printMode " << std::endl;
+                error = "Unknown print mode " + std::to_string(mode.PrintMode) +
+                        ": nothing written to \"" + fileName + "\"";
+                break;
+        }
+    }
+    job.stepTimings.push_back(timer.stop());
+    return ok;
+}

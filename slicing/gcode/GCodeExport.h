@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/MultimaterialScheduling.h"
+
+class CommonSlicer;
+class SliceLayer;
+
+// Print mode of a job as the export reads it.
+struct PrintModeRecord {
+    uint32_t PrintMode = 0;                // 0 continuous, 1 partial sequential, 2 sequential
+    double partialSequentialHeight = 0.0;  // mm
+};
+
+// A G-code file being written: opened truncating, every write and the close checked.
+// After the first failure nothing more is written and `error` tells what failed.
+class GCodeOutput {
+public:
+    GCodeOutput() = default;
+    GCodeOutput(const GCodeOutput&) = delete;
+    GCodeOutput& operator=(const GCodeOutput&) = delete;
+    ~GCodeOutput();
+
+    bool open(const std::string& fileName);
+    void write(const std::string& text);
+    // Closes the file; false when any step failed. A failed file is removed.
+    bool close();
+    bool ok() const { return error.empty(); }
+
+    std::string fileName;
+    std::string error;  // empty while everything succeeded
+    uint64_t bytesWritten = 0;
+
+private:
+    void fail(const std::string& what);
+    std::FILE* file_ = nullptr;
+};
+
+// What a writer carries through one file, shared by the slices it writes.
+struct GCodeFileState {
+    ExtruderByTool lastExtruderByTool;
+    std::set<std::string> heatedTools;                  // tools waited for so far
+    std::unique_ptr<MultimaterialScheduling> schedule;  // null: one pass per slice
+    SliceGCodes* previous = nullptr;                    // state of the slice written last
+    ToolStatePtr lastToolState;
+    int64_t startZ = 0;  // micrometres
+    bool layerChangePending = true;
+    bool extrusionResetPending = true;
+    bool toolChangeRequested = false;
+};
+
+// Exports the job to `fileName` in the writer of its print mode, under the "C" locales
+// (both restored afterwards) and timed as "GCode Generation". Returns false with the
+// reason in `error` (naming the file) when the file could not be written or the print
+// mode is unknown.
+bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord& mode,
+           const std::string& gcodePrefix, const std::string& gcodeSuffix, std::string& error);
+
+// The continuous layout: all instances layer by layer, rafts first.
+bool GCodeWriteFile_ContinuousSlices(CommonSlicer& job, const std::string& fileName,
+                                     const std::string& gcodePrefix, const std::string& gcodeSuffix,
+                                     std::string& error);
+// The two sequential layouts (one band of layers, or one instance, at a time).
+bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string& fileName,
+                                            const std::string& gcodePrefix,
+                                            const std::string& gcodeSuffix, uint32_t bandSize,
+                                            std::string& error);
+bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileName,
+                                     const std::string& gcodePrefix, const std::string& gcodeSuffix,
+                                     std::string& error);
+
+// Clears the done marks of every print-order tree of the job: raft slices, then slices.
+void resetAllPathsDone(CommonSlicer& job);
+
+// --- pieces the writers share ---
+
+// The head of a file: the Griffin header when `firstSlice` uses that dialect, the start
+// marker, the prefix block (the default prefix when empty) and, when neither the prefix
+// nor anything before holds one, the waits the first layer needs (bed at
+// `firstBedTemperature` when set). `state` learns the tools the prefix waits for.
+std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
+                     const double* firstBedTemperature, GCodeFileState& state);
+// The suffix block (none when empty) and the end marker.
+std::string fileTail(const std::string& gcodeSuffix);
+// ";Start Slice [L] for Mesh index [i] heights[z;acc]" and the other three forms.
+std::string sliceHeaderLine(bool start, bool raft, uint32_t layerIndex, uint32_t instanceIndex,
+                            const SliceLayer& slice);
+// The bed temperature of the first slice printed (rafts first), null when none.
+const double* firstBedTemperature(const CommonSlicer& job);
+
+// Steps of one slice block: prepares the slice's G-code state from the carried values,
+// emits its layer text and checks the tool passes (`tag` names the writer in the log).
+// The caller writes the text and then advances the carried values with `sliceWritten`.
+std::string emitSlice(GCodeFileState& state, SliceLayer& slice, uint32_t layerIndex,
+                      const char* tag);
+void sliceWritten(GCodeFileState& state, SliceLayer& slice);
+
+// The text of one slice: layer prefix, bed and fan commands, the emission of its
+// print-order tree and the layer suffix.
+void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& lastToolState,
+                        std::string& text, const SliceGCodes* previous, bool& extrusionResetPending,
+                        MultimaterialScheduling* schedule, bool& toolChangeRequested,
+                        bool& layerChangePending);

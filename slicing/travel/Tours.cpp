@@ -1,0 +1,416 @@
+#include "slicing/travel/Tours.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "slicing/SliceGCodes.h"
+#include "slicing/TravelOrderItem.h"
+#include "slicing/gcode/ExtruderSetup.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/MultimaterialScheduling.h"
+#include "slicing/travel/ClosedPathWithOffset.h"
+#include "slicing/travel/GroupPreparation.h"
+#include "slicing/travel/HelicoidalLayerChange.h"
+#include "slicing/travel/IslandSelection.h"
+#include "slicing/travel/IslandTree.h"
+#include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/ToolTracking.h"
+#include "slicing/travel/TravelTSPSolver.h"
+#include "slicing/travel/TravelWipes.h"
+#include "slicing/travel/WipeTowerChoice.h"
+
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+namespace {
+
+uint32_t insetPictureCounter = 0;
+uint32_t infillPictureCounter = 0;
+
+// A debug file name part from a phase name: no path separators, no leading dots.
+std::string fileNamePart(const std::string& name)
+{
+    std::string out;
+    for (char ch : name)
+        if (ch != '/' && ch != '\\')
+            out += ch;
+    size_t dots = 0;
+    while (dots < out.size() && out[dots] == '.')
+        ++dots;
+    return out.substr(dots);
+}
+
+void deferLastEntry(TravelComputation& c, uint32_t level)
+{
+    if (c.schedule && !c.schedule->pending.empty())
+        c.schedule->pending.back().pathIndex = level;
+}
+
+bool scheduleActive(const TravelComputation& c)
+{
+    return c.schedule && c.schedule->active;
+}
+
+// The tool change before a group printed with `extruder`: its tower visit, then the tool
+// state. False when the tool schedule deferred the item (the stop flag is then set).
+bool changeTool(TravelOrderItem& item, const IntPoint& position, IntPoint& end,
+                TravelComputation& c, TravelOrderPath& group, GCodeExtruder* extruder,
+                const TravelConf& conf, TravelOrderItem& phase, bool forced, uint32_t level)
+{
+    const bool stoppedBefore = *c.stop;
+    computeWipeTower(item, position, end, group, extruder, c, conf, phase, forced);
+    if (!stoppedBefore && *c.stop && scheduleActive(c)) {
+        deferLastEntry(c, level);
+        return false;
+    }
+    if (!extruder)
+        return true;
+    ToolStatePtr& state = *c.toolState;
+    if (!state) {
+        setCurrentTool(state, extruder);
+        if (scheduleActive(c))
+            c.schedule->takeToolIfUnset(extruder->tool);
+    } else {
+        const std::string current = state->extruder ? state->extruder->tool : std::string();
+        if (current != extruder->tool && !extruder->tool.empty() && scheduleActive(c)) {
+            for (size_t k = 0; k < c.schedule->laterEntries.size(); ++k)
+                if (c.schedule->laterEntries[k].item == &item) {
+                    c.schedule->eraseEntryIfKey(&item, k);
+                    break;
+                }
+            if (c.schedule->takeToolIfUnset(extruder->tool)) {
+                ScheduledPath deferred;
+                deferred.meshIndex = c.meshIndex;
+                deferred.layerIndex = item.layerIndex;
+                deferred.item = &item;
+                deferred.pathIndex = level;
+                c.schedule->pending.push_back(deferred);
+                *c.stop = true;
+                return false;
+            }
+        }
+        bool same = false;
+        syncExtruderWithCurrentTool(state.get(), *extruder, same, phase.name);
+    }
+    changeCurrentTool(state, extruder);
+    return true;
+}
+
+// Forced tower visits of the layer that nobody took yet; false when the schedule
+// deferred the item.
+bool forcedTowers(TravelOrderItem& item, const IntPoint& position, IntPoint& end,
+                  TravelComputation& c, TravelOrderPath& group, const TravelConf& conf,
+                  TravelOrderItem& phase, uint32_t level, bool& planned)
+{
+    if (!c.forcedTowers)
+        return true;
+    for (ForcedWipeTowerEntry& entry : *c.forcedTowers) {
+        if (entry.owner)
+            continue;
+        entry.owner = &item;
+        GCodeExtruder tool;
+        tool.tool = entry.tool;
+        const bool stoppedBefore = *c.stop;
+        computeWipeTower(item, position, end, group, &tool, c, conf, phase, true);
+        if (!stoppedBefore && *c.stop && scheduleActive(c)) {
+            deferLastEntry(c, level);
+            entry.owner = nullptr;
+            return false;
+        }
+        planned = true;
+    }
+    return true;
+}
+
+IntPoint helicoidalChange(TravelOrderItem& item, const IntPoint& position, TravelComputation& c,
+                          const TravelConf& conf, std::unique_ptr<ClosedPathWithOffset>& move)
+{
+    if (!*c.layerChange || !conf.hasHelicoidalLayerChange)
+        return position;
+    performHelicoidalLayerChange(item, move, position, *c.lastTour, conf);
+    *c.layerChange = false;
+    return move ? move->endPoint(position) : position;
+}
+
+void becomeLastTour(TravelComputation& c, TravelTSP& record, TravelOrderItem& phase,
+                    uint32_t level)
+{
+    if (record.points.size() >= 2) {
+        *c.lastTour = &record;
+    } else if (*c.lastTour && !(*c.lastTour)->item) {
+        (*c.lastTour)->item = &phase;
+        (*c.lastTour)->insetLevel = level;
+    }
+}
+
+void fillRecord(TravelTSP& record, const Path& points, TravelTSPSolver& solver,
+                const IntPoint& end, bool loops, const TravelConf& conf, TravelOrderItem& phase,
+                uint32_t level, ExtruderSelection* selection,
+                std::unique_ptr<ClosedPathWithOffset> move, const TravelComputation& c,
+                SliceLayer* slice)
+{
+    record.points = points;
+    record.order = std::move(solver.order);
+    record.stepKinds = solver.stepKinds;
+    record.endPoint = end;
+    record.closedLoops = loops;
+    record.travelConf = &conf;
+    record.item = &phase;
+    record.insetLevel = level;
+    record.extruderSelection = selection;
+    record.helicoidalMove = std::move(move);
+    record.innermostContour = c.contourPaths ? innermostContainingPolygon(end, *c.contourPaths)
+                                             : nullptr;
+    record.slice = slice;
+}
+
+void recordCurrentTool(TravelOrderItem& item, const TravelComputation& c)
+{
+    const ToolStatePtr& state = *c.toolState;
+    if (state && state->extruder)
+        recordUsedTool(item, *state->extruder);
+}
+
+void forgetTour(TravelOrderItem& item, const TravelTSP* tour)
+{
+    item.tours.erase(std::remove(item.tours.begin(), item.tours.end(), tour), item.tours.end());
+}
+
+} // namespace
+
+void finishTour(TravelTSP& record, const TravelConf& conf, TravelComputation& c,
+                const Paths* region)
+{
+    static const Paths none;
+    Paths noPending;
+    computeRetractions(region ? *region : none, conf, record,
+                       c.pendingRegion ? *c.pendingRegion : noPending);
+    computeCutExtrusionBeforeMove(conf, record, *c.lastTour);
+    std::unique_ptr<IslandCache> localCache;
+    combTour(c.contourPaths ? *c.contourPaths : none, c.combingLevels, conf, record,
+             c.islandCache ? *c.islandCache : localCache);
+    if (!record.retractions)
+        return;
+    if (conf.enableWipeBeforeRetraction)
+        computeWipeRetractions(conf.wipeBeforeRetractionDistance, record.wipeBeforeRetraction,
+                               record, *c.lastTour, nullptr);
+    if (conf.enableWipeAfterRetraction)
+        computeWipeRetractions(conf.wipeAfterRetractionDistance, record.wipeAfterRetraction,
+                               record, *c.lastTour, record.wipeBeforeRetraction.get());
+    if (conf.enableWipeBeforeDeRetraction)
+        computeWipeDeRetractions(conf.wipeBeforeDeRetractionDistance,
+                                 record.wipeBeforeDeRetraction, record);
+}
+
+void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
+                   TravelComputation& c, std::vector<TravelOrderPath>* levels, TourList& tours,
+                   const TravelConf& conf, bool outsideToInside, bool debug,
+                   TravelOrderItem& phase, ExtruderSelection* selection, TravelBits& levelDone)
+{
+    end = start;
+    if (!levels || levels->empty())
+        return;
+    SliceGCodes g;
+    bool found = false;
+    ExtruderList* perimeters = nullptr;
+    ExtruderList* advanced = nullptr;
+    GCodeExtruder* infill = nullptr;
+    setExtruderFromItem(g, &phase, found, perimeters, infill, advanced);
+    if (levelDone.size() < levels->size())
+        levelDone.resize(levels->size());
+    const int count = int(levels->size());
+    IntPoint position = start;
+    for (int L = outsideToInside ? 0 : count - 1; L >= 0 && L < count;
+         L += outsideToInside ? 1 : -1) {
+        const uint32_t level = uint32_t(L);
+        TravelOrderPath& group = (*levels)[level];
+        const std::string picture =
+            "output/TSP_Perimeter_" + std::to_string(c.meshIndex) + "_" + std::to_string(L) + ".svg";
+        bool anyLong = false;
+        for (Path& path : group.paths) {
+            if (!ClipperLib::Orientation(path))
+                ClipperLib::ReversePath(path);
+            anyLong = anyLong || path.size() >= 2;
+        }
+        bool forcedPlanned = false;
+        if (!forcedTowers(item, position, end, c, group, conf, phase, level, forcedPlanned))
+            return;
+        if (levelDone[level])
+            continue;
+        if (!anyLong) {
+            group.attachWipeTower(nullptr, false);
+        } else {
+            GCodeExtruder* extruder = extruderAt(perimeters, level, infill, "perimeterTour");
+            if (!changeTool(item, position, end, c, group, extruder, conf, phase, forcedPlanned,
+                            level))
+                return;
+        }
+        std::unique_ptr<ClosedPathWithOffset> move;
+        position = helicoidalChange(item, position, c, conf, move);
+
+        Path points;
+        std::vector<TourPair> pairs;
+        std::vector<uint32_t> loopEnds;
+        for (const Path& path : group.paths) {
+            if (path.empty())
+                continue;
+            const uint32_t b = uint32_t(points.size()), n = uint32_t(path.size());
+            if (n >= 2)
+                for (uint32_t k = 1; k < n; ++k)
+                    pairs.emplace_back(b + k - 1, b + k);
+            points.insert(points.end(), path.begin(), path.end());
+            pairs.emplace_back(b + n - 1, b);
+            loopEnds.push_back(b + n - 1);
+        }
+        points.push_back(position);
+        TravelTSPSolver solver(points);
+        solver.setup(points, pairs, &conf);
+        solver.endPoint = position; // stays there unless the tour is walked
+        if (!item.node.firstPass)
+            solver.closedLoopTour(uint32_t(points.size() - 1), loopEnds);
+        if (debug)
+            solver.writeTourSVG(picture, 64, 25, true, true, nullptr, nullptr, nullptr);
+        end = solver.endPoint;
+        position = end;
+
+        tours.emplace_back();
+        TravelTSP& record = tours.back();
+        fillRecord(record, points, solver, end, true, conf, phase, level, selection,
+                   std::move(move), c, item.slice);
+        if (!pairs.empty())
+            recordCurrentTool(item, c);
+        if (!item.node.firstPass) {
+            finishTour(record, conf, c, c.islandRegion);
+            if (debug)
+                writeTravelTSPSVG(record, picture + "__inset" + std::to_string(insetPictureCounter++),
+                                  64, 25, true, true, record.retractions.get(), c.islandRegion,
+                                  c.pendingRegion);
+        }
+        item.tours.push_back(&record);
+        becomeLastTour(c, record, phase, level);
+        levelDone[level] = true;
+    }
+}
+
+void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
+                TravelComputation& c, TravelOrderPath* group, TravelTSP& record,
+                const TravelConf& conf, bool debug, TravelOrderItem& phase,
+                ExtruderSelection* selection, bool& done)
+{
+    end = start;
+    if (!group || done)
+        return;
+    const std::string picture = "output/TSP_Infill_" + fileNamePart(phase.name) + "_" +
+                                std::to_string(c.meshIndex) + ".svg";
+    bool anyLong = false;
+    for (const Path& path : group->paths)
+        anyLong = anyLong || path.size() >= 2;
+    SliceGCodes g;
+    bool found = false;
+    ExtruderList* perimeters = nullptr;
+    ExtruderList* advanced = nullptr;
+    GCodeExtruder* infill = nullptr;
+    setExtruderFromItem(g, &phase, found, perimeters, infill, advanced);
+    if (found) {
+        GCodeExtruder* extruder =
+            infill ? infill
+                   : (advanced ? extruderCyclic(advanced, phase.layerIndex, nullptr, "infillTour")
+                               : nullptr);
+        bool forcedPlanned = false;
+        if (!forcedTowers(item, start, end, c, *group, conf, phase, 0, forcedPlanned))
+            return;
+        if (anyLong) {
+            if (!changeTool(item, start, end, c, *group, extruder, conf, phase, forcedPlanned, 0))
+                return;
+        } else {
+            group->attachWipeTower(nullptr, false);
+        }
+    }
+    std::unique_ptr<ClosedPathWithOffset> move;
+    const IntPoint position = helicoidalChange(item, start, c, conf, move);
+
+    Path points;
+    std::vector<TourPair> pairs;
+    for (const Path& path : group->paths) {
+        if (path.empty())
+            continue;
+        const uint32_t b = uint32_t(points.size());
+        for (uint32_t k = 1; k < path.size(); ++k)
+            pairs.emplace_back(b + k - 1, b + k);
+        points.insert(points.end(), path.begin(), path.end());
+    }
+    points.push_back(position);
+    TravelTSPSolver solver(points);
+    solver.setup(points, pairs, &conf);
+    solver.endPoint = position;
+    if (!item.node.firstPass)
+        solver.openPathTour(uint32_t(points.size() - 1));
+    if (debug)
+        solver.writeTourSVG(picture, 64, 25, true, true, nullptr, nullptr, nullptr);
+    end = solver.endPoint;
+    fillRecord(record, points, solver, end, false, conf, phase, 0, selection, std::move(move), c,
+               item.slice);
+    if (!group->paths.empty())
+        recordCurrentTool(item, c);
+    if (!item.node.firstPass) {
+        finishTour(record, conf, c, c.islandRegion);
+        if (debug) {
+            TravelTSPSolver picturing(record.points);
+            picturing.order = record.order;
+            picturing.stepKinds = record.stepKinds;
+            picturing.writeTourSVG(picture + "__retraction" + std::to_string(infillPictureCounter++),
+                                   64, 25, true, true, record.retractions.get(), c.islandRegion,
+                                   nullptr);
+        }
+    }
+    becomeLastTour(c, record, phase, 0);
+    done = true;
+}
+
+void computeInsetItem(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
+                      TravelComputation& c, TravelOrderItem& phase)
+{
+    end = start;
+    TravelOrderNode& node = item.node;
+    if (node.insetPaths && node.pathDone.size() >= node.insetPaths->size() && node.allDone())
+        return;
+    // A fresh traversal starts a new list; an item resumed after a deferral keeps the
+    // records of the levels it already toured (the tours list and the last tour point at
+    // them).
+    if (!node.insetTours || node.pathDone.none()) {
+        if (node.insetTours)
+            for (TravelTSP& old : *node.insetTours)
+                forgetTour(item, &old);
+        node.insetTours = std::make_unique<TourList>();
+    }
+    perimeterTour(item, start, end, c, node.insetPaths, *node.insetTours, node.travelConf,
+                  node.OutsideToInsidePerimeters, item.debugOutput, phase, &node.extruders,
+                  node.pathDone);
+}
+
+void computeInfillItem(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
+                       TravelComputation& c, TravelOrderItem& phase)
+{
+    end = start;
+    TravelOrderNode& node = item.node;
+    if (node.done)
+        return;
+    if (node.infillTour)
+        forgetTour(item, node.infillTour.get());
+    node.infillTour = std::make_unique<TravelTSP>();
+    item.tours.push_back(node.infillTour.get());
+    infillTour(item, start, end, c, node.infillPath, *node.infillTour, node.travelConf,
+               item.debugOutput, phase, &node.extruders, node.done);
+}
+
+void computeMergePathsItem(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
+                           TravelComputation& c, TravelOrderItem& phase)
+{
+    end = start;
+    if (item.node.subtype == 1)
+        computeInsetItem(item, start, end, c, phase);
+    else
+        computeInfillItem(item, start, end, c, phase);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <clipper.hpp>
+
+#include "slicing/SliceGCodes.h"
+
+class MultiMaterialRecord;
+class TravelOrderItem;
+class TravelOrderPath;
+class TravelTSP;
+struct IslandCache;
+struct MultimaterialScheduling;
+
+// A tool whose wipe tower must be printed in this layer; `owner` is the item that took
+// the visit, null while nobody did.
+struct ForcedWipeTowerEntry {
+    std::string tool;
+    TravelOrderItem* owner = nullptr;
+};
+
+// Used towers by key text (`WipeTowerId::toString`): true once the tower served a visit.
+using WipeTowerUse = std::map<std::string, bool>;
+
+// What the node computations of one slice share: the regions and polygons of the
+// post-steps, the last tour, the wipe towers and the tool state. Nothing is owned; every
+// pointer may be null except `lastTour`, `stop`, `layerChange` and `toolState`, which the
+// driver always provides.
+struct TravelComputation {
+    uint32_t meshIndex = 0;
+    const ClipperLib::Paths* islandRegion = nullptr;
+    TravelTSP** lastTour = nullptr;
+    ClipperLib::Paths* pendingRegion = nullptr;
+    const ClipperLib::Paths* contourPaths = nullptr;
+    const std::vector<TravelOrderPath>* combingLevels = nullptr;
+    MultiMaterialRecord* wipeTowers = nullptr; // the slice's towers
+    WipeTowerUse* usedTowers = nullptr;
+    WipeTowerUse* reusedTowers = nullptr;
+    std::vector<ForcedWipeTowerEntry>* forcedTowers = nullptr;
+    std::unique_ptr<IslandCache>* islandCache = nullptr;
+    MultimaterialScheduling* schedule = nullptr;
+    bool* stop = nullptr;
+    ToolStatePtr* toolState = nullptr;
+    bool* layerChange = nullptr;
+};
