@@ -141,6 +141,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The plate viewer an import goes to: the current one, else a new project's; null when
+    // none could be made.
+    OgreViewer* importTargetViewer();
     // Builds the OGRE set-up in its fixed order and parses the material scripts; OGRE's
     // exceptions pass through (the set-up is then left for deleteOgreCommon).
     void createOgreCommon();

@@ -179,10 +179,6 @@ void SlicerMain::HelpCheckForUpdate()
 
 // Commands whose plate-viewer, result or window side is not built yet: with nothing to act
 // on they do nothing.
-void SlicerMain::FileImport() {}
-void SlicerMain::FileImportKeepOrigin() {}
-void SlicerMain::FileImportRecent() {}
-void SlicerMain::SlicerImportModel() {}
 void SlicerMain::ProjectLoad() {}
 void SlicerMain::ProjectSave() {}
 void SlicerMain::SlicerExportBed() {}
@@ -235,5 +231,3 @@ void SlicerMain::HelpTutorial() {}
 void SlicerMain::HelpWebSite() {}
 void SlicerMain::HelpForum() {}
 void SlicerMain::HelpSupport() {}
-void SlicerMain::dragEnterEvent(QDragEnterEvent*) {}
-void SlicerMain::dropEvent(QDropEvent*) {}

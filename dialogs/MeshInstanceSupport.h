@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "store/DAOGridSupport.h"
 
 class FaceSupports;
+class OgreViewer;
 
 namespace Ogre {
 class MovableObject;
@@ -32,9 +34,24 @@ struct GridSupportSettings {
 class MeshInstanceSupport {
 public:
     MeshInstanceSupport() = default;
+    // The state of instance `instanceIndex` of entry `entryIndex` of the viewer's mesh list,
+    // shown by `node`; its support objects live in the viewer's scene.
+    MeshInstanceSupport(OgreViewer* viewer, uint32_t entryIndex, uint32_t instanceIndex, Ogre::SceneNode* node);
     MeshInstanceSupport(const MeshInstanceSupport&) = delete;
     MeshInstanceSupport& operator=(const MeshInstanceSupport&) = delete;
     ~MeshInstanceSupport();
+
+    // Takes the node's current position, orientation and scale as the reference the
+    // supports were placed for.
+    void saveTransform();
+
+    OgreViewer* viewer = nullptr;     // not owned; may be null
+    uint32_t entryIndex = 0;
+    uint32_t instanceIndex = 0;
+    Ogre::SceneNode* node = nullptr;  // the instance's node; the scene's
+    std::array<float, 3> referencePosition{{0, 0, 0}};        // scene units
+    std::array<float, 4> referenceOrientation{{1, 0, 0, 0}};  // w, x, y, z
+    std::array<float, 3> referenceScale{{1, 1, 1}};
 
     // The instance's stored support configurations, copied into and out of its record when
     // a project's meshes are saved and loaded; empty, not modified, not stored when new.

@@ -14,3 +14,11 @@ QuickSliceDialog::QuickSliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDi
 }
 
 QuickSliceDialog::~QuickSliceDialog() = default;
+
+void QuickSliceDialog::clearPlater()
+{
+    quickSlicer.reset();
+    cfgTreeMeshes->clear();
+    objectTreeItems.clear();
+    treeItemObjects.clear();
+}

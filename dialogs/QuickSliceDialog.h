@@ -1,11 +1,17 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <QDialog>
 
 class OgreViewer;
 class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Ogre {
+class ManualObject;
+}
 class QuickSlicer;
 
 // The quick slicer dialog of one plate. The result of its last run is shared, so a
@@ -20,4 +26,10 @@ public:
     std::shared_ptr<QuickSlicer> quickSlicer;  // null before the first run
     bool profileLoaded = false;
     QTreeWidget* cfgTreeMeshes = nullptr;  // Qt child
+    // Links between the instance objects and their "New instance" items of cfgTreeMeshes.
+    std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectTreeItems;
+    std::map<QTreeWidgetItem*, Ogre::ManualObject*> treeItemObjects;
+
+    // The plate was cleared: the trees, their maps and the last result (with the plate's project record) go.
+    void clearPlater();
 };

@@ -14,3 +14,10 @@ SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(paren
 }
 
 SliceDialog::~SliceDialog() = default;
+
+void SliceDialog::clearPlater()
+{
+    cfgTreeMeshes->clear();
+    objectTreeItems.clear();
+    treeItemObjects.clear();
+}

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <QDialog>
 
 class OgreViewer;
 class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Ogre {
+class ManualObject;
+}
 class Slicer;
 
 // The detailed slicer dialog of one plate. The result of its last run is shared, so a
@@ -19,4 +25,10 @@ public:
     OgreViewer* viewer = nullptr;
     std::shared_ptr<Slicer> slicer;  // null before the first run
     QTreeWidget* cfgTreeMeshes = nullptr;  // Qt child
+    // Links between the instance objects and their "New instance" items of cfgTreeMeshes.
+    std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectTreeItems;
+    std::map<QTreeWidgetItem*, Ogre::ManualObject*> treeItemObjects;
+
+    // The plate was cleared: the trees, their maps go.
+    void clearPlater();
 };

@@ -1,4 +1,5 @@
-// Writes the seed corpus of the fuzz targets: <folder>/StlReader/ and <folder>/intArray/.
+// Writes the seed corpus of the fuzz targets: <folder>/StlReader/, <folder>/intArray/ and
+// <folder>/MeshFileWalker/.
 // The seeds are made here rather than kept as files: small valid meshes in both STL forms
 // and the ways real files go wrong (counts, truncation, odd numbers, broken loops).
 #include <array>
@@ -204,6 +205,86 @@ std::vector<Seed> intArraySeeds()
     return seeds;
 }
 
+std::string base64(const std::string& bytes)
+{
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size())
+            v |= uint32_t(uint8_t(bytes[i + 2]));
+        out.push_back(digits[(v >> 18) & 63]);
+        out.push_back(digits[(v >> 12) & 63]);
+        out.push_back(i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=');
+        out.push_back(i + 2 < bytes.size() ? digits[v & 63] : '=');
+    }
+    return out;
+}
+
+// A unit square of two triangles: four float positions, then six 16-bit indices.
+std::string squareBuffer()
+{
+    std::string b;
+    for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 1.f, 0.f})
+        putFloat(b, f);
+    for (uint16_t i : {0, 1, 2, 0, 2, 3}) {
+        b.push_back(char(i & 0xFF));
+        b.push_back(char(i >> 8));
+    }
+    return b;
+}
+
+// glTF JSON of the square; `uri` empty refers to the GLB's own binary chunk.
+std::string squareJson(const std::string& uri, int mode, const std::string& nodes)
+{
+    const std::string buffer = uri.empty() ? "{\"byteLength\":60}" : "{\"byteLength\":60,\"uri\":\"" + uri + "\"}";
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":" + nodes +
+           ",\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"indices\":1,\"mode\":" +
+           std::to_string(mode) +
+           "}]}],\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":4,\"type\":\"VEC3\","
+           "\"min\":[0,0,0],\"max\":[1,1,0]},{\"bufferView\":1,\"componentType\":5123,\"count\":6,"
+           "\"type\":\"SCALAR\"}],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":48},"
+           "{\"buffer\":0,\"byteOffset\":48,\"byteLength\":12}],\"buffers\":[" +
+           buffer + "]}";
+}
+
+std::string glb(std::string json, std::string bin)
+{
+    while (json.size() % 4 != 0)
+        json.push_back(' ');
+    while (bin.size() % 4 != 0)
+        bin.push_back('\0');
+    std::string out = "glTF";
+    putU32(out, 2);
+    putU32(out, uint32_t(12 + 8 + json.size() + 8 + bin.size()));
+    putU32(out, uint32_t(json.size()));
+    putU32(out, 0x4E4F534Au);
+    out += json;
+    putU32(out, uint32_t(bin.size()));
+    putU32(out, 0x004E4942u);
+    out += bin;
+    return out;
+}
+
+std::vector<Seed> meshWalkerSeeds()
+{
+    const std::string uri = "data:application/octet-stream;base64," + base64(squareBuffer());
+    const std::string oneNode = "[{\"mesh\":0}]";
+    return {
+        {"cube.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                     "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n"},
+        {"relative.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nvn 0 0 1\nvt 0 0\nf -3/1/1 -2/1/1 -1/1/1\n"},
+        {"square.gltf", squareJson(uri, 4, oneNode)},
+        {"strip.gltf", squareJson(uri, 5, oneNode)},
+        {"matrix-children.gltf",
+         squareJson(uri, 6, "[{\"mesh\":0,\"children\":[1],\"matrix\":[2,0,0,0,0,1,0,0,0,0,1,0,5,0,0,1]},"
+                            "{\"mesh\":0,\"translation\":[1,2,3]}]")},
+        {"square.glb", glb(squareJson("", 4, oneNode), squareBuffer())},
+    };
+}
+
 bool writeAll(const fs::path& folder, const std::vector<Seed>& seeds)
 {
     fs::create_directories(folder);
@@ -225,7 +306,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path root = argv[1];
-    if (!writeAll(root / "StlReader", stlSeeds()) || !writeAll(root / "intArray", intArraySeeds())) {
+    if (!writeAll(root / "StlReader", stlSeeds()) || !writeAll(root / "intArray", intArraySeeds()) ||
+        !writeAll(root / "MeshFileWalker", meshWalkerSeeds())) {
         std::fprintf(stderr, "%s: cannot write the seeds into %s\n", argv[0], argv[1]);
         return 1;
     }

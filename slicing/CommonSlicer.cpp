@@ -121,7 +121,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
     checkWipeTowersPlacement(*this, report);
 
     stepTimings.push_back(complete.stop());
-    getRunTimeReport(*this, "bench_stats.csv", argumentsText(0, nullptr), "");
+    getRunTimeReport(*this, benchFileName(), argumentsText(0, nullptr), "");
     if (statusBar)
         statusBar->showMessage("Slicing Complete");
     if (statTable)

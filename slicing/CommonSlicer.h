@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "slicing/NaiveTimeEstimator.h"
 #include "slicing/StepTiming.h"
 #include "slicing/ToolInterval.h"
+#include "slicing/gcode/StatisticsOutput.h"
 
 class RaftGenerator;
 class SliceLayer;
@@ -45,6 +47,8 @@ public:
                      SlicingReport* report);
     // Virtual so that a job may be deleted through this base (after slice and run).
     virtual ~CommonSlicer();
+    // The file in the working directory that each run rewrites with its run-time report.
+    virtual const char* benchFileName() const { return "bench_stats.csv"; }
 
     // --- steps of the run, in run order ---
     void runModelOptimization(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
@@ -115,6 +119,8 @@ public:
     NaiveTimeEstimator statistics;
     MarlinTimeEstimator timePlanner;
     SlicingStatsForm* statisticsForm = nullptr; // not owned
+    // Per-slice statistics texts, rebuilt when the statistics window is filled.
+    std::vector<std::unique_ptr<SliceStatEntry>> sliceStatEntries;
     std::vector<std::vector<int64_t>> travelTables; // filled by the travel computation
 
     // Configurations the job made itself (the quick slicer's first-layer ranges); owned,

@@ -1,5 +1,5 @@
 // The cooling step: cooling state from the instances' cooling sections, the cooling pass
-// over all slices, per-layer print times and the statistics window.
+// over all slices, the job totals and the statistics window.
 #include <memory>
 
 #include "slicing/CommonSlicer.h"
@@ -10,7 +10,8 @@
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/gcode/CoolingState.h"
 #include "slicing/gcode/MainCooling.h"
-#include "slicing/gcode/StatisticsOutput.h"
+#include "slicing/SlicingStatsForm.h"
+#include "slicing/gcode/JobStatistics.h"
 
 namespace {
 
@@ -70,15 +71,11 @@ void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, 
 
     Main_Cooling(state, meshes, raftSlices, slices);
 
-    LayerPrintTimes naive;
-    LayerPrintTimes planner;
-    computeLayerPrintTimes(*this, naive, planner);
+    JobStatisticsTotals totals;
+    accumulateJobStatistics(*this, totals);
     // without a statistics window there is nothing to fill
-    if (statisticsForm) {
-        GCodeStatsGUI(*this, *statisticsForm, naive, planner);
-        fillExtrusionCharts(*this, *statisticsForm, naive, planner);
-        fillSliceStatsTable(*this, *statisticsForm);
-    }
+    if (statisticsForm)
+        statisticsForm->fillStatistics(*this, totals);
 
     stepTimings.push_back(timer.stop());
     showProgress(statusBar, "Cooling", true);

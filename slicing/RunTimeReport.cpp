@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -6,6 +5,7 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
 #include "slicing/SlicingStatTable.h"
+#include "slicing/gcode/StatisticsOutput.h"
 
 std::string argumentsText(int argumentCount, const char* const* arguments)
 {
@@ -44,9 +44,7 @@ void fillSlicerStatTable(CommonSlicer& job, SlicingStatTable* table)
 {
     if (!table)
         return;
-    for (const StepTiming& timing : job.stepTimings) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", timing.seconds());
-        table->appendRow("Slicer stat:" + timing.name, "second", seconds);
-    }
+    for (const StepTiming& timing : job.stepTimings)
+        table->appendRow("Slicer stat:" + timing.name, "second", statNumber(timing.seconds()));
+    table->fitToContents();
 }

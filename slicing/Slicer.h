@@ -7,4 +7,5 @@ class Slicer : public CommonSlicer {
 public:
     void slice(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar) override;
     ~Slicer() override;
+    const char* benchFileName() const override { return "slicerbench_stats.csv"; }
 };

@@ -9,4 +9,6 @@ public:
     // Appends one row below the existing ones.
     virtual void appendRow(const std::string& label, const std::string& unit,
                            const std::string& value) = 0;
+    // Fits the columns, then the rows, to their contents.
+    virtual void fitToContents() {}
 };

@@ -1,19 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
+class CommonSlicer;
+class JobStatisticsTotals;
 
-// The statistics window's form (totals table, charts, per-slice table), filled after
-// cooling. Null allowed.
+// The statistics window as the slicing run sees it: after cooling the run hands it the job
+// and the job's extruder totals, and the window fills its tables and charts. Null allowed.
 class SlicingStatsForm {
 public:
     virtual ~SlicingStatsForm() = default;
-
-    // Times in seconds; layer maps by layer index. Each does nothing unless overridden.
-    virtual void setTotals(double /*naiveSeconds*/, double /*plannerSeconds*/,
-                           double /*volume*/, double /*weight*/, double /*cost*/) {}
-    virtual void setLayerTimes(const std::map<uint32_t, double>& /*naive*/,
-                               const std::map<uint32_t, double>& /*planner*/) {}
-    virtual void addSliceRow(uint32_t /*instance*/, uint32_t /*slice*/, double /*accZHeight*/,
-                             double /*seconds*/) {}
+    virtual void fillStatistics(CommonSlicer& job, const JobStatisticsTotals& totals) = 0;
 };

@@ -10,6 +10,12 @@
 class ExtruderDialog;
 class QCheckBox;
 class QCryptographicHash;
+class DAOSlicerConfData;
+class GCodePPDialog;
+class GPXDialog;
+class Ui_dialogBrim;
+class Ui_dialogSkirt;
+class Ui_gCodeSimpleEditor;
 class Ui_gcodePProcessDialog;
 class Ui_gpxOutputDialog;
 class Ui_quickSlice;
@@ -172,6 +178,52 @@ public:
     // enabled, description, name, cmdLine.
     static void Sha1_GCodePP(const DAOGCodePPData& record, QCryptographicHash* sha1);
 
+    // The G-code section of a quick profile (GUI library): the gcodeconf row, the GPX row
+    // while UseGPX is fully checked, the post-processing rows, then one extruder row per
+    // printing feature in the feature order. Stops at the first failure (-1).
+    // The dialogs: bed top, bed pillar, object top, object bottom, object pillar, bed
+    // bottom infills, raft insets, thin raft, thick raft.
+    static int SaveProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong printerConfKey, qlonglong timeEvalKey,
+                                           Ui_quickSlice* form, const QList<ExtruderModel>& insets,
+                                           const Ui_dialogSkirt* skirt, const Ui_dialogBrim* brim,
+                                           const Ui_gcodePProcessDialog* ppForm, const Ui_gpxOutputDialog* gpxForm,
+                                           ExtruderDialog* bedTop, ExtruderDialog* bedPillar,
+                                           ExtruderDialog* objectTop, ExtruderDialog* objectBottom,
+                                           ExtruderDialog* objectPillar, ExtruderDialog* bedBottom,
+                                           ExtruderDialog* raftInsets, ExtruderDialog* thinRaft,
+                                           ExtruderDialog* thickRaft, qlonglong& outKey, QCryptographicHash* sha1);
+    // The section of one layer range: every extruder row a copy of its model with the
+    // range's layer height. The GPX and post-processing dialogs may be null.
+    static int SaveProfile_GCodeDetailedSlice(
+        Ui_slice* form, const DAOSlicerConfData& range, Ui_gCodeSimpleEditor* layerStartEditor,
+        Ui_gCodeSimpleEditor* layerEndEditor, const Ui_dialogSkirt* skirt, const Ui_dialogBrim* brim,
+        const QList<ExtruderModel>& insets, const ExtruderModel& infills, const ExtruderModel& top,
+        const ExtruderModel& bottom, const ExtruderModel& brimModel, const ExtruderModel& skirtModel,
+        const ExtruderModel& raftInsets, const ExtruderModel& thinRaft, const ExtruderModel& thickRaft,
+        const ExtruderModel& bedSupports, const ExtruderModel& objectSupports, const ExtruderModel& bedTop,
+        const ExtruderModel& objectTop, const ExtruderModel& objectBottom, const ExtruderModel& bedBottom,
+        GPXDialog* gpx, GCodePPDialog* pp, QSqlDatabase db, qlonglong printerConfKey, qlonglong timeEvalKey,
+        qlonglong& outKey, QCryptographicHash* sha1);
+    static int LoadProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong gcodeKey, Ui_quickSlice* form,
+                                           QList<ExtruderModel>& insets, Ui_gcodePProcessDialog* ppForm,
+                                           Ui_gpxOutputDialog* gpxForm, ExtruderModel& bedTop,
+                                           ExtruderModel& bedSupports, ExtruderModel& objectTop,
+                                           ExtruderModel& objectBottom, ExtruderModel& objectSupports,
+                                           ExtruderModel& bedBottom, ExtruderModel& raftInsets,
+                                           ExtruderModel& thinRaft, ExtruderModel& thickRaft,
+                                           QCryptographicHash* sha1);
+    // Writes the stored layer-start and layer-end texts into the range's two editors, so
+    // the range's next save keeps them.
+    static int LoadProfile_GCodeDetailedSlice(
+        QSqlDatabase db, qlonglong gcodeKey, Ui_slice* form, Ui_gCodeSimpleEditor* layerStartEditor,
+        Ui_gCodeSimpleEditor* layerEndEditor, QList<ExtruderModel>& insets, ExtruderModel& infills,
+        ExtruderModel& top, ExtruderModel& bottom, ExtruderModel& bedSupports, ExtruderModel& objectSupports,
+        ExtruderModel& brim, ExtruderModel& skirt, ExtruderModel& bedTop, ExtruderModel& objectTop,
+        ExtruderModel& objectBottom, ExtruderModel& bedBottom, ExtruderModel& raftInsets, ExtruderModel& thinRaft,
+        ExtruderModel& thickRaft, GPXDialog* gpx, GCodePPDialog* pp, QCryptographicHash* sha1);
+    // Shows loaded extruders in the quick form, every speed in the form's unit.
+    static int LoadProfile_GCodeExtrudersToGUI(Ui_quickSlice* form, const QList<ExtruderModel>& extruders);
+
     static int SaveProfile_GCodeExtruderRetraction(QSqlDatabase db, qlonglong extruderKey, const RetractionModel& model,
                                                    qlonglong& outKey, QCryptographicHash* sha1);
     static int SaveProfile_GCodeExtruder(QSqlDatabase db, qlonglong gcodeKey, const ExtruderModel& model,
@@ -190,8 +242,8 @@ public:
     static void Sha1_GCodeExtruder(const ExtruderModel& model, QCryptographicHash* sha1);
 
     // Speed kinds of the quick form: which field gives the print speed while
-    // DetailedPrintSpeeds is set.
-    enum SpeedKind { InsetSpeedKind = 1, InfillSpeedKind = 2, TopSpeedKind = 3, TopBottomSpeedKind = 4,
+    // DetailedPrintSpeeds is set (3 and 4 both read TopSpeed).
+    enum SpeedKind { InsetSpeedKind = 1, InfillSpeedKind = 2, TopBottomSpeedKind = 3, TopSpeedKind = 4,
                      BottomSpeedKind = 5 };
     // An extruder built from the quick slicer form (GUI library); speeds stored in mm/min.
     static int SaveProfile_GCodeExtruderQuickSlice(QSqlDatabase db, qlonglong gcodeKey, Ui_quickSlice* form,

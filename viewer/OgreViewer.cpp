@@ -20,6 +20,8 @@
 #include "viewer/OgreCommon.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/SceneMeshBuilder.h"
+#include "viewer/ImportFileErrorDialog.h"
+#include "viewer/tools/ArrangeDialog.h"
 #include "viewer/tools/CameraDialog.h"
 
 namespace {
@@ -101,6 +103,9 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     ogreWidget->setContextMenuPolicy(Qt::CustomContextMenu);
 
     DebugLog::write("Before createTranslateDialog");
+    arrangeDialog = new ArrangeDialog(this);
+    arrangeDialog->viewer = this;
+    connect(arrangeDialog, &ArrangeDialog::modified, this, qOverload<>(&OgreViewer::setModified));
     quickSliceDialog = new QuickSliceDialog(this);
     quickSliceDialog->viewer = this;
     quickSliceDialog->profileLoaded = false;
@@ -109,6 +114,7 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
 
     dragging = false;
     selectionMode = 1;
+    importFileErrorDialog = new ImportFileErrorDialog(this);
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         trayIcon = new QSystemTrayIcon(QIcon(":/icons/Meat_cleaver_128.png"), this);
@@ -141,8 +147,12 @@ OgreViewer::~OgreViewer()
     cameraDialog = nullptr;
     delete quickSliceDialog;
     quickSliceDialog = nullptr;
+    delete arrangeDialog;
+    arrangeDialog = nullptr;
     delete sliceDialog;
     sliceDialog = nullptr;
+    delete importFileErrorDialog;
+    importFileErrorDialog = nullptr;
 
     layerRangeObjects.clear();
     layerRangeNodes.clear();
@@ -286,12 +296,11 @@ void OgreViewer::addInstance(uint32_t index)
     std::string objectName, nodeName;
     meshList.stlDebug(objectName, nodeName);
     SceneMeshBuilder builder;
-    builder.build(sceneManager, *entry.mesh, objectMaterials, solidMaterial, objectName, nodeName,
-                  sceneScale / unitFactor, 1);
+    builder.build(sceneManager, *entry.mesh, objectMaterials, solidMaterial, wireframeMaterial, objectName,
+                  nodeName, sceneScale / unitFactor, 1, nullptr, nullptr, cameraDialog->normalsMap);
     entry.instances.push_back(builder.object);
-    auto* support = new MeshInstanceSupport();
-    support->sceneManager = sceneManager;
-    entry.supports.push_back(support);
+    entry.supports.push_back(
+        new MeshInstanceSupport(this, index, uint32_t(entry.instances.size() - 1), builder.node));
 }
 
 void OgreViewer::addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2, double z0,
@@ -299,6 +308,8 @@ void OgreViewer::addStlFacet(double x0, double x1, double x2, double y0, double 
 {
     facetAppender_.add(x0, x1, x2, y0, y1, y2, z0, z1, z2);
 }
+
+void OgreViewer::reserveStlFacets(uint64_t facets) { facetAppender_.reserve(facets); }
 
 void OgreViewer::addLayerRange(double zFrom, double zTop, std::string floorMaterial)
 {

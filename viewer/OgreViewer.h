@@ -5,19 +5,25 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QBrush>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 
 #include "geometry/MeshFacetAppender.h"
+#include "geometry/MeshFileWalker.h"
 #include "geometry/ProjectMeshList.h"
 #include "geometry/StlReader.h"
 #include "viewer/IOgreEventHandler.h"
 #include "viewer/tools/OgreBed.h"
 
+class ArrangeDialog;
 class CameraDialog;
+class ImportFileErrorDialog;
+struct ImportFailure;
 class OgreCommon;
 class PreferencesDialog;
 class QOgreWidget;
@@ -69,6 +75,35 @@ public:
     // Facet callback of the STL reader: file units, axis by axis.
     void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2, double z0,
                      double z1, double z2);
+    // Told by the STL reader how many facets are coming.
+    void reserveStlFacets(uint64_t facets);
+
+    // OBJ and glTF files into the last entry's mesh (micrometres); the file's lower-case
+    // SHA-1 goes to _sha1. 0, or -1 when the file cannot be used.
+    int readObjFile(const std::string& fileName);
+    int readGltfFile(const std::string& fileName);
+
+    using InstanceKey = std::pair<uint32_t, uint32_t>;  // entry index, instance index
+    template <class T>
+    using Fixes = std::vector<std::pair<uint32_t, T>>;  // list position, accepted value
+
+    // The one import of every road: phase 1 reads each name not held yet into a new entry
+    // (checked against the expected SHA-1 and size where given) and offers the failures to
+    // the repair dialog, whose repaired names are read in the same way; phase 2 gives every
+    // name of the list one instance with its node, support state and tree items. Names are
+    // compared as UTF-8 bytes. `newObjects` is emptied first; the other outputs are
+    // appended to.
+    void importFiles(QStringList files, QStringList expectedSha1s, std::vector<qulonglong> expectedSizes,
+                     std::vector<Ogre::ManualObject*>& newObjects, std::vector<Ogre::SceneNode*>& newNodes,
+                     std::vector<InstanceKey>& newInstanceKeys, bool arrangeOnBed, Fixes<QString>& fileFixes,
+                     Fixes<QString>& sha1Fixes, Fixes<qulonglong>& sizeFixes, bool centreAndKeepBox,
+                     QTreeWidgetItem* parentItem);
+    // A mesh item with a "New instance" child per new object, in the viewer's tree (under
+    // parentItem, or at the top level) and in both slicer dialogs' trees.
+    void addImportedTreeItems(const QStringList& files, const std::vector<Ogre::ManualObject*>& newObjects,
+                              QTreeWidgetItem* parentItem);
+    // Takes every mesh instance off the plate, without a question.
+    void clearBed();
 
     void setProjectPK(bool valid, uint64_t pk);
     void updateOgreWidget();
@@ -115,6 +150,8 @@ public:
     QStatusBar* statusBar = nullptr;   // borrowed
     SlicerMain* slicerMain = nullptr;  // borrowed; set by the creator
     OgreBed bed;
+    ArrangeDialog* arrangeDialog = nullptr;                  // owned
+    ImportFileErrorDialog* importFileErrorDialog = nullptr;  // owned
     bool translateToolOpen = false, scaleToolOpen = false, rotateToolOpen = false;
     bool faceOrientationActive = false;
     QBrush defaultItemForeground, hiddenItemForeground;
@@ -159,6 +196,13 @@ public slots:
     void showMeshPropertiesDialog();
     void setModifiedCallbacks();
 
+    // Imports the given files (an empty list imports nothing), or asks for them when null:
+    // centred, on the bed, each name entered into the recent files.
+    void onImport(QStringList* files = nullptr);
+    // Asks for files and imports them at their own coordinates; offers to group them.
+    void onImportKeepOrigin();
+    void onGroup();
+
 private:
     void createQtWidgets(const std::string& widgetName);
     void resetSelectionState();
@@ -167,5 +211,12 @@ private:
     // Adds one placed copy of entry `index`: scene object, node and support state.
     void addInstance(uint32_t index);
 
+    enum class ReadOutcome { Present, Read, Failed, Unsupported };
+    // Phase 1 for one name at list position `position`: reads it into a new last entry and
+    // keeps the entry when the read is good; else fills `failure` and drops the entry.
+    ReadOutcome readNewEntry(const QString& name, int position, const QStringList& expectedSha1s,
+                             const std::vector<qulonglong>& expectedSizes, ImportFailure& failure);
+
     MeshFacetAppender facetAppender_;
+    MeshFileWalker meshFileWalker_;
 };

@@ -25,13 +25,3 @@ void Main_Cooling(CoolingState& state, std::vector<SlicerProjectMesh*>&, std::ve
         break;
     }
 }
-
-void computeLayerPrintTimes(CommonSlicer& job, LayerPrintTimes& naive, LayerPrintTimes& planner)
-{
-    for (const SliceTable& table : job.slices)
-        for (size_t s = 0; s < table.size(); ++s) {
-            const auto layer = static_cast<uint32_t>(s);
-            naive[layer] += table[s]->GCodes.naiveTimeEstimator.totalTime();
-            planner[layer] += table[s]->GCodes.marlinTimeEstimator.totalTime();
-        }
-}

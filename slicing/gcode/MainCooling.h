@@ -1,20 +1,13 @@
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
 
 class SlicerProjectMesh;
-class SlicingStatsForm;
 struct CoolingState;
 
 // Fan speeds, speed reduction and slice smoothing over every slice, by the state's
 // print mode (0, 1, 2). Another mode writes "Run : Unknown kind of printMode ".
 void Main_Cooling(CoolingState& state, std::vector<SlicerProjectMesh*>& meshes,
                   std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices);
-
-// Print seconds per layer index, summed over the instances: from the naive estimate and
-// from the planner.
-using LayerPrintTimes = std::map<uint32_t, double>;
-void computeLayerPrintTimes(CommonSlicer& job, LayerPrintTimes& naive, LayerPrintTimes& planner);

@@ -651,6 +651,7 @@ public:
     QRadioButton* sequentialFilesPrintingMode = nullptr;
     QTableWidget* layerWidget = nullptr;
     QComboBox* gcodeDialect = nullptr;
+    QTableWidget* InsetsExtrusionWidths = nullptr;
 
     void setupUi(QWidget* w)
     {
@@ -791,6 +792,7 @@ public:
         gcodeDialect = new QComboBox(w);
         gcodeDialect->setObjectName(QStringLiteral("gcodeDialect"));
         gcodeDialect->addItems({"RepRap", "Makerbot", "UltiGCode", "Griffin"});
+        InsetsExtrusionWidths = widthTable(w);
         continuousPrintingMode->setChecked(true);
     }
 };

@@ -116,16 +116,24 @@ TEST_F(CommonSlicerTest, ProgressValuesAndTextsFollowTheRunOrder)
 
 TEST_F(CommonSlicerTest, RunTimeReportIsStoredAndWritten)
 {
-    Slicer job;
-    cubeJob(job);
-    runQuietly(job);
+    // each slicer kind writes its own bench file
+    Slicer detailed;
+    QuickSlicer quick;
+    const std::pair<CommonSlicer*, const char*> jobs[] = {{&detailed, "slicerbench_stats.csv"},
+                                                          {&quick, "bench_stats.csv"}};
+    for (const auto& [job, file] : jobs) {
+        std::filesystem::remove(file);
+        cubeJob(*job);
+        runQuietly(*job);
 
-    const std::string& report = job.runTimeReport;
-    EXPECT_EQ(report.rfind("Arguments:\n\nRun time on: ", 0), 0u);
-    EXPECT_NE(report.find("\n\nName,Time (s)\nModel optimization,"), std::string::npos);
-    EXPECT_NE(report.find("\nComplete,"), std::string::npos);
-    EXPECT_EQ(report.substr(report.size() - 2), "\n\n");
-    EXPECT_EQ(readFileBytes("bench_stats.csv"), report);
+        const std::string& report = job->runTimeReport;
+        EXPECT_EQ(report.rfind("Arguments:\n\nRun time on: ", 0), 0u);
+        EXPECT_NE(report.find("\n\nName,Time (s)\nModel optimization,"), std::string::npos);
+        EXPECT_NE(report.find("\nComplete,"), std::string::npos);
+        EXPECT_EQ(report.substr(report.size() - 2), "\n\n");
+        EXPECT_EQ(readFileBytes(file), report) << file;
+    }
+    EXPECT_NE(readFileBytes("slicerbench_stats.csv"), readFileBytes("bench_stats.csv"));
 }
 
 struct PrintModeCase {

@@ -4,37 +4,36 @@
 #include "slicing/StepsFixtures.h"
 #include "slicing/SlicingStatsForm.h"
 #include "slicing/gcode/CoolingState.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/JobStatistics.h"
 #include "slicing/gcode/MainCooling.h"
 
 namespace {
 
 struct RecordingForm : SlicingStatsForm {
-    void setTotals(double naive, double planner, double, double, double) override
+    void fillStatistics(CommonSlicer& job, const JobStatisticsTotals& totals) override
     {
-        totals.push_back({naive, planner});
+        ++fills;
+        naiveTotal = job.statistics.totalTime();
+        for (const auto& entry : totals.infill)
+            infill[entry.first] = entry.second ? entry.second->writeXYDistance : -1.0;
     }
-    void setLayerTimes(const std::map<uint32_t, double>& naive,
-                       const std::map<uint32_t, double>&) override
-    {
-        layerTimes = naive;
-        ++charts;
-    }
-    void addSliceRow(uint32_t, uint32_t, double, double) override { ++rows; }
 
-    std::vector<std::pair<double, double>> totals;
-    std::map<uint32_t, double> layerTimes;
-    int charts = 0;
-    int rows = 0;
+    int fills = 0;
+    double naiveTotal = 0.0;
+    std::map<std::string, double> infill; // key -> summed writeXYDistance
 };
 
-TEST(CoolingStepTest, FillsTheStatisticsFormFromTheLayerTimes)
+TEST(CoolingStepTest, HandsTheJobTotalsToTheStatisticsForm)
 {
     SlicerConfiguration configuration;
     auto job = makeStepsJob({1, 1}, &configuration);
     addSlice(*job, 0, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 2.0;
     addSlice(*job, 0, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 3.0;
     addSlice(*job, 1, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 4.0;
-    job->slices[1][0]->GCodes.marlinTimeEstimator.writeTime = 1.0;
+    for (const SliceTable& table : job->slices)
+        for (SliceLayer* slice : table)
+            slice->GCodes.extruder.writeXYDistance = 1.5;
     RecordingForm form;
     job->statisticsForm = &form;
     RecordingStatusBar status;
@@ -42,12 +41,10 @@ TEST(CoolingStepTest, FillsTheStatisticsFormFromTheLayerTimes)
     job->runCooling(&status, nullptr, job->homeOffsetX, job->homeOffsetY, job->homeOffsetZ,
                     job->printMode, job->clearanceHeight, job->clearance);
 
-    ASSERT_EQ(form.totals.size(), 1u);
-    EXPECT_DOUBLE_EQ(form.totals[0].first, 9.0);
-    EXPECT_DOUBLE_EQ(form.totals[0].second, 1.0);
-    EXPECT_EQ(form.charts, 1);
-    EXPECT_EQ(form.layerTimes, (std::map<uint32_t, double>{{0, 6.0}, {1, 3.0}}));
-    EXPECT_EQ(form.rows, 3);
+    EXPECT_EQ(form.fills, 1);
+    EXPECT_DOUBLE_EQ(form.naiveTotal, 9.0);
+    // every slice's own extruder counts under "Z Move"
+    EXPECT_EQ(form.infill, (std::map<std::string, double>{{"Z Move", 4.5}}));
     EXPECT_EQ(status.messages, (std::vector<std::string>{"Slicing progress: Cooling [RUNNING]",
                                                          "Slicing progress: Cooling [DONE]"}));
     EXPECT_EQ(job->stepTimings.back().name, "Cooling");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <QDialog>
@@ -9,6 +10,7 @@ class OgreViewer;
 namespace Ogre {
 class Camera;
 class Light;
+class ManualObject;
 class SceneNode;
 class Viewport;
 }  // namespace Ogre
@@ -34,4 +36,6 @@ public:
     Ogre::SceneNode* cameraNode = nullptr;
     Ogre::Light* cameraLight = nullptr;
     Ogre::Viewport* viewport = nullptr;
+    // The normals object of each mesh instance, by its node; attached by "Show Normals".
+    std::map<Ogre::SceneNode*, Ogre::ManualObject*> normalsMap;
 };

@@ -1,0 +1,51 @@
+// Fuzz target of the OBJ and glTF readers: every input is read as an OBJ file and as a
+// glTF file (text, or binary when it starts with the GLB magic). A read either refuses the
+// input or gives triangles whose finite coordinates lie inside the mesh's box.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "geometry/MeshFileWalker.h"
+#include "geometry/MeshModel.h"
+
+namespace {
+
+void expect(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void checkInsideBox(const MeshModel& mesh)
+{
+    const BoundingBox& b = mesh.box;
+    for (const MeshTriangle& t : mesh.triangles) {
+        for (const double* p : {&t.x0, &t.x1, &t.x2})
+            expect(!std::isfinite(*p) || (*p >= b.xMin && *p <= b.xMax));
+        for (const double* p : {&t.z0, &t.z1, &t.z2})
+            expect(!std::isfinite(*p) || (*p >= b.zMin && *p <= b.zMax));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // the readers log every node and primitive; keep the run's output readable
+    static std::ostringstream sink;
+    static std::streambuf* const kept = std::cout.rdbuf(sink.rdbuf());
+    (void)kept;
+    sink.str(std::string());
+
+    MeshFileWalker walker;
+    for (int kind = 0; kind < 2; ++kind) {
+        MeshModel mesh;
+        const int result = kind == 0 ? walker.readObjBytes(data, size, mesh) : walker.readGltfBytes(data, size, mesh);
+        expect(result == 0 || result == -1);
+        if (result == 0)
+            checkInsideBox(mesh);
+    }
+    return 0;
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSettings>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "app/SlicerMain.h"
+#include "support/GuiTestEnv.h"
+#include "support/ViewerTestTools.h"
+#include "viewer/OgreViewer.h"
+
+namespace {
+
+size_t instanceCount(OgreViewer* viewer)
+{
+    size_t n = 0;
+    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+        for (Ogre::ManualObject* object : entry.instances)
+            n += object != nullptr;
+    return n;
+}
+
+// A shown main window with one project tab and a 10 mm cube file.
+class ImportCommandsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(1000, 800);
+        window.show();
+        window.ProjectNew();
+        viewer = window.currentViewer();
+        ASSERT_NE(viewer, nullptr);
+        cube = env.work + "/cube.stl";
+        writeCubeStl(cube, 10.0f);
+    }
+
+    QString file(const std::string& name) const { return QString::fromStdString(env.work + "/" + name); }
+
+    // the start-up database must exist before the window opens it
+    struct StartupDatabase {
+        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
+    };
+
+    GuiTestEnv env{"importcommands"};
+    StartupDatabase database{env};
+    SlicerMain window;
+    OgreViewer* viewer = nullptr;
+    std::string cube;
+    ModalAnswerer answerer;
+};
+
+}  // namespace
+
+TEST_F(ImportCommandsTest, RecentFilesNewestFirstAtMostTenExactNames)
+{
+    struct Step {
+        const char* what;
+        QStringList before;
+        QString name;
+        QStringList after;
+    };
+    QStringList eleven;
+    for (int i = 0; i < 10; ++i)
+        eleven << QString("f%1").arg(i);
+    QStringList shifted = eleven.mid(0, 9);
+    shifted.prepend("new");
+    const Step steps[] = {
+        {"third moves to the front", {"a", "b", "c", "d"}, "c", {"c", "a", "b", "d"}},
+        {"an eleventh drops the oldest", eleven, "new", shifted},
+        {"letter case makes two entries", {"a.stl"}, "A.stl", {"A.stl", "a.stl"}},
+    };
+    for (const Step& s : steps) {
+        QSettings().setValue("recentImportFilesList", s.before);
+        window.setCurrentFile(s.name);
+        EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList(), s.after) << s.what;
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(window.recentFileActions[i]->isVisible(), i < s.after.size()) << s.what << i;
+            if (i < s.after.size()) {
+                EXPECT_EQ(window.recentFileActions[i]->text(), s.after[i]) << s.what;
+            }
+        }
+    }
+    QSettings().setValue("recentImportFilesList", QStringList());
+    window.updateRecentFileActions();
+    for (QAction* action : window.recentFileActions)
+        EXPECT_FALSE(action->isVisible());
+
+    // a recent-file action imports its file
+    window.setCurrentFile(QString::fromStdString(cube));
+    window.recentFileActions[0]->trigger();
+    EXPECT_EQ(instanceCount(viewer), 1u);
+}
+
+TEST_F(ImportCommandsTest, DropsOpenAProjectAndImportInDropOrder)
+{
+    window.closeTab_(0, true);
+    ASSERT_EQ(window.currentViewer(), nullptr);
+    writeCubeStl(env.work + "/b.stl", 4.0f);
+    writeCubeStl(env.work + "/c.stl", 6.0f);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file("c.stl")), QUrl::fromLocalFile(QString::fromStdString(cube)),
+                  QUrl::fromLocalFile(file("b.stl"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    OgreViewer* target = window.currentViewer();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(window.tabs->tabText(window.tabs->currentIndex()), "Project: untitled");
+    ASSERT_EQ(target->meshList.entries.size(), 3u);
+    EXPECT_EQ(target->meshList.entries[0].name, env.work + "/c.stl");
+    EXPECT_EQ(target->meshList.entries[1].name, cube);
+    EXPECT_EQ(target->meshList.entries[2].name, env.work + "/b.stl");
+
+    QMimeData text;
+    text.setText("cube.stl");
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QApplication::sendEvent(&window, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    // a web link reaches the viewer as an empty name, which it does not read
+    QMimeData link;
+    link.setUrls({QUrl("https://example.org/cube.stl")});
+    QDragEnterEvent linkEnter(QPoint(10, 10), Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &linkEnter);
+    EXPECT_TRUE(linkEnter.isAccepted());
+    QDropEvent web(QPointF(10, 10), Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
+    testing::internal::CaptureStdout();
+    QApplication::sendEvent(&window, &web);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("importFilesUnsupported filename = \n"), std::string::npos);
+    EXPECT_EQ(target->meshList.entries.size(), 3u);
+    EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList().value(0), "");
+}

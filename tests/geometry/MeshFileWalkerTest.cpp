@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <tiny_gltf.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "geometry/MeshFileWalker.h"
+#include "geometry/MeshModel.h"
+
+namespace {
+
+std::string fileSha1(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex().toStdString();
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// One mesh of one primitive: `positions` (mm) as float VEC3, `indices` as unsigned 16-bit,
+// both in buffer 0; node 0 shows the mesh and is scene 0's only root.
+tinygltf::Model makeModel(const std::vector<float>& positions, const std::vector<uint16_t>& indices, int mode = 4)
+{
+    tinygltf::Model model;
+    tinygltf::Buffer buffer;
+    buffer.data.resize(positions.size() * 4 + indices.size() * 2);
+    std::memcpy(buffer.data.data(), positions.data(), positions.size() * 4);
+    std::memcpy(buffer.data.data() + positions.size() * 4, indices.data(), indices.size() * 2);
+    model.buffers.push_back(buffer);
+
+    tinygltf::BufferView positionView;
+    positionView.buffer = 0;
+    positionView.byteOffset = 0;
+    positionView.byteLength = positions.size() * 4;
+    tinygltf::BufferView indexView;
+    indexView.buffer = 0;
+    indexView.byteOffset = positions.size() * 4;
+    indexView.byteLength = indices.size() * 2;
+    model.bufferViews = {positionView, indexView};
+
+    tinygltf::Accessor positionAccessor;
+    positionAccessor.bufferView = 0;
+    positionAccessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+    positionAccessor.type = TINYGLTF_TYPE_VEC3;
+    positionAccessor.count = positions.size() / 3;
+    positionAccessor.minValues = {0, 0, 0};
+    positionAccessor.maxValues = {1, 1, 1};
+    tinygltf::Accessor indexAccessor;
+    indexAccessor.bufferView = 1;
+    indexAccessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+    indexAccessor.type = TINYGLTF_TYPE_SCALAR;
+    indexAccessor.count = indices.size();
+    model.accessors = {positionAccessor, indexAccessor};
+
+    tinygltf::Primitive primitive;
+    primitive.attributes["POSITION"] = 0;
+    primitive.indices = 1;
+    primitive.mode = mode;
+    tinygltf::Mesh mesh;
+    mesh.primitives.push_back(primitive);
+    model.meshes.push_back(mesh);
+
+    tinygltf::Node node;
+    node.mesh = 0;
+    node.name = "cube";
+    model.nodes.push_back(node);
+    tinygltf::Scene scene;
+    scene.nodes = {0};
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+    model.asset.version = "2.0";
+    return model;
+}
+
+// A unit square from two triangles: four corners, six indices.
+tinygltf::Model squareModel()
+{
+    return makeModel({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 0, 2, 3});
+}
+
+class MeshFileWalkerTest : public testing::Test {
+protected:
+    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    // Writes `model` as text glTF with its buffer embedded (or as .glb) and reads it back.
+    int writeAndRead(const tinygltf::Model& model, MeshModel& mesh, bool binary = false)
+    {
+        const std::string file = path(binary ? "model.glb" : "model.gltf");
+        tinygltf::TinyGLTF writer;
+        EXPECT_TRUE(writer.WriteGltfSceneToFile(&model, file, true, true, !binary, binary));
+        return walker.readGltfFile(file, mesh);
+    }
+
+    QTemporaryDir dir;
+    MeshFileWalker walker;
+};
+
+}  // namespace
+
+TEST_F(MeshFileWalkerTest, ObjQuadGivesTwoTrianglesInMicrometresAndABoxOverEveryVertex)
+{
+    const std::string file = path("quad.obj");
+    writeText(file, "v 0 0 0\nv 2 0 0\nv 2 3 1\nv 0 3 1\nf 1 2 3 4\n");
+    MeshModel mesh;
+    ASSERT_EQ(walker.readObjFile(file, mesh), 0);
+    ASSERT_EQ(mesh.triangles.size(), 2u);
+    EXPECT_DOUBLE_EQ(mesh.triangles[0].x1, 2000.0);
+    EXPECT_DOUBLE_EQ(mesh.box.xMin, 0.0);
+    EXPECT_DOUBLE_EQ(mesh.box.xMax, 2000.0);
+    EXPECT_DOUBLE_EQ(mesh.box.yMax, 3000.0);
+    EXPECT_DOUBLE_EQ(mesh.box.zMax, 1000.0);
+    EXPECT_EQ(walker.sha1, fileSha1(file));
+    EXPECT_EQ(walker.sha1.size(), 40u);
+    EXPECT_EQ(walker.sha1.find_first_of("ABCDEF"), std::string::npos);
+}
+
+TEST_F(MeshFileWalkerTest, ObjFaultsAndEmptyFiles)
+{
+    struct Case {
+        const char* text;
+        int result;
+        size_t triangles;
+    };
+    const Case cases[] = {
+        {"v 0 0 0\nv 1 0 0\nv 1 1 0\n", 0, 0},       // no faces: an empty mesh
+        {"v 0 0 0\nv 1 0 0\nf 1 2 7\n", -1, 0},      // index past the positions
+        {"v 0 0 0\nv 1 0 0\nv 1 1 0\nf -1 -2 -3\n", 0, 1},  // relative indices
+    };
+    for (const Case& c : cases) {
+        const std::string file = path("case.obj");
+        writeText(file, c.text);
+        MeshModel mesh;
+        EXPECT_EQ(walker.readObjFile(file, mesh), c.result) << c.text;
+        if (c.result == 0) {
+            EXPECT_EQ(mesh.triangles.size(), c.triangles) << c.text;
+        }
+    }
+    MeshModel mesh;
+    EXPECT_EQ(walker.readObjFile(path("missing.obj"), mesh), -1);
+    // the hash of no bytes
+    EXPECT_EQ(walker.sha1, "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+}
+
+TEST_F(MeshFileWalkerTest, TextAndBinaryGltfGiveTheSameTrianglesAndTheirFileDigest)
+{
+    for (const bool binary : {false, true}) {
+        testing::internal::CaptureStdout();
+        MeshModel mesh;
+        ASSERT_EQ(writeAndRead(squareModel(), mesh, binary), 0);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("Failed to load ASCII glTF: ") != std::string::npos, binary);
+        EXPECT_NE(log.find("Loaded glTF: ") != std::string::npos, binary);
+        ASSERT_EQ(mesh.triangles.size(), 2u);
+        EXPECT_DOUBLE_EQ(mesh.triangles[1].x2, 0.0);
+        EXPECT_DOUBLE_EQ(mesh.triangles[1].y2, 1000.0);
+        EXPECT_DOUBLE_EQ(mesh.box.xMax, 1000.0);
+        EXPECT_EQ(walker.sha1, fileSha1(path(binary ? "model.glb" : "model.gltf")));
+    }
+}
+
+TEST_F(MeshFileWalkerTest, PrimitiveModesTurnIndicesIntoTriangles)
+{
+    // four corners of a square; x of corner k is k, so triangles name their corners
+    const std::vector<float> corners = {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 0};
+    struct Case {
+        const char* what;
+        int mode;
+        std::vector<uint16_t> indices;
+        std::vector<std::array<int, 3>> triangles;
+    };
+    const Case cases[] = {
+        {"strip", 5, {0, 1, 2, 3}, {{0, 1, 2}, {1, 3, 2}}},
+        {"fan", 6, {0, 1, 2, 3}, {{0, 1, 2}, {0, 2, 3}}},
+        {"eight indices", 4, {0, 1, 2, 1, 2, 3, 0, 1}, {{0, 1, 2}, {1, 2, 3}}},
+        {"lines", 1, {0, 1, 2, 3}, {}},
+        {"line strip", 3, {0, 1, 2, 3}, {}},
+    };
+    for (const Case& c : cases) {
+        MeshModel mesh;
+        ASSERT_EQ(writeAndRead(makeModel(corners, c.indices, c.mode), mesh), 0) << c.what;
+        ASSERT_EQ(mesh.triangles.size(), c.triangles.size()) << c.what;
+        for (size_t t = 0; t < c.triangles.size(); ++t) {
+            const MeshTriangle& got = mesh.triangles[t];
+            EXPECT_EQ(int(got.x0 / 1000), c.triangles[t][0]) << c.what << " " << t;
+            EXPECT_EQ(int(got.x1 / 1000), c.triangles[t][1]) << c.what << " " << t;
+            EXPECT_EQ(int(got.x2 / 1000), c.triangles[t][2]) << c.what << " " << t;
+        }
+    }
+}
+
+TEST_F(MeshFileWalkerTest, NodesScenesAndMatrices)
+{
+    struct Case {
+        const char* what;
+        std::function<void(tinygltf::Model&)> change;
+        size_t triangles;
+        double xMin;  // micrometres
+    };
+    const Case cases[] = {
+        {"plain", [](tinygltf::Model&) {}, 2, 0.0},
+        {"a mesh in two nodes is read twice",
+         [](tinygltf::Model& m) {
+             m.nodes.push_back(m.nodes[0]);
+             m.scenes[0].nodes.push_back(1);
+         },
+         4, 0.0},
+        {"the default scene 1 only",
+         [](tinygltf::Model& m) {
+             tinygltf::Node empty;
+             empty.name = "empty";  // the writer turns a node without fields into null
+             m.nodes.push_back(empty);
+             tinygltf::Scene other;
+             other.nodes = {1};
+             m.scenes.push_back(other);
+             m.defaultScene = 1;
+         },
+         0, 0.0},
+        {"no default scene: scene 0", [](tinygltf::Model& m) { m.defaultScene = -1; }, 2, 0.0},
+        {"a node matrix moving 10 mm",
+         [](tinygltf::Model& m) {
+             m.nodes[0].matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+         },
+         2, 10000.0},
+        {"a parent matrix applies to its child, parent first",
+         [](tinygltf::Model& m) {
+             tinygltf::Node parent;
+             // scale x by 2, then the child moves 5 mm: 2 * 5 = 10 mm
+             parent.matrix = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             parent.children = {0};
+             m.nodes[0].matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1};
+             m.nodes.push_back(parent);
+             m.scenes[0].nodes = {1};
+         },
+         2, 10000.0},
+        {"translation is only logged", [](tinygltf::Model& m) { m.nodes[0].translation = {10, 0, 0}; }, 2, 0.0},
+    };
+    for (const Case& c : cases) {
+        tinygltf::Model model = squareModel();
+        c.change(model);
+        MeshModel mesh;
+        ASSERT_EQ(writeAndRead(model, mesh), 0) << c.what;
+        EXPECT_EQ(mesh.triangles.size(), c.triangles) << c.what;
+        if (c.triangles > 0) {
+            EXPECT_NEAR(mesh.box.xMin, c.xMin, 1e-6) << c.what;
+        }
+    }
+}
+
+TEST_F(MeshFileWalkerTest, BrokenReferencesRefuseTheFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(tinygltf::Model&)> change;
+    };
+    const Case cases[] = {
+        {"an index equal to the position count", [](tinygltf::Model& m) { m.buffers[0].data[48] = 4; }},
+        {"no scene", [](tinygltf::Model& m) { m.scenes.clear(); m.defaultScene = -1; }},
+        {"default scene past the scenes", [](tinygltf::Model& m) { m.defaultScene = 3; }},
+        {"root node past the nodes", [](tinygltf::Model& m) { m.scenes[0].nodes = {5}; }},
+        {"child past the nodes", [](tinygltf::Model& m) { m.nodes[0].children = {9}; }},
+        {"mesh past the meshes", [](tinygltf::Model& m) { m.nodes[0].mesh = 4; }},
+        {"index accessor past the accessors", [](tinygltf::Model& m) { m.meshes[0].primitives[0].indices = 7; }},
+        {"position accessor past the accessors",
+         [](tinygltf::Model& m) { m.meshes[0].primitives[0].attributes["POSITION"] = 7; }},
+        {"view past the views", [](tinygltf::Model& m) { m.accessors[1].bufferView = 6; }},
+        {"buffer past the buffers", [](tinygltf::Model& m) { m.bufferViews[0].buffer = 2; }},
+        {"indices past their view", [](tinygltf::Model& m) { m.accessors[1].count = 40; }},
+        {"positions past their view", [](tinygltf::Model& m) { m.accessors[0].count = 40; }},
+        {"a view past its buffer", [](tinygltf::Model& m) { m.bufferViews[1].byteLength = 4000; }},
+        {"a node that is its own child", [](tinygltf::Model& m) { m.nodes[0].children = {0}; }},
+        {"two nodes in a cycle",
+         [](tinygltf::Model& m) {
+             m.nodes.push_back(m.nodes[0]);
+             m.nodes[0].children = {1};
+             m.nodes[1].children = {0};
+         }},
+    };
+    for (const Case& c : cases) {
+        tinygltf::Model model = squareModel();
+        c.change(model);
+        MeshModel mesh;
+        EXPECT_EQ(writeAndRead(model, mesh), -1) << c.what;
+    }
+    MeshModel mesh;
+    EXPECT_EQ(walker.readGltfFile(path("missing.gltf"), mesh), -1);
+}
+
+TEST_F(MeshFileWalkerTest, DeepNodeChainsAreRefusedWithoutExhaustingTheStack)
+{
+    tinygltf::Model model = squareModel();
+    const int chain = 60000;  // far past the depth a recursive walk survives
+    for (int i = 1; i <= chain; ++i) {
+        tinygltf::Node node;
+        node.children = {i - 1};
+        model.nodes.push_back(node);
+    }
+    model.scenes[0].nodes = {chain};
+    MeshModel mesh;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(writeAndRead(model, mesh), -1);
+    testing::internal::GetCapturedStdout();
+}

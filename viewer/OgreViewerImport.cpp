@@ -1,0 +1,356 @@
+// Mesh import of the plate viewer: the two import commands, the shared two-phase import,
+// its tree items, the facet and file readers, and clearing the bed.
+#include <iostream>
+#include <memory>
+
+#include <Ogre.h>
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTreeWidget>
+
+#include "app/SlicerMain.h"
+#include "dialogs/MeshInstanceSupport.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "geometry/MeshModel.h"
+#include "ui_viewerMainWindow.h"
+#include "viewer/ImportFileErrorDialog.h"
+#include "viewer/OgreViewer.h"
+#include "viewer/QOgreWidget.h"
+#include "viewer/SceneMeshBuilder.h"
+#include "viewer/TreeItemKind.h"
+#include "viewer/tools/ArrangeDialog.h"
+#include "viewer/tools/CameraDialog.h"
+
+namespace {
+
+enum class FileKind { Stl, Obj, Gltf, Unsupported };
+
+FileKind kindOf(const QString& name)
+{
+    if (name.endsWith(".stl", Qt::CaseInsensitive))
+        return FileKind::Stl;
+    if (name.endsWith(".obj", Qt::CaseInsensitive))
+        return FileKind::Obj;
+    if (name.endsWith(".gltf", Qt::CaseInsensitive) || name.endsWith(".glb", Qt::CaseInsensitive))
+        return FileKind::Gltf;
+    return FileKind::Unsupported;
+}
+
+// A modal progress dialog without a cancel button, shown at once; closed when it goes.
+std::unique_ptr<QProgressDialog> openProgress(QWidget* parent, const QString& label, const QString& title, int maximum)
+{
+    auto progress = std::make_unique<QProgressDialog>(label, QString(), 0, maximum, parent);
+    progress->setWindowTitle(title);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setValue(0);
+    progress->show();
+    return progress;
+}
+
+}  // namespace
+
+int OgreViewer::readObjFile(const std::string& fileName)
+{
+    const int result = meshFileWalker_.readObjFile(fileName, *meshList.entries.back().mesh);
+    _sha1 = meshFileWalker_.sha1;
+    return result;
+}
+
+int OgreViewer::readGltfFile(const std::string& fileName)
+{
+    const int result = meshFileWalker_.readGltfFile(fileName, *meshList.entries.back().mesh);
+    _sha1 = meshFileWalker_.sha1;
+    return result;
+}
+
+OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int position, const QStringList& expectedSha1s,
+                                                 const std::vector<qulonglong>& expectedSizes, ImportFailure& failure)
+{
+    const std::string utf8 = name.toUtf8().toStdString();
+    uint32_t index = 0;
+    if (meshList.findByName(utf8, index)) {
+        std::cout << "Model already exists at index" << index << '\n';
+        return ReadOutcome::Present;
+    }
+    const FileKind kind = kindOf(name);
+    if (kind == FileKind::Unsupported) {
+        std::cout << "importFiles" << "Unsupported filename = " << utf8 << '\n';
+        return ReadOutcome::Unsupported;
+    }
+    ProjectMeshEntry entry;
+    entry.name = utf8;
+    entry.mesh = new MeshModel();
+    entry.fileSize = QFileInfo(name).size();
+
+    static const char* const labels[] = {"STL Load", "OBJ Load", "GLTF Load"};
+    static const char* const titles[] = {"Please wait while loading STL file", "Please wait while loading OBJ file",
+                                         "Please wait while loading GLTF file"};
+    const std::unique_ptr<QProgressDialog> progress =
+        openProgress(this, tr(labels[int(kind)]), tr(titles[int(kind)]), 1);
+
+    meshList.entries.push_back(entry);
+    _sha1.clear();
+    int result = -1;
+    switch (kind) {
+    case FileKind::Stl:
+        facetAppender_.setTarget(entry.mesh, utf8);
+        result = readStlFile(utf8.c_str());
+        facetAppender_.finishFile();
+        facetAppender_.setTarget(nullptr);
+        break;
+    case FileKind::Obj: result = readObjFile(utf8); break;
+    default: result = readGltfFile(utf8); break;
+    }
+    const bool good = result != -1 && (expectedSha1s.isEmpty() || _sha1 == expectedSha1s.value(position).toStdString()) &&
+                      (expectedSizes.empty() ||
+                       (size_t(position) < expectedSizes.size() && qulonglong(entry.fileSize) == expectedSizes[size_t(position)]));
+    ProjectMeshEntry& stored = meshList.entries.back();
+    if (good) {
+        stored.sha1 = _sha1;
+        return ReadOutcome::Read;
+    }
+    delete stored.mesh;
+    meshList.entries.pop_back();
+    failure.position = uint32_t(position);
+    failure.entry = ProjectMeshEntry();
+    failure.entry.name = utf8;
+    failure.entry.sha1 = _sha1;
+    failure.entry.fileSize = entry.fileSize;
+    return ReadOutcome::Failed;
+}
+
+void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::vector<qulonglong> expectedSizes,
+                             std::vector<Ogre::ManualObject*>& newObjects, std::vector<Ogre::SceneNode*>& newNodes,
+                             std::vector<InstanceKey>& newInstanceKeys, bool arrangeOnBed, Fixes<QString>& fileFixes,
+                             Fixes<QString>& sha1Fixes, Fixes<qulonglong>& sizeFixes, bool centreAndKeepBox,
+                             QTreeWidgetItem* parentItem)
+{
+    newObjects.clear();
+    std::vector<ImportFailure> failures;
+
+    auto centre = [&]() {
+        MeshModel* mesh = meshList.entries.back().mesh;
+        if (centreAndKeepBox) {
+            delete mesh->originalBox;
+            mesh->originalBox = new BoundingBox(mesh->box);
+            mesh->centerAtOrigin();
+        }
+    };
+
+    for (int i = 0; i < files.size(); ++i) {
+        ImportFailure failure;
+        const ReadOutcome outcome = readNewEntry(files[i], i, expectedSha1s, expectedSizes, failure);
+        if (outcome == ReadOutcome::Read)
+            centre();
+        else if (outcome == ReadOutcome::Failed)
+            failures.push_back(failure);
+    }
+
+    if (!failures.empty()) {
+        std::cout << "importFiles" << " Error for the following files " << '\n';
+        for (size_t k = 0; k < failures.size(); ++k)
+            std::cout << "importFiles" << " Error Models [" << k << " ] = " << failures[k].entry.name << "  ; "
+                      << failures[k].entry.sha1 << '\n';
+        importFileErrorDialog->setImportErrors(files, expectedSha1s, expectedSizes, failures);
+        if (importFileErrorDialog->exec() != QDialog::Accepted)
+            return;
+        QStringList names, sha1s;
+        std::vector<qulonglong> sizes;
+        importFileErrorDialog->generateForImportFiles(names, sha1s, sizes);
+        std::vector<int> repaired;
+        for (size_t k = 0; k < failures.size() && k < size_t(names.size()); ++k) {
+            const int i = int(failures[k].position);
+            files[i] = names[int(k)];
+            if (i < expectedSha1s.size())
+                expectedSha1s[i] = sha1s.value(int(k));
+            if (size_t(i) < expectedSizes.size() && k < sizes.size())
+                expectedSizes[size_t(i)] = sizes[k];
+            fileFixes.emplace_back(uint32_t(i), names[int(k)]);
+            sha1Fixes.emplace_back(uint32_t(i), sha1s.value(int(k)));
+            sizeFixes.emplace_back(uint32_t(i), k < sizes.size() ? sizes[k] : 0);
+            repaired.push_back(i);
+        }
+        // The repaired names are read now, with the same checks, so they are placed in
+        // this import; what still fails gets no instance.
+        bool stillFailing = names.isEmpty();
+        for (const int i : repaired) {
+            ImportFailure failure;
+            const ReadOutcome outcome = readNewEntry(files[i], i, expectedSha1s, expectedSizes, failure);
+            if (outcome == ReadOutcome::Read)
+                centre();
+            else if (outcome != ReadOutcome::Present)
+                stillFailing = true;
+        }
+        if (stillFailing && !names.isEmpty())
+            QMessageBox::critical(this, tr("Import STL"), tr("Errors are still present"), QMessageBox::Ok);
+    }
+
+    for (int i = 0; i < files.size(); ++i) {
+        uint32_t index = 0;
+        if (!meshList.findByName(files[i].toUtf8().toStdString(), index)) {
+            std::cerr << "Error: Model not existing " << files[i].toStdString() << '\n';
+            continue;
+        }
+        std::cout << "Model already exists at index" << index << '\n';
+        std::string objectName, nodeName;
+        meshList.stlDebug(objectName, nodeName);
+        std::cout << "Model s = " << objectName << " t = " << nodeName << '\n';
+        ProjectMeshEntry& entry = meshList.entries[index];
+        std::unique_ptr<QProgressDialog> progress =
+            openProgress(this, tr("STL Import"), tr("Please wait while importing STL file"),
+                         int(std::min<size_t>(entry.mesh->triangles.size(), size_t(INT32_MAX))));
+        SceneMeshBuilder builder;
+        builder.build(sceneManager, *entry.mesh, objectMaterials, solidMaterial, wireframeMaterial, objectName, nodeName,
+                      sceneScale / unitFactor, 1, progress.get(), nullptr, cameraDialog->normalsMap);
+        entry.instances.push_back(builder.object);
+        newObjects.push_back(builder.object);
+        newNodes.push_back(builder.node);
+        const uint32_t instance = uint32_t(entry.instances.size() - 1);
+        auto* support = new MeshInstanceSupport(this, index, instance, builder.node);
+        entry.supports.push_back(support);
+        newInstanceKeys.emplace_back(index, instance);
+        progress.reset();
+        if (arrangeOnBed) {
+            arrangeDialog->importFilesBasicArrange(nodeName, objectName);
+            support->saveTransform();
+        }
+    }
+    addImportedTreeItems(files, newObjects, parentItem);
+}
+
+void OgreViewer::addImportedTreeItems(const QStringList&, const std::vector<Ogre::ManualObject*>& newObjects,
+                                      QTreeWidgetItem* parentItem)
+{
+    auto addPair = [](QTreeWidgetItem* meshItem) {
+        meshItem->setExpanded(true);
+        auto* instanceItem = new QTreeWidgetItem(meshItem, QStringList(QStringLiteral("New instance")), TreeItemMeshInstance);
+        instanceItem->setExpanded(true);
+        return instanceItem;
+    };
+    for (Ogre::ManualObject* object : newObjects) {
+        std::string name;
+        meshList.nameOfNode(object, name);
+        const QStringList label(QString::fromUtf8(name.c_str()));
+
+        auto* meshItem = parentItem != nullptr ? new QTreeWidgetItem(parentItem, label, TreeItemMeshFile)
+                                               : new QTreeWidgetItem(ui->treeWidget, label, TreeItemMeshFile);
+        QTreeWidgetItem* instanceItem = addPair(meshItem);
+        objectTreeItems[object] = instanceItem;
+        treeItemObjects[instanceItem] = object;
+
+        QTreeWidgetItem* quickItem = addPair(new QTreeWidgetItem(quickSliceDialog->cfgTreeMeshes, label, TreeItemMeshFile));
+        quickSliceDialog->cfgTreeMeshes->resizeColumnToContents(0);
+        quickSliceDialog->objectTreeItems[object] = quickItem;
+        quickSliceDialog->treeItemObjects[quickItem] = object;
+
+        QTreeWidgetItem* sliceItem = addPair(new QTreeWidgetItem(sliceDialog->cfgTreeMeshes, label, TreeItemMeshFile));
+        sliceDialog->cfgTreeMeshes->resizeColumnToContents(0);
+        sliceDialog->objectTreeItems[object] = sliceItem;
+        sliceDialog->treeItemObjects[sliceItem] = object;
+    }
+}
+
+void OgreViewer::onImport(QStringList* files)
+{
+    QStringList chosen;
+    if (files != nullptr) {
+        chosen = *files;
+    } else {
+        chosen = QFileDialog::getOpenFileNames(this, tr("Import files"), QString(),
+                                               "STL (*.stl);;OBJ (*.obj);;GLTF (*.gltf *.glb)", nullptr,
+                                               QFileDialog::DontUseNativeDialog);
+    }
+    std::vector<Ogre::ManualObject*> objects;
+    std::vector<Ogre::SceneNode*> nodes;
+    std::vector<InstanceKey> keys;
+    Fixes<QString> fileFixes, sha1Fixes;
+    Fixes<qulonglong> sizeFixes;
+    try {
+        importFiles(chosen, {}, {}, objects, nodes, keys, true, fileFixes, sha1Fixes, sizeFixes, true, nullptr);
+    } catch (const std::exception& e) {
+        std::cout << "onImport" << " " << e.what() << '\n';
+    }
+    if (slicerMain != nullptr)
+        for (const QString& name : chosen)
+            slicerMain->setCurrentFile(name);
+}
+
+void OgreViewer::onImportKeepOrigin()
+{
+    const QStringList chosen = QFileDialog::getOpenFileNames(this, tr("Import files (keep origin)"), QString(),
+                                                             "STL (*.stl);;OBJ (*.obj);;GLTF (*.gltf *.glb)", nullptr,
+                                                             QFileDialog::DontUseNativeDialog);
+    std::vector<Ogre::ManualObject*> objects;
+    std::vector<Ogre::SceneNode*> nodes;
+    std::vector<InstanceKey> keys;
+    Fixes<QString> fileFixes, sha1Fixes;
+    Fixes<qulonglong> sizeFixes;
+    try {
+        importFiles(chosen, {}, {}, objects, nodes, keys, false, fileFixes, sha1Fixes, sizeFixes, false, nullptr);
+    } catch (const std::exception& e) {
+        std::cout << "onImportKeepOrigin" << " " << e.what() << '\n';
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        std::cout << "onImportKeepOrigin" << " position [" << i << "] = " << nodes[i]->getPosition() << '\n';
+        std::cout << "onImportKeepOrigin" << " man Position [" << i
+                  << "] = " << objects[i]->getParentSceneNode()->getPosition() << '\n';
+    }
+    if (slicerMain != nullptr)
+        for (const QString& name : chosen)
+            slicerMain->setCurrentFile(name);
+    if (objects.size() >= 2 &&
+        QMessageBox::question(this, tr("Import Models (keep origin)"),
+                              tr("Do you want to create a group on top of imported models ?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) == QMessageBox::Yes) {
+        for (Ogre::ManualObject* object : objects)
+            objectTreeItems[object]->setSelected(true);
+        onGroup();
+    }
+}
+
+// Grouping comes with the mesh tree's group commands.
+void OgreViewer::onGroup() {}
+
+void OgreViewer::clearBed()
+{
+    // Collected first: removing an instance also destroys its normals object, another
+    // manual object of the same map.
+    std::vector<Ogre::ManualObject*> instances;
+    for (const auto& entry : sceneManager->getMovableObjects("ManualObject"))
+        if (entry.second->getQueryFlags() == 1)
+            instances.push_back(static_cast<Ogre::ManualObject*>(entry.second));
+    for (Ogre::ManualObject* object : instances) {
+        objectMaterials.erase(object);
+        const auto item = objectTreeItems.find(object);
+        if (item != objectTreeItems.end()) {
+            treeItemObjects.erase(item->second);
+            objectTreeItems.erase(item);
+        }
+        Ogre::SceneNode* node = object->getParentSceneNode();
+        meshList.removeNode(object);
+        if (node != nullptr) {
+            // the instance's normals object goes with it
+            const auto normals = cameraDialog->normalsMap.find(node);
+            if (normals != cameraDialog->normalsMap.end()) {
+                normals->second->detachFromParent();
+                sceneManager->destroyManualObject(normals->second);
+                cameraDialog->normalsMap.erase(normals);
+            }
+        }
+        sceneManager->destroyManualObject(object);
+        if (node != nullptr)
+            sceneManager->destroySceneNode(node);
+    }
+    quickSliceDialog->clearPlater();
+    sliceDialog->clearPlater();
+    ui->treeWidget->clear();
+    resetSelectionState();
+    ogreWidget->update();
+}
