@@ -56,8 +56,3 @@ void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
     pendingStep(job, statusBar, progressBar, "ComputeTravelComputation_PartialSequentialMeshes",
                 "Travels", "Travel Computations", 10);
 }
-
-void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
-{
-    pendingStep(job, nullptr, nullptr, "PropagateWipeTowersAccrossLayers", "", "", -1);
-}

@@ -10,6 +10,7 @@
 #include <tbb/concurrent_vector.h>
 
 #include "slicing/Line2D.h"
+#include "slicing/ForcedWipeTower.h"
 #include "slicing/SliceContours.h"
 #include "slicing/SliceGCodes.h"
 #include "slicing/SliceIslands.h"
@@ -58,6 +59,7 @@ public:
     SliceIslands islands;
     SliceInfillData* infillData = nullptr; // owned, null until the infill or raft step
     TravelOrder travelOrder;
+    std::vector<ForcedWipeTower> forcedWipeTowers; // filled between the travel passes
     SliceGCodes GCodes;
     // Support records by kind, owned, null until the supports step fills them (and on a
     // side switched off).

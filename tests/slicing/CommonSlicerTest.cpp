@@ -164,11 +164,11 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
 }
 
 const PrintModeCase kPrintModes[] = {
-    {0, {"ComputeTravelComputation_ContinuousSlices", "PropagateWipeTowersAccrossLayers",
+    {0, {"ComputeTravelComputation_ContinuousSlices",
          "ComputeTravelComputation_ContinuousSlices"}},
-    {1, {"ComputeTravelComputation_PartialSequentialMeshes", "PropagateWipeTowersAccrossLayers",
+    {1, {"ComputeTravelComputation_PartialSequentialMeshes",
          "ComputeTravelComputation_PartialSequentialMeshes"}},
-    {2, {"ComputeTravelComputation", "PropagateWipeTowersAccrossLayers",
+    {2, {"ComputeTravelComputation",
          "ComputeTravelComputation"}},
     // unknown mode: logged, no travel computation, the rest runs
     {3, {}},
