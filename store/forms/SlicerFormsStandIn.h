@@ -80,6 +80,81 @@ inline QTextEdit* textEdit(QWidget* parent, const char* name)
     return w;
 }
 
+// Widgets both slicer forms carry under the same names.
+struct SharedSettingsWidgets {
+    QTreeWidget* SchedulingTravel = nullptr;
+    QCheckBox* CoolingSpeedOverrides = nullptr;
+    QLineEdit* CoolingMinimumXYMoveSpeed = nullptr;
+    QLineEdit* CoolingMinimumPrintSpeed = nullptr;
+    QLineEdit* CoolingThresholdSpeedLayerTime = nullptr;
+    QCheckBox* CoolingFanOverrides = nullptr;
+    QLineEdit* CoolingMaximumSpeed = nullptr;
+    QLineEdit* CoolingMaximumSpeedPercentage = nullptr;
+    QLineEdit* CoolingThresholdFanLayerTime = nullptr;
+    QCheckBox* CoolingFwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingFwdMaxSpeedRatio = nullptr;
+    QCheckBox* CoolingBwdSliceSpeedSmoothing = nullptr;
+    QLineEdit* CoolingBwdMaxSpeedRatio = nullptr;
+    QRadioButton* CoolUnitmmmin = nullptr;
+    QRadioButton* CoolUnitmms = nullptr;
+    QCheckBox* Skirt = nullptr;
+    QCheckBox* Brim = nullptr;
+    QCheckBox* Raft = nullptr;
+    QComboBox* RaftThinInfillType = nullptr;
+    QComboBox* RaftThickInfillType = nullptr;
+    QLineEdit* RaftThinInfillOverlap = nullptr;
+    QLineEdit* RaftThickInfillOverlap = nullptr;
+    QCheckBox* SupportGenerateSupports = nullptr;
+    QCheckBox* SupportGenerateBedSupports = nullptr;
+    QCheckBox* SupportGenerateObjectSupports = nullptr;
+    QCheckBox* SupportUserFiltering = nullptr;
+    QCheckBox* SupportUserGeneration = nullptr;
+    QCheckBox* SupportDebug = nullptr;
+    QCheckBox* SupportBedConicBase = nullptr;
+    QCheckBox* SupportObjConicBase = nullptr;
+    QLineEdit* overhangsAngle = nullptr;
+    QLineEdit* SupportOffsetInOutDistance = nullptr;
+    QLineEdit* SupportMinLayerHeightThreshold = nullptr;
+    QLineEdit* SupportMaxLayerHeightThreshold = nullptr;
+    QLineEdit* SupportAirGapLayers = nullptr;
+    QLineEdit* SupportBedTopThickness = nullptr;
+    QLineEdit* SupportBedTopOffsetDistance = nullptr;
+    QLineEdit* SupportBedTopEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedBottomThickness = nullptr;
+    QLineEdit* SupportBedBottomOffsetDistance = nullptr;
+    QLineEdit* SupportBedBottomEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedClearance = nullptr;
+    QLineEdit* SupportBedOffsetDistance = nullptr;
+    QLineEdit* SupportBedEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportBedEnlargeFromLayer = nullptr;
+    QLineEdit* coneOverhangsAngle = nullptr;
+    QLineEdit* SupportObjTopAirGap = nullptr;
+    QLineEdit* SupportObjTopThickness = nullptr;
+    QLineEdit* SupportObjTopOffsetDistance = nullptr;
+    QLineEdit* SupportObjTopEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjBottomAirGap = nullptr;
+    QLineEdit* SupportObjBottomThickness = nullptr;
+    QLineEdit* SupportObjBottomOffsetDistance = nullptr;
+    QLineEdit* SupportObjBottomEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjClearance = nullptr;
+    QLineEdit* SupportObjOffsetDistance = nullptr;
+    QLineEdit* SupportObjEnlargeSmallSurfaceTo = nullptr;
+    QLineEdit* SupportObjConicBottomHeight = nullptr;
+    QLineEdit* SupportObjConeAngle = nullptr;
+    QLineEdit* SupportBedTopInfillOverlap = nullptr;
+    QLineEdit* SupportBedBottomInfillOverlap = nullptr;
+    QLineEdit* SupportBedInfillOverlap = nullptr;
+    QLineEdit* SupportObjTopInfillOverlap = nullptr;
+    QLineEdit* SupportObjBottomInfillOverlap = nullptr;
+    QLineEdit* SupportObjInfillOverlap = nullptr;
+    QComboBox* SupportBedTopInfillType = nullptr;
+    QComboBox* SupportBedBottomInfillType = nullptr;
+    QComboBox* SupportBedInfillType = nullptr;
+    QComboBox* SupportObjTopInfillType = nullptr;
+    QComboBox* SupportObjBottomInfillType = nullptr;
+    QComboBox* SupportObjInfillType = nullptr;
+};
+
 // Widgets both slicer forms carry under the same names, made in the same order.
 template <class Form>
 void setupSharedSettings(Form* f, QWidget* w)
@@ -167,7 +242,7 @@ void setupSharedSettings(Form* f, QWidget* w)
 } // namespace slicerformsstandin
 
 // The quick slicer dialog's global configuration form.
-class Ui_quickSlice
+class Ui_quickSlice : public slicerformsstandin::SharedSettingsWidgets
 {
 public:
     QLineEdit* polygonCleanDistance = nullptr;
@@ -204,77 +279,6 @@ public:
     QLineEdit* offsetMiterLimit = nullptr;
     QCheckBox* UseAdvancedInsets = nullptr;
     QTableWidget* InsetsExtrusionWidths = nullptr;
-    QTreeWidget* SchedulingTravel = nullptr;
-    QCheckBox* CoolingSpeedOverrides = nullptr;
-    QLineEdit* CoolingMinimumXYMoveSpeed = nullptr;
-    QLineEdit* CoolingMinimumPrintSpeed = nullptr;
-    QLineEdit* CoolingThresholdSpeedLayerTime = nullptr;
-    QCheckBox* CoolingFanOverrides = nullptr;
-    QLineEdit* CoolingMaximumSpeed = nullptr;
-    QLineEdit* CoolingMaximumSpeedPercentage = nullptr;
-    QLineEdit* CoolingThresholdFanLayerTime = nullptr;
-    QCheckBox* CoolingFwdSliceSpeedSmoothing = nullptr;
-    QLineEdit* CoolingFwdMaxSpeedRatio = nullptr;
-    QCheckBox* CoolingBwdSliceSpeedSmoothing = nullptr;
-    QLineEdit* CoolingBwdMaxSpeedRatio = nullptr;
-    QRadioButton* CoolUnitmmmin = nullptr;
-    QRadioButton* CoolUnitmms = nullptr;
-    QCheckBox* Skirt = nullptr;
-    QCheckBox* Brim = nullptr;
-    QCheckBox* Raft = nullptr;
-    QComboBox* RaftThinInfillType = nullptr;
-    QComboBox* RaftThickInfillType = nullptr;
-    QLineEdit* RaftThinInfillOverlap = nullptr;
-    QLineEdit* RaftThickInfillOverlap = nullptr;
-    QCheckBox* SupportGenerateSupports = nullptr;
-    QCheckBox* SupportGenerateBedSupports = nullptr;
-    QCheckBox* SupportGenerateObjectSupports = nullptr;
-    QCheckBox* SupportUserFiltering = nullptr;
-    QCheckBox* SupportUserGeneration = nullptr;
-    QCheckBox* SupportDebug = nullptr;
-    QCheckBox* SupportBedConicBase = nullptr;
-    QCheckBox* SupportObjConicBase = nullptr;
-    QLineEdit* overhangsAngle = nullptr;
-    QLineEdit* SupportOffsetInOutDistance = nullptr;
-    QLineEdit* SupportMinLayerHeightThreshold = nullptr;
-    QLineEdit* SupportMaxLayerHeightThreshold = nullptr;
-    QLineEdit* SupportAirGapLayers = nullptr;
-    QLineEdit* SupportBedTopThickness = nullptr;
-    QLineEdit* SupportBedTopOffsetDistance = nullptr;
-    QLineEdit* SupportBedTopEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportBedBottomThickness = nullptr;
-    QLineEdit* SupportBedBottomOffsetDistance = nullptr;
-    QLineEdit* SupportBedBottomEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportBedClearance = nullptr;
-    QLineEdit* SupportBedOffsetDistance = nullptr;
-    QLineEdit* SupportBedEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportBedEnlargeFromLayer = nullptr;
-    QLineEdit* coneOverhangsAngle = nullptr;
-    QLineEdit* SupportObjTopAirGap = nullptr;
-    QLineEdit* SupportObjTopThickness = nullptr;
-    QLineEdit* SupportObjTopOffsetDistance = nullptr;
-    QLineEdit* SupportObjTopEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportObjBottomAirGap = nullptr;
-    QLineEdit* SupportObjBottomThickness = nullptr;
-    QLineEdit* SupportObjBottomOffsetDistance = nullptr;
-    QLineEdit* SupportObjBottomEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportObjClearance = nullptr;
-    QLineEdit* SupportObjOffsetDistance = nullptr;
-    QLineEdit* SupportObjEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportObjConicBottomHeight = nullptr;
-    QLineEdit* SupportObjConeAngle = nullptr;
-    QLineEdit* SupportBedTopInfillOverlap = nullptr;
-    QLineEdit* SupportBedBottomInfillOverlap = nullptr;
-    QLineEdit* SupportBedInfillOverlap = nullptr;
-    QLineEdit* SupportObjTopInfillOverlap = nullptr;
-    QLineEdit* SupportObjBottomInfillOverlap = nullptr;
-    QLineEdit* SupportObjInfillOverlap = nullptr;
-    QComboBox* SupportBedTopInfillType = nullptr;
-    QComboBox* SupportBedBottomInfillType = nullptr;
-    QComboBox* SupportBedInfillType = nullptr;
-    QComboBox* SupportObjTopInfillType = nullptr;
-    QComboBox* SupportObjBottomInfillType = nullptr;
-    QComboBox* SupportObjInfillType = nullptr;
 
     // Extruder, speeds, first layer, print mode, G-code and time-estimate widgets.
     QLineEdit* ExtruderNozzleSize = nullptr;
@@ -531,7 +535,7 @@ public:
 };
 
 // The detailed slicer dialog's form of one layer range.
-class Ui_slice
+class Ui_slice : public slicerformsstandin::SharedSettingsWidgets
 {
 public:
     QLineEdit* TopLayers = nullptr;
@@ -548,77 +552,6 @@ public:
     QComboBox* InfillInfillType = nullptr;
     QComboBox* TopInfillType = nullptr;
     QComboBox* BottomInfillType = nullptr;
-    QTreeWidget* SchedulingTravel = nullptr;
-    QCheckBox* CoolingSpeedOverrides = nullptr;
-    QLineEdit* CoolingMinimumXYMoveSpeed = nullptr;
-    QLineEdit* CoolingMinimumPrintSpeed = nullptr;
-    QLineEdit* CoolingThresholdSpeedLayerTime = nullptr;
-    QCheckBox* CoolingFanOverrides = nullptr;
-    QLineEdit* CoolingMaximumSpeed = nullptr;
-    QLineEdit* CoolingMaximumSpeedPercentage = nullptr;
-    QLineEdit* CoolingThresholdFanLayerTime = nullptr;
-    QCheckBox* CoolingFwdSliceSpeedSmoothing = nullptr;
-    QLineEdit* CoolingFwdMaxSpeedRatio = nullptr;
-    QCheckBox* CoolingBwdSliceSpeedSmoothing = nullptr;
-    QLineEdit* CoolingBwdMaxSpeedRatio = nullptr;
-    QRadioButton* CoolUnitmmmin = nullptr;
-    QRadioButton* CoolUnitmms = nullptr;
-    QCheckBox* Skirt = nullptr;
-    QCheckBox* Brim = nullptr;
-    QCheckBox* Raft = nullptr;
-    QComboBox* RaftThinInfillType = nullptr;
-    QComboBox* RaftThickInfillType = nullptr;
-    QLineEdit* RaftThinInfillOverlap = nullptr;
-    QLineEdit* RaftThickInfillOverlap = nullptr;
-    QCheckBox* SupportGenerateSupports = nullptr;
-    QCheckBox* SupportGenerateBedSupports = nullptr;
-    QCheckBox* SupportGenerateObjectSupports = nullptr;
-    QCheckBox* SupportUserFiltering = nullptr;
-    QCheckBox* SupportUserGeneration = nullptr;
-    QCheckBox* SupportDebug = nullptr;
-    QCheckBox* SupportBedConicBase = nullptr;
-    QCheckBox* SupportObjConicBase = nullptr;
-    QLineEdit* overhangsAngle = nullptr;
-    QLineEdit* SupportOffsetInOutDistance = nullptr;
-    QLineEdit* SupportMinLayerHeightThreshold = nullptr;
-    QLineEdit* SupportMaxLayerHeightThreshold = nullptr;
-    QLineEdit* SupportAirGapLayers = nullptr;
-    QLineEdit* SupportBedTopThickness = nullptr;
-    QLineEdit* SupportBedTopOffsetDistance = nullptr;
-    QLineEdit* SupportBedTopEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportBedBottomThickness = nullptr;
-    QLineEdit* SupportBedBottomOffsetDistance = nullptr;
-    QLineEdit* SupportBedBottomEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportBedClearance = nullptr;
-    QLineEdit* SupportBedOffsetDistance = nullptr;
-    QLineEdit* SupportBedEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportBedEnlargeFromLayer = nullptr;
-    QLineEdit* coneOverhangsAngle = nullptr;
-    QLineEdit* SupportObjTopAirGap = nullptr;
-    QLineEdit* SupportObjTopThickness = nullptr;
-    QLineEdit* SupportObjTopOffsetDistance = nullptr;
-    QLineEdit* SupportObjTopEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportObjBottomAirGap = nullptr;
-    QLineEdit* SupportObjBottomThickness = nullptr;
-    QLineEdit* SupportObjBottomOffsetDistance = nullptr;
-    QLineEdit* SupportObjBottomEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportObjClearance = nullptr;
-    QLineEdit* SupportObjOffsetDistance = nullptr;
-    QLineEdit* SupportObjEnlargeSmallSurfaceTo = nullptr;
-    QLineEdit* SupportObjConicBottomHeight = nullptr;
-    QLineEdit* SupportObjConeAngle = nullptr;
-    QLineEdit* SupportBedTopInfillOverlap = nullptr;
-    QLineEdit* SupportBedBottomInfillOverlap = nullptr;
-    QLineEdit* SupportBedInfillOverlap = nullptr;
-    QLineEdit* SupportObjTopInfillOverlap = nullptr;
-    QLineEdit* SupportObjBottomInfillOverlap = nullptr;
-    QLineEdit* SupportObjInfillOverlap = nullptr;
-    QComboBox* SupportBedTopInfillType = nullptr;
-    QComboBox* SupportBedBottomInfillType = nullptr;
-    QComboBox* SupportBedInfillType = nullptr;
-    QComboBox* SupportObjTopInfillType = nullptr;
-    QComboBox* SupportObjBottomInfillType = nullptr;
-    QComboBox* SupportObjInfillType = nullptr;
 
     // Extruder, speeds, first layer, print mode, G-code and time-estimate widgets.
     QLineEdit* OriginX = nullptr;
