@@ -203,6 +203,12 @@ public slots:
     void onImportKeepOrigin();
     void onGroup();
 
+    // --- project meshes in the database (OgreViewerProjectMeshes.cpp) ---
+    // Removes the mesh rows of a project and their instance rows (not the link rows):
+    // 0, or -1 on a database error (rows deleted before it stay deleted).
+    int Mesh_Delete(QSqlDatabase& myDB, qulonglong pk_project);
+    // --- end of project meshes ---
+
 private:
     void createQtWidgets(const std::string& widgetName);
     void resetSelectionState();
