@@ -30,39 +30,34 @@
 
 namespace {
 
-QTreeWidgetItem* highestAncestor(QTreeWidgetItem* item)
-{
-    while (item->parent() != nullptr)
-        item = item->parent();
+QTreeWidgetItem* highestAncestor(QTreeWidgetItem* item) {
+    while (item->parent() != nullptr) item = item->parent();
     return item;
 }
 
 // The highest ancestor when it is a group (the item itself when it is a top-level group).
-QTreeWidgetItem* topGroupOf(QTreeWidgetItem* item)
-{
+QTreeWidgetItem* topGroupOf(QTreeWidgetItem* item) {
     QTreeWidgetItem* top = highestAncestor(item);
     return top->type() == TreeItemGroup ? top : nullptr;
 }
 
 // Takes the item out of its parent, or out of the tree's top level.
-void takeItem(QTreeWidget* tree, QTreeWidgetItem* item)
-{
+void takeItem(QTreeWidget* tree, QTreeWidgetItem* item) {
     if (QTreeWidgetItem* parent = item->parent()) {
         parent->setSelected(false);
         parent->setExpanded(true);
         parent->removeChild(item);
     } else {
         const int index = tree->indexOfTopLevelItem(item);
-        if (index >= 0)
-            tree->takeTopLevelItem(index);
+        if (index >= 0) tree->takeTopLevelItem(index);
     }
 }
 
 using NormalsMap = std::map<Ogre::SceneNode*, Ogre::ManualObject*>;
 
 // The mesh objects of a node: its manual objects except its normals object when shown.
-std::vector<Ogre::ManualObject*> manualObjectsOf(Ogre::SceneNode* node, const NormalsMap& normalsMap)
-{
+std::vector<Ogre::ManualObject*> manualObjectsOf(Ogre::SceneNode* node,
+                                                 const NormalsMap& normalsMap) {
     std::vector<Ogre::ManualObject*> out;
     const auto found = normalsMap.find(node);
     Ogre::ManualObject* normals = found != normalsMap.end() ? found->second : nullptr;
@@ -74,20 +69,17 @@ std::vector<Ogre::ManualObject*> manualObjectsOf(Ogre::SceneNode* node, const No
     return out;
 }
 
-bool anyGroup(const QList<QTreeWidgetItem*>& items)
-{
-    return std::any_of(items.begin(), items.end(), [](QTreeWidgetItem* i) { return i->type() == TreeItemGroup; });
+bool anyGroup(const QList<QTreeWidgetItem*>& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](QTreeWidgetItem* i) { return i->type() == TreeItemGroup; });
 }
 
 // A slicer dialog's instance item of `object` and its mesh item leave that dialog's tree.
 template <class Dialog>
-void removeFromDialogTree(Dialog* dialog, Ogre::ManualObject* object)
-{
-    if (dialog == nullptr)
-        return;
+void removeFromDialogTree(Dialog* dialog, Ogre::ManualObject* object) {
+    if (dialog == nullptr) return;
     const auto found = dialog->objectTreeItems.find(object);
-    if (found == dialog->objectTreeItems.end())
-        return;
+    if (found == dialog->objectTreeItems.end()) return;
     QTreeWidgetItem* instanceItem = found->second;
     dialog->objectTreeItems.erase(found);
     dialog->treeItemObjects.erase(instanceItem);
@@ -106,8 +98,7 @@ void removeFromDialogTree(Dialog* dialog, Ogre::ManualObject* object)
 
 // ---- groups ---------------------------------------------------------------------------
 
-void OgreViewer::onGroup()
-{
+void OgreViewer::onGroup() {
     QTreeWidget* tree = ui->treeWidget;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     QSignalBlocker blocker(tree);
@@ -136,7 +127,8 @@ void OgreViewer::onGroup()
         else if ((item->type() == TreeItemGroup || item->type() == TreeItemWipeTower) &&
                  item->parent() != previous->parent())
             problem = tr("We can only group items at the same hierarchy level");
-        else if (item->type() == TreeItemMeshInstance && item->parent() != nullptr && previous->parent() != nullptr &&
+        else if (item->type() == TreeItemMeshInstance && item->parent() != nullptr &&
+                 previous->parent() != nullptr &&
                  item->parent()->parent() != previous->parent()->parent())
             problem = tr("We can only group items at the same hierarchy level");
         if (!problem.isEmpty()) {
@@ -152,13 +144,11 @@ void OgreViewer::onGroup()
             moved = item;
         else if (item->type() == TreeItemMeshInstance)
             moved = item->parent();
-        if (moved == nullptr)
-            continue;
+        if (moved == nullptr) continue;
         takeItem(tree, moved);
         group->addChild(moved);
         moved->setExpanded(true);
-        for (int c = 0; c < moved->childCount(); ++c)
-            moved->child(c)->setExpanded(true);
+        for (int c = 0; c < moved->childCount(); ++c) moved->child(c)->setExpanded(true);
     }
     group->setSelected(true);
     group->setExpanded(true);
@@ -167,15 +157,13 @@ void OgreViewer::onGroup()
     meshChangeSelectedItems();
 }
 
-void OgreViewer::onUnGroup()
-{
+void OgreViewer::onUnGroup() {
     QTreeWidget* tree = ui->treeWidget;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     {
         const QSignalBlocker blocker(tree);
         for (QTreeWidgetItem* group : selected) {
-            if (group->type() != TreeItemGroup)
-                continue;
+            if (group->type() != TreeItemGroup) continue;
             QTreeWidgetItem* parent = group->parent();
             const QList<QTreeWidgetItem*> children = group->takeChildren();
             if (parent == nullptr) {
@@ -186,8 +174,7 @@ void OgreViewer::onUnGroup()
                 parent->addChildren(children);
                 parent->setExpanded(true);
             }
-            for (QTreeWidgetItem* child : children)
-                child->setExpanded(true);
+            for (QTreeWidgetItem* child : children) child->setExpanded(true);
             delete group;
         }
     }
@@ -195,8 +182,7 @@ void OgreViewer::onUnGroup()
     meshChangeSelectedItems();
 }
 
-void OgreViewer::onRenameGroup()
-{
+void OgreViewer::onRenameGroup() {
     QTreeWidgetItem* group = nullptr;
     int groups = 0;
     for (QTreeWidgetItem* item : ui->treeWidget->selectedItems())
@@ -208,43 +194,37 @@ void OgreViewer::onRenameGroup()
         QMessageBox::information(this, tr("Rename Group"), tr("Please select one group"));
     } else {
         bool ok = false;
-        const QString name = QInputDialog::getText(this, tr("Rename Group"), tr("Name:"), QLineEdit::Normal,
-                                                   group->text(0), &ok);
-        if (ok && !name.isEmpty())
-            group->setData(0, Qt::DisplayRole, name);
+        const QString name = QInputDialog::getText(this, tr("Rename Group"), tr("Name:"),
+                                                   QLineEdit::Normal, group->text(0), &ok);
+        if (ok && !name.isEmpty()) group->setData(0, Qt::DisplayRole, name);
     }
     modified = true;
 }
 
-bool OgreViewer::GETSINGLESELECTED(QTreeWidgetItem*& myTopGroup, QTreeWidgetItem*& myMesh)
-{
+bool OgreViewer::GETSINGLESELECTED(QTreeWidgetItem*& myTopGroup, QTreeWidgetItem*& myMesh) {
     myTopGroup = nullptr;
     myMesh = nullptr;
     for (QTreeWidgetItem* item : ui->treeWidget->selectedItems()) {
         if (item->type() == TreeItemGroup && item->parent() == nullptr) {
-            if (myTopGroup != nullptr && myTopGroup != item)
-                return false;
+            if (myTopGroup != nullptr && myTopGroup != item) return false;
             myTopGroup = item;
         } else if (item->type() == TreeItemMeshInstance && topGroupOf(item) == nullptr) {
-            if (myMesh != nullptr && myMesh != item)
-                return false;
+            if (myMesh != nullptr && myMesh != item) return false;
             myMesh = item;
         }
     }
     return true;
 }
 
-void OgreViewer::GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox& result)
-{
-    if (group == nullptr)
-        return;
+void OgreViewer::GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox& result) {
+    if (group == nullptr) return;
     if (group->type() != TreeItemMeshInstance) {
-        for (int i = 0; i < group->childCount(); ++i)
-            GETAXISALIGNEDBOX(group->child(i), result);
+        for (int i = 0; i < group->childCount(); ++i) GETAXISALIGNEDBOX(group->child(i), result);
         return;
     }
     const auto found = treeItemObjects.find(group);
-    if (found == treeItemObjects.end() || found->second == nullptr || found->second->getParentSceneNode() == nullptr)
+    if (found == treeItemObjects.end() || found->second == nullptr ||
+        found->second->getParentSceneNode() == nullptr)
         return;
     std::array<uint32_t, 2> at{};
     if (!meshList.findIndexesByNode(found->second, at) || meshList.entries[at[0]].mesh == nullptr)
@@ -253,39 +233,35 @@ void OgreViewer::GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox&
     meshList.nodeTransform(transform, found->second);
     double matrix[16];
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            matrix[r * 4 + c] = transform[r][c];
+        for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
     MeshModel* placed = meshList.entries[at[0]].mesh->transformedCopy(matrix);
     const BoundingBox& box = placed->box;
     // micrometres to scene units
-    result.merge(Ogre::AxisAlignedBox(Ogre::Real(box.xMin / 100), Ogre::Real(box.yMin / 100), Ogre::Real(box.zMin / 100),
-                                      Ogre::Real(box.xMax / 100), Ogre::Real(box.yMax / 100), Ogre::Real(box.zMax / 100)));
+    result.merge(Ogre::AxisAlignedBox(Ogre::Real(box.xMin / 100), Ogre::Real(box.yMin / 100),
+                                      Ogre::Real(box.zMin / 100), Ogre::Real(box.xMax / 100),
+                                      Ogre::Real(box.yMax / 100), Ogre::Real(box.zMax / 100)));
     delete placed;
 }
 
-void OgreViewer::GETMESHINSTANCES(QTreeWidgetItem* group, std::vector<Ogre::ManualObject*>& result)
-{
-    if (group == nullptr)
-        return;
+void OgreViewer::GETMESHINSTANCES(QTreeWidgetItem* group,
+                                  std::vector<Ogre::ManualObject*>& result) {
+    if (group == nullptr) return;
     if (group->type() == TreeItemMeshInstance) {
         const auto found = treeItemObjects.find(group);
-        if (found != treeItemObjects.end())
-            result.push_back(found->second);
+        if (found != treeItemObjects.end()) result.push_back(found->second);
         return;
     }
-    for (int i = 0; i < group->childCount(); ++i)
-        GETMESHINSTANCES(group->child(i), result);
+    for (int i = 0; i < group->childCount(); ++i) GETMESHINSTANCES(group->child(i), result);
 }
 
-void OgreViewer::GETTREEITEM(Ogre::SceneNode* sceneNode, QTreeWidgetItem*& result, Ogre::ManualObject*& toAlign)
-{
+void OgreViewer::GETTREEITEM(Ogre::SceneNode* sceneNode, QTreeWidgetItem*& result,
+                             Ogre::ManualObject*& toAlign) {
     result = nullptr;
     toAlign = nullptr;
-    if (sceneNode == nullptr)
-        return;
-    const std::vector<Ogre::ManualObject*> objects = manualObjectsOf(sceneNode, cameraDialog->normalsMap);
-    if (objects.empty())
-        return;
+    if (sceneNode == nullptr) return;
+    const std::vector<Ogre::ManualObject*> objects =
+        manualObjectsOf(sceneNode, cameraDialog->normalsMap);
+    if (objects.empty()) return;
     toAlign = objects.front();
     const auto found = objectTreeItems.find(toAlign);
     if (found != objectTreeItems.end() && topGroupOf(found->second) == nullptr)
@@ -295,67 +271,64 @@ void OgreViewer::GETTREEITEM(Ogre::SceneNode* sceneNode, QTreeWidgetItem*& resul
 // ---- visibility ------------------------------------------------------------------------
 
 namespace {
-void setNodeShown(Ogre::SceneNode* node, bool shown, bool box, std::map<Ogre::ManualObject*, QTreeWidgetItem*>& items,
-                  const QBrush& brush, const NormalsMap& normalsMap)
-{
+void setNodeShown(Ogre::SceneNode* node, bool shown, bool box,
+                  std::map<Ogre::ManualObject*, QTreeWidgetItem*>& items, const QBrush& brush,
+                  const NormalsMap& normalsMap) {
     node->setVisible(shown, true);
     node->showBoundingBox(box);
     for (Ogre::ManualObject* object : manualObjectsOf(node, normalsMap)) {
         const auto item = items.find(object);
-        if (item != items.end())
-            item->second->setData(0, Qt::ForegroundRole, brush);
+        if (item != items.end()) item->second->setData(0, Qt::ForegroundRole, brush);
     }
 }
 }  // namespace
 
-void OgreViewer::onHideAll()
-{
+void OgreViewer::onHideAll() {
     for (const ProjectMeshEntry& entry : meshList.entries)
         for (Ogre::ManualObject* object : entry.instances)
             if (object != nullptr && object->getParentSceneNode() != nullptr)
-                setNodeShown(object->getParentSceneNode(), false, false, objectTreeItems, hiddenItemForeground, cameraDialog->normalsMap);
+                setNodeShown(object->getParentSceneNode(), false, false, objectTreeItems,
+                             hiddenItemForeground, cameraDialog->normalsMap);
     ogreWidget->update();
 }
 
-void OgreViewer::onShowAll()
-{
+void OgreViewer::onShowAll() {
     for (const ProjectMeshEntry& entry : meshList.entries)
         for (Ogre::ManualObject* object : entry.instances)
             if (object != nullptr && object->getParentSceneNode() != nullptr)
-                setNodeShown(object->getParentSceneNode(), true, false, objectTreeItems, defaultItemForeground, cameraDialog->normalsMap);
+                setNodeShown(object->getParentSceneNode(), true, false, objectTreeItems,
+                             defaultItemForeground, cameraDialog->normalsMap);
     ogreWidget->update();
 }
 
-void OgreViewer::onHideSelection()
-{
-    if (selectedNode == nullptr)
-        return;
-    setNodeShown(selectedNode, false, false, objectTreeItems, hiddenItemForeground, cameraDialog->normalsMap);
+void OgreViewer::onHideSelection() {
+    if (selectedNode == nullptr) return;
+    setNodeShown(selectedNode, false, false, objectTreeItems, hiddenItemForeground,
+                 cameraDialog->normalsMap);
     for (Ogre::SceneNode* node : selectionList)
-        setNodeShown(node, false, false, objectTreeItems, hiddenItemForeground, cameraDialog->normalsMap);
+        setNodeShown(node, false, false, objectTreeItems, hiddenItemForeground,
+                     cameraDialog->normalsMap);
     ogreWidget->update();
 }
 
-void OgreViewer::onShowSelection()
-{
-    if (selectedNode == nullptr)
-        return;
-    setNodeShown(selectedNode, true, true, objectTreeItems, defaultItemForeground, cameraDialog->normalsMap);
+void OgreViewer::onShowSelection() {
+    if (selectedNode == nullptr) return;
+    setNodeShown(selectedNode, true, true, objectTreeItems, defaultItemForeground,
+                 cameraDialog->normalsMap);
     for (Ogre::SceneNode* node : selectionList)
-        setNodeShown(node, true, true, objectTreeItems, defaultItemForeground, cameraDialog->normalsMap);
+        setNodeShown(node, true, true, objectTreeItems, defaultItemForeground,
+                     cameraDialog->normalsMap);
     ogreWidget->update();
 }
 
-void OgreViewer::onHideAllExceptSelection()
-{
+void OgreViewer::onHideAllExceptSelection() {
     onHideAll();
     onShowSelection();
 }
 
 // ---- deletion --------------------------------------------------------------------------
 
-void OgreViewer::onDelete()
-{
+void OgreViewer::onDelete() {
     QTreeWidget* tree = ui->treeWidget;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     {
@@ -365,8 +338,7 @@ void OgreViewer::onDelete()
             for (QTreeWidgetItem* item : selected) {
                 QTreeWidgetItem* top = highestAncestor(item);
                 if (item->type() == TreeItemGroup) {
-                    if (std::find(work.begin(), work.end(), top) == work.end())
-                        work.push_back(top);
+                    if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
                 } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
                     work.push_back(item);
                 }
@@ -398,10 +370,8 @@ void OgreViewer::onDelete()
     meshChangeSelectedItems();
 }
 
-void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete)
-{
-    if (toDelete == nullptr)
-        return;
+void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
+    if (toDelete == nullptr) return;
     const QSignalBlocker blocker(ui->treeWidget);
     for (Ogre::ManualObject* object : manualObjectsOf(toDelete, cameraDialog->normalsMap)) {
         meshList.removeNode(object);
@@ -424,8 +394,7 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete)
             delete instanceItem;
             removeFromDialogTree(quickSliceDialog, object);
             removeFromDialogTree(sliceDialog, object);
-            if (wipeTowersDialog != nullptr)
-                wipeTowersDialog->removeWipeTower(object);
+            if (wipeTowersDialog != nullptr) wipeTowersDialog->removeWipeTower(object);
         }
         objectMaterials.erase(object);
         sceneManager->destroyManualObject(object);
@@ -439,51 +408,49 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete)
         }
         cameraDialog->normalsMap.erase(normals);
     }
-    if (selectedNode == toDelete)
-        selectedNode = nullptr;
+    if (selectedNode == toDelete) selectedNode = nullptr;
     selectionList.remove(toDelete);
-    if (translatePickNode == toDelete)
-        translatePickNode = nullptr;
+    if (translatePickNode == toDelete) translatePickNode = nullptr;
     toDelete->showBoundingBox(false);
     sceneManager->destroySceneNode(toDelete);
     modified = true;
     ogreWidget->update();
 }
 
-void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group)
-{
-    if (group == nullptr)
-        return;
+void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group) {
+    if (group == nullptr) return;
     const int type = group->type();
     std::vector<QTreeWidgetItem*> children;
-    for (int i = 0; i < group->childCount(); ++i)
-        children.push_back(group->child(i));
-    for (QTreeWidgetItem* child : children)
-        onDeleteGroupHelper(child);
+    for (int i = 0; i < group->childCount(); ++i) children.push_back(group->child(i));
+    for (QTreeWidgetItem* child : children) onDeleteGroupHelper(child);
     switch (type) {
-    case TreeItemGroup:
-        takeItem(ui->treeWidget, group);
-        delete group;
-        break;
-    case TreeItemMeshInstance: {
-        const auto found = treeItemObjects.find(group);
-        Ogre::SceneNode* node = nullptr;
-        if (found == treeItemObjects.end() || found->second == nullptr)
-            std::cout << "onDeleteGroupHelper" << " group not found " << '\n';
-        else
-            node = found->second->getParentSceneNode();
-        onDeleteHelper(node);
-        break;
-    }
-    case TreeItemMeshFile: break;
-    default: std::cout << "onDeleteGroupHelper" << " No such kind of type " << '\n'; break;
+        case TreeItemGroup:
+            takeItem(ui->treeWidget, group);
+            delete group;
+            break;
+        case TreeItemMeshInstance: {
+            const auto found = treeItemObjects.find(group);
+            Ogre::SceneNode* node = nullptr;
+            if (found == treeItemObjects.end() || found->second == nullptr)
+                std::cout << "onDeleteGroupHelper"
+                          << " group not found " << '\n';
+            else
+                node = found->second->getParentSceneNode();
+            onDeleteHelper(node);
+            break;
+        }
+        case TreeItemMeshFile:
+            break;
+        default:
+            std::cout << "onDeleteGroupHelper"
+                      << " No such kind of type " << '\n';
+            break;
     }
 }
 
 // ---- duplication -----------------------------------------------------------------------
 
-void OgreViewer::onDuplicate()
-{
+void OgreViewer::onDuplicate() {
     QTreeWidget* tree = ui->treeWidget;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     const QSignalBlocker blocker(tree);
@@ -492,96 +459,90 @@ void OgreViewer::onDuplicate()
         for (QTreeWidgetItem* item : selected) {
             QTreeWidgetItem* top = highestAncestor(item);
             if (item->type() == TreeItemGroup) {
-                if (std::find(work.begin(), work.end(), top) == work.end())
-                    work.push_back(top);
+                if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
             } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
                 work.push_back(item);
             }
         }
-        for (QTreeWidgetItem* item : work)
-            onDuplicateHelperNew(item, nullptr);
+        for (QTreeWidgetItem* item : work) onDuplicateHelperNew(item, nullptr);
     } else {
         const std::list<Ogre::SceneNode*> rest = selectionList;
         onDuplicateHelper(selectedNode, 1, nullptr);
-        for (Ogre::SceneNode* node : rest)
-            onDuplicateHelper(node, 1, nullptr);
+        for (Ogre::SceneNode* node : rest) onDuplicateHelper(node, 1, nullptr);
     }
     modified = true;
 }
 
-void OgreViewer::onDuplicateMany()
-{
+void OgreViewer::onDuplicateMany() {
     if (!anyGroup(ui->treeWidget->selectedItems()) && selectedNode != nullptr) {
         bool ok = false;
-        const int count = QInputDialog::getInt(this, tr("Duplicate Many"), tr("How many times ?"), 1, 1, 2147483647,
-                                               1, &ok);
+        const int count = QInputDialog::getInt(this, tr("Duplicate Many"), tr("How many times ?"),
+                                               1, 1, 2147483647, 1, &ok);
         if (ok) {
             const QSignalBlocker blocker(ui->treeWidget);
             const std::list<Ogre::SceneNode*> rest = selectionList;
             onDuplicateHelper(selectedNode, count, nullptr);
-            for (Ogre::SceneNode* node : rest)
-                onDuplicateHelper(node, count, nullptr);
+            for (Ogre::SceneNode* node : rest) onDuplicateHelper(node, count, nullptr);
         }
     }
     modified = true;
 }
 
-void OgreViewer::onDuplicateHelperNew(QTreeWidgetItem* t, QTreeWidgetItem* parent)
-{
-    if (t == nullptr)
-        return;
+void OgreViewer::onDuplicateHelperNew(QTreeWidgetItem* t, QTreeWidgetItem* parent) {
+    if (t == nullptr) return;
     switch (t->type()) {
-    case TreeItemGroup: {
-        auto* copy = parent != nullptr ? new QTreeWidgetItem(parent, QStringList(t->text(0)), TreeItemGroup)
-                                       : new QTreeWidgetItem(ui->treeWidget, QStringList(t->text(0)), TreeItemGroup);
-        copy->setExpanded(true);
-        for (int i = 0; i < t->childCount(); ++i)
-            onDuplicateHelperNew(t->child(i), copy);
-        break;
-    }
-    case TreeItemMeshInstance: {
-        const auto found = treeItemObjects.find(t);
-        if (found != treeItemObjects.end() && found->second != nullptr)
-            onDuplicateHelper(found->second->getParentSceneNode(), 1, parent);
-        if (parent != nullptr)
-            std::cout << "onDuplicateHelperNew" << " Parent->type = " << parent->type()
-                      << " name = " << parent->text(0).toStdString() << '\n';
-        break;
-    }
-    case TreeItemMeshFile:
-        for (int i = 0; i < t->childCount(); ++i)
-            onDuplicateHelperNew(t->child(i), parent);
-        break;
-    default: break;
+        case TreeItemGroup: {
+            auto* copy =
+                parent != nullptr
+                    ? new QTreeWidgetItem(parent, QStringList(t->text(0)), TreeItemGroup)
+                    : new QTreeWidgetItem(ui->treeWidget, QStringList(t->text(0)), TreeItemGroup);
+            copy->setExpanded(true);
+            for (int i = 0; i < t->childCount(); ++i) onDuplicateHelperNew(t->child(i), copy);
+            break;
+        }
+        case TreeItemMeshInstance: {
+            const auto found = treeItemObjects.find(t);
+            if (found != treeItemObjects.end() && found->second != nullptr)
+                onDuplicateHelper(found->second->getParentSceneNode(), 1, parent);
+            if (parent != nullptr)
+                std::cout << "onDuplicateHelperNew"
+                          << " Parent->type = " << parent->type()
+                          << " name = " << parent->text(0).toStdString() << '\n';
+            break;
+        }
+        case TreeItemMeshFile:
+            for (int i = 0; i < t->childCount(); ++i) onDuplicateHelperNew(t->child(i), parent);
+            break;
+        default:
+            break;
     }
 }
 
-void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count, QTreeWidgetItem* parent)
-{
-    if (toDuplicate == nullptr)
-        return;
+void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
+                                   QTreeWidgetItem* parent) {
+    if (toDuplicate == nullptr) return;
     const Ogre::Real z = toDuplicate->getPosition().z;
     const Ogre::Vector3 scale = toDuplicate->getScale();
     const Ogre::Quaternion orientation = toDuplicate->getOrientation();
     for (Ogre::ManualObject* object : manualObjectsOf(toDuplicate, cameraDialog->normalsMap)) {
         const auto recorded = objectMaterials.find(object);
-        const std::string material = recorded != objectMaterials.end() ? recorded->second : std::string();
+        const std::string material =
+            recorded != objectMaterials.end() ? recorded->second : std::string();
         const ProjectMeshEntry* entry = meshList.findEntryByNode(object);
-        const bool keepBox = entry != nullptr && entry->mesh != nullptr && entry->mesh->originalBox != nullptr;
+        const bool keepBox =
+            entry != nullptr && entry->mesh != nullptr && entry->mesh->originalBox != nullptr;
         std::string name;
-        if (!meshList.nameOfNode(object, name))
-            continue;  // a wipe tower
+        if (!meshList.nameOfNode(object, name)) continue;  // a wipe tower
         QStringList files;
-        for (int i = 0; i < count; ++i)
-            files << QString::fromUtf8(name.c_str());
+        for (int i = 0; i < count; ++i) files << QString::fromUtf8(name.c_str());
 
         std::vector<Ogre::ManualObject*> newObjects;
         std::vector<Ogre::SceneNode*> newNodes;
         std::vector<InstanceKey> newKeys;
         Fixes<QString> fileFixes, sha1Fixes;
         Fixes<qulonglong> sizeFixes;
-        importFiles(files, {}, {}, newObjects, newNodes, newKeys, true, fileFixes, sha1Fixes, sizeFixes, keepBox,
-                    parent);
+        importFiles(files, {}, {}, newObjects, newNodes, newKeys, true, fileFixes, sha1Fixes,
+                    sizeFixes, keepBox, parent);
 
         for (Ogre::SceneNode* node : newNodes) {
             node->setScale(scale);
@@ -591,86 +552,83 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count, QTre
         }
         if (!material.empty())
             for (Ogre::ManualObject* copy : newObjects) {
-                copy->setMaterialName(0, material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+                copy->setMaterialName(0, material,
+                                      Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
                 objectMaterials[copy] = material;
             }
 
         std::array<uint32_t, 2> source{};
         if (!meshList.findIndexesByNode(object, source)) {
-            std::cout << "onDuplicateHelper" << " Error " << '\n';
+            std::cout << "onDuplicateHelper"
+                      << " Error " << '\n';
         } else {
             const ProjectMeshEntry& from = meshList.entries[source[0]];
             const MeshInstanceSupport* sourceSupport =
                 source[1] < from.supports.size() ? from.supports[source[1]] : nullptr;
             for (const InstanceKey& key : newKeys) {
                 ProjectMeshEntry& to = meshList.entries[key.first];
-                MeshInstanceSupport* support = key.second < to.supports.size() ? to.supports[key.second] : nullptr;
-                if (support == nullptr || sourceSupport == nullptr)
-                    continue;
+                MeshInstanceSupport* support =
+                    key.second < to.supports.size() ? to.supports[key.second] : nullptr;
+                if (support == nullptr || sourceSupport == nullptr) continue;
                 copyMeshInstanceSupport(*sourceSupport, *support);
-                if (support->cGrid == nullptr)
-                    continue;
+                if (support->cGrid == nullptr) continue;
                 Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
                 meshList.nodeTransform(transform, to.instances[key.second]);
                 double matrix[16];
                 for (int r = 0; r < 4; ++r)
-                    for (int c = 0; c < 4; ++c)
-                        matrix[r * 4 + c] = transform[r][c];
+                    for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
                 support->setPlacedModel(to.mesh->transformedCopy(matrix));
-                support->showPillarsOnExit(this, support->showBedPillars, support->showObjectPillars,
-                                           supportPillarMaterial, supportPlaterPillarMaterial);
+                support->showPillarsOnExit(this, support->showBedPillars,
+                                           support->showObjectPillars, supportPillarMaterial,
+                                           supportPlaterPillarMaterial);
                 // the copy already stands at its place: the step records no move
                 onPerformTranslation(support->node, Ogre::Vector3::ZERO, true, true);
             }
         }
         if (slicerMain != nullptr)
-            for (const QString& file : files)
-                slicerMain->setCurrentFile(file);
+            for (const QString& file : files) slicerMain->setCurrentFile(file);
     }
     ogreWidget->update();
 }
 
 // ---- materials and moves ---------------------------------------------------------------
 
-void OgreViewer::onChangeMaterial(Ogre::SceneNode* selectedSceneNode, std::string material, bool performUndo)
-{
-    if (selectedSceneNode == nullptr)
-        return;
-    for (Ogre::ManualObject* object : manualObjectsOf(selectedSceneNode, cameraDialog->normalsMap)) {
+void OgreViewer::onChangeMaterial(Ogre::SceneNode* selectedSceneNode, std::string material,
+                                  bool performUndo) {
+    if (selectedSceneNode == nullptr) return;
+    for (Ogre::ManualObject* object :
+         manualObjectsOf(selectedSceneNode, cameraDialog->normalsMap)) {
         const auto recorded = objectMaterials.find(object);
-        const std::string old = recorded != objectMaterials.end() ? recorded->second : std::string();
+        const std::string old =
+            recorded != objectMaterials.end() ? recorded->second : std::string();
         if (performUndo)
             undoStack->push(new MaterialCommand(this, selectedSceneNode, old, material, nullptr));
         if (!material.empty() && !object->getSections().empty())
-            object->setMaterialName(0, material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+            object->setMaterialName(0, material,
+                                    Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
         objectMaterials[object] = material;
         modified = true;
     }
 }
 
-void OgreViewer::onChangeMaterial(QListWidgetItem* item)
-{
-    if (item == nullptr || selectedNode == nullptr)
-        return;
+void OgreViewer::onChangeMaterial(QListWidgetItem* item) {
+    if (item == nullptr || selectedNode == nullptr) return;
     onChangeMaterial(selectedNode, item->data(Qt::DisplayRole).toString().toStdString(), true);
     for (Ogre::SceneNode* node : selectionList)
         onChangeMaterial(node, item->data(Qt::DisplayRole).toString().toStdString(), true);
     ogreCommon->mRoot->renderOneFrame();
 }
 
-void OgreViewer::onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 increment, bool updateSupports,
-                                      bool performUndoStack)
-{
-    if (node == nullptr)
-        return;
+void OgreViewer::onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 increment,
+                                      bool updateSupports, bool performUndoStack) {
+    if (node == nullptr) return;
     node->translate(increment);
     if (updateSupports)
         for (const ProjectMeshEntry& entry : meshList.entries)
             for (MeshInstanceSupport* support : entry.supports)
                 if (support != nullptr && support->node == node)
                     for (Ogre::SceneNode* shown : support->sceneNodes)
-                        if (shown != nullptr)
-                            shown->translate(increment);
+                        if (shown != nullptr) shown->translate(increment);
     if (performUndoStack)
         undoStack->push(new TranslateCommand(this, node, increment, updateSupports));
     modified = true;

@@ -16,30 +16,25 @@
 namespace {
 constexpr int selectMode = 1;
 
-QTreeWidgetItem* topGroupOf(QTreeWidgetItem* item)
-{
-    while (item->parent() != nullptr)
-        item = item->parent();
+QTreeWidgetItem* topGroupOf(QTreeWidgetItem* item) {
+    while (item->parent() != nullptr) item = item->parent();
     return item->type() == TreeItemGroup ? item : nullptr;
 }
 
-void setFirstSectionMaterial(Ogre::ManualObject* object, const std::string& material)
-{
-    if (material.empty() || object->getSections().empty())
-        return;
+void setFirstSectionMaterial(Ogre::ManualObject* object, const std::string& material) {
+    if (material.empty() || object->getSections().empty()) return;
     try {
-        object->setMaterialName(0, material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        object->setMaterialName(0, material,
+                                Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     } catch (const std::exception& e) {
         std::cout << "meshChangeSelectedItemsCleanup" << e.what() << '\n';
     }
 }
 }  // namespace
 
-void OgreViewer::meshChangeSelectedItemsCleanup()
-{
+void OgreViewer::meshChangeSelectedItemsCleanup() {
     std::list<Ogre::SceneNode*> nodes = selectionList;
-    if (selectedNode != nullptr)
-        nodes.push_front(selectedNode);
+    if (selectedNode != nullptr) nodes.push_front(selectedNode);
     for (Ogre::SceneNode* node : nodes) {
         node->showBoundingBox(false);
         for (unsigned short i = 0; i < node->numAttachedObjects(); ++i) {
@@ -53,49 +48,44 @@ void OgreViewer::meshChangeSelectedItemsCleanup()
     selectionList.clear();
 }
 
-void OgreViewer::meshChangeSelectedItems()
-{
+void OgreViewer::meshChangeSelectedItems() {
     meshChangeSelectedItemsCleanup();
     meshChangeSelectedItems_GROUP();
     const QList<QTreeWidgetItem*> items = ui->treeWidget->selectedItems();
     for (int i = 0; i < items.size() && selectionMode == selectMode; ++i) {
         QTreeWidgetItem* item = items[i];
-        if (item->type() != TreeItemMeshInstance && item->type() != TreeItemWipeTower)
-            continue;
+        if (item->type() != TreeItemMeshInstance && item->type() != TreeItemWipeTower) continue;
         const auto found = treeItemObjects.find(item);
         if (found == treeItemObjects.end() || found->second == nullptr) {
-            std::cout << "meshChangeSelectedItems" << " Internal Error = " << '\n';
+            std::cout << "meshChangeSelectedItems"
+                      << " Internal Error = " << '\n';
             continue;
         }
         setFirstSectionMaterial(found->second, selectionMaterial);
         Ogre::SceneNode* node = found->second->getParentSceneNode();
-        if (node == nullptr)
-            continue;
+        if (node == nullptr) continue;
         node->showBoundingBox(true);
         if (selectedNode == nullptr)
             selectedNode = node;
-        else if (node != selectedNode && std::find(selectionList.begin(), selectionList.end(), node) == selectionList.end())
+        else if (node != selectedNode &&
+                 std::find(selectionList.begin(), selectionList.end(), node) == selectionList.end())
             selectionList.push_back(node);
     }
     emit selectedSceneNodeChanged();
     ogreWidget->update();
 }
 
-void OgreViewer::meshChangeSelectedItems_GROUP()
-{
-    if (selectionMode != selectMode)
-        return;
+void OgreViewer::meshChangeSelectedItems_GROUP() {
+    if (selectionMode != selectMode) return;
     // Selected with the tree's signals blocked: one rebuild by the caller instead of one
     // nested synchronisation per item selected here.
     const QSignalBlocker blocker(ui->treeWidget);
     std::vector<QTreeWidgetItem*> done;
     const QList<QTreeWidgetItem*> items = ui->treeWidget->selectedItems();
     for (QTreeWidgetItem* item : items) {
-        if (item->type() != TreeItemMeshInstance && item->type() != TreeItemGroup)
-            continue;
+        if (item->type() != TreeItemMeshInstance && item->type() != TreeItemGroup) continue;
         QTreeWidgetItem* group = topGroupOf(item);
-        if (group == nullptr || std::find(done.begin(), done.end(), group) != done.end())
-            continue;
+        if (group == nullptr || std::find(done.begin(), done.end(), group) != done.end()) continue;
         done.push_back(group);
         std::vector<QTreeWidgetItem*> unused;
         getMeshesFromGroup(group, unused);
@@ -104,17 +94,13 @@ void OgreViewer::meshChangeSelectedItems_GROUP()
     }
 }
 
-void OgreViewer::meshChangeSelectedItems_DESELECTGROUPS()
-{
-    if (selectionMode != selectMode)
-        return;
+void OgreViewer::meshChangeSelectedItems_DESELECTGROUPS() {
+    if (selectionMode != selectMode) return;
     for (QTreeWidgetItem* item : ui->treeWidget->selectedItems())
-        if (item->type() == TreeItemGroup)
-            item->setSelected(false);
+        if (item->type() == TreeItemGroup) item->setSelected(false);
 }
 
-void OgreViewer::getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWidgetItem*>&)
-{
+void OgreViewer::getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWidgetItem*>&) {
     for (int i = 0; i < group->childCount(); ++i) {
         QTreeWidgetItem* child = group->child(i);
         if (child->type() == TreeItemGroup) {
@@ -127,8 +113,6 @@ void OgreViewer::getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWid
     }
 }
 
-void OgreViewer::onDeselectAll()
-{
-    for (QTreeWidgetItem* item : ui->treeWidget->selectedItems())
-        item->setSelected(false);
+void OgreViewer::onDeselectAll() {
+    for (QTreeWidgetItem* item : ui->treeWidget->selectedItems()) item->setSelected(false);
 }

@@ -26,13 +26,14 @@
 
 namespace {
 
-std::string materialOf(Ogre::ManualObject* object) { return object->getSections().at(0)->getMaterialName(); }
+std::string materialOf(Ogre::ManualObject* object) {
+    return object->getSections().at(0)->getMaterialName();
+}
 
 // Two files, four instances (a, a, b, b), all through the import.
 class GroupsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         window.resize(1000, 800);
         window.show();
         window.ProjectNew();
@@ -44,43 +45,40 @@ protected:
         writeCubeStl(a, 10.0f);
         writeCubeStl(b, 20.0f);
         answerer.otherModal = [this](QWidget* modal) {
-            if (qobject_cast<QProgressDialog*>(modal) != nullptr)
-                return true;
+            if (qobject_cast<QProgressDialog*>(modal) != nullptr) return true;
             return otherModal ? otherModal(modal) : false;
         };
-        QStringList files = {QString::fromStdString(a), QString::fromStdString(a), QString::fromStdString(b),
-                             QString::fromStdString(b)};
+        QStringList files = {QString::fromStdString(a), QString::fromStdString(a),
+                             QString::fromStdString(b), QString::fromStdString(b)};
         std::vector<Ogre::SceneNode*> nodes;
         std::vector<OgreViewer::InstanceKey> keys;
         OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
         OgreViewer::Fixes<qulonglong> sizeFixes;
-        viewer->importFiles(files, {}, {}, objects, nodes, keys, true, fileFixes, sha1Fixes, sizeFixes, true, nullptr);
+        viewer->importFiles(files, {}, {}, objects, nodes, keys, true, fileFixes, sha1Fixes,
+                            sizeFixes, true, nullptr);
         ASSERT_EQ(objects.size(), 4u);
         viewer->modified = false;
     }
 
-    QTreeWidgetItem* item(int instance) { return viewer->objectTreeItems.at(objects[size_t(instance)]); }
+    QTreeWidgetItem* item(int instance) {
+        return viewer->objectTreeItems.at(objects[size_t(instance)]);
+    }
     Ogre::SceneNode* node(int instance) { return objects[size_t(instance)]->getParentSceneNode(); }
 
     // Selects the items through the tree (the synchronisation runs).
-    void select(const std::vector<QTreeWidgetItem*>& items)
-    {
+    void select(const std::vector<QTreeWidgetItem*>& items) {
         tree->clearSelection();
-        for (QTreeWidgetItem* i : items)
-            i->setSelected(true);
+        for (QTreeWidgetItem* i : items) i->setSelected(true);
     }
     // Selects exactly these items, without the synchronisation.
-    void selectQuiet(const std::vector<QTreeWidgetItem*>& items)
-    {
+    void selectQuiet(const std::vector<QTreeWidgetItem*>& items) {
         const QSignalBlocker blocker(tree);
         tree->clearSelection();
-        for (QTreeWidgetItem* i : items)
-            i->setSelected(true);
+        for (QTreeWidgetItem* i : items) i->setSelected(true);
     }
 
     // Group of instances 0 and 1 inside an outer group: outer > inner > {a, a}.
-    void makeNestedGroups()
-    {
+    void makeNestedGroups() {
         select({item(0), item(1)});
         viewer->onGroup();
         inner = tree->topLevelItem(tree->topLevelItemCount() - 1);
@@ -92,18 +90,15 @@ protected:
         tree->clearSelection();
     }
 
-    size_t instanceCount() const
-    {
+    size_t instanceCount() const {
         size_t n = 0;
         for (const ProjectMeshEntry& entry : viewer->meshList.entries)
-            for (Ogre::ManualObject* object : entry.instances)
-                n += object != nullptr;
+            for (Ogre::ManualObject* object : entry.instances) n += object != nullptr;
         return n;
     }
 
     // No holder keeps the object.
-    void expectForgotten(Ogre::ManualObject* object, Ogre::SceneNode* node)
-    {
+    void expectForgotten(Ogre::ManualObject* object, Ogre::SceneNode* node) {
         EXPECT_EQ(viewer->objectTreeItems.count(object), 0u);
         EXPECT_EQ(viewer->objectMaterials.count(object), 0u);
         EXPECT_EQ(viewer->quickSliceDialog->objectTreeItems.count(object), 0u);
@@ -113,7 +108,9 @@ protected:
     }
 
     struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
+        explicit StartupDatabase(const GuiTestEnv& env) {
+            writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
+        }
     };
 
     GuiTestEnv env{"groups"};
@@ -131,8 +128,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GroupsTest, OneMemberSelectsTheWholeTopLevelGroupThroughNesting)
-{
+TEST_F(GroupsTest, OneMemberSelectsTheWholeTopLevelGroupThroughNesting) {
     makeNestedGroups();
     select({item(1)});
     EXPECT_TRUE(outer->isSelected());
@@ -140,7 +136,8 @@ TEST_F(GroupsTest, OneMemberSelectsTheWholeTopLevelGroupThroughNesting)
     EXPECT_TRUE(item(1)->isSelected());
     EXPECT_FALSE(item(2)->isSelected());
     // the scene selection is the group's two instances
-    std::vector<Ogre::SceneNode*> selected(viewer->selectionList.begin(), viewer->selectionList.end());
+    std::vector<Ogre::SceneNode*> selected(viewer->selectionList.begin(),
+                                           viewer->selectionList.end());
     selected.push_back(viewer->selectedNode);
     std::sort(selected.begin(), selected.end());
     std::vector<Ogre::SceneNode*> expected = {node(0), node(1)};
@@ -150,8 +147,7 @@ TEST_F(GroupsTest, OneMemberSelectsTheWholeTopLevelGroupThroughNesting)
     saveWindowPng(viewer, "groups_after_grouping");
 }
 
-TEST_F(GroupsTest, GroupingMessagesLeaveNoEmptyGroup)
-{
+TEST_F(GroupsTest, GroupingMessagesLeaveNoEmptyGroup) {
     makeNestedGroups();
     struct Case {
         const char* what;
@@ -160,15 +156,19 @@ TEST_F(GroupsTest, GroupingMessagesLeaveNoEmptyGroup)
         QString message;
     };
     const std::vector<Case> cases = {
-        {"group with an ungrouped mesh", {2}, true, "We can group only items of the same type: mesh or group"},
-        {"instances under different parents", {0, 2}, false, "We can only group items at the same hierarchy level"},
+        {"group with an ungrouped mesh",
+         {2},
+         true,
+         "We can group only items of the same type: mesh or group"},
+        {"instances under different parents",
+         {0, 2},
+         false,
+         "We can only group items at the same hierarchy level"},
     };
     for (const Case& c : cases) {
         std::vector<QTreeWidgetItem*> items;
-        for (int i : c.instances)
-            items.push_back(item(i));
-        if (c.withInner)
-            items.push_back(inner);
+        for (int i : c.instances) items.push_back(item(i));
+        if (c.withInner) items.push_back(inner);
         selectQuiet(items);
         viewer->selectionMode = 2;  // keep the selection as given
         answerer.boxes.clear();
@@ -184,8 +184,7 @@ TEST_F(GroupsTest, GroupingMessagesLeaveNoEmptyGroup)
     }
 }
 
-TEST_F(GroupsTest, GroupingNothingGivesAnEmptySelectedGroup)
-{
+TEST_F(GroupsTest, GroupingNothingGivesAnEmptySelectedGroup) {
     tree->clearSelection();
     viewer->onGroup();
     QTreeWidgetItem* group = tree->topLevelItem(tree->topLevelItemCount() - 1);
@@ -195,8 +194,7 @@ TEST_F(GroupsTest, GroupingNothingGivesAnEmptySelectedGroup)
     EXPECT_TRUE(group->isSelected());
 }
 
-TEST_F(GroupsTest, UngroupingANestedGroupMovesItsContentOneLevelUp)
-{
+TEST_F(GroupsTest, UngroupingANestedGroupMovesItsContentOneLevelUp) {
     makeNestedGroups();
     selectQuiet({inner});
     viewer->onUnGroup();
@@ -209,10 +207,10 @@ TEST_F(GroupsTest, UngroupingANestedGroupMovesItsContentOneLevelUp)
     EXPECT_EQ(item(0)->parent()->parent(), nullptr);
 }
 
-TEST_F(GroupsTest, RenamingNeedsOneGroupAndKeepsTheNameOnEmptyText)
-{
+TEST_F(GroupsTest, RenamingNeedsOneGroupAndKeepsTheNameOnEmptyText) {
     makeNestedGroups();
-    for (const auto& order : {std::vector<QTreeWidgetItem*>{inner, outer}, std::vector<QTreeWidgetItem*>{outer, inner}}) {
+    for (const auto& order : {std::vector<QTreeWidgetItem*>{inner, outer},
+                              std::vector<QTreeWidgetItem*>{outer, inner}}) {
         selectQuiet(order);
         answerer.boxes.clear();
         viewer->onRenameGroup();
@@ -224,8 +222,7 @@ TEST_F(GroupsTest, RenamingNeedsOneGroupAndKeepsTheNameOnEmptyText)
     QString typed;
     otherModal = [&](QWidget* modal) {
         auto* input = qobject_cast<QInputDialog*>(modal);
-        if (input == nullptr)
-            return false;
+        if (input == nullptr) return false;
         input->setTextValue(typed);
         input->accept();
         return true;
@@ -239,8 +236,7 @@ TEST_F(GroupsTest, RenamingNeedsOneGroupAndKeepsTheNameOnEmptyText)
     EXPECT_EQ(inner->text(0), "Wheels");
 }
 
-TEST_F(GroupsTest, SingleSelectedTakesOneTopGroupAndOneUngroupedInstance)
-{
+TEST_F(GroupsTest, SingleSelectedTakesOneTopGroupAndOneUngroupedInstance) {
     makeNestedGroups();
     QTreeWidgetItem* group = nullptr;
     QTreeWidgetItem* mesh = nullptr;
@@ -275,12 +271,10 @@ TEST_F(GroupsTest, SingleSelectedTakesOneTopGroupAndOneUngroupedInstance)
     EXPECT_EQ(found, item(2));
 }
 
-TEST_F(GroupsTest, HidingAndShowing)
-{
+TEST_F(GroupsTest, HidingAndShowing) {
     auto grayCount = [&] {
         int n = 0;
-        for (int i = 0; i < 4; ++i)
-            n += item(i)->foreground(0) == viewer->hiddenItemForeground;
+        for (int i = 0; i < 4; ++i) n += item(i)->foreground(0) == viewer->hiddenItemForeground;
         return n;
     };
     // nothing selected: the selection commands do nothing
@@ -307,15 +301,13 @@ TEST_F(GroupsTest, HidingAndShowing)
     EXPECT_TRUE(node(1)->getShowBoundingBox());
 
     viewer->onHideAllExceptSelection();
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(objects[size_t(i)]->isVisible(), i == 1 || i == 2) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(objects[size_t(i)]->isVisible(), i == 1 || i == 2) << i;
     EXPECT_TRUE(node(2)->getShowBoundingBox());
     EXPECT_FALSE(viewer->modified);  // no project stores visibility
     saveWindowPng(viewer, "groups_after_hide_all_except_selection");
 }
 
-TEST_F(GroupsTest, DeletingANestedGroupWithItsTopGroupOnce)
-{
+TEST_F(GroupsTest, DeletingANestedGroupWithItsTopGroupOnce) {
     for (const bool innerFirst : {true, false}) {
         SCOPED_TRACE(innerFirst);
         if (!innerFirst) {
@@ -335,14 +327,15 @@ TEST_F(GroupsTest, DeletingANestedGroupWithItsTopGroupOnce)
         const std::vector<Ogre::SceneNode*> goneNodes = {node(0), node(1)};
         const size_t entries = viewer->meshList.entries.size();
         const int topLevel = tree->topLevelItemCount();
-        selectQuiet(innerFirst ? std::vector<QTreeWidgetItem*>{inner, outer} : std::vector<QTreeWidgetItem*>{outer, inner});
+        selectQuiet(innerFirst ? std::vector<QTreeWidgetItem*>{inner, outer}
+                               : std::vector<QTreeWidgetItem*>{outer, inner});
         viewer->onDelete();
         EXPECT_EQ(tree->topLevelItemCount(), topLevel - 1);
-        EXPECT_EQ(viewer->meshList.entries.size(), entries - 1);  // the last instance took its entry
+        EXPECT_EQ(viewer->meshList.entries.size(),
+                  entries - 1);  // the last instance took its entry
         EXPECT_EQ(viewer->quickSliceDialog->cfgTreeMeshes->topLevelItemCount(), topLevel - 1);
         EXPECT_EQ(viewer->sliceDialog->cfgTreeMeshes->topLevelItemCount(), topLevel - 1);
-        for (size_t i = 0; i < gone.size(); ++i)
-            expectForgotten(gone[i], goneNodes[i]);
+        for (size_t i = 0; i < gone.size(); ++i) expectForgotten(gone[i], goneNodes[i]);
         EXPECT_EQ(viewer->selectedNode, nullptr);
         EXPECT_TRUE(viewer->modified);  // a deleted mesh is a change to save
     }
@@ -350,8 +343,7 @@ TEST_F(GroupsTest, DeletingANestedGroupWithItsTopGroupOnce)
     EXPECT_EQ(instanceCount(), 0u);
 }
 
-TEST_F(GroupsTest, SingleInstancesLeaveTheirGroupEvenEmpty)
-{
+TEST_F(GroupsTest, SingleInstancesLeaveTheirGroupEvenEmpty) {
     makeNestedGroups();
     viewer->selectionMode = 2;
     selectQuiet({item(0), item(1)});
@@ -368,8 +360,7 @@ TEST_F(GroupsTest, SingleInstancesLeaveTheirGroupEvenEmpty)
     expectForgotten(first, firstNode);
 }
 
-TEST_F(GroupsTest, AWipeTowerItemWithAGroupDeletesTheGroupOnly)
-{
+TEST_F(GroupsTest, AWipeTowerItemWithAGroupDeletesTheGroupOnly) {
     makeNestedGroups();
     Ogre::ManualObject* tower = viewer->sceneManager->createManualObject("tower");
     tower->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
@@ -377,7 +368,9 @@ TEST_F(GroupsTest, AWipeTowerItemWithAGroupDeletesTheGroupOnly)
     tower->position(1, 0, 0);
     tower->position(0, 1, 0);
     tower->end();
-    viewer->sceneManager->getRootSceneNode()->createChildSceneNode("tower_node")->attachObject(tower);
+    viewer->sceneManager->getRootSceneNode()
+        ->createChildSceneNode("tower_node")
+        ->attachObject(tower);
     auto* towerItem = new QTreeWidgetItem(tree, QStringList("Tower"), TreeItemWipeTower);
     viewer->objectTreeItems[tower] = towerItem;
     viewer->treeItemObjects[towerItem] = tower;
@@ -388,8 +381,7 @@ TEST_F(GroupsTest, AWipeTowerItemWithAGroupDeletesTheGroupOnly)
     EXPECT_EQ(instanceCount(), 2u);
 }
 
-TEST_F(GroupsTest, ADuplicatedGroupKeepsNestingNamesMaterialsAndPlacement)
-{
+TEST_F(GroupsTest, ADuplicatedGroupKeepsNestingNamesMaterialsAndPlacement) {
     makeNestedGroups();
     inner->setText(0, "Inner");
     outer->setText(0, "Outer");
@@ -427,8 +419,7 @@ TEST_F(GroupsTest, ADuplicatedGroupKeepsNestingNamesMaterialsAndPlacement)
     EXPECT_EQ(viewer->meshList.entries.size(), 2u);  // no file read again
 }
 
-TEST_F(GroupsTest, DuplicateManyCopiesEachInstanceAndNamesTheFileOnce)
-{
+TEST_F(GroupsTest, DuplicateManyCopiesEachInstanceAndNamesTheFileOnce) {
     makeNestedGroups();
     // a group selected: nothing copied, still modified
     viewer->modified = false;
@@ -437,11 +428,11 @@ TEST_F(GroupsTest, DuplicateManyCopiesEachInstanceAndNamesTheFileOnce)
     EXPECT_TRUE(viewer->modified);
     EXPECT_EQ(instanceCount(), 4u);
 
-    QSettings().setValue("recentImportFilesList", QStringList{"other.stl", QString::fromStdString(b)});
+    QSettings().setValue("recentImportFilesList",
+                         QStringList{"other.stl", QString::fromStdString(b)});
     otherModal = [&](QWidget* modal) {
         auto* input = qobject_cast<QInputDialog*>(modal);
-        if (input == nullptr)
-            return false;
+        if (input == nullptr) return false;
         input->setIntValue(3);
         input->accept();
         return true;
@@ -455,8 +446,7 @@ TEST_F(GroupsTest, DuplicateManyCopiesEachInstanceAndNamesTheFileOnce)
     EXPECT_EQ(recent, (QStringList{QString::fromStdString(b), "other.stl"}));
 }
 
-TEST_F(GroupsTest, CopiesGetTheSourceSupportStateOnTheirOwnPlacedMesh)
-{
+TEST_F(GroupsTest, CopiesGetTheSourceSupportStateOnTheirOwnPlacedMesh) {
     ProjectMeshEntry& entry = viewer->meshList.entries[1];
     MeshInstanceSupport* source = entry.supports[0];
     source->uiConf.gridXInc = 1234;
@@ -484,8 +474,7 @@ TEST_F(GroupsTest, CopiesGetTheSourceSupportStateOnTheirOwnPlacedMesh)
     EXPECT_EQ(entry.instances[2]->getParentSceneNode()->getPosition(), before);
 }
 
-TEST_F(GroupsTest, TranslationMovesSupportsAndUndoes)
-{
+TEST_F(GroupsTest, TranslationMovesSupportsAndUndoes) {
     MeshInstanceSupport* support = viewer->meshList.entries[0].supports[0];
     support->cGrid = new FaceSupports();
     support->showPillarsOnExit(viewer, true, true, "BaseWhite", "BaseWhite");
@@ -493,7 +482,8 @@ TEST_F(GroupsTest, TranslationMovesSupportsAndUndoes)
     const Ogre::Vector3 start = node(0)->getPosition();
     viewer->undoStack->clear();
     viewer->onPerformTranslation(node(0), Ogre::Vector3(5, 0, 0), true, true);
-    EXPECT_EQ(node(0)->getPosition(), start + Ogre::Vector3(5, 0, 0));  // moved once, not again by the push
+    EXPECT_EQ(node(0)->getPosition(),
+              start + Ogre::Vector3(5, 0, 0));  // moved once, not again by the push
     EXPECT_EQ(support->sceneNodes[0]->getPosition(), Ogre::Vector3(5, 0, 0));
     EXPECT_TRUE(viewer->modified);
     viewer->undoStack->undo();
@@ -503,15 +493,15 @@ TEST_F(GroupsTest, TranslationMovesSupportsAndUndoes)
     EXPECT_EQ(node(0)->getPosition(), start + Ogre::Vector3(5, 0, 0));
 }
 
-TEST_F(GroupsTest, DeletedInstanceThenShowNormals)
-{
+TEST_F(GroupsTest, DeletedInstanceThenShowNormals) {
     for (const bool shownFirst : {false, true}) {
         SCOPED_TRACE(shownFirst);
         viewer->cameraDialog->onShowNormals(shownFirst);
         select({item(shownFirst ? 3 : 2)});
         Ogre::SceneNode* gone = viewer->selectedNode;
         ASSERT_NE(gone, nullptr);
-        const std::string normalsName = objects[shownFirst ? 3 : 2]->getName() + "_QUINTREL3D_Normals";
+        const std::string normalsName =
+            objects[shownFirst ? 3 : 2]->getName() + "_QUINTREL3D_Normals";
         ASSERT_EQ(viewer->cameraDialog->normalsMap.count(gone), 1u);
         viewer->onDelete();
         EXPECT_EQ(viewer->cameraDialog->normalsMap.count(gone), 0u);
@@ -523,8 +513,7 @@ TEST_F(GroupsTest, DeletedInstanceThenShowNormals)
     EXPECT_EQ(viewer->cameraDialog->normalsMap.size(), 2u);
 }
 
-TEST_F(GroupsTest, MaterialChangesPushOneStepPerInstance)
-{
+TEST_F(GroupsTest, MaterialChangesPushOneStepPerInstance) {
     QListWidgetItem clicked("BaseWhiteNoLighting");
     // nothing selected: nothing changes, no step
     tree->clearSelection();
@@ -537,10 +526,10 @@ TEST_F(GroupsTest, MaterialChangesPushOneStepPerInstance)
     viewer->undoStack->clear();
     viewer->onChangeMaterial(&clicked);
     ASSERT_EQ(viewer->undoStack->count(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(viewer->undoStack->text(i), "Material");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(viewer->undoStack->text(i), "Material");
     for (int i : {0, 2, 3}) {
-        EXPECT_EQ(materialOf(objects[size_t(i)]), "BaseWhiteNoLighting") << i;  // not the selection material
+        EXPECT_EQ(materialOf(objects[size_t(i)]), "BaseWhiteNoLighting")
+            << i;  // not the selection material
         EXPECT_EQ(viewer->objectMaterials.at(objects[size_t(i)]), "BaseWhiteNoLighting");
     }
     EXPECT_TRUE(viewer->modified);  // a material change is a change to save
@@ -548,11 +537,9 @@ TEST_F(GroupsTest, MaterialChangesPushOneStepPerInstance)
     // the same material again still pushes
     viewer->onChangeMaterial(&clicked);
     EXPECT_EQ(viewer->undoStack->count(), 6);
-    for (int k = 0; k < 3; ++k)
-        viewer->undoStack->undo();
+    for (int k = 0; k < 3; ++k) viewer->undoStack->undo();
     EXPECT_EQ(viewer->objectMaterials.at(objects[0]), "BaseWhiteNoLighting");
-    for (int k = 0; k < 3; ++k)
-        viewer->undoStack->undo();
+    for (int k = 0; k < 3; ++k) viewer->undoStack->undo();
     EXPECT_EQ(viewer->objectMaterials.at(objects[0]), viewer->solidMaterial);
     EXPECT_EQ(viewer->objectMaterials.at(objects[3]), viewer->solidMaterial);
     EXPECT_EQ(viewer->objectMaterials.at(objects[2]), "");  // undone to the empty text

@@ -16,8 +16,8 @@ class SceneNode;
 // redo. Steps never merge.
 class MaterialCommand : public QUndoCommand {
 public:
-    MaterialCommand(OgreViewer* viewer, Ogre::SceneNode* node, std::string oldMaterial, std::string newMaterial,
-                    QUndoCommand* parent = nullptr);
+    MaterialCommand(OgreViewer* viewer, Ogre::SceneNode* node, std::string oldMaterial,
+                    std::string newMaterial, QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
 
@@ -31,8 +31,8 @@ private:
 // after the move was made: the push does not move the node again.
 class TranslateCommand : public QUndoCommand {
 public:
-    TranslateCommand(OgreViewer* viewer, Ogre::SceneNode* node, const Ogre::Vector3& increment, bool updateSupports,
-                     QUndoCommand* parent = nullptr);
+    TranslateCommand(OgreViewer* viewer, Ogre::SceneNode* node, const Ogre::Vector3& increment,
+                     bool updateSupports, QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
 
