@@ -5,6 +5,7 @@
 
 #include <Ogre.h>
 
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -19,6 +20,12 @@ constexpr int selectMode = 1;
 QTreeWidgetItem* topGroupOf(QTreeWidgetItem* item) {
     while (item->parent() != nullptr) item = item->parent();
     return item->type() == TreeItemGroup ? item : nullptr;
+}
+
+QModelIndex indexOfItem(QTreeWidget* tree, QTreeWidgetItem* item) {
+    QTreeWidgetItem* parent = item->parent();
+    if (parent == nullptr) return tree->model()->index(tree->indexOfTopLevelItem(item), 0);
+    return tree->model()->index(parent->indexOfChild(item), 0, indexOfItem(tree, parent));
 }
 
 void setFirstSectionMaterial(Ogre::ManualObject* object, const std::string& material) {
@@ -77,21 +84,30 @@ void OgreViewer::meshChangeSelectedItems() {
 
 void OgreViewer::meshChangeSelectedItems_GROUP() {
     if (selectionMode != selectMode) return;
-    // Selected with the tree's signals blocked: one rebuild by the caller instead of one
-    // nested synchronisation per item selected here.
+    // Selected with the tree's signals blocked and in one selection change: one rebuild by
+    // the caller instead of one nested synchronisation per item selected here.
     const QSignalBlocker blocker(ui->treeWidget);
-    std::vector<QTreeWidgetItem*> done;
+    std::vector<QTreeWidgetItem*> groups;
     const QList<QTreeWidgetItem*> items = ui->treeWidget->selectedItems();
     for (QTreeWidgetItem* item : items) {
         if (item->type() != TreeItemMeshInstance && item->type() != TreeItemGroup) continue;
         QTreeWidgetItem* group = topGroupOf(item);
-        if (group == nullptr || std::find(done.begin(), done.end(), group) != done.end()) continue;
-        done.push_back(group);
-        std::vector<QTreeWidgetItem*> unused;
-        getMeshesFromGroup(group, unused);
-        group->setSelected(true);
+        if (group != nullptr && std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    }
+    if (groups.empty()) return;
+    std::vector<QTreeWidgetItem*> members;
+    for (QTreeWidgetItem* group : groups) {
+        getMeshesFromGroup(group, members);
+        members.push_back(group);
         group->setExpanded(true);
     }
+    QItemSelection selection;
+    for (QTreeWidgetItem* member : members) {
+        const QModelIndex index = indexOfItem(ui->treeWidget, member);
+        selection.select(index, index);
+    }
+    ui->treeWidget->selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void OgreViewer::meshChangeSelectedItems_DESELECTGROUPS() {
@@ -100,16 +116,17 @@ void OgreViewer::meshChangeSelectedItems_DESELECTGROUPS() {
         if (item->type() == TreeItemGroup) item->setSelected(false);
 }
 
-void OgreViewer::getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWidgetItem*>&) {
+// Lists the first instance item of every mesh file below the group (through nested
+// groups); the caller selects them in one change.
+void OgreViewer::getMeshesFromGroup(QTreeWidgetItem* group,
+                                    std::vector<QTreeWidgetItem*>& meshInstances) {
     for (int i = 0; i < group->childCount(); ++i) {
         QTreeWidgetItem* child = group->child(i);
-        if (child->type() == TreeItemGroup) {
-            std::vector<QTreeWidgetItem*> unused;
-            getMeshesFromGroup(child, unused);
-        } else if (child->type() == TreeItemMeshFile && child->childCount() > 0 &&
-                   child->child(0)->type() == TreeItemMeshInstance) {
-            child->child(0)->setSelected(true);
-        }
+        if (child->type() == TreeItemGroup)
+            getMeshesFromGroup(child, meshInstances);
+        else if (child->type() == TreeItemMeshFile && child->childCount() > 0 &&
+                 child->child(0)->type() == TreeItemMeshInstance)
+            meshInstances.push_back(child->child(0));
     }
 }
 
