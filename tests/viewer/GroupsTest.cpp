@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -15,6 +16,8 @@
 #include "dialogs/MeshInstanceSupport.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "dialogs/WipeTowerData.h"
+#include "dialogs/WipeTowersDialog.h"
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
@@ -545,4 +548,29 @@ TEST_F(GroupsTest, MaterialChangesPushOneStepPerInstance) {
     EXPECT_EQ(viewer->objectMaterials.at(objects[2]), "");  // undone to the empty text
     viewer->undoStack->redo();
     EXPECT_EQ(viewer->objectMaterials.at(objects[0]), "BaseWhiteNoLighting");
+}
+
+TEST_F(GroupsTest, ADeletedWipeTowerLeavesTheDialogsTable) {
+    WipeTowersDialog dialog(viewer->sceneManager, &viewer->objectMaterials, viewer);
+    auto* record = new WipeTowerData();
+    record->id.tool = "T0";
+    record->width = record->length = 10.0;
+    dialog.createFromData({record});
+    ASSERT_EQ(dialog.tableWidget->rowCount(), 1);
+    Ogre::ManualObject* tower = dialog.itemToObject.begin()->second;
+    ASSERT_NE(tower, nullptr);
+    auto* towerItem = new QTreeWidgetItem(tree, QStringList("Tower"), TreeItemWipeTower);
+    viewer->objectTreeItems[tower] = towerItem;
+    viewer->treeItemObjects[towerItem] = tower;
+    viewer->wipeTowersDialog = &dialog;
+    selectQuiet({towerItem});
+    viewer->selectedNode = tower->getParentSceneNode();
+    viewer->onDelete();
+    viewer->wipeTowersDialog = nullptr;
+    EXPECT_EQ(dialog.tableWidget->rowCount(), 0);
+    EXPECT_TRUE(dialog.itemToObject.empty());
+    EXPECT_TRUE(dialog.itemToData.empty());
+    EXPECT_EQ(tree->indexOfTopLevelItem(towerItem), -1);
+    EXPECT_EQ(viewer->treeItemObjects.count(towerItem), 0u);
+    EXPECT_EQ(instanceCount(), 4u);
 }
