@@ -3,6 +3,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/StatDialog.h"
+#include "app/StatusReportDialog.h"
+
 #include "slicing/QuickSlicer.h"
 
 QuickSliceDialog::QuickSliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -11,6 +14,7 @@ QuickSliceDialog::QuickSliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDi
     cfgTreeMeshes = new QTreeWidget(this);
     cfgTreeMeshes->setObjectName("cfgTreeMeshes");
     (new QVBoxLayout(this))->addWidget(cfgTreeMeshes);
+    createDialogs();
 }
 
 QuickSliceDialog::~QuickSliceDialog() = default;
@@ -21,4 +25,33 @@ void QuickSliceDialog::clearPlater()
     cfgTreeMeshes->clear();
     objectTreeItems.clear();
     treeItemObjects.clear();
+}
+
+void QuickSliceDialog::createDialogs()
+{
+    if (statDialog == nullptr)
+        statDialog = new StatDialog(this);
+    if (statusReportDialog == nullptr)
+        statusReportDialog = new StatusReportDialog(this);
+}
+
+void QuickSliceDialog::showQuickSliceDialog(bool)
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void QuickSliceDialog::ShowStatistics()
+{
+    statDialog->show();
+    statDialog->raise();
+    statDialog->activateWindow();
+}
+
+void QuickSliceDialog::ShowStatusReports()
+{
+    statusReportDialog->show();
+    statusReportDialog->raise();
+    statusReportDialog->activateWindow();
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 
 class OgreViewer;
+class StatDialog;
+class StatusReportDialog;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -32,4 +34,13 @@ public:
 
     // The plate was cleared: the trees, their maps and the last result (with the plate's project record) go.
     void clearPlater();
+
+    // sub-windows: statistics and status reports of the runs, kept for the dialog's life
+    StatDialog* statDialog = nullptr;                  // child
+    StatusReportDialog* statusReportDialog = nullptr;  // child
+    void createDialogs();
+    void showQuickSliceDialog(bool readOnly);
+    void ShowStatistics();
+    void ShowStatusReports();
+    // end of sub-windows
 };

@@ -3,6 +3,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/StatDialog.h"
+#include "app/StatusReportDialog.h"
+
 #include "slicing/Slicer.h"
 
 SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -11,6 +14,7 @@ SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(paren
     cfgTreeMeshes = new QTreeWidget(this);
     cfgTreeMeshes->setObjectName("cfgTreeMeshes");
     (new QVBoxLayout(this))->addWidget(cfgTreeMeshes);
+    createDialogs();
 }
 
 SliceDialog::~SliceDialog() = default;
@@ -20,4 +24,33 @@ void SliceDialog::clearPlater()
     cfgTreeMeshes->clear();
     objectTreeItems.clear();
     treeItemObjects.clear();
+}
+
+void SliceDialog::createDialogs()
+{
+    if (statDialog == nullptr)
+        statDialog = new StatDialog(this);
+    if (statusReportDialog == nullptr)
+        statusReportDialog = new StatusReportDialog(this);
+}
+
+void SliceDialog::showSliceDialog()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void SliceDialog::ShowStatistics()
+{
+    statDialog->show();
+    statDialog->raise();
+    statDialog->activateWindow();
+}
+
+void SliceDialog::ShowStatusReports()
+{
+    statusReportDialog->show();
+    statusReportDialog->raise();
+    statusReportDialog->activateWindow();
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 
 class OgreViewer;
+class StatDialog;
+class StatusReportDialog;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -31,4 +33,13 @@ public:
 
     // The plate was cleared: the trees, their maps go.
     void clearPlater();
+
+    // sub-windows: statistics and status reports of the runs, kept for the dialog's life
+    StatDialog* statDialog = nullptr;                  // child
+    StatusReportDialog* statusReportDialog = nullptr;  // child
+    void createDialogs();
+    void showSliceDialog();
+    void ShowStatistics();
+    void ShowStatusReports();
+    // end of sub-windows
 };

@@ -101,8 +101,15 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     raySceneQuery = sceneManager->createRayQuery(Ogre::Ray(Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Z),
                                                  0xFFFFFFFF);
     ogreWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ogreWidget, &QWidget::customContextMenuRequested, this, &OgreViewer::ogreShowContextMenu);
 
     DebugLog::write("Before createTranslateDialog");
+    createTranslationDialog();
+    createRotationDialog();
+    createScalingDialog();
+    createMirrorDialog();
+    createTRSDialog();
+    createTRSDock();
     arrangeDialog = new ArrangeDialog(this);
     arrangeDialog->viewer = this;
     connect(arrangeDialog, &ArrangeDialog::modified, this, qOverload<>(&OgreViewer::setModified));
@@ -111,19 +118,24 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     quickSliceDialog->profileLoaded = false;
     sliceDialog = new SliceDialog(this);
     sliceDialog->viewer = this;
+    createAdaptiveSliceDialog();
 
     dragging = false;
     selectionMode = 1;
     // the tree drives the scene selection
     connect(ui->treeWidget, &QTreeWidget::itemSelectionChanged, this, &OgreViewer::meshChangeSelectedItems,
             Qt::UniqueConnection);
+    createSupportsDialog();
     importFileErrorDialog = new ImportFileErrorDialog(this);
+    createWipeTowersDialog();
+    createMeshPropertiesDialog();
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         trayIcon = new QSystemTrayIcon(QIcon(":/icons/Meat_cleaver_128.png"), this);
         trayIcon->setVisible(true);
     }
     projectPK.reset();
+    connect(this, &OgreViewer::selectedSceneNodeChanged, this, &OgreViewer::updateSupportsDialog);
 
     auto* probe = new QTreeWidgetItem(ui->treeWidget, QStringList("test"));
     defaultItemForeground = probe->data(0, Qt::ForegroundRole).value<QBrush>();
@@ -131,6 +143,7 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     hiddenItemForeground = QBrush(Qt::gray, Qt::SolidPattern);
 
     undoStack = new QUndoStack(this);
+    createPresetsDialog();
 
     ogreCommon->mRoot->renderOneFrame();
     show();
@@ -148,6 +161,7 @@ OgreViewer::~OgreViewer()
     objectMaterials.clear();
     delete cameraDialog;
     cameraDialog = nullptr;
+    deleteToolDialogs();
     delete quickSliceDialog;
     quickSliceDialog = nullptr;
     delete arrangeDialog;
@@ -387,7 +401,3 @@ void OgreViewer::onRotateActionFromGUI() {}
 void OgreViewer::onArrangeActionFromGUI() {}
 void OgreViewer::onGizmoAction() {}
 void OgreViewer::onFaceOrientationRayCastAction() {}
-void OgreViewer::showSupportsDialogFromGUI() {}
-void OgreViewer::showWipeTowersDialog() {}
-void OgreViewer::showMeshPropertiesDialog() {}
-void OgreViewer::setModifiedCallbacks() {}

@@ -19,10 +19,22 @@
 #include "geometry/StlReader.h"
 #include "viewer/IOgreEventHandler.h"
 #include "viewer/tools/OgreBed.h"
+#include "viewer/tools/OgreViewerPresets.h"
 
 #include <OgreVector.h>
 
+class AdaptiveSliceDialog;
 class ArrangeDialog;
+class MeshPropertiesDialog;
+class OgreViewerPresetsDialog;
+class QDialog;
+class SupportDialog;
+class Ui_combinedTRS;
+class Ui_mirrorDialog;
+class Ui_rotateDialog;
+class Ui_scaleDialog;
+class Ui_translateDialog;
+class WipeTowersDialog;
 class CameraDialog;
 class ImportFileErrorDialog;
 struct ImportFailure;
@@ -164,6 +176,42 @@ public:
     Ogre::SceneNode* faceOrientationNode = nullptr;
     Ogre::SceneNode* supportPaintNode = nullptr;
 
+    // tool dialogs and context menu
+    OgreViewerPresets presets;                             // step sizes, all 1.0 at start
+    OgreViewerPresetsDialog* presetsDialog = nullptr;      // child
+    SupportDialog* supportsDialog = nullptr;               // owned
+    WipeTowersDialog* wipeTowersDialog = nullptr;          // owned
+    MeshPropertiesDialog* meshPropertiesDialog = nullptr;  // child
+    AdaptiveSliceDialog* adaptiveSliceDialog = nullptr;    // child
+    QDialog* translationDialog = nullptr;                  // owned, with its form
+    QDialog* rotationDialog = nullptr;
+    QDialog* scalingDialog = nullptr;
+    QDialog* mirrorDialog = nullptr;
+    QDialog* trsDialog = nullptr;
+    Ui_translateDialog* translateForm = nullptr;
+    Ui_rotateDialog* rotateForm = nullptr;
+    Ui_scaleDialog* scaleForm = nullptr;
+    Ui_mirrorDialog* mirrorForm = nullptr;
+    Ui_combinedTRS* trsForm = nullptr;
+
+    void createTranslationDialog();
+    void createRotationDialog();
+    void createScalingDialog();
+    void createMirrorDialog();
+    void createTRSDialog();
+    void createTRSDock();
+    void createAdaptiveSliceDialog();
+    void createSupportsDialog();
+    void createWipeTowersDialog();
+    void createMeshPropertiesDialog();
+    void createPresetsDialog();
+    // Frees the dialogs above that the viewer owns (the Qt children go with the viewer).
+    void deleteToolDialogs();
+    // Builds the menu of the 3D view and the tree at globalPos, runs it, carries out the
+    // chosen entry, and destroys every menu and action before returning.
+    void showViewerContextMenu(const QPoint& globalPos);
+    // end of tool dialogs and context menu
+
 signals:
     void selectedSceneNodeChanged();
 
@@ -196,10 +244,28 @@ public slots:
     void onArrangeActionFromGUI();
     void onGizmoAction();
     void onFaceOrientationRayCastAction();
+    // tool dialogs and context menu
     void showSupportsDialogFromGUI();
     void showWipeTowersDialog();
     void showMeshPropertiesDialog();
     void setModifiedCallbacks();
+    void showQuickSliceDialog2();
+    void showSliceDialog();
+    void showAdaptiveSliceDialog();
+    void showPresetsDialog();
+    void ShowQuickSliceStatistics();
+    void ShowSliceStatistics();
+    void ShowQuickSliceStatusReports();
+    void ShowSliceStatusReports();
+    void showSupportsDialog();
+    void updateSupportsDialog();
+    void onCloseSupportsDialog();
+    void manualSupportsDialog();
+    void paintSupportsDialog();
+    void clearPaintedSupportsDialog();
+    void ogreShowContextMenu(const QPoint& pos);
+    void meshContextMenu(const QPoint& pos);
+    // end of tool dialogs and context menu
 
     // Imports the given files (an empty list imports nothing), or asks for them when null:
     // centred, on the bed, each name entered into the recent files.
@@ -225,7 +291,6 @@ public:
     // The first mesh object of the node and its instance item (null inside a group).
     void GETTREEITEM(Ogre::SceneNode* sceneNode, QTreeWidgetItem*& result, Ogre::ManualObject*& toAlign);
 
-    WipeTowersDialog* wipeTowersDialog = nullptr;  // owned by the tool dialogs; may be null
 
 public slots:
     void onUnGroup();

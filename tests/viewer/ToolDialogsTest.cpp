@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <Ogre.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QKeyEvent>
+
+#include "app/SlicerMain.h"
+#include "app/StatDialog.h"
+#include "app/StatusReportDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "dialogs/WipeTowersDialog.h"
+#include "support/GuiTestEnv.h"
+#include "support/ViewerTestTools.h"
+#include "ui_viewerMainWindow.h"
+#include "viewer/OgreViewer.h"
+#include "viewer/QOgreWidget.h"
+#include "viewer/tools/MeshPropertiesDialog.h"
+#include "viewer/tools/OgreViewerPresetsDialog.h"
+#include "viewer/tools/SupportDialog.h"
+
+namespace {
+
+// A key press and release, as the keyboard sends them.
+void pressKey(QWidget* widget, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+class ToolDialogsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(1000, 800);
+        window.show();
+        window.ProjectNew();
+        viewer = window.currentViewer();
+        ASSERT_NE(viewer, nullptr);
+        cube = env.work + "/cube.stl";
+        writeCubeStl(cube, 10.0f);
+    }
+    void TearDown() override
+    {
+        while (QApplication::overrideCursor() != nullptr)
+            QApplication::restoreOverrideCursor();
+    }
+
+    void importCubes(int count)
+    {
+        QStringList files;
+        for (int i = 0; i < count; ++i)
+            files << QString::fromStdString(cube);
+        viewer->onImport(&files);
+    }
+    Ogre::SceneNode* instanceNode(uint32_t instance)
+    {
+        return viewer->meshList.entries[0].instances[instance]->getParentSceneNode();
+    }
+
+    // Opens the context menu through `open`, hands the popup to `look` and closes it with
+    // Escape, or with `choose` pressed when given.
+    void withMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& look,
+                  const QString& choose = QString())
+    {
+        bool seen = false;
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            seen = true;
+            look(menu);
+            if (!choose.isEmpty() && chooseEntry(menu, choose))
+                return;
+            menu->close();
+        });
+        open();
+        EXPECT_TRUE(seen);
+    }
+
+    // Chooses an entry by the keyboard, as a user would, opening its sub-menu first.
+    static bool chooseEntry(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->menu() != nullptr) {
+                if (!allActions(action->menu()).isEmpty()) {
+                    for (QAction* inner : allActions(action->menu()))
+                        if (inner->text() == text && inner->parent() != nullptr) {
+                            menu->setActiveAction(action);
+                            pressKey(menu, Qt::Key_Right);
+                            return chooseEntry(action->menu(), text);
+                        }
+                }
+            } else if (action->text() == text) {
+                menu->setActiveAction(action);
+                pressKey(menu, Qt::Key_Return);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every entry in menu order, sub-menus opened in place: "Edit/Undo", "-" for separators.
+    static QStringList entries(QMenu* menu, const QString& prefix = QString())
+    {
+        QStringList out;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                out << prefix + "-";
+            else if (action->menu() != nullptr)
+                out << entries(action->menu(), prefix + action->text() + "/");
+            else
+                out << prefix + action->text();
+        }
+        return out;
+    }
+    static QList<QAction*> allActions(QMenu* menu)
+    {
+        QList<QAction*> out;
+        for (QAction* action : menu->actions()) {
+            if (action->menu() != nullptr)
+                out << allActions(action->menu());
+            else if (!action->isSeparator())
+                out << action;
+        }
+        return out;
+    }
+
+    GuiTestEnv env{"tooldialogs"};
+    struct StartupDatabase {
+        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
+    } database{env};
+    SlicerMain window;
+    OgreViewer* viewer = nullptr;
+    std::string cube;
+};
+
+}  // namespace
+
+TEST_F(ToolDialogsTest, EveryToolDialogIsBuiltAndShownByItsSlot)
+{
+    ASSERT_NE(viewer->supportsDialog, nullptr);
+    EXPECT_EQ(viewer->supportsDialog->viewer(), viewer);
+    EXPECT_EQ(viewer->supportsDialog->pillarMaterial, "green_widget");
+    EXPECT_EQ(viewer->supportsDialog->platerFaceMaterial, "Ogre/Tusks");
+    EXPECT_EQ(viewer->presetsDialog->viewer, viewer);
+    EXPECT_EQ(viewer->meshPropertiesDialog->viewer(), viewer);
+    for (QDialog* dialog : {viewer->translationDialog, viewer->rotationDialog, viewer->scalingDialog,
+                            viewer->mirrorDialog, viewer->trsDialog})
+        ASSERT_NE(dialog, nullptr);
+    EXPECT_GT(viewer->ui->materialListWidget->count(), 0);
+    EXPECT_EQ(viewer->ui->materialListWidget->count(),
+              viewer->trsDialog->findChild<QListWidget*>("materialListWidget")->count());
+
+    struct Row {
+        const char* name;
+        std::function<void()> show;
+        std::function<QWidget*()> window;
+    };
+    const std::vector<Row> rows = {
+        {"presets", [&] { viewer->showPresetsDialog(); }, [&] { return (QWidget*)viewer->presetsDialog; }},
+        {"wipe towers", [&] { viewer->showWipeTowersDialog(); }, [&] { return (QWidget*)viewer->wipeTowersDialog; }},
+        {"mesh properties", [&] { viewer->showMeshPropertiesDialog(); },
+         [&] { return (QWidget*)viewer->meshPropertiesDialog; }},
+        {"quick slicer", [&] { viewer->showQuickSliceDialog2(); }, [&] { return (QWidget*)viewer->quickSliceDialog; }},
+        {"slicer", [&] { viewer->showSliceDialog(); }, [&] { return (QWidget*)viewer->sliceDialog; }},
+        {"quick statistics", [&] { viewer->ShowQuickSliceStatistics(); },
+         [&] { return (QWidget*)viewer->quickSliceDialog->statDialog; }},
+        {"statistics", [&] { viewer->ShowSliceStatistics(); }, [&] { return (QWidget*)viewer->sliceDialog->statDialog; }},
+        {"quick reports", [&] { viewer->ShowQuickSliceStatusReports(); },
+         [&] { return (QWidget*)viewer->quickSliceDialog->statusReportDialog; }},
+        {"reports", [&] { viewer->ShowSliceStatusReports(); },
+         [&] { return (QWidget*)viewer->sliceDialog->statusReportDialog; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.window()->isVisible());
+        row.show();
+        EXPECT_TRUE(row.window()->isVisible());
+        row.window()->hide();
+    }
+}
+
+TEST_F(ToolDialogsTest, PresetsDialogShowsTheViewersSteps)
+{
+    viewer->presets.rotateStep = 2.5;
+    viewer->presets.gizmoScaleStep = 0.25;
+    viewer->showPresetsDialog();
+    EXPECT_DOUBLE_EQ(viewer->presetsDialog->fields[3]->value(), 2.5);
+    EXPECT_DOUBLE_EQ(viewer->presetsDialog->fields[10]->value(), 0.25);
+    EXPECT_DOUBLE_EQ(viewer->presetsDialog->fields[0]->value(), 1.0);
+}
+
+TEST_F(ToolDialogsTest, SupportsDialogNeedsASelectionAndFollowsTheSelectedMesh)
+{
+    {
+        ModalAnswerer answerer;
+        viewer->showSupportsDialog();
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Supports");
+        EXPECT_EQ(answerer.boxes[0].text, "Please select a model before");
+        EXPECT_FALSE(viewer->supportsDialog->isVisible());
+    }
+    importCubes(2);
+    viewer->selectedNode = instanceNode(1);
+    viewer->supportsDialog->pillarsOnExitShown = true;
+    viewer->showSupportsDialog();
+    EXPECT_TRUE(viewer->supportsDialog->isVisible());
+    ASSERT_TRUE(viewer->supportsDialog->selectedMesh.has_value());
+    EXPECT_EQ(*viewer->supportsDialog->selectedMesh, std::make_pair(0u, 1u));
+    EXPECT_FALSE(viewer->supportsDialog->pillarsOnExitShown);
+    EXPECT_TRUE(viewer->supportsDialog->pillarsShown);
+
+    // the selection signal hands the new instance over
+    viewer->selectedNode = instanceNode(0);
+    emit viewer->selectedSceneNodeChanged();
+    EXPECT_EQ(*viewer->supportsDialog->selectedMesh, std::make_pair(0u, 0u));
+
+    // a node without a mesh object of the plate keeps the dialog's mesh
+    Ogre::SceneNode* bare = viewer->sceneManager->getRootSceneNode()->createChildSceneNode();
+    Ogre::ManualObject* other = viewer->sceneManager->createManualObject("notAMesh");
+    bare->attachObject(other);
+    viewer->selectedNode = bare;
+    viewer->updateSupportsDialog();
+    EXPECT_EQ(*viewer->supportsDialog->selectedMesh, std::make_pair(0u, 0u));
+
+    // closing returns to select mode and keeps the pillars on the plate
+    viewer->manualSupportsDialog();
+    viewer->supportsDialog->reject();
+    EXPECT_EQ(viewer->selectionMode, 1);
+    EXPECT_EQ(viewer->supportsDialog->windowTitle(), "Supports");
+    EXPECT_FALSE(viewer->supportsDialog->pillarsShown);
+    EXPECT_TRUE(viewer->supportsDialog->pillarsOnExitShown);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ToolDialogsTest, SupportModeButtonsToggleWithTitlesAndOneCursor)
+{
+    SupportDialog* dialog = viewer->supportsDialog;
+    struct Step {
+        QPushButton* button;
+        int mode;
+        const char* title;
+        Qt::CursorShape cursor;
+    };
+    const std::vector<Step> steps = {
+        {dialog->manualSupports, 32, "Supports - Manual Selection", Qt::CrossCursor},
+        {dialog->manualSupports, 1, "Supports", Qt::ArrowCursor},
+        {dialog->manualSupports, 32, "Supports - Manual Selection", Qt::CrossCursor},
+        {dialog->paintSupports, 256, "Supports - Paint Selection", Qt::OpenHandCursor},
+        {dialog->paintSupports, 1, "Supports", Qt::ArrowCursor},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        dialog->showSupportsSurfaces->setCheckState(Qt::Unchecked);
+        steps[i].button->click();
+        EXPECT_EQ(viewer->selectionMode, steps[i].mode);
+        EXPECT_EQ(dialog->windowTitle(), steps[i].title);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), steps[i].cursor);
+        // painting ticks the surfaces on the way in and on the way out
+        EXPECT_EQ(dialog->showSupportsSurfaces->isChecked(), steps[i].button == dialog->paintSupports);
+    }
+    // five changes, one cursor on the stack
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    dialog->clearPaintedSupports->click();
+    EXPECT_EQ(dialog->paintedFacesCleared, 1);
+}
+
+TEST_F(ToolDialogsTest, TransformFormEditsSetModifiedByTheirTable)
+{
+    struct Row {
+        const char* form;
+        QWidget* parent;
+        const char* widget;
+        bool sets;
+    };
+    const std::vector<Row> rows = {
+        {"translate", viewer->translationDialog, "pushButtonXUp", true},
+        {"translate", viewer->translationDialog, "lineEditZ", true},
+        {"translate", viewer->translationDialog, "pushButtonReset", false},
+        {"translate", viewer->translationDialog, "pushButtonFinishTranslation", false},
+        {"rotate", viewer->rotationDialog, "pushButtonZDown", true},
+        {"rotate", viewer->rotationDialog, "lineEditY", true},
+        {"rotate", viewer->rotationDialog, "pushButtonSet", false},
+        {"rotate", viewer->rotationDialog, "pushButtonReset", false},
+        {"scale", viewer->scalingDialog, "pushButtonReset", true},
+        {"scale", viewer->scalingDialog, "lineEditHeight", true},
+        {"scale", viewer->scalingDialog, "pushButtonFinishScaling", false},
+        {"scale", viewer->scalingDialog, "checkBoxNonUniform", false},
+        {"mirror", viewer->mirrorDialog, "pushButtonMirrorY", true},
+        {"mirror", viewer->mirrorDialog, "pushButtonReset", true},
+        {"mirror", viewer->mirrorDialog, "pushButtonFinishMirror", false},
+        {"combined", viewer->trsDialog, "pushButtonSetR", true},
+        {"combined", viewer->trsDialog, "lineEditScaleX", true},
+        {"combined", viewer->trsDialog, "checkBoxNonUniform", false},
+        {"dock", viewer->ui->dockWidgetTRS, "lineEditXT", true},
+        {"dock", viewer->ui->dockWidgetTRS, "pushButtonResetM", true},
+        {"dock", viewer->ui->dockWidgetTRS, "checkBoxNonUniform", false},
+        {"dock", viewer->ui->dockWidgetTRS, "pushButtonFitToBed", false},
+    };
+    viewer->trsDialog->show();
+    viewer->translationDialog->show();
+    viewer->rotationDialog->show();
+    viewer->scalingDialog->show();
+    viewer->mirrorDialog->show();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.form) + " " + row.widget);
+        viewer->modified = false;
+        QWidget* widget = row.parent->findChild<QWidget*>(row.widget);
+        ASSERT_NE(widget, nullptr);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            edit->setText("1");  // set by program: no edit
+            EXPECT_FALSE(viewer->modified);
+            edit->setFocus();
+            pressKey(edit, Qt::Key_2, "2");
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            check->click();
+        } else {
+            qobject_cast<QPushButton*>(widget)->click();
+        }
+        EXPECT_EQ(viewer->modified, row.sets);
+    }
+}
+
+TEST_F(ToolDialogsTest, ContextMenuHoldsTheTableFromBothPlaces)
+{
+    const QStringList expected = {
+        "Import Models", "Import Models (keep origin)", "Edit/Undo", "Edit/Redo", "Edit/-", "Edit/Duplicate",
+        "Edit/Duplicate Many", "Edit/Delete", "Edit/-", "Edit/Group", "Edit/UnGroup", "Edit/Rename Group",
+        "Edit/Deselect All", "Edit/Align Meshes Origins", "Edit/Reset Meshes Origins", "Edit/-",
+        "Edit/Align/X Min", "Edit/Align/Y Min", "Edit/Align/Z Min", "Edit/Align/X Max", "Edit/Align/Y Max",
+        "Edit/Align/Z Max", "Edit/Align/X Center", "Edit/Align/Y Center", "Edit/Align/Z Center",
+        "Edit/Align/Z Zero", "Tools/Select", "Tools/Show Gizmo", "Tools/Translate", "Tools/Scale", "Tools/Rotate",
+        "Tools/Arrange", "Tools/Select Face, Align to Bed", "Tools/Clear Bed", "Tools/Supports",
+        "Tools/Wipe Towers", "Tools/Mesh Properties", "Show and Hide/Hide Selection", "Show and Hide/Hide All",
+        "Show and Hide/Hide All Except Selection", "Show and Hide/Show All", "Show and Hide/Show Selection",
+        "Bed Parameters", "Camera", "Show Presets"};
+    const QStringList disabled = {"Translate", "Scale", "Rotate", "Supports", "Hide Selection",
+                                  "Hide All Except Selection", "Show Selection"};
+    const int actionsBefore = viewer->findChildren<QAction*>().size();
+
+    QStringList fromView, fromTree, disabledSeen;
+    withMenu([&] { emit viewer->ogreWidget->customContextMenuRequested(QPoint(10, 10)); },
+             [&](QMenu* menu) {
+                 fromView = entries(menu);
+                 for (QAction* action : allActions(menu))
+                     if (!action->isEnabled())
+                         disabledSeen << action->text();
+                 EXPECT_EQ(menu->parent(), viewer);
+             });
+    withMenu([&] { emit viewer->ui->treeWidget->customContextMenuRequested(QPoint(5, 5)); },
+             [&](QMenu* menu) { fromTree = entries(menu); });
+    EXPECT_EQ(fromView, expected);
+    EXPECT_EQ(fromTree, expected);
+    EXPECT_EQ(disabledSeen, disabled);
+    // closed without a choice: nothing of the menu is left
+    EXPECT_EQ(viewer->findChildren<QAction*>().size(), actionsBefore);
+    EXPECT_TRUE(viewer->findChildren<QMenu*>().isEmpty());
+
+    // with a selection everything is enabled
+    importCubes(1);
+    viewer->selectedNode = instanceNode(0);
+    withMenu([&] { viewer->showViewerContextMenu(QPoint(20, 20)); },
+             [&](QMenu* menu) {
+                 for (QAction* action : allActions(menu))
+                     EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+             });
+}
+
+TEST_F(ToolDialogsTest, ContextMenuTextsFollowTheOpenDialogsAndEntriesRun)
+{
+    viewer->translationDialog->show();
+    viewer->rotationDialog->show();
+    QStringList tools;
+    withMenu([&] { viewer->showViewerContextMenu(QPoint(20, 20)); },
+             [&](QMenu* menu) {
+                 for (QString entry : entries(menu))
+                     if (entry.startsWith("Tools/"))
+                         tools << entry.mid(6);
+             });
+    EXPECT_TRUE(tools.contains("Finish Translate"));
+    EXPECT_TRUE(tools.contains("Scale"));
+    EXPECT_TRUE(tools.contains("Finish Rotate"));
+
+    // a chosen entry runs its operation
+    withMenu([&] { viewer->showViewerContextMenu(QPoint(20, 20)); }, [](QMenu*) {}, "Show Presets");
+    EXPECT_TRUE(viewer->presetsDialog->isVisible());
+    withMenu([&] { viewer->showViewerContextMenu(QPoint(20, 20)); }, [](QMenu*) {}, "Mesh Properties");
+    EXPECT_TRUE(viewer->meshPropertiesDialog->isVisible());
+    importCubes(2);
+    withMenu([&] { viewer->showViewerContextMenu(QPoint(20, 20)); }, [](QMenu*) {}, "Clear Bed");
+    EXPECT_TRUE(viewer->meshList.entries.empty());
+    EXPECT_TRUE(viewer->findChildren<QMenu*>().isEmpty());
+}
