@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <QCheckBox>
@@ -13,7 +14,11 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "app/GCodePPDialog.h"
 #include "app/GCodePPRunner.h"
+#include "app/GPXDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
 #include "app/ProcessDetailsDialog.h"
 #include "support/GuiTestEnv.h"
 
@@ -200,6 +205,30 @@ TEST(ProcessDetailsDialog, WhatTheProcessReports)
         ASSERT_TRUE(details.process->waitForFinished(5000));
         EXPECT_TRUE(details.finishedStatusCode->text().contains("The process crashed."));
     }
+}
+
+TEST(SlicerDialogs, KeepOneRunnerConverterAndTheirConfigurationsAsChildren)
+{
+    ensureGuiApp();
+    QuickSliceDialog quick;
+    SliceDialog detailed;
+    auto check = [](QWidget* owner, QWidget* runner, QWidget* gpx, QWidget* pp, QWidget* gpxDialog,
+                    const std::vector<std::function<void()>>& shows) {
+        const std::vector<QWidget*> windows = {pp, runner, gpxDialog, gpx};
+        for (size_t i = 0; i < windows.size(); ++i) {
+            ASSERT_NE(windows[i], nullptr);
+            EXPECT_EQ(windows[i]->parent(), owner);
+            EXPECT_FALSE(windows[i]->isVisible());
+            shows[i]();
+            EXPECT_TRUE(windows[i]->isVisible());
+        }
+    };
+    check(&quick, quick.gcodePPRunner, quick.gpxGCodeProcess, quick.gcodePPDialog, quick.gpxDialog,
+          {[&] { quick.showGCodePPDialog(); }, [&] { quick.showGCodePPRDialog(); }, [&] { quick.showGPXGCodeDialog(); },
+           [&] { quick.showGPXGCodeProcessDialog(); }});
+    check(&detailed, detailed.gcodePPRunner, detailed.gpxGCodeProcess, detailed.gcodePPDialog, detailed.gpxDialog,
+          {[&] { detailed.showGCodePPDialog(); }, [&] { detailed.showGCodePPRDialog(); },
+           [&] { detailed.showGPXGCodeDialog(); }, [&] { detailed.showGPXGCodeProcessDialog(); }});
 }
 
 }  // namespace
