@@ -3,6 +3,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/GCodePPDialog.h"
+#include "app/GCodePPRunner.h"
+#include "app/GPXDialog.h"
+#include "app/ProcessDetailsDialog.h"
 #include "app/StatDialog.h"
 #include "app/StatusReportDialog.h"
 
@@ -33,7 +37,29 @@ void QuickSliceDialog::createDialogs()
         statDialog = new StatDialog(this);
     if (statusReportDialog == nullptr)
         statusReportDialog = new StatusReportDialog(this);
+    if (gcodePPRunner == nullptr)
+        gcodePPRunner = new GCodePPRunner(this);
+    if (gpxGCodeProcess == nullptr)
+        gpxGCodeProcess = new GPXGCodeProcess(this);
+    if (gcodePPDialog == nullptr)
+        gcodePPDialog = new GCodePPDialog(this);
+    if (gpxDialog == nullptr)
+        gpxDialog = new GPXDialog(this);
 }
+
+namespace {
+void showRaiseActivate(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+}  // namespace
+
+void QuickSliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialog); }
+void QuickSliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
+void QuickSliceDialog::showGPXGCodeDialog() { showRaiseActivate(gpxDialog); }
+void QuickSliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxGCodeProcess); }
 
 void QuickSliceDialog::showQuickSliceDialog(bool)
 {

@@ -3,6 +3,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/GCodePPDialog.h"
+#include "app/GCodePPRunner.h"
+#include "app/GPXDialog.h"
+#include "app/ProcessDetailsDialog.h"
 #include "app/StatDialog.h"
 #include "app/StatusReportDialog.h"
 
@@ -32,7 +36,29 @@ void SliceDialog::createDialogs()
         statDialog = new StatDialog(this);
     if (statusReportDialog == nullptr)
         statusReportDialog = new StatusReportDialog(this);
+    if (gcodePPRunner == nullptr)
+        gcodePPRunner = new GCodePPRunner(this);
+    if (gpxGCodeProcess == nullptr)
+        gpxGCodeProcess = new GPXGCodeProcess(this);
+    if (gcodePPDialog == nullptr)
+        gcodePPDialog = new GCodePPDialog(this);
+    if (gpxDialog == nullptr)
+        gpxDialog = new GPXDialog(this);
 }
+
+namespace {
+void showRaiseActivate(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+}  // namespace
+
+void SliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialog); }
+void SliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
+void SliceDialog::showGPXGCodeDialog() { showRaiseActivate(gpxDialog); }
+void SliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxGCodeProcess); }
 
 void SliceDialog::showSliceDialog()
 {

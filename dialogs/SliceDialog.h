@@ -6,6 +6,10 @@
 #include <QDialog>
 
 class OgreViewer;
+class GCodePPDialog;
+class GCodePPRunner;
+class GPXDialog;
+class GPXGCodeProcess;
 class StatDialog;
 class StatusReportDialog;
 class QTreeWidget;
@@ -37,6 +41,14 @@ public:
     // sub-windows: statistics and status reports of the runs, kept for the dialog's life
     StatDialog* statDialog = nullptr;                  // child
     StatusReportDialog* statusReportDialog = nullptr;  // child
+    GCodePPDialog* gcodePPDialog = nullptr;            // child: the global post-processing commands
+    GCodePPRunner* gcodePPRunner = nullptr;            // child
+    GPXDialog* gpxDialog = nullptr;                    // child
+    GPXGCodeProcess* gpxGCodeProcess = nullptr;        // child
+    void showGCodePPDialog();
+    void showGCodePPRDialog();
+    void showGPXGCodeDialog();
+    void showGPXGCodeProcessDialog();
     void createDialogs();
     void showSliceDialog();
     void ShowStatistics();

@@ -1,0 +1,234 @@
+// The post-processing runner and the run-details dialogs, with real processes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "app/GCodePPDialog.h"
+#include "app/GCodePPRunner.h"
+#include "app/GPXDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "app/ProcessDetailsDialog.h"
+#include "support/GuiTestEnv.h"
+
+namespace {
+
+class GCodePPRunnerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureGuiApp();
+        QDir(dir()).mkpath("dir with blank");
+        // writes each argument on its own line to the file named first
+        script = dir() + "/args.sh";
+        std::ofstream(script.toStdString()) << "#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$out\"\n";
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    }
+
+    QString dir() const { return QString::fromStdString(env.work); }
+    QStringList linesOf(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // A configuration table of (Enabled, Name, Description, CmdLine); a null Enabled text
+    // leaves the cell without an item.
+    struct Row {
+        const char* enabled;
+        QString cmdLine;
+    };
+    void fill(const std::vector<Row>& rows)
+    {
+        config.clear();
+        config.setColumnCount(4);
+        config.setRowCount(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r) {
+            if (rows[r].enabled != nullptr)
+                config.setItem(r, 0, new QTableWidgetItem(rows[r].enabled));
+            config.setItem(r, 1, new QTableWidgetItem(QString("name%1").arg(r)));
+            config.setItem(r, 3, new QTableWidgetItem(rows[r].cmdLine));
+        }
+    }
+    QString status(int row) const { return runner.tableWidget->item(row, 0)->text(); }
+
+    GuiTestEnv env{"gcodepprunner"};
+    QString script;
+    QTableWidget config;
+    GCodePPRunner runner;
+};
+
+TEST_F(GCodePPRunnerTest, OnlyRowsLeftOnRunAndTheirLinesGetThePath)
+{
+    const QString out = dir() + "/out.txt";
+    const QString line = script + " " + out + " ";
+    fill({{"Y", line + "Y"},
+          {"", line + "empty"},
+          {"N", line + "N"},
+          {"n", line + "n"},
+          {"No", line + "No"},
+          {"no", line + "no"},
+          {nullptr, line + "noitem"},
+          {"y", line + "y"}});
+    runner.setup(&config, dir() + "/part.gcode");
+    ASSERT_EQ(runner.tableWidget->rowCount(), 3);
+    EXPECT_EQ(runner.tableWidget->item(1, 0)->text(), "");
+    EXPECT_EQ(runner.tableWidget->item(0, 1)->text(), "name0");
+    EXPECT_EQ(runner.tableWidget->item(0, 2), nullptr);
+    runner.runAll();
+    EXPECT_EQ(linesOf(out), QStringList({"Y", "empty", "y"}));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(status(r), "Exit OK");
+}
+
+TEST_F(GCodePPRunnerTest, ThePathIsOneArgumentAndNothingReachesAShell)
+{
+    const QString out = dir() + "/out.txt";
+    const QString gcode = dir() + "/dir with blank/part.gcode";
+    fill({{"Y", script + " " + out + "  ${GCODE_FILENAME} x${GCODE_FILENAME} ${gcode_filename} \"${GCODE_FILENAME}\" "
+                    "; | $(touch " + dir() + "/ran) `touch " + dir() + "/ran2` &&"}});
+    runner.setup(&config, gcode);
+    EXPECT_EQ(runner.tableWidget->item(0, 3)->text(),
+              QString(script + " " + out + "  " + gcode + " x" + gcode + " ${gcode_filename} \"" + gcode + "\" ; | $(touch " +
+                      dir() + "/ran) `touch " + dir() + "/ran2` &&"));
+    runner.runAll();
+    EXPECT_EQ(status(0), "Exit OK");
+    EXPECT_EQ(linesOf(out), QStringList({gcode, "x" + gcode, "${gcode_filename}", "\"" + gcode + "\"", ";", "|",
+                                         "$(touch", dir() + "/ran)", "`touch", dir() + "/ran2`", "&&"}));
+    EXPECT_FALSE(QFile::exists(dir() + "/ran"));
+    EXPECT_FALSE(QFile::exists(dir() + "/ran2"));
+    // the run details show the substituted line
+    EXPECT_EQ(runner.detailsDialogs[0]->cmdLine->toPlainText(), runner.tableWidget->item(0, 3)->text());
+}
+
+TEST_F(GCodePPRunnerTest, StatusIsHonestAndEveryRowRunsInTurn)
+{
+    const QString out = dir() + "/out.txt";
+    runner.startTimeoutMs = 3000;
+    runner.finishTimeoutMs = 300;
+    fill({{"Y", "sh -c false"},
+          {"Y", "false"},
+          {"Y", dir() + "/no-such-program"},
+          {"Y", script + " " + out + " after-missing"},
+          {"Y", "sleep 5"},
+          {"Y", script + " " + out + " after-sleep"},
+          {"Y", "cat"},
+          {"Y", "   "}});
+    runner.setup(&config, dir() + "/part.gcode");
+    QElapsedTimer clock;
+    clock.start();
+    runner.runAll();
+    EXPECT_LT(clock.elapsed(), 4000);  // cat got the end of its input at once
+    EXPECT_EQ(status(0), "Error");
+    EXPECT_EQ(status(1), "Error");
+    EXPECT_EQ(status(2), "Error");
+    EXPECT_TRUE(runner.detailsDialogs[2]->error->toPlainText().startsWith("Failed to start : "));
+    EXPECT_EQ(status(3), "Exit OK");
+    EXPECT_EQ(status(4), "Error");
+    EXPECT_TRUE(runner.detailsDialogs[4]->error->toPlainText().startsWith("Timedout : "));
+    EXPECT_EQ(runner.detailsDialogs[4]->process->state(), QProcess::NotRunning);
+    EXPECT_EQ(status(5), "Exit OK");
+    EXPECT_EQ(linesOf(out), QStringList({"after-missing", "after-sleep"}));
+    EXPECT_EQ(status(6), "Exit OK");
+    EXPECT_EQ(status(7), "Error");
+    EXPECT_FALSE(runner.detailsDialogs[7]->started->isChecked());
+}
+
+TEST_F(GCodePPRunnerTest, ASecondSaveRunsOnlyItsOwnRowsAndADoubleClickShowsDetails)
+{
+    const QString out = dir() + "/out.txt";
+    fill({{"Y", script + " " + out + " first ${GCODE_FILENAME}"}});
+    runner.setup(&config, "/a.gcode");
+    runner.runAll();
+    fill({{"Y", script + " " + out + " second ${GCODE_FILENAME}"}});
+    runner.setup(&config, "/b.gcode");
+    runner.runAll();
+    EXPECT_EQ(linesOf(out), QStringList({"first", "/a.gcode", "second", "/b.gcode"}));
+    ASSERT_EQ(runner.tableWidget->rowCount(), 1);
+    ASSERT_EQ(runner.detailsDialogs.size(), 1);
+    emit runner.tableWidget->cellDoubleClicked(0, 2);
+    EXPECT_TRUE(runner.detailsDialogs[0]->isVisible());
+    runner.cellDoubleClicked(5, 0);  // no such row: nothing
+}
+
+TEST(ProcessDetailsDialog, WhatTheProcessReports)
+{
+    ensureGuiApp();
+    {
+        GCodePPDRunner details;
+        EXPECT_EQ(details.objectName(), "GCodePPRDetailsDialog");
+        EXPECT_EQ(details.windowTitle(), "GCode Post Processing");
+        details.finishedStatusCode->setText("before");
+        details.process->start("/no/such/program", QStringList());
+        details.process->waitForStarted(3000);
+        EXPECT_TRUE(details.error->toPlainText().startsWith("Failed to start : The process failed to start."));
+        EXPECT_FALSE(details.started->isChecked());
+        EXPECT_EQ(details.finishedStatusCode->text(), "before");
+    }
+    {
+        GPXGCodeProcess details;
+        EXPECT_EQ(details.objectName(), "GPXGCodeProcessDialog");
+        EXPECT_EQ(details.windowTitle(), "GPX GCode Runner");
+        details.process->start("sh", {"-c", "echo one; echo two; exit 3"});
+        ASSERT_TRUE(details.process->waitForFinished(5000));
+        EXPECT_TRUE(details.started->isChecked());
+        EXPECT_EQ(details.finishedStatusCode->text(), "Exit code: 3 Exit status =  The process exited normally. ");
+        // one read or two, the two lines arrive
+        EXPECT_EQ(details.stdOut->toPlainText().split('\n', Qt::SkipEmptyParts), QStringList({"one", "two"}));
+        EXPECT_TRUE(details.error->toPlainText().isEmpty());
+    }
+    {
+        GCodePPDRunner details;
+        details.process->start("sh", {"-c", "printf 'hal'; sleep 0.3; printf 'f\\n'; printf 'a\\000b' >&2"});
+        ASSERT_TRUE(details.process->waitForFinished(5000));
+        EXPECT_EQ(details.stdOut->toPlainText(), "hal\nf\n");
+        EXPECT_EQ(details.stdErr->toPlainText(), "a");
+    }
+    {
+        GCodePPDRunner details;
+        details.process->start("sleep", {"30"});
+        ASSERT_TRUE(details.process->waitForStarted(3000));
+        details.kill->click();
+        ASSERT_TRUE(details.process->waitForFinished(5000));
+        EXPECT_TRUE(details.finishedStatusCode->text().contains("The process crashed."));
+    }
+}
+
+TEST(SlicerDialogs, KeepOneRunnerConverterAndTheirConfigurationsAsChildren)
+{
+    ensureGuiApp();
+    QuickSliceDialog quick;
+    SliceDialog detailed;
+    auto check = [](QWidget* owner, QWidget* runner, QWidget* gpx, QWidget* pp, QWidget* gpxDialog,
+                    const std::vector<std::function<void()>>& shows) {
+        const std::vector<QWidget*> windows = {pp, runner, gpxDialog, gpx};
+        for (size_t i = 0; i < windows.size(); ++i) {
+            ASSERT_NE(windows[i], nullptr);
+            EXPECT_EQ(windows[i]->parent(), owner);
+            EXPECT_FALSE(windows[i]->isVisible());
+            shows[i]();
+            EXPECT_TRUE(windows[i]->isVisible());
+        }
+    };
+    check(&quick, quick.gcodePPRunner, quick.gpxGCodeProcess, quick.gcodePPDialog, quick.gpxDialog,
+          {[&] { quick.showGCodePPDialog(); }, [&] { quick.showGCodePPRDialog(); }, [&] { quick.showGPXGCodeDialog(); },
+           [&] { quick.showGPXGCodeProcessDialog(); }});
+    check(&detailed, detailed.gcodePPRunner, detailed.gpxGCodeProcess, detailed.gcodePPDialog, detailed.gpxDialog,
+          {[&] { detailed.showGCodePPDialog(); }, [&] { detailed.showGCodePPRDialog(); },
+           [&] { detailed.showGPXGCodeDialog(); }, [&] { detailed.showGPXGCodeProcessDialog(); }});
+}
+
+}  // namespace
