@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
 #include "slicing/TravelOrderItem.h"
 #include "slicing/gcode/Cooling.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -332,6 +335,38 @@ TEST(CoolingTest, RulesOffChangeNothingButTheTimes)
         ASSERT_EQ(c.layers.size(), 1u);
         EXPECT_GT(c.layers[0][0].naive.totalTime(), 0.0) << mode;
     }
+}
+
+TEST(CoolingTest, FirstLayerValuesGoToTheFirstLayerRangeOnly)
+{
+    SlicerConfiguration firstRange;
+    SlicerConfiguration regular;
+    double bed = 60.0;
+    firstRange.gcode.platerTemperature = &bed;
+    CoolingJob job({{3000, 3000, 3000}});
+    job.slices[0][0]->configuration = &firstRange;
+    job.slices[0][1]->configuration = &regular;
+    job.slices[0][2]->configuration = &regular;
+    auto* mesh = new SlicerProjectMesh();
+    auto* instance = new SlicerProjectInstance();
+    instance->configurations = {&firstRange, &regular};
+    mesh->instances.push_back(instance);
+    job.meshes.push_back(mesh);
+    FirstLayerSettings first;
+    first.layerIncrement = 0.3;
+    first.bedTemperature = 65.0;
+    first.allPrintSpeed = 1200.0;
+    Cooling c(0.0, 0.0, 0.0, &first, 0, 0.0, 0.0);
+    c.readSettings(job.meshes);
+    c.Main_Setup(job.meshes, job.raft, job.slices);
+    EXPECT_DOUBLE_EQ(job.x(0, 0).layerThickness, 0.3);
+    EXPECT_EQ(job.x(0, 0).writeSpeed, 1200);
+    EXPECT_DOUBLE_EQ(*job.slices[0][0]->GCodes.platerTemperature, 65.0);
+    // slice 1 lies in the regular range of a quick job
+    EXPECT_DOUBLE_EQ(job.x(0, 1).layerThickness, job.x(0, 2).layerThickness);
+    EXPECT_EQ(job.x(0, 1).writeSpeed, 3000);
+    EXPECT_EQ(job.slices[0][1]->GCodes.platerTemperature, &bed);
+    delete mesh; // and its instance
 }
 
 } // namespace
