@@ -36,6 +36,7 @@ struct Options {
     int threads = 0; // 0: the runtime's default
     int repeat = 1;  // whole runs; the least time of each step is printed
     harness::QuickJobSettings job;
+    bool coolingRules = false; // speed and fan rules with a threshold above every layer
 };
 
 void usage()
@@ -51,7 +52,9 @@ void usage()
         "  --tile=N         N copies of the model side by side in one mesh\n"
         "  --subdivide=K    split every facet into 4^K facets\n"
         "  --repeat=N       run the job N times and print each step's least time\n"
-        "  --supports       bed and object supports, a pattern per kind\n");
+        "  --supports       bed and object supports, a pattern per kind\n"
+        "  --cooling-rules  speed, fan and smoothing rules on, 1000 s thresholds: every\n"
+        "                   layer is slowed in steps (the \"Cooling\" row)\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -79,6 +82,7 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--subdivide=", v)) o.subdivisions = std::atoi(v.c_str());
         else if (value("--repeat=", v)) o.repeat = std::atoi(v.c_str());
         else if (a == "--supports") o.job.supports = true;
+        else if (a == "--cooling-rules") o.coolingRules = true;
         else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
         else return false;
     }
@@ -210,6 +214,19 @@ int main(int argc, char** argv)
         launcher.addMesh(model, o.file, {{0.0, 0.0}}, o.yUp ? rotation : nullptr);
 
         QuickSlicer& job = launcher.launch();
+        if (o.coolingRules)
+            for (SlicerProjectMesh* mesh : job.meshes)
+                for (SlicerProjectInstance* instance : mesh->instances)
+                    for (SlicerConfiguration* c : instance->configurations) {
+                        CoolingSection& k = c->cooling;
+                        k.speedOverrides = k.fanOverrides = true;
+                        k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;
+                        k.minimumPrintSpeed = 60;
+                        k.minimumXYMoveSpeed = 600;
+                        k.maximumSpeed = 255;
+                        k.fwdSliceSpeedSmoothing = k.bwdSliceSpeedSmoothing = true;
+                        k.fwdMaxSpeedRatio = k.bwdMaxSpeedRatio = 1.3;
+                    }
         CountingStatusBar status(job);
         // the job's own log lines go to standard output; the report goes to standard error
         std::fflush(stdout);
