@@ -168,15 +168,6 @@ void SlicerMain::SettingsPreferences()
     preferencesDialog->activateWindow();
 }
 
-void SlicerMain::HelpCheckForUpdate()
-{
-    if (checkForUpdateDialog == nullptr)
-        checkForUpdateDialog = new CheckForUpdate(this);
-    checkForUpdateDialog->show();
-    checkForUpdateDialog->raise();
-    checkForUpdateDialog->activateWindow();
-}
-
 // Commands whose plate-viewer, result or window side is not built yet: with nothing to act
 // on they do nothing.
 void SlicerMain::ProjectLoad() {}
@@ -225,9 +216,3 @@ void SlicerMain::SettingsPrinters() {}
 void SlicerMain::SettingsSlicing() {}
 void SlicerMain::SettingsFilaments() {}
 void SlicerMain::SettingsMisc() {}
-void SlicerMain::HelpAbout() {}
-void SlicerMain::HelpCredits() {}
-void SlicerMain::HelpTutorial() {}
-void SlicerMain::HelpWebSite() {}
-void SlicerMain::HelpForum() {}
-void SlicerMain::HelpSupport() {}

@@ -35,9 +35,34 @@ struct Options {
     int subdivisions = 0;
     int threads = 0; // 0: the runtime's default
     int repeat = 1;  // whole runs; the least time of each step is printed
-    harness::QuickJobSettings job;
+    double clearanceHeight = 0.0; // mm, print mode 1
+    harness::QuickJobSettings job = roadDefaults();
     bool coolingRules = false; // speed and fan rules with a threshold above every layer
+    std::string output; // empty: the G-code goes to a temporary file, removed afterwards
+
+    // What users compare slicers with: 0.2 mm layers and first layer, 0.4 mm lines,
+    // 2 insets, 3 solid layers top and bottom, 20 % lines, one skirt loop, 210 / 60 °C.
+    static harness::QuickJobSettings roadDefaults()
+    {
+        harness::QuickJobSettings s;
+        s.firstLayerHeight = 0.2;
+        s.infillDensity = 20.0;
+        s.topBottomLayers = 3;
+        s.skirtLoops = 1;
+        s.printOrder = true;
+        return s;
+    }
 };
+
+// "RepRap", "Makerbot", "UltiGCode", "Griffin" as the dialect number; -1 for any other.
+int dialectNumber(const std::string& name)
+{
+    const char* const names[] = {"RepRap", "Makerbot", "UltiGCode", "Griffin"};
+    for (int i = 0; i < 4; ++i)
+        if (name == names[i])
+            return i;
+    return -1;
+}
 
 void usage()
 {
@@ -52,7 +77,16 @@ void usage()
         "  --tile=N         N copies of the model side by side in one mesh\n"
         "  --subdivide=K    split every facet into 4^K facets\n"
         "  --repeat=N       run the job N times and print each step's least time\n"
-        "  --supports       bed and object supports, a pattern per kind\n"
+        "  --supports       bed and object supports, a pattern per kind (also --support)\n"
+        "  --output=FILE    write the G-code there (print mode 2: FILE_<instance>.gcode)\n"
+        "  --dialect=NAME   RepRap (default), Makerbot, UltiGCode or Griffin\n"
+        "  --print-mode=M   0 continuous (default), 1 partial sequential, 2 sequential\n"
+        "  --clearance-height=MM  band height of print mode 1\n"
+        "  --skirt=N        skirt loops (default 1; 0: none); --brim=MM brim width\n"
+        "  --raft           a raft under the model\n"
+        "  --top-bottom=N   solid layers at the top and at the bottom (default 3)\n"
+        "  --extruders=N    1 (default) or 2: insets on T0, the rest on T1, wipe towers\n"
+        "  --nozzle=C, --bed=C  temperatures (default 210 and 60)\n"
         "  --cooling-rules  speed, fan and smoothing rules on, 1000 s thresholds: every\n"
         "                   layer is slowed in steps (the \"Cooling\" row)\n");
 }
@@ -81,7 +115,23 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--tile=", v)) o.tiles = std::atoi(v.c_str());
         else if (value("--subdivide=", v)) o.subdivisions = std::atoi(v.c_str());
         else if (value("--repeat=", v)) o.repeat = std::atoi(v.c_str());
-        else if (a == "--supports") o.job.supports = true;
+        else if (a == "--supports" || a == "--support") o.job.supports = true;
+        else if (value("--output=", v)) o.output = v;
+        else if (value("--dialect=", v)) {
+            const int d = dialectNumber(v);
+            if (d < 0)
+                return false;
+            o.job.dialect = uint32_t(d);
+        }
+        else if (value("--print-mode=", v)) o.job.printMode = uint32_t(std::atoi(v.c_str()));
+        else if (value("--clearance-height=", v)) o.clearanceHeight = std::atof(v.c_str());
+        else if (value("--skirt=", v)) o.job.skirtLoops = std::atoi(v.c_str());
+        else if (value("--brim=", v)) o.job.brimMm = std::atof(v.c_str());
+        else if (a == "--raft") o.job.raft = true;
+        else if (value("--top-bottom=", v)) o.job.topBottomLayers = uint32_t(std::atoi(v.c_str()));
+        else if (value("--extruders=", v)) o.job.extruders = uint32_t(std::atoi(v.c_str()));
+        else if (value("--nozzle=", v)) o.job.nozzleTemperature = std::atof(v.c_str());
+        else if (value("--bed=", v)) o.job.bedTemperature = std::atof(v.c_str());
         else if (a == "--cooling-rules") o.coolingRules = true;
         else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
         else return false;
@@ -91,7 +141,10 @@ bool parse(int argc, char** argv, Options& o)
            o.job.firstLayerHeight >= 0.01 && o.job.insetCount >= 1 && o.job.insetCount <= 20 &&
            o.job.infillKind >= 1 && o.job.infillKind <= 8 && o.threads >= 0 &&
            o.tiles >= 1 && o.tiles <= 400 && o.subdivisions >= 0 && o.subdivisions <= 4 &&
-           o.repeat >= 1 && o.repeat <= 100;
+           o.repeat >= 1 && o.repeat <= 100 && o.job.printMode <= 2 &&
+           o.clearanceHeight >= 0 && o.job.skirtLoops >= 0 && o.job.skirtLoops <= 20 &&
+           o.job.brimMm >= 0 && o.job.brimMm <= 50 && o.job.topBottomLayers <= 100 &&
+           (o.job.extruders == 1 || o.job.extruders == 2);
 }
 
 void addTriangle(MeshModel& m, const MeshTriangle& t)
@@ -194,6 +247,8 @@ int main(int argc, char** argv)
     double saveSeconds = 0.0; // G-code set-up and export, least over the runs
     uint64_t savedBytes = 0;
     std::string saveError;
+    bool failed = false;
+    double naiveSeconds = 0.0, plannerSeconds = 0.0, filamentMm = 0.0;
     for (int r = 0; r < o.repeat; ++r) {
         harness::QuickJobLauncher launcher(o.job);
         const auto readStart = std::chrono::steady_clock::now();
@@ -214,6 +269,8 @@ int main(int argc, char** argv)
         launcher.addMesh(model, o.file, {{0.0, 0.0}}, o.yUp ? rotation : nullptr);
 
         QuickSlicer& job = launcher.launch();
+        if (o.clearanceHeight > 0)
+            job.clearanceHeight = o.clearanceHeight;
         if (o.coolingRules)
             for (SlicerProjectMesh* mesh : job.meshes)
                 for (SlicerProjectInstance* instance : mesh->instances)
@@ -234,21 +291,47 @@ int main(int argc, char** argv)
         std::fflush(stdout);
 
         // the save action: set-up, then the file
-        const std::string saved = (std::filesystem::temp_directory_path() /
-                                   ("bench_SliceJob_" + std::to_string(::getpid()) + ".gcode"))
-                                      .string();
+        const bool keep = !o.output.empty();
+        const std::string saved =
+            keep ? o.output
+                 : (std::filesystem::temp_directory_path() /
+                    ("bench_SliceJob_" + std::to_string(::getpid()) + ".gcode"))
+                       .string();
         const auto saveStart = std::chrono::steady_clock::now();
         job.runGCodeSetup(nullptr);
         PrintModeRecord mode;
         mode.PrintMode = job.printMode;
         mode.partialSequentialHeight = job.clearanceHeight;
-        if (!GCode(job, saved, mode, job.gcodePrefix, job.gcodeSuffix, saveError))
+        if (!GCode(job, saved, mode, job.gcodePrefix, job.gcodeSuffix, saveError)) {
             std::fprintf(stderr, "bench_SliceJob: %s\n", saveError.c_str());
+            failed = true;
+        }
         const double s = secondsSince(saveStart);
         saveSeconds = r == 0 ? s : std::min(saveSeconds, s);
-        std::error_code ec;
-        savedBytes = std::filesystem::file_size(saved, ec);
-        std::filesystem::remove(saved, ec);
+        // print mode 2 writes one file per instance beside the chosen name
+        std::vector<std::string> files;
+        if (job.printMode == 2) {
+            const std::string stem = saved.size() > 6 && saved.substr(saved.size() - 6) == ".gcode"
+                                         ? saved.substr(0, saved.size() - 6)
+                                         : saved;
+            for (size_t g = 0; g < job.slices.size(); ++g)
+                files.push_back(stem + "_" + std::to_string(g) + ".gcode");
+        } else {
+            files.push_back(saved);
+        }
+        savedBytes = 0;
+        for (const std::string& f : files) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(f, ec);
+            if (!ec)
+                savedBytes += size;
+            if (!keep)
+                std::filesystem::remove(f, ec);
+        }
+        naiveSeconds = job.statistics.totalTime();
+        plannerSeconds = job.timePlanner.totalTime();
+        const double radius = o.job.filamentDiameter / 2.0;
+        filamentMm = job.statistics.writeVolume / (3.14159265358979 * radius * radius);
         std::fflush(stdout);
 
         if (r == 0)
@@ -285,11 +368,13 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "%-24s %10.3f s  %llu bytes  %.1f MB/s\n", "Save G-code", saveSeconds,
                  (unsigned long long)savedBytes,
                  saveSeconds > 0 ? double(savedBytes) / 1e6 / saveSeconds : 0.0);
+    std::fprintf(stderr, "filament %.1f mm  print time %.0f s (naive)  %.0f s (planner)\n",
+                 filamentMm, naiveSeconds, plannerSeconds);
     std::fprintf(stderr, "peak memory %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
     std::fprintf(stderr, "slices %llu  segments %llu  contours %llu  rings %llu  "
                  "infill paths %llu\n",
                  (unsigned long long)slices, (unsigned long long)segments,
                  (unsigned long long)contours, (unsigned long long)rings,
                  (unsigned long long)infillPaths);
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "store/DAOGridSupport.h"
 
 class FaceSupports;
+class MeshModel;
 class OgreViewer;
 
 namespace Ogre {
@@ -45,6 +47,13 @@ public:
     // supports were placed for.
     void saveTransform();
 
+    // Builds the scene objects that show the generator's enabled pillars (bed pillars when
+    // `showBedPillars`, object pillars when `showObjectPillars`), replacing earlier ones.
+    void showPillarsOnExit(OgreViewer* viewer, bool showBedPillars, bool showObjectPillars,
+                           const std::string& bedPillarMaterial, const std::string& objectPillarMaterial);
+    // Gives the generator `mesh` (placed, micrometres), which this state then owns.
+    void setPlacedModel(MeshModel* mesh);
+
     OgreViewer* viewer = nullptr;     // not owned; may be null
     uint32_t entryIndex = 0;
     uint32_t instanceIndex = 0;
@@ -59,9 +68,16 @@ public:
     GridSupportSettings uiConf;
     FaceSupports* cGrid = nullptr; // owned; null until generated
     bool pillarsCleared = false;   // every pillar was switched off by the user
+    bool showBedPillars = true;    // display flags of the pillars
+    bool showObjectPillars = true;
+    MeshModel* placedModel = nullptr;  // owned; the generator's mesh, or null
     Ogre::SceneManager* sceneManager = nullptr;       // not owned; may be null
     std::vector<Ogre::MovableObject*> supportObjects;  // generated, destroyed by us
     std::vector<Ogre::SceneNode*> sceneNodes;          // created for them, destroyed by us
     std::vector<double> grid;                          // micrometres
     std::vector<int> cells;
 };
+
+// Copies the grid settings of `from` into `to` and gives `to` a clone of its face supports
+// (without a mesh; `to`'s earlier generator goes).
+void copyMeshInstanceSupport(const MeshInstanceSupport& from, MeshInstanceSupport& to);

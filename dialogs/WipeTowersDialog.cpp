@@ -63,6 +63,28 @@ void WipeTowersDialog::removeAll()
     emit modified();
 }
 
+void WipeTowersDialog::removeWipeTower(Ogre::ManualObject* object)
+{
+    if (object == nullptr)
+        return;
+    for (auto at = itemToObject.begin(); at != itemToObject.end(); ++at) {
+        if (at->second != object)
+            continue;
+        QTableWidgetItem* item = at->first;
+        itemToObject.erase(at);
+        const auto data = itemToData.find(item);
+        if (data != itemToData.end()) {
+            deleteRecord(data->second);
+            itemToData.erase(data);
+        }
+        if (materials)
+            materials->erase(object);
+        tableWidget->removeRow(item->row());  // deletes the item
+        emit modified();
+        return;
+    }
+}
+
 void WipeTowersDialog::createFromData(const std::vector<WipeTowerData*>& records)
 {
     for (WipeTowerData* record : records)

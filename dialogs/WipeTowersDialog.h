@@ -31,6 +31,9 @@ public:
 
     // Deletes every tower, its row and its scene object; emits modified().
     void removeAll();
+    // Forgets the tower shown by `object`: its row, record and map entries. The object and
+    // its node stay (their owner destroys them). Other objects are ignored.
+    void removeWipeTower(Ogre::ManualObject* object);
     // Takes the records over; each becomes a tower (a row appended) unless refused: an empty
     // tool or a key that a tower already has, told in a warning titled "Wipe Towers". A
     // refused record is deleted.

@@ -114,6 +114,9 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
 
     dragging = false;
     selectionMode = 1;
+    // the tree drives the scene selection
+    connect(ui->treeWidget, &QTreeWidget::itemSelectionChanged, this, &OgreViewer::meshChangeSelectedItems,
+            Qt::UniqueConnection);
     importFileErrorDialog = new ImportFileErrorDialog(this);
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -20,6 +20,8 @@
 #include "viewer/IOgreEventHandler.h"
 #include "viewer/tools/OgreBed.h"
 
+#include <OgreVector.h>
+
 class ArrangeDialog;
 class CameraDialog;
 class ImportFileErrorDialog;
@@ -30,13 +32,16 @@ class QOgreWidget;
 class QSqlDatabase;
 class QStatusBar;
 class QSystemTrayIcon;
+class QListWidgetItem;
 class QTreeWidgetItem;
 class QUndoStack;
 class QuickSliceDialog;
 class SliceDialog;
 class SlicerMain;
+class WipeTowersDialog;
 
 namespace Ogre {
+class AxisAlignedBox;
 class Entity;
 class ManualObject;
 class MovableObject;
@@ -202,6 +207,63 @@ public slots:
     // Asks for files and imports them at their own coordinates; offers to group them.
     void onImportKeepOrigin();
     void onGroup();
+
+    // --- project meshes in the database (OgreViewerProjectMeshes.cpp) ---
+    // Removes the mesh rows of a project and their instance rows (not the link rows):
+    // 0, or -1 on a database error (rows deleted before it stay deleted).
+    int Mesh_Delete(QSqlDatabase& myDB, qulonglong pk_project);
+    // --- end of project meshes ---
+    // groups, visibility, deletion, materials
+public:
+    // The single selected top-level group and/or ungrouped instance; false when a second,
+    // different one of either kind is selected. Both outputs start null.
+    bool GETSINGLESELECTED(QTreeWidgetItem*& myTopGroup, QTreeWidgetItem*& myMesh);
+    // Box (scene units) of the placed meshes below `group`, merged into `result`.
+    void GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox& result);
+    // Scene objects of the instance items below `group` (itself included), appended.
+    void GETMESHINSTANCES(QTreeWidgetItem* group, std::vector<Ogre::ManualObject*>& result);
+    // The first mesh object of the node and its instance item (null inside a group).
+    void GETTREEITEM(Ogre::SceneNode* sceneNode, QTreeWidgetItem*& result, Ogre::ManualObject*& toAlign);
+
+    WipeTowersDialog* wipeTowersDialog = nullptr;  // owned by the tool dialogs; may be null
+
+public slots:
+    void onUnGroup();
+    void onRenameGroup();
+    void onHideAll();
+    void onShowAll();
+    void onHideSelection();
+    void onShowSelection();
+    void onHideAllExceptSelection();
+    void onDelete();
+    // Removes one instance node and everything that refers to it; null does nothing.
+    void onDeleteHelper(Ogre::SceneNode* toDelete);
+    // Removes a tree item and everything below it (children taken before they are visited).
+    void onDeleteGroupHelper(QTreeWidgetItem* group);
+    void onDuplicate();
+    void onDuplicateMany();
+    // `count` copies of one instance node through the import, their items under `parent`
+    // (null: top level), with the node's scale, orientation, height, material and supports.
+    void onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count, QTreeWidgetItem* parent);
+    // Copies a group (same name, same nesting), a mesh file or an instance under `parent`.
+    void onDuplicateHelperNew(QTreeWidgetItem* t, QTreeWidgetItem* parent);
+    // Every mesh object of the node gets `material` (section 0); one undo step per object.
+    void onChangeMaterial(Ogre::SceneNode* selectedSceneNode, std::string material, bool performUndo);
+    // A click in a material list: the selection takes the item's text as material.
+    void onChangeMaterial(QListWidgetItem* item);
+    // Moves the node by `increment` (scene units) with its support objects when asked;
+    // records an undo step when asked; sets `modified`.
+    void onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 increment, bool updateSupports,
+                              bool performUndoStack);
+
+    // Stand-in for the tree synchronisation until it is merged: the same names and effects.
+    void meshChangeSelectedItems();
+    void meshChangeSelectedItemsCleanup();
+    void meshChangeSelectedItems_GROUP();
+    void meshChangeSelectedItems_DESELECTGROUPS();
+    void getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWidgetItem*>& meshInstances);
+    void onDeselectAll();
+    // end of groups, visibility, deletion, materials
 
 private:
     void createQtWidgets(const std::string& widgetName);

@@ -315,9 +315,6 @@ void OgreViewer::onImportKeepOrigin()
     }
 }
 
-// Grouping comes with the mesh tree's group commands.
-void OgreViewer::onGroup() {}
-
 void OgreViewer::clearBed()
 {
     // Collected first: removing an instance also destroys its normals object, another

@@ -14,7 +14,15 @@
 #include "geometry/MeshFacetAppender.h"
 #include "geometry/MeshModel.h"
 #include "geometry/StlReader.h"
+#include "slicing/BrimConfiguration.h"
 #include "slicing/FirstLayerSettings.h"
+#include "slicing/RaftConfiguration.h"
+#include "slicing/SkirtConfiguration.h"
+#include "slicing/WipeTowerConfiguration.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/ExtruderSelection.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProject.h"
@@ -96,6 +104,20 @@ struct QuickJobSettings {
     // bottoms, grid for the tops); the section below is copied as it stands.
     bool supports = false;
     SupportConfiguration supportSection = usualSupportSection();
+
+    // --- the whole road to a G-code file ---
+    // The slicer dialog's print-order tree ("Main" and one node per print phase), its
+    // extruder records and the G-code values below; off: no tree, as before.
+    bool printOrder = false;
+    uint32_t dialect = 0;             // GCodeDialect: 0 RepRap, 1 Makerbot, 2 UltiGCode, 3 Griffin
+    uint32_t topBottomLayers = 6;     // solid layers at the top and at the bottom
+    int32_t skirtLoops = 0;           // 0: no skirt
+    double brimMm = 0.0;              // brim width; 0: no brim
+    bool raft = false;
+    uint32_t extruders = 1;           // 2: insets on T0, the rest on T1, a wipe tower per tool
+    double nozzleTemperature = 210.0; // degrees Celsius
+    double bedTemperature = 60.0;
+    double filamentDiameter = 1.75;   // mm
 };
 
 // A rotation that stands a model whose up axis is +y upright (+y becomes +z).
@@ -247,6 +269,108 @@ private:
         c.insets.extrusionOverlaps.assign(settings.insetCount, 15);
         if (settings.supports)
             c.support = &supportSection();
+        c.infill.downCount = c.infill.upCount = settings.topBottomLayers;
+        if (settings.printOrder)
+            configureRoad(c);
+    }
+
+    // The sections and the tree a quick profile chooses, shared by every configuration.
+    void configureRoad(SlicerConfiguration& c) const
+    {
+        Road& r = road();
+        c.gcode.dialect = settings.dialect;
+        c.gcode.platerTemperature = &r.bedTemperature;
+        c.travelOrder = r.tree.get();
+        c.skirt = settings.skirtLoops > 0 ? &r.skirt : nullptr;
+        c.brim = settings.brimMm > 0 ? &r.brim : nullptr;
+        c.raft = settings.raft ? &r.raft : nullptr;
+        c.wipeTowers = settings.extruders > 1 ? &r.towers : nullptr;
+    }
+
+    struct Road {
+        std::unique_ptr<TravelOrderConfiguration> tree;
+        SkirtConfiguration skirt;
+        BrimConfiguration brim;
+        RaftConfiguration raft;
+        WipeTowerConfiguration towers;
+        GCodeExtruder tools[2];
+        double bedTemperature = 60.0;
+        std::vector<std::unique_ptr<InfillBase2D>> patterns;
+    };
+
+    Road& road() const
+    {
+        if (roadParts)
+            return *roadParts;
+        roadParts = std::make_unique<Road>();
+        Road& r = *roadParts;
+        const double width = settings.extrusionWidthMicrons;
+        for (int t = 0; t < 2; ++t) {
+            GCodeExtruder& e = r.tools[t];
+            e.tool = "T" + std::to_string(t);
+            e.Name = e.tool;
+            e.temperature = settings.nozzleTemperature;
+            e.filamentDiameter = settings.filamentDiameter;
+            e.lineWidth = width / 1000.0;
+            e.nozzleSize = width / 1000.0;
+            e.layerThickness = settings.layerHeight;
+        }
+        r.bedTemperature = settings.bedTemperature;
+        const GCodeExtruder* insetTool = &r.tools[0];
+        const GCodeExtruder* otherTool = &r.tools[settings.extruders > 1 ? 1 : 0];
+        // the dialog's default order: raft, skirt, brim, supports, insets, then the fills
+        r.tree = std::make_unique<TravelOrderConfiguration>("Main");
+        r.tree->Type = TravelOrderItemSequentialLayer;
+        for (const char* phase :
+             {"Raft Insets", "Raft Thick Infills", "Raft Thin Infills", "Raft Infills",
+              "Skirt Insets", "Brim Insets", "Supports Bed Insets", "Supports Bed Infills",
+              "Supports Bed Bottom Infills", "Supports Bed Top Infills",
+              "Supports Object Insets", "Supports Object Infills",
+              "Supports Object Bottom Infills", "Supports Object Top Infills", "Insets",
+              "Infills", "Top/Bottom", "Bottom", "Top"}) {
+            const std::string name = phase;
+            const GCodeExtruder* tool = name == "Insets" ? insetTool : otherTool;
+            auto* node = new TravelOrderConfiguration(name);
+            const bool inset = name.find("Insets") != std::string::npos;
+            node->Type = inset ? TravelOrderItemInset : TravelOrderItemInfill;
+            node->extruders.infillExtruder = cloneExtruder(tool);
+            if (inset)
+                node->extruders.perimetersExtruder = new ExtruderList{cloneExtruder(tool)};
+            r.tree->addChild(node);
+        }
+        r.skirt.perimeters = settings.skirtLoops;
+        r.skirt.slices = 1;
+        r.skirt.additionalSlices = 0;
+        r.skirt.extrusionWidth = int32_t(width);
+        r.brim.perimeters = std::max(1, int32_t(settings.brimMm * 1000.0 / width + 0.5));
+        r.brim.slices = 1;
+        r.brim.additionalSlices = 0;
+        r.brim.extrusionWidth = int32_t(width);
+        r.raft.extrusionWidth = int32_t(width);
+        r.raft.distance = 2000;
+        r.raft.thickSlices = 1;
+        r.raft.thinSlices = 2;
+        r.raft.slices = 1;
+        r.raft.additionalSlices = 0;
+        r.patterns.emplace_back(InfillFactory::generateParallelLine(width, 50.0, 45.0));
+        r.patterns.emplace_back(InfillFactory::generateParallelLine(width, 100.0, 45.0));
+        r.raft.thickInfill = r.patterns[0].get();
+        r.raft.thinInfill = r.patterns[1].get();
+        // one 10 mm tower per tool near the bed's front left corner
+        r.patterns.emplace_back(InfillFactory::generateParallelLine(width, 100.0, 45.0));
+        for (int t = 0; t < 2 && settings.extruders > 1; ++t) {
+            WipeTowerEntry tower;
+            tower.positionX = (15.0 + 15.0 * t) * 10.0; // scene units of 100 micrometres
+            tower.positionY = 15.0 * 10.0;
+            tower.width = tower.length = 10.0;
+            tower.id = WipeTowerId{r.tools[t].tool, "", ""};
+            tower.extruder = &r.tools[t];
+            tower.defaultLayerHeight = settings.layerHeight;
+            tower.insetsCount = 2;
+            tower.infill = r.patterns.back().get();
+            r.towers.towers.push_back(tower);
+        }
+        return r;
     }
 
     // One support section for every configuration, made on first use.
@@ -319,6 +443,7 @@ private:
 
     std::set<SlicerConfiguration*> configurations;
     mutable std::unique_ptr<SupportConfiguration> support;
+    mutable std::unique_ptr<Road> roadParts;
     mutable std::vector<InfillBase2D*> supportPatterns;
 };
 

@@ -54,3 +54,16 @@ void CameraDialog::onCameraHelper(const std::string& camera)
         }
     }
 }
+
+void CameraDialog::onShowNormals(bool show)
+{
+    for (const auto& entry : normalsMap) {
+        Ogre::ManualObject* normals = entry.second;
+        if (normals == nullptr || entry.first == nullptr)
+            continue;
+        if (show && !normals->isAttached())
+            entry.first->attachObject(normals);
+        else if (!show && normals->isAttached())
+            normals->detachFromParent();
+    }
+}

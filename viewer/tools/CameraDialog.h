@@ -29,6 +29,9 @@ public:
     // Makes the named camera the viewport's camera; unknown names change nothing.
     void onCameraHelper(const std::string& camera);
 
+    // "Show Normals": attaches (or detaches) every normals object of normalsMap to its node.
+    void onShowNormals(bool show);
+
     Ogre::Camera* mainCamera = nullptr;
     Ogre::Camera* frontCamera = nullptr;
     Ogre::Camera* topCamera = nullptr;

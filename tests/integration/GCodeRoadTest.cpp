@@ -1,0 +1,200 @@
+// End to end: STL files through the whole road to G-code, the way the save action writes
+// them, read back by the test reader as a printer would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "slicing/SliceLayer.h"
+#include "slicing/gcode/GCodeExport.h"
+#include "support/GCodeReader.h"
+#include "support/TestPaths.h"
+#include "tests/integration/QuickJobLauncher.h"
+
+namespace {
+
+struct RoadCase {
+    const char* what;
+    const char* file;
+    double unitFactor; // micrometres per file unit
+    bool yUp;
+    uint32_t printMode;
+    bool raft;
+    bool supports;
+    uint32_t extruders;
+    std::vector<uint32_t> dialects; // the same sliced job written in each
+};
+
+const RoadCase kRoads[] = {
+    // a 47 mm bunny keeps the case short; all four dialects from one slicing
+    {"bunny", "objects/bunny.bin.stl", 3e5, true, 0, false, false, 1, {0, 1, 2, 3}},
+    {"gear wheel", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, false, 1, {0, 1, 2, 3}},
+    {"cube, partial sequential", "polytopes/cube.bin.stl", 5000.0, false, 1, false, false, 1, {0}},
+    {"cube, sequential", "polytopes/cube.bin.stl", 5000.0, false, 2, false, false, 1, {0}},
+    {"cube on a raft", "polytopes/cube.bin.stl", 5000.0, false, 0, true, false, 1, {0}},
+    {"cube with supports", "polytopes/cube.bin.stl", 5000.0, false, 0, false, true, 1, {0}},
+    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, 0, false, false, 2, {0}},
+};
+
+// Volume enclosed by the facets, in cubic millimetres (micrometre coordinates).
+double meshVolume(const MeshModel& m)
+{
+    double v = 0.0;
+    for (const MeshTriangle& t : m.triangles)
+        v += (t.x0 * (t.y1 * t.z2 - t.z1 * t.y2) - t.y0 * (t.x1 * t.z2 - t.z1 * t.x2) +
+              t.z0 * (t.x1 * t.y2 - t.y1 * t.x2)) / 6.0;
+    return std::fabs(v) * 1e-9;
+}
+
+double ringLengthMm(const ClipperLib::Path& ring)
+{
+    double length = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const ClipperLib::IntPoint& a = ring[i];
+        const ClipperLib::IntPoint& b = ring[(i + 1) % ring.size()];
+        length += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+    }
+    return length / 1000.0;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class GCodeRoadTest : public testing::TestWithParam<RoadCase> {};
+
+TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
+{
+    const RoadCase& c = GetParam();
+    const std::string path = stlModel(c.file);
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "missing test mesh " << c.file;
+    const auto previous = std::filesystem::current_path();
+    const std::filesystem::path dir = scratchDir("GCodeRoad");
+    std::filesystem::current_path(dir);
+
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    settings.firstLayerHeight = 0.2;
+    settings.infillDensity = 20.0;
+    settings.topBottomLayers = 3;
+    settings.skirtLoops = 1;
+    settings.printMode = c.printMode;
+    settings.raft = c.raft;
+    settings.supports = c.supports;
+    settings.extruders = c.extruders;
+    harness::QuickJobLauncher launcher(settings);
+    MeshModel* model = launcher.readMesh(path, c.unitFactor);
+    ASSERT_NE(model, nullptr) << launcher.readError;
+    const double volume = meshVolume(*model);
+    double rotation[16];
+    harness::yUpToZUp(rotation);
+    // the cube in print modes 1 and 2 comes twice, so there is something to sequence
+    const bool twice = c.printMode != 0;
+    launcher.addMesh(model, c.file, twice ? std::vector<std::pair<double, double>>{{-20, 0}, {20, 0}}
+                                           : std::vector<std::pair<double, double>>{{0, 0}},
+                     c.yUp ? rotation : nullptr);
+    QuickSlicer& job = launcher.launch();
+    if (c.printMode == 1)
+        job.clearanceHeight = 5.0;
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+
+    const std::vector<std::string>& pending = job.pendingStepCalls;
+    if (std::any_of(pending.begin(), pending.end(), [](const std::string& step) {
+            return step.rfind("ComputeTravelComputation", 0) == 0;
+        })) {
+        std::filesystem::current_path(previous);
+        GTEST_SKIP() << "travel planning is still a stand-in: the print-order trees hold no "
+                        "paths, so there is no G-code to read";
+    }
+
+    // the inset rings alone are a lower bound of what the file extrudes
+    double ringsVolume = 0.0;
+    for (const SliceTable& table : job.slices)
+        for (const SliceLayer* s : table)
+            for (const TravelOrderPath& level : s->islands.insets)
+                for (const ClipperLib::Path& ring : level.paths)
+                    ringsVolume += ringLengthMm(ring) * settings.extrusionWidthMicrons / 1000.0 *
+                                   s->zHeight;
+
+    for (uint32_t dialect : c.dialects) {
+        SCOPED_TRACE(std::string(c.what) + ", dialect " + std::to_string(dialect));
+        for (SlicerProjectMesh* mesh : job.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                for (SlicerConfiguration* configuration : instance->configurations)
+                    configuration->gcode.dialect = dialect;
+        const std::string out = (dir / "road.gcode").string();
+        testing::internal::CaptureStdout();
+        job.runGCodeSetup(nullptr);
+        PrintModeRecord mode;
+        mode.PrintMode = job.printMode;
+        mode.partialSequentialHeight = job.clearanceHeight;
+        std::string error;
+        const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(written) << error;
+
+        std::vector<std::string> files;
+        if (c.printMode == 2)
+            for (size_t g = 0; g < job.slices.size(); ++g)
+                files.push_back((dir / ("road_" + std::to_string(g) + ".gcode")).string());
+        else
+            files.push_back(out);
+        double filamentMm = 0.0;
+        for (size_t f = 0; f < files.size(); ++f) {
+            const gcodereader::Report r = gcodereader::readGCode(readFile(files[f]));
+            EXPECT_TRUE(r.ok()) << files[f] << "\n" << r.errorText();
+            for (const auto& e : r.finalE)
+                filamentMm += e.second;
+            // Z of every slice block equals the slice's height
+            size_t checked = 0;
+            for (const gcodereader::SliceBlock& b : r.blocks) {
+                const SliceTable& table = b.raft ? job.raftSlices.at(b.instance)
+                                                 : job.slices.at(b.instance);
+                ASSERT_LT(b.layer, table.size());
+                EXPECT_NEAR(b.accZHeight, table[b.layer]->accZHeight, 1e-3);
+                if (!std::isnan(b.firstExtrusionZ)) {
+                    EXPECT_NEAR(b.firstExtrusionZ, b.accZHeight, 1e-3) << b.layer;
+                    ++checked;
+                }
+            }
+            EXPECT_GT(checked, 0u);
+            for (const gcodereader::Extrusion& e : r.extrusions) {
+                EXPECT_GE(e.x, 0.0) << "line " << e.line;
+                EXPECT_LE(e.x, settings.bedWidth) << "line " << e.line;
+                EXPECT_GE(e.y, 0.0) << "line " << e.line;
+                EXPECT_LE(e.y, settings.bedDepth) << "line " << e.line;
+            }
+            if (c.extruders == 2)
+                EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
+        }
+        const double radius = settings.filamentDiameter / 2.0;
+        const double extruded = filamentMm * M_PI * radius * radius;
+        const double meshes = volume * double(twice ? 2 : 1);
+        EXPECT_GT(extruded, ringsVolume * 0.95);
+        // supports, raft, skirt and towers print outside the mesh
+        if (!c.raft && !c.supports && c.extruders == 1)
+            EXPECT_LT(extruded, meshes * 1.05);
+    }
+    std::filesystem::current_path(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, GCodeRoadTest, testing::ValuesIn(kRoads),
+                         [](const testing::TestParamInfo<RoadCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+} // namespace

@@ -1,0 +1,635 @@
+// The mesh tree's groups, hiding and showing, deletion, duplication and material changes
+// of the plate viewer.
+#include <algorithm>
+#include <array>
+#include <iostream>
+
+#include <Ogre.h>
+
+#include <QInputDialog>
+#include <QListWidgetItem>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+#include "app/SlicerMain.h"
+#include "dialogs/MeshInstanceSupport.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "dialogs/WipeTowersDialog.h"
+#include "geometry/MeshModel.h"
+#include "slicing/supports/FaceSupports.h"
+#include "ui_viewerMainWindow.h"
+#include "viewer/OgreCommon.h"
+#include "viewer/OgreViewer.h"
+#include "viewer/QOgreWidget.h"
+#include "viewer/TreeItemKind.h"
+#include "viewer/tools/CameraDialog.h"
+#include "viewer/tools/ViewerCommands.h"
+
+namespace {
+
+QTreeWidgetItem* highestAncestor(QTreeWidgetItem* item) {
+    while (item->parent() != nullptr) item = item->parent();
+    return item;
+}
+
+// The highest ancestor when it is a group (the item itself when it is a top-level group).
+QTreeWidgetItem* topGroupOf(QTreeWidgetItem* item) {
+    QTreeWidgetItem* top = highestAncestor(item);
+    return top->type() == TreeItemGroup ? top : nullptr;
+}
+
+// Takes the item out of its parent, or out of the tree's top level.
+void takeItem(QTreeWidget* tree, QTreeWidgetItem* item) {
+    if (QTreeWidgetItem* parent = item->parent()) {
+        parent->setSelected(false);
+        parent->setExpanded(true);
+        parent->removeChild(item);
+    } else {
+        const int index = tree->indexOfTopLevelItem(item);
+        if (index >= 0) tree->takeTopLevelItem(index);
+    }
+}
+
+using NormalsMap = std::map<Ogre::SceneNode*, Ogre::ManualObject*>;
+
+// The mesh objects of a node: its manual objects except its normals object when shown.
+std::vector<Ogre::ManualObject*> manualObjectsOf(Ogre::SceneNode* node,
+                                                 const NormalsMap& normalsMap) {
+    std::vector<Ogre::ManualObject*> out;
+    const auto found = normalsMap.find(node);
+    Ogre::ManualObject* normals = found != normalsMap.end() ? found->second : nullptr;
+    for (unsigned short i = 0; i < node->numAttachedObjects(); ++i) {
+        Ogre::MovableObject* object = node->getAttachedObject(i);
+        if (object->getMovableType() == "ManualObject" && object != normals)
+            out.push_back(static_cast<Ogre::ManualObject*>(object));
+    }
+    return out;
+}
+
+bool anyGroup(const QList<QTreeWidgetItem*>& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](QTreeWidgetItem* i) { return i->type() == TreeItemGroup; });
+}
+
+// A slicer dialog's instance item of `object` and its mesh item leave that dialog's tree.
+template <class Dialog>
+void removeFromDialogTree(Dialog* dialog, Ogre::ManualObject* object) {
+    if (dialog == nullptr) return;
+    const auto found = dialog->objectTreeItems.find(object);
+    if (found == dialog->objectTreeItems.end()) return;
+    QTreeWidgetItem* instanceItem = found->second;
+    dialog->objectTreeItems.erase(found);
+    dialog->treeItemObjects.erase(instanceItem);
+    QTreeWidgetItem* meshItem = instanceItem->parent();
+    if (meshItem != nullptr) {
+        meshItem->removeChild(instanceItem);
+        takeItem(dialog->cfgTreeMeshes, meshItem);
+        delete meshItem;
+    } else {
+        takeItem(dialog->cfgTreeMeshes, instanceItem);
+    }
+    delete instanceItem;
+}
+
+}  // namespace
+
+// ---- groups ---------------------------------------------------------------------------
+
+void OgreViewer::onGroup() {
+    QTreeWidget* tree = ui->treeWidget;
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    QSignalBlocker blocker(tree);
+    auto* group = new QTreeWidgetItem(tree, QStringList(QStringLiteral("Group")), TreeItemGroup);
+    group->setExpanded(true);
+
+    QList<QTreeWidgetItem*> list;
+    if (anyGroup(selected)) {
+        for (QTreeWidgetItem* item : selected) {
+            if (item->type() == TreeItemGroup)
+                list.push_back(item);
+            else if ((item->type() == TreeItemMeshInstance || item->type() == TreeItemWipeTower) &&
+                     topGroupOf(item) == nullptr)
+                list.push_back(item);
+        }
+    } else {
+        list = selected;
+    }
+
+    for (int i = 1; i < list.size(); ++i) {
+        QTreeWidgetItem* previous = list[i - 1];
+        QTreeWidgetItem* item = list[i];
+        QString problem;
+        if (item->type() != previous->type())
+            problem = tr("We can group only items of the same type: mesh or group");
+        else if ((item->type() == TreeItemGroup || item->type() == TreeItemWipeTower) &&
+                 item->parent() != previous->parent())
+            problem = tr("We can only group items at the same hierarchy level");
+        else if (item->type() == TreeItemMeshInstance && item->parent() != nullptr &&
+                 previous->parent() != nullptr &&
+                 item->parent()->parent() != previous->parent()->parent())
+            problem = tr("We can only group items at the same hierarchy level");
+        if (!problem.isEmpty()) {
+            delete group;
+            QMessageBox::information(this, tr("Group"), problem);
+            return;
+        }
+    }
+
+    for (QTreeWidgetItem* item : list) {
+        QTreeWidgetItem* moved = nullptr;
+        if (item->type() == TreeItemGroup || item->type() == TreeItemWipeTower)
+            moved = item;
+        else if (item->type() == TreeItemMeshInstance)
+            moved = item->parent();
+        if (moved == nullptr) continue;
+        takeItem(tree, moved);
+        group->addChild(moved);
+        moved->setExpanded(true);
+        for (int c = 0; c < moved->childCount(); ++c) moved->child(c)->setExpanded(true);
+    }
+    group->setSelected(true);
+    group->setExpanded(true);
+    modified = true;
+    blocker.unblock();
+    meshChangeSelectedItems();
+}
+
+void OgreViewer::onUnGroup() {
+    QTreeWidget* tree = ui->treeWidget;
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    {
+        const QSignalBlocker blocker(tree);
+        for (QTreeWidgetItem* group : selected) {
+            if (group->type() != TreeItemGroup) continue;
+            QTreeWidgetItem* parent = group->parent();
+            const QList<QTreeWidgetItem*> children = group->takeChildren();
+            if (parent == nullptr) {
+                tree->takeTopLevelItem(tree->indexOfTopLevelItem(group));
+                tree->addTopLevelItems(children);
+            } else {
+                parent->removeChild(group);
+                parent->addChildren(children);
+                parent->setExpanded(true);
+            }
+            for (QTreeWidgetItem* child : children) child->setExpanded(true);
+            delete group;
+        }
+    }
+    modified = true;
+    meshChangeSelectedItems();
+}
+
+void OgreViewer::onRenameGroup() {
+    QTreeWidgetItem* group = nullptr;
+    int groups = 0;
+    for (QTreeWidgetItem* item : ui->treeWidget->selectedItems())
+        if (item->type() == TreeItemGroup) {
+            group = item;
+            ++groups;
+        }
+    if (groups != 1) {
+        QMessageBox::information(this, tr("Rename Group"), tr("Please select one group"));
+    } else {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, tr("Rename Group"), tr("Name:"),
+                                                   QLineEdit::Normal, group->text(0), &ok);
+        if (ok && !name.isEmpty()) group->setData(0, Qt::DisplayRole, name);
+    }
+    modified = true;
+}
+
+bool OgreViewer::GETSINGLESELECTED(QTreeWidgetItem*& myTopGroup, QTreeWidgetItem*& myMesh) {
+    myTopGroup = nullptr;
+    myMesh = nullptr;
+    for (QTreeWidgetItem* item : ui->treeWidget->selectedItems()) {
+        if (item->type() == TreeItemGroup && item->parent() == nullptr) {
+            if (myTopGroup != nullptr && myTopGroup != item) return false;
+            myTopGroup = item;
+        } else if (item->type() == TreeItemMeshInstance && topGroupOf(item) == nullptr) {
+            if (myMesh != nullptr && myMesh != item) return false;
+            myMesh = item;
+        }
+    }
+    return true;
+}
+
+void OgreViewer::GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox& result) {
+    if (group == nullptr) return;
+    if (group->type() != TreeItemMeshInstance) {
+        for (int i = 0; i < group->childCount(); ++i) GETAXISALIGNEDBOX(group->child(i), result);
+        return;
+    }
+    const auto found = treeItemObjects.find(group);
+    if (found == treeItemObjects.end() || found->second == nullptr ||
+        found->second->getParentSceneNode() == nullptr)
+        return;
+    std::array<uint32_t, 2> at{};
+    if (!meshList.findIndexesByNode(found->second, at) || meshList.entries[at[0]].mesh == nullptr)
+        return;
+    Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
+    meshList.nodeTransform(transform, found->second);
+    double matrix[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
+    MeshModel* placed = meshList.entries[at[0]].mesh->transformedCopy(matrix);
+    const BoundingBox& box = placed->box;
+    // micrometres to scene units
+    result.merge(Ogre::AxisAlignedBox(Ogre::Real(box.xMin / 100), Ogre::Real(box.yMin / 100),
+                                      Ogre::Real(box.zMin / 100), Ogre::Real(box.xMax / 100),
+                                      Ogre::Real(box.yMax / 100), Ogre::Real(box.zMax / 100)));
+    delete placed;
+}
+
+void OgreViewer::GETMESHINSTANCES(QTreeWidgetItem* group,
+                                  std::vector<Ogre::ManualObject*>& result) {
+    if (group == nullptr) return;
+    if (group->type() == TreeItemMeshInstance) {
+        const auto found = treeItemObjects.find(group);
+        if (found != treeItemObjects.end()) result.push_back(found->second);
+        return;
+    }
+    for (int i = 0; i < group->childCount(); ++i) GETMESHINSTANCES(group->child(i), result);
+}
+
+void OgreViewer::GETTREEITEM(Ogre::SceneNode* sceneNode, QTreeWidgetItem*& result,
+                             Ogre::ManualObject*& toAlign) {
+    result = nullptr;
+    toAlign = nullptr;
+    if (sceneNode == nullptr) return;
+    const std::vector<Ogre::ManualObject*> objects =
+        manualObjectsOf(sceneNode, cameraDialog->normalsMap);
+    if (objects.empty()) return;
+    toAlign = objects.front();
+    const auto found = objectTreeItems.find(toAlign);
+    if (found != objectTreeItems.end() && topGroupOf(found->second) == nullptr)
+        result = found->second;
+}
+
+// ---- visibility ------------------------------------------------------------------------
+
+namespace {
+void setNodeShown(Ogre::SceneNode* node, bool shown, bool box,
+                  std::map<Ogre::ManualObject*, QTreeWidgetItem*>& items, const QBrush& brush,
+                  const NormalsMap& normalsMap) {
+    node->setVisible(shown, true);
+    node->showBoundingBox(box);
+    for (Ogre::ManualObject* object : manualObjectsOf(node, normalsMap)) {
+        const auto item = items.find(object);
+        if (item != items.end()) item->second->setData(0, Qt::ForegroundRole, brush);
+    }
+}
+}  // namespace
+
+void OgreViewer::onHideAll() {
+    for (const ProjectMeshEntry& entry : meshList.entries)
+        for (Ogre::ManualObject* object : entry.instances)
+            if (object != nullptr && object->getParentSceneNode() != nullptr)
+                setNodeShown(object->getParentSceneNode(), false, false, objectTreeItems,
+                             hiddenItemForeground, cameraDialog->normalsMap);
+    ogreWidget->update();
+}
+
+void OgreViewer::onShowAll() {
+    for (const ProjectMeshEntry& entry : meshList.entries)
+        for (Ogre::ManualObject* object : entry.instances)
+            if (object != nullptr && object->getParentSceneNode() != nullptr)
+                setNodeShown(object->getParentSceneNode(), true, false, objectTreeItems,
+                             defaultItemForeground, cameraDialog->normalsMap);
+    ogreWidget->update();
+}
+
+void OgreViewer::onHideSelection() {
+    if (selectedNode == nullptr) return;
+    setNodeShown(selectedNode, false, false, objectTreeItems, hiddenItemForeground,
+                 cameraDialog->normalsMap);
+    for (Ogre::SceneNode* node : selectionList)
+        setNodeShown(node, false, false, objectTreeItems, hiddenItemForeground,
+                     cameraDialog->normalsMap);
+    ogreWidget->update();
+}
+
+void OgreViewer::onShowSelection() {
+    if (selectedNode == nullptr) return;
+    setNodeShown(selectedNode, true, true, objectTreeItems, defaultItemForeground,
+                 cameraDialog->normalsMap);
+    for (Ogre::SceneNode* node : selectionList)
+        setNodeShown(node, true, true, objectTreeItems, defaultItemForeground,
+                     cameraDialog->normalsMap);
+    ogreWidget->update();
+}
+
+void OgreViewer::onHideAllExceptSelection() {
+    onHideAll();
+    onShowSelection();
+}
+
+// ---- deletion --------------------------------------------------------------------------
+
+void OgreViewer::onDelete() {
+    QTreeWidget* tree = ui->treeWidget;
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    {
+        const QSignalBlocker blocker(tree);
+        if (anyGroup(selected)) {
+            std::vector<QTreeWidgetItem*> work;
+            for (QTreeWidgetItem* item : selected) {
+                QTreeWidgetItem* top = highestAncestor(item);
+                if (item->type() == TreeItemGroup) {
+                    if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
+                } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
+                    work.push_back(item);
+                }
+            }
+            for (QTreeWidgetItem* item : work) {
+                if (item->type() == TreeItemGroup) {
+                    onDeleteGroupHelper(item);
+                } else {
+                    const auto found = treeItemObjects.find(item);
+                    onDeleteHelper(found != treeItemObjects.end() && found->second != nullptr
+                                       ? found->second->getParentSceneNode()
+                                       : nullptr);
+                }
+            }
+            selectedNode = nullptr;
+            selectionList.clear();
+        } else if (selectedNode != nullptr) {
+            selectedNode->showBoundingBox(false);
+            onDeleteHelper(selectedNode);
+            selectedNode = nullptr;
+            const std::list<Ogre::SceneNode*> rest = selectionList;
+            selectionList.clear();
+            for (Ogre::SceneNode* node : rest) {
+                node->showBoundingBox(false);
+                onDeleteHelper(node);
+            }
+        }
+    }
+    meshChangeSelectedItems();
+}
+
+void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
+    if (toDelete == nullptr) return;
+    const QSignalBlocker blocker(ui->treeWidget);
+    for (Ogre::ManualObject* object : manualObjectsOf(toDelete, cameraDialog->normalsMap)) {
+        meshList.removeNode(object);
+
+        const auto item = objectTreeItems.find(object);
+        if (item != objectTreeItems.end()) {
+            QTreeWidgetItem* instanceItem = item->second;
+            objectTreeItems.erase(item);
+            treeItemObjects.erase(instanceItem);
+            if (QTreeWidgetItem* meshItem = instanceItem->parent()) {
+                meshItem->removeChild(instanceItem);
+                if (QTreeWidgetItem* holder = meshItem->parent())
+                    holder->removeChild(meshItem);
+                else
+                    ui->treeWidget->takeTopLevelItem(ui->treeWidget->indexOfTopLevelItem(meshItem));
+                delete meshItem;
+            } else {
+                ui->treeWidget->takeTopLevelItem(ui->treeWidget->indexOfTopLevelItem(instanceItem));
+            }
+            delete instanceItem;
+            removeFromDialogTree(quickSliceDialog, object);
+            removeFromDialogTree(sliceDialog, object);
+            if (wipeTowersDialog != nullptr) wipeTowersDialog->removeWipeTower(object);
+        }
+        objectMaterials.erase(object);
+        sceneManager->destroyManualObject(object);
+    }
+    // the normals object goes with its instance's node
+    const auto normals = cameraDialog->normalsMap.find(toDelete);
+    if (normals != cameraDialog->normalsMap.end()) {
+        if (normals->second != nullptr) {
+            normals->second->detachFromParent();
+            sceneManager->destroyManualObject(normals->second);
+        }
+        cameraDialog->normalsMap.erase(normals);
+    }
+    if (selectedNode == toDelete) selectedNode = nullptr;
+    selectionList.remove(toDelete);
+    if (translatePickNode == toDelete) translatePickNode = nullptr;
+    toDelete->showBoundingBox(false);
+    sceneManager->destroySceneNode(toDelete);
+    modified = true;
+    ogreWidget->update();
+}
+
+void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group) {
+    if (group == nullptr) return;
+    const int type = group->type();
+    std::vector<QTreeWidgetItem*> children;
+    for (int i = 0; i < group->childCount(); ++i) children.push_back(group->child(i));
+    for (QTreeWidgetItem* child : children) onDeleteGroupHelper(child);
+    switch (type) {
+        case TreeItemGroup:
+            takeItem(ui->treeWidget, group);
+            delete group;
+            break;
+        case TreeItemMeshInstance: {
+            const auto found = treeItemObjects.find(group);
+            Ogre::SceneNode* node = nullptr;
+            if (found == treeItemObjects.end() || found->second == nullptr)
+                std::cout << "onDeleteGroupHelper"
+                          << " group not found " << '\n';
+            else
+                node = found->second->getParentSceneNode();
+            onDeleteHelper(node);
+            break;
+        }
+        case TreeItemMeshFile:
+            break;
+        default:
+            std::cout << "onDeleteGroupHelper"
+                      << " No such kind of type " << '\n';
+            break;
+    }
+}
+
+// ---- duplication -----------------------------------------------------------------------
+
+void OgreViewer::onDuplicate() {
+    QTreeWidget* tree = ui->treeWidget;
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    const QSignalBlocker blocker(tree);
+    if (anyGroup(selected)) {
+        std::vector<QTreeWidgetItem*> work;
+        for (QTreeWidgetItem* item : selected) {
+            QTreeWidgetItem* top = highestAncestor(item);
+            if (item->type() == TreeItemGroup) {
+                if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
+            } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
+                work.push_back(item);
+            }
+        }
+        for (QTreeWidgetItem* item : work) onDuplicateHelperNew(item, nullptr);
+    } else {
+        const std::list<Ogre::SceneNode*> rest = selectionList;
+        onDuplicateHelper(selectedNode, 1, nullptr);
+        for (Ogre::SceneNode* node : rest) onDuplicateHelper(node, 1, nullptr);
+    }
+    modified = true;
+}
+
+void OgreViewer::onDuplicateMany() {
+    if (!anyGroup(ui->treeWidget->selectedItems()) && selectedNode != nullptr) {
+        bool ok = false;
+        const int count = QInputDialog::getInt(this, tr("Duplicate Many"), tr("How many times ?"),
+                                               1, 1, 2147483647, 1, &ok);
+        if (ok) {
+            const QSignalBlocker blocker(ui->treeWidget);
+            const std::list<Ogre::SceneNode*> rest = selectionList;
+            onDuplicateHelper(selectedNode, count, nullptr);
+            for (Ogre::SceneNode* node : rest) onDuplicateHelper(node, count, nullptr);
+        }
+    }
+    modified = true;
+}
+
+void OgreViewer::onDuplicateHelperNew(QTreeWidgetItem* t, QTreeWidgetItem* parent) {
+    if (t == nullptr) return;
+    switch (t->type()) {
+        case TreeItemGroup: {
+            auto* copy =
+                parent != nullptr
+                    ? new QTreeWidgetItem(parent, QStringList(t->text(0)), TreeItemGroup)
+                    : new QTreeWidgetItem(ui->treeWidget, QStringList(t->text(0)), TreeItemGroup);
+            copy->setExpanded(true);
+            for (int i = 0; i < t->childCount(); ++i) onDuplicateHelperNew(t->child(i), copy);
+            break;
+        }
+        case TreeItemMeshInstance: {
+            const auto found = treeItemObjects.find(t);
+            if (found != treeItemObjects.end() && found->second != nullptr)
+                onDuplicateHelper(found->second->getParentSceneNode(), 1, parent);
+            if (parent != nullptr)
+                std::cout << "onDuplicateHelperNew"
+                          << " Parent->type = " << parent->type()
+                          << " name = " << parent->text(0).toStdString() << '\n';
+            break;
+        }
+        case TreeItemMeshFile:
+            for (int i = 0; i < t->childCount(); ++i) onDuplicateHelperNew(t->child(i), parent);
+            break;
+        default:
+            break;
+    }
+}
+
+void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
+                                   QTreeWidgetItem* parent) {
+    if (toDuplicate == nullptr) return;
+    const Ogre::Real z = toDuplicate->getPosition().z;
+    const Ogre::Vector3 scale = toDuplicate->getScale();
+    const Ogre::Quaternion orientation = toDuplicate->getOrientation();
+    for (Ogre::ManualObject* object : manualObjectsOf(toDuplicate, cameraDialog->normalsMap)) {
+        const auto recorded = objectMaterials.find(object);
+        const std::string material =
+            recorded != objectMaterials.end() ? recorded->second : std::string();
+        const ProjectMeshEntry* entry = meshList.findEntryByNode(object);
+        const bool keepBox =
+            entry != nullptr && entry->mesh != nullptr && entry->mesh->originalBox != nullptr;
+        std::string name;
+        if (!meshList.nameOfNode(object, name)) continue;  // a wipe tower
+        QStringList files;
+        for (int i = 0; i < count; ++i) files << QString::fromUtf8(name.c_str());
+
+        std::vector<Ogre::ManualObject*> newObjects;
+        std::vector<Ogre::SceneNode*> newNodes;
+        std::vector<InstanceKey> newKeys;
+        Fixes<QString> fileFixes, sha1Fixes;
+        Fixes<qulonglong> sizeFixes;
+        importFiles(files, {}, {}, newObjects, newNodes, newKeys, true, fileFixes, sha1Fixes,
+                    sizeFixes, keepBox, parent);
+
+        for (Ogre::SceneNode* node : newNodes) {
+            node->setScale(scale);
+            node->setOrientation(orientation);
+            const Ogre::Vector3 placed = node->getPosition();
+            node->setPosition(placed.x, placed.y, z);
+        }
+        if (!material.empty())
+            for (Ogre::ManualObject* copy : newObjects) {
+                copy->setMaterialName(0, material,
+                                      Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+                objectMaterials[copy] = material;
+            }
+
+        std::array<uint32_t, 2> source{};
+        if (!meshList.findIndexesByNode(object, source)) {
+            std::cout << "onDuplicateHelper"
+                      << " Error " << '\n';
+        } else {
+            const ProjectMeshEntry& from = meshList.entries[source[0]];
+            const MeshInstanceSupport* sourceSupport =
+                source[1] < from.supports.size() ? from.supports[source[1]] : nullptr;
+            for (const InstanceKey& key : newKeys) {
+                ProjectMeshEntry& to = meshList.entries[key.first];
+                MeshInstanceSupport* support =
+                    key.second < to.supports.size() ? to.supports[key.second] : nullptr;
+                if (support == nullptr || sourceSupport == nullptr) continue;
+                copyMeshInstanceSupport(*sourceSupport, *support);
+                if (support->cGrid == nullptr) continue;
+                Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
+                meshList.nodeTransform(transform, to.instances[key.second]);
+                double matrix[16];
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
+                support->setPlacedModel(to.mesh->transformedCopy(matrix));
+                support->showPillarsOnExit(this, support->showBedPillars,
+                                           support->showObjectPillars, supportPillarMaterial,
+                                           supportPlaterPillarMaterial);
+                // the copy already stands at its place: the step records no move
+                onPerformTranslation(support->node, Ogre::Vector3::ZERO, true, true);
+            }
+        }
+        if (slicerMain != nullptr)
+            for (const QString& file : files) slicerMain->setCurrentFile(file);
+    }
+    ogreWidget->update();
+}
+
+// ---- materials and moves ---------------------------------------------------------------
+
+void OgreViewer::onChangeMaterial(Ogre::SceneNode* selectedSceneNode, std::string material,
+                                  bool performUndo) {
+    if (selectedSceneNode == nullptr) return;
+    for (Ogre::ManualObject* object :
+         manualObjectsOf(selectedSceneNode, cameraDialog->normalsMap)) {
+        const auto recorded = objectMaterials.find(object);
+        const std::string old =
+            recorded != objectMaterials.end() ? recorded->second : std::string();
+        if (performUndo)
+            undoStack->push(new MaterialCommand(this, selectedSceneNode, old, material, nullptr));
+        if (!material.empty() && !object->getSections().empty())
+            object->setMaterialName(0, material,
+                                    Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        objectMaterials[object] = material;
+        modified = true;
+    }
+}
+
+void OgreViewer::onChangeMaterial(QListWidgetItem* item) {
+    if (item == nullptr || selectedNode == nullptr) return;
+    onChangeMaterial(selectedNode, item->data(Qt::DisplayRole).toString().toStdString(), true);
+    for (Ogre::SceneNode* node : selectionList)
+        onChangeMaterial(node, item->data(Qt::DisplayRole).toString().toStdString(), true);
+    ogreCommon->mRoot->renderOneFrame();
+}
+
+void OgreViewer::onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 increment,
+                                      bool updateSupports, bool performUndoStack) {
+    if (node == nullptr) return;
+    node->translate(increment);
+    if (updateSupports)
+        for (const ProjectMeshEntry& entry : meshList.entries)
+            for (MeshInstanceSupport* support : entry.supports)
+                if (support != nullptr && support->node == node)
+                    for (Ogre::SceneNode* shown : support->sceneNodes)
+                        if (shown != nullptr) shown->translate(increment);
+    if (performUndoStack)
+        undoStack->push(new TranslateCommand(this, node, increment, updateSupports));
+    modified = true;
+}
