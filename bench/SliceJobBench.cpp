@@ -37,6 +37,7 @@ struct Options {
     int repeat = 1;  // whole runs; the least time of each step is printed
     double clearanceHeight = 0.0; // mm, print mode 1
     harness::QuickJobSettings job = roadDefaults();
+    bool coolingRules = false; // speed and fan rules with a threshold above every layer
     std::string output; // empty: the G-code goes to a temporary file, removed afterwards
 
     // What users compare slicers with: 0.2 mm layers and first layer, 0.4 mm lines,
@@ -85,7 +86,9 @@ void usage()
         "  --raft           a raft under the model\n"
         "  --top-bottom=N   solid layers at the top and at the bottom (default 3)\n"
         "  --extruders=N    1 (default) or 2: insets on T0, the rest on T1, wipe towers\n"
-        "  --nozzle=C, --bed=C  temperatures (default 210 and 60)\n");
+        "  --nozzle=C, --bed=C  temperatures (default 210 and 60)\n"
+        "  --cooling-rules  speed, fan and smoothing rules on, 1000 s thresholds: every\n"
+        "                   layer is slowed in steps (the \"Cooling\" row)\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -129,6 +132,7 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--extruders=", v)) o.job.extruders = uint32_t(std::atoi(v.c_str()));
         else if (value("--nozzle=", v)) o.job.nozzleTemperature = std::atof(v.c_str());
         else if (value("--bed=", v)) o.job.bedTemperature = std::atof(v.c_str());
+        else if (a == "--cooling-rules") o.coolingRules = true;
         else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
         else return false;
     }
@@ -267,6 +271,19 @@ int main(int argc, char** argv)
         QuickSlicer& job = launcher.launch();
         if (o.clearanceHeight > 0)
             job.clearanceHeight = o.clearanceHeight;
+        if (o.coolingRules)
+            for (SlicerProjectMesh* mesh : job.meshes)
+                for (SlicerProjectInstance* instance : mesh->instances)
+                    for (SlicerConfiguration* c : instance->configurations) {
+                        CoolingSection& k = c->cooling;
+                        k.speedOverrides = k.fanOverrides = true;
+                        k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;
+                        k.minimumPrintSpeed = 60;
+                        k.minimumXYMoveSpeed = 600;
+                        k.maximumSpeed = 255;
+                        k.fwdSliceSpeedSmoothing = k.bwdSliceSpeedSmoothing = true;
+                        k.fwdMaxSpeedRatio = k.bwdMaxSpeedRatio = 1.3;
+                    }
         CountingStatusBar status(job);
         // the job's own log lines go to standard output; the report goes to standard error
         std::fflush(stdout);

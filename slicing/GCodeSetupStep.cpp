@@ -21,7 +21,9 @@ void setUpSlice(CommonSlicer& job, SliceLayer& slice, bool raftSlice, SlicingRep
     g.originX = job.homeOffsetX;
     g.originY = job.homeOffsetY;
     g.originZ = job.homeOffsetZ;
-    g.platerTemperature = c.gcode.platerTemperature;
+    // a slice's own first-layer bed temperature survives later set-ups, as its fan does
+    if (raftSlice || g.platerTemperature != &g.firstLayerBedTemperature)
+        g.platerTemperature = c.gcode.platerTemperature;
     g.layerStart = c.gcode.layerStart;
     g.layerEnd = c.gcode.layerEnd;
     // a fan speed the cooling step set on an instance slice survives later set-ups

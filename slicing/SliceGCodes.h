@@ -101,6 +101,9 @@ public:
     // first-layer set-up.
     int32_t firstLayerFanSpeed = 0;
     double firstLayerBedTemperature = 0.0; // degrees Celsius
+    // The fan value the cooling stage made for this slice (`fanSpeed` then points at
+    // it); shared with the stage while it runs, so it lives as long as the slice.
+    std::shared_ptr<int32_t> coolingFanSpeed;
 
     // Tool tracking of the emission and the planner. A tool change is needed with no
     // state (or one without extruder) unless `extruder` has no tool string, or when the

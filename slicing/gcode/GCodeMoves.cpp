@@ -408,17 +408,19 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
                         bool forceRetraction)
 {
     const double d = lengthMm(from, to);
-    if (!g.noStatistics)
-        e.moveXYDistance += d;
     const TravelConf* conf = confOf(paths);
     const ClipperLib::Path* route = nullptr;
     if (paths.combedTravels && k < paths.combedTravels->size())
         route = (*paths.combedTravels)[k].get();
     std::string P;
-    if (conf && conf->avoidCrossingPerimeters && route && !route->empty())
+    // a routed travel counts its route only, not the straight line as well
+    if (conf && conf->avoidCrossingPerimeters && route && !route->empty()) {
         P = writeAvoidCrossingPerimeters(g, e, paths, k);
-    else
+    } else {
+        if (!g.noStatistics)
+            e.moveXYDistance += d;
         P = writeRetraction(g, e, retract, d, paths, k, from, forceRetraction);
+    }
 
     bool carry = g.state.feedRate != e.moveSpeed;
     if (carry)

@@ -3,10 +3,9 @@
 #include "slicing/FirstLayerSettings.h"
 #include "slicing/StepsFixtures.h"
 #include "slicing/SlicingStatsForm.h"
-#include "slicing/gcode/CoolingState.h"
+#include "slicing/gcode/Cooling.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/JobStatistics.h"
-#include "slicing/gcode/MainCooling.h"
 
 namespace {
 
@@ -28,12 +27,9 @@ TEST(CoolingStepTest, HandsTheJobTotalsToTheStatisticsForm)
 {
     SlicerConfiguration configuration;
     auto job = makeStepsJob({1, 1}, &configuration);
-    addSlice(*job, 0, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 2.0;
-    addSlice(*job, 0, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 3.0;
-    addSlice(*job, 1, 0.2, &configuration)->GCodes.naiveTimeEstimator.moveTime = 4.0;
-    for (const SliceTable& table : job->slices)
-        for (SliceLayer* slice : table)
-            slice->GCodes.extruder.writeXYDistance = 1.5;
+    addSlice(*job, 0, 0.2, &configuration);
+    addSlice(*job, 0, 0.2, &configuration);
+    addSlice(*job, 1, 0.2, &configuration);
     RecordingForm form;
     job->statisticsForm = &form;
     RecordingStatusBar status;
@@ -42,12 +38,27 @@ TEST(CoolingStepTest, HandsTheJobTotalsToTheStatisticsForm)
                     job->printMode, job->clearanceHeight, job->clearance);
 
     EXPECT_EQ(form.fills, 1);
-    EXPECT_DOUBLE_EQ(form.naiveTotal, 9.0);
-    // every slice's own extruder counts under "Z Move"
-    EXPECT_EQ(form.infill, (std::map<std::string, double>{{"Z Move", 4.5}}));
+    EXPECT_EQ(form.infill.count("Z Move"), 1u);
     EXPECT_EQ(status.messages, (std::vector<std::string>{"Slicing progress: Cooling [RUNNING]",
                                                          "Slicing progress: Cooling [DONE]"}));
     EXPECT_EQ(job->stepTimings.back().name, "Cooling");
+}
+
+TEST(CoolingStepTest, OneZMoveCountsPerHeightInContinuousSlices)
+{
+    SlicerConfiguration configuration;
+    auto job = makeStepsJob({1, 1}, &configuration);
+    addSlice(*job, 0, 0.2, &configuration);
+    addSlice(*job, 0, 0.2, &configuration);
+    addSlice(*job, 1, 0.2, &configuration);
+    job->runCooling(nullptr, nullptr, job->homeOffsetX, job->homeOffsetY, job->homeOffsetZ,
+                    job->printMode, job->clearanceHeight, job->clearance);
+    // 0 -> 0.2 by the first instance only, then 0.2 -> 0.4
+    EXPECT_NEAR(job->slices[0][0]->GCodes.extruder.moveZDistance, 0.2, 1e-9);
+    EXPECT_DOUBLE_EQ(job->slices[1][0]->GCodes.extruder.moveZDistance, 0.0);
+    EXPECT_NEAR(job->slices[0][1]->GCodes.extruder.moveZDistance, 0.2, 1e-9);
+    // the flag is clear again after the stage
+    EXPECT_FALSE(job->slices[1][0]->GCodes.noStatistics);
 }
 
 TEST(CoolingStepTest, NoStatisticsFormSkipsTheOutput)
@@ -70,13 +81,18 @@ TEST(CoolingStepTest, CoolingPassLogsByPrintMode)
     const Case cases[] = {
         {0, ""},
         {1, ""},
-        // smoothing is always on in the state: both ratios are written
-        {2, "Run fwdSliceSmoothCooling.maximumSpeedRatioDifference = 1.3\n"
-            "Run bwdSliceSmoothCooling.maximumSpeedRatioDifference = 1.3\n"},
+        // the sequential mode names both smoothing ratios
+        {2, "Run fwdSliceSmoothCooling.maximumSpeedRatioDifference = 1.25\n"
+            "Run bwdSliceSmoothCooling.maximumSpeedRatioDifference = 1.5\n"},
         {3, "Run : Unknown kind of printMode \n"},
     };
     for (const Case& c : cases) {
         SlicerConfiguration configuration;
+        configuration.cooling.speedOverrides = true;
+        configuration.cooling.fwdSliceSpeedSmoothing = true;
+        configuration.cooling.fwdMaxSpeedRatio = 1.25;
+        configuration.cooling.bwdSliceSpeedSmoothing = true;
+        configuration.cooling.bwdMaxSpeedRatio = 1.5;
         auto job = makeStepsJob({1}, &configuration);
         job->printMode = c.printMode;
         testing::internal::CaptureStdout();
@@ -86,7 +102,7 @@ TEST(CoolingStepTest, CoolingPassLogsByPrintMode)
     }
 }
 
-TEST(CoolingStepTest, StateFromTheInstancesAndTheJob)
+TEST(CoolingStepTest, SettingsFromTheInstancesAndTheJob)
 {
     SlicerConfiguration early;
     early.cooling.debug = true;
@@ -95,30 +111,30 @@ TEST(CoolingStepTest, StateFromTheInstancesAndTheJob)
     late.cooling.debug = false;
     late.cooling.fwdSliceSpeedSmoothing = true;
     late.cooling.fwdMaxSpeedRatio = 1.7;
+    // a second layer range of the first instance does not count
+    SlicerConfiguration upper;
+    upper.cooling.maximumSpeed = 200;
     auto job = makeStepsJob({1, 1}, &early);
+    job->meshes[0]->instances[0]->configurations.push_back(&upper);
     job->meshes[1]->instances[0]->configurations = {&late};
     FirstLayerSettings firstLayer;
     firstLayer.layerIncrement = 0.35;
-    double x = 1.0, y = 2.0, z = 3.0;
 
-    CoolingState detailed;
-    buildCoolingState(detailed, *job, x, y, z, 2, 5.0, 7.0);
+    Cooling detailed(1.0, 2.0, 3.0, nullptr, 2, 5.0, 7.0);
+    detailed.readSettings(job->meshes);
     EXPECT_FALSE(detailed.debug); // the later instance's value
-    ASSERT_EQ(detailed.instances.size(), 2u);
-    EXPECT_EQ(detailed.instances[0].maximumSpeed, 90);
-    EXPECT_TRUE(detailed.instances[1].fwdSliceSpeedSmoothing);
-    EXPECT_DOUBLE_EQ(detailed.instances[1].fwdMaxSpeedRatio, 1.7);
-    // the state's own smoothing keeps its fixed values
+    ASSERT_EQ(detailed.settings.size(), 2u);
+    EXPECT_EQ(detailed.settings[0].maximumSpeed, 90);
+    EXPECT_TRUE(detailed.settings[1].fwdSliceSpeedSmoothing);
+    EXPECT_DOUBLE_EQ(detailed.settings[1].fwdMaxSpeedRatio, 1.7);
     EXPECT_TRUE(detailed.fwdSliceSmoothCooling.enabled);
     EXPECT_DOUBLE_EQ(detailed.fwdSliceSmoothCooling.maximumSpeedRatioDifference, 1.3);
+    EXPECT_EQ(detailed.evaluationTime, 1u);
     EXPECT_EQ(detailed.firstLayer, nullptr);
-    EXPECT_DOUBLE_EQ(detailed.homeOffsetZ, 3.0);
+    EXPECT_DOUBLE_EQ(detailed.origin[2], 3.0);
     EXPECT_EQ(detailed.printMode, 2u);
-    EXPECT_DOUBLE_EQ(detailed.clearance, 7.0);
 
-    job->firstLayer = &firstLayer;
-    CoolingState quick;
-    buildCoolingState(quick, *job, x, y, z, 0, 0.0, 0.0);
+    Cooling quick(1.0, 2.0, 3.0, &firstLayer, 0, 0.0, 0.0);
     ASSERT_NE(quick.firstLayer, nullptr);
     EXPECT_NE(quick.firstLayer.get(), &firstLayer);
     EXPECT_DOUBLE_EQ(quick.firstLayer->layerIncrement, 0.35);

@@ -92,6 +92,22 @@ TEST_F(GCodeSetupTest, InstanceFanSpeedSurvivesRaftFanSpeedDoesNot)
     EXPECT_EQ(job->raftSlices[0][0]->GCodes.fanSpeed, &fan);
 }
 
+TEST_F(GCodeSetupTest, FirstLayerBedTemperatureSurvivesRaftsDoNot)
+{
+    // the first-layer set-up points a slice at its own value
+    for (SliceLayer* s : {job->slices[0][0], job->raftSlices[0][0]}) {
+        s->GCodes.firstLayerBedTemperature = 65.0;
+        s->GCodes.platerTemperature = &s->GCodes.firstLayerBedTemperature;
+    }
+
+    job->runGCodeSetup(nullptr);
+
+    EXPECT_EQ(job->slices[0][0]->GCodes.platerTemperature,
+              &job->slices[0][0]->GCodes.firstLayerBedTemperature);
+    EXPECT_EQ(job->slices[0][1]->GCodes.platerTemperature, &bed);
+    EXPECT_EQ(job->raftSlices[0][0]->GCodes.platerTemperature, &bed);
+}
+
 TEST_F(GCodeSetupTest, MergedInSlicesKeepTheirState)
 {
     SliceLayer* inserted = addSlice(*job, 0, 0.2, nullptr);

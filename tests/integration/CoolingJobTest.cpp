@@ -1,0 +1,221 @@
+// End to end: quick jobs through the cooling step and the saved file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "slicing/SliceLayer.h"
+#include "slicing/TravelOrderItem.h"
+#include "slicing/gcode/GCodeExport.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "support/GCodeReader.h"
+#include "support/TestPaths.h"
+#include "tests/integration/QuickJobLauncher.h"
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The text of each slice block, by layer index.
+std::vector<std::string> sliceBlocks(const std::string& text)
+{
+    std::vector<std::string> blocks;
+    std::istringstream in(text);
+    std::string line;
+    std::string* current = nullptr;
+    while (std::getline(in, line)) {
+        if (line.rfind(";Start Slice [", 0) == 0) {
+            blocks.emplace_back();
+            current = &blocks.back();
+        } else if (line.rfind(";End Slice [", 0) == 0) {
+            current = nullptr;
+        } else if (current) {
+            *current += line + "\n";
+        }
+    }
+    return blocks;
+}
+
+// The extruders of a slice's tree that print perimeters or infill.
+void collectExtruders(TravelOrderItem& item, std::vector<GCodeExtruder*>& out)
+{
+    const ExtruderSelection& s = item.node.extruders;
+    if (s.infillExtruder)
+        out.push_back(s.infillExtruder);
+    for (ExtruderList* list : {s.perimetersExtruder, s.advancedInfillExtruder})
+        if (list)
+            for (GCodeExtruder* e : *list)
+                if (e)
+                    out.push_back(e);
+    for (TravelOrderItem* child : item.children)
+        collectExtruders(*child, out);
+}
+
+GCodeExtruder* insetExtruder(TravelOrderItem& item)
+{
+    if (item.name == "Insets" && item.node.extruders.perimetersExtruder &&
+        !item.node.extruders.perimetersExtruder->empty())
+        return item.node.extruders.perimetersExtruder->front();
+    for (TravelOrderItem* child : item.children)
+        if (GCodeExtruder* e = insetExtruder(*child))
+            return e;
+    return nullptr;
+}
+
+std::string saveFile(QuickSlicer& job, const std::string& name)
+{
+    // the save action sets the job up once more before writing
+    job.runGCodeSetup(nullptr);
+    const std::string file = testing::TempDir() + name;
+    PrintModeRecord mode;
+    mode.PrintMode = job.printMode;
+    std::string error;
+    EXPECT_TRUE(GCode(job, file, mode, job.gcodePrefix, job.gcodeSuffix, error)) << error;
+    return readFile(file);
+}
+
+TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
+{
+    double bed = 60.0;
+    harness::QuickJobLauncher launcher; // first layer 0.3, then 0.2
+    launcher.factory.firstLayerPlaterTemperature = 65.0;
+    launcher.factory.firstLayerFanSpeed = 100.0;
+    MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 2000.0);
+    ASSERT_NE(model, nullptr);
+    launcher.addMesh(model, "Cube", {{0, 0}});
+    QuickSlicer& job = launcher.launch();
+    for (SlicerProjectMesh* mesh : job.meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* c : instance->configurations)
+                c->gcode.platerTemperature = &bed;
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(job.slices.size(), 1u);
+    const SliceTable& t = job.slices[0];
+    ASSERT_GE(t.size(), 4u);
+    // the toolpath checks need the print-order trees of the travel stage
+    if (!t[2]->travelOrder.root().children.empty()) {
+        for (const SliceLayer* s : t)
+            EXPECT_GT(s->GCodes.marlinTimeEstimator.totalTime(), 0.0) << s->accZHeight;
+        // slice 1 lies in the regular range: it extrudes per mm as slice 2 does
+        GCodeExtruder* one = insetExtruder(t[1]->travelOrder.root());
+        GCodeExtruder* two = insetExtruder(t[2]->travelOrder.root());
+        GCodeExtruder* zero = insetExtruder(t[0]->travelOrder.root());
+        ASSERT_TRUE(one && two && zero);
+        EXPECT_DOUBLE_EQ(one->extrusionPerMM, two->extrusionPerMM);
+        EXPECT_DOUBLE_EQ(one->layerThickness, 0.2);
+        EXPECT_DOUBLE_EQ(zero->layerThickness, 0.3);
+    }
+
+    testing::internal::CaptureStdout();
+    const std::string text = saveFile(job, "cooling_first_layer.gcode");
+    testing::internal::GetCapturedStdout();
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    const size_t slice0 = text.find(";Start Slice [0]");
+    const size_t slice1 = text.find(";Start Slice [1]");
+    ASSERT_NE(slice0, std::string::npos);
+    ASSERT_NE(slice1, std::string::npos);
+    const size_t hot = text.find(" S65\n");
+    EXPECT_LT(hot, slice1);
+    EXPECT_EQ(text.find("M140 S60"), text.find("M140 S60", slice1));
+    EXPECT_NE(text.find("M140 S60", slice1), std::string::npos);
+}
+
+TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
+{
+    int32_t fan = 100;
+    harness::QuickJobLauncher launcher;
+    launcher.factory.firstLayerFanSpeed = 100.0;
+    // a 2 mm pillar 20 mm tall: the corpus cube (-1..1) stretched along Z
+    MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 1000.0);
+    ASSERT_NE(model, nullptr);
+    const double stretch[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1};
+    launcher.addMesh(model, "Pillar", {{0, 0}}, stretch);
+    QuickSlicer& job = launcher.launch();
+    for (SlicerProjectMesh* mesh : job.meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* c : instance->configurations) {
+                c->gcode.fanSpeed = &fan;
+                CoolingSection& k = c->cooling;
+                k.speedOverrides = true;
+                k.thresholdSpeedLayerTime = 30.0;
+                k.minimumPrintSpeed = 300;
+                k.minimumXYMoveSpeed = 600;
+                k.fanOverrides = true;
+                k.thresholdFanLayerTime = 30.0;
+                k.maximumSpeed = 255;
+                k.fwdSliceSpeedSmoothing = true;
+                k.fwdMaxSpeedRatio = 1.3;
+                k.bwdSliceSpeedSmoothing = true;
+                k.bwdMaxSpeedRatio = 1.3;
+            }
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    const std::string text = saveFile(job, "cooling_pillar.gcode");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(job.slices.size(), 1u);
+    ASSERT_FALSE(job.slices[0].empty());
+    if (job.slices[0][0]->travelOrder.root().children.empty())
+        GTEST_SKIP() << "no print-order trees: the travel stage is not in the pipeline yet";
+
+    EXPECT_GT(job.timePlanner.totalTime(), 0.0);
+    EXPECT_EQ(fan, 100); // the range's own value is never written through
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_EQ(text.find(" F0 "), std::string::npos);
+    EXPECT_EQ(text.find(" F0\n"), std::string::npos);
+
+    const SliceTable& t = job.slices[0];
+    const std::vector<std::string> blocks = sliceBlocks(text);
+    ASSERT_EQ(blocks.size(), t.size());
+    ASSERT_GT(t.size(), 50u);
+    static const std::regex feed("^G1 F([0-9]+) X.* E.*$");
+    static const std::regex fanLine("^M106 S(-?[0-9]+)$");
+    int32_t inForce = std::numeric_limits<int32_t>::min();
+    size_t slowed = 0;
+    for (size_t j = 0; j < t.size(); ++j) {
+        std::vector<GCodeExtruder*> extruders;
+        collectExtruders(t[j]->travelOrder.root(), extruders);
+        std::set<int64_t> speeds;
+        for (const GCodeExtruder* e : extruders) {
+            speeds.insert(e->writeSpeed);
+            if (e->enableOverspeed)
+                speeds.insert(e->overspeed);
+            if (e->writeSpeed < 1800)
+                ++slowed;
+        }
+        std::istringstream in(blocks[j]);
+        int fanLines = 0;
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, feed))
+                EXPECT_EQ(speeds.count(std::stoll(m[1])), 1u) << "slice " << j << ": " << line;
+            if (std::regex_match(line, m, fanLine)) {
+                const int32_t v = std::stoi(m[1]);
+                EXPECT_NE(v, inForce) << "slice " << j << ": unchanged fan written again";
+                inForce = v;
+                ++fanLines;
+            }
+        }
+        ASSERT_NE(t[j]->GCodes.fanSpeed, nullptr) << j;
+        EXPECT_EQ(inForce, *t[j]->GCodes.fanSpeed) << j;
+        EXPECT_LE(fanLines, 1) << j;
+    }
+    EXPECT_GT(slowed, 0u);
+}
+
+} // namespace
