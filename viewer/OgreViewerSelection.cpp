@@ -459,7 +459,8 @@ void OgreViewer::faceOrientationRayCast(QMouseEvent* event, bool release)
     for (const Ogre::Vector3& v : triangle)
         faceOrientationObject->position(v);
     faceOrientationObject->end();
-    faceOrientationObject->setRenderQueueGroup(120);
+    // drawn after the scene: the last queue OGRE has (its groups end at 105)
+    faceOrientationObject->setRenderQueueGroup(Ogre::RENDER_QUEUE_MAX);
     if (!release || triangle.size() < 3)
         return;
     Ogre::Vector3 normal = (triangle[1] - triangle[0]).crossProduct(triangle[2] - triangle[0]);
@@ -467,10 +468,11 @@ void OgreViewer::faceOrientationRayCast(QMouseEvent* event, bool release)
         normal.normalise();
     const Ogre::Vector3 goal = altOrShiftAlone(event) ? Ogre::Vector3::UNIT_Z : Ogre::Vector3::NEGATIVE_UNIT_Z;
     const Ogre::Quaternion q = normal.getRotationTo(goal);
-    if (selectedNode != nullptr) {
-        // the normal is in world space: the turn goes on top of the node's own orientation
-        onPerformAbsRotation(selectedNode, q * selectedNode->getOrientation(), true, true);
-    }
+    // without a selection the face stays highlighted and the tool stays on
+    if (selectedNode == nullptr)
+        return;
+    // the normal is in world space: the turn goes on top of the node's own orientation
+    onPerformAbsRotation(selectedNode, q * selectedNode->getOrientation(), true, true);
     faceOrientationObject->clear();
     onFaceOrientationRayCastAction();
 }
