@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "ui_viewerMainWindow.h"
@@ -535,39 +537,58 @@ QTreeWidgetItem* topGroupOf(QTreeWidgetItem* item)
         top = top->parent();
     return top->type() == TreeItemGroup ? top : nullptr;
 }
+
+QModelIndex indexOfItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* parent = item->parent();
+    if (parent == nullptr)
+        return tree->model()->index(tree->indexOfTopLevelItem(item), 0);
+    return tree->model()->index(parent->indexOfChild(item), 0, indexOfItem(tree, parent));
+}
 }  // namespace
 
 void OgreViewer::meshChangeSelectedItems_GROUP()
 {
     if (selectionMode != selectMode)
         return;
-    // the selection grows while it is visited
-    for (int i = 0; i < ui->treeWidget->selectedItems().size(); ++i) {
-        QTreeWidgetItem* item = ui->treeWidget->selectedItems()[i];
+    // Selected with the tree's signals blocked and in one selection change: one rebuild by
+    // the caller instead of one nested synchronisation per item selected here.
+    const QSignalBlocker blocker(ui->treeWidget);
+    std::vector<QTreeWidgetItem*> groups;
+    for (QTreeWidgetItem* item : ui->treeWidget->selectedItems()) {
         if (item->type() != TreeItemMeshInstance && item->type() != TreeItemGroup)
             continue;
         QTreeWidgetItem* group = topGroupOf(item);
-        if (group == nullptr)
-            continue;
-        std::vector<QTreeWidgetItem*> unused;
-        getMeshesFromGroup(group, unused);
-        if (!group->isSelected())
-            group->setSelected(true);
+        if (group != nullptr && std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    }
+    if (groups.empty())
+        return;
+    std::vector<QTreeWidgetItem*> members;
+    for (QTreeWidgetItem* group : groups) {
+        getMeshesFromGroup(group, members);
+        members.push_back(group);
         group->setExpanded(true);
     }
+    QItemSelection selection;
+    for (QTreeWidgetItem* member : members) {
+        const QModelIndex index = indexOfItem(ui->treeWidget, member);
+        selection.select(index, index);
+    }
+    ui->treeWidget->selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
-void OgreViewer::getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWidgetItem*>&)
+// Lists the first instance item of every mesh file below the group (through nested
+// groups); the caller selects them in one change.
+void OgreViewer::getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWidgetItem*>& meshInstances)
 {
     for (int i = 0; i < group->childCount(); ++i) {
         QTreeWidgetItem* child = group->child(i);
-        if (child->type() == TreeItemGroup) {
-            std::vector<QTreeWidgetItem*> unused;
-            getMeshesFromGroup(child, unused);
-        } else if (child->type() == TreeItemMeshFile && child->childCount() > 0 &&
-                   child->child(0)->type() == TreeItemMeshInstance && !child->child(0)->isSelected()) {
-            child->child(0)->setSelected(true);
-        }
+        if (child->type() == TreeItemGroup)
+            getMeshesFromGroup(child, meshInstances);
+        else if (child->type() == TreeItemMeshFile && child->childCount() > 0 &&
+                 child->child(0)->type() == TreeItemMeshInstance)
+            meshInstances.push_back(child->child(0));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -19,6 +20,7 @@
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/PolygonRayCaster.h"
+#include "viewer/TreeItemKind.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/Gizmo.h"
@@ -340,6 +342,33 @@ TEST_F(PlateInputTest, TreeSelectionRebuildsTheSceneSelectionOnlyInSelectMode)
     EXPECT_EQ(viewer->selectedNode, nullptr);
     EXPECT_TRUE(viewer->selectionList.empty());
     EXPECT_EQ(materialOf(objectA), viewer->objectMaterials[objectA]);
+}
+
+TEST_F(PlateInputTest, SelectingOneGroupMemberSelectsTheWholeTopLevelGroup)
+{
+    QTreeWidget* tree = viewer->ui->treeWidget;
+    QTreeWidgetItem* instanceA = viewer->objectTreeItems.at(objectA);
+    QTreeWidgetItem* instanceB = viewer->objectTreeItems.at(objectB);
+    QTreeWidgetItem* fileA = instanceA->parent();
+    QTreeWidgetItem* fileB = instanceB->parent();
+    ASSERT_NE(fileA, fileB);
+    {
+        const QSignalBlocker blocker(tree);
+        auto* group = new QTreeWidgetItem(tree, QStringList("Group"), TreeItemGroup);
+        auto* inner = new QTreeWidgetItem(group, QStringList("Group"), TreeItemGroup);
+        group->addChild(tree->takeTopLevelItem(tree->indexOfTopLevelItem(fileA)));
+        inner->addChild(tree->takeTopLevelItem(tree->indexOfTopLevelItem(fileB)));
+    }
+    instanceB->setSelected(true);  // the member of the nested group
+    EXPECT_TRUE(instanceA->isSelected());
+    EXPECT_TRUE(tree->topLevelItem(tree->topLevelItemCount() - 1)->isSelected());
+    EXPECT_EQ(viewer->selectedNode != nullptr, true);
+    std::list<Ogre::SceneNode*> scene = viewer->selectionList;
+    scene.push_front(viewer->selectedNode);
+    scene.sort();
+    std::list<Ogre::SceneNode*> expected{a, b};
+    expected.sort();
+    EXPECT_EQ(scene, expected);
 }
 
 TEST_F(PlateInputTest, PaintingAddsWithoutModifierAndErasesWithShift)
