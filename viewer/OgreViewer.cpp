@@ -18,6 +18,9 @@
 #include "geometry/MeshModel.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreCommon.h"
+#include "viewer/PolygonRayCaster.h"
+#include "viewer/tools/BedParametersDialog.h"
+#include "viewer/tools/Gizmo.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/SceneMeshBuilder.h"
 #include "viewer/ImportFileErrorDialog.h"
@@ -113,6 +116,11 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     arrangeDialog = new ArrangeDialog(this);
     arrangeDialog->viewer = this;
     connect(arrangeDialog, &ArrangeDialog::modified, this, qOverload<>(&OgreViewer::setModified));
+    createGizmo();
+    createTranslationGizmo();
+    createRotationGizmo();
+    createScalingGizmo();
+    createBedParametersDialog();
     quickSliceDialog = new QuickSliceDialog(this);
     quickSliceDialog->viewer = this;
     quickSliceDialog->profileLoaded = false;
@@ -168,6 +176,16 @@ OgreViewer::~OgreViewer()
     arrangeDialog = nullptr;
     delete sliceDialog;
     sliceDialog = nullptr;
+    delete bedParametersDialog;
+    bedParametersDialog = nullptr;
+    delete gizmo;
+    gizmo = nullptr;
+    delete translationGizmo;
+    translationGizmo = nullptr;
+    delete rotationGizmo;
+    rotationGizmo = nullptr;
+    delete scalingGizmo;
+    scalingGizmo = nullptr;
     delete importFileErrorDialog;
     importFileErrorDialog = nullptr;
 
@@ -200,6 +218,10 @@ OgreViewer::~OgreViewer()
     raySceneQuery = nullptr;
     sceneManager = nullptr;
     ogreCommon = nullptr;
+    delete faceOrientationRayCaster;
+    faceOrientationRayCaster = nullptr;
+    delete supportPaintRayCaster;
+    supportPaintRayCaster = nullptr;
     delete bed.floorPlane;  // ours; the scene objects went with the scene
     bed.floorPlane = nullptr;
     projectPK.reset();
@@ -301,7 +323,13 @@ void OgreViewer::createScene(const std::vector<std::string>& initialStlFiles)
         sceneManager->getRootSceneNode()->createChildSceneNode("_QUINTREL3D_SceneNode_FaceOrientationRayCast");
     faceOrientationObject =
         sceneManager->createManualObject("_QUINTREL3D_SceneNode_FaceOrientationRayCast_MO");
+    faceOrientationObject->setQueryFlags(0);  // never picked, not even by its own tool
     faceOrientationNode->attachObject(faceOrientationObject);
+    faceOrientationRayCaster = new PolygonRayCaster;
+    supportPaintRayCaster = new PolygonRayCaster;
+    supportPaintRayCaster->displayCounter = 0;
+    supportPaintRayCaster->namePrefix = "_QUINTREL3D_SPRAYCAST_";
+    supportPaintRayCaster->nameSuffix = "__";
     supportPaintNode = sceneManager->getRootSceneNode()->createChildSceneNode("_QUINTREL3D_SPRAYCAST_SceneNode_");
 
     cameraDialog->onCameraHelper("QOgreWidget_Cam");
@@ -385,19 +413,3 @@ void OgreViewer::ogrePaintEvent(QPaintEvent*) {}
 void OgreViewer::ogreResizeEvent(QResizeEvent*) {}
 void OgreViewer::ogreUpdate() {}
 
-// Input handling and the tool modes come with their own tools; until then the plate only
-// shows itself.
-void OgreViewer::ogreMousePressEvent(QMouseEvent*) {}
-void OgreViewer::ogreMouseReleaseEvent(QMouseEvent*) {}
-void OgreViewer::ogreMouseMoveEvent(QMouseEvent*) {}
-void OgreViewer::ogreMouseDoubleClickEvent(QMouseEvent*) {}
-void OgreViewer::ogreWheelEvent(QWheelEvent*) {}
-void OgreViewer::ogreKeyPressEvent(QKeyEvent*) {}
-void OgreViewer::ogreKeyReleaseEvent(QKeyEvent*) {}
-void OgreViewer::onSelectActionFromGUI() {}
-void OgreViewer::onTranslateActionFromGUI() {}
-void OgreViewer::onScaleActionFromGUI() {}
-void OgreViewer::onRotateActionFromGUI() {}
-void OgreViewer::onArrangeActionFromGUI() {}
-void OgreViewer::onGizmoAction() {}
-void OgreViewer::onFaceOrientationRayCastAction() {}

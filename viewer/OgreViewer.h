@@ -21,7 +21,9 @@
 #include "viewer/tools/OgreBed.h"
 #include "viewer/tools/OgreViewerPresets.h"
 
+#include <OgreQuaternion.h>
 #include <OgreVector.h>
+
 
 class AdaptiveSliceDialog;
 class ArrangeDialog;
@@ -35,7 +37,14 @@ class Ui_rotateDialog;
 class Ui_scaleDialog;
 class Ui_translateDialog;
 class WipeTowersDialog;
+class BedParametersDialog;
 class CameraDialog;
+class Gizmo;
+class PolygonRayCaster;
+class QMouseEvent;
+class RotationGizmo;
+class ScalingGizmo;
+class TranslationGizmo;
 class ImportFileErrorDialog;
 struct ImportFailure;
 class OgreCommon;
@@ -321,14 +330,97 @@ public slots:
     void onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 increment, bool updateSupports,
                               bool performUndoStack);
 
-    // Stand-in for the tree synchronisation until it is merged: the same names and effects.
+    // input, picks and gizmos
+public:
+    Gizmo* gizmo = nullptr;                        // owned
+    TranslationGizmo* translationGizmo = nullptr;  // owned
+    RotationGizmo* rotationGizmo = nullptr;        // owned
+    ScalingGizmo* scalingGizmo = nullptr;          // owned
+    BedParametersDialog* bedParametersDialog = nullptr;  // owned
+    PolygonRayCaster* faceOrientationRayCaster = nullptr;  // owned
+    PolygonRayCaster* supportPaintRayCaster = nullptr;     // owned
+    bool rotateHandlePicked = false;
+    Ogre::Entity* rotateHandleEntity = nullptr;
+    bool translateDragOnSelection = false;
+    Ogre::Vector3 dragStartPoint = Ogre::Vector3::ZERO;
+    bool scaleHandlePicked = false;
+    Ogre::Entity* scaleHandleEntity = nullptr;
+
+    void createGizmo();
+    void createTranslationGizmo();
+    void createRotationGizmo();
+    void createScalingGizmo();
+    void createBedParametersDialog();
+    // Rebuilds the floor, grid and round plates from `bed` and shows the plate of its shape.
+    void rebuildBedDisplay();
+
+    // Routing of the 3D view's events by mode.
+    void dispatchMouseDrag(QMouseEvent* event, int dx, int dy);
+    void dispatchDoubleClick(QMouseEvent* event);
+    void handleKeyPress(QKeyEvent* event);
+
+    // The ray under the event's position, given to raySceneQuery (sorted, no limit) with
+    // `mask`; the camera ray is returned.
+    Ogre::Ray pickRay(QMouseEvent* event, uint32_t mask);
+    // Box, selection material and tree item of every mesh object of `node` on or off.
+    void showNodeSelected(Ogre::SceneNode* node, bool selected);
+    void doubleClickSelect(QMouseEvent* event);
+    void selectionJob_RestoreMaterials(QMouseEvent* event);
+    void selectionJob_OBJECT_MouseJob(QMouseEvent* event, Ogre::SceneNode* selectedBefore);
+    void selectionJob_UpdateBoundingBox();
+    void selectionJob_OBJECT_ManualObject(Ogre::ManualObject* object);
+    void startTranslateDrag(QMouseEvent* event);
+    void selectionJob_TRANSLATE(QMouseEvent* event);
+    void selectionJob_GIZMO(QMouseEvent* event);
+    void selectionJob_ROTATE(QMouseEvent* event);
+    void selectionJob_SCALE(QMouseEvent* event);
+    void selectionJob_FREESUPPORT(QMouseEvent* event);
+    void selectionJob_SUPPORT(QMouseEvent* event);
+    void selectionJob_PAINT(QMouseEvent* event);
+    void faceOrientationRayCast(QMouseEvent* event, bool release);
+
+    void placeGizmo();
+    void placeTranslationGizmo();
+    void placeRotationGizmo();
+    void placeScalingGizmo();
+
+public slots:
+    void onResetVisible();
+    void onSelectAction();
+    void onTranslateAction();
+    void onRotateAction();
+    void onScaleAction();
+    void onMirrorAction();
+    void onArrangeAction();
+    void onCameraAction();
+    void showBedParametersDialog();
+
+    void onPerformAbsRotation(Ogre::SceneNode* node, Ogre::Quaternion orientation, bool updateSupports,
+                              bool performUndoStack);
+    // Drags of the transform tools; the tools move the selection.
+    void onMouseMoveTranslate(QMouseEvent* event, int dx, int dy);
+    void onMouseMoveRotate(QMouseEvent* event, int dx, int dy);
+    void onMouseMoveScale(QMouseEvent* event, int dx, int dy);
+    void onMouseMoveGizmo(QMouseEvent* event, int dx, int dy);
+    void onCloseTranslationDialog(int result);
+    void onCloseRotationDialog(int result);
+    void onScaleFinish(int result);
+    void onTranslateTab();
+    void onRotateTab();
+    void onScaleTab();
+    // Drops the selection so that its lowest point lies on z = 0.
+    void onZZeroAlign(bool updateTab);
+    // Re-places the four gizmos after a move.
+    void updateAfterTranslation(bool updateDialogs);
+
+    // The mesh tree drives the scene selection.
     void meshChangeSelectedItems();
     void meshChangeSelectedItemsCleanup();
     void meshChangeSelectedItems_GROUP();
     void meshChangeSelectedItems_DESELECTGROUPS();
     void getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWidgetItem*>& meshInstances);
     void onDeselectAll();
-    // end of groups, visibility, deletion, materials
+    // end of input, picks and gizmos
 
 private:
     void createQtWidgets(const std::string& widgetName);

@@ -13,6 +13,14 @@
 #include "support/ViewerTestTools.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
+#include "viewer/tools/BedParametersDialog.h"
+#include "viewer/tools/Gizmo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/PreferencesDialog.h"
+#include "ui_Preferences.h"
 
 namespace {
 
@@ -219,4 +227,88 @@ TEST_F(OgreViewerTest, ClosingATabFreesItsMeshesAndSupportsWhileTheSceneLives)
     window.closeTab_(0, true);
     EXPECT_TRUE(window.viewers.isEmpty());
     EXPECT_EQ(window.tabs->count(), 0);
+}
+
+TEST_F(OgreViewerTest, FourGizmosStartHiddenAtTheAxesWithTheirScalesAndHandles)
+{
+    SlicerMain window;
+    OgreViewer* viewer = addViewer(window);
+    struct Row {
+        Gizmo* gizmo;
+        const char* node;
+        float scale;
+        size_t handles;
+        unsigned int flags;
+    };
+    const Row rows[] = {{viewer->gizmo, "gizmo_Node", 0.5f, 10, 64 | 1},
+                        {viewer->translationGizmo, "translationGizmo_Node", 1.0f, 3, 2},
+                        {viewer->rotationGizmo, "rotationGizmo_Node", 2.0f, 3, 4},
+                        {viewer->scalingGizmo, "scalingGizmo_Node", 1.0f, 4, 8}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.node);
+        ASSERT_NE(row.gizmo, nullptr);
+        ASSERT_NE(row.gizmo->node, nullptr);
+        EXPECT_EQ(row.gizmo->node->getName(), row.node);
+        EXPECT_FALSE(row.gizmo->isVisible());
+        EXPECT_EQ(row.gizmo->node->getScale(), Ogre::Vector3(row.scale, row.scale, row.scale));
+        EXPECT_EQ(row.gizmo->node->getPosition(), viewer->axesNode->getPosition());
+        EXPECT_EQ(row.gizmo->handleStates.size(), row.handles);
+        // hidden handles are not found by any pick; shown ones by their own mask
+        for (const auto& handle : row.gizmo->handleStates) {
+            EXPECT_EQ(handle.first->getQueryFlags(), 0u);
+            EXPECT_NE(handle.second, int(Gizmo::NONE));
+        }
+        row.gizmo->show();
+        EXPECT_TRUE(row.gizmo->isVisible());
+        for (const auto& handle : row.gizmo->handleStates)
+            EXPECT_EQ(handle.first->getQueryFlags(), row.flags);
+        row.gizmo->hide();
+    }
+    EXPECT_NE(viewer->rotationGizmo->ringX, viewer->rotationGizmo->ringY);
+    EXPECT_EQ(viewer->scalingGizmo->stateOf(viewer->scalingGizmo->handleXYZ), int(Gizmo::SCALE_XYZ));
+    EXPECT_EQ(viewer->scalingGizmo->stateOf(nullptr), int(Gizmo::NONE));
+
+    // a picked handle shows the given material and gets its own back
+    Ogre::Entity* ring = viewer->rotationGizmo->ringZ;
+    viewer->rotationGizmo->setSelectedEntity(ring, "BaseWhiteNoLighting");
+    EXPECT_EQ(ring->getSubEntity(0)->getMaterialName(), "BaseWhiteNoLighting");
+    viewer->rotationGizmo->restoreSelectedEntityMaterial();
+    EXPECT_EQ(ring->getSubEntity(0)->getMaterialName(), "blue_widget");
+    window.tabs->removeTab(0);
+    delete viewer;
+}
+
+TEST_F(OgreViewerTest, BedParametersFilledFromTheBedAndAppliedToTheScene)
+{
+    SlicerMain window;
+    OgreViewer* viewer = addViewer(window);
+    BedParametersDialog* dialog = viewer->bedParametersDialog;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->viewer, viewer);
+    EXPECT_EQ(dialog->volumeX->text(), QString::number(viewer->bed.volumeX, 'g', 6));
+    EXPECT_EQ(dialog->gridY->text(), QString::number(viewer->bed.gridY, 'g', 6));
+    EXPECT_EQ(dialog->shapeType->currentIndex(), viewer->bed.bedShapeType);
+    EXPECT_EQ(dialog->modelPositionX->text(), "0");
+
+    dialog->volumeX->setText("300");
+    dialog->volumeY->setText("250");
+    dialog->gridX->setText("not a number");  // keeps the bed's value
+    dialog->shapeType->setCurrentIndex(1);
+    const double gridX = viewer->bed.gridX;
+    dialog->onBedParameters();
+    EXPECT_EQ(viewer->bed.volumeX, 300.0);
+    EXPECT_EQ(viewer->bed.volumeY, 250.0);
+    EXPECT_EQ(viewer->bed.gridX, gridX);
+    EXPECT_EQ(viewer->bed.bedShapeType, 1);
+    ASSERT_NE(viewer->bed.floorEntity, nullptr);
+    EXPECT_NEAR(sizeOf(viewer->bed.floorEntity).x, 3000.0f, 60.0f);
+    EXPECT_NEAR(sizeOf(viewer->bed.floorEntity).y, 2500.0f, 60.0f);
+    EXPECT_NEAR(sizeOf(viewer->bed.circleObject).x, 3000.0f, 1.0f);
+    EXPECT_FALSE(viewer->bed.floorEntity->isVisible());
+    EXPECT_TRUE(viewer->bed.circleNode->getAttachedObject(0)->isVisible());
+    // the preferences form shows the new bed
+    EXPECT_EQ(window.preferencesDialog->ui->bedVolumePrinterX->text(), "300");
+    EXPECT_FALSE(isUniform(grabViewer(viewer, "ogreviewer-bed-parameters")));
+    window.tabs->removeTab(0);
+    delete viewer;
 }

@@ -1,0 +1,524 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <Ogre.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <QWheelEvent>
+
+#include "app/SlicerMain.h"
+#include "support/GuiTestEnv.h"
+#include "support/ViewerTestTools.h"
+#include "ui_viewerMainWindow.h"
+#include "viewer/OgreViewer.h"
+#include "viewer/PolygonRayCaster.h"
+#include "viewer/TreeItemKind.h"
+#include "viewer/QOgreWidget.h"
+#include "viewer/tools/CameraDialog.h"
+#include "viewer/tools/Gizmo.h"
+#include "viewer/tools/QCameraMan.h"
+
+namespace {
+
+// A shown plate with two 20 mm cubes side by side, seen from straight above.
+class PlateInputTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
+        window = std::make_unique<SlicerMain>();
+        const std::string e;
+        viewer = new OgreViewer(&window->database, e, e, e, e, e, e, e, e, e, e, e, e, e, e, e, {},
+                                window->ogreCommon, "OgreViewer_input", window->statusBar(),
+                                window->preferencesDialog, window.get());
+        viewer->slicerMain = window.get();
+        window->viewers.append(viewer);
+        window->tabs->setCurrentIndex(window->tabs->addTab(viewer, "Project: untitled"));
+        window->resize(1100, 800);
+        window->show();
+        processEventsFor(100);
+
+        writeCubeStl(env.work + "/cube.stl", 20.0f);
+        const QString cube = QString::fromStdString(env.work + "/cube.stl");
+        std::vector<Ogre::ManualObject*> objects;
+        std::vector<Ogre::SceneNode*> nodes;
+        std::vector<OgreViewer::InstanceKey> keys;
+        OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
+        OgreViewer::Fixes<qulonglong> sizeFixes;
+        viewer->importFiles({cube, cube}, {}, {}, objects, nodes, keys, true, fileFixes, sha1Fixes, sizeFixes, true,
+                            nullptr);
+        ASSERT_EQ(nodes.size(), 2u);
+        a = nodes[0];
+        b = nodes[1];
+        objectA = objects[0];
+        objectB = objects[1];
+
+        const Ogre::Vector3 middle = (a->getPosition() + b->getPosition()) * 0.5f;
+        Ogre::SceneNode* camera = viewer->cameraDialog->currentCamera->getParentSceneNode();
+        camera->setPosition(middle.x, middle.y - 100.0f, 2500.0f);
+        camera->lookAt(Ogre::Vector3(middle.x, middle.y, 0.0f), Ogre::Node::TS_WORLD);
+        viewer->cameraDialog->targetNode->setPosition(middle.x, middle.y, 0.0f);
+        processEventsFor(50);
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->tabs->removeTab(0);
+            delete viewer;
+        }
+    }
+
+    // Pixel of the top centre of a node's mesh.
+    QPoint topOf(Ogre::SceneNode* node)
+    {
+        node->_update(true, false);
+        const Ogre::Vector3 c = node->_getWorldAABB().getCenter();
+        return projectToImage(viewer, c.x, c.y, node->_getWorldAABB().getMaximum().z);
+    }
+    QPoint emptySpace() { return projectToImage(viewer, a->getPosition().x, a->getPosition().y + 600.0f, 0.0f); }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, at, viewer->ogreWidget->mapToGlobal(at), button, held, modifiers);
+        QApplication::sendEvent(viewer->ogreWidget, &event);
+    }
+    void doubleClick(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+    }
+    void move(QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseMove, at, Qt::NoButton, held, modifiers);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(viewer->ogreWidget, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+        QApplication::sendEvent(viewer->ogreWidget, &release);
+    }
+    void selectA()
+    {
+        doubleClick(topOf(a));
+        ASSERT_EQ(viewer->selectedNode, a);
+    }
+    std::string materialOf(Ogre::ManualObject* object) { return object->getSection(0)->getMaterialName(); }
+    Ogre::SceneNode* cameraNode() { return viewer->cameraDialog->currentCamera->getParentSceneNode(); }
+
+    GuiTestEnv env{"plateinput"};
+    std::unique_ptr<SlicerMain> window;
+    OgreViewer* viewer = nullptr;
+    Ogre::SceneNode* a = nullptr;
+    Ogre::SceneNode* b = nullptr;
+    Ogre::ManualObject* objectA = nullptr;
+    Ogre::ManualObject* objectB = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlateInputTest, PressesReachTheCameraControllerExceptInFaceAndPaintModes)
+{
+    const struct {
+        int mode;
+        bool camera;
+    } rows[] = {{1, true}, {2, true}, {4, true}, {8, true}, {32, true}, {64, true}, {128, false}, {256, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        viewer->cameraDialog->cameraMan->setStyle(OgreBites::QCameraMan::CS_ORBIT);  // clears its flags
+        viewer->selectionMode = row.mode;
+        mouse(QEvent::MouseButtonPress, emptySpace(), Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(viewer->cameraDialog->cameraMan->orbiting(), row.camera);
+        mouse(QEvent::MouseButtonRelease, emptySpace(), Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(viewer->dragging);
+    }
+}
+
+TEST_F(PlateInputTest, PanningIsArmedByTheFirstMoveAndStrafesByTenTimesTheDelta)
+{
+    viewer->presets.strafingStep = 2.0;
+    const struct {
+        const char* name;
+        Qt::MouseButtons held;
+        Qt::KeyboardModifiers modifiers;
+        bool pans;
+    } rows[] = {{"middle", Qt::MiddleButton, Qt::NoModifier, true},
+                {"left with Ctrl alone", Qt::LeftButton, Qt::ControlModifier, true},
+                {"left with Ctrl and Shift", Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, false},
+                {"left and right with Ctrl", Qt::LeftButton | Qt::RightButton, Qt::ControlModifier, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        viewer->dragging = false;
+        const QPoint start(400, 300);
+        move(start, Qt::NoButton);
+        const Ogre::Vector3 before = cameraNode()->getPosition();
+        const Ogre::Quaternion orientation = cameraNode()->getOrientation();
+        move(start + QPoint(5, -3), row.held, row.modifiers);  // arms the pan only
+        EXPECT_EQ(viewer->dragging, row.pans);
+        if (row.pans)
+            EXPECT_EQ(cameraNode()->getPosition(), before);
+        const Ogre::Vector3 armed = cameraNode()->getPosition();
+        move(start + QPoint(9, -1), row.held, row.modifiers);  // dx = -4, dy = -2
+        if (row.pans) {
+            const Ogre::Vector3 local = orientation.Inverse() * (cameraNode()->getPosition() - armed);
+            EXPECT_NEAR(local.x, -4 * 10 * 2, 1e-2);
+            EXPECT_NEAR(local.y, -2 * 10 * 2, 1e-2);
+            EXPECT_NEAR(local.z, 0, 1e-2);
+        } else {
+            EXPECT_FALSE(viewer->dragging);
+        }
+        mouse(QEvent::MouseButtonRelease, start, Qt::MiddleButton, Qt::NoButton);
+        EXPECT_FALSE(viewer->dragging);
+    }
+}
+
+TEST_F(PlateInputTest, WheelZoomsInOnlyForAPositiveAngle)
+{
+    const struct {
+        int angle;
+        bool closer;
+    } rows[] = {{120, true}, {0, false}, {-120, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.angle);
+        viewer->dragging = true;
+        const Ogre::Vector3 target = viewer->cameraDialog->targetNode->getPosition();
+        const float before = cameraNode()->getPosition().distance(target);
+        QWheelEvent wheel(QPointF(400, 300), viewer->ogreWidget->mapToGlobal(QPoint(400, 300)), QPoint(),
+                          QPoint(0, row.angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer->ogreWidget, &wheel);
+        const float after = cameraNode()->getPosition().distance(target);
+        EXPECT_NEAR(std::abs(after - before), 100.0f, 1e-2);  // 10 x step 10 x zoom step 1
+        EXPECT_EQ(after < before, row.closer);
+        EXPECT_FALSE(viewer->dragging);
+    }
+}
+
+TEST_F(PlateInputTest, KeysSwitchTheToolModes)
+{
+    struct Row {
+        const char* name;
+        bool select;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        int mode;
+        Gizmo* OgreViewer::*shown;  // the one gizmo visible, or none
+    };
+    using G = Gizmo* OgreViewer::*;
+    const G none = nullptr;
+    const G translation = reinterpret_cast<G>(&OgreViewer::translationGizmo);
+    const G rotation = reinterpret_cast<G>(&OgreViewer::rotationGizmo);
+    const G scaling = reinterpret_cast<G>(&OgreViewer::scalingGizmo);
+    const G combined = &OgreViewer::gizmo;
+    const Row rows[] = {
+        {"T without selection", false, {{Qt::Key_T, Qt::NoModifier}}, 1, none},
+        {"T", true, {{Qt::Key_T, Qt::NoModifier}}, 2, translation},
+        {"T twice", true, {{Qt::Key_T, Qt::NoModifier}, {Qt::Key_T, Qt::NoModifier}}, 1, none},
+        {"Alt+T acts as T", true, {{Qt::Key_T, Qt::AltModifier}}, 2, translation},
+        {"Ctrl+T is not listed", true, {{Qt::Key_T, Qt::ControlModifier}}, 1, none},
+        {"Shift+T is not listed", true, {{Qt::Key_T, Qt::ShiftModifier}}, 1, none},
+        {"R", true, {{Qt::Key_R, Qt::NoModifier}}, 4, rotation},
+        {"S", true, {{Qt::Key_S, Qt::NoModifier}}, 8, scaling},
+        {"R then S", true, {{Qt::Key_R, Qt::NoModifier}, {Qt::Key_S, Qt::NoModifier}}, 8, scaling},
+        {"S twice", true, {{Qt::Key_S, Qt::NoModifier}, {Qt::Key_S, Qt::NoModifier}}, 1, none},
+        {"G without selection", false, {{Qt::Key_G, Qt::NoModifier}}, 64, combined},
+        {"G twice", false, {{Qt::Key_G, Qt::NoModifier}, {Qt::Key_G, Qt::NoModifier}}, 1, none},
+        {"T then G", true, {{Qt::Key_T, Qt::NoModifier}, {Qt::Key_G, Qt::NoModifier}}, 64, combined},
+        {"unknown key", true, {{Qt::Key_X, Qt::NoModifier}}, 1, none},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        viewer->onSelectAction();
+        viewer->onDeselectAll();
+        if (row.select)
+            selectA();
+        for (const auto& k : row.keys)
+            key(k.first, k.second);
+        EXPECT_EQ(viewer->selectionMode, row.mode);
+        for (G g : {combined, translation, rotation, scaling})
+            EXPECT_EQ((viewer->*g)->isVisible(), g == row.shown);
+        EXPECT_EQ(viewer->translateToolOpen, row.mode == 2);
+        EXPECT_EQ(viewer->rotateToolOpen, row.mode == 4);
+        EXPECT_EQ(viewer->scaleToolOpen, row.mode == 8);
+    }
+    // Ctrl with the arrows moves the camera; key releases reach the controller only
+    viewer->onSelectAction();
+    const Ogre::Vector3 before = cameraNode()->getPosition();
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_GT(cameraNode()->getPosition().distance(before), 99.0f);
+    EXPECT_EQ(viewer->selectionMode, 1);
+}
+
+TEST_F(PlateInputTest, DoubleClicksSelectThroughTheTree)
+{
+    doubleClick(topOf(a));
+    EXPECT_EQ(viewer->selectedNode, a);
+    EXPECT_TRUE(viewer->selectionList.empty());
+    EXPECT_TRUE(a->getShowBoundingBox());
+    EXPECT_FALSE(b->getShowBoundingBox());
+    EXPECT_EQ(materialOf(objectA), viewer->selectionMaterial);
+    EXPECT_EQ(materialOf(objectB), viewer->objectMaterials[objectB]);
+    EXPECT_TRUE(viewer->objectTreeItems.at(objectA)->isSelected());
+    EXPECT_FALSE(viewer->objectTreeItems.at(objectB)->isSelected());
+
+    // Ctrl on empty space changes nothing; Ctrl adds and removes
+    doubleClick(emptySpace(), Qt::ControlModifier);
+    EXPECT_EQ(viewer->selectedNode, a);
+    doubleClick(topOf(b), Qt::ControlModifier);
+    EXPECT_EQ(viewer->selectedNode, a);
+    EXPECT_EQ(viewer->selectionList, std::list<Ogre::SceneNode*>{b});
+    EXPECT_TRUE(viewer->objectTreeItems.at(objectB)->isSelected());
+    EXPECT_EQ(materialOf(objectB), viewer->selectionMaterial);
+    doubleClick(topOf(b), Qt::ControlModifier);  // listed: removed
+    EXPECT_TRUE(viewer->selectionList.empty());
+    EXPECT_EQ(materialOf(objectB), viewer->objectMaterials[objectB]);
+    doubleClick(topOf(b), Qt::ControlModifier);
+    doubleClick(topOf(a), Qt::ControlModifier);  // the first one: the listed one moves up
+    EXPECT_EQ(viewer->selectedNode, b);
+    EXPECT_TRUE(viewer->selectionList.empty());
+    EXPECT_FALSE(viewer->objectTreeItems.at(objectA)->isSelected());
+    EXPECT_FALSE(a->getShowBoundingBox());
+
+    // without Ctrl, empty space clears everything
+    doubleClick(emptySpace());
+    EXPECT_EQ(viewer->selectedNode, nullptr);
+    EXPECT_TRUE(viewer->selectionList.empty());
+    EXPECT_TRUE(viewer->ui->treeWidget->selectedItems().isEmpty());
+    EXPECT_FALSE(b->getShowBoundingBox());
+}
+
+TEST_F(PlateInputTest, APickOnTheCombinedGizmoKeepsTheFirstNode)
+{
+    selectA();
+    doubleClick(topOf(b), Qt::ControlModifier);
+    ASSERT_EQ(viewer->selectionList.size(), 1u);
+    key(Qt::Key_G);
+    ASSERT_EQ(viewer->selectionMode, 64);
+    viewer->gizmo->node->_update(true, false);
+    const Ogre::Vector3 centre = viewer->gizmo->node->_getDerivedPosition();
+    doubleClick(projectToImage(viewer, centre.x, centre.y, centre.z));
+    EXPECT_EQ(viewer->selectedNode, a);
+    EXPECT_TRUE(viewer->selectionList.empty());  // the others went with the cleared selection
+    EXPECT_EQ(viewer->selectionMode, 64);
+    EXPECT_TRUE(viewer->objectTreeItems.at(objectA)->isSelected());
+}
+
+TEST_F(PlateInputTest, DoubleClickByMode)
+{
+    viewer->selectionMode = 32;
+    doubleClick(topOf(a));
+    EXPECT_EQ(viewer->selectedNode, nullptr);
+
+    viewer->selectionMode = 2;
+    doubleClick(topOf(a));
+    EXPECT_EQ(viewer->selectionMode, 2);
+    EXPECT_EQ(viewer->selectedNode, a);
+    EXPECT_TRUE(viewer->objectTreeItems.at(objectA)->isSelected());
+}
+
+TEST_F(PlateInputTest, TreeSelectionRebuildsTheSceneSelectionOnlyInSelectMode)
+{
+    viewer->selectionMode = 2;
+    viewer->objectTreeItems.at(objectA)->setSelected(true);
+    viewer->objectTreeItems.at(objectB)->setSelected(true);
+    EXPECT_EQ(viewer->selectedNode, nullptr);
+    EXPECT_TRUE(viewer->selectionList.empty());
+    EXPECT_FALSE(a->getShowBoundingBox());
+
+    viewer->selectionMode = 1;
+    viewer->meshChangeSelectedItems();
+    EXPECT_EQ(viewer->selectedNode, a);
+    EXPECT_EQ(viewer->selectionList, std::list<Ogre::SceneNode*>{b});
+
+    viewer->onDeselectAll();
+    EXPECT_TRUE(viewer->ui->treeWidget->selectedItems().isEmpty());
+    EXPECT_EQ(viewer->selectedNode, nullptr);
+    EXPECT_TRUE(viewer->selectionList.empty());
+    EXPECT_EQ(materialOf(objectA), viewer->objectMaterials[objectA]);
+}
+
+TEST_F(PlateInputTest, SelectingOneGroupMemberSelectsTheWholeTopLevelGroup)
+{
+    QTreeWidget* tree = viewer->ui->treeWidget;
+    QTreeWidgetItem* instanceA = viewer->objectTreeItems.at(objectA);
+    QTreeWidgetItem* instanceB = viewer->objectTreeItems.at(objectB);
+    QTreeWidgetItem* fileA = instanceA->parent();
+    QTreeWidgetItem* fileB = instanceB->parent();
+    ASSERT_NE(fileA, fileB);
+    {
+        const QSignalBlocker blocker(tree);
+        auto* group = new QTreeWidgetItem(tree, QStringList("Group"), TreeItemGroup);
+        auto* inner = new QTreeWidgetItem(group, QStringList("Group"), TreeItemGroup);
+        group->addChild(tree->takeTopLevelItem(tree->indexOfTopLevelItem(fileA)));
+        inner->addChild(tree->takeTopLevelItem(tree->indexOfTopLevelItem(fileB)));
+    }
+    instanceB->setSelected(true);  // the member of the nested group
+    EXPECT_TRUE(instanceA->isSelected());
+    EXPECT_TRUE(tree->topLevelItem(tree->topLevelItemCount() - 1)->isSelected());
+    EXPECT_EQ(viewer->selectedNode != nullptr, true);
+    std::list<Ogre::SceneNode*> scene = viewer->selectionList;
+    scene.push_front(viewer->selectedNode);
+    scene.sort();
+    std::list<Ogre::SceneNode*> expected{a, b};
+    expected.sort();
+    EXPECT_EQ(scene, expected);
+}
+
+TEST_F(PlateInputTest, PaintingAddsWithoutModifierAndErasesWithShift)
+{
+    objectA->setQueryFlags(1 | 256);  // shown as a support surface
+    viewer->selectionMode = 256;
+    PolygonRayCaster* caster = viewer->supportPaintRayCaster;
+    auto painted = [&]() -> size_t {
+        auto it = caster->displays.find(objectA);
+        return it == caster->displays.end() ? 0 : it->second->triangles.size();
+    };
+    mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(painted(), 0u);
+    mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(painted(), 1u);
+    PickDisplay* display = caster->displays.at(objectA);
+    ASSERT_NE(display->object, nullptr);
+    EXPECT_EQ(display->object->getQueryFlags(), 512u);
+    EXPECT_EQ(display->object->getName(), "_QUINTREL3D_SPRAYCAST_1__");
+    EXPECT_EQ(display->object->getParentSceneNode(), viewer->supportPaintNode);
+    mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(painted(), 0u);
+    mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(PlateInputTest, FaceOnBedWithoutSelectionOnlyHighlights)
+{
+    ModalAnswerer answerer;
+    viewer->onFaceOrientationRayCastAction();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Select Mesh, Align To Bed");
+    EXPECT_EQ(answerer.boxes[0].text, "Please select a model before");
+    EXPECT_EQ(viewer->selectionMode, 1);
+    EXPECT_FALSE(viewer->faceOrientationActive);
+
+    viewer->selectionMode = 128;  // as a tool dialog would leave it
+    const Ogre::Quaternion before = a->getOrientation();
+    mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(viewer->selectionMode, 128);
+    EXPECT_EQ(a->getOrientation(), before);
+    ASSERT_EQ(viewer->faceOrientationObject->getNumSections(), 1u);
+    EXPECT_EQ(viewer->faceOrientationObject->getSection(0)->getRenderOperation()->vertexData->vertexCount, 3u);
+    EXPECT_EQ(viewer->undoStack->count(), 0);
+}
+
+TEST_F(PlateInputTest, FaceOnBedLaysThePickedFaceDownFromAnyOrientation)
+{
+    selectA();
+    const Ogre::Quaternion start(Ogre::Degree(90), Ogre::Vector3::UNIT_X);
+    viewer->onPerformAbsRotation(a, start, true, false);
+    // the face seen from above has the world normal +Z; in the mesh's own frame:
+    const Ogre::Vector3 local = start.Inverse() * Ogre::Vector3::UNIT_Z;
+
+    viewer->onFaceOrientationRayCastAction();
+    ASSERT_EQ(viewer->selectionMode, 128);
+    mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
+    const Ogre::Vector3 world = a->getOrientation() * local;
+    EXPECT_NEAR(world.x, 0.0f, 1e-5);
+    EXPECT_NEAR(world.y, 0.0f, 1e-5);
+    EXPECT_NEAR(world.z, -1.0f, 1e-5);
+    EXPECT_EQ(viewer->selectionMode, 1);  // the tool turned itself off
+    EXPECT_FALSE(viewer->faceOrientationActive);
+    ASSERT_EQ(viewer->undoStack->count(), 1);
+    EXPECT_EQ(viewer->undoStack->text(0), "Rotate");
+
+    viewer->onUndo();
+    EXPECT_TRUE(a->getOrientation().equals(start, Ogre::Radian(1e-5f)));
+    viewer->onRedo();
+    EXPECT_NEAR((a->getOrientation() * local).z, -1.0f, 1e-5);
+}
+
+TEST_F(PlateInputTest, AFaceOfAnotherMeshTurnsTheSelectedOne)
+{
+    selectA();
+    viewer->onFaceOrientationRayCastAction();
+    const Ogre::Quaternion before = b->getOrientation();
+    mouse(QEvent::MouseButtonPress, topOf(b), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, topOf(b), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(b->getOrientation(), before);
+    // the top face of b points up: a turns upside down
+    EXPECT_NEAR((a->getOrientation() * Ogre::Vector3::UNIT_Z).z, -1.0f, 1e-5);
+}
+
+TEST_F(PlateInputTest, GizmosStandAboveTheSelectedNode)
+{
+    auto heightOf = [](Ogre::SceneNode* node) {
+        node->_update(true, false);
+        return double(node->_getWorldAABB().getSize().z);
+    };
+    // nothing selected: nothing moves
+    const Ogre::Vector3 start = viewer->translationGizmo->node->getPosition();
+    viewer->updateAfterTranslation(false);
+    EXPECT_EQ(viewer->translationGizmo->node->getPosition(), start);
+
+    // a mesh 20 units high at z = 10
+    writeCubeStl(env.work + "/small.stl", 2.0f);
+    std::vector<Ogre::ManualObject*> objects;
+    std::vector<Ogre::SceneNode*> nodes;
+    std::vector<OgreViewer::InstanceKey> keys;
+    OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
+    OgreViewer::Fixes<qulonglong> sizeFixes;
+    viewer->importFiles({QString::fromStdString(env.work + "/small.stl")}, {}, {}, objects, nodes, keys, false,
+                        fileFixes, sha1Fixes, sizeFixes, true, nullptr);
+    ASSERT_EQ(nodes.size(), 1u);
+    Ogre::SceneNode* small = nodes[0];
+    small->setPosition(300.0f, 400.0f, 10.0f);
+    ASSERT_NEAR(heightOf(small), 20.0, 1e-3);
+    viewer->selectedNode = small;
+    viewer->updateAfterTranslation(false);
+    const double translationHeight = heightOf(viewer->translationGizmo->node);
+    ASSERT_GT(translationHeight, 0.0);
+    const Ogre::Vector3 placed = viewer->translationGizmo->node->getPosition();
+    EXPECT_EQ(placed.x, 300.0f);
+    EXPECT_EQ(placed.y, 400.0f);
+    EXPECT_NEAR(placed.z, 20.0 + 0.5 * translationHeight, 1e-3);
+    EXPECT_NEAR(viewer->gizmo->node->getPosition().z, 20.0 + 0.5 * heightOf(viewer->gizmo->node), 1e-3);
+    // rotation and scaling gizmos are raised by the translation gizmo's height
+    ASSERT_NE(heightOf(viewer->rotationGizmo->node), translationHeight);
+    EXPECT_NEAR(viewer->rotationGizmo->node->getPosition().z, 20.0 + 0.5 * translationHeight, 1e-3);
+    EXPECT_NEAR(viewer->scalingGizmo->node->getPosition().z, 20.0 + 0.5 * translationHeight, 1e-3);
+
+    // only the rotation gizmo turns with the node
+    const Ogre::Quaternion turn(Ogre::Degree(30), Ogre::Vector3::UNIT_Z);
+    small->setOrientation(turn);
+    viewer->updateAfterTranslation(false);
+    EXPECT_EQ(viewer->rotationGizmo->node->getOrientation(), turn);
+    EXPECT_EQ(viewer->translationGizmo->node->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_EQ(viewer->scalingGizmo->node->getOrientation(), Ogre::Quaternion::IDENTITY);
+
+    // a node without geometry: raised by half the gizmo only
+    Ogre::SceneNode* empty = viewer->sceneManager->getRootSceneNode()->createChildSceneNode();
+    empty->setPosition(5.0f, 6.0f, 50.0f);
+    viewer->selectedNode = empty;
+    viewer->placeTranslationGizmo();
+    EXPECT_NEAR(viewer->translationGizmo->node->getPosition().z, 50.0 + 0.5 * translationHeight, 1e-3);
+    viewer->selectedNode = nullptr;
+    viewer->sceneManager->destroySceneNode(empty);
+}
+
+TEST_F(PlateInputTest, SelectedCubeWithItsGizmoIsDrawn)
+{
+    const QPoint centre = topOf(a);
+    const QImage plain = grabViewer(viewer, "plateinput-unselected");
+    selectA();
+    key(Qt::Key_T);
+    ASSERT_TRUE(viewer->translationGizmo->isVisible());
+    const QImage selected = grabViewer(viewer, "plateinput-selected-with-gizmo");
+    EXPECT_FALSE(isUniform(selected));
+    const QPoint offCentre = centre + QPoint(centre.x() < topOf(b).x() ? -12 : 12, 12);  // beside the gizmo
+    EXPECT_NE(plain.pixel(offCentre), selected.pixel(offCentre));
+}

@@ -1,0 +1,181 @@
+// The gizmos of the plate, their placement over the selection, rotations with undo, and
+// the bed display.
+#include "viewer/OgreViewer.h"
+
+#include <limits>
+
+#include <Ogre.h>
+
+#include <QUndoStack>
+
+#include "viewer/OgreCommon.h"
+#include "viewer/QOgreWidget.h"
+#include "viewer/tools/BedParametersDialog.h"
+#include "viewer/tools/Gizmo.h"
+#include "viewer/tools/RotateCommand.h"
+
+namespace {
+// Height of a node's world box: 0 when null, +inf when infinite.
+double boxHeight(Ogre::SceneNode* node)
+{
+    node->_update(true, false);
+    const Ogre::AxisAlignedBox& box = node->_getWorldAABB();
+    if (box.isNull())
+        return 0.0;
+    if (box.isInfinite())
+        return std::numeric_limits<double>::infinity();
+    return double(box.getMaximum().z) - double(box.getMinimum().z);
+}
+
+Ogre::Vector3 raisedPosition(Ogre::SceneNode* selected, Ogre::SceneNode* gizmoNode)
+{
+    Ogre::Vector3 p = selected->getPosition();
+    p.z = float(double(p.z) + 0.5 * boxHeight(selected));
+    if (gizmoNode != nullptr)
+        p.z = float(double(p.z) + 0.5 * boxHeight(gizmoNode));
+    return p;
+}
+
+template <class G>
+G* makeGizmo(OgreViewer* viewer, const std::string& name, float scale)
+{
+    G* g = new G(viewer);
+    g->createHandles(name);
+    g->setScale(Ogre::Vector3(scale, scale, scale));
+    g->setPosition(viewer->axesNode != nullptr ? viewer->axesNode->getPosition() : Ogre::Vector3::ZERO);
+    return g;
+}
+}  // namespace
+
+void OgreViewer::createGizmo() { gizmo = makeGizmo<Gizmo>(this, "gizmo", 0.5f); }
+void OgreViewer::createTranslationGizmo() { translationGizmo = makeGizmo<TranslationGizmo>(this, "translationGizmo", 1.0f); }
+void OgreViewer::createRotationGizmo() { rotationGizmo = makeGizmo<RotationGizmo>(this, "rotationGizmo", 2.0f); }
+void OgreViewer::createScalingGizmo() { scalingGizmo = makeGizmo<ScalingGizmo>(this, "scalingGizmo", 1.0f); }
+
+void OgreViewer::placeGizmo()
+{
+    if (selectedNode != nullptr && gizmo != nullptr)
+        gizmo->setPosition(raisedPosition(selectedNode, gizmo->node));
+}
+
+void OgreViewer::placeTranslationGizmo()
+{
+    if (selectedNode != nullptr && translationGizmo != nullptr)
+        translationGizmo->setPosition(raisedPosition(selectedNode, translationGizmo->node));
+}
+
+void OgreViewer::placeRotationGizmo()
+{
+    if (selectedNode == nullptr || rotationGizmo == nullptr)
+        return;
+    rotationGizmo->setPosition(raisedPosition(selectedNode, translationGizmo != nullptr ? translationGizmo->node : nullptr));
+    rotationGizmo->setOrientation(selectedNode->getOrientation());
+}
+
+void OgreViewer::placeScalingGizmo()
+{
+    if (selectedNode != nullptr && scalingGizmo != nullptr)
+        scalingGizmo->setPosition(raisedPosition(selectedNode, translationGizmo != nullptr ? translationGizmo->node : nullptr));
+}
+
+void OgreViewer::updateAfterTranslation(bool)
+{
+    placeGizmo();
+    placeTranslationGizmo();
+    placeRotationGizmo();
+    placeScalingGizmo();
+}
+
+void OgreViewer::onPerformAbsRotation(Ogre::SceneNode* node, Ogre::Quaternion orientation, bool, bool performUndoStack)
+{
+    if (node == nullptr)
+        return;
+    // The supports of an instance are regenerated from its reference transform; moving
+    // them along comes with the supports tool.
+    const Ogre::Quaternion before = node->getOrientation();
+    node->setOrientation(orientation);
+    if (performUndoStack)
+        undoStack->push(new RotateCommand(this, node, before, orientation));
+    modified = true;
+    if (node == selectedNode)
+        updateAfterTranslation(false);
+}
+
+void OgreViewer::onZZeroAlign(bool)
+{
+    std::vector<Ogre::SceneNode*> nodes;
+    if (selectedNode != nullptr)
+        nodes.push_back(selectedNode);
+    nodes.insert(nodes.end(), selectionList.begin(), selectionList.end());
+    for (Ogre::SceneNode* node : nodes) {
+        node->_update(true, false);
+        const Ogre::AxisAlignedBox& box = node->_getWorldAABB();
+        if (!box.isFinite())
+            continue;
+        node->translate(Ogre::Vector3(0, 0, -box.getMinimum().z), Ogre::Node::TS_WORLD);
+        modified = true;
+    }
+    updateAfterTranslation(true);
+    ogreWidget->update();
+}
+
+void OgreViewer::createBedParametersDialog()
+{
+    bedParametersDialog = new BedParametersDialog(this);
+    bedParametersDialog->viewer = this;
+    bedParametersDialog->updateProperties(bed.volumeX, bed.volumeY, bed.volumeZ, bed.gridX, bed.gridY,
+                                          bed.bedShapeType);
+    bedParametersDialog->updateModelProperties(
+        bed.enableMesh, QString::fromStdString(bed.meshFile), QString::fromStdString(bed.meshMaterial),
+        QString::number(bed.meshPositionX, 'g', 6), QString::number(bed.meshPositionY, 'g', 6),
+        QString::number(bed.meshPositionZ, 'g', 6));
+    bedParametersDialog->onBedParameters();
+}
+
+void OgreViewer::showBedParametersDialog()
+{
+    bedParametersDialog->show();
+    bedParametersDialog->raise();
+    bedParametersDialog->activateWindow();
+}
+
+void OgreViewer::rebuildBedDisplay()
+{
+    if (sceneManager == nullptr || ogreCommon == nullptr)
+        return;
+    if (bed.floorEntity != nullptr) {
+        Ogre::SceneNode* node = bed.floorEntity->getParentSceneNode();
+        const std::string mesh = bed.floorEntity->getMesh()->getName();
+        sceneManager->destroyEntity(bed.floorEntity);
+        if (node != nullptr)
+            sceneManager->destroySceneNode(node);
+        Ogre::MeshManager::getSingleton().remove(mesh, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        bed.floorEntity = nullptr;
+    }
+    delete bed.floorPlane;
+    bed.floorPlane = nullptr;
+    if (bed.gridObject != nullptr) {
+        sceneManager->destroyManualObject(bed.gridObject);
+        bed.gridObject = nullptr;
+    }
+    if (bed.gridNode != nullptr) {
+        sceneManager->destroySceneNode(bed.gridNode);
+        bed.gridNode = nullptr;
+    }
+    for (Ogre::ManualObject** object : {&bed.hexagonObject, &bed.circleObject}) {
+        if (*object != nullptr) {
+            sceneManager->destroyManualObject(*object);
+            *object = nullptr;
+        }
+    }
+    ogreCommon->createFloorPlane(sceneManager, "floor", platerMaterial, bed.floorPlane, bed.floorEntity,
+                                 int(bed.volumeX), int(bed.volumeY));
+    ogreCommon->createGrid(sceneManager, "grid", "KV/Metal1", bed.volumeX, bed.volumeY, 0.1, bed.gridX,
+                           bed.gridY, bed.gridNode, bed.gridObject);
+    const double radius = bed.volumeX * 0.5 * sceneScale;
+    bed.hexagonObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "hexagon", radius, 6, 0);
+    bed.hexagonNode->attachObject(bed.hexagonObject);
+    bed.circleObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "circle", radius, 600, 0);
+    bed.circleNode->attachObject(bed.circleObject);
+    bed.setBedShapeType(bed.bedShapeType);
+}
