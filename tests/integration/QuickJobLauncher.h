@@ -21,6 +21,9 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/SupportConfiguration.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
 
@@ -166,7 +169,10 @@ public:
         factory.infillKind = settings.infillKind;
         factory.firstLayerIncrement = settings.firstLayerHeight;
         factory.printMode = settings.printMode;
-        factory.gcodePrefix = "G28\n";
+        factory.gcodePrefix = ""; // the writer's default prefix, with G90 and G21
+        // a profile's first layer, not the factory's unset -210 and -100
+        factory.firstLayerExtruderTemperature = 210.0;
+        factory.firstLayerFanSpeed = 0.0;
         factory.gcodeSuffix = "M84\n";
         factory.generateForJob(&project);
         // the factory builds the kind each configuration names (lines by default); the
@@ -247,6 +253,41 @@ private:
         c.insets.extrusionOverlaps.assign(settings.insetCount, 15);
         if (settings.supports)
             c.support = &supportSection();
+        c.travelOrder = schedulingTree();
+        trees.emplace_back(c.travelOrder);
+    }
+
+    // The quick dialog's scheduling tree: "Main", a Sequential Layer with one child per
+    // print phase, every phase printed by tool T0.
+    static TravelOrderConfiguration* schedulingTree()
+    {
+        static const char* const phases[] = {
+            "Raft Insets", "Raft Thick Infills", "Raft Thin Infills", "Skirt Insets",
+            "Brim Insets", "Supports Bed Insets", "Supports Bed Infills",
+            "Supports Bed Bottom Infills", "Supports Bed Top Infills", "Supports Object Insets",
+            "Supports Object Infills", "Supports Object Bottom Infills",
+            "Supports Object Top Infills", "Insets", "Infills", "Top/Bottom", "Top", "Bottom"};
+        auto* root = new TravelOrderConfiguration("Main");
+        root->Type = TravelOrderItemSequentialLayer;
+        for (const char* phase : phases) {
+            auto* child = root->addChild(new TravelOrderConfiguration(phase));
+            const bool insets = std::string(phase).find("Insets") != std::string::npos;
+            child->Type = insets ? TravelOrderItemInset : TravelOrderItemInfill;
+            auto tool = [] {
+                auto* e = new GCodeExtruder();
+                e->tool = "T0";
+                e->toolChange = "T0";
+                return e;
+            };
+            if (insets) {
+                child->extruders.perimetersExtruder = new ExtruderList();
+                for (int level = 0; level < 12; ++level)
+                    child->extruders.perimetersExtruder->push_back(tool());
+            } else {
+                child->extruders.infillExtruder = tool();
+            }
+        }
+        return root;
     }
 
     // One support section for every configuration, made on first use.
@@ -315,9 +356,11 @@ private:
         for (SlicerConfiguration* c : configurations)
             delete c;
         configurations.clear();
+        trees.clear();
     }
 
     std::set<SlicerConfiguration*> configurations;
+    mutable std::vector<std::unique_ptr<TravelOrderConfiguration>> trees; // one per configuration
     mutable std::unique_ptr<SupportConfiguration> support;
     mutable std::vector<InfillBase2D*> supportPatterns;
 };
