@@ -99,6 +99,8 @@ struct QuickJobSettings {
     // bottoms, grid for the tops); the section below is copied as it stands.
     bool supports = false;
     SupportConfiguration supportSection = usualSupportSection();
+    // The part's insets and infill under one Sequential Island node (island by island).
+    bool sequentialIslands = false;
 };
 
 // A rotation that stands a model whose up axis is +y upright (+y becomes +z).
@@ -253,13 +255,14 @@ private:
         c.insets.extrusionOverlaps.assign(settings.insetCount, 15);
         if (settings.supports)
             c.support = &supportSection();
-        c.travelOrder = schedulingTree();
+        c.travelOrder = schedulingTree(settings.sequentialIslands);
         trees.emplace_back(c.travelOrder);
     }
 
     // The quick dialog's scheduling tree: "Main", a Sequential Layer with one child per
-    // print phase, every phase printed by tool T0.
-    static TravelOrderConfiguration* schedulingTree()
+    // print phase, every phase printed by tool T0; with `islands` the insets and infills
+    // sit under a "Sequential Island" node.
+    static TravelOrderConfiguration* schedulingTree(bool islands)
     {
         static const char* const phases[] = {
             "Raft Insets", "Raft Thick Infills", "Raft Thin Infills", "Skirt Insets",
@@ -269,8 +272,20 @@ private:
             "Supports Object Top Infills", "Insets", "Infills", "Top/Bottom", "Top", "Bottom"};
         auto* root = new TravelOrderConfiguration("Main");
         root->Type = TravelOrderItemSequentialLayer;
+        TravelOrderConfiguration* island = nullptr;
         for (const char* phase : phases) {
-            auto* child = root->addChild(new TravelOrderConfiguration(phase));
+            const std::string name = phase;
+            TravelOrderConfiguration* parent = root;
+            if (islands && (name == "Insets" || name == "Infills")) {
+                if (!island) {
+                    island = root->addChild(new TravelOrderConfiguration("Sequential Island"));
+                    island->Type = TravelOrderItemSequentialIsland;
+                    island->islandExtruders =
+                        std::make_unique<std::vector<std::vector<ExtruderSelection>>>(1);
+                }
+                parent = island;
+            }
+            auto* child = parent->addChild(new TravelOrderConfiguration(phase));
             const bool insets = std::string(phase).find("Insets") != std::string::npos;
             child->Type = insets ? TravelOrderItemInset : TravelOrderItemInfill;
             auto tool = [] {
@@ -286,6 +301,8 @@ private:
             } else {
                 child->extruders.infillExtruder = tool();
             }
+            if (parent == island)
+                island->islandExtruders->front().push_back(child->extruders);
         }
         return root;
     }
