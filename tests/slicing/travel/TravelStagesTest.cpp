@@ -43,6 +43,8 @@ struct StageTest : testing::Test {
         for (size_t k = 0; k < conf.travelConfs.size(); ++k)
             conf.travelConfs[k].avoidCrossingPerimeters = true; // differs from a reset
     }
+    // the configuration does not own its tree (the job assembly does)
+    ~StageTest() override { delete conf.travelOrder; }
 
     SliceLayer* makeSlice(uint32_t g, uint32_t L, double acc, bool raft)
     {
