@@ -192,6 +192,8 @@ public:
                                            ExtruderDialog* objectPillar, ExtruderDialog* bedBottom,
                                            ExtruderDialog* raftInsets, ExtruderDialog* thinRaft,
                                            ExtruderDialog* thickRaft, qlonglong& outKey, QCryptographicHash* sha1);
+    // The "QuickConf" row of the quick form's G-code settings (no debug, no layer texts).
+    static DAOGCodeConfData QuickConfRecord(Ui_quickSlice* form);
     // The "DetailedConf" row of a layer range's form and its two layer editors (either may
     // be null: empty text).
     static DAOGCodeConfData DetailedConfRecord(Ui_slice* form, const Ui_gCodeSimpleEditor* layerStartEditor,
