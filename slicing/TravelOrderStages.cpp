@@ -57,11 +57,6 @@ void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool
     if (tag && before)
         std::cout << tag << " Layer Change from = " << before->accZHeight
                   << " to = " << slice.accZHeight << std::endl;
-    // the planner keeps its own entries; the slice learns where each tower went
-    std::vector<ForcedWipeTowerEntry> forced;
-    forced.reserve(slice.forcedWipeTowers.size());
-    for (const ForcedWipeTower& f : slice.forcedWipeTowers)
-        forced.push_back({f.tool, f.placedItem});
     PhaseData d = slicePhaseData(slice, raft);
     const bool debug = slice.configuration && slice.configuration->travelDebug;
     computeTravelOrder(slice.travelOrder, &pass.current, d.insets, d.infills, d.topBottom,
@@ -72,10 +67,8 @@ void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool
                        d.raftThinInfills, d.raftThickInfills, instanceIndex, &layerRegion, debug,
                        &pass.lastTour, &pass.previousRegion, &slice.contours.closedPolygons,
                        slice.multiMaterial, pass.firstPass, &plannerMap, &slice.auxiliaryMap,
-                       &forced, pass.schedule.get(), &pass.toolChangeRequested,
+                       &slice.forcedWipeTowers, pass.schedule.get(), &pass.toolChangeRequested,
                        &pass.lastToolState, slice, before != nullptr);
-    for (size_t i = 0; i < forced.size() && i < slice.forcedWipeTowers.size(); ++i)
-        slice.forcedWipeTowers[i].placedItem = forced[i].owner;
 
     MultimaterialScheduling* s = pass.schedule.get();
     if (s && s->active) {
