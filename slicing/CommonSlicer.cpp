@@ -11,6 +11,7 @@
 #include "slicing/SlicingProgressBar.h"
 #include "slicing/SlicingStatusBar.h"
 #include "slicing/supports/RaftGenerator.h"
+#include "slicing/gcode/SequentialFileWriters.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
                                                   TravelStartValues(), 0);
         break;
     case 1: {
-        const uint32_t index = getPartialSequentialSliceIndex(clearanceHeight);
+        const uint32_t index = partialSequentialBandSize(*this, clearanceHeight, report);
         ComputeTravelComputation_PartialSequentialMeshes(*this, statusBar, progressBar,
                                                          TravelStartValues(), index, 1);
         PropagateWipeTowersAccrossLayers(*this);

@@ -127,9 +127,6 @@ public:
     // freed with the job. All others belong to the job assembly.
     std::vector<SlicerConfiguration*> ownConfigurations;
 
-    // Names of the steps that ran through their interim bodies, in call order.
-    std::vector<std::string> pendingStepCalls;
-
 private:
     friend void QuickSlice_Slice(CommonSlicer& job, uint32_t instanceIndex,
                                  SlicerProjectInstance* instance);

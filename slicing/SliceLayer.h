@@ -60,6 +60,7 @@ public:
     SliceInfillData* infillData = nullptr; // owned, null until the infill or raft step
     TravelOrder travelOrder;
     std::vector<ForcedWipeTower> forcedWipeTowers; // filled between the travel passes
+    std::map<std::string, bool> auxiliaryMap;      // towers the planner reused, by key text
     SliceGCodes GCodes;
     // Support records by kind, owned, null until the supports step fills them (and on a
     // side switched off).

@@ -140,6 +140,7 @@ public:
     SupportConfiguration* support = nullptr;
 
     TravelOrderConfiguration* travelOrder = nullptr; // root "Main" of the scheduling tree
+    bool travelDebug = false; // travel planning dumps and pictures
     // Travel settings per print phase, in the order "Insets", "Infills", "Top/Bottom",
     // "Top", "Bottom", "Supports Bed Insets", "Supports Bed Infills", "Supports Object
     // Insets", "Supports Object Infills", "Supports Bed Top Infills", "Supports Object Top

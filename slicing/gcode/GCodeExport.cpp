@@ -16,6 +16,7 @@
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/gcode/GriffinHeader.h"
 #include "slicing/gcode/LayerText.h"
+#include "slicing/gcode/SequentialFileWriters.h"
 #include "slicing/travel/TravelOrderTree.h"
 
 // --- GCodeOutput ---
@@ -192,7 +193,8 @@ void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& la
     text += layerSuffixText(g, layerIndex);
 }
 
-std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, const char* tag) {
+std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, const char* tag,
+                      const std::function<std::string(SliceGCodes&)>& startText) {
     SliceGCodes& g = slice.GCodes;
     // taken before the lists are cleared: a repeated pass inherits from this very slice
     std::vector<ToolStatePtr> carried;
@@ -209,6 +211,7 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     g.lastExtruderByTool = &f.lastExtruderByTool;
     g.heatedTools = &f.heatedTools;
     inheritToolStates(g, carried);
+    const std::string start = startText ? startText(g) : std::string();
 
     f.layerChangePending = true;
     std::string text;
@@ -216,6 +219,7 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     generateLayerGCode(slice, layerIndex, f.lastToolState, text, f.previous,
                        f.extrusionResetPending, schedule, f.toolChangeRequested,
                        f.layerChangePending);
+    if (!start.empty()) text = start + text;
     if (schedule && schedule->active) {
         if (!f.toolChangeRequested &&
             (!schedule->pending.empty() || !schedule->laterEntries.empty()))
@@ -351,7 +355,7 @@ bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord
                 break;
             case 1: {
                 const uint32_t bandSize =
-                    job.getPartialSequentialSliceIndex(mode.partialSequentialHeight);
+                    partialSequentialBandSize(job, mode.partialSequentialHeight, nullptr);
                 ok = GCodeWriteFile_PartialSequentialMeshes(job, fileName, gcodePrefix, gcodeSuffix,
                                                             bandSize, error);
                 break;

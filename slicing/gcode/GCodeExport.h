@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -97,8 +98,11 @@ const double* firstBedTemperature(const CommonSlicer& job);
 // Steps of one slice block: prepares the slice's G-code state from the carried values,
 // emits its layer text and checks the tool passes (`tag` names the writer in the log).
 // The caller writes the text and then advances the carried values with `sliceWritten`.
+// `startText`, when given, writes the moves that begin the slice once its tool states are
+// inherited (the sequential layouts' move to the slice's height).
 std::string emitSlice(GCodeFileState& state, SliceLayer& slice, uint32_t layerIndex,
-                      const char* tag);
+                      const char* tag,
+                      const std::function<std::string(SliceGCodes&)>& startText = nullptr);
 void sliceWritten(GCodeFileState& state, SliceLayer& slice);
 
 // The text of one slice: layer prefix, bed and fan commands, the emission of its

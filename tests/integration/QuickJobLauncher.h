@@ -29,6 +29,9 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/SupportConfiguration.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
 
@@ -118,6 +121,8 @@ struct QuickJobSettings {
     double nozzleTemperature = 210.0; // degrees Celsius
     double bedTemperature = 60.0;
     double filamentDiameter = 1.75;   // mm
+    // The part's insets and infill under one Sequential Island node (island by island).
+    bool sequentialIslands = false;
 };
 
 // A rotation that stands a model whose up axis is +y upright (+y becomes +z).
@@ -188,7 +193,10 @@ public:
         factory.infillKind = settings.infillKind;
         factory.firstLayerIncrement = settings.firstLayerHeight;
         factory.printMode = settings.printMode;
-        factory.gcodePrefix = "G28\n";
+        factory.gcodePrefix = ""; // the writer's default prefix, with G90 and G21
+        // a profile's first layer, not the factory's unset -210 and -100
+        factory.firstLayerExtruderTemperature = 210.0;
+        factory.firstLayerFanSpeed = 0.0;
         factory.gcodeSuffix = "M84\n";
         factory.generateForJob(&project);
         // the factory builds the kind each configuration names (lines by default); the
@@ -270,6 +278,8 @@ private:
         if (settings.supports)
             c.support = &supportSection();
         c.infill.downCount = c.infill.upCount = settings.topBottomLayers;
+        c.travelOrder = schedulingTree(settings.sequentialIslands);
+        trees.emplace_back(c.travelOrder);
         if (settings.printOrder)
             configureRoad(c);
     }
@@ -373,6 +383,54 @@ private:
         return r;
     }
 
+    // The quick dialog's scheduling tree: "Main", a Sequential Layer with one child per
+    // print phase, every phase printed by tool T0; with `islands` the insets and infills
+    // sit under a "Sequential Island" node.
+    static TravelOrderConfiguration* schedulingTree(bool islands)
+    {
+        static const char* const phases[] = {
+            "Raft Insets", "Raft Thick Infills", "Raft Thin Infills", "Skirt Insets",
+            "Brim Insets", "Supports Bed Insets", "Supports Bed Infills",
+            "Supports Bed Bottom Infills", "Supports Bed Top Infills", "Supports Object Insets",
+            "Supports Object Infills", "Supports Object Bottom Infills",
+            "Supports Object Top Infills", "Insets", "Infills", "Top/Bottom", "Top", "Bottom"};
+        auto* root = new TravelOrderConfiguration("Main");
+        root->Type = TravelOrderItemSequentialLayer;
+        TravelOrderConfiguration* island = nullptr;
+        for (const char* phase : phases) {
+            const std::string name = phase;
+            TravelOrderConfiguration* parent = root;
+            if (islands && (name == "Insets" || name == "Infills")) {
+                if (!island) {
+                    island = root->addChild(new TravelOrderConfiguration("Sequential Island"));
+                    island->Type = TravelOrderItemSequentialIsland;
+                    island->islandExtruders =
+                        std::make_unique<std::vector<std::vector<ExtruderSelection>>>(1);
+                }
+                parent = island;
+            }
+            auto* child = parent->addChild(new TravelOrderConfiguration(phase));
+            const bool insets = std::string(phase).find("Insets") != std::string::npos;
+            child->Type = insets ? TravelOrderItemInset : TravelOrderItemInfill;
+            auto tool = [] {
+                auto* e = new GCodeExtruder();
+                e->tool = "T0";
+                e->toolChange = "T0";
+                return e;
+            };
+            if (insets) {
+                child->extruders.perimetersExtruder = new ExtruderList();
+                for (int level = 0; level < 12; ++level)
+                    child->extruders.perimetersExtruder->push_back(tool());
+            } else {
+                child->extruders.infillExtruder = tool();
+            }
+            if (parent == island)
+                island->islandExtruders->front().push_back(child->extruders);
+        }
+        return root;
+    }
+
     // One support section for every configuration, made on first use.
     SupportConfiguration& supportSection() const
     {
@@ -439,9 +497,11 @@ private:
         for (SlicerConfiguration* c : configurations)
             delete c;
         configurations.clear();
+        trees.clear();
     }
 
     std::set<SlicerConfiguration*> configurations;
+    mutable std::vector<std::unique_ptr<TravelOrderConfiguration>> trees; // one per configuration
     mutable std::unique_ptr<SupportConfiguration> support;
     mutable std::unique_ptr<Road> roadParts;
     mutable std::vector<InfillBase2D*> supportPatterns;

@@ -292,9 +292,12 @@ TEST_P(SlicingJobTest, InsetRingsLieInsideTheContours)
             const double contourArea = netArea(contours);
             ClipperLib::Paths outer = contours;
             for (size_t k = 0; k < islands.insets.size(); ++k) {
-                const ClipperLib::Paths& ring = islands.insets[k].paths;
-                if (ring.empty())
+                if (islands.insets[k].paths.empty())
                     continue;
+                // travel planning turns every ring counter-clockwise; even-odd gives the
+                // holes back their own orientation
+                ClipperLib::Paths ring;
+                ClipperLib::SimplifyPolygons(islands.insets[k].paths, ring, ClipperLib::pftEvenOdd);
                 // each ring lies half a width further in than the one outside it
                 EXPECT_LE(areaOutside(ring, outer), 1e-6 * contourArea + 1e3)
                     << "slice " << j << " ring " << k;

@@ -138,7 +138,7 @@ TEST_F(CommonSlicerTest, RunTimeReportIsStoredAndWritten)
 
 struct PrintModeCase {
     uint32_t printMode;
-    std::vector<std::string> calls; // the interim steps that ran, in order
+    size_t travelPasses; // the travel stage runs once per pass
 };
 
 class PrintModeTest : public CommonSlicerTest,
@@ -151,10 +151,14 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
     cubeJob(job, c.printMode);
     const std::string log = runQuietly(job);
 
-    EXPECT_EQ(job.pendingStepCalls, c.calls);
     // the G-code set-up runs before the travel passes and again between them
     const std::vector<std::string> names = timingNames(job);
+    EXPECT_EQ(size_t(std::count(names.begin(), names.end(), "Travel Computations")),
+              c.travelPasses);
     EXPECT_EQ(std::count(names.begin(), names.end(), "GCode Setup"), c.printMode > 2 ? 1 : 2);
+    // every slice of a known mode was planned by the second pass
+    for (SliceLayer* slice : job.slices[0])
+        EXPECT_EQ(slice->travelOrder.slice == slice, c.travelPasses > 0);
 
     const bool unknown = c.printMode > 2;
     EXPECT_EQ(log.find("run : Unknown kind of printMode \n") != std::string::npos, unknown);
@@ -163,16 +167,8 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
     EXPECT_EQ(job.slices[0].size(), 50u);
 }
 
-const PrintModeCase kPrintModes[] = {
-    {0, {"ComputeTravelComputation_ContinuousSlices",
-         "ComputeTravelComputation_ContinuousSlices"}},
-    {1, {"ComputeTravelComputation_PartialSequentialMeshes",
-         "ComputeTravelComputation_PartialSequentialMeshes"}},
-    {2, {"ComputeTravelComputation",
-         "ComputeTravelComputation"}},
-    // unknown mode: logged, no travel computation, the rest runs
-    {3, {}},
-};
+// unknown mode: logged, no travel computation, the rest runs
+const PrintModeCase kPrintModes[] = {{0, 2}, {1, 2}, {2, 2}, {3, 0}};
 
 INSTANTIATE_TEST_SUITE_P(Modes, PrintModeTest, testing::ValuesIn(kPrintModes));
 

@@ -1,0 +1,238 @@
+// The travel stages of the three print modes: each slice's tree is prepared and handed to
+// the per-slice planner with the context carried from the slices planned before.
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "slicing/CommonSlicer.h"
+#include "slicing/JobSteps.h"
+#include "slicing/PerfTimer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/gcode/MultimaterialScheduling.h"
+#include "slicing/travel/SliceTravelPreparation.h"
+#include "slicing/travel/TravelOrderDriver.h"
+#include "slicing/travel/TravelOrderTree.h"
+#include "slicing/travel/TravelTSP.h"
+
+namespace {
+
+// What one stage call carries from slice to slice.
+struct TravelPass {
+    ClipperLib::IntPoint current;
+    TravelTSP* lastTour = nullptr;
+    ToolStatePtr lastToolState;
+    bool toolChangeRequested = false;
+    std::unique_ptr<MultimaterialScheduling> schedule; // continuous stage only
+    ClipperLib::Paths previousRegion;
+    bool firstPass = false;
+};
+
+const SliceLayer* sliceOf(const TravelOrderItem* item)
+{
+    for (; item; item = item->parent)
+        if (item->slice)
+            return item->slice;
+    return nullptr;
+}
+
+// The slice of the last planned tour, when its height differs from `slice`'s.
+const SliceLayer* layerChangedFrom(const TravelPass& pass, const SliceLayer& slice)
+{
+    if (!pass.lastTour)
+        return nullptr;
+    const SliceLayer* before = sliceOf(pass.lastTour->item);
+    if (before && std::fabs(before->accZHeight - slice.accZHeight) >= 0.0001)
+        return before;
+    return nullptr;
+}
+
+// One planner call and what follows it, common to the three stages. `tag` is set by the
+// sequential stages, which log layer changes.
+void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool raft,
+               ClipperLib::Paths& layerRegion, WipeTowerUse& plannerMap, const char* tag)
+{
+    const SliceLayer* before = layerChangedFrom(pass, slice);
+    if (tag && before)
+        std::cout << tag << " Layer Change from = " << before->accZHeight
+                  << " to = " << slice.accZHeight << std::endl;
+    PhaseData d = slicePhaseData(slice, raft);
+    const bool debug = slice.configuration && slice.configuration->travelDebug;
+    computeTravelOrder(slice.travelOrder, &pass.current, d.insets, d.infills, d.topBottom,
+                       d.supportsBedInsets, d.supportsBedInfills, d.supportsObjectInsets,
+                       d.supportsObjectInfills, d.skirtInsets, d.brimInsets, d.top, d.bottom,
+                       d.supportsBedTopInfills, d.supportsObjectTopInfills,
+                       d.supportsObjectBottomInfills, d.supportsBedBottomInfills, d.raftInsets,
+                       d.raftThinInfills, d.raftThickInfills, instanceIndex, &layerRegion, debug,
+                       &pass.lastTour, &pass.previousRegion, &slice.contours.closedPolygons,
+                       slice.multiMaterial, pass.firstPass, &plannerMap, &slice.auxiliaryMap,
+                       &slice.forcedWipeTowers, pass.schedule.get(), &pass.toolChangeRequested,
+                       &pass.lastToolState, slice, before != nullptr);
+
+    MultimaterialScheduling* s = pass.schedule.get();
+    if (s && s->active) {
+        if (!pass.toolChangeRequested && (!s->pending.empty() || !s->laterEntries.empty()))
+            std::cout << "ComputeTravelComputation_ContinuousSlices"
+                      << " Major multimaterial scheduling error" << std::endl;
+        if (pass.toolChangeRequested)
+            s->pending.clear();
+    }
+    pass.current = slice.travelOrder.currentPosition;
+    if (debug) {
+        if (!raft)
+            debugOrder(slice.travelOrder);
+        std::cout << " Point (X,Y) = (" << pass.current.X << "," << pass.current.Y << ")"
+                  << std::endl;
+    }
+}
+
+void frameStart(SlicingStatusBar* statusBar)
+{
+    CommonSlicer::showProgress(statusBar, "Travels", false);
+}
+
+void frameEnd(CommonSlicer& job, PerfTimer& timer, SlicingStatusBar* statusBar,
+              SlicingProgressBar* progressBar)
+{
+    job.stepTimings.push_back(timer.stop());
+    CommonSlicer::showProgress(statusBar, "Travels", true);
+    CommonSlicer::setProgress(progressBar, 10);
+}
+
+// The slice that stands for a placeholder in its layer's region: the first real slice
+// below it, null when there is none.
+const SliceLayer* regionSlice(const SliceTable& table, uint32_t L)
+{
+    for (uint32_t k = L + 1; k-- > 0;)
+        if (table[k] && !table[k]->insertedByMerger)
+            return table[k];
+    return nullptr;
+}
+
+// The raft or slice layers of the continuous stage.
+void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, bool raft)
+{
+    for (uint32_t L = 0;; ++L) {
+        ClipperLib::Clipper c;
+        for (const SliceTable& table : tables) {
+            if (L >= table.size())
+                continue;
+            const SliceLayer* s = raft ? table[L] : regionSlice(table, L);
+            if (!s)
+                continue;
+            c.AddPaths(islandOutlines(*s), ClipperLib::ptSubject, true);
+            c.AddPaths(supportBoundsOutsideOutlines(*s), ClipperLib::ptSubject, true);
+        }
+        ClipperLib::Paths layerRegion;
+        c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftEvenOdd,
+                  ClipperLib::pftEvenOdd);
+        WipeTowerUse plannerMap;
+        bool planned = false;
+        do {
+            if (pass.toolChangeRequested) {
+                pass.toolChangeRequested = false;
+                if (pass.schedule->active)
+                    pass.schedule->roundTool.clear();
+            }
+            for (uint32_t g = 0; g < tables.size(); ++g) {
+                if (L >= tables[g].size() || !tables[g][L])
+                    continue;
+                SliceLayer& s = *tables[g][L];
+                if (!raft && s.insertedByMerger)
+                    continue;
+                planSlice(pass, s, g, raft, layerRegion, plannerMap, nullptr);
+                planned = true;
+            }
+        } while (pass.toolChangeRequested);
+        if (!planned)
+            return; // the last planned layer's region carries on
+        pass.previousRegion = std::move(layerRegion);
+    }
+}
+
+// One slice of the sequential stages: own region, own planner map.
+void planSequentialSlice(TravelPass& pass, SliceLayer& s, uint32_t L, uint32_t g, bool raft,
+                         bool band, const char* tag)
+{
+    prepareSliceTravelOrder(s, L, g,
+                            raft ? SliceTravelKind::Raft
+                                 : (band ? SliceTravelKind::BandSlice : SliceTravelKind::Slice));
+    WipeTowerUse plannerMap;
+    ClipperLib::Paths layerRegion = islandOutlines(s);
+    planSlice(pass, s, g, raft, layerRegion, plannerMap, tag);
+    pass.previousRegion = sliceRegion(s);
+}
+
+} // namespace
+
+void ComputeTravelComputation_ContinuousSlices(CommonSlicer& job, SlicingStatusBar* statusBar,
+                                               SlicingProgressBar* progressBar,
+                                               TravelStartValues start, uint8_t firstPass)
+{
+    PerfTimer timer("Travel Computations");
+    frameStart(statusBar);
+    TravelPass pass;
+    pass.current = ClipperLib::IntPoint(start.first, start.second);
+    pass.firstPass = firstPass != 0;
+    pass.schedule = std::make_unique<MultimaterialScheduling>();
+    buildAllTravelOrderTrees(job);
+    planContinuousLayers(pass, job.raftSlices, true);
+    planContinuousLayers(pass, job.slices, false);
+    frameEnd(job, timer, statusBar, progressBar);
+}
+
+void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
+                              SlicingProgressBar* progressBar, TravelStartValues start,
+                              uint8_t firstPass)
+{
+    PerfTimer timer("Travel Computations");
+    frameStart(statusBar);
+    TravelPass pass;
+    pass.current = ClipperLib::IntPoint(start.first, start.second);
+    pass.firstPass = firstPass != 0;
+    const char* tag = "ComputeTravelComputation";
+    for (const bool raft : {true, false}) {
+        std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
+        for (uint32_t g = 0; g < tables.size(); ++g)
+            for (uint32_t L = 0; L < tables[g].size(); ++L)
+                if (tables[g][L])
+                    planSequentialSlice(pass, *tables[g][L], L, g, raft, false, tag);
+    }
+    frameEnd(job, timer, statusBar, progressBar);
+}
+
+void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
+                                                      SlicingStatusBar* statusBar,
+                                                      SlicingProgressBar* progressBar,
+                                                      TravelStartValues start,
+                                                      uint32_t layerCount, uint8_t firstPass)
+{
+    PerfTimer timer("Travel Computations");
+    frameStart(statusBar);
+    const char* tag = "ComputeTravelComputation_PartialSequentialMeshes";
+    if (layerCount == 0) {
+        std::cout << tag << " Broken invariant : layerCount > 0 " << std::endl;
+        return;
+    }
+    TravelPass pass;
+    pass.current = ClipperLib::IntPoint(start.first, start.second);
+    pass.firstPass = firstPass != 0;
+    for (const bool raft : {true, false}) {
+        std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
+        for (uint64_t from = 0;; from += layerCount) {
+            const uint64_t to = from + layerCount;
+            bool planned = false;
+            for (uint32_t g = 0; g < tables.size(); ++g)
+                for (uint64_t L = from; L < to && L < tables[g].size(); ++L)
+                    if (tables[g][L]) {
+                        planSequentialSlice(pass, *tables[g][L], static_cast<uint32_t>(L), g,
+                                            raft, true, tag);
+                        planned = true;
+                    }
+            if (!planned)
+                break;
+        }
+    }
+    frameEnd(job, timer, statusBar, progressBar);
+}

@@ -1,0 +1,175 @@
+#include "slicing/travel/SliceTravelPreparation.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "slicing/CommonSlicer.h"
+#include "slicing/SliceInfillData.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/supports/BrimGenerator.h"
+#include "slicing/supports/RaftGenerator.h"
+#include "slicing/supports/SkirtGenerator.h"
+#include "slicing/supports/SupportSlices.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
+#include "slicing/travel/TravelOrderTree.h"
+
+namespace {
+
+// The configuration keeps its per-phase settings in this order.
+const char* const kConfigurationPhases[19] = {
+    "Insets", "Infills", "Top/Bottom", "Top", "Bottom",
+    "Supports Bed Insets", "Supports Bed Infills", "Supports Object Insets",
+    "Supports Object Infills", "Supports Bed Top Infills", "Supports Object Top Infills",
+    "Supports Object Bottom Infills", "Supports Bed Bottom Infills", "Skirt Insets",
+    "Brim Insets", "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft Thick Infills",
+};
+
+// Entries 0-4 go to every slice, 5-8 and 13-14 to slices, 9-12 to band slices only; the
+// raft phases keep their reset values.
+bool copiedFor(int entry, SliceTravelKind kind)
+{
+    if (entry < 5)
+        return true;
+    if (entry >= 15 || kind == SliceTravelKind::Raft)
+        return false;
+    if (entry >= 9 && entry <= 12)
+        return kind == SliceTravelKind::BandSlice;
+    return true;
+}
+
+const ClipperLib::Paths kNoPaths;
+
+} // namespace
+
+void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t instanceIndex,
+                             SliceTravelKind kind)
+{
+    TravelOrder& order = slice.travelOrder;
+    const SlicerConfiguration* c = slice.configuration;
+    if (c)
+        for (int entry = 0; entry < 19; ++entry)
+            if (copiedFor(entry, kind)) {
+                const int phase = printPhaseIndex(kConfigurationPhases[entry]);
+                order.phaseConfs[static_cast<size_t>(phase)] = c->travelConfs[entry];
+            }
+    TravelOrderItem& root = order.root();
+    root.layerIndex = layerIndex;
+    root.meshIndex = instanceIndex;
+    order.layerIndex = static_cast<int32_t>(layerIndex);
+    if (c && c->travelOrder) {
+        buildTravelOrderTree(order, *c->travelOrder);
+        return;
+    }
+    TravelOrderConfiguration main("Main");
+    main.Type = TravelOrderItemSequentialLayer;
+    buildTravelOrderTree(order, main);
+}
+
+void buildAllTravelOrderTrees(CommonSlicer& job)
+{
+    for (const bool raft : {true, false}) {
+        std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
+        for (uint32_t L = 0;; ++L) {
+            bool prepared = false;
+            for (uint32_t g = 0; g < tables.size(); ++g) {
+                if (L >= tables[g].size() || !tables[g][L])
+                    continue;
+                SliceLayer& s = *tables[g][L];
+                if (!raft && s.insertedByMerger)
+                    continue;
+                prepareSliceTravelOrder(s, L, g, raft ? SliceTravelKind::Raft : SliceTravelKind::Slice);
+                prepared = true;
+            }
+            if (!prepared)
+                break;
+        }
+    }
+}
+
+PhaseData slicePhaseData(SliceLayer& slice, bool raft)
+{
+    PhaseData d;
+    d.insets = &slice.islands.insets;
+    if (SliceInfillData* infill = slice.infillData) {
+        d.infills = &infill->infillPaths;
+        d.topBottom = &infill->topBottomPaths;
+        d.top = &infill->topPaths;
+        d.bottom = &infill->bottomPaths;
+    }
+    if (raft) {
+        if (RaftGenerator* r = slice.raft) {
+            d.raftInsets = r->perimeterRings;
+            d.raftThinInfills = &r->thinInfillPaths;
+            d.raftThickInfills = &r->thickInfillPaths;
+        }
+        return d;
+    }
+    if (SupportSlices* s = slice.bedSupports) {
+        d.supportsBedInsets = &s->support;
+        d.supportsBedInfills = &s->infill;
+    }
+    if (SupportSlices* s = slice.objectSupports) {
+        d.supportsObjectInsets = &s->support;
+        d.supportsObjectInfills = &s->infill;
+    }
+    if (slice.skirt)
+        d.skirtInsets = &slice.skirt->output;
+    if (slice.brim)
+        d.brimInsets = &slice.brim->rings;
+    if (slice.bedSupports2)
+        d.supportsBedTopInfills = &slice.bedSupports2->infill;
+    if (slice.objectSupports2)
+        d.supportsObjectTopInfills = &slice.objectSupports2->infill;
+    if (slice.objectSupports3)
+        d.supportsObjectBottomInfills = &slice.objectSupports3->infill;
+    if (slice.bedSupports3)
+        d.supportsBedBottomInfills = &slice.bedSupports3->infill;
+    return d;
+}
+
+const ClipperLib::Paths& islandOutlines(const SliceLayer& slice)
+{
+    if (!slice.contours.closedPolygons.empty())
+        return slice.contours.closedPolygons;
+    if (slice.raft)
+        return slice.raft->outline;
+    return kNoPaths;
+}
+
+ClipperLib::Paths supportBoundsOutsideOutlines(const SliceLayer& slice)
+{
+    ClipperLib::Clipper bounds;
+    bool any = false;
+    for (const SupportSlices* s : {slice.bedSupports, slice.objectSupports, slice.bedSupports2,
+                                   slice.bedSupports3, slice.objectSupports2,
+                                   slice.objectSupports3}) {
+        if (!s)
+            continue;
+        for (const ClipperLib::Path& p : s->outline)
+            if (bounds.AddPath(p, ClipperLib::ptSubject, true))
+                any = true;
+    }
+    if (!any)
+        return {};
+    const ClipperLib::IntRect r = bounds.GetBounds();
+    const ClipperLib::Path box = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom},
+                                  {r.left, r.bottom}, {r.left, r.top}};
+    ClipperLib::Clipper difference;
+    difference.AddPath(box, ClipperLib::ptSubject, true);
+    difference.AddPaths(islandOutlines(slice), ClipperLib::ptClip, true);
+    ClipperLib::Paths out;
+    difference.Execute(ClipperLib::ctDifference, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    return out;
+}
+
+ClipperLib::Paths sliceRegion(const SliceLayer& slice)
+{
+    ClipperLib::Clipper c;
+    c.AddPaths(islandOutlines(slice), ClipperLib::ptSubject, true);
+    c.AddPaths(supportBoundsOutsideOutlines(slice), ClipperLib::ptSubject, true);
+    ClipperLib::Paths out;
+    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    return out;
+}

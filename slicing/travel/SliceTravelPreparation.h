@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include <clipper.hpp>
+
+#include "slicing/travel/PrintPhase.h"
+
+class CommonSlicer;
+class SliceLayer;
+
+// Which copy of the per-phase travel settings a slice receives.
+enum class SliceTravelKind {
+    Raft,       // the part phases only
+    Slice,      // part, support, skirt and brim phases
+    BandSlice,  // as Slice, plus the four support top/bottom phases (partial sequential)
+};
+
+// Copies the slice's per-phase travel settings into its travel order, stamps the root with
+// the layer and instance index and rebuilds the tree from the slice's scheduling tree
+// (a root "Main" without children when the slice has none). The items of an earlier
+// build are freed.
+void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t instanceIndex,
+                             SliceTravelKind kind);
+
+// The continuous stage's preparation, layer by layer: every raft slice, then every slice
+// that is not a merger placeholder.
+void buildAllTravelOrderTrees(CommonSlicer& job);
+
+// The path data a slice hands its tree. Raft slices give the part phases and their raft
+// phases; slices the part, support, skirt and brim phases.
+PhaseData slicePhaseData(SliceLayer& slice, bool raft);
+
+// The outlines of the slice's islands (its contours; for a raft slice without contours,
+// the raft outline).
+const ClipperLib::Paths& islandOutlines(const SliceLayer& slice);
+
+// The bounding rectangle of the slice's support areas minus its island outlines (even-odd);
+// empty without support area.
+ClipperLib::Paths supportBoundsOutsideOutlines(const SliceLayer& slice);
+
+// Even-odd union of the outlines and support bounds of the slice.
+ClipperLib::Paths sliceRegion(const SliceLayer& slice);
