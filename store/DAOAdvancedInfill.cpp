@@ -2,6 +2,7 @@
 #include "store/AdvancedInfillModel.h"
 #include "store/DAOGCode.h"
 #include "store/DAOInfill.h"
+#include "store/DAOInfillTemplates.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 
@@ -10,31 +11,13 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace {
+using DAOInfillTemplates::insertTemplateRow;
+using DAOInfillTemplates::templateName;
 
-QString templateName(int i)
-{
-    return QStringLiteral("AdInfill_") + QString::number(i);
-}
+namespace {
 
 const char* const selectTemplates = "SELECT FK_overrideinfillbaseconf, FK_gcodeconf FROM mapinfilltemplateconf "
                                     "WHERE FK_infillbaseconf = :fk_infillbaseconf ORDER BY PK ASC";
-
-int insertTemplateRow(QSqlDatabase* db, qlonglong templateKey, qlonglong owner, qlonglong gcodeKey)
-{
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("INSERT INTO mapinfilltemplateconf(FK_overrideinfillbaseconf, FK_infillbaseconf, "
-                             "FK_gcodeconf) VALUES (:fk_override, :fk_infillbaseconf, :fk_gcodeconf)"));
-    q.bindValue(QStringLiteral(":fk_override"), DAOKey::bind(templateKey));
-    q.bindValue(QStringLiteral(":fk_infillbaseconf"), DAOKey::bind(owner));
-    q.bindValue(QStringLiteral(":fk_gcodeconf"), DAOKey::bind(gcodeKey));
-    if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertAdvancedInfill") + QStringLiteral("Error"));
-        DAOLog::statementReport(q);
-        return -1;
-    }
-    return 0;
-}
 
 // The template keys of one side and, from its first row's G-code row, the extruders whose
 // name holds "AdInfill_"; a failed select counts as no rows.
@@ -64,6 +47,23 @@ void readSide(QSqlDatabase* db, qlonglong owner, QList<qlonglong>& templates, QL
 }
 
 } // namespace
+
+int DAOInfillTemplates::insertTemplateRow(QSqlDatabase* db, qlonglong templateKey, qlonglong owner,
+                                          qlonglong gcodeKey)
+{
+    QSqlQuery q(*db);
+    q.prepare(QStringLiteral("INSERT INTO mapinfilltemplateconf(FK_overrideinfillbaseconf, FK_infillbaseconf, "
+                             "FK_gcodeconf) VALUES (:fk_override, :fk_infillbaseconf, :fk_gcodeconf)"));
+    q.bindValue(QStringLiteral(":fk_override"), DAOKey::bind(templateKey));
+    q.bindValue(QStringLiteral(":fk_infillbaseconf"), DAOKey::bind(owner));
+    q.bindValue(QStringLiteral(":fk_gcodeconf"), DAOKey::bind(gcodeKey));
+    if (!q.exec()) {
+        DAOLog::line(QStringLiteral("SaveProfile_InsertAdvancedInfill") + QStringLiteral("Error"));
+        DAOLog::statementReport(q);
+        return -1;
+    }
+    return 0;
+}
 
 int DAOInfill::SaveProfile_InsertAdvancedInfillDetailedSlice(QSqlDatabase* db, qlonglong fkPrinterConf,
                                                              qlonglong fkInfillBase, const AdvancedInfillModel& model,

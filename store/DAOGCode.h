@@ -192,6 +192,12 @@ public:
                                            ExtruderDialog* objectPillar, ExtruderDialog* bedBottom,
                                            ExtruderDialog* raftInsets, ExtruderDialog* thinRaft,
                                            ExtruderDialog* thickRaft, qlonglong& outKey, QCryptographicHash* sha1);
+    // The "QuickConf" row of the quick form's G-code settings (no debug, no layer texts).
+    static DAOGCodeConfData QuickConfRecord(Ui_quickSlice* form);
+    // The "DetailedConf" row of a layer range's form and its two layer editors (either may
+    // be null: empty text).
+    static DAOGCodeConfData DetailedConfRecord(Ui_slice* form, const Ui_gCodeSimpleEditor* layerStartEditor,
+                                               const Ui_gCodeSimpleEditor* layerEndEditor);
     // The section of one layer range: every extruder row a copy of its model with the
     // range's layer height. The GPX and post-processing dialogs may be null.
     static int SaveProfile_GCodeDetailedSlice(

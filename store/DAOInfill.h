@@ -13,6 +13,7 @@ class QComboBox;
 class QCryptographicHash;
 class QLineEdit;
 class QSqlDatabase;
+class AdvancedInfillDialog;
 class AdvancedInfillModel;
 class Ui_quickSlice;
 class Ui_slice;
@@ -194,8 +195,22 @@ public:
                                                              qlonglong fkInfillBase, const AdvancedInfillModel& model,
                                                              double layerThickness, int useFirmwareRetraction,
                                                              qlonglong fkTimeEval, QCryptographicHash* sha1);
+    // The dialog's entries (GUI library) under one "QuickConf" G-code row taken from the
+    // quick form; each entry's extruder dialog stores its model renamed "AdInfill_" + i.
+    // No entry stores and hashes nothing.
+    static int SaveProfile_InsertAdvancedInfillQuickSlice(QSqlDatabase* db, qlonglong fkPrinterConf,
+                                                          qlonglong fkInfillBase, AdvancedInfillDialog* dialog,
+                                                          double layerThickness, int useFirmwareRetraction,
+                                                          Ui_quickSlice* form, QCryptographicHash* sha1);
     static int LoadProfile_AdvancedInfill(QSqlDatabase* db, qlonglong fkInfillBase, AdvancedInfillModel& model,
                                           bool& hasTemplates, QCryptographicHash* sha1);
+    // A quick profile's infill section into the quick form and the three advanced dialogs
+    // (GUI library; a null dialog is skipped, its templates still hashed), in the quick
+    // save's checksum order: bases, simple patterns (shared or top and bottom, then
+    // sparse), templates, skin. A shared skin reads no bottom templates.
+    static int LoadProfile_InfillQuickSlice(QSqlDatabase* db, qlonglong skinKey, Ui_quickSlice* form,
+                                            AdvancedInfillDialog* sparseDialog, AdvancedInfillDialog* topDialog,
+                                            AdvancedInfillDialog* bottomDialog, QCryptographicHash* sha1);
     // One detailed layer range's infill section into its form, infill records and template
     // models, adding the checksum in the detailed save's order (configurations, skin,
     // templates). The keys start at -1, so a skin key without a row ends at the first read.

@@ -84,8 +84,7 @@ bool DAOSlicerConf::Equals_SlicerConf(QSqlDatabase dbA, QSqlDatabase dbB, qlongl
     }
     const bool tTr0 = DAOTConf::Equals_TConf(&dbA, &dbB, a.travel, b.travel, d.travel);
     const bool tTr1 = DAOTConf::Equals_Order(&dbA, &dbB, a.travel, b.travel, *d.travelOrder);
-    // the G-code section has no stored comparison of its own yet; it is not compared
-    const bool tGC = true;
+    const bool tGC = DAOGCode::Equals_GCode(dbA, dbB, a.gcode, b.gcode, d.gcode) == 1;
     const bool tCool = DAOCooling::Equals(&dbA, &dbB, a.cooling, b.cooling, d.cooling) == 1;
     const bool tSkirt = DAOSkirt::Equals(&dbA, &dbB, a.hasSkirt, b.hasSkirt, a.skirt, b.skirt, d.skirt);
     const bool tBrim = DAOBrim::Equals(&dbA, &dbB, a.hasBrim, b.hasBrim, a.brim, b.brim, d.brim);

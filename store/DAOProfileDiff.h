@@ -4,6 +4,7 @@
 // sides differ. Records are values: the parts that own trees or keys share them between
 // copies.
 #include "store/DAOCooling.h"
+#include "store/DAOGCode.h"
 #include "store/DAOInfill.h"
 #include "store/DAOInset.h"
 #include "store/DAOPrinterMode.h"
@@ -34,6 +35,7 @@ public:
     DAOAdvancedInfillDiff advancedInfill[4]; // infill, top-and-bottom, top, bottom
     TConfDiff travel;
     std::shared_ptr<TOrderDiff> travelOrder = std::make_shared<TOrderDiff>();
+    DAOGCodeDiff gcode;
     DAOCoolingDiff cooling;
     bool skirt[9] = {};
     bool brim[6] = {};

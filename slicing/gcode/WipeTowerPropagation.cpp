@@ -35,6 +35,10 @@ struct LayerTools {
     long firstPrintable = -1;
     std::set<std::string> used;     // by printable slices
     std::set<std::string> recorded; // on printable slices
+    // Records of the flattened list that end at or above the layer and whose tool no
+    // printable slice recorded: what every turn's filter keeps before it drops the
+    // turn's own intervals. Indices into that list, in its order.
+    std::vector<uint32_t> unrecorded;
 };
 
 } // namespace
@@ -159,6 +163,15 @@ void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
         }
     }
 
+    // Removing the turn's own intervals and the recorded tools commutes, so the filter of
+    // each layer is built once: every turn then costs its own tools plus what survives.
+    std::vector<ToolIntervalRecord> filtered;
+    for (size_t k = 0; k < layers; ++k) {
+        for (uint32_t i = 0; i < all.size(); ++i)
+            if (all[i].interval.last >= k && !perLayer[k].recorded.count(all[i].tool))
+                perLayer[k].unrecorded.push_back(i);
+    }
+
     for (size_t g = 0; g < instances; ++g) {
         for (size_t k = 0; k < job.slices[g].size(); ++k) {
             SliceLayer* s = job.slices[g][k];
@@ -177,18 +190,9 @@ void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
             };
             std::string chosen;
             bool chosenSet = false;
-            std::vector<ToolIntervalRecord> filtered;
-            filterToolIntervals(all, layer, filtered);
             for (const auto& entry : perInstance[g]) {
                 const std::string& t = entry.first;
                 const ToolInterval iv = entry.second;
-                filtered.erase(std::remove_if(filtered.begin(), filtered.end(),
-                                              [&](const ToolIntervalRecord& r) {
-                                                  return r.tool == t &&
-                                                         r.interval.first == iv.first &&
-                                                         r.interval.last == iv.last;
-                                              }),
-                               filtered.end());
                 auto mine = own[g][k].find(t);
                 if (mine != own[g][k].end() && mine->second.first == layer &&
                     mine->second.last == layer)
@@ -207,11 +211,17 @@ void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
                           << " Layer Index = " << layer << " for WipeTowerId = " << t
                           << std::endl;
             }
-            filtered.erase(std::remove_if(filtered.begin(), filtered.end(),
-                                          [&](const ToolIntervalRecord& r) {
-                                              return lt.recorded.count(r.tool) > 0;
-                                          }),
-                           filtered.end());
+            // the turn's own intervals leave the filter (other instances' records with
+            // the same tool and interval included)
+            filtered.clear();
+            for (uint32_t i : lt.unrecorded) {
+                const ToolIntervalRecord& r = all[i];
+                auto mine = perInstance[g].find(r.tool);
+                if (mine != perInstance[g].end() && mine->second.first == r.interval.first &&
+                    mine->second.last == r.interval.last)
+                    continue;
+                filtered.push_back(r);
+            }
             for (size_t i = 0; i < filtered.size(); ++i)
                 std::cout << kTag << " FilteredToolIntervals[" << i << "] = " << filtered[i].tool
                           << std::endl;

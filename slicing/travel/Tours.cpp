@@ -107,16 +107,16 @@ bool forcedTowers(TravelOrderItem& item, const IntPoint& position, IntPoint& end
     if (!c.forcedTowers)
         return true;
     for (ForcedWipeTowerEntry& entry : *c.forcedTowers) {
-        if (entry.owner)
+        if (entry.placedItem)
             continue;
-        entry.owner = &item;
+        entry.placedItem = &item;
         GCodeExtruder tool;
         tool.tool = entry.tool;
         const bool stoppedBefore = *c.stop;
         computeWipeTower(item, position, end, group, &tool, c, conf, phase, true);
         if (!stoppedBefore && *c.stop && scheduleActive(c)) {
             deferLastEntry(c, level);
-            entry.owner = nullptr;
+            entry.placedItem = nullptr;
             return false;
         }
         planned = true;

@@ -8,6 +8,7 @@
 
 #include <clipper.hpp>
 
+#include "slicing/ForcedWipeTower.h"
 #include "slicing/SliceGCodes.h"
 
 class MultiMaterialRecord;
@@ -17,12 +18,9 @@ class TravelTSP;
 struct IslandCache;
 struct MultimaterialScheduling;
 
-// A tool whose wipe tower must be printed in this layer; `owner` is the item that took
-// the visit, null while nobody did.
-struct ForcedWipeTowerEntry {
-    std::string tool;
-    TravelOrderItem* owner = nullptr;
-};
+// The slice's own forced-tower entries: the planner records in `placedItem` the item that
+// took the visit.
+using ForcedWipeTowerEntry = ForcedWipeTower;
 
 // Used towers by key text (`WipeTowerId::toString`): true once the tower served a visit.
 using WipeTowerUse = std::map<std::string, bool>;

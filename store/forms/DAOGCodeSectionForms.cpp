@@ -98,6 +98,13 @@ void setEditorText(Ui_gCodeSimpleEditor* editor, const QString& text)
 
 } // namespace
 
+DAOGCodeConfData DAOGCode::QuickConfRecord(Ui_quickSlice* form)
+{
+    DAOGCodeConfData record = recordFromForm(form);
+    record.name = QStringLiteral("QuickConf");
+    return record;
+}
+
 int DAOGCode::SaveProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong printerConfKey, qlonglong timeEvalKey,
                                           Ui_quickSlice* form, const QList<ExtruderModel>& insets,
                                           const Ui_dialogSkirt* skirt, const Ui_dialogBrim* brim,
@@ -108,8 +115,7 @@ int DAOGCode::SaveProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong printerConf
                                           ExtruderDialog* raftInsets, ExtruderDialog* thinRaft,
                                           ExtruderDialog* thickRaft, qlonglong& outKey, QCryptographicHash* sha1)
 {
-    DAOGCodeConfData record = recordFromForm(form);
-    record.name = QStringLiteral("QuickConf");
+    const DAOGCodeConfData record = QuickConfRecord(form);
     qlonglong key = -1;
     if (SaveProfile_GCode(db, printerConfKey, timeEvalKey, record, key, sha1) != 0)
         return -1;
@@ -167,6 +173,17 @@ int DAOGCode::SaveProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong printerConf
     return 0;
 }
 
+DAOGCodeConfData DAOGCode::DetailedConfRecord(Ui_slice* form, const Ui_gCodeSimpleEditor* layerStartEditor,
+                                              const Ui_gCodeSimpleEditor* layerEndEditor)
+{
+    DAOGCodeConfData record = recordFromForm(form);
+    record.name = QStringLiteral("DetailedConf");
+    record.debug = isSet(form->GCodeDebug);
+    record.layerStart = editorText(layerStartEditor);
+    record.layerEnd = editorText(layerEndEditor);
+    return record;
+}
+
 int DAOGCode::SaveProfile_GCodeDetailedSlice(
     Ui_slice* form, const DAOSlicerConfData& range, Ui_gCodeSimpleEditor* layerStartEditor,
     Ui_gCodeSimpleEditor* layerEndEditor, const Ui_dialogSkirt* skirt, const Ui_dialogBrim* brim,
@@ -178,11 +195,7 @@ int DAOGCode::SaveProfile_GCodeDetailedSlice(
     GCodePPDialog* pp, QSqlDatabase db, qlonglong printerConfKey, qlonglong timeEvalKey, qlonglong& outKey,
     QCryptographicHash* sha1)
 {
-    DAOGCodeConfData record = recordFromForm(form);
-    record.name = QStringLiteral("DetailedConf");
-    record.debug = isSet(form->GCodeDebug);
-    record.layerStart = editorText(layerStartEditor);
-    record.layerEnd = editorText(layerEndEditor);
+    const DAOGCodeConfData record = DetailedConfRecord(form, layerStartEditor, layerEndEditor);
     qlonglong key = -1;
     if (SaveProfile_GCode(db, printerConfKey, timeEvalKey, record, key, sha1) != 0)
         return -1;

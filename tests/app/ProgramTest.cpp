@@ -97,9 +97,14 @@ TEST_F(ProgramTest, WithoutTheGLPluginShowsWhyAndExitsWithOne)
             height = line.mid(7).toInt();
     }
     ASSERT_GT(width, 60);
-    xdotool({"mousemove", "--window", box, "--sync", QString::number(width - 50), QString::number(height - 25)});
-    xdotool({"click", "1"});
-    ASSERT_TRUE(program.waitForFinished(10000));
+    // Under load the box can be mapped before its button takes clicks: click again until it goes.
+    bool finished = false;
+    for (int attempt = 0; attempt < 10 && !finished; ++attempt) {
+        xdotool({"mousemove", "--window", box, "--sync", QString::number(width - 50), QString::number(height - 25)});
+        xdotool({"click", "1"});
+        finished = program.waitForFinished(2000);
+    }
+    ASSERT_TRUE(finished);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
     const std::string message = "We were unable to find the OpenGL renderer in ogre's list, cannot continue";

@@ -209,7 +209,7 @@ TEST(ToursTest, DoneLevelStillOrientedAndOwnsForcedTowers)
     computeInsetItem(item, {0, 0}, end, s.c, item);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ClipperLib::Orientation(levels[0].paths[0]));
-    EXPECT_EQ(s.forced[0].owner, &item);
+    EXPECT_EQ(s.forced[0].placedItem, &item);
     ASSERT_EQ(levels[0].forcedWipeTowers.size(), 1u); // planned on the first level met
     ASSERT_EQ(item.node.insetTours->size(), 1u);      // level 0 was done
     EXPECT_EQ((*item.node.insetTours)[0].insetLevel, 1u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/DAODetailedSlicer.h"
+#include "store/DAOGCode.h"
 #include "store/DAOLog.h"
 #include "store/DAOProfileDiff.h"
 #include "store/DAOQuickSlicer.h"
@@ -78,13 +79,29 @@ qlonglong saveConfiguration(QSqlDatabase* db, double sliceInc, bool withSupport 
         DAOSupport::SaveSupportConfDetailedSlice(db, 1, &form, pointers, support, nullptr);
     }
 
+    double timeEval[14] = {};
+    timeEval[2] = 3000;
+    qlonglong timeEvalKey = -1;
+    DAOGCode::SaveProfile_TimeEval(*db, timeEval, timeEvalKey);
+    DAOGCodeConfData gcode;
+    gcode.name = "QuickConf";
+    gcode.hasPlaterTemperature = true;
+    gcode.platerTemperature = 60;
+    gcode.XYPrecision = 3;
+    qlonglong gcodeKey = -1;
+    DAOGCode::SaveProfile_GCode(*db, 1, timeEvalKey, gcode, gcodeKey, nullptr);
+    ExtruderModel extruder;
+    extruder.Name = "Insets";
+    qlonglong extruderKey = -1;
+    DAOGCode::SaveProfile_GCodeExtruder(*db, gcodeKey, extruder, extruderKey, extruder.retraction, nullptr);
+
     DAOSlicerConfData record;
     record.Name = "range";
     record.sliceFrom = 0;
     record.sliceTo = 10;
     record.sliceInc = sliceInc;
     qlonglong key = -1;
-    DAOSlicerConf::SaveProfile_SlicerConf(*db, 1, record, polygon, insetKey, skin, travel, 0, cooling, nullptr,
+    DAOSlicerConf::SaveProfile_SlicerConf(*db, 1, record, polygon, insetKey, skin, travel, gcodeKey, cooling, nullptr,
                                           nullptr, nullptr, withSupport ? &support : nullptr, key, nullptr);
     return key;
 }
@@ -147,6 +164,12 @@ TEST(ProfileComparison, OneChangedValuePerSectionShowsInItsPart)
          [](const DAOSlicerConfDiff& d) { return d.cooling.fwdMaxSpeedRatio; }},
         {"support", "UPDATE supportconf SET OverhangAngle = 50",
          [](const DAOSlicerConfDiff& d) { return d.hasSupport && d.support[1]; }},
+        {"gcode", "UPDATE gcodeconf SET XYPrecision = 4",
+         [](const DAOSlicerConfDiff& d) { return d.gcode.dXYPrecision && !d.gcode.dPlaterTemperature; }},
+        {"gcode time estimate", "UPDATE gcodetimeeval SET acceleration = 2000",
+         [](const DAOSlicerConfDiff& d) { return d.gcode.timeEval.d[2] && !d.gcode.dXYPrecision; }},
+        {"gcode extruder", "UPDATE gcodeextruderconf SET temperature = 215",
+         [](const DAOSlicerConfDiff& d) { return d.gcode.extruders.size() == 1 && d.gcode.extruders[0].dMain; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +183,7 @@ TEST(ProfileComparison, OneChangedValuePerSectionShowsInItsPart)
         const bool equal = DAOSlicerConf::Equals_SlicerConf(*f.one.db(), *f.two.db(), a, b, d);
         EXPECT_EQ(equal, QString(c.what) == "none") << capture.text().toStdString();
         EXPECT_TRUE(c.shows(d));
-        EXPECT_TRUE(capture.text().contains("tGC = 1"));
+        EXPECT_EQ(capture.text().contains("tGC = 1"), !QString(c.what).startsWith("gcode"));
     }
 }
 
