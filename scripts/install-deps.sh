@@ -11,7 +11,7 @@ packages=(
   libpolyclipping-dev libbotan-2-dev libtinyobjloader-dev libtinygltf-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libabsl-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core gpx xdotool
-  clang libclang-rt-dev libomp-dev
+  clang libclang-rt-dev libomp-dev lld python3
 )
 
 missing=()

@@ -23,13 +23,17 @@ xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-  done
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself, so runs started side by side never share one
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  export DISPLAY="$display"
-  sleep 1
+  for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$display_file" ] || { echo "test.sh: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n 1 "$display_file")"
+  rm -f "$display_file"
 fi
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -37,6 +41,17 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 summary=()
 passed=0
+# Builds like scripts/build.sh; if a unity build fails (two sources of one batch defining
+# the same file-local name), it says so and builds that tree again without unity batches.
+build_tree() {
+  local dir=$1
+  shift
+  if ! BUILD_DIR="$dir" "$root/scripts/build.sh" "$@" -DSLICER_UNITY_BUILD=ON; then
+    echo "The unity build of $dir failed; building it again file by file." \
+         "If this one passes, see scripts/unity-clashes.py."
+    BUILD_DIR="$dir" "$root/scripts/build.sh" "$@" -DSLICER_UNITY_BUILD=OFF
+  fi
+}
 # Runs ctest in the build folder $1 and adds its count of passed tests.
 run_ctest() {
   local log n dir=$1
@@ -50,7 +65,7 @@ run_ctest() {
 
 if [ "$sanitize" != "1" ]; then
   start=$(date +%s)
-  BUILD_DIR="${BUILD_DIR:-$root/build}" "$root/scripts/build.sh"
+  build_tree "${BUILD_DIR:-$root/build}"
   built=$(date +%s)
   run_ctest "${BUILD_DIR:-$root/build}"
   summary+=("Normal run: build $((built - start)) s, tests $(($(date +%s) - built)) s")
@@ -65,7 +80,7 @@ if [ "$sanitize" != "0" ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   start=$(date +%s)
   # -O1 -g1: the sanitizer build is the longest step of CI on small machines.
-  BUILD_DIR="$root/build-sanitize" "$root/scripts/build.sh" \
+  build_tree "$root/build-sanitize" \
     -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   built=$(date +%s)
@@ -76,9 +91,14 @@ fi
 if [ "$fuzz_seconds" != "0" ]; then
   fuzz_build="$root/build-fuzz"
   start=$(date +%s)
+  fuzz_targets=(--target fuzz_seeds fuzz_StlReader fuzz_intArray)
   CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSLICER_FUZZ=ON -DSLICER_BUILD_TESTS=OFF -DSLICER_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$fuzz_build" -j"$jobs" --target fuzz_seeds fuzz_StlReader fuzz_intArray
+    -DSLICER_FUZZ=ON -DSLICER_BUILD_TESTS=OFF -DSLICER_BUILD_BENCH=OFF -DSLICER_UNITY_BUILD=ON >/dev/null
+  if ! cmake --build "$fuzz_build" -j"$jobs" "${fuzz_targets[@]}"; then
+    echo "The unity build of $fuzz_build failed; building it again file by file."
+    cmake -S "$root" -B "$fuzz_build" -DSLICER_UNITY_BUILD=OFF >/dev/null
+    cmake --build "$fuzz_build" -j"$jobs" "${fuzz_targets[@]}"
+  fi
   built=$(date +%s)
   rm -rf "$fuzz_build/seeds"
   "$fuzz_build/fuzz/fuzz_seeds" "$fuzz_build/seeds"

@@ -16,13 +16,17 @@
 namespace {
 
 // One part of one instance, placed and merged. Reads the part mesh and the instance only.
-OptimizedMesh* optimizePart(const MeshModel& part, const SlicerProjectInstance& instance,
-                            bool& done)
+// The last instance of a mesh frees the part mesh once its placed copy exists, before the
+// merge builds the nodes and faces (keeps the peak of big meshes down).
+OptimizedMesh* optimizePart(std::unique_ptr<MeshModel>& part, const SlicerProjectInstance& instance,
+                            bool lastInstance, bool& done)
 {
     auto* optimized = new OptimizedMesh();
     optimized->mergeTolerance = instance.mergeTolerance;
     optimized->debugOutput = instance.debug;
-    std::unique_ptr<MeshModel> placed(optimized->transformedCopy(&part, instance.placement, done));
+    std::unique_ptr<MeshModel> placed(optimized->transformedCopy(part.get(), instance.placement, done));
+    if (lastInstance)
+        part.reset();
     optimized->mergeVertices(placed.get());
     return optimized;
 }
@@ -70,6 +74,7 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         const uint32_t partCount = static_cast<uint32_t>(partMeshes.size());
         for (SlicerProjectInstance* instance : mesh->instances) {
             ++instanceCount;
+            const bool last = instance == mesh->instances.back();
             instance->parts.assign(partCount, nullptr);
             // one completion flag per part: the parts are placed on different threads
             std::unique_ptr<bool[]> done(new bool[partCount]());
@@ -78,12 +83,12 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
             if (n < 2 * int64_t(omp_get_max_threads())) {
                 // few parts: one after the other, each using every core inside
                 for (int64_t k = 0; k < n; ++k)
-                    parts[k] = optimizePart(*partMeshes[k], *instance, done[k]);
+                    parts[k] = optimizePart(partMeshes[k], *instance, last, done[k]);
             } else {
                 // parts differ in size: dynamic, so no thread waits on one with the big ones
 #pragma omp parallel for schedule(dynamic, 1)
                 for (int64_t k = 0; k < n; ++k)
-                    parts[k] = optimizePart(*partMeshes[k], *instance, done[k]);
+                    parts[k] = optimizePart(partMeshes[k], *instance, last, done[k]);
             }
 
             // Every part of a debug instance goes to the same file and the last one
