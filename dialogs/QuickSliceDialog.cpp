@@ -1,14 +1,8 @@
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SlicerSubWindows.h"
 
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include "app/GCodePPDialog.h"
-#include "app/GCodePPRunner.h"
-#include "app/GPXDialog.h"
-#include "app/ProcessDetailsDialog.h"
-#include "app/StatDialog.h"
-#include "app/StatusReportDialog.h"
 
 #include "slicing/QuickSlicer.h"
 
@@ -31,30 +25,9 @@ void QuickSliceDialog::clearPlater()
     treeItemObjects.clear();
 }
 
-void QuickSliceDialog::createDialogs()
-{
-    if (statDialog == nullptr)
-        statDialog = new StatDialog(this);
-    if (statusReportDialog == nullptr)
-        statusReportDialog = new StatusReportDialog(this);
-    if (gcodePPRunner == nullptr)
-        gcodePPRunner = new GCodePPRunner(this);
-    if (gpxGCodeProcess == nullptr)
-        gpxGCodeProcess = new GPXGCodeProcess(this);
-    if (gcodePPDialog == nullptr)
-        gcodePPDialog = new GCodePPDialog(this);
-    if (gpxDialog == nullptr)
-        gpxDialog = new GPXDialog(this);
-}
+void QuickSliceDialog::createDialogs() { slicersubwindows::create(this); }
 
-namespace {
-void showRaiseActivate(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-}  // namespace
+using slicersubwindows::showRaiseActivate;
 
 void QuickSliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialog); }
 void QuickSliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }

@@ -1,14 +1,8 @@
 #include "dialogs/SliceDialog.h"
+#include "dialogs/SlicerSubWindows.h"
 
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include "app/GCodePPDialog.h"
-#include "app/GCodePPRunner.h"
-#include "app/GPXDialog.h"
-#include "app/ProcessDetailsDialog.h"
-#include "app/StatDialog.h"
-#include "app/StatusReportDialog.h"
 
 #include "slicing/Slicer.h"
 
@@ -30,30 +24,9 @@ void SliceDialog::clearPlater()
     treeItemObjects.clear();
 }
 
-void SliceDialog::createDialogs()
-{
-    if (statDialog == nullptr)
-        statDialog = new StatDialog(this);
-    if (statusReportDialog == nullptr)
-        statusReportDialog = new StatusReportDialog(this);
-    if (gcodePPRunner == nullptr)
-        gcodePPRunner = new GCodePPRunner(this);
-    if (gpxGCodeProcess == nullptr)
-        gpxGCodeProcess = new GPXGCodeProcess(this);
-    if (gcodePPDialog == nullptr)
-        gcodePPDialog = new GCodePPDialog(this);
-    if (gpxDialog == nullptr)
-        gpxDialog = new GPXDialog(this);
-}
+void SliceDialog::createDialogs() { slicersubwindows::create(this); }
 
-namespace {
-void showRaiseActivate(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-}  // namespace
+using slicersubwindows::showRaiseActivate;
 
 void SliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialog); }
 void SliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
