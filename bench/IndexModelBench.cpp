@@ -98,9 +98,29 @@ void BM_OptimizedMesh(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(mesh->triangles.size()));
 }
 
+// The same without the placed copy: triangles placed as the merge reads them.
+void BM_MergePlaced(benchmark::State& state) {
+    const MeshModel* mesh = tiledBunnies(int(state.range(0)));
+    if (!mesh) {
+        state.SkipWithError("stl-models corpus missing: run scripts/fetch-test-data.sh");
+        return;
+    }
+    const double lift[16] = {1, 0, 0, 1000, 0, 1, 0, 1000, 0, 0, 1, 1000, 0, 0, 0, 1};
+    for (auto _ : state) {
+        QuietStdout quiet;
+        OptimizedMesh opt;
+        bool done = false;
+        opt.mergePlaced(mesh, lift, done);
+        benchmark::DoNotOptimize(opt.faces.size());
+    }
+    state.counters["facets"] = double(mesh->triangles.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(mesh->triangles.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_IndexModel)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptimizedMesh)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergePlaced)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

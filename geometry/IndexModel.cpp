@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "geometry/MeshModel.h"
+#include "geometry/HugePages.h"
 #include "slicing/PerfTimer.h"
 
 namespace {
@@ -67,6 +68,7 @@ void IndexModel::compute() {
     std::vector<PerfTimer> timers;
     timers.reserve(5);
     timers.emplace_back("IndexModel : indexing");
+    reserveHuge(faces, mesh ? mesh->triangles.size() : 0);
     faces.assign(mesh ? mesh->triangles.size() : 0, IndexedFace());
     indexCorners();
     timers.back().stop();
@@ -90,37 +92,45 @@ void IndexModel::indexCorners() {
     if (!mesh) return;
     const std::vector<MeshTriangle>& tris = mesh->triangles;
     vertexLookup.reserve(tris.size() / 2 + 3);
-    vertices.reserve(tris.size() / 2 + 3);
+    reserveHuge(vertices, tris.size() / 2 + 3);
+    // First the vertex of every corner and each vertex's corner count, then every face
+    // list at its final size, filled in face order (one allocation per vertex).
+    std::vector<uint32_t> cornerCounts;
+    cornerCounts.reserve(tris.size() / 2 + 3);
     for (size_t t = 0; t < tris.size(); ++t) {
         const MeshTriangle& tri = tris[t];
         const IndexedPosition corners[3] = {
             {tri.x0, tri.y0, tri.z0}, {tri.x1, tri.y1, tri.z1}, {tri.x2, tri.y2, tri.z2}};
         uint64_t ids[3];
         for (int k = 0; k < 3; ++k) {
-            auto found = vertexLookup.find(corners[k]);
-            if (found != vertexLookup.end()) {
-                ids[k] = found->second;
-                vertices[ids[k]].faces.push_back(t);
-            } else {
-                ids[k] = vertices.size();
+            auto inserted = vertexLookup.try_emplace(corners[k], vertices.size());
+            ids[k] = inserted.first->second;
+            if (inserted.second) {
                 IndexedVertex v;
                 v.x = corners[k].x;
                 v.y = corners[k].y;
                 v.z = corners[k].z;
-                v.faces.reserve(6);  // the usual valence of a closed triangle mesh
-                v.faces.push_back(t);
                 vertices.push_back(std::move(v));
-                vertexLookup.emplace(corners[k], ids[k]);
+                cornerCounts.push_back(0);
             }
+            ++cornerCounts[ids[k]];
         }
         faces[t].vertex0 = ids[0];
         faces[t].vertex1 = ids[1];
         faces[t].vertex2 = ids[2];
         faces[t].part = 0;
     }
+    for (size_t v = 0; v < vertices.size(); ++v) vertices[v].faces.reserve(cornerCounts[v]);
+    for (size_t t = 0; t < faces.size(); ++t) {
+        const IndexedFace& f = faces[t];
+        vertices[f.vertex0].faces.push_back(t);
+        vertices[f.vertex1].faces.push_back(t);
+        vertices[f.vertex2].faces.push_back(t);
+    }
 }
 
 void IndexModel::computeFaceNormals() {
+    reserveHuge(faceNormals, faces.size());
     faceNormals.assign(faces.size(), Normal{0.0f, 0.0f, 0.0f});
     if (!mesh) return;
     const std::vector<MeshTriangle>& tris = mesh->triangles;
@@ -135,6 +145,7 @@ void IndexModel::computeFaceNormals() {
 }
 
 void IndexModel::computeVertexNormals() {
+    reserveHuge(vertexNormals, vertices.size());
     vertexNormals.assign(vertices.size(), Normal{0.0f, 0.0f, 0.0f});
     const int64_t n = static_cast<int64_t>(static_cast<uint32_t>(vertices.size()));
 #pragma omp parallel
@@ -282,7 +293,7 @@ std::vector<std::unique_ptr<MeshModel>> IndexModel::extractParts() const {
     std::vector<std::unique_ptr<MeshModel>> out(partCount);
     for (uint32_t p = 0; p < partCount; ++p) {
         out[p] = std::make_unique<MeshModel>();
-        out[p]->triangles.reserve(sizes[size_t(p) + 1]);
+        reserveHuge(out[p]->triangles, sizes[size_t(p) + 1]);
     }
     for (const IndexedFace& f : faces) {
         if (f.part == 0 || f.part > partCount) continue;

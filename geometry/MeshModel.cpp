@@ -1,4 +1,5 @@
 #include "geometry/MeshModel.h"
+#include "geometry/HugePages.h"
 
 #include "geometry/StlBinary.h"
 
@@ -128,16 +129,10 @@ void MeshModel::centerAtOrigin() {
 
 MeshModel* MeshModel::transformedCopy(const double m[16]) const {
     auto* copy = new MeshModel;
+    reserveHuge(copy->triangles, triangles.size());
     copy->triangles.resize(triangles.size());
     if (originalBox) copy->originalBox = new BoundingBox(*originalBox);
     printBefore();
-    // The translation column is in scene units of 100 micrometres.
-    const double tx = 100.0 * m[3], ty = 100.0 * m[7], tz = 100.0 * m[11];
-    auto place = [&](double x, double y, double z, double& ox, double& oy, double& oz) {
-        ox = m[0] * x + m[1] * y + m[2] * z + tx;
-        oy = m[4] * x + m[5] * y + m[6] * z + ty;
-        oz = m[8] * x + m[9] * y + m[10] * z + tz;
-    };
     Bounds shared = sharedAccumulator();
     const long n = static_cast<long>(triangles.size());
 #pragma omp parallel
@@ -145,11 +140,8 @@ MeshModel* MeshModel::transformedCopy(const double m[16]) const {
         Bounds local;
 #pragma omp for schedule(static)
         for (long i = 0; i < n; ++i) {
-            const MeshTriangle& s = triangles[i];
             MeshTriangle& d = copy->triangles[i];
-            place(s.x0, s.y0, s.z0, d.x0, d.y0, d.z0);
-            place(s.x1, s.y1, s.z1, d.x1, d.y1, d.z1);
-            place(s.x2, s.y2, s.z2, d.x2, d.y2, d.z2);
+            placeTriangle(m, triangles[i], d);
             local.add(d);
         }
 #pragma omp critical
@@ -158,4 +150,26 @@ MeshModel* MeshModel::transformedCopy(const double m[16]) const {
     shared.copyTo(copy->box);
     printAfter(copy->box);
     return copy;
+}
+
+BoundingBox MeshModel::placedBox(const double m[16]) const {
+    printBefore();
+    Bounds shared = sharedAccumulator();
+    const long n = static_cast<long>(triangles.size());
+#pragma omp parallel
+    {
+        Bounds local;
+#pragma omp for schedule(static)
+        for (long i = 0; i < n; ++i) {
+            MeshTriangle d;
+            placeTriangle(m, triangles[i], d);
+            local.add(d);
+        }
+#pragma omp critical
+        local.mergeInto(shared);
+    }
+    BoundingBox box;
+    shared.copyTo(box);
+    printAfter(box);
+    return box;
 }

@@ -29,6 +29,25 @@ public:
     // units (100 micrometres). Owned by the caller.
     MeshModel* transformedCopy(const double matrix[16]) const;
 
+    // The box this mesh would have once placed by `matrix`, with the same log lines as
+    // transformedCopy, without making the copy.
+    BoundingBox placedBox(const double matrix[16]) const;
+
+    // One triangle placed the way transformedCopy places it (the same arithmetic, so the
+    // same doubles).
+    static void placeTriangle(const double m[16], const MeshTriangle& s, MeshTriangle& d) {
+        const double tx = 100.0 * m[3], ty = 100.0 * m[7], tz = 100.0 * m[11];
+        d.x0 = m[0] * s.x0 + m[1] * s.y0 + m[2] * s.z0 + tx;
+        d.y0 = m[4] * s.x0 + m[5] * s.y0 + m[6] * s.z0 + ty;
+        d.z0 = m[8] * s.x0 + m[9] * s.y0 + m[10] * s.z0 + tz;
+        d.x1 = m[0] * s.x1 + m[1] * s.y1 + m[2] * s.z1 + tx;
+        d.y1 = m[4] * s.x1 + m[5] * s.y1 + m[6] * s.z1 + ty;
+        d.z1 = m[8] * s.x1 + m[9] * s.y1 + m[10] * s.z1 + tz;
+        d.x2 = m[0] * s.x2 + m[1] * s.y2 + m[2] * s.z2 + tx;
+        d.y2 = m[4] * s.x2 + m[5] * s.y2 + m[6] * s.z2 + ty;
+        d.z2 = m[8] * s.x2 + m[9] * s.y2 + m[10] * s.z2 + tz;
+    }
+
     std::vector<MeshTriangle> triangles;
     BoundingBox box;
     // The box before the mesh was re-centred at import; null when it never was. Owned.

@@ -3,6 +3,7 @@
 #include <absl/container/flat_hash_map.h>
 
 #include "geometry/StlBinary.h"
+#include "geometry/HugePages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,23 +43,24 @@ int32_t cellKey(int32_t cx, int32_t cy, int32_t cz) {
                                 (static_cast<uint32_t>(cz) << 20));
 }
 
-bool contains(const std::vector<OptimizedFace*>& list, const OptimizedFace* f) {
+bool contains(const OptimizedNodeFaces& list, const OptimizedFace* f) {
     for (const OptimizedFace* g : list)
         if (g == f) return true;
     return false;
 }
 
 // The first face other than `self` on both node lists, or null (an open edge).
-OptimizedFace* faceAcross(const OptimizedFace* self, const OptimizedNode* p,
-                          const OptimizedNode* q) {
-    for (OptimizedFace* g : p->faces)
-        if (g != self && contains(q->faces, g)) return g;
+OptimizedFace* faceAcross(const OptimizedMesh& mesh, const OptimizedFace* self,
+                          const OptimizedNode* p, const OptimizedNode* q) {
+    const OptimizedNodeFaces across = mesh.facesOf(*q);
+    for (OptimizedFace* g : mesh.facesOf(*p))
+        if (g != self && contains(across, g)) return g;
     return nullptr;
 }
 
 }  // namespace
 
-OptimizedMesh::~OptimizedMesh() = default;  // the pools free every face and node
+OptimizedMesh::~OptimizedMesh() = default;  // the blocks free every face and node
 
 MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double m[16],
                                           bool& done) {
@@ -75,6 +77,28 @@ MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double 
 }
 
 void OptimizedMesh::mergeVertices(const MeshModel* placed) {
+    const size_t count = placed ? placed->triangles.size() : 0;
+    mergeTriangles(count, [placed](size_t t, MeshTriangle&) -> const MeshTriangle& {
+        return placed->triangles[t];
+    });
+}
+
+void OptimizedMesh::mergePlaced(const MeshModel* source, const double m[16], bool& done) {
+    done = false;
+    if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
+    const MeshModel empty;
+    const MeshModel& from = source ? *source : empty;
+    box = from.placedBox(m);
+    done = true;
+    mergeTriangles(from.triangles.size(),
+                   [&from, m](size_t t, MeshTriangle& placed) -> const MeshTriangle& {
+                       MeshModel::placeTriangle(m, from.triangles[t], placed);
+                       return placed;
+                   });
+}
+
+template <class TriangleAt>
+void OptimizedMesh::mergeTriangles(size_t triangleCount, const TriangleAt& triangleAt) {
     if (mergeTolerance <= 0) {
         // The grid cell size divides every coordinate: zero or less cannot be used.
         std::cout << "mergeVertices" << " mergeTolerance " << mergeTolerance
@@ -84,85 +108,85 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
     const int32_t tol = mergeTolerance;
     const int32_t h = tol / 2;
     const int64_t tol2 = int64_t(tol) * int64_t(tol);
-    const size_t triangleCount = placed ? placed->triangles.size() : 0;
-    faces.reserve(faces.size() + triangleCount);
-    // Cell key -> first and last node of its list; the lists run through `nextNode`
-    // (node numbers in creation order), so no list needs an allocation of its own.
-    constexpr uint32_t kEnd = 0xFFFFFFFFu;
-    absl::flat_hash_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
-    cells.reserve(triangleCount);
-    std::vector<uint32_t> nextNode(_nodes.size(), kEnd);
-    nextNode.reserve(_nodes.size() + triangleCount);
-
-    auto nodeFor = [&](double x, double y, double z) {
-        const int64_t xi = static_cast<int64_t>(x);
-        const int64_t yi = static_cast<int64_t>(y);
-        const int64_t zi = static_cast<int64_t>(z);
-        const int32_t key = cellKey(cellOf(xi, h, tol), cellOf(yi, h, tol), cellOf(zi, h, tol));
-        auto slot = cells.try_emplace(key, kEnd, kEnd).first;
-        for (uint32_t i = slot->second.first; i != kEnd; i = nextNode[i]) {
-            OptimizedNode* node = &_nodes[i];
-            const int32_t dx = static_cast<int32_t>(uint32_t(low32(node->x)) - uint32_t(low32(xi)));
-            const int32_t dy = static_cast<int32_t>(uint32_t(low32(node->y)) - uint32_t(low32(yi)));
-            const int32_t dz = static_cast<int32_t>(uint32_t(low32(node->z)) - uint32_t(low32(zi)));
-            if (dx < -tol || dx > tol || dy < -tol || dy > tol || dz < -tol || dz > tol) continue;
-            if (int64_t(dx) * dx + int64_t(dy) * dy + int64_t(dz) * dz <= tol2) return node;
-        }
-        const uint32_t index = static_cast<uint32_t>(_nodes.size());
-        _nodes.emplace_back();
-        nextNode.push_back(kEnd);
-        OptimizedNode* node = &_nodes.back();
-        node->x = xi;
-        node->y = yi;
-        node->z = zi;
-        node->faces.reserve(6);  // the usual valence of a closed triangle mesh
-        if (slot->second.first == kEnd) {
-            slot->second.first = index;
-        } else {
-            nextNode[slot->second.second] = index;
-        }
-        slot->second.second = index;
-        return node;
-    };
-
+    reserveHuge(faces, faces.size() + triangleCount);
+    // Room for every triangle: the block never grows, so face addresses stay valid.
+    _faceBlocks.emplace_back();
+    std::vector<OptimizedFace>& block = _faceBlocks.back();
+    reserveHuge(block, triangleCount);
     uint64_t skipped = 0;
-    for (size_t t = 0; t < triangleCount; ++t) {
-        const MeshTriangle& s = placed->triangles[t];
-        const double v[9] = {s.x0, s.y0, s.z0, s.x1, s.y1, s.z1, s.x2, s.y2, s.z2};
-        bool usable = true;
-        for (double c : v) usable = usable && onGrid(c);
-        if (!usable) {
-            ++skipped;
-            continue;
+    {
+        // Cell key -> first and last node of its list; the lists run through `nextNode`
+        // (node numbers in creation order), so no list needs an allocation of its own.
+        // Both go before the node face table is made.
+        constexpr uint32_t kEnd = 0xFFFFFFFFu;
+        absl::flat_hash_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
+        cells.reserve(triangleCount);
+        std::vector<uint32_t> nextNode(_nodes.size(), kEnd);
+        reserveHuge(nextNode, _nodes.size() + triangleCount);
+
+        auto nodeFor = [&](double x, double y, double z) {
+            const int64_t xi = static_cast<int64_t>(x);
+            const int64_t yi = static_cast<int64_t>(y);
+            const int64_t zi = static_cast<int64_t>(z);
+            const int32_t key =
+                cellKey(cellOf(xi, h, tol), cellOf(yi, h, tol), cellOf(zi, h, tol));
+            auto slot = cells.try_emplace(key, kEnd, kEnd).first;
+            for (uint32_t i = slot->second.first; i != kEnd; i = nextNode[i]) {
+                OptimizedNode* node = &_nodes[i];
+                const int32_t dx =
+                    static_cast<int32_t>(uint32_t(low32(node->x)) - uint32_t(low32(xi)));
+                const int32_t dy =
+                    static_cast<int32_t>(uint32_t(low32(node->y)) - uint32_t(low32(yi)));
+                const int32_t dz =
+                    static_cast<int32_t>(uint32_t(low32(node->z)) - uint32_t(low32(zi)));
+                if (dx < -tol || dx > tol || dy < -tol || dy > tol || dz < -tol || dz > tol)
+                    continue;
+                if (int64_t(dx) * dx + int64_t(dy) * dy + int64_t(dz) * dz <= tol2) return node;
+            }
+            const uint32_t index = static_cast<uint32_t>(_nodes.size());
+            _nodes.emplace_back();
+            nextNode.push_back(kEnd);
+            OptimizedNode* node = &_nodes.back();
+            node->x = xi;
+            node->y = yi;
+            node->z = zi;
+            if (slot->second.first == kEnd) {
+                slot->second.first = index;
+            } else {
+                nextNode[slot->second.second] = index;
+            }
+            slot->second.second = index;
+            return node;
+        };
+
+        MeshTriangle scratch;
+        for (size_t t = 0; t < triangleCount; ++t) {
+            const MeshTriangle& s = triangleAt(t, scratch);
+            const double v[9] = {s.x0, s.y0, s.z0, s.x1, s.y1, s.z1, s.x2, s.y2, s.z2};
+            bool usable = true;
+            for (double c : v) usable = usable && onGrid(c);
+            if (!usable) {
+                ++skipped;
+                continue;
+            }
+            OptimizedNode* a = nodeFor(s.x0, s.y0, s.z0);
+            OptimizedNode* b = nodeFor(s.x1, s.y1, s.z1);
+            OptimizedNode* c = nodeFor(s.x2, s.y2, s.z2);
+            if (a == b || b == c || a == c) continue;
+            OptimizedFace* face = &block.emplace_back();
+            face->a = a;
+            face->b = b;
+            face->c = c;
+            face->triangleIndex = static_cast<uint32_t>(t);
+            faces.push_back(face);
         }
-        OptimizedNode* a = nodeFor(s.x0, s.y0, s.z0);
-        OptimizedNode* b = nodeFor(s.x1, s.y1, s.z1);
-        OptimizedNode* c = nodeFor(s.x2, s.y2, s.z2);
-        if (a == b || b == c || a == c) continue;
-        _facePool.emplace_back();
-        OptimizedFace* face = &_facePool.back();
-        face->a = a;
-        face->b = b;
-        face->c = c;
-        face->triangleIndex = static_cast<uint32_t>(t);
-        a->faces.push_back(face);
-        b->faces.push_back(face);
-        c->faces.push_back(face);
-        faces.push_back(face);
     }
     if (skipped > 0) {
         std::cout << "mergeVertices" << " " << skipped
                   << " triangles with coordinates off the integer grid skipped." << '\n';
     }
 
-    const int64_t n = static_cast<int64_t>(faces.size());
-#pragma omp parallel for schedule(static)
-    for (int64_t i = 0; i < n; ++i) {
-        OptimizedFace* f = faces[i];
-        f->neighbourAB = faceAcross(f, f->a, f->b);
-        f->neighbourBC = faceAcross(f, f->b, f->c);
-        f->neighbourCA = faceAcross(f, f->c, f->a);
-    }
+    linkFaces();
 
     if (debugOutput != 0) {
         std::cout << "Before " << '\n';
@@ -170,6 +194,37 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
         std::cout << " Nodes = " << 3 * triangleCount << '\n';
         std::cout << "After " << '\n';
         std::cout << " Faces = " << faces.size() << '\n';
+    }
+}
+
+void OptimizedMesh::linkFaces() {
+    // Each node's list holds its faces in the order of `faces`, a, b and c of one face in
+    // turn: counted first, then filled into one table.
+    for (OptimizedNode& node : _nodes) node.faceCount = 0;
+    for (const OptimizedFace* f : faces) {
+        ++f->a->faceCount;
+        ++f->b->faceCount;
+        ++f->c->faceCount;
+    }
+    uint32_t next = 0;
+    for (OptimizedNode& node : _nodes) {
+        node.firstFace = next;
+        next += node.faceCount;
+        node.faceCount = 0;
+    }
+    reserveHuge(_nodeFaces, next);
+    _nodeFaces.assign(next, nullptr);
+    for (OptimizedFace* f : faces)
+        for (OptimizedNode* node : {f->a, f->b, f->c})
+            _nodeFaces[node->firstFace + node->faceCount++] = f;
+
+    const int64_t n = static_cast<int64_t>(faces.size());
+#pragma omp parallel for schedule(static)
+    for (int64_t i = 0; i < n; ++i) {
+        OptimizedFace* f = faces[i];
+        f->neighbourAB = faceAcross(*this, f, f->a, f->b);
+        f->neighbourBC = faceAcross(*this, f, f->b, f->c);
+        f->neighbourCA = faceAcross(*this, f, f->c, f->a);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,22 @@ class MeshModel;
 struct OptimizedFace;
 
 // A merged vertex on the integer grid (micrometres, placed coordinates truncated toward
-// zero) and the faces that use it, in creation order.
+// zero). The faces that use it, in creation order, are `faceCount` entries of the mesh's
+// node face table from `firstFace` on (OptimizedMesh::facesOf).
 struct OptimizedNode {
     int64_t x = 0, y = 0, z = 0;
-    std::vector<OptimizedFace*> faces;
+    uint32_t firstFace = 0;
+    uint32_t faceCount = 0;
+};
+
+// The faces of one node: a range of the mesh's node face table.
+struct OptimizedNodeFaces {
+    OptimizedFace* const* first = nullptr;
+    OptimizedFace* const* last = nullptr;
+    OptimizedFace* const* begin() const { return first; }
+    OptimizedFace* const* end() const { return last; }
+    size_t size() const { return size_t(last - first); }
+    bool empty() const { return first == last; }
 };
 
 // A face over three distinct nodes, linked to the faces across its edges (null at an open
@@ -52,6 +65,16 @@ public:
     // is not finite or beyond the integer grid are skipped, with one line saying how many.
     void mergeVertices(const MeshModel* placed);
 
+    // transformedCopy and mergeVertices in one, without the placed copy: each triangle of
+    // `source` is placed as it is read. Same nodes, faces, box and log lines.
+    void mergePlaced(const MeshModel* source, const double matrix[16], bool& done);
+
+    // The faces that use `node` (a node of this mesh), in creation order.
+    OptimizedNodeFaces facesOf(const OptimizedNode& node) const {
+        OptimizedFace* const* base = _nodeFaces.data();
+        return {base + node.firstFace, base + node.firstFace + node.faceCount};
+    }
+
     // Binary STL of the faces (millimetres, zero normals). Returns 0 on success, -1 when
     // the file cannot be opened or closed cleanly.
     int writeDebugSTL(const std::string& path) const;
@@ -64,7 +87,14 @@ public:
     BoundingBox box;                    // of the placed mesh, set by transformedCopy
 
 private:
-    // Deques: addresses stay valid while they grow, and one block holds many records.
+    // Merges the corners of `count` triangles, triangle t given by `triangleAt(t, out)`.
+    template <class TriangleAt>
+    void mergeTriangles(size_t count, const TriangleAt& triangleAt);
+    // Node face table of every face, then the face neighbours.
+    void linkFaces();
+
+    // A deque keeps node addresses valid while it grows; faces in one block per merge.
     std::deque<OptimizedNode> _nodes;
-    std::deque<OptimizedFace> _facePool;
+    std::vector<std::vector<OptimizedFace>> _faceBlocks;
+    std::vector<OptimizedFace*> _nodeFaces;  // node face lists one after the other
 };

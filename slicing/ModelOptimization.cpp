@@ -15,19 +15,18 @@
 
 namespace {
 
-// One part of one instance, placed and merged. Reads the part mesh and the instance only.
-// The last instance of a mesh frees the part mesh once its placed copy exists, before the
-// merge builds the nodes and faces (keeps the peak of big meshes down).
+// One part of one instance, placed and merged. Reads the part mesh and the instance only;
+// the triangles are placed as the merge reads them, so no placed copy is made. The last
+// instance of a mesh frees the part mesh once it is merged.
 OptimizedMesh* optimizePart(std::unique_ptr<MeshModel>& part, const SlicerProjectInstance& instance,
                             bool lastInstance, bool& done)
 {
     auto* optimized = new OptimizedMesh();
     optimized->mergeTolerance = instance.mergeTolerance;
     optimized->debugOutput = instance.debug;
-    std::unique_ptr<MeshModel> placed(optimized->transformedCopy(part.get(), instance.placement, done));
+    optimized->mergePlaced(part.get(), instance.placement, done);
     if (lastInstance)
         part.reset();
-    optimized->mergeVertices(placed.get());
     return optimized;
 }
 

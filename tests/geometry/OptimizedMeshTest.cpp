@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "geometry/MeshFixtures.h"
 #include "geometry/MeshModel.h"
@@ -272,4 +273,79 @@ TEST(OptimizedMeshTest, BunnyPartIsLinked) {
         }
     }
     EXPECT_GT(linked, opt.faces.size() * 9 / 10);
+}
+
+// Placing while merging must give what merging a placed copy gives, down to the log.
+TEST(OptimizedMeshTest, MergePlacedMatchesMergingAPlacedCopy) {
+    MeshModel mesh;
+    fixtures::StlMeshReader reader(fixtures::kBunnyUnitFactor);
+    ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), mesh));
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const double matrices[][16] = {
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+        {c, -s, 0, 1000.5, s, c, 0, 1000.25, 0, 0, 1.5, 3.3, 0, 0, 0, 1},
+    };
+    for (const auto& m : matrices) {
+        OptimizedMesh copied, direct;
+        bool doneCopied = false, doneDirect = false;
+        testing::internal::CaptureStdout();
+        std::unique_ptr<MeshModel> placed(copied.transformedCopy(&mesh, m, doneCopied));
+        copied.mergeVertices(placed.get());
+        const std::string logCopied = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        direct.mergePlaced(&mesh, m, doneDirect);
+        const std::string logDirect = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(doneDirect);
+        EXPECT_EQ(logDirect, logCopied);
+        EXPECT_EQ(direct.box.xMin, copied.box.xMin);
+        EXPECT_EQ(direct.box.yMax, copied.box.yMax);
+        EXPECT_EQ(direct.box.zMin, copied.box.zMin);
+        ASSERT_EQ(direct.nodes().size(), copied.nodes().size());
+        ASSERT_EQ(direct.faces.size(), copied.faces.size());
+        std::unordered_map<const OptimizedFace*, size_t> atCopied, atDirect;
+        for (size_t i = 0; i < copied.faces.size(); ++i) {
+            atCopied[copied.faces[i]] = i;
+            atDirect[direct.faces[i]] = i;
+        }
+        atCopied[nullptr] = atDirect[nullptr] = size_t(-1);
+        for (size_t i = 0; i < direct.faces.size(); ++i) {
+            const OptimizedFace& d = *direct.faces[i];
+            const OptimizedFace& e = *copied.faces[i];
+            ASSERT_EQ(d.triangleIndex, e.triangleIndex);
+            const OptimizedNode* dn[3] = {d.a, d.b, d.c};
+            const OptimizedNode* en[3] = {e.a, e.b, e.c};
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_EQ(dn[k]->x, en[k]->x);
+                ASSERT_EQ(dn[k]->y, en[k]->y);
+                ASSERT_EQ(dn[k]->z, en[k]->z);
+            }
+            ASSERT_EQ(atDirect[d.neighbourAB], atCopied[e.neighbourAB]);
+            ASSERT_EQ(atDirect[d.neighbourBC], atCopied[e.neighbourBC]);
+            ASSERT_EQ(atDirect[d.neighbourCA], atCopied[e.neighbourCA]);
+        }
+    }
+}
+
+// Every node lists each face that uses it once, in the order of `faces`.
+TEST(OptimizedMeshTest, NodeFaceListsFollowFaceOrder) {
+    MeshModel mesh;
+    addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge);
+    addBox(mesh, 3 * kEdge, 0, 0, 4 * kEdge, kEdge, kEdge);
+    OptimizedMesh opt;
+    mergeQuietly(opt, mesh);
+    std::unordered_map<const OptimizedFace*, size_t> at;
+    for (size_t i = 0; i < opt.faces.size(); ++i) at[opt.faces[i]] = i;
+    size_t listed = 0;
+    for (const OptimizedNode& node : opt.nodes()) {
+        size_t previous = 0;
+        bool first = true;
+        for (const OptimizedFace* f : opt.facesOf(node)) {
+            ASSERT_TRUE(hasNode(f, &node));
+            if (!first) EXPECT_LT(previous, at[f]);
+            previous = at[f];
+            first = false;
+            ++listed;
+        }
+    }
+    EXPECT_EQ(listed, 3 * opt.faces.size());
 }
