@@ -72,15 +72,19 @@ protected:
                 if (rows[r][size_t(c)] != nullptr)
                     table()->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(rows[r][size_t(c)])));
     }
+    // A cell's text, "-" when it has no item.
+    std::string cellText(int row, int column) const
+    {
+        const QTableWidgetItem* item = table()->item(row, column);
+        return item != nullptr ? item->text().toStdString() : std::string("-");
+    }
     std::vector<std::string> rows() const
     {
         std::vector<std::string> out;
         for (int r = 0; r < table()->rowCount(); ++r) {
             std::string row;
-            for (int c = 0; c < table()->columnCount(); ++c) {
-                const QTableWidgetItem* item = table()->item(r, c);
-                row += (c > 0 ? "|" : "") + (item != nullptr ? item->text().toStdString() : std::string("-"));
-            }
+            for (int c = 0; c < table()->columnCount(); ++c)
+                row += (c > 0 ? "|" : "") + cellText(r, c);
             out.push_back(row);
         }
         return out;
@@ -290,13 +294,7 @@ TEST_F(GCodePPDialogTest, NameAndDescriptionAskForALine)
         EXPECT_EQ(title, tc.column == 1 ? "Edit Name" : "Edit Description");
         EXPECT_EQ(label, tc.column == 1 ? "Name:" : "Description:");
         EXPECT_EQ(shown, tc.before != nullptr ? tc.before : "");
-        const QTableWidgetItem* item = table()->item(0, tc.column);
-        if (tc.after == nullptr) {
-            EXPECT_EQ(item, nullptr);
-        } else {
-            ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->text(), tc.after);
-        }
+        EXPECT_EQ(cellText(0, tc.column), tc.after != nullptr ? tc.after : "-");
     }
     EXPECT_EQ(modifiedCount, 0);
 }
@@ -345,13 +343,7 @@ TEST_F(GCodePPDialogTest, CommandLineEditorKeepsLineBreaksAndIsDestroyedOnClose)
         EXPECT_EQ(size, QSize(400, 300));
         EXPECT_EQ(shown, tc.before != nullptr ? tc.before : "");
         EXPECT_TRUE(editor.isNull());
-        const QTableWidgetItem* item = table()->item(0, 3);
-        if (tc.after == nullptr) {
-            EXPECT_EQ(item, nullptr);
-        } else {
-            ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->text(), tc.after);
-        }
+        EXPECT_EQ(cellText(0, 3), tc.after != nullptr ? tc.after : "-");
     }
     EXPECT_EQ(modifiedCount, 0);
 }
