@@ -91,12 +91,15 @@ void IndexModel::compute() {
 void IndexModel::indexCorners() {
     if (!mesh) return;
     const std::vector<MeshTriangle>& tris = mesh->triangles;
-    vertexLookup.reserve(tris.size() / 2 + 3);
-    reserveHuge(vertices, tris.size() / 2 + 3);
+    // A closed surface has about half as many vertices as faces; a little more covers the
+    // borders of open meshes without doubling the arrays.
+    const size_t expected = tris.size() / 2 + tris.size() / 32 + 3;
+    vertexLookup.reserve(expected);
+    reserveHuge(vertices, expected);
     // First the vertex of every corner and each vertex's corner count, then every face
     // list at its final size, filled in face order (one allocation per vertex).
     std::vector<uint32_t> cornerCounts;
-    cornerCounts.reserve(tris.size() / 2 + 3);
+    cornerCounts.reserve(expected);
     for (size_t t = 0; t < tris.size(); ++t) {
         const MeshTriangle& tri = tris[t];
         const IndexedPosition corners[3] = {

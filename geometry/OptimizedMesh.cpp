@@ -120,7 +120,7 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const TriangleAt& trian
         // Both go before the node face table is made.
         constexpr uint32_t kEnd = 0xFFFFFFFFu;
         absl::flat_hash_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
-        cells.reserve(triangleCount);
+        cells.reserve(triangleCount / 2 + 16);  // about one node per two faces
         std::vector<uint32_t> nextNode(_nodes.size(), kEnd);
         reserveHuge(nextNode, _nodes.size() + triangleCount);
 

@@ -67,7 +67,11 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         // shared by its instances. The indexed model goes as soon as the parts are out.
         std::vector<std::unique_ptr<MeshModel>> partMeshes;
         {
-            const IndexModel index(mesh->mesh);
+            IndexModel index(mesh->mesh);
+            // what the extraction does not read goes first
+            decltype(index.vertexLookup)().swap(index.vertexLookup);
+            decltype(index.faceNormals)().swap(index.faceNormals);
+            decltype(index.vertexNormals)().swap(index.vertexNormals);
             partMeshes = index.extractParts();
         }
         const uint32_t partCount = static_cast<uint32_t>(partMeshes.size());
