@@ -77,10 +77,6 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "missing test mesh " << c.file;
     const auto previous = std::filesystem::current_path();
-    // Open: the per-instance files of print mode 2 and the two-tool tower road do not read back
-    // cleanly yet.
-    if (c.printMode == 2 || c.extruders > 1)
-        GTEST_SKIP() << "known open: print mode 2 files and the two-tool road";
     const std::filesystem::path dir = scratchDir("GCodeRoad");
     std::filesystem::current_path(dir);
 
@@ -153,8 +149,12 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
             // Z of every slice block equals the slice's height
             size_t checked = 0;
             for (const gcodereader::SliceBlock& b : r.blocks) {
-                const SliceTable& table = b.raft ? job.raftSlices.at(b.instance)
-                                                 : job.slices.at(b.instance);
+                // print mode 2 writes one file per instance, in instance order
+                const size_t instance = b.instanceNamed ? b.instance : f;
+                if (c.printMode == 2)
+                    EXPECT_FALSE(b.instanceNamed) << b.line;
+                const SliceTable& table = b.raft ? job.raftSlices.at(instance)
+                                                 : job.slices.at(instance);
                 ASSERT_LT(b.layer, table.size());
                 EXPECT_NEAR(b.accZHeight, table[b.layer]->accZHeight, 1e-3);
                 if (!std::isnan(b.firstExtrusionZ)) {

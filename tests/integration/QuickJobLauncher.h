@@ -318,6 +318,7 @@ private:
         for (int t = 0; t < 2; ++t) {
             GCodeExtruder& e = r.tools[t];
             e.tool = "T" + std::to_string(t);
+            e.toolChange = e.tool; // the tool-change text a quick profile writes
             e.Name = e.tool;
             e.temperature = settings.nozzleTemperature;
             e.filamentDiameter = settings.filamentDiameter;
