@@ -158,7 +158,7 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
                 ASSERT_LT(b.layer, table.size());
                 EXPECT_NEAR(b.accZHeight, table[b.layer]->accZHeight, 1e-3);
                 if (!std::isnan(b.firstExtrusionZ)) {
-                    EXPECT_NEAR(b.firstExtrusionZ, b.accZHeight, 1.5e-3) << b.layer; // Z is written with three decimals
+                    EXPECT_NEAR(b.firstExtrusionZ, b.accZHeight, 6e-4) << b.layer; // Z has three decimals
                     ++checked;
                 }
             }
