@@ -131,8 +131,10 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
         mode.partialSequentialHeight = job.clearanceHeight;
         std::string error;
         const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
-        testing::internal::GetCapturedStdout();
+        const std::string log = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(written) << error;
+        // every ring level has its tool: none is left out of the file
+        EXPECT_EQ(log.find("No extruder for level"), std::string::npos) << log.substr(0, 2000);
 
         std::vector<std::string> files;
         if (c.printMode == 2)
