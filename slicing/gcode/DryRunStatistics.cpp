@@ -68,7 +68,7 @@ void lowerLift(SliceGCodes& g, GCodeExtruder& x, bool setFeedRate, bool timed = 
     const double lift = x.retraction.liftZ;
     if (!(lift > 0.0) || x.useFirmwareRetraction)
         return;
-    g.state.z = static_cast<int64_t>(std::trunc(static_cast<double>(g.state.z) - 1000.0 * lift));
+    g.state.z = nearestMicron(static_cast<double>(g.state.z) - 1000.0 * lift);
     if (!g.noStatistics)
         x.moveZDistance += lift;
     if (setFeedRate)
@@ -589,8 +589,7 @@ void statsRetract(SliceGCodes& g, GCodeExtruder& x, bool retract, double d, Trav
     }
     statsWipe(g, p, p.wipeBeforeRetraction.get(), s, x, start);
     if (r.liftZ > 0.0 && !x.useFirmwareRetraction) {
-        g.state.z =
-            static_cast<int64_t>(std::trunc(static_cast<double>(g.state.z) + 1000.0 * r.liftZ));
+        g.state.z = nearestMicron(static_cast<double>(g.state.z) + 1000.0 * r.liftZ);
         if (!g.noStatistics)
             x.moveZDistance += r.liftZ;
         g.state.feedRate = static_cast<int32_t>(x.zMoveSpeed);

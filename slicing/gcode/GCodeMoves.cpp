@@ -127,7 +127,7 @@ std::string liftUp(SliceGCodes& g, GCodeExtruder& e)
     const double lift = e.retraction.liftZ;
     if (!(lift > 0.0))
         return std::string();
-    g.state.z = static_cast<int64_t>(std::trunc(static_cast<double>(g.state.z) + lift * 1000.0));
+    g.state.z = nearestMicron(static_cast<double>(g.state.z) + lift * 1000.0);
     if (!g.noStatistics)
         e.moveZDistance += lift;
     g.state.feedRate = static_cast<int32_t>(e.zMoveSpeed);
@@ -141,7 +141,7 @@ std::string liftDown(SliceGCodes& g, GCodeExtruder& e)
     const double lift = e.retraction.liftZ;
     if (!(lift > 0.0))
         return std::string();
-    g.state.z = static_cast<int64_t>(std::trunc(static_cast<double>(g.state.z) - lift * 1000.0));
+    g.state.z = nearestMicron(static_cast<double>(g.state.z) - lift * 1000.0);
     if (!g.noStatistics)
         e.moveZDistance += lift;
     g.state.feedRate = static_cast<int32_t>(e.zMoveSpeed);

@@ -68,6 +68,8 @@ std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& e)
     return text + "\n";
 }
 
+int64_t nearestMicron(double microns) { return static_cast<int64_t>(std::llround(microns)); }
+
 double writtenZ(const SliceGCodes& g, int64_t zMicrons, const GCodeExtruder& e)
 {
     return static_cast<double>(zMicrons) / 1000.0 + g.originZ + e.offsetZ;
@@ -77,7 +79,7 @@ std::string moveAbsoluteZ(SliceGCodes& g, double z, GCodeExtruder& e)
 {
     if (!g.noStatistics)
         e.moveZDistance += std::fabs(static_cast<double>(g.state.z) / 1000.0 - z);
-    g.state.z = static_cast<int64_t>(std::trunc(z * 1000.0));
+    g.state.z = nearestMicron(z * 1000.0);
     if (g.dialect > 3)
         std::cout << "moveAbsoluteZ" << " : no such kind of gcodeDialect" << std::endl;
     return zMoveText(g, e);
@@ -85,7 +87,7 @@ std::string moveAbsoluteZ(SliceGCodes& g, double z, GCodeExtruder& e)
 
 std::string moveZ(SliceGCodes& g, double dz, GCodeExtruder& e)
 {
-    g.state.z = static_cast<int64_t>(std::trunc(static_cast<double>(g.state.z) + dz * 1000.0));
+    g.state.z = nearestMicron(static_cast<double>(g.state.z) + dz * 1000.0);
     if (!g.noStatistics)
         e.moveZDistance += dz;
     if (g.dialect > 3)
@@ -121,7 +123,7 @@ std::string helicoidalMoves(SliceGCodes& g, const std::vector<HelicoidalSample>&
                              g.ZPrecision) +
                 " \n";
     }
-    g.state.z = static_cast<int64_t>(std::trunc(1000.0 * z));
+    g.state.z = nearestMicron(1000.0 * z);
     return text;
 }
 

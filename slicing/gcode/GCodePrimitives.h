@@ -26,6 +26,10 @@ std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& extruder);
 // and the extruder's Z offset.
 std::string moveAbsoluteZ(SliceGCodes& g, double zMm, GCodeExtruder& extruder);
 std::string moveZ(SliceGCodes& g, double dzMm, GCodeExtruder& extruder);
+// A height in micrometres, to the nearest whole micrometre: heights summed from layer
+// thicknesses are a few ulps off (1.6 as 1.5999999999999999), and cutting them down would
+// write a Z one micrometre below the slice.
+int64_t nearestMicron(double microns);
 // The written Z of a height in micrometres of slice coordinates.
 double writtenZ(const SliceGCodes& g, int64_t zMicrons, const GCodeExtruder& extruder);
 

@@ -61,7 +61,7 @@ std::string moveToSliceHeight(SliceGCodes& g, const SliceLayer& slice, const Sli
 {
     GCodeExtruder& e = currentExtruder(g);
     std::string text;
-    const int64_t target = static_cast<int64_t>(std::trunc(slice.accZHeight * 1000.0));
+    const int64_t target = nearestMicron(slice.accZHeight * 1000.0);
     ClipperLib::IntPoint first;
     if (previous && target < previous->state.z && firstPoint(slice, first)) {
         g.state.z = previous->state.z;

@@ -271,7 +271,6 @@ TEST_F(StatDialogTest, SliceListAndDetail)
 // A 20 mm cube, two instances, through the quick job with this window as the form.
 TEST(StatDialogRun, QuickRunFillsTheWindow)
 {
-    GTEST_SKIP() << "known open: written before travel planning ran, its figures no longer hold";
     ensureGuiApp();
     GuiTestEnv env("stat-dialog-run");
     harness::QuickJobLauncher launcher;
@@ -307,17 +306,32 @@ TEST(StatDialogRun, QuickRunFillsTheWindow)
     EXPECT_GT(slices, 100u);
     EXPECT_EQ(dialog.tableSlices->rowCount(), int(slices));
     EXPECT_EQ(job.sliceStatEntries.size(), slices);
-    // feature rows (at least the slices' own "Z Move"), the infill totals, perimeter rows,
-    // then one row per step timing
+    // six rows per feature the slices printed, in name order (the slices' own "Z Move"
+    // among them), the infill totals, perimeter rows, then one row per step timing
+    std::set<std::string> features = {"Z Move"};
+    for (const SliceTable& table : job.slices)
+        for (const SliceLayer* slice : table)
+            for (const auto& infill : slice->GCodes.infillExtruders)
+                if (infill.second)
+                    features.insert(infill.first);
+    EXPECT_TRUE(features.count("Infills")); // the cube's sparse inside, planned and written
+    EXPECT_TRUE(features.count("Top"));
     QTableWidget* project = dialog.tableProject;
-    EXPECT_GE(project->rowCount(), 12 + int(job.stepTimings.size()));
-    EXPECT_EQ(cell(project, 0, 0), "Total XY Distance:Z Move");
+    EXPECT_GE(project->rowCount(), int(6 * features.size()) + 6 + int(job.stepTimings.size()));
+    int featureRow = 0;
+    for (const std::string& name : features) {
+        EXPECT_EQ(cell(project, featureRow, 0),
+                  QString::fromStdString("Total XY Distance:" + name));
+        featureRow += 6;
+    }
     EXPECT_EQ(cell(project, project->rowCount() - 1, 0), "Slicer stat:Complete");
     EXPECT_EQ(cell(project, project->rowCount() - int(job.stepTimings.size()), 0),
               "Slicer stat:Model optimization");
     const std::vector<const ExtrusionChartItem*> items = chartItems(dialog);
-    ASSERT_GE(items[0]->dataSize(), 1u);
-    EXPECT_EQ(items[0]->barTitle(0).text(), "Z Move");
+    ASSERT_GE(items[0]->dataSize(), features.size());
+    int bar = 0;
+    for (const std::string& name : features)
+        EXPECT_EQ(items[0]->barTitle(bar++).text(), QString::fromStdString(name));
     // the bars add up to the job rows: extrusion, print moves, travel
     const int coreRows[3] = {3, 0, 1};
     const int plotsOf[3] = {0, 1, 3};

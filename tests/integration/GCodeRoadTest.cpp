@@ -77,10 +77,6 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "missing test mesh " << c.file;
     const auto previous = std::filesystem::current_path();
-    // Open: the per-instance files of print mode 2 and the two-tool tower road do not read back
-    // cleanly yet.
-    if (c.printMode == 2 || c.extruders > 1)
-        GTEST_SKIP() << "known open: print mode 2 files and the two-tool road";
     const std::filesystem::path dir = scratchDir("GCodeRoad");
     std::filesystem::current_path(dir);
 
@@ -135,8 +131,10 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
         mode.partialSequentialHeight = job.clearanceHeight;
         std::string error;
         const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
-        testing::internal::GetCapturedStdout();
+        const std::string log = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(written) << error;
+        // every ring level has its tool: none is left out of the file
+        EXPECT_EQ(log.find("No extruder for level"), std::string::npos) << log.substr(0, 2000);
 
         std::vector<std::string> files;
         if (c.printMode == 2)
@@ -153,12 +151,16 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
             // Z of every slice block equals the slice's height
             size_t checked = 0;
             for (const gcodereader::SliceBlock& b : r.blocks) {
-                const SliceTable& table = b.raft ? job.raftSlices.at(b.instance)
-                                                 : job.slices.at(b.instance);
+                // print mode 2 writes one file per instance, in instance order
+                const size_t instance = b.instanceNamed ? b.instance : f;
+                if (c.printMode == 2)
+                    EXPECT_FALSE(b.instanceNamed) << b.line;
+                const SliceTable& table = b.raft ? job.raftSlices.at(instance)
+                                                 : job.slices.at(instance);
                 ASSERT_LT(b.layer, table.size());
                 EXPECT_NEAR(b.accZHeight, table[b.layer]->accZHeight, 1e-3);
                 if (!std::isnan(b.firstExtrusionZ)) {
-                    EXPECT_NEAR(b.firstExtrusionZ, b.accZHeight, 1.5e-3) << b.layer; // Z is written with three decimals
+                    EXPECT_NEAR(b.firstExtrusionZ, b.accZHeight, 6e-4) << b.layer; // Z has three decimals
                     ++checked;
                 }
             }

@@ -318,6 +318,7 @@ private:
         for (int t = 0; t < 2; ++t) {
             GCodeExtruder& e = r.tools[t];
             e.tool = "T" + std::to_string(t);
+            e.toolChange = e.tool; // the tool-change text a quick profile writes
             e.Name = e.tool;
             e.temperature = settings.nozzleTemperature;
             e.filamentDiameter = settings.filamentDiameter;
@@ -328,6 +329,10 @@ private:
         r.bedTemperature = settings.bedTemperature;
         const GCodeExtruder* insetTool = &r.tools[0];
         const GCodeExtruder* otherTool = &r.tools[settings.extruders > 1 ? 1 : 0];
+        const uint32_t brimLoops =
+            settings.brimMm > 0 ? uint32_t(settings.brimMm * 1000.0 / width + 0.5) : 0;
+        const uint32_t levels = std::max({12u, settings.insetCount, brimLoops,
+                                          uint32_t(std::max(0, settings.skirtLoops))});
         // the dialog's default order: raft, skirt, brim, supports, insets, then the fills
         r.tree = std::make_unique<TravelOrderConfiguration>("Main");
         r.tree->Type = TravelOrderItemSequentialLayer;
@@ -344,8 +349,12 @@ private:
             const bool inset = name.find("Insets") != std::string::npos;
             node->Type = inset ? TravelOrderItemInset : TravelOrderItemInfill;
             node->extruders.infillExtruder = cloneExtruder(tool);
-            if (inset)
-                node->extruders.perimetersExtruder = new ExtruderList{cloneExtruder(tool)};
+            if (inset) {
+                // one record per ring level, or the rings past the first go unprinted
+                node->extruders.perimetersExtruder = new ExtruderList();
+                for (uint32_t level = 0; level < levels; ++level)
+                    node->extruders.perimetersExtruder->push_back(cloneExtruder(tool));
+            }
             r.tree->addChild(node);
         }
         r.skirt.perimeters = settings.skirtLoops;

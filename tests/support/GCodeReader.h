@@ -22,6 +22,7 @@ struct SliceBlock {
     bool raft = false;
     unsigned layer = 0;
     unsigned instance = 0;
+    bool instanceNamed = true; // false in the heights-only form of a per-instance file
     double zHeight = 0.0;
     double accZHeight = 0.0;
     double firstExtrusionZ = std::numeric_limits<double>::quiet_NaN(); // Z in force
@@ -130,7 +131,15 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
             double zh = 0, acc = 0;
             const char* form = b.raft ? "Start Raft Slice [%u] for Mesh index [%u] heights[%lf;%lf]"
                                       : "Start Slice [%u] for Mesh index [%u] heights[%lf;%lf]";
-            if (std::sscanf(comment.c_str(), form, &layer, &instance, &zh, &acc) == 4) {
+            // a per-instance file (sequential print) names no mesh index
+            const char* heightsOnly = b.raft ? "Start Raft Slice [%u] heights[%lf;%lf]"
+                                             : "Start Slice [%u] heights[%lf;%lf]";
+            bool read = std::sscanf(comment.c_str(), form, &layer, &instance, &zh, &acc) == 4;
+            if (!read && std::sscanf(comment.c_str(), heightsOnly, &layer, &zh, &acc) == 3) {
+                read = true;
+                b.instanceNamed = false;
+            }
+            if (read) {
                 b.layer = layer, b.instance = instance, b.zHeight = zh, b.accZHeight = acc;
                 if (!b.raft && layer == 0 && !sliceSeen) {
                     r.bedTemperatureBeforeFirstSlice = bedSet;

@@ -231,6 +231,24 @@ TEST_F(PrimitivesTest, ZMovesCarryOriginAndOffset)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "moveZ : no such kind of gcodeDialect\n");
 }
 
+// Heights summed from layer thicknesses sit a few ulps below their value; the Z written
+// and kept is the nearest micrometre, not one below.
+TEST_F(PrimitivesTest, SummedHeightsKeepTheirMicrometre)
+{
+    double top = 0.0;
+    for (int k = 0; k < 8; ++k)
+        top += 0.2;
+    ASSERT_LT(top, 1.6); // 1.5999999999999999
+    EXPECT_EQ(moveAbsoluteZ(g, top, t0), "G0 F1000 Z1.600\n");
+    EXPECT_EQ(g.state.z, 1600);
+    g.state.z = 1000;
+    EXPECT_EQ(moveZ(g, top - 1.0, t0), "G0 F1000 Z1.600\n"); // 599.99999999999989 um
+    EXPECT_EQ(g.state.z, 1600);
+    g.state.z = 0;
+    EXPECT_EQ(helicoidalMoves(g, {{0, 0, 0.3f}, {1000, 0, 0.4f}}, top, t0).empty(), false);
+    EXPECT_EQ(g.state.z, 1600);
+}
+
 TEST_F(PrimitivesTest, HelicoidalMoves)
 {
     g.originX = 10.0;
