@@ -314,6 +314,9 @@ public slots:
     void onDeleteHelper(Ogre::SceneNode* toDelete);
     // Removes a tree item and everything below it (children taken before they are visited).
     void onDeleteGroupHelper(QTreeWidgetItem* group);
+    // Both ray casters drop the object's painted display before the object goes; the face
+    // caster redraws the rest with the node's placement (null: no redraw).
+    void forgetRayCastDisplays(Ogre::ManualObject* object, Ogre::SceneNode* node);
     void onDuplicate();
     void onDuplicateMany();
     // `count` copies of one instance node through the import, their items under `parent`

@@ -23,6 +23,7 @@
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
+#include "viewer/PolygonRayCaster.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/TreeItemKind.h"
 #include "viewer/tools/CameraDialog.h"
@@ -397,6 +398,7 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
             if (wipeTowersDialog != nullptr) wipeTowersDialog->removeWipeTower(object);
         }
         objectMaterials.erase(object);
+        forgetRayCastDisplays(object, toDelete);
         sceneManager->destroyManualObject(object);
     }
     // the normals object goes with its instance's node
@@ -415,6 +417,16 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
     sceneManager->destroySceneNode(toDelete);
     modified = true;
     ogreWidget->update();
+}
+
+void OgreViewer::forgetRayCastDisplays(Ogre::ManualObject* object, Ogre::SceneNode* node) {
+    if (faceOrientationRayCaster != nullptr) {
+        faceOrientationRayCaster->forgetObject(object);
+        if (node != nullptr)
+            faceOrientationRayCaster->updateDisplays(node->getPosition(), node->getOrientation(),
+                                                     node->getScale());
+    }
+    if (supportPaintRayCaster != nullptr) supportPaintRayCaster->forgetObject(object);
 }
 
 void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group) {

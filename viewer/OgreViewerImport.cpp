@@ -332,6 +332,7 @@ void OgreViewer::clearBed()
         }
         Ogre::SceneNode* node = object->getParentSceneNode();
         meshList.removeNode(object);
+        forgetRayCastDisplays(object, node);
         if (node != nullptr) {
             // the instance's normals object goes with it
             const auto normals = cameraDialog->normalsMap.find(node);

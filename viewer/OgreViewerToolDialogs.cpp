@@ -151,11 +151,15 @@ void OgreViewer::createTRSDialog()
     trsForm = new Ui_combinedTRS;
     trsForm->setupUi(trsDialog);
     fillMaterialList(trsForm->materialListWidget);
+    connect(trsForm->materialListWidget, &QListWidget::itemClicked, this,
+            qOverload<QListWidgetItem*>(&OgreViewer::onChangeMaterial));
 }
 
 void OgreViewer::createTRSDock()
 {
     fillMaterialList(ui->materialListWidget);
+    connect(ui->materialListWidget, &QListWidget::itemClicked, this,
+            qOverload<QListWidgetItem*>(&OgreViewer::onChangeMaterial));
     ui->treeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->treeWidget, &QWidget::customContextMenuRequested, this, &OgreViewer::meshContextMenu);
 }
