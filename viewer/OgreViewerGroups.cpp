@@ -230,12 +230,7 @@ void OgreViewer::GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox&
     std::array<uint32_t, 2> at{};
     if (!meshList.findIndexesByNode(found->second, at) || meshList.entries[at[0]].mesh == nullptr)
         return;
-    Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
-    meshList.nodeTransform(transform, found->second);
-    double matrix[16];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
-    MeshModel* placed = meshList.entries[at[0]].mesh->transformedCopy(matrix);
+    MeshModel* placed = placedMeshCopy(*meshList.entries[at[0]].mesh, found->second);
     const BoundingBox& box = placed->box;
     // micrometres to scene units
     result.merge(Ogre::AxisAlignedBox(Ogre::Real(box.xMin / 100), Ogre::Real(box.yMin / 100),
@@ -584,12 +579,7 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
                 if (support == nullptr || sourceSupport == nullptr) continue;
                 copyMeshInstanceSupport(*sourceSupport, *support);
                 if (support->cGrid == nullptr) continue;
-                Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
-                meshList.nodeTransform(transform, to.instances[key.second]);
-                double matrix[16];
-                for (int r = 0; r < 4; ++r)
-                    for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
-                support->setPlacedModel(to.mesh->transformedCopy(matrix));
+                support->setPlacedModel(placedMeshCopy(*to.mesh, to.instances[key.second]));
                 support->showPillarsOnExit(this, support->showBedPillars,
                                            support->showObjectPillars, supportPillarMaterial,
                                            supportPlaterPillarMaterial);
