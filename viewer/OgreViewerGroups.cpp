@@ -70,6 +70,21 @@ std::vector<Ogre::ManualObject*> manualObjectsOf(Ogre::SceneNode* node,
     return out;
 }
 
+// What a deletion or copy with a group selected works on, in selection order: each top-level
+// group of a selected group once, and the selected instances outside any group.
+std::vector<QTreeWidgetItem*> groupWorkList(const QList<QTreeWidgetItem*>& selected) {
+    std::vector<QTreeWidgetItem*> work;
+    for (QTreeWidgetItem* item : selected) {
+        QTreeWidgetItem* top = highestAncestor(item);
+        if (item->type() == TreeItemGroup) {
+            if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
+        } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
+            work.push_back(item);
+        }
+    }
+    return work;
+}
+
 bool anyGroup(const QList<QTreeWidgetItem*>& items) {
     return std::any_of(items.begin(), items.end(),
                        [](QTreeWidgetItem* i) { return i->type() == TreeItemGroup; });
@@ -279,43 +294,38 @@ void setNodeShown(Ogre::SceneNode* node, bool shown, bool box,
 }
 }  // namespace
 
-void OgreViewer::onHideAll() {
-    for (const ProjectMeshEntry& entry : meshList.entries)
+namespace {
+// Every mesh instance of the plate shown or hidden, with its box off.
+void setAllShown(OgreViewer* viewer, bool shown) {
+    const QBrush& brush = shown ? viewer->defaultItemForeground : viewer->hiddenItemForeground;
+    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
         for (Ogre::ManualObject* object : entry.instances)
             if (object != nullptr && object->getParentSceneNode() != nullptr)
-                setNodeShown(object->getParentSceneNode(), false, false, objectTreeItems,
-                             hiddenItemForeground, cameraDialog->normalsMap);
-    ogreWidget->update();
+                setNodeShown(object->getParentSceneNode(), shown, false, viewer->objectTreeItems,
+                             brush, viewer->cameraDialog->normalsMap);
+    viewer->ogreWidget->update();
 }
 
-void OgreViewer::onShowAll() {
-    for (const ProjectMeshEntry& entry : meshList.entries)
-        for (Ogre::ManualObject* object : entry.instances)
-            if (object != nullptr && object->getParentSceneNode() != nullptr)
-                setNodeShown(object->getParentSceneNode(), true, false, objectTreeItems,
-                             defaultItemForeground, cameraDialog->normalsMap);
-    ogreWidget->update();
+// The selected nodes shown with their boxes, or hidden without; nothing without a selection.
+void setSelectionShown(OgreViewer* viewer, bool shown) {
+    if (viewer->selectedNode == nullptr) return;
+    const QBrush& brush = shown ? viewer->defaultItemForeground : viewer->hiddenItemForeground;
+    std::vector<Ogre::SceneNode*> nodes{viewer->selectedNode};
+    nodes.insert(nodes.end(), viewer->selectionList.begin(), viewer->selectionList.end());
+    for (Ogre::SceneNode* node : nodes)
+        setNodeShown(node, shown, shown, viewer->objectTreeItems, brush,
+                     viewer->cameraDialog->normalsMap);
+    viewer->ogreWidget->update();
 }
+}  // namespace
 
-void OgreViewer::onHideSelection() {
-    if (selectedNode == nullptr) return;
-    setNodeShown(selectedNode, false, false, objectTreeItems, hiddenItemForeground,
-                 cameraDialog->normalsMap);
-    for (Ogre::SceneNode* node : selectionList)
-        setNodeShown(node, false, false, objectTreeItems, hiddenItemForeground,
-                     cameraDialog->normalsMap);
-    ogreWidget->update();
-}
+void OgreViewer::onHideAll() { setAllShown(this, false); }
 
-void OgreViewer::onShowSelection() {
-    if (selectedNode == nullptr) return;
-    setNodeShown(selectedNode, true, true, objectTreeItems, defaultItemForeground,
-                 cameraDialog->normalsMap);
-    for (Ogre::SceneNode* node : selectionList)
-        setNodeShown(node, true, true, objectTreeItems, defaultItemForeground,
-                     cameraDialog->normalsMap);
-    ogreWidget->update();
-}
+void OgreViewer::onShowAll() { setAllShown(this, true); }
+
+void OgreViewer::onHideSelection() { setSelectionShown(this, false); }
+
+void OgreViewer::onShowSelection() { setSelectionShown(this, true); }
 
 void OgreViewer::onHideAllExceptSelection() {
     onHideAll();
@@ -330,15 +340,7 @@ void OgreViewer::onDelete() {
     {
         const QSignalBlocker blocker(tree);
         if (anyGroup(selected)) {
-            std::vector<QTreeWidgetItem*> work;
-            for (QTreeWidgetItem* item : selected) {
-                QTreeWidgetItem* top = highestAncestor(item);
-                if (item->type() == TreeItemGroup) {
-                    if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
-                } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
-                    work.push_back(item);
-                }
-            }
+            const std::vector<QTreeWidgetItem*> work = groupWorkList(selected);
             for (QTreeWidgetItem* item : work) {
                 if (item->type() == TreeItemGroup) {
                     onDeleteGroupHelper(item);
@@ -462,16 +464,7 @@ void OgreViewer::onDuplicate() {
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     const QSignalBlocker blocker(tree);
     if (anyGroup(selected)) {
-        std::vector<QTreeWidgetItem*> work;
-        for (QTreeWidgetItem* item : selected) {
-            QTreeWidgetItem* top = highestAncestor(item);
-            if (item->type() == TreeItemGroup) {
-                if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
-            } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
-                work.push_back(item);
-            }
-        }
-        for (QTreeWidgetItem* item : work) onDuplicateHelperNew(item, nullptr);
+        for (QTreeWidgetItem* item : groupWorkList(selected)) onDuplicateHelperNew(item, nullptr);
     } else {
         const std::list<Ogre::SceneNode*> rest = selectionList;
         onDuplicateHelper(selectedNode, 1, nullptr);
