@@ -212,7 +212,3 @@ void SlicerMain::SettingsPresets() {}
 void SlicerMain::SettingsBedParameters() {}
 void SlicerMain::SlicerQuickSliceSaveGCode() {}
 void SlicerMain::SlicerSliceSaveGCode() {}
-void SlicerMain::SettingsPrinters() {}
-void SlicerMain::SettingsSlicing() {}
-void SlicerMain::SettingsFilaments() {}
-void SlicerMain::SettingsMisc() {}
