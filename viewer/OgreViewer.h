@@ -46,6 +46,7 @@ class RotationGizmo;
 class ScalingGizmo;
 class TranslationGizmo;
 class ImportFileErrorDialog;
+class MeshModel;
 struct ImportFailure;
 class OgreCommon;
 class PreferencesDialog;
@@ -326,6 +327,9 @@ public slots:
     void onDeleteHelper(Ogre::SceneNode* toDelete);
     // Removes a tree item and everything below it (children taken before they are visited).
     void onDeleteGroupHelper(QTreeWidgetItem* group);
+    // Both ray casters drop the object's painted display before the object goes; the face
+    // caster redraws the rest with the node's placement (null: no redraw).
+    void forgetRayCastDisplays(Ogre::ManualObject* object, Ogre::SceneNode* node);
     void onDuplicate();
     void onDuplicateMany();
     // `count` copies of one instance node through the import, their items under `parent`
@@ -341,6 +345,19 @@ public slots:
     // records an undo step when asked; sets `modified`.
     void onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 increment, bool updateSupports,
                               bool performUndoStack);
+
+    // STL export (OgreViewerExport.cpp)
+public:
+    // The mesh placed by the node transform of `object`, in micrometres; owned by the caller.
+    MeshModel* placedMeshCopy(const MeshModel& mesh, const Ogre::ManualObject* object) const;
+public slots:
+    // Every instance on the plate into one binary STL file (millimetres); nothing without
+    // instances. A file that cannot be written is named in a critical box; a file this
+    // export created is then removed, one that was there before is left.
+    void exportBedToSTL(QString fileName);
+    // The selected instance, in select mode only; otherwise nothing.
+    void exportSelectionToSTL(QString fileName);
+    // end of STL export
 
     // input, picks and gizmos
 public:

@@ -23,6 +23,7 @@
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
+#include "viewer/PolygonRayCaster.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/TreeItemKind.h"
 #include "viewer/tools/CameraDialog.h"
@@ -67,6 +68,21 @@ std::vector<Ogre::ManualObject*> manualObjectsOf(Ogre::SceneNode* node,
             out.push_back(static_cast<Ogre::ManualObject*>(object));
     }
     return out;
+}
+
+// What a deletion or copy with a group selected works on, in selection order: each top-level
+// group of a selected group once, and the selected instances outside any group.
+std::vector<QTreeWidgetItem*> groupWorkList(const QList<QTreeWidgetItem*>& selected) {
+    std::vector<QTreeWidgetItem*> work;
+    for (QTreeWidgetItem* item : selected) {
+        QTreeWidgetItem* top = highestAncestor(item);
+        if (item->type() == TreeItemGroup) {
+            if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
+        } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
+            work.push_back(item);
+        }
+    }
+    return work;
 }
 
 bool anyGroup(const QList<QTreeWidgetItem*>& items) {
@@ -229,12 +245,7 @@ void OgreViewer::GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox&
     std::array<uint32_t, 2> at{};
     if (!meshList.findIndexesByNode(found->second, at) || meshList.entries[at[0]].mesh == nullptr)
         return;
-    Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
-    meshList.nodeTransform(transform, found->second);
-    double matrix[16];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
-    MeshModel* placed = meshList.entries[at[0]].mesh->transformedCopy(matrix);
+    MeshModel* placed = placedMeshCopy(*meshList.entries[at[0]].mesh, found->second);
     const BoundingBox& box = placed->box;
     // micrometres to scene units
     result.merge(Ogre::AxisAlignedBox(Ogre::Real(box.xMin / 100), Ogre::Real(box.yMin / 100),
@@ -283,43 +294,38 @@ void setNodeShown(Ogre::SceneNode* node, bool shown, bool box,
 }
 }  // namespace
 
-void OgreViewer::onHideAll() {
-    for (const ProjectMeshEntry& entry : meshList.entries)
+namespace {
+// Every mesh instance of the plate shown or hidden, with its box off.
+void setAllShown(OgreViewer* viewer, bool shown) {
+    const QBrush& brush = shown ? viewer->defaultItemForeground : viewer->hiddenItemForeground;
+    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
         for (Ogre::ManualObject* object : entry.instances)
             if (object != nullptr && object->getParentSceneNode() != nullptr)
-                setNodeShown(object->getParentSceneNode(), false, false, objectTreeItems,
-                             hiddenItemForeground, cameraDialog->normalsMap);
-    ogreWidget->update();
+                setNodeShown(object->getParentSceneNode(), shown, false, viewer->objectTreeItems,
+                             brush, viewer->cameraDialog->normalsMap);
+    viewer->ogreWidget->update();
 }
 
-void OgreViewer::onShowAll() {
-    for (const ProjectMeshEntry& entry : meshList.entries)
-        for (Ogre::ManualObject* object : entry.instances)
-            if (object != nullptr && object->getParentSceneNode() != nullptr)
-                setNodeShown(object->getParentSceneNode(), true, false, objectTreeItems,
-                             defaultItemForeground, cameraDialog->normalsMap);
-    ogreWidget->update();
+// The selected nodes shown with their boxes, or hidden without; nothing without a selection.
+void setSelectionShown(OgreViewer* viewer, bool shown) {
+    if (viewer->selectedNode == nullptr) return;
+    const QBrush& brush = shown ? viewer->defaultItemForeground : viewer->hiddenItemForeground;
+    std::vector<Ogre::SceneNode*> nodes{viewer->selectedNode};
+    nodes.insert(nodes.end(), viewer->selectionList.begin(), viewer->selectionList.end());
+    for (Ogre::SceneNode* node : nodes)
+        setNodeShown(node, shown, shown, viewer->objectTreeItems, brush,
+                     viewer->cameraDialog->normalsMap);
+    viewer->ogreWidget->update();
 }
+}  // namespace
 
-void OgreViewer::onHideSelection() {
-    if (selectedNode == nullptr) return;
-    setNodeShown(selectedNode, false, false, objectTreeItems, hiddenItemForeground,
-                 cameraDialog->normalsMap);
-    for (Ogre::SceneNode* node : selectionList)
-        setNodeShown(node, false, false, objectTreeItems, hiddenItemForeground,
-                     cameraDialog->normalsMap);
-    ogreWidget->update();
-}
+void OgreViewer::onHideAll() { setAllShown(this, false); }
 
-void OgreViewer::onShowSelection() {
-    if (selectedNode == nullptr) return;
-    setNodeShown(selectedNode, true, true, objectTreeItems, defaultItemForeground,
-                 cameraDialog->normalsMap);
-    for (Ogre::SceneNode* node : selectionList)
-        setNodeShown(node, true, true, objectTreeItems, defaultItemForeground,
-                     cameraDialog->normalsMap);
-    ogreWidget->update();
-}
+void OgreViewer::onShowAll() { setAllShown(this, true); }
+
+void OgreViewer::onHideSelection() { setSelectionShown(this, false); }
+
+void OgreViewer::onShowSelection() { setSelectionShown(this, true); }
 
 void OgreViewer::onHideAllExceptSelection() {
     onHideAll();
@@ -334,15 +340,7 @@ void OgreViewer::onDelete() {
     {
         const QSignalBlocker blocker(tree);
         if (anyGroup(selected)) {
-            std::vector<QTreeWidgetItem*> work;
-            for (QTreeWidgetItem* item : selected) {
-                QTreeWidgetItem* top = highestAncestor(item);
-                if (item->type() == TreeItemGroup) {
-                    if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
-                } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
-                    work.push_back(item);
-                }
-            }
+            const std::vector<QTreeWidgetItem*> work = groupWorkList(selected);
             for (QTreeWidgetItem* item : work) {
                 if (item->type() == TreeItemGroup) {
                     onDeleteGroupHelper(item);
@@ -397,6 +395,7 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
             if (wipeTowersDialog != nullptr) wipeTowersDialog->removeWipeTower(object);
         }
         objectMaterials.erase(object);
+        forgetRayCastDisplays(object, toDelete);
         sceneManager->destroyManualObject(object);
     }
     // the normals object goes with its instance's node
@@ -415,6 +414,16 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
     sceneManager->destroySceneNode(toDelete);
     modified = true;
     ogreWidget->update();
+}
+
+void OgreViewer::forgetRayCastDisplays(Ogre::ManualObject* object, Ogre::SceneNode* node) {
+    if (faceOrientationRayCaster != nullptr) {
+        faceOrientationRayCaster->forgetObject(object);
+        if (node != nullptr)
+            faceOrientationRayCaster->updateDisplays(node->getPosition(), node->getOrientation(),
+                                                     node->getScale());
+    }
+    if (supportPaintRayCaster != nullptr) supportPaintRayCaster->forgetObject(object);
 }
 
 void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group) {
@@ -455,16 +464,7 @@ void OgreViewer::onDuplicate() {
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     const QSignalBlocker blocker(tree);
     if (anyGroup(selected)) {
-        std::vector<QTreeWidgetItem*> work;
-        for (QTreeWidgetItem* item : selected) {
-            QTreeWidgetItem* top = highestAncestor(item);
-            if (item->type() == TreeItemGroup) {
-                if (std::find(work.begin(), work.end(), top) == work.end()) work.push_back(top);
-            } else if (item->type() == TreeItemMeshInstance && top->type() != TreeItemGroup) {
-                work.push_back(item);
-            }
-        }
-        for (QTreeWidgetItem* item : work) onDuplicateHelperNew(item, nullptr);
+        for (QTreeWidgetItem* item : groupWorkList(selected)) onDuplicateHelperNew(item, nullptr);
     } else {
         const std::list<Ogre::SceneNode*> rest = selectionList;
         onDuplicateHelper(selectedNode, 1, nullptr);
@@ -572,12 +572,7 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
                 if (support == nullptr || sourceSupport == nullptr) continue;
                 copyMeshInstanceSupport(*sourceSupport, *support);
                 if (support->cGrid == nullptr) continue;
-                Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
-                meshList.nodeTransform(transform, to.instances[key.second]);
-                double matrix[16];
-                for (int r = 0; r < 4; ++r)
-                    for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
-                support->setPlacedModel(to.mesh->transformedCopy(matrix));
+                support->setPlacedModel(placedMeshCopy(*to.mesh, to.instances[key.second]));
                 support->showPillarsOnExit(this, support->showBedPillars,
                                            support->showObjectPillars, supportPillarMaterial,
                                            supportPlaterPillarMaterial);

@@ -257,6 +257,24 @@ void OgreViewer::addImportedTreeItems(const QStringList&, const std::vector<Ogre
     }
 }
 
+namespace {
+// The files a user chose, placed on the bed and centred, or at their own coordinates; a
+// library's exception is logged under `caller`. The new objects and nodes come out.
+void importChosen(OgreViewer* viewer, const QStringList& chosen, bool onBed, const char* caller,
+                  std::vector<Ogre::ManualObject*>& objects, std::vector<Ogre::SceneNode*>& nodes)
+{
+    std::vector<OgreViewer::InstanceKey> keys;
+    OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
+    OgreViewer::Fixes<qulonglong> sizeFixes;
+    try {
+        viewer->importFiles(chosen, {}, {}, objects, nodes, keys, onBed, fileFixes, sha1Fixes, sizeFixes, onBed,
+                            nullptr);
+    } catch (const std::exception& e) {
+        std::cout << caller << " " << e.what() << '\n';
+    }
+}
+}  // namespace
+
 void OgreViewer::onImport(QStringList* files)
 {
     QStringList chosen;
@@ -269,14 +287,7 @@ void OgreViewer::onImport(QStringList* files)
     }
     std::vector<Ogre::ManualObject*> objects;
     std::vector<Ogre::SceneNode*> nodes;
-    std::vector<InstanceKey> keys;
-    Fixes<QString> fileFixes, sha1Fixes;
-    Fixes<qulonglong> sizeFixes;
-    try {
-        importFiles(chosen, {}, {}, objects, nodes, keys, true, fileFixes, sha1Fixes, sizeFixes, true, nullptr);
-    } catch (const std::exception& e) {
-        std::cout << "onImport" << " " << e.what() << '\n';
-    }
+    importChosen(this, chosen, true, "onImport", objects, nodes);
     if (slicerMain != nullptr)
         for (const QString& name : chosen)
             slicerMain->setCurrentFile(name);
@@ -289,14 +300,7 @@ void OgreViewer::onImportKeepOrigin()
                                                              QFileDialog::DontUseNativeDialog);
     std::vector<Ogre::ManualObject*> objects;
     std::vector<Ogre::SceneNode*> nodes;
-    std::vector<InstanceKey> keys;
-    Fixes<QString> fileFixes, sha1Fixes;
-    Fixes<qulonglong> sizeFixes;
-    try {
-        importFiles(chosen, {}, {}, objects, nodes, keys, false, fileFixes, sha1Fixes, sizeFixes, false, nullptr);
-    } catch (const std::exception& e) {
-        std::cout << "onImportKeepOrigin" << " " << e.what() << '\n';
-    }
+    importChosen(this, chosen, false, "onImportKeepOrigin", objects, nodes);
     for (size_t i = 0; i < nodes.size(); ++i) {
         std::cout << "onImportKeepOrigin" << " position [" << i << "] = " << nodes[i]->getPosition() << '\n';
         std::cout << "onImportKeepOrigin" << " man Position [" << i
@@ -332,6 +336,7 @@ void OgreViewer::clearBed()
         }
         Ogre::SceneNode* node = object->getParentSceneNode();
         meshList.removeNode(object);
+        forgetRayCastDisplays(object, node);
         if (node != nullptr) {
             // the instance's normals object goes with it
             const auto normals = cameraDialog->normalsMap.find(node);

@@ -40,9 +40,6 @@ void toggle(QWidget* dialog)
     }
 }
 
-// Slots of other tool families are reached by name, so a missing one only does nothing.
-void call(QObject* object, const char* slot) { QMetaObject::invokeMethod(object, slot, Qt::DirectConnection); }
-
 void renderFrame(OgreCommon* common)
 {
     if (common != nullptr && common->mRoot != nullptr)
@@ -225,14 +222,14 @@ void OgreViewer::handleKeyPress(QKeyEvent* event)
     const int key = event->key();
     if (modifiers & Qt::ShiftModifier) {
         if (key == Qt::Key_G)
-            call(this, "onUnGroup");
+            onUnGroup();
         else if (key == Qt::Key_S)
-            call(this, "showSupportsDialog");
+            showSupportsDialog();
         return;
     }
     if (modifiers & Qt::ControlModifier) {
         switch (key) {
-        case Qt::Key_R: call(this, "onRenameGroup"); break;
+        case Qt::Key_R: onRenameGroup(); break;
         case Qt::Key_Plus: cameraDialog->onZoomIn(); break;
         case Qt::Key_Minus: cameraDialog->onZoomOut(); break;
         case Qt::Key_0: onZZeroAlign(true); break;
@@ -255,7 +252,7 @@ void OgreViewer::handleKeyPress(QKeyEvent* event)
     case Qt::Key_S: onScaleAction(); break;
     case Qt::Key_T: onTranslateAction(); break;
     case Qt::Key_W: showWipeTowersDialog(); break;
-    case Qt::Key_Delete: call(this, "onDelete"); break;
+    case Qt::Key_Delete: onDelete(); break;
     default: break;
     }
 }

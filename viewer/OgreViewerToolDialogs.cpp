@@ -107,7 +107,17 @@ void connectEdits(OgreViewer* viewer, QWidget* form, const char* const (&names)[
     }
 }
 
-// Runs a viewer slot of another tool by its name; a slot that is not there does nothing.
+// A dialog of the viewer with its designer form, both owned by the viewer.
+template <class Form>
+void makeFormDialog(OgreViewer* viewer, QDialog*& dialog, Form*& form)
+{
+    dialog = new QDialog(viewer);
+    form = new Form;
+    form->setupUi(dialog);
+}
+
+// Runs a viewer slot by its name, for the align entries whose slots come with their tool;
+// a slot that is not there does nothing.
 std::function<void()> slotByName(OgreViewer* viewer, const char* name)
 {
     return [viewer, name] { QMetaObject::invokeMethod(viewer, name, Qt::DirectConnection); };
@@ -117,45 +127,27 @@ std::function<void()> slotByName(OgreViewer* viewer, const char* name)
 
 // --- creation ---------------------------------------------------------------------------
 
-void OgreViewer::createTranslationDialog()
-{
-    translationDialog = new QDialog(this);
-    translateForm = new Ui_translateDialog;
-    translateForm->setupUi(translationDialog);
-}
+void OgreViewer::createTranslationDialog() { makeFormDialog(this, translationDialog, translateForm); }
 
-void OgreViewer::createRotationDialog()
-{
-    rotationDialog = new QDialog(this);
-    rotateForm = new Ui_rotateDialog;
-    rotateForm->setupUi(rotationDialog);
-}
+void OgreViewer::createRotationDialog() { makeFormDialog(this, rotationDialog, rotateForm); }
 
-void OgreViewer::createScalingDialog()
-{
-    scalingDialog = new QDialog(this);
-    scaleForm = new Ui_scaleDialog;
-    scaleForm->setupUi(scalingDialog);
-}
+void OgreViewer::createScalingDialog() { makeFormDialog(this, scalingDialog, scaleForm); }
 
-void OgreViewer::createMirrorDialog()
-{
-    mirrorDialog = new QDialog(this);
-    mirrorForm = new Ui_mirrorDialog;
-    mirrorForm->setupUi(mirrorDialog);
-}
+void OgreViewer::createMirrorDialog() { makeFormDialog(this, mirrorDialog, mirrorForm); }
 
 void OgreViewer::createTRSDialog()
 {
-    trsDialog = new QDialog(this);
-    trsForm = new Ui_combinedTRS;
-    trsForm->setupUi(trsDialog);
+    makeFormDialog(this, trsDialog, trsForm);
     fillMaterialList(trsForm->materialListWidget);
+    connect(trsForm->materialListWidget, &QListWidget::itemClicked, this,
+            qOverload<QListWidgetItem*>(&OgreViewer::onChangeMaterial));
 }
 
 void OgreViewer::createTRSDock()
 {
     fillMaterialList(ui->materialListWidget);
+    connect(ui->materialListWidget, &QListWidget::itemClicked, this,
+            qOverload<QListWidgetItem*>(&OgreViewer::onChangeMaterial));
     ui->treeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->treeWidget, &QWidget::customContextMenuRequested, this, &OgreViewer::meshContextMenu);
 }
@@ -351,21 +343,28 @@ void OgreViewer::onCloseSupportsDialog()
     syncToolbarState();
 }
 
-void OgreViewer::manualSupportsDialog()
+namespace {
+// A support mode's button: into the mode, or back to select mode when it is on.
+void toggleSupportMode(OgreViewer* viewer, int mode, const QString& title, Qt::CursorShape cursor)
 {
-    if (supportsDialog == nullptr)
-        return;
-    if (selectionMode == 32) {
-        selectionMode = 1;
-        pickedPillarNode = nullptr;
-        hoveredPillarNode = nullptr;
-        supportsDialog->setWindowTitle(tr("Supports"));
+    if (viewer->selectionMode == mode) {
+        viewer->selectionMode = 1;
+        viewer->pickedPillarNode = nullptr;
+        viewer->hoveredPillarNode = nullptr;
+        viewer->supportsDialog->setWindowTitle(OgreViewer::tr("Supports"));
         setModeCursor(Qt::ArrowCursor);
     } else {
-        selectionMode = 32;
-        supportsDialog->setWindowTitle(tr("Supports - Manual Selection"));
-        setModeCursor(Qt::CrossCursor);
+        viewer->selectionMode = mode;
+        viewer->supportsDialog->setWindowTitle(title);
+        setModeCursor(cursor);
     }
+}
+}  // namespace
+
+void OgreViewer::manualSupportsDialog()
+{
+    if (supportsDialog != nullptr)
+        toggleSupportMode(this, 32, tr("Supports - Manual Selection"), Qt::CrossCursor);
 }
 
 void OgreViewer::paintSupportsDialog()
@@ -373,17 +372,7 @@ void OgreViewer::paintSupportsDialog()
     if (supportsDialog == nullptr)
         return;
     supportsDialog->showSupportsSurfaces->setCheckState(Qt::Checked);
-    if (selectionMode == 256) {
-        selectionMode = 1;
-        pickedPillarNode = nullptr;
-        hoveredPillarNode = nullptr;
-        supportsDialog->setWindowTitle(tr("Supports"));
-        setModeCursor(Qt::ArrowCursor);
-    } else {
-        selectionMode = 256;
-        supportsDialog->setWindowTitle(tr("Supports - Paint Selection"));
-        setModeCursor(Qt::OpenHandCursor);
-    }
+    toggleSupportMode(this, 256, tr("Supports - Paint Selection"), Qt::OpenHandCursor);
 }
 
 void OgreViewer::clearPaintedSupportsDialog()
@@ -445,14 +434,14 @@ void OgreViewer::showViewerContextMenu(const QPoint& globalPos)
     entry(editMenu, tr("Undo"), nullptr, [this] { undoStack->undo(); });
     entry(editMenu, tr("Redo"), nullptr, [this] { undoStack->redo(); });
     editMenu->addSeparator();
-    entry(editMenu, tr("Duplicate"), nullptr, slotByName(this, "onDuplicate"));
-    entry(editMenu, tr("Duplicate Many"), nullptr, slotByName(this, "onDuplicateMany"));
-    entry(editMenu, tr("Delete"), ":/icons/delete.png", slotByName(this, "onDelete"));
+    entry(editMenu, tr("Duplicate"), nullptr, [this] { onDuplicate(); });
+    entry(editMenu, tr("Duplicate Many"), nullptr, [this] { onDuplicateMany(); });
+    entry(editMenu, tr("Delete"), ":/icons/delete.png", [this] { onDelete(); });
     editMenu->addSeparator();
     entry(editMenu, tr("Group"), nullptr, [this] { onGroup(); });
-    entry(editMenu, tr("UnGroup"), nullptr, slotByName(this, "onUnGroup"));
-    entry(editMenu, tr("Rename Group"), nullptr, slotByName(this, "onRenameGroup"));
-    entry(editMenu, tr("Deselect All"), nullptr, slotByName(this, "onDeselectAll"));
+    entry(editMenu, tr("UnGroup"), nullptr, [this] { onUnGroup(); });
+    entry(editMenu, tr("Rename Group"), nullptr, [this] { onRenameGroup(); });
+    entry(editMenu, tr("Deselect All"), nullptr, [this] { onDeselectAll(); });
     entry(editMenu, tr("Align Meshes Origins"), nullptr, slotByName(this, "onAlignMeshesOrigins"));
     entry(editMenu, tr("Reset Meshes Origins"), nullptr, slotByName(this, "onResetMeshesOrigins"));
     editMenu->addSeparator();
@@ -467,21 +456,21 @@ void OgreViewer::showViewerContextMenu(const QPoint& globalPos)
     entry(alignMenu, tr("Y Center"), nullptr, slotByName(this, "onYCenterAlign"));
     entry(alignMenu, tr("Z Center"), nullptr, slotByName(this, "onZCenterAlign"));
     entry(alignMenu, tr("Z Zero"), nullptr,
-          [this] { QMetaObject::invokeMethod(this, "onZZeroAlign", Qt::DirectConnection, Q_ARG(bool, true)); });
+          [this] { onZZeroAlign(true); });
 
     entry(toolsMenu, tr("Select"), ":/icons/arrow.png", [this] {
-        QMetaObject::invokeMethod(this, "onResetVisible", Qt::DirectConnection);
+        onResetVisible();
         syncToolbarState();
     });
     entry(toolsMenu, gizmoShown ? tr("Hide Gizmo") : tr("Show Gizmo"), nullptr, [this] { onGizmoAction(); });
     QAction* translate = entry(toolsMenu, translateShown ? tr("Finish Translate") : tr("Translate"),
-                               ":/icons/arrows86.png", slotByName(this, "onTranslateAction"));
+                               ":/icons/arrows86.png", [this] { onTranslateAction(); });
     QAction* scale = entry(toolsMenu, scaleShown ? tr("Finish Scale") : tr("Scale"), ":/icons/arrows16.png",
-                           slotByName(this, "onScaleAction"));
+                           [this] { onScaleAction(); });
     QAction* rotate = entry(toolsMenu, rotateShown ? tr("Finish Rotate") : tr("Rotate"), ":/icons/rotating11.png",
-                            slotByName(this, "onRotateAction"));
+                            [this] { onRotateAction(); });
     entry(toolsMenu, tr("Arrange"), ":/icons/interface-design-structure-outline.png",
-          slotByName(this, "onArrangeAction"));
+          [this] { onArrangeAction(); });
     entry(toolsMenu, tr("Select Face, Align to Bed"), ":/icons/triangle4.png",
           [this] { onFaceOrientationRayCastAction(); });
     entry(toolsMenu, tr("Clear Bed"), nullptr, [this] { clearBed(); });
@@ -489,18 +478,18 @@ void OgreViewer::showViewerContextMenu(const QPoint& globalPos)
     entry(toolsMenu, tr("Wipe Towers"), ":/icons/eraser.png", [this] { showWipeTowersDialog(); });
     entry(toolsMenu, tr("Mesh Properties"), ":/icons/model.png", [this] { showMeshPropertiesDialog(); });
 
-    QAction* hideSelection = entry(showMenu, tr("Hide Selection"), nullptr, slotByName(this, "onHideSelection"));
-    entry(showMenu, tr("Hide All"), nullptr, slotByName(this, "onHideAll"));
+    QAction* hideSelection = entry(showMenu, tr("Hide Selection"), nullptr, [this] { onHideSelection(); });
+    entry(showMenu, tr("Hide All"), nullptr, [this] { onHideAll(); });
     QAction* hideAllExcept = entry(showMenu, tr("Hide All Except Selection"), nullptr,
-                                   slotByName(this, "onHideAllExceptSelection"));
-    entry(showMenu, tr("Show All"), nullptr, slotByName(this, "onShowAll"));
-    QAction* showSelection = entry(showMenu, tr("Show Selection"), nullptr, slotByName(this, "onShowSelection"));
+                                   [this] { onHideAllExceptSelection(); });
+    entry(showMenu, tr("Show All"), nullptr, [this] { onShowAll(); });
+    QAction* showSelection = entry(showMenu, tr("Show Selection"), nullptr, [this] { onShowSelection(); });
 
     menu->addMenu(editMenu);
     menu->addMenu(toolsMenu);
     menu->addMenu(showMenu);
-    entry(menu.get(), tr("Bed Parameters"), nullptr, slotByName(this, "showBedParametersDialog"));
-    entry(menu.get(), tr("Camera"), ":/icons/video-camera.png", slotByName(this, "onCameraAction"));
+    entry(menu.get(), tr("Bed Parameters"), nullptr, [this] { showBedParametersDialog(); });
+    entry(menu.get(), tr("Camera"), ":/icons/video-camera.png", [this] { onCameraAction(); });
     entry(menu.get(), tr("Show Presets"), nullptr, [this] { showPresetsDialog(); });
 
     if (selectedNode == nullptr) {

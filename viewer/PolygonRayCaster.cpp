@@ -126,8 +126,12 @@ void PolygonRayCaster::forgetObject(Ogre::MovableObject* object)
     auto it = displays.find(object);
     if (it == displays.end())
         return;
-    delete it->second;
+    PickDisplay* display = it->second;
     displays.erase(it);
+    // a display left behind would still show the painted faces of a mesh that is gone
+    if (display->object != nullptr && display->object->_getManager() != nullptr)
+        display->object->_getManager()->destroyManualObject(display->object);
+    delete display;
 }
 
 void PickDisplay::createObject(Ogre::SceneManager* sceneManager, const std::string& name, Ogre::SceneNode* parent,

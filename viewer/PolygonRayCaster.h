@@ -62,7 +62,8 @@ public:
     void removeTriangle(const std::vector<Ogre::Vector3>& triangle);
     void updateDisplays(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
                         const Ogre::Vector3& scale);
-    // Drops the display of `object` (its display object stays with the scene).
+    // Drops the display of `object` and takes its display object out of the scene; called
+    // before `object` is destroyed.
     void forgetObject(Ogre::MovableObject* object);
 
     uint32_t displayCounter = 0;

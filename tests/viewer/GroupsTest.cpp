@@ -4,6 +4,7 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QListWidgetItem>
 #include <QProgressDialog>
 #include <QSettings>
@@ -22,6 +23,7 @@
 #include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
 #include "support/ViewerTestTools.h"
+#include "ui_combinedTRS.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/TreeItemKind.h"
@@ -548,6 +550,27 @@ TEST_F(GroupsTest, MaterialChangesPushOneStepPerInstance) {
     EXPECT_EQ(viewer->objectMaterials.at(objects[2]), "");  // undone to the empty text
     viewer->undoStack->redo();
     EXPECT_EQ(viewer->objectMaterials.at(objects[0]), "BaseWhiteNoLighting");
+}
+
+TEST_F(GroupsTest, ClicksInBothMaterialListsChangeTheSelection) {
+    struct Case {
+        const char* name;
+        QListWidget* list;
+    };
+    const Case cases[] = {{"transform dock", viewer->ui->materialListWidget},
+                          {"combined dialog", viewer->trsForm->materialListWidget}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QListWidgetItem*> found =
+            c.list->findItems("BaseWhiteNoLighting", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        viewer->onChangeMaterial(node(1), viewer->solidMaterial, false);
+        select({item(1)});
+        viewer->undoStack->clear();
+        emit c.list->itemClicked(found[0]);
+        EXPECT_EQ(viewer->objectMaterials.at(objects[1]), "BaseWhiteNoLighting");
+        EXPECT_EQ(viewer->undoStack->count(), 1);
+    }
 }
 
 TEST_F(GroupsTest, ADeletedWipeTowerLeavesTheDialogsTable) {

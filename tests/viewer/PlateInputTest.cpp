@@ -394,6 +394,48 @@ TEST_F(PlateInputTest, PaintingAddsWithoutModifierAndErasesWithShift)
     mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
 }
 
+TEST_F(PlateInputTest, DeletedMeshLeavesNoPaintedDisplayBehind)
+{
+    objectA->setQueryFlags(1 | 256);
+    viewer->selectionMode = 256;
+    PolygonRayCaster* paint = viewer->supportPaintRayCaster;
+    const QPoint where = topOf(a);
+    mouse(QEvent::MouseButtonPress, where, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, where, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(paint->displays.count(objectA), 1u);
+    const std::string shown = paint->displays.at(objectA)->object->getName();
+    viewer->faceOrientationRayCaster->getDisplay(objectA);
+
+    viewer->onDeleteHelper(a);
+    EXPECT_EQ(paint->displays.count(objectA), 0u);
+    EXPECT_EQ(viewer->faceOrientationRayCaster->displays.count(objectA), 0u);
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject(shown));
+
+    // a pick where the mesh stood finds nothing (and touches nothing freed)
+    mouse(QEvent::MouseButtonPress, where, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, where, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(paint->displays.empty());
+    mouse(QEvent::MouseButtonPress, where, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(paint->displays.empty());
+
+    // the other mesh paints as before
+    objectB->setQueryFlags(1 | 256);
+    mouse(QEvent::MouseButtonPress, topOf(b), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(paint->displays.count(objectB), 1u);
+}
+
+TEST_F(PlateInputTest, ClearingTheBedLeavesNoPaintedDisplayBehind)
+{
+    objectA->setQueryFlags(1 | 256);
+    viewer->selectionMode = 256;
+    mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(viewer->supportPaintRayCaster->displays.size(), 1u);
+    objectA->setQueryFlags(1);  // a plain instance again, as the clearing looks for
+    viewer->clearBed();
+    EXPECT_TRUE(viewer->supportPaintRayCaster->displays.empty());
+    EXPECT_EQ(viewer->supportPaintNode->numAttachedObjects(), 0u);
+}
+
 TEST_F(PlateInputTest, FaceOnBedWithoutSelectionOnlyHighlights)
 {
     ModalAnswerer answerer;

@@ -1,0 +1,105 @@
+// Binary STL export of the whole plate or of the selected instance, in millimetres, with
+// every instance's placement applied.
+#include <array>
+#include <memory>
+
+#include <Ogre.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "geometry/MeshModel.h"
+#include "viewer/OgreViewer.h"
+
+namespace {
+
+const char* const exportHeader = "Exported by Quintrel3D Slicer";
+
+// One export into one file: the first write creates the file, later ones append; the
+// first failure ends it.
+class StlExport {
+public:
+    StlExport(OgreViewer* viewer, const QString& fileName)
+        : viewer_(viewer), fileName_(fileName), path_(fileName.toUtf8()),
+          existedBefore_(QFileInfo::exists(fileName)) {}
+
+    // False once a write has failed; nothing more is written then.
+    bool write(MeshModel& placed, uint32_t facetTotal) {
+        if (failed_) return false;
+        if (placed.toSTL(path_.constData(), exportHeader, facetTotal, viewer_->unitFactor,
+                         started_) != 0)
+            failed_ = true;
+        started_ = true;
+        return !failed_;
+    }
+
+    // A failed export removes what it wrote into a file of its own (a file that was there
+    // before stays) and names the file to the user.
+    void finish() {
+        if (!failed_) return;
+        if (!existedBefore_ && QFileInfo(fileName_).isFile()) QFile::remove(fileName_);
+        QMessageBox::critical(viewer_, OgreViewer::tr("Export STL"),
+                              OgreViewer::tr("The STL file could not be written:\n%1")
+                                  .arg(QDir::toNativeSeparators(fileName_)));
+    }
+
+private:
+    OgreViewer* viewer_;
+    QString fileName_;
+    QByteArray path_;
+    bool existedBefore_;
+    bool started_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+MeshModel* OgreViewer::placedMeshCopy(const MeshModel& mesh, const Ogre::ManualObject* object) const {
+    Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
+    meshList.nodeTransform(transform, object);
+    double matrix[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
+    return mesh.transformedCopy(matrix);
+}
+
+void OgreViewer::exportBedToSTL(QString fileName) {
+    if (fileName.isEmpty()) return;  // no file chosen
+    uint64_t facetTotal = 0;
+    for (const ProjectMeshEntry& entry : meshList.entries)
+        if (entry.mesh != nullptr)
+            for (Ogre::ManualObject* object : entry.instances)
+                if (object != nullptr) facetTotal += entry.mesh->triangles.size();
+    if (facetTotal == 0) return;
+
+    StlExport out(this, fileName);
+    for (const ProjectMeshEntry& entry : meshList.entries) {
+        if (entry.mesh == nullptr) continue;
+        for (Ogre::ManualObject* object : entry.instances) {
+            if (object == nullptr) continue;
+            const std::unique_ptr<MeshModel> placed(placedMeshCopy(*entry.mesh, object));
+            if (!out.write(*placed, uint32_t(facetTotal))) {
+                out.finish();
+                return;
+            }
+        }
+    }
+}
+
+void OgreViewer::exportSelectionToSTL(QString fileName) {
+    if (fileName.isEmpty() || selectedNode == nullptr || selectionMode != 1) return;
+    for (Ogre::MovableObject* attached : selectedNode->getAttachedObjects()) {
+        if (attached->getMovableType() != "ManualObject") continue;
+        const auto* object = static_cast<const Ogre::ManualObject*>(attached);
+        std::array<uint32_t, 2> at{};
+        if (!meshList.findIndexesByNode(object, at)) continue;  // its normals, say
+        const MeshModel* mesh = meshList.entries[at[0]].mesh;
+        if (mesh == nullptr) return;
+        const std::unique_ptr<MeshModel> placed(placedMeshCopy(*mesh, object));
+        StlExport out(this, fileName);
+        if (!out.write(*placed, uint32_t(placed->triangles.size()))) out.finish();
+        return;
+    }
+}
