@@ -168,50 +168,7 @@ void SlicerMain::SettingsPreferences()
     preferencesDialog->activateWindow();
 }
 
-// Commands whose plate-viewer, result or window side is not built yet: with nothing to act
-// on they do nothing.
-void SlicerMain::ProjectLoad() {}
-void SlicerMain::ProjectSave() {}
-void SlicerMain::SlicerExportBed() {}
-void SlicerMain::SlicerExportSelection() {}
-void SlicerMain::SlicerClearPlater() {}
-void SlicerMain::EditUndo() {}
-void SlicerMain::EditRedo() {}
-void SlicerMain::EditDuplicate() {}
-void SlicerMain::EditDuplicateMany() {}
-void SlicerMain::EditDelete() {}
-void SlicerMain::EditGroup() {}
-void SlicerMain::EditUnGroup() {}
-void SlicerMain::EditRenameGroup() {}
-void SlicerMain::EditDeselectAll() {}
-void SlicerMain::EditAlignMeshesOrigins() {}
-void SlicerMain::EditResetMeshesOrigins() {}
-void SlicerMain::AlignXMin() {}
-void SlicerMain::AlignYMin() {}
-void SlicerMain::AlignZMin() {}
-void SlicerMain::AlignXMax() {}
-void SlicerMain::AlignYMax() {}
-void SlicerMain::AlignZMax() {}
-void SlicerMain::AlignXCenter() {}
-void SlicerMain::AlignYCenter() {}
-void SlicerMain::AlignZCenter() {}
-void SlicerMain::AlignZZero() {}
-void SlicerMain::SlicerQuintrel() {}
-void SlicerMain::SlicerSlice() {}
-void SlicerMain::SlicerAdaptativeSlice() {}
-void SlicerMain::SlicerQuickSliceStatusReports() {}
-void SlicerMain::SlicerSliceStatusReports() {}
-void SlicerMain::SlicerQuickSliceStatistics() {}
-void SlicerMain::SlicerSliceStatistics() {}
-void SlicerMain::SlicerQuickSlicePrintPreview() {}
-void SlicerMain::SlicerSlicePrintPreview() {}
-void SlicerMain::SlicerQuickSliceGPX() {}
-void SlicerMain::SlicerQuickSliceGCodePPR() {}
-void SlicerMain::SettingsCamera() {}
-void SlicerMain::SettingsPresets() {}
-void SlicerMain::SettingsBedParameters() {}
-void SlicerMain::SlicerQuickSliceSaveGCode() {}
-void SlicerMain::SlicerSliceSaveGCode() {}
+// Settings tabs not built yet: they do nothing.
 void SlicerMain::SettingsPrinters() {}
 void SlicerMain::SettingsSlicing() {}
 void SlicerMain::SettingsFilaments() {}

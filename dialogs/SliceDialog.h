@@ -10,6 +10,7 @@ class GCodePPDialog;
 class GCodePPRunner;
 class GPXDialog;
 class GPXGCodeProcess;
+class QCheckBox;
 class StatDialog;
 class StatusReportDialog;
 class QTreeWidget;
@@ -45,6 +46,7 @@ public:
     GCodePPRunner* gcodePPRunner = nullptr;            // child
     GPXDialog* gpxDialog = nullptr;                    // child
     GPXGCodeProcess* gpxGCodeProcess = nullptr;        // child
+    QCheckBox* UseGPX = nullptr;                       // child: the G-code save starts the converter
     void showGCodePPDialog();
     void showGCodePPRDialog();
     void showGPXGCodeDialog();

@@ -1,5 +1,7 @@
 #pragma once
 // The windows both slicer dialogs own: statistics, status reports, post-processing and GPX.
+#include <QCheckBox>
+#include <QLayout>
 #include <QWidget>
 
 #include "app/GCodePPDialog.h"
@@ -27,6 +29,12 @@ void create(Dialog* dialog)
         dialog->gcodePPDialog = new GCodePPDialog(dialog);
     if (dialog->gpxDialog == nullptr)
         dialog->gpxDialog = new GPXDialog(dialog);
+    if (dialog->UseGPX == nullptr) {
+        dialog->UseGPX = new QCheckBox(QObject::tr("Use GPX"), dialog);
+        dialog->UseGPX->setObjectName("UseGPX");
+        if (dialog->layout() != nullptr)
+            dialog->layout()->addWidget(dialog->UseGPX);
+    }
 }
 
 inline void showRaiseActivate(QWidget* window)
