@@ -56,5 +56,9 @@ public:
     void showQuickSliceDialog(bool readOnly);
     void ShowStatistics();
     void ShowStatusReports();
+    // Runs a job assembled from the dialog with the statistics and status report windows
+    // emptied first; the job becomes the dialog's result and the main window's result
+    // commands follow it.
+    void runQuickSliceJob(std::shared_ptr<QuickSlicer> job);
     // end of sub-windows
 };

@@ -55,5 +55,9 @@ public:
     void showSliceDialog();
     void ShowStatistics();
     void ShowStatusReports();
+    // Runs a job assembled from the dialog with the statistics and status report windows
+    // emptied first; the job becomes the dialog's result and the main window's result
+    // commands follow it.
+    void runSliceJob(std::shared_ptr<Slicer> job);
     // end of sub-windows
 };

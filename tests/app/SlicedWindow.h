@@ -36,9 +36,9 @@ protected:
         answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
     }
 
-    // A new quick result of the cube; its launcher lives as long as the test, since the
+    // A new quick result of the cube (or the job, not run yet); its launcher lives as long as the test, since the
     // result points into the launcher's configurations.
-    std::shared_ptr<QuickSlicer> sliceCube()
+    std::shared_ptr<QuickSlicer> sliceCube(bool run = true)
     {
         harness::QuickJobSettings settings;
         settings.printOrder = true;
@@ -53,9 +53,11 @@ protected:
             return nullptr;
         launcher.addMesh(model, "cube", {{0, 0}});
         QuickSlicer& job = launcher.launch();
-        testing::internal::CaptureStdout();
-        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
+        if (run) {
+            testing::internal::CaptureStdout();
+            job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+            testing::internal::GetCapturedStdout();
+        }
         return std::shared_ptr<QuickSlicer>(launcher.job.release());
     }
 

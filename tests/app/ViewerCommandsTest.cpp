@@ -6,15 +6,19 @@
 
 #include <QLineEdit>
 #include <QSlider>
+#include <QTableWidget>
+#include <QTextEdit>
 
 #include "app/GCodePPRunner.h"
 #include "app/ProcessDetailsDialog.h"
 #include "app/StatDialog.h"
+#include "app/StatusReportDialog.h"
 #include "projects/ProjectDialog.h"
 #include "slicing/Slicer.h"
 #include "slicing/SliceLayer.h"
 #include "tests/app/SlicedWindow.h"
 #include "toolpath/OgrePathViewer.h"
+#include "ui_MainWindow.h"
 #include "viewer/OgreCommon.h"
 
 namespace {
@@ -302,4 +306,35 @@ TEST_F(ViewerCommandsTest, ProjectCommandsShowTheProjectDialog)
         (window.*command)();
         EXPECT_TRUE(window.projectDialog->isVisible());
     }
+}
+
+TEST_F(ViewerCommandsTest, ARunEmptiesTheWindowsOfTheLastRunAndBecomesTheResult)
+{
+    QuickSliceDialog* quick = viewer->quickSliceDialog;
+    StatDialog* stats = quick->statDialog;
+    stats->textEdit->setPlainText("stale log");
+    stats->tableCore->setRowCount(1);
+    stats->tableCore->setItem(0, 0, new QTableWidgetItem("stale row"));
+    quick->statusReportDialog->criticalTextEdit->setPlainText("stale issue");
+    quick->statusReportDialog->infoTextEdit->setPlainText("stale info");
+    EXPECT_FALSE(window.ui->actionQuickSliceSaveGCode->isEnabled());
+
+    std::shared_ptr<QuickSlicer> job = sliceCube(false);
+    testing::internal::CaptureStdout();
+    quick->runQuickSliceJob(job);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(quick->quickSlicer, job);
+    EXPECT_EQ(stats->result, job);
+    EXPECT_EQ(stats->textEdit->toPlainText().toStdString(), job->runTimeReport);
+    EXPECT_FALSE(job->runTimeReport.empty());
+    EXPECT_GT(stats->tableCore->rowCount(), 0);
+    for (int row = 0; row < stats->tableCore->rowCount(); ++row)
+        if (QTableWidgetItem* item = stats->tableCore->item(row, 0))
+            EXPECT_NE(item->text(), "stale row");
+    EXPECT_FALSE(quick->statusReportDialog->criticalTextEdit->toPlainText().contains("stale"));
+    EXPECT_FALSE(quick->statusReportDialog->infoTextEdit->toPlainText().contains("stale"));
+    EXPECT_TRUE(window.ui->actionQuickSliceSaveGCode->isEnabled());
+    EXPECT_TRUE(window.ui->actionQuickSlicePrintPreview->isEnabled());
+    // a cube slices without critical issues: no box
+    EXPECT_TRUE(answerer.boxes.empty());
 }
