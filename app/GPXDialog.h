@@ -5,7 +5,8 @@
 #include "app/GPXDialogForm.h"
 
 // Settings of the external GPX converter. The form's widgets are the data; the stores
-// read and write them in place. The command-line composition grows here.
+// read and write them in place. Whenever an option changes, the command line to run is
+// composed again into `generatedCmdLine`; a custom command line replaces it.
 class GPXDialog : public QDialog
 {
     Q_OBJECT
@@ -14,4 +15,14 @@ public:
     ~GPXDialog() override;
 
     Ui_gpxOutputDialog ui;
+
+    // The code written after "-m " for each listed machine type, by item index.
+    static QString machineCode(int index);
+
+signals:
+    void modified();
+
+public slots:
+    void setModified();
+    void updateDialog();
 };

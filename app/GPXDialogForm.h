@@ -1,17 +1,25 @@
 #pragma once
 
-// Stand-in for the GPX dialog's generated form: the widgets the stores read and write,
-// under their object names, with the form's initial texts.
+// The GPX dialog's form: the converter's options on four tabs over OK and Cancel.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 class Ui_gpxOutputDialog
 {
 public:
+    QVBoxLayout* verticalLayout = nullptr;
+    QTabWidget* tabWidget = nullptr;
+    QWidget *coreTab = nullptr, *optionsTab = nullptr, *pathsTab = nullptr, *cmdLineTab = nullptr;
     QComboBox* machineType = nullptr;
     QLineEdit* customMachineType = nullptr;
     QLineEdit *XAxisOffset = nullptr, *YAxisOffset = nullptr, *ZAxisOffset = nullptr;
@@ -23,63 +31,101 @@ public:
     QLineEdit *outputPath = nullptr, *outputFilename = nullptr;
     QPlainTextEdit* generatedCmdLine = nullptr;
     QPlainTextEdit* customCmdLine = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
 
     static QStringList machineTypes()
     {
-        return {"c3 = Cupcake Gen3 XYZ, Mk5/6 + Gen4 Extruder",
-                "c4 = Cupcake Gen4 XYZ, Mk5/6 + Gen4 Extruder",
-                "cp4 = Cupcake Pololu XYZ, Mk5/6 + Gen4 Extruder",
-                "cpp = Cupcake Pololu XYZ, Mk5/6 + Polulu Extruder",
-                "t6 = Tom Mk6 - single extruder",
-                "t7 = Tom Mk7 - single extruder",
-                "t7d = Tom Mk7 - dual extruder",
-                "r1 = Replicator 1 - single extruder",
-                "r1d = Replicator 1 - dual extruder",
-                "r2 = Replicator 2",
-                "r2h = Replicator 2 with HBP",
-                "r2x = Replicator 2X",
-                "Custom Machine Type"};
+        return {QDialog::tr("c3 = Cupcake Gen3 XYZ, Mk5/6 + Gen4 Extruder"),
+                QDialog::tr("c4 = Cupcake Gen4 XYZ, Mk5/6 + Gen4 Extruder"),
+                QDialog::tr("cp4 = Cupcake Pololu XYZ, Mk5/6 + Gen4 Extruder"),
+                QDialog::tr("cpp = Cupcake Pololu XYZ, Mk5/6 + Polulu Extruder"),
+                QDialog::tr("t6 = Tom Mk6 - single extruder"),
+                QDialog::tr("t7 = Tom Mk7 - single extruder"),
+                QDialog::tr("t7d = Tom Mk7 - dual extruder"),
+                QDialog::tr("r1 = Replicator 1 - single extruder"),
+                QDialog::tr("r1d = Replicator 1 - dual extruder"),
+                QDialog::tr("r2 = Replicator 2"),
+                QDialog::tr("r2h = Replicator 2 with HBP"),
+                QDialog::tr("r2x = Replicator 2X"),
+                QDialog::tr("Custom Machine Type")};
     }
 
-    void setupUi(QWidget* w)
+    void setupUi(QDialog* dialog)
     {
-        w->setObjectName(QStringLiteral("gpxOutputDialog"));
-        w->setWindowTitle(QStringLiteral("GPX GCode Output"));
-        const auto line = [w](QLineEdit*& edit, const char* name, const QString& text = QString()) {
-            edit = new QLineEdit(text, w);
-            edit->setObjectName(QLatin1String(name));
+        dialog->setObjectName(QStringLiteral("gpxOutputDialog"));
+        dialog->resize(643, 376);
+        verticalLayout = new QVBoxLayout(dialog);
+        tabWidget = new QTabWidget(dialog);
+        tabWidget->setObjectName(QStringLiteral("tabWidget"));
+        verticalLayout->addWidget(tabWidget);
+
+        const auto page = [this](QWidget*& tab, const char* name, const QString& title) {
+            tab = new QWidget;
+            tab->setObjectName(QLatin1String(name));
+            tabWidget->addTab(tab, title);
+            return new QFormLayout(tab);
         };
-        const auto box = [w](QCheckBox*& check, const char* name, const char* label) {
-            check = new QCheckBox(QString::fromUtf8(label), w);
+        const auto line = [](QFormLayout* form, QLineEdit*& edit, const char* name, const QString& label,
+                             const QString& text = QString()) {
+            edit = new QLineEdit(text);
+            edit->setObjectName(QLatin1String(name));
+            form->addRow(label, edit);
+        };
+        const auto box = [](QFormLayout* form, QCheckBox*& check, const char* name, const QString& label) {
+            check = new QCheckBox(label);
             check->setObjectName(QLatin1String(name));
+            form->addRow(check);
         };
-        const auto plain = [w](QPlainTextEdit*& edit, const char* name) {
-            edit = new QPlainTextEdit(w);
+        const auto plain = [](QFormLayout* form, QPlainTextEdit*& edit, const char* name, const QString& label) {
+            edit = new QPlainTextEdit;
             edit->setObjectName(QLatin1String(name));
+            form->addRow(new QLabel(label));
+            form->addRow(edit);
         };
-        machineType = new QComboBox(w);
+
+        QFormLayout* core = page(coreTab, "coreTab", QDialog::tr("Core"));
+        machineType = new QComboBox;
         machineType->setObjectName(QStringLiteral("machineType"));
         machineType->addItems(machineTypes());
-        line(customMachineType, "customMachineType");
-        line(XAxisOffset, "XAxisOffset");
-        line(YAxisOffset, "YAxisOffset");
-        line(ZAxisOffset, "ZAxisOffset");
-        box(quiet, "quiet", "Quiet");
-        box(verbose, "verbose", "Verbose");
-        box(logToFile, "logToFile", "Log to File");
-        box(reprapGCodeFlavor, "reprapGCodeFlavor", "Reprap GCode flavor");
-        box(makerbotGCodeFlavor, "makerbotGCodeFlavor", "Makerbot/ReplicatorG GCode Flavor");
-        box(rewrite5dExtrusionValue, "rewrite5dExtrusionValue", "Rewrite 5d extrusion value");
-        box(truncateFilename, "truncateFilename", "Truncate filename  (DOS 8.3 format)");
-        box(overrideBuildPercentage, "overrideBuildPercentage", "Override build percentage");
-        line(gpxPath, "gpxPath");
-        line(gpxFilename, "gpxFilename", QStringLiteral("gpx"));
-        line(customMachineDef, "customMachineDef", QStringLiteral("gpx.ini"));
-        line(eepromSettings, "eepromSettings");
-        line(outputPath, "outputPath");
-        line(outputFilename, "outputFilename");
-        plain(generatedCmdLine, "generatedCmdLine");
+        core->addRow(QDialog::tr("Machine Type:"), machineType);
+        line(core, customMachineType, "customMachineType", QDialog::tr("Custom Machine Type:"));
+        line(core, XAxisOffset, "XAxisOffset", QDialog::tr("X Axis Offset:"));
+        line(core, YAxisOffset, "YAxisOffset", QDialog::tr("Y Axis Offset:"));
+        line(core, ZAxisOffset, "ZAxisOffset", QDialog::tr("Z Axis Offset:"));
+
+        QFormLayout* options = page(optionsTab, "optionsTab", QDialog::tr("Options"));
+        box(options, quiet, "quiet", QDialog::tr("Quiet"));
+        box(options, verbose, "verbose", QDialog::tr("Verbose"));
+        box(options, logToFile, "logToFile", QDialog::tr("Log to File"));
+        box(options, reprapGCodeFlavor, "reprapGCodeFlavor", QDialog::tr("Reprap GCode flavor"));
+        box(options, makerbotGCodeFlavor, "makerbotGCodeFlavor", QDialog::tr("Makerbot/ReplicatorG GCode Flavor"));
+        box(options, rewrite5dExtrusionValue, "rewrite5dExtrusionValue", QDialog::tr("Rewrite 5d extrusion value"));
+        box(options, truncateFilename, "truncateFilename", QDialog::tr("Truncate filename  (DOS 8.3 format)"));
+        box(options, overrideBuildPercentage, "overrideBuildPercentage", QDialog::tr("Override build percentage"));
+
+        QFormLayout* paths = page(pathsTab, "pathsTab", QDialog::tr("Paths and Filenames"));
+        line(paths, gpxPath, "gpxPath", QDialog::tr("GPX Path:"));
+        line(paths, gpxFilename, "gpxFilename", QDialog::tr("GPX Filename:"), QDialog::tr("gpx"));
+        line(paths, customMachineDef, "customMachineDef", QDialog::tr("Custom Machine File Definition:"),
+             QDialog::tr("gpx.ini"));
+        line(paths, eepromSettings, "eepromSettings", QDialog::tr("EEPROM Setting Definition:"));
+        line(paths, outputPath, "outputPath", QDialog::tr("Output Path:"));
+        line(paths, outputFilename, "outputFilename", QDialog::tr("Output Filename:"));
+
+        QFormLayout* cmdLine = page(cmdLineTab, "cmdLineTab", QDialog::tr("Command Line"));
+        plain(cmdLine, generatedCmdLine, "generatedCmdLine", QDialog::tr("Generated GPX Cmd Line:"));
         generatedCmdLine->setReadOnly(true);
-        plain(customCmdLine, "customCmdLine");
+        plain(cmdLine, customCmdLine, "customCmdLine", QDialog::tr("Custom GPX Cmd Line:"));
+
+        buttonBox = new QDialogButtonBox(dialog);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        buttonBox->setOrientation(Qt::Horizontal);
+        buttonBox->setStandardButtons(QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
+        verticalLayout->addWidget(buttonBox);
+
+        dialog->setWindowTitle(QDialog::tr("GPX GCode Output"));
+        tabWidget->setCurrentIndex(0);
+        QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     }
 };

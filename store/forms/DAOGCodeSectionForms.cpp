@@ -12,6 +12,8 @@
 #include "store/forms/SlicerFormsStandIn.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -96,6 +98,73 @@ void setEditorText(Ui_gCodeSimpleEditor* editor, const QString& text)
         editor->textEditGCode->setPlainText(text);
 }
 
+// The gcodeconf row, then its GPX row (only while "Use GPX" is set) and its
+// post-processing rows. rowKey is the key of the GPX row when one was written.
+bool saveConfRows(QSqlDatabase db, qlonglong printerConfKey, qlonglong timeEvalKey, const DAOGCodeConfData& record,
+                  const QCheckBox* useGpx, const Ui_gpxOutputDialog* gpxForm, const Ui_gcodePProcessDialog* ppForm,
+                  qlonglong& key, qlonglong& outKey, qlonglong& rowKey, QCryptographicHash* sha1)
+{
+    key = -1;
+    if (DAOGCode::SaveProfile_GCode(db, printerConfKey, timeEvalKey, record, key, sha1) != 0)
+        return false;
+    outKey = key;
+    rowKey = -1;
+    if (gpxForm && useGpx->checkState() == Qt::Checked
+        && DAOGCode::SaveProfile_GCodeGPX(db, key, gpxForm, rowKey, sha1) != 0)
+        return false;
+    return !ppForm || DAOGCode::SaveProfile_GCodePP(db, key, ppForm, sha1) == 0;
+}
+
+// The gcodeconf row into the form's shared fields, with its checksum.
+template <class Form>
+bool loadConfRecord(QSqlDatabase db, qlonglong gcodeKey, Form* form, DAOGCodeConfData& record,
+                    qlonglong& timeEvalKey, QCryptographicHash* sha1)
+{
+    timeEvalKey = -1;
+    bool ok = false;
+    if (DAOGCode::LoadProfile_GCode(db, gcodeKey, record, timeEvalKey, ok) != 0) {
+        DAOLog::line(QStringLiteral("LoadProfile_GCode") + QStringLiteral(" Error : LoadProfile_GCode"));
+        return false;
+    }
+    DAOGCode::Sha1_GCode(record, sha1);
+    recordToForm(record, form);
+    return true;
+}
+
+// The GPX row and the post-processing rows of a gcodeconf row, each into its form when given.
+bool loadFormRows(QSqlDatabase db, qlonglong gcodeKey, Ui_gpxOutputDialog* gpxForm, QCheckBox* useGpx,
+                  Ui_gcodePProcessDialog* ppForm, QCryptographicHash* sha1)
+{
+    if (gpxForm && DAOGCode::LoadProfile_GCodeGPX(db, gcodeKey, gpxForm, useGpx, sha1) != 0)
+        return false;
+    return !ppForm || DAOGCode::LoadProfile_GCodePP(db, gcodeKey, ppForm, sha1) == 0;
+}
+
+// Each named extruder row of a gcodeconf row into its model, in the given order; false at
+// the first failure.
+bool loadEachByName(QSqlDatabase db, qlonglong gcodeKey,
+                    std::initializer_list<std::pair<const char*, ExtruderModel*>> rows, QCryptographicHash* sha1)
+{
+    for (const auto& [name, model] : rows)
+        if (DAOGCode::LoadProfile_GCodeExtrudersByName(db, gcodeKey, *model, QLatin1String(name), sha1) != 0)
+            return false;
+    return true;
+}
+
+// save(name, order, isBrim) once per skirt perimeter, then once per brim perimeter; false
+// at the first failure.
+template <class Save>
+bool saveSkirtAndBrim(const Ui_dialogSkirt* skirt, const Ui_dialogBrim* brim, Save save)
+{
+    for (int i = 0; i < perimeters(skirt ? skirt->Perimeters : nullptr); ++i)
+        if (!save(QStringLiteral("Skirt Insets"), i, false))
+            return false;
+    for (int i = 0; i < perimeters(brim ? brim->Perimeters : nullptr); ++i)
+        if (!save(QStringLiteral("Brim Insets"), i, true))
+            return false;
+    return true;
+}
+
 } // namespace
 
 DAOGCodeConfData DAOGCode::QuickConfRecord(Ui_quickSlice* form)
@@ -115,16 +184,10 @@ int DAOGCode::SaveProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong printerConf
                                           ExtruderDialog* raftInsets, ExtruderDialog* thinRaft,
                                           ExtruderDialog* thickRaft, qlonglong& outKey, QCryptographicHash* sha1)
 {
-    const DAOGCodeConfData record = QuickConfRecord(form);
     qlonglong key = -1;
-    if (SaveProfile_GCode(db, printerConfKey, timeEvalKey, record, key, sha1) != 0)
-        return -1;
-    outKey = key;
     qlonglong rowKey = -1;
-    if (gpxForm && form->UseGPX->checkState() == Qt::Checked
-        && SaveProfile_GCodeGPX(db, key, gpxForm, rowKey, sha1) != 0)
-        return -1;
-    if (ppForm && SaveProfile_GCodePP(db, key, ppForm, sha1) != 0)
+    if (!saveConfRows(db, printerConfKey, timeEvalKey, QuickConfRecord(form), form->UseGPX, gpxForm, ppForm, key,
+                      outKey, rowKey, sha1))
         return -1;
 
     const auto fromForm = [&](const QString& name, int order, int kind) {
@@ -161,12 +224,8 @@ int DAOGCode::SaveProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong printerConf
         || !fromDialog(QStringLiteral("Supports Object Top Infills"), objectTop)
         || !fromDialog(QStringLiteral("Supports Object Bottom Infills"), objectBottom))
         return -1;
-    for (int i = 0; i < perimeters(skirt ? skirt->Perimeters : nullptr); ++i)
-        if (!fromForm(QStringLiteral("Skirt Insets"), i, InsetSpeedKind))
-            return -1;
-    for (int i = 0; i < perimeters(brim ? brim->Perimeters : nullptr); ++i)
-        if (!fromForm(QStringLiteral("Brim Insets"), i, InsetSpeedKind))
-            return -1;
+    if (!saveSkirtAndBrim(skirt, brim, [&](const QString& name, int i, bool) { return fromForm(name, i, InsetSpeedKind); }))
+        return -1;
     if (!fromDialog(QStringLiteral("Raft Insets"), raftInsets) || !fromDialog(QStringLiteral("Raft Thin Infills"), thinRaft)
         || !fromDialog(QStringLiteral("Raft Thick Infills"), thickRaft))
         return -1;
@@ -195,15 +254,10 @@ int DAOGCode::SaveProfile_GCodeDetailedSlice(
     GCodePPDialog* pp, QSqlDatabase db, qlonglong printerConfKey, qlonglong timeEvalKey, qlonglong& outKey,
     QCryptographicHash* sha1)
 {
-    const DAOGCodeConfData record = DetailedConfRecord(form, layerStartEditor, layerEndEditor);
     qlonglong key = -1;
-    if (SaveProfile_GCode(db, printerConfKey, timeEvalKey, record, key, sha1) != 0)
-        return -1;
-    outKey = key;
     qlonglong rowKey = -1;
-    if (gpx && form->UseGPX->checkState() == Qt::Checked && SaveProfile_GCodeGPX(db, key, &gpx->ui, rowKey, sha1) != 0)
-        return -1;
-    if (pp && SaveProfile_GCodePP(db, key, &pp->ui, sha1) != 0)
+    if (!saveConfRows(db, printerConfKey, timeEvalKey, DetailedConfRecord(form, layerStartEditor, layerEndEditor),
+                      form->UseGPX, gpx ? &gpx->ui : nullptr, pp ? &pp->ui : nullptr, key, outKey, rowKey, sha1))
         return -1;
 
     const double layer = range.sliceInc;
@@ -224,12 +278,11 @@ int DAOGCode::SaveProfile_GCodeDetailedSlice(
         || !copy(QStringLiteral("Supports Object Top Infills"), 0, objectTop)
         || !copy(QStringLiteral("Supports Object Bottom Infills"), 0, objectBottom))
         return -1;
-    for (int i = 0; i < perimeters(skirt ? skirt->Perimeters : nullptr); ++i)
-        if (!copy(QStringLiteral("Skirt Insets"), i, skirtModel))
-            return -1;
-    for (int i = 0; i < perimeters(brim ? brim->Perimeters : nullptr); ++i)
-        if (!copy(QStringLiteral("Brim Insets"), i, brimModel))
-            return -1;
+    const auto perimeter = [&](const QString& name, int i, bool isBrim) {
+        return copy(name, i, isBrim ? brimModel : skirtModel);
+    };
+    if (!saveSkirtAndBrim(skirt, brim, perimeter))
+        return -1;
     if (!copy(QStringLiteral("Raft Insets"), 0, raftInsets) || !copy(QStringLiteral("Raft Thin Infills"), 0, thinRaft)
         || !copy(QStringLiteral("Raft Thick Infills"), 0, thickRaft))
         return -1;
@@ -246,16 +299,8 @@ int DAOGCode::LoadProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong gcodeKey, U
 {
     DAOGCodeConfData record;
     qlonglong timeEvalKey = -1;
-    bool ok = false;
-    if (LoadProfile_GCode(db, gcodeKey, record, timeEvalKey, ok) != 0) {
-        DAOLog::line(QStringLiteral("LoadProfile_GCode") + QStringLiteral(" Error : LoadProfile_GCode"));
-        return -1;
-    }
-    Sha1_GCode(record, sha1);
-    recordToForm(record, form);
-    if (gpxForm && LoadProfile_GCodeGPX(db, gcodeKey, gpxForm, form->UseGPX, sha1) != 0)
-        return -1;
-    if (ppForm && LoadProfile_GCodePP(db, gcodeKey, ppForm, sha1) != 0)
+    if (!loadConfRecord(db, gcodeKey, form, record, timeEvalKey, sha1)
+        || !loadFormRows(db, gcodeKey, gpxForm, form->UseGPX, ppForm, sha1))
         return -1;
     if (LoadProfile_GCodeExtruders(db, gcodeKey, insets, QStringLiteral("Insets"), sha1) != 0)
         return -1;
@@ -264,19 +309,17 @@ int DAOGCode::LoadProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong gcodeKey, U
         if (LoadProfile_GCodeExtruders(db, gcodeKey, working, QLatin1String(name), sha1) != 0)
             return -1;
     LoadProfile_GCodeExtrudersToGUI(form, working);
-    const std::pair<const char*, ExtruderModel*> supports[] = {
-        {"Supports Bed Insets", &bedSupports},
-        {"Supports Bed Pillars Infills", &bedSupports},
-        {"Supports Object Insets", &objectSupports},
-        {"Supports Object Pillars Infills", &objectSupports},
-        {"Supports Bed Top Infills", &bedTop},
-        {"Supports Bed Bottom Infills", &bedBottom},
-        {"Supports Object Top Infills", &objectTop},
-        {"Supports Object Bottom Infills", &objectBottom},
-    };
-    for (const auto& [name, model] : supports)
-        if (LoadProfile_GCodeExtrudersByName(db, gcodeKey, *model, QLatin1String(name), sha1) != 0)
-            return -1;
+    if (!loadEachByName(db, gcodeKey,
+                        {{"Supports Bed Insets", &bedSupports},
+                         {"Supports Bed Pillars Infills", &bedSupports},
+                         {"Supports Object Insets", &objectSupports},
+                         {"Supports Object Pillars Infills", &objectSupports},
+                         {"Supports Bed Top Infills", &bedTop},
+                         {"Supports Bed Bottom Infills", &bedBottom},
+                         {"Supports Object Top Infills", &objectTop},
+                         {"Supports Object Bottom Infills", &objectBottom}},
+                        sha1))
+        return -1;
     // skirt and brim rows only enter the checksum
     for (const char* name : {"Skirt Insets", "Brim Insets"}) {
         working.clear();
@@ -299,19 +342,12 @@ int DAOGCode::LoadProfile_GCodeDetailedSlice(
 {
     DAOGCodeConfData record;
     qlonglong timeEvalKey = -1;
-    bool ok = false;
-    if (LoadProfile_GCode(db, gcodeKey, record, timeEvalKey, ok) != 0) {
-        DAOLog::line(QStringLiteral("LoadProfile_GCode") + QStringLiteral(" Error : LoadProfile_GCode"));
+    if (!loadConfRecord(db, gcodeKey, form, record, timeEvalKey, sha1))
         return -1;
-    }
-    Sha1_GCode(record, sha1);
-    recordToForm(record, form);
     showFlag(form->GCodeDebug, record.debug);
     setEditorText(layerStartEditor, record.layerStart);
     setEditorText(layerEndEditor, record.layerEnd);
-    if (gpx && LoadProfile_GCodeGPX(db, gcodeKey, &gpx->ui, form->UseGPX, sha1) != 0)
-        return -1;
-    if (pp && LoadProfile_GCodePP(db, gcodeKey, &pp->ui, sha1) != 0)
+    if (!loadFormRows(db, gcodeKey, gpx ? &gpx->ui : nullptr, form->UseGPX, pp ? &pp->ui : nullptr, sha1))
         return -1;
     if (LoadProfile_GCodeExtruders(db, gcodeKey, insets, QStringLiteral("Insets"), sha1) != 0)
         return -1;
@@ -319,27 +355,25 @@ int DAOGCode::LoadProfile_GCodeDetailedSlice(
     widths->setRowCount(insets.size());
     for (int i = 0; i < insets.size(); ++i)
         widths->setItem(i, 0, new QTableWidgetItem(g(insets[i].lineWidth)));
-    const std::pair<const char*, ExtruderModel*> features[] = {
-        {"Infills", &infills},
-        {"Top", &top},
-        {"Bottom", &bottom},
-        {"Supports Bed Insets", &bedSupports},
-        {"Supports Bed Infills", &bedSupports},
-        {"Supports Object Insets", &objectSupports},
-        {"Supports Object Infills", &objectSupports},
-        {"Supports Bed Top Infills", &bedTop},
-        {"Supports Bed Bottom Infills", &bedBottom},
-        {"Supports Object Top Infills", &objectTop},
-        {"Supports Object Bottom Infills", &objectBottom},
-        {"Skirt Insets", &skirt},
-        {"Brim Insets", &brim},
-        {"Raft Insets", &raftInsets},
-        {"Raft Thin Infills", &thinRaft},
-        {"Raft Thick Infills", &thickRaft},
-    };
-    for (const auto& [name, model] : features)
-        if (LoadProfile_GCodeExtrudersByName(db, gcodeKey, *model, QLatin1String(name), sha1) != 0)
-            return -1;
+    if (!loadEachByName(db, gcodeKey,
+                        {{"Infills", &infills},
+                         {"Top", &top},
+                         {"Bottom", &bottom},
+                         {"Supports Bed Insets", &bedSupports},
+                         {"Supports Bed Infills", &bedSupports},
+                         {"Supports Object Insets", &objectSupports},
+                         {"Supports Object Infills", &objectSupports},
+                         {"Supports Bed Top Infills", &bedTop},
+                         {"Supports Bed Bottom Infills", &bedBottom},
+                         {"Supports Object Top Infills", &objectTop},
+                         {"Supports Object Bottom Infills", &objectBottom},
+                         {"Skirt Insets", &skirt},
+                         {"Brim Insets", &brim},
+                         {"Raft Insets", &raftInsets},
+                         {"Raft Thin Infills", &thinRaft},
+                         {"Raft Thick Infills", &thickRaft}},
+                        sha1))
+        return -1;
     return LoadProfile_TimeEvalDetailedSlice(db, timeEvalKey, form);
 }
 

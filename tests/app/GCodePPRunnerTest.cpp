@@ -164,6 +164,22 @@ TEST_F(GCodePPRunnerTest, ASecondSaveRunsOnlyItsOwnRowsAndADoubleClickShowsDetai
     runner.cellDoubleClicked(5, 0);  // no such row: nothing
 }
 
+TEST_F(GCodePPRunnerTest, PicturesAfterARun)
+{
+    const QString out = dir() + "/out.txt";
+    fill({{"Y", script + " " + out + " ${GCODE_FILENAME}"}, {"Y", "false"}, {"Y", "echo converted ${GCODE_FILENAME}"}});
+    runner.setup(&config, dir() + "/part.gcode");
+    runner.show();
+    runner.runAll();
+    EXPECT_FALSE(saveWindowPng(&runner, "GCodePPRunner-after-run").isNull());
+    emit runner.tableWidget->cellDoubleClicked(2, 0);
+    ASSERT_TRUE(runner.detailsDialogs[2]->isVisible());
+    processEventsFor(50);
+    EXPECT_FALSE(saveWindowPng(runner.detailsDialogs[2], "GCodePPRDetails-core").isNull());
+    runner.detailsDialogs[2]->tabWidget->setCurrentIndex(2);
+    EXPECT_FALSE(saveWindowPng(runner.detailsDialogs[2], "GCodePPRDetails-stdout").isNull());
+}
+
 TEST(ProcessDetailsDialog, WhatTheProcessReports)
 {
     ensureGuiApp();

@@ -368,6 +368,7 @@ TEST(GCodeSectionForms, ADetailedRangeStoresItsLayerHeightAndGetsItsLayerTextsBa
     // the skirt model ends with the second of its two rows
     EXPECT_EQ(r[6].Name, "Skirt Insets");
     EXPECT_EQ(r[6].order, 1);
+    EXPECT_EQ(r[6].writeSpeed, 500);  // written from the skirt model, not the brim one
     EXPECT_EQ(r[5].Name, ""); // no brim rows: the brim model is left alone
     EXPECT_EQ(r[0].writeSpeed, 100);
     EXPECT_EQ(r[0].layerThickness, 0.2);
