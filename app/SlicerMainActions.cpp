@@ -167,9 +167,3 @@ void SlicerMain::SettingsPreferences()
     preferencesDialog->raise();
     preferencesDialog->activateWindow();
 }
-
-// Settings tabs not built yet: they do nothing.
-void SlicerMain::SettingsPrinters() {}
-void SlicerMain::SettingsSlicing() {}
-void SlicerMain::SettingsFilaments() {}
-void SlicerMain::SettingsMisc() {}

@@ -54,6 +54,21 @@ public:
     // Gives the generator `mesh` (placed, micrometres), which this state then owns.
     void setPlacedModel(MeshModel* mesh);
 
+    // --- stored configurations (MeshInstanceSupportConfigurations.cpp) ---
+    // Rebuilds the generator from uiConf for the node's current placement; with an existing
+    // generator and !noQuestion, asks first (No changes nothing). Tells the user when nothing
+    // needs support.
+    void generateFacesSupports(bool noQuestion);
+    // Takes stored configuration `index`: its settings, a regenerated grid, then its pillar
+    // flags by index; a stored pillar outside the new grid sets `desynchronized`.
+    // An index outside the list sets `desynchronized` and changes nothing.
+    void loadConfigurationAtIndex(int index, bool& desynchronized);
+    // Whether the list has entries, whether one is the default and the position of the
+    // default (the last one when several are); index -1 without a default.
+    static void findDefaultSupportConfiguration(const QVector<GridSupportConfiguration>& configurations, bool& any,
+                                                bool& hasDefault, bool& severalDefaults, int& index);
+    // --- end of stored configurations ---
+
     OgreViewer* viewer = nullptr;     // not owned; may be null
     uint32_t entryIndex = 0;
     uint32_t instanceIndex = 0;

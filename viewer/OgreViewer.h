@@ -287,6 +287,18 @@ public slots:
     // Removes the mesh rows of a project and their instance rows (not the link rows):
     // 0, or -1 on a database error (rows deleted before it stay deleted).
     int Mesh_Delete(QSqlDatabase& myDB, qulonglong pk_project);
+    // Stores every mesh file and instance of the plate for the project: 0, or the store's
+    // non-zero result after a critical box. `modified` is cleared only on success.
+    int Mesh_Save(QSqlDatabase& myDB, qulonglong pk_project);
+    // Adds the project's stored meshes to the plate, files checked against their stored
+    // digest and size and offered for repair; repairs are written back when the user agrees.
+    // 0, or the store's non-zero result after a critical box (the plate unchanged).
+    int Mesh_Load(QSqlDatabase& myDB, qulonglong pk_project);
+public:
+    // Instances of the last save or load: key to "New instance" item and back.
+    std::map<qulonglong, QTreeWidgetItem*> savedInstanceItems;
+    std::map<QTreeWidgetItem*, qulonglong> savedInstancePKs;
+public slots:
     // --- end of project meshes ---
     // groups, visibility, deletion, materials
 public:

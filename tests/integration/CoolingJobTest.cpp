@@ -87,9 +87,11 @@ std::string saveFile(QuickSlicer& job, const std::string& name)
 
 TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
 {
-    GTEST_SKIP() << "known open: written before travel planning ran, its figures no longer hold";
     double bed = 60.0;
-    harness::QuickJobLauncher launcher; // first layer 0.3, then 0.2
+    // the dialog's road: its extruders print at the range's 0.2 mm; first layer 0.3
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    harness::QuickJobLauncher launcher(settings);
     launcher.factory.firstLayerPlaterTemperature = 65.0;
     launcher.factory.firstLayerFanSpeed = 100.0;
     MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 2000.0);
@@ -107,19 +109,18 @@ TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
     ASSERT_EQ(job.slices.size(), 1u);
     const SliceTable& t = job.slices[0];
     ASSERT_GE(t.size(), 4u);
-    // the toolpath checks need the print-order trees of the travel stage
-    if (!t[2]->travelOrder.root().children.empty()) {
-        for (const SliceLayer* s : t)
-            EXPECT_GT(s->GCodes.marlinTimeEstimator.totalTime(), 0.0) << s->accZHeight;
-        // slice 1 lies in the regular range: it extrudes per mm as slice 2 does
-        GCodeExtruder* one = insetExtruder(t[1]->travelOrder.root());
-        GCodeExtruder* two = insetExtruder(t[2]->travelOrder.root());
-        GCodeExtruder* zero = insetExtruder(t[0]->travelOrder.root());
-        ASSERT_TRUE(one && two && zero);
-        EXPECT_DOUBLE_EQ(one->extrusionPerMM, two->extrusionPerMM);
-        EXPECT_DOUBLE_EQ(one->layerThickness, 0.2);
-        EXPECT_DOUBLE_EQ(zero->layerThickness, 0.3);
-    }
+    ASSERT_FALSE(t[2]->travelOrder.root().children.empty());
+    for (const SliceLayer* s : t)
+        EXPECT_GT(s->GCodes.marlinTimeEstimator.totalTime(), 0.0) << s->accZHeight;
+    // slice 1 lies in the regular range: it extrudes per mm as slice 2 does
+    GCodeExtruder* one = insetExtruder(t[1]->travelOrder.root());
+    GCodeExtruder* two = insetExtruder(t[2]->travelOrder.root());
+    GCodeExtruder* zero = insetExtruder(t[0]->travelOrder.root());
+    ASSERT_TRUE(one && two && zero);
+    EXPECT_DOUBLE_EQ(one->extrusionPerMM, two->extrusionPerMM);
+    EXPECT_DOUBLE_EQ(one->layerThickness, 0.2);
+    EXPECT_DOUBLE_EQ(zero->layerThickness, 0.3);
+    EXPECT_NEAR(zero->extrusionPerMM / one->extrusionPerMM, 1.5, 1e-9);
 
     testing::internal::CaptureStdout();
     const std::string text = saveFile(job, "cooling_first_layer.gcode");
@@ -170,8 +171,7 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(job.slices.size(), 1u);
     ASSERT_FALSE(job.slices[0].empty());
-    if (job.slices[0][0]->travelOrder.root().children.empty())
-        GTEST_SKIP() << "no print-order trees: the travel stage is not in the pipeline yet";
+    ASSERT_FALSE(job.slices[0][0]->travelOrder.root().children.empty());
 
     EXPECT_GT(job.timePlanner.totalTime(), 0.0);
     EXPECT_EQ(fan, 100); // the range's own value is never written through
@@ -203,8 +203,9 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
         int fanLines = 0;
         for (std::string line; std::getline(in, line);) {
             std::smatch m;
-            if (std::regex_match(line, m, feed))
+            if (std::regex_match(line, m, feed)) {
                 EXPECT_EQ(speeds.count(std::stoll(m[1])), 1u) << "slice " << j << ": " << line;
+            }
             if (std::regex_match(line, m, fanLine)) {
                 const int32_t v = std::stoi(m[1]);
                 EXPECT_NE(v, inForce) << "slice " << j << ": unchanged fan written again";
