@@ -21,6 +21,7 @@
 #include "store/DbVersionCheck.h"
 #include "ui_MainWindow.h"
 #include "ui_Preferences.h"
+#include "toolpath/OgrePathViewer.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 
@@ -102,6 +103,11 @@ SlicerMain::~SlicerMain()
         viewer->slicerMain = nullptr;
     }
     viewers.clear();
+    for (OgrePathViewer* preview : previewViewers) {
+        preview->sceneManager = nullptr;
+        preview->ogreCommon = nullptr;
+    }
+    previewViewers.clear();
     // Tabs go now, while this window's members still exist (and without tab-change calls).
     if (tabs != nullptr) {
         disconnect(tabs, nullptr, this, nullptr);

@@ -16,6 +16,7 @@
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "toolpath/OgrePathViewer.h"
 #include "ui_MainWindow.h"
 #include "ui_Preferences.h"
 #include "viewer/OgreViewer.h"
@@ -24,12 +25,12 @@ OgreViewer* SlicerMain::currentViewer()
 {
     if (tabs == nullptr)
         return nullptr;
-    // A toolpath tab names its plate viewer as its parent view (set when it is opened).
+    // A toolpath tab belongs to the plate viewer whose result it shows.
     QWidget* widget = tabs->currentWidget();
     if (OgreViewer* viewer = qobject_cast<OgreViewer*>(widget))
         return viewer;
-    if (widget != nullptr)
-        return qobject_cast<OgreViewer*>(widget->property("plateViewer").value<QObject*>());
+    if (OgrePathViewer* preview = qobject_cast<OgrePathViewer*>(widget))
+        return preview->viewer;
     return nullptr;
 }
 

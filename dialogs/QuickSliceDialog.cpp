@@ -4,7 +4,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/SlicerMain.h"
 #include "slicing/QuickSlicer.h"
+#include "viewer/OgreViewer.h"
 
 QuickSliceDialog::QuickSliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -53,4 +55,13 @@ void QuickSliceDialog::ShowStatusReports()
     statusReportDialog->show();
     statusReportDialog->raise();
     statusReportDialog->activateWindow();
+}
+
+void QuickSliceDialog::runQuickSliceJob(std::shared_ptr<QuickSlicer> job)
+{
+    if (job == nullptr)
+        return;
+    slicersubwindows::runJob(this, quickSlicer, std::move(job));
+    if (viewer != nullptr && viewer->slicerMain != nullptr)
+        viewer->slicerMain->updateActionsEnabled();
 }

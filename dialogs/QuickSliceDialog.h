@@ -10,6 +10,7 @@ class GCodePPDialog;
 class GCodePPRunner;
 class GPXDialog;
 class GPXGCodeProcess;
+class QCheckBox;
 class StatDialog;
 class StatusReportDialog;
 class QTreeWidget;
@@ -46,6 +47,7 @@ public:
     GCodePPRunner* gcodePPRunner = nullptr;            // child
     GPXDialog* gpxDialog = nullptr;                    // child
     GPXGCodeProcess* gpxGCodeProcess = nullptr;        // child
+    QCheckBox* UseGPX = nullptr;                       // child: the G-code save starts the converter
     void showGCodePPDialog();
     void showGCodePPRDialog();
     void showGPXGCodeDialog();
@@ -54,5 +56,9 @@ public:
     void showQuickSliceDialog(bool readOnly);
     void ShowStatistics();
     void ShowStatusReports();
+    // Runs a job assembled from the dialog with the statistics and status report windows
+    // emptied first; the job becomes the dialog's result and the main window's result
+    // commands follow it.
+    void runQuickSliceJob(std::shared_ptr<QuickSlicer> job);
     // end of sub-windows
 };

@@ -4,7 +4,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/SlicerMain.h"
 #include "slicing/Slicer.h"
+#include "viewer/OgreViewer.h"
 
 SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -52,4 +54,13 @@ void SliceDialog::ShowStatusReports()
     statusReportDialog->show();
     statusReportDialog->raise();
     statusReportDialog->activateWindow();
+}
+
+void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
+{
+    if (job == nullptr)
+        return;
+    slicersubwindows::runJob(this, slicer, std::move(job));
+    if (viewer != nullptr && viewer->slicerMain != nullptr)
+        viewer->slicerMain->updateActionsEnabled();
 }

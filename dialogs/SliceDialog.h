@@ -10,6 +10,7 @@ class GCodePPDialog;
 class GCodePPRunner;
 class GPXDialog;
 class GPXGCodeProcess;
+class QCheckBox;
 class StatDialog;
 class StatusReportDialog;
 class QTreeWidget;
@@ -45,6 +46,7 @@ public:
     GCodePPRunner* gcodePPRunner = nullptr;            // child
     GPXDialog* gpxDialog = nullptr;                    // child
     GPXGCodeProcess* gpxGCodeProcess = nullptr;        // child
+    QCheckBox* UseGPX = nullptr;                       // child: the G-code save starts the converter
     void showGCodePPDialog();
     void showGCodePPRDialog();
     void showGPXGCodeDialog();
@@ -53,5 +55,9 @@ public:
     void showSliceDialog();
     void ShowStatistics();
     void ShowStatusReports();
+    // Runs a job assembled from the dialog with the statistics and status report windows
+    // emptied first; the job becomes the dialog's result and the main window's result
+    // commands follow it.
+    void runSliceJob(std::shared_ptr<Slicer> job);
     // end of sub-windows
 };

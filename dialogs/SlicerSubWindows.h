@@ -1,5 +1,11 @@
 #pragma once
 // The windows both slicer dialogs own: statistics, status reports, post-processing and GPX.
+#include <memory>
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTextEdit>
+#include <QLayout>
 #include <QWidget>
 
 #include "app/GCodePPDialog.h"
@@ -27,6 +33,36 @@ void create(Dialog* dialog)
         dialog->gcodePPDialog = new GCodePPDialog(dialog);
     if (dialog->gpxDialog == nullptr)
         dialog->gpxDialog = new GPXDialog(dialog);
+    if (dialog->UseGPX == nullptr) {
+        dialog->UseGPX = new QCheckBox(QObject::tr("Use GPX"), dialog);
+        dialog->UseGPX->setObjectName("UseGPX");
+        if (dialog->layout() != nullptr)
+            dialog->layout()->addWidget(dialog->UseGPX);
+    }
+}
+
+// The run of a job its dialog assembled: the windows of the last run are emptied, the job
+// runs with them and becomes the dialog's result and the one its statistics window shows.
+// A replaced result lives on while a preview still shares it. Critical issues of the run
+// are announced and their report shown.
+template <class Dialog, class Job>
+void runJob(Dialog* dialog, std::shared_ptr<Job>& current, std::shared_ptr<Job> job)
+{
+    create(dialog);
+    dialog->statDialog->clearStatistics();
+    dialog->statusReportDialog->clearReports();
+    current = job;
+    job->run(nullptr, dialog->statDialog->projectStatTable(), dialog->statDialog, nullptr,
+             dialog->statusReportDialog);
+    dialog->statDialog->textEdit->setPlainText(QString::fromStdString(job->runTimeReport));
+    dialog->statDialog->result = job;
+    if (!dialog->statusReportDialog->criticalTextEdit->toPlainText().isEmpty()) {
+        QMessageBox::critical(dialog, QObject::tr("Slicing issue"),
+                              QObject::tr("At least one critical slicing issue has been found, please check the "
+                                          "associated status report and/or preview the generated toolpath"),
+                              QMessageBox::Ok);
+        dialog->ShowStatusReports();
+    }
 }
 
 inline void showRaiseActivate(QWidget* window)

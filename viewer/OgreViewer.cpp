@@ -160,9 +160,9 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
 
 OgreViewer::~OgreViewer()
 {
-    for (QWidget* preview : previewViewers)
-        delete preview;
-    previewViewers.clear();
+    // Each preview takes itself off the list as it goes.
+    while (!previewViewers.isEmpty())
+        delete previewViewers.takeLast();
     if (slicerMain != nullptr)
         slicerMain->viewers.removeAll(this);
 

@@ -1,0 +1,305 @@
+// "Save GCode" of both slicers: the file, post-processing, the GPX converter and the
+// "GCode Saved Successfully" dialog, with real processes.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "app/GCodePPDialog.h"
+#include "app/GCodePPRunner.h"
+#include "app/GPXDialog.h"
+#include "app/ProcessDetailsDialog.h"
+#include "app/StatDialog.h"
+#include "slicing/Slicer.h"
+#include "support/GCodeReader.h"
+#include "tests/app/SlicedWindow.h"
+
+namespace {
+
+// Records the URLs the program asks the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+std::string readFile(const QString& path)
+{
+    std::ifstream in(path.toStdString());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+QStringList paragraphs(const QTextEdit* edit)
+{
+    QStringList result;
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        result << b.text();
+    return result;
+}
+
+class GCodeSaveTest : public SlicedWindowTest {
+protected:
+    void SetUp() override
+    {
+        SlicedWindowTest::SetUp();
+        quick = viewer->quickSliceDialog;
+        quick->quickSlicer = sliceCube();
+        ASSERT_NE(quick->quickSlicer, nullptr);
+        QDesktopServices::setUrlHandler("file", &urls, "open");
+    }
+    void TearDown() override { QDesktopServices::unsetUrlHandler("file"); }
+
+    // Post-processing rows of (Enabled, CmdLine).
+    void setRows(const std::vector<std::pair<QString, QString>>& rows)
+    {
+        QTableWidget* table = quick->gcodePPDialog->ui.tableWidget;
+        table->setRowCount(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r) {
+            table->setItem(r, 0, new QTableWidgetItem(rows[r].first));
+            table->setItem(r, 1, new QTableWidgetItem(QString("row %1").arg(r)));
+            table->setItem(r, 3, new QTableWidgetItem(rows[r].second));
+        }
+    }
+
+    void useGpx(const QString& line)
+    {
+        quick->UseGPX->setChecked(true);
+        quick->gpxDialog->ui.generatedCmdLine->setPlainText(line);
+    }
+
+    bool waitForGpx()
+    {
+        QProcess* process = quick->gpxGCodeProcess->process;
+        if (process->state() == QProcess::NotRunning)
+            return true;
+        const bool finished = process->waitForFinished(20000);
+        processEventsFor(50);  // the details dialog reads the last output
+        return finished;
+    }
+
+    QuickSliceDialog* quick = nullptr;
+    UrlRecorder urls;
+};
+
+}  // namespace
+
+TEST_F(GCodeSaveTest, TheFileGetsItsSuffixAndReadsBack)
+{
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"a", "a.gcode"},
+        {"b.gcode", "b.gcode"},
+        {"c.GCODE", "c.GCODE.gcode"},  // the test is case-sensitive
+    };
+    for (const Case& c : cases) {
+        answerNextFileDialog(work(c.typed));
+        window.SlicerQuickSliceSaveGCode();
+        const QString saved = work(c.saved);
+        ASSERT_TRUE(QFile::exists(saved)) << c.typed;
+        EXPECT_FALSE(c.saved != std::string(c.typed) && QFile::exists(work(c.typed))) << c.typed;
+        const gcodereader::Report report = gcodereader::readGCode(readFile(saved));
+        EXPECT_TRUE(report.ok()) << c.typed << "\n" << report.errorText();
+        EXPECT_FALSE(report.blocks.empty());
+        EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+        EXPECT_EQ(window.path->toPlainText(), saved);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(fileDialogCaptions.front(), "Save GCode file");
+    EXPECT_EQ(fileDialogFilters.front(), "GCode (*.gcode)");
+    EXPECT_EQ(window.gcodeSavedDialog->windowTitle(), "GCode Saved Successfully");
+    saveWindowPng(window.gcodeSavedDialog, "gcode-saved");
+
+    // cancelled: nothing written, nothing shown
+    window.gcodeSavedDialog->hide();
+    answerNextFileDialog(QString());
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_FALSE(window.gcodeSavedDialog->isVisible());
+}
+
+TEST_F(GCodeSaveTest, OkOpensTheFolderOnlyWhenAsked)
+{
+    QDir(work()).mkpath("target");
+    struct Case {
+        const char* what;
+        bool checked;
+        QDialogButtonBox::StandardButton button;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"OK", true, QDialogButtonBox::Ok, true},
+        {"OK unchecked", false, QDialogButtonBox::Ok, false},
+        {"Cancel", true, QDialogButtonBox::Cancel, false},
+    };
+    for (const Case& c : cases) {
+        urls.urls.clear();
+        answerNextFileDialog(work("target/part"));
+        window.SlicerQuickSliceSaveGCode();
+        ASSERT_TRUE(window.gcodeSavedDialog->isVisible()) << c.what;
+        window.openTargetPath->setChecked(c.checked);
+        window.buttonBox->button(c.button)->click();
+        EXPECT_FALSE(window.gcodeSavedDialog->isVisible()) << c.what;
+        if (c.opens) {
+            ASSERT_EQ(urls.urls.size(), 1u) << c.what;
+            EXPECT_EQ(urls.urls[0], QUrl::fromLocalFile(work("target"))) << c.what;
+        } else {
+            EXPECT_TRUE(urls.urls.empty()) << c.what;
+        }
+        QFile::remove(work("target/part.gcode"));  // no overwrite question next time
+    }
+}
+
+TEST_F(GCodeSaveTest, PostProcessingRunsOnlyWithRows)
+{
+    QDir(work()).mkpath("out dir");
+    // writes its argument count and its first argument
+    const QString script = work("args.sh");
+    std::ofstream(script.toStdString()) << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > \""
+                                        << env.work << "/received\"\n";
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    const QString received = work("received");
+
+    // no rows: no runner
+    answerNextFileDialog(work("out dir/none"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_FALSE(quick->gcodePPRunner->isVisible());
+
+    // every row disabled: the runner is shown and runs nothing
+    setRows({{"N", script + " ${GCODE_FILENAME}"}, {"no", script + " ${GCODE_FILENAME}"}});
+    answerNextFileDialog(work("out dir/disabled"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_TRUE(quick->gcodePPRunner->isVisible());
+    EXPECT_EQ(quick->gcodePPRunner->tableWidget->rowCount(), 0);
+    EXPECT_FALSE(QFile::exists(received));
+    quick->gcodePPRunner->hide();
+
+    // an enabled row gets the saved path with its blank as one argument
+    setRows({{"Y", script + " ${GCODE_FILENAME}"}});
+    answerNextFileDialog(work("out dir/part"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_TRUE(quick->gcodePPRunner->isVisible());
+    ASSERT_EQ(quick->gcodePPRunner->tableWidget->rowCount(), 1);
+    EXPECT_EQ(quick->gcodePPRunner->tableWidget->item(0, 0)->text(), "Exit OK");
+    EXPECT_EQ(QString::fromStdString(readFile(received)), "1\n" + work("out dir/part.gcode") + "\n");
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(GCodeSaveTest, GpxGetsTheFileAsOneLastArgument)
+{
+    if (QStandardPaths::findExecutable("gpx").isEmpty())
+        GTEST_SKIP() << "gpx is not installed";
+    QDir(work()).mkpath("out dir");
+    useGpx("gpx  -m r2 ");
+    answerNextFileDialog(work("out dir/part"));
+    window.SlicerQuickSliceSaveGCode();
+    const QString saved = work("out dir/part.gcode");
+    GPXGCodeProcess* details = quick->gpxGCodeProcess;
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(quick->gpxDialog->isVisible());
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+    EXPECT_EQ(details->process->program(), "gpx");
+    EXPECT_EQ(details->process->arguments(), (QStringList{"-m", "r2", saved}));
+    EXPECT_EQ(paragraphs(details->cmdLine), (QStringList{"gpx ", "-m ", "r2 ", saved + " "}));
+    ASSERT_TRUE(waitForGpx());
+    EXPECT_EQ(details->process->exitCode(), 0) << details->stdErr->toPlainText().toStdString();
+    EXPECT_TRUE(QFile::exists(work("out dir/part.x3g")));
+
+    // the next save empties the run's texts first
+    answerNextFileDialog(work("out dir/again"));
+    window.SlicerQuickSliceSaveGCode();
+    ASSERT_TRUE(waitForGpx());
+    EXPECT_EQ(paragraphs(details->cmdLine).last(), work("out dir/again.gcode") + " ");
+    EXPECT_EQ(paragraphs(details->cmdLine).size(), 4);
+    EXPECT_TRUE(QFile::exists(work("out dir/again.x3g")));
+}
+
+TEST_F(GCodeSaveTest, AnEmptyGpxLineStartsNothing)
+{
+    useGpx("   ");
+    answerNextFileDialog(work("blank"));
+    window.SlicerQuickSliceSaveGCode();
+    GPXGCodeProcess* details = quick->gpxGCodeProcess;
+    EXPECT_EQ(details->process->state(), QProcess::NotRunning);
+    EXPECT_TRUE(details->process->program().isEmpty());  // the file is never the program
+    EXPECT_EQ(paragraphs(details->cmdLine), QStringList{work("blank.gcode") + " "});
+    EXPECT_FALSE(details->error->toPlainText().isEmpty());
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+}
+
+TEST_F(GCodeSaveTest, AFileThatCannotBeWrittenIsReportedAndNothingElseRuns)
+{
+    // "x" becomes "x.gcode", a folder
+    QDir(work()).mkpath("x.gcode");
+    setRows({{"Y", "touch " + work("postprocessed")}});
+    useGpx("touch " + work("converted"));
+    const QString log = quick->statDialog->textEdit->toPlainText();
+    answerNextFileDialog(work("x"));
+    window.SlicerQuickSliceSaveGCode();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(answerer.boxes[0].text.contains(work("x.gcode"))) << answerer.boxes[0].text.toStdString();
+    EXPECT_FALSE(window.gcodeSavedDialog->isVisible());
+    EXPECT_FALSE(quick->gcodePPRunner->isVisible());
+    EXPECT_FALSE(quick->gpxGCodeProcess->isVisible());
+    EXPECT_EQ(quick->gpxGCodeProcess->process->state(), QProcess::NotRunning);
+    processEventsFor(200);
+    EXPECT_FALSE(QFile::exists(work("postprocessed")));
+    EXPECT_FALSE(QFile::exists(work("converted")));
+    EXPECT_EQ(quick->statDialog->textEdit->toPlainText(), log);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(QFileInfo(work("x.gcode")).isDir());  // the folder is left as it was
+
+    // a name that can be written afterwards works as before
+    answerNextFileDialog(work("y"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+    EXPECT_TRUE(QFile::exists(work("y.gcode")));
+    EXPECT_TRUE(waitForGpx());
+    EXPECT_TRUE(QFile::exists(work("converted")));
+}
+
+TEST_F(GCodeSaveTest, OnlyTheQuickSaveAppendsToItsStatistics)
+{
+    const std::string report = quick->quickSlicer->runTimeReport;
+    ASSERT_FALSE(report.empty());
+    quick->statDialog->textEdit->setPlainText("before");
+    answerNextFileDialog(work("quick"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_EQ(paragraphs(quick->statDialog->textEdit).first(), "before");
+    EXPECT_TRUE(quick->statDialog->textEdit->toPlainText().contains(
+        QString::fromStdString(report).split('\n').first()));
+    EXPECT_GT(paragraphs(quick->statDialog->textEdit).size(), 1);
+
+    // the detailed twin: its own result, its statistics window untouched
+    SliceDialog* detailed = viewer->sliceDialog;
+    detailed->slicer = std::make_shared<Slicer>();
+    detailed->slicer->runTimeReport = "detailed run";
+    detailed->statDialog->textEdit->setPlainText("kept");
+    answerNextFileDialog(work("detailed"));
+    window.SlicerSliceSaveGCode();
+    EXPECT_TRUE(QFile::exists(work("detailed.gcode")));
+    EXPECT_EQ(detailed->statDialog->textEdit->toPlainText(), "kept");
+    EXPECT_EQ(window.path->toPlainText(), work("detailed.gcode"));
+}
+
+#include "GCodeSaveTest.moc"

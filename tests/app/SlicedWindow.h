@@ -1,0 +1,125 @@
+#pragma once
+// A shown main window with one plate viewer holding a 10 mm cube, and quick slicing
+// results of that cube made the way the quick slicer dialog makes them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "app/SlicerMain.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "slicing/QuickSlicer.h"
+#include "support/GuiTestEnv.h"
+#include "support/ViewerTestTools.h"
+#include "tests/integration/QuickJobLauncher.h"
+#include "viewer/OgreViewer.h"
+
+class SlicedWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(1000, 800);
+        window.show();
+        window.ProjectNew();
+        viewer = window.currentViewer();
+        ASSERT_NE(viewer, nullptr);
+        cube = env.work + "/cube.stl";
+        writeCubeStl(cube, 10.0f);
+        answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
+    }
+
+    // A new quick result of the cube (or the job, not run yet); its launcher lives as long as the test, since the
+    // result points into the launcher's configurations.
+    std::shared_ptr<QuickSlicer> sliceCube(bool run = true)
+    {
+        harness::QuickJobSettings settings;
+        settings.printOrder = true;
+        settings.firstLayerHeight = 0.2;
+        settings.infillDensity = 20.0;
+        settings.topBottomLayers = 3;
+        launchers.push_back(std::make_unique<harness::QuickJobLauncher>(settings));
+        harness::QuickJobLauncher& launcher = *launchers.back();
+        MeshModel* model = launcher.readMesh(cube, 1000.0);
+        EXPECT_NE(model, nullptr) << launcher.readError;
+        if (model == nullptr)
+            return nullptr;
+        launcher.addMesh(model, "cube", {{0, 0}});
+        QuickSlicer& job = launcher.launch();
+        if (run) {
+            testing::internal::CaptureStdout();
+            job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+            testing::internal::GetCapturedStdout();
+        }
+        return std::shared_ptr<QuickSlicer>(launcher.job.release());
+    }
+
+    // The next file dialog gets `name` typed in and accepted; an empty name cancels it.
+    void answerNextFileDialog(const QString& name)
+    {
+        fileAnswers.push_back(name);
+    }
+
+    bool answerFileDialog(QWidget* modal)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr)
+            return false;
+        fileDialogCaptions.push_back(dialog->windowTitle());
+        fileDialogFilters.push_back(dialog->nameFilters().join(";;"));
+        const QString name = fileAnswers.empty() ? QString() : fileAnswers.front();
+        if (!fileAnswers.empty())
+            fileAnswers.erase(fileAnswers.begin());
+        if (name.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return true;
+    }
+
+    QString work(const std::string& name = std::string()) const
+    {
+        return QString::fromStdString(env.work + (name.empty() ? "" : "/" + name));
+    }
+
+    size_t instanceCount() const
+    {
+        size_t n = 0;
+        for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+            for (Ogre::ManualObject* object : entry.instances)
+                n += object != nullptr;
+        return n;
+    }
+
+    void importCube()
+    {
+        QStringList files(QString::fromStdString(cube));
+        viewer->onImport(&files);
+    }
+
+    // the start-up database must exist before the window opens it
+    struct StartupDatabase {
+        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
+    };
+
+    GuiTestEnv env{"slicedwindow"};
+    StartupDatabase database{env};
+    // before the window: the window's results point into them
+    std::vector<std::unique_ptr<harness::QuickJobLauncher>> launchers;
+    SlicerMain window;
+    OgreViewer* viewer = nullptr;
+    std::string cube;
+    std::vector<QString> fileAnswers;
+    std::vector<QString> fileDialogCaptions;
+    std::vector<QString> fileDialogFilters;
+    ModalAnswerer answerer;
+};
