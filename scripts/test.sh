@@ -75,7 +75,13 @@ if [ "$sanitize" != "0" ]; then
   # Leaks inside system libraries (Mesa, fontconfig, X, OGRE's plug-ins) are suppressed;
   # nothing of ours ever is. The same options hold while building, since the test
   # discovery runs every test program once.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_odr_violation=0"
+  # intercept_tls_get_addr=0: GCC 12's runtime, hooking __tls_get_addr, now and then
+  # records garbage bounds for the main thread's dynamic TLS block of a dlopen'ed library
+  # (LSAN_OPTIONS=log_threads=1 shows e.g. "DTLS 16 at 0x000000000a90-0x000800001b92"),
+  # and the leak check at exit crashes scanning them ("Tracer caught signal 11"). Without
+  # the hook those blocks are still scanned: they are heap blocks reachable from glibc's
+  # own DTV, so a leak is still found and nothing held there is reported.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_odr_violation=0:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   start=$(date +%s)
