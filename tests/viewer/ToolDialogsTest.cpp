@@ -73,21 +73,30 @@ protected:
     }
 
     // Opens the context menu through `open`, hands the popup to `look` and closes it with
-    // Escape, or with `choose` pressed when given.
+    // Escape, or with `choose` pressed when given. A popup that closed before it was seen
+    // (a window shown just before may take the focus from it) is opened again.
     void withMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& look,
                   const QString& choose = QString())
     {
         bool seen = false;
-        QTimer::singleShot(100, [&] {
+        QTimer poll;  // ends with this call, so it never fires into a later menu
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
+            if (menu == nullptr)
+                return;
+            poll.stop();
             seen = true;
             look(menu);
             if (!choose.isEmpty() && chooseEntry(menu, choose))
                 return;
             menu->close();
         });
-        open();
+        for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+            poll.start();
+            open();
+            poll.stop();
+        }
         EXPECT_TRUE(seen);
     }
 
