@@ -81,12 +81,10 @@ TEST(FieldChecks, FailuresSelectAndFocusPassesLeaveTheFieldAlone)
         fields[i] = new QLineEdit(texts[i], &dialog);
         layout->addWidget(fields[i]);
     }
-    dialog.show();
-    processEventsFor(100);
-    dialog.activateWindow();
+    ASSERT_TRUE(showActive(&dialog));
     fields[1]->setFocus();
     fields[1]->setSelection(1, 1);
-    processEventsFor(50);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == fields[1]; }, 5000));
 
     bool errors[4] = {false, true, false, false};
     beginFieldCheck();

@@ -139,6 +139,31 @@ void processEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+bool processEventsUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() >= ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+bool showActive(QWidget* window)
+{
+    window->show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        window->activateWindow();
+        if (processEventsUntil([window] { return window->isActiveWindow(); }, 100))
+            return true;
+    }
+    return false;
+}
+
 QImage saveWindowPng(QWidget* window, const std::string& name)
 {
     processEventsFor(100);

@@ -73,6 +73,13 @@ QImage saveWindowPng(QWidget* window, const std::string& name);
 // Processes events for `ms` milliseconds.
 void processEventsFor(int ms);
 
+// Processes events until `done` holds, for `ms` milliseconds at most; says whether it held.
+bool processEventsUntil(const std::function<bool()>& done, int ms);
+
+// Shows `window` and waits until it has the focus (without a window manager it comes
+// when the server grants it, and a request made before the window is mapped is lost).
+bool showActive(QWidget* window);
+
 // Writes a small database file holding only the version record ("DbVersion" with one row
 // of `version`); enough for a start-up that needs no other table.
 void writeVersionOnlyDatabase(const std::string& path, const QString& version);
