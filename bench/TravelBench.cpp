@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchMeshes.h"
 #include "slicing/JobSteps.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/travel/TravelTSP.h"
+#include "slicing/travel/TravelTSPSolver.h"
 #include "tests/integration/QuickJobLauncher.h"
 
 namespace {
@@ -20,11 +22,13 @@ struct Model {
     const char* file;
     double unitFactor;
     bool yUp;
+    int tiles;
 };
 
 const Model kModels[] = {
-    {"objects/bunny.bin.stl", 3e5, true},
-    {"objects/gearwheel.bin.stl", 1000.0, false},
+    {"objects/bunny.bin.stl", 3e5, true, 1},
+    {"objects/gearwheel.bin.stl", 1000.0, false, 1},
+    {"objects/bunny.bin.stl", 3e5, true, 15}, // about a million facets in one mesh
 };
 
 void BM_TravelPasses(benchmark::State& state)
@@ -39,6 +43,8 @@ void BM_TravelPasses(benchmark::State& state)
         state.SkipWithError("model not found: run scripts/fetch-test-data.sh");
         return;
     }
+    if (m.tiles > 1)
+        bench::tile(*model, m.tiles, m.yUp);
     double rotation[16];
     harness::yUpToZUp(rotation);
     launcher.addMesh(model, m.file, {{0.0, 0.0}}, m.yUp ? rotation : nullptr);
@@ -51,6 +57,7 @@ void BM_TravelPasses(benchmark::State& state)
     size_t slices = 0;
     for (const SliceTable& t : job.slices)
         slices += t.size();
+    const uint64_t farBefore = TravelTSPSolver::farCandidateSearchTotal();
     for (auto _ : state) {
         ComputeTravelComputation(job, nullptr, nullptr, TravelStartValues(), 1);
         ComputeTravelComputation(job, nullptr, nullptr, TravelStartValues(), 0);
@@ -66,6 +73,9 @@ void BM_TravelPasses(benchmark::State& state)
             for (const TravelTSP* tour : s->travelOrder.allTours())
                 vertices += tour->points.size();
     state.counters["slices"] = double(slices);
+    // travels found only by searching every point, per run of both passes
+    state.counters["far"] = double(TravelTSPSolver::farCandidateSearchTotal() - farBefore) /
+                            double(state.iterations());
     state.counters["vertices"] = double(vertices);
     state.counters["per_slice"] = benchmark::Counter(
         double(slices) * double(state.iterations()),
@@ -77,6 +87,6 @@ void BM_TravelPasses(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TravelPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TravelPasses)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

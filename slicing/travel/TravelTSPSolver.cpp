@@ -1,12 +1,22 @@
 #include "slicing/travel/TravelTSPSolver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 #include "slicing/travel/TravelConf.h"
+
+namespace {
+std::atomic<uint64_t> farSearchTotal{0};
+} // namespace
+
+uint64_t TravelTSPSolver::farCandidateSearchTotal()
+{
+    return farSearchTotal.load(std::memory_order_relaxed);
+}
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -371,8 +381,10 @@ TourCandidate TravelTSPSolver::normalSearch(uint32_t current, bool weighted, Fil
         found = farSearch(current, weighted, filter);
         if (found.first == kNoPoint && filter != Filter::None)
             found = farSearch(current, weighted, Filter::None); // never for a set of paths
-        if (found.first != kNoPoint)
+        if (found.first != kNoPoint) {
             ++farCandidateSearches;
+            farSearchTotal.fetch_add(1, std::memory_order_relaxed);
+        }
     }
     if (found.first == kNoPoint)
         endPoint = (*points)[current];

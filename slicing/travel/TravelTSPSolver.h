@@ -88,6 +88,9 @@ public:
 
     uint64_t farCandidateSearches = 0; // travels that were found among every point
 
+    // The far-candidate searches of every solver of this process so far.
+    static uint64_t farCandidateSearchTotal();
+
 private:
     enum class Filter { None, OpenPathEnds };
     bool eligible(uint32_t q, Filter filter) const;
