@@ -1,5 +1,7 @@
 #include "slicing/gcode/GCodeFormat.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -27,11 +29,42 @@ std::string formatText(const char* format, ...)
     return text;
 }
 
-std::string fixedNumber(double value, int32_t decimals) { return formatText("%.*f", decimals, value); }
+void appendFixed(std::string& out, double value, int32_t decimals, bool point)
+{
+    // printf takes a negative precision as none given
+    const int precision = decimals < 0 ? 6 : decimals;
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
+    if (error != std::errc()) {
+        // huge values or precisions
+        out += point ? formatText("%#.*f", decimals, value) : formatText("%.*f", decimals, value);
+        return;
+    }
+    out.append(buffer, end);
+    if (point && precision == 0 && std::isfinite(value))
+        out += '.';
+}
+
+void appendInt(std::string& out, int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    out.append(buffer, result.ptr);
+}
+
+std::string fixedNumber(double value, int32_t decimals)
+{
+    std::string text;
+    appendFixed(text, value, decimals);
+    return text;
+}
 
 std::string piecedNumber(double value, int32_t decimals)
 {
-    return formatText("%#.*f", decimals, value);
+    std::string text;
+    appendFixed(text, value, decimals, true);
+    return text;
 }
 
 std::string generalNumber(double value) { return formatText("%g", value); }

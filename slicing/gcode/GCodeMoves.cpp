@@ -437,13 +437,20 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
     }
     const double x = static_cast<double>(destination.X) / 1000.0 + g.originX + e.offsetX;
     const double y = static_cast<double>(destination.Y) / 1000.0 + g.originY + e.offsetY;
-    const std::string line =
-        carry ? formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision, x,
-                           g.XYPrecision, y)
-              : formatText("G0 X%.*f Y%.*f\n", g.XYPrecision, x, g.XYPrecision, y);
+    std::string out = P + comment;
+    out += "G0";
+    if (carry) {
+        out += " F";
+        appendInt(out, g.state.feedRate);
+    }
+    out += " X";
+    appendFixed(out, x, g.XYPrecision);
+    out += " Y";
+    appendFixed(out, y, g.XYPrecision);
+    out += '\n';
     g.state.x = destination.X;
     g.state.y = destination.Y;
-    return P + comment + line;
+    return out;
 }
 
 namespace {
@@ -516,14 +523,19 @@ std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPo
         e.enableOverspeed && L >= e.overspeedDistance ? e.overspeed : e.writeSpeed;
     const double x = static_cast<double>(to.X) / 1000.0 + g.originX + e.offsetX;
     const double y = static_cast<double>(to.Y) / 1000.0 + g.originY + e.offsetY;
-    std::string line;
-    if (g.state.feedRate == speed) {
-        line = formatText("G1 X%.*f Y%.*f E%.*f\n", g.XYPrecision, x, g.XYPrecision, y,
-                          g.EPrecision, toolE(g));
-    } else {
+    std::string out = T2 + T1 + D;
+    out += "G1";
+    if (g.state.feedRate != speed) {
         g.state.feedRate = static_cast<int32_t>(speed);
-        line = formatText("G1 F%d X%.*f Y%.*f E%.*f\n", g.state.feedRate, g.XYPrecision, x,
-                          g.XYPrecision, y, g.EPrecision, toolE(g));
+        out += " F";
+        appendInt(out, g.state.feedRate);
     }
-    return T2 + T1 + D + line;
+    out += " X";
+    appendFixed(out, x, g.XYPrecision);
+    out += " Y";
+    appendFixed(out, y, g.XYPrecision);
+    out += " E";
+    appendFixed(out, toolE(g), g.EPrecision);
+    out += '\n';
+    return out;
 }
