@@ -59,18 +59,29 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
     const size_t n = pts.size();
     visited.clear();
     visited.resize(n);
-    matrix.assign(n, {});
     order.clear();
     stepKinds.clear();
     buckets.clear();
     grid.reset();
     far = FarIndex();
     settings = conf;
-    for (const TourPair& pair : pairs) {
-        const int32_t c = cost(pair.first, pair.second);
-        matrix[pair.first].emplace_back(pair.second, c);
-        matrix[pair.second].emplace_back(pair.first, c);
-    }
+    // counted, then filled in pair order
+    partnerStart.assign(n + 1, 0);
+    for (const TourPair& pair : pairs)
+        if (pair.first < n && pair.second < n) {
+            ++partnerStart[pair.first + 1];
+            ++partnerStart[pair.second + 1];
+        }
+    for (size_t i = 0; i < n; ++i)
+        partnerStart[i + 1] += partnerStart[i];
+    partners.resize(partnerStart[n]);
+    std::vector<uint32_t> filled(partnerStart.begin(), partnerStart.end() - 1);
+    for (const TourPair& pair : pairs)
+        if (pair.first < n && pair.second < n) {
+            const int32_t c = cost(pair.first, pair.second);
+            partners[filled[pair.first]++] = {pair.second, c};
+            partners[filled[pair.second]++] = {pair.first, c};
+        }
 
     useBuckets = conf && conf->useLocalMoveMatrix;
     useGrid = conf && conf->useGridMoveMatrix;
@@ -125,8 +136,8 @@ void TravelTSPSolver::startTour()
     unvisited.resize(n, true);
     unvisitedCount = n;
     unvisitedPartners.assign(n, 0);
-    for (size_t i = 0; i < n && i < matrix.size(); ++i)
-        unvisitedPartners[i] = uint32_t(matrix[i].size());
+    for (size_t i = 0; i < n; ++i)
+        unvisitedPartners[i] = uint32_t(partnersOf(uint32_t(i)).size());
 }
 
 void TravelTSPSolver::markVisited(uint32_t p)
@@ -136,7 +147,7 @@ void TravelTSPSolver::markVisited(uint32_t p)
     visited[p] = true;
     unvisited[p] = false;
     --unvisitedCount;
-    for (const auto& partner : matrix[p])
+    for (const auto& partner : partnersOf(p))
         if (unvisitedPartners[partner.first] > 0)
             --unvisitedPartners[partner.first];
 }
@@ -249,7 +260,7 @@ TourCandidate TravelTSPSolver::getGridMoveMatrix2(uint32_t levels, uint32_t curr
 std::vector<std::pair<uint32_t, int32_t>> TravelTSPSolver::farCandidates(uint32_t current) const
 {
     std::vector<uint32_t> partners;
-    for (const auto& entry : matrix[current])
+    for (const auto& entry : partnersOf(current))
         partners.push_back(entry.first);
     std::sort(partners.begin(), partners.end());
     std::vector<std::pair<uint32_t, int32_t>> result;
@@ -311,7 +322,7 @@ TourCandidate TravelTSPSolver::farSearch(uint32_t current, bool weighted, Filter
 {
     if (far.cells.empty())
         buildFarIndex();
-    const auto& row = matrix[current];
+    const PartnerRow row = partnersOf(current);
     int64_t best = kNoPoint;
     int32_t bestCost = kNoCost;
     const IntPoint& p = (*points)[current];
@@ -415,7 +426,7 @@ void TravelTSPSolver::closedLoopTour(uint32_t start, const std::vector<uint32_t>
             const uint32_t loopEnd = *e;
             const uint32_t first = e == loopEnds.begin() ? 0 : *(e - 1) + 1;
             int32_t bestCost = kNoCost;
-            for (const auto& [q, c] : matrix[p]) {
+            for (const auto& [q, c] : partnersOf(p)) {
                 const bool qualifies = q == p + 1 || (p == loopEnd && q == first);
                 if (!qualifies || visited[q] || q == p)
                     continue;
@@ -465,7 +476,7 @@ void TravelTSPSolver::openPathTour(uint32_t start)
         const bool weighted = follow && !order.empty();
         int64_t next = kNoPoint;
         int32_t bestCost = kNoCost;
-        for (const auto& [q, c] : matrix[p]) {
+        for (const auto& [q, c] : partnersOf(p)) {
             if (visited[q] || q == p)
                 continue;
             const int32_t w = weighted ? weightedCost(p, q, c) : c;

@@ -77,7 +77,24 @@ public:
     bool writeGridSVG(const std::string& fileName, const ClipperLib::Paths* paths) const;
 
     boost::dynamic_bitset<uint32_t> visited;
-    std::vector<std::vector<std::pair<uint32_t, int32_t>>> matrix; // per point: partners
+    // Each point's partners (the other ends of its pairs) with their costs, in pair order,
+    // all in one block: row p is partners[partnerStart[p], partnerStart[p + 1]).
+    struct PartnerRow {
+        const std::pair<uint32_t, int32_t>* first;
+        const std::pair<uint32_t, int32_t>* last;
+        const std::pair<uint32_t, int32_t>* begin() const { return first; }
+        const std::pair<uint32_t, int32_t>* end() const { return last; }
+        size_t size() const { return size_t(last - first); }
+    };
+    PartnerRow partnersOf(uint32_t p) const
+    {
+        if (size_t(p) + 1 >= partnerStart.size())
+            return {nullptr, nullptr};
+        const auto* base = partners.data();
+        return {base + partnerStart[p], base + partnerStart[p + 1]};
+    }
+    std::vector<uint32_t> partnerStart;
+    std::vector<std::pair<uint32_t, int32_t>> partners;
     std::vector<int32_t> order;
     boost::dynamic_bitset<uint32_t> stepKinds;
     const ClipperLib::Path* points = nullptr; // not owned
