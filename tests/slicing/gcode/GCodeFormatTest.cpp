@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "slicing/gcode/GCodeFormat.h"
@@ -35,6 +36,31 @@ TEST(GCodeFormat, FixedFormsReadAsPrintfWritesThem)
     // a precision beyond the short buffer still gives printf's text
     EXPECT_EQ(fixedNumber(1.0 / 3, 80), printed("%.*f", 80, 1.0 / 3));
     EXPECT_EQ(fixedNumber(-1e300, 3), printed("%.*f", 3, -1e300));
+}
+
+// Random values of every size a file holds, and values a hair from a rounding half,
+// where a short cut in the conversion would round the other way.
+TEST(GCodeFormat, RandomValuesReadAsPrintfWritesThem)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> digits(0, 9);
+    int mismatches = 0;
+    for (int i = 0; i < 200000 && mismatches < 5; ++i) {
+        const int decimals = digits(random);
+        const double scale = std::pow(10.0, double(i % 9) - 2); // 0.01 .. 1e6
+        double v = unit(random) * scale;
+        if (i % 3 == 0) // a half of the last written digit, give or take a few ulps
+            v = std::nextafter(std::round(v * std::pow(10.0, decimals)) / std::pow(10.0, decimals) +
+                                   0.5 / std::pow(10.0, decimals),
+                               i % 2 ? 1e300 : -1e300);
+        const std::string expected = printed("%.*f", decimals, v);
+        if (fixedNumber(v, decimals) != expected) {
+            ++mismatches;
+            ADD_FAILURE() << "%.*f of " << printed("%.*f", 20, v) << " at " << decimals << ": "
+                          << fixedNumber(v, decimals) << " instead of " << expected;
+        }
+    }
 }
 
 TEST(GCodeFormat, AppendsAfterWhatIsThere)
