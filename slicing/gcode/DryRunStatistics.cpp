@@ -131,17 +131,21 @@ void walk(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, const WalkRule& w,
         }
         bool retract = false;
         bool force = false;
+        // the first move after a layer change retracts when the settings ask for it
+        auto layerChangeRetraction = [&] {
+            if (!extrusionResetPending)
+                return false;
+            extrusionResetPending = false;
+            if (!w.conf || !w.conf->retractBetweenLayers)
+                return false;
+            setRetraction(p, s, true);
+            retract = force = true;
+            return true;
+        };
         switch (w.rule) {
         case Rule::Regular:
-            if (extrusionResetPending) {
-                extrusionResetPending = false;
-                if (w.conf && w.conf->retractBetweenLayers) {
-                    setRetraction(p, s, true);
-                    retract = force = true;
-                    break;
-                }
-            }
-            retract = retractionOf(p, s);
+            if (!layerChangeRetraction())
+                retract = retractionOf(p, s);
             break;
         case Rule::Tower:
             if (w.firstTowerPathSet && s == 0) {
@@ -157,16 +161,10 @@ void walk(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, const WalkRule& w,
                 *w.firstTravel = false;
                 f = true;
             }
-            if (extrusionResetPending) {
-                extrusionResetPending = false;
-                if (w.conf && w.conf->retractBetweenLayers) {
-                    setRetraction(p, s, true);
-                    retract = force = true;
-                    break;
-                }
+            if (!layerChangeRetraction()) {
+                retract = retractionOf(p, s);
+                force = f;
             }
-            retract = retractionOf(p, s);
-            force = f;
             break;
         }
         }
@@ -176,38 +174,6 @@ void walk(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, const WalkRule& w,
 }
 
 // ---- wipe towers ----
-
-struct TowerPath {
-    TravelTSP* paths;
-    bool perimeterLike;
-};
-
-std::vector<TowerPath> towerPaths(WipeTowerItem* tower)
-{
-    std::vector<TowerPath> out;
-    if (!tower)
-        return out;
-    if (tower->towerInsetTours)
-        for (TravelTSP& t : *tower->towerInsetTours)
-            out.push_back({&t, true});
-    if (tower->towerInfillTour)
-        out.push_back({tower->towerInfillTour.get(), false});
-    return out;
-}
-
-GCodeExtruder* towerExtruder(const TowerPath& t)
-{
-    const ExtruderSelection* s = t.paths->extruderSelection;
-    const size_t index = t.paths->insetLevel;
-    if (t.perimeterLike)
-        return s->perimetersExtruder && index < s->perimetersExtruder->size()
-                   ? (*s->perimetersExtruder)[index]
-                   : nullptr;
-    if (s->advancedInfillExtruder)
-        return index < s->advancedInfillExtruder->size() ? (*s->advancedInfillExtruder)[index]
-                                                         : nullptr;
-    return s->infillExtruder;
-}
 
 // One tower's path sets with their own extruders; false when the tower has none.
 bool walkTower(SliceGCodes& g, TravelOrderItem* item, WipeTowerItem* tower, const char* tag,
@@ -458,22 +424,12 @@ void statsWithScheduling_SequentialIsland(SliceGCodes& g, TravelOrderItem* root,
             }
             TourList& sets = parts[j];
             for (size_t k = 0; k < sets.size(); ++k) {
-                GCodeExtruder* x = nullptr;
-                if (C->node.type == kInset) {
-                    if (sel && sel->perimetersExtruder && k < sel->perimetersExtruder->size())
-                        x = (*sel->perimetersExtruder)[k];
-                } else if (C->node.type == kInfill) {
-                    if (sel && sel->advancedInfillExtruder)
-                        x = k < sel->advancedInfillExtruder->size()
-                                ? (*sel->advancedInfillExtruder)[k]
-                                : nullptr;
-                    else if (sel)
-                        x = sel->infillExtruder;
-                } else {
+                if (C->node.type != kInset && C->node.type != kInfill) {
                     std::cout << "statsWithScheduling_SequentialIsland"
                               << " Error: no such kind of path " << std::endl;
                     continue;
                 }
+                GCodeExtruder* x = pathSetExtruder(sel, C->node.type == kInset, k);
                 if (!x) {
                     std::cout << "statsWithScheduling_SequentialIsland"
                               << " : No extruder for part " << j << " path set " << k
