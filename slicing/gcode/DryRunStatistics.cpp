@@ -19,31 +19,6 @@ using ClipperLib::IntPoint;
 
 enum ItemType : uint32_t { kInset = 1, kInfill = 2, kMerge = 3, kLayer = 4, kIsland = 5 };
 
-double lengthMm(const IntPoint& a, const IntPoint& b)
-{
-    const double dx = static_cast<double>(b.X - a.X) / 1000.0;
-    const double dy = static_cast<double>(b.Y - a.Y) / 1000.0;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-const TravelConf* confOf(const TravelTSP& p)
-{
-    if (p.travelConf)
-        return p.travelConf;
-    return p.item ? &p.item->node.travelConf : nullptr;
-}
-
-bool testBit(const TravelBits& bits, size_t i) { return i < bits.size() && bits.test(i); }
-
-void setBit(TravelBits& bits, size_t i)
-{
-    if (bits.size() <= i)
-        bits.resize(i + 1);
-    bits.set(i);
-}
-
-bool retractionOf(const TravelTSP& p, size_t s) { return p.retractions && testBit(*p.retractions, s); }
-
 void setRetraction(TravelTSP& p, size_t s, bool value)
 {
     if (!p.retractions) {

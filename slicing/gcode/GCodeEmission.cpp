@@ -24,13 +24,6 @@ enum ItemType : uint32_t { kInset = 1, kInfill = 2, kMerge = 3, kLayer = 4, kIsl
 
 bool active(const EmissionContext& c) { return c.schedule && c.schedule->active; }
 
-void setBit(TravelBits& bits, size_t i) {
-    if (bits.size() <= i) bits.resize(i + 1);
-    bits.set(i);
-}
-
-bool testBit(const TravelBits& bits, size_t i) { return i < bits.size() && bits.test(i); }
-
 // Every one of the first `n` bits set (bits beyond the set's size count as clear).
 bool allSet(const TravelBits& bits, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -42,10 +35,6 @@ void setRetraction(TravelTSP& p, size_t s, bool value) {
     if (!p.retractions) p.retractions = std::make_unique<TravelBits>(p.order.size());
     if (p.retractions->size() <= s) p.retractions->resize(s + 1);
     p.retractions->set(s, value);
-}
-
-bool retractionOf(const TravelTSP& p, size_t s) {
-    return p.retractions && testBit(*p.retractions, s);
 }
 
 // The move to the layer's height before the first segment of the slice: the helicoidal

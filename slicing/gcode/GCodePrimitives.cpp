@@ -8,6 +8,13 @@
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/travel/TravelTSP.h"
 
+double lengthMm(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b)
+{
+    const double dx = static_cast<double>(b.X - a.X) / 1000.0;
+    const double dy = static_cast<double>(b.Y - a.Y) / 1000.0;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 namespace {
 
 bool differs(double a, double b) { return !(a * 1000.0 == b * 1000.0); }

@@ -14,6 +14,9 @@ class SliceGCodes;
 
 class TravelTSP;
 
+// The distance between two points in micrometres, in mm.
+double lengthMm(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b);
+
 // One point of a helicoidal layer change: X, Y in micrometres, Z in mm.
 using HelicoidalSample = PathSample;
 
