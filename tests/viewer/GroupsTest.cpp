@@ -22,6 +22,7 @@
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "ui_combinedTRS.h"
 #include "ui_viewerMainWindow.h"
@@ -36,14 +37,12 @@ std::string materialOf(Ogre::ManualObject* object) {
 }
 
 // Two files, four instances (a, a, b, b), all through the import.
-class GroupsTest : public testing::Test {
+class GroupsTest : public ProjectWindowTest {
 protected:
+    GroupsTest() : ProjectWindowTest("groups") {}
+
     void SetUp() override {
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        viewer = window.currentViewer();
-        ASSERT_NE(viewer, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
         tree = viewer->ui->treeWidget;
         a = env.work + "/a.stl";
         b = env.work + "/b.stl";
@@ -112,16 +111,6 @@ protected:
         EXPECT_FALSE(viewer->meshList.findEntryByNode(object));
     }
 
-    struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) {
-            writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
-        }
-    };
-
-    GuiTestEnv env{"groups"};
-    StartupDatabase database{env};
-    SlicerMain window;
-    OgreViewer* viewer = nullptr;
     QTreeWidget* tree = nullptr;
     std::string a, b;
     ModalAnswerer answerer;
