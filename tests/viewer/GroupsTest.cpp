@@ -81,25 +81,25 @@ protected:
         for (QTreeWidgetItem* i : items) i->setSelected(true);
     }
 
-    // Group of instances 0 and 1 inside an outer group: outer > inner > {a, a}.
-    void makeNestedGroups() {
+    // Groups instances 0 and 1, then that group again: outer > inner > {0, 1}.
+    void groupTwice() {
         select({item(0), item(1)});
         viewer->onGroup();
         inner = tree->topLevelItem(tree->topLevelItemCount() - 1);
         selectQuiet({inner});
         viewer->onGroup();
         outer = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    }
+
+    // Group of instances 0 and 1 inside an outer group: outer > inner > {a, a}.
+    void makeNestedGroups() {
+        groupTwice();
         ASSERT_EQ(inner->parent(), outer);
         ASSERT_EQ(tree->topLevelItemCount(), 3);  // b, b, outer
         tree->clearSelection();
     }
 
-    size_t instanceCount() const {
-        size_t n = 0;
-        for (const ProjectMeshEntry& entry : viewer->meshList.entries)
-            for (Ogre::ManualObject* object : entry.instances) n += object != nullptr;
-        return n;
-    }
+    size_t instanceCount() const { return ::instanceCount(viewer); }
 
     // No holder keeps the object.
     void expectForgotten(Ogre::ManualObject* object, Ogre::SceneNode* node) {
@@ -307,12 +307,7 @@ TEST_F(GroupsTest, DeletingANestedGroupWithItsTopGroupOnce) {
         if (!innerFirst) {
             // the two b instances become the nested groups of the second round
             objects = {objects[2], objects[3]};
-            select({item(0), item(1)});
-            viewer->onGroup();
-            inner = tree->topLevelItem(tree->topLevelItemCount() - 1);
-            selectQuiet({inner});
-            viewer->onGroup();
-            outer = tree->topLevelItem(tree->topLevelItemCount() - 1);
+            groupTwice();
         } else {
             makeNestedGroups();
         }
