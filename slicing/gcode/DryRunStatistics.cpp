@@ -31,12 +31,6 @@ void setRetraction(TravelTSP& p, size_t s, bool value)
     p.retractions->set(s, value);
 }
 
-void addE(SliceGCodes& g, double delta)
-{
-    if (g.state.currentTool)
-        g.state.currentTool->E += delta;
-}
-
 // The lift back down after a retraction; nothing with firmware retraction.
 void lowerLift(SliceGCodes& g, GCodeExtruder& x, bool setFeedRate, bool timed = true)
 {
@@ -61,7 +55,7 @@ void restoreInPlace(SliceGCodes& g, GCodeExtruder& x)
     const double restart = r.retractionRestartDistance;
     g.state.feedRate = static_cast<int32_t>(r.enableRetractionRestartSpeed ? r.retractionRestartSpeed
                                                                            : r.retractionSpeed);
-    addE(g, restart);
+    addToolE(g, restart);
     if (!g.noStatistics)
         x.retraction.totalRetraction += restart;
     g.naiveTimeEstimator.deretract(restart, x);
@@ -528,7 +522,7 @@ void statsRetract(SliceGCodes& g, GCodeExtruder& x, bool retract, double d, Trav
         g.marlinTimeEstimator.liftZ(r.liftZ, x);
     }
     g.state.feedRate = static_cast<int32_t>(r.retractionSpeed);
-    addE(g, -r.retractionDistance);
+    addToolE(g, -r.retractionDistance);
     if (!g.noStatistics)
         r.totalRetraction += r.retractionDistance;
     g.naiveTimeEstimator.retract(r.retractionDistance, x);
@@ -599,13 +593,7 @@ void statsWriteFromTo(SliceGCodes& g, const IntPoint& a, const IntPoint& b, GCod
         x.writeXYDistance += d;
     g.naiveTimeEstimator.writeFromTo(a, b, x);
     g.marlinTimeEstimator.writeFromTo(a, b, x);
-    const double e = d * x.lineWidth * x.extrusionPerMM;
-    x.totalExtrusionAmount += e;
-    addE(g, e);
-    if (x.retraction.enabled)
-        x.lastContinuousExtrusionDistance += e;
-    if (!g.noStatistics)
-        x.extrusionDistance += e;
+    addExtrusion(g, x, d);
     st.feedRate = static_cast<int32_t>(x.enableOverspeed && d >= x.overspeedDistance ? x.overspeed
                                                                                      : x.writeSpeed);
 }
@@ -662,7 +650,7 @@ void statsWipeDeRetraction(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, size_
     g.state.feedRate = static_cast<int32_t>(x.writeSpeed);
     const double restart = x.retraction.retractionRestartDistance;
     for (double l : lengths) {
-        addE(g, (l / total) * restart);
+        addToolE(g, (l / total) * restart);
         if (!g.noStatistics)
             x.moveXYDistance += l;
     }
@@ -686,11 +674,5 @@ void statsCutExtrusion(SliceGCodes& g, TravelTSP& p, size_t s, GCodeExtruder& x,
     const double d = lengthMm(p.points[static_cast<size_t>(p.order[s])], cut->cutPoint);
     if (!g.noStatistics)
         x.writeXYDistance += d;
-    const double e = d * x.lineWidth * x.extrusionPerMM;
-    x.totalExtrusionAmount += e;
-    addE(g, e);
-    if (x.retraction.enabled)
-        x.lastContinuousExtrusionDistance += e;
-    if (!g.noStatistics)
-        x.extrusionDistance += e;
+    addExtrusion(g, x, d);
 }

@@ -38,12 +38,6 @@ std::string yText(const SliceGCodes& g, const GCodeExtruder& e, int64_t y)
 
 double toolE(const SliceGCodes& g) { return g.state.currentTool ? g.state.currentTool->E : 0.0; }
 
-void addToolE(SliceGCodes& g, double delta)
-{
-    if (g.state.currentTool)
-        g.state.currentTool->E += delta;
-}
-
 // The points a wipe walks, in order: each repetition forward, then (back and forth)
 // backward starting again at the last point.
 std::vector<IntPoint> wipeWalk(const WipeRecord& w)
@@ -426,21 +420,6 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
     g.state.y = destination.Y;
     return P + comment + line;
 }
-
-namespace {
-
-void addExtrusion(SliceGCodes& g, GCodeExtruder& e, double lengthOfMove)
-{
-    const double amount = lengthOfMove * e.lineWidth * e.extrusionPerMM;
-    e.totalExtrusionAmount += amount;
-    addToolE(g, amount);
-    if (e.retraction.enabled)
-        e.lastContinuousExtrusionDistance += amount;
-    if (!g.noStatistics)
-        e.extrusionDistance += amount;
-}
-
-} // namespace
 
 std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t k, GCodeExtruder& e,
                           bool& done)
