@@ -140,6 +140,22 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
     slicersubwindows::showRaiseActivate(window->gcodeSavedDialog);
 }
 
+// What both slice dialogs hold for saving, under the same names.
+template <class Dialog>
+SaveItems dialogSaveItems(Dialog* dialog)
+{
+    SaveItems items;
+    items.statusReport = dialog->statusReportDialog;
+    items.postProcessing = dialog->gcodePPDialog;
+    items.runner = dialog->gcodePPRunner;
+    items.showRunner = [dialog] { dialog->showGCodePPRDialog(); };
+    items.useGpx = dialog->UseGPX;
+    items.gpx = dialog->gpxDialog;
+    items.gpxProcess = dialog->gpxGCodeProcess;
+    items.showGpxDialog = [dialog] { dialog->showGPXGCodeDialog(); };
+    return items;
+}
+
 }  // namespace
 
 void SlicerMain::SlicerQuickSliceSaveGCode()
@@ -148,17 +164,9 @@ void SlicerMain::SlicerQuickSliceSaveGCode()
     if (viewer == nullptr || viewer->quickSliceDialog == nullptr || !viewer->quickSliceDialog->quickSlicer)
         return;
     QuickSliceDialog* dialog = viewer->quickSliceDialog;
-    SaveItems items;
+    SaveItems items = dialogSaveItems(dialog);
     items.result = dialog->quickSlicer;
-    items.statusReport = dialog->statusReportDialog;
     items.statistics = dialog->statDialog;
-    items.postProcessing = dialog->gcodePPDialog;
-    items.runner = dialog->gcodePPRunner;
-    items.showRunner = [dialog] { dialog->showGCodePPRDialog(); };
-    items.useGpx = dialog->UseGPX;
-    items.gpx = dialog->gpxDialog;
-    items.gpxProcess = dialog->gpxGCodeProcess;
-    items.showGpxDialog = [dialog] { dialog->showGPXGCodeDialog(); };
     saveGCode(this, items);
 }
 
@@ -168,15 +176,7 @@ void SlicerMain::SlicerSliceSaveGCode()
     if (viewer == nullptr || viewer->sliceDialog == nullptr || !viewer->sliceDialog->slicer)
         return;
     SliceDialog* dialog = viewer->sliceDialog;
-    SaveItems items;
+    SaveItems items = dialogSaveItems(dialog);
     items.result = dialog->slicer;
-    items.statusReport = dialog->statusReportDialog;
-    items.postProcessing = dialog->gcodePPDialog;
-    items.runner = dialog->gcodePPRunner;
-    items.showRunner = [dialog] { dialog->showGCodePPRDialog(); };
-    items.useGpx = dialog->UseGPX;
-    items.gpx = dialog->gpxDialog;
-    items.gpxProcess = dialog->gpxGCodeProcess;
-    items.showGpxDialog = [dialog] { dialog->showGPXGCodeDialog(); };
     saveGCode(this, items);
 }

@@ -36,26 +36,11 @@ void QuickSliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); 
 void QuickSliceDialog::showGPXGCodeDialog() { showRaiseActivate(gpxDialog); }
 void QuickSliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxGCodeProcess); }
 
-void QuickSliceDialog::showQuickSliceDialog(bool)
-{
-    show();
-    raise();
-    activateWindow();
-}
+void QuickSliceDialog::showQuickSliceDialog(bool) { showRaiseActivate(this); }
 
-void QuickSliceDialog::ShowStatistics()
-{
-    statDialog->show();
-    statDialog->raise();
-    statDialog->activateWindow();
-}
+void QuickSliceDialog::ShowStatistics() { showRaiseActivate(statDialog); }
 
-void QuickSliceDialog::ShowStatusReports()
-{
-    statusReportDialog->show();
-    statusReportDialog->raise();
-    statusReportDialog->activateWindow();
-}
+void QuickSliceDialog::ShowStatusReports() { showRaiseActivate(statusReportDialog); }
 
 void QuickSliceDialog::runQuickSliceJob(std::shared_ptr<QuickSlicer> job)
 {

@@ -35,26 +35,11 @@ void SliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
 void SliceDialog::showGPXGCodeDialog() { showRaiseActivate(gpxDialog); }
 void SliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxGCodeProcess); }
 
-void SliceDialog::showSliceDialog()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void SliceDialog::showSliceDialog() { showRaiseActivate(this); }
 
-void SliceDialog::ShowStatistics()
-{
-    statDialog->show();
-    statDialog->raise();
-    statDialog->activateWindow();
-}
+void SliceDialog::ShowStatistics() { showRaiseActivate(statDialog); }
 
-void SliceDialog::ShowStatusReports()
-{
-    statusReportDialog->show();
-    statusReportDialog->raise();
-    statusReportDialog->activateWindow();
-}
+void SliceDialog::ShowStatusReports() { showRaiseActivate(statusReportDialog); }
 
 void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
 {

@@ -135,15 +135,10 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
                 if (pass.schedule->active)
                     pass.schedule->roundTool.clear();
             }
-            for (uint32_t g = 0; g < tables.size(); ++g) {
-                if (L >= tables[g].size() || !tables[g][L])
-                    continue;
-                SliceLayer& s = *tables[g][L];
-                if (!raft && s.insertedByMerger)
-                    continue;
-                planSlice(pass, s, g, raft, layerRegion, plannerMap, nullptr);
+            if (forEachLayerSlice(tables, L, raft, [&](SliceLayer& s, uint32_t g) {
+                    planSlice(pass, s, g, raft, layerRegion, plannerMap, nullptr);
+                }))
                 planned = true;
-            }
         } while (pass.toolChangeRequested);
         if (!planned)
             return; // the last planned layer's region carries on

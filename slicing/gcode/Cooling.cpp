@@ -64,6 +64,26 @@ void settlePlanner(MarlinTimeEstimator& marlin, bool emptyQueue)
     }
 }
 
+// The slice's estimated times added to its cooling layer, the planner settled first.
+void addSliceTimes(CoolingLayer& layer, SliceGCodes& g, bool emptyQueue)
+{
+    layer.naive.add(g.naiveTimeEstimator);
+    settlePlanner(g.marlinTimeEstimator, emptyQueue);
+    layer.marlin.add(g.marlinTimeEstimator);
+}
+
+// The times of one mesh's slices into their cooling layers; `row` holds one per slice.
+void addTableTimes(std::vector<CoolingLayer>& row, const SliceTable& table, bool emptyQueue)
+{
+    for (size_t j = 0; j < table.size(); ++j) {
+        SliceLayer* s = table[j];
+        if (!s)
+            continue;
+        row[j].airGap = s->airGap != 0;
+        addSliceTimes(row[j], s->GCodes, emptyQueue);
+    }
+}
+
 void resetEstimators(SliceGCodes& g)
 {
     g.naiveTimeEstimator.reset();
@@ -345,17 +365,7 @@ void Cooling::Main_LayerTimesContinuousSlices(std::vector<SliceTable>& slices, b
         fanRules = S.fanOverrides;
         fwdSliceSmoothCooling = {S.fwdSliceSpeedSmoothing, S.fwdMaxSpeedRatio};
         bwdSliceSmoothCooling = {S.bwdSliceSpeedSmoothing, S.bwdMaxSpeedRatio};
-        for (size_t j = 0; j < slices[k].size(); ++j) {
-            SliceLayer* s = slices[k][j];
-            if (!s)
-                continue;
-            CoolingLayer& L = layers[0][j];
-            SliceGCodes& g = s->GCodes;
-            L.naive.add(g.naiveTimeEstimator);
-            L.airGap = s->airGap != 0;
-            settlePlanner(g.marlinTimeEstimator, false);
-            L.marlin.add(g.marlinTimeEstimator);
-        }
+        addTableTimes(layers[0], slices[k], false);
     }
 }
 
@@ -370,17 +380,7 @@ void Cooling::Main_LayerTimesFile(std::vector<SlicerProjectMesh*>&, std::vector<
         fanRules = S.fanOverrides;
         fwdSliceSmoothCooling = {S.fwdSliceSpeedSmoothing, S.fwdMaxSpeedRatio};
         bwdSliceSmoothCooling = {S.bwdSliceSpeedSmoothing, S.bwdMaxSpeedRatio};
-        for (size_t j = 0; j < slices[k].size(); ++j) {
-            SliceLayer* s = slices[k][j];
-            if (!s)
-                continue;
-            CoolingLayer& L = layers[k][j];
-            SliceGCodes& g = s->GCodes;
-            L.naive.add(g.naiveTimeEstimator);
-            L.airGap = s->airGap != 0;
-            settlePlanner(g.marlinTimeEstimator, true);
-            L.marlin.add(g.marlinTimeEstimator);
-        }
+        addTableTimes(layers[k], slices[k], true);
     }
 }
 
@@ -411,9 +411,7 @@ void Cooling::evaluateLayerContinuousSlices(std::vector<SliceTable>& slices, uin
         moveAbsoluteZ(g, s.accZHeight, g.extruder);
         g.noStatistics = false;
         carriedTool = g.state.currentTool;
-        L.naive.add(g.naiveTimeEstimator);
-        settlePlanner(g.marlinTimeEstimator, true);
-        L.marlin.add(g.marlinTimeEstimator);
+        addSliceTimes(L, g, true);
     }
     CoolingLayerFinished(0, j, 1);
     forgetMap(slices, &map);
@@ -437,8 +435,6 @@ void Cooling::evaluateLayerFile(std::vector<SliceTable>& slices, uint32_t j, uin
               layerChangePending);
     moveZ(g, s.zHeight, g.extruder);
     CoolingLayer& L = layers[i][j];
-    L.naive.add(g.naiveTimeEstimator);
-    settlePlanner(g.marlinTimeEstimator, true);
-    L.marlin.add(g.marlinTimeEstimator);
+    addSliceTimes(L, g, true);
     g.lastExtruderByTool = nullptr;
 }

@@ -137,22 +137,12 @@ void Cooling::UpdateSliceSmoothingWithSchedulingHelper_SequentialIslands(
             const TravelOrderItem* child = item->children[c];
             const ExtruderSelection* sel = row && c < row->size() ? &(*row)[c] : nullptr;
             for (size_t e = 0; e < node.islandTours[island][c].size(); ++e) {
-                GCodeExtruder* x = nullptr;
-                if (child->node.type == kInset) {
-                    if (sel && sel->perimetersExtruder && e < sel->perimetersExtruder->size())
-                        x = (*sel->perimetersExtruder)[e];
-                } else if (child->node.type == kInfill) {
-                    if (sel && sel->advancedInfillExtruder)
-                        x = e < sel->advancedInfillExtruder->size()
-                                ? (*sel->advancedInfillExtruder)[e]
-                                : nullptr;
-                    else if (sel)
-                        x = sel->infillExtruder;
-                } else {
+                if (child->node.type != kInset && child->node.type != kInfill) {
                     std::cout << "UpdateSliceSmoothingWithSchedulingHelper_SequentialIslands"
                               << " Error: no such kind of path " << std::endl;
                     continue;
                 }
+                GCodeExtruder* x = pathSetExtruder(sel, child->node.type == kInset, e);
                 if (!x)
                     continue;
                 const std::string key = x->Name + "_" + std::to_string(e) + "\n";

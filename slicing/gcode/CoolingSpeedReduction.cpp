@@ -253,22 +253,12 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper_SequentialIsland(uint32_t i
             }
             const ExtruderSelection* sel = row && c < row->size() ? &(*row)[c] : nullptr;
             for (size_t e = 0; e < node.islandTours[island][c].size(); ++e) {
-                GCodeExtruder* x = nullptr;
-                if (child->node.type == kInset) {
-                    if (sel && sel->perimetersExtruder && e < sel->perimetersExtruder->size())
-                        x = (*sel->perimetersExtruder)[e];
-                } else if (child->node.type == kInfill) {
-                    if (sel && sel->advancedInfillExtruder)
-                        x = e < sel->advancedInfillExtruder->size()
-                                ? (*sel->advancedInfillExtruder)[e]
-                                : nullptr;
-                    else if (sel)
-                        x = sel->infillExtruder;
-                } else {
+                if (child->node.type != kInset && child->node.type != kInfill) {
                     std::cout << "UpdateReducedSpeedWithSchedulingHelper_SequentialIsland"
                               << " Error: no such kind of path " << std::endl;
                     continue;
                 }
+                GCodeExtruder* x = pathSetExtruder(sel, child->node.type == kInset, e);
                 if (!x)
                     continue;
                 ++counted;
@@ -291,31 +281,13 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper_WipeTower(uint32_t i, uint3
 {
     if (!record || !record->wipeTower)
         return;
-    WipeTowerItem& tower = *record->wipeTower;
-    std::vector<std::pair<TravelTSP*, bool>> sets;
-    if (tower.towerInsetTours)
-        for (TravelTSP& t : *tower.towerInsetTours)
-            sets.emplace_back(&t, true);
-    if (tower.towerInfillTour)
-        sets.emplace_back(tower.towerInfillTour.get(), false);
-    for (const auto& entry : sets) {
-        const ExtruderSelection* s = entry.first->extruderSelection;
-        if (!s) {
+    for (const TowerPath& entry : towerPaths(record->wipeTower)) {
+        if (!entry.paths->extruderSelection) {
             std::cout << "UpdateReducedSpeedWithSchedulingHelper_WipeTower" << " Error ! "
                       << std::endl;
             continue;
         }
-        const size_t index = entry.first->insetLevel;
-        GCodeExtruder* x = nullptr;
-        if (entry.second)
-            x = s->perimetersExtruder && index < s->perimetersExtruder->size()
-                    ? (*s->perimetersExtruder)[index]
-                    : nullptr;
-        else if (s->advancedInfillExtruder)
-            x = index < s->advancedInfillExtruder->size() ? (*s->advancedInfillExtruder)[index]
-                                                          : nullptr;
-        else
-            x = s->infillExtruder;
+        GCodeExtruder* x = towerExtruder(entry);
         if (!x)
             continue;
         computeExtrusionFactors(x);

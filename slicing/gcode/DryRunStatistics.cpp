@@ -19,31 +19,6 @@ using ClipperLib::IntPoint;
 
 enum ItemType : uint32_t { kInset = 1, kInfill = 2, kMerge = 3, kLayer = 4, kIsland = 5 };
 
-double lengthMm(const IntPoint& a, const IntPoint& b)
-{
-    const double dx = static_cast<double>(b.X - a.X) / 1000.0;
-    const double dy = static_cast<double>(b.Y - a.Y) / 1000.0;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-const TravelConf* confOf(const TravelTSP& p)
-{
-    if (p.travelConf)
-        return p.travelConf;
-    return p.item ? &p.item->node.travelConf : nullptr;
-}
-
-bool testBit(const TravelBits& bits, size_t i) { return i < bits.size() && bits.test(i); }
-
-void setBit(TravelBits& bits, size_t i)
-{
-    if (bits.size() <= i)
-        bits.resize(i + 1);
-    bits.set(i);
-}
-
-bool retractionOf(const TravelTSP& p, size_t s) { return p.retractions && testBit(*p.retractions, s); }
-
 void setRetraction(TravelTSP& p, size_t s, bool value)
 {
     if (!p.retractions) {
@@ -54,12 +29,6 @@ void setRetraction(TravelTSP& p, size_t s, bool value)
     if (p.retractions->size() <= s)
         p.retractions->resize(s + 1);
     p.retractions->set(s, value);
-}
-
-void addE(SliceGCodes& g, double delta)
-{
-    if (g.state.currentTool)
-        g.state.currentTool->E += delta;
 }
 
 // The lift back down after a retraction; nothing with firmware retraction.
@@ -86,7 +55,7 @@ void restoreInPlace(SliceGCodes& g, GCodeExtruder& x)
     const double restart = r.retractionRestartDistance;
     g.state.feedRate = static_cast<int32_t>(r.enableRetractionRestartSpeed ? r.retractionRestartSpeed
                                                                            : r.retractionSpeed);
-    addE(g, restart);
+    addToolE(g, restart);
     if (!g.noStatistics)
         x.retraction.totalRetraction += restart;
     g.naiveTimeEstimator.deretract(restart, x);
@@ -131,17 +100,21 @@ void walk(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, const WalkRule& w,
         }
         bool retract = false;
         bool force = false;
+        // the first move after a layer change retracts when the settings ask for it
+        auto layerChangeRetraction = [&] {
+            if (!extrusionResetPending)
+                return false;
+            extrusionResetPending = false;
+            if (!w.conf || !w.conf->retractBetweenLayers)
+                return false;
+            setRetraction(p, s, true);
+            retract = force = true;
+            return true;
+        };
         switch (w.rule) {
         case Rule::Regular:
-            if (extrusionResetPending) {
-                extrusionResetPending = false;
-                if (w.conf && w.conf->retractBetweenLayers) {
-                    setRetraction(p, s, true);
-                    retract = force = true;
-                    break;
-                }
-            }
-            retract = retractionOf(p, s);
+            if (!layerChangeRetraction())
+                retract = retractionOf(p, s);
             break;
         case Rule::Tower:
             if (w.firstTowerPathSet && s == 0) {
@@ -157,16 +130,10 @@ void walk(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, const WalkRule& w,
                 *w.firstTravel = false;
                 f = true;
             }
-            if (extrusionResetPending) {
-                extrusionResetPending = false;
-                if (w.conf && w.conf->retractBetweenLayers) {
-                    setRetraction(p, s, true);
-                    retract = force = true;
-                    break;
-                }
+            if (!layerChangeRetraction()) {
+                retract = retractionOf(p, s);
+                force = f;
             }
-            retract = retractionOf(p, s);
-            force = f;
             break;
         }
         }
@@ -176,38 +143,6 @@ void walk(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, const WalkRule& w,
 }
 
 // ---- wipe towers ----
-
-struct TowerPath {
-    TravelTSP* paths;
-    bool perimeterLike;
-};
-
-std::vector<TowerPath> towerPaths(WipeTowerItem* tower)
-{
-    std::vector<TowerPath> out;
-    if (!tower)
-        return out;
-    if (tower->towerInsetTours)
-        for (TravelTSP& t : *tower->towerInsetTours)
-            out.push_back({&t, true});
-    if (tower->towerInfillTour)
-        out.push_back({tower->towerInfillTour.get(), false});
-    return out;
-}
-
-GCodeExtruder* towerExtruder(const TowerPath& t)
-{
-    const ExtruderSelection* s = t.paths->extruderSelection;
-    const size_t index = t.paths->insetLevel;
-    if (t.perimeterLike)
-        return s->perimetersExtruder && index < s->perimetersExtruder->size()
-                   ? (*s->perimetersExtruder)[index]
-                   : nullptr;
-    if (s->advancedInfillExtruder)
-        return index < s->advancedInfillExtruder->size() ? (*s->advancedInfillExtruder)[index]
-                                                         : nullptr;
-    return s->infillExtruder;
-}
 
 // One tower's path sets with their own extruders; false when the tower has none.
 bool walkTower(SliceGCodes& g, TravelOrderItem* item, WipeTowerItem* tower, const char* tag,
@@ -458,22 +393,12 @@ void statsWithScheduling_SequentialIsland(SliceGCodes& g, TravelOrderItem* root,
             }
             TourList& sets = parts[j];
             for (size_t k = 0; k < sets.size(); ++k) {
-                GCodeExtruder* x = nullptr;
-                if (C->node.type == kInset) {
-                    if (sel && sel->perimetersExtruder && k < sel->perimetersExtruder->size())
-                        x = (*sel->perimetersExtruder)[k];
-                } else if (C->node.type == kInfill) {
-                    if (sel && sel->advancedInfillExtruder)
-                        x = k < sel->advancedInfillExtruder->size()
-                                ? (*sel->advancedInfillExtruder)[k]
-                                : nullptr;
-                    else if (sel)
-                        x = sel->infillExtruder;
-                } else {
+                if (C->node.type != kInset && C->node.type != kInfill) {
                     std::cout << "statsWithScheduling_SequentialIsland"
                               << " Error: no such kind of path " << std::endl;
                     continue;
                 }
+                GCodeExtruder* x = pathSetExtruder(sel, C->node.type == kInset, k);
                 if (!x) {
                     std::cout << "statsWithScheduling_SequentialIsland"
                               << " : No extruder for part " << j << " path set " << k
@@ -597,7 +522,7 @@ void statsRetract(SliceGCodes& g, GCodeExtruder& x, bool retract, double d, Trav
         g.marlinTimeEstimator.liftZ(r.liftZ, x);
     }
     g.state.feedRate = static_cast<int32_t>(r.retractionSpeed);
-    addE(g, -r.retractionDistance);
+    addToolE(g, -r.retractionDistance);
     if (!g.noStatistics)
         r.totalRetraction += r.retractionDistance;
     g.naiveTimeEstimator.retract(r.retractionDistance, x);
@@ -668,13 +593,7 @@ void statsWriteFromTo(SliceGCodes& g, const IntPoint& a, const IntPoint& b, GCod
         x.writeXYDistance += d;
     g.naiveTimeEstimator.writeFromTo(a, b, x);
     g.marlinTimeEstimator.writeFromTo(a, b, x);
-    const double e = d * x.lineWidth * x.extrusionPerMM;
-    x.totalExtrusionAmount += e;
-    addE(g, e);
-    if (x.retraction.enabled)
-        x.lastContinuousExtrusionDistance += e;
-    if (!g.noStatistics)
-        x.extrusionDistance += e;
+    addExtrusion(g, x, d);
     st.feedRate = static_cast<int32_t>(x.enableOverspeed && d >= x.overspeedDistance ? x.overspeed
                                                                                      : x.writeSpeed);
 }
@@ -731,7 +650,7 @@ void statsWipeDeRetraction(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, size_
     g.state.feedRate = static_cast<int32_t>(x.writeSpeed);
     const double restart = x.retraction.retractionRestartDistance;
     for (double l : lengths) {
-        addE(g, (l / total) * restart);
+        addToolE(g, (l / total) * restart);
         if (!g.noStatistics)
             x.moveXYDistance += l;
     }
@@ -755,11 +674,5 @@ void statsCutExtrusion(SliceGCodes& g, TravelTSP& p, size_t s, GCodeExtruder& x,
     const double d = lengthMm(p.points[static_cast<size_t>(p.order[s])], cut->cutPoint);
     if (!g.noStatistics)
         x.writeXYDistance += d;
-    const double e = d * x.lineWidth * x.extrusionPerMM;
-    x.totalExtrusionAmount += e;
-    addE(g, e);
-    if (x.retraction.enabled)
-        x.lastContinuousExtrusionDistance += e;
-    if (!g.noStatistics)
-        x.extrusionDistance += e;
+    addExtrusion(g, x, d);
 }

@@ -24,13 +24,6 @@ enum ItemType : uint32_t { kInset = 1, kInfill = 2, kMerge = 3, kLayer = 4, kIsl
 
 bool active(const EmissionContext& c) { return c.schedule && c.schedule->active; }
 
-void setBit(TravelBits& bits, size_t i) {
-    if (bits.size() <= i) bits.resize(i + 1);
-    bits.set(i);
-}
-
-bool testBit(const TravelBits& bits, size_t i) { return i < bits.size() && bits.test(i); }
-
 // Every one of the first `n` bits set (bits beyond the set's size count as clear).
 bool allSet(const TravelBits& bits, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -42,10 +35,6 @@ void setRetraction(TravelTSP& p, size_t s, bool value) {
     if (!p.retractions) p.retractions = std::make_unique<TravelBits>(p.order.size());
     if (p.retractions->size() <= s) p.retractions->resize(s + 1);
     p.retractions->set(s, value);
-}
-
-bool retractionOf(const TravelTSP& p, size_t s) {
-    return p.retractions && testBit(*p.retractions, s);
 }
 
 // The move to the layer's height before the first segment of the slice: the helicoidal
@@ -89,33 +78,6 @@ bool deferred(EmissionContext& c, TravelOrderItem* item, const GCodeExtruder& x,
 }
 
 // ---- wipe towers ----
-
-struct TowerPath {
-    TravelTSP* paths;
-    bool perimeterLike;
-};
-
-std::vector<TowerPath> towerPaths(WipeTowerItem* tower) {
-    std::vector<TowerPath> out;
-    if (!tower) return out;
-    if (tower->towerInsetTours)
-        for (TravelTSP& t : *tower->towerInsetTours) out.push_back({&t, true});
-    if (tower->towerInfillTour) out.push_back({tower->towerInfillTour.get(), false});
-    return out;
-}
-
-GCodeExtruder* towerExtruder(const TowerPath& t) {
-    const ExtruderSelection* s = t.paths->extruderSelection;
-    const size_t index = t.paths->insetLevel;
-    if (t.perimeterLike)
-        return s->perimetersExtruder && index < s->perimetersExtruder->size()
-                   ? (*s->perimetersExtruder)[index]
-                   : nullptr;
-    if (s->advancedInfillExtruder)
-        return index < s->advancedInfillExtruder->size() ? (*s->advancedInfillExtruder)[index]
-                                                         : nullptr;
-    return s->infillExtruder;
-}
 
 // Writes the collected path sets of one tower. Returns false on a deferral; `written`
 // counts the path sets written.
@@ -458,24 +420,15 @@ std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOr
                 const size_t m = P.order.size();
                 if (active(c) && doneBit(k)) continue;
                 text += extrusionReset(c, m);
-                GCodeExtruder* x = nullptr;
-                size_t wi = k;
-                if (C->node.type == kInset) {
-                    wi = C->node.OutsideToInsidePerimeters ? k : n - 1 - k;
-                    if (sel && sel->perimetersExtruder && wi < sel->perimetersExtruder->size())
-                        x = (*sel->perimetersExtruder)[wi];
-                } else if (C->node.type == kInfill) {
-                    if (sel && sel->advancedInfillExtruder)
-                        x = k < sel->advancedInfillExtruder->size()
-                                ? (*sel->advancedInfillExtruder)[k]
-                                : nullptr;
-                    else if (sel)
-                        x = sel->infillExtruder;
-                } else {
+                if (C->node.type != kInset && C->node.type != kInfill) {
                     std::cout << "generateWithScheduling_SequentialIsland"
                               << " Error: no such kind of path " << std::endl;
                     continue;
                 }
+                const bool inset = C->node.type == kInset;
+                // the perimeter level of set k
+                const size_t wi = inset && !C->node.OutsideToInsidePerimeters ? n - 1 - k : k;
+                GCodeExtruder* x = pathSetExtruder(sel, inset, wi);
                 if (!x) continue;
                 computeExtrusionFactors(x);
                 TravelOrderPath* w = nullptr;

@@ -173,6 +173,31 @@ void resetAllPathsDone(CommonSlicer& job) {
             if (s) resetPathsDone(s->travelOrder);
 }
 
+void startSharedFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
+                     const std::string& gcodePrefix) {
+    const SliceLayer* first =
+        !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
+    state.schedule = std::make_unique<MultimaterialScheduling>();
+    resetAllPathsDone(job);
+    out.write(fileHead(first, gcodePrefix, firstBedTemperature(job), state));
+}
+
+bool finishFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
+                const std::string& gcodeSuffix, std::string& error) {
+    out.write(fileTail(gcodeSuffix));
+    // the slices must not keep pointing at this file's records
+    for (std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
+        for (SliceTable& t : *tables)
+            for (SliceLayer* s : t)
+                if (s && s->GCodes.lastExtruderByTool == &state.lastExtruderByTool)
+                    s->GCodes.lastExtruderByTool = nullptr;
+    if (!out.close()) {
+        error = out.error;
+        return false;
+    }
+    return true;
+}
+
 // --- one slice ---
 
 void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& lastToolState,
@@ -316,29 +341,14 @@ bool GCodeWriteFile_ContinuousSlices(CommonSlicer& job, const std::string& fileN
         error = out.error;
         return false;
     }
-    const SliceLayer* first =
-        !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
     GCodeFileState f;
-    f.schedule = std::make_unique<MultimaterialScheduling>();
-    resetAllPathsDone(job);
-    out.write(fileHead(first, gcodePrefix, firstBedTemperature(job), f));
+    startSharedFile(job, out, f, gcodePrefix);
     out.write(";Start Raft Slices\n");
     writeContinuousSection(job, out, f, true);
     out.write(";End Raft Slices\n;Start Slices\n");
     writeContinuousSection(job, out, f, false);
     out.write(";End Slices\n");
-    out.write(fileTail(gcodeSuffix));
-    // the slices must not keep pointing at this file's records
-    for (std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
-        for (SliceTable& t : *tables)
-            for (SliceLayer* s : t)
-                if (s && s->GCodes.lastExtruderByTool == &f.lastExtruderByTool)
-                    s->GCodes.lastExtruderByTool = nullptr;
-    if (!out.close()) {
-        error = out.error;
-        return false;
-    }
-    return true;
+    return finishFile(job, out, f, gcodeSuffix, error);
 }
 
 bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord& mode,

@@ -89,6 +89,14 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
                      const double* firstBedTemperature, GCodeFileState& state);
 // The suffix block (none when empty) and the end marker.
 std::string fileTail(const std::string& gcodeSuffix);
+// The start of a file all instances share: the done marks of the print-order trees
+// cleared, a multi-material schedule for `state` and the head for the job's first slice.
+void startSharedFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
+                     const std::string& gcodePrefix);
+// The end of a file: the tail, the slices' links to the file's records dropped and the
+// file closed. False with the reason in `error` when the file could not be written.
+bool finishFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
+                const std::string& gcodeSuffix, std::string& error);
 // ";Start Slice [L] for Mesh index [i] heights[z;acc]" and the other three forms.
 std::string sliceHeaderLine(bool start, bool raft, uint32_t layerIndex, uint32_t instanceIndex,
                             const SliceLayer& slice);

@@ -19,25 +19,6 @@ namespace {
 
 using ClipperLib::IntPoint;
 
-double lengthMm(const IntPoint& a, const IntPoint& b)
-{
-    const double dx = static_cast<double>(b.X - a.X) / 1000.0;
-    const double dy = static_cast<double>(b.Y - a.Y) / 1000.0;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-const TravelConf* confOf(const TravelTSP& paths)
-{
-    if (paths.travelConf)
-        return paths.travelConf;
-    return paths.item ? &paths.item->node.travelConf : nullptr;
-}
-
-bool retractionFlag(const TravelTSP& paths, size_t k)
-{
-    return paths.retractions && k < paths.retractions->size() && paths.retractions->test(k);
-}
-
 const WipeRecord* wipeEntry(const WipeList* list, size_t k)
 {
     if (!list || k >= list->size())
@@ -56,12 +37,6 @@ std::string yText(const SliceGCodes& g, const GCodeExtruder& e, int64_t y)
 }
 
 double toolE(const SliceGCodes& g) { return g.state.currentTool ? g.state.currentTool->E : 0.0; }
-
-void addToolE(SliceGCodes& g, double delta)
-{
-    if (g.state.currentTool)
-        g.state.currentTool->E += delta;
-}
 
 // The points a wipe walks, in order: each repetition forward, then (back and forth)
 // backward starting again at the last point.
@@ -191,7 +166,7 @@ std::string restoreBeforeToolChange(SliceGCodes& g, const GCodeExtruder& next)
 std::string writeWipe(SliceGCodes& g, const TravelTSP& paths, const WipeList* wipes,
                       const std::string& label, size_t k, GCodeExtruder& e, const IntPoint& start)
 {
-    if (!paths.retractions || !wipes || !retractionFlag(paths, k))
+    if (!paths.retractions || !wipes || !retractionOf(paths, k))
         return std::string();
     const WipeRecord* w = wipeEntry(wipes, k);
     if (!w)
@@ -222,7 +197,7 @@ std::string writeNonStationaryRetraction(SliceGCodes& g, const TravelTSP& paths,
                                          size_t k, GCodeExtruder& e, const IntPoint& start,
                                          bool& fallback)
 {
-    if (!paths.retractions || !wipes || !retractionFlag(paths, k))
+    if (!paths.retractions || !wipes || !retractionOf(paths, k))
         return std::string();
     const WipeRecord* w = wipeEntry(wipes, k);
     if (!w)
@@ -319,7 +294,7 @@ std::string writeWipeDeRetraction(SliceGCodes& g, const TravelTSP& paths, GCodeE
                                   size_t j, bool wipe)
 {
     const std::string L = liftDown(g, e);
-    const WipeRecord* w = wipe && retractionFlag(paths, j)
+    const WipeRecord* w = wipe && retractionOf(paths, j)
                               ? wipeEntry(paths.wipeBeforeDeRetraction.get(), j)
                               : nullptr;
     // without a wipe record the filament is restored where the nozzle stands
@@ -378,7 +353,7 @@ std::string writeAvoidCrossingPerimeters(SliceGCodes& g, GCodeExtruder& e, const
     const ClipperLib::Path* route = nullptr;
     if (paths.combedTravels && k < paths.combedTravels->size())
         route = (*paths.combedTravels)[k].get();
-    const bool lines = route && route->size() >= 2 && retractionFlag(paths, k);
+    const bool lines = route && route->size() >= 2 && retractionOf(paths, k);
     std::string text;
     // the feed rate changes only with a line that carries it
     bool carry = lines && g.state.feedRate != e.avoidCrossingPerimetersMoveSpeed;
@@ -452,21 +427,6 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
     g.state.y = destination.Y;
     return out;
 }
-
-namespace {
-
-void addExtrusion(SliceGCodes& g, GCodeExtruder& e, double lengthOfMove)
-{
-    const double amount = lengthOfMove * e.lineWidth * e.extrusionPerMM;
-    e.totalExtrusionAmount += amount;
-    addToolE(g, amount);
-    if (e.retraction.enabled)
-        e.lastContinuousExtrusionDistance += amount;
-    if (!g.noStatistics)
-        e.extrusionDistance += amount;
-}
-
-} // namespace
 
 std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t k, GCodeExtruder& e,
                           bool& done)

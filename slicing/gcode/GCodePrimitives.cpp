@@ -8,6 +8,30 @@
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/travel/TravelTSP.h"
 
+void addToolE(SliceGCodes& g, double delta)
+{
+    if (g.state.currentTool)
+        g.state.currentTool->E += delta;
+}
+
+void addExtrusion(SliceGCodes& g, GCodeExtruder& e, double lengthOfMove)
+{
+    const double amount = lengthOfMove * e.lineWidth * e.extrusionPerMM;
+    e.totalExtrusionAmount += amount;
+    addToolE(g, amount);
+    if (e.retraction.enabled)
+        e.lastContinuousExtrusionDistance += amount;
+    if (!g.noStatistics)
+        e.extrusionDistance += amount;
+}
+
+double lengthMm(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b)
+{
+    const double dx = static_cast<double>(b.X - a.X) / 1000.0;
+    const double dy = static_cast<double>(b.Y - a.Y) / 1000.0;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 namespace {
 
 bool differs(double a, double b) { return !(a * 1000.0 == b * 1000.0); }

@@ -14,6 +14,14 @@ class SliceGCodes;
 
 class TravelTSP;
 
+// The distance between two points in micrometres, in mm.
+double lengthMm(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b);
+// Adds `delta` mm to the current tool's E (none: nothing).
+void addToolE(SliceGCodes& g, double delta);
+// Books the extrusion of a move of `lengthOfMove` mm: the extruder's totals and the current
+// tool's E.
+void addExtrusion(SliceGCodes& g, GCodeExtruder& e, double lengthOfMove);
+
 // One point of a helicoidal layer change: X, Y in micrometres, Z in mm.
 using HelicoidalSample = PathSample;
 

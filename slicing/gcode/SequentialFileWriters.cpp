@@ -81,16 +81,6 @@ std::string heightsText(const SliceLayer& s)
     return "heights[" + generalNumber(s.zHeight) + ";" + generalNumber(s.accZHeight) + "]\n";
 }
 
-// The slices must not keep pointing at a file's records.
-void forgetFileRecords(CommonSlicer& job, GCodeFileState& f)
-{
-    for (std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
-        for (SliceTable& t : *tables)
-            for (SliceLayer* s : t)
-                if (s && s->GCodes.lastExtruderByTool == &f.lastExtruderByTool)
-                    s->GCodes.lastExtruderByTool = nullptr;
-}
-
 // One section (raft or slices) of the partial sequential layout; `bandStartZ` is the Z
 // the section starts from and becomes the highest Z its last band ended at.
 void writeBands(CommonSlicer& job, GCodeOutput& out, GCodeFileState& f, bool raft,
@@ -209,13 +199,7 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
         if (slices[j] && !slices[j]->insertedByMerger)
             writeSlice(*slices[j], j, false);
     out.write(";End Slices\n");
-    out.write(fileTail(gcodeSuffix));
-    forgetFileRecords(job, f);
-    if (!out.close()) {
-        error = out.error;
-        return false;
-    }
-    return true;
+    return finishFile(job, out, f, gcodeSuffix, error);
 }
 
 } // namespace
@@ -252,25 +236,15 @@ bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string
     }
     // a band of no layers would never advance
     const uint64_t band = bandSize == 0 ? 1 : bandSize;
-    const SliceLayer* first =
-        !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
     GCodeFileState f;
-    f.schedule = std::make_unique<MultimaterialScheduling>();
-    resetAllPathsDone(job);
-    out.write(fileHead(first, gcodePrefix, firstBedTemperature(job), f));
+    startSharedFile(job, out, f, gcodePrefix);
     out.write(";Start Raft Slices\n");
     int64_t bandStartZ = 0;
     writeBands(job, out, f, true, band, bandStartZ);
     out.write(";End Raft Slices\n;Start Slices\n");
     writeBands(job, out, f, false, band, bandStartZ);
     out.write(";End Slices\n");
-    out.write(fileTail(gcodeSuffix));
-    forgetFileRecords(job, f);
-    if (!out.close()) {
-        error = out.error;
-        return false;
-    }
-    return true;
+    return finishFile(job, out, f, gcodeSuffix, error);
 }
 
 bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileName,

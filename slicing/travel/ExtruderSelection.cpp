@@ -17,6 +17,21 @@ void printExtruder(const GCodeExtruder& extruder)
 
 } // namespace
 
+GCodeExtruder* pathSetExtruder(const ExtruderSelection* selection, bool perimeter, size_t index)
+{
+    if (!selection)
+        return nullptr;
+    if (perimeter)
+        return selection->perimetersExtruder && index < selection->perimetersExtruder->size()
+                   ? (*selection->perimetersExtruder)[index]
+                   : nullptr;
+    if (selection->advancedInfillExtruder)
+        return index < selection->advancedInfillExtruder->size()
+                   ? (*selection->advancedInfillExtruder)[index]
+                   : nullptr;
+    return selection->infillExtruder;
+}
+
 GCodeExtruder* cloneExtruder(const GCodeExtruder* source)
 {
     return source ? new GCodeExtruder(*source) : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,3 +36,7 @@ ExtruderList* cloneExtruderList(const ExtruderList* source);
 GCodeExtruder* cloneExtruder(const GCodeExtruder* source);
 // Frees every extruder of the list, then the list.
 void freeExtruderList(ExtruderList* list);
+// The extruder of path set `index` of a part: entry `index` of the perimeter list for a
+// perimeter set; for an infill set, entry `index` of the advanced list when there is one,
+// else the infill extruder. Null when `selection` is null or the entry is missing.
+GCodeExtruder* pathSetExtruder(const ExtruderSelection* selection, bool perimeter, size_t index);

@@ -67,24 +67,32 @@ void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t in
     buildTravelOrderTree(order, main);
 }
 
+bool forEachLayerSlice(std::vector<SliceTable>& tables, uint32_t layerIndex, bool raft,
+                       const std::function<void(SliceLayer&, uint32_t)>& visit)
+{
+    bool visited = false;
+    for (uint32_t g = 0; g < tables.size(); ++g) {
+        if (layerIndex >= tables[g].size() || !tables[g][layerIndex])
+            continue;
+        SliceLayer& s = *tables[g][layerIndex];
+        if (!raft && s.insertedByMerger)
+            continue;
+        visit(s, g);
+        visited = true;
+    }
+    return visited;
+}
+
 void buildAllTravelOrderTrees(CommonSlicer& job)
 {
     for (const bool raft : {true, false}) {
         std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
-        for (uint32_t L = 0;; ++L) {
-            bool prepared = false;
-            for (uint32_t g = 0; g < tables.size(); ++g) {
-                if (L >= tables[g].size() || !tables[g][L])
-                    continue;
-                SliceLayer& s = *tables[g][L];
-                if (!raft && s.insertedByMerger)
-                    continue;
-                prepareSliceTravelOrder(s, L, g, raft ? SliceTravelKind::Raft : SliceTravelKind::Slice);
-                prepared = true;
-            }
-            if (!prepared)
+        const SliceTravelKind kind = raft ? SliceTravelKind::Raft : SliceTravelKind::Slice;
+        for (uint32_t L = 0;; ++L)
+            if (!forEachLayerSlice(tables, L, raft, [L, kind](SliceLayer& s, uint32_t g) {
+                    prepareSliceTravelOrder(s, L, g, kind);
+                }))
                 break;
-        }
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include <clipper.hpp>
 
+#include "slicing/CommonSlicer.h"
 #include "slicing/travel/PrintPhase.h"
 
 class CommonSlicer;
@@ -22,6 +25,12 @@ enum class SliceTravelKind {
 // build are freed.
 void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t instanceIndex,
                              SliceTravelKind kind);
+
+// Calls `visit(slice, instanceIndex)` for layer `layerIndex` of every table that holds it,
+// in table order; merger placeholders are left out unless `raft`. False when it called
+// none.
+bool forEachLayerSlice(std::vector<SliceTable>& tables, uint32_t layerIndex, bool raft,
+                       const std::function<void(SliceLayer&, uint32_t)>& visit);
 
 // The continuous stage's preparation, layer by layer: every raft slice, then every slice
 // that is not a merger placeholder.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "slicing/TravelOrderItem.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
 
 std::string WipeRecord::text() const
@@ -29,6 +30,27 @@ TravelTSP& TravelTSP::operator=(TravelTSP&&) noexcept = default;
 TravelTSP::~TravelTSP() = default;
 
 void TravelTSP::reset() { *this = TravelTSP(); }
+
+bool testBit(const TravelBits& bits, size_t i) { return i < bits.size() && bits.test(i); }
+
+void setBit(TravelBits& bits, size_t i)
+{
+    if (bits.size() <= i)
+        bits.resize(i + 1);
+    bits.set(i);
+}
+
+bool retractionOf(const TravelTSP& paths, size_t s)
+{
+    return paths.retractions && testBit(*paths.retractions, s);
+}
+
+const TravelConf* confOf(const TravelTSP& paths)
+{
+    if (paths.travelConf)
+        return paths.travelConf;
+    return paths.item ? &paths.item->node.travelConf : nullptr;
+}
 
 namespace {
 

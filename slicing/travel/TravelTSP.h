@@ -82,6 +82,15 @@ public:
 // Tours whose addresses stay put when one is appended.
 using TourList = std::deque<TravelTSP>;
 
+// Bit `i` of `bits`; bits beyond the set's size count as clear.
+bool testBit(const TravelBits& bits, size_t i);
+// Sets bit `i`, growing the set to hold it.
+void setBit(TravelBits& bits, size_t i);
+// The travel of step `s` retracts.
+bool retractionOf(const TravelTSP& paths, size_t s);
+// The tour's travel settings: its own, else its item's; null without either.
+const TravelConf* confOf(const TravelTSP& paths);
+
 // The tour picture of a stored tour, appended to `fileName`. Steps are black when
 // printed, red when flagged in `flaggedSteps`, else blue; green and pink paths are
 // drawn closed with stroke width 50. Returns false when the file cannot be opened.

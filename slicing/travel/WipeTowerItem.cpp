@@ -18,3 +18,21 @@ WipeTowerItem::~WipeTowerItem()
     towerInsetRecords.clear();
     towerInfillRecords.clear();
 }
+
+std::vector<TowerPath> towerPaths(WipeTowerItem* tower)
+{
+    std::vector<TowerPath> out;
+    if (!tower)
+        return out;
+    if (tower->towerInsetTours)
+        for (TravelTSP& t : *tower->towerInsetTours)
+            out.push_back({&t, true});
+    if (tower->towerInfillTour)
+        out.push_back({tower->towerInfillTour.get(), false});
+    return out;
+}
+
+GCodeExtruder* towerExtruder(const TowerPath& t)
+{
+    return pathSetExtruder(t.paths->extruderSelection, t.perimeterLike, t.paths->insetLevel);
+}

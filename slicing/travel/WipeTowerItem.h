@@ -9,6 +9,7 @@
 #include "slicing/travel/TravelTSP.h"
 
 class ExtruderSelection;
+class GCodeExtruder;
 class TravelOrderItem;
 class TravelOrderPath;
 struct TravelConf;
@@ -37,3 +38,16 @@ public:
     std::vector<std::unique_ptr<std::vector<TravelOrderPath>>> towerInsetRecords;
     std::vector<std::unique_ptr<TravelOrderPath>> towerInfillRecords;
 };
+
+// One tour of a tower visit; `perimeterLike` for an inset level.
+struct TowerPath {
+    TravelTSP* paths;
+    bool perimeterLike;
+};
+
+// The tours of a tower visit in print order: the inset levels, then the infill. Empty for
+// a null tower.
+std::vector<TowerPath> towerPaths(WipeTowerItem* tower);
+// The extruder of one tower tour, picked by its inset level from the tour's selection;
+// null when the selection or the entry is missing.
+GCodeExtruder* towerExtruder(const TowerPath& t);

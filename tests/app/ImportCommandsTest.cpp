@@ -11,46 +11,19 @@
 
 #include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/OgreViewer.h"
 
 namespace {
 
-size_t instanceCount(OgreViewer* viewer)
-{
-    size_t n = 0;
-    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
-        for (Ogre::ManualObject* object : entry.instances)
-            n += object != nullptr;
-    return n;
-}
-
 // A shown main window with one project tab and a 10 mm cube file.
-class ImportCommandsTest : public testing::Test {
+class ImportCommandsTest : public CubeWindowTest {
 protected:
-    void SetUp() override
-    {
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        viewer = window.currentViewer();
-        ASSERT_NE(viewer, nullptr);
-        cube = env.work + "/cube.stl";
-        writeCubeStl(cube, 10.0f);
-    }
+    ImportCommandsTest() : CubeWindowTest("importcommands") {}
 
     QString file(const std::string& name) const { return QString::fromStdString(env.work + "/" + name); }
 
-    // the start-up database must exist before the window opens it
-    struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
-    };
-
-    GuiTestEnv env{"importcommands"};
-    StartupDatabase database{env};
-    SlicerMain window;
-    OgreViewer* viewer = nullptr;
-    std::string cube;
     ModalAnswerer answerer;
 };
 

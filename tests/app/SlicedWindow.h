@@ -18,21 +18,24 @@
 #include "dialogs/SliceDialog.h"
 #include "slicing/QuickSlicer.h"
 #include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "tests/integration/QuickJobLauncher.h"
 #include "viewer/OgreViewer.h"
 
-class SlicedWindowTest : public testing::Test {
+// A base ahead of the window's: the window's results point into the launchers, so they
+// must outlive it.
+struct QuickJobLaunchers {
+    std::vector<std::unique_ptr<harness::QuickJobLauncher>> launchers;
+};
+
+class SlicedWindowTest : protected QuickJobLaunchers, public CubeWindowTest {
 protected:
+    SlicedWindowTest() : CubeWindowTest("slicedwindow") {}
+
     void SetUp() override
     {
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        viewer = window.currentViewer();
-        ASSERT_NE(viewer, nullptr);
-        cube = env.work + "/cube.stl";
-        writeCubeStl(cube, 10.0f);
+        ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
         answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
     }
 
@@ -91,14 +94,7 @@ protected:
         return QString::fromStdString(env.work + (name.empty() ? "" : "/" + name));
     }
 
-    size_t instanceCount() const
-    {
-        size_t n = 0;
-        for (const ProjectMeshEntry& entry : viewer->meshList.entries)
-            for (Ogre::ManualObject* object : entry.instances)
-                n += object != nullptr;
-        return n;
-    }
+    size_t instanceCount() const { return ::instanceCount(viewer); }
 
     void importCube()
     {
@@ -106,18 +102,6 @@ protected:
         viewer->onImport(&files);
     }
 
-    // the start-up database must exist before the window opens it
-    struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
-    };
-
-    GuiTestEnv env{"slicedwindow"};
-    StartupDatabase database{env};
-    // before the window: the window's results point into them
-    std::vector<std::unique_ptr<harness::QuickJobLauncher>> launchers;
-    SlicerMain window;
-    OgreViewer* viewer = nullptr;
-    std::string cube;
     std::vector<QString> fileAnswers;
     std::vector<QString> fileDialogCaptions;
     std::vector<QString> fileDialogFilters;

@@ -19,14 +19,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The text of each slice block, by layer index.
 std::vector<std::string> sliceBlocks(const std::string& text)
 {
@@ -82,7 +74,7 @@ std::string saveFile(QuickSlicer& job, const std::string& name)
     mode.PrintMode = job.printMode;
     std::string error;
     EXPECT_TRUE(GCode(job, file, mode, job.gcodePrefix, job.gcodeSuffix, error)) << error;
-    return readFile(file);
+    return readFileBytes(file);
 }
 
 TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)

@@ -60,14 +60,6 @@ double ringLengthMm(const ClipperLib::Path& ring)
     return length / 1000.0;
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class GCodeRoadTest : public testing::TestWithParam<RoadCase> {};
 
 TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
@@ -144,7 +136,7 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
             files.push_back(out);
         double filamentMm = 0.0;
         for (size_t f = 0; f < files.size(); ++f) {
-            const gcodereader::Report r = gcodereader::readGCode(readFile(files[f]));
+            const gcodereader::Report r = gcodereader::readGCode(readFileBytes(files[f]));
             EXPECT_TRUE(r.ok()) << files[f] << "\n" << r.errorText();
             for (const auto& e : r.finalE)
                 filamentMm += e.second;

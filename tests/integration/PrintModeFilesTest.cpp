@@ -15,6 +15,7 @@
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicingReport.h"
+#include "support/RecordingReport.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "support/GCodeReader.h"
 #include "support/TestPaths.h"
@@ -23,20 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Report : SlicingReport {
-    std::string html;
-    std::string criticalHtml() const override { return html; }
-    void setCriticalHtml(const std::string& text) override { html = text; }
-};
-
-std::string readFile(const std::string& name)
-{
-    std::ifstream in(name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Box {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -121,7 +108,7 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
     raft.thinSlices = 1;
     raft.distance = 2000;
     raft.perimeters = 2;
-    Report report;
+    RecordingReport report;
     {
         harness::QuickJobSettings settings;
         settings.printMode = c.printMode;
@@ -176,7 +163,7 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
             for (const std::string& name : files) {
                 SCOPED_TRACE(name);
                 ASSERT_TRUE(fs::exists(name));
-                const std::string text = readFile(name);
+                const std::string text = readFileBytes(name);
                 const gcodereader::Report r = gcodereader::readGCode(text);
                 EXPECT_TRUE(r.ok()) << r.errorText();
                 EXPECT_FALSE(r.extrusions.empty());

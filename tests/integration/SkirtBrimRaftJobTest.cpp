@@ -10,6 +10,7 @@
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicingReport.h"
+#include "support/RecordingReport.h"
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
@@ -17,12 +18,6 @@
 #include "tests/integration/QuickJobLauncher.h"
 
 namespace {
-
-struct Report : SlicingReport {
-    std::string html;
-    std::string criticalHtml() const override { return html; }
-    void setCriticalHtml(const std::string& text) override { html = text; }
-};
 
 bool inside(const ClipperLib::Paths& paths, const ClipperLib::IntPoint& point)
 {
@@ -54,7 +49,7 @@ TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
     raft.distance = 2000;
     raft.perimeters = 2;
 
-    Report report;
+    RecordingReport report;
     {
         harness::QuickJobLauncher launcher;
         MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 5000.0);

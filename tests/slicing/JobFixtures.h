@@ -13,6 +13,7 @@
 #include "slicing/SlicingReport.h"
 #include "slicing/SlicingStatTable.h"
 #include "slicing/SlicingStatusBar.h"
+#include "support/RecordingReport.h"
 
 // Jobs built in code for the slicing tests (micrometres unless said otherwise).
 namespace jobfixtures {
@@ -102,12 +103,6 @@ struct RecordingStatusBar : SlicingStatusBar {
 struct RecordingProgressBar : SlicingProgressBar {
     std::vector<int> values;
     void setValue(int value) override { values.push_back(value); }
-};
-
-struct RecordingReport : SlicingReport {
-    std::string html;
-    std::string criticalHtml() const override { return html; }
-    void setCriticalHtml(const std::string& text) override { html = text; }
 };
 
 struct RecordingStatTable : SlicingStatTable {

@@ -20,6 +20,7 @@
 #include "app/SlicerMain.h"
 #include "geometry/MeshModel.h"
 #include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
@@ -79,14 +80,12 @@ private:
 };
 
 // Two instances of one 20 mm cube (12 facets), the first at the origin.
-class ExportTest : public testing::Test {
+class ExportTest : public ProjectWindowTest {
 protected:
+    ExportTest() : ProjectWindowTest("export") {}
+
     void SetUp() override {
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        viewer = window.currentViewer();
-        ASSERT_NE(viewer, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
         answerer.otherModal = [](QWidget* modal) { return qobject_cast<QProgressDialog*>(modal) != nullptr; };
         writeCubeStl(env.work + "/cube.stl", 20.0f);
         const QString cube = QString::fromStdString(env.work + "/cube.stl");
@@ -112,14 +111,6 @@ protected:
 
     QString outName() const { return QString::fromStdString(out); }
 
-    struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
-    };
-
-    GuiTestEnv env{"export"};
-    StartupDatabase database{env};
-    SlicerMain window;
-    OgreViewer* viewer = nullptr;
     ModalAnswerer answerer;
     std::vector<Ogre::ManualObject*> objects;
     Ogre::SceneNode* first = nullptr;

@@ -22,6 +22,7 @@
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "ui_combinedTRS.h"
 #include "ui_viewerMainWindow.h"
@@ -36,14 +37,12 @@ std::string materialOf(Ogre::ManualObject* object) {
 }
 
 // Two files, four instances (a, a, b, b), all through the import.
-class GroupsTest : public testing::Test {
+class GroupsTest : public ProjectWindowTest {
 protected:
+    GroupsTest() : ProjectWindowTest("groups") {}
+
     void SetUp() override {
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        viewer = window.currentViewer();
-        ASSERT_NE(viewer, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
         tree = viewer->ui->treeWidget;
         a = env.work + "/a.stl";
         b = env.work + "/b.stl";
@@ -82,25 +81,25 @@ protected:
         for (QTreeWidgetItem* i : items) i->setSelected(true);
     }
 
-    // Group of instances 0 and 1 inside an outer group: outer > inner > {a, a}.
-    void makeNestedGroups() {
+    // Groups instances 0 and 1, then that group again: outer > inner > {0, 1}.
+    void groupTwice() {
         select({item(0), item(1)});
         viewer->onGroup();
         inner = tree->topLevelItem(tree->topLevelItemCount() - 1);
         selectQuiet({inner});
         viewer->onGroup();
         outer = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    }
+
+    // Group of instances 0 and 1 inside an outer group: outer > inner > {a, a}.
+    void makeNestedGroups() {
+        groupTwice();
         ASSERT_EQ(inner->parent(), outer);
         ASSERT_EQ(tree->topLevelItemCount(), 3);  // b, b, outer
         tree->clearSelection();
     }
 
-    size_t instanceCount() const {
-        size_t n = 0;
-        for (const ProjectMeshEntry& entry : viewer->meshList.entries)
-            for (Ogre::ManualObject* object : entry.instances) n += object != nullptr;
-        return n;
-    }
+    size_t instanceCount() const { return ::instanceCount(viewer); }
 
     // No holder keeps the object.
     void expectForgotten(Ogre::ManualObject* object, Ogre::SceneNode* node) {
@@ -112,16 +111,6 @@ protected:
         EXPECT_FALSE(viewer->meshList.findEntryByNode(object));
     }
 
-    struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) {
-            writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
-        }
-    };
-
-    GuiTestEnv env{"groups"};
-    StartupDatabase database{env};
-    SlicerMain window;
-    OgreViewer* viewer = nullptr;
     QTreeWidget* tree = nullptr;
     std::string a, b;
     ModalAnswerer answerer;
@@ -318,12 +307,7 @@ TEST_F(GroupsTest, DeletingANestedGroupWithItsTopGroupOnce) {
         if (!innerFirst) {
             // the two b instances become the nested groups of the second round
             objects = {objects[2], objects[3]};
-            select({item(0), item(1)});
-            viewer->onGroup();
-            inner = tree->topLevelItem(tree->topLevelItemCount() - 1);
-            selectQuiet({inner});
-            viewer->onGroup();
-            outer = tree->topLevelItem(tree->topLevelItemCount() - 1);
+            groupTwice();
         } else {
             makeNestedGroups();
         }

@@ -23,6 +23,7 @@
 #include "dialogs/SliceDialog.h"
 #include "geometry/MeshModel.h"
 #include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/ImportFileErrorDialog.h"
@@ -121,26 +122,13 @@ std::vector<Ogre::ManualObject*> instanceObjects(OgreViewer* viewer)
     return out;
 }
 
-size_t instanceCount(OgreViewer* viewer)
-{
-    size_t n = 0;
-    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
-        for (Ogre::ManualObject* object : entry.instances)
-            n += object != nullptr;
-    return n;
-}
-
-class ImportTest : public testing::Test {
+class ImportTest : public CubeWindowTest {
 protected:
+    ImportTest() : CubeWindowTest("import") {}
+
     void SetUp() override
     {
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        viewer = window.currentViewer();
-        ASSERT_NE(viewer, nullptr);
-        cube = env.work + "/cube.stl";
-        writeCubeStl(cube, 10.0f);
+        ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
         // progress dialogs are modal too: leave them alone
         answerer.otherModal = [this](QWidget* modal) {
             if (qobject_cast<QProgressDialog*>(modal) != nullptr)
@@ -161,16 +149,6 @@ protected:
                             nullptr);
     }
 
-    // the start-up database must exist before the window opens it
-    struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
-    };
-
-    GuiTestEnv env{"import"};
-    StartupDatabase database{env};
-    SlicerMain window;
-    OgreViewer* viewer = nullptr;
-    std::string cube;
     ModalAnswerer answerer;
     std::function<bool(QWidget*)> otherModal;
     std::vector<Ogre::ManualObject*> objects;

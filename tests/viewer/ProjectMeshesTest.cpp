@@ -16,21 +16,20 @@
 #include "store/DAOLog.h"
 #include "store/DAOSchema.h"
 #include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/ImportFileErrorDialog.h"
 #include "viewer/OgreViewer.h"
 
 namespace {
 
-class ProjectMeshesTest : public testing::Test {
+class ProjectMeshesTest : public ProjectWindowTest {
 protected:
+    ProjectMeshesTest() : ProjectWindowTest("project-meshes") {}
+
     void SetUp() override
     {
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        viewer = window.currentViewer();
-        ASSERT_NE(viewer, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
         QString error;
         ASSERT_TRUE(DAOSchema::writeDatabaseFile(SLICER_SCHEMA_FILE, path, error)) << error.toStdString();
         {
@@ -76,9 +75,6 @@ protected:
         return q.next() ? q.value(0).toInt() : -1;
     }
 
-    struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
-    };
     QString file(const char* name) const { return QString::fromStdString(env.work + "/" + name); }
     void import(QStringList files) { viewer->onImport(&files); }
     // Instance nodes of the plate in entry and instance order.
@@ -106,10 +102,6 @@ protected:
         return object->getSection(0)->getMaterialName();
     }
 
-    GuiTestEnv env{"project-meshes"};
-    StartupDatabase startup{env};
-    SlicerMain window;
-    OgreViewer* viewer = nullptr;
     QString path = QString::fromStdString(env.work + "/projects.db");
     QSqlDatabase db;
     ModalAnswerer answerer;

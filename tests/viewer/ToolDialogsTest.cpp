@@ -23,6 +23,7 @@
 #include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
@@ -42,18 +43,10 @@ void pressKey(QWidget* widget, int key, const QString& text = QString())
     QApplication::sendEvent(widget, &release);
 }
 
-class ToolDialogsTest : public testing::Test {
+class ToolDialogsTest : public CubeWindowTest {
 protected:
-    void SetUp() override
-    {
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        viewer = window.currentViewer();
-        ASSERT_NE(viewer, nullptr);
-        cube = env.work + "/cube.stl";
-        writeCubeStl(cube, 10.0f);
-    }
+    ToolDialogsTest() : CubeWindowTest("tooldialogs") {}
+
     void TearDown() override
     {
         while (QApplication::overrideCursor() != nullptr)
@@ -147,14 +140,6 @@ protected:
         }
         return out;
     }
-
-    GuiTestEnv env{"tooldialogs"};
-    struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
-    } database{env};
-    SlicerMain window;
-    OgreViewer* viewer = nullptr;
-    std::string cube;
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "slicing/travel/TravelTSP.h"
 #include "slicing/travel/WipeTowerItem.h"
 #include "support/GCodeReader.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -48,13 +49,6 @@ size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-std::string readFile(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // What a hand-built job holds.
@@ -181,7 +175,7 @@ struct ExportTest : testing::Test {
         PrintModeRecord record;
         record.PrintMode = mode;
         const bool ok = GCode(job, file, record, prefix, suffix, error);
-        text = fs::exists(file) ? readFile(file) : std::string();
+        text = fs::exists(file) ? readFileBytes(file) : std::string();
         return ok;
     }
 

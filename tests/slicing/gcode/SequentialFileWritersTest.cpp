@@ -15,8 +15,10 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/SlicingReport.h"
+#include "support/RecordingReport.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/SequentialFileWriters.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -26,20 +28,6 @@ class WriterJob : public CommonSlicer {
 public:
     void slice(SlicingStatusBar*, SlicingProgressBar*) override {}
 };
-
-struct Report : SlicingReport {
-    std::string html;
-    std::string criticalHtml() const override { return html; }
-    void setCriticalHtml(const std::string& text) override { html = text; }
-};
-
-std::string readFile(const std::string& name)
-{
-    std::ifstream in(name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The slice markers of a file, shortened: "r0.2" raft slice 2 of instance 0, "s1.10".
 std::vector<std::string> markers(const std::string& text)
@@ -92,7 +80,7 @@ struct WriterTest : testing::Test {
     bool partial(uint32_t bandSize)
     {
         const bool ok = GCodeWriteFile_PartialSequentialMeshes(job, file, "", "", bandSize, error);
-        text = readFile(file);
+        text = readFileBytes(file);
         return ok;
     }
 
@@ -129,7 +117,7 @@ TEST_F(WriterTest, SequentialWritesOneFilePerInstanceOnly)
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(fs::exists(dir + "/part_0.gcode"));
     EXPECT_FALSE(fs::exists(dir + "/part_2.gcode"));
-    const std::string second = readFile(dir + "/part_1.gcode");
+    const std::string second = readFileBytes(dir + "/part_1.gcode");
     EXPECT_NE(second.find(";Start Slices (3)\n;Start Slice [0] heights[0.2;0.2]\nG0 F1000 Z0.200\n"),
               std::string::npos)
         << second;
@@ -185,7 +173,7 @@ TEST(PartialSequentialBandSize, WithinTheFirstLayerIsOneLayerAndReported)
         s->zHeight = 0.2;
         job.slices[0].push_back(s);
     }
-    Report report;
+    RecordingReport report;
     testing::internal::CaptureStdout();
     EXPECT_EQ(partialSequentialBandSize(job, 0.1, &report), 1u);
     const std::string log = testing::internal::GetCapturedStdout();

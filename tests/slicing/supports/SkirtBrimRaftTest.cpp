@@ -69,12 +69,6 @@ ClipperLib::IntRect bounds(const Paths& paths)
     return clipper.GetBounds();
 }
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Hands its region back as the infill.
 class RegionPattern : public InfillBase2D {
 public:
@@ -411,14 +405,14 @@ TEST(SkirtBrimRaftTest, EachPictureHasItsNameAndColours)
     skirt.output = {set};
     skirt.writeSVG(prefix);
     skirt.writeSVG(prefix); // appended
-    EXPECT_EQ(readFile(prefix + "_Skirt.svg"),
+    EXPECT_EQ(readFileBytes(prefix + "_Skirt.svg"),
               header + line("black") + "</svg>\n" + header + line("black") + "</svg>\n");
 
     BrimGenerator brim;
     brim.output = {{set, set}}; // not drawn: only `rings`
     brim.rings = {set};
     brim.writeSVG(prefix);
-    EXPECT_EQ(readFile(prefix + "_Brim.svg"), header + line("black") + "</svg>\n");
+    EXPECT_EQ(readFileBytes(prefix + "_Brim.svg"), header + line("black") + "</svg>\n");
 
     RaftGenerator raft;
     raft.thinInfillPaths = set; // the thin infill is not drawn
@@ -428,7 +422,7 @@ TEST(SkirtBrimRaftTest, EachPictureHasItsNameAndColours)
     raft.perimeterRings = &rings;
     raft.writeSVG(prefix);
     raft.perimeterRings = nullptr;
-    EXPECT_EQ(readFile(prefix + "_Raft.svg"), header + line("black") + "</svg>\n" + header +
+    EXPECT_EQ(readFileBytes(prefix + "_Raft.svg"), header + line("black") + "</svg>\n" + header +
                                                   line("blue") + line("black") + "</svg>\n");
 }
 

@@ -11,6 +11,7 @@
 #include "slicing/supports/SupportUtilities.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -188,14 +189,6 @@ TEST(SupportUtilities, LayerThicknessReachesEveryExtruderOfTheTree)
     delete root;
 }
 
-std::string readFile(const std::string& name)
-{
-    std::ifstream in(name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(SupportUtilities, DrawingsAppendAndSkipEmptyPaths)
 {
     mkdir("output", 0755);
@@ -209,19 +202,19 @@ TEST(SupportUtilities, DrawingsAppendAndSkipEmptyPaths)
         "<path fill=\"none\" d=\"M0 0  L 10 0 L 10 5 Z\" stroke=\"red\" stroke-width=\"50\" />\n"
         "<path fill=\"none\" d=\"M1 2  Z\" stroke=\"black\" stroke-width=\"50\" />\n"
         "</svg>\n";
-    EXPECT_EQ(readFile(name + "_-3.svg"), one);
+    EXPECT_EQ(readFileBytes(name + "_-3.svg"), one);
     drawFourSetsSigned(name, -3, a, none, none, {{{1, 2}}});
-    EXPECT_EQ(readFile(name + "_-3.svg"), one + one);
+    EXPECT_EQ(readFileBytes(name + "_-3.svg"), one + one);
     std::remove((name + "_-3.svg").c_str());
 
     std::remove((name + "_7.svg").c_str());
     drawFourSetsUnsigned(name, 7, none, a, none, none); // second set green
-    EXPECT_NE(readFile(name + "_7.svg").find("stroke=\"green\""), std::string::npos);
+    EXPECT_NE(readFileBytes(name + "_7.svg").find("stroke=\"green\""), std::string::npos);
     std::remove((name + "_7.svg").c_str());
 
     std::remove((name + "7.svg").c_str());
     drawFourSets(name, 7, none, none, a, none); // no separator, third set green
-    EXPECT_NE(readFile(name + "7.svg").find("stroke=\"green\""), std::string::npos);
+    EXPECT_NE(readFileBytes(name + "7.svg").find("stroke=\"green\""), std::string::npos);
     std::remove((name + "7.svg").c_str());
 }
 

@@ -10,16 +10,11 @@
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/StoreFixtures.h"
+#include "tests/store/forms/FormFixtures.h"
 
 using namespace storetest;
 
 namespace {
-
-struct QuickForm {
-    QWidget page;
-    Ui_quickSlice ui;
-    QuickForm() { ui.setupUi(&page); }
-};
 
 void fillSpeeds(Ui_quickSlice& f, bool mms)
 {

@@ -9,16 +9,11 @@
 #include "store/DAOQuickSlicer.h"
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/StoreFixtures.h"
+#include "tests/store/forms/FormFixtures.h"
 
 using namespace storetest;
 
 namespace {
-
-struct QuickForm {
-    QWidget page;
-    Ui_quickSlice ui;
-    QuickForm() { ui.setupUi(&page); }
-};
 
 void fillFirstLayer(Ui_quickSlice& f, bool millimetresPerSecond, Qt::CheckState detailed)
 {

@@ -14,16 +14,11 @@
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
+#include "tests/store/forms/FormFixtures.h"
 
 using namespace storetest;
 
 namespace {
-
-struct QuickForm {
-    QWidget page;
-    Ui_quickSlice ui;
-    QuickForm() { ui.setupUi(&page); }
-};
 
 AdvancedInfillModel templates(int count)
 {

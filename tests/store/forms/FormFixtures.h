@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+#include "store/forms/SlicerFormsStandIn.h"
+
+// The quick slicer's form on a page of its own.
+struct QuickForm {
+    QWidget page;
+    Ui_quickSlice ui;
+    QuickForm() { ui.setupUi(&page); }
+};

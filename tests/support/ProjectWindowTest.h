@@ -1,0 +1,61 @@
+#pragma once
+// Fixtures with a shown main window holding one project tab. The start-up database is
+// written into the test's working directory before the window opens it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/SlicerMain.h"
+#include "support/GuiTestEnv.h"
+#include "support/ViewerTestTools.h"
+#include "viewer/OgreViewer.h"
+
+class ProjectWindowTest : public testing::Test {
+protected:
+    // `envName` names the test's private folders.
+    explicit ProjectWindowTest(const std::string& envName) : env(envName) {}
+
+    void SetUp() override
+    {
+        window.resize(1000, 800);
+        window.show();
+        window.ProjectNew();
+        viewer = window.currentViewer();
+        ASSERT_NE(viewer, nullptr);
+    }
+
+    struct StartupDatabase {
+        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
+    };
+
+    GuiTestEnv env;
+    StartupDatabase startup{env};
+    SlicerMain window;
+    OgreViewer* viewer = nullptr;  // the project tab's
+};
+
+// The same with a 10 mm cube file, `cube`, in the working directory.
+class CubeWindowTest : public ProjectWindowTest {
+protected:
+    explicit CubeWindowTest(const std::string& envName) : ProjectWindowTest(envName) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
+        cube = env.work + "/cube.stl";
+        writeCubeStl(cube, 10.0f);
+    }
+
+    std::string cube;
+};
+
+// The instances on the viewer's plate.
+inline size_t instanceCount(const OgreViewer* viewer)
+{
+    size_t n = 0;
+    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+        for (Ogre::ManualObject* object : entry.instances)
+            n += object != nullptr;
+    return n;
+}
