@@ -1,11 +1,13 @@
 #include "geometry/IndexModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
 
 #include "geometry/MeshModel.h"
 #include "geometry/HugePages.h"
+#include "geometry/ParallelFrom.h"
 #include "slicing/PerfTimer.h"
 
 namespace {
@@ -138,7 +140,7 @@ void IndexModel::computeFaceNormals() {
     if (!mesh) return;
     const std::vector<MeshTriangle>& tris = mesh->triangles;
     const int64_t n = static_cast<int64_t>(static_cast<uint32_t>(tris.size()));
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n >= kParallelFrom)
     for (int64_t t = 0; t < n; ++t) {
         const MeshTriangle& s = tris[t];
         const float x0 = float(s.x0), y0 = float(s.y0), z0 = float(s.z0);
@@ -151,7 +153,7 @@ void IndexModel::computeVertexNormals() {
     reserveHuge(vertexNormals, vertices.size());
     vertexNormals.assign(vertices.size(), Normal{0.0f, 0.0f, 0.0f});
     const int64_t n = static_cast<int64_t>(static_cast<uint32_t>(vertices.size()));
-#pragma omp parallel
+#pragma omp parallel if (n >= kParallelFrom)
     {
         std::vector<Normal> distinct;  // per thread
         std::vector<char> flagged;
@@ -188,31 +190,32 @@ void IndexModel::computeVertexNormals() {
 }
 
 void IndexModel::isolateParts() {
-    const int64_t n = static_cast<int64_t>(faces.size());
-#pragma omp parallel for schedule(static)
-    for (int64_t f = 0; f < n; ++f) faces[f].part = 0;
-
-    uint32_t count = 0;
-    std::vector<uint32_t> frontier, next;
-    for (size_t f = 0; f < faces.size(); ++f) {
-        if (faces[f].part != 0) continue;
-        ++count;
-        frontier.assign(1, static_cast<uint32_t>(f));
-        while (!frontier.empty()) {
-            next.clear();
-            for (uint32_t g : frontier) {
-                IndexedFace& face = faces[g];
-                if (face.part != 0) continue;
-                face.part = count;
-                for (uint64_t v : {face.vertex0, face.vertex1, face.vertex2}) {
-                    // Only unlabelled faces can change anything; skipping the others
-                    // early keeps the lists short without changing the labels.
-                    for (uint64_t h : vertices[v].faces)
-                        if (faces[h].part == 0) next.push_back(static_cast<uint32_t>(h));
-                }
-            }
-            frontier.swap(next);
+    // Faces that share a vertex are in one part: the vertices of each face are joined in
+    // a union-find forest, then parts are numbered from 1 in the order of their first face.
+    std::vector<uint32_t> root(vertices.size());
+    for (size_t v = 0; v < root.size(); ++v) root[v] = static_cast<uint32_t>(v);
+    auto find = [&root](uint32_t v) {
+        while (root[v] != v) {
+            root[v] = root[root[v]];  // path halving
+            v = root[v];
         }
+        return v;
+    };
+    auto join = [&](uint64_t a, uint64_t b) {
+        const uint32_t ra = find(static_cast<uint32_t>(a));
+        const uint32_t rb = find(static_cast<uint32_t>(b));
+        if (ra != rb) root[std::max(ra, rb)] = std::min(ra, rb);
+    };
+    for (const IndexedFace& f : faces) {
+        join(f.vertex0, f.vertex1);
+        join(f.vertex0, f.vertex2);
+    }
+    std::vector<uint32_t> label(vertices.size(), 0);  // by root
+    uint32_t count = 0;
+    for (IndexedFace& f : faces) {
+        uint32_t& l = label[find(static_cast<uint32_t>(f.vertex0))];
+        if (l == 0) l = ++count;
+        f.part = l;
     }
     partCount = count;
 }

@@ -4,6 +4,7 @@
 
 #include "geometry/StlBinary.h"
 #include "geometry/HugePages.h"
+#include "geometry/ParallelFrom.h"
 
 #include <cmath>
 #include <cstdio>
@@ -219,7 +220,7 @@ void OptimizedMesh::linkFaces() {
             _nodeFaces[node->firstFace + node->faceCount++] = f;
 
     const int64_t n = static_cast<int64_t>(faces.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n >= kParallelFrom)
     for (int64_t i = 0; i < n; ++i) {
         OptimizedFace* f = faces[i];
         f->neighbourAB = faceAcross(*this, f, f->a, f->b);

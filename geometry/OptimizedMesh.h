@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/BoundingBox.h"
@@ -31,6 +33,65 @@ struct OptimizedNodeFaces {
     bool empty() const { return first == last; }
 };
 
+// The segments of one face, one per slice from the face's `firstSlice` on. Face slicing
+// points the list at a range of its part's segment index; push_back copies the list into
+// storage of its own first. Holds pointers only: the slices own the segments.
+class FaceSegments {
+public:
+    FaceSegments() = default;
+    FaceSegments(const FaceSegments&) = delete;
+    FaceSegments& operator=(const FaceSegments&) = delete;
+    FaceSegments(FaceSegments&& other) noexcept
+        : _first(other._first), _count(other._count), _capacity(other._capacity) {
+        other._first = nullptr;
+        other._count = other._capacity = 0;
+    }
+    FaceSegments& operator=(FaceSegments&& other) noexcept {
+        if (this != &other) {
+            clear();
+            std::swap(_first, other._first);
+            std::swap(_count, other._count);
+            std::swap(_capacity, other._capacity);
+        }
+        return *this;
+    }
+    ~FaceSegments() { clear(); }
+
+    // Views `count` pointers from `first` on, which must outlive the list's use.
+    void view(Line2D* const* first, uint32_t count) {
+        clear();
+        _first = const_cast<Line2D**>(first);
+        _count = count;
+    }
+    void push_back(Line2D* line) {
+        if (_count >= _capacity) {  // full, or a view
+            const uint32_t capacity = _count < 2 ? 2 : 2 * _count;
+            Line2D** grown = new Line2D*[capacity];
+            std::copy(_first, _first + _count, grown);
+            if (_capacity) delete[] _first;
+            _first = grown;
+            _capacity = capacity;
+        }
+        _first[_count++] = line;
+    }
+    void clear() {
+        if (_capacity) delete[] _first;
+        _first = nullptr;
+        _count = _capacity = 0;
+    }
+
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    Line2D* operator[](size_t i) const { return _first[i]; }
+    Line2D* const* begin() const { return _first; }
+    Line2D* const* end() const { return _first + _count; }
+
+private:
+    Line2D** _first = nullptr;
+    uint32_t _count = 0;
+    uint32_t _capacity = 0;  // non-zero: `_first` is owned
+};
+
 // A face over three distinct nodes, linked to the faces across its edges (null at an open
 // edge). `segments` and `firstSlice` belong to face slicing, which owns the segments.
 struct OptimizedFace {
@@ -40,7 +101,7 @@ struct OptimizedFace {
     OptimizedFace* neighbourAB = nullptr;
     OptimizedFace* neighbourBC = nullptr;
     OptimizedFace* neighbourCA = nullptr;
-    std::vector<Line2D*> segments;
+    FaceSegments segments;
     uint32_t firstSlice = 0;     // set by face slicing
     uint32_t triangleIndex = 0;  // source triangle in the placed mesh
 };
@@ -69,8 +130,10 @@ public:
     // `source` is placed as it is read. Same nodes, faces, box and log lines.
     void mergePlaced(const MeshModel* source, const double matrix[16], bool& done);
 
-    // The faces that use `node` (a node of this mesh), in creation order.
+    // The faces that use `node` (a node of this mesh), in creation order; none once the
+    // node face table is released.
     OptimizedNodeFaces facesOf(const OptimizedNode& node) const {
+        if (_nodeFaces.empty()) return {};
         OptimizedFace* const* base = _nodeFaces.data();
         return {base + node.firstFace, base + node.firstFace + node.faceCount};
     }
@@ -81,7 +144,13 @@ public:
 
     const std::deque<OptimizedNode>& nodes() const { return _nodes; }
 
+    // Frees the node face table (facesOf finds nothing after): of the job's steps only the
+    // merge's face linking reads it.
+    void releaseNodeFaces() { decltype(_nodeFaces)().swap(_nodeFaces); }
+
     std::vector<OptimizedFace*> faces;  // owned (kept in a pool), in source triangle order
+    // The faces' segment lists one after the other, in face order (set by face slicing).
+    std::vector<Line2D*> segmentIndex;
     uint32_t debugOutput = 0;           // non-zero: counts log and debug file
     int32_t mergeTolerance = 30;        // micrometres, at least 1
     BoundingBox box;                    // of the placed mesh, set by transformedCopy

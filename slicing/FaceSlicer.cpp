@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "geometry/HugePages.h"
 #include "geometry/OptimizedMesh.h"
 #include "slicing/FirstLayerSettings.h"
 #include "slicing/Line2D.h"
@@ -128,6 +129,7 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
     const int64_t count = static_cast<int64_t>(part.faces.size());
     const size_t sliceCount = _slices.size();
     std::vector<uint32_t> counts;  // [thread * sliceCount + slice], then write positions
+    std::vector<size_t> threadFirst;  // each thread's first place in the part's segment index
     Line2D** blocks = nullptr;
     std::vector<Line2D*> blockStarts(sliceCount, nullptr);
     blocks = blockStarts.data();
@@ -138,16 +140,26 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
         const int64_t begin = count * t / threads;
         const int64_t end = count * (t + 1) / threads;
 #pragma omp single
-        counts.assign(size_t(threads) * sliceCount, 0);
+        {
+            counts.assign(size_t(threads) * sliceCount, 0);
+            threadFirst.assign(size_t(threads) + 1, 0);
+        }
         uint32_t* mine = counts.data() + size_t(t) * sliceCount;
+        size_t mineTotal = 0;
         for (int64_t i = begin; i < end; ++i)
-            cutFace(*part.faces[size_t(i)],
-                    [mine](uint32_t j, const ClipperLib::IntPoint&, const ClipperLib::IntPoint&) {
-                        ++mine[j];
-                    });
+            cutFace(*part.faces[size_t(i)], [mine, &mineTotal](uint32_t j, const ClipperLib::IntPoint&,
+                                                               const ClipperLib::IntPoint&) {
+                ++mine[j];
+                ++mineTotal;
+            });
+        threadFirst[size_t(t) + 1] = mineTotal;
 #pragma omp barrier
 #pragma omp single
         {
+            for (size_t u = 1; u < threadFirst.size(); ++u) threadFirst[u] += threadFirst[u - 1];
+            std::vector<Line2D*>().swap(part.segmentIndex);
+            reserveHuge(part.segmentIndex, threadFirst.back());
+            part.segmentIndex.resize(threadFirst.back());
             for (size_t j = 0; j < sliceCount; ++j) {
                 uint32_t total = 0;
                 for (int64_t u = 0; u < threads; ++u) {
@@ -167,10 +179,12 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
                 table->grow_by(total);
             }
         }
+        Line2D** next = part.segmentIndex.data() + threadFirst[size_t(t)];
         for (int64_t i = begin; i < end; ++i) {
             OptimizedFace* face = part.faces[size_t(i)];
             face->firstSlice = kNoSlice;
             const uint32_t faceIndex = static_cast<uint32_t>(i);
+            Line2D** const faceFirst = next;
             cutFace(*face, [&](uint32_t j, const ClipperLib::IntPoint& from,
                                const ClipperLib::IntPoint& to) {
                 const uint32_t at = mine[j]++;
@@ -182,9 +196,10 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
                 line->faceIndex = faceIndex;
                 line->inArena = 1;
                 (*_tables[j])[at] = line;
-                face->segments.push_back(line);
+                *next++ = line;
                 if (face->firstSlice == kNoSlice) face->firstSlice = j;
             });
+            face->segments.view(faceFirst, static_cast<uint32_t>(next - faceFirst));
             if (i % kProgressEvery == 0)
                 std::cout << "Face " << i << " over " << count << std::endl;
         }

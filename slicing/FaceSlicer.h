@@ -27,9 +27,10 @@ public:
     void findSliceRange(int64_t low, int64_t high, uint32_t& first, uint32_t& last) const;
 
     // Cuts every face of `part` (parallel over faces, static split): appends one Line2D per
-    // crossing to the slice's segment table of this part and to the face's `segments`, and
-    // sets each face's `firstSlice` (all ones when no slice cuts it). The segments live in
-    // one block per slice (the slice frees it); each table lists them in face order.
+    // crossing to the slice's segment table of this part, sets each face's `segments` to
+    // its range of the part's `segmentIndex` (made anew) and its `firstSlice` (all ones when
+    // no slice cuts it). The segments live in one block per slice (the slice frees it);
+    // each table lists them in face order.
     void sliceFaces(OptimizedMesh& part) const;
 
     size_t sliceCount() const { return _tops.size(); }

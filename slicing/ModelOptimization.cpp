@@ -25,6 +25,7 @@ OptimizedMesh* optimizePart(std::unique_ptr<MeshModel>& part, const SlicerProjec
     optimized->mergeTolerance = instance.mergeTolerance;
     optimized->debugOutput = instance.debug;
     optimized->mergePlaced(part.get(), instance.placement, done);
+    optimized->releaseNodeFaces();  // the faces are linked; no later step reads it
     if (lastInstance)
         part.reset();
     return optimized;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "geometry/MeshFixtures.h"
 #include "geometry/MeshModel.h"
@@ -348,4 +350,48 @@ TEST(OptimizedMeshTest, NodeFaceListsFollowFaceOrder) {
         }
     }
     EXPECT_EQ(listed, 3 * opt.faces.size());
+}
+
+TEST(OptimizedMeshTest, ReleasingNodeFacesKeepsTheLinks) {
+    MeshModel mesh;
+    addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge);
+    OptimizedMesh opt;
+    mergeQuietly(opt, mesh);
+    std::vector<const OptimizedFace*> before;
+    for (const OptimizedFace* f : opt.faces)
+        before.insert(before.end(), {f->neighbourAB, f->neighbourBC, f->neighbourCA});
+    opt.releaseNodeFaces();
+    std::vector<const OptimizedFace*> after;
+    for (const OptimizedFace* f : opt.faces)
+        after.insert(after.end(), {f->neighbourAB, f->neighbourBC, f->neighbourCA});
+    EXPECT_EQ(after, before);
+    for (const OptimizedNode& node : opt.nodes()) EXPECT_TRUE(opt.facesOf(node).empty());
+}
+
+TEST(OptimizedMeshTest, FaceSegmentsViewThenOwn) {
+    Line2D* table[3] = {reinterpret_cast<Line2D*>(0x10), reinterpret_cast<Line2D*>(0x20),
+                        reinterpret_cast<Line2D*>(0x30)};
+    Line2D* const extra = reinterpret_cast<Line2D*>(0x40);
+    FaceSegments list;
+    list.view(table, 2);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.begin(), table);  // a view, no copy
+    list.push_back(extra);           // copies before it appends
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_NE(list.begin(), table);
+    EXPECT_EQ(list[0], table[0]);
+    EXPECT_EQ(list[1], table[1]);
+    EXPECT_EQ(list[2], extra);
+    EXPECT_EQ(table[2], reinterpret_cast<Line2D*>(0x30));  // the viewed table is untouched
+    FaceSegments moved(std::move(list));
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[2], extra);
+    for (int i = 0; i < 5; ++i) moved.push_back(extra);
+    EXPECT_EQ(moved.size(), 8u);
+    moved.view(table + 1, 2);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0], table[1]);
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
 }
