@@ -18,6 +18,7 @@
 
 #include <filesystem>
 
+#include "bench/BenchMeshes.h"
 #include "slicing/PerfTimer.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/SliceInfillData.h"
@@ -147,36 +148,6 @@ bool parse(int argc, char** argv, Options& o)
            (o.job.extruders == 1 || o.job.extruders == 2);
 }
 
-void addTriangle(MeshModel& m, const MeshTriangle& t)
-{
-    m.triangles.push_back(t);
-    m.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
-}
-
-// Copies on a square grid across the bed, a tenth of the model's size apart; the bed
-// plane is x-y, or x-z for a model whose up axis is y.
-void tile(MeshModel& m, int copies, bool yUp)
-{
-    const std::vector<MeshTriangle> one = m.triangles;
-    const double stepX = (m.box.xMax - m.box.xMin) * 1.1;
-    const double stepY = yUp ? 0.0 : (m.box.yMax - m.box.yMin) * 1.1;
-    const double stepZ = yUp ? (m.box.zMax - m.box.zMin) * 1.1 : 0.0;
-    const int columns = int(std::ceil(std::sqrt(double(copies))));
-    m.triangles.clear();
-    m.box = BoundingBox();
-    for (int c = 0; c < copies; ++c) {
-        const double dx = stepX * (c % columns);
-        const double dy = stepY * (c / columns);
-        const double dz = stepZ * (c / columns);
-        for (MeshTriangle t : one) {
-            t.x0 += dx; t.x1 += dx; t.x2 += dx;
-            t.y0 += dy; t.y1 += dy; t.y2 += dy;
-            t.z0 += dz; t.z1 += dz; t.z2 += dz;
-            addTriangle(m, t);
-        }
-    }
-}
-
 // Every facet into four through its edge midpoints; the surface stays the same.
 void subdivide(MeshModel& m)
 {
@@ -262,7 +233,7 @@ int main(int argc, char** argv)
         for (int k = 0; k < o.subdivisions; ++k)
             subdivide(*model);
         if (o.tiles > 1)
-            tile(*model, o.tiles, o.yUp);
+            bench::tile(*model, o.tiles, o.yUp);
         facets = model->triangles.size();
         double rotation[16];
         harness::yUpToZUp(rotation);
