@@ -37,4 +37,28 @@ inline void tile(MeshModel& m, int copies, bool yUp)
     }
 }
 
+// Every facet into four through its edge midpoints; the surface stays the same.
+inline void subdivide(MeshModel& m)
+{
+    const std::vector<MeshTriangle> old = std::move(m.triangles);
+    m.triangles.clear();
+    m.triangles.reserve(old.size() * 4);
+    for (const MeshTriangle& t : old) {
+        const double a[3] = {t.x0, t.y0, t.z0}, b[3] = {t.x1, t.y1, t.z1}, c[3] = {t.x2, t.y2, t.z2};
+        double ab[3], bc[3], ca[3];
+        for (int k = 0; k < 3; ++k) {
+            ab[k] = (a[k] + b[k]) / 2;
+            bc[k] = (b[k] + c[k]) / 2;
+            ca[k] = (c[k] + a[k]) / 2;
+        }
+        const auto tri = [](const double* p, const double* q, const double* r) {
+            return MeshTriangle{p[0], p[1], p[2], q[0], q[1], q[2], r[0], r[1], r[2]};
+        };
+        m.triangles.push_back(tri(a, ab, ca));
+        m.triangles.push_back(tri(ab, b, bc));
+        m.triangles.push_back(tri(ca, bc, c));
+        m.triangles.push_back(tri(ab, bc, ca));
+    }
+}
+
 } // namespace bench

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "bench/BenchMeshes.h"
 #include "app/SlicerMain.h"
 #include "geometry/MeshFacetAppender.h"
 #include "geometry/MeshFileWalker.h"
@@ -49,29 +50,6 @@ public:
     MeshFacetAppender appender;
 };
 
-// Every facet into four through its edge midpoints; the surface stays the same.
-void subdivide(MeshModel& m) {
-    const std::vector<MeshTriangle> old = std::move(m.triangles);
-    m.triangles.clear();
-    m.triangles.reserve(old.size() * 4);
-    for (const MeshTriangle& t : old) {
-        const double a[3] = {t.x0, t.y0, t.z0}, b[3] = {t.x1, t.y1, t.z1},
-                     c[3] = {t.x2, t.y2, t.z2};
-        double ab[3], bc[3], ca[3];
-        for (int k = 0; k < 3; ++k) {
-            ab[k] = (a[k] + b[k]) / 2;
-            bc[k] = (b[k] + c[k]) / 2;
-            ca[k] = (c[k] + a[k]) / 2;
-        }
-        const auto tri = [](const double* p, const double* q, const double* r) {
-            return MeshTriangle{p[0], p[1], p[2], q[0], q[1], q[2], r[0], r[1], r[2]};
-        };
-        m.triangles.push_back(tri(a, ab, ca));
-        m.triangles.push_back(tri(ab, b, bc));
-        m.triangles.push_back(tri(ca, bc, c));
-        m.triangles.push_back(tri(ab, bc, ca));
-    }
-}
 
 // Shared vertices of a mesh (file millimetres, as floats) and three indices per facet.
 struct IndexedMesh {
@@ -194,8 +172,8 @@ bool writeFiles() {
     }
     for (int size = Bunny; size <= Large; ++size) {
         if (size == Large) {
-            subdivide(model);
-            subdivide(model);
+            bench::subdivide(model);
+            bench::subdivide(model);
         }
         world.facets[size] = model.triangles.size();
         const std::string stem = world.env->work + (size == Bunny ? "/bunny" : "/bunny_x16");

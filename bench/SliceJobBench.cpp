@@ -148,29 +148,6 @@ bool parse(int argc, char** argv, Options& o)
            (o.job.extruders == 1 || o.job.extruders == 2);
 }
 
-// Every facet into four through its edge midpoints; the surface stays the same.
-void subdivide(MeshModel& m)
-{
-    const std::vector<MeshTriangle> old = std::move(m.triangles);
-    m.triangles.clear();
-    m.triangles.reserve(old.size() * 4);
-    for (const MeshTriangle& t : old) {
-        const double a[3] = {t.x0, t.y0, t.z0}, b[3] = {t.x1, t.y1, t.z1}, c[3] = {t.x2, t.y2, t.z2};
-        double ab[3], bc[3], ca[3];
-        for (int k = 0; k < 3; ++k) {
-            ab[k] = (a[k] + b[k]) / 2;
-            bc[k] = (b[k] + c[k]) / 2;
-            ca[k] = (c[k] + a[k]) / 2;
-        }
-        const auto tri = [](const double* p, const double* q, const double* r) {
-            return MeshTriangle{p[0], p[1], p[2], q[0], q[1], q[2], r[0], r[1], r[2]};
-        };
-        m.triangles.push_back(tri(a, ab, ca));
-        m.triangles.push_back(tri(ab, b, bc));
-        m.triangles.push_back(tri(ca, bc, c));
-        m.triangles.push_back(tri(ab, bc, ca));
-    }
-}
 
 // Counts the segments and contours while they exist: the run frees both later.
 class CountingStatusBar : public SlicingStatusBar {
@@ -231,7 +208,7 @@ int main(int argc, char** argv)
         }
         readSeconds = r == 0 ? secondsSince(readStart) : std::min(readSeconds, secondsSince(readStart));
         for (int k = 0; k < o.subdivisions; ++k)
-            subdivide(*model);
+            bench::subdivide(*model);
         if (o.tiles > 1)
             bench::tile(*model, o.tiles, o.yUp);
         facets = model->triangles.size();
