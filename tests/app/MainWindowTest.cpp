@@ -61,25 +61,19 @@ TEST_F(MainWindowTest, ExitQuestionKeepsTheWindowOrEndsTheEventLoop)
         window.show();
         processEventsFor(100);
 
-        bool timedOut = false;
         QTimer::singleShot(0, &window, [&] {
             if (c.useExitAction)
                 window.ui->actionExit->trigger();
             else
                 window.close();
         });
-        // Ends the loop when the answer did not.
-        QTimer::singleShot(1500, &window, [&] {
-            timedOut = true;
-            QCoreApplication::quit();
-        });
-        QApplication::exec();
+        const bool ended = execUntilQuit(answerer);
 
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(answerer.boxes[0].title, QString("Exiting"));
         EXPECT_EQ(answerer.boxes[0].text, QString("Are you sure ?"));
         EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Question);
-        EXPECT_EQ(timedOut, !c.loopEnds);
+        EXPECT_EQ(ended, c.loopEnds);
         if (!c.loopEnds) {
             EXPECT_TRUE(window.isVisible());
         }

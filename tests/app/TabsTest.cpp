@@ -205,14 +205,8 @@ TEST_F(TabsTest, ClosingAsksAndExitClosesEveryTab)
     window.ProjectNew();
     ASSERT_EQ(window.tabs->count(), 3);
     ModalAnswerer answerer({QMessageBox::Yes});
-    bool timedOut = false;
     QTimer::singleShot(0, &window, [&] { window.ui->actionExit->trigger(); });
-    QTimer::singleShot(3000, &window, [&] {
-        timedOut = true;
-        QCoreApplication::quit();
-    });
-    QApplication::exec();
-    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(execUntilQuit(answerer));
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].title, QString("Exiting"));
     EXPECT_EQ(window.tabs->count(), 0);

@@ -139,6 +139,29 @@ void processEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+bool execUntilQuit(const ModalAnswerer& answerer, int graceMs, int limitMs)
+{
+    bool ended = true;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 answeredAt = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (answeredAt < 0 && !answerer.boxes.empty())
+            answeredAt = clock.elapsed();
+        const bool graceOver = answeredAt >= 0 && clock.elapsed() - answeredAt > graceMs;
+        if (graceOver || clock.elapsed() > limitMs) {
+            ended = false;
+            watch.stop();
+            QCoreApplication::quit();
+        }
+    });
+    watch.start(20);
+    QApplication::exec();
+    watch.stop();
+    return ended;
+}
+
 bool processEventsUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer clock;

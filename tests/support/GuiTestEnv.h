@@ -66,6 +66,11 @@ private:
     QTimer* timer_;
 };
 
+// Runs the application's loop until it quits by itself and says whether it did; a loop
+// still running `graceMs` after the answerer's first box (or `limitMs` without any box)
+// is ended and counts as not quitting. Slow machines only make it wait longer.
+bool execUntilQuit(const ModalAnswerer& answerer, int graceMs = 1500, int limitMs = 30000);
+
 // Saves a picture of `window` (from the screen, so OpenGL areas show) as
 // <build>/test-screens/<name>.png and returns it; waits for pending paints first.
 QImage saveWindowPng(QWidget* window, const std::string& name);
