@@ -15,6 +15,11 @@ OgreCommon::OgreCommon()
         logManager->createLog("OgreLog.log", true, false, false);
     }
     mRoot = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    // No background workers: nothing here queues background work, and the queue's shutdown
+    // can miss the wake-up of a worker that is about to wait, which then blocks the root's
+    // destruction for ever.
+    if (auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(mRoot->getWorkQueue()))
+        queue->setWorkerThreadCount(0);
 }
 
 OgreCommon::~OgreCommon() = default;

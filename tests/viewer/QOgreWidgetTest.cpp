@@ -216,5 +216,9 @@ TEST(OgreCommon, ResourceLocationsComeFromResourcesCfg)
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     ASSERT_TRUE(groups.resourceGroupExists("Extra"));
     EXPECT_TRUE(groups.resourceLocationExists(env.work + "/media-a", "Extra"));
+    // no background workers, whose shutdown can hang the root's destruction
+    auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(common.mRoot->getWorkQueue());
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->getWorkerThreadCount(), 0u);
     delete common.mRoot;
 }
