@@ -64,12 +64,18 @@ struct QuietStdout {
     std::streambuf* saved;
 };
 
-void BM_IndexModel(benchmark::State& state) {
+// The tiled bunnies of the run's size; none, with the run skipped, without the corpus.
+const MeshModel* meshFor(benchmark::State& state) {
     const MeshModel* mesh = tiledBunnies(int(state.range(0)));
-    if (!mesh) {
+    if (!mesh)
         state.SkipWithError("stl-models corpus missing: run scripts/fetch-test-data.sh");
+    return mesh;
+}
+
+void BM_IndexModel(benchmark::State& state) {
+    const MeshModel* mesh = meshFor(state);
+    if (!mesh)
         return;
-    }
     for (auto _ : state) {
         QuietStdout quiet;
         IndexModel model(const_cast<MeshModel*>(mesh));
@@ -80,11 +86,9 @@ void BM_IndexModel(benchmark::State& state) {
 }
 
 void BM_OptimizedMesh(benchmark::State& state) {
-    const MeshModel* mesh = tiledBunnies(int(state.range(0)));
-    if (!mesh) {
-        state.SkipWithError("stl-models corpus missing: run scripts/fetch-test-data.sh");
+    const MeshModel* mesh = meshFor(state);
+    if (!mesh)
         return;
-    }
     const double lift[16] = {1, 0, 0, 1000, 0, 1, 0, 1000, 0, 0, 1, 1000, 0, 0, 0, 1};
     for (auto _ : state) {
         QuietStdout quiet;
@@ -100,11 +104,9 @@ void BM_OptimizedMesh(benchmark::State& state) {
 
 // The same without the placed copy: triangles placed as the merge reads them.
 void BM_MergePlaced(benchmark::State& state) {
-    const MeshModel* mesh = tiledBunnies(int(state.range(0)));
-    if (!mesh) {
-        state.SkipWithError("stl-models corpus missing: run scripts/fetch-test-data.sh");
+    const MeshModel* mesh = meshFor(state);
+    if (!mesh)
         return;
-    }
     const double lift[16] = {1, 0, 0, 1000, 0, 1, 0, 1000, 0, 0, 1, 1000, 0, 0, 0, 1};
     for (auto _ : state) {
         QuietStdout quiet;

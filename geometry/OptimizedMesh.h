@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/ArrayView.h"
 #include "geometry/BoundingBox.h"
 
 class Line2D;
@@ -24,14 +25,7 @@ struct OptimizedNode {
 };
 
 // The faces of one node: a range of the mesh's node face table.
-struct OptimizedNodeFaces {
-    OptimizedFace* const* first = nullptr;
-    OptimizedFace* const* last = nullptr;
-    OptimizedFace* const* begin() const { return first; }
-    OptimizedFace* const* end() const { return last; }
-    size_t size() const { return size_t(last - first); }
-    bool empty() const { return first == last; }
-};
+using OptimizedNodeFaces = ArrayView<OptimizedFace*>;
 
 // The segments of one face, one per slice from the face's `firstSlice` on. Face slicing
 // points the list at a range of its part's segment index; push_back copies the list into

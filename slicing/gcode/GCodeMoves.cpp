@@ -28,12 +28,27 @@ const WipeRecord* wipeEntry(const WipeList* list, size_t k)
 
 std::string xText(const SliceGCodes& g, const GCodeExtruder& e, int64_t x)
 {
-    return piecedNumber(static_cast<double>(x) / 1000.0 + g.originX + e.offsetX, g.XYPrecision);
+    return piecedNumber(writtenX(g, e, x), g.XYPrecision);
 }
 
 std::string yText(const SliceGCodes& g, const GCodeExtruder& e, int64_t y)
 {
-    return piecedNumber(static_cast<double>(y) / 1000.0 + g.originY + e.offsetY, g.XYPrecision);
+    return piecedNumber(writtenY(g, e, y), g.XYPrecision);
+}
+
+// `code` ("G0", "G1"), the feed rate when `withFeedRate`, then X and Y of `to`.
+void appendMove(std::string& out, const char* code, bool withFeedRate, const SliceGCodes& g,
+                const GCodeExtruder& e, const IntPoint& to)
+{
+    out += code;
+    if (withFeedRate) {
+        out += " F";
+        appendInt(out, g.state.feedRate);
+    }
+    out += " X";
+    appendFixed(out, writtenX(g, e, to.X), g.XYPrecision);
+    out += " Y";
+    appendFixed(out, writtenY(g, e, to.Y), g.XYPrecision);
 }
 
 double toolE(const SliceGCodes& g) { return g.state.currentTool ? g.state.currentTool->E : 0.0; }
@@ -410,18 +425,8 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
                       std::to_string(to.Y) + ") to (" + std::to_string(destination.X) + "," +
                       std::to_string(destination.Y) + ")\n";
     }
-    const double x = static_cast<double>(destination.X) / 1000.0 + g.originX + e.offsetX;
-    const double y = static_cast<double>(destination.Y) / 1000.0 + g.originY + e.offsetY;
     std::string out = P + comment;
-    out += "G0";
-    if (carry) {
-        out += " F";
-        appendInt(out, g.state.feedRate);
-    }
-    out += " X";
-    appendFixed(out, x, g.XYPrecision);
-    out += " Y";
-    appendFixed(out, y, g.XYPrecision);
+    appendMove(out, "G0", carry, g, e, destination);
     out += '\n';
     g.state.x = destination.X;
     g.state.y = destination.Y;
@@ -481,19 +486,11 @@ std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPo
     addExtrusion(g, e, L);
     const int64_t speed =
         e.enableOverspeed && L >= e.overspeedDistance ? e.overspeed : e.writeSpeed;
-    const double x = static_cast<double>(to.X) / 1000.0 + g.originX + e.offsetX;
-    const double y = static_cast<double>(to.Y) / 1000.0 + g.originY + e.offsetY;
-    std::string out = T2 + T1 + D;
-    out += "G1";
-    if (g.state.feedRate != speed) {
+    const bool newFeedRate = g.state.feedRate != speed;
+    if (newFeedRate)
         g.state.feedRate = static_cast<int32_t>(speed);
-        out += " F";
-        appendInt(out, g.state.feedRate);
-    }
-    out += " X";
-    appendFixed(out, x, g.XYPrecision);
-    out += " Y";
-    appendFixed(out, y, g.XYPrecision);
+    std::string out = T2 + T1 + D;
+    appendMove(out, "G1", newFeedRate, g, e, to);
     out += " E";
     appendFixed(out, toolE(g), g.EPrecision);
     out += '\n';

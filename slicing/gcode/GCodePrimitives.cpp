@@ -99,6 +99,16 @@ double writtenZ(const SliceGCodes& g, int64_t zMicrons, const GCodeExtruder& e)
     return static_cast<double>(zMicrons) / 1000.0 + g.originZ + e.offsetZ;
 }
 
+double writtenX(const SliceGCodes& g, const GCodeExtruder& e, int64_t xMicrons)
+{
+    return static_cast<double>(xMicrons) / 1000.0 + g.originX + e.offsetX;
+}
+
+double writtenY(const SliceGCodes& g, const GCodeExtruder& e, int64_t yMicrons)
+{
+    return static_cast<double>(yMicrons) / 1000.0 + g.originY + e.offsetY;
+}
+
 std::string moveAbsoluteZ(SliceGCodes& g, double z, GCodeExtruder& e)
 {
     if (!g.noStatistics)

@@ -40,6 +40,9 @@ std::string moveZ(SliceGCodes& g, double dzMm, GCodeExtruder& extruder);
 int64_t nearestMicron(double microns);
 // The written Z of a height in micrometres of slice coordinates.
 double writtenZ(const SliceGCodes& g, int64_t zMicrons, const GCodeExtruder& extruder);
+// The written X and Y of a point in micrometres of slice coordinates.
+double writtenX(const SliceGCodes& g, const GCodeExtruder& extruder, int64_t xMicrons);
+double writtenY(const SliceGCodes& g, const GCodeExtruder& extruder, int64_t yMicrons);
 
 // The layer change along sampled points (as the helicoidal path samples them from the
 // current height); fewer than two samples give the plain absolute Z move.

@@ -67,9 +67,7 @@ std::string moveToSliceHeight(SliceGCodes& g, const SliceLayer& slice, const Sli
         g.state.z = previous->state.z;
         g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
         text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
-                           static_cast<double>(first.X) / 1000.0 + g.originX + e.offsetX,
-                           g.XYPrecision,
-                           static_cast<double>(first.Y) / 1000.0 + g.originY + e.offsetY);
+                           writtenX(g, e, first.X), g.XYPrecision, writtenY(g, e, first.Y));
         g.state.x = first.X;
         g.state.y = first.Y;
     }

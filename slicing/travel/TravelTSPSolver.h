@@ -11,6 +11,8 @@
 #include <boost/dynamic_bitset.hpp>
 #include <clipper.hpp>
 
+#include "geometry/ArrayView.h"
+
 struct TravelConf;
 
 // One cell of a move grid: the points it holds, in ascending index order.
@@ -79,13 +81,7 @@ public:
     boost::dynamic_bitset<uint32_t> visited;
     // Each point's partners (the other ends of its pairs) with their costs, in pair order,
     // all in one block: row p is partners[partnerStart[p], partnerStart[p + 1]).
-    struct PartnerRow {
-        const std::pair<uint32_t, int32_t>* first;
-        const std::pair<uint32_t, int32_t>* last;
-        const std::pair<uint32_t, int32_t>* begin() const { return first; }
-        const std::pair<uint32_t, int32_t>* end() const { return last; }
-        size_t size() const { return size_t(last - first); }
-    };
+    using PartnerRow = ArrayView<std::pair<uint32_t, int32_t>>;
     PartnerRow partnersOf(uint32_t p) const
     {
         if (size_t(p) + 1 >= partnerStart.size())
