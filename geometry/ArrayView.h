@@ -11,4 +11,6 @@ struct ArrayView {
     const T* end() const { return last; }
     size_t size() const { return size_t(last - first); }
     bool empty() const { return first == last; }
+    const T& operator[](size_t i) const { return first[i]; }
+    const T& front() const { return *first; }
 };

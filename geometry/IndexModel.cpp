@@ -1,9 +1,13 @@
 #include "geometry/IndexModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <limits>
+
+#include <absl/container/flat_hash_map.h>
+#include <omp.h>
 
 #include "geometry/MeshModel.h"
 #include "geometry/HugePages.h"
@@ -65,13 +69,11 @@ IndexModel::~IndexModel() = default;
 
 void IndexModel::compute() {
     vertices.clear();
-    vertexLookup.clear();
+    decltype(_vertexFaces)().swap(_vertexFaces);
     // printed together once every step is done
     std::vector<PerfTimer> timers;
     timers.reserve(5);
     timers.emplace_back("IndexModel : indexing");
-    reserveHuge(faces, mesh ? mesh->triangles.size() : 0);
-    faces.assign(mesh ? mesh->triangles.size() : 0, IndexedFace());
     indexCorners();
     timers.back().stop();
     timers.emplace_back("IndexModel : faces normal");
@@ -90,47 +92,221 @@ void IndexModel::compute() {
     checkForHoles();
 }
 
+void IndexModel::releaseVertexFaces() {
+    for (IndexedVertex& v : vertices) v.faces = {};
+    decltype(_vertexFaces)().swap(_vertexFaces);
+}
+
 void IndexModel::indexCorners() {
-    if (!mesh) return;
-    const std::vector<MeshTriangle>& tris = mesh->triangles;
-    // A closed surface has about half as many vertices as faces; a little more covers the
-    // borders of open meshes without doubling the arrays.
-    const size_t expected = tris.size() / 2 + tris.size() / 32 + 3;
-    vertexLookup.reserve(expected);
-    reserveHuge(vertices, expected);
-    // First the vertex of every corner and each vertex's corner count, then every face
-    // list at its final size, filled in face order (one allocation per vertex).
-    std::vector<uint32_t> cornerCounts;
-    cornerCounts.reserve(expected);
-    for (size_t t = 0; t < tris.size(); ++t) {
-        const MeshTriangle& tri = tris[t];
-        const IndexedPosition corners[3] = {
-            {tri.x0, tri.y0, tri.z0}, {tri.x1, tri.y1, tri.z1}, {tri.x2, tri.y2, tri.z2}};
-        uint64_t ids[3];
-        for (int k = 0; k < 3; ++k) {
-            auto inserted = vertexLookup.try_emplace(corners[k], vertices.size());
-            ids[k] = inserted.first->second;
-            if (inserted.second) {
-                IndexedVertex v;
-                v.x = corners[k].x;
-                v.y = corners[k].y;
-                v.z = corners[k].z;
-                vertices.push_back(std::move(v));
-                cornerCounts.push_back(0);
-            }
-            ++cornerCounts[ids[k]];
+    const size_t triangleCount = mesh ? mesh->triangles.size() : 0;
+    reserveHuge(faces, triangleCount);
+    faces.assign(triangleCount, IndexedFace());
+    if (triangleCount == 0) return;
+    const MeshTriangle* tris = mesh->triangles.data();
+    const size_t cornerCount = 3 * triangleCount;
+    auto position = [tris](size_t c) -> IndexedPosition {
+        const MeshTriangle& t = tris[c / 3];
+        switch (c % 3) {
+            case 0: return {t.x0, t.y0, t.z0};
+            case 1: return {t.x1, t.y1, t.z1};
+            default: return {t.x2, t.y2, t.z2};
         }
-        faces[t].vertex0 = ids[0];
-        faces[t].vertex1 = ids[1];
-        faces[t].vertex2 = ids[2];
-        faces[t].part = 0;
+    };
+
+    // Corners are split into shards by their hash, so equal positions meet in one shard;
+    // each shard looks its corners up in ascending corner order in a table of its own, which
+    // makes the same decisions as one table over all corners. Vertices are then numbered by
+    // the corner that created them: the order of first appearance. The shard count is
+    // fixed, so the result does not depend on the number of threads.
+    const bool parallel =
+        int64_t(triangleCount) >= kParallelFrom && cornerCount < size_t(UINT32_MAX);
+    constexpr int kShardBits = 8;
+    const uint32_t shardCount = parallel ? uint32_t(1) << kShardBits : 1;
+    const int threads = parallel ? omp_get_max_threads() : 1;
+    const IndexedPositionHash hash;
+    auto shardOfPosition = [&](const IndexedPosition& p) {
+        return uint8_t((uint64_t(hash(p)) * 0x9E3779B97F4A7C15ull) >> (64 - kShardBits));
+    };
+
+    struct Shard {
+        absl::flat_hash_map<IndexedPosition, uint32_t, IndexedPositionHash, IndexedPositionEqual>
+            lookup;
+        std::vector<uint32_t> firstCorner;  // by shard-local vertex
+        std::vector<uint32_t> cornerCount;  // by shard-local vertex
+        std::vector<uint32_t> global;       // by shard-local vertex
+        // Looks corner c up; the vertex's shard-local number.
+        uint32_t add(const IndexedPosition& p, size_t c) {
+            const auto inserted = lookup.try_emplace(p, uint32_t(firstCorner.size()));
+            if (inserted.second) {
+                firstCorner.push_back(uint32_t(c));
+                cornerCount.push_back(0);
+            }
+            ++cornerCount[inserted.first->second];
+            return inserted.first->second;
+        }
+    };
+    std::vector<Shard> shards(shardCount);
+    {
+        // A closed surface has about half as many vertices as faces, so a sixth of the
+        // corners; a little more covers the borders of open meshes.
+        const size_t perShard = cornerCount / shardCount;
+        const size_t expected = perShard / 6 + perShard / 64 + 3;
+        for (Shard& s : shards) {
+            s.lookup.reserve(expected);
+            s.firstCorner.reserve(expected);
+            s.cornerCount.reserve(expected);
+        }
     }
-    for (size_t v = 0; v < vertices.size(); ++v) vertices[v].faces.reserve(cornerCounts[v]);
-    for (size_t t = 0; t < faces.size(); ++t) {
-        const IndexedFace& f = faces[t];
-        vertices[f.vertex0].faces.push_back(t);
-        vertices[f.vertex1].faces.push_back(t);
-        vertices[f.vertex2].faces.push_back(t);
+    // The shard and the shard-local vertex of every corner; later its vertex number.
+    std::vector<uint32_t> vertexOf(cornerCount);
+    std::vector<uint8_t> shardOf;
+    if (shardCount == 1) {
+        for (size_t c = 0; c < cornerCount; ++c) vertexOf[c] = shards[0].add(position(c), c);
+    } else {
+        // Block by block, the corners are sorted into their shards (ascending within each),
+        // then every shard takes its own in order, reading them one after the other.
+        struct Sorted {
+            IndexedPosition position;
+            uint32_t corner;
+        };
+        constexpr size_t kBlock = size_t(1) << 20;
+        std::vector<Sorted> sorted(std::min(kBlock, cornerCount));
+        shardOf.resize(cornerCount);
+        std::vector<size_t> offsets(size_t(threads) * shardCount);
+        std::vector<size_t> shardBegin(shardCount + 1);
+        for (size_t blockBegin = 0; blockBegin < cornerCount; blockBegin += kBlock) {
+            const int64_t blockEnd = int64_t(std::min(cornerCount, blockBegin + kBlock));
+            // zeroed for every thread, including those a nested region does not start
+            std::fill(offsets.begin(), offsets.end(), 0);
+#pragma omp parallel num_threads(threads)
+            {
+                size_t* mine = offsets.data() + size_t(omp_get_thread_num()) * shardCount;
+#pragma omp for schedule(static)
+                for (int64_t c = int64_t(blockBegin); c < blockEnd; ++c) {
+                    const uint8_t s = shardOfPosition(position(size_t(c)));
+                    shardOf[size_t(c)] = s;
+                    ++mine[s];
+                }
+#pragma omp single
+                {
+                    size_t next = 0;
+                    for (uint32_t s = 0; s < shardCount; ++s) {
+                        shardBegin[s] = next;
+                        for (int t = 0; t < threads; ++t) {
+                            size_t& k = offsets[size_t(t) * shardCount + s];
+                            const size_t count = k;
+                            k = next;
+                            next += count;
+                        }
+                    }
+                    shardBegin[shardCount] = next;
+                }
+                // the count's static split again: each thread fills the ranges it counted
+#pragma omp for schedule(static)
+                for (int64_t c = int64_t(blockBegin); c < blockEnd; ++c)
+                    sorted[mine[shardOf[size_t(c)]]++] = {position(size_t(c)), uint32_t(c)};
+#pragma omp for schedule(dynamic, 1)
+                for (int64_t s = 0; s < int64_t(shardCount); ++s) {
+                    Shard& shard = shards[size_t(s)];
+                    for (size_t i = shardBegin[size_t(s)]; i < shardBegin[size_t(s) + 1]; ++i)
+                        vertexOf[sorted[i].corner] = shard.add(sorted[i].position, sorted[i].corner);
+                }
+            }
+        }
+    }
+    auto shardOfCorner = [&](size_t c) -> uint32_t { return shardOf.empty() ? 0 : shardOf[c]; };
+    for (Shard& s : shards) s.global.resize(s.firstCorner.size());
+
+    // Global numbers in the order of the first corners: each static chunk of corners counts
+    // its first corners, then numbers them from the count of the chunks before it.
+    std::vector<uint32_t> chunkFirsts(size_t(threads) + 1, 0);
+    {
+        auto isFirst = [&](size_t c) {
+            return shards[shardOfCorner(c)].firstCorner[vertexOf[c]] == c;
+        };
+        const int64_t n = int64_t(cornerCount);
+#pragma omp parallel num_threads(threads)
+        {
+            const int me = omp_get_thread_num();
+            uint32_t mine = 0;
+#pragma omp for schedule(static)
+            for (int64_t c = 0; c < n; ++c) mine += isFirst(size_t(c)) ? 1 : 0;
+            chunkFirsts[size_t(me) + 1] = mine;
+#pragma omp barrier
+#pragma omp single
+            for (int t = 0; t < threads; ++t) chunkFirsts[size_t(t) + 1] += chunkFirsts[size_t(t)];
+            uint32_t next = chunkFirsts[size_t(me)];
+#pragma omp for schedule(static)
+            for (int64_t c = 0; c < n; ++c)
+                if (isFirst(size_t(c))) shards[shardOfCorner(size_t(c))].global[vertexOf[size_t(c)]] = next++;
+#pragma omp for schedule(static)
+            for (int64_t c = 0; c < n; ++c)
+                vertexOf[size_t(c)] = shards[shardOfCorner(size_t(c))].global[vertexOf[size_t(c)]];
+        }
+    }
+    const size_t vertexCount = chunkFirsts[size_t(threads)];
+    decltype(shardOf)().swap(shardOf);
+
+    // Each vertex's face list is its range of one table, in vertex order.
+    reserveHuge(vertices, vertexCount);
+    vertices.resize(vertexCount);
+    std::vector<size_t> listStart(vertexCount + 1, 0);
+    const int64_t shardTotal = shardCount;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (int64_t s = 0; s < shardTotal; ++s) {
+        const Shard& shard = shards[size_t(s)];
+        for (size_t l = 0; l < shard.global.size(); ++l) {
+            const uint32_t g = shard.global[l];
+            const IndexedPosition p = position(shard.firstCorner[l]);
+            vertices[g].x = p.x;
+            vertices[g].y = p.y;
+            vertices[g].z = p.z;
+            listStart[size_t(g) + 1] = shard.cornerCount[l];
+        }
+    }
+    shards.clear();
+    for (size_t v = 0; v < vertexCount; ++v) listStart[v + 1] += listStart[v];
+    reserveHuge(_vertexFaces, cornerCount);
+    _vertexFaces.resize(cornerCount);
+    if (!parallel) {
+        std::vector<uint32_t> filled(vertexCount, 0);
+        for (size_t c = 0; c < cornerCount; ++c) {
+            const uint32_t v = vertexOf[c];
+            _vertexFaces[listStart[v] + filled[v]++] = c / 3;
+        }
+    } else {
+        // Filled in any order, then each list sorted: the lists are short.
+        std::unique_ptr<std::atomic<uint32_t>[]> filled(new std::atomic<uint32_t>[vertexCount]());
+        const int64_t n = int64_t(cornerCount);
+#pragma omp parallel num_threads(threads)
+        {
+#pragma omp for schedule(static)
+            for (int64_t c = 0; c < n; ++c) {
+                const uint32_t v = vertexOf[size_t(c)];
+                const uint32_t k = filled[v].fetch_add(1, std::memory_order_relaxed);
+                _vertexFaces[listStart[v] + k] = uint64_t(c) / 3;
+            }
+#pragma omp for schedule(static)
+            for (int64_t v = 0; v < int64_t(vertexCount); ++v)
+                std::sort(_vertexFaces.begin() + listStart[size_t(v)],
+                          _vertexFaces.begin() + listStart[size_t(v) + 1]);
+        }
+    }
+    const int64_t n = int64_t(triangleCount);
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(static) nowait
+        for (int64_t v = 0; v < int64_t(vertexCount); ++v) {
+            const uint64_t* list = _vertexFaces.data();
+            vertices[size_t(v)].faces = {list + listStart[size_t(v)], list + listStart[size_t(v) + 1]};
+        }
+#pragma omp for schedule(static)
+        for (int64_t t = 0; t < n; ++t) {
+            IndexedFace& f = faces[size_t(t)];
+            f.vertex0 = vertexOf[3 * size_t(t)];
+            f.vertex1 = vertexOf[3 * size_t(t) + 1];
+            f.vertex2 = vertexOf[3 * size_t(t) + 2];
+        }
     }
 }
 
@@ -159,7 +335,7 @@ void IndexModel::computeVertexNormals() {
         std::vector<char> flagged;
 #pragma omp for schedule(static)
         for (int64_t v = 0; v < n; ++v) {
-            const std::vector<uint64_t>& list = vertices[v].faces;
+            const ArrayView<uint64_t>& list = vertices[v].faces;
             distinct.clear();
             flagged.assign(list.size(), 0);
             for (size_t i = 0; i < list.size(); ++i) {
@@ -277,9 +453,16 @@ uint32_t IndexModel::countVertexNeighbours(uint64_t vertex) const {
 }
 
 void IndexModel::checkForHoles() {
+    // Counted on every thread, printed in vertex order.
+    const int64_t n = int64_t(vertices.size());
+    std::vector<char> hole(vertices.size(), 0);
+#pragma omp parallel for schedule(static) if (n >= kParallelFrom)
+    for (int64_t i = 0; i < n; ++i)
+        hole[size_t(i)] = static_cast<uint32_t>(vertices[size_t(i)].faces.size()) !=
+                          countVertexNeighbours(uint64_t(i));
     hasHoles = false;
     for (uint64_t i = 0; i < vertices.size(); ++i) {
-        if (static_cast<uint32_t>(vertices[i].faces.size()) != countVertexNeighbours(i)) {
+        if (hole[i]) {
             hasHoles = true;
             std::cout << "checkForHoles" << " Hole found at verticeIndex = " << i << '\n';
         }

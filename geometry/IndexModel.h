@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <memory>
 
-#include <absl/container/flat_hash_map.h>
 #include <vector>
+
+#include "geometry/ArrayView.h"
 
 class MeshModel;
 
 // A merged corner position (micrometres) and the faces that use it, one entry per corner,
-// in ascending face order (a face with two corners here is listed twice).
+// in ascending face order (a face with two corners here is listed twice). The list is a
+// range of the model's face table.
 struct IndexedVertex {
     double x = 0, y = 0, z = 0;
-    std::vector<uint64_t> faces;
+    ArrayView<uint64_t> faces;
 };
 
 // Three vertex numbers in the corner order of the source triangle. `part` is 0 while
@@ -82,9 +84,6 @@ public:
                   double divisor) const;
 
     MeshModel* mesh;  // not owned; read only during construction
-    // Open addressing: one probe sequence per corner, no node per entry.
-    absl::flat_hash_map<IndexedPosition, uint64_t, IndexedPositionHash, IndexedPositionEqual>
-        vertexLookup;
     std::vector<IndexedVertex> vertices;
     std::vector<IndexedFace> faces;
     std::vector<Normal> faceNormals;
@@ -93,6 +92,10 @@ public:
     bool hasHoles = false;
     double volume = 0;  // cubic micrometres, unscaled
     double area = 0;    // square micrometres, unscaled
+
+    // Frees the vertices' face lists (every list is empty after); extraction and the
+    // export of STL files do not read them.
+    void releaseVertexFaces();
 
 private:
     void compute();
@@ -104,4 +107,6 @@ private:
     uint32_t countVertexNeighbours(uint64_t vertex) const;
     // One flag per part number (index = 1-based part), set for the chosen parts.
     std::vector<char> chosenParts(const std::vector<uint32_t>& parts) const;
+
+    std::vector<uint64_t> _vertexFaces;  // every vertex's face list, one after the other
 };

@@ -70,7 +70,7 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         {
             IndexModel index(mesh->mesh);
             // what the extraction does not read goes first
-            decltype(index.vertexLookup)().swap(index.vertexLookup);
+            index.releaseVertexFaces();
             decltype(index.faceNormals)().swap(index.faceNormals);
             decltype(index.vertexNormals)().swap(index.vertexNormals);
             partMeshes = index.extractParts();

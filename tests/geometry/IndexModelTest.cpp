@@ -6,7 +6,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include <omp.h>
 
 #include "geometry/IndexModel.h"
 #include "geometry/MeshFixtures.h"
@@ -253,7 +256,7 @@ TEST(IndexModelTest, DegenerateTriangleAddsNothing) {
     EXPECT_EQ(model->faceNormals[12], (IndexModel::Normal{0.0f, 0.0f, 0.0f}));
     const IndexedFace& f = model->faces[12];
     ASSERT_EQ(f.vertex0, f.vertex1);
-    const std::vector<uint64_t>& list = model->vertices[f.vertex0].faces;
+    const ArrayView<uint64_t>& list = model->vertices[f.vertex0].faces;
     EXPECT_EQ(std::count(list.begin(), list.end(), 12u), 2);
     EXPECT_DOUBLE_EQ(model->volume, kEdge * kEdge * kEdge);
     EXPECT_DOUBLE_EQ(model->area, 6 * kEdge * kEdge);
@@ -338,5 +341,98 @@ TEST(IndexModelTest, WideFansAreCountedWhole) {
         auto model = indexQuietly(mesh, &log);
         EXPECT_EQ(model->vertices.size(), size_t(n + 2));
         EXPECT_EQ(model->hasHoles, c.holes);
+    }
+}
+
+namespace {
+
+// Indexing as one pass over the corners with one table, for comparison.
+struct ReferenceIndex {
+    std::vector<IndexedPosition> vertices;
+    std::vector<std::vector<uint64_t>> faceLists;
+    std::vector<uint64_t> corners;  // vertex of corner 3t + k
+
+    explicit ReferenceIndex(const MeshModel& mesh) {
+        std::unordered_map<IndexedPosition, uint64_t, IndexedPositionHash, IndexedPositionEqual>
+            lookup;
+        for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+            const MeshTriangle& s = mesh.triangles[t];
+            const IndexedPosition p[3] = {
+                {s.x0, s.y0, s.z0}, {s.x1, s.y1, s.z1}, {s.x2, s.y2, s.z2}};
+            for (const IndexedPosition& q : p) {
+                const auto it = lookup.try_emplace(q, vertices.size()).first;
+                if (it->second == vertices.size()) {
+                    vertices.push_back(q);
+                    faceLists.emplace_back();
+                }
+                faceLists[it->second].push_back(t);
+                corners.push_back(it->second);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+TEST(IndexModelTest, LargeMeshesIndexAsOnePassOnAnyThreadCount) {
+    // Enough faces for the work to be split: the bunny, an exact copy on top of it (every
+    // corner merges with the first copy's), a copy beside it (a part of its own), a
+    // collapsed triangle and an open fan.
+    MeshModel bunny;
+    fixtures::StlMeshReader reader(fixtures::kBunnyUnitFactor);
+    ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), bunny));
+    MeshModel mesh;
+    for (double dx : {0.0, 0.0, 3e5}) {
+        for (MeshTriangle t : bunny.triangles) {
+            t.x0 += dx;
+            t.x1 += dx;
+            t.x2 += dx;
+            mesh.triangles.push_back(t);
+        }
+    }
+    const MeshTriangle& first = bunny.triangles[0];
+    addTriangle(mesh, first.x0, first.y0, first.z0, first.x0, first.y0, first.z0, 1, 2, 3);
+    addTriangle(mesh, 1e6, 0, 0, 1e6 + 1000, 0, 0, 1e6, 1000, 0);
+    ASSERT_GT(mesh.triangles.size(), 200000u);
+    const ReferenceIndex expected(mesh);
+    const uint32_t bunnyParts = indexQuietly(bunny)->partCount;
+
+    const int before = omp_get_max_threads();
+    std::vector<std::string> holeLines;
+    for (int threads : {1, before}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        std::string log;
+        auto model = indexQuietly(mesh, &log);
+        omp_set_num_threads(before);
+        ASSERT_EQ(model->vertices.size(), expected.vertices.size());
+        ASSERT_EQ(model->faces.size(), mesh.triangles.size());
+        for (size_t v = 0; v < expected.vertices.size(); ++v) {
+            const IndexedVertex& got = model->vertices[v];
+            ASSERT_EQ(got.x, expected.vertices[v].x) << v;
+            ASSERT_EQ(got.y, expected.vertices[v].y) << v;
+            ASSERT_EQ(got.z, expected.vertices[v].z) << v;
+            ASSERT_TRUE(std::equal(got.faces.begin(), got.faces.end(),
+                                   expected.faceLists[v].begin(), expected.faceLists[v].end()))
+                << v;
+        }
+        for (size_t t = 0; t < model->faces.size(); ++t) {
+            const IndexedFace& f = model->faces[t];
+            ASSERT_EQ(f.vertex0, expected.corners[3 * t]) << t;
+            ASSERT_EQ(f.vertex1, expected.corners[3 * t + 1]) << t;
+            ASSERT_EQ(f.vertex2, expected.corners[3 * t + 2]) << t;
+        }
+        // the copy on top shares the first bunny's parts; the fan stands alone
+        EXPECT_EQ(model->partCount, 2 * bunnyParts + 1);
+        EXPECT_EQ(model->faces[bunny.triangles.size()].part, model->faces[0].part);
+        expectInvariants(*model);
+        std::vector<std::string> holes;
+        for (const std::string& line : lines(log))
+            if (line.rfind("checkForHoles", 0) == 0) holes.push_back(line);
+        EXPECT_TRUE(model->hasHoles);
+        if (holeLines.empty())
+            holeLines = holes;
+        else
+            EXPECT_EQ(holes, holeLines);
     }
 }
