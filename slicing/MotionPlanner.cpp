@@ -88,12 +88,16 @@ void MotionPlanner::calculateTrapezoid(PlannerBlock& b, double entryFactor, doub
 void MotionPlanner::plan(const double P[4], double F)
 {
     PlannerBlock b;
+    // per axis X, Y, Z, E
+    double delta[4];
+    double absDelta[4];
+    double maxTravel = 0.0;
     for (int n = 0; n < 4; ++n) {
-        b.delta[n] = P[n] - currentPosition[n];
-        b.absDelta[n] = std::fabs(b.delta[n]);
-        b.maxTravel = std::max(b.maxTravel, b.absDelta[n]);
+        delta[n] = P[n] - currentPosition[n];
+        absDelta[n] = std::fabs(delta[n]);
+        maxTravel = std::max(maxTravel, absDelta[n]);
     }
-    if (!(b.maxTravel > 0.0))
+    if (!(maxTravel > 0.0))
         return;
     F = std::max(MinimumFeedRate, F);
     // a feed rate that is still not positive would divide by zero below
@@ -101,10 +105,10 @@ void MotionPlanner::plan(const double P[4], double F)
         return;
 
     const double squares =
-        b.absDelta[1] * b.absDelta[1] + b.absDelta[0] * b.absDelta[0] + b.absDelta[2] * b.absDelta[2];
+        absDelta[1] * absDelta[1] + absDelta[0] * absDelta[0] + absDelta[2] * absDelta[2];
     b.distance = std::sqrt(static_cast<float>(squares));
     if (b.distance == 0.0)
-        b.distance = b.absDelta[3];
+        b.distance = absDelta[3];
 
     const double maxFeedRate[4] = {MaxFeedRateX, MaxFeedRateY, MaxFeedRateZ, MaxFeedRateE};
     const double maxAcceleration[4] = {MaxAccelerationX, MaxAccelerationY, MaxAccelerationZ,
@@ -113,7 +117,7 @@ void MotionPlanner::plan(const double P[4], double F)
     double v[4];
     double factor = 1.0;
     for (int n = 0; n < 4; ++n) {
-        v[n] = b.delta[n] * F / b.distance;
+        v[n] = delta[n] * F / b.distance;
         if (std::fabs(v[n]) > maxFeedRate[n])
             factor = std::min(factor, maxFeedRate[n] / std::fabs(v[n]));
     }
@@ -128,7 +132,7 @@ void MotionPlanner::plan(const double P[4], double F)
 
     double a = Acceleration;
     for (int n = 0; n < 4; ++n)
-        if (a * (b.absDelta[n] / b.distance) > maxAcceleration[n])
+        if (a * (absDelta[n] / b.distance) > maxAcceleration[n])
             a = maxAcceleration[n];
     b.acceleration = a;
 

@@ -5,22 +5,21 @@
 struct TimeEstimationSection;
 
 // One planned move: a trapezoidal speed profile. Speeds in mm/s, accelerations in
-// mm/s^2, distances in mm; per-axis arrays in the order X, Y, Z, E.
+// mm/s^2, distances in mm. A queue holds a block per move of a slice, so it keeps only
+// what the passes and the total read; the displacements stay in `plan`. The flags go last,
+// where they pack.
 struct PlannerBlock {
-    bool recalculate = false;
     double accelerateUntil = 0.0; // from the block start
     double decelerateAfter = 0.0; // from the block start
     double initialFeedRate = 0.0;
     double finalFeedRate = 0.0;
     double entrySpeed = 0.0;
     double maxEntrySpeed = 0.0;
-    bool nominalLength = false; // long enough to reach the nominal speed
     double nominalFeedRate = 0.0;
-    double maxTravel = 0.0;
     double distance = 0.0;
     double acceleration = 0.0;
-    double delta[4] = {0.0, 0.0, 0.0, 0.0};
-    double absDelta[4] = {0.0, 0.0, 0.0, 0.0};
+    bool recalculate = false;
+    bool nominalLength = false; // long enough to reach the nominal speed
 };
 
 // Firmware-style look-ahead planner: junction speeds limited by jerk, reverse and
