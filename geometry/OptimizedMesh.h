@@ -12,6 +12,7 @@
 #include "geometry/BoundingBox.h"
 #include "geometry/HugePages.h"
 
+class IndexModel;
 class Line2D;
 class MeshModel;
 struct OptimizedFace;
@@ -232,6 +233,12 @@ public:
     // transformedCopy and mergeVertices in one, without the placed copy: each triangle of
     // `source` is placed as it is read. Same nodes, faces, box and log lines.
     void mergePlaced(const MeshModel* source, const double matrix[16], bool& done);
+
+    // mergePlaced of the part mesh of `count` faces of `index` (`faceIds`, in the order
+    // extractPart gives them), read from the index itself: triangle t is face faceIds[t].
+    // Same box, log lines, nodes and faces as mergePlaced(index.extractPart(...)).
+    void mergeIndexed(const IndexModel& index, const uint32_t* faceIds, size_t count,
+                      const double matrix[16], bool& done);
 
     // The faces that use `node` (a node of this mesh), in creation order; none once the
     // node face table is released.

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchMeshes.h"
+#include "geometry/IndexModel.h"
 #include "geometry/MeshFixtures.h"
 #include "geometry/MeshModel.h"
 #include "geometry/OptimizedMesh.h"
@@ -595,5 +597,101 @@ TEST(OptimizedMeshTest, MergeMatchesCornerByCornerMerge) {
             expectSameAsReference(opt, ref);
         }
         omp_set_num_threads(threads);
+    }
+}
+
+namespace {
+
+// Same box, nodes, faces and links, in the same order.
+void expectSameMesh(const OptimizedMesh& got, const OptimizedMesh& want) {
+    EXPECT_EQ(got.box.xMin, want.box.xMin);
+    EXPECT_EQ(got.box.xMax, want.box.xMax);
+    EXPECT_EQ(got.box.yMin, want.box.yMin);
+    EXPECT_EQ(got.box.yMax, want.box.yMax);
+    EXPECT_EQ(got.box.zMin, want.box.zMin);
+    EXPECT_EQ(got.box.zMax, want.box.zMax);
+    ASSERT_EQ(got.nodes().size(), want.nodes().size());
+    ASSERT_EQ(got.faces.size(), want.faces.size());
+    std::unordered_map<const OptimizedNode*, size_t> gotNode, wantNode;
+    for (size_t i = 0; i < got.nodes().size(); ++i) {
+        const OptimizedNode& g = got.nodes()[i];
+        const OptimizedNode& w = want.nodes()[i];
+        ASSERT_TRUE(g.x == w.x && g.y == w.y && g.z == w.z) << "node " << i;
+        gotNode[&g] = wantNode[&w] = i;
+    }
+    std::unordered_map<const OptimizedFace*, size_t> gotFace{{nullptr, size_t(-1)}};
+    std::unordered_map<const OptimizedFace*, size_t> wantFace{{nullptr, size_t(-1)}};
+    for (size_t f = 0; f < got.faces.size(); ++f) {
+        gotFace[got.faces[f]] = f;
+        wantFace[want.faces[f]] = f;
+    }
+    for (size_t f = 0; f < got.faces.size(); ++f) {
+        const OptimizedFace& g = *got.faces[f];
+        const OptimizedFace& w = *want.faces[f];
+        ASSERT_EQ(g.triangleIndex, w.triangleIndex) << "face " << f;
+        ASSERT_EQ(gotNode.at(g.a), wantNode.at(w.a)) << "face " << f;
+        ASSERT_EQ(gotNode.at(g.b), wantNode.at(w.b)) << "face " << f;
+        ASSERT_EQ(gotNode.at(g.c), wantNode.at(w.c)) << "face " << f;
+        ASSERT_EQ(gotFace.at(g.neighbourAB), wantFace.at(w.neighbourAB)) << "face " << f;
+        ASSERT_EQ(gotFace.at(g.neighbourBC), wantFace.at(w.neighbourBC)) << "face " << f;
+        ASSERT_EQ(gotFace.at(g.neighbourCA), wantFace.at(w.neighbourCA)) << "face " << f;
+    }
+}
+
+}  // namespace
+
+// Merging a part straight from the indexed model gives what merging its extracted part
+// mesh gives, down to the log.
+TEST(OptimizedMeshTest, MergeIndexedMatchesMergingTheExtractedPart) {
+    MeshModel boxes;
+    addBox(boxes, 0, 0, 0, kEdge, kEdge, kEdge);
+    addBox(boxes, 3 * kEdge, 0, 0, 4 * kEdge, 2 * kEdge, kEdge, true, true);
+    addBox(boxes, 0, 3 * kEdge, 0, kEdge, 4 * kEdge, kEdge);
+    // a bunny cut finer, above the parallel size, and a box next to it
+    MeshModel large;
+    fixtures::StlMeshReader reader(fixtures::kBunnyUnitFactor);
+    ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), large));
+    bench::subdivide(large);
+    ASSERT_GT(int64_t(large.triangles.size()), kParallelFrom);
+    addBox(large, 2e6, 0, 0, 2e6 + kEdge, kEdge, kEdge);
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const double turned[16] = {c, -s, 0, 1000.5, s, c, 0, 1000.25, 0, 0, 1.5, 3.3, 0, 0, 0, 1};
+    struct Case {
+        MeshModel* mesh;
+        uint32_t parts;
+        const double* matrix;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&boxes, 3, kIdentity, "three boxes, unmoved"},
+        {&boxes, 3, turned, "three boxes, turned and moved"},
+        {&large, 2, turned, "a large part and a small one"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        testing::internal::CaptureStdout();
+        IndexModel index(k.mesh);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(index.partCount, k.parts);
+        for (uint32_t p = 0; p < index.partCount; ++p) {
+            SCOPED_TRACE(p);
+            std::vector<uint32_t> ids;
+            for (uint32_t f = 0; f < index.faces.size(); ++f)
+                if (index.faces[f].part == p + 1) ids.push_back(f);
+            testing::internal::CaptureStdout();
+            std::unique_ptr<MeshModel> part(index.extractPart({p}));
+            testing::internal::GetCapturedStdout();
+            OptimizedMesh fromPart, fromIndex;
+            bool donePart = false, doneIndex = false;
+            testing::internal::CaptureStdout();
+            fromPart.mergePlaced(part.get(), k.matrix, donePart);
+            const std::string logPart = testing::internal::GetCapturedStdout();
+            testing::internal::CaptureStdout();
+            fromIndex.mergeIndexed(index, ids.data(), ids.size(), k.matrix, doneIndex);
+            const std::string logIndex = testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(doneIndex);
+            EXPECT_EQ(logIndex, logPart);
+            expectSameMesh(fromIndex, fromPart);
+        }
     }
 }
