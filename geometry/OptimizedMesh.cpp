@@ -158,12 +158,26 @@ void prefetchBytes(const void* p, size_t bytes) {
     __builtin_prefetch(first + bytes - 1);
 }
 
+// Corner k of `s` placed the way placeTriangle places it: the same arithmetic on a
+// triangle of three copies of the corner.
+void placeCorner(const double* m, double x, double y, double z, double& px, double& py,
+                 double& pz) {
+    MeshTriangle placed;
+    MeshModel::placeTriangle(m, MeshTriangle{x, y, z, x, y, z, x, y, z}, placed);
+    px = placed.x0, py = placed.y0, pz = placed.z0;
+}
+
 // Triangle sources of the merge: `at(t, scratch)` is triangle t placed (in `scratch` or
-// not), `prefetch(t)` asks for its memory ahead of a read out of order.
+// not) and `corner` one corner of it placed. Reads out of order ask ahead: `prefetch(t)`
+// for the triangle, then `prefetchCorner(t, k)` for what the corner reads through it.
 struct PlacedTriangles {
     const MeshTriangle* triangles;
     const MeshTriangle& at(size_t t, MeshTriangle&) const { return triangles[t]; }
+    void corner(size_t t, uint32_t k, double& x, double& y, double& z) const {
+        cornerOf(triangles[t], k, x, y, z);
+    }
     void prefetch(size_t t) const { prefetchBytes(triangles + t, sizeof(MeshTriangle)); }
+    void prefetchCorner(size_t, uint32_t) const {}
 };
 
 struct PlacingTriangles {
@@ -173,7 +187,13 @@ struct PlacingTriangles {
         MeshModel::placeTriangle(matrix, triangles[t], placed);
         return placed;
     }
+    void corner(size_t t, uint32_t k, double& x, double& y, double& z) const {
+        double sx, sy, sz;
+        cornerOf(triangles[t], k, sx, sy, sz);
+        placeCorner(matrix, sx, sy, sz, x, y, z);
+    }
     void prefetch(size_t t) const { prefetchBytes(triangles + t, sizeof(MeshTriangle)); }
+    void prefetchCorner(size_t, uint32_t) const {}
 };
 
 // Face faceIds[t] of an indexed model as triangle t, placed.
@@ -191,7 +211,18 @@ struct IndexedTriangles {
         MeshModel::placeTriangle(matrix, s, placed);
         return placed;
     }
+    uint64_t vertexOf(size_t t, uint32_t k) const {
+        const IndexedFace& f = faces[faceIds[t]];
+        return k == 0 ? f.vertex0 : k == 1 ? f.vertex1 : f.vertex2;
+    }
+    void corner(size_t t, uint32_t k, double& x, double& y, double& z) const {
+        const IndexedVertex& v = vertices[vertexOf(t, k)];
+        placeCorner(matrix, v.x, v.y, v.z, x, y, z);
+    }
     void prefetch(size_t t) const { __builtin_prefetch(faces + faceIds[t]); }
+    void prefetchCorner(size_t t, uint32_t k) const {
+        __builtin_prefetch(vertices + vertexOf(t, k));
+    }
 };
 
 // MeshModel::placedBox of the placed triangles of `source`, with its log lines: the
@@ -426,7 +457,8 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
     for (int r = 0; r < kChunks; ++r) {
         uint32_t* mine = cursor.data() + size_t(r) * kShards;
         MeshTriangle scratch;
-        for (size_t t = chunkStart(triangleCount, r); t < chunkStart(triangleCount, r + 1); ++t) {
+        const size_t tEnd = chunkStart(triangleCount, r + 1);
+        for (size_t t = chunkStart(triangleCount, r); t < tEnd; ++t) {
             const MeshTriangle& s = source.at(t, scratch);
             uint8_t* corner = tag.data() + 3 * t;
             if (!usable(s)) {
@@ -458,8 +490,8 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
 #pragma omp parallel for schedule(static)
     for (int r = 0; r < kChunks; ++r) {
         uint32_t* mine = cursor.data() + size_t(r) * kShards;
-        for (size_t c = 3 * chunkStart(triangleCount, r); c < 3 * chunkStart(triangleCount, r + 1);
-             ++c)
+        const size_t cEnd = 3 * chunkStart(triangleCount, r + 1);
+        for (size_t c = 3 * chunkStart(triangleCount, r); c < cEnd; ++c)
             if (tag[c] != kSkipped) order[mine[tag[c]]++] = static_cast<uint32_t>(c);
     }
 
@@ -480,19 +512,22 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
         std::vector<uint32_t> madeAt;  // positions of the corners that made a node
         std::vector<LocalNode> local;
         absl::flat_hash_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
-        MeshTriangle scratch;
 #pragma omp for schedule(dynamic, 1)
         for (int s = 0; s < int(kShards); ++s) {
             const uint32_t begin = shardStart[s], end = shardStart[s + 1];
             const uint32_t size = end - begin;
             corner.resize(size);
             nodeOf.resize(size);
-            constexpr uint32_t kAhead = 16;  // corners read ahead
+            constexpr uint32_t kAhead = 16;  // corners read ahead, twice for the corner's data
             for (uint32_t i = 0; i < size; ++i) {
-                if (i + kAhead < size) source.prefetch(order[begin + i + kAhead] / 3);
+                if (i + 2 * kAhead < size) source.prefetch(order[begin + i + 2 * kAhead] / 3);
+                if (i + kAhead < size) {
+                    const uint32_t ahead = order[begin + i + kAhead];
+                    source.prefetchCorner(ahead / 3, ahead % 3);
+                }
                 const uint32_t c = order[begin + i];
                 double x, y, z;
-                cornerOf(source.at(c / 3, scratch), c % 3, x, y, z);
+                source.corner(c / 3, c % 3, x, y, z);
                 const int64_t xi = static_cast<int64_t>(x);
                 const int64_t yi = static_cast<int64_t>(y);
                 const int64_t zi = static_cast<int64_t>(z);
@@ -535,7 +570,8 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
 #pragma omp parallel for schedule(static)
     for (int r = 0; r < kChunks; ++r) {
         uint32_t made = 0;
-        for (size_t c = chunkStart(corners, r); c < chunkStart(corners, r + 1); ++c)
+        const size_t cEnd = chunkStart(corners, r + 1);
+        for (size_t c = chunkStart(corners, r); c < cEnd; ++c)
             made += tag[c] == kCreator;
         firstNode[r + 1] = made;
     }
@@ -544,12 +580,12 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
 #pragma omp parallel for schedule(static)
     for (int r = 0; r < kChunks; ++r) {
         uint32_t number = firstNode[r];
-        MeshTriangle scratch;
-        for (size_t c = chunkStart(corners, r); c < chunkStart(corners, r + 1); ++c) {
+        const size_t cEnd = chunkStart(corners, r + 1);
+        for (size_t c = chunkStart(corners, r); c < cEnd; ++c) {
             if (tag[c] != kCreator) continue;
             order[slotOf[c]] = number;
             double x, y, z;
-            cornerOf(source.at(c / 3, scratch), uint32_t(c % 3), x, y, z);
+            source.corner(c / 3, uint32_t(c % 3), x, y, z);
             OptimizedNode* node = new (&_nodes[nodeBase + number]) OptimizedNode;
             node->x = static_cast<int64_t>(x);
             node->y = static_cast<int64_t>(y);
@@ -564,8 +600,13 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
 #pragma omp parallel for schedule(static)
     for (int r = 0; r < kChunks; ++r) {
         size_t kept = 0;
-        for (size_t t = chunkStart(triangleCount, r); t < chunkStart(triangleCount, r + 1); ++t) {
+        const size_t tEnd = chunkStart(triangleCount, r + 1);
+        for (size_t t = chunkStart(triangleCount, r); t < tEnd; ++t) {
             if (tag[3 * t] == kSkipped) continue;
+            if (t + 8 < tEnd && tag[3 * (t + 8)] != kSkipped) {  // slots read 8 ahead
+                const uint32_t* ahead = slotOf.data() + 3 * (t + 8);
+                for (int k = 0; k < 3; ++k) __builtin_prefetch(order.data() + ahead[k]);
+            }
             uint32_t* n = slotOf.data() + 3 * t;  // from here on node numbers
             n[0] = order[n[0]];
             n[1] = order[n[1]];
@@ -582,7 +623,8 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
 #pragma omp parallel for schedule(static)
     for (int r = 0; r < kChunks; ++r) {
         size_t at = firstFace[r];
-        for (size_t t = chunkStart(triangleCount, r); t < chunkStart(triangleCount, r + 1); ++t) {
+        const size_t tEnd = chunkStart(triangleCount, r + 1);
+        for (size_t t = chunkStart(triangleCount, r); t < tEnd; ++t) {
             if (tag[3 * t] == kSkipped) continue;
             const uint32_t* n = slotOf.data() + 3 * t;
             if (n[0] == n[1] || n[1] == n[2] || n[0] == n[2]) continue;
@@ -639,7 +681,8 @@ void OptimizedMesh::linkFaces() {
 #pragma omp for schedule(static)
             for (int r = 0; r < kChunks; ++r) {
                 uint32_t sum = 0;
-                for (size_t i = chunkStart(nodeCount, r); i < chunkStart(nodeCount, r + 1); ++i)
+                const size_t iEnd = chunkStart(nodeCount, r + 1);
+                for (size_t i = chunkStart(nodeCount, r); i < iEnd; ++i)
                     sum += _nodes[i].faceCount;
                 firstOf[r + 1] = sum;
             }
@@ -651,7 +694,8 @@ void OptimizedMesh::linkFaces() {
 #pragma omp for schedule(static)
             for (int r = 0; r < kChunks; ++r) {
                 uint32_t next = firstOf[r];
-                for (size_t i = chunkStart(nodeCount, r); i < chunkStart(nodeCount, r + 1); ++i) {
+                const size_t iEnd = chunkStart(nodeCount, r + 1);
+                for (size_t i = chunkStart(nodeCount, r); i < iEnd; ++i) {
                     OptimizedNode& node = _nodes[i];
                     node.firstFace = next;
                     next += node.faceCount;
