@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "geometry/IndexModel.h"
 #include "geometry/MeshFacetAppender.h"
@@ -119,10 +120,38 @@ void BM_MergePlaced(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(mesh->triangles.size()));
 }
 
+// The same read straight from the indexed model, every face as one part, as the model
+// optimisation step reads it (the indexed model is built once per size).
+void BM_MergeIndexed(benchmark::State& state) {
+    const MeshModel* mesh = meshFor(state);
+    if (!mesh)
+        return;
+    static std::unique_ptr<IndexModel> cache[17];
+    std::unique_ptr<IndexModel>& index = cache[state.range(0)];
+    if (!index) {
+        QuietStdout quiet;
+        index = std::make_unique<IndexModel>(const_cast<MeshModel*>(mesh));
+    }
+    std::vector<uint32_t> ids(index->faces.size());
+    for (size_t f = 0; f < ids.size(); ++f)
+        ids[f] = uint32_t(f);
+    const double lift[16] = {1, 0, 0, 1000, 0, 1, 0, 1000, 0, 0, 1, 1000, 0, 0, 0, 1};
+    for (auto _ : state) {
+        QuietStdout quiet;
+        OptimizedMesh opt;
+        bool done = false;
+        opt.mergeIndexed(*index, ids.data(), ids.size(), lift, done);
+        benchmark::DoNotOptimize(opt.faces.size());
+    }
+    state.counters["facets"] = double(ids.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(ids.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_IndexModel)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptimizedMesh)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergePlaced)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeIndexed)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

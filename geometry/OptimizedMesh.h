@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "geometry/ArrayView.h"
 #include "geometry/BoundingBox.h"
+#include "geometry/HugePages.h"
 
+class IndexModel;
 class Line2D;
 class MeshModel;
 struct OptimizedFace;
@@ -22,6 +24,114 @@ struct OptimizedNode {
     int64_t x = 0, y = 0, z = 0;
     uint32_t firstFace = 0;
     uint32_t faceCount = 0;
+};
+
+// Room for `size` elements of a type with no destructor, none constructed: the owner
+// writes them first, page by page, on huge pages where the system gives them.
+template <class T>
+class RawTable {
+public:
+    RawTable() = default;
+    explicit RawTable(size_t size)
+        : _data(static_cast<T*>(::operator new(size * sizeof(T)))), _size(size) {
+        adviseHugePages(_data, size * sizeof(T));
+    }
+    RawTable(const RawTable&) = delete;
+    RawTable& operator=(const RawTable&) = delete;
+    RawTable(RawTable&& other) noexcept : _data(other._data), _size(other._size) {
+        other._data = nullptr;
+        other._size = 0;
+    }
+    RawTable& operator=(RawTable&& other) noexcept {
+        std::swap(_data, other._data);
+        std::swap(_size, other._size);
+        return *this;
+    }
+    ~RawTable() { ::operator delete(_data); }
+
+    T* data() const { return _data; }
+    size_t size() const { return _size; }
+    T& operator[](size_t i) const { return _data[i]; }
+    explicit operator bool() const { return _data != nullptr; }
+    void reset() { RawTable().swap(*this); }
+    void swap(RawTable& other) noexcept {
+        std::swap(_data, other._data);
+        std::swap(_size, other._size);
+    }
+
+private:
+    T* _data = nullptr;
+    size_t _size = 0;
+};
+
+// The nodes of one mesh in blocks, 256 nodes first, twice as many in each next one up to
+// 65536: a node's address stays valid while more are added, and room for many can be
+// made at once and filled on several threads.
+class OptimizedNodes {
+public:
+    OptimizedNodes() = default;
+    OptimizedNodes(const OptimizedNodes&) = delete;
+    OptimizedNodes& operator=(const OptimizedNodes&) = delete;
+
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    OptimizedNode& operator[](size_t i) { return *at(i); }
+    const OptimizedNode& operator[](size_t i) const { return *at(i); }
+    OptimizedNode& back() { return *at(_size - 1); }
+
+    void emplace_back() {
+        extend(1);
+        new (at(_size - 1)) OptimizedNode;
+    }
+    // `count` nodes more at the end, not constructed: the caller constructs each one
+    // (placement new) before anything reads it.
+    void extend(size_t count) {
+        _size += count;
+        while (capacity(_blocks.size()) < _size) _blocks.emplace_back(blockSize(_blocks.size()));
+    }
+
+    class const_iterator {
+    public:
+        const_iterator(const OptimizedNodes* nodes, size_t i) : _nodes(nodes), _i(i) {}
+        const OptimizedNode& operator*() const { return (*_nodes)[_i]; }
+        const_iterator& operator++() {
+            ++_i;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return _i == o._i; }
+        bool operator!=(const const_iterator& o) const { return _i != o._i; }
+
+    private:
+        const OptimizedNodes* _nodes;
+        size_t _i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, _size}; }
+
+private:
+    static constexpr size_t kFirstShift = 8, kGrowing = 8, kLastShift = kFirstShift + kGrowing;
+    static constexpr size_t kInGrowing = ((size_t(1) << kGrowing) - 1) << kFirstShift;
+    static size_t blockSize(size_t k) {
+        return size_t(1) << (k < kGrowing ? kFirstShift + k : kLastShift);
+    }
+    // Nodes in blocks 0 .. blocks - 1.
+    static size_t capacity(size_t blocks) {
+        if (blocks <= kGrowing) return ((size_t(1) << blocks) - 1) << kFirstShift;
+        return kInGrowing + ((blocks - kGrowing) << kLastShift);
+    }
+    OptimizedNode* at(size_t i) const {
+        if (i < kInGrowing) {
+            // block k holds nodes 256 * (2^k - 1) .. 256 * (2^(k + 1) - 1) - 1
+            const size_t k = size_t(63 - __builtin_clzll((i >> kFirstShift) + 1));
+            return _blocks[k].data() + (i - capacity(k));
+        }
+        const size_t j = i - kInGrowing;
+        return _blocks[kGrowing + (j >> kLastShift)].data() +
+               (j & ((size_t(1) << kLastShift) - 1));
+    }
+
+    std::vector<RawTable<OptimizedNode>> _blocks;
+    size_t _size = 0;
 };
 
 // The faces of one node: a range of the mesh's node face table.
@@ -124,10 +234,16 @@ public:
     // `source` is placed as it is read. Same nodes, faces, box and log lines.
     void mergePlaced(const MeshModel* source, const double matrix[16], bool& done);
 
+    // mergePlaced of the part mesh of `count` faces of `index` (`faceIds`, in the order
+    // extractPart gives them), read from the index itself: triangle t is face faceIds[t].
+    // Same box, log lines, nodes and faces as mergePlaced(index.extractPart(...)).
+    void mergeIndexed(const IndexModel& index, const uint32_t* faceIds, size_t count,
+                      const double matrix[16], bool& done);
+
     // The faces that use `node` (a node of this mesh), in creation order; none once the
     // node face table is released.
     OptimizedNodeFaces facesOf(const OptimizedNode& node) const {
-        if (_nodeFaces.empty()) return {};
+        if (!_nodeFaces) return {};
         OptimizedFace* const* base = _nodeFaces.data();
         return {base + node.firstFace, base + node.firstFace + node.faceCount};
     }
@@ -136,11 +252,11 @@ public:
     // the file cannot be opened or closed cleanly.
     int writeDebugSTL(const std::string& path) const;
 
-    const std::deque<OptimizedNode>& nodes() const { return _nodes; }
+    const OptimizedNodes& nodes() const { return _nodes; }
 
     // Frees the node face table (facesOf finds nothing after): of the job's steps only the
     // merge's face linking reads it.
-    void releaseNodeFaces() { decltype(_nodeFaces)().swap(_nodeFaces); }
+    void releaseNodeFaces() { _nodeFaces.reset(); }
 
     std::vector<OptimizedFace*> faces;  // owned (kept in a pool), in source triangle order
     // The faces' segment lists one after the other, in face order (set by face slicing).
@@ -150,14 +266,29 @@ public:
     BoundingBox box;                    // of the placed mesh, set by transformedCopy
 
 private:
-    // Merges the corners of `count` triangles, triangle t given by `triangleAt(t, out)`.
-    template <class TriangleAt>
-    void mergeTriangles(size_t count, const TriangleAt& triangleAt);
+    // Merges the corners of `count` triangles, triangle t given by `source.at(t, scratch)`;
+    // `extent` (the placed box) only guides how the work is split.
+    template <class Source>
+    void mergeTriangles(size_t count, const Source& source, const BoundingBox& extent);
+    // The node lookup of mergeTriangles on the calling thread, in triangle order; returns
+    // the number of skipped triangles.
+    template <class Source>
+    uint64_t mergeInOrder(size_t count, const Source& source);
+    // The same nodes and faces with the corners split by cell key over all cores.
+    template <class Source>
+    uint64_t mergeSharded(size_t count, const Source& source, const BoundingBox& extent);
     // Node face table of every face, then the face neighbours.
     void linkFaces();
+    // Room for `count` faces, none constructed yet; freed with the mesh.
+    OptimizedFace* newFaceBlock(size_t count);
 
-    // A deque keeps node addresses valid while it grows; faces in one block per merge.
-    std::deque<OptimizedNode> _nodes;
-    std::vector<std::vector<OptimizedFace>> _faceBlocks;
-    std::vector<OptimizedFace*> _nodeFaces;  // node face lists one after the other
+    struct FaceBlock {
+        OptimizedFace* first;
+        size_t count;  // constructed faces from `first` on
+    };
+
+    OptimizedNodes _nodes;
+    // Faces in one block per merge.
+    std::vector<FaceBlock> _faceBlocks;
+    RawTable<OptimizedFace*> _nodeFaces;  // node face lists one after the other
 };

@@ -1,5 +1,6 @@
 #include <omp.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "geometry/IndexModel.h"
 #include "geometry/MeshModel.h"
 #include "geometry/OptimizedMesh.h"
+#include "geometry/ParallelFrom.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -15,20 +17,39 @@
 
 namespace {
 
-// One part of one instance, placed and merged. Reads the part mesh and the instance only;
-// the triangles are placed as the merge reads them, so no placed copy is made. The last
-// instance of a mesh frees the part mesh once it is merged.
-OptimizedMesh* optimizePart(std::unique_ptr<MeshModel>& part, const SlicerProjectInstance& instance,
-                            bool lastInstance, bool& done)
+// One part of one instance, placed and merged straight from the indexed model: `count`
+// faces from `faceIds` on. Reads the indexed model and the instance only.
+OptimizedMesh* optimizePart(const IndexModel& index, const uint32_t* faceIds, size_t count,
+                            const SlicerProjectInstance& instance, bool& done)
 {
     auto* optimized = new OptimizedMesh();
     optimized->mergeTolerance = instance.mergeTolerance;
     optimized->debugOutput = instance.debug;
-    optimized->mergePlaced(part.get(), instance.placement, done);
+    optimized->mergeIndexed(index, faceIds, count, instance.placement, done);
     optimized->releaseNodeFaces();  // the faces are linked; no later step reads it
-    if (lastInstance)
-        part.reset();
     return optimized;
+}
+
+// The faces of each part, part p + 1 at partStart[p] .. partStart[p + 1] - 1 of the
+// result, ascending within one part: the order extractPart gives them. Faces of no part
+// are left out.
+std::vector<uint32_t> facesByPart(const IndexModel& index, std::vector<size_t>& partStart)
+{
+    const uint32_t partCount = index.partCount;
+    partStart.assign(size_t(partCount) + 1, 0);
+    for (const IndexedFace& f : index.faces)
+        if (f.part != 0 && f.part <= partCount)
+            ++partStart[f.part];
+    for (uint32_t p = 0; p < partCount; ++p)
+        partStart[p + 1] += partStart[p];
+    std::vector<size_t> next(partStart.begin(), partStart.end() - 1);
+    std::vector<uint32_t> ids(partStart[partCount]);
+    for (size_t f = 0; f < index.faces.size(); ++f) {
+        const uint32_t part = index.faces[f].part;
+        if (part != 0 && part <= partCount)
+            ids[next[part - 1]++] = static_cast<uint32_t>(f);
+    }
+    return ids;
 }
 
 void resizeTables(std::vector<SliceTable>& tables, size_t count)
@@ -64,35 +85,40 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         }
         if (mesh->instances.empty())
             continue;
-        // The indexed model and the part meshes depend on the mesh alone: built once and
-        // shared by its instances. The indexed model goes as soon as the parts are out.
-        std::vector<std::unique_ptr<MeshModel>> partMeshes;
-        {
-            IndexModel index(mesh->mesh);
-            // what the extraction does not read goes first
-            index.releaseVertexFaces();
-            decltype(index.faceNormals)().swap(index.faceNormals);
-            decltype(index.vertexNormals)().swap(index.vertexNormals);
-            partMeshes = index.extractParts();
-        }
-        const uint32_t partCount = static_cast<uint32_t>(partMeshes.size());
+        // The indexed model depends on the mesh alone: built once and shared by its
+        // instances, whose parts are merged straight from it; it goes after the last one.
+        IndexModel index(mesh->mesh);
+        // what the merge does not read goes first
+        index.releaseVertexFaces();
+        decltype(index.faceNormals)().swap(index.faceNormals);
+        decltype(index.vertexNormals)().swap(index.vertexNormals);
+        std::vector<size_t> partStart;
+        const std::vector<uint32_t> faceIds = facesByPart(index, partStart);
+        const uint32_t partCount = index.partCount;
         for (SlicerProjectInstance* instance : mesh->instances) {
             ++instanceCount;
-            const bool last = instance == mesh->instances.back();
             instance->parts.assign(partCount, nullptr);
             // one completion flag per part: the parts are placed on different threads
             std::unique_ptr<bool[]> done(new bool[partCount]());
             std::vector<OptimizedMesh*>& parts = instance->parts;
+            auto optimize = [&](int64_t k) {
+                parts[k] = optimizePart(index, faceIds.data() + partStart[k],
+                                        partStart[k + 1] - partStart[k], *instance, done[k]);
+            };
             const int64_t n = partCount;
-            if (n < 2 * int64_t(omp_get_max_threads())) {
+            size_t largest = 0;
+            for (int64_t k = 0; k < n; ++k)
+                largest = std::max(largest, partStart[k + 1] - partStart[k]);
+            // A part below kParallelFrom faces is merged on one thread anyway.
+            if (n < 2 * int64_t(omp_get_max_threads()) && int64_t(largest) >= kParallelFrom) {
                 // few parts: one after the other, each using every core inside
                 for (int64_t k = 0; k < n; ++k)
-                    parts[k] = optimizePart(partMeshes[k], *instance, last, done[k]);
+                    optimize(k);
             } else {
                 // parts differ in size: dynamic, so no thread waits on one with the big ones
 #pragma omp parallel for schedule(dynamic, 1)
                 for (int64_t k = 0; k < n; ++k)
-                    parts[k] = optimizePart(partMeshes[k], *instance, last, done[k]);
+                    optimize(k);
             }
 
             // Every part of a debug instance goes to the same file and the last one

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <string>
@@ -9,9 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchMeshes.h"
+#include "geometry/IndexModel.h"
 #include "geometry/MeshFixtures.h"
 #include "geometry/MeshModel.h"
 #include "geometry/OptimizedMesh.h"
+#include "geometry/ParallelFrom.h"
 #include "support/TestPaths.h"
 
 using fixtures::addBox;
@@ -394,4 +401,297 @@ TEST(OptimizedMeshTest, FaceSegmentsViewThenOwn) {
     EXPECT_EQ(moved[0], table[1]);
     moved.clear();
     EXPECT_TRUE(moved.empty());
+}
+
+namespace {
+
+// The merge as a plain loop over the corners in triangle order, one list of node numbers
+// per cell key, to check the merge and its links against.
+struct ReferenceMerge {
+    struct Face {
+        size_t a, b, c;
+        uint32_t triangleIndex;
+        size_t across[3];  // face numbers across ab, bc, ca; kNone at an open edge
+    };
+    static constexpr size_t kNone = size_t(-1);
+    std::vector<std::array<int64_t, 3>> nodes;
+    std::vector<Face> faces;
+    std::vector<std::vector<size_t>> facesOfNode;
+
+    ReferenceMerge(const MeshModel& mesh, int32_t tol) {
+        const int32_t h = tol / 2;
+        std::unordered_map<int32_t, std::vector<size_t>> cells;
+        auto cell = [&](int64_t v) {
+            return int32_t(uint32_t(int32_t(uint32_t(v))) + uint32_t(h)) / tol;
+        };
+        auto nodeFor = [&](double x, double y, double z) {
+            const int64_t p[3] = {int64_t(x), int64_t(y), int64_t(z)};
+            const int32_t key = int32_t(uint32_t(cell(p[0])) ^ (uint32_t(cell(p[1])) << 10) ^
+                                        (uint32_t(cell(p[2])) << 20));
+            std::vector<size_t>& list = cells[key];
+            for (size_t n : list) {
+                int64_t d2 = 0;
+                bool inBox = true;
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t d = int32_t(uint32_t(nodes[n][k]) - uint32_t(p[k]));
+                    inBox = inBox && d >= -tol && d <= tol;
+                    d2 += int64_t(d) * d;
+                }
+                if (inBox && d2 <= int64_t(tol) * tol) return n;
+            }
+            list.push_back(nodes.size());
+            nodes.push_back({p[0], p[1], p[2]});
+            return nodes.size() - 1;
+        };
+        for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+            const MeshTriangle& s = mesh.triangles[t];
+            bool usable = true;
+            for (double v : {s.x0, s.y0, s.z0, s.x1, s.y1, s.z1, s.x2, s.y2, s.z2})
+                usable = usable && std::isfinite(v) && std::fabs(v) < 9.2e18;
+            if (!usable) continue;
+            const size_t a = nodeFor(s.x0, s.y0, s.z0);
+            const size_t b = nodeFor(s.x1, s.y1, s.z1);
+            const size_t c = nodeFor(s.x2, s.y2, s.z2);
+            if (a != b && b != c && a != c)
+                faces.push_back({a, b, c, uint32_t(t), {kNone, kNone, kNone}});
+        }
+        facesOfNode.resize(nodes.size());
+        for (size_t f = 0; f < faces.size(); ++f)
+            for (size_t n : {faces[f].a, faces[f].b, faces[f].c}) facesOfNode[n].push_back(f);
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const size_t ends[3][2] = {{faces[f].a, faces[f].b},
+                                       {faces[f].b, faces[f].c},
+                                       {faces[f].c, faces[f].a}};
+            for (int e = 0; e < 3; ++e)
+                for (size_t g : facesOfNode[ends[e][0]]) {
+                    const std::vector<size_t>& q = facesOfNode[ends[e][1]];
+                    if (g != f && std::find(q.begin(), q.end(), g) != q.end()) {
+                        faces[f].across[e] = g;
+                        break;
+                    }
+                }
+        }
+    }
+};
+
+// A wavy sheet of quads whose shared corners are each moved by up to 20 um on every axis,
+// so that some copies of a corner merge and some stay apart, in an order that matters;
+// mixed in: collapsed triangles, triangles off the grid, corners 2^32 um apart (one low
+// 32 bits: they merge) and a far copy of part of the sheet whose cells share keys with
+// the sheet's.
+void addJitteredSheet(MeshModel& mesh, size_t quadsPerSide) {
+    uint32_t seed = 12345;
+    auto jitter = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return double(int32_t(seed >> 16) % 41 - 20);
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto corner = [&](size_t i, size_t j, double* p) {
+        p[0] = 100.0 * double(i) + jitter();
+        p[1] = 100.0 * double(j) + jitter();
+        p[2] = 500.0 * std::sin(0.05 * double(i)) * std::cos(0.07 * double(j)) + jitter();
+    };
+    for (size_t i = 0; i < quadsPerSide; ++i)
+        for (size_t j = 0; j < quadsPerSide; ++j) {
+            double p[4][3];
+            corner(i, j, p[0]);
+            corner(i + 1, j, p[1]);
+            corner(i + 1, j + 1, p[2]);
+            corner(i, j + 1, p[3]);
+            addTriangle(mesh, p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0],
+                        p[2][1], p[2][2]);
+            addTriangle(mesh, p[0][0], p[0][1], p[0][2], p[2][0], p[2][1], p[2][2], p[3][0],
+                        p[3][1], p[3][2]);
+            const size_t q = i * quadsPerSide + j;
+            if (q % 97 == 0)  // all corners within a few micrometres: collapses
+                addTriangle(mesh, p[0][0], p[0][1], p[0][2], p[0][0] + 3, p[0][1], p[0][2],
+                            p[0][0], p[0][1] + 4, p[0][2]);
+            if (q % 101 == 0)
+                mesh.triangles.push_back({p[1][0], p[1][1], p[1][2], nan, 0, 0, 0, 0, 0});
+            if (q % 89 == 0) {
+                const double far = 4294967296.0;  // 2^32: same low 32 bits
+                addTriangle(mesh, p[0][0] + far, p[0][1], p[0][2], p[1][0], p[1][1] + far,
+                            p[1][2], p[2][0], p[2][1], p[2][2] - far);
+            }
+            if (q % 7 == 0) {
+                // 1024 cells of 30 um over in x and y: key x ^ 1024 ^ (y ^ 1024) << 10
+                const double dx = 30720.0, dy = 30720.0 * 1025.0;
+                addTriangle(mesh, p[0][0] + dx, p[0][1] + dy, p[0][2], p[1][0] + dx,
+                            p[1][1] + dy, p[1][2], p[3][0] + dx, p[3][1] + dy, p[3][2]);
+            }
+        }
+}
+
+// Checks `opt` node by node, face by face, link by link and node face list by list.
+void expectSameAsReference(const OptimizedMesh& opt, const ReferenceMerge& ref) {
+    ASSERT_EQ(opt.nodes().size(), ref.nodes.size());
+    ASSERT_EQ(opt.faces.size(), ref.faces.size());
+    std::unordered_map<const OptimizedNode*, size_t> nodeAt;
+    std::unordered_map<const OptimizedFace*, size_t> faceAt{{nullptr, ReferenceMerge::kNone}};
+    size_t n = 0;
+    for (const OptimizedNode& node : opt.nodes()) {
+        ASSERT_EQ(node.x, ref.nodes[n][0]) << "node " << n;
+        ASSERT_EQ(node.y, ref.nodes[n][1]) << "node " << n;
+        ASSERT_EQ(node.z, ref.nodes[n][2]) << "node " << n;
+        nodeAt[&node] = n++;
+    }
+    for (size_t f = 0; f < opt.faces.size(); ++f) faceAt[opt.faces[f]] = f;
+    for (size_t f = 0; f < opt.faces.size(); ++f) {
+        const OptimizedFace& got = *opt.faces[f];
+        const ReferenceMerge::Face& want = ref.faces[f];
+        ASSERT_EQ(got.triangleIndex, want.triangleIndex) << "face " << f;
+        ASSERT_EQ(nodeAt.at(got.a), want.a) << "face " << f;
+        ASSERT_EQ(nodeAt.at(got.b), want.b) << "face " << f;
+        ASSERT_EQ(nodeAt.at(got.c), want.c) << "face " << f;
+        ASSERT_EQ(faceAt.at(got.neighbourAB), want.across[0]) << "face " << f;
+        ASSERT_EQ(faceAt.at(got.neighbourBC), want.across[1]) << "face " << f;
+        ASSERT_EQ(faceAt.at(got.neighbourCA), want.across[2]) << "face " << f;
+    }
+    n = 0;
+    for (const OptimizedNode& node : opt.nodes()) {
+        std::vector<size_t> listed;
+        for (const OptimizedFace* f : opt.facesOf(node)) listed.push_back(faceAt.at(f));
+        ASSERT_EQ(listed, ref.facesOfNode[n]) << "node " << n;
+        ++n;
+    }
+}
+
+}  // namespace
+
+// Small meshes, and any mesh on one thread, merge corner by corner; large ones on several
+// threads split by cell: either way the nodes, faces, links and node face lists are those
+// of merging corner after corner in triangle order.
+TEST(OptimizedMeshTest, MergeMatchesCornerByCornerMerge) {
+    MeshModel large;
+    addJitteredSheet(large, 300);
+    ASSERT_GT(int64_t(large.triangles.size()), kParallelFrom + kParallelFrom / 4);
+    MeshModel small;
+    addJitteredSheet(small, 40);
+    struct Case {
+        const MeshModel* mesh;
+        int32_t tolerance;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&small, 30, "below the parallel size"},
+        {&large, 30, "above the parallel size"},
+        {&large, 7, "above the parallel size, finer cells"},
+    };
+    const int threads = omp_get_max_threads();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReferenceMerge ref(*c.mesh, c.tolerance);
+        ASSERT_GT(ref.faces.size(), c.mesh->triangles.size() * 3 / 4);
+        // some copies of a corner merge, some stay apart
+        EXPECT_LT(ref.nodes.size(), 3 * ref.faces.size() * 9 / 10);
+        EXPECT_GT(ref.nodes.size(), ref.faces.size());
+        for (int team : {1, threads}) {
+            SCOPED_TRACE(team);
+            omp_set_num_threads(team);
+            OptimizedMesh opt;
+            opt.mergeTolerance = c.tolerance;
+            std::string log;
+            mergeQuietly(opt, *c.mesh, &log);
+            EXPECT_NE(log.find("triangles with coordinates off the integer grid skipped."),
+                      std::string::npos);
+            expectSameAsReference(opt, ref);
+        }
+        omp_set_num_threads(threads);
+    }
+}
+
+namespace {
+
+// Same box, nodes, faces and links, in the same order.
+void expectSameMesh(const OptimizedMesh& got, const OptimizedMesh& want) {
+    EXPECT_EQ(got.box.xMin, want.box.xMin);
+    EXPECT_EQ(got.box.xMax, want.box.xMax);
+    EXPECT_EQ(got.box.yMin, want.box.yMin);
+    EXPECT_EQ(got.box.yMax, want.box.yMax);
+    EXPECT_EQ(got.box.zMin, want.box.zMin);
+    EXPECT_EQ(got.box.zMax, want.box.zMax);
+    ASSERT_EQ(got.nodes().size(), want.nodes().size());
+    ASSERT_EQ(got.faces.size(), want.faces.size());
+    std::unordered_map<const OptimizedNode*, size_t> gotNode, wantNode;
+    for (size_t i = 0; i < got.nodes().size(); ++i) {
+        const OptimizedNode& g = got.nodes()[i];
+        const OptimizedNode& w = want.nodes()[i];
+        ASSERT_TRUE(g.x == w.x && g.y == w.y && g.z == w.z) << "node " << i;
+        gotNode[&g] = wantNode[&w] = i;
+    }
+    std::unordered_map<const OptimizedFace*, size_t> gotFace{{nullptr, size_t(-1)}};
+    std::unordered_map<const OptimizedFace*, size_t> wantFace{{nullptr, size_t(-1)}};
+    for (size_t f = 0; f < got.faces.size(); ++f) {
+        gotFace[got.faces[f]] = f;
+        wantFace[want.faces[f]] = f;
+    }
+    for (size_t f = 0; f < got.faces.size(); ++f) {
+        const OptimizedFace& g = *got.faces[f];
+        const OptimizedFace& w = *want.faces[f];
+        ASSERT_EQ(g.triangleIndex, w.triangleIndex) << "face " << f;
+        ASSERT_EQ(gotNode.at(g.a), wantNode.at(w.a)) << "face " << f;
+        ASSERT_EQ(gotNode.at(g.b), wantNode.at(w.b)) << "face " << f;
+        ASSERT_EQ(gotNode.at(g.c), wantNode.at(w.c)) << "face " << f;
+        ASSERT_EQ(gotFace.at(g.neighbourAB), wantFace.at(w.neighbourAB)) << "face " << f;
+        ASSERT_EQ(gotFace.at(g.neighbourBC), wantFace.at(w.neighbourBC)) << "face " << f;
+        ASSERT_EQ(gotFace.at(g.neighbourCA), wantFace.at(w.neighbourCA)) << "face " << f;
+    }
+}
+
+}  // namespace
+
+// Merging a part straight from the indexed model gives what merging its extracted part
+// mesh gives, down to the log.
+TEST(OptimizedMeshTest, MergeIndexedMatchesMergingTheExtractedPart) {
+    MeshModel boxes;
+    addBox(boxes, 0, 0, 0, kEdge, kEdge, kEdge);
+    addBox(boxes, 3 * kEdge, 0, 0, 4 * kEdge, 2 * kEdge, kEdge, true, true);
+    addBox(boxes, 0, 3 * kEdge, 0, kEdge, 4 * kEdge, kEdge);
+    // a bunny cut finer, above the parallel size, and a box next to it
+    MeshModel large;
+    fixtures::StlMeshReader reader(fixtures::kBunnyUnitFactor);
+    ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), large));
+    bench::subdivide(large);
+    ASSERT_GT(int64_t(large.triangles.size()), kParallelFrom);
+    addBox(large, 2e6, 0, 0, 2e6 + kEdge, kEdge, kEdge);
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const double turned[16] = {c, -s, 0, 1000.5, s, c, 0, 1000.25, 0, 0, 1.5, 3.3, 0, 0, 0, 1};
+    struct Case {
+        MeshModel* mesh;
+        uint32_t parts;
+        const double* matrix;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&boxes, 3, kIdentity, "three boxes, unmoved"},
+        {&boxes, 3, turned, "three boxes, turned and moved"},
+        {&large, 2, turned, "a large part and a small one"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        testing::internal::CaptureStdout();
+        IndexModel index(k.mesh);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(index.partCount, k.parts);
+        for (uint32_t p = 0; p < index.partCount; ++p) {
+            SCOPED_TRACE(p);
+            std::vector<uint32_t> ids;
+            for (uint32_t f = 0; f < index.faces.size(); ++f)
+                if (index.faces[f].part == p + 1) ids.push_back(f);
+            testing::internal::CaptureStdout();
+            std::unique_ptr<MeshModel> part(index.extractPart({p}));
+            testing::internal::GetCapturedStdout();
+            OptimizedMesh fromPart, fromIndex;
+            bool donePart = false, doneIndex = false;
+            testing::internal::CaptureStdout();
+            fromPart.mergePlaced(part.get(), k.matrix, donePart);
+            const std::string logPart = testing::internal::GetCapturedStdout();
+            testing::internal::CaptureStdout();
+            fromIndex.mergeIndexed(index, ids.data(), ids.size(), k.matrix, doneIndex);
+            const std::string logIndex = testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(doneIndex);
+            EXPECT_EQ(logIndex, logPart);
+            expectSameMesh(fromIndex, fromPart);
+        }
+    }
 }
