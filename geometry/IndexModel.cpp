@@ -169,7 +169,7 @@ void IndexModel::indexCorners() {
             IndexedPosition position;
             uint32_t corner;
         };
-        constexpr size_t kBlock = size_t(1) << 20;
+        constexpr size_t kBlock = size_t(1) << 18;
         std::vector<Sorted> sorted(std::min(kBlock, cornerCount));
         shardOf.resize(cornerCount);
         std::vector<size_t> offsets(size_t(threads) * shardCount);
