@@ -333,9 +333,9 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
                   << " is not positive, 1 micrometre used instead." << '\n';
         mergeTolerance = 1;
     }
-    // Corner numbers and node slots are 32-bit.
+    // Corner numbers and node slots are 32-bit, local node numbers 31-bit.
     const bool sharded = int64_t(triangleCount) >= kParallelFrom && teamAvailable() &&
-                         triangleCount < size_t(kEnd) / 3;
+                         triangleCount < (size_t(1) << 31) / 3;
     const uint64_t skipped = sharded ? mergeSharded(triangleCount, source, extent)
                                      : mergeInOrder(triangleCount, source);
     if (skipped > 0) {
@@ -496,28 +496,35 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
     }
 
     // The node lookup per shard. A shard's nodes take the slots of its corners' range
-    // from its start on: each corner gets the slot of its node.
+    // from its start on: each corner gets the slot of its node. The threads' scratch is
+    // made here, on the calling thread, so its memory goes back to the heap it came from.
+    struct Corner {
+        int32_t x, y, z;  // low 32 bits of the truncated coordinates
+        int32_t key;
+    };
+    struct LocalNode {
+        int32_t x, y, z;
+        uint32_t next;  // next node of its cell list
+    };
+    constexpr uint32_t kMade = 0x80000000u;  // on a corner's local node: the corner made it
+    uint32_t largest = 0;
+    for (uint32_t s = 0; s < kShards; ++s)
+        largest = std::max(largest, shardStart[s + 1] - shardStart[s]);
+    const size_t threads = size_t(omp_get_max_threads());
+    RawTable<Corner> cornerScratch(threads * largest);
+    RawTable<uint32_t> nodeOfScratch(threads * largest);
+    RawTable<LocalNode> localScratch(threads * largest);
 #pragma omp parallel
     {
-        struct Corner {
-            int32_t x, y, z;  // low 32 bits of the truncated coordinates
-            int32_t key;
-        };
-        struct LocalNode {
-            int32_t x, y, z;
-            uint32_t next;  // next node of its cell list
-        };
-        std::vector<Corner> corner;    // the shard's corners, read in one tight loop
-        std::vector<uint32_t> nodeOf;  // local node of each
-        std::vector<uint32_t> madeAt;  // positions of the corners that made a node
-        std::vector<LocalNode> local;
+        const size_t me = size_t(omp_get_thread_num());
+        Corner* corner = cornerScratch.data() + me * largest;     // the shard's corners
+        uint32_t* nodeOf = nodeOfScratch.data() + me * largest;   // local node of each
+        LocalNode* local = localScratch.data() + me * largest;
         absl::flat_hash_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
 #pragma omp for schedule(dynamic, 1)
         for (int s = 0; s < int(kShards); ++s) {
             const uint32_t begin = shardStart[s], end = shardStart[s + 1];
             const uint32_t size = end - begin;
-            corner.resize(size);
-            nodeOf.resize(size);
             constexpr uint32_t kAhead = 16;  // corners read ahead, twice for the corner's data
             for (uint32_t i = 0; i < size; ++i) {
                 if (i + 2 * kAhead < size) source.prefetch(order[begin + i + 2 * kAhead] / 3);
@@ -533,8 +540,7 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
                 const int64_t zi = static_cast<int64_t>(z);
                 corner[i] = {low32(xi), low32(yi), low32(zi), cornerKey(xi, yi, zi, h, tol)};
             }
-            local.clear();
-            madeAt.clear();
+            uint32_t made = 0;
             cells.clear();
             cells.reserve(size / 4 + 16);
             for (uint32_t i = 0; i < size; ++i) {
@@ -545,23 +551,30 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
                     const LocalNode& n = local[found];
                     if (near(n.x, n.y, n.z, p.x, p.y, p.z, tol, tol2)) break;
                 }
-                if (found == kEnd) {
-                    found = static_cast<uint32_t>(local.size());
-                    local.push_back({p.x, p.y, p.z, kEnd});
-                    madeAt.push_back(i);
-                    if (slot->second.first == kEnd) {
-                        slot->second.first = found;
-                    } else {
-                        local[slot->second.second].next = found;
-                    }
-                    slot->second.second = found;
+                if (found != kEnd) {
+                    nodeOf[i] = found;
+                    continue;
                 }
-                nodeOf[i] = found;
+                found = made++;
+                local[found] = {p.x, p.y, p.z, kEnd};
+                if (slot->second.first == kEnd) {
+                    slot->second.first = found;
+                } else {
+                    local[slot->second.second].next = found;
+                }
+                slot->second.second = found;
+                nodeOf[i] = found | kMade;
             }
-            for (uint32_t i = 0; i < size; ++i) slotOf[order[begin + i]] = begin + nodeOf[i];
-            for (uint32_t i : madeAt) tag[order[begin + i]] = kCreator;
+            for (uint32_t i = 0; i < size; ++i) {
+                const uint32_t c = order[begin + i];
+                slotOf[c] = begin + (nodeOf[i] & ~kMade);
+                if (nodeOf[i] & kMade) tag[c] = kCreator;
+            }
         }
     }
+    cornerScratch.reset();
+    nodeOfScratch.reset();
+    localScratch.reset();
 
     // Node numbers in the order of the creating corners; each node gets the coordinates
     // of its creating corner.
