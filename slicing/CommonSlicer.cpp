@@ -1,5 +1,9 @@
 #include "slicing/CommonSlicer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <iostream>
 
 #include "slicing/JobSteps.h"
@@ -44,6 +48,20 @@ CommonSlicer::~CommonSlicer()
     ownConfigurations.clear();
 }
 
+namespace {
+
+// Gives the pages of freed blocks back to the system. The parallel steps free much of
+// what they made on their worker threads, whose heaps would otherwise keep it while the
+// later serial steps grow the main one.
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
 void CommonSlicer::showProgress(SlicingStatusBar* statusBar, const std::string& step, bool done)
 {
     if (statusBar)
@@ -65,12 +83,14 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
     setProgress(progressBar, 0);
 
     runModelOptimization(statusBar, progressBar);
+    returnFreedMemory();
     computeSmallestLayerHeight();
     slice(statusBar, progressBar);
     runPolygonsExtraction(statusBar, progressBar, report);
     runInsets(statusBar, progressBar, report);
     runInfills(statusBar, progressBar);
     releasePartMeshes();
+    returnFreedMemory();
 
     runSupports(statusBar, progressBar);
     runSkirt(statusBar, progressBar);
@@ -115,6 +135,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
     }
 
     releaseContourPaths();
+    returnFreedMemory();
     runCooling(statusBar, progressBar, homeOffsetX, homeOffsetY, homeOffsetZ, printMode,
                clearanceHeight, clearance);
     GCodeSliceFromBed(*this, meshes);
