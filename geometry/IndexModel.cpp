@@ -10,7 +10,6 @@
 #include <omp.h>
 
 #include "geometry/MeshModel.h"
-#include "geometry/HugePages.h"
 #include "geometry/ParallelFrom.h"
 #include "slicing/PerfTimer.h"
 
@@ -99,7 +98,6 @@ void IndexModel::releaseVertexFaces() {
 
 void IndexModel::indexCorners() {
     const size_t triangleCount = mesh ? mesh->triangles.size() : 0;
-    reserveHuge(faces, triangleCount);
     faces.assign(triangleCount, IndexedFace());
     if (triangleCount == 0) return;
     const MeshTriangle* tris = mesh->triangles.data();
@@ -248,7 +246,6 @@ void IndexModel::indexCorners() {
     decltype(shardOf)().swap(shardOf);
 
     // Each vertex's face list is its range of one table, in vertex order.
-    reserveHuge(vertices, vertexCount);
     vertices.resize(vertexCount);
     std::vector<size_t> listStart(vertexCount + 1, 0);
     const int64_t shardTotal = shardCount;
@@ -266,7 +263,6 @@ void IndexModel::indexCorners() {
     }
     shards.clear();
     for (size_t v = 0; v < vertexCount; ++v) listStart[v + 1] += listStart[v];
-    reserveHuge(_vertexFaces, cornerCount);
     _vertexFaces.resize(cornerCount);
     if (!parallel) {
         std::vector<uint32_t> filled(vertexCount, 0);
@@ -311,7 +307,6 @@ void IndexModel::indexCorners() {
 }
 
 void IndexModel::computeFaceNormals() {
-    reserveHuge(faceNormals, faces.size());
     faceNormals.assign(faces.size(), Normal{0.0f, 0.0f, 0.0f});
     if (!mesh) return;
     const std::vector<MeshTriangle>& tris = mesh->triangles;
@@ -326,7 +321,6 @@ void IndexModel::computeFaceNormals() {
 }
 
 void IndexModel::computeVertexNormals() {
-    reserveHuge(vertexNormals, vertices.size());
     vertexNormals.assign(vertices.size(), Normal{0.0f, 0.0f, 0.0f});
     const int64_t n = static_cast<int64_t>(static_cast<uint32_t>(vertices.size()));
 #pragma omp parallel if (n >= kParallelFrom)
@@ -482,7 +476,7 @@ std::vector<std::unique_ptr<MeshModel>> IndexModel::extractParts() const {
     std::vector<std::unique_ptr<MeshModel>> out(partCount);
     for (uint32_t p = 0; p < partCount; ++p) {
         out[p] = std::make_unique<MeshModel>();
-        reserveHuge(out[p]->triangles, sizes[size_t(p) + 1]);
+        out[p]->triangles.reserve(sizes[size_t(p) + 1]);
     }
     for (const IndexedFace& f : faces) {
         if (f.part == 0 || f.part > partCount) continue;

@@ -1,5 +1,4 @@
 #include "geometry/MeshFacetAppender.h"
-#include "geometry/HugePages.h"
 
 #include <cmath>
 #include <iostream>
@@ -15,7 +14,7 @@ void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) 
 }
 
 void MeshFacetAppender::reserve(uint64_t facets) {
-    if (_mesh) reserveHuge(_mesh->triangles, _mesh->triangles.size() + facets);
+    if (_mesh) _mesh->triangles.reserve(_mesh->triangles.size() + facets);
 }
 
 void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y1, double y2,

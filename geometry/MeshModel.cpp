@@ -1,5 +1,4 @@
 #include "geometry/MeshModel.h"
-#include "geometry/HugePages.h"
 
 #include "geometry/StlBinary.h"
 
@@ -129,7 +128,7 @@ void MeshModel::centerAtOrigin() {
 
 MeshModel* MeshModel::transformedCopy(const double m[16]) const {
     auto* copy = new MeshModel;
-    reserveHuge(copy->triangles, triangles.size());
+    copy->triangles.reserve(triangles.size());
     copy->triangles.resize(triangles.size());
     if (originalBox) copy->originalBox = new BoundingBox(*originalBox);
     printBefore();

@@ -4,7 +4,6 @@
 #include <omp.h>
 
 #include "geometry/StlBinary.h"
-#include "geometry/HugePages.h"
 #include "geometry/ParallelFrom.h"
 
 #include <algorithm>
@@ -356,7 +355,6 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
 
 OptimizedFace* OptimizedMesh::newFaceBlock(size_t count) {
     auto* first = static_cast<OptimizedFace*>(::operator new(count * sizeof(OptimizedFace)));
-    adviseHugePages(first, count * sizeof(OptimizedFace));
     _faceBlocks.push_back({first, 0});
     return first;
 }
@@ -366,7 +364,7 @@ uint64_t OptimizedMesh::mergeInOrder(size_t triangleCount, const Source& source)
     const int32_t tol = mergeTolerance;
     const int32_t h = tol / 2;
     const int64_t tol2 = int64_t(tol) * int64_t(tol);
-    reserveHuge(faces, faces.size() + triangleCount);
+    faces.reserve(faces.size() + triangleCount);
     // Room for every triangle: the block never grows, so face addresses stay valid.
     OptimizedFace* block = newFaceBlock(triangleCount);
     size_t& made = _faceBlocks.back().count;
@@ -376,7 +374,7 @@ uint64_t OptimizedMesh::mergeInOrder(size_t triangleCount, const Source& source)
     absl::flat_hash_map<int32_t, std::pair<uint32_t, uint32_t>> cells;
     cells.reserve(triangleCount / 2 + 16);  // about one node per two faces
     std::vector<uint32_t> nextNode(_nodes.size(), kEnd);
-    reserveHuge(nextNode, _nodes.size() + triangleCount);
+    nextNode.reserve(_nodes.size() + triangleCount);
 
     auto nodeFor = [&](double x, double y, double z) {
         const int64_t xi = static_cast<int64_t>(x);

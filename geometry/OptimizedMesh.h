@@ -10,7 +10,6 @@
 
 #include "geometry/ArrayView.h"
 #include "geometry/BoundingBox.h"
-#include "geometry/HugePages.h"
 
 class IndexModel;
 class Line2D;
@@ -27,15 +26,13 @@ struct OptimizedNode {
 };
 
 // Room for `size` elements of a type with no destructor, none constructed: the owner
-// writes them first, page by page, on huge pages where the system gives them.
+// writes them first.
 template <class T>
 class RawTable {
 public:
     RawTable() = default;
     explicit RawTable(size_t size)
-        : _data(static_cast<T*>(::operator new(size * sizeof(T)))), _size(size) {
-        adviseHugePages(_data, size * sizeof(T));
-    }
+        : _data(static_cast<T*>(::operator new(size * sizeof(T)))), _size(size) {}
     RawTable(const RawTable&) = delete;
     RawTable& operator=(const RawTable&) = delete;
     RawTable(RawTable&& other) noexcept : _data(other._data), _size(other._size) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "geometry/HugePages.h"
 #include "geometry/OptimizedMesh.h"
 #include "slicing/FirstLayerSettings.h"
 #include "slicing/Line2D.h"
@@ -158,7 +157,6 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
         {
             for (size_t u = 1; u < threadFirst.size(); ++u) threadFirst[u] += threadFirst[u - 1];
             std::vector<Line2D*>().swap(part.segmentIndex);
-            reserveHuge(part.segmentIndex, threadFirst.back());
             part.segmentIndex.resize(threadFirst.back());
             for (size_t j = 0; j < sliceCount; ++j) {
                 uint32_t total = 0;
