@@ -5,6 +5,7 @@
 
 #include "geometry/StlBinary.h"
 #include "geometry/ParallelFrom.h"
+#include "geometry/PlacedBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,53 +225,6 @@ struct IndexedTriangles {
     }
 };
 
-// MeshModel::placedBox of the placed triangles of `source`, with its log lines: the
-// accumulators' starting values, then the box.
-template <class Source>
-BoundingBox placedBoxOf(const Source& source, size_t count) {
-    constexpr double kStartMin = 1e10, kStartMax = -1e10;
-    std::cout << "BEFORE\n";
-    std::cout << "MinX = " << kStartMin << " MinY = " << kStartMin << " MinZ = " << kStartMin
-              << '\n';
-    std::cout << "MaxX = " << kStartMax << " MaxY = " << kStartMax << " MaxZ = " << kStartMax
-              << '\n';
-    double lo[3] = {kStartMin, kStartMin, kStartMin};
-    double hi[3] = {kStartMax, kStartMax, kStartMax};
-    const long n = static_cast<long>(count);
-#pragma omp parallel
-    {
-        constexpr double kInf = std::numeric_limits<double>::infinity();
-        double mine[6] = {kInf, kInf, kInf, -kInf, -kInf, -kInf};
-        MeshTriangle scratch;
-#pragma omp for schedule(static)
-        for (long i = 0; i < n; ++i) {
-            const MeshTriangle& d = source.at(size_t(i), scratch);
-            const double v[9] = {d.x0, d.y0, d.z0, d.x1, d.y1, d.z1, d.x2, d.y2, d.z2};
-            for (int k = 0; k < 9; ++k) {
-                if (v[k] < mine[k % 3]) mine[k % 3] = v[k];
-                if (v[k] > mine[3 + k % 3]) mine[3 + k % 3] = v[k];
-            }
-        }
-#pragma omp critical
-        for (int a = 0; a < 3; ++a) {
-            if (mine[a] < lo[a]) lo[a] = mine[a];
-            if (mine[3 + a] > hi[a]) hi[a] = mine[3 + a];
-        }
-    }
-    BoundingBox box;
-    box.xMin = lo[0];
-    box.xMax = hi[0];
-    box.yMin = lo[1];
-    box.yMax = hi[1];
-    box.zMin = lo[2];
-    box.zMax = hi[2];
-    std::cout << "AFTER\n";
-    std::cout << "MinX = " << box.xMin << " MinY = " << box.yMin << " MinZ = " << box.zMin
-              << '\n';
-    std::cout << "MaxX = " << box.xMax << " MaxY = " << box.yMax << " MaxZ = " << box.zMax
-              << '\n';
-    return box;
-}
 
 }  // namespace
 
@@ -318,7 +272,9 @@ void OptimizedMesh::mergeIndexed(const IndexModel& index, const uint32_t* faceId
     done = false;
     if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
     const IndexedTriangles source{index.vertices.data(), index.faces.data(), faceIds, m};
-    box = placedBoxOf(source, count);
+    box = placedbox::of(count, [&source](size_t t, MeshTriangle& scratch) -> const MeshTriangle& {
+        return source.at(t, scratch);
+    });
     done = true;
     mergeTriangles(count, source, box);
 }
