@@ -17,6 +17,8 @@
 #include <cstring>
 #include <iostream>
 #include <istream>
+#include <system_error>
+#include <thread>
 
 // The file's bytes, read in one go when the size is known.
 struct FileBytes {
@@ -30,6 +32,8 @@ namespace {
 
 constexpr size_t kHeaderSize = 80;
 constexpr size_t kRecordSize = 50;
+// Files from this size on are hashed beside the parse.
+constexpr size_t kHashAsideFrom = size_t(1) << 20;
 
 
 // Appends `n` more bytes of room, keeping what was read.
@@ -234,24 +238,44 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
 
     _facetCount = 0;
     _binary = false;
-    if (bytes.size >= kHeaderSize + 4) {
-        _facetCount = readU32LE(reinterpret_cast<const unsigned char*>(bytes.data.get()) + 80);
-        // 32-bit arithmetic on purpose: the count field decides, as in every STL reader.
-        const uint32_t expected = 84u + 50u * _facetCount;
-        _binary = bytes.fileSize >= 0 && uint64_t(bytes.fileSize) == uint64_t(expected);
-        if (_binary) {
-            if (reserve) reserve(owner, _facetCount);
-            readBinary(bytes, deliver);
-        } else if (std::memcmp(bytes.data.get(), "solid", 5) == 0) {
-            // an ASCII facet takes about 250 bytes
-            if (reserve) reserve(owner, bytes.size / 256);
-            std::string text;
-            readAscii(bytes, deliver, text);
-        }
-    }
-
     if (!_hash) _hash = Botan::HashFunction::create_or_throw("SHA-1");
-    _hash->update(reinterpret_cast<const uint8_t*>(bytes.data.get()), bytes.size);
+    {
+        // A large file is hashed on a second thread while its facets are parsed; both only
+        // read the bytes. The guard joins it however the parse ends.
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data.get());
+        Botan::HashFunction& hash = *_hash;
+        std::thread hashing;
+        if (bytes.size >= kHashAsideFrom) {
+            try {
+                hashing = std::thread([&hash, data, &bytes] { hash.update(data, bytes.size); });
+            } catch (const std::system_error&) {
+                // no thread to be had: hashed below, after the parse
+            }
+        }
+        struct Join {
+            std::thread& t;
+            ~Join() {
+                if (t.joinable()) t.join();
+            }
+        } join{hashing};
+
+        if (bytes.size >= kHeaderSize + 4) {
+            _facetCount = readU32LE(reinterpret_cast<const unsigned char*>(bytes.data.get()) + 80);
+            // 32-bit arithmetic on purpose: the count field decides, as in every STL reader.
+            const uint32_t expected = 84u + 50u * _facetCount;
+            _binary = bytes.fileSize >= 0 && uint64_t(bytes.fileSize) == uint64_t(expected);
+            if (_binary) {
+                if (reserve) reserve(owner, _facetCount);
+                readBinary(bytes, deliver);
+            } else if (std::memcmp(bytes.data.get(), "solid", 5) == 0) {
+                // an ASCII facet takes about 250 bytes
+                if (reserve) reserve(owner, bytes.size / 256);
+                std::string text;
+                readAscii(bytes, deliver, text);
+            }
+        }
+        if (!hashing.joinable()) hash.update(data, bytes.size);
+    }
     _sha1 = Botan::hex_encode(_hash->final(), true);
     std::cout << "readStlFile" << " _sha1 = " << _sha1 << '\n';
     return 0;

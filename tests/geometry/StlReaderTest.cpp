@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -248,6 +250,32 @@ TEST_F(StlReaderTest, Sha1IsUpperCaseHexOfTheWholeFile) {
     ASSERT_EQ(read(path), 0);
     EXPECT_EQ(owner._sha1, first);
     EXPECT_NE(first, "A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+TEST_F(StlReaderTest, Sha1OfLargeFilesMatchesTheirBytes) {
+    // Above a megabyte the digest is taken beside the parse; it must still cover every byte.
+    for (const std::string& file : {std::string("objects/bunny.bin.stl"),
+                                    std::string("objects/bunny.ascii.stl")}) {
+        SCOPED_TRACE(file);
+        const std::string path = stlModel(file);
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), size_t(1) << 20);
+        auto hash = Botan::HashFunction::create_or_throw("SHA-1");
+        hash->update(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const std::vector<uint8_t> digest = hash->final_stdvec();
+        std::string expected;
+        for (uint8_t b : digest) {
+            static const char* hex = "0123456789ABCDEF";
+            expected += hex[b >> 4];
+            expected += hex[b & 15];
+        }
+        ASSERT_EQ(read(path), 0);
+        EXPECT_EQ(owner._sha1, expected);
+        EXPECT_GT(owner.facets.size(), 60000u);
+        owner.facets.clear();
+    }
 }
 
 TEST_F(StlReaderTest, AppenderScalesToMicrometresAndDropsNonFiniteFacets) {
