@@ -377,7 +377,7 @@ struct ReferenceIndex {
 TEST(IndexModelTest, LargeMeshesIndexAsOnePassOnAnyThreadCount) {
     // Enough faces for the work to be split: the bunny, an exact copy on top of it (every
     // corner merges with the first copy's), a copy beside it (a part of its own), a
-    // collapsed triangle and an open fan.
+    // collapsed triangle, an open fan and two triangles sharing an edge and a NaN corner.
     MeshModel bunny;
     fixtures::StlMeshReader reader(fixtures::kBunnyUnitFactor);
     ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), bunny));
@@ -393,6 +393,10 @@ TEST(IndexModelTest, LargeMeshesIndexAsOnePassOnAnyThreadCount) {
     const MeshTriangle& first = bunny.triangles[0];
     addTriangle(mesh, first.x0, first.y0, first.z0, first.x0, first.y0, first.z0, 1, 2, 3);
     addTriangle(mesh, 1e6, 0, 0, 1e6 + 1000, 0, 0, 1e6, 1000, 0);
+    // a corner that equals nothing, not even itself: a vertex of its own each time
+    const double nan = std::nan("");
+    addTriangle(mesh, nan, 0, 0, 2e6, 0, 0, 2e6, 1000, 0);
+    addTriangle(mesh, nan, 0, 0, 2e6, 0, 0, 2e6, 1000, 0);
     ASSERT_GT(mesh.triangles.size(), 200000u);
     const ReferenceIndex expected(mesh);
     const uint32_t bunnyParts = indexQuietly(bunny)->partCount;
@@ -409,9 +413,12 @@ TEST(IndexModelTest, LargeMeshesIndexAsOnePassOnAnyThreadCount) {
         ASSERT_EQ(model->faces.size(), mesh.triangles.size());
         for (size_t v = 0; v < expected.vertices.size(); ++v) {
             const IndexedVertex& got = model->vertices[v];
-            ASSERT_EQ(got.x, expected.vertices[v].x) << v;
-            ASSERT_EQ(got.y, expected.vertices[v].y) << v;
-            ASSERT_EQ(got.z, expected.vertices[v].z) << v;
+            const auto same = [](double a, double b) {
+                return a == b || (std::isnan(a) && std::isnan(b));
+            };
+            ASSERT_TRUE(same(got.x, expected.vertices[v].x)) << v;
+            ASSERT_TRUE(same(got.y, expected.vertices[v].y)) << v;
+            ASSERT_TRUE(same(got.z, expected.vertices[v].z)) << v;
             ASSERT_TRUE(std::equal(got.faces.begin(), got.faces.end(),
                                    expected.faceLists[v].begin(), expected.faceLists[v].end()))
                 << v;
@@ -422,8 +429,8 @@ TEST(IndexModelTest, LargeMeshesIndexAsOnePassOnAnyThreadCount) {
             ASSERT_EQ(f.vertex1, expected.corners[3 * t + 1]) << t;
             ASSERT_EQ(f.vertex2, expected.corners[3 * t + 2]) << t;
         }
-        // the copy on top shares the first bunny's parts; the fan stands alone
-        EXPECT_EQ(model->partCount, 2 * bunnyParts + 1);
+        // the copy on top shares the first bunny's parts; the fan and the NaN pair stand alone
+        EXPECT_EQ(model->partCount, 2 * bunnyParts + 2);
         EXPECT_EQ(model->faces[bunny.triangles.size()].part, model->faces[0].part);
         expectInvariants(*model);
         std::vector<std::string> holes;
