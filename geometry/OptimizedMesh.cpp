@@ -228,13 +228,24 @@ struct IndexedTriangles {
 
 }  // namespace
 
-OptimizedMesh::~OptimizedMesh() {
+OptimizedMesh::~OptimizedMesh() { freeFaceBlocks(); }
+
+void OptimizedMesh::freeFaceBlocks() {
     for (const FaceBlock& block : _faceBlocks) {
         const int64_t n = static_cast<int64_t>(block.count);
 #pragma omp parallel for schedule(static) if (n >= kParallelFrom)
         for (int64_t i = 0; i < n; ++i) block.first[i].~OptimizedFace();
         ::operator delete(block.first);
     }
+    decltype(_faceBlocks)().swap(_faceBlocks);
+}
+
+void OptimizedMesh::releaseGeometry() {
+    decltype(faces)().swap(faces);
+    freeFaceBlocks();
+    decltype(segmentIndex)().swap(segmentIndex);
+    releaseNodeFaces();
+    _nodes.clear();
 }
 
 MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double m[16],

@@ -129,6 +129,13 @@ private:
 
     std::vector<RawTable<OptimizedNode>> _blocks;
     size_t _size = 0;
+
+public:
+    // Frees every node (the nodes have no destructor).
+    void clear() {
+        decltype(_blocks)().swap(_blocks);
+        _size = 0;
+    }
 };
 
 // The faces of one node: a range of the mesh's node face table.
@@ -255,6 +262,10 @@ public:
     // merge's face linking reads it.
     void releaseNodeFaces() { _nodeFaces.reset(); }
 
+    // Frees the faces, the nodes and the segment index, keeping the box: once the contours
+    // are assembled the later steps read only the box of a part.
+    void releaseGeometry();
+
     std::vector<OptimizedFace*> faces;  // owned (kept in a pool), in source triangle order
     // The faces' segment lists one after the other, in face order (set by face slicing).
     std::vector<Line2D*> segmentIndex;
@@ -278,6 +289,7 @@ private:
     void linkFaces();
     // Room for `count` faces, none constructed yet; freed with the mesh.
     OptimizedFace* newFaceBlock(size_t count);
+    void freeFaceBlocks();
 
     struct FaceBlock {
         OptimizedFace* first;

@@ -9,6 +9,18 @@ void MotionPlanner::reset()
 {
     extraTime = 0.0;
     tbb::concurrent_vector<PlannerBlock>().swap(blocks);
+    _aheadTotals.clear();
+    _aheadNext = 0;
+}
+
+void MotionPlanner::calculateAhead(int calls)
+{
+    std::vector<double> totals;
+    for (int k = 0; k < calls; ++k)
+        totals.push_back(calculate());
+    tbb::concurrent_vector<PlannerBlock>().swap(blocks);
+    _aheadTotals = std::move(totals);
+    _aheadNext = 0;
 }
 
 void MotionPlanner::setDefaults()
@@ -177,6 +189,12 @@ void MotionPlanner::plan(const double P[4], double F)
 
 double MotionPlanner::calculate()
 {
+    if (!_aheadTotals.empty()) {
+        const double total = _aheadTotals[_aheadNext];
+        if (_aheadNext + 1 < _aheadTotals.size())
+            ++_aheadNext;
+        return total;
+    }
     const size_t count = blocks.size();
     // reverse pass: neither the newest nor the oldest block is the current one
     for (size_t k = count >= 2 ? count - 2 : 0; k >= 1 && k + 1 < count; --k) {

@@ -2,6 +2,8 @@
 
 #include <tbb/concurrent_vector.h>
 
+#include <vector>
+
 struct TimeEstimationSection;
 
 // One planned move: a trapezoidal speed profile. Speeds in mm/s, accelerations in
@@ -39,6 +41,10 @@ public:
     void plan(const double position[4], double feedRate);
     // Total time of the queue in seconds; recomputes the blocks in place, may be repeated.
     double calculate();
+    // Works out what the next `calls` calls of `calculate` return on the queue as it
+    // stands, then frees the queue: those calls return the totals in turn (any later one
+    // the last). For a queue that gets no more moves before its next `reset`.
+    void calculateAhead(int calls);
 
     void setPosition(const double position[4]);
     void addTime(double seconds) { extraTime += seconds; }
@@ -64,4 +70,8 @@ public:
     double previousNominalFeedRate = 0.0; // read only while the queue holds a block
     double currentPosition[4] = {0.0, 0.0, 0.0, 0.0};
     tbb::concurrent_vector<PlannerBlock> blocks; // stored blocks never move
+
+private:
+    std::vector<double> _aheadTotals; // from calculateAhead, returned in turn
+    size_t _aheadNext = 0;
 };

@@ -1,5 +1,6 @@
 #include "slicing/PolygonsExtraction.h"
 
+#include "geometry/OptimizedMesh.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -56,6 +57,11 @@ void CommonSlicer::runPolygonsExtraction(SlicingStatusBar* statusBar,
     for (SlicerProjectMesh* mesh : meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
             extractPolygons(*this, flat++, instance);
+    // The contours are assembled: of the parts, the infill reads only their boxes.
+    for (SlicerProjectMesh* mesh : meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (OptimizedMesh* part : instance->parts)
+                if (part) part->releaseGeometry();
     stepTimings.push_back(timer.stop());
     showProgress(statusBar, "Polygons extraction", true);
     setProgress(progressBar, 3);

@@ -297,6 +297,10 @@ void Cooling::Main_DryRunContinuousSlices(std::vector<SliceTable>& raftSlices,
                 g.noStatistics = false;
                 walkSlice(*s, static_cast<int32_t>(L), carried, extrusionResetPending,
                           toolChangeRequested, layerChangePending);
+                // The layer times and then the job totals each take the planner's total;
+                // both are worked out now, so no slice keeps its moves queued until then.
+                if (!raft)
+                    g.marlinTimeEstimator.planner.calculateAhead(2);
                 visited = true;
                 lastZ = g.state.z;
             }

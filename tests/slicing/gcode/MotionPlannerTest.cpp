@@ -145,4 +145,32 @@ TEST(MotionPlanner, NeverFasterThanTheNaiveTime)
     }
 }
 
+// Totals worked out ahead are those the calls would have given on the queue, in turn; a
+// later call gives the last, and a reset drops them.
+TEST(MotionPlanner, TotalsWorkedOutAheadMatchTheCallsOnTheQueue)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int64_t> coordinate(-50000, 50000);
+    std::uniform_real_distribution<double> speed(5.0, 300.0);
+    for (int run = 0; run < 100; ++run) {
+        MotionPlanner queued, ahead;
+        queued.addTime(1.25);
+        ahead.addTime(1.25);
+        for (int m = 0; m < 2 + run % 30; ++m) {
+            const double x = coordinate(random) / 1000.0, y = coordinate(random) / 1000.0;
+            const double f = speed(random);
+            planTo(queued, x, y, 0, f);
+            planTo(ahead, x, y, 0, f);
+        }
+        ahead.calculateAhead(2);
+        EXPECT_TRUE(ahead.blocks.empty());
+        const double first = queued.calculate(), second = queued.calculate();
+        EXPECT_EQ(ahead.calculate(), first) << run;
+        EXPECT_EQ(ahead.calculate(), second) << run;
+        EXPECT_EQ(ahead.calculate(), second) << run;
+        ahead.reset();
+        EXPECT_EQ(ahead.calculate(), 0.0) << run;
+    }
+}
+
 } // namespace
