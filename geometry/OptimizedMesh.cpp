@@ -279,7 +279,7 @@ void OptimizedMesh::mergePlaced(const MeshModel* source, const double m[16], boo
 }
 
 void OptimizedMesh::mergeIndexed(const IndexModel& index, const uint32_t* faceIds, size_t count,
-                                 const double m[16], bool& done) {
+                                 const double m[16], bool& done, bool link) {
     done = false;
     if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
     const IndexedTriangles source{index.vertices.data(), index.faces.data(), faceIds, m};
@@ -287,12 +287,12 @@ void OptimizedMesh::mergeIndexed(const IndexModel& index, const uint32_t* faceId
         return source.at(t, scratch);
     });
     done = true;
-    mergeTriangles(count, source, box);
+    mergeTriangles(count, source, box, link);
 }
 
 template <class Source>
 void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
-                                   const BoundingBox& extent) {
+                                   const BoundingBox& extent, bool link) {
     if (mergeTolerance <= 0) {
         // The grid cell size divides every coordinate: zero or less cannot be used.
         std::cout << "mergeVertices" << " mergeTolerance " << mergeTolerance
@@ -309,7 +309,7 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
                   << " triangles with coordinates off the integer grid skipped." << '\n';
     }
 
-    linkFaces();
+    if (link) linkFaces();
 
     if (debugOutput != 0) {
         std::cout << "Before " << '\n';

@@ -240,9 +240,12 @@ public:
 
     // mergePlaced of the part mesh of `count` faces of `index` (`faceIds`, in the order
     // extractPart gives them), read from the index itself: triangle t is face faceIds[t].
-    // Same box, log lines, nodes and faces as mergePlaced(index.extractPart(...)).
+    // Same box, log lines, nodes and faces as mergePlaced(index.extractPart(...)). Without
+    // `link` the faces are left for linkFaces, so that the index can go first.
     void mergeIndexed(const IndexModel& index, const uint32_t* faceIds, size_t count,
-                      const double matrix[16], bool& done);
+                      const double matrix[16], bool& done, bool link = true);
+    // Node face table of every face, then the face neighbours (the merges do it).
+    void linkFaces();
 
     // The faces that use `node` (a node of this mesh), in creation order; none once the
     // node face table is released.
@@ -277,7 +280,8 @@ private:
     // Merges the corners of `count` triangles, triangle t given by `source.at(t, scratch)`;
     // `extent` (the placed box) only guides how the work is split.
     template <class Source>
-    void mergeTriangles(size_t count, const Source& source, const BoundingBox& extent);
+    void mergeTriangles(size_t count, const Source& source, const BoundingBox& extent,
+                        bool link = true);
     // The node lookup of mergeTriangles on the calling thread, in triangle order; returns
     // the number of skipped triangles.
     template <class Source>
@@ -285,8 +289,6 @@ private:
     // The same nodes and faces with the corners split by cell key over all cores.
     template <class Source>
     uint64_t mergeSharded(size_t count, const Source& source, const BoundingBox& extent);
-    // Node face table of every face, then the face neighbours.
-    void linkFaces();
     // Room for `count` faces, none constructed yet; freed with the mesh.
     OptimizedFace* newFaceBlock(size_t count);
     void freeFaceBlocks();

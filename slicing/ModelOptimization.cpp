@@ -19,15 +19,40 @@ namespace {
 
 // One part of one instance, placed and merged straight from the indexed model: `count`
 // faces from `faceIds` on. Reads the indexed model and the instance only.
+// Without `link` the faces are linked later, by linkPart.
 OptimizedMesh* optimizePart(const IndexModel& index, const uint32_t* faceIds, size_t count,
-                            const SlicerProjectInstance& instance, bool& done)
+                            const SlicerProjectInstance& instance, bool& done, bool link)
 {
     auto* optimized = new OptimizedMesh();
     optimized->mergeTolerance = instance.mergeTolerance;
     optimized->debugOutput = instance.debug;
-    optimized->mergeIndexed(index, faceIds, count, instance.placement, done);
-    optimized->releaseNodeFaces();  // the faces are linked; no later step reads it
+    optimized->mergeIndexed(index, faceIds, count, instance.placement, done, link);
+    if (link)
+        optimized->releaseNodeFaces();  // the faces are linked; no later step reads it
     return optimized;
+}
+
+void linkPart(OptimizedMesh* part)
+{
+    part->linkFaces();
+    part->releaseNodeFaces();
+}
+
+// Calls `body` for parts 0 .. n - 1: one after the other when a part is large enough to
+// use every core inside, else side by side.
+template <class Body>
+void forEachPart(int64_t n, size_t largest, const Body& body)
+{
+    // A part below kParallelFrom faces is handled on one thread anyway.
+    if (n < 2 * int64_t(omp_get_max_threads()) && int64_t(largest) >= kParallelFrom) {
+        for (int64_t k = 0; k < n; ++k)
+            body(k);
+    } else {
+        // parts differ in size: dynamic, so no thread waits on one with the big ones
+#pragma omp parallel for schedule(dynamic, 1)
+        for (int64_t k = 0; k < n; ++k)
+            body(k);
+    }
 }
 
 // The faces of each part, part p + 1 at partStart[p] .. partStart[p + 1] - 1 of the
@@ -86,39 +111,34 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         if (mesh->instances.empty())
             continue;
         // The indexed model depends on the mesh alone: built once and shared by its
-        // instances, whose parts are merged straight from it; it goes after the last one.
-        IndexModel index(mesh->mesh);
+        // instances, whose parts are merged straight from it. It goes once the last
+        // instance's parts are merged, before their faces are linked.
+        auto index = std::make_unique<IndexModel>(mesh->mesh);
         // what the merge does not read goes first
-        index.releaseVertexFaces();
-        decltype(index.faceNormals)().swap(index.faceNormals);
-        decltype(index.vertexNormals)().swap(index.vertexNormals);
+        index->releaseVertexFaces();
+        decltype(index->faceNormals)().swap(index->faceNormals);
+        decltype(index->vertexNormals)().swap(index->vertexNormals);
         std::vector<size_t> partStart;
-        const std::vector<uint32_t> faceIds = facesByPart(index, partStart);
-        const uint32_t partCount = index.partCount;
+        const std::vector<uint32_t> faceIds = facesByPart(*index, partStart);
+        const uint32_t partCount = index->partCount;
+        size_t largest = 0;
+        for (uint32_t k = 0; k < partCount; ++k)
+            largest = std::max(largest, partStart[k + 1] - partStart[k]);
         for (SlicerProjectInstance* instance : mesh->instances) {
             ++instanceCount;
+            const bool last = instance == mesh->instances.back();
             instance->parts.assign(partCount, nullptr);
             // one completion flag per part: the parts are placed on different threads
             std::unique_ptr<bool[]> done(new bool[partCount]());
             std::vector<OptimizedMesh*>& parts = instance->parts;
-            auto optimize = [&](int64_t k) {
-                parts[k] = optimizePart(index, faceIds.data() + partStart[k],
-                                        partStart[k + 1] - partStart[k], *instance, done[k]);
-            };
-            const int64_t n = partCount;
-            size_t largest = 0;
-            for (int64_t k = 0; k < n; ++k)
-                largest = std::max(largest, partStart[k + 1] - partStart[k]);
-            // A part below kParallelFrom faces is merged on one thread anyway.
-            if (n < 2 * int64_t(omp_get_max_threads()) && int64_t(largest) >= kParallelFrom) {
-                // few parts: one after the other, each using every core inside
-                for (int64_t k = 0; k < n; ++k)
-                    optimize(k);
-            } else {
-                // parts differ in size: dynamic, so no thread waits on one with the big ones
-#pragma omp parallel for schedule(dynamic, 1)
-                for (int64_t k = 0; k < n; ++k)
-                    optimize(k);
+            forEachPart(partCount, largest, [&](int64_t k) {
+                parts[k] = optimizePart(*index, faceIds.data() + partStart[k],
+                                        partStart[k + 1] - partStart[k], *instance, done[k],
+                                        !last);
+            });
+            if (last) {
+                index.reset();
+                forEachPart(partCount, largest, [&](int64_t k) { linkPart(parts[k]); });
             }
 
             // Every part of a debug instance goes to the same file and the last one
