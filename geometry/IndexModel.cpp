@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <memory>
 
 #include <absl/container/flat_hash_map.h>
 #include <omp.h>
@@ -468,26 +469,6 @@ std::vector<char> IndexModel::chosenParts(const std::vector<uint32_t>& parts) co
     for (uint32_t p : parts)
         if (p < partCount) chosen[size_t(p) + 1] = 1;
     return chosen;
-}
-
-std::vector<std::unique_ptr<MeshModel>> IndexModel::extractParts() const {
-    std::vector<size_t> sizes(size_t(partCount) + 1, 0);
-    for (const IndexedFace& f : faces) ++sizes[f.part];
-    std::vector<std::unique_ptr<MeshModel>> out(partCount);
-    for (uint32_t p = 0; p < partCount; ++p) {
-        out[p] = std::make_unique<MeshModel>();
-        out[p]->triangles.reserve(sizes[size_t(p) + 1]);
-    }
-    for (const IndexedFace& f : faces) {
-        if (f.part == 0 || f.part > partCount) continue;
-        MeshModel& m = *out[f.part - 1];
-        const IndexedVertex& a = vertices[f.vertex0];
-        const IndexedVertex& b = vertices[f.vertex1];
-        const IndexedVertex& c = vertices[f.vertex2];
-        m.triangles.push_back({a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z});
-        m.box.extendTriangle(a.x, b.x, c.x, a.y, b.y, c.y, a.z, b.z, c.z);
-    }
-    return out;
 }
 
 MeshModel* IndexModel::extractPart(const std::vector<uint32_t>& parts) const {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include <vector>
 
@@ -58,9 +57,6 @@ public:
     // A new mesh (owned by the caller) of the faces whose part is p + 1 for an entry p of
     // `parts`, or of every face when `parts` is empty. Thread-safe.
     MeshModel* extractPart(const std::vector<uint32_t>& parts) const;
-    // Every part at once, in one pass over the faces: entry p holds the faces of part
-    // p + 1 in ascending face order, as extractPart({p}) would.
-    std::vector<std::unique_ptr<MeshModel>> extractParts() const;
 
     // Volume (absolute) and area with every vertex scaled by (sx, sy, sz) about the origin.
     void computeVolumeAndArea(const double& sx, const double& sy, const double& sz,

@@ -16,7 +16,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <unordered_map>
 #include <utility>
 
 #include "geometry/IndexModel.h"
