@@ -121,12 +121,11 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
             const SliceLayer* s = raft ? table[L] : regionSlice(table, L);
             if (!s)
                 continue;
-            c.AddPaths(islandOutlines(*s), ClipperLib::ptSubject, true);
-            c.AddPaths(supportBoundsOutsideOutlines(*s), ClipperLib::ptSubject, true);
+            c.AddPaths(sliceRegion(*s), ClipperLib::ptSubject, true);
         }
         ClipperLib::Paths layerRegion;
-        c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftEvenOdd,
-                  ClipperLib::pftEvenOdd);
+        c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftNonZero,
+                  ClipperLib::pftNonZero);
         WipeTowerUse plannerMap;
         bool planned = false;
         do {
@@ -154,9 +153,9 @@ void planSequentialSlice(TravelPass& pass, SliceLayer& s, uint32_t L, uint32_t g
                             raft ? SliceTravelKind::Raft
                                  : (band ? SliceTravelKind::BandSlice : SliceTravelKind::Slice));
     WipeTowerUse plannerMap;
-    ClipperLib::Paths layerRegion = islandOutlines(s);
+    ClipperLib::Paths layerRegion = sliceRegion(s);
     planSlice(pass, s, g, raft, layerRegion, plannerMap, tag);
-    pass.previousRegion = sliceRegion(s);
+    pass.previousRegion = std::move(layerRegion);
 }
 
 } // namespace

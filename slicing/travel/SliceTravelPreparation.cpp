@@ -146,38 +146,51 @@ const ClipperLib::Paths& islandOutlines(const SliceLayer& slice)
     return kNoPaths;
 }
 
-ClipperLib::Paths supportBoundsOutsideOutlines(const SliceLayer& slice)
+ClipperLib::Paths printedAroundOutlines(const SliceLayer& slice)
 {
-    ClipperLib::Clipper bounds;
+    ClipperLib::ClipperOffset printed(2.0, 0.25);
+    // The support outlines were grown by the outline step's 400 micrometres; shrunk by
+    // half of it they cover the support lines and keep the clearance to the model open.
+    ClipperLib::Clipper supports;
     bool any = false;
     for (const SupportSlices* s : {slice.bedSupports, slice.objectSupports, slice.bedSupports2,
                                    slice.bedSupports3, slice.objectSupports2,
-                                   slice.objectSupports3}) {
-        if (!s)
-            continue;
-        for (const ClipperLib::Path& p : s->outline)
-            if (bounds.AddPath(p, ClipperLib::ptSubject, true))
-                any = true;
+                                   slice.objectSupports3})
+        if (s && !s->outline.empty())
+            any = supports.AddPaths(s->outline, ClipperLib::ptSubject, true) || any;
+    if (any) {
+        ClipperLib::Paths united;
+        supports.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
+                         ClipperLib::pftNonZero);
+        printed.AddPaths(united, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     }
-    if (!any)
-        return {};
-    const ClipperLib::IntRect r = bounds.GetBounds();
-    const ClipperLib::Path box = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom},
-                                  {r.left, r.bottom}, {r.left, r.top}};
-    ClipperLib::Clipper difference;
-    difference.AddPath(box, ClipperLib::ptSubject, true);
-    difference.AddPaths(islandOutlines(slice), ClipperLib::ptClip, true);
     ClipperLib::Paths out;
-    difference.Execute(ClipperLib::ctDifference, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    if (any)
+        printed.Execute(out, -200.0);
+    // skirt and brim loops: the band of their own line width
+    auto addLoops = [&out](const std::vector<TravelOrderPath>& records, int32_t width) {
+        ClipperLib::ClipperOffset band(2.0, 0.25);
+        for (const TravelOrderPath& record : records)
+            band.AddPaths(record.paths, ClipperLib::jtRound, ClipperLib::etClosedLine);
+        ClipperLib::Paths loops;
+        band.Execute(loops, double(std::max(width, 2) / 2));
+        out.insert(out.end(), loops.begin(), loops.end());
+    };
+    if (slice.skirt)
+        addLoops(slice.skirt->output, slice.skirt->extrusionWidth);
+    if (slice.brim)
+        addLoops(slice.brim->rings, slice.brim->extrusionWidth);
     return out;
 }
 
 ClipperLib::Paths sliceRegion(const SliceLayer& slice)
 {
+    // Outlines under the even-odd rule (their holes as they come), everything printed
+    // around them under the non-zero rule, so overlapping bands stay filled.
     ClipperLib::Clipper c;
     c.AddPaths(islandOutlines(slice), ClipperLib::ptSubject, true);
-    c.AddPaths(supportBoundsOutsideOutlines(slice), ClipperLib::ptSubject, true);
+    c.AddPaths(printedAroundOutlines(slice), ClipperLib::ptClip, true);
     ClipperLib::Paths out;
-    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftNonZero);
     return out;
 }

@@ -44,9 +44,11 @@ PhaseData slicePhaseData(SliceLayer& slice, bool raft);
 // the raft outline).
 const ClipperLib::Paths& islandOutlines(const SliceLayer& slice);
 
-// The bounding rectangle of the slice's support areas minus its island outlines (even-odd);
-// empty without support area.
-ClipperLib::Paths supportBoundsOutsideOutlines(const SliceLayer& slice);
+// What the slice prints outside its island outlines: the support areas with their lines,
+// the skirt and brim loops as bands of their line width. Paths under the non-zero rule;
+// empty when there is none.
+ClipperLib::Paths printedAroundOutlines(const SliceLayer& slice);
 
-// Even-odd union of the outlines and support bounds of the slice.
+// Everything the slice prints: its island outlines united with the printed areas around
+// them. Air between them stays outside, so a travel across it crosses an edge.
 ClipperLib::Paths sliceRegion(const SliceLayer& slice);

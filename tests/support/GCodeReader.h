@@ -36,6 +36,14 @@ struct Extrusion {
     double z = 0.0;
 };
 
+// A move in XY that extrudes nothing; `retracted` when the filament was pulled back
+// before it or while it ran.
+struct Travel {
+    int line = 0;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0; // mm
+    bool retracted = false;
+};
+
 struct Report {
     std::vector<std::string> errors; // "line N: what"
     std::vector<SliceBlock> blocks;
@@ -44,6 +52,8 @@ struct Report {
     std::map<std::string, double> finalE;  // per tool
     bool bedTemperatureBeforeFirstSlice = false; // an M140 (or M190) before slice 0
     int moves = 0;
+    std::vector<Travel> travels;
+    std::vector<int> retractionLines; // E pulled back from the restored position, or G10
     bool ok() const { return errors.empty(); }
     std::string errorText() const
     {
@@ -250,6 +260,7 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
             if (firmwareRetracted)
                 error("firmware retraction while retracted");
             firmwareRetracted = true;
+            r.retractionLines.push_back(lineNo);
         } else if (code == 11) {
             if (!firmwareRetracted)
                 error("firmware restart without retraction");
@@ -281,11 +292,17 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                     error("move before G90 and G21");
             }
             const bool moving = (xy && (nx != x || ny != y));
+            if (moving && !(hasE && newE > t.high + tolerance))
+                r.travels.push_back({lineNo, x, y, nx, ny,
+                                     t.E < t.high - tolerance || firmwareRetracted ||
+                                         (hasE && newE < t.E - 1e-12)});
             if (hasE) {
                 if (newE < t.E - 1e-12) {
                     // retraction (possibly while wiping): only from the restored position
                     if (t.E < t.high - tolerance)
                         error("retraction while retracted");
+                    else
+                        r.retractionLines.push_back(lineNo);
                 } else if (newE > t.E + 1e-12) {
                     if (!moving) {
                         if (t.primed && newE > t.high) {

@@ -9,6 +9,8 @@
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/supports/SkirtGenerator.h"
+#include "slicing/supports/SupportSlices.h"
 #include "slicing/travel/SliceTravelPreparation.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/travel/TravelTSP.h"
@@ -312,4 +314,56 @@ TEST_F(StageTest, PerPhaseSettingsByKind)
     runStage(1, 5);
     for (const char* p : interfaces)
         EXPECT_TRUE(copied(slice, p) && !copied(raft, p)) << p; // the bands copy them
+}
+
+namespace {
+
+// Inside the region: an odd number of its paths hold the point.
+bool inRegion(const ClipperLib::Paths& region, const IntPoint& p)
+{
+    int holders = 0;
+    for (const Path& path : region)
+        holders += ClipperLib::PointInPolygon(p, path) != 0;
+    return holders % 2 == 1;
+}
+
+} // namespace
+
+TEST(SliceRegion, PrintedAreasOnlyWithTheAirBetweenThemLeftOut)
+{
+    SliceLayer s;
+    s.contours.closedPolygons = {square(0, 0, 10000)};
+    // supports on both sides, 0.4 mm clear of the part
+    for (SupportSlices** slot : {&s.bedSupports, &s.bedSupports2}) {
+        *slot = new SupportSlices();
+        const int64_t x = slot == &s.bedSupports ? -6400 : 10400;
+        pushRegion(**slot, {square(x, 0, 6000)});
+        (*slot)->computeOutline(400);
+        (*slot)->support.clear();
+    }
+    SkirtGenerator skirt;
+    skirt.extrusionWidth = 400;
+    skirt.output.emplace_back();
+    skirt.output[0].paths = {square(-12000, -5000, 34000)};
+    s.skirt = &skirt;
+
+    const ClipperLib::Paths region = sliceRegion(s);
+    struct Probe {
+        IntPoint point;
+        bool inside;
+    };
+    const Probe probes[] = {
+        {{5000, 5000}, true},    // the part
+        {{-3000, 5000}, true},   // a support
+        {{-6500, 5000}, true},   // a support line on its edge, with half its width
+        {{13000, 5000}, true},   // the other support
+        {{-100, 5000}, false},   // the clearance between support and part
+        {{10100, 5000}, false},  // the same on the other side
+        {{-6700, -350}, false},  // a corner of the supports' box
+        {{-12100, 5000}, true},  // the skirt line
+        {{-9000, 5000}, false},  // between skirt and support
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(inRegion(region, p.point), p.inside) << p.point.X << "," << p.point.Y;
+    s.skirt = nullptr;
 }
