@@ -78,14 +78,17 @@ void collectWorkingLayers(const CommonSlicer& job, WorkingLayers& working, size_
 }
 
 // Calls give(k, slices of k) for every receiving instance: until the first one received,
-// the first instance of a mesh with the section; afterwards only each later mesh's first
-// instance, when it has the section.
+// the first instance of a mesh with the section; afterwards, when the meshes print one
+// after the other, each later mesh's first instance that has the section. A continuous
+// print prints every layer once, so one instance carries it.
 template <typename HasSection, typename Give>
 void attachToInstances(CommonSlicer& job, HasSection hasSection, Give give)
 {
     bool attached = false;
     size_t k = 0;
     for (const SlicerProjectMesh* mesh : job.meshes) {
+        if (attached && job.printMode == 0)
+            break;
         const size_t meshStart = k;
         k += mesh->instances.size();
         for (size_t i = 0; i < mesh->instances.size(); ++i) {

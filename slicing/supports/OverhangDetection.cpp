@@ -2,6 +2,7 @@
 
 #include "slicing/PerfTimer.h"
 #include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
 #include "slicing/supports/SupportDrawings.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportPolygons.h"
@@ -15,7 +16,6 @@ void detectOverhangs(SupportSettings& settings, SupportSliceTable& slices)
     settings.overhangSlices.resize(n);
     if (n >= 2) {
         const int64_t iterations = static_cast<int64_t>(n) - 1;
-        const double distance = settings.overhangOffset;
         const bool debug = settings.debug;
 #pragma omp parallel for schedule(static)
         for (int64_t i = 0; i < iterations; ++i) {
@@ -23,6 +23,11 @@ void detectOverhangs(SupportSettings& settings, SupportSliceTable& slices)
             const size_t l = u - 1;
             const ClipperLib::Paths& above = slices[u]->contours.closedPolygons;
             const ClipperLib::Paths& below = slices[l]->contours.closedPolygons;
+            // each layer range overhangs by its own layer height
+            const SlicerConfiguration* range = slices[u]->configuration;
+            const double distance = range && settings.overhangOffsetPerMm > 0.0
+                                        ? range->sliceInc * settings.overhangOffsetPerMm
+                                        : settings.overhangOffset;
             const ClipperLib::Paths grown = supportpolygons::offset(below, distance);
             // A part that starts in the air overhangs with its whole section.
             const ClipperLib::Paths overhang =

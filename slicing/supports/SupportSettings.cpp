@@ -99,7 +99,8 @@ void SupportSettings::fillFrom(const SupportConfiguration& support, double layer
     topBedAirGap = support.bedTop.AirGap;
     topObjectAirGap = support.objectTop.AirGap;
     bottomObjectAirGap = support.objectBottom.AirGap;
-    overhangOffset = layerHeight * scale * std::tan(overhangAngle * M_PI / 180.0);
+    overhangOffsetPerMm = scale * std::tan(overhangAngle * M_PI / 180.0);
+    overhangOffset = layerHeight * overhangOffsetPerMm;
     generateSupports = support.GenerateSupports;
 }
 

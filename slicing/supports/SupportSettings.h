@@ -37,6 +37,8 @@ public:
     SupportConicBase conicBase;
     double overhangAngle = 60.0; // degrees from the vertical
     double overhangOffset = 0.0; // micrometres one layer may overhang the layer below
+    // micrometres per millimetre of layer height; 0: every slice uses overhangOffset
+    double overhangOffsetPerMm = 0.0;
     bool debug = false;
     double pillarBedClearance = 0.4;    // mm
     double pillarObjectClearance = 0.4; // mm

@@ -5,18 +5,6 @@
 
 #include "slicing/gcode/GCodeExtruder.h"
 
-namespace {
-
-void printExtruder(const GCodeExtruder& extruder)
-{
-    std::cout << "tool = " << extruder.tool << " lineWidth = " << extruder.lineWidth
-              << " layerThickness = " << extruder.layerThickness
-              << " filamentDiameter = " << extruder.filamentDiameter
-              << " flow = " << extruder.flow;
-}
-
-} // namespace
-
 GCodeExtruder* pathSetExtruder(const ExtruderSelection* selection, bool perimeter, size_t index)
 {
     if (!selection)
@@ -34,7 +22,7 @@ GCodeExtruder* pathSetExtruder(const ExtruderSelection* selection, bool perimete
 
 GCodeExtruder* cloneExtruder(const GCodeExtruder* source)
 {
-    return source ? new GCodeExtruder(*source) : nullptr;
+    return source ? source->clone() : nullptr;
 }
 
 ExtruderList* cloneExtruderList(const ExtruderList* source)
@@ -120,27 +108,24 @@ void ExtruderSelection::dump() const
 {
     std::cout << "debug" << " begin " << std::endl;
     if (infillExtruder) {
-        std::cout << " Infill Extruder = ";
-        printExtruder(*infillExtruder);
-        std::cout << std::endl;
+        std::cout << " Infill Extruder = " << infillExtruder->dump() << std::endl;
     }
     if (perimetersExtruder) {
         std::cout << " perimetersExtruder->size() " << perimetersExtruder->size() << std::endl;
         for (size_t i = 0; i < perimetersExtruder->size(); ++i) {
-            std::cout << "perimetersExtruder->at(" << i << ") = ";
-            if (perimetersExtruder->at(i))
-                printExtruder(*perimetersExtruder->at(i));
-            std::cout << std::endl;
+            std::cout << "perimetersExtruder->at(" << i << ") = "
+                      << (perimetersExtruder->at(i) ? perimetersExtruder->at(i)->dump() : "")
+                      << std::endl;
         }
     }
     if (advancedInfillExtruder) {
         std::cout << " advancedInfillExtruder->size() " << advancedInfillExtruder->size()
                   << std::endl;
         for (size_t i = 0; i < advancedInfillExtruder->size(); ++i) {
-            std::cout << "advancedInfillExtruder->at(" << i << ") = ";
-            if (advancedInfillExtruder->at(i))
-                printExtruder(*advancedInfillExtruder->at(i));
-            std::cout << std::endl;
+            std::cout << "advancedInfillExtruder->at(" << i << ") = "
+                      << (advancedInfillExtruder->at(i) ? advancedInfillExtruder->at(i)->dump()
+                                                        : "")
+                      << std::endl;
         }
     }
     std::cout << "selectionIndex = " << selectionIndex << std::endl;

@@ -41,6 +41,27 @@ bool copiedFor(int entry, SliceTravelKind kind)
 
 const ClipperLib::Paths kNoPaths;
 
+// Combing switched on in a phase's stored settings reaches the items printing that phase,
+// with its detour settings; an item that combs already keeps its own.
+void takePhaseCombing(TravelOrderItem& item, const TravelOrder& order)
+{
+    const int phase = printPhaseIndex(item.name);
+    if (phase >= 0) {
+        const TravelConf& stored = order.phaseConfs[static_cast<size_t>(phase)];
+        TravelConf& conf = item.node.travelConf;
+        if (stored.avoidCrossingPerimeters && !conf.avoidCrossingPerimeters) {
+            conf.avoidCrossingPerimeters = true;
+            conf.additionalOffset = stored.additionalOffset;
+            conf.additionalOffsetDistance = stored.additionalOffsetDistance;
+            conf.acpShortestOne = stored.acpShortestOne;
+            conf.acpFollowPerimetersDirection = stored.acpFollowPerimetersDirection;
+            conf.avoidCrossingPerimetersSecondStage = stored.avoidCrossingPerimetersSecondStage;
+        }
+    }
+    for (TravelOrderItem* child : item.children)
+        takePhaseCombing(*child, order);
+}
+
 } // namespace
 
 void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t instanceIndex,
@@ -60,11 +81,12 @@ void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t in
     order.layerIndex = static_cast<int32_t>(layerIndex);
     if (c && c->travelOrder) {
         buildTravelOrderTree(order, *c->travelOrder);
-        return;
+    } else {
+        TravelOrderConfiguration main("Main");
+        main.Type = TravelOrderItemSequentialLayer;
+        buildTravelOrderTree(order, main);
     }
-    TravelOrderConfiguration main("Main");
-    main.Type = TravelOrderItemSequentialLayer;
-    buildTravelOrderTree(order, main);
+    takePhaseCombing(root, order);
 }
 
 bool forEachLayerSlice(std::vector<SliceTable>& tables, uint32_t layerIndex, bool raft,

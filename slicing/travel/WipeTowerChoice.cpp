@@ -262,6 +262,7 @@ void computeWipeTower(TravelOrderItem& item, const IntPoint& start, IntPoint& en
     WipeTowerId key{extruder->tool, phase.name, std::to_string(item.meshIndex)};
     const std::string meshText = key.mesh;
     bool scan = !c.wipeTowers->towers.empty();
+    bool firstKey = true;
     for (;;) {
         const std::string text = key.toString();
         if (scan) {
@@ -271,9 +272,12 @@ void computeWipeTower(TravelOrderItem& item, const IntPoint& start, IntPoint& en
                          text);
                     return;
             }
+        }
+        // the scan found nothing (also without tower entries, which skip later scans)
+        if (scan || firstKey)
             std::cout << kName << "Warning: No wipe tower set for " << text << " @ layerIndex "
                       << item.layerIndex << std::endl;
-        }
+        firstKey = false;
         scan = !c.wipeTowers->towers.empty();
         if (!key.printingPhase.empty()) {
             std::cout << kName << " Removing the explicit printing phase and retry " << std::endl;

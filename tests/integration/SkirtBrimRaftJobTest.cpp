@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "slicing/BrimConfiguration.h"
 #include "slicing/RaftConfiguration.h"
@@ -14,6 +16,8 @@
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
+#include "slicing/gcode/GCodeExport.h"
+#include "support/GCodeReader.h"
 #include "support/TestPaths.h"
 #include "tests/integration/QuickJobLauncher.h"
 
@@ -107,6 +111,67 @@ TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(job.slices[0][1]->brim, nullptr);
         EXPECT_EQ(copy->rings.size(), 3u);
+    }
+    std::filesystem::current_path(previous);
+}
+
+TEST(SkirtBrimRaftJob, TwoMeshesPrintTheSkirtAndBrimOnce)
+{
+    const auto previous = std::filesystem::current_path();
+    const std::filesystem::path dir = scratchDir("SkirtBrimOnce");
+    std::filesystem::current_path(dir);
+    SkirtConfiguration skirt;
+    skirt.slices = 2;
+    skirt.additionalSlices = 1;
+    skirt.perimeters = 2;
+    BrimConfiguration brim;
+    brim.slices = 2;
+    brim.additionalSlices = 1;
+    brim.perimeters = 2;
+    {
+        harness::QuickJobSettings settings;
+        settings.printOrder = true;
+        settings.firstLayerHeight = 0.2;
+        harness::QuickJobLauncher launcher(settings);
+        MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 5000.0);
+        ASSERT_NE(model, nullptr);
+        // two meshes of one cube each, 30 mm apart
+        launcher.addMesh(model, "Left", {{-15, 0}});
+        launcher.addMesh(model, "Right", {{15, 0}});
+        QuickSlicer& job = launcher.launch();
+        for (SlicerProjectMesh* mesh : job.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                for (SlicerConfiguration* c : instance->configurations) {
+                    c->skirt = &skirt;
+                    c->brim = &brim;
+                }
+        testing::internal::CaptureStdout();
+        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        job.runGCodeSetup(nullptr);
+        PrintModeRecord mode;
+        std::string error;
+        const std::string out = (dir / "twice.gcode").string();
+        const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(written) << error;
+        const gcodereader::Report r = gcodereader::readGCode(readFileBytes(out));
+        EXPECT_TRUE(r.ok()) << r.errorText();
+
+        // every extrusion outside the cubes (x 80..90 and 110..120 mm) ends at a point
+        // of a skirt or brim loop: each point once per layer
+        std::map<std::tuple<long, long, long>, int> ends;
+        size_t outside = 0;
+        for (const gcodereader::Extrusion& e : r.extrusions) {
+            const bool inCube = e.y > 94.9 && e.y < 105.1 &&
+                                ((e.x > 79.9 && e.x < 90.1) || (e.x > 109.9 && e.x < 120.1));
+            if (inCube)
+                continue;
+            ++outside;
+            const int seen = ++ends[{std::lround(e.x * 1000), std::lround(e.y * 1000),
+                                     std::lround(e.z * 1000)}];
+            EXPECT_EQ(seen, 1) << "line " << e.line;
+        }
+        EXPECT_GT(outside, 16u);
     }
     std::filesystem::current_path(previous);
 }

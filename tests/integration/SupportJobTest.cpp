@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "support/TestPaths.h"
 #include "tests/integration/QuickJobLauncher.h"
 #include "tests/integration/SliceChecks.h"
+#include "tests/slicing/JobFixtures.h"
 
 namespace {
 
@@ -174,5 +176,63 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Supports, SupportJobTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// A wedge 5 mm deep whose right side leans out 65 degrees from the vertical over 20 mm:
+// a 0.2 mm layer overhangs the one below by 429 micrometres, beyond the 346 that 60
+// degrees allow. Tall, so that where the last slice ends (0.1 mm apart with the two first
+// layers) is small beside the whole.
+void addWedge(MeshModel& m)
+{
+    const double h = 20000.0, lean = h * std::tan(65.0 * M_PI / 180.0), depth = 5000.0;
+    const double a[3] = {0, 0, 0}, b[3] = {10000, 0, 0}, c[3] = {10000 + lean, 0, h},
+                 d[3] = {0, 0, h};
+    const double a2[3] = {0, depth, 0}, b2[3] = {10000, depth, 0},
+                 c2[3] = {10000 + lean, depth, h}, d2[3] = {0, depth, h};
+    const double* faces[6][4] = {{a, b, c, d},    {a2, d2, c2, b2}, {a, a2, b2, b},
+                                 {d, c, c2, d2},  {a, d, d2, a2},   {b, b2, c2, c}};
+    for (const auto& f : faces) {
+        const double quad[4][3] = {{f[0][0], f[0][1], f[0][2]}, {f[1][0], f[1][1], f[1][2]},
+                                   {f[2][0], f[2][1], f[2][2]}, {f[3][0], f[3][1], f[3][2]}};
+        jobfixtures::addQuad(m, quad);
+    }
+}
+
+// Support volume in cubic millimetres once the supports step is done.
+double supportVolume(double firstLayer)
+{
+    harness::QuickJobSettings settings;
+    settings.supports = true;
+    settings.firstLayerHeight = firstLayer;
+    harness::QuickJobLauncher launcher(settings);
+    auto wedge = std::make_unique<MeshModel>();
+    addWedge(*wedge);
+    MeshModel* model = wedge.get();
+    launcher.models.push_back(std::move(wedge));
+    launcher.addMesh(model, "Wedge", {{0, 0}});
+    QuickSlicer& job = launcher.launch();
+    SupportProbe probe(job);
+    testing::internal::CaptureStdout();
+    job.run(&probe, nullptr, nullptr, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+    double volume = 0.0;
+    const SliceTable& slices = job.slices.at(0);
+    for (size_t k = 0; k < probe.slices.size() && k < slices.size(); ++k)
+        for (const ClipperLib::Paths& region : probe.slices[k].regions)
+            volume += std::fabs(slicechecks::netArea(region)) * 1e-6 * slices[k]->zHeight;
+    return volume;
+}
+
+TEST(SupportJobTest, OverhangsFollowTheLayerHeightPrintedNotTheFirstLayer)
+{
+    const double even = supportVolume(0.2);
+    const double thickFirst = supportVolume(0.3);
+    // most of the 20 x 42.9 mm triangle under the lean, 5 mm deep
+    EXPECT_GT(even, 1500.0);
+    EXPECT_NEAR(thickFirst, even, 0.02 * even);
+}
 
 } // namespace

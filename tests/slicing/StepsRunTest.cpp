@@ -152,10 +152,10 @@ TEST_F(StepsRunTest, ContinuousRunMergesBeforeTheMultiMaterialStep)
     EXPECT_EQ(job.slices[1][b->second.first]->insertedByMerger, 0);
     EXPECT_EQ(job.slices[1][0]->insertedByMerger, 1);
     EXPECT_TRUE(job.slices[1][0]->toolIntervalMap.empty());
-    // the skirt sits on the real first slices only
+    // the skirt sits on the first mesh's first slice only: a continuous print prints it once
     EXPECT_NE(job.slices[0][0]->skirt, nullptr);
     EXPECT_EQ(job.slices[1][0]->skirt, nullptr);
-    EXPECT_NE(job.slices[1][1]->skirt, nullptr);
+    EXPECT_EQ(job.slices[1][1]->skirt, nullptr);
 }
 
 } // namespace

@@ -82,28 +82,35 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
     skirt.perimeters = 1;
     SlicerConfiguration configuration;
     configuration.skirt = &skirt;
-    auto job = makeStepsJob({1, 1, 1}, &configuration);
-    fillSlices(*job, 5);
-    // a short instance: one slice only
-    for (size_t s = 1; s < job->slices[2].size(); ++s)
-        delete job->slices[2][s];
-    job->slices[2].resize(1);
+    // meshes printed one after the other each carry the skirt; a continuous print
+    // prints it once, with the first mesh
+    for (const uint32_t mode : {2u, 1u, 0u}) {
+        SCOPED_TRACE(mode);
+        auto job = makeStepsJob({1, 1, 1}, &configuration);
+        job->printMode = mode;
+        fillSlices(*job, 5);
+        // a short instance: one slice only
+        for (size_t s = 1; s < job->slices[2].size(); ++s)
+            delete job->slices[2][s];
+        job->slices[2].resize(1);
 
-    job->runSkirt(nullptr, nullptr);
+        job->runSkirt(nullptr, nullptr);
 
-    SkirtGenerator* record = job->slices[0][0]->skirt;
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->slices, 2); // n = 3 layers made, lowered to 2
-    for (size_t k = 0; k < 2; ++k) {
-        EXPECT_EQ(job->slices[k][0]->skirt, record);
-        EXPECT_EQ(job->slices[k][1]->skirt, record);
-        EXPECT_EQ(job->slices[k][2]->skirt, nullptr);
+        SkirtGenerator* record = job->slices[0][0]->skirt;
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->slices, 2); // n = 3 layers made, lowered to 2
+        for (size_t k = 0; k < 2; ++k) {
+            SkirtGenerator* carried = k == 0 || mode != 0 ? record : nullptr;
+            EXPECT_EQ(job->slices[k][0]->skirt, carried);
+            EXPECT_EQ(job->slices[k][1]->skirt, carried);
+            EXPECT_EQ(job->slices[k][2]->skirt, nullptr);
+        }
+        EXPECT_EQ(job->slices[2][0]->skirt, mode != 0 ? record : nullptr);
+        ASSERT_EQ(record->output.size(), 1u);
+        // the loop surrounds the square, 5 mm + half a line out
+        EXPECT_TRUE(contains(record->output[0].paths, {-5100, 5000}));
+        EXPECT_FALSE(contains(record->output[0].paths, {-5300, 5000}));
     }
-    EXPECT_EQ(job->slices[2][0]->skirt, record);
-    ASSERT_EQ(record->output.size(), 1u);
-    // the loop surrounds the square, 5 mm + half a line out
-    EXPECT_TRUE(contains(record->output[0].paths, {-5100, 5000}));
-    EXPECT_FALSE(contains(record->output[0].paths, {-5300, 5000}));
 }
 
 TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
@@ -119,23 +126,27 @@ TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
     withEarly.skirt = &early;
     SlicerConfiguration withLate;
     withLate.skirt = &late;
-    // mesh 0: instances without, with, with; mesh 1: first without, second with;
-    // mesh 2: first with
-    auto job = makeStepsJob({3, 2, 1}, &plain);
-    job->meshes[0]->instances[1]->configurations = {&withEarly};
-    job->meshes[0]->instances[2]->configurations = {&withEarly};
-    job->meshes[1]->instances[1]->configurations = {&withEarly};
-    job->meshes[2]->instances[0]->configurations = {&withLate};
-    fillSlices(*job, 3);
+    for (const uint32_t mode : {2u, 0u}) {
+        SCOPED_TRACE(mode);
+        // mesh 0: instances without, with, with; mesh 1: first without, second with;
+        // mesh 2: first with
+        auto job = makeStepsJob({3, 2, 1}, &plain);
+        job->printMode = mode;
+        job->meshes[0]->instances[1]->configurations = {&withEarly};
+        job->meshes[0]->instances[2]->configurations = {&withEarly};
+        job->meshes[1]->instances[1]->configurations = {&withEarly};
+        job->meshes[2]->instances[0]->configurations = {&withLate};
+        fillSlices(*job, 3);
 
-    job->runSkirt(nullptr, nullptr);
+        job->runSkirt(nullptr, nullptr);
 
-    SkirtGenerator* record = job->slices[1][0]->skirt;
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->distance, 3000);
-    const bool receives[] = {false, true, false, false, false, true};
-    for (size_t k = 0; k < 6; ++k)
-        EXPECT_EQ(job->slices[k][0]->skirt != nullptr, receives[k]) << k;
+        SkirtGenerator* record = job->slices[1][0]->skirt;
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->distance, 3000);
+        const bool receives[] = {false, true, false, false, false, mode != 0};
+        for (size_t k = 0; k < 6; ++k)
+            EXPECT_EQ(job->slices[k][0]->skirt != nullptr, receives[k]) << k;
+    }
 }
 
 TEST(SupportStepsTest, WorkingLayersTakeSupportPolygonsToo)

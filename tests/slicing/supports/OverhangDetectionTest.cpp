@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "slicing/SlicerConfiguration.h"
 #include "slicing/SupportConfiguration.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportFixtures.h"
@@ -105,6 +106,34 @@ TEST(OverhangDetection, ShiftedSquaresOverhangOnlyBeyondTheOffset)
             EXPECT_NEAR(pathsArea(regions[1]), (11000 - 10346) * 10000.0, 1e-6);
         }
     }
+}
+
+TEST(OverhangDetection, EachLayerRangeOverhangsByItsOwnLayerHeight)
+{
+    // 0.1 mm layers may overhang 173 micrometres at 60 degrees, 0.3 mm layers 520
+    SlicerConfiguration thin, thick;
+    thin.sliceInc = 0.1;
+    thick.sliceInc = 0.3;
+    SupportConfiguration support;
+    support.OverhangAngle = 60.0;
+    SupportSettings settings;
+    settings.fillFrom(support, 0.1, 1000.0); // the first range's height
+    SupportTable t;
+    // thin: shifted 250 per slice (beyond its offset); thick: 400 (within its offset)
+    const ClipperLib::cInt shifts[] = {0, 250, 500, 900, 1300, 1700};
+    for (size_t k = 0; k < 6; ++k)
+        t.add(k < 3 ? 0.1 : 0.3, {square(shifts[k], 0, 10000)})->configuration =
+            k < 3 ? &thin : &thick;
+    testing::internal::CaptureStdout();
+    detectOverhangs(settings, t.table);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(settings.overhangSlices.size(), 6u);
+    const bool expected[] = {true, true, false, false, false, false};
+    for (size_t l = 0; l < 6; ++l)
+        EXPECT_EQ(!settings.overhangSlices[l].support.empty(), expected[l]) << l;
+    // the crescent of slice 1 starts at the thin range's offset
+    const ClipperLib::IntRect b = boundsOf(regionOf(settings.overhangSlices[1]));
+    EXPECT_EQ(b.left, 10250 + 173);
 }
 
 TEST(OverhangDetection, PartStartingInTheAirIsAllOverhang)

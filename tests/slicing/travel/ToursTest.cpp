@@ -400,6 +400,19 @@ TEST(WipeTowerChoiceTest, VisitsAndKeys)
     EXPECT_EQ(b.wipeTower, nullptr);
     EXPECT_TRUE(s.reused["T1_Insets_2"]);
 
+    // a tower record without entries: the key's warning once, then the reductions
+    Computation empty(true);
+    TravelOrderPath unserved;
+    testing::internal::CaptureStdout();
+    computeWipeTower(phase, {0, 0}, end, unserved, &t1, empty.c, phase.node.travelConf, phase,
+                     false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "computeWipeTowerWarning: No wipe tower set for T1_Insets_2 @ layerIndex 0\n"
+              "computeWipeTower Removing the explicit printing phase and retry \n"
+              "computeWipeTower Removing the explicit mesh id and retry \n"
+              "computeWipeTower Warning: wipe tower not found T1__\n");
+    EXPECT_EQ(unserved.wipeTower, nullptr);
+
     // no insets: infill tour only; neither: an order of the start position alone
     for (bool infill : {true, false}) {
         Computation n(true);

@@ -96,6 +96,23 @@ TEST(ExtruderSelectionTest, DumpOfAnEmptySelection)
               "debug begin \nselectionIndex = -1\ndebug end \n");
 }
 
+TEST(ExtruderSelectionTest, DumpWritesTheExtrudersOwnText)
+{
+    ExtruderSelection selection;
+    selection.infillExtruder = new GCodeExtruder();
+    selection.infillExtruder->Name = "Fill";
+    selection.perimetersExtruder = new ExtruderList{new GCodeExtruder(), nullptr};
+    selection.perimetersExtruder->front()->Name = "Wall";
+    selection.selectionIndex = 0;
+    testing::internal::CaptureStdout();
+    selection.dump();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "debug begin \n Infill Extruder = " + selection.infillExtruder->dump() +
+                  "\n perimetersExtruder->size() 2\nperimetersExtruder->at(0) = " +
+                  selection.perimetersExtruder->front()->dump() +
+                  "\nperimetersExtruder->at(1) = \nselectionIndex = 0\ndebug end \n");
+}
+
 TEST(TravelOrderPathTest, DumpTexts)
 {
     TravelOrderPath record;

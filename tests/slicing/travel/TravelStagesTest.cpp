@@ -367,3 +367,17 @@ TEST(SliceRegion, PrintedAreasOnlyWithTheAirBetweenThemLeftOut)
         EXPECT_EQ(inRegion(region, p.point), p.inside) << p.point.X << "," << p.point.Y;
     s.skirt = nullptr;
 }
+
+TEST_F(StageTest, CombingStoredPerPhaseReachesTheItemsOfThatPhase)
+{
+    for (TravelConf& phase : conf.travelConfs)
+        phase.acpShortestOne = true;
+    build({1});
+    runStage(2);
+    const TravelOrder& order = job.slices[0][0]->travelOrder;
+    ASSERT_EQ(order.children.size(), 1u);
+    const TravelConf& insets = order.children[0]->node.travelConf;
+    EXPECT_TRUE(insets.avoidCrossingPerimeters);
+    EXPECT_TRUE(insets.acpShortestOne);
+    EXPECT_FALSE(order.node.travelConf.avoidCrossingPerimeters); // "Main" is no phase
+}
