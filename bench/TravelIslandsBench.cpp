@@ -25,6 +25,7 @@
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelOrderPath.h"
 #include "slicing/travel/TravelTSP.h"
+#include "tests/slicing/travel/IslandModeFixture.h"
 
 namespace {
 
@@ -272,9 +273,31 @@ void BM_BunnyLayers(benchmark::State& state)
 
 } // namespace
 
+// One slice under a Sequential Island node, both passes of a run from a fresh tree:
+// the island preparation, the island picks, the tours and their retraction flags.
+void BM_SequentialIslands(benchmark::State& state)
+{
+    std::cout.setstate(std::ios::failbit); // the planner's notes
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto slice = std::make_unique<islandmode::IslandSlice>(state.range(0));
+        state.ResumeTiming();
+        slice->plan(true);
+        slice->plan(false);
+        state.PauseTiming();
+        slice.reset();
+        state.ResumeTiming();
+    }
+    std::cout.clear();
+    state.counters["islands"] = double(state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_IslandTree)->RangeMultiplier(4)->Range(250, 4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Retractions)->RangeMultiplier(4)->Range(250, 4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Combing)->RangeMultiplier(4)->Range(250, 4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BunnyLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialIslands)->Arg(1000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Complexity();
 
 BENCHMARK_MAIN();

@@ -181,50 +181,69 @@ void prepareSequentialIsland(TravelOrderItem& item)
                     c.pathUsed[k].resize((*c.insetPaths)[k].paths.size(), false);
             }
         }
-    for (size_t i = 0; i < outlines.size(); ++i)
-        for (size_t ci = 0; ci < item.children.size(); ++ci) {
-            TravelOrderNode& c = item.children[ci]->node;
-            auto give = [&](const TravelOrderPath& from, TravelBits& used, size_t level) {
-                if (node.islandGroups[i][ci].size() <= level)
-                    node.islandGroups[i][ci].resize(level + 1);
-                for (size_t p = 0; p < from.paths.size() && p < used.size(); ++p)
-                    if (!used[p] && insideOrOn(from.paths[p], outlines[i])) {
-                        node.islandGroups[i][ci][level].paths.push_back(from.paths[p]);
+    // Every path goes to the first island, in outline order, that holds it; the outline
+    // boxes give the few islands that can.
+    PathBoxIndex outlineBoxes;
+    outlineBoxes.build(outlines);
+    std::vector<uint32_t> near;
+    for (size_t ci = 0; ci < item.children.size() && !outlines.empty(); ++ci) {
+        TravelOrderNode& c = item.children[ci]->node;
+        auto give = [&](const TravelOrderPath& from, TravelBits& used, size_t level) {
+            for (auto& island : node.islandGroups)
+                if (island[ci].size() <= level)
+                    island[ci].resize(level + 1);
+            for (size_t p = 0; p < from.paths.size() && p < used.size(); ++p) {
+                if (used[p])
+                    continue;
+                const Path& path = from.paths[p];
+                if (path.empty()) { // held by any outline: the first takes it
+                    node.islandGroups[0][ci][level].paths.push_back(path);
+                    used[p] = true;
+                    continue;
+                }
+                outlineBoxes.query(PathBoxIndex::boxOf(path), near);
+                for (uint32_t i : near)
+                    if (insideOrOn(path, outlines[i])) {
+                        node.islandGroups[i][ci][level].paths.push_back(path);
                         used[p] = true;
+                        break;
                     }
-            };
-            if (infillLike(c) && c.infillPath && !c.pathUsed.empty())
-                give(*c.infillPath, c.pathUsed[0], 0);
-            else if (insetLike(c) && c.insetPaths)
-                for (size_t k = 0; k < c.insetPaths->size() && k < c.pathUsed.size(); ++k)
-                    give((*c.insetPaths)[k], c.pathUsed[k], k);
-        }
+            }
+        };
+        if (infillLike(c) && c.infillPath && !c.pathUsed.empty())
+            give(*c.infillPath, c.pathUsed[0], 0);
+        else if (insetLike(c) && c.insetPaths)
+            for (size_t k = 0; k < c.insetPaths->size() && k < c.pathUsed.size(); ++k)
+                give((*c.insetPaths)[k], c.pathUsed[k], k);
+    }
     node.initDone();
 }
 
 void computeRetractions(const Paths& boundary, const TravelConf& conf, TravelTSP& tour,
-                        Paths& extra)
+                        Paths& extra, KeptPathBoxes* kept)
 {
     const size_t n = tour.order.size();
     if (n < 2)
         return;
-    Paths region = boundary;
+    Paths united;
     if (!extra.empty()) {
         ClipperLib::Clipper clipper;
         clipper.AddPaths(boundary, ClipperLib::ptSubject, true);
         clipper.AddPaths(extra, ClipperLib::ptClip, true);
-        region.clear();
-        clipper.Execute(ClipperLib::ctUnion, region, ClipperLib::pftNonZero,
+        clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
                         ClipperLib::pftNonZero);
     }
+    const Paths& region = extra.empty() ? boundary : united;
     tour.retractions = std::make_unique<TravelBits>(n);
     TravelBits& bits = *tour.retractions;
     if (!conf.minimizeRetraction) {
         for (size_t k = 0; k < n; ++k)
             bits[k] = !tour.stepKinds[k];
     } else {
-        PathBoxIndex index;
-        index.build(region);
+        PathBoxIndex own;
+        if (!kept || !extra.empty())
+            own.build(region);
+        const PathBoxIndex& index = kept && extra.empty() ? kept->of(boundary) : own;
         std::vector<uint32_t> near;
         for (size_t k = 0; k + 1 < n; ++k) {
             if (tour.stepKinds[k])

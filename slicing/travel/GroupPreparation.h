@@ -6,6 +6,7 @@
 #include <clipper.hpp>
 
 #include "slicing/travel/IslandTree.h"
+#include "slicing/travel/PathBoxIndex.h"
 
 class TravelOrderItem;
 class TravelOrderPath;
@@ -21,9 +22,11 @@ void prepareSequentialIsland(TravelOrderItem& item);
 
 // Retraction flags of a tour: a travel retracts when it crosses an edge of the region
 // (the boundary, united with `extra` when that is not empty), or always without
-// `minimizeRetraction`. Empties `extra`.
+// `minimizeRetraction`. Empties `extra`. `kept` (may be null) keeps the boundary's boxes
+// for the next call: a slice's tours are tested against one region.
 void computeRetractions(const ClipperLib::Paths& boundary, const TravelConf& conf,
-                        TravelTSP& tour, ClipperLib::Paths& extra);
+                        TravelTSP& tour, ClipperLib::Paths& extra,
+                        KeptPathBoxes* kept = nullptr);
 // Detours for the retracting travels of a tour, along the innermost inset level.
 void combTour(const ClipperLib::Paths& fallback, const std::vector<TravelOrderPath>* insetLevels,
               const TravelConf& conf, TravelTSP& tour, std::unique_ptr<IslandCache>& cache);

@@ -87,9 +87,9 @@ void computeSequentialIsland(TravelOrderItem& item, const IntPoint& start, IntPo
     TravelBits visited(islands);
     IntPoint position = start;
     int32_t resume = -1;
+    IslandPicker picker(item, node.travelConf.useChebyshevDistance);
     for (size_t n = 0; n < islands; ++n) {
-        uint32_t k = nearestSequentialIsland(item, end, visited,
-                                             node.travelConf.useChebyshevDistance);
+        uint32_t k = picker.nearest(end);
         if (k >= islands || visited[k]) {
             // no candidate: the unvisited island of least height, the first on ties
             size_t best = islands;
@@ -102,6 +102,7 @@ void computeSequentialIsland(TravelOrderItem& item, const IntPoint& start, IntPo
             k = uint32_t(best);
         }
         visited[k] = true;
+        picker.markPrinted(k);
         node.islandOrder.push_back(k);
         computeSequentialIslandHelper(item, position, end, c, k, resume);
         position = end;

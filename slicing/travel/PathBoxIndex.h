@@ -35,3 +35,23 @@ private:
     std::vector<uint32_t> _entries;
     int64_t _originX = 0, _originY = 0, _cellW = 1, _cellH = 1, _nx = 0, _ny = 0;
 };
+
+// The boxes of one set of paths, kept from call to call while the set (the same object,
+// the same size) stays; rebuilt when another set comes.
+class KeptPathBoxes {
+public:
+    const PathBoxIndex& of(const ClipperLib::Paths& paths)
+    {
+        if (_paths != &paths || _size != paths.size()) {
+            _index.build(paths);
+            _paths = &paths;
+            _size = paths.size();
+        }
+        return _index;
+    }
+
+private:
+    const ClipperLib::Paths* _paths = nullptr; // not owned
+    size_t _size = 0;
+    PathBoxIndex _index;
+};

@@ -161,8 +161,8 @@ void fillRecord(TravelTSP& record, const Path& points, TravelTSPSolver& solver,
     record.insetLevel = level;
     record.extruderSelection = selection;
     record.helicoidalMove = std::move(move);
-    record.innermostContour = c.contourPaths ? innermostContainingPolygon(end, *c.contourPaths)
-                                             : nullptr;
+    record.innermostContour =
+        c.contourPaths ? innermostContainingPolygon(end, *c.contourPaths, c.contourBoxes) : nullptr;
     record.slice = slice;
 }
 
@@ -189,7 +189,7 @@ void finishTour(TravelTSP& record, const TravelConf& conf, TravelComputation& c,
     static const Paths none;
     Paths noPending;
     computeRetractions(region ? *region : none, conf, record,
-                       c.pendingRegion ? *c.pendingRegion : noPending);
+                       c.pendingRegion ? *c.pendingRegion : noPending, c.regionBoxes);
     computeCutExtrusionBeforeMove(conf, record, *c.lastTour);
     std::unique_ptr<IslandCache> localCache;
     combTour(c.contourPaths ? *c.contourPaths : none, c.combingLevels, conf, record,

@@ -16,6 +16,7 @@ class TravelOrderItem;
 class TravelOrderPath;
 class TravelTSP;
 struct IslandCache;
+class KeptPathBoxes;
 struct MultimaterialScheduling;
 
 // The slice's own forced-tower entries: the planner records in `placedItem` the item that
@@ -41,6 +42,8 @@ struct TravelComputation {
     WipeTowerUse* reusedTowers = nullptr;
     std::vector<ForcedWipeTowerEntry>* forcedTowers = nullptr;
     std::unique_ptr<IslandCache>* islandCache = nullptr;
+    KeptPathBoxes* regionBoxes = nullptr;  // boxes of the retraction regions, kept per slice
+    KeptPathBoxes* contourBoxes = nullptr; // boxes of the contour paths, kept per slice
     MultimaterialScheduling* schedule = nullptr;
     bool* stop = nullptr;
     ToolStatePtr* toolState = nullptr;

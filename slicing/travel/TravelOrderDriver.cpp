@@ -66,6 +66,7 @@ void computeTravelOrder(
 
     // the scratch of this call: the island cache and the layer-change byte
     std::unique_ptr<IslandCache> cache;
+    KeptPathBoxes regionBoxes, contourBoxes;
     bool layerChange = layerChanged;
     TravelTSP* noLast = nullptr;
     bool noStop = false;
@@ -82,6 +83,8 @@ void computeTravelOrder(
     c.reusedTowers = auxiliaryMap;
     c.forcedTowers = forcedTowers;
     c.islandCache = &cache;
+    c.regionBoxes = &regionBoxes;
+    c.contourBoxes = &contourBoxes;
     c.schedule = schedule;
     c.stop = stop ? stop : &noStop;
     c.toolState = toolState ? toolState : &noTool;
