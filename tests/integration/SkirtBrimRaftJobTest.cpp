@@ -31,27 +31,42 @@ bool inside(const ClipperLib::Paths& paths, const ClipperLib::IntPoint& point)
     return false;
 }
 
+// A skirt, brim or raft section over `slices` slices (and `additional` more in its window).
+template <class Section>
+Section section(int32_t slices, int32_t additional, int32_t perimeters)
+{
+    Section s;
+    s.slices = slices;
+    s.additionalSlices = additional;
+    s.perimeters = perimeters;
+    return s;
+}
+
+// Every layer range of the job points to the sections (null: none).
+void attachSections(QuickSlicer& job, SkirtConfiguration* skirt, BrimConfiguration* brim,
+                    RaftConfiguration* raft)
+{
+    for (SlicerProjectMesh* mesh : job.meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* c : instance->configurations) {
+                c->skirt = skirt;
+                c->brim = brim;
+                c->raft = raft;
+            }
+}
+
 TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
 {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(scratchDir("SkirtBrimRaftJob"));
 
     // the sections live longer than the job that points to them
-    SkirtConfiguration skirt;
-    skirt.slices = 1;
-    skirt.additionalSlices = 2;
-    skirt.perimeters = 2;
-    BrimConfiguration brim;
-    brim.slices = 1;
-    brim.additionalSlices = 1;
-    brim.perimeters = 3;
-    RaftConfiguration raft;
-    raft.slices = 2;
-    raft.additionalSlices = 1;
+    SkirtConfiguration skirt = section<SkirtConfiguration>(1, 2, 2);
+    BrimConfiguration brim = section<BrimConfiguration>(1, 1, 3);
+    RaftConfiguration raft = section<RaftConfiguration>(2, 1, 2);
     raft.thickSlices = 1;
     raft.thinSlices = 2;
     raft.distance = 2000;
-    raft.perimeters = 2;
 
     RecordingReport report;
     {
@@ -60,13 +75,7 @@ TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
         ASSERT_NE(model, nullptr);
         launcher.addMesh(model, "Cube", {{-15, 0}, {15, 0}});
         QuickSlicer& job = launcher.launch();
-        for (SlicerProjectMesh* mesh : job.meshes)
-            for (SlicerProjectInstance* instance : mesh->instances)
-                for (SlicerConfiguration* c : instance->configurations) {
-                    c->skirt = &skirt;
-                    c->brim = &brim;
-                    c->raft = &raft;
-                }
+        attachSections(job, &skirt, &brim, &raft);
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, &report);
         testing::internal::GetCapturedStdout();
@@ -120,14 +129,8 @@ TEST(SkirtBrimRaftJob, TwoMeshesPrintTheSkirtAndBrimOnce)
     const auto previous = std::filesystem::current_path();
     const std::filesystem::path dir = scratchDir("SkirtBrimOnce");
     std::filesystem::current_path(dir);
-    SkirtConfiguration skirt;
-    skirt.slices = 2;
-    skirt.additionalSlices = 1;
-    skirt.perimeters = 2;
-    BrimConfiguration brim;
-    brim.slices = 2;
-    brim.additionalSlices = 1;
-    brim.perimeters = 2;
+    SkirtConfiguration skirt = section<SkirtConfiguration>(2, 1, 2);
+    BrimConfiguration brim = section<BrimConfiguration>(2, 1, 2);
     {
         harness::QuickJobSettings settings;
         settings.printOrder = true;
@@ -139,12 +142,7 @@ TEST(SkirtBrimRaftJob, TwoMeshesPrintTheSkirtAndBrimOnce)
         launcher.addMesh(model, "Left", {{-15, 0}});
         launcher.addMesh(model, "Right", {{15, 0}});
         QuickSlicer& job = launcher.launch();
-        for (SlicerProjectMesh* mesh : job.meshes)
-            for (SlicerProjectInstance* instance : mesh->instances)
-                for (SlicerConfiguration* c : instance->configurations) {
-                    c->skirt = &skirt;
-                    c->brim = &brim;
-                }
+        attachSections(job, &skirt, &brim, nullptr);
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         job.runGCodeSetup(nullptr);
