@@ -3,6 +3,7 @@
 // insets and infills under a Sequential Island.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicingReport.h"
+#include "slicing/SlicingStatusBar.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/supports/SupportSlices.h"
 #include "slicing/travel/TravelTSP.h"
@@ -29,7 +31,52 @@ struct PlanCase {
     const char* file;
     double unitFactor;
     bool islands;
+    bool combs;  // has travels across holes or gaps, which combing replaces
+    bool yUp = false;
 };
+
+// Keeps every slice's outline when the travels begin (the run releases them at its end).
+class OutlineProbe : public SlicingStatusBar {
+public:
+    explicit OutlineProbe(const CommonSlicer& slicer) : job(slicer) {}
+    void showMessage(const std::string& text) override
+    {
+        if (text != "Slicing progress: Travels [RUNNING]" || !outlines.empty())
+            return;
+        for (const SliceTable& table : job.slices)
+            for (const SliceLayer* slice : table)
+                outlines.push_back(slice->contours.closedPolygons);
+    }
+    const CommonSlicer& job;
+    std::vector<ClipperLib::Paths> outlines; // per slice of the first instance
+};
+
+// Inside or on one of the paths.
+bool onOrInside(const ClipperLib::Paths& paths, const ClipperLib::IntPoint& p)
+{
+    for (const ClipperLib::Path& path : paths)
+        if (ClipperLib::PointInPolygon(p, path) != 0)
+            return true;
+    return false;
+}
+
+// Tours whose points hold `path` as one run, in its direction or reversed (the tours
+// turn every ring counter-clockwise).
+size_t toursHolding(const std::vector<const TravelTSP*>& tours, const ClipperLib::Path& path)
+{
+    const ClipperLib::Path back(path.rbegin(), path.rend());
+    size_t holding = 0;
+    for (const TravelTSP* t : tours) {
+        const ClipperLib::Path& p = t->points;
+        for (size_t k = 0; k + path.size() < p.size() + 1; ++k)
+            if (std::equal(path.begin(), path.end(), p.begin() + long(k)) ||
+                std::equal(back.begin(), back.end(), p.begin() + long(k))) {
+                ++holding;
+                break;
+            }
+    }
+    return holding;
+}
 
 class TravelPlanningJob : public testing::TestWithParam<PlanCase> {};
 
@@ -55,18 +102,27 @@ TEST_P(TravelPlanningJob, TwoPassesOverEverySlice)
         harness::QuickJobLauncher launcher(settings);
         MeshModel* model = launcher.readMesh(stlModel(c.file), c.unitFactor);
         ASSERT_NE(model, nullptr);
-        launcher.addMesh(model, c.name, {{0, 0}});
+        double rotation[16];
+        harness::yUpToZUp(rotation);
+        launcher.addMesh(model, c.name, {{0, 0}}, c.yUp ? rotation : nullptr);
         QuickSlicer& job = launcher.launch();
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* conf : instance->configurations) {
                     conf->skirt = &skirt;
                     conf->brim = &brim;
+                    // combing as a profile stores it: per print phase
+                    for (TravelConf& phase : conf->travelConfs) {
+                        phase.avoidCrossingPerimeters = true;
+                        phase.acpShortestOne = true;
+                    }
                 }
+        OutlineProbe probe(job);
         testing::internal::CaptureStdout();
-        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        job.run(&probe, nullptr, nullptr, nullptr, nullptr);
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(job.slices.size(), 1u);
+        ASSERT_EQ(probe.outlines.size(), job.slices[0].size());
         SliceTable& slices = job.slices[0];
         ASSERT_GT(slices.size(), 5u);
 
@@ -86,18 +142,23 @@ TEST_P(TravelPlanningJob, TwoPassesOverEverySlice)
         ComputeTravelComputation(job, nullptr, nullptr, TravelStartValues(), 0);
         testing::internal::GetCapturedStdout();
         ClipperLib::IntPoint tool(0, 0);
-        size_t islandItems = 0;
+        size_t islandItems = 0, combedPoints = 0;
         for (size_t k = 0; k < slices.size(); ++k) {
             SCOPED_TRACE(k);
             const TravelOrder& order = slices[k]->travelOrder;
             for (const TravelOrderItem* item : order.children)
                 islandItems += item->node.type == TravelOrderItemSequentialIsland;
             const std::vector<TravelTSP*> all = order.allTours();
-            bool first = true;
+            bool first = true, startsAtTool = false;
+            const SliceLayer& slice = *slices[k];
+            const ClipperLib::Paths outer =
+                slice.islands.insets.empty() ? ClipperLib::Paths() : slice.islands.insets[0].paths;
+            std::vector<const TravelTSP*> walked;
             for (const TravelTSP* t : all) {
                 if (t->points.size() < 2)
                     continue;
                 ASSERT_FALSE(t->order.empty());
+                walked.push_back(t);
                 // the walk starts at the tool and reaches every vertex of its group
                 EXPECT_EQ(size_t(t->order.front()), t->points.size() - 1);
                 std::set<int32_t> seen(t->order.begin(), t->order.end());
@@ -106,21 +167,46 @@ TEST_P(TravelPlanningJob, TwoPassesOverEverySlice)
                     // each slice starts where the slice before ended
                     EXPECT_EQ(t->points.back(), tool);
                 }
+                // an island item's tours come in island order, not print order: one of
+                // them starts at the tool
+                startsAtTool = startsAtTool || t->points.back() == tool;
                 first = false;
+                // detours stay inside the part's outline and its outer inset ring
+                if (t->combedTravels)
+                    for (const auto& detour : *t->combedTravels)
+                        if (detour)
+                            for (const ClipperLib::IntPoint& p : *detour) {
+                                ++combedPoints;
+                                EXPECT_TRUE(onOrInside(probe.outlines[k], p));
+                                EXPECT_TRUE(onOrInside(outer, p));
+                            }
             }
+            if (!walked.empty())
+                EXPECT_TRUE(startsAtTool);
+            // every inset ring of the slice is toured exactly once
+            for (const TravelOrderPath& level : slice.islands.insets)
+                for (const ClipperLib::Path& ring : level.paths)
+                    if (ring.size() >= 2) {
+                        EXPECT_EQ(toursHolding(walked, ring), 1u);
+                    }
             tool = order.currentPosition;
         }
         EXPECT_EQ(islandItems, c.islands ? slices.size() : 0u);
+        if (c.combs) {
+            EXPECT_GT(combedPoints, 0u); // combing came on from the per-phase settings
+        }
     }
     std::filesystem::current_path(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Models, TravelPlanningJob,
-    testing::Values(PlanCase{"Cube", "polytopes/cube.bin.stl", 5000.0, false},
-                    PlanCase{"CubeIslands", "polytopes/cube.bin.stl", 5000.0, true},
-                    PlanCase{"GearWheel", "objects/gearwheel.bin.stl", 1000.0, false},
-                    PlanCase{"GearWheelIslands", "objects/gearwheel.bin.stl", 1000.0, true}),
+    testing::Values(PlanCase{"Cube", "polytopes/cube.bin.stl", 5000.0, false, false},
+                    PlanCase{"CubeIslands", "polytopes/cube.bin.stl", 5000.0, true, false},
+                    PlanCase{"GearWheel", "objects/gearwheel.bin.stl", 1000.0, false, true},
+                    PlanCase{"GearWheelIslands", "objects/gearwheel.bin.stl", 1000.0, true, true},
+                    PlanCase{"Bunny", "objects/bunny.bin.stl", 3e5, false, true, true},
+                    PlanCase{"BunnyIslands", "objects/bunny.bin.stl", 3e5, true, true, true}),
     [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 // --- Retractions where the nozzle crosses air, read back from the G-code ---
