@@ -141,14 +141,17 @@ uint32_t IslandPicker::nearest(const IntPoint& position)
     _lastPosition = position;
     _lastHeight = height;
     if (again) {
-        if (_byDistance.empty() && _next == 0)
+        if (!_sorted) {
             sortByDistance(position, uint64_t(height));
+            _sorted = true;
+        }
         while (_next < _byDistance.size() && _printed[_byDistance[_next].second])
             ++_next;
         return _next < _byDistance.size() ? _byDistance[_next].second : 0;
     }
     _byDistance.clear();
     _next = 0;
+    _sorted = false;
     int64_t best = std::numeric_limits<int64_t>::max();
     uint32_t bestIsland = std::numeric_limits<uint32_t>::max();
     auto scan = [&](int64_t cx, int64_t cy) {

@@ -55,6 +55,7 @@ private:
     int64_t _lastHeight = -1;
     std::vector<std::pair<int64_t, uint32_t>> _byDistance;
     size_t _next = 0;
+    bool _sorted = false;
 };
 
 // The innermost path holding the point (inside or on its boundary), null when none.
