@@ -19,7 +19,7 @@
 #include <filesystem>
 
 #include "bench/BenchMeshes.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"

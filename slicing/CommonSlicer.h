@@ -10,10 +10,10 @@
 #include <clipper.hpp>
 #include <tbb/concurrent_vector.h>
 
-#include "slicing/MarlinTimeEstimator.h"
-#include "slicing/NaiveTimeEstimator.h"
-#include "slicing/StepTiming.h"
-#include "slicing/ToolInterval.h"
+#include "slicing/gcode/MarlinTimeEstimator.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
+#include "geometry/StepTiming.h"
+#include "slicing/gcode/ToolInterval.h"
 #include "slicing/gcode/StatisticsOutput.h"
 
 class RaftGenerator;

@@ -1,7 +1,7 @@
 // The cooling step: the cooling stage over every slice, the job totals and the
 // statistics window.
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SlicingStatsForm.h"
 #include "slicing/gcode/Cooling.h"
 #include "slicing/gcode/JobStatistics.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
 #include "slicing/gcode/GCodeMoves.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeEmission.h"
 #include "slicing/gcode/GCodeFormat.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 
 class CommonSlicer;

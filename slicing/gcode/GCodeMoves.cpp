@@ -6,9 +6,9 @@
 
 #include <QCoreApplication>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/SlicingReport.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/gcode/GCodePrimitives.h"

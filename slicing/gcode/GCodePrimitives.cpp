@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/travel/TravelTSP.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "support/GCodeReader.h"

@@ -17,7 +17,7 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/GCodeExtruder.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/SlicingReport.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
 #include "slicing/gcode/GCodeExtruder.h"

@@ -1,4 +1,4 @@
-#include "slicing/MarlinTimeEstimator.h"
+#include "slicing/gcode/MarlinTimeEstimator.h"
 
 #include "slicing/gcode/GCodeExtruder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "slicing/MotionPlanner.h"
-#include "slicing/NaiveTimeEstimator.h"
+#include "slicing/gcode/MotionPlanner.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
 
 // Print time of a slice as a firmware with a look-ahead planner executes it. Z lifts and
 // retractions are timed like the naive estimator; travel and extrusion moves go to the

@@ -7,7 +7,7 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
