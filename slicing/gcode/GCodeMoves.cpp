@@ -273,6 +273,9 @@ std::string retractionText(SliceGCodes& g, GCodeExtruder& e, bool retract, doubl
     const bool longEnough = d >= r.minimumTravelDistance;
     const bool enoughExtrusion = e.lastContinuousExtrusionDistance >= r.minimumExtrusionDistance;
     if (!forceRetraction && !(longEnough && enoughExtrusion)) {
+        // as the dry walk does: the step has no retraction, and so nothing to wipe along
+        if (paths.retractions && k < paths.retractions->size())
+            paths.retractions->set(k, false);
         if (longEnough && g.reportWindow)
             g.reportWindow->appendInfo(translated("Retraction not done: extrusion distance too "
                                                   "small :") +

@@ -81,13 +81,17 @@ std::string heightsText(const SliceLayer& s)
     return "heights[" + generalNumber(s.zHeight) + ";" + generalNumber(s.accZHeight) + "]\n";
 }
 
-// The way from one instance's print to another's: retracted, up to `clearZ` (micrometres),
+// The way from one instance's print to another's (`previous` the slice written last):
+// retracted, up to `clearZ` (micrometres),
 // across to the slice's first point and down to its height, lifted as a retraction lifts,
 // so that the de-retraction before its first extrusion lowers it onto the layer.
-std::string crossToInstance(SliceGCodes& g, const SliceLayer& slice, int64_t clearZ)
+std::string crossToInstance(SliceGCodes& g, const SliceLayer& slice, const SliceGCodes& previous,
+                            int64_t clearZ)
 {
     GCodeExtruder& e = currentExtruder(g);
     std::string text;
+    // the nozzle is where the other instance's slice left it
+    g.state.z = previous.state.z;
     ClipperLib::IntPoint first;
     const bool known = firstPoint(slice, first);
     // a tool that printed nothing yet has nothing to retract
@@ -200,8 +204,8 @@ void writeBands(CommonSlicer& job, GCodeOutput& out, GCodeFileState& f, bool raf
                     block += emitSlice(f, *s, layer, tag, [&](SliceGCodes& g) -> std::string {
                         if (repeated)
                             return std::string();
-                        if (otherInstance)
-                            return crossToInstance(g, *s, clearZ);
+                        if (otherInstance && previous)
+                            return crossToInstance(g, *s, *previous, clearZ);
                         return moveToSliceHeight(g, *s, previous);
                     });
                     block += sliceHeaderLine(false, raft, layer, i, *s);

@@ -310,10 +310,9 @@ TEST_F(MovesTest, DeRetractionWipeOnlyAfterARetractingTravel)
         b.e.retraction.minimumExtrusionDistance = 1.0;
         b.g.state.currentTool = b.g.createToolState(&b.e);
         b.e.lastContinuousExtrusionDistance = c.extrudedBefore;
-        const std::string text =
-            "G90\nG21\nM109 S210\nG0 F1000 Z0.2\n" +
-            writeTravel(b.g, {10000, 0}, {50000, 0}, b.e, c.retract, b.paths, 1, false) +
-            writeExtrudingMove(b.g, {50000, 0}, {60000, 0}, b.e, b.paths, 2);
+        std::string text = "G90\nG21\nM109 S210\nG0 F1000 Z0.2\n";
+        text += writeTravel(b.g, {10000, 0}, {50000, 0}, b.e, c.retract, b.paths, 1, false);
+        text += writeExtrudingMove(b.g, {50000, 0}, {60000, 0}, b.e, b.paths, 2);
         const gcodereader::Report r = gcodereader::readGCode(text);
         EXPECT_TRUE(r.ok()) << r.errorText() << text;
         EXPECT_EQ(text.find("X47.000 Y0.000") != std::string::npos, c.wipes) << text;
