@@ -332,7 +332,9 @@ TEST(PartialSequentialFile, WaysBetweenInstancesClearWhatIsPrinted)
 }
 
 // Two tools: each layer's tool passes follow each other in the layer, so the file and its
-// Z travel stay near those of the continuous file.
+// Z travel stay near those of the continuous file. One instance, so that the ways between
+// instances (which the continuous file has not) do not count, in one band of every layer
+// and in bands of 1 mm.
 TEST(PartialSequentialFile, TwoToolsGrowAsTheContinuousFile)
 {
     harness::QuickJobSettings settings;
@@ -341,18 +343,21 @@ TEST(PartialSequentialFile, TwoToolsGrowAsTheContinuousFile)
     settings.layerHeight = 0.05;
     settings.firstLayerHeight = 0.05;
     settings.topBottomLayers = 2;
-    const std::vector<CubeSpec> cubes = {{4.0, -8.0}, {4.0, 8.0}};
+    const std::vector<CubeSpec> cubes = {{4.0, 0.0}};
     settings.printMode = 0;
     const SavedJob continuous = sliceCubes("TwoToolsContinuous", cubes, settings, 0.0, 0.0);
-    settings.printMode = 1;
-    const SavedJob partial = sliceCubes("TwoToolsPartial", cubes, settings, 2.0, 0.5);
     ASSERT_EQ(continuous.texts.size(), 1u);
-    ASSERT_EQ(partial.texts.size(), 1u);
-    const gcodereader::Report r = gcodereader::readGCode(partial.texts[0]);
-    EXPECT_TRUE(r.ok()) << r.errorText();
-    EXPECT_EQ(r.toolsUsed.size(), 2u);
-    EXPECT_LT(double(partial.texts[0].size()), 1.5 * double(continuous.texts[0].size()));
-    EXPECT_LT(zTravel(partial.texts[0]), 1.5 * zTravel(continuous.texts[0]));
+    settings.printMode = 1;
+    for (const double bandHeight : {0.0, 1.0}) {
+        SCOPED_TRACE(bandHeight);
+        const SavedJob partial = sliceCubes("TwoToolsPartial", cubes, settings, bandHeight, 0.5);
+        ASSERT_EQ(partial.texts.size(), 1u);
+        const gcodereader::Report r = gcodereader::readGCode(partial.texts[0]);
+        EXPECT_TRUE(r.ok()) << r.errorText();
+        EXPECT_EQ(r.toolsUsed.size(), 2u);
+        EXPECT_LT(double(partial.texts[0].size()), 1.5 * double(continuous.texts[0].size()));
+        EXPECT_LT(zTravel(partial.texts[0]), 1.5 * zTravel(continuous.texts[0]));
+    }
 }
 
 // The statistics of the sequential modes hold the same print phases, of the same
