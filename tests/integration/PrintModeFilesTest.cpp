@@ -250,6 +250,17 @@ SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cub
     return saved;
 }
 
+// The slicer dialog's print order, thin top and bottom skins.
+harness::QuickJobSettings cubeSettings(uint32_t printMode)
+{
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    settings.printMode = printMode;
+    settings.firstLayerHeight = 0.2;
+    settings.topBottomLayers = 2;
+    return settings;
+}
+
 // Sum of the Z distances the file moves.
 double zTravel(const std::string& text)
 {
@@ -273,11 +284,7 @@ double zTravel(const std::string& text)
 // from one instance to another is retracted and above everything printed plus the margin.
 TEST(PartialSequentialFile, WaysBetweenInstancesClearWhatIsPrinted)
 {
-    harness::QuickJobSettings settings;
-    settings.printOrder = true;
-    settings.printMode = 1;
-    settings.firstLayerHeight = 0.2;
-    settings.topBottomLayers = 2;
+    const harness::QuickJobSettings settings = cubeSettings(1);
     const double margin = 1.0;
     // A (25 layers) between B (12) and C (25), in the file in the order A, B, C
     const SavedJob saved =
@@ -337,14 +344,11 @@ TEST(PartialSequentialFile, WaysBetweenInstancesClearWhatIsPrinted)
 // and in bands of 1 mm.
 TEST(PartialSequentialFile, TwoToolsGrowAsTheContinuousFile)
 {
-    harness::QuickJobSettings settings;
-    settings.printOrder = true;
+    harness::QuickJobSettings settings = cubeSettings(0);
     settings.extruders = 2;
     settings.layerHeight = 0.05;
     settings.firstLayerHeight = 0.05;
-    settings.topBottomLayers = 2;
     const std::vector<CubeSpec> cubes = {{4.0, 0.0}};
-    settings.printMode = 0;
     const SavedJob continuous = sliceCubes("TwoToolsContinuous", cubes, settings, 0.0, 0.0);
     ASSERT_EQ(continuous.texts.size(), 1u);
     settings.printMode = 1;
@@ -364,12 +368,8 @@ TEST(PartialSequentialFile, TwoToolsGrowAsTheContinuousFile)
 // lengths, as the continuous mode's.
 TEST(SequentialStatistics, FeatureRowsAsInTheContinuousMode)
 {
-    harness::QuickJobSettings settings;
-    settings.printOrder = true;
-    settings.firstLayerHeight = 0.2;
-    settings.topBottomLayers = 2;
+    harness::QuickJobSettings settings = cubeSettings(0);
     const std::vector<CubeSpec> cubes = {{5.0, -8.0}, {5.0, 8.0}};
-    settings.printMode = 0;
     const SavedJob continuous = sliceCubes("StatsContinuous", cubes, settings, 0.0, 0.0);
     ASSERT_GT(continuous.features.size(), 2u);
     for (const uint32_t mode : {1u, 2u}) {
