@@ -4,9 +4,16 @@
 
 namespace {
 
-void planTo(MotionPlanner& planner, const ClipperLib::IntPoint& to, double speedMmPerS)
+void planTo(MotionPlanner& planner, const ClipperLib::IntPoint& from,
+            const ClipperLib::IntPoint& to, double speedMmPerS)
 {
-    // the planner measures from its own position: the start point is not needed
+    // The planner measures from its own position. A walk's first move starts where the
+    // tool is, not where the planner's last walk (or nothing, at the origin) left it.
+    if (planner.blocks.empty()) {
+        const double start[4] = {static_cast<double>(from.X) / 1000.0,
+                                 static_cast<double>(from.Y) / 1000.0, 0.0, 0.0};
+        planner.setPosition(start);
+    }
     const double position[4] = {static_cast<double>(to.X) / 1000.0,
                                 static_cast<double>(to.Y) / 1000.0, 0.0, 0.0};
     planner.plan(position, speedMmPerS);
@@ -14,24 +21,24 @@ void planTo(MotionPlanner& planner, const ClipperLib::IntPoint& to, double speed
 
 } // namespace
 
-void MarlinTimeEstimator::moveFromTo(const ClipperLib::IntPoint&, const ClipperLib::IntPoint& to,
-                                     const GCodeExtruder& extruder)
+void MarlinTimeEstimator::moveFromTo(const ClipperLib::IntPoint& from,
+                                     const ClipperLib::IntPoint& to, const GCodeExtruder& extruder)
 {
     if (planningEnabled)
-        planTo(planner, to, static_cast<double>(extruder.moveSpeed) / 60.0);
+        planTo(planner, from, to, static_cast<double>(extruder.moveSpeed) / 60.0);
 }
 
-void MarlinTimeEstimator::moveFromTo(const ClipperLib::IntPoint&, const ClipperLib::IntPoint& to,
-                                     double speedMmPerS)
+void MarlinTimeEstimator::moveFromTo(const ClipperLib::IntPoint& from,
+                                     const ClipperLib::IntPoint& to, double speedMmPerS)
 {
     if (planningEnabled)
-        planTo(planner, to, speedMmPerS);
+        planTo(planner, from, to, speedMmPerS);
 }
 
-void MarlinTimeEstimator::writeFromTo(const ClipperLib::IntPoint&,
+void MarlinTimeEstimator::writeFromTo(const ClipperLib::IntPoint& from,
                                       const ClipperLib::IntPoint& to,
                                       const GCodeExtruder& extruder)
 {
     if (planningEnabled)
-        planTo(planner, to, static_cast<double>(extruder.writeSpeed) / 60.0);
+        planTo(planner, from, to, static_cast<double>(extruder.writeSpeed) / 60.0);
 }

@@ -5,7 +5,9 @@
 // heat-and-wait per tool. It reports every line a printer would reject or that would
 // print wrongly, and collects what tests compare against the job.
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -13,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace gcodereader {
@@ -44,6 +47,20 @@ struct Report {
     std::map<std::string, double> finalE;  // per tool
     bool bedTemperatureBeforeFirstSlice = false; // an M140 (or M190) before slice 0
     int moves = 0;
+    // The highest Z extruded in each 1 mm XY cell, and the lines of moves that pass below
+    // what is printed on their way (the nozzle would run through the part).
+    std::unordered_map<int64_t, double> printedHeight; // key: cellKey(x, y)
+    std::vector<int> movesThroughPrint;
+    // Seconds of the XY moves on a printer of 1000 mm/s² that enters and leaves every move
+    // at up to half its 20 mm/s XY jerk: each move its own trapezoid.
+    double moveSeconds = 0.0;
+    double highestPrinted() const
+    {
+        double z = 0.0;
+        for (const auto& cell : printedHeight)
+            z = std::max(z, cell.second);
+        return z;
+    }
     bool ok() const { return errors.empty(); }
     std::string errorText() const
     {
@@ -53,6 +70,12 @@ struct Report {
         return text;
     }
 };
+
+inline int64_t cellKey(double x, double y)
+{
+    return (static_cast<int64_t>(std::floor(x)) << 32) ^
+           (static_cast<int64_t>(std::floor(y)) & 0xFFFFFFFFll);
+}
 
 namespace detail {
 
@@ -269,6 +292,12 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                 ny = absolute ? v : y + v, xy = true;
             if (param('Z', v))
                 nz = absolute ? v : z + v, hasZ = true;
+            if (xy && feedRate > 0) {
+                const double d = std::hypot(nx - x, ny - y), v = feedRate / 60.0, a = 1000.0;
+                const double edge = std::min(v, 10.0), ramp = (v * v - edge * edge) / a;
+                r.moveSeconds += d >= ramp ? 2.0 * (v - edge) / a + (d - ramp) / v
+                                           : 2.0 * (std::sqrt(edge * edge + a * d) - edge) / a;
+            }
             ToolTrack& t = tracks[tool];
             double e = 0;
             const bool hasE = param('E', e);
@@ -281,6 +310,20 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                     error("move before G90 and G21");
             }
             const bool moving = (xy && (nx != x || ny != y));
+            // the cells on the way, every half millimetre: none printed above the nozzle
+            std::vector<int64_t> cells;
+            if (moving || hasZ) {
+                const int steps = 1 + static_cast<int>(std::hypot(nx - x, ny - y) / 0.5);
+                for (int i = 0; i <= steps; ++i)
+                    cells.push_back(cellKey(x + (nx - x) * i / steps, y + (ny - y) * i / steps));
+                for (int64_t cell : cells) {
+                    const auto found = r.printedHeight.find(cell);
+                    if (found != r.printedHeight.end() && std::min(z, nz) < found->second - 1e-6) {
+                        r.movesThroughPrint.push_back(lineNo);
+                        break;
+                    }
+                }
+            }
             if (hasE) {
                 if (newE < t.E - 1e-12) {
                     // retraction (possibly while wiping): only from the restored position
@@ -308,6 +351,10 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                         t.primed = false;
                         r.toolsUsed.insert(tool);
                         r.extrusions.push_back(Extrusion{lineNo, tool, nx, ny, nz});
+                        for (int64_t cell : cells) {
+                            double& h = r.printedHeight[cell];
+                            h = std::max(h, nz);
+                        }
                         if (block && std::isnan(block->firstExtrusionZ))
                             block->firstExtrusionZ = nz;
                     }
