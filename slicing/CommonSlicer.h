@@ -14,6 +14,7 @@
 #include "slicing/NaiveTimeEstimator.h"
 #include "slicing/StepTiming.h"
 #include "slicing/ToolInterval.h"
+#include "slicing/gcode/JobStatistics.h"
 #include "slicing/gcode/StatisticsOutput.h"
 
 class RaftGenerator;
@@ -118,6 +119,7 @@ public:
     std::string runTimeReport;
     NaiveTimeEstimator statistics;
     MarlinTimeEstimator timePlanner;
+    ToolUseMap toolUse; // what each tool extrudes, from the cooling step's dry run
     SlicingStatsForm* statisticsForm = nullptr; // not owned
     // Per-slice statistics texts, rebuilt when the statistics window is filled.
     std::vector<std::unique_ptr<SliceStatEntry>> sliceStatEntries;

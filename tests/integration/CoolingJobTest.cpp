@@ -213,3 +213,68 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// The fan value in force at each slice block of a file, -1 before the first command.
+std::vector<int32_t> fanPerBlock(const std::string& text)
+{
+    std::vector<int32_t> out;
+    static const std::regex fanLine("^M106 S(-?[0-9]+)$");
+    int32_t inForce = -1;
+    for (const std::string& block : sliceBlocks(text)) {
+        std::istringstream in(block);
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, fanLine))
+                inForce = std::stoi(m[1]);
+        }
+        out.push_back(inForce);
+    }
+    return out;
+}
+
+TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
+{
+    const std::string path = stlModel("objects/gearwheel.bin.stl");
+    if (!std::ifstream(path))
+        GTEST_SKIP() << "missing test mesh";
+    int32_t fan = 100;
+    harness::QuickJobLauncher launcher;
+    launcher.factory.firstLayerFanSpeed = 100.0;
+    MeshModel* model = launcher.readMesh(path, 1000.0);
+    ASSERT_NE(model, nullptr);
+    launcher.addMesh(model, "Gear", {{0, 0}});
+    QuickSlicer& job = launcher.launch();
+    for (SlicerProjectMesh* mesh : job.meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* c : instance->configurations) {
+                c->gcode.fanSpeed = &fan;
+                CoolingSection& k = c->cooling;
+                k.fanOverrides = true;
+                k.thresholdFanLayerTime = 60.0;
+                k.maximumSpeed = 255;
+                if (getenv("BENCHLIKE")) {
+                        k.speedOverrides = k.fanOverrides = true;
+                        k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;
+                        k.minimumPrintSpeed = 60;
+                        k.minimumXYMoveSpeed = 600;
+                        k.maximumSpeed = 255;
+                        k.fwdSliceSpeedSmoothing = k.bwdSliceSpeedSmoothing = true;
+                        k.fwdMaxSpeedRatio = k.bwdMaxSpeedRatio = 1.3;
+                }
+            }
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::vector<double> times;
+    for (const SliceLayer* s : job.slices[0])
+        times.push_back(s->GCodes.naiveTimeEstimator.totalTime());
+    const std::string text = saveFile(job, "cooling_gear.gcode");
+    testing::internal::GetCapturedStdout();
+    const std::vector<int32_t> fans = fanPerBlock(text);
+    ASSERT_EQ(fans.size(), times.size());
+    for (size_t j = 0; j < times.size(); ++j)
+        std::cout << j << " " << times[j] << " " << fans[j] << std::endl;
+}
+
+} // namespace

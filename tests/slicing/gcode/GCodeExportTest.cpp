@@ -113,6 +113,8 @@ struct ExportTest : testing::Test {
             const int64_t x = 20000 + 30000 * instance;
             const int64_t y = 20000 + 5000 * static_cast<int64_t>(k);
             fill(item->node.insetTours->back(), x, y);
+            // toured outside to inside: path set k is level k
+            item->node.insetTours->back().insetLevel = static_cast<uint32_t>(k);
             if (shape.wipeTowers) {
                 auto* t = new WipeTowerItem();
                 t->towerSelection = std::make_unique<ExtruderSelection>();
@@ -127,6 +129,7 @@ struct ExportTest : testing::Test {
                 (*item->node.insetPaths)[k].attachWipeTower(t, true);
             }
         }
+        item->node.OutsideToInsidePerimeters = true;
         item->node.initDone();
         setupExtruders(g, &root);
         return s;
