@@ -231,7 +231,9 @@ TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
     shape.resetExtruderLayer = true;
     build(shape);
     ASSERT_TRUE(save()) << error;
-    const gcodereader::Report r = gcodereader::readGCode(text);
+    // read as the dialect's firmware counts E: Makerbot's tools have axes of their own
+    const gcodereader::Report r = gcodereader::readGCode(
+        text, 1e-4, shape.dialect == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
     EXPECT_TRUE(r.ok()) << r.errorText();
     EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
     EXPECT_TRUE(r.bedTemperatureBeforeFirstSlice);
