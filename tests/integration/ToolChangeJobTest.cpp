@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,11 +174,15 @@ TEST(ToolChangeJobTest, ToolOffsetsShiftEveryMoveOfTheTool)
         TwoToolJob t("polytopes/cube.bin.stl", 5000.0);
         ASSERT_NE(t.model, nullptr);
         t.job = &t.launcher->launch();
-        if (offsets)
-            t.forEachExtruder([](GCodeExtruder& e, const std::string&, size_t) {
-                if (e.tool == "T1")
-                    e.offsetX = 1.0, e.offsetY = 2.0, e.offsetZ = 0.5;
-            });
+        // the rings on T1, so the offset tool prints first in every layer
+        t.forEachExtruder([&](GCodeExtruder& e, const std::string& phase, size_t) {
+            if (phase == "Insets")
+                e.tool = e.toolChange = "T1";
+            else if (phase != "WipeTower")
+                e.tool = e.toolChange = "T0";
+            if (offsets && e.tool == "T1")
+                e.offsetX = 1.0, e.offsetY = 2.0, e.offsetZ = 0.5;
+        });
         const gcodereader::Report r = t.run(offsets ? "offsets.gcode" : "no_offsets.gcode");
         EXPECT_TRUE(r.ok()) << r.errorText();
         std::vector<gcodereader::Extrusion> second;
@@ -205,6 +210,34 @@ TEST(ToolChangeJobTest, ToolOffsetsShiftEveryMoveOfTheTool)
             EXPECT_NEAR(second[i].y - plain[i].y, 2.0, 1e-6) << second[i].line;
             EXPECT_NEAR(second[i].z - plain[i].z, 0.5, 1e-6) << second[i].line;
         }
+    }
+}
+
+// Firmware retraction counts E in cubic millimetres: the file says so with "M200 D", or
+// the firmware reads every E as filament length and pushes ~6 times too much.
+TEST(ToolChangeJobTest, VolumetricEIsAnnouncedToTheFirmware)
+{
+    TwoToolJob t("polytopes/cube.bin.stl", 5000.0);
+    ASSERT_NE(t.model, nullptr);
+    t.job = &t.launcher->launch();
+    t.forEachExtruder([](GCodeExtruder& e, const std::string&, size_t) {
+        e.useFirmwareRetraction = true;
+        e.firmwareRetraction = "G10";
+        e.firmwareDeRetraction = "G11";
+    });
+    const gcodereader::Report r = t.run("volumetric.gcode");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    std::ostringstream line;
+    line << "\nM200 D" << t.settings.filamentDiameter << "\n";
+    const size_t m200 = t.text.find(line.str());
+    ASSERT_NE(m200, std::string::npos);
+    EXPECT_LT(m200, t.text.find(";Start Slices"));
+    ASSERT_EQ(t.job->toolUse.size(), 2u);
+    for (const auto& entry : t.job->toolUse) {
+        EXPECT_TRUE(entry.second.volumetric);
+        EXPECT_NEAR(r.extrudedMm.at(entry.first), entry.second.filamentMm,
+                    entry.second.filamentMm * 1e-3)
+            << entry.first;
     }
 }
 
