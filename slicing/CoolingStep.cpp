@@ -22,6 +22,8 @@ void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, 
 
     JobStatisticsTotals totals;
     accumulateJobStatistics(*this, totals);
+    // the file head needs these after the save action's set-up has cleared the records
+    toolUse = collectToolUse(*this);
     // without a statistics window there is nothing to fill
     if (statisticsForm)
         statisticsForm->fillStatistics(*this, totals);

@@ -269,15 +269,17 @@ void statsWithScheduling_Perimeters_p(SliceGCodes& g, TravelOrderItem* root, Tra
     TourList& sets = *node.insetTours;
     for (size_t i = 0; i < sets.size(); ++i) {
         TravelTSP& p = sets[i];
-        GCodeExtruder* x = list && i < list->size() ? (*list)[i] : nullptr;
+        // the level's tool and wipe record, as the writer prints the tour
+        const size_t level = p.insetLevel;
+        GCodeExtruder* x = list && level < list->size() ? (*list)[level] : nullptr;
         if (!x) {
-            std::cout << "statsWithScheduling_Perimeters_p" << " : No extruder for level " << i
-                      << std::endl;
+            std::cout << "statsWithScheduling_Perimeters_p" << " : No extruder for level "
+                      << level << std::endl;
             continue;
         }
-        // wipe record i whatever the order of the perimeters
-        TravelOrderPath* w =
-            node.insetPaths && i < node.insetPaths->size() ? &(*node.insetPaths)[i] : nullptr;
+        TravelOrderPath* w = node.insetPaths && level < node.insetPaths->size()
+                                 ? &(*node.insetPaths)[level]
+                                 : nullptr;
         resetExtruderForLayer(g, &p, extrusionResetPending);
         statsWithScheduling_ForcedWipeTowers(g, root, item, lastToolState, extrusionResetPending,
                                              w);
@@ -412,7 +414,8 @@ void statsWithScheduling_SequentialIsland(SliceGCodes& g, TravelOrderItem* root,
                               << " Error: no such kind of path " << std::endl;
                     continue;
                 }
-                GCodeExtruder* x = pathSetExtruder(sel, C->node.type == kInset, k);
+                const bool inset = C->node.type == kInset;
+                GCodeExtruder* x = pathSetExtruder(sel, inset, inset ? sets[k].insetLevel : k);
                 if (!x) {
                     std::cout << "statsWithScheduling_SequentialIsland"
                               << " : No extruder for part " << j << " path set " << k
