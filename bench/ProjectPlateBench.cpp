@@ -98,7 +98,8 @@ void BM_SavePlate(benchmark::State& state)
         state.SkipWithError("cannot make the database file");
         return;
     }
-    const DAOProject::Meshes meshes = plate(pillars);
+    // every save inserts new rows; the keys it writes back into the records do not matter here
+    DAOProject::Meshes meshes = plate(pillars);
     QuietStdout quiet;
     qulonglong project = 1;
     for (auto _ : state) {
@@ -127,7 +128,8 @@ void BM_LoadPlate(benchmark::State& state)
         MeshItemToInstanceKey itemToKey;
         InstanceKeyToMeshItem keyToItem;
         file.db.transaction();
-        DAOProject::SaveProject_Meshes(&file.db, plate(pillars), 1, itemToKey, keyToItem);
+        DAOProject::Meshes saved = plate(pillars);
+        DAOProject::SaveProject_Meshes(&file.db, saved, 1, itemToKey, keyToItem);
         file.db.commit();
     }
     for (auto _ : state) {

@@ -25,4 +25,8 @@ public:
     // over fileName only when complete.
     static bool writeDatabaseFile(const QString& schemaPath, const QString& fileName,
                                   QString& error);
+
+    // Adds the owner lookup indexes that a file made by an older program lacks; rows and
+    // checksums stay as they are. A table the file does not have is skipped.
+    static void ensureLookupIndexes(QSqlDatabase* db);
 };

@@ -2,6 +2,7 @@
 #include "store/DAOCooling.h"
 
 #include "store/DAOChecksum.h"
+#include "store/DAONumbers.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
@@ -53,7 +54,7 @@ int insert(QSqlDatabase* db, qlonglong fkPrinterConf, Form* f, const QString& na
     integer(":minimumPrintSpeed", DAOCooling::storedSpeed(f->CoolingMinimumPrintSpeed->text(), perSecond));
     real(":thresholdSpeedLayerTime", f->CoolingThresholdSpeedLayerTime);
     integer(":fanOverrides", flagOf(f->CoolingFanOverrides));
-    integer(":maximumSpeed", static_cast<int>(std::lround(f->CoolingMaximumSpeed->text().toDouble())));
+    integer(":maximumSpeed", daonumbers::rounded<int>(f->CoolingMaximumSpeed->text().toDouble()));
     real(":thresholdFanLayerTime", f->CoolingThresholdFanLayerTime);
     integer(":debug", 0);
     integer(":fwdSliceSpeedSmoothing", flagOf(f->CoolingFwdSliceSpeedSmoothing));

@@ -185,6 +185,15 @@ int required(int result, const bool& found, const char* table)
     return 0;
 }
 
+// An element without an infill base (stored for a kind the infill store does not know)
+// keeps its infill settings as they are.
+template <typename Infills>
+int loadInfill(const Infills& infills, QSqlDatabase* db, int which, qlonglong base, QComboBox* type,
+               QLineEdit* overlap, QCryptographicHash* sha1)
+{
+    return base == -1 ? 0 : infills.load(db, which, base, type, overlap, sha1);
+}
+
 template <typename Form, typename Infills>
 int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryptographicHash* sha1)
 {
@@ -214,7 +223,7 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportBedTopThickness, bedTop.Thickness);
     show(f->SupportBedTopOffsetDistance, bedTop.OffsetDistance);
     show(f->SupportBedTopEnlargeSmallSurfaceTo, bedTop.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, BedTop, base, f->SupportBedTopInfillType, f->SupportBedTopInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, BedTop, base, f->SupportBedTopInfillType, f->SupportBedTopInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportTopConf(bedTop, sha1);
 
@@ -225,7 +234,7 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportBedBottomThickness, bedBottom.Thickness);
     show(f->SupportBedBottomOffsetDistance, bedBottom.OffsetDistance);
     show(f->SupportBedBottomEnlargeSmallSurfaceTo, bedBottom.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, BedBottom, base, f->SupportBedBottomInfillType,
+    if (const int r = loadInfill(infills, db, BedBottom, base, f->SupportBedBottomInfillType,
                                    f->SupportBedBottomInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportBottomConf(bedBottom, sha1);
@@ -237,7 +246,7 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportBedClearance, bedPillars.Clearance);
     show(f->SupportBedOffsetDistance, bedPillars.OffsetDistance);
     show(f->SupportBedEnlargeSmallSurfaceTo, bedPillars.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, BedPillars, base, f->SupportBedInfillType, f->SupportBedInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, BedPillars, base, f->SupportBedInfillType, f->SupportBedInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportPillarConf(bedPillars, sha1);
 
@@ -258,7 +267,7 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportObjTopThickness, objTop.Thickness);
     show(f->SupportObjTopOffsetDistance, objTop.OffsetDistance);
     show(f->SupportObjTopEnlargeSmallSurfaceTo, objTop.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, ObjTop, base, f->SupportObjTopInfillType, f->SupportObjTopInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, ObjTop, base, f->SupportObjTopInfillType, f->SupportObjTopInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportTopConf(objTop, sha1);
 
@@ -270,7 +279,7 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportObjBottomThickness, objBottom.Thickness);
     show(f->SupportObjBottomOffsetDistance, objBottom.OffsetDistance);
     show(f->SupportObjBottomEnlargeSmallSurfaceTo, objBottom.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, ObjBottom, base, f->SupportObjBottomInfillType,
+    if (const int r = loadInfill(infills, db, ObjBottom, base, f->SupportObjBottomInfillType,
                                    f->SupportObjBottomInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportTopConf(objBottom, sha1);
@@ -282,7 +291,7 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportObjClearance, objPillars.Clearance);
     show(f->SupportObjOffsetDistance, objPillars.OffsetDistance);
     show(f->SupportObjEnlargeSmallSurfaceTo, objPillars.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, ObjPillars, base, f->SupportObjInfillType, f->SupportObjInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, ObjPillars, base, f->SupportObjInfillType, f->SupportObjInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportPillarConf(objPillars, sha1);
 

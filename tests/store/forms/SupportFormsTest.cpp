@@ -251,3 +251,51 @@ TEST(SupportForms, MissingRowsAndFailingInserts)
     EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM BedPillarSupportConf").toInt(), 2);
     EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM ObjTopSupportConf").toInt(), 1);
 }
+
+TEST(SupportForms, ABaseOfUnknownKindIsStoredWithoutKeyAndSkippedOnLoad)
+{
+    for (int unknown = 0; unknown < 6; ++unknown) {
+        SCOPED_TRACE(kTables[unknown]);
+        TestDatabase t("support-unknown-kind");
+        ASSERT_TRUE(t.ok);
+        QWidget page;
+        Ui_slice saved;
+        saved.setupUi(&page);
+        fill(saved);
+        DAOInfillModel models[6];
+        DAOInfillModel* pointers[6];
+        for (int i = 0; i < 6; ++i) {
+            models[i] = infillOfKind(kKinds[i]);
+            pointers[i] = &models[i];
+        }
+        models[unknown].base.kind = 9; // a kind the infill store does not keep
+        QCryptographicHash onSave(QCryptographicHash::Sha1);
+        qlonglong key = -1;
+        DAOLog::Capture capture;
+        ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &saved, pointers, key, &onSave), 0);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(scalar(t.db(), QString("SELECT fk_infillbaseconf IS NULL FROM %1").arg(kTables[i])).toInt(),
+                      i == unknown ? 1 : 0)
+                << kTables[i];
+
+        QWidget other;
+        Ui_slice loaded;
+        loaded.setupUi(&other);
+        DAOInfillModel back[6];
+        DAOInfillModel* backPointers[6];
+        for (int i = 0; i < 6; ++i) {
+            back[i].base.Name = "untouched";
+            backPointers[i] = &back[i];
+        }
+        QCryptographicHash onLoad(QCryptographicHash::Sha1);
+        ASSERT_EQ(DAOSupport::LoadProfile_Support(t.db(), key, &loaded, backPointers, &onLoad), 0);
+        EXPECT_EQ(onLoad.result().toHex(), onSave.result().toHex());
+        for (int i = 0; i < 6; ++i) {
+            if (i == unknown)
+                EXPECT_EQ(back[i].base.Name, "untouched");
+            else
+                EXPECT_EQ(back[i].base.kind, kKinds[i]);
+        }
+        EXPECT_EQ(loaded.SupportMaxLayerHeightThreshold->text(), "300");
+    }
+}
