@@ -487,3 +487,50 @@ TEST(GCodeSectionForms, SkirtAndBrimLoopsCountAsTheirStoresCountThem)
         EXPECT_EQ(scalar(t.db(), "SELECT perimeters FROM brimconf").toInt(), c.rows);
     }
 }
+
+TEST(GCodeSectionForms, NonFiniteFieldsAreRefusedAndHugeSpeedsHeldToTheColumn)
+{
+    struct Case {
+        const char* what;
+        const char* field;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"bed temperature nan", "PlaterTemperature", "nan", true},
+        {"fan speed inf", "FanSpeed", "inf", true},
+        {"print speed -inf", "AllPrintSpeed", "-inf", true},
+        {"retraction speed 1e10", "RetractionSpeed", "1e10", false},
+        {"retraction speed -1e10", "RetractionSpeed", "-1e10", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t("gcodesection-non-finite");
+        ASSERT_TRUE(t.ok);
+        QuickSection s;
+        QLineEdit* edit = s.page.findChild<QLineEdit*>(c.field);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(c.text);
+        qlonglong key = -1;
+        DAOLog::Capture capture;
+        const int r = DAOGCode::SaveProfile_GCodeQuickSlice(*t.db(), 1, -1, &s.ui, s.insets, &s.skirt.ui, &s.brim.ui,
+                                                            &s.pp.ui, &s.gpx.ui, &s.dialogs[0], &s.dialogs[1],
+                                                            &s.dialogs[2], &s.dialogs[3], &s.dialogs[4], &s.dialogs[5],
+                                                            &s.dialogs[6], &s.dialogs[7], &s.dialogs[8], key, nullptr);
+        if (c.refused) {
+            EXPECT_EQ(r, -1);
+            EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM gcodeconf").toInt(), 0);
+            EXPECT_EQ(edit->selectedText(), c.text);
+            EXPECT_EQ(capture.text(),
+                      "SaveProfile_GCodeQuickSlice A number is expected, please correct  highlighted fields.\n");
+        } else {
+            ASSERT_EQ(r, 0) << capture.text().toStdString();
+            const QString held = QString(c.text).startsWith('-') ? "-2147483648" : "2147483647";
+            EXPECT_EQ(scalar(t.db(), "SELECT group_concat(DISTINCT retractionSpeed) FROM gcodeextruderretractionconf "
+                                     "r JOIN gcodeextruderconf e ON r.FK_gcodeextruderconf = e.PK WHERE e.Name = "
+                                     "'Insets'")
+                          .toString(),
+                      held);
+        }
+    }
+}
