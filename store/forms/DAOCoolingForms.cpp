@@ -3,6 +3,7 @@
 
 #include "store/DAOChecksum.h"
 #include "store/DAONumbers.h"
+#include "store/forms/DAOFormNumbers.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
@@ -23,6 +24,12 @@ template <typename Form>
 int insert(QSqlDatabase* db, qlonglong fkPrinterConf, Form* f, const QString& name, qlonglong& outKey,
            QCryptographicHash* sha1)
 {
+    if (daoformnumbers::refuseNonFinite("SaveProfile_InsertCooling",
+                                        {f->CoolingMinimumXYMoveSpeed, f->CoolingMinimumPrintSpeed,
+                                         f->CoolingThresholdSpeedLayerTime, f->CoolingMaximumSpeed,
+                                         f->CoolingThresholdFanLayerTime, f->CoolingFwdMaxSpeedRatio,
+                                         f->CoolingBwdMaxSpeedRatio}))
+        return -1;
     QSqlQuery q(*db);
     q.prepare(QStringLiteral("INSERT INTO coolingconf(Name, Description, speedOverrides, minimumXYMoveSpeed, "
                              "minimumPrintSpeed, thresholdSpeedLayerTime, fanOverrides, maximumSpeed, "

@@ -4,6 +4,7 @@
 #include "dialogs/InfillDialog.h"
 #include "store/DAOInfill.h"
 #include "store/DAOLog.h"
+#include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
 
 namespace {
@@ -84,6 +85,19 @@ template <typename Form, typename Infills>
 int save(QSqlDatabase* db, qlonglong fkPrinterConf, Form* f, const Infills& infills, qlonglong& outKey,
          QCryptographicHash* sha1)
 {
+    if (daoformnumbers::refuseNonFinite(
+            "SaveSupportConf",
+            {f->overhangsAngle, f->SupportOffsetInOutDistance, f->SupportMinLayerHeightThreshold,
+             f->SupportMaxLayerHeightThreshold, f->SupportAirGapLayers, f->SupportBedTopThickness,
+             f->SupportBedTopOffsetDistance, f->SupportBedTopEnlargeSmallSurfaceTo, f->SupportBedBottomThickness,
+             f->SupportBedBottomOffsetDistance, f->SupportBedBottomEnlargeSmallSurfaceTo, f->SupportBedClearance,
+             f->SupportBedOffsetDistance, f->SupportBedEnlargeSmallSurfaceTo, f->SupportBedEnlargeFromLayer,
+             f->coneOverhangsAngle, f->SupportObjTopAirGap, f->SupportObjTopThickness, f->SupportObjTopOffsetDistance,
+             f->SupportObjTopEnlargeSmallSurfaceTo, f->SupportObjBottomAirGap, f->SupportObjBottomThickness,
+             f->SupportObjBottomOffsetDistance, f->SupportObjBottomEnlargeSmallSurfaceTo, f->SupportObjClearance,
+             f->SupportObjOffsetDistance, f->SupportObjEnlargeSmallSurfaceTo, f->SupportObjConicBottomHeight,
+             f->SupportObjConeAngle}))
+        return -1;
     DAOSupportConfData c;
     c.GenerateSupports = flagOf(f->SupportGenerateSupports);
     c.OverhangAngle = number(f->overhangsAngle);

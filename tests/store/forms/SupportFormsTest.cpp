@@ -299,3 +299,30 @@ TEST(SupportForms, ABaseOfUnknownKindIsStoredWithoutKeyAndSkippedOnLoad)
         EXPECT_EQ(loaded.SupportMaxLayerHeightThreshold->text(), "300");
     }
 }
+
+TEST(SupportForms, AFieldThatIsNoFiniteNumberRefusesTheSection)
+{
+    for (const char* text : {"nan", "inf", "-inf"}) {
+        SCOPED_TRACE(text);
+        TestDatabase t("support-non-finite");
+        ASSERT_TRUE(t.ok);
+        QWidget page;
+        Ui_slice form;
+        form.setupUi(&page);
+        fill(form);
+        form.SupportObjConeAngle->setText(text);
+        DAOInfillModel models[6];
+        DAOInfillModel* pointers[6];
+        for (int i = 0; i < 6; ++i) {
+            models[i] = infillOfKind(kKinds[i]);
+            pointers[i] = &models[i];
+        }
+        qlonglong key = -1;
+        DAOLog::Capture capture;
+        EXPECT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &form, pointers, key, nullptr), -1);
+        EXPECT_EQ(key, -1);
+        EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM supportconf").toInt(), 0);
+        EXPECT_EQ(form.SupportObjConeAngle->selectedText(), text);
+        EXPECT_EQ(capture.text(), "SaveSupportConf A number is expected, please correct  highlighted fields.\n");
+    }
+}
