@@ -91,6 +91,20 @@ qint64 rowsOf(int pillars)
     return 2 + Instances * (1 + ConfigurationsPerInstance * (2 + pillars));
 }
 
+// The timed loop of the load benchmarks: project 1's plate, which holds one mesh file.
+bool loadProjectOne(benchmark::State& state, BenchDatabase& file)
+{
+    for (auto _ : state) {
+        DAOProject::Meshes loaded;
+        if (DAOProject::LoadProject_Meshes(&file.db, 1, &loaded) != 0 || loaded.size() != 1) {
+            state.SkipWithError("load failed");
+            return false;
+        }
+        benchmark::DoNotOptimize(loaded);
+    }
+    return true;
+}
+
 void BM_SavePlate(benchmark::State& state)
 {
     const int pillars = static_cast<int>(state.range(0));
@@ -133,14 +147,8 @@ void BM_LoadPlate(benchmark::State& state)
         DAOProject::SaveProject_Meshes(&file.db, saved, 1, itemToKey, keyToItem);
         file.db.commit();
     }
-    for (auto _ : state) {
-        DAOProject::Meshes loaded;
-        if (DAOProject::LoadProject_Meshes(&file.db, 1, &loaded) != 0 || loaded.size() != 1) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        benchmark::DoNotOptimize(loaded);
-    }
+    if (!loadProjectOne(state, file))
+        return;
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rowsOf(pillars)) * state.iterations(),
                                                   benchmark::Counter::kIsRate);
 }
@@ -166,14 +174,8 @@ void BM_LoadPlateAfterSaves(benchmark::State& state)
         DAOProject::SaveProject_Meshes(&file.db, saved, project, itemToKey, keyToItem);
     DAOProject::SaveProject_Meshes(&file.db, saved, 1, itemToKey, keyToItem);
     file.db.commit();
-    for (auto _ : state) {
-        DAOProject::Meshes loaded;
-        if (DAOProject::LoadProject_Meshes(&file.db, 1, &loaded) != 0 || loaded.size() != 1) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        benchmark::DoNotOptimize(loaded);
-    }
+    if (!loadProjectOne(state, file))
+        return;
     state.counters["storedPillars"] = double(earlier + 1) * Instances * ConfigurationsPerInstance * pillars;
 }
 

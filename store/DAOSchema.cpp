@@ -146,7 +146,7 @@ bool DAOSchema::writeDatabaseFile(const QString& schemaPath, const QString& file
 void DAOSchema::ensureLookupIndexes(QSqlDatabase* db)
 {
     // the same indexes as the schema file's owner lookups
-    static const char* const statements[] = {
+    createIndexes(db, {
         "CREATE INDEX IF NOT EXISTS lookupidx_gridsupportconf_pillars ON gridsupportpillars (FK_gridsupportconf)",
         "CREATE INDEX IF NOT EXISTS lookupidx_meshinstance_gridsupportconf ON mapmeshinstancetogridsupportconf (FK_meshinstance)",
         "CREATE INDEX IF NOT EXISTS lookupidx_meshconf_meshinstance ON meshinstance (FK_meshconf)",
@@ -167,7 +167,11 @@ void DAOSchema::ensureLookupIndexes(QSqlDatabase* db)
         "CREATE INDEX IF NOT EXISTS lookupidx_detailedslicer_slicer ON mapdetailedslicertoslicer (FK_detailedslicerprofile)",
         "CREATE INDEX IF NOT EXISTS lookupidx_detailedslicer_defaultextruder ON mapdefaultextruder (FK_detailedprofile)",
         "CREATE INDEX IF NOT EXISTS lookupidx_adaptative_range ON adaptativesliceprofilerange (FK_adaptativeslicerprofile)",
-    };
+    });
+}
+
+void DAOSchema::createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements)
+{
     for (const char* statement : statements) {
         QSqlQuery q(*db);
         q.exec(QLatin1String(statement));

@@ -89,6 +89,21 @@ QString baseName(QSqlDatabase* db, const char* table)
                           .arg(table)).toString();
 }
 
+// The six infill configurations of a detailed range, of the kinds above, with pointers to them.
+struct RangeInfills {
+    DAOInfillModel models[6];
+    DAOInfillModel* pointers[6];
+    RangeInfills()
+    {
+        for (int i = 0; i < 6; ++i) {
+            models[i] = infillOfKind(kKinds[i]);
+            pointers[i] = &models[i];
+        }
+    }
+    RangeInfills(const RangeInfills&) = delete;
+    RangeInfills& operator=(const RangeInfills&) = delete;
+};
+
 } // namespace
 
 TEST(SupportForms, QuickSectionRoundTripsThroughTheDialogs)
@@ -149,12 +164,9 @@ TEST(SupportForms, DetailedSectionRenamesOnlyTheBedTopModel)
     Ui_slice saved;
     saved.setupUi(&page);
     fill(saved);
-    DAOInfillModel models[6];
-    DAOInfillModel* pointers[6];
-    for (int i = 0; i < 6; ++i) {
-        models[i] = infillOfKind(kKinds[i]);
-        pointers[i] = &models[i];
-    }
+    RangeInfills infills;
+    DAOInfillModel* const* pointers = infills.pointers;
+    DAOInfillModel* models = infills.models;
     QCryptographicHash onSave(QCryptographicHash::Sha1);
     qlonglong key = -1;
     ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &saved, pointers, key, &onSave), 0);
@@ -227,12 +239,9 @@ TEST(SupportForms, MissingRowsAndFailingInserts)
     Ui_slice form;
     form.setupUi(&page);
     fill(form);
-    DAOInfillModel models[6];
-    DAOInfillModel* pointers[6];
-    for (int i = 0; i < 6; ++i) {
-        models[i] = infillOfKind(kKinds[i]);
-        pointers[i] = &models[i];
-    }
+    RangeInfills infills;
+    DAOInfillModel* const* pointers = infills.pointers;
+    DAOInfillModel* models = infills.models;
     qlonglong key = -1;
     ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &form, pointers, key, nullptr), 0);
     DAOLog::Capture capture;
@@ -262,12 +271,9 @@ TEST(SupportForms, ABaseOfUnknownKindIsStoredWithoutKeyAndSkippedOnLoad)
         Ui_slice saved;
         saved.setupUi(&page);
         fill(saved);
-        DAOInfillModel models[6];
-        DAOInfillModel* pointers[6];
-        for (int i = 0; i < 6; ++i) {
-            models[i] = infillOfKind(kKinds[i]);
-            pointers[i] = &models[i];
-        }
+        RangeInfills infills;
+        DAOInfillModel* const* pointers = infills.pointers;
+        DAOInfillModel* models = infills.models;
         models[unknown].base.kind = 9; // a kind the infill store does not keep
         QCryptographicHash onSave(QCryptographicHash::Sha1);
         qlonglong key = -1;
@@ -311,12 +317,9 @@ TEST(SupportForms, AFieldThatIsNoFiniteNumberRefusesTheSection)
         form.setupUi(&page);
         fill(form);
         form.SupportObjConeAngle->setText(text);
-        DAOInfillModel models[6];
-        DAOInfillModel* pointers[6];
-        for (int i = 0; i < 6; ++i) {
-            models[i] = infillOfKind(kKinds[i]);
-            pointers[i] = &models[i];
-        }
+        RangeInfills infills;
+        DAOInfillModel* const* pointers = infills.pointers;
+        DAOInfillModel* models = infills.models;
         qlonglong key = -1;
         DAOLog::Capture capture;
         EXPECT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &form, pointers, key, nullptr), -1);
