@@ -237,7 +237,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportBedTopThickness, bedTop.Thickness);
     show(f->SupportBedTopOffsetDistance, bedTop.OffsetDistance);
     show(f->SupportBedTopEnlargeSmallSurfaceTo, bedTop.EnlargeSmallSurfaceTo);
-    if (const int r = loadInfill(infills, db, BedTop, base, f->SupportBedTopInfillType, f->SupportBedTopInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, BedTop, base, f->SupportBedTopInfillType,
+                                   f->SupportBedTopInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportTopConf(bedTop, sha1);
 
@@ -260,7 +261,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportBedClearance, bedPillars.Clearance);
     show(f->SupportBedOffsetDistance, bedPillars.OffsetDistance);
     show(f->SupportBedEnlargeSmallSurfaceTo, bedPillars.EnlargeSmallSurfaceTo);
-    if (const int r = loadInfill(infills, db, BedPillars, base, f->SupportBedInfillType, f->SupportBedInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, BedPillars, base, f->SupportBedInfillType,
+                                   f->SupportBedInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportPillarConf(bedPillars, sha1);
 
@@ -281,7 +283,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportObjTopThickness, objTop.Thickness);
     show(f->SupportObjTopOffsetDistance, objTop.OffsetDistance);
     show(f->SupportObjTopEnlargeSmallSurfaceTo, objTop.EnlargeSmallSurfaceTo);
-    if (const int r = loadInfill(infills, db, ObjTop, base, f->SupportObjTopInfillType, f->SupportObjTopInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, ObjTop, base, f->SupportObjTopInfillType,
+                                   f->SupportObjTopInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportTopConf(objTop, sha1);
 
@@ -305,7 +308,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportObjClearance, objPillars.Clearance);
     show(f->SupportObjOffsetDistance, objPillars.OffsetDistance);
     show(f->SupportObjEnlargeSmallSurfaceTo, objPillars.EnlargeSmallSurfaceTo);
-    if (const int r = loadInfill(infills, db, ObjPillars, base, f->SupportObjInfillType, f->SupportObjInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, ObjPillars, base, f->SupportObjInfillType,
+                                   f->SupportObjInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportPillarConf(objPillars, sha1);
 
