@@ -14,7 +14,7 @@
 #include <clipper.hpp>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrder.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
