@@ -120,6 +120,7 @@ public:
     NaiveTimeEstimator statistics;
     MarlinTimeEstimator timePlanner;
     ToolUseMap toolUse; // what each tool extrudes, from the cooling step's dry run
+    std::vector<InstanceUse> instanceUse; // the same and the time, per instance
     SlicingStatsForm* statisticsForm = nullptr; // not owned
     // Per-slice statistics texts, rebuilt when the statistics window is filled.
     std::vector<std::unique_ptr<SliceStatEntry>> sliceStatEntries;

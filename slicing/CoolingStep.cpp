@@ -24,6 +24,7 @@ void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, 
     accumulateJobStatistics(*this, totals);
     // the file head needs these after the save action's set-up has cleared the records
     toolUse = collectToolUse(*this);
+    instanceUse = collectInstanceUse(*this);
     // without a statistics window there is nothing to fill
     if (statisticsForm)
         statisticsForm->fillStatistics(*this, totals);

@@ -110,14 +110,12 @@ bool isRealSlice(const SliceLayer* s) { return s && !s->insertedByMerger; }
 
 }  // namespace
 
-GriffinHeader griffinHeaderOf(const CommonSlicer* job) {
+GriffinHeader griffinHeaderOf(const ToolUseMap* tools, double printSeconds) {
     GriffinHeader header;
-    if (!job) return header;
-    const double planned = job->timePlanner.totalTime();
-    const double seconds = planned > 0.0 ? planned : job->statistics.totalTime();
-    if (std::isfinite(seconds) && seconds > 0.0)
-        header.print.time = std::to_string(std::llround(seconds));
-    for (const auto& entry : job->toolUse) {
+    if (std::isfinite(printSeconds) && printSeconds > 0.0)
+        header.print.time = std::to_string(std::llround(printSeconds));
+    if (!tools) return header;
+    for (const auto& entry : *tools) {
         // "T<n>" names train n; an empty tool string is the first train
         const std::string& tool = entry.first;
         size_t n = 0;
@@ -139,11 +137,18 @@ GriffinHeader griffinHeaderOf(const CommonSlicer* job) {
 
 namespace {
 
+// A file of the whole job tells the job's tools and estimate.
+void useJobFigures(GCodeFileState& state, const CommonSlicer& job) {
+    state.tools = &job.toolUse;
+    const double planned = job.timePlanner.totalTime();
+    state.printSeconds = planned > 0.0 ? planned : job.statistics.totalTime();
+}
+
 // The filament diameter of a file whose E counts cubic millimetres, 0 when it counts
-// filament length: from the job's tools, else from the first slice's extruder.
-double volumetricDiameter(const SliceLayer* firstSlice, const CommonSlicer* job) {
-    if (job && !job->toolUse.empty()) {
-        for (const auto& entry : job->toolUse)
+// filament length: from the file's tools, else from the first slice's extruder.
+double volumetricDiameter(const SliceLayer* firstSlice, const ToolUseMap* tools) {
+    if (tools && !tools->empty()) {
+        for (const auto& entry : *tools)
             if (entry.second.volumetric) return entry.second.filamentDiameter;
         return 0.0;
     }
@@ -158,13 +163,13 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
                      const double* bed, GCodeFileState& state) {
     std::string text;
     if (firstSlice && firstSlice->GCodes.dialect == 3)
-        text += griffinHeaderText(griffinHeaderOf(state.job));
+        text += griffinHeaderText(griffinHeaderOf(state.tools, state.printSeconds));
     text += ";Start Quintrel3D Slicer GCode\n";
     const std::string prefix = gcodePrefix.empty() ? std::string(kDefaultPrefix) : gcodePrefix;
     text += ";Start GCode Prefix\n" + prefix + ";End GCode Prefix\n";
     // firmware reads E as filament length unless told its diameter
     if (firstSlice && firstSlice->GCodes.dialect == 0) {
-        const double diameter = volumetricDiameter(firstSlice, state.job);
+        const double diameter = volumetricDiameter(firstSlice, state.tools);
         if (diameter > 0.0) text += "M200 D" + generalNumber(diameter) + "\n";
     }
 
@@ -228,7 +233,7 @@ void startSharedFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
     const SliceLayer* first =
         !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
     state.schedule = std::make_unique<MultimaterialScheduling>();
-    state.job = &job;
+    useJobFigures(state, job);
     resetAllPathsDone(job);
     out.write(fileHead(first, gcodePrefix, firstBedTemperature(job), state));
 }

@@ -69,7 +69,12 @@ void accumulateJobStatistics(CommonSlicer& job, JobStatisticsTotals& totals)
         }
 }
 
-ToolUseMap collectToolUse(const CommonSlicer& job)
+namespace {
+
+const size_t kEveryInstance = static_cast<size_t>(-1);
+
+// The tools of the slices of `instance`, or of every instance.
+ToolUseMap collectToolUseOf(const CommonSlicer& job, size_t instance)
 {
     ToolUseMap tools;
     // layer by layer over the instances: the first slice that prints with a tool gives
@@ -79,8 +84,9 @@ ToolUseMap collectToolUse(const CommonSlicer& job)
         for (const SliceTable& t : *tables)
             layers = std::max(layers, t.size());
         for (size_t L = 0; L < layers; ++L)
-            for (const SliceTable& t : *tables) {
-                if (L >= t.size() || !t[L])
+            for (size_t k = 0; k < tables->size(); ++k) {
+                const SliceTable& t = (*tables)[k];
+                if ((instance != kEveryInstance && k != instance) || L >= t.size() || !t[L])
                     continue;
                 const SliceGCodes& codes = t[L]->GCodes;
                 // a record listed under several phases counts once
@@ -112,4 +118,26 @@ ToolUseMap collectToolUse(const CommonSlicer& job)
             }
     }
     return tools;
+}
+
+} // namespace
+
+ToolUseMap collectToolUse(const CommonSlicer& job)
+{
+    return collectToolUseOf(job, kEveryInstance);
+}
+
+std::vector<InstanceUse> collectInstanceUse(const CommonSlicer& job)
+{
+    std::vector<InstanceUse> uses(job.slices.size());
+    for (size_t k = 0; k < uses.size(); ++k) {
+        uses[k].tools = collectToolUseOf(job, k);
+        // summed as the job total is, so that the instances add up to it
+        NaiveTimeEstimator total;
+        for (const SliceLayer* slice : job.slices[k])
+            if (slice)
+                total.add(slice->GCodes.marlinTimeEstimator);
+        uses[k].printSeconds = total.totalTime();
+    }
+    return uses;
 }

@@ -19,6 +19,12 @@ struct ToolUse {
 };
 using ToolUseMap = std::map<std::string, ToolUse>; // by tool string
 
+// What the file of one instance prints (print mode 2 writes one per instance).
+struct InstanceUse {
+    ToolUseMap tools;
+    double printSeconds = 0.0; // firmware-style estimate of its slices
+};
+
 // Sums of the extruder statistics of a job by print-phase key: one record per key for the
 // infill phases, one list (by inset position) for the perimeter phases. Records may be
 // null; the maps own their records.
@@ -42,3 +48,7 @@ void accumulateJobStatistics(CommonSlicer& job, JobStatisticsTotals& totals);
 // The tools of the job's slices (raft slices included) with what they extrude, from the
 // extruder records of the slices' print-order trees as the last dry run left them.
 ToolUseMap collectToolUse(const CommonSlicer& job);
+// The same per instance (its raft slices included), with the firmware-style time of its
+// slices (raft slices left out, as in the job total): to call after
+// `accumulateJobStatistics`, which stores every slice's planner time.
+std::vector<InstanceUse> collectInstanceUse(const CommonSlicer& job);

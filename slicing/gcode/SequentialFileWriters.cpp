@@ -256,6 +256,11 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
     }
     GCodeFileState f;
     f.startZ = 0;
+    // the head tells what this file prints, not the whole job
+    if (k < job.instanceUse.size()) {
+        f.tools = &job.instanceUse[k].tools;
+        f.printSeconds = job.instanceUse[k].printSeconds;
+    }
     SliceTable* raft = k < job.raftSlices.size() ? &job.raftSlices[k] : nullptr;
     SliceTable& slices = job.slices[k];
     const SliceLayer* first = !slices.empty() ? slices[0] : nullptr;

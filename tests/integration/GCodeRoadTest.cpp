@@ -206,10 +206,8 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
             if (c.extruders == 2)
                 EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
         }
-        // what each tool lays down is what the statistics counted for it (the dry runs of
-        // the sequential layouts keep no per-phase records)
-        if (c.printMode == 0)
-            EXPECT_EQ(extrudedByTool.size(), job.toolUse.size());
+        // what each tool lays down is what the statistics counted for it
+        EXPECT_EQ(extrudedByTool.size(), job.toolUse.size());
         for (const auto& entry : job.toolUse)
             EXPECT_NEAR(extrudedByTool[entry.first], entry.second.filamentMm,
                         entry.second.filamentMm * 1e-3)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "slicing/BrimConfiguration.h"
@@ -200,6 +201,8 @@ struct CubeSpec {
 struct SavedJob {
     std::vector<std::string> texts; // one per written file
     std::map<std::string, double> features; // print-phase key: write length, mm
+    double jobSeconds = 0.0;                // the statistics' firmware-style time
+    std::vector<double> instanceSeconds;    // the same per instance: its slices' times
 };
 
 SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cubes,
@@ -223,8 +226,20 @@ SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cub
         job.clearance = clearance;
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        saved.jobSeconds = job.timePlanner.totalTime();
+        for (const SliceTable& table : job.slices) {
+            double seconds = 0.0;
+            for (const SliceLayer* slice : table)
+                seconds += slice->GCodes.marlinTimeEstimator.totalTime();
+            saved.instanceSeconds.push_back(seconds);
+        }
+        // the run has added the job's times up already: keep them as they were
+        const MarlinTimeEstimator planned = job.timePlanner;
+        const NaiveTimeEstimator naive = job.statistics;
         JobStatisticsTotals totals;
         accumulateJobStatistics(job, totals);
+        job.timePlanner = planned;
+        job.statistics = naive;
         for (const auto& [key, record] : totals.infill)
             if (record)
                 saved.features[key] = record->writeXYDistance;
@@ -384,6 +399,68 @@ TEST(SequentialStatistics, FeatureRowsAsInTheContinuousMode)
             ASSERT_EQ(saved.features.count(key), 1u);
             EXPECT_NEAR(saved.features.at(key), length, 0.01 * length);
         }
+    }
+}
+
+// The value of a Griffin header line ("" when the header lacks it).
+std::string griffinValue(const std::string& text, const std::string& key)
+{
+    const size_t end = text.find(";END_OF_HEADER");
+    const size_t at = text.find("\n;" + key + ":");
+    if (end == std::string::npos || at == std::string::npos || at > end)
+        return std::string();
+    const size_t start = at + key.size() + 3;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// Griffin files of the sequential modes, two tools: every file's head holds each tool the
+// file uses with its temperature, the volume the file lays down and its nozzle, and the
+// time of what the file prints (one instance in print mode 2, the job in print mode 1).
+TEST(SequentialGriffinHeader, EveryFileTellsItsToolsAndTime)
+{
+    harness::QuickJobSettings settings = cubeSettings(0);
+    settings.extruders = 2;
+    settings.dialect = 3;
+    const double area = M_PI * settings.filamentDiameter * settings.filamentDiameter / 4.0;
+    const std::vector<CubeSpec> cubes = {{5.0, -8.0}, {3.0, 8.0}};
+    for (const uint32_t mode : {1u, 2u}) {
+        SCOPED_TRACE(mode);
+        settings.printMode = mode;
+        const SavedJob saved =
+            sliceCubes("GriffinHeader" + std::to_string(mode), cubes, settings, 2.0, 0.5);
+        ASSERT_EQ(saved.texts.size(), mode == 2 ? cubes.size() : 1u);
+        ASSERT_EQ(saved.instanceSeconds.size(), cubes.size());
+        double filesSeconds = 0.0;
+        for (size_t f = 0; f < saved.texts.size(); ++f) {
+            SCOPED_TRACE(f);
+            const std::string& text = saved.texts[f];
+            ASSERT_EQ(text.rfind(";START_OF_HEADER\n", 0), 0u);
+            const gcodereader::Report r =
+                gcodereader::readGCode(text, 1e-4, gcodereader::EAxes::Shared);
+            EXPECT_TRUE(r.ok()) << r.errorText();
+            EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
+            for (const std::string& tool : r.toolsUsed) {
+                const std::string train = "EXTRUDER_TRAIN." + tool.substr(1);
+                SCOPED_TRACE(train);
+                const std::string temperature = griffinValue(text, train + ".INITIAL_TEMPERATURE");
+                const std::string volume = griffinValue(text, train + ".MATERIAL.VOLUME_USED");
+                ASSERT_FALSE(temperature.empty());
+                ASSERT_FALSE(volume.empty());
+                EXPECT_DOUBLE_EQ(std::stod(temperature), settings.nozzleTemperature);
+                const double laid = r.extrudedMm.at(tool) * area;
+                EXPECT_GT(laid, 1.0);
+                EXPECT_NEAR(std::stod(volume), laid, 0.01 * laid);
+                EXPECT_EQ(griffinValue(text, train + ".NOZZLE.DIAMETER"), "0.4");
+            }
+            const double seconds = mode == 2 ? saved.instanceSeconds[f] : saved.jobSeconds;
+            ASSERT_GT(seconds, 0.0);
+            const std::string time = griffinValue(text, "PRINT.TIME");
+            ASSERT_FALSE(time.empty());
+            EXPECT_NEAR(std::stod(time), seconds, 0.01 * seconds);
+            filesSeconds += std::stod(time);
+        }
+        // the files of print mode 2 add up to the job
+        EXPECT_NEAR(filesSeconds, saved.jobSeconds, 0.01 * saved.jobSeconds);
     }
 }
 
