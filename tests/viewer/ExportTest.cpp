@@ -210,15 +210,16 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndNothingIsAppendedAfterIt) {
         rlim_t sizeLimit;  // 0: none
         bool existsBefore;
         bool existsAfter;
+        size_t failedWrites;
     };
     const Case cases[] = {
-        // a folder as target: the box, no file, the folder stays
-        {"folder, bed", folder, true, 0, true, true},
-        {"folder, selection", folder, false, 0, true, true},
+        // a folder as target: the box, nothing written, the folder stays
+        {"folder, bed", folder, true, 0, true, true, 0},
+        {"folder, selection", folder, false, 0, true, true, 0},
         // the second instance fails half-way: the partial file of this export goes
-        {"new file cut short", out, true, 1000, false, false},
-        // a file that was there before is never removed
-        {"old file cut short", out, true, 1000, true, true},
+        {"new file cut short", out, true, 1000, false, false, 1},
+        // a file that was there before keeps its content
+        {"old file cut short", out, true, 1000, true, true, 1},
     };
     selectFirst();
     for (const Case& c : cases) {
@@ -241,10 +242,13 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndNothingIsAppendedAfterIt) {
         EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(answerer.boxes[0].text.contains(QString::fromStdString(c.target))) << answerer.boxes[0].text.toStdString();
         EXPECT_EQ(exists(c.target), c.existsAfter);
-        // stopped at the first failure: one failing write, no append to what it left
+        if (c.existsBefore && c.target == out) EXPECT_EQ(readStl(out).bytes, "kept");
+        // stopped at the first failure: no append to what it left
         size_t failures = 0;
         for (size_t at = log.find("toSTL"); at != std::string::npos; at = log.find("toSTL", at + 1)) ++failures;
-        EXPECT_EQ(failures, 1u) << log;
+        EXPECT_EQ(failures, c.failedWrites) << log;
+        // no temporary file stays behind
+        EXPECT_EQ(QDir(QString::fromStdString(env.work)).entryList({".*.stl.*"}, QDir::Files | QDir::Hidden).size(), 0);
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
 }
