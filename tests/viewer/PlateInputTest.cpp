@@ -587,19 +587,24 @@ TEST_F(PlateInputTest, DeletingAMeshForgetsItsHoveredAndPickedPillars)
     Ogre::SceneNode* pillarOfB = pillarOf(1);
     viewer->selectionMode = 32;
 
-    viewer->hoveredPillarNode = pillarOfA;
-    viewer->pickedPillarNode = pillarOfB;
-    viewer->onDeleteHelper(a);
-    EXPECT_EQ(viewer->hoveredPillarNode, nullptr);
-    EXPECT_EQ(viewer->pickedPillarNode, pillarOfB);
-    move(emptySpace(), Qt::NoButton);
-
-    viewer->hoveredPillarNode = pillarOfB;
-    viewer->pickedPillarNode = pillarOfB;
-    viewer->onDeleteHelper(b);
-    EXPECT_EQ(viewer->hoveredPillarNode, nullptr);
-    EXPECT_EQ(viewer->pickedPillarNode, nullptr);
-    move(emptySpace(), Qt::NoButton);
+    struct Step {
+        Ogre::SceneNode* deleted;
+        Ogre::SceneNode* hovered;       // before the delete
+        Ogre::SceneNode* picked;
+        Ogre::SceneNode* pickedAfter;   // the hovered one always goes: it is the deleted mesh's
+    };
+    const Step steps[] = {
+        {a, pillarOfA, pillarOfB, pillarOfB},  // another mesh's pillar stays
+        {b, pillarOfB, pillarOfB, nullptr},
+    };
+    for (const Step& step : steps) {
+        viewer->hoveredPillarNode = step.hovered;
+        viewer->pickedPillarNode = step.picked;
+        viewer->onDeleteHelper(step.deleted);
+        EXPECT_EQ(viewer->hoveredPillarNode, nullptr);
+        EXPECT_EQ(viewer->pickedPillarNode, step.pickedAfter);
+        move(emptySpace(), Qt::NoButton);
+    }
 }
 
 TEST_F(PlateInputTest, GizmosStandAboveTheSelectedNode)
