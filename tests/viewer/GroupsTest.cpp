@@ -649,13 +649,16 @@ TEST(WipeTowersOfTheMainWindow, DestroyingTheWindowWithTowersTouchesNoFreedScene
         window.reset();
         processEventsFor(50);
     };
-    ASSERT_NO_FATAL_FAILURE(cycle(2));  // the first window sets up what lives for the process
+    // the first windows set up what lives for the process
+    ASSERT_NO_FATAL_FAILURE(cycle(2));
+    ASSERT_NO_FATAL_FAILURE(cycle(2));
     ASSERT_TRUE(liveallocations::available());
     const int64_t before = liveallocations::count();
-    ASSERT_NO_FATAL_FAILURE(cycle(2));
+    ASSERT_NO_FATAL_FAILURE(cycle(16));
     const int64_t afterTowers = liveallocations::count();
     ASSERT_NO_FATAL_FAILURE(cycle(0));
     const int64_t afterNone = liveallocations::count();
-    // a window with towers leaves no more behind than one without
-    EXPECT_LE(afterTowers - before, afterNone - afterTowers) << before << " " << afterTowers << " " << afterNone;
+    // a window with sixteen towers leaves no more behind than one without (a few blocks
+    // of the toolkit's own vary from window to window; one record is more than that)
+    EXPECT_LE((afterTowers - before) - (afterNone - afterTowers), 8) << before << " " << afterTowers << " " << afterNone;
 }

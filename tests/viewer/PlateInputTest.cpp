@@ -586,6 +586,7 @@ TEST_F(PlateInputTest, DeletingAMeshForgetsItsHoveredAndPickedPillars)
     Ogre::SceneNode* pillarOfA = pillarOf(0);
     Ogre::SceneNode* pillarOfB = pillarOf(1);
     viewer->selectionMode = 32;
+    const QPoint empty = emptySpace();  // taken while its mesh is there
 
     struct Step {
         Ogre::SceneNode* deleted;
@@ -603,7 +604,7 @@ TEST_F(PlateInputTest, DeletingAMeshForgetsItsHoveredAndPickedPillars)
         viewer->onDeleteHelper(step.deleted);
         EXPECT_EQ(viewer->hoveredPillarNode, nullptr);
         EXPECT_EQ(viewer->pickedPillarNode, step.pickedAfter);
-        move(emptySpace(), Qt::NoButton);
+        move(empty, Qt::NoButton);
     }
 }
 
