@@ -28,9 +28,17 @@ const char* const exportHeader = "Exported by Quintrel3D Slicer";
 class StlExport {
 public:
     StlExport(OgreViewer* viewer, const QString& fileName) : viewer_(viewer), fileName_(fileName) {
-        const QFileInfo target(fileName);
-        if (target.exists() && !target.isFile()) {
-            std::cout << "exportSTL" << " " << fileName.toStdString() << " is not a file. Not written." << '\n';
+        QFileInfo target(fileName);
+        // a link is written through: its target is the file replaced
+        if (target.isSymLink() && target.exists()) {
+            finalName_ = target.canonicalFilePath();
+            target = QFileInfo(finalName_);
+        } else {
+            finalName_ = fileName;
+        }
+        if (target.exists() && (!target.isFile() || !target.isWritable())) {
+            std::cout << "exportSTL" << " " << fileName.toStdString() << " is not a writable file. Not written."
+                      << '\n';
             failed_ = true;
             return;
         }
@@ -61,17 +69,16 @@ public:
     void finish() {
         if (!failed_) {
             // the permissions a new file would get (or the old file's), not the temporary's
-            const QFileInfo target(fileName_);
-            if (target.exists()) {
-                QFile::setPermissions(temporaryName_, QFile::permissions(fileName_));
+            if (QFileInfo::exists(finalName_)) {
+                QFile::setPermissions(temporaryName_, QFile::permissions(finalName_));
             } else {
                 const mode_t mask = umask(0);
                 umask(mask);
                 chmod(path_.constData(), 0666 & ~mask);
             }
-            if (std::rename(path_.constData(), QFile::encodeName(fileName_).constData()) == 0) return;
+            if (std::rename(path_.constData(), QFile::encodeName(finalName_).constData()) == 0) return;
             std::cout << "exportSTL" << " cannot rename " << temporaryName_.toStdString() << " to "
-                      << fileName_.toStdString() << ". Not written." << '\n';
+                      << finalName_.toStdString() << ". Not written." << '\n';
         }
         if (!temporaryName_.isEmpty()) QFile::remove(temporaryName_);
         QMessageBox::critical(viewer_, OgreViewer::tr("Export STL"),
@@ -81,7 +88,8 @@ public:
 
 private:
     OgreViewer* viewer_;
-    QString fileName_;
+    QString fileName_;       // as the user named it
+    QString finalName_;      // the file replaced: fileName_, or a link's target
     QString temporaryName_;  // empty when none could be made
     QByteArray path_;        // of the temporary file
     bool started_ = false;

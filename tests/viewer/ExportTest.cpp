@@ -154,6 +154,44 @@ TEST_F(ExportTest, BedExportWritesEveryInstanceWithItsPlacementInMillimetres) {
     }
 }
 
+// A successful export replaces an old file whole and keeps its permissions (a new file
+// gets the permissions any new file gets); through a link, the link stays and its target
+// gets the new content.
+TEST_F(ExportTest, AnExportReplacesTheOldFileOrTheTargetOfALink) {
+    const std::string target = env.work + "/target.stl";
+    const std::string link = env.work + "/link.stl";
+    const std::string fresh = env.work + "/fresh.stl";
+    const std::string reference = env.work + "/reference.txt";
+    std::ofstream(reference) << "any new file";
+    struct Case {
+        const char* name;
+        std::string named;    // what the user chose
+        std::string written;  // where the content lands
+        bool old;             // the file was there before
+    };
+    const Case cases[] = {
+        {"a new file", fresh, fresh, false},
+        {"a plain old file", out, out, true},
+        {"a link to an old file", link, target, true},
+    };
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString written = QString::fromStdString(c.written);
+        if (c.old) {
+            std::ofstream(c.written) << std::string(5000, 'x');
+            QFile::setPermissions(written, ownerOnly);
+        }
+        if (c.named != c.written) ASSERT_TRUE(QFile::link(written, QString::fromStdString(c.named)));
+        viewer->exportBedToSTL(QString::fromStdString(c.named));
+        EXPECT_EQ(readStl(c.written).bytes.size(), 84u + 24u * 50u);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(c.named)).isSymLink(), c.named != c.written);
+        EXPECT_EQ(QFile::permissions(written), c.old ? ownerOnly : QFile::permissions(QString::fromStdString(reference)));
+    }
+    EXPECT_TRUE(answerer.boxes.empty());
+}
+
 TEST_F(ExportTest, AnEmptyPlateWritesNoFile) {
     viewer->clearBed();
     viewer->exportBedToSTL(outName());
