@@ -31,6 +31,7 @@
 #include "slicing/QuickSlicer.h"
 #include "slicing/Slicer.h"
 #include "slicing/gcode/GCodeExport.h"
+#include "slicing/gcode/SequentialFileWriters.h"
 #include "viewer/OgreViewer.h"
 
 namespace {
@@ -139,14 +140,27 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
     }
     if (items.statistics != nullptr)
         items.statistics->textEdit->append(QString::fromStdString(items.result->runTimeReport));
-    QTableWidget* table = items.postProcessing != nullptr ? items.postProcessing->ui.tableWidget : nullptr;
-    if (table != nullptr && table->rowCount() > 0 && items.runner != nullptr) {
-        items.runner->setup(table, fileName);
-        items.showRunner();
-        items.runner->runAll();
+    // print mode 2 writes one file per instance and never the chosen one
+    QStringList written(fileName);
+    if (items.result->printMode == 2) {
+        written.clear();
+        for (const std::string& name : sequentialFileNames(*items.result, fileName.toUtf8().toStdString()))
+            written.append(QString::fromUtf8(name.c_str()));
     }
+    QTableWidget* table = items.postProcessing != nullptr ? items.postProcessing->ui.tableWidget : nullptr;
+    if (table != nullptr && table->rowCount() > 0 && items.runner != nullptr)
+        for (const QString& file : written) {
+            items.runner->setup(table, file);
+            items.showRunner();
+            items.runner->runAll();
+        }
     if (items.useGpx != nullptr && items.useGpx->isChecked() && items.gpx != nullptr && items.gpxProcess != nullptr)
-        startGpx(items, fileName);
+        for (int k = 0; k < written.size(); ++k) {
+            // one converter at a time: the next file waits for the one before
+            if (k > 0)
+                items.gpxProcess->process->waitForFinished(30000);
+            startGpx(items, written[k]);
+        }
     cursor.restore();
 
     window->path->setPlainText(fileName);

@@ -1,7 +1,8 @@
 // Saving and loading a project's plate in a database file on disk: 10 instances, each with
 // two support configurations of N pillars. Every pillar row is its own autocommit, so the
 // save measures the per-statement commit cost of the file system; the load is one pass of
-// reads. Rows per second should not fall as N grows.
+// reads. Rows per second should not fall as N grows. The plate load after 50 earlier saves
+// should take about as long as from a fresh file.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -90,6 +91,20 @@ qint64 rowsOf(int pillars)
     return 2 + Instances * (1 + ConfigurationsPerInstance * (2 + pillars));
 }
 
+// The timed loop of the load benchmarks: project 1's plate, which holds one mesh file.
+bool loadProjectOne(benchmark::State& state, BenchDatabase& file)
+{
+    for (auto _ : state) {
+        DAOProject::Meshes loaded;
+        if (DAOProject::LoadProject_Meshes(&file.db, 1, &loaded) != 0 || loaded.size() != 1) {
+            state.SkipWithError("load failed");
+            return false;
+        }
+        benchmark::DoNotOptimize(loaded);
+    }
+    return true;
+}
+
 void BM_SavePlate(benchmark::State& state)
 {
     const int pillars = static_cast<int>(state.range(0));
@@ -98,7 +113,8 @@ void BM_SavePlate(benchmark::State& state)
         state.SkipWithError("cannot make the database file");
         return;
     }
-    const DAOProject::Meshes meshes = plate(pillars);
+    // every save inserts new rows; the keys it writes back into the records do not matter here
+    DAOProject::Meshes meshes = plate(pillars);
     QuietStdout quiet;
     qulonglong project = 1;
     for (auto _ : state) {
@@ -127,23 +143,45 @@ void BM_LoadPlate(benchmark::State& state)
         MeshItemToInstanceKey itemToKey;
         InstanceKeyToMeshItem keyToItem;
         file.db.transaction();
-        DAOProject::SaveProject_Meshes(&file.db, plate(pillars), 1, itemToKey, keyToItem);
+        DAOProject::Meshes saved = plate(pillars);
+        DAOProject::SaveProject_Meshes(&file.db, saved, 1, itemToKey, keyToItem);
         file.db.commit();
     }
-    for (auto _ : state) {
-        DAOProject::Meshes loaded;
-        if (DAOProject::LoadProject_Meshes(&file.db, 1, &loaded) != 0 || loaded.size() != 1) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        benchmark::DoNotOptimize(loaded);
-    }
+    if (!loadProjectOne(state, file))
+        return;
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rowsOf(pillars)) * state.iterations(),
                                                   benchmark::Counter::kIsRate);
 }
 
+// The load of one project's plate from a file that already holds `earlier` saves of the same
+// plate under other projects (0: a fresh file). Every save appends a full copy of the pillars,
+// so without the owner indexes the load grows with the file's history.
+void BM_LoadPlateAfterSaves(benchmark::State& state)
+{
+    const int earlier = static_cast<int>(state.range(0));
+    constexpr int pillars = 1000;
+    BenchDatabase file;
+    if (!file.ok) {
+        state.SkipWithError("cannot make the database file");
+        return;
+    }
+    QuietStdout quiet;
+    DAOProject::Meshes saved = plate(pillars);
+    MeshItemToInstanceKey itemToKey;
+    InstanceKeyToMeshItem keyToItem;
+    file.db.transaction();
+    for (int project = 2; project < 2 + earlier; ++project)
+        DAOProject::SaveProject_Meshes(&file.db, saved, project, itemToKey, keyToItem);
+    DAOProject::SaveProject_Meshes(&file.db, saved, 1, itemToKey, keyToItem);
+    file.db.commit();
+    if (!loadProjectOne(state, file))
+        return;
+    state.counters["storedPillars"] = double(earlier + 1) * Instances * ConfigurationsPerInstance * pillars;
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadPlateAfterSaves)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlate)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadPlate)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 

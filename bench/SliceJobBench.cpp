@@ -19,7 +19,7 @@
 #include <filesystem>
 
 #include "bench/BenchMeshes.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
@@ -88,8 +88,8 @@ void usage()
         "  --top-bottom=N   solid layers at the top and at the bottom (default 3)\n"
         "  --extruders=N    1 (default) or 2: insets on T0, the rest on T1, wipe towers\n"
         "  --nozzle=C, --bed=C  temperatures (default 210 and 60)\n"
-        "  --cooling-rules  speed, fan and smoothing rules on, 1000 s thresholds: every\n"
-        "                   layer is slowed in steps (the \"Cooling\" row)\n");
+        "  --cooling-rules  speed, fan and smoothing rules on, 1000 s thresholds, fan 100:\n"
+        "                   every layer is slowed in steps (the \"Cooling\" row)\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -223,6 +223,10 @@ int main(int argc, char** argv)
             for (SlicerProjectMesh* mesh : job.meshes)
                 for (SlicerProjectInstance* instance : mesh->instances)
                     for (SlicerConfiguration* c : instance->configurations) {
+                        // the fan rules scale the configuration's fan: without one
+                        // every layer keeps 0
+                        delete c->gcode.fanSpeed;
+                        c->gcode.fanSpeed = new int32_t(100);
                         CoolingSection& k = c->cooling;
                         k.speedOverrides = k.fanOverrides = true;
                         k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/IslandTree.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/Tours.h"

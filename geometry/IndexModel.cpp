@@ -12,7 +12,7 @@
 
 #include "geometry/MeshModel.h"
 #include "geometry/ParallelFrom.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "slicing/JobSteps.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"

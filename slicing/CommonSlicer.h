@@ -10,11 +10,12 @@
 #include <clipper.hpp>
 #include <tbb/concurrent_vector.h>
 
-#include "slicing/MarlinTimeEstimator.h"
-#include "slicing/NaiveTimeEstimator.h"
-#include "slicing/StepTiming.h"
-#include "slicing/ToolInterval.h"
+#include "geometry/StepTiming.h"
+#include "slicing/gcode/JobStatistics.h"
+#include "slicing/gcode/MarlinTimeEstimator.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
 #include "slicing/gcode/StatisticsOutput.h"
+#include "slicing/gcode/ToolInterval.h"
 
 class RaftGenerator;
 class SliceLayer;
@@ -118,6 +119,7 @@ public:
     std::string runTimeReport;
     NaiveTimeEstimator statistics;
     MarlinTimeEstimator timePlanner;
+    ToolUseMap toolUse; // what each tool extrudes, from the cooling step's dry run
     SlicingStatsForm* statisticsForm = nullptr; // not owned
     // Per-slice statistics texts, rebuilt when the statistics window is filled.
     std::vector<std::unique_ptr<SliceStatEntry>> sliceStatEntries;

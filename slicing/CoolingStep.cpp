@@ -1,7 +1,7 @@
 // The cooling step: the cooling stage over every slice, the job totals and the
 // statistics window.
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SlicingStatsForm.h"
 #include "slicing/gcode/Cooling.h"
 #include "slicing/gcode/JobStatistics.h"
@@ -22,6 +22,8 @@ void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, 
 
     JobStatisticsTotals totals;
     accumulateJobStatistics(*this, totals);
+    // the file head needs these after the save action's set-up has cleared the records
+    toolUse = collectToolUse(*this);
     // without a statistics window there is nothing to fill
     if (statisticsForm)
         statisticsForm->fillStatistics(*this, totals);

@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "geometry/OptimizedMesh.h"
-#include "slicing/FirstLayerSettings.h"
+#include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/Line2D.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"

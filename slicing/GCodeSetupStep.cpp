@@ -1,6 +1,6 @@
 // G-code set-up of every slice: settings of its layer range into its G-code state.
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/gcode/ExtruderSetup.h"

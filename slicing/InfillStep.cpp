@@ -2,7 +2,7 @@
 // its regions and the paths of its patterns.
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"

@@ -1,6 +1,6 @@
 // The insets step of the job: rings for every slice, then the inset and overlap report.
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"

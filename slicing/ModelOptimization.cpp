@@ -10,7 +10,7 @@
 #include "geometry/OptimizedMesh.h"
 #include "geometry/ParallelFrom.h"
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"

@@ -6,7 +6,7 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/MultiMaterialRecord.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"

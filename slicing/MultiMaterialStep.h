@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "slicing/ToolInterval.h"
+#include "slicing/gcode/ToolInterval.h"
 
 class TravelOrderConfiguration;
 

@@ -2,7 +2,7 @@
 
 #include "geometry/OptimizedMesh.h"
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"

@@ -10,12 +10,12 @@
 #include <tbb/concurrent_vector.h>
 
 #include "slicing/Line2D.h"
-#include "slicing/ForcedWipeTower.h"
+#include "slicing/gcode/ForcedWipeTower.h"
 #include "slicing/SliceContours.h"
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/SliceIslands.h"
-#include "slicing/ToolInterval.h"
-#include "slicing/TravelOrder.h"
+#include "slicing/gcode/ToolInterval.h"
+#include "slicing/travel/TravelOrder.h"
 
 class BrimGenerator;
 class MultiMaterialRecord;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"

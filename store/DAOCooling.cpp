@@ -3,6 +3,7 @@
 #include "store/DAOChecksum.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
+#include "store/DAONumbers.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -58,7 +59,7 @@ QString DAOCooling::selectStatement()
 int DAOCooling::storedSpeed(const QString& text, bool perSecond)
 {
     const double value = text.toDouble();
-    return static_cast<int>(std::lround(perSecond ? value * 60.0 : value));
+    return daonumbers::rounded<int>(perSecond ? value * 60.0 : value);
 }
 
 int DAOCooling::LoadProfile_Cooling(QSqlDatabase* db, qlonglong key, QString* name, QString* description,

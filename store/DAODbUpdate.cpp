@@ -3,6 +3,7 @@
 #include "store/DAODbVersion.h"
 #include "store/DAOLog.h"
 #include "store/DAOPrinterMode.h"
+#include "store/DAOSchema.h"
 #include "store/DAOStats.h"
 #include "store/DAOWipeTowers.h"
 
@@ -146,6 +147,7 @@ void DAODbUpdate::updateToLast(QSqlDatabase* db, bool& error, QString& errorText
     if (record.version == QLatin1String("R1_1_0")) {
         DAOWipeTowers::ensureMeshColumn(db);
         DAOStats::ensureIndexes(db);
+        DAOSchema::ensureLookupIndexes(db);
     }
 
     if (!db->commit()) {
@@ -208,6 +210,17 @@ void DAODbUpdate::updateTo_BETA01(DAODbVersionData& record, QSqlDatabase* db, bo
 void DAODbUpdate::updateTo_BETA02(DAODbVersionData& record, QSqlDatabase* db, bool& error,
                                   QString& errorText)
 {
+    if (record.version != QLatin1String("BETA_01"))
+        return;
+    // a row without a retraction speed keeps the new column's default: copying its NULL
+    // would break the column's NOT NULL and leave the file impossible to upgrade
+    qlonglong withoutSpeed = 0;
+    {
+        QSqlQuery q(*db);
+        if (q.exec(QStringLiteral("SELECT count(*) FROM gcodeextruderretractionconf WHERE retractionSpeed IS NULL"))
+            && q.next())
+            withoutSpeed = q.value(0).toLongLong();
+    }
     runStep(record, db, error, errorText, "BETA_01", "BETA_02",
             {{"ALTER TABLE gcodeextruderretractionconf ADD enableRetractionRestartSpeed INTEGER NOT NULL "
               "DEFAULT(0) ",
@@ -216,8 +229,12 @@ void DAODbUpdate::updateTo_BETA02(DAODbVersionData& record, QSqlDatabase* db, bo
               "DEFAULT(0) ",
               false},
              {"UPDATE gcodeextruderretractionconf SET enableRetractionRestartSpeed = 0, "
-              "retractionRestartSpeed = retractionSpeed",
+              "retractionRestartSpeed = retractionSpeed WHERE retractionSpeed IS NOT NULL",
               true}});
+    if (!error && withoutSpeed > 0)
+        DAOLog::line(QStringLiteral("updateTo_BETA02 %1 retraction rows without retractionSpeed: "
+                                    "retractionRestartSpeed left at its default 0")
+                         .arg(withoutSpeed));
 }
 
 void DAODbUpdate::updateTo_BETA03(DAODbVersionData& record, QSqlDatabase* db, bool& error,

@@ -167,8 +167,10 @@ int DAOGCode::SaveProfile_GCode(QSqlDatabase db, qlonglong fkPrinterConf, qlongl
 }
 
 int DAOGCode::LoadProfile_GCode(QSqlDatabase db, qlonglong key, DAOGCodeConfData& r, qlonglong& outTimeEvalKey,
-                                bool& ok)
+                                bool& ok, bool* found)
 {
+    if (found)
+        *found = false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "SELECT Name, Description, debug, doNotExtrude, platerTemperature, layerStart, layerEnd, fanSpeed, "
@@ -207,6 +209,8 @@ int DAOGCode::LoadProfile_GCode(QSqlDatabase db, qlonglong key, DAOGCodeConfData
         r.EPrecision = q.value(17).isNull() ? 6 : q.value(17).toUInt();
         r.avoidBurningPrintSurface = setFlag(q.value(18));
         r.hasIndividualObjects = setFlag(q.value(19));
+        if (found)
+            *found = true;
     }
     return 0;
 }

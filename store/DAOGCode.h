@@ -137,9 +137,10 @@ public:
     // An absent plater temperature or fan speed is stored as NULL. Hashes after success.
     static int SaveProfile_GCode(QSqlDatabase db, qlonglong fkPrinterConf, qlonglong fkTimeEval,
                                  const DAOGCodeConfData& record, qlonglong& outKey, QCryptographicHash* sha1);
-    // ok is false when the statement failed; no row leaves the outputs and returns 0.
+    // ok is false when the statement failed; no row leaves the outputs and returns 0, and
+    // clears *found when given.
     static int LoadProfile_GCode(QSqlDatabase db, qlonglong key, DAOGCodeConfData& record, qlonglong& outTimeEvalKey,
-                                 bool& ok);
+                                 bool& ok, bool* found = nullptr);
     static void Sha1_GCode(const DAOGCodeConfData& record, QCryptographicHash* sha1);
     // 1 when the rows, their time-estimate rows and extruder lists are equal, else 0.
     // Names, descriptions and the dialect's report line are left out.

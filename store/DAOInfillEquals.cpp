@@ -77,7 +77,35 @@ LinesRow linesRow(QSqlDatabase* db, qlonglong key, bool triangle)
     return row;
 }
 
+// Distance of one line set named by a grid or triangle row of base `owner`. The quick
+// profiles' layout hangs the line rows on the owner and names them by their own key; the
+// sub-base layout names an infillbaseconf row whose line row carries the distance.
+double lineSetDistance(QSqlDatabase* db, qlonglong owner, qlonglong key)
+{
+    if (key < 0)
+        return 0.0;
+    QSqlQuery q(*db);
+    q.prepare(QStringLiteral("SELECT distance FROM lineinfillconf WHERE PK = :PK_line "
+                             "AND FK_infillbaseconf = :FK_infillbaseconf"));
+    q.bindValue(QStringLiteral(":PK_line"), DAOKey::bind(key));
+    q.bindValue(QStringLiteral(":FK_infillbaseconf"), DAOKey::bind(owner));
+    if (!q.exec()) {
+        DAOLog::statementReport(q);
+        return 0.0;
+    }
+    bool found = false;
+    double distance = 0.0;
+    while (q.next()) {
+        found = true;
+        distance = q.value(0).toDouble();
+    }
+    if (found)
+        return distance;
+    return singleValue(db, "SELECT distance FROM lineinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf", key);
+}
+
 // Group layout: dDistance, one flag per line set, then each line set's own group.
+// Each side's line sets are read in the layout that side was stored in.
 void compareLines(QSqlDatabase* src, QSqlDatabase* tgt, qlonglong srcKey, qlonglong tgtKey, bool* group,
                   bool triangle)
 {
@@ -85,8 +113,12 @@ void compareLines(QSqlDatabase* src, QSqlDatabase* tgt, qlonglong srcKey, qlongl
     const LinesRow b = linesRow(tgt, tgtKey, triangle);
     const int lines = triangle ? 3 : 2;
     group[0] = differsUnscaled(a.distance, b.distance);
-    for (int i = 0; i < lines; ++i)
-        group[1 + i] = DAOInfill::Equals_LineInfill(src, tgt, a.keys[i], b.keys[i], &group[1 + lines + i]);
+    for (int i = 0; i < lines; ++i) {
+        const bool differs = differsScaled(lineSetDistance(src, srcKey, a.keys[i]),
+                                           lineSetDistance(tgt, tgtKey, b.keys[i]));
+        group[1 + lines + i] = differs;
+        group[1 + i] = differs;
+    }
 }
 
 struct BaseSide {

@@ -11,11 +11,14 @@
 #include "slicing/infill/TriangleLineInfill.h"
 #include "slicing/infill/ZigZagInfill.h"
 
+#include "store/DAONumbers.h"
+
 #include <algorithm>
 
 int32_t DAOInfillModel::toMicrons(double millimetres)
 {
-    return static_cast<int32_t>(millimetres * 1000.0 * (1.0 + 1e-9));
+    // a damaged row may hold any value: held to the 32-bit range before the cast
+    return daonumbers::truncated<int32_t>(millimetres * 1000.0 * (1.0 + 1e-9));
 }
 
 namespace {
@@ -28,7 +31,7 @@ double toMillimetres(int64_t micrometres)
 // Overlap (truncated, not scaled), offset and width of a base into any pattern object.
 void applyBase(InfillBase2D& object, const DAOInfillBaseConfData& base)
 {
-    object.setOverlap(static_cast<uint32_t>(static_cast<int32_t>(base.overlap)));
+    object.setOverlap(static_cast<uint32_t>(daonumbers::truncated<int32_t>(base.overlap)));
     object.setOffset(DAOInfillModel::toMicrons(base.offset));
     object.setAngle(base.rotation);
     object.setExtrusionWidth(static_cast<uint32_t>(DAOInfillModel::toMicrons(base.extrusionWidth)));

@@ -75,7 +75,7 @@ int DAOProject::saveProject_slicerproject(QSqlDatabase* db, const QString& name,
                              "VALUES (:Name, :Description, :CreationDate, :FK_parentproject)"));
     q.bindValue(QStringLiteral(":Name"), name);
     q.bindValue(QStringLiteral(":Description"), description);
-    const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
+    const QDateTime nowUtc = DAODate::nowUtc();
     q.bindValue(QStringLiteral(":CreationDate"), DAODate::toStored(nowUtc));
     // handed back before the insert runs, so a failed insert still has it
     *creationDateText = nowUtc.toLocalTime().toString(DAODate::format());

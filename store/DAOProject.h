@@ -87,9 +87,11 @@ public:
 
     // --- meshes and cameras ---
 
-    // Works on copies: every mesh file, its project link and its instances (which enter both
-    // maps under their meshItem). Rows written before a failure stay.
-    static int SaveProject_Meshes(QSqlDatabase* db, const Meshes& meshes, qulonglong projectKey,
+    // Every mesh file, its project link and its instances (which enter both maps under their
+    // meshItem). Each instance's support configurations receive their new keys and stored
+    // state in place, so later updates address the rows just written. Rows written before a
+    // failure stay.
+    static int SaveProject_Meshes(QSqlDatabase* db, Meshes& meshes, qulonglong projectKey,
                                   MeshItemToInstanceKey& itemToKey, InstanceKeyToMeshItem& keyToItem);
     // Appends; a link to a missing meshconf row gives an empty mesh without instances.
     static int LoadProject_Meshes(QSqlDatabase* db, qulonglong projectKey, Meshes* meshes);

@@ -24,10 +24,10 @@ QVariant profileKey(std::map<QTreeWidgetItem*, qulonglong*>& map, QTreeWidgetIte
 
 } // namespace
 
-int DAOProject::SaveProject_Meshes(QSqlDatabase* db, const Meshes& meshes, qulonglong projectKey,
+int DAOProject::SaveProject_Meshes(QSqlDatabase* db, Meshes& meshes, qulonglong projectKey,
                                    MeshItemToInstanceKey& itemToKey, InstanceKeyToMeshItem& keyToItem)
 {
-    for (const Mesh& mesh : meshes) {
+    for (Mesh& mesh : meshes) {
         const MeshConfRecord file = mesh;
         qlonglong fileKey = 0;
         int r = DAOMeshConf::Save(db, file, fileKey);
@@ -42,10 +42,9 @@ int DAOProject::SaveProject_Meshes(QSqlDatabase* db, const Meshes& meshes, qulon
             DAOLog::statementReport(link);
             return -1;
         }
-        for (const MeshInstanceRecord& instance : mesh.instances) {
-            MeshInstanceRecord copy = instance;
+        for (MeshInstanceRecord& instance : mesh.instances) {
             qlonglong instanceKey = 0;
-            r = DAOMeshInstance::Save(db, copy, fileKey, instanceKey, itemToKey, keyToItem);
+            r = DAOMeshInstance::Save(db, instance, fileKey, instanceKey, itemToKey, keyToItem);
             if (r != 0)
                 return r;
         }

@@ -142,3 +142,38 @@ bool DAOSchema::writeDatabaseFile(const QString& schemaPath, const QString& file
         QFile::remove(partName);
     return ok;
 }
+
+void DAOSchema::ensureLookupIndexes(QSqlDatabase* db)
+{
+    // the same indexes as the schema file's owner lookups
+    createIndexes(db, {
+        "CREATE INDEX IF NOT EXISTS lookupidx_gridsupportconf_pillars ON gridsupportpillars (FK_gridsupportconf)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_meshinstance_gridsupportconf ON mapmeshinstancetogridsupportconf (FK_meshinstance)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_meshconf_meshinstance ON meshinstance (FK_meshconf)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_project_meshconf ON mapslicerprojectmeshconf (FK_slicerproject)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_project_camera ON projectcamera (FK_slicerproject)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_project_group ON mapslicerprojectgroup (FK_slicerproject)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_group_meshinstance ON mapgroupmeshinstance (FK_group)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_project_meshconfigurations ON projectconfmapslicerconftomeshinstances (FK_slicerproject)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_meshconfigurations_entry ON projectmapslicerconftomeshinstances (FK_conf)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_project_wipetower ON wipetower (FK_project)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_wipetower_extruder ON mapwipetowerextruder (FK_wipetower)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_wipetower_infill ON mapwipetowerinfill (FK_wipetower)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_wipetower_meshinstance ON wipetowermeshinstance (FK_wipetower)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_quickslicer_firstlayer ON quickslicerfirstlayer (PK_quickslicerprofile)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_quickslicer_slicer ON mapQuickSlicerToSlicer (fk_quickslicerprofile)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_quickslicer_printermode ON quickslicerprintermodeconf (FK_quickslicerprofile)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_detailedslicer_printermode ON detailedslicerprintermodeconf (FK_detailedslicerprofile)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_detailedslicer_slicer ON mapdetailedslicertoslicer (FK_detailedslicerprofile)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_detailedslicer_defaultextruder ON mapdefaultextruder (FK_detailedprofile)",
+        "CREATE INDEX IF NOT EXISTS lookupidx_adaptative_range ON adaptativesliceprofilerange (FK_adaptativeslicerprofile)",
+    });
+}
+
+void DAOSchema::createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements)
+{
+    for (const char* statement : statements) {
+        QSqlQuery q(*db);
+        q.exec(QLatin1String(statement));
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 class QSqlDatabase;
 
 // The schema file of a new database: every table, index and seed row of the current
@@ -25,4 +27,12 @@ public:
     // over fileName only when complete.
     static bool writeDatabaseFile(const QString& schemaPath, const QString& fileName,
                                   QString& error);
+
+    // Adds the owner lookup indexes that a file made by an older program lacks; rows and
+    // checksums stay as they are. A table the file does not have is skipped.
+    static void ensureLookupIndexes(QSqlDatabase* db);
+
+    // Runs each "CREATE INDEX IF NOT EXISTS" statement; a file without the table keeps working
+    // as before, so a failure is ignored.
+    static void createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements);
 };

@@ -4,6 +4,7 @@
 // checksum text right after, and the comparison of stored doubles.
 #include "store/DAOChecksum.h"
 #include "store/DAOLog.h"
+#include "store/DAONumbers.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -11,6 +12,14 @@
 #include <cmath>
 
 namespace sectionvalues {
+
+// A count typed with a fraction is the nearest whole number; held to the 32-bit range, and
+// no number at all counts 0. The skirt and brim stores and their extruder rows use this
+// one rule, so the loops stored and the rows written agree.
+inline int countOf(double value)
+{
+    return daonumbers::rounded<int>(value);
+}
 
 struct Binder {
     QSqlQuery& q;
@@ -31,7 +40,7 @@ struct Binder {
         DAOChecksum::addInt(sha1, value);
     }
     // A count typed with a fraction is stored as the nearest whole number.
-    void count(const char* placeholder, double value) { integer(placeholder, static_cast<int>(std::lround(value))); }
+    void count(const char* placeholder, double value) { integer(placeholder, countOf(value)); }
 };
 
 // Runs the insert; on success *outKey receives a new integer holding the row's key.

@@ -1,5 +1,7 @@
 #include "store/DAOStats.h"
 
+#include "store/DAOSchema.h"
+
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 
@@ -131,7 +133,7 @@ int loadProjectLinks(QSqlDatabase* db, qulonglong projectKey, const QString& pro
 
 void DAOStats::ensureIndexes(QSqlDatabase* db)
 {
-    static const char* const statements[] = {
+    DAOSchema::createIndexes(db, {
         "CREATE INDEX IF NOT EXISTS statsidx_core ON statcore (FK_STATENTRY)",
         "CREATE INDEX IF NOT EXISTS statsidx_project ON statproject (FK_STATENTRY)",
         "CREATE INDEX IF NOT EXISTS statsidx_slices ON statsliceentry (fk_statentry)",
@@ -139,12 +141,7 @@ void DAOStats::ensureIndexes(QSqlDatabase* db)
         "CREATE INDEX IF NOT EXISTS statsidx_extruders ON statsextruderssliceentries (FK_STATSLICEENTRY)",
         "CREATE INDEX IF NOT EXISTS statsidx_details ON statsextrudersdetailedentries "
         "(FK_statsextrudersliceentries)",
-    };
-    for (const char* statement : statements) {
-        // a file without the table keeps working as before
-        QSqlQuery q(*db);
-        q.exec(QLatin1String(statement));
-    }
+    });
 }
 
 QString DAOStats::now()

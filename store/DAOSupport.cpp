@@ -35,6 +35,18 @@ void addDoubles(QCryptographicHash* sha1, std::initializer_list<double> values)
         DAOChecksum::addDouble(sha1, v);
 }
 
+// An element's infill base: a base the infill store did not keep (a kind it does not know)
+// has no key, stored as NULL and read back as -1, never a dangling -1 in the file.
+QVariant infillKeyValue(qlonglong key)
+{
+    return key == -1 ? DAOKey::absent() : DAOKey::bind(key);
+}
+
+qlonglong infillKeyOf(const QVariant& column)
+{
+    return column.isNull() ? -1 : column.toLongLong();
+}
+
 // Runs an element load; each row calls take. found tells whether a row came.
 template <typename Take>
 int runLoad(QSqlDatabase* db, const QString& statement, qlonglong supportKey, bool* found, Take take)
@@ -192,7 +204,7 @@ int DAOSupport::SaveCommonSupportConf(QSqlDatabase* db, const QString& table, co
                              ":EnlargeSmallSurfaceTo, :fk_infillbaseconf, :fk_supportconf)").arg(table));
     bindDoubles(q, {{":AirGap", r.AirGap}, {":Thickness", r.Thickness}, {":OffsetDistance", r.OffsetDistance},
                     {":EnlargeSmallSurfaceTo", r.EnlargeSmallSurfaceTo}});
-    q.bindValue(QStringLiteral(":fk_infillbaseconf"), DAOKey::bind(infillKey));
+    q.bindValue(QStringLiteral(":fk_infillbaseconf"), infillKeyValue(infillKey));
     q.bindValue(QStringLiteral(":fk_supportconf"), DAOKey::bind(supportKey));
     if (!runInsert(q, "SaveCommonSupportConf"))
         return -1;
@@ -209,7 +221,7 @@ int DAOSupport::SaveCommonSupportConfBottom(QSqlDatabase* db, const QString& tab
                              ":fk_infillbaseconf, :fk_supportconf)").arg(table));
     bindDoubles(q, {{":Thickness", r.Thickness}, {":OffsetDistance", r.OffsetDistance},
                     {":EnlargeSmallSurfaceTo", r.EnlargeSmallSurfaceTo}});
-    q.bindValue(QStringLiteral(":fk_infillbaseconf"), DAOKey::bind(infillKey));
+    q.bindValue(QStringLiteral(":fk_infillbaseconf"), infillKeyValue(infillKey));
     q.bindValue(QStringLiteral(":fk_supportconf"), DAOKey::bind(supportKey));
     if (!runInsert(q, "SaveCommonSupportConf"))
         return -1;
@@ -226,7 +238,7 @@ int DAOSupport::SaveCommonPillarSupportConf(QSqlDatabase* db, const QString& tab
                              ":fk_infillbaseconf, :fk_supportconf)").arg(table));
     bindDoubles(q, {{":Clearance", r.Clearance}, {":OffsetDistance", r.OffsetDistance},
                     {":EnlargeSmallSurfaceTo", r.EnlargeSmallSurfaceTo}});
-    q.bindValue(QStringLiteral(":fk_infillbaseconf"), DAOKey::bind(infillKey));
+    q.bindValue(QStringLiteral(":fk_infillbaseconf"), infillKeyValue(infillKey));
     q.bindValue(QStringLiteral(":fk_supportconf"), DAOKey::bind(supportKey));
     if (!runInsert(q, "SaveCommonPillarSupportConf"))
         return -1;
@@ -260,7 +272,7 @@ int DAOSupport::LoadCommonSupportConf(QSqlDatabase* db, const QString& table, ql
         r.Thickness = q.value(1).toDouble();
         r.OffsetDistance = q.value(2).toDouble();
         r.EnlargeSmallSurfaceTo = q.value(3).toDouble();
-        infillKey = q.value(4).toLongLong();
+        infillKey = infillKeyOf(q.value(4));
     });
 }
 
@@ -273,7 +285,7 @@ int DAOSupport::LoadCommonSupportConfBottom(QSqlDatabase* db, const QString& tab
         r.Thickness = q.value(0).toDouble();
         r.OffsetDistance = q.value(1).toDouble();
         r.EnlargeSmallSurfaceTo = q.value(2).toDouble();
-        infillKey = q.value(3).toLongLong();
+        infillKey = infillKeyOf(q.value(3));
     });
 }
 
@@ -286,7 +298,7 @@ int DAOSupport::LoadCommonPillarSupportConf(QSqlDatabase* db, const QString& tab
         r.Clearance = q.value(0).toDouble();
         r.OffsetDistance = q.value(1).toDouble();
         r.EnlargeSmallSurfaceTo = q.value(2).toDouble();
-        infillKey = q.value(3).toLongLong();
+        infillKey = infillKeyOf(q.value(3));
     });
 }
 

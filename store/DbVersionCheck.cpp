@@ -2,6 +2,7 @@
 
 #include "store/DAODbUpdate.h"
 #include "store/DAODbVersion.h"
+#include "store/DAOSchema.h"
 #include "store/DAOStats.h"
 #include "store/DAOWipeTowers.h"
 #include "store/DbVersionDialogs.h"
@@ -63,10 +64,10 @@ DbVersionCheckResult DbVersionCheck::checkWorkingDatabase(QSqlDatabase* db, DbVe
     result.version = readVersion(db, dialogs, true);
     if (result.version == currentVersion()) {
         result.outcome = DbVersionCheckResult::Current;
-        // a current file made without the towers' mesh column or the statistics indexes
-        // gets them here
+        // a current file made without the towers' mesh column or the indexes gets them here
         DAOWipeTowers::ensureMeshColumn(db);
         DAOStats::ensureIndexes(db);
+        DAOSchema::ensureLookupIndexes(db);
         return result;
     }
     if (!isOlder(result.version)) {
@@ -96,6 +97,8 @@ DbVersionCheckResult DbVersionCheck::openForImport(QSqlDatabase* db, DbVersionDi
     result.version = readVersion(db, dialogs, true);
     if (result.version == currentVersion()) {
         result.outcome = DbVersionCheckResult::Current;
+        // a source is otherwise read as it is; its lookups still need the indexes
+        DAOSchema::ensureLookupIndexes(db);
         return result;
     }
     if (!isOlder(result.version)) {

@@ -1,6 +1,7 @@
 // Stored extruders and advanced-infill templates handed to the slicer.
 #include "store/AdvancedInfillModel.h"
 #include "store/ExtruderModel.h"
+#include "store/DAONumbers.h"
 
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -32,15 +33,15 @@ void ExtruderModel::SetExtruderConfigurationMain(GCodeExtruder& e) const
     e.useFirmwareRetraction = useFirmwareRetraction != 0;
     e.firmwareRetraction = firmwareRetraction.toStdString();
     e.firmwareDeRetraction = firmwareDeRetraction.toStdString();
-    e.moveSpeed = static_cast<int64_t>(moveSpeed);
-    e.writeSpeed = static_cast<int64_t>(writeSpeed);
-    e.zMoveSpeed = static_cast<int64_t>(zMoveSpeed);
-    e.avoidCrossingPerimetersMoveSpeed = static_cast<int64_t>(avoidCrossingPerimetersMoveSpeed);
+    e.moveSpeed = daonumbers::truncated<int64_t>(moveSpeed);
+    e.writeSpeed = daonumbers::truncated<int64_t>(writeSpeed);
+    e.zMoveSpeed = daonumbers::truncated<int64_t>(zMoveSpeed);
+    e.avoidCrossingPerimetersMoveSpeed = daonumbers::truncated<int64_t>(avoidCrossingPerimetersMoveSpeed);
     e.temperature = temperature;
     e.standbyTemperature = standbyTemperature;
     e.blockUntilStandbyTemperature = blockUntilStandbyTemperature != 0;
     e.useStandbyTemperatureOnTC = useStandbyTemperatureOnTC != 0;
-    e.overspeed = static_cast<int64_t>(overspeed);
+    e.overspeed = daonumbers::truncated<int64_t>(overspeed);
     e.overspeedDistance = overspeedDistance;
     e.enableOverspeed = enableOverspeed != 0;
     e.offsetX = offsetX;

@@ -1167,6 +1167,29 @@ CREATE INDEX fk_support_objconicbottom ON objconicbottomsupportconf (fk_supportc
 CREATE INDEX fk_support_objpillar ON objpillarsupportconf (fk_supportconf);
 CREATE INDEX fk_support_objtop ON objtopsupportconf (fk_supportconf);
 
+-- Indexes of the rows looked up by their owner: project saves append plates, pillars and
+-- towers, and profiles their links. An older or upgraded file gets them when it is opened.
+CREATE INDEX IF NOT EXISTS lookupidx_gridsupportconf_pillars ON gridsupportpillars (FK_gridsupportconf);
+CREATE INDEX IF NOT EXISTS lookupidx_meshinstance_gridsupportconf ON mapmeshinstancetogridsupportconf (FK_meshinstance);
+CREATE INDEX IF NOT EXISTS lookupidx_meshconf_meshinstance ON meshinstance (FK_meshconf);
+CREATE INDEX IF NOT EXISTS lookupidx_project_meshconf ON mapslicerprojectmeshconf (FK_slicerproject);
+CREATE INDEX IF NOT EXISTS lookupidx_project_camera ON projectcamera (FK_slicerproject);
+CREATE INDEX IF NOT EXISTS lookupidx_project_group ON mapslicerprojectgroup (FK_slicerproject);
+CREATE INDEX IF NOT EXISTS lookupidx_group_meshinstance ON mapgroupmeshinstance (FK_group);
+CREATE INDEX IF NOT EXISTS lookupidx_project_meshconfigurations ON projectconfmapslicerconftomeshinstances (FK_slicerproject);
+CREATE INDEX IF NOT EXISTS lookupidx_meshconfigurations_entry ON projectmapslicerconftomeshinstances (FK_conf);
+CREATE INDEX IF NOT EXISTS lookupidx_project_wipetower ON wipetower (FK_project);
+CREATE INDEX IF NOT EXISTS lookupidx_wipetower_extruder ON mapwipetowerextruder (FK_wipetower);
+CREATE INDEX IF NOT EXISTS lookupidx_wipetower_infill ON mapwipetowerinfill (FK_wipetower);
+CREATE INDEX IF NOT EXISTS lookupidx_wipetower_meshinstance ON wipetowermeshinstance (FK_wipetower);
+CREATE INDEX IF NOT EXISTS lookupidx_quickslicer_firstlayer ON quickslicerfirstlayer (PK_quickslicerprofile);
+CREATE INDEX IF NOT EXISTS lookupidx_quickslicer_slicer ON mapQuickSlicerToSlicer (fk_quickslicerprofile);
+CREATE INDEX IF NOT EXISTS lookupidx_quickslicer_printermode ON quickslicerprintermodeconf (FK_quickslicerprofile);
+CREATE INDEX IF NOT EXISTS lookupidx_detailedslicer_printermode ON detailedslicerprintermodeconf (FK_detailedslicerprofile);
+CREATE INDEX IF NOT EXISTS lookupidx_detailedslicer_slicer ON mapdetailedslicertoslicer (FK_detailedslicerprofile);
+CREATE INDEX IF NOT EXISTS lookupidx_detailedslicer_defaultextruder ON mapdefaultextruder (FK_detailedprofile);
+CREATE INDEX IF NOT EXISTS lookupidx_adaptative_range ON adaptativesliceprofilerange (FK_adaptativeslicerprofile);
+
 -- Seed rows -----------------------------------------------------------------------------
 
 INSERT INTO DbVersion (PK, Version) VALUES (1, 'R1_1_0');

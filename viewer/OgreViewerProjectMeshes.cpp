@@ -47,6 +47,8 @@ int OgreViewer::Mesh_Save(QSqlDatabase& myDB, qulonglong pk_project)
     savedInstanceItems.clear();
     savedInstancePKs.clear();
     DAOProject::Meshes records;
+    // the support store of each instance record, so the keys the save writes come back
+    std::vector<GridSupportConfigurationStore*> supportOwners;
     for (const ProjectMeshEntry& entry : meshList.entries) {
         DAOProject::Mesh record;
         record.pathname = QString::fromUtf8(entry.name.c_str());
@@ -63,8 +65,12 @@ int OgreViewer::Mesh_Save(QSqlDatabase& myDB, qulonglong pk_project)
             const auto material = objectMaterials.find(object);
             if (material != objectMaterials.end())
                 instance.MaterialName = QString::fromStdString(material->second);
-            if (k < entry.supports.size() && entry.supports[k] != nullptr)
-                instance.supports = entry.supports[k]->storedConfigurations;
+            GridSupportConfigurationStore* owner = nullptr;
+            if (k < entry.supports.size() && entry.supports[k] != nullptr) {
+                owner = &entry.supports[k]->storedConfigurations;
+                instance.supports = *owner;
+            }
+            supportOwners.push_back(owner);
             const auto item = objectTreeItems.find(object);
             if (item != objectTreeItems.end())
                 instance.meshItem = quint64(reinterpret_cast<quintptr>(item->second));
@@ -77,6 +83,13 @@ int OgreViewer::Mesh_Save(QSqlDatabase& myDB, qulonglong pk_project)
         QMessageBox::critical(this, tr("Cannot Save Project Meshes"), tr("SaveProject_Meshes"), QMessageBox::Ok);
         return result;
     }
+    // the support dialog's next update must address the rows just written
+    size_t next = 0;
+    for (const DAOProject::Mesh& record : records)
+        for (const MeshInstanceRecord& instance : record.instances) {
+            if (GridSupportConfigurationStore* owner = supportOwners[next++])
+                *owner = instance.supports;
+        }
     modified = false;
     return result;
 }

@@ -10,7 +10,7 @@
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/DryRunStatistics.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/FirstLayerOverrides.h"

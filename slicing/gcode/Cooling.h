@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
-#include "slicing/FirstLayerSettings.h"
-#include "slicing/MarlinTimeEstimator.h"
-#include "slicing/NaiveTimeEstimator.h"
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/FirstLayerSettings.h"
+#include "slicing/gcode/MarlinTimeEstimator.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
+#include "slicing/gcode/SliceGCodes.h"
 
 class GCodeExtruder;
 class SliceLayer;

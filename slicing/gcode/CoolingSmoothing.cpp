@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/Cooling.h"
 #include "slicing/gcode/GCodeExtruder.h"
 

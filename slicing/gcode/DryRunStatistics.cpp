@@ -5,15 +5,36 @@
 #include <string>
 #include <vector>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
+#include "slicing/gcode/GCodeMoves.h"
 #include "slicing/gcode/GCodePrimitives.h"
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelOrderPath.h"
 #include "slicing/travel/WipeTowerItem.h"
 
 namespace {
+
+// Every walk records the extruder of each print phase and tower path set. While
+// `keepExtruderMaps` is set the entries of an earlier walk stay and only missing ones are
+// added, so that walks which keep the maps still fill them once.
+void recordInfillExtruder(SliceGCodes& g, const std::string& key, GCodeExtruder* x)
+{
+    if (g.keepExtruderMaps)
+        g.infillExtruders.emplace(key, x);
+    else
+        g.infillExtruders[key] = x;
+}
+
+void recordPerimeterExtruders(SliceGCodes& g, const std::string& key,
+                              const std::vector<GCodeExtruder*>& list)
+{
+    if (g.keepExtruderMaps)
+        g.perimeterExtruders.emplace(key, list);
+    else
+        g.perimeterExtruders[key] = list;
+}
 
 using ClipperLib::IntPoint;
 
@@ -159,8 +180,7 @@ bool walkTower(SliceGCodes& g, TravelOrderItem* item, WipeTowerItem* tower, cons
             continue;
         }
         computeExtrusionFactors(x);
-        if (!g.keepExtruderMaps)
-            g.infillExtruders[keyHead + item->name + "_" + std::to_string(k) + keyTail] = x;
+        recordInfillExtruder(g, keyHead + item->name + "_" + std::to_string(k) + keyTail, x);
         WalkRule rule;
         rule.rule = Rule::Tower;
         rule.firstTowerPathSet = k == 0;
@@ -243,26 +263,23 @@ void statsWithScheduling_Perimeters_p(SliceGCodes& g, TravelOrderItem* root, Tra
                                       bool& extrusionResetPending)
 {
     TravelOrderNode& node = item->node;
-    if (!g.keepExtruderMaps) {
-        if (list)
-            g.perimeterExtruders[item->name] = *list;
-        else
-            g.perimeterExtruders[item->name].clear();
-    }
+    recordPerimeterExtruders(g, item->name, list ? *list : std::vector<GCodeExtruder*>());
     if (!node.insetTours)
         return;
     TourList& sets = *node.insetTours;
     for (size_t i = 0; i < sets.size(); ++i) {
         TravelTSP& p = sets[i];
-        GCodeExtruder* x = list && i < list->size() ? (*list)[i] : nullptr;
+        // the level's tool and wipe record, as the writer prints the tour
+        const size_t level = p.insetLevel;
+        GCodeExtruder* x = list && level < list->size() ? (*list)[level] : nullptr;
         if (!x) {
-            std::cout << "statsWithScheduling_Perimeters_p" << " : No extruder for level " << i
-                      << std::endl;
+            std::cout << "statsWithScheduling_Perimeters_p" << " : No extruder for level "
+                      << level << std::endl;
             continue;
         }
-        // wipe record i whatever the order of the perimeters
-        TravelOrderPath* w =
-            node.insetPaths && i < node.insetPaths->size() ? &(*node.insetPaths)[i] : nullptr;
+        TravelOrderPath* w = node.insetPaths && level < node.insetPaths->size()
+                                 ? &(*node.insetPaths)[level]
+                                 : nullptr;
         resetExtruderForLayer(g, &p, extrusionResetPending);
         statsWithScheduling_ForcedWipeTowers(g, root, item, lastToolState, extrusionResetPending,
                                              w);
@@ -312,8 +329,7 @@ void statsWithScheduling_Infill_p(SliceGCodes& g, TravelOrderItem* root, TravelO
         return;
     }
     TravelOrderNode& node = item->node;
-    if (!g.keepExtruderMaps)
-        g.infillExtruders[item->name] = x;
+    recordInfillExtruder(g, item->name, x);
     statsWithScheduling_ForcedWipeTowers(g, root, item, lastToolState, extrusionResetPending,
                                          node.infillPath);
     statsWithScheduling_WipeTower(g, root, item, lastToolState, extrusionResetPending,
@@ -398,19 +414,18 @@ void statsWithScheduling_SequentialIsland(SliceGCodes& g, TravelOrderItem* root,
                               << " Error: no such kind of path " << std::endl;
                     continue;
                 }
-                GCodeExtruder* x = pathSetExtruder(sel, C->node.type == kInset, k);
+                const bool inset = C->node.type == kInset;
+                GCodeExtruder* x = pathSetExtruder(sel, inset, inset ? sets[k].insetLevel : k);
                 if (!x) {
                     std::cout << "statsWithScheduling_SequentialIsland"
                               << " : No extruder for part " << j << " path set " << k
                               << std::endl;
                     continue;
                 }
-                if (!g.keepExtruderMaps) {
-                    if (C->node.type == kInset)
-                        g.perimeterExtruders[C->name] = *sel->perimetersExtruder;
-                    else
-                        g.infillExtruders[C->name] = x;
-                }
+                if (C->node.type == kInset)
+                    recordPerimeterExtruders(g, C->name, *sel->perimetersExtruder);
+                else
+                    recordInfillExtruder(g, C->name, x);
                 computeExtrusionFactors(x);
                 TravelTSP& p = sets[k];
                 if (p.order.size() < 2)
@@ -464,6 +479,7 @@ void statsMoveFromTo(SliceGCodes& g, const IntPoint& from, const IntPoint& to, G
     const ClipperLib::Path* route = nullptr;
     if (p.combedTravels && s < p.combedTravels->size())
         route = (*p.combedTravels)[s].get();
+    bool retracted = false;
     if (conf && conf->avoidCrossingPerimeters && route && !route->empty()) {
         statsAvoidCrossingPerimetersMove(g, x, p, s);
     } else {
@@ -472,10 +488,18 @@ void statsMoveFromTo(SliceGCodes& g, const IntPoint& from, const IntPoint& to, G
             x.moveXYDistance += d;
         g.naiveTimeEstimator.moveFromTo(from, to, x);
         g.marlinTimeEstimator.moveFromTo(from, to, x);
-        statsRetract(g, x, retract, d, p, s, from, force);
+        retracted = statsRetractIfDue(g, x, retract, d, p, s, from, force);
     }
     g.state.x = to.X;
     g.state.y = to.Y;
+    // as the writer does: a travel that retracted ends where its de-retraction wipe starts
+    const TravelConf* c = confOf(p);
+    if (retracted && c && c->enableWipeBeforeDeRetraction && p.wipeBeforeDeRetraction &&
+        s < p.wipeBeforeDeRetraction->size() && (*p.wipeBeforeDeRetraction)[s] &&
+        !(*p.wipeBeforeDeRetraction)[s]->points.empty()) {
+        g.state.x = (*p.wipeBeforeDeRetraction)[s]->points.back().X;
+        g.state.y = (*p.wipeBeforeDeRetraction)[s]->points.back().Y;
+    }
 }
 
 void statsAvoidCrossingPerimetersMove(SliceGCodes& g, GCodeExtruder& x, TravelTSP& p, size_t s)
@@ -504,13 +528,19 @@ void statsAvoidCrossingPerimetersMove(SliceGCodes& g, GCodeExtruder& x, TravelTS
 void statsRetract(SliceGCodes& g, GCodeExtruder& x, bool retract, double d, TravelTSP& p, size_t s,
                   const IntPoint& start, bool force)
 {
+    statsRetractIfDue(g, x, retract, d, p, s, start, force);
+}
+
+bool statsRetractIfDue(SliceGCodes& g, GCodeExtruder& x, bool retract, double d, TravelTSP& p,
+                       size_t s, const IntPoint& start, bool force)
+{
     GCodeExtruderRetraction& r = x.retraction;
     if (!r.enabled || !retract)
-        return;
+        return false;
     if (!force && !(d >= r.minimumTravelDistance &&
                     x.lastContinuousExtrusionDistance >= r.minimumExtrusionDistance)) {
         setRetraction(p, s, false);
-        return;
+        return false;
     }
     statsWipe(g, p, p.wipeBeforeRetraction.get(), s, x, start);
     if (r.liftZ > 0.0 && !x.useFirmwareRetraction) {
@@ -530,6 +560,7 @@ void statsRetract(SliceGCodes& g, GCodeExtruder& x, bool retract, double d, Trav
     x.lastContinuousExtrusionDistance = 0.0;
     g.state.retracted = true;
     statsWipe(g, p, p.wipeAfterRetraction.get(), s, x, start);
+    return true;
 }
 
 void statsWipe(SliceGCodes& g, TravelTSP& p, const WipeList* wipes, size_t s, GCodeExtruder& x,
@@ -623,6 +654,9 @@ void statsWipeDeRetraction(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, size_
     const WipeRecord* w = nullptr;
     if (retractionOf(p, j) && p.wipeBeforeDeRetraction && j < p.wipeBeforeDeRetraction->size())
         w = (*p.wipeBeforeDeRetraction)[j].get();
+    // away from the wipe's start its travel did not retract: nothing to wipe along
+    if (w && !atDeRetractionWipeStart(g.state.x, g.state.y, *w))
+        w = nullptr;
     std::vector<double> lengths;
     double total = 0.0;
     if (w && !w->points.empty()) {

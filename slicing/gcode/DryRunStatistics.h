@@ -5,7 +5,7 @@
 
 #include <clipper.hpp>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelTSP.h"
 
@@ -71,6 +71,10 @@ void statsAvoidCrossingPerimetersMove(SliceGCodes& g, GCodeExtruder& extruder, T
                                       size_t step);
 void statsRetract(SliceGCodes& g, GCodeExtruder& extruder, bool retract, double travelMm,
                   TravelTSP& paths, size_t step, const ClipperLib::IntPoint& start, bool force);
+// `statsRetract`, true when it retracted.
+bool statsRetractIfDue(SliceGCodes& g, GCodeExtruder& extruder, bool retract, double travelMm,
+                       TravelTSP& paths, size_t step, const ClipperLib::IntPoint& start,
+                       bool force);
 void statsWipe(SliceGCodes& g, TravelTSP& paths, const WipeList* wipes, size_t step,
                GCodeExtruder& extruder, const ClipperLib::IntPoint& start);
 void statsWriteFromTo(SliceGCodes& g, const ClipperLib::IntPoint& from,

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <set>
 
-#include "slicing/FirstLayerSettings.h"
-#include "slicing/SliceGCodes.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/gcode/FirstLayerSettings.h"
+#include "slicing/gcode/SliceGCodes.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelTSP.h"

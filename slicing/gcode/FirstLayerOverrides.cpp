@@ -4,7 +4,7 @@
 #include <iostream>
 #include <set>
 
-#include "slicing/FirstLayerSettings.h"
+#include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/gcode/GCodeExtruder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
 #include "slicing/gcode/GCodeMoves.h"
@@ -38,16 +38,17 @@ void setRetraction(TravelTSP& p, size_t s, bool value) {
 }
 
 // The move to the layer's height before the first segment of the slice: the helicoidal
-// change where the path set's settings ask for it, else the plain Z move.
-std::string layerChange(EmissionContext& c, TravelTSP* p) {
+// change where the path set's settings ask for it, else the plain Z move. Written with
+// the offsets of `x`, the tool that prints next, as its lifts and moves are.
+std::string layerChange(EmissionContext& c, TravelTSP* p, GCodeExtruder& x) {
     if (!c.layerChangePending || !c.slice) return std::string();
     c.layerChangePending = false;
     SliceGCodes& g = c.gcodes;
     const double z = c.slice->accZHeight;
     if (p && p->travelConf && p->travelConf->hasHelicoidalLayerChange)
-        return ";Helicoidal Layer Change \n" + helicoidalLayerChange(g, *p, z, g.extruder) +
+        return ";Helicoidal Layer Change \n" + helicoidalLayerChange(g, *p, z, x) +
                ";End Helicoidal Layer Change \n";
-    return moveAbsoluteZ(g, z, g.extruder);
+    return moveAbsoluteZ(g, z, x);
 }
 
 std::string extrusionReset(EmissionContext& c, size_t m) {
@@ -114,7 +115,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             text += forced ? ";Start ForcedWipeTower Component\n" : ";Start WipeTower Component\n";
         const size_t m = T.order.size();
         for (size_t s = 0; s + 1 < m; ++s) {
-            if (s == 0) text += layerChange(c, nullptr);
+            if (s == 0) text += layerChange(c, nullptr, *x);
             const ClipperLib::IntPoint& a = T.points[static_cast<size_t>(T.order[s])];
             const ClipperLib::IntPoint& b = T.points[static_cast<size_t>(T.order[s + 1])];
             setRetraction(T, s, false);
@@ -219,7 +220,7 @@ bool pathSet(EmissionContext& c, TravelOrderItem* item, TravelTSP* p, GCodeExtru
             text += x->descriptionComment();
             if (kind == Kind::Infill) text += "\n";
         }
-        text += layerChange(c, p);
+        text += layerChange(c, p, *x);
         for (size_t s = 0; s + 1 < m; ++s) {
             const ClipperLib::IntPoint& a = p->points[static_cast<size_t>(p->order[s])];
             const ClipperLib::IntPoint& b = p->points[static_cast<size_t>(p->order[s + 1])];
@@ -264,15 +265,17 @@ std::string generateWithScheduling_Perimeters_p(EmissionContext& c, TravelOrderI
     const size_t n = sets.size();
     if (active(c) && allSet(node.pathDone, n)) return text;
     for (size_t i = 0; i < n; ++i) {
-        GCodeExtruder* x = i < list->size() ? (*list)[i] : nullptr;
+        // a tour prints the level it was planned for (0 outermost), whatever order the
+        // levels print in: the level's tool, as the planner chose it, and its wipe record
+        const size_t level = sets[i].insetLevel;
+        GCodeExtruder* x = level < list->size() ? (*list)[level] : nullptr;
         if (!x) {
             std::cout << "generateWithScheduling_Perimeters_p"
-                      << " : No extruder for level " << i << std::endl;
+                      << " : No extruder for level " << level << std::endl;
             continue;
         }
         TravelOrderPath* w = nullptr;
-        const size_t wi = node.OutsideToInsidePerimeters ? i : n - 1 - i;
-        if (node.insetPaths && wi < node.insetPaths->size()) w = &(*node.insetPaths)[wi];
+        if (node.insetPaths && level < node.insetPaths->size()) w = &(*node.insetPaths)[level];
         const bool done = testBit(node.pathDone, i);
         if (!pathSet(
                 c, item, &sets[i], x, w, static_cast<uint32_t>(i), Kind::Inset, 0, done,
@@ -426,8 +429,8 @@ std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOr
                     continue;
                 }
                 const bool inset = C->node.type == kInset;
-                // the perimeter level of set k
-                const size_t wi = inset && !C->node.OutsideToInsidePerimeters ? n - 1 - k : k;
+                // the perimeter level set k was toured for
+                const size_t wi = inset ? P.insetLevel : k;
                 GCodeExtruder* x = pathSetExtruder(sel, inset, wi);
                 if (!x) continue;
                 computeExtrusionFactors(x);
@@ -458,7 +461,7 @@ std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOr
                     SliceGCodes::syncExtruderWithCurrentTool(c.lastToolState.get(), *x, same,
                                                              C->name);
                     if (g.verbose) text += x->descriptionComment();
-                    text += layerChange(c, &P);
+                    text += layerChange(c, &P, *x);
                 }
                 for (size_t s = 0; s + 1 < m; ++s) {
                     const ClipperLib::IntPoint& a = P.points[static_cast<size_t>(P.order[s])];

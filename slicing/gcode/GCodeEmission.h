@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/travel/ExtruderSelection.h"
 
 class SliceLayer;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeEmission.h"
 #include "slicing/gcode/GCodeFormat.h"
@@ -110,13 +110,63 @@ bool isRealSlice(const SliceLayer* s) { return s && !s->insertedByMerger; }
 
 }  // namespace
 
+GriffinHeader griffinHeaderOf(const CommonSlicer* job) {
+    GriffinHeader header;
+    if (!job) return header;
+    const double planned = job->timePlanner.totalTime();
+    const double seconds = planned > 0.0 ? planned : job->statistics.totalTime();
+    if (std::isfinite(seconds) && seconds > 0.0)
+        header.print.time = std::to_string(std::llround(seconds));
+    for (const auto& entry : job->toolUse) {
+        // "T<n>" names train n; an empty tool string is the first train
+        const std::string& tool = entry.first;
+        size_t n = 0;
+        if (!tool.empty()) {
+            if (tool.size() < 2 || tool[0] != 'T' ||
+                tool.find_first_not_of("0123456789", 1) != std::string::npos || tool.size() > 3)
+                continue;
+            n = static_cast<size_t>(std::stoul(tool.substr(1)));
+        }
+        if (header.extruderTrains.size() <= n) header.extruderTrains.resize(n + 1);
+        GriffinExtruderTrain& train = header.extruderTrains[n];
+        const ToolUse& use = entry.second;
+        train.initialTemperature = generalNumber(use.temperature);
+        train.materialVolumeUsed = std::to_string(std::llround(use.volumeMm3));
+        train.nozzleDiameter = generalNumber(use.nozzleDiameter);
+    }
+    return header;
+}
+
+namespace {
+
+// The filament diameter of a file whose E counts cubic millimetres, 0 when it counts
+// filament length: from the job's tools, else from the first slice's extruder.
+double volumetricDiameter(const SliceLayer* firstSlice, const CommonSlicer* job) {
+    if (job && !job->toolUse.empty()) {
+        for (const auto& entry : job->toolUse)
+            if (entry.second.volumetric) return entry.second.filamentDiameter;
+        return 0.0;
+    }
+    if (firstSlice && firstSlice->GCodes.extruder.useFirmwareRetraction)
+        return firstSlice->GCodes.extruder.filamentDiameter;
+    return 0.0;
+}
+
+}  // namespace
+
 std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
                      const double* bed, GCodeFileState& state) {
     std::string text;
-    if (firstSlice && firstSlice->GCodes.dialect == 3) text += griffinHeaderText(GriffinHeader());
+    if (firstSlice && firstSlice->GCodes.dialect == 3)
+        text += griffinHeaderText(griffinHeaderOf(state.job));
     text += ";Start Quintrel3D Slicer GCode\n";
     const std::string prefix = gcodePrefix.empty() ? std::string(kDefaultPrefix) : gcodePrefix;
     text += ";Start GCode Prefix\n" + prefix + ";End GCode Prefix\n";
+    // firmware reads E as filament length unless told its diameter
+    if (firstSlice && firstSlice->GCodes.dialect == 0) {
+        const double diameter = volumetricDiameter(firstSlice, state.job);
+        if (diameter > 0.0) text += "M200 D" + generalNumber(diameter) + "\n";
+    }
 
     // what the prefix already waits for
     bool bedWaited = false;
@@ -178,6 +228,7 @@ void startSharedFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
     const SliceLayer* first =
         !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
     state.schedule = std::make_unique<MultimaterialScheduling>();
+    state.job = &job;
     resetAllPathsDone(job);
     out.write(fileHead(first, gcodePrefix, firstBedTemperature(job), state));
 }

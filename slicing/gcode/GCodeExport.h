@@ -7,11 +7,12 @@
 #include <set>
 #include <string>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 
 class CommonSlicer;
 class SliceLayer;
+struct GriffinHeader;
 
 // Print mode of a job as the export reads it.
 struct PrintModeRecord {
@@ -54,6 +55,8 @@ struct GCodeFileState {
     bool layerChangePending = true;
     bool extrusionResetPending = true;
     bool toolChangeRequested = false;
+    // the job's figures for the file head (print time, tools); null: the head has none
+    const CommonSlicer* job = nullptr;
 };
 
 // Exports the job to `fileName` in the writer of its print mode, under the "C" locales
@@ -81,12 +84,17 @@ void resetAllPathsDone(CommonSlicer& job);
 
 // --- pieces the writers share ---
 
-// The head of a file: the Griffin header when `firstSlice` uses that dialect, the start
-// marker, the prefix block (the default prefix when empty) and, when neither the prefix
-// nor anything before holds one, the waits the first layer needs (bed at
-// `firstBedTemperature` when set). `state` learns the tools the prefix waits for.
+// The head of a file: the Griffin header when `firstSlice` uses that dialect (with the
+// print time and the tools of `state.job` when set), the start marker, the prefix block
+// (the default prefix when empty), "M200 D" when a RepRap file's E counts volume, and,
+// when neither the prefix nor anything before holds one, the waits the first layer needs
+// (bed at `firstBedTemperature` when set). `state` learns the tools the prefix waits for.
 std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
                      const double* firstBedTemperature, GCodeFileState& state);
+// The Griffin header of a job: its estimated print time and one extruder train per tool
+// number up to the highest tool used ("T<n>"), each used one with its temperature, volume
+// and nozzle; the fixed values where the job has none (null job).
+GriffinHeader griffinHeaderOf(const CommonSlicer* job);
 // The suffix block (none when empty) and the end marker.
 std::string fileTail(const std::string& gcodeSuffix);
 // The start of a file all instances share: the done marks of the print-order trees

@@ -6,9 +6,9 @@
 
 #include <QCoreApplication>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/SlicingReport.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/gcode/GCodePrimitives.h"
@@ -256,10 +256,14 @@ std::string writeNonStationaryRetraction(SliceGCodes& g, const TravelTSP& paths,
     return text;
 }
 
-std::string writeRetraction(SliceGCodes& g, GCodeExtruder& e, bool retract, double d,
-                            const TravelTSP& paths, size_t k, const IntPoint& start,
-                            bool forceRetraction)
+namespace {
+
+// `writeRetraction`, telling whether it retracted.
+std::string retractionText(SliceGCodes& g, GCodeExtruder& e, bool retract, double d,
+                           const TravelTSP& paths, size_t k, const IntPoint& start,
+                           bool forceRetraction, bool& retracted)
 {
+    retracted = false;
     std::string T;
     if (!g.state.currentTool)
         T = toolChange(g, e, false);
@@ -269,6 +273,9 @@ std::string writeRetraction(SliceGCodes& g, GCodeExtruder& e, bool retract, doub
     const bool longEnough = d >= r.minimumTravelDistance;
     const bool enoughExtrusion = e.lastContinuousExtrusionDistance >= r.minimumExtrusionDistance;
     if (!forceRetraction && !(longEnough && enoughExtrusion)) {
+        // as the dry walk does: the step has no retraction, and so nothing to wipe along
+        if (paths.retractions && k < paths.retractions->size())
+            paths.retractions->set(k, false);
         if (longEnough && g.reportWindow)
             g.reportWindow->appendInfo(translated("Retraction not done: extrusion distance too "
                                                   "small :") +
@@ -300,9 +307,20 @@ std::string writeRetraction(SliceGCodes& g, GCodeExtruder& e, bool retract, doub
     }
     e.lastContinuousExtrusionDistance = 0.0;
     g.state.retracted = true;
+    retracted = true;
     const std::string A =
         writeWipe(g, paths, paths.wipeAfterRetraction.get(), "After", k, e, start);
     return T + B + R + A;
+}
+
+} // namespace
+
+std::string writeRetraction(SliceGCodes& g, GCodeExtruder& e, bool retract, double d,
+                            const TravelTSP& paths, size_t k, const IntPoint& start,
+                            bool forceRetraction)
+{
+    bool retracted = false;
+    return retractionText(g, e, retract, d, paths, k, start, forceRetraction, retracted);
 }
 
 std::string writeWipeDeRetraction(SliceGCodes& g, const TravelTSP& paths, GCodeExtruder& e,
@@ -312,8 +330,9 @@ std::string writeWipeDeRetraction(SliceGCodes& g, const TravelTSP& paths, GCodeE
     const WipeRecord* w = wipe && retractionOf(paths, j)
                               ? wipeEntry(paths.wipeBeforeDeRetraction.get(), j)
                               : nullptr;
-    // without a wipe record the filament is restored where the nozzle stands
-    if (!w)
+    // without a wipe record, or away from the wipe's start (its travel did not retract),
+    // the filament is restored where the nozzle stands
+    if (!w || !atDeRetractionWipeStart(g.state.x, g.state.y, *w))
         return L + stationaryRestart(g, e);
     const DeRetractionWalk walk = deRetractionWalk(*w);
     double total = 0.0;
@@ -393,6 +412,11 @@ std::string writeAvoidCrossingPerimeters(SliceGCodes& g, GCodeExtruder& e, const
     return text;
 }
 
+bool atDeRetractionWipeStart(int64_t x, int64_t y, const WipeRecord& wipe)
+{
+    return !wipe.points.empty() && wipe.points.back().X == x && wipe.points.back().Y == y;
+}
+
 std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to,
                         GCodeExtruder& e, bool retract, const TravelTSP& paths, size_t k,
                         bool forceRetraction)
@@ -403,13 +427,14 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
     if (paths.combedTravels && k < paths.combedTravels->size())
         route = (*paths.combedTravels)[k].get();
     std::string P;
+    bool retracted = false;
     // a routed travel counts its route only, not the straight line as well
     if (conf && conf->avoidCrossingPerimeters && route && !route->empty()) {
         P = writeAvoidCrossingPerimeters(g, e, paths, k);
     } else {
         if (!g.noStatistics)
             e.moveXYDistance += d;
-        P = writeRetraction(g, e, retract, d, paths, k, from, forceRetraction);
+        P = retractionText(g, e, retract, d, paths, k, from, forceRetraction, retracted);
     }
 
     bool carry = g.state.feedRate != e.moveSpeed;
@@ -417,7 +442,10 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
         g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
     IntPoint destination = to;
     std::string comment;
-    const WipeRecord* w = wipeEntry(paths.wipeBeforeDeRetraction.get(), k);
+    // only a travel that retracted wipes back from there to where its path starts
+    const WipeRecord* w = retracted && conf && conf->enableWipeBeforeDeRetraction
+                              ? wipeEntry(paths.wipeBeforeDeRetraction.get(), k)
+                              : nullptr;
     if (w && (!w->points.empty())) {
         destination = w->points.back();
         if (g.verbose)

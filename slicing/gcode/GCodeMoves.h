@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ std::string writeFromToRetract(SliceGCodes& g, const TravelTSP& paths, GCodeExtr
                                size_t step);
 std::string writeWipeDeRetraction(SliceGCodes& g, const TravelTSP& paths,
                                   GCodeExtruder& extruder, size_t travelStep, bool wipe);
+
+// True when the nozzle at (x, y) (micrometres) stands where the de-retraction wipe `wipe`
+// starts: its travel retracted and went there, so the wipe leads back to the path.
+bool atDeRetractionWipeStart(int64_t x, int64_t y, const WipeRecord& wipe);
 
 std::string writeTravel(SliceGCodes& g, const ClipperLib::IntPoint& from,
                         const ClipperLib::IntPoint& to, GCodeExtruder& extruder, bool retract,

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/travel/TravelTSP.h"
@@ -57,6 +57,16 @@ std::string zMoveText(SliceGCodes& g, GCodeExtruder& e)
 std::string eMove(const SliceGCodes& g, double E)
 {
     return formatText("G1 F%d E%.*f\n", g.state.feedRate, g.EPrecision, E);
+}
+
+// Firmware with one E axis for every tool (all dialects but Makerbot's, whose tools have
+// their own A and B axes) keeps counting from the old tool's E after a tool change: the
+// axis is set to the new tool's E, so its next restart pushes what it means to.
+std::string sharedAxisTo(const SliceGCodes& g, double E)
+{
+    if (g.dialect == 1)
+        return std::string();
+    return formatText("G92 E%.*f\n", g.EPrecision, E);
 }
 
 } // namespace
@@ -365,7 +375,6 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             if (g.resetExtruderToolChange)
                 write("G92 E0\n");
         }
-        write(firstHeatOfTool(g, next, post));
 
         ToolStatePtr& entry = s.tools[next.tool];
         if (!entry) {
@@ -377,6 +386,12 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
         s.currentTool = entry;
         if (g.resetExtruderToolChange)
             entry->E = 0.0;
+        else
+            write(sharedAxisTo(g, entry->E));
+        // Z as the new tool's offset puts it, before anything moves
+        if (differs(old->offsetZ, next.offsetZ))
+            write(zMoveText(g, next));
+        write(firstHeatOfTool(g, next, post));
 
         if (post) {
             write(A);

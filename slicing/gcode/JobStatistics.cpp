@@ -1,5 +1,9 @@
 #include "slicing/gcode/JobStatistics.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -63,4 +67,49 @@ void accumulateJobStatistics(CommonSlicer& job, JobStatisticsTotals& totals)
                 }
             }
         }
+}
+
+ToolUseMap collectToolUse(const CommonSlicer& job)
+{
+    ToolUseMap tools;
+    // layer by layer over the instances: the first slice that prints with a tool gives
+    // its starting temperature
+    for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices}) {
+        size_t layers = 0;
+        for (const SliceTable& t : *tables)
+            layers = std::max(layers, t.size());
+        for (size_t L = 0; L < layers; ++L)
+            for (const SliceTable& t : *tables) {
+                if (L >= t.size() || !t[L])
+                    continue;
+                const SliceGCodes& codes = t[L]->GCodes;
+                // a record listed under several phases counts once
+                std::set<const GCodeExtruder*> records;
+                for (const auto& entry : codes.infillExtruders)
+                    records.insert(entry.second);
+                for (const auto& entry : codes.perimeterExtruders)
+                    records.insert(entry.second.begin(), entry.second.end());
+                for (const GCodeExtruder* e : records) {
+                    if (!e || !(e->extrusionDistance > 0.0))
+                        continue;
+                    const bool known = tools.count(e->tool) > 0;
+                    ToolUse& use = tools[e->tool];
+                    if (!known) {
+                        use.temperature = e->temperature;
+                        use.nozzleDiameter = e->nozzleSize;
+                        use.filamentDiameter = e->filamentDiameter;
+                        use.volumetric = e->useFirmwareRetraction;
+                    }
+                    const double area = e->filamentArea > 0.0
+                                            ? e->filamentArea
+                                            : M_PI * e->filamentDiameter * e->filamentDiameter / 4.0;
+                    // volumetric E books cubic millimetres, the other filament length
+                    const double volume = e->useFirmwareRetraction ? e->extrusionDistance
+                                                                   : e->extrusionDistance * area;
+                    use.volumeMm3 += volume;
+                    use.filamentMm += volume / area;
+                }
+            }
+    }
+    return tools;
 }

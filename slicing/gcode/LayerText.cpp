@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/gcode/GCodePrimitives.h"
 

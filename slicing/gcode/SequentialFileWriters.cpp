@@ -10,9 +10,11 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
+#include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicingReport.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/GCodeFormat.h"
+#include "slicing/gcode/GCodeMoves.h"
 #include "slicing/gcode/GCodePrimitives.h"
 #include "slicing/travel/TravelTSP.h"
 
@@ -79,37 +81,117 @@ std::string heightsText(const SliceLayer& s)
     return "heights[" + generalNumber(s.zHeight) + ";" + generalNumber(s.accZHeight) + "]\n";
 }
 
-// One section (raft or slices) of the partial sequential layout; `bandStartZ` is the Z
-// the section starts from and becomes the highest Z its last band ended at.
+// The way from one instance's print to another's (`previous` the slice written last):
+// retracted, up to `clearZ` (micrometres),
+// across to the slice's first point and down to its height, lifted as a retraction lifts,
+// so that the de-retraction before its first extrusion lowers it onto the layer.
+std::string crossToInstance(SliceGCodes& g, const SliceLayer& slice, const SliceGCodes& previous,
+                            int64_t clearZ)
+{
+    GCodeExtruder& e = currentExtruder(g);
+    std::string text;
+    // the nozzle is where the other instance's slice left it
+    g.state.z = previous.state.z;
+    ClipperLib::IntPoint first;
+    const bool known = firstPoint(slice, first);
+    // a tool that printed nothing yet has nothing to retract
+    if (!g.state.retracted && g.state.currentTool) {
+        const TravelTSP noPaths;
+        const double d = known ? std::hypot(static_cast<double>(first.X - g.state.x),
+                                            static_cast<double>(first.Y - g.state.y)) /
+                                     1000.0
+                               : 0.0;
+        text += writeRetraction(g, e, true, d, noPaths, 0, {g.state.x, g.state.y}, true);
+    }
+    // the lift the de-retraction takes back; the firmware lowers its own, unwritten one
+    const double lift = g.state.retracted && e.retraction.enabled && e.retraction.liftZ > 0.0
+                            ? e.retraction.liftZ
+                            : 0.0;
+    const bool firmwareLift = lift > 0.0 && e.useFirmwareRetraction;
+    const double finalMm = slice.accZHeight + (firmwareLift ? 0.0 : lift);
+    const int64_t finalZ = nearestMicron(finalMm * 1000.0);
+    const int64_t high = std::max(clearZ, finalZ);
+    if (high > g.state.z || high == finalZ)
+        text += moveAbsoluteZ(g, static_cast<double>(high) / 1000.0, e);
+    if (known) {
+        g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
+        text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
+                           writtenX(g, e, first.X), g.XYPrecision, writtenY(g, e, first.Y));
+        g.state.x = first.X;
+        g.state.y = first.Y;
+    }
+    if (g.state.z != finalZ)
+        text += moveAbsoluteZ(g, finalMm, e);
+    if (firmwareLift)
+        g.state.z = nearestMicron(static_cast<double>(g.state.z) + lift * 1000.0);
+    return text;
+}
+
+// What the partial sequential layout carries through both of its sections.
+struct BandsState {
+    int64_t bandStartZ = 0;     // micrometres
+    int64_t highestPrinted = 0; // micrometres, the highest slice top written so far
+    int64_t margin = 0;         // micrometres above it for the way between instances
+    int64_t lastInstance = -1;  // instance of the slice written last
+    bool regularBedWritten = false;
+    // first-layer bed temperatures replaced while the file is written
+    std::vector<std::pair<SliceGCodes*, double*>> bedsRestored;
+};
+
+// The shared bed takes the first-layer temperature once, at the start of the file: later
+// first layers of other instances keep the temperature in force.
+void shareBed(BandsState& b, SliceLayer& s)
+{
+    SliceGCodes& g = s.GCodes;
+    const bool firstLayerBed = g.platerTemperature == &g.firstLayerBedTemperature;
+    if (!firstLayerBed) {
+        b.regularBedWritten = true;
+        return;
+    }
+    if (!b.regularBedWritten || !s.configuration)
+        return;
+    b.bedsRestored.emplace_back(&g, g.platerTemperature);
+    g.platerTemperature = s.configuration->gcode.platerTemperature;
+}
+
+// One section (raft or slices) of the partial sequential layout.
 void writeBands(CommonSlicer& job, GCodeOutput& out, GCodeFileState& f, bool raft,
-                uint64_t bandSize, int64_t& bandStartZ)
+                uint32_t bandSize, BandsState& b)
 {
     const char* tag = "GCodeWriteFile_PartialSequentialMeshes";
     std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
-    for (uint64_t from = 0;; from += bandSize) {
-        const uint64_t to = from + bandSize;
+    std::vector<std::vector<uint32_t>> bands;
+    for (const SliceTable& table : tables)
+        bands.push_back(partialSequentialBands(table, job.clearanceHeight, bandSize));
+    std::vector<uint32_t> order = occupiedBands(bands);
+    // the closing band, which holds nothing
+    order.push_back(order.empty() ? 0 : order.back() + 1);
+    for (const uint32_t band : order) {
         bool anyInstance = false;
-        int64_t highest = bandStartZ;
+        int64_t highest = b.bandStartZ;
         for (uint32_t i = 0; i < tables.size(); ++i) {
             SliceTable& table = tables[i];
-            const uint64_t n = table.size();
+            const size_t n = table.size();
             if (raft && n > 0)
                 out.write(";Start Raft Slices (" + std::to_string(n) + ")\n");
-            if (from >= n)
-                continue;
-            anyInstance = true;
-            do {
-                if (f.toolChangeRequested) {
-                    f.toolChangeRequested = false;
-                    if (f.schedule && f.schedule->active)
-                        f.schedule->roundTool.clear();
-                }
-                f.startZ = bandStartZ;
-                for (uint64_t L = from; L < to && L < n; ++L) {
-                    SliceLayer* s = table[L];
-                    if (!s)
-                        continue;
-                    const uint32_t layer = static_cast<uint32_t>(L);
+            f.startZ = b.bandStartZ;
+            for (size_t L = 0; L < n; ++L) {
+                SliceLayer* s = table[L];
+                if (!s || bands[i][L] != band)
+                    continue;
+                anyInstance = true;
+                if (!raft)
+                    shareBed(b, *s);
+                const uint32_t layer = static_cast<uint32_t>(L);
+                const bool otherInstance = b.lastInstance >= 0 && b.lastInstance != i;
+                // a layer that needs several tools is written in passes, one after another
+                bool repeated = false;
+                do {
+                    if (f.toolChangeRequested) {
+                        f.toolChangeRequested = false;
+                        if (f.schedule && f.schedule->active)
+                            f.schedule->roundTool.clear();
+                    }
                     std::string block = sliceHeaderLine(true, raft, layer, i, *s);
                     if (s->GCodes.hasIndividualObjects)
                         block += "M486 S" + std::to_string(i) + "\n";
@@ -118,7 +200,12 @@ void writeBands(CommonSlicer& job, GCodeOutput& out, GCodeFileState& f, bool raf
                     f.extrusionResetPending = true;
                     f.layerChangePending = true;
                     const SliceGCodes* previous = f.previous;
-                    block += emitSlice(f, *s, layer, tag, [&](SliceGCodes& g) {
+                    const int64_t clearZ = b.highestPrinted + b.margin;
+                    block += emitSlice(f, *s, layer, tag, [&](SliceGCodes& g) -> std::string {
+                        if (repeated)
+                            return std::string();
+                        if (otherInstance && previous)
+                            return crossToInstance(g, *s, *previous, clearZ);
                         return moveToSliceHeight(g, *s, previous);
                     });
                     block += sliceHeaderLine(false, raft, layer, i, *s);
@@ -130,15 +217,19 @@ void writeBands(CommonSlicer& job, GCodeOutput& out, GCodeFileState& f, bool raf
                         sliceWritten(f, *s);
                     }
                     f.startZ = s->GCodes.state.z;
-                    highest = std::max(highest, f.startZ);
-                }
-                if (!out.ok())
-                    return;
-            } while (f.toolChangeRequested);
+                    repeated = true;
+                } while (f.toolChangeRequested && out.ok());
+                b.lastInstance = i;
+                b.highestPrinted =
+                    std::max(b.highestPrinted, nearestMicron(s->accZHeight * 1000.0));
+                highest = std::max(highest, f.startZ);
+            }
+            if (!out.ok())
+                return;
         }
         if (!anyInstance)
             return;
-        bandStartZ = highest;
+        b.bandStartZ = highest;
     }
 }
 
@@ -232,33 +323,73 @@ bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string
         error = out.error;
         return false;
     }
-    // a band of no layers would never advance
-    const uint64_t band = bandSize == 0 ? 1 : bandSize;
     GCodeFileState f;
     startSharedFile(job, out, f, gcodePrefix);
     out.write(";Start Raft Slices\n");
-    int64_t bandStartZ = 0;
-    writeBands(job, out, f, true, band, bandStartZ);
+    BandsState b;
+    b.margin = nearestMicron(std::max(job.clearance, 0.0) * 1000.0);
+    writeBands(job, out, f, true, bandSize, b);
     out.write(";End Raft Slices\n;Start Slices\n");
-    writeBands(job, out, f, false, band, bandStartZ);
+    writeBands(job, out, f, false, bandSize, b);
     out.write(";End Slices\n");
+    for (const auto& [g, bed] : b.bedsRestored)
+        g->platerTemperature = bed;
     return finishFile(job, out, f, gcodeSuffix, error);
 }
 
-bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileName,
-                                     const std::string& gcodePrefix,
-                                     const std::string& gcodeSuffix, std::string& error)
+std::vector<uint32_t> partialSequentialBands(const SliceTable& table, double heightMm,
+                                             uint32_t layerCount)
+{
+    std::vector<uint32_t> bands(table.size(), 0);
+    if (heightMm > 0.0) {
+        double top = 0.0;
+        for (size_t L = 0; L < table.size(); ++L) {
+            top += table[L] ? table[L]->zHeight : 0.0;
+            // a top a rounding error above a band's limit still belongs to it
+            const double band = std::ceil(top / heightMm - 1e-6) - 1.0;
+            bands[L] = band > 0.0 ? static_cast<uint32_t>(std::min(band, 4.0e9)) : 0;
+        }
+        return bands;
+    }
+    // a band of no layers would never advance
+    const uint64_t count = layerCount == 0 ? 1 : layerCount;
+    for (size_t L = 0; L < table.size(); ++L)
+        bands[L] = static_cast<uint32_t>(L / count);
+    return bands;
+}
+
+std::vector<uint32_t> occupiedBands(const std::vector<std::vector<uint32_t>>& bands)
+{
+    std::vector<uint32_t> out;
+    for (const std::vector<uint32_t>& table : bands)
+        out.insert(out.end(), table.begin(), table.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<std::string> sequentialFileNames(const CommonSlicer& job, const std::string& fileName)
 {
     const std::string suffix = ".gcode";
     std::string base = fileName;
     if (base.size() >= suffix.size() &&
         base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
         base.erase(base.size() - suffix.size());
+    std::vector<std::string> names;
+    for (size_t k = 0; k < job.slices.size(); ++k)
+        names.push_back(base + "_" + std::to_string(k) + suffix);
+    return names;
+}
+
+bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileName,
+                                     const std::string& gcodePrefix,
+                                     const std::string& gcodeSuffix, std::string& error)
+{
     // towers counted by earlier dry passes must be printed here too
     resetAllPathsDone(job);
-    for (size_t k = 0; k < job.slices.size(); ++k)
-        if (!writeInstanceFile(job, k, base + "_" + std::to_string(k) + suffix, gcodePrefix,
-                               gcodeSuffix, error))
+    const std::vector<std::string> names = sequentialFileNames(job, fileName);
+    for (size_t k = 0; k < names.size(); ++k)
+        if (!writeInstanceFile(job, k, names[k], gcodePrefix, gcodeSuffix, error))
             return false;
     return true;
 }

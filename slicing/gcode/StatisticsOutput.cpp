@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "slicing/CommonSlicer.h"
-#include "slicing/NaiveTimeEstimator.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExtruder.h"
 

@@ -8,7 +8,7 @@
 #include "slicing/JobSteps.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerProjectMesh.h"
-#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrder.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderPath.h"
 

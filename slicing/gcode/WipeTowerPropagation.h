@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "slicing/ForcedWipeTower.h"
+#include "slicing/gcode/ForcedWipeTower.h"
 #include "slicing/travel/ToolTracking.h"
 
 class CommonSlicer;

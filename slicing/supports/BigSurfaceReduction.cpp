@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/supports/SupportPolygons.h"
 
 namespace sp = supportpolygons;

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "geometry/MeshModel.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 
 namespace {
 

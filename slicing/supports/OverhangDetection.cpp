@@ -1,6 +1,6 @@
 #include <string>
 
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/supports/SupportDrawings.h"
 #include "slicing/supports/SupportGeneration.h"

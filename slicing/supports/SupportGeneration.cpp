@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/supports/AirGaps.h"

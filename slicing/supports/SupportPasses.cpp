@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/supports/AirGaps.h"
 #include "slicing/supports/SupportDrawings.h"

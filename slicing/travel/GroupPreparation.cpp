@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/Combing.h"
 #include "slicing/travel/IslandSelection.h"
 #include "slicing/travel/PathBoxIndex.h"

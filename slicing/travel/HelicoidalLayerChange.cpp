@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
 
 using ClipperLib::IntPoint;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/IslandSelection.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/Tours.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "slicing/SliceGCodes.h"
-#include "slicing/ToolInterval.h"
+#include "slicing/gcode/SliceGCodes.h"
+#include "slicing/gcode/ToolInterval.h"
 #include "slicing/travel/ExtruderSelection.h"
 
 class TravelOrderItem;

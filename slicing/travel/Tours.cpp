@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "slicing/SliceGCodes.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/gcode/SliceGCodes.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/MultimaterialScheduling.h"

@@ -8,8 +8,8 @@
 
 #include <clipper.hpp>
 
-#include "slicing/ForcedWipeTower.h"
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/ForcedWipeTower.h"
+#include "slicing/gcode/SliceGCodes.h"
 
 class MultiMaterialRecord;
 class TravelOrderItem;

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelTSPSolver.h"
 

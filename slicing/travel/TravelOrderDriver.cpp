@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrder.h"
 #include "slicing/travel/GroupPreparation.h"
 #include "slicing/travel/IslandTree.h"
 #include "slicing/travel/NodeComputation.h"

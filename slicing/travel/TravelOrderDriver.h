@@ -5,7 +5,7 @@
 
 #include <clipper.hpp>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/travel/TravelComputation.h"
 
 class MultiMaterialRecord;

@@ -83,6 +83,8 @@ void resetRecord(TravelOrderPath& record)
 {
     record.done = false;
     record.pathDone.reset();
+    // the dry runs mark the forced towers they walked; the next pass must write them again
+    record.forcedWipeTowersDone.reset();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrder.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 
 namespace {

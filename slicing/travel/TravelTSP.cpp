@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
 
 std::string WipeRecord::text() const

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "slicing/MultiMaterialRecord.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/travel/ExtruderSelection.h"

@@ -1,6 +1,6 @@
 #include "slicing/travel/WipeTowerItem.h"
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelOrderPath.h"

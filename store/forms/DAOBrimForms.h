@@ -5,6 +5,7 @@
 // AdditionalSlices (line edits) and Debug (check box).
 #include "store/DAOBrim.h"
 #include "store/DAOSectionValues.h"
+#include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
 
 template <typename DialogForm>
@@ -13,6 +14,9 @@ int DAOBrim::SaveProfile_InsertBrim(QSqlDatabase* db, qlonglong fkPrinterConf, d
 {
     if (brimBox->checkState() == Qt::Unchecked)
         return 0;
+    if (daoformnumbers::refuseNonFinite("SaveProfile_InsertBrim",
+                                        {d->Distance, d->Perimeters, d->Slices, d->AdditionalSlices}))
+        return -1;
     return SaveProfile_InsertBrimValues(db, fkPrinterConf, d->Distance->text().toDouble(), extrusionWidth,
                                         d->Perimeters->text().toDouble(), d->Slices->text().toDouble(),
                                         d->AdditionalSlices->text().toDouble(), d->Debug->checkState() != Qt::Unchecked,

@@ -2,6 +2,8 @@
 #include "store/DAOCooling.h"
 
 #include "store/DAOChecksum.h"
+#include "store/DAONumbers.h"
+#include "store/forms/DAOFormNumbers.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
@@ -22,6 +24,12 @@ template <typename Form>
 int insert(QSqlDatabase* db, qlonglong fkPrinterConf, Form* f, const QString& name, qlonglong& outKey,
            QCryptographicHash* sha1)
 {
+    if (daoformnumbers::refuseNonFinite("SaveProfile_InsertCooling",
+                                        {f->CoolingMinimumXYMoveSpeed, f->CoolingMinimumPrintSpeed,
+                                         f->CoolingThresholdSpeedLayerTime, f->CoolingMaximumSpeed,
+                                         f->CoolingThresholdFanLayerTime, f->CoolingFwdMaxSpeedRatio,
+                                         f->CoolingBwdMaxSpeedRatio}))
+        return -1;
     QSqlQuery q(*db);
     q.prepare(QStringLiteral("INSERT INTO coolingconf(Name, Description, speedOverrides, minimumXYMoveSpeed, "
                              "minimumPrintSpeed, thresholdSpeedLayerTime, fanOverrides, maximumSpeed, "
@@ -53,7 +61,7 @@ int insert(QSqlDatabase* db, qlonglong fkPrinterConf, Form* f, const QString& na
     integer(":minimumPrintSpeed", DAOCooling::storedSpeed(f->CoolingMinimumPrintSpeed->text(), perSecond));
     real(":thresholdSpeedLayerTime", f->CoolingThresholdSpeedLayerTime);
     integer(":fanOverrides", flagOf(f->CoolingFanOverrides));
-    integer(":maximumSpeed", static_cast<int>(std::lround(f->CoolingMaximumSpeed->text().toDouble())));
+    integer(":maximumSpeed", daonumbers::rounded<int>(f->CoolingMaximumSpeed->text().toDouble()));
     real(":thresholdFanLayerTime", f->CoolingThresholdFanLayerTime);
     integer(":debug", 0);
     integer(":fwdSliceSpeedSmoothing", flagOf(f->CoolingFwdSliceSpeedSmoothing));

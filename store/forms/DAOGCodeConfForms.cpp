@@ -1,5 +1,6 @@
 // Time-estimate, GPX and post-processing rows between the forms and the file.
 #include "store/DAOGCode.h"
+#include "store/forms/DAOFormNumbers.h"
 
 #include "app/GCodePPDialogForm.h"
 #include "app/GPXDialogForm.h"
@@ -33,6 +34,10 @@ int saveTimeEval(QSqlDatabase db, Form* f, qlonglong& outKey)
 {
     QLineEdit* edits[14];
     timeEvalEdits(f, edits);
+    if (daoformnumbers::refuseNonFinite("SaveProfile_TimeEval",
+                                        {edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6],
+                                         edits[7], edits[8], edits[9], edits[10], edits[11], edits[12], edits[13]}))
+        return -1;
     double values[14];
     for (int i = 0; i < 14; ++i)
         values[i] = edits[i]->text().toDouble();

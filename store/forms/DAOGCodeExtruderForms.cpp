@@ -3,6 +3,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/ExtruderDialogForm.h"
 #include "store/DAOLog.h"
+#include "store/DAONumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
 
 #include <QtMath>
@@ -23,7 +24,7 @@ int flag(const QCheckBox* box)
 // stores 2000, rounded as the database reads a real into an integer.
 int wholeSpeed(const QLineEdit* edit, double unit)
 {
-    return qRound(edit->text().toDouble() * unit);
+    return daonumbers::rounded<int>(edit->text().toDouble() * unit);
 }
 
 template <class Form>

@@ -1,6 +1,7 @@
 // The G-code section of quick and detailed profiles: the gcodeconf row with its GPX,
 // post-processing and time-estimate rows, and one extruder row per printing feature.
 #include "store/DAOGCode.h"
+#include "store/DAOSectionValues.h"
 
 #include "app/GCodePPDialog.h"
 #include "app/GPXDialog.h"
@@ -9,6 +10,7 @@
 #include "store/DAOChecksum.h"
 #include "store/DAOLog.h"
 #include "store/DAOSlicerConf.h"
+#include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
 
 #include <cmath>
@@ -82,9 +84,10 @@ void recordToForm(const DAOGCodeConfData& r, Form* f)
     showFlag(f->HasIndividualObjects, r.hasIndividualObjects);
 }
 
+// The skirt or brim loops, counted as their stores count them.
 int perimeters(const QLineEdit* edit)
 {
-    return edit ? edit->text().toInt() : 0;
+    return edit ? sectionvalues::countOf(edit->text().toDouble()) : 0;
 }
 
 QString editorText(const Ui_gCodeSimpleEditor* editor)
@@ -121,9 +124,15 @@ bool loadConfRecord(QSqlDatabase db, qlonglong gcodeKey, Form* form, DAOGCodeCon
                     qlonglong& timeEvalKey, QCryptographicHash* sha1)
 {
     timeEvalKey = -1;
-    bool ok = false;
-    if (DAOGCode::LoadProfile_GCode(db, gcodeKey, record, timeEvalKey, ok) != 0) {
+    bool ok = false, found = false;
+    if (DAOGCode::LoadProfile_GCode(db, gcodeKey, record, timeEvalKey, ok, &found) != 0) {
         DAOLog::line(QStringLiteral("LoadProfile_GCode") + QStringLiteral(" Error : LoadProfile_GCode"));
+        return false;
+    }
+    if (!found) {
+        // zeros shown for a missing row would be stored by the next save: the form keeps
+        // what it holds
+        DAOLog::line(QStringLiteral("LoadProfile_GCode no gcodeconf row ") + QString::number(gcodeKey));
         return false;
     }
     DAOGCode::Sha1_GCode(record, sha1);
@@ -184,6 +193,20 @@ int DAOGCode::SaveProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong printerConf
                                           ExtruderDialog* raftInsets, ExtruderDialog* thinRaft,
                                           ExtruderDialog* thickRaft, qlonglong& outKey, QCryptographicHash* sha1)
 {
+    Ui_quickSlice* f = form;
+    if (daoformnumbers::refuseNonFinite(
+            "SaveProfile_GCodeQuickSlice",
+            {f->PlaterTemperature, f->FanSpeed, f->GCodeXYPrecision, f->GCodeZPrecision, f->GCodeEPrecision,
+             f->LayerIncrement, f->InsetsCount, f->ExtruderNozzleSize, f->FilamentDiameter, f->FilamentExtruderFlow,
+             f->AllPrintSpeed, f->InsetSpeed, f->InfillSpeed, f->TopSpeed, f->BottomSpeed, f->XYMoveSpeed,
+             f->ZMoveSpeed, f->XYAvoidCrossingPerimetersSpeed, f->ExtruderTemperature, f->StandbyTemperature,
+             f->RetractionMinimumTravelDistance, f->RetractionMinimumExtrusionDistance, f->RetractionLiftZ,
+             f->RetractionDistance, f->RetractionRestartDistance, f->RetractionToolChangeDistance,
+             f->RetractionToolChangeRestartDistance, f->RetractionSpeed, f->RetractionRestartSpeed, f->gCodeOffsetX,
+             f->gCodeOffsetY, f->gCodeOffsetZ, f->XJerk, f->YJerk, f->ZJerk, f->EJerk, f->JunctionDeviation,
+             f->printAcceleration, f->retractAcceleration, f->travelAcceleration,
+             skirt ? skirt->Perimeters : nullptr, brim ? brim->Perimeters : nullptr}))
+        return -1;
     qlonglong key = -1;
     qlonglong rowKey = -1;
     if (!saveConfRows(db, printerConfKey, timeEvalKey, QuickConfRecord(form), form->UseGPX, gpxForm, ppForm, key,
@@ -254,6 +277,11 @@ int DAOGCode::SaveProfile_GCodeDetailedSlice(
     GCodePPDialog* pp, QSqlDatabase db, qlonglong printerConfKey, qlonglong timeEvalKey, qlonglong& outKey,
     QCryptographicHash* sha1)
 {
+    if (daoformnumbers::refuseNonFinite("SaveProfile_GCodeDetailedSlice",
+                                        {form->PlaterTemperature, form->FanSpeed, form->GCodeXYPrecision,
+                                         form->GCodeZPrecision, form->GCodeEPrecision,
+                                         skirt ? skirt->Perimeters : nullptr, brim ? brim->Perimeters : nullptr}))
+        return -1;
     qlonglong key = -1;
     qlonglong rowKey = -1;
     if (!saveConfRows(db, printerConfKey, timeEvalKey, DetailedConfRecord(form, layerStartEditor, layerEndEditor),

@@ -36,6 +36,15 @@ bool writeModeWidgets(const DAOPrinterModeConfData& record, Form* form)
         form->sequentialFilesPrintingMode->setChecked(true);
         return true;
     default:
+        // no button: an auto-exclusive button refuses to uncheck itself, so lift that for
+        // the moment
+        for (QRadioButton* button :
+             {form->continuousPrintingMode, form->sequentialPrintingMode, form->sequentialFilesPrintingMode}) {
+            const bool exclusive = button->autoExclusive();
+            button->setAutoExclusive(false);
+            button->setChecked(false);
+            button->setAutoExclusive(exclusive);
+        }
         return false;
     }
 }

@@ -8,6 +8,7 @@
 #include "store/DAOInfill.h"
 #include "store/DAORaft.h"
 #include "store/DAOSectionValues.h"
+#include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
 
 template <typename DialogForm>
@@ -17,6 +18,11 @@ int DAORaft::SaveProfile_InsertRaft(QSqlDatabase* db, qlonglong fkPrinterConf, Q
 {
     if (raftBox->checkState() == Qt::Unchecked)
         return 0;
+    if (daoformnumbers::refuseNonFinite("SaveProfile_InsertRaft",
+                                        {d->Distance, d->Perimeters, d->PerimeterMinimumLength,
+                                         d->PerimeterMinimumArea, d->Separation, d->ThinSliceLayerHeight,
+                                         d->ThickSliceLayerHeight}))
+        return -1;
     DAORaftValues v;
     v.distance = d->Distance->text().toDouble();
     v.perimeters = d->Perimeters->text().toDouble();

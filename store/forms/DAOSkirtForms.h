@@ -6,6 +6,7 @@
 // Simplification, Debug (check boxes).
 #include "store/DAOSectionValues.h"
 #include "store/DAOSkirt.h"
+#include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
 
 template <typename DialogForm>
@@ -14,6 +15,10 @@ int DAOSkirt::SaveProfile_InsertSkirt(QSqlDatabase* db, qlonglong fkPrinterConf,
 {
     if (skirtBox->checkState() == Qt::Unchecked)
         return 0;
+    if (daoformnumbers::refuseNonFinite("SaveProfile_InsertSkirt",
+                                        {d->Distance, d->Perimeters, d->Slices, d->AdditionalSlices,
+                                         d->SimplificationDistance, d->PolygonMinimumLength}))
+        return -1;
     return SaveProfile_InsertSkirtValues(db, fkPrinterConf, d->Distance->text().toDouble(), extrusionWidth,
                                          d->Perimeters->text().toDouble(), d->Slices->text().toDouble(),
                                          d->AdditionalSlices->text().toDouble(),

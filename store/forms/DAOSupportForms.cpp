@@ -4,6 +4,7 @@
 #include "dialogs/InfillDialog.h"
 #include "store/DAOInfill.h"
 #include "store/DAOLog.h"
+#include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
 
 namespace {
@@ -84,6 +85,19 @@ template <typename Form, typename Infills>
 int save(QSqlDatabase* db, qlonglong fkPrinterConf, Form* f, const Infills& infills, qlonglong& outKey,
          QCryptographicHash* sha1)
 {
+    if (daoformnumbers::refuseNonFinite(
+            "SaveSupportConf",
+            {f->overhangsAngle, f->SupportOffsetInOutDistance, f->SupportMinLayerHeightThreshold,
+             f->SupportMaxLayerHeightThreshold, f->SupportAirGapLayers, f->SupportBedTopThickness,
+             f->SupportBedTopOffsetDistance, f->SupportBedTopEnlargeSmallSurfaceTo, f->SupportBedBottomThickness,
+             f->SupportBedBottomOffsetDistance, f->SupportBedBottomEnlargeSmallSurfaceTo, f->SupportBedClearance,
+             f->SupportBedOffsetDistance, f->SupportBedEnlargeSmallSurfaceTo, f->SupportBedEnlargeFromLayer,
+             f->coneOverhangsAngle, f->SupportObjTopAirGap, f->SupportObjTopThickness, f->SupportObjTopOffsetDistance,
+             f->SupportObjTopEnlargeSmallSurfaceTo, f->SupportObjBottomAirGap, f->SupportObjBottomThickness,
+             f->SupportObjBottomOffsetDistance, f->SupportObjBottomEnlargeSmallSurfaceTo, f->SupportObjClearance,
+             f->SupportObjOffsetDistance, f->SupportObjEnlargeSmallSurfaceTo, f->SupportObjConicBottomHeight,
+             f->SupportObjConeAngle}))
+        return -1;
     DAOSupportConfData c;
     c.GenerateSupports = flagOf(f->SupportGenerateSupports);
     c.OverhangAngle = number(f->overhangsAngle);
@@ -185,6 +199,15 @@ int required(int result, const bool& found, const char* table)
     return 0;
 }
 
+// An element without an infill base (stored for a kind the infill store does not know)
+// keeps its infill settings as they are.
+template <typename Infills>
+int loadInfill(const Infills& infills, QSqlDatabase* db, int which, qlonglong base, QComboBox* type,
+               QLineEdit* overlap, QCryptographicHash* sha1)
+{
+    return base == -1 ? 0 : infills.load(db, which, base, type, overlap, sha1);
+}
+
 template <typename Form, typename Infills>
 int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryptographicHash* sha1)
 {
@@ -214,7 +237,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportBedTopThickness, bedTop.Thickness);
     show(f->SupportBedTopOffsetDistance, bedTop.OffsetDistance);
     show(f->SupportBedTopEnlargeSmallSurfaceTo, bedTop.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, BedTop, base, f->SupportBedTopInfillType, f->SupportBedTopInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, BedTop, base, f->SupportBedTopInfillType,
+                                   f->SupportBedTopInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportTopConf(bedTop, sha1);
 
@@ -225,7 +249,7 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportBedBottomThickness, bedBottom.Thickness);
     show(f->SupportBedBottomOffsetDistance, bedBottom.OffsetDistance);
     show(f->SupportBedBottomEnlargeSmallSurfaceTo, bedBottom.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, BedBottom, base, f->SupportBedBottomInfillType,
+    if (const int r = loadInfill(infills, db, BedBottom, base, f->SupportBedBottomInfillType,
                                    f->SupportBedBottomInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportBottomConf(bedBottom, sha1);
@@ -237,7 +261,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportBedClearance, bedPillars.Clearance);
     show(f->SupportBedOffsetDistance, bedPillars.OffsetDistance);
     show(f->SupportBedEnlargeSmallSurfaceTo, bedPillars.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, BedPillars, base, f->SupportBedInfillType, f->SupportBedInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, BedPillars, base, f->SupportBedInfillType,
+                                   f->SupportBedInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportPillarConf(bedPillars, sha1);
 
@@ -258,7 +283,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportObjTopThickness, objTop.Thickness);
     show(f->SupportObjTopOffsetDistance, objTop.OffsetDistance);
     show(f->SupportObjTopEnlargeSmallSurfaceTo, objTop.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, ObjTop, base, f->SupportObjTopInfillType, f->SupportObjTopInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, ObjTop, base, f->SupportObjTopInfillType,
+                                   f->SupportObjTopInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportTopConf(objTop, sha1);
 
@@ -270,7 +296,7 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportObjBottomThickness, objBottom.Thickness);
     show(f->SupportObjBottomOffsetDistance, objBottom.OffsetDistance);
     show(f->SupportObjBottomEnlargeSmallSurfaceTo, objBottom.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, ObjBottom, base, f->SupportObjBottomInfillType,
+    if (const int r = loadInfill(infills, db, ObjBottom, base, f->SupportObjBottomInfillType,
                                    f->SupportObjBottomInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportTopConf(objBottom, sha1);
@@ -282,7 +308,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, const Infills& infills, QCryp
     show(f->SupportObjClearance, objPillars.Clearance);
     show(f->SupportObjOffsetDistance, objPillars.OffsetDistance);
     show(f->SupportObjEnlargeSmallSurfaceTo, objPillars.EnlargeSmallSurfaceTo);
-    if (const int r = infills.load(db, ObjPillars, base, f->SupportObjInfillType, f->SupportObjInfillOverlap, sha1))
+    if (const int r = loadInfill(infills, db, ObjPillars, base, f->SupportObjInfillType,
+                                   f->SupportObjInfillOverlap, sha1))
         return r;
     DAOSupport::Sha1_SupportPillarConf(objPillars, sha1);
 

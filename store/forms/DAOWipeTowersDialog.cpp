@@ -97,10 +97,23 @@ int DAOWipeTowers::LoadProfile(QSqlDatabase* db, qulonglong projectKey, WipeTowe
         return r;
     }
     dialog->removeAll();
-    dialog->createFromData(records);
+    // record by record: a refused one gets no row, and its placement must go with it
+    std::vector<qulonglong> shownKeys;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int rows = dialog->tableWidget->rowCount();
+        dialog->createFromData({records[i]});
+        if (dialog->tableWidget->rowCount() > rows)
+            shownKeys.push_back(towerKeys[i]);
+    }
     std::vector<DAOWTMI> instances;
-    const int placed = LoadMeshInstances(db, towerKeys, instances);
-    if (placed == 0)
-        dialog->setMeshes(instances);
-    return placed;
+    for (qulonglong towerKey : shownKeys) {
+        std::vector<DAOWTMI> own;
+        if (const int r = LoadMeshInstances(db, {towerKey}, own))
+            return r;
+        DAOWTMI placement; // none stored: the tower stays as it was built
+        placement.MaterialName = QStringLiteral("BaseWhiteNoLighting");
+        instances.push_back(own.empty() ? placement : own.back());
+    }
+    dialog->setMeshes(instances);
+    return 0;
 }

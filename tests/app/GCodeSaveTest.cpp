@@ -204,6 +204,29 @@ TEST_F(GCodeSaveTest, PostProcessingRunsOnlyWithRows)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Print mode 2 writes one file per instance and not the chosen one: each written file
+// goes through the post-processing once, the chosen name never.
+TEST_F(GCodeSaveTest, SequentialFilesArePostProcessedEach)
+{
+    const QString script = work("append.sh");
+    std::ofstream(script.toStdString()) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \""
+                                        << env.work << "/received\"\n";
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    quick->quickSlicer->printMode = 2;
+    setRows({{"Y", script + " ${GCODE_FILENAME}"}});
+    answerNextFileDialog(work("seq"));
+    window.SlicerQuickSliceSaveGCode();
+    QString expected;
+    for (size_t k = 0; k < quick->quickSlicer->slices.size(); ++k) {
+        const QString file = work("seq_%1.gcode").arg(k);
+        EXPECT_TRUE(QFile::exists(file)) << k;
+        expected += file + "\n";
+    }
+    EXPECT_FALSE(QFile::exists(work("seq.gcode")));
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(QString::fromStdString(readFile(work("received"))), expected);
+}
+
 TEST_F(GCodeSaveTest, GpxGetsTheFileAsOneLastArgument)
 {
     if (QStandardPaths::findExecutable("gpx").isEmpty())

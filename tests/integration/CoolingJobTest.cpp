@@ -1,6 +1,7 @@
 // End to end: quick jobs through the cooling step and the saved file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "support/GCodeReader.h"
@@ -210,6 +211,101 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
         EXPECT_LE(fanLines, 1) << j;
     }
     EXPECT_GT(slowed, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The fan value in force at each slice block of a file, -1 before the first command.
+std::vector<int32_t> fanPerBlock(const std::string& text)
+{
+    std::vector<int32_t> out;
+    static const std::regex fanLine("^M106 S(-?[0-9]+)$");
+    int32_t inForce = -1;
+    for (const std::string& block : sliceBlocks(text)) {
+        std::istringstream in(block);
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, fanLine))
+                inForce = std::stoi(m[1]);
+        }
+        out.push_back(inForce);
+    }
+    return out;
+}
+
+// The fan rules on the gear wheel, base fan 100 and a 255 cap: a layer measured at half
+// the threshold gets 200, one far below it 255, one at or above it keeps 100 (the rules'
+// worked examples), each in its own slice block of the file.
+TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
+{
+    const std::string path = stlModel("objects/gearwheel.bin.stl");
+    if (!std::ifstream(path))
+        GTEST_SKIP() << "missing test mesh";
+    struct Case {
+        const char* what;
+        size_t halfTimeLayer;            // the threshold is twice this layer's time
+        std::set<int32_t> worked;        // values that must appear
+    };
+    // layer 10 is one of the short layers of the middle, layer 36 a long one near the top
+    const Case cases[] = {{"threshold below the long layers", 10, {200, 100}},
+                          {"threshold above every layer", 36, {200, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t fan = 100;
+        // a first job measures the layers, a second one the same has the fan rules
+        std::unique_ptr<harness::QuickJobLauncher> launchers[2];
+        QuickSlicer* jobs[2] = {nullptr, nullptr};
+        for (int k = 0; k < 2; ++k) {
+            launchers[k] = std::make_unique<harness::QuickJobLauncher>();
+            MeshModel* model = launchers[k]->readMesh(path, 1000.0);
+            ASSERT_NE(model, nullptr);
+            launchers[k]->addMesh(model, "Gear", {{0, 0}});
+            jobs[k] = &launchers[k]->launch();
+            jobs[k]->firstLayer->fanSpeed = 100.0;
+        }
+        testing::internal::CaptureStdout();
+        jobs[0]->run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        testing::internal::GetCapturedStdout();
+        ASSERT_GT(jobs[0]->slices.at(0).size(), c.halfTimeLayer);
+        const double threshold =
+            2.0 * jobs[0]->slices[0][c.halfTimeLayer]->GCodes.naiveTimeEstimator.totalTime();
+        ASSERT_GT(threshold, 0.0);
+        QuickSlicer& job = *jobs[1];
+        for (SlicerProjectMesh* mesh : job.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                for (SlicerConfiguration* k : instance->configurations) {
+                    k->gcode.fanSpeed = &fan;
+                    k->cooling.fanOverrides = true;
+                    k->cooling.thresholdFanLayerTime = threshold;
+                    k->cooling.maximumSpeed = 255;
+                    // the fan rules also run the speed reduction: no layer is slowed
+                    k->cooling.thresholdSpeedLayerTime = 0.0;
+                }
+        testing::internal::CaptureStdout();
+        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        std::vector<double> times;
+        for (const SliceLayer* s : job.slices[0])
+            times.push_back(s->GCodes.naiveTimeEstimator.totalTime());
+        const std::string text = saveFile(job, "cooling_gear.gcode");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(fan, 100);
+        const std::vector<int32_t> fans = fanPerBlock(text);
+        ASSERT_EQ(fans.size(), times.size());
+        std::set<int32_t> seen;
+        for (size_t j = 0; j < times.size(); ++j) {
+            int32_t expected = 100;
+            if (threshold > times[j]) {
+                const double v = 100.0 / (times[j] / threshold);
+                expected = v >= 255.0 ? 255 : static_cast<int32_t>(std::trunc(v));
+            }
+            EXPECT_EQ(fans[j], expected) << "layer " << j << ", " << times[j] << " s";
+            seen.insert(fans[j]);
+        }
+        for (int32_t v : c.worked)
+            EXPECT_EQ(seen.count(v), 1u) << v;
+    }
 }
 
 } // namespace

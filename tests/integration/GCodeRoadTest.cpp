@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "slicing/SliceLayer.h"
@@ -36,7 +37,10 @@ const RoadCase kRoads[] = {
     {"cube, sequential", "polytopes/cube.bin.stl", 5000.0, false, 2, false, false, 1, {0}},
     {"cube on a raft", "polytopes/cube.bin.stl", 5000.0, false, 0, true, false, 1, {0}},
     {"cube with supports", "polytopes/cube.bin.stl", 5000.0, false, 0, false, true, 1, {0}},
-    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, 0, false, false, 2, {0}},
+    // two tools in every dialect: one E axis shared by the tools, or Makerbot's two
+    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, 0, false, false, 2, {0, 1, 2, 3}},
+    {"gear with supports, two tools", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, true,
+     2, {0, 1, 2, 3}},
 };
 
 // Volume enclosed by the facets, in cubic millimetres (micrometre coordinates).
@@ -58,6 +62,35 @@ double ringLengthMm(const ClipperLib::Path& ring)
         length += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
     }
     return length / 1000.0;
+}
+
+// The Griffin header holds the job's estimate and a train for every tool used.
+void expectGriffinHeader(const std::string& text, const CommonSlicer& job)
+{
+    auto value = [&](const std::string& key) {
+        const size_t at = text.find("\n;" + key + ":");
+        if (at == std::string::npos || at > text.find(";END_OF_HEADER"))
+            return std::string();
+        const size_t start = at + key.size() + 3;
+        return text.substr(start, text.find('\n', start) - start);
+    };
+    ASSERT_EQ(text.rfind(";START_OF_HEADER\n", 0), 0u);
+    const double seconds = job.timePlanner.totalTime();
+    ASSERT_FALSE(value("PRINT.TIME").empty());
+    EXPECT_NEAR(std::stod(value("PRINT.TIME")), seconds, seconds * 0.01);
+    ASSERT_FALSE(job.toolUse.empty());
+    for (const auto& entry : job.toolUse) {
+        const std::string train = "EXTRUDER_TRAIN." + entry.first.substr(1);
+        SCOPED_TRACE(train);
+        ASSERT_FALSE(value(train + ".INITIAL_TEMPERATURE").empty());
+        EXPECT_DOUBLE_EQ(std::stod(value(train + ".INITIAL_TEMPERATURE")),
+                         entry.second.temperature);
+        ASSERT_FALSE(value(train + ".MATERIAL.VOLUME_USED").empty());
+        EXPECT_NEAR(std::stod(value(train + ".MATERIAL.VOLUME_USED")), entry.second.volumeMm3,
+                    1.0);
+        EXPECT_GT(entry.second.volumeMm3, 0.0);
+        EXPECT_EQ(value(train + ".NOZZLE.DIAMETER"), "0.4");
+    }
 }
 
 class GCodeRoadTest : public testing::TestWithParam<RoadCase> {};
@@ -135,11 +168,18 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
         else
             files.push_back(out);
         double filamentMm = 0.0;
+        std::map<std::string, double> extrudedByTool;
         for (size_t f = 0; f < files.size(); ++f) {
-            const gcodereader::Report r = gcodereader::readGCode(readFileBytes(files[f]));
+            const gcodereader::Report r = gcodereader::readGCode(
+                readFileBytes(files[f]), 1e-4,
+                dialect == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
             EXPECT_TRUE(r.ok()) << files[f] << "\n" << r.errorText();
-            for (const auto& e : r.finalE)
+            for (const auto& e : r.filamentMm)
                 filamentMm += e.second;
+            for (const auto& e : r.extrudedMm)
+                extrudedByTool[e.first] += e.second;
+            if (dialect == 3 && c.printMode == 0)
+                expectGriffinHeader(readFileBytes(files[f]), job);
             // Z of every slice block equals the slice's height
             size_t checked = 0;
             for (const gcodereader::SliceBlock& b : r.blocks) {
@@ -166,6 +206,14 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
             if (c.extruders == 2)
                 EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
         }
+        // what each tool lays down is what the statistics counted for it (the dry runs of
+        // the sequential layouts keep no per-phase records)
+        if (c.printMode == 0)
+            EXPECT_EQ(extrudedByTool.size(), job.toolUse.size());
+        for (const auto& entry : job.toolUse)
+            EXPECT_NEAR(extrudedByTool[entry.first], entry.second.filamentMm,
+                        entry.second.filamentMm * 1e-3)
+                << entry.first;
         const double radius = settings.filamentDiameter / 2.0;
         const double extruded = filamentMm * M_PI * radius * radius;
         const double meshes = volume * double(twice ? 2 : 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicingReport.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/JobStatistics.h"
 #include "support/RecordingReport.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "support/GCodeReader.h"
@@ -186,5 +189,202 @@ INSTANTIATE_TEST_SUITE_P(Modes, PrintModeFiles,
                          [](const testing::TestParamInfo<ModeCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- jobs of a few cubes written in one print mode ----
+
+struct CubeSpec {
+    double sideMm;
+    double xMm; // offset from the bed centre
+};
+
+struct SavedJob {
+    std::vector<std::string> texts; // one per written file
+    std::map<std::string, double> features; // print-phase key: write length, mm
+};
+
+SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cubes,
+                    harness::QuickJobSettings settings, double clearanceHeight, double clearance)
+{
+    SavedJob saved;
+    const fs::path dir = scratchDir(dirName);
+    const auto previous = fs::current_path();
+    fs::current_path(dir);
+    {
+        harness::QuickJobLauncher launcher(settings);
+        for (size_t i = 0; i < cubes.size(); ++i) {
+            MeshModel* model =
+                launcher.readMesh(stlModel("polytopes/cube.bin.stl"), cubes[i].sideMm * 500.0);
+            if (!model)
+                break;
+            launcher.addMesh(model, "Cube" + std::to_string(i), {{cubes[i].xMm, 0.0}});
+        }
+        QuickSlicer& job = launcher.launch();
+        job.clearanceHeight = clearanceHeight;
+        job.clearance = clearance;
+        testing::internal::CaptureStdout();
+        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        JobStatisticsTotals totals;
+        accumulateJobStatistics(job, totals);
+        for (const auto& [key, record] : totals.infill)
+            if (record)
+                saved.features[key] = record->writeXYDistance;
+        for (const auto& [key, list] : totals.perimeter)
+            for (const GCodeExtruder* record : list)
+                if (record)
+                    saved.features[key] += record->writeXYDistance;
+        job.runGCodeSetup(nullptr);
+        PrintModeRecord mode;
+        mode.PrintMode = job.printMode;
+        mode.partialSequentialHeight = job.clearanceHeight;
+        std::string error;
+        const bool written = GCode(job, "cubes.gcode", mode, job.gcodePrefix, job.gcodeSuffix, error);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(written) << error;
+        if (job.printMode == 2)
+            for (size_t k = 0; k < job.slices.size(); ++k)
+                saved.texts.push_back(readFileBytes("cubes_" + std::to_string(k) + ".gcode"));
+        else
+            saved.texts.push_back(readFileBytes("cubes.gcode"));
+    }
+    fs::current_path(previous);
+    return saved;
+}
+
+// The slicer dialog's print order, thin top and bottom skins.
+harness::QuickJobSettings cubeSettings(uint32_t printMode)
+{
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    settings.printMode = printMode;
+    settings.firstLayerHeight = 0.2;
+    settings.topBottomLayers = 2;
+    return settings;
+}
+
+// Sum of the Z distances the file moves.
+double zTravel(const std::string& text)
+{
+    std::istringstream in(text);
+    double z = 0.0, total = 0.0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("G0", 0) != 0 && line.rfind("G1", 0) != 0)
+            continue;
+        const size_t at = line.find(" Z");
+        if (at == std::string::npos || line.find(';') < at)
+            continue;
+        const double nz = std::stod(line.substr(at + 2));
+        total += std::fabs(nz - z);
+        z = nz;
+    }
+    return total;
+}
+
+// Three instances, the middle one the first in the file, the short one printed between
+// bands of the tall ones: the nozzle never passes through a printed part, and every way
+// from one instance to another is retracted and above everything printed plus the margin.
+TEST(PartialSequentialFile, WaysBetweenInstancesClearWhatIsPrinted)
+{
+    const harness::QuickJobSettings settings = cubeSettings(1);
+    const double margin = 1.0;
+    // A (25 layers) between B (12) and C (25), in the file in the order A, B, C
+    const SavedJob saved =
+        sliceCubes("PartialSequentialWays", {{5.0, 0.0}, {2.4, -12.0}, {5.0, 12.0}}, settings,
+                   2.0, margin);
+    ASSERT_EQ(saved.texts.size(), 1u);
+    const std::string& text = saved.texts[0];
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_EQ(r.movesThroughPrint, std::vector<int>()) << "first at line "
+                                                       << (r.movesThroughPrint.empty() ? 0 : r.movesThroughPrint[0]);
+    // between the last extrusion of one instance and the first of the next: a
+    // retraction, and every XY move at or above the highest print so far plus the margin
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    size_t e = 0;
+    unsigned crossings = 0;
+    double highest = 0.0;
+    for (size_t b = 0; b + 1 < r.blocks.size(); ++b) {
+        const gcodereader::SliceBlock& next = r.blocks[b + 1];
+        for (; e < r.extrusions.size() && r.extrusions[e].line < next.line; ++e)
+            highest = std::max(highest, r.extrusions[e].z);
+        if (next.raft || next.instance == r.blocks[b].instance || e == 0)
+            continue;
+        const int from = r.extrusions[e - 1].line;
+        const int to = e < r.extrusions.size() ? r.extrusions[e].line : int(lines.size());
+        ++crossings;
+        bool retracted = false;
+        double z = r.extrusions[e - 1].z;
+        for (int n = from; n < to - 1; ++n) {
+            const std::string& line = lines[static_cast<size_t>(n)];
+            if (line.rfind("G1 F", 0) == 0 && line.find(" E") != std::string::npos &&
+                line.find(" X") == std::string::npos)
+                retracted = true;
+            const size_t zAt = line.find(" Z");
+            if (zAt != std::string::npos)
+                z = std::stod(line.substr(zAt + 2));
+            if (line.rfind("G0", 0) == 0 && line.find(" X") != std::string::npos &&
+                z < next.accZHeight - 1e-6) {
+                SCOPED_TRACE(line);
+                EXPECT_TRUE(retracted) << "line " << n + 1;
+                EXPECT_GE(z, highest + margin - 1e-6) << "line " << n + 1;
+            }
+        }
+        EXPECT_TRUE(retracted) << "crossing before line " << next.line;
+    }
+    EXPECT_GE(crossings, 5u);
+}
+
+// Two tools: each layer's tool passes follow each other in the layer, so the file and its
+// Z travel stay near those of the continuous file. One instance, so that the ways between
+// instances (which the continuous file has not) do not count, in one band of every layer
+// and in bands of 1 mm.
+TEST(PartialSequentialFile, TwoToolsGrowAsTheContinuousFile)
+{
+    harness::QuickJobSettings settings = cubeSettings(0);
+    settings.extruders = 2;
+    settings.layerHeight = 0.05;
+    settings.firstLayerHeight = 0.05;
+    const std::vector<CubeSpec> cubes = {{4.0, 0.0}};
+    const SavedJob continuous = sliceCubes("TwoToolsContinuous", cubes, settings, 0.0, 0.0);
+    ASSERT_EQ(continuous.texts.size(), 1u);
+    settings.printMode = 1;
+    for (const double bandHeight : {0.0, 1.0}) {
+        SCOPED_TRACE(bandHeight);
+        const SavedJob partial = sliceCubes("TwoToolsPartial", cubes, settings, bandHeight, 0.5);
+        ASSERT_EQ(partial.texts.size(), 1u);
+        const gcodereader::Report r = gcodereader::readGCode(partial.texts[0]);
+        EXPECT_TRUE(r.ok()) << r.errorText();
+        EXPECT_EQ(r.toolsUsed.size(), 2u);
+        EXPECT_LT(double(partial.texts[0].size()), 1.5 * double(continuous.texts[0].size()));
+        EXPECT_LT(zTravel(partial.texts[0]), 1.5 * zTravel(continuous.texts[0]));
+    }
+}
+
+// The statistics of the sequential modes hold the same print phases, of the same
+// lengths, as the continuous mode's.
+TEST(SequentialStatistics, FeatureRowsAsInTheContinuousMode)
+{
+    harness::QuickJobSettings settings = cubeSettings(0);
+    const std::vector<CubeSpec> cubes = {{5.0, -8.0}, {5.0, 8.0}};
+    const SavedJob continuous = sliceCubes("StatsContinuous", cubes, settings, 0.0, 0.0);
+    ASSERT_GT(continuous.features.size(), 2u);
+    for (const uint32_t mode : {1u, 2u}) {
+        SCOPED_TRACE(mode);
+        settings.printMode = mode;
+        const SavedJob saved =
+            sliceCubes("Stats" + std::to_string(mode), cubes, settings, 2.0, 0.5);
+        for (const auto& [key, length] : continuous.features) {
+            if (key == "Z Move")
+                continue;
+            SCOPED_TRACE(key);
+            ASSERT_EQ(saved.features.count(key), 1u);
+            EXPECT_NEAR(saved.features.at(key), length, 0.01 * length);
+        }
+    }
+}
 
 } // namespace

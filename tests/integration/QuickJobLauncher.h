@@ -15,7 +15,7 @@
 #include "geometry/MeshModel.h"
 #include "geometry/StlReader.h"
 #include "slicing/BrimConfiguration.h"
-#include "slicing/FirstLayerSettings.h"
+#include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/WipeTowerConfiguration.h"

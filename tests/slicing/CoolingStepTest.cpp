@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "slicing/FirstLayerSettings.h"
+#include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/StepsFixtures.h"
 #include "slicing/SlicingStatsForm.h"
 #include "slicing/gcode/Cooling.h"

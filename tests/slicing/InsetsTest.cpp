@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
 #include "support/TestPaths.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "slicing/FirstLayerSettings.h"
+#include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"

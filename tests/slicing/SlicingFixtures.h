@@ -12,7 +12,7 @@
 #include "geometry/MeshFixtures.h"
 #include "geometry/MeshModel.h"
 #include "geometry/OptimizedMesh.h"
-#include "slicing/FirstLayerSettings.h"
+#include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"

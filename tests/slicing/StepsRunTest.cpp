@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "slicing/FirstLayerSettings.h"
+#include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/StepsFixtures.h"

@@ -152,3 +152,55 @@ TEST_F(InfillEquals, AFailedStatementIsReportedWithTheSourceKey)
     EXPECT_TRUE(out.contains(QString("Equals_InfillBase pk_srcinfillbase = %1\n").arg(ka))) << out.toStdString();
     EXPECT_TRUE(d.dType);
 }
+
+namespace {
+
+// A quick-profile infill (the line rows hang on the base and are named by their own keys),
+// after `shift` unrelated line and base rows, so its keys differ from file to file.
+qlonglong saveQuick(TestDatabase& t, uint32_t kind, double density, int shift)
+{
+    DAOLog::Capture quiet;
+    for (int i = 0; i < shift; ++i) {
+        qlonglong other = -1;
+        EXPECT_EQ(DAOInfill::SaveProfile_InsertInfillBase(t.db(), 1, infillOfKind(1), other, nullptr), 0);
+    }
+    qlonglong key = -1;
+    EXPECT_EQ(DAOInfill::SaveProfile_InsertInfillBaseHelper(t.db(), infillBase("QuickSlice_Infill", kind, 0.2, 0, 0, 0.4),
+                                                            1, key),
+              0);
+    EXPECT_EQ(DAOInfill::SaveProfile_SimpleInfill(t.db(), kind, key, 0.4, density, nullptr), 0);
+    return key;
+}
+
+} // namespace
+
+TEST_F(InfillEquals, QuickLayoutLineSetsAreReadInTheirOwnLayout)
+{
+    struct Case {
+        const char* what;
+        uint32_t kind;
+        double densityB;
+        int shiftA, shiftB;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"grid, same settings, keys shifted in the second file", 2, 20.0, 0, 3, true},
+        {"grid, same settings, keys shifted in both files", 2, 20.0, 2, 5, true},
+        {"triangles, same settings, keys shifted", 3, 20.0, 0, 4, true},
+        {"grid, other density", 2, 35.0, 0, 3, false},
+        {"triangles, other density", 3, 35.0, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qlonglong ka = saveQuick(a, c.kind, 20.0, c.shiftA);
+        const qlonglong kb = saveQuick(b, c.kind, c.densityB, c.shiftB);
+        DAOInfillBaseDiff d;
+        EXPECT_EQ(equals(ka, kb, d), c.equal);
+        EXPECT_FALSE(anyBase(d));
+        const int lines = c.kind == 2 ? 2 : 3;
+        for (int i = 0; i < lines; ++i) {
+            EXPECT_EQ(d.pattern[1 + i], !c.equal) << "line set " << i;
+            EXPECT_EQ(d.pattern[1 + lines + i], d.pattern[1 + i]) << "line set " << i;
+        }
+    }
+}

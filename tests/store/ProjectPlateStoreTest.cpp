@@ -170,10 +170,11 @@ TEST(MeshInstanceStore, OneItemTwiceAndTheMapsOfTwoProjects)
     const qulonglong lastOfItem0 = itemToKey[item(0)];
     EXPECT_EQ(keyToItem[lastOfItem0], item(0));
     EXPECT_EQ(lastOfItem0, keyToItem.begin()->first + 1); // the second of the two instances
-    // the caller's records are untouched
+    // the caller's records keep their keys; their support grids now name the rows written
     EXPECT_EQ(meshes[0].key, 0);
     EXPECT_EQ(meshes[0].instances[0].key, 0);
-    EXPECT_FALSE(meshes[0].instances[0].supports.stored);
+    EXPECT_TRUE(meshes[0].instances[0].supports.stored);
+    EXPECT_EQ(meshes[0].instances[0].supports.meshInstanceKey, qlonglong(keyToItem.begin()->first));
 
     // the same plate under a second project: new rows, the item map keeps both saves
     ASSERT_EQ(DAOProject::SaveProject_Meshes(t.db(), meshes, 2, itemToKey, keyToItem), 0);
@@ -213,7 +214,8 @@ TEST(MeshInstanceStore, MissingRowsAndFailures)
     MeshItemToInstanceKey itemToKey;
     InstanceKeyToMeshItem keyToItem;
     // nothing to save, nothing to load
-    ASSERT_EQ(DAOProject::SaveProject_Meshes(t.db(), {}, 1, itemToKey, keyToItem), 0);
+    DAOProject::Meshes nothing;
+    ASSERT_EQ(DAOProject::SaveProject_Meshes(t.db(), nothing, 1, itemToKey, keyToItem), 0);
     DAOProject::Meshes none;
     ASSERT_EQ(DAOProject::LoadProject_Meshes(t.db(), 1, &none), 0);
     EXPECT_TRUE(none.isEmpty());
@@ -248,7 +250,8 @@ TEST(MeshInstanceStore, MissingRowsAndFailures)
     ASSERT_TRUE(exec(t.db(), "CREATE TEMP TRIGGER refuse BEFORE INSERT ON mapslicerprojectmeshconf "
                              "BEGIN SELECT RAISE(ABORT, 'no link'); END"));
     DAOLog::Capture failure;
-    EXPECT_EQ(DAOProject::SaveProject_Meshes(t.db(), {mesh("/g.stl", 7, 1)}, 6, itemToKey, keyToItem), -1);
+    DAOProject::Meshes refused{mesh("/g.stl", 7, 1)};
+    EXPECT_EQ(DAOProject::SaveProject_Meshes(t.db(), refused, 6, itemToKey, keyToItem), -1);
     const QStringList lines = failure.text().split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "INSERT INTO mapslicerprojectmeshconf( FK_slicerproject, FK_meshconf) VALUES "
@@ -408,5 +411,46 @@ TEST(MeshConfigurationSets, FailuresWriteTheTagAndTheStatement)
         const QStringList lines = out.text().split('\n');
         ASSERT_EQ(lines.size(), 5);
         EXPECT_EQ(lines[0], c.tag);
+    }
+}
+
+TEST(ProjectPlateStore, ASavedPlateHandsBackTheKeysOfItsSupportGrids)
+{
+    struct Case {
+        const char* what;
+        bool loadedFirst; // the grid came from an earlier save of the project
+    };
+    const Case cases[] = {{"a grid made on the plate", false}, {"a grid loaded from an earlier save", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t("plate-grid-keys");
+        ASSERT_TRUE(t.ok);
+        DAOProject::Meshes meshes{mesh("/s.stl", 0, 1)};
+        GridSupportConfiguration grid;
+        grid.Name = "first";
+        grid.pillars.append(DAOGridSupportPillarData());
+        meshes[0].instances[0].supports.configurations.append(grid);
+        MeshItemToInstanceKey itemToKey;
+        InstanceKeyToMeshItem keyToItem;
+        DAOLog::Capture out;
+        if (c.loadedFirst) {
+            ASSERT_EQ(DAOProject::SaveProject_Meshes(t.db(), meshes, 1, itemToKey, keyToItem), 0);
+            DAOProject::Meshes loaded;
+            ASSERT_EQ(DAOProject::LoadProject_Meshes(t.db(), 1, &loaded), 0);
+            meshes = loaded;
+        }
+        ASSERT_EQ(DAOProject::SaveProject_Meshes(t.db(), meshes, 2, itemToKey, keyToItem), 0);
+        const qlonglong newest = scalar(t.db(), "SELECT max(PK) FROM gridsupportconf").toLongLong();
+        GridSupportConfiguration& saved = meshes[0].instances[0].supports.configurations[0];
+        EXPECT_EQ(saved.PK, newest);
+        EXPECT_EQ(meshes[0].instances[0].supports.meshInstanceKey,
+                  scalar(t.db(), "SELECT max(PK) FROM meshinstance").toLongLong());
+
+        // the support dialog's update after the save edits the row just written
+        saved.Name = "renamed";
+        ASSERT_EQ(DAOGridSupport::Update(t.db(), saved), 0);
+        EXPECT_EQ(scalar(t.db(), QString("SELECT Name FROM gridsupportconf WHERE PK = %1").arg(newest)).toString(),
+                  "renamed");
+        EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM gridsupportconf WHERE Name = 'renamed'").toInt(), 1);
     }
 }

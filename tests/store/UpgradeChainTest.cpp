@@ -277,3 +277,44 @@ TEST_F(UpgradeChain, ATransactionAlreadyOpenIsAFailureNotASilentRun)
     old.db()->rollback();
     EXPECT_EQ(versionOf(old.db()), "BETA_0");
 }
+
+TEST_F(UpgradeChain, RetractionRowsWithoutASpeedGetTheRestartDefault)
+{
+    struct Case {
+        const char* what;
+        const char* speed;    // retractionSpeed of the added row, as SQL
+        int restart;          // its retractionRestartSpeed after the upgrade
+        bool noted;           // the upgrade log names the rows left at the default
+    };
+    const Case cases[] = {
+        {"a row without a speed", "NULL", 0, true},
+        {"a row with a speed", "1800", 1800, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase file("chain-null-speed");
+        ASSERT_TRUE(file.ok);
+        ASSERT_TRUE(makeBeta0(file.db()).isEmpty());
+        ASSERT_TRUE(exec(file.db(), QString("INSERT INTO gcodeextruderretractionconf (enabled, retractionSpeed, "
+                                            "FK_gcodeextruderconf) VALUES (1, %1, 3)")
+                                        .arg(c.speed)));
+        bool error = false;
+        QString text;
+        DAOLog::Capture capture;
+        DAODbUpdate::updateToLast(file.db(), error, text);
+        ASSERT_FALSE(error) << text.toStdString();
+        EXPECT_EQ(versionOf(file.db()), "R1_1_0");
+        EXPECT_EQ(scalar(file.db(), "SELECT retractionRestartSpeed FROM gcodeextruderretractionconf "
+                                    "WHERE FK_gcodeextruderconf = 3")
+                      .toInt(),
+                  c.restart);
+        EXPECT_EQ(scalar(file.db(), "SELECT group_concat(retractionRestartSpeed) FROM gcodeextruderretractionconf "
+                                    "WHERE FK_gcodeextruderconf IN (1, 2)")
+                      .toString(),
+                  "30,45"); // the other rows copy their speed as before
+        EXPECT_EQ(capture.text().contains("updateTo_BETA02 1 retraction rows without retractionSpeed: "
+                                          "retractionRestartSpeed left at its default 0\n"),
+                  c.noted)
+            << capture.text().toStdString();
+    }
+}

@@ -31,6 +31,15 @@ inline QStringList undoStatements()
     for (const char* index : {"statsidx_core", "statsidx_project", "statsidx_slices",
                               "statsidx_totals", "statsidx_extruders", "statsidx_details"})
         s << QString("DROP INDEX %1").arg(index); // nor these
+    for (const char* index :
+         {"lookupidx_gridsupportconf_pillars", "lookupidx_meshinstance_gridsupportconf", "lookupidx_meshconf_meshinstance",
+          "lookupidx_project_meshconf", "lookupidx_project_camera", "lookupidx_project_group", "lookupidx_group_meshinstance",
+          "lookupidx_project_meshconfigurations", "lookupidx_meshconfigurations_entry", "lookupidx_project_wipetower",
+          "lookupidx_wipetower_extruder", "lookupidx_wipetower_infill", "lookupidx_wipetower_meshinstance",
+          "lookupidx_quickslicer_firstlayer", "lookupidx_quickslicer_slicer", "lookupidx_quickslicer_printermode",
+          "lookupidx_detailedslicer_printermode", "lookupidx_detailedslicer_slicer", "lookupidx_detailedslicer_defaultextruder",
+          "lookupidx_adaptative_range"})
+        s << QString("DROP INDEX %1").arg(index); // nor the owner lookups
     s << "ALTER TABLE insetConf DROP COLUMN advancedInset";
     for (const char* index :
          {"fk_gcodeconf_gcodeextruderconf", "fk_gcodeextruderretractionconf", "fk_printerconf_coolingconf",

@@ -1,11 +1,15 @@
 #pragma once
 
 // A G-code reader for tests, written from what a printer does with the text: modal
-// positioning and feed rate, absolute E per tool, G92, firmware retraction (G10/G11),
-// heat-and-wait per tool. It reports every line a printer would reject or that would
-// print wrongly, and collects what tests compare against the job.
+// positioning and feed rate, one E axis shared by every tool (as RepRap, Griffin and
+// UltiGCode firmware has: "T" leaves E where it is) or one per tool (Makerbot's A and B),
+// G92, M82/M83 and G90/G91, M200 D (E in cubic millimetres), firmware retraction
+// (G10/G11), heat-and-wait per tool. It reports every line a printer would reject or that
+// would print wrongly, and collects what tests compare against the job.
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -13,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace gcodereader {
@@ -41,9 +46,25 @@ struct Report {
     std::vector<SliceBlock> blocks;
     std::vector<Extrusion> extrusions;
     std::set<std::string> toolsUsed;       // tools that extruded
-    std::map<std::string, double> finalE;  // per tool
+    std::map<std::string, double> finalE;     // per tool: net E pushed while selected
+    std::map<std::string, double> filamentMm; // per tool: the same as filament length
+    std::map<std::string, double> extrudedMm; // per tool: filament laid by extruding moves
     bool bedTemperatureBeforeFirstSlice = false; // an M140 (or M190) before slice 0
     int moves = 0;
+    // The highest Z extruded in each 1 mm XY cell, and the lines of moves that pass below
+    // what is printed on their way (the nozzle would run through the part).
+    std::unordered_map<int64_t, double> printedHeight; // key: cellKey(x, y)
+    std::vector<int> movesThroughPrint;
+    // Seconds of the XY moves on a printer of 1000 mm/s² that enters and leaves every move
+    // at up to half its 20 mm/s XY jerk: each move its own trapezoid.
+    double moveSeconds = 0.0;
+    double highestPrinted() const
+    {
+        double z = 0.0;
+        for (const auto& cell : printedHeight)
+            z = std::max(z, cell.second);
+        return z;
+    }
     bool ok() const { return errors.empty(); }
     std::string errorText() const
     {
@@ -54,6 +75,12 @@ struct Report {
     }
 };
 
+inline int64_t cellKey(double x, double y)
+{
+    return (static_cast<int64_t>(std::floor(x)) << 32) ^
+           (static_cast<int64_t>(std::floor(y)) & 0xFFFFFFFFll);
+}
+
 namespace detail {
 
 struct Word {
@@ -63,12 +90,15 @@ struct Word {
 };
 
 struct ToolTrack {
-    double E = 0.0;
+    double axis = 0.0;     // the tool's own E axis (Makerbot)
+    double E = 0.0;        // net E pushed through the tool
     double high = 0.0;     // E where the last extrusion ended: the restored position
     bool heated = false;   // a heat-and-wait was seen for the tool
     bool heating = false;  // Makerbot M104 seen, waiting for M116
     bool primed = false;   // first restart after selection may prime the nozzle
     bool extruded = false;
+    int restoringLine = 0; // a move that pushed E while retracted and stopped short: a wipe
+                           // on its way back, or an extrusion with the nozzle retracted
 };
 
 inline bool parseNumber(const std::string& text, double& value)
@@ -85,8 +115,11 @@ inline bool parseNumber(const std::string& text, double& value)
 
 } // namespace detail
 
-// Checks and collects. `tolerance` in mm of E.
-inline Report readGCode(const std::string& text, double tolerance = 1e-4)
+enum class EAxes { Shared, PerTool };
+
+// Checks and collects. `tolerance` in mm of E. `axes`: PerTool for Makerbot files.
+inline Report readGCode(const std::string& text, double tolerance = 1e-4,
+                        EAxes axes = EAxes::Shared)
 {
     using detail::ToolTrack;
     using detail::Word;
@@ -111,6 +144,19 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
     std::string tool = "T0";
     std::map<std::string, ToolTrack> tracks;
     tracks[tool];
+    double sharedAxis = 0.0;
+    double volumeArea = 0.0; // mm², E counts cubic millimetres while positive
+    auto axisOf = [&](ToolTrack& t) -> double& {
+        return axes == EAxes::Shared ? sharedAxis : t.axis;
+    };
+    auto toFilament = [&](double e) { return volumeArea > 0.0 ? e / volumeArea : e; };
+    // a restoring move that anything but more restoring follows was an extrusion
+    auto settle = [&](ToolTrack& t) {
+        if (t.restoringLine)
+            r.errors.push_back("line " + std::to_string(t.restoringLine) +
+                               ": extrusion while retracted (not restored after it)");
+        t.restoringLine = 0;
+    };
     SliceBlock* block = nullptr;
 
     while (std::getline(in, raw)) {
@@ -196,6 +242,7 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
         const int code = static_cast<int>(command.value);
 
         if (command.letter == 'T') {
+            settle(tracks[tool]);
             tool = "T" + std::to_string(code);
             ToolTrack& t = tracks[tool];
             t.primed = !t.extruded;
@@ -221,14 +268,18 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                 absoluteE = true;
             } else if (code == 83) {
                 absoluteE = false;
+            } else if (code == 200) {
+                double d = 0;
+                if (param('D', d))
+                    volumeArea = d > 0.0 ? 3.14159265358979323846 * d * d / 4.0 : 0.0;
             }
             continue;
         }
         // G commands
         if (code == 90) {
-            absolute = true, sawG90 = true;
+            absolute = true, sawG90 = true, absoluteE = true;
         } else if (code == 91) {
-            absolute = false;
+            absolute = false, absoluteE = false;
         } else if (code == 21) {
             sawG21 = true;
         } else if (code == 28) {
@@ -236,10 +287,8 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
         } else if (code == 92) {
             double v = 0;
             ToolTrack& t = tracks[tool];
-            if (param('E', v)) {
-                t.high -= t.E - v;
-                t.E = v;
-            }
+            if (param('E', v))
+                axisOf(t) = v; // the filament does not move
             if (param('X', v))
                 x = v;
             if (param('Y', v))
@@ -269,10 +318,18 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                 ny = absolute ? v : y + v, xy = true;
             if (param('Z', v))
                 nz = absolute ? v : z + v, hasZ = true;
+            if (xy && feedRate > 0) {
+                const double d = std::hypot(nx - x, ny - y), v = feedRate / 60.0, a = 1000.0;
+                const double edge = std::min(v, 10.0), ramp = (v * v - edge * edge) / a;
+                r.moveSeconds += d >= ramp ? 2.0 * (v - edge) / a + (d - ramp) / v
+                                           : 2.0 * (std::sqrt(edge * edge + a * d) - edge) / a;
+            }
             ToolTrack& t = tracks[tool];
             double e = 0;
             const bool hasE = param('E', e);
-            const double newE = hasE ? (absoluteE ? e : t.E + e) : t.E;
+            double& axis = axisOf(t);
+            const double newAxis = hasE ? (absoluteE ? e : axis + e) : axis;
+            const double newE = t.E + (newAxis - axis);
             if (xy || hasZ) {
                 ++r.moves;
                 if (!(feedRate > 0))
@@ -281,6 +338,23 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                     error("move before G90 and G21");
             }
             const bool moving = (xy && (nx != x || ny != y));
+            // the cells on the way, every half millimetre: none printed above the nozzle
+            std::vector<int64_t> cells;
+            if (moving || hasZ) {
+                const int steps = 1 + static_cast<int>(std::hypot(nx - x, ny - y) / 0.5);
+                for (int i = 0; i <= steps; ++i)
+                    cells.push_back(cellKey(x + (nx - x) * i / steps, y + (ny - y) * i / steps));
+                for (int64_t cell : cells) {
+                    const auto found = r.printedHeight.find(cell);
+                    if (found != r.printedHeight.end() && std::min(z, nz) < found->second - 1e-6) {
+                        r.movesThroughPrint.push_back(lineNo);
+                        break;
+                    }
+                }
+            }
+            const bool restoring = hasE && moving && newE > t.E + 1e-12 && newE <= t.high + tolerance;
+            if (!restoring && (xy || hasZ || hasE))
+                settle(t);
             if (hasE) {
                 if (newE < t.E - 1e-12) {
                     // retraction (possibly while wiping): only from the restored position
@@ -293,7 +367,9 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                         } else if (newE > t.high + tolerance) {
                             error("restart beyond the retracted length");
                         }
-                    } else if (newE > t.high + tolerance) {
+                    } else if (newE <= t.high + tolerance) {
+                        t.restoringLine = newE < t.high - tolerance ? lineNo : 0;
+                    } else {
                         // an extrusion: filament must be restored first
                         if (t.E < t.high - tolerance)
                             error("extrusion while retracted");
@@ -303,23 +379,32 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4)
                             error("extrusion before heat-and-wait of " + tool);
                         if (!zKnown || !(nz > 0))
                             error("extrusion at Z <= 0");
+                        r.extrudedMm[tool] += toFilament(newE - std::max(t.E, t.high));
                         t.high = newE;
                         t.extruded = true;
                         t.primed = false;
                         r.toolsUsed.insert(tool);
                         r.extrusions.push_back(Extrusion{lineNo, tool, nx, ny, nz});
+                        for (int64_t cell : cells) {
+                            double& h = r.printedHeight[cell];
+                            h = std::max(h, nz);
+                        }
                         if (block && std::isnan(block->firstExtrusionZ))
                             block->firstExtrusionZ = nz;
                     }
                 }
+                r.filamentMm[tool] += toFilament(newE - t.E);
                 t.E = newE;
+                axis = newAxis;
             }
             x = nx, y = ny, z = nz;
             zKnown = zKnown || hasZ;
         }
     }
-    for (const auto& entry : tracks)
+    for (auto& entry : tracks) {
+        settle(entry.second);
         r.finalE[entry.first] = entry.second.E;
+    }
     return r;
 }
 

@@ -349,6 +349,28 @@ TEST_F(ProjectMeshesTest, OnlyTheInstanceWithADefaultSupportConfigurationGetsIt)
     EXPECT_EQ(states[1]->uiConf.gridXInc, 3000);
 }
 
+TEST_F(ProjectMeshesTest, ASaveHandsTheNewSupportKeysToTheInstances)
+{
+    writeCubeStl(env.work + "/a.stl", 10.0f);
+    import({file("a.stl"), file("a.stl")});
+    std::vector<MeshInstanceSupport*> states = supports();
+    ASSERT_EQ(states.size(), 2u);
+    GridSupportConfiguration grid;
+    grid.Name = "grid";
+    states[1]->storedConfigurations.configurations = {grid};
+    for (qulonglong project : {1u, 2u}) {
+        SCOPED_TRACE(project);
+        ASSERT_EQ(viewer->Mesh_Save(db, project), 0);
+        QSqlQuery newest(db);
+        ASSERT_TRUE(newest.exec("SELECT max(PK) FROM gridsupportconf") && newest.next());
+        const GridSupportConfigurationStore& stored = states[1]->storedConfigurations;
+        ASSERT_EQ(stored.configurations.size(), 1);
+        EXPECT_EQ(stored.configurations[0].PK, newest.value(0).toLongLong()); // the support dialog updates this row
+        EXPECT_TRUE(stored.stored);
+        EXPECT_TRUE(states[0]->storedConfigurations.configurations.isEmpty());
+    }
+}
+
 TEST(FindDefaultSupportConfigurationTest, ReportsAnyDefaultAndTheLastOfSeveral)
 {
     struct Case {

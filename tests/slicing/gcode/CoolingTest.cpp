@@ -10,7 +10,7 @@
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/Cooling.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/ExtruderSelection.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/DryRunStatistics.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/GCodeEmission.h"
@@ -16,6 +16,7 @@
 #include "slicing/travel/TravelOrderPath.h"
 #include "slicing/travel/TravelTSP.h"
 #include "slicing/travel/WipeTowerItem.h"
+#include "support/GCodeReader.h"
 
 namespace {
 
@@ -283,12 +284,9 @@ struct RandomTree {
             item->node.travelConf.retractBetweenLayers = coin();
             d.root.children.push_back(item);
             const uint32_t kind = rng() % 3;
+            // the real thresholds: travels and extrusions are long or short enough for a
+            // retraction by chance
             GCodeExtruder* x = extruder("T0");
-            // every flagged travel retracts: the dry walk clears the flag of a travel
-            // too short to retract and the writer keeps it, which changes the choice of
-            // a later de-retraction wipe
-            x->retraction.minimumTravelDistance = 0.0;
-            x->retraction.minimumExtrusionDistance = 0.0;
             TravelTSP* tour = nullptr;
             if (kind == 0 || kind == 2) {
                 item->name = "Insets";
@@ -414,6 +412,33 @@ TEST(DryRunStatisticsTest, DryWalkCountsWhatTheEmissionCounts)
         EXPECT_NEAR(ta ? ta->E : 0.0, tb ? tb->E : 0.0, 1e-9) << seed;
         EXPECT_EQ(emitted.g().state.retracted, dry.g().state.retracted) << seed;
     }
+}
+
+// A slice far from the origin: the firmware-style time of its walk is what the moves
+// take from where the tool stands, as the reader's trapezoids of the written moves give.
+TEST(DryRunStatisticsTest, FirmwareStyleTimeStartsWhereTheToolIs)
+{
+    const std::vector<IntPoint> square = {
+        {150000, 150000}, {200000, 150000}, {200000, 200000}, {150000, 200000}, {150000, 150000}};
+    DryRun emitted;
+    TravelOrderItem* a = emitted.insets("T0", square, {true, true, true, true});
+    DryRun dry;
+    dry.insets("T0", square, {true, true, true, true});
+    dry.g().marlinTimeEstimator.planningEnabled = true;
+    dry.walk();
+    const double planned = dry.g().marlinTimeEstimator.planner.calculate();
+
+    setupExtruders(emitted.g(), &emitted.root);
+    emitted.g().state.x = square[0].X;
+    emitted.g().state.y = square[0].Y;
+    EmissionContext c{emitted.g(), nullptr, emitted.lastToolState, emitted.extrusionResetPending,
+                      nullptr, emitted.toolChangeRequested, emitted.layerChangePending, 0};
+    const std::string text = "G90\nG21\nG92 X150 Y150\n" +
+                             generateWithSchedulingHelper(c, &emitted.root);
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    ASSERT_GT(r.moveSeconds, 0.0) << text;
+    EXPECT_NEAR(planned, r.moveSeconds, 0.01 * r.moveSeconds) << text;
+    (void)a;
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "slicing/FirstLayerSettings.h"
-#include "slicing/SliceGCodes.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/gcode/FirstLayerSettings.h"
+#include "slicing/gcode/SliceGCodes.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodePrimitives.h"

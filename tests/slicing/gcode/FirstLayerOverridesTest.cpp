@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "slicing/FirstLayerSettings.h"
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/FirstLayerSettings.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
 #include "slicing/gcode/GCodeExtruder.h"
 

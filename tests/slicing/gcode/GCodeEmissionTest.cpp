@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/GCodeEmission.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -99,7 +99,9 @@ struct EmissionFixture : testing::Test {
         return item;
     }
 
-    // An Inset item; path set i is printed by tools[i] and gets a fresh path id.
+    // An Inset item; path set i is printed by tools[i] and gets a fresh path id. The
+    // levels are toured inside to outside, as the planner does by default: path set i
+    // is level n - 1 - i, so the extruder list (by level) holds the tools reversed.
     TravelOrderItem* insets(TravelOrderItem* parent, const std::string& name,
                             const std::vector<std::string>& tools) {
         TravelOrderItem* item = child(parent, name, kInset);
@@ -107,11 +109,13 @@ struct EmissionFixture : testing::Test {
         item->node.insetTours = std::make_unique<TourList>();
         records.emplace_back(new std::vector<TravelOrderPath>(tools.size()));
         item->node.insetPaths = records.back().get();
-        for (const std::string& tool : tools) {
-            item->node.extruders.perimetersExtruder->push_back(extruder(tool));
+        const size_t n = tools.size();
+        for (size_t i = 0; i < n; ++i) {
+            item->node.extruders.perimetersExtruder->push_back(extruder(tools[n - 1 - i]));
             item->node.insetTours->emplace_back();
-            labels[nextId] = parent->name + " inset " + tool;
+            labels[nextId] = parent->name + " inset " + tools[i];
             fillTour(item->node.insetTours->back(), nextId++, &conf);
+            item->node.insetTours->back().insetLevel = static_cast<uint32_t>(n - 1 - i);
         }
         return item;
     }
@@ -156,7 +160,9 @@ struct EmissionFixture : testing::Test {
         node.islandExtruders->front().resize(2);
         ExtruderSelection& insetSel = node.islandExtruders->front()[0];
         insetSel.perimetersExtruder = new ExtruderList();
+        // the list by level, level 0 outermost; the tours go inside to outside
         for (const std::string& t : insetTools) insetSel.perimetersExtruder->push_back(extruder(t));
+        const size_t levels = insetTools.size();
         node.islandExtruders->front()[1].infillExtruder = extruder(infillTool);
         node.islandTours.resize(islands);
         node.islandGroups.resize(islands);
@@ -166,8 +172,9 @@ struct EmissionFixture : testing::Test {
             for (size_t k = 0; k < insetTools.size(); ++k) {
                 node.islandTours[i][0].emplace_back();
                 labels[nextId] =
-                    parent->name + " island " + std::to_string(i) + " inset " + insetTools[k];
+                    parent->name + " island " + std::to_string(i) + " inset " + insetTools[levels - 1 - k];
                 fillTour(node.islandTours[i][0].back(), nextId++, &conf);
+                node.islandTours[i][0].back().insetLevel = static_cast<uint32_t>(levels - 1 - k);
             }
             node.islandGroups[i][0].resize(insetTools.size());
             node.islandTours[i][1].emplace_back();
@@ -569,7 +576,8 @@ const EmissionCase kCases[] = {
          const std::string text = f.pass(&schedule);
          // the tower is written in the T0 pass, with T1's record, not deferred
          EXPECT_TRUE((*item->node.insetPaths)[0].forcedWipeTowersDone.test(0));
-         GCodeExtruder* second = (*item->node.extruders.perimetersExtruder)[1];
+         // path set 1 is level 0: the list's first entry
+         GCodeExtruder* second = (*item->node.extruders.perimetersExtruder)[0];
          EXPECT_EQ(f.g().infillExtruders.at("ForcedWipeTower_Insets_0"), second);
          const size_t start = text.find(";Start ForcedWipeTower Component");
          const size_t end = text.find(";End ForcedWipeTower Component");

@@ -17,7 +17,7 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -113,6 +113,8 @@ struct ExportTest : testing::Test {
             const int64_t x = 20000 + 30000 * instance;
             const int64_t y = 20000 + 5000 * static_cast<int64_t>(k);
             fill(item->node.insetTours->back(), x, y);
+            // toured outside to inside: path set k is level k
+            item->node.insetTours->back().insetLevel = static_cast<uint32_t>(k);
             if (shape.wipeTowers) {
                 auto* t = new WipeTowerItem();
                 t->towerSelection = std::make_unique<ExtruderSelection>();
@@ -127,6 +129,7 @@ struct ExportTest : testing::Test {
                 (*item->node.insetPaths)[k].attachWipeTower(t, true);
             }
         }
+        item->node.OutsideToInsidePerimeters = true;
         item->node.initDone();
         setupExtruders(g, &root);
         return s;
@@ -228,7 +231,9 @@ TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
     shape.resetExtruderLayer = true;
     build(shape);
     ASSERT_TRUE(save()) << error;
-    const gcodereader::Report r = gcodereader::readGCode(text);
+    // read as the dialect's firmware counts E: Makerbot's tools have axes of their own
+    const gcodereader::Report r = gcodereader::readGCode(
+        text, 1e-4, shape.dialect == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
     EXPECT_TRUE(r.ok()) << r.errorText();
     EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
     EXPECT_TRUE(r.bedTemperatureBeforeFirstSlice);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/SlicingReport.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -261,6 +261,8 @@ TEST_F(MovesTest, DeRetractionWipeRestoresExactly)
     g.state.currentTool = g.createToolState(&e);
     g.state.currentTool->E = 8.0;
     g.state.retracted = true;
+    // where the retracting travel left the nozzle: the wipe's start
+    g.state.x = 47000;
     (*paths.wipeBeforeDeRetraction)[1]->backAndForth = true;
     const std::string text = writeFromToRetract(g, paths, e, 2);
     EXPECT_DOUBLE_EQ(lastE(text), 10.0);
@@ -274,12 +276,55 @@ TEST_F(MovesTest, DeRetractionWipeRestoresExactly)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "writeFromToRetract : Error \n");
     EXPECT_EQ(first, "G1 F1800 E12.000000\n");
 
-    // the travel before it ends where the wipe starts
+    // the retracting travel before it ends where the wipe starts
     g.verbose = true;
-    const std::string travel = writeTravel(g, {10000, 0}, {50000, 0}, e, false, paths, 1, false);
+    g.state.retracted = false;
+    e.lastContinuousExtrusionDistance = 10.0;
+    const std::string travel = writeTravel(g, {10000, 0}, {50000, 0}, e, true, paths, 1, false);
     EXPECT_NE(travel.find(";Wipe DeRetraction Move from (50000,0) to (47000,0)\n"),
               std::string::npos);
     EXPECT_EQ(g.state.x, 47000);
+}
+
+// A travel that does not retract (too short, too little extrusion before it, or not asked
+// to) has nothing to wipe back along: it ends where the path starts, and so does the
+// printer's next extrusion.
+TEST_F(MovesTest, DeRetractionWipeOnlyAfterARetractingTravel)
+{
+    struct Case {
+        double extrudedBefore; // mm since the last retraction
+        bool retract;          // the travel asks for one
+        bool wipes;            // the travel goes to the wipe's start
+    };
+    const Case cases[] = {
+        {10.0, true, true},   // retracts: out to the wipe's start and back along it
+        {0.0, true, false},   // declined by the extrusion threshold
+        {10.0, false, false}, // not asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extrudedBefore);
+        MoveBench b;
+        b.init();
+        b.addWipes();
+        b.conf.enableWipeBeforeDeRetraction = true;
+        b.e.retraction.minimumExtrusionDistance = 1.0;
+        b.g.state.currentTool = b.g.createToolState(&b.e);
+        b.e.lastContinuousExtrusionDistance = c.extrudedBefore;
+        std::string text = "G90\nG21\nM109 S210\nG0 F1000 Z0.2\n";
+        text += writeTravel(b.g, {10000, 0}, {50000, 0}, b.e, c.retract, b.paths, 1, false);
+        text += writeExtrudingMove(b.g, {50000, 0}, {60000, 0}, b.e, b.paths, 2);
+        const gcodereader::Report r = gcodereader::readGCode(text);
+        EXPECT_TRUE(r.ok()) << r.errorText() << text;
+        EXPECT_EQ(text.find("X47.000 Y0.000") != std::string::npos, c.wipes) << text;
+        // the line before the extrusion leaves the nozzle where the path starts
+        const std::vector<std::string> all = lines(text);
+        ASSERT_GE(all.size(), 2u);
+        std::string last;
+        for (size_t i = 0; i + 1 < all.size(); ++i)
+            if (all[i].find(" X") != std::string::npos)
+                last = all[i];
+        EXPECT_NE(last.find("X50.000 Y0.000"), std::string::npos) << text;
+    }
 }
 
 TEST_F(MovesTest, ExtrudingMoves)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodePrimitives.h"
 
@@ -156,6 +156,7 @@ TEST_F(PrimitivesTest, ChangeToAnotherToolRetractsAndRestarts)
               "G1 F1800 E18.000000\n"
               "M104 S150\n"
               "T1\n"
+              "G92 E0.000000\n"
               "M109 S210\n"
               "G1 F1800 E12.000000\n"
               "G1 X0\n");
@@ -170,6 +171,47 @@ TEST_F(PrimitivesTest, ChangeToAnotherToolRetractsAndRestarts)
     toolChange(g, t0, false);
     EXPECT_EQ(g.state.currentTool, g.state.tools.at("T0"));
     EXPECT_EQ(g.state.currentTool->E, 18.0 + 12.0);
+}
+
+// Firmware with one E axis keeps counting from the old tool's E after "T1": the axis must
+// be set to the new tool's own E before its restart. Makerbot's tools have their own axes.
+TEST_F(PrimitivesTest, AToolChangeSetsTheSharedAxisToTheNewToolsE)
+{
+    struct Case {
+        uint32_t dialect;
+        bool sharedAxis; // the firmware has one E axis for all tools
+    };
+    const Case cases[] = {{0, true}, {1, false}, {2, true}, {3, true}};
+    for (const Case& c : cases) {
+        SliceGCodes state;
+        ExtruderByTool tools;
+        state.lastExtruderByTool = &tools;
+        state.dialect = c.dialect;
+        GCodeExtruder a = t0, b = t1;
+        toolChange(state, a, true);
+        state.state.currentTool->E = 30.0;
+        toolChange(state, b, true);
+        state.state.currentTool->E = 50.0;
+        const std::string text = toolChange(state, a, false);
+        // T0 left at 30 - 12, restarts 12: its axis is set back to 18 first
+        const std::string expected = std::string("G1 F1800 E38.000000\nT0\n") +
+                                     (c.sharedAxis ? "G92 E18.000000\n" : "") +
+                                     "G1 F1800 E30.000000\n";
+        EXPECT_EQ(text, expected) << "dialect " << c.dialect;
+    }
+}
+
+// The new tool's Z offset takes effect before it moves: the Z in force is written again.
+TEST_F(PrimitivesTest, AToolWithAnotherZOffsetRewritesTheZ)
+{
+    g.dialect = 0;
+    toolChange(g, t0, false);
+    g.state.z = 200;
+    t1.offsetZ = 0.5;
+    const std::string text = toolChange(g, t1, false);
+    EXPECT_NE(text.find("T1\nG92 E0.000000\nG0 F1000 Z0.700\n"), std::string::npos) << text;
+    t0.offsetZ = 0.5;
+    EXPECT_EQ(toolChange(g, t0, false).find(" Z"), std::string::npos);
 }
 
 TEST_F(PrimitivesTest, ResetOnToolChangeStartsTheNewToolAtZero)

@@ -69,4 +69,55 @@ TEST(GCodeReader, ReportsWhatAPrinterWouldGetWrong)
                     .ok());
 }
 
+// One E axis for every tool: a file that leaves the axis at the old tool's E after "T"
+// pulls filament back where it means to prime. Makerbot's tools keep axes of their own.
+TEST(GCodeReader, ReadsToolChangesAsTheFirmwareCountsE)
+{
+    const std::string head = "G90\nG21\nM109 S210 T0\nM109 S210 T1\nG1 F1200 Z0.2\n"
+                             "G1 X10 Y0 E5\nG1 E-7\n"  // T0 prints 5, retracts 12 for the change
+                             "T1\n";
+    const std::string back = "G1 E12\nG1 X20 Y0 E14\nG1 E2\n"  // T1 primes, prints 2, retracts
+                             "T0\n";
+    const std::string restart = "G1 E5\nG1 X30 Y0 E6\n";     // T0 restarts 12, prints 1
+    struct Case {
+        const char* what;
+        std::string text;
+        gcodereader::EAxes axes;
+        const char* error; // null: reads clean
+    };
+    const Case cases[] = {
+        {"each tool's own E, one axis", head + back + restart, gcodereader::EAxes::Shared,
+         "extrusion while retracted"},
+        {"axis set at each change", head + "G92 E0\n" + back + "G92 E-7\n" + restart,
+         gcodereader::EAxes::Shared, nullptr},
+        {"Makerbot's own axes", head + back + restart, gcodereader::EAxes::PerTool, nullptr},
+    };
+    for (const Case& c : cases) {
+        const gcodereader::Report r = gcodereader::readGCode(c.text, 1e-4, c.axes);
+        if (!c.error) {
+            EXPECT_TRUE(r.ok()) << c.what << "\n" << r.errorText();
+            EXPECT_NEAR(r.extrudedMm.at("T0"), 6.0, 1e-9) << c.what;
+            EXPECT_NEAR(r.extrudedMm.at("T1"), 2.0, 1e-9) << c.what;
+            EXPECT_NEAR(r.filamentMm.at("T0"), 6.0, 1e-9) << c.what;
+            EXPECT_NEAR(r.filamentMm.at("T1"), 2.0, 1e-9) << c.what; // primed 12, left 12
+        } else {
+            EXPECT_NE(r.errorText().find(c.error), std::string::npos) << c.what << "\n"
+                                                                      << r.errorText();
+        }
+    }
+}
+
+// "M200 D" makes E a volume: the filament length is the volume over the filament area.
+TEST(GCodeReader, VolumetricEIsFilamentOverItsArea)
+{
+    const double area = 3.14159265358979323846 * 2.85 * 2.85 / 4.0;
+    const gcodereader::Report r =
+        gcodereader::readGCode(kStart + "M200 D2.85\nG1 X10 Y0 E10\nG91\nG1 X1 E1\nG90\n");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_NEAR(r.extrudedMm.at("T0"), 11.0 / area, 1e-9);
+    // without it the same numbers are filament length
+    EXPECT_NEAR(gcodereader::readGCode(kStart + "G1 X10 Y0 E10\n").extrudedMm.at("T0"), 10.0,
+                1e-9);
+}
+
 } // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/GriffinHeader.h"
 #include "slicing/gcode/LayerText.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
-#include "slicing/MarlinTimeEstimator.h"
-#include "slicing/MotionPlanner.h"
-#include "slicing/NaiveTimeEstimator.h"
+#include "slicing/gcode/MarlinTimeEstimator.h"
+#include "slicing/gcode/MotionPlanner.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
 #include "slicing/gcode/GCodeExtruder.h"
 
 namespace {

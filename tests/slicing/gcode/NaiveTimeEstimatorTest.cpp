@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "slicing/NaiveTimeEstimator.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
 #include "slicing/gcode/GCodeExtruder.h"
 
 namespace {

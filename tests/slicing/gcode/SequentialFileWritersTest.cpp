@@ -185,3 +185,51 @@ TEST(PartialSequentialBandSize, WithinTheFirstLayerIsOneLayerAndReported)
     EXPECT_EQ(partialSequentialBandSize(job, 0.0, &report), 0xFFFFFFFFu);
     EXPECT_TRUE(report.html.empty());
 }
+
+// Bands are cut by the clearance height: an instance of 0.3 mm layers gets six of them
+// into the first 2 mm band where one of 0.2 mm layers gets ten.
+TEST_F(WriterTest, PartialSequentialBandsByHeight)
+{
+    build({15, 10});
+    double top = 0.0;
+    for (SliceLayer* s : job.slices[1]) {
+        s->zHeight = 0.3;
+        s->accZHeight = top += 0.3;
+    }
+    job.clearanceHeight = 2.0;
+    ASSERT_TRUE(partial(10)) << error;
+    EXPECT_EQ(markers(text), join({run("s", 0, 0, 10), run("s", 1, 0, 6), run("s", 0, 10, 15),
+                                   run("s", 1, 6, 10)}));
+    EXPECT_EQ(partialSequentialBands(job.slices[1], 2.0, 10),
+              (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1}));
+    // without a height, bands of the layer count
+    EXPECT_EQ(partialSequentialBands(job.slices[1], 0.0, 4),
+              (std::vector<uint32_t>{0, 0, 0, 0, 1, 1, 1, 1, 2, 2}));
+}
+
+// The bed is shared: its first-layer temperature is set once, at the start of the file,
+// not again by the first layer of each later instance.
+TEST_F(WriterTest, PartialSequentialFirstLayerBedOnce)
+{
+    build({3, 3, 3});
+    SlicerConfiguration conf;
+    conf.gcode.platerTemperature = new double(60.0); // the configuration's
+    double* regular = conf.gcode.platerTemperature;
+    for (SliceTable& table : job.slices)
+        for (size_t L = 0; L < table.size(); ++L) {
+            SliceGCodes& g = table[L]->GCodes;
+            table[L]->configuration = &conf;
+            g.firstLayerBedTemperature = 75.0;
+            g.platerTemperature = L == 0 ? &g.firstLayerBedTemperature : regular;
+        }
+    ASSERT_TRUE(partial(2)) << error;
+    EXPECT_EQ(count(text, "M140 S75\n"), 1u) << text;
+    EXPECT_LT(text.find("M140 S75\n"), text.find(";Start Slice [1]"));
+    EXPECT_EQ(count(text, "M140 S60\n"), 1u) << text;
+    // the slices keep their own values for the next save
+    EXPECT_EQ(job.slices[2][0]->GCodes.platerTemperature,
+              &job.slices[2][0]->GCodes.firstLayerBedTemperature);
+    for (SliceTable& table : job.slices)
+        for (SliceLayer* s : table)
+            s->configuration = nullptr;
+}

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 
 namespace {
 

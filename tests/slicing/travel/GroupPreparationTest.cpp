@@ -5,7 +5,7 @@
 #include <random>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrder.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
 #include "slicing/travel/Combing.h"
 #include "slicing/travel/GroupPreparation.h"

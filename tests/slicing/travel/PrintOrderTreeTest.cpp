@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrder.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/travel/TravelOrderTree.h"

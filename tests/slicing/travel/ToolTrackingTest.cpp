@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/ToolTracking.h"

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "slicing/MultiMaterialRecord.h"
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/travel/IslandTree.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "slicing/SliceLayer.h"
-#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrder.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelOrderDebug.h"

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "dialogs/ExtruderDialogForm.h"
 #include "dialogs/SkirtDialog.h"
 #include "store/DAOGCode.h"
+#include "store/forms/DAOBrimForms.h"
+#include "store/forms/DAOSkirtForms.h"
 #include "store/DAOLog.h"
 #include "store/DAOSlicerConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
@@ -406,4 +409,128 @@ TEST(GCodeSectionForms, AFailingStepStopsWithTheEarlierRowsKept)
     EXPECT_GT(other, 0);
     EXPECT_EQ(scalar(u.db(), "SELECT count(*) FROM gcodeconf").toInt(), 1);
     EXPECT_EQ(scalar(u.db(), "SELECT count(*) FROM gcodeextruderconf").toInt(), 1);
+}
+
+TEST(GCodeSectionForms, AMissingGCodeRowFailsTheLoadAndLeavesTheForm)
+{
+    TestDatabase t("gcodesection-missing");
+    ASSERT_TRUE(t.ok);
+    QuickSection s;
+    qlonglong key = -1;
+    ASSERT_EQ(s.save(t.db(), key, nullptr), 0);
+    struct Case {
+        const char* what;
+        bool detailed;
+    };
+    const Case cases[] = {{"quick form", false}, {"detailed range", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget page;
+        Ui_quickSlice quick;
+        Ui_slice detailed;
+        if (c.detailed)
+            detailed.setupUi(&page);
+        else
+            quick.setupUi(&page);
+        QLineEdit* plater = c.detailed ? detailed.PlaterTemperature : quick.PlaterTemperature;
+        QLineEdit* precision = c.detailed ? detailed.GCodeXYPrecision : quick.GCodeXYPrecision;
+        plater->setText("65");
+        precision->setText("4");
+        QList<ExtruderModel> insets;
+        std::vector<ExtruderModel> r(14);
+        DAOLog::Capture capture;
+        const qlonglong missing = key + 100;
+        const int result =
+            c.detailed ? DAOGCode::LoadProfile_GCodeDetailedSlice(*t.db(), missing, &detailed, nullptr, nullptr, insets,
+                                                                  r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8],
+                                                                  r[9], r[10], r[11], r[12], r[13], nullptr, nullptr,
+                                                                  nullptr)
+                       : DAOGCode::LoadProfile_GCodeQuickSlice(*t.db(), missing, &quick, insets, nullptr, nullptr, r[0],
+                                                               r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], nullptr);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(plater->text(), "65");
+        EXPECT_EQ(precision->text(), "4");
+        EXPECT_TRUE(capture.text().contains(QString("LoadProfile_GCode no gcodeconf row %1\n").arg(missing)))
+            << capture.text().toStdString();
+    }
+}
+
+TEST(GCodeSectionForms, SkirtAndBrimLoopsCountAsTheirStoresCountThem)
+{
+    struct Case {
+        const char* loops; // the Perimeters text of both dialogs
+        int rows;          // extruder rows of each, and loops stored in each section
+    };
+    const Case cases[] = {{"2", 2}, {"2.5", 3}, {"2.4", 2}, {"1e0", 1}, {"-1", -1}, {"x", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loops);
+        TestDatabase t("gcodesection-loops");
+        ASSERT_TRUE(t.ok);
+        QuickSection s;
+        s.skirt.ui.Perimeters->setText(c.loops);
+        s.brim.ui.Perimeters->setText(c.loops);
+        qlonglong key = -1;
+        ASSERT_EQ(s.save(t.db(), key, nullptr), 0);
+        QCheckBox on;
+        on.setCheckState(Qt::Checked);
+        qlonglong* skirtKey = nullptr;
+        qlonglong* brimKey = nullptr;
+        DAOLog::Capture quiet;
+        ASSERT_EQ(DAOSkirt::SaveProfile_InsertSkirt(t.db(), 1, 0.4, &on, &s.skirt.ui, &skirtKey, nullptr), 0);
+        ASSERT_EQ(DAOBrim::SaveProfile_InsertBrim(t.db(), 1, 0.4, &on, &s.brim.ui, &brimKey, nullptr), 0);
+        delete skirtKey;
+        delete brimKey;
+        const int rows = std::max(c.rows, 0);
+        EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM gcodeextruderconf WHERE Name = 'Skirt Insets'").toInt(), rows);
+        EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM gcodeextruderconf WHERE Name = 'Brim Insets'").toInt(), rows);
+        EXPECT_EQ(scalar(t.db(), "SELECT perimeters FROM skirtconf").toInt(), c.rows);
+        EXPECT_EQ(scalar(t.db(), "SELECT perimeters FROM brimconf").toInt(), c.rows);
+    }
+}
+
+TEST(GCodeSectionForms, NonFiniteFieldsAreRefusedAndHugeSpeedsHeldToTheColumn)
+{
+    struct Case {
+        const char* what;
+        const char* field;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"bed temperature nan", "PlaterTemperature", "nan", true},
+        {"fan speed inf", "FanSpeed", "inf", true},
+        {"print speed -inf", "AllPrintSpeed", "-inf", true},
+        {"retraction speed 1e10", "RetractionSpeed", "1e10", false},
+        {"retraction speed -1e10", "RetractionSpeed", "-1e10", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t("gcodesection-non-finite");
+        ASSERT_TRUE(t.ok);
+        QuickSection s;
+        QLineEdit* edit = s.page.findChild<QLineEdit*>(c.field);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(c.text);
+        qlonglong key = -1;
+        DAOLog::Capture capture;
+        const int r = DAOGCode::SaveProfile_GCodeQuickSlice(*t.db(), 1, -1, &s.ui, s.insets, &s.skirt.ui, &s.brim.ui,
+                                                            &s.pp.ui, &s.gpx.ui, &s.dialogs[0], &s.dialogs[1],
+                                                            &s.dialogs[2], &s.dialogs[3], &s.dialogs[4], &s.dialogs[5],
+                                                            &s.dialogs[6], &s.dialogs[7], &s.dialogs[8], key, nullptr);
+        if (c.refused) {
+            EXPECT_EQ(r, -1);
+            EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM gcodeconf").toInt(), 0);
+            EXPECT_EQ(edit->selectedText(), c.text);
+            EXPECT_EQ(capture.text(),
+                      "SaveProfile_GCodeQuickSlice A number is expected, please correct  highlighted fields.\n");
+        } else {
+            ASSERT_EQ(r, 0) << capture.text().toStdString();
+            const QString held = QString(c.text).startsWith('-') ? "-2147483648" : "2147483647";
+            EXPECT_EQ(scalar(t.db(), "SELECT group_concat(DISTINCT retractionSpeed) FROM gcodeextruderretractionconf "
+                                     "r JOIN gcodeextruderconf e ON r.FK_gcodeextruderconf = e.PK WHERE e.Name = "
+                                     "'Insets'")
+                          .toString(),
+                      held);
+        }
+    }
 }

@@ -340,3 +340,49 @@ TEST(OptionalSections, SchemaColumns)
                                  "debug:INTEGER FK_printerconf:INTEGER thinSlices:INTEGER thickSlices:INTEGER "
                                  "thickSliceHeight:REAL thinSliceHeight:REAL");
 }
+
+TEST(OptionalSections, AValueThatIsNoFiniteNumberIsRefusedAndMarked)
+{
+    enum class Section { Skirt, Brim, Raft };
+    struct Case {
+        Section section;
+        const char* field; // objectName of the field typed into
+        const char* text;
+        const char* table;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {Section::Skirt, "Distance", "nan", "skirtconf", "SaveProfile_InsertSkirt"},
+        {Section::Skirt, "Perimeters", "inf", "skirtconf", "SaveProfile_InsertSkirt"},
+        {Section::Brim, "Distance", "-inf", "brimconf", "SaveProfile_InsertBrim"},
+        {Section::Raft, "Separation", "NaN", "raftconf", "SaveProfile_InsertRaft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.field + " = " + c.text);
+        TestDatabase t("optional-non-finite");
+        ASSERT_TRUE(t.ok);
+        Quick q;
+        for (QCheckBox* box : {q.ui.Skirt, q.ui.Brim, q.ui.Raft})
+            box->setCheckState(Qt::Checked);
+        SkirtForm skirt;
+        BrimForm brim;
+        RaftForm raft;
+        QWidget* page = c.section == Section::Skirt ? &skirt.page : c.section == Section::Brim ? &brim.page : &raft.page;
+        QLineEdit* edit = page->findChild<QLineEdit*>(c.field);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(c.text);
+        DAOInfillModel thin = infillOfKind(1), thick = infillOfKind(2);
+        qlonglong* key = nullptr;
+        DAOLog::Capture capture;
+        const int r = c.section == Section::Skirt ? DAOSkirt::SaveProfile_InsertSkirt(t.db(), 1, 0.4, q.ui.Skirt, &skirt, &key, nullptr)
+                      : c.section == Section::Brim ? DAOBrim::SaveProfile_InsertBrim(t.db(), 1, 0.4, q.ui.Brim, &brim, &key, nullptr)
+                                                   : DAORaft::SaveProfile_InsertRaft(t.db(), 1, q.ui.Raft, &raft, thin, thick, &key, nullptr);
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(key, nullptr);
+        delete key;
+        EXPECT_EQ(scalar(t.db(), QString("SELECT count(*) FROM %1").arg(c.table)).toInt(), 0);
+        EXPECT_EQ(edit->selectedText(), c.text); // marked as the field checks mark a bad field
+        EXPECT_EQ(capture.text(), QString("%1 A number is expected, please correct  highlighted fields.\n")
+                                      .arg(c.operation));
+    }
+}

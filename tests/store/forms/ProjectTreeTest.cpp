@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "store/DAODate.h"
 #include "store/DAOLog.h"
 #include "store/DAOProject.h"
 #include "tests/store/StoreFixtures.h"
@@ -168,10 +169,18 @@ TEST(ProjectTree, ItemsCarryTheRowTextsAndTheLocalDate)
 
 TEST(ProjectTree, TheShownDateIsTheOneHandedBackAtSaveInAnyZone)
 {
+    // a fixed instant whose UTC digits fall into the spring-forward hour of Central Europe
+    const QDateTime instant(QDate(2019, 3, 31), QTime(2, 30), Qt::UTC);
+    DAODate::setClock([instant] { return instant; });
     struct Case
     {
         const char* tz;
-    } cases[] = {{"UTC0"}, {"JST-9"}, {"EST5EDT,M3.2.0,M11.1.0"}, {"NPT-5:45"}};
+        const char* shown; // the instant on that zone's clock
+    } cases[] = {{"UTC0", "31.03.2019 02:30:00.000"},
+                 {"JST-9", "31.03.2019 11:30:00.000"},
+                 {"EST5EDT,M3.2.0,M11.1.0", "30.03.2019 22:30:00.000"},
+                 {"NPT-5:45", "31.03.2019 08:15:00.000"},
+                 {"CET-1CEST,M3.5.0,M10.5.0/3", "31.03.2019 04:30:00.000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tz);
         ScopedTimeZone zone(c.tz);
@@ -184,18 +193,16 @@ TEST(ProjectTree, TheShownDateIsTheOneHandedBackAtSaveInAnyZone)
         ASSERT_EQ(DAOProject::saveProject_slicerproject(t.db(), "child", "", QString::number(top), &child,
                                                         &childDate),
                   0);
+        EXPECT_EQ(topDate, c.shown);
+        EXPECT_EQ(scalar(t.db(), QString("SELECT CreationDate FROM slicerproject WHERE PK = %1").arg(top)).toString(),
+                  "31.03.2019 02:30:00.000"); // stored in UTC
         ProjectTree p;
         ASSERT_EQ(DAOProject::updateProjectList(&p.tree, t.db()), 0);
         ASSERT_EQ(p.tree.topLevelItemCount(), 1);
-        EXPECT_EQ(p.tree.topLevelItem(0)->text(2), topDate);
+        EXPECT_EQ(p.tree.topLevelItem(0)->text(2), c.shown);
         EXPECT_EQ(p.tree.topLevelItem(0)->child(0)->text(2), childDate);
-        // stored in UTC: the stored text read as UTC is the moment shown locally
-        QDateTime stored = QDateTime::fromString(
-            scalar(t.db(), QString("SELECT CreationDate FROM slicerproject WHERE PK = %1").arg(top)).toString(),
-            "dd.MM.yyyy hh:mm:ss.zzz");
-        stored.setTimeSpec(Qt::UTC);
-        EXPECT_EQ(stored.toLocalTime().toString("dd.MM.yyyy hh:mm:ss.zzz"), topDate);
     }
+    DAODate::setClock({});
 }
 
 TEST(ProjectTree, AFailingQueryStopsTheFillAndKeepsTheItemsMade)

@@ -173,3 +173,27 @@ TEST(PrinterModeForms, ARecordShowsItsButtonAndClearances)
         EXPECT_EQ(DAOPrinterMode::readForm(&f).mode, mode <= 2 ? mode : 0);
     }
 }
+
+TEST(PrinterModeForms, AStoredModeOutsideTheThreeLeavesNoButtonChecked)
+{
+    struct Case {
+        int before; // the button checked before the load, by mode
+        int stored;
+    };
+    const Case cases[] = {{0, 3}, {1, -1}, {2, 7}, {1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " then " << c.stored);
+        QWidget page;
+        Ui_slice f;
+        f.setupUi(&page);
+        QRadioButton* buttons[3] = {f.continuousPrintingMode, f.sequentialPrintingMode, f.sequentialFilesPrintingMode};
+        buttons[c.before]->setChecked(true);
+        DAOPrinterModeConfData r;
+        r.mode = c.stored;
+        EXPECT_EQ(DAOPrinterMode::writeForm(r, &f), c.stored >= 0 && c.stored <= 2);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(buttons[i]->isChecked(), i == c.stored) << i;
+            EXPECT_TRUE(buttons[i]->autoExclusive()) << i; // still one of three for the user
+        }
+    }
+}

@@ -89,6 +89,21 @@ QString baseName(QSqlDatabase* db, const char* table)
                           .arg(table)).toString();
 }
 
+// The six infill configurations of a detailed range, of the kinds above, with pointers to them.
+struct RangeInfills {
+    DAOInfillModel models[6];
+    DAOInfillModel* pointers[6];
+    RangeInfills()
+    {
+        for (int i = 0; i < 6; ++i) {
+            models[i] = infillOfKind(kKinds[i]);
+            pointers[i] = &models[i];
+        }
+    }
+    RangeInfills(const RangeInfills&) = delete;
+    RangeInfills& operator=(const RangeInfills&) = delete;
+};
+
 } // namespace
 
 TEST(SupportForms, QuickSectionRoundTripsThroughTheDialogs)
@@ -149,12 +164,9 @@ TEST(SupportForms, DetailedSectionRenamesOnlyTheBedTopModel)
     Ui_slice saved;
     saved.setupUi(&page);
     fill(saved);
-    DAOInfillModel models[6];
-    DAOInfillModel* pointers[6];
-    for (int i = 0; i < 6; ++i) {
-        models[i] = infillOfKind(kKinds[i]);
-        pointers[i] = &models[i];
-    }
+    RangeInfills infills;
+    DAOInfillModel* const* pointers = infills.pointers;
+    DAOInfillModel* models = infills.models;
     QCryptographicHash onSave(QCryptographicHash::Sha1);
     qlonglong key = -1;
     ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &saved, pointers, key, &onSave), 0);
@@ -227,12 +239,9 @@ TEST(SupportForms, MissingRowsAndFailingInserts)
     Ui_slice form;
     form.setupUi(&page);
     fill(form);
-    DAOInfillModel models[6];
-    DAOInfillModel* pointers[6];
-    for (int i = 0; i < 6; ++i) {
-        models[i] = infillOfKind(kKinds[i]);
-        pointers[i] = &models[i];
-    }
+    RangeInfills infills;
+    DAOInfillModel* const* pointers = infills.pointers;
+    DAOInfillModel* models = infills.models;
     qlonglong key = -1;
     ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &form, pointers, key, nullptr), 0);
     DAOLog::Capture capture;
@@ -250,4 +259,73 @@ TEST(SupportForms, MissingRowsAndFailingInserts)
     EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM supportconf").toInt(), 2);
     EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM BedPillarSupportConf").toInt(), 2);
     EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM ObjTopSupportConf").toInt(), 1);
+}
+
+TEST(SupportForms, ABaseOfUnknownKindIsStoredWithoutKeyAndSkippedOnLoad)
+{
+    for (int unknown = 0; unknown < 6; ++unknown) {
+        SCOPED_TRACE(kTables[unknown]);
+        TestDatabase t("support-unknown-kind");
+        ASSERT_TRUE(t.ok);
+        QWidget page;
+        Ui_slice saved;
+        saved.setupUi(&page);
+        fill(saved);
+        RangeInfills infills;
+        DAOInfillModel* const* pointers = infills.pointers;
+        DAOInfillModel* models = infills.models;
+        models[unknown].base.kind = 9; // a kind the infill store does not keep
+        QCryptographicHash onSave(QCryptographicHash::Sha1);
+        qlonglong key = -1;
+        DAOLog::Capture capture;
+        ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &saved, pointers, key, &onSave), 0);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(scalar(t.db(), QString("SELECT fk_infillbaseconf IS NULL FROM %1").arg(kTables[i])).toInt(),
+                      i == unknown ? 1 : 0)
+                << kTables[i];
+
+        QWidget other;
+        Ui_slice loaded;
+        loaded.setupUi(&other);
+        DAOInfillModel back[6];
+        DAOInfillModel* backPointers[6];
+        for (int i = 0; i < 6; ++i) {
+            back[i].base.Name = "untouched";
+            backPointers[i] = &back[i];
+        }
+        QCryptographicHash onLoad(QCryptographicHash::Sha1);
+        ASSERT_EQ(DAOSupport::LoadProfile_Support(t.db(), key, &loaded, backPointers, &onLoad), 0);
+        EXPECT_EQ(onLoad.result().toHex(), onSave.result().toHex());
+        for (int i = 0; i < 6; ++i) {
+            if (i == unknown)
+                EXPECT_EQ(back[i].base.Name, "untouched");
+            else
+                EXPECT_EQ(back[i].base.kind, kKinds[i]);
+        }
+        EXPECT_EQ(loaded.SupportMaxLayerHeightThreshold->text(), "300");
+    }
+}
+
+TEST(SupportForms, AFieldThatIsNoFiniteNumberRefusesTheSection)
+{
+    for (const char* text : {"nan", "inf", "-inf"}) {
+        SCOPED_TRACE(text);
+        TestDatabase t("support-non-finite");
+        ASSERT_TRUE(t.ok);
+        QWidget page;
+        Ui_slice form;
+        form.setupUi(&page);
+        fill(form);
+        form.SupportObjConeAngle->setText(text);
+        RangeInfills infills;
+        DAOInfillModel* const* pointers = infills.pointers;
+        DAOInfillModel* models = infills.models;
+        qlonglong key = -1;
+        DAOLog::Capture capture;
+        EXPECT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &form, pointers, key, nullptr), -1);
+        EXPECT_EQ(key, -1);
+        EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM supportconf").toInt(), 0);
+        EXPECT_EQ(form.SupportObjConeAngle->selectedText(), text);
+        EXPECT_EQ(capture.text(), "SaveSupportConf A number is expected, please correct  highlighted fields.\n");
+    }
 }

@@ -345,3 +345,67 @@ TEST_F(WipeTowerStoreTest, AFileWithoutTheMeshColumnGainsItAndLoads)
     EXPECT_EQ(answers.boxes[0].title, "Wipe Towers");
     EXPECT_EQ(answers.boxes[0].text, "You already set a wipe tower for this tool: T0__");
 }
+
+TEST_F(WipeTowerStoreTest, PlacementsFollowTheTowersThatAreShown)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> tools;  // one tower each, tool-wide or of mesh "m<i>"
+        bool dropMeshColumn;             // an older file: two towers of one tool become equal
+        const char* deletePlacementOf;   // tool whose stored placement is gone, or null
+        std::vector<int> shown;          // the saved towers that come back, in row order
+        std::vector<bool> placed;        // whether each shown row has its stored placement
+    };
+    const Case cases[] = {
+        {"all towers accepted", {"T0", "T1", "T2"}, false, nullptr, {0, 1, 2}, {true, true, true}},
+        {"the second tower of a tool refused", {"T0", "T0", "T1"}, true, nullptr, {0, 2}, {true, true}},
+        {"two pairs, the second of each refused", {"T0", "T0", "T1", "T1", "T2"}, true, nullptr, {0, 2, 4},
+         {true, true, true}},
+        {"a tower without its placement row", {"T0", "T1", "T2"}, false, "T1", {0, 1, 2}, {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t("forms-towers-placements");
+        ASSERT_TRUE(t.ok);
+        WipeTowersDialog* saved = newDialog();
+        std::vector<WipeTowerData*> records;
+        for (size_t i = 0; i < c.tools.size(); ++i)
+            records.push_back(tower(i % 2 == 0, c.tools[i], ("m" + std::to_string(i)).c_str()));
+        saved->createFromData(records);
+        ASSERT_EQ(saved->tableWidget->rowCount(), int(c.tools.size()));
+        std::vector<DAOWipeTowers::DAOWTMI> placed(c.tools.size());
+        for (size_t i = 0; i < placed.size(); ++i) {
+            placed[i].TranslationX = 100.0 * double(i + 1);
+            placed[i].MaterialName = QString("Tower/%1").arg(i);
+        }
+        saved->setMeshes(placed);
+        DAOLog::Capture out;
+        ASSERT_EQ(DAOWipeTowers::SaveProfile(t.db(), 3, saved, nullptr), 0);
+        if (c.dropMeshColumn)
+            ASSERT_TRUE(exec(t.db(), "ALTER TABLE wipetower DROP COLUMN mesh"));
+        if (c.deletePlacementOf)
+            ASSERT_TRUE(exec(t.db(), QString("DELETE FROM wipetowermeshinstance WHERE FK_wipetower IN "
+                                             "(SELECT PK FROM wipetower WHERE tool = '%1')")
+                                         .arg(c.deletePlacementOf)));
+
+        WipeTowersDialog* loaded = newDialog();
+        ModalAnswerer answers;
+        ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 3, loaded), 0);
+        ASSERT_EQ(loaded->tableWidget->rowCount(), int(c.shown.size()));
+        for (size_t row = 0; row < c.shown.size(); ++row) {
+            SCOPED_TRACE(row);
+            const int from = c.shown[row];
+            const WipeTowerData* record = recordOfRow(loaded, int(row));
+            EXPECT_EQ(record->id.tool, c.tools[size_t(from)]);
+            EXPECT_EQ(record->rectangular, from % 2 == 0); // the record of the tower, not a neighbour's
+            const std::string material = materials.at(loaded->itemToObject.at(loaded->tableWidget->item(int(row), 0)));
+            if (c.placed[row]) {
+                EXPECT_EQ(nodeOfRow(loaded, int(row))->getPosition().x, float(100.0 * (from + 1)));
+                EXPECT_EQ(material, "Tower/" + std::to_string(from));
+            } else {
+                EXPECT_EQ(nodeOfRow(loaded, int(row))->getPosition(), Ogre::Vector3::ZERO);
+                EXPECT_EQ(material, "BaseWhiteNoLighting");
+            }
+        }
+    }
+}

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "slicing/StepTiming.h"
+#include "geometry/StepTiming.h"
 
 // Step timer on the steady clock; counts are nanoseconds.
 class PerfTimer {

@@ -7,10 +7,11 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
+#include "slicing/gcode/SequentialFileWriters.h"
 #include "slicing/travel/SliceTravelPreparation.h"
 #include "slicing/travel/TravelOrderDriver.h"
 #include "slicing/travel/TravelOrderTree.h"
@@ -213,21 +214,17 @@ void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
     TravelPass pass;
     pass.current = ClipperLib::IntPoint(start.first, start.second);
     pass.firstPass = firstPass != 0;
+    // the bands the writer prints: cut by the job's clearance height when it has one
     for (const bool raft : {true, false}) {
         std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
-        for (uint64_t from = 0;; from += layerCount) {
-            const uint64_t to = from + layerCount;
-            bool planned = false;
+        std::vector<std::vector<uint32_t>> bands;
+        for (const SliceTable& table : tables)
+            bands.push_back(partialSequentialBands(table, job.clearanceHeight, layerCount));
+        for (const uint32_t band : occupiedBands(bands))
             for (uint32_t g = 0; g < tables.size(); ++g)
-                for (uint64_t L = from; L < to && L < tables[g].size(); ++L)
-                    if (tables[g][L]) {
-                        planSequentialSlice(pass, *tables[g][L], static_cast<uint32_t>(L), g,
-                                            raft, true, tag);
-                        planned = true;
-                    }
-            if (!planned)
-                break;
-        }
+                for (uint32_t L = 0; L < tables[g].size(); ++L)
+                    if (tables[g][L] && bands[g][L] == band)
+                        planSequentialSlice(pass, *tables[g][L], L, g, raft, true, tag);
     }
     frameEnd(job, timer, statusBar, progressBar);
 }

@@ -1,4 +1,4 @@
-#include "slicing/MotionPlanner.h"
+#include "slicing/gcode/MotionPlanner.h"
 
 #include <algorithm>
 #include <cmath>

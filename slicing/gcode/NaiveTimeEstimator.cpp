@@ -1,4 +1,4 @@
-#include "slicing/NaiveTimeEstimator.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
 
 #include <cmath>
 #include <ctime>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "slicing/JobSteps.h"
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SlicingStatTable.h"
 #include "support/TestPaths.h"

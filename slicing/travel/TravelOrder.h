@@ -5,7 +5,7 @@
 
 #include <clipper.hpp>
 
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/PrintPhase.h"
 
 // The print-order tree of one slice; the order itself is the root item. Its own

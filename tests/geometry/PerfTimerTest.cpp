@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 
 TEST(PerfTimer, StopGivesTheIntervalUnderItsName)
 {

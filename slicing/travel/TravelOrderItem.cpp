@@ -1,4 +1,4 @@
-#include "slicing/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderItem.h"
 
 TravelOrderItem::~TravelOrderItem() { clear(); }
 

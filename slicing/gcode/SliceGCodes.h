@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "slicing/MarlinTimeEstimator.h"
-#include "slicing/NaiveTimeEstimator.h"
+#include "slicing/gcode/MarlinTimeEstimator.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
 #include "slicing/gcode/GCodeExtruder.h"
 
 class SlicingReport;

@@ -1,4 +1,4 @@
-#include "slicing/PerfTimer.h"
+#include "geometry/PerfTimer.h"
 
 #include <chrono>
 #include <iostream>

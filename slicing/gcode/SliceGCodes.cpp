@@ -1,4 +1,4 @@
-#include "slicing/SliceGCodes.h"
+#include "slicing/gcode/SliceGCodes.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "slicing/TravelOrder.h"
+#include "slicing/travel/TravelOrder.h"
 
 TravelOrder::TravelOrder() { reset(); }
 

@@ -1,0 +1,244 @@
+// End to end: two-tool jobs written to a file and read back as a firmware with one E
+// axis reads them: forced wipe towers, a tool per inset ring, tool offsets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "slicing/SliceLayer.h"
+#include "slicing/WipeTowerConfiguration.h"
+#include "slicing/gcode/GCodeExport.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/GCodeReader.h"
+#include "support/TestPaths.h"
+#include "tests/integration/QuickJobLauncher.h"
+
+namespace {
+
+struct TwoToolJob {
+    TwoToolJob(const std::string& file, double unitFactor, bool supports = false,
+               double infillDensity = 20.0)
+    {
+        settings.printOrder = true;
+        settings.supports = supports;
+        settings.infillDensity = infillDensity;
+        settings.extruders = 2;
+        settings.skirtLoops = 0;
+        launcher = std::make_unique<harness::QuickJobLauncher>(settings);
+        model = launcher->readMesh(stlModel(file), unitFactor);
+        if (model)
+            launcher->addMesh(model, file, {{0, 0}});
+    }
+
+    // Every extruder the configurations hold: the scheduling trees and the towers.
+    void forEachExtruder(const std::function<void(GCodeExtruder&, const std::string& phase,
+                                                  size_t level)>& visit)
+    {
+        std::set<const void*> seen;
+        std::function<void(TravelOrderConfiguration&)> walk = [&](TravelOrderConfiguration& n) {
+            if (seen.insert(&n).second) {
+                if (n.extruders.infillExtruder)
+                    visit(*n.extruders.infillExtruder, n.Name, 0);
+                if (n.extruders.perimetersExtruder)
+                    for (size_t L = 0; L < n.extruders.perimetersExtruder->size(); ++L)
+                        visit(*(*n.extruders.perimetersExtruder)[L], n.Name, L);
+            }
+            for (TravelOrderConfiguration* child : n.children)
+                walk(*child);
+        };
+        for (SlicerProjectMesh* mesh : job->meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                for (SlicerConfiguration* c : instance->configurations) {
+                    if (c->travelOrder)
+                        walk(*c->travelOrder);
+                    if (c->wipeTowers)
+                        for (WipeTowerEntry& t : c->wipeTowers->towers)
+                            if (t.extruder && seen.insert(t.extruder).second)
+                                visit(*t.extruder, "WipeTower", 0);
+                }
+    }
+
+    gcodereader::Report run(const std::string& name)
+    {
+        testing::internal::CaptureStdout();
+        job->run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        job->runGCodeSetup(nullptr);
+        const std::string out = testing::TempDir() + name;
+        PrintModeRecord mode;
+        std::string error;
+        EXPECT_TRUE(GCode(*job, out, mode, job->gcodePrefix, job->gcodeSuffix, error)) << error;
+        testing::internal::GetCapturedStdout();
+        text = readFileBytes(out);
+        return gcodereader::readGCode(text);
+    }
+
+    // The layer of the slice block holding a line, -1 outside the slices.
+    static int layerOf(const gcodereader::Report& r, int line)
+    {
+        int layer = -1;
+        for (const gcodereader::SliceBlock& b : r.blocks)
+            if (b.line < line && !b.raft)
+                layer = static_cast<int>(b.layer);
+        return layer;
+    }
+
+    harness::QuickJobSettings settings;
+    std::unique_ptr<harness::QuickJobLauncher> launcher;
+    MeshModel* model = nullptr;
+    QuickSlicer* job = nullptr;
+    std::string text;
+};
+
+// The towers stand near the bed's front left corner, the model in the middle.
+bool inTowerCorner(const gcodereader::Extrusion& e) { return e.x < 60.0 && e.y < 40.0; }
+
+TEST(ToolChangeJobTest, EveryForcedTowerIsInTheFile)
+{
+    // no sparse infill: the middle layers print only rings, with T0, while T1 prints the
+    // bottom and top layers, so T1's tower is forced in between
+    TwoToolJob t("objects/gearwheel.bin.stl", 1000.0, false, 0.0);
+    ASSERT_NE(t.model, nullptr);
+    t.job = &t.launcher->launch();
+    const gcodereader::Report r = t.run("forced_towers.gcode");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+
+    // the tools extruding in the tower corner, by layer
+    std::map<int, std::set<std::string>> towerTools;
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        if (inTowerCorner(e))
+            towerTools[TwoToolJob::layerOf(r, e.line)].insert(e.tool);
+    size_t forced = 0;
+    const SliceTable& slices = t.job->slices.at(0);
+    for (size_t L = 0; L < slices.size(); ++L)
+        for (const ForcedWipeTower& f : slices[L]->forcedWipeTowers) {
+            ++forced;
+            EXPECT_EQ(towerTools[int(L)].count(f.tool), 1u) << "layer " << L << " tool " << f.tool;
+        }
+    EXPECT_GT(forced, 0u);
+}
+
+// Level 0 (the outer ring) on T1, level 1 on T0: each ring is read back with its tool.
+TEST(ToolChangeJobTest, EachInsetRingPrintsWithItsLevelsTool)
+{
+    TwoToolJob t("polytopes/cube.bin.stl", 5000.0);
+    ASSERT_NE(t.model, nullptr);
+    t.job = &t.launcher->launch();
+    GCodeExtruder* tools[2] = {nullptr, nullptr};
+    t.forEachExtruder([&](GCodeExtruder& e, const std::string&, size_t) {
+        tools[e.tool == "T1" ? 1 : 0] = &e;
+    });
+    ASSERT_TRUE(tools[0] && tools[1]);
+    const GCodeExtruder t0 = *tools[0];
+    const GCodeExtruder t1 = *tools[1];
+    t.forEachExtruder([&](GCodeExtruder& e, const std::string& phase, size_t level) {
+        if (phase == "Insets")
+            e = level % 2 == 0 ? t1 : t0;
+    });
+    const gcodereader::Report r = t.run("ring_tools.gcode");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+
+    // the 10 mm cube at the bed centre: rings at 4.8 mm (level 0) and 4.4 mm (level 1)
+    const double half = t.settings.extrusionWidthMicrons / 2000.0;
+    size_t outer = 0, inner = 0;
+    for (const gcodereader::Extrusion& e : r.extrusions) {
+        if (TwoToolJob::layerOf(r, e.line) < 0)
+            continue;
+        const double d = std::max(std::fabs(e.x - t.settings.bedWidth / 2.0),
+                                  std::fabs(e.y - t.settings.bedDepth / 2.0));
+        if (std::fabs(d - (5.0 - half)) < 0.1) {
+            EXPECT_EQ(e.tool, "T1") << "outer ring, line " << e.line;
+            ++outer;
+        } else if (std::fabs(d - (5.0 - 3 * half)) < 0.05) {
+            EXPECT_EQ(e.tool, "T0") << "inner ring, line " << e.line;
+            ++inner;
+        }
+    }
+    EXPECT_GT(outer, 0u);
+    EXPECT_GT(inner, 0u);
+}
+
+// A second tool offset by (1, 2, 0.5) mm: its extrusions lie shifted by the offsets, and
+// each layer is printed at one nozzle height.
+TEST(ToolChangeJobTest, ToolOffsetsShiftEveryMoveOfTheTool)
+{
+    std::vector<gcodereader::Extrusion> plain;
+    for (bool offsets : {false, true}) {
+        TwoToolJob t("polytopes/cube.bin.stl", 5000.0);
+        ASSERT_NE(t.model, nullptr);
+        t.job = &t.launcher->launch();
+        // the rings on T1, so the offset tool prints first in every layer
+        t.forEachExtruder([&](GCodeExtruder& e, const std::string& phase, size_t) {
+            if (phase == "Insets")
+                e.tool = e.toolChange = "T1";
+            else if (phase != "WipeTower")
+                e.tool = e.toolChange = "T0";
+            if (offsets && e.tool == "T1")
+                e.offsetX = 1.0, e.offsetY = 2.0, e.offsetZ = 0.5;
+        });
+        const gcodereader::Report r = t.run(offsets ? "offsets.gcode" : "no_offsets.gcode");
+        EXPECT_TRUE(r.ok()) << r.errorText();
+        std::vector<gcodereader::Extrusion> second;
+        std::map<int, std::vector<double>> heights; // nozzle height per layer
+        for (const gcodereader::Extrusion& e : r.extrusions) {
+            const int layer = TwoToolJob::layerOf(r, e.line);
+            if (layer < 0)
+                continue;
+            const bool shifted = offsets && e.tool == "T1";
+            heights[layer].push_back(e.z - (shifted ? 0.5 : 0.0));
+            if (e.tool == "T1")
+                second.push_back(e);
+        }
+        for (const auto& layer : heights)
+            for (double z : layer.second)
+                EXPECT_NEAR(z, layer.second.front(), 1e-3 + 1e-9) << "layer " << layer.first;
+        if (!offsets) {
+            plain = second;
+            continue;
+        }
+        ASSERT_EQ(second.size(), plain.size());
+        ASSERT_FALSE(second.empty());
+        for (size_t i = 0; i < second.size(); ++i) {
+            EXPECT_NEAR(second[i].x - plain[i].x, 1.0, 1e-6) << second[i].line;
+            EXPECT_NEAR(second[i].y - plain[i].y, 2.0, 1e-6) << second[i].line;
+            EXPECT_NEAR(second[i].z - plain[i].z, 0.5, 1e-6) << second[i].line;
+        }
+    }
+}
+
+// Firmware retraction counts E in cubic millimetres: the file says so with "M200 D", or
+// the firmware reads every E as filament length and pushes ~6 times too much.
+TEST(ToolChangeJobTest, VolumetricEIsAnnouncedToTheFirmware)
+{
+    TwoToolJob t("polytopes/cube.bin.stl", 5000.0);
+    ASSERT_NE(t.model, nullptr);
+    t.job = &t.launcher->launch();
+    t.forEachExtruder([](GCodeExtruder& e, const std::string&, size_t) {
+        e.useFirmwareRetraction = true;
+        e.firmwareRetraction = "G10";
+        e.firmwareDeRetraction = "G11";
+    });
+    const gcodereader::Report r = t.run("volumetric.gcode");
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    std::ostringstream line;
+    line << "\nM200 D" << t.settings.filamentDiameter << "\n";
+    const size_t m200 = t.text.find(line.str());
+    ASSERT_NE(m200, std::string::npos);
+    EXPECT_LT(m200, t.text.find(";Start Slices"));
+    ASSERT_EQ(t.job->toolUse.size(), 2u);
+    for (const auto& entry : t.job->toolUse) {
+        EXPECT_TRUE(entry.second.volumetric);
+        EXPECT_NEAR(r.extrudedMm.at(entry.first), entry.second.filamentMm,
+                    entry.second.filamentMm * 1e-3)
+            << entry.first;
+    }
+}
+
+} // namespace
