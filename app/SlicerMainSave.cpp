@@ -155,12 +155,8 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
             items.runner->runAll();
         }
     if (items.useGpx != nullptr && items.useGpx->isChecked() && items.gpx != nullptr && items.gpxProcess != nullptr)
-        for (int k = 0; k < written.size(); ++k) {
-            // one converter at a time: the next file waits for the one before
-            if (k > 0)
-                items.gpxProcess->process->waitForFinished(30000);
-            startGpx(items, written[k]);
-        }
+        for (const QString& file : written)
+            startGpx(items, file); // waits for the converter of the file before
     cursor.restore();
 
     window->path->setPlainText(fileName);
