@@ -118,8 +118,12 @@ bool QOgreWidget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Close:
         // another window of the program went away, maybe from over the view
         if (watched->isWidgetType() && watched != window() && static_cast<QWidget*>(watched)->isWindow() &&
-            isVisible())
+            isVisible()) {
             requestRender();
+            // the server may unmap the window only after that frame, and the render window,
+            // a child window of its own, gets no expose through Qt: draw once more then
+            QTimer::singleShot(100, this, &QOgreWidget::requestRender);
+        }
         break;
     case QEvent::Expose:
         if (isVisible() && (watched == windowHandle() || watched == window()->windowHandle()))

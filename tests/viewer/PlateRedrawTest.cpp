@@ -48,9 +48,10 @@ protected:
 
 TEST_F(PlateRedrawTest, ClosingAWindowOverThePlateShowsTheBedAgain)
 {
-    processEventsFor(300);
+    // other tests' windows may come and go on the same display: wait for the plate
+    ASSERT_TRUE(processEventsUntil([this] { return qGray(centreOnScreen()) != 0; }, 5000))
+        << "the bed is not drawn at the centre";
     const QRgb bed = centreOnScreen();
-    ASSERT_NE(qGray(bed), 0) << "the bed is not drawn at the centre";
 
     struct Case {
         const char* what;
@@ -69,11 +70,12 @@ TEST_F(PlateRedrawTest, ClosingAWindowOverThePlateShowsTheBedAgain)
         QWidget* window = c.make();
         placeOverTheView(window);
         window->show();
-        processEventsFor(300);
-        ASSERT_FALSE(near(centreOnScreen(), bed)) << "the window does not cover the view's centre";
+        ASSERT_TRUE(processEventsUntil([&] { return !near(centreOnScreen(), bed); }, 5000))
+            << "the window does not cover the view's centre";
         window->close();
         delete window;
-        processEventsFor(300);
+        // no mouse event: only the view's own redraw can bring the bed back
+        processEventsUntil([&] { return near(centreOnScreen(), bed); }, 3000);
         const QRgb after = centreOnScreen();
         EXPECT_TRUE(near(after, bed)) << std::hex << after << " instead of the bed's " << bed;
         EXPECT_NE(qGray(after), 0);
