@@ -41,8 +41,10 @@ GCodePPRunner::~GCodePPRunner() = default;
 
 bool GCodePPRunner::isDisabledText(const QString& text)
 {
-    return text == QLatin1String("N") || text == QLatin1String("n") || text == QLatin1String("No") ||
-           text == QLatin1String("no");
+    // typed by hand: blanks around it and the case do not matter
+    const QString word = text.trimmed();
+    return word.compare(QLatin1String("n"), Qt::CaseInsensitive) == 0 ||
+           word.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0;
 }
 
 void GCodePPRunner::setup(QTableWidget* table, QString fileName)

@@ -18,7 +18,8 @@ public:
     explicit GCodePPRunner(QWidget* parent = nullptr);
     ~GCodePPRunner() override;
 
-    // Enabled texts that switch a row off.
+    // Enabled texts that switch a row off: "n" or "no" in any case, blanks around them
+    // ignored; anything else (the empty text too) leaves the row on.
     static bool isDisabledText(const QString& text);
 
     QTableWidget* tableWidget = nullptr;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -85,16 +86,28 @@ void startGpx(const SaveItems& items, const QString& fileName)
     const bool hasProgram = !words.isEmpty();
     words.append(fileName);
     GPXGCodeProcess* details = items.gpxProcess;
+    // One run at a time: the converter of an earlier save finishes its file first (its
+    // last output reaches the dialog before the texts are emptied).
+    const bool earlierRunEnded =
+        details->process->state() == QProcess::NotRunning || details->process->waitForFinished(30000);
     slicersubwindows::showRaiseActivate(details);
     details->cmdLine->clear();
     details->stdErr->clear();
     details->stdOut->clear();
+    details->error->clear();
+    details->finishedStatusCode->clear();
+    details->started->setChecked(false);
     for (const QString& word : words)
         details->cmdLine->append(word + " ");
-    if (hasProgram) {
+    if (!earlierRunEnded) {
+        details->error->setPlainText(
+            QObject::tr("The converter of the previous save is still running: %1 was not converted").arg(fileName));
+    } else if (hasProgram) {
         const QString program = words.takeFirst();
         details->process->start(program, words, QIODevice::ReadWrite);
-        details->process->waitForStarted(30000);
+        // a start that fails names its reason in the error text (the dialog's error slot)
+        if (!details->process->waitForStarted(30000) && details->error->toPlainText().isEmpty())
+            details->error->setPlainText(QObject::tr("The converter did not start: %1 was not converted").arg(fileName));
     } else {
         // the file itself must never be started as the program
         details->error->setPlainText(QObject::tr("No command to start"));
@@ -142,12 +155,8 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
             items.runner->runAll();
         }
     if (items.useGpx != nullptr && items.useGpx->isChecked() && items.gpx != nullptr && items.gpxProcess != nullptr)
-        for (int k = 0; k < written.size(); ++k) {
-            // one converter at a time: the next file waits for the one before
-            if (k > 0)
-                items.gpxProcess->process->waitForFinished(30000);
-            startGpx(items, written[k]);
-        }
+        for (const QString& file : written)
+            startGpx(items, file); // waits for the converter of the file before
     cursor.restore();
 
     window->path->setPlainText(fileName);

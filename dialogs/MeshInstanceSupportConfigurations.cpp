@@ -30,11 +30,20 @@ void MeshInstanceSupport::generateFacesSupports(bool noQuestion)
         delete placedModel;
         placedModel = nullptr;
     }
-    if (viewer == nullptr || entryIndex >= viewer->meshList.entries.size())
+    if (viewer == nullptr)
         return;
-    const ProjectMeshEntry& entry = viewer->meshList.entries[entryIndex];
-    if (entry.mesh == nullptr || instanceIndex >= entry.instances.size())
+    // The entry that holds this state: positions shift when an earlier file leaves the list.
+    const ProjectMeshEntry* held = nullptr;
+    size_t slot = 0;
+    for (const ProjectMeshEntry& candidate : viewer->meshList.entries)
+        for (size_t k = 0; k < candidate.supports.size() && held == nullptr; ++k)
+            if (candidate.supports[k] == this) {
+                held = &candidate;
+                slot = k;
+            }
+    if (held == nullptr || held->mesh == nullptr || slot >= held->instances.size())
         return;
+    const ProjectMeshEntry& entry = *held;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cGrid = new FaceSupports();
@@ -47,7 +56,7 @@ void MeshInstanceSupport::generateFacesSupports(bool noQuestion)
               << " minSupportSurfaceArea = " << uiConf.minSupportSurfaceArea << '\n';
 
     Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
-    viewer->meshList.nodeTransform(transform, entry.instances[instanceIndex]);
+    viewer->meshList.nodeTransform(transform, entry.instances[slot]);
     double matrix[16];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)

@@ -63,6 +63,16 @@ void WipeTowersDialog::removeAll()
     emit modified();
 }
 
+void WipeTowersDialog::forgetScene()
+{
+    for (auto& entry : itemToObject) {
+        if (materials)
+            materials->erase(entry.second);
+        entry.second = nullptr;
+    }
+    sceneManager = nullptr;
+}
+
 void WipeTowersDialog::removeWipeTower(Ogre::ManualObject* object)
 {
     if (object == nullptr)

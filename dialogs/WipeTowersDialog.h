@@ -38,6 +38,9 @@ public:
     // tool or a key that a tower already has, told in a warning titled "Wipe Towers". A
     // refused record is deleted.
     void createFromData(const std::vector<WipeTowerData*>& records);
+    // The scene went with its root, and the towers' objects with it: they are forgotten
+    // and no later call touches the scene. Rows and records stay.
+    void forgetScene();
     // Row i takes the placement and material of instance i, while both exist.
     void setMeshes(const std::vector<DAOWipeTowers::DAOWTMI>& instances);
 

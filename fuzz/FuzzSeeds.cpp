@@ -268,6 +268,14 @@ std::string glb(std::string json, std::string bin)
     return out;
 }
 
+// A glTF text whose asset "extras" nest `depth` arrays: past a recursive parser's stack.
+std::string deepExtras(const std::string& json, int depth)
+{
+    const std::string asset = "{\"asset\":{\"version\":\"2.0\"}";
+    const std::string extras = std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+    return "{\"asset\":{\"version\":\"2.0\",\"extras\":" + extras + "}" + json.substr(asset.size());
+}
+
 std::vector<Seed> meshWalkerSeeds()
 {
     const std::string uri = "data:application/octet-stream;base64," + base64(squareBuffer());
@@ -282,6 +290,8 @@ std::vector<Seed> meshWalkerSeeds()
          squareJson(uri, 6, "[{\"mesh\":0,\"children\":[1],\"matrix\":[2,0,0,0,0,1,0,0,0,0,1,0,5,0,0,1]},"
                             "{\"mesh\":0,\"translation\":[1,2,3]}]")},
         {"square.glb", glb(squareJson("", 4, oneNode), squareBuffer())},
+        {"deep-extras.gltf", deepExtras(squareJson(uri, 4, oneNode), 20000)},
+        {"deep-extras.glb", glb(deepExtras(squareJson("", 4, oneNode), 20000), squareBuffer())},
     };
 }
 

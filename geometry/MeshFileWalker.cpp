@@ -1,7 +1,10 @@
 #include "geometry/MeshFileWalker.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -9,7 +12,9 @@
 #include <tiny_obj_loader.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "geometry/MeshModel.h"
 #include "geometry/intArrayBase.h"
@@ -18,6 +23,138 @@ namespace {
 
 // Deeper node chains than this are not real models; the walk recurses once per level.
 constexpr int maxNodeDepth = 1000;
+
+// The glTF library parses its JSON recursively: deeper nesting than this is no model, and
+// far deeper nesting exhausts the stack. Checked before the library sees the text.
+constexpr int maxJsonNesting = 512;
+
+// Material files of an OBJ are small text files; anything larger is not read.
+constexpr qint64 maxMaterialFileBytes = 16 * 1024 * 1024;
+
+// Nesting depth of JSON text fed in pieces: brackets inside strings do not count.
+class JsonNesting {
+public:
+    // False once the text went deeper than maxJsonNesting; later pieces change nothing.
+    bool feed(const char* data, size_t size)
+    {
+        for (size_t i = 0; i < size && !tooDeep_; ++i) {
+            const char c = data[i];
+            if (inString_) {
+                if (escaped_)
+                    escaped_ = false;
+                else if (c == '\\')
+                    escaped_ = true;
+                else if (c == '"')
+                    inString_ = false;
+            } else if (c == '"') {
+                inString_ = true;
+            } else if (c == '[' || c == '{') {
+                tooDeep_ = ++depth_ > maxJsonNesting;
+            } else if ((c == ']' || c == '}') && depth_ > 0) {
+                --depth_;
+            }
+        }
+        return !tooDeep_;
+    }
+
+private:
+    int depth_ = 0;
+    bool inString_ = false;
+    bool escaped_ = false;
+    bool tooDeep_ = false;
+};
+
+uint32_t littleEndian32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Where the JSON of glTF bytes starting with `head` (the first 20 bytes or fewer) lies: a
+// binary file holds it in its first chunk (offset 20, the chunk's length), a text file is
+// all JSON (offset 0, no limit).
+void jsonRange(const unsigned char* head, size_t headSize, uint64_t& offset, uint64_t& length)
+{
+    offset = 0;
+    length = UINT64_MAX;
+    if (headSize >= 4 && std::memcmp(head, "glTF", 4) == 0) {
+        offset = 20;
+        length = headSize >= 20 ? littleEndian32(head + 12) : 0;
+    }
+}
+
+bool jsonNestingFits(const unsigned char* data, size_t size)
+{
+    uint64_t offset = 0, length = 0;
+    jsonRange(data, size, offset, length);
+    if (offset >= size)
+        return true;
+    JsonNesting nesting;
+    return nesting.feed(reinterpret_cast<const char*>(data) + offset, size_t(std::min<uint64_t>(length, size - offset)));
+}
+
+// The same for a file, read in blocks; a file that cannot be read passes (the reader
+// reports it).
+bool jsonNestingFits(const std::string& fileName)
+{
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray head = file.peek(20);
+    uint64_t offset = 0, length = 0;
+    jsonRange(reinterpret_cast<const unsigned char*>(head.constData()), size_t(head.size()), offset, length);
+    if (!file.seek(qint64(offset)))
+        return true;
+    JsonNesting nesting;
+    while (length > 0 && !file.atEnd()) {
+        const QByteArray block = file.read(qint64(std::min<uint64_t>(length, 65536)));
+        if (block.isEmpty())
+            break;
+        if (!nesting.feed(block.constData(), size_t(block.size())))
+            return false;
+        length -= uint64_t(block.size());
+    }
+    return true;
+}
+
+// Material files named by an OBJ's "mtllib", looked up in the OBJ's own folder only (any
+// folder part of the name is dropped): regular files up to maxMaterialFileBytes.
+class MaterialsBesideObj : public tinyobj::MaterialReader {
+public:
+    explicit MaterialsBesideObj(const std::string& objFileName)
+        : folder_(QFileInfo(QString::fromStdString(objFileName)).absoluteDir())
+    {
+    }
+
+    bool operator()(const std::string& matId, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* matMap, std::string* warn, std::string* err) override
+    {
+        const QString name = QFileInfo(QString::fromStdString(matId)).fileName();
+        const QFileInfo info(folder_.filePath(name));
+        if (name.isEmpty() || !info.isFile() || info.size() > maxMaterialFileBytes) {
+            if (warn != nullptr)
+                *warn += "material file " + matId + " is not a file beside the OBJ file (or too large). Ignored.\n";
+            return false;
+        }
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (warn != nullptr)
+                *warn += "material file " + matId + " cannot be read. Ignored.\n";
+            return false;
+        }
+        const QByteArray bytes = file.read(maxMaterialFileBytes + 1);
+        if (bytes.size() > maxMaterialFileBytes) {
+            if (warn != nullptr)
+                *warn += "material file " + matId + " is too large. Ignored.\n";
+            return false;
+        }
+        std::istringstream stream(bytes.toStdString());
+        tinyobj::LoadMtl(matMap, materials, &stream, warn, err);
+        return true;
+    }
+
+private:
+    QDir folder_;
+};
 
 // Textures are never used: skip decoding every image the file carries.
 bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
@@ -177,7 +314,13 @@ int MeshFileWalker::readObjFile(const std::string& fileName, MeshModel& out)
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warn, err;
-    const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, fileName.c_str(), nullptr, true, true);
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        std::cout << "readObjFile" << " cannot open " << fileName << ". File refused." << '\n';
+        return -1;
+    }
+    MaterialsBesideObj materialReader(fileName);
+    const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &materialReader, true, true);
     if (!warn.empty())
         std::cout << "readObjFile" << " WARNING: " << warn << '\n';
     if (!err.empty())
@@ -238,6 +381,11 @@ int MeshFileWalker::appendObj(const void* attribPtr, const void* shapesPtr, Mesh
 int MeshFileWalker::readGltfFile(const std::string& fileName, MeshModel& out)
 {
     computeSha1(fileName, "readGltfFile");
+    if (!jsonNestingFits(fileName)) {
+        std::cout << "readGltfFile" << " JSON nested deeper than " << maxJsonNesting << " in " << fileName
+                  << ". File refused." << '\n';
+        return -1;
+    }
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&skipImage, nullptr);
@@ -269,6 +417,10 @@ int MeshFileWalker::readGltfFile(const std::string& fileName, MeshModel& out)
 
 int MeshFileWalker::readGltfBytes(const unsigned char* data, size_t size, MeshModel& out)
 {
+    if (!jsonNestingFits(data, size)) {
+        std::cout << "readGltfFile" << " JSON nested deeper than " << maxJsonNesting << ". File refused." << '\n';
+        return -1;
+    }
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&skipImage, nullptr);

@@ -15,6 +15,7 @@
 #include "dialogs/MeshInstanceSupport.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "dialogs/WipeTowersDialog.h"
 #include "geometry/MeshModel.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreCommon.h"
@@ -169,6 +170,9 @@ OgreViewer::~OgreViewer()
     objectMaterials.clear();
     delete cameraDialog;
     cameraDialog = nullptr;
+    // When the main window already freed the root, the towers' objects went with the scene.
+    if (wipeTowersDialog != nullptr && (sceneManager == nullptr || ogreCommon == nullptr))
+        wipeTowersDialog->forgetScene();
     deleteToolDialogs();
     delete quickSliceDialog;
     quickSliceDialog = nullptr;
@@ -396,7 +400,7 @@ void OgreViewer::setProjectPK(bool valid, uint64_t pk)
         projectPK.reset();
 }
 
-void OgreViewer::updateOgreWidget() { ogreWidget->update(); }
+void OgreViewer::updateOgreWidget() { ogreWidget->requestRender(); }
 
 void OgreViewer::syncToolbarState()
 {

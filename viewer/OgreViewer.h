@@ -352,8 +352,9 @@ public:
     MeshModel* placedMeshCopy(const MeshModel& mesh, const Ogre::ManualObject* object) const;
 public slots:
     // Every instance on the plate into one binary STL file (millimetres); nothing without
-    // instances. A file that cannot be written is named in a critical box; a file this
-    // export created is then removed, one that was there before is left.
+    // instances. Written beside the target and renamed over it at the end: a file that
+    // cannot be written is named in a critical box, and a file that was there before is
+    // left as it was.
     void exportBedToSTL(QString fileName);
     // The selected instance, in select mode only; otherwise nothing.
     void exportSelectionToSTL(QString fileName);

@@ -1,7 +1,11 @@
 // Binary STL export of the whole plate or of the selected instance, in millimetres, with
 // every instance's placement applied.
 #include <array>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include <Ogre.h>
 
@@ -9,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryFile>
 
 #include "geometry/MeshModel.h"
 #include "viewer/OgreViewer.h"
@@ -17,13 +22,37 @@ namespace {
 
 const char* const exportHeader = "Exported by Quintrel3D Slicer";
 
-// One export into one file: the first write creates the file, later ones append; the
-// first failure ends it.
+// One export into one file, written into a temporary file beside it and renamed over it
+// once every write succeeded, so a failure leaves a file that was there before untouched.
+// The first write creates the temporary file, later ones append; the first failure ends it.
 class StlExport {
 public:
-    StlExport(OgreViewer* viewer, const QString& fileName)
-        : viewer_(viewer), fileName_(fileName), path_(fileName.toUtf8()),
-          existedBefore_(QFileInfo::exists(fileName)) {}
+    StlExport(OgreViewer* viewer, const QString& fileName) : viewer_(viewer), fileName_(fileName) {
+        QFileInfo target(fileName);
+        // a link is written through: its target is the file replaced
+        if (target.isSymLink() && target.exists()) {
+            finalName_ = target.canonicalFilePath();
+            target = QFileInfo(finalName_);
+        } else {
+            finalName_ = fileName;
+        }
+        if (target.exists() && (!target.isFile() || !target.isWritable())) {
+            std::cout << "exportSTL" << " " << fileName.toStdString() << " is not a writable file. Not written."
+                      << '\n';
+            failed_ = true;
+            return;
+        }
+        QTemporaryFile temporary(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+        temporary.setAutoRemove(false);
+        if (!temporary.open()) {
+            std::cout << "exportSTL" << " no temporary file beside " << fileName.toStdString() << ". Not written."
+                      << '\n';
+            failed_ = true;
+            return;
+        }
+        temporaryName_ = temporary.fileName();
+        path_ = QFile::encodeName(temporaryName_);
+    }
 
     // False once a write has failed; nothing more is written then.
     bool write(MeshModel& placed, uint32_t facetTotal) {
@@ -35,11 +64,23 @@ public:
         return !failed_;
     }
 
-    // A failed export removes what it wrote into a file of its own (a file that was there
-    // before stays) and names the file to the user.
+    // Puts the written file in place; after a failure the temporary file goes and the user
+    // is told which file could not be written.
     void finish() {
-        if (!failed_) return;
-        if (!existedBefore_ && QFileInfo(fileName_).isFile()) QFile::remove(fileName_);
+        if (!failed_) {
+            // the permissions a new file would get (or the old file's), not the temporary's
+            if (QFileInfo::exists(finalName_)) {
+                QFile::setPermissions(temporaryName_, QFile::permissions(finalName_));
+            } else {
+                const mode_t mask = umask(0);
+                umask(mask);
+                chmod(path_.constData(), 0666 & ~mask);
+            }
+            if (std::rename(path_.constData(), QFile::encodeName(finalName_).constData()) == 0) return;
+            std::cout << "exportSTL" << " cannot rename " << temporaryName_.toStdString() << " to "
+                      << finalName_.toStdString() << ". Not written." << '\n';
+        }
+        if (!temporaryName_.isEmpty()) QFile::remove(temporaryName_);
         QMessageBox::critical(viewer_, OgreViewer::tr("Export STL"),
                               OgreViewer::tr("The STL file could not be written:\n%1")
                                   .arg(QDir::toNativeSeparators(fileName_)));
@@ -47,9 +88,10 @@ public:
 
 private:
     OgreViewer* viewer_;
-    QString fileName_;
-    QByteArray path_;
-    bool existedBefore_;
+    QString fileName_;       // as the user named it
+    QString finalName_;      // the file replaced: fileName_, or a link's target
+    QString temporaryName_;  // empty when none could be made
+    QByteArray path_;        // of the temporary file
     bool started_ = false;
     bool failed_ = false;
 };
@@ -86,6 +128,7 @@ void OgreViewer::exportBedToSTL(QString fileName) {
             }
         }
     }
+    out.finish();
 }
 
 void OgreViewer::exportSelectionToSTL(QString fileName) {
@@ -99,7 +142,8 @@ void OgreViewer::exportSelectionToSTL(QString fileName) {
         if (mesh == nullptr) return;
         const std::unique_ptr<MeshModel> placed(placedMeshCopy(*mesh, object));
         StlExport out(this, fileName);
-        if (!out.write(*placed, uint32_t(placed->triangles.size()))) out.finish();
+        out.write(*placed, uint32_t(placed->triangles.size()));
+        out.finish();
         return;
     }
 }

@@ -99,6 +99,7 @@ void OgreViewer::onPerformAbsRotation(Ogre::SceneNode* node, Ogre::Quaternion or
     modified = true;
     if (node == selectedNode)
         updateAfterTranslation(false);
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::onZZeroAlign(bool)
@@ -116,7 +117,7 @@ void OgreViewer::onZZeroAlign(bool)
         modified = true;
     }
     updateAfterTranslation(true);
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::createBedParametersDialog()

@@ -303,7 +303,7 @@ void setAllShown(OgreViewer* viewer, bool shown) {
             if (object != nullptr && object->getParentSceneNode() != nullptr)
                 setNodeShown(object->getParentSceneNode(), shown, false, viewer->objectTreeItems,
                              brush, viewer->cameraDialog->normalsMap);
-    viewer->ogreWidget->update();
+    viewer->ogreWidget->requestRender();
 }
 
 // The selected nodes shown with their boxes, or hidden without; nothing without a selection.
@@ -315,7 +315,7 @@ void setSelectionShown(OgreViewer* viewer, bool shown) {
     for (Ogre::SceneNode* node : nodes)
         setNodeShown(node, shown, shown, viewer->objectTreeItems, brush,
                      viewer->cameraDialog->normalsMap);
-    viewer->ogreWidget->update();
+    viewer->ogreWidget->requestRender();
 }
 }  // namespace
 
@@ -371,6 +371,14 @@ void OgreViewer::onDelete() {
 void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
     if (toDelete == nullptr) return;
     const QSignalBlocker blocker(ui->treeWidget);
+    // the pillars of the instance's supports go with it: forget the ones the pillar modes hold
+    for (const ProjectMeshEntry& entry : meshList.entries)
+        for (const MeshInstanceSupport* support : entry.supports)
+            if (support != nullptr && support->node == toDelete)
+                for (const Ogre::SceneNode* pillar : support->sceneNodes) {
+                    if (pillar == hoveredPillarNode) hoveredPillarNode = nullptr;
+                    if (pillar == pickedPillarNode) pickedPillarNode = nullptr;
+                }
     for (Ogre::ManualObject* object : manualObjectsOf(toDelete, cameraDialog->normalsMap)) {
         meshList.removeNode(object);
 
@@ -413,7 +421,7 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
     toDelete->showBoundingBox(false);
     sceneManager->destroySceneNode(toDelete);
     modified = true;
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::forgetRayCastDisplays(Ogre::ManualObject* object, Ogre::SceneNode* node) {
@@ -583,7 +591,7 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
         if (slicerMain != nullptr)
             for (const QString& file : files) slicerMain->setCurrentFile(file);
     }
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 // ---- materials and moves ---------------------------------------------------------------
@@ -604,6 +612,7 @@ void OgreViewer::onChangeMaterial(Ogre::SceneNode* selectedSceneNode, std::strin
         objectMaterials[object] = material;
         modified = true;
     }
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::onChangeMaterial(QListWidgetItem* item) {
@@ -627,4 +636,5 @@ void OgreViewer::onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 incre
     if (performUndoStack)
         undoStack->push(new TranslateCommand(this, node, increment, updateSupports));
     modified = true;
+    ogreWidget->requestRender();
 }

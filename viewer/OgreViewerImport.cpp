@@ -223,6 +223,7 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
         }
     }
     addImportedTreeItems(files, newObjects, parentItem);
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::addImportedTreeItems(const QStringList&, const std::vector<Ogre::ManualObject*>& newObjects,
@@ -354,5 +355,5 @@ void OgreViewer::clearBed()
     sliceDialog->clearPlater();
     ui->treeWidget->clear();
     resetSelectionState();
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }

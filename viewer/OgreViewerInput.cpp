@@ -62,7 +62,7 @@ void OgreViewer::ogreMousePressEvent(QMouseEvent* event)
         if ((event->buttons() & Qt::LeftButton) && selectedNode != nullptr) {
             startTranslateDrag(event);
         } else {
-            ogreWidget->update();
+            ogreWidget->requestRender();
             return;
         }
     }
@@ -74,7 +74,7 @@ void OgreViewer::ogreMousePressEvent(QMouseEvent* event)
         faceOrientationRayCast(event, false);
     if (selectionMode == SUPPORT_PAINT)
         selectionJob_PAINT(event);
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::ogreMouseMoveEvent(QMouseEvent* event)
@@ -112,7 +112,7 @@ void OgreViewer::ogreMouseMoveEvent(QMouseEvent* event)
     if (selectionMode == SUPPORT_MANUAL)
         selectionJob_FREESUPPORT(event);
     cameraDialog->onCameraHelper(cameraDialog->currentCamera);
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::dispatchMouseDrag(QMouseEvent* event, int dx, int dy)
@@ -149,7 +149,7 @@ void OgreViewer::ogreMouseReleaseEvent(QMouseEvent* event)
             selectionJob_SUPPORT(event);
         if (selectionMode == FACE_ON_BED)
             faceOrientationRayCast(event, true);
-        ogreWidget->update();
+        ogreWidget->requestRender();
     }
     dragging = false;
 }
@@ -157,7 +157,7 @@ void OgreViewer::ogreMouseReleaseEvent(QMouseEvent* event)
 void OgreViewer::ogreMouseDoubleClickEvent(QMouseEvent* event)
 {
     dispatchDoubleClick(event);
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::dispatchDoubleClick(QMouseEvent* event)
@@ -211,7 +211,7 @@ void OgreViewer::ogreWheelEvent(QWheelEvent* event)
 void OgreViewer::ogreKeyPressEvent(QKeyEvent* event)
 {
     handleKeyPress(event);
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::handleKeyPress(QKeyEvent* event)
@@ -261,7 +261,7 @@ void OgreViewer::ogreKeyReleaseEvent(QKeyEvent* event)
 {
     if (cameraDialog->cameraMan != nullptr)
         cameraDialog->cameraMan->injectKeyUp(event);
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 void OgreViewer::onResetVisible()
@@ -305,7 +305,7 @@ void OgreViewer::onGizmoAction()
         }
     }
     syncToolbarState();
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 namespace {

@@ -470,8 +470,9 @@ void OgreViewer::faceOrientationRayCast(QMouseEvent* event, bool release)
         normal.normalise();
     const Ogre::Vector3 goal = altOrShiftAlone(event) ? Ogre::Vector3::UNIT_Z : Ogre::Vector3::NEGATIVE_UNIT_Z;
     const Ogre::Quaternion q = normal.getRotationTo(goal);
-    // without a selection the face stays highlighted and the tool stays on
-    if (selectedNode == nullptr)
+    // without a selection, or on a face of another mesh, the face stays highlighted and
+    // the tool stays on
+    if (selectedNode == nullptr || object == nullptr || object->getParentSceneNode() != selectedNode)
         return;
     // the normal is in world space: the turn goes on top of the node's own orientation
     onPerformAbsRotation(selectedNode, q * selectedNode->getOrientation(), true, true);
@@ -526,7 +527,7 @@ void OgreViewer::meshChangeSelectedItems()
     }
     emit selectedSceneNodeChanged();
     updateAfterTranslation(false);
-    ogreWidget->update();
+    ogreWidget->requestRender();
 }
 
 namespace {

@@ -332,7 +332,7 @@ void OgreViewer::onCloseSupportsDialog()
         supportsDialog->clearPillars();
         supportsDialog->showPillarsOnExit();
         if (ogreWidget != nullptr)
-            ogreWidget->update();
+            ogreWidget->requestRender();
     }
     selectionMode = 1;
     pickedPillarNode = nullptr;
@@ -504,7 +504,7 @@ void OgreViewer::showViewerContextMenu(const QPoint& globalPos)
             found->second();
     }
     if (ogreWidget != nullptr)
-        ogreWidget->update();
+        ogreWidget->requestRender();
     // actions first: the menus only refer to them
     actions.clear();
     menu.reset();

@@ -6,7 +6,9 @@
 
 #include <Ogre.h>
 
+#include <QApplication>
 #include <QResizeEvent>
+#include <QWindow>
 #include <QTimer>
 
 #include "viewer/IOgreEventHandler.h"
@@ -46,6 +48,8 @@ QOgreWidget::QOgreWidget(const std::string& renderWindowName, Ogre::Root* root,
     assert(ogreWinId != 0 && "ogreWinId");
     (void)ogreWinId;
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // windows over the view closing, and exposures of our own windows
+    qApp->installEventFilter(this);
 }
 
 QOgreWidget::~QOgreWidget()
@@ -81,11 +85,54 @@ void QOgreWidget::focusInEvent(QFocusEvent*)
     mOgreRenderWindow->update();
 }
 
-void QOgreWidget::paintEvent(QPaintEvent*)
+void QOgreWidget::paintEvent(QPaintEvent*) { renderNow(); }
+
+void QOgreWidget::showEvent(QShowEvent* event)
 {
+    QWidget::showEvent(event);
+    requestRender();
+}
+
+void QOgreWidget::requestRender()
+{
+    if (mRenderPending)
+        return;
+    mRenderPending = true;
+    QMetaObject::invokeMethod(this, &QOgreWidget::renderNow, Qt::QueuedConnection);
+}
+
+void QOgreWidget::renderNow()
+{
+    mRenderPending = false;
+    // the main window frees the root before the views: ours may be gone
+    if (mOgreRoot == nullptr || mOgreRenderWindow == nullptr || Ogre::Root::getSingletonPtr() != mOgreRoot)
+        return;
     syncRenderWindowSize();
-    if (mOgreRoot != nullptr)
-        mOgreRoot->renderOneFrame();
+    mOgreRoot->renderOneFrame();
+}
+
+bool QOgreWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::Close:
+        // another window of the program went away, maybe from over the view
+        if (watched->isWidgetType() && watched != window() && static_cast<QWidget*>(watched)->isWindow() &&
+            isVisible()) {
+            requestRender();
+            // the server may unmap the window only after that frame, and the render window,
+            // a child window of its own, gets no expose through Qt: draw once more then
+            QTimer::singleShot(100, this, &QOgreWidget::requestRender);
+        }
+        break;
+    case QEvent::Expose:
+        if (isVisible() && (watched == windowHandle() || watched == window()->windowHandle()))
+            requestRender();
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void QOgreWidget::syncRenderWindowSize()
@@ -110,4 +157,5 @@ void QOgreWidget::resizeEvent(QResizeEvent* event)
         // which may not see Qt's pending resize yet: look again once Qt has sent it.
         QTimer::singleShot(0, this, &QOgreWidget::syncRenderWindowSize);
     }
+    requestRender();
 }

@@ -14,7 +14,10 @@ class RenderWindow;
 // Hosts one OGRE render window inside a view and forwards mouse, wheel and key events to
 // the view's IOgreEventHandler unchanged. A paint event renders one frame of the whole
 // root (every open view). The render window lives inside the widget's own native window
-// (Qt 5 cannot adopt a foreign window as a widget).
+// (Qt 5 cannot adopt a foreign window as a widget), so Qt never learns that a window over
+// it went away: the widget renders again when it is shown, resized or exposed, when any
+// other window of the program hides or closes (dialogs, menus, progress windows), and on
+// requestRender, one frame per event-loop turn.
 class QOgreWidget : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +31,13 @@ public:
 
     QPaintEngine* paintEngine() const override { return nullptr; }
 
+public slots:
+    // A frame at the next turn of the event loop; requests until then make one frame.
+    void requestRender();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -43,9 +52,11 @@ protected:
 private:
     // Brings the render window's size in step with the widget's when they differ.
     void syncRenderWindowSize();
+    void renderNow();
 
     Ogre::Root* mOgreRoot = nullptr;                  // shared, not owned
     Ogre::RenderWindow* mOgreRenderWindow = nullptr;  // ours, registered with the root
     IOgreEventHandler* mOgreEventHandler = nullptr;   // the view, not owned
     std::string mWindowName;
+    bool mRenderPending = false;
 };

@@ -94,6 +94,32 @@ TEST_F(GCodePPRunnerTest, OnlyRowsLeftOnRunAndTheirLinesGetThePath)
         EXPECT_EQ(status(r), "Exit OK");
 }
 
+TEST_F(GCodePPRunnerTest, EnabledTextsAreReadWithoutBlanksOrCase)
+{
+    struct Case {
+        const char* enabled;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"NO", false}, {" N", false}, {"n ", false}, {"nO", false}, {"\tno\t", false},  // typed by hand
+        {"", true},    {"  ", true},  {"Y", true},   {"yes", true},  {"none", true},       // not a no
+        {"n o", true}, {"No way", true},
+    };
+    const QString out = dir() + "/out.txt";
+    std::vector<Row> rows;
+    QStringList expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        rows.push_back({cases[i].enabled, script + " " + out + " " + QString::number(i)});
+        if (cases[i].runs)
+            expected << QString::number(i);
+    }
+    fill(rows);
+    runner.setup(&config, dir() + "/part.gcode");
+    ASSERT_EQ(runner.tableWidget->rowCount(), expected.size());
+    runner.runAll();
+    EXPECT_EQ(linesOf(out), expected);
+}
+
 TEST_F(GCodePPRunnerTest, ThePathIsOneArgumentAndNothingReachesAShell)
 {
     const QString out = dir() + "/out.txt";

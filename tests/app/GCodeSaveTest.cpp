@@ -256,6 +256,30 @@ TEST_F(GCodeSaveTest, GpxGetsTheFileAsOneLastArgument)
     EXPECT_TRUE(QFile::exists(work("out dir/again.x3g")));
 }
 
+// A save while the converter of the previous save still runs: that run finishes its file
+// first, then this save's file is converted too, and the dialog shows this run.
+TEST_F(GCodeSaveTest, ASecondSaveWhileTheConverterRunsConvertsBothFiles)
+{
+    const QString converter = work("slow-converter.sh");
+    std::ofstream(converter.toStdString()) << "#!/bin/sh\nsleep 1\ncp \"$1\" \"$1.converted\"\necho done\n";
+    QFile::setPermissions(converter, QFile::permissions(converter) | QFileDevice::ExeOwner);
+    useGpx(converter);
+    GPXGCodeProcess* details = quick->gpxGCodeProcess;
+    answerNextFileDialog(work("first"));
+    window.SlicerQuickSliceSaveGCode();
+    ASSERT_EQ(details->process->state(), QProcess::Running);
+    answerNextFileDialog(work("second"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_TRUE(QFile::exists(work("first.gcode.converted")));
+    EXPECT_EQ(details->process->arguments(), QStringList{work("second.gcode")});
+    ASSERT_TRUE(waitForGpx());
+    EXPECT_TRUE(QFile::exists(work("second.gcode.converted")));
+    EXPECT_EQ(details->process->exitCode(), 0);
+    EXPECT_TRUE(details->started->isChecked());
+    EXPECT_TRUE(details->error->toPlainText().isEmpty()) << details->error->toPlainText().toStdString();
+    EXPECT_EQ(details->stdOut->toPlainText().trimmed(), "done");  // this run's output only
+}
+
 TEST_F(GCodeSaveTest, AnEmptyGpxLineStartsNothing)
 {
     useGpx("   ");

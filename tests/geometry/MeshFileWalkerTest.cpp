@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <tiny_gltf.h>
@@ -312,4 +313,105 @@ TEST_F(MeshFileWalkerTest, DeepNodeChainsAreRefusedWithoutExhaustingTheStack)
     testing::internal::CaptureStdout();
     EXPECT_EQ(writeAndRead(model, mesh), -1);
     testing::internal::GetCapturedStdout();
+}
+
+// Files made to hurt a reader: deep JSON that a recursive parser cannot survive, material
+// libraries that name devices or files outside the model's folder.
+TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedOrReadWithoutHarm)
+{
+    tinygltf::Model model = squareModel();
+    tinygltf::TinyGLTF writer;
+    ASSERT_TRUE(writer.WriteGltfSceneToFile(&model, path("plain.gltf"), true, true, true, false));
+    std::ifstream in(path("plain.gltf"), std::ios::binary);
+    const std::string plain((std::istreambuf_iterator<char>(in)), {});
+    const size_t asset = plain.find("\"asset\"");
+    ASSERT_NE(asset, std::string::npos);
+    const size_t assetBody = plain.find('{', asset) + 1;
+    // the square with `extras` (JSON text) in its asset
+    auto withExtras = [&](const std::string& extras) {
+        return plain.substr(0, assetBody) + "\"extras\":" + extras + "," + plain.substr(assetBody);
+    };
+    auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    // the same JSON as the only chunk of a binary file (its buffer stays a data URI)
+    auto binary = [](std::string json) {
+        while (json.size() % 4 != 0)
+            json.push_back(' ');
+        std::string out = "glTF";
+        auto put = [&out](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                out.push_back(char(v >> (8 * i)));
+        };
+        put(2);
+        put(uint32_t(20 + json.size()));
+        put(uint32_t(json.size()));
+        put(0x4E4F534Au);
+        return out + json;
+    };
+
+    struct GltfCase {
+        const char* what;
+        std::string bytes;
+        int result;
+    };
+    const GltfCase gltfCases[] = {
+        {"20000 nested arrays in the extras", withExtras(nested(20000)), -1},
+        {"the same in a binary file", binary(withExtras(nested(20000))), -1},
+        {"nested objects past the bound", withExtras(std::string(600, '{') + std::string(600, '}')), -1},
+        {"nesting within the bound", withExtras(nested(100)), 0},
+        {"brackets inside a string do not count", withExtras("\"" + std::string(20000, '[') + "\""), 0},
+        {"an escaped quote keeps the string open", withExtras("\"\\\"" + std::string(20000, '{') + "\""), 0},
+    };
+    for (const GltfCase& c : gltfCases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path(c.bytes.compare(0, 4, "glTF") == 0 ? "hostile.glb" : "hostile.gltf");
+        writeText(file, c.bytes);
+        MeshModel mesh;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(walker.readGltfFile(file, mesh), c.result);
+        const std::string log = testing::internal::GetCapturedStdout();
+        if (c.result == 0)
+            EXPECT_EQ(mesh.triangles.size(), 2u);
+        else
+            EXPECT_NE(log.find("JSON nested deeper than 512"), std::string::npos) << log;
+        // and from memory, as the fuzz target reads
+        MeshModel fromBytes;
+        EXPECT_EQ(walker.readGltfBytes(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(),
+                                       fromBytes),
+                  c.result);
+    }
+
+    // OBJ material libraries come from the model's own folder only, and only regular files
+    ASSERT_TRUE(QDir(dir.path()).mkpath("model"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("elsewhere"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("model/folder.mtl"));
+    writeText(path("model/beside.mtl"), "newmtl a\nKd 1 0 0\n");
+    writeText(path("outside.mtl"), "newmtl b\nKd 0 1 0\n");
+    writeText(path("elsewhere/beside.mtl"), "newmtl c\nKd 0 0 1\n");
+    struct ObjCase {
+        const char* what;
+        const char* mtllib;
+        bool ignored;  // the library is refused with a warning
+    };
+    const ObjCase objCases[] = {
+        {"a device", "/dev/zero", true},
+        {"a path out of the folder", "../outside.mtl", true},
+        {"a folder beside the model", "folder.mtl", true},
+        {"a missing file", "missing.mtl", true},
+        {"a file beside the model, whatever the working directory", "beside.mtl", false},
+    };
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(path("elsewhere"))));
+    for (const ObjCase& c : objCases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path("model/square.obj");
+        writeText(file, std::string("mtllib ") + c.mtllib + "\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+        MeshModel mesh;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(walker.readObjFile(file, mesh), 0);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(mesh.triangles.size(), 2u);
+        EXPECT_EQ(log.find("Ignored") != std::string::npos, c.ignored) << log;
+        EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    }
+    QDir::setCurrent(before);
 }

@@ -154,6 +154,44 @@ TEST_F(ExportTest, BedExportWritesEveryInstanceWithItsPlacementInMillimetres) {
     }
 }
 
+// A successful export replaces an old file whole and keeps its permissions (a new file
+// gets the permissions any new file gets); through a link, the link stays and its target
+// gets the new content.
+TEST_F(ExportTest, AnExportReplacesTheOldFileOrTheTargetOfALink) {
+    const std::string target = env.work + "/target.stl";
+    const std::string link = env.work + "/link.stl";
+    const std::string fresh = env.work + "/fresh.stl";
+    const std::string reference = env.work + "/reference.txt";
+    std::ofstream(reference) << "any new file";
+    struct Case {
+        const char* name;
+        std::string named;    // what the user chose
+        std::string written;  // where the content lands
+        bool old;             // the file was there before
+    };
+    const Case cases[] = {
+        {"a new file", fresh, fresh, false},
+        {"a plain old file", out, out, true},
+        {"a link to an old file", link, target, true},
+    };
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString written = QString::fromStdString(c.written);
+        if (c.old) {
+            std::ofstream(c.written) << std::string(5000, 'x');
+            QFile::setPermissions(written, ownerOnly);
+        }
+        if (c.named != c.written) ASSERT_TRUE(QFile::link(written, QString::fromStdString(c.named)));
+        viewer->exportBedToSTL(QString::fromStdString(c.named));
+        EXPECT_EQ(readStl(c.written).bytes.size(), 84u + 24u * 50u);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(c.named)).isSymLink(), c.named != c.written);
+        EXPECT_EQ(QFile::permissions(written), c.old ? ownerOnly : QFile::permissions(QString::fromStdString(reference)));
+    }
+    EXPECT_TRUE(answerer.boxes.empty());
+}
+
 TEST_F(ExportTest, AnEmptyPlateWritesNoFile) {
     viewer->clearBed();
     viewer->exportBedToSTL(outName());
@@ -210,15 +248,16 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndNothingIsAppendedAfterIt) {
         rlim_t sizeLimit;  // 0: none
         bool existsBefore;
         bool existsAfter;
+        size_t failedWrites;
     };
     const Case cases[] = {
-        // a folder as target: the box, no file, the folder stays
-        {"folder, bed", folder, true, 0, true, true},
-        {"folder, selection", folder, false, 0, true, true},
+        // a folder as target: the box, nothing written, the folder stays
+        {"folder, bed", folder, true, 0, true, true, 0},
+        {"folder, selection", folder, false, 0, true, true, 0},
         // the second instance fails half-way: the partial file of this export goes
-        {"new file cut short", out, true, 1000, false, false},
-        // a file that was there before is never removed
-        {"old file cut short", out, true, 1000, true, true},
+        {"new file cut short", out, true, 1000, false, false, 1},
+        // a file that was there before keeps its content
+        {"old file cut short", out, true, 1000, true, true, 1},
     };
     selectFirst();
     for (const Case& c : cases) {
@@ -241,10 +280,13 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndNothingIsAppendedAfterIt) {
         EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(answerer.boxes[0].text.contains(QString::fromStdString(c.target))) << answerer.boxes[0].text.toStdString();
         EXPECT_EQ(exists(c.target), c.existsAfter);
-        // stopped at the first failure: one failing write, no append to what it left
+        if (c.existsBefore && c.target == out) EXPECT_EQ(readStl(out).bytes, "kept");
+        // stopped at the first failure: no append to what it left
         size_t failures = 0;
         for (size_t at = log.find("toSTL"); at != std::string::npos; at = log.find("toSTL", at + 1)) ++failures;
-        EXPECT_EQ(failures, 1u) << log;
+        EXPECT_EQ(failures, c.failedWrites) << log;
+        // no temporary file stays behind
+        EXPECT_EQ(QDir(QString::fromStdString(env.work)).entryList({".*.stl.*"}, QDir::Files | QDir::Hidden).size(), 0);
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
 }

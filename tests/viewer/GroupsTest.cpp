@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <Ogre.h>
 
 #include <QInputDialog>
@@ -22,6 +24,7 @@
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
+#include "support/LiveAllocations.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "ui_combinedTRS.h"
@@ -580,4 +583,88 @@ TEST_F(GroupsTest, ADeletedWipeTowerLeavesTheDialogsTable) {
     EXPECT_EQ(tree->indexOfTopLevelItem(towerItem), -1);
     EXPECT_EQ(viewer->treeItemObjects.count(towerItem), 0u);
     EXPECT_EQ(instanceCount(), 4u);
+}
+
+// A support state finds its mesh by the entry that holds it, not by a position: after the
+// first file leaves the plate, the second file's instance still generates from its own mesh.
+TEST_F(GroupsTest, SupportsOfAMeshAfterAnEarlierFileWasDeletedUseItsOwnMesh) {
+    const std::string c = env.work + "/c.stl";
+    writeCubeStl(c, 30.0f);
+    std::vector<Ogre::ManualObject*> more;
+    std::vector<Ogre::SceneNode*> nodes;
+    std::vector<OgreViewer::InstanceKey> keys;
+    OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
+    OgreViewer::Fixes<qulonglong> sizeFixes;
+    viewer->importFiles({QString::fromStdString(c)}, {}, {}, more, nodes, keys, true, fileFixes, sha1Fixes,
+                        sizeFixes, true, nullptr);
+    ASSERT_EQ(viewer->meshList.entries.size(), 3u);
+    viewer->onDeleteHelper(node(0));
+    viewer->onDeleteHelper(node(1));
+    ASSERT_EQ(viewer->meshList.entries.size(), 2u);  // a is gone, b and c moved forward
+
+    struct Case {
+        const char* what;
+        Ogre::SceneNode* node;
+        double heightMicrons;
+    };
+    const Case cases[] = {
+        {"b, was the second file", node(2), 20000.0},
+        {"c, was the third file", nodes[0], 30000.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        MeshInstanceSupport* support = nullptr;
+        for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+            for (MeshInstanceSupport* s : entry.supports)
+                if (s != nullptr && s->node == k.node) support = s;
+        ASSERT_NE(support, nullptr);
+        support->generateFacesSupports(true);
+        ASSERT_NE(support->placedModel, nullptr);
+        EXPECT_NEAR(support->placedModel->box.zMax - support->placedModel->box.zMin, k.heightMicrons, 1.0);
+    }
+}
+
+// Destroying the main window (not only closing the tab) while a plate holds wipe towers:
+// the root takes the scene and the towers' objects; the dialog then frees its records
+// without touching the freed scene, and nothing of the window stays allocated.
+TEST(WipeTowersOfTheMainWindow, DestroyingTheWindowWithTowersTouchesNoFreedScene) {
+    GuiTestEnv env("wipetowerswindow");
+    writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
+    auto cycle = [&](int towers) {
+        auto window = std::make_unique<SlicerMain>();
+        window->show();
+        window->ProjectNew();
+        OgreViewer* viewer = window->currentViewer();
+        ASSERT_NE(viewer, nullptr);
+        std::vector<WipeTowerData*> records;
+        for (int t = 0; t < towers; ++t) {
+            auto* record = new WipeTowerData();
+            record->id.tool = "T" + std::to_string(t);
+            record->width = record->length = 10.0;
+            records.push_back(record);
+        }
+        viewer->wipeTowersDialog->createFromData(records);
+        ASSERT_EQ(viewer->wipeTowersDialog->itemToObject.size(), size_t(towers));
+        processEventsFor(50);
+        window.reset();
+        processEventsFor(50);
+    };
+    // the first windows set up what lives for the process
+    ASSERT_NO_FATAL_FAILURE(cycle(2));
+    ASSERT_NO_FATAL_FAILURE(cycle(2));
+#if defined(__SANITIZE_ADDRESS__)
+    // the sanitizer's count takes in every block of the graphics libraries, which vary by
+    // the hundred from window to window: here the sanitizer's own checks are the test
+    ASSERT_NO_FATAL_FAILURE(cycle(32));
+#else
+    ASSERT_TRUE(liveallocations::available());
+    const int64_t before = liveallocations::count();
+    ASSERT_NO_FATAL_FAILURE(cycle(32));
+    const int64_t afterTowers = liveallocations::count();
+    ASSERT_NO_FATAL_FAILURE(cycle(0));
+    const int64_t afterNone = liveallocations::count();
+    // a window with 32 towers leaves no more behind than one without (a few objects of the
+    // toolkit's own vary from window to window; each record left would be one more)
+    EXPECT_LE((afterTowers - before) - (afterNone - afterTowers), 8) << before << " " << afterTowers << " " << afterNone;
+#endif
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <Ogre.h>
@@ -15,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "app/SlicerMain.h"
+#include "dialogs/MeshInstanceSupport.h"
 #include "support/GuiTestEnv.h"
 #include "support/ViewerTestTools.h"
 #include "ui_viewerMainWindow.h"
@@ -484,16 +486,126 @@ TEST_F(PlateInputTest, FaceOnBedLaysThePickedFaceDownFromAnyOrientation)
     EXPECT_NEAR((a->getOrientation() * local).z, -1.0f, 1e-5);
 }
 
-TEST_F(PlateInputTest, AFaceOfAnotherMeshTurnsTheSelectedOne)
+TEST_F(PlateInputTest, AFaceOfAnotherMeshTurnsNothing)
 {
     selectA();
     viewer->onFaceOrientationRayCastAction();
-    const Ogre::Quaternion before = b->getOrientation();
+    const Ogre::Quaternion beforeA = a->getOrientation();
+    const Ogre::Quaternion beforeB = b->getOrientation();
     mouse(QEvent::MouseButtonPress, topOf(b), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, topOf(b), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(b->getOrientation(), before);
-    // the top face of b points up: a turns upside down
+    EXPECT_EQ(b->getOrientation(), beforeB);
+    EXPECT_EQ(a->getOrientation(), beforeA);
+    EXPECT_EQ(viewer->undoStack->count(), 0);
+    // the face stays highlighted and the tool stays on for a face of the selected mesh
+    EXPECT_EQ(viewer->selectionMode, 128);
+    EXPECT_EQ(viewer->faceOrientationObject->getNumSections(), 1u);
+    mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
     EXPECT_NEAR((a->getOrientation() * Ogre::Vector3::UNIT_Z).z, -1.0f, 1e-5);
+    EXPECT_EQ(viewer->selectionMode, 1);
+}
+
+// Every undo step of a mesh that is taken off the plate (deleted, or the bed cleared) does
+// nothing afterwards and leaves the stack; a mesh imported since (which may reuse the
+// freed memory) is never touched.
+TEST_F(PlateInputTest, UndoStepsOfARemovedMeshTouchNothing)
+{
+    struct Edit {
+        const char* what;
+        std::function<void(OgreViewer*, Ogre::SceneNode*)> run;
+    };
+    const Edit edits[] = {
+        {"material", [](OgreViewer* v, Ogre::SceneNode* n) { v->onChangeMaterial(n, "blue_widget", true); }},
+        {"move", [](OgreViewer* v, Ogre::SceneNode* n) { v->onPerformTranslation(n, {40, 0, 0}, true, true); }},
+        {"rotation",
+         [](OgreViewer* v, Ogre::SceneNode* n) {
+             v->onPerformAbsRotation(n, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_X), true, true);
+         }},
+    };
+    struct Removal {
+        const char* what;
+        std::function<void(OgreViewer*, Ogre::SceneNode*)> run;
+    };
+    const Removal removals[] = {
+        {"delete", [](OgreViewer* v, Ogre::SceneNode* n) { v->onDeleteHelper(n); }},
+        {"clear bed", [](OgreViewer* v, Ogre::SceneNode*) { v->clearBed(); }},
+    };
+    const QString cube = QString::fromStdString(env.work + "/cube.stl");
+    auto importOne = [&](Ogre::ManualObject*& object) {
+        std::vector<Ogre::ManualObject*> objects;
+        std::vector<Ogre::SceneNode*> nodes;
+        std::vector<OgreViewer::InstanceKey> keys;
+        OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
+        OgreViewer::Fixes<qulonglong> sizeFixes;
+        viewer->importFiles({cube}, {}, {}, objects, nodes, keys, true, fileFixes, sha1Fixes, sizeFixes, true,
+                            nullptr);
+        object = objects.empty() ? nullptr : objects[0];
+        return nodes.empty() ? nullptr : nodes[0];
+    };
+    for (const Edit& edit : edits) {
+        for (const Removal& removal : removals) {
+            SCOPED_TRACE(std::string(edit.what) + ", " + removal.what);
+            viewer->undoStack->clear();
+            Ogre::ManualObject* object = nullptr;
+            Ogre::SceneNode* edited = importOne(object);
+            ASSERT_NE(edited, nullptr);
+            edit.run(viewer, edited);
+            ASSERT_EQ(viewer->undoStack->count(), 1);
+            removal.run(viewer, edited);
+
+            Ogre::ManualObject* laterObject = nullptr;
+            Ogre::SceneNode* later = importOne(laterObject);
+            ASSERT_NE(later, nullptr);
+            const Ogre::Vector3 position = later->getPosition();
+            const Ogre::Quaternion orientation = later->getOrientation();
+            const std::string material = materialOf(laterObject);
+            viewer->onUndo();
+            EXPECT_EQ(viewer->undoStack->count(), 0);
+            viewer->onRedo();
+            viewer->onUndo();
+            EXPECT_EQ(later->getPosition(), position);
+            EXPECT_EQ(later->getOrientation(), orientation);
+            EXPECT_EQ(materialOf(laterObject), material);
+            viewer->onDeleteHelper(later);
+        }
+    }
+}
+
+// A pillar of a deleted mesh's supports is forgotten by the pillar modes: the next move
+// in the manual support mode reads nothing freed. Another mesh's pillar stays.
+TEST_F(PlateInputTest, DeletingAMeshForgetsItsHoveredAndPickedPillars)
+{
+    ASSERT_EQ(viewer->meshList.entries[0].supports[0]->node, a);
+    ASSERT_EQ(viewer->meshList.entries[0].supports[1]->node, b);
+    auto pillarOf = [this](size_t instance) {
+        Ogre::SceneNode* pillar = viewer->sceneManager->getRootSceneNode()->createChildSceneNode();
+        viewer->meshList.entries[0].supports[instance]->sceneNodes.push_back(pillar);
+        return pillar;
+    };
+    Ogre::SceneNode* pillarOfA = pillarOf(0);
+    Ogre::SceneNode* pillarOfB = pillarOf(1);
+    viewer->selectionMode = 32;
+    const QPoint empty = emptySpace();  // taken while its mesh is there
+
+    struct Step {
+        Ogre::SceneNode* deleted;
+        Ogre::SceneNode* hovered;       // before the delete
+        Ogre::SceneNode* picked;
+        Ogre::SceneNode* pickedAfter;   // the hovered one always goes: it is the deleted mesh's
+    };
+    const Step steps[] = {
+        {a, pillarOfA, pillarOfB, pillarOfB},  // another mesh's pillar stays
+        {b, pillarOfB, pillarOfB, nullptr},
+    };
+    for (const Step& step : steps) {
+        viewer->hoveredPillarNode = step.hovered;
+        viewer->pickedPillarNode = step.picked;
+        viewer->onDeleteHelper(step.deleted);
+        EXPECT_EQ(viewer->hoveredPillarNode, nullptr);
+        EXPECT_EQ(viewer->pickedPillarNode, step.pickedAfter);
+        move(empty, Qt::NoButton);
+    }
 }
 
 TEST_F(PlateInputTest, GizmosStandAboveTheSelectedNode)

@@ -97,7 +97,7 @@ namespace {
 void repaintView(OgreViewer* viewer)
 {
     if (viewer != nullptr && viewer->ogreWidget != nullptr)
-        viewer->ogreWidget->update();
+        viewer->ogreWidget->requestRender();
 }
 }  // namespace
 

@@ -1,0 +1,83 @@
+// The plate draws itself again whenever a window over it goes away: what the screen shows
+// is checked, without any mouse event over the view.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+
+#include "support/ProjectWindowTest.h"
+#include "viewer/QOgreWidget.h"
+
+namespace {
+
+class PlateRedrawTest : public ProjectWindowTest {
+protected:
+    PlateRedrawTest() : ProjectWindowTest("plateredraw") {}
+
+    // The view's centre pixel as the screen shows it.
+    QRgb centreOnScreen()
+    {
+        QOgreWidget* view = viewer->ogreWidget;
+        QScreen* screen = view->screen() != nullptr ? view->screen() : QGuiApplication::primaryScreen();
+        const QImage image = screen->grabWindow(view->winId()).toImage();
+        return image.pixel(image.width() / 2, image.height() / 2);
+    }
+    static bool near(QRgb a, QRgb b)
+    {
+        return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 8;
+    }
+    // A window of one colour over the middle of the view.
+    void placeOverTheView(QWidget* window)
+    {
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, QColor(255, 0, 255));
+        window->setPalette(palette);
+        window->setAutoFillBackground(true);
+        const QPoint centre = viewer->ogreWidget->mapToGlobal(viewer->ogreWidget->rect().center());
+        window->setGeometry(centre.x() - 150, centre.y() - 100, 300, 200);
+    }
+};
+
+}  // namespace
+
+TEST_F(PlateRedrawTest, ClosingAWindowOverThePlateShowsTheBedAgain)
+{
+    // other tests' windows may come and go on the same display: wait for the plate
+    ASSERT_TRUE(processEventsUntil([this] { return qGray(centreOnScreen()) != 0; }, 5000))
+        << "the bed is not drawn at the centre";
+    const QRgb bed = centreOnScreen();
+
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> make;
+    };
+    const Case cases[] = {
+        {"dialog", [this] { return new QDialog(viewer); }},
+        {"menu", [this] {
+             auto* menu = new QMenu(viewer);
+             menu->addAction("Import Models");
+             return static_cast<QWidget*>(menu);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* window = c.make();
+        placeOverTheView(window);
+        window->show();
+        ASSERT_TRUE(processEventsUntil([&] { return !near(centreOnScreen(), bed); }, 5000))
+            << "the window does not cover the view's centre";
+        window->close();
+        delete window;
+        // no mouse event: only the view's own redraw can bring the bed back
+        processEventsUntil([&] { return near(centreOnScreen(), bed); }, 3000);
+        const QRgb after = centreOnScreen();
+        EXPECT_TRUE(near(after, bed)) << std::hex << after << " instead of the bed's " << bed;
+        EXPECT_NE(qGray(after), 0);
+    }
+}
