@@ -26,6 +26,9 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 # test files that hold the test data paths do), see cmake/Sources.cmake.
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
+# rcc writes each file's modification time into the resource source: a clone made later
+# would never hit the cache with it.
+export QT_RCC_SOURCE_DATE_OVERRIDE=1
 
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
