@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git ccache
+  build-essential cmake ninja-build pkg-config git ccache
   qtbase5-dev libqt5opengl5-dev libqt5sql5-sqlite libqt5svg5-dev libqwt-qt5-dev
   libogre-1.12-dev libtbb-dev libboost-dev libboost-regex-dev libboost-graph-dev
   libpolyclipping-dev libbotan-2-dev libtinyobjloader-dev libtinygltf-dev

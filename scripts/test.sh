@@ -19,6 +19,17 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/fetch-test-data.sh"
 
+# The compiler cache serves every checkout on this machine: paths under the clone's root are
+# hashed relative to it and the working folder is left out (the build folders keep their
+# place in each clone), so a run in a fresh clone reuses the objects of a session's build.
+# The sources and the unity batches include no absolute path of the checkout (only the few
+# test files that hold the test data paths do), see cmake/Sources.cmake.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+# rcc writes each file's modification time into the resource source: a clone made later
+# would never hit the cache with it.
+export QT_RCC_SOURCE_DATE_OVERRIDE=1
+
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
@@ -100,7 +111,9 @@ if [ "$fuzz_seconds" != "0" ]; then
   fuzz_build="$root/build-fuzz"
   start=$(date +%s)
   fuzz_targets=(--target fuzz_seeds fuzz_StlReader fuzz_intArray)
-  CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  generator=()
+  [ ! -f "$fuzz_build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+  CXX=clang++ cmake -S "$root" -B "$fuzz_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSLICER_FUZZ=ON -DSLICER_BUILD_TESTS=OFF -DSLICER_BUILD_BENCH=OFF -DSLICER_UNITY_BUILD=ON >/dev/null
   if ! cmake --build "$fuzz_build" -j"$jobs" "${fuzz_targets[@]}"; then
     echo "The unity build of $fuzz_build failed; building it again file by file."

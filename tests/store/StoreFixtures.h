@@ -26,8 +26,8 @@
 
 namespace storetest {
 
-inline QString schemaFile() { return QStringLiteral(SLICER_SCHEMA_FILE); }
-inline QString seedFile(const char* name) { return QStringLiteral(SLICER_SEED_DIR "/") + name; }
+inline QString schemaFile() { return QString::fromStdString(testSchemaFile()); }
+inline QString seedFile(const char* name) { return QString::fromStdString(testSeedDir() + "/") + name; }
 
 // One open connection of its own, closed and removed with the object.
 class Connection

@@ -11,6 +11,10 @@ std::string stlModel(const std::string& relative) {
     return std::string(STL_MODELS_DIR) + "/" + relative;
 }
 
+std::string testSchemaFile() { return SLICER_SCHEMA_FILE; }
+
+std::string testSeedDir() { return SLICER_SEED_DIR; }
+
 std::string scratchDir(const std::string& name) {
     namespace fs = std::filesystem;
     // Tests run in parallel processes: one folder per process and name.
