@@ -9,9 +9,9 @@
 // result does not depend on the split take these as the `if` clause of their region.
 constexpr int64_t kParallelFacetsFrom = 16384;   // facets cut into segments
 constexpr int64_t kParallelSegmentsFrom = 16384; // segments joined into contours
-constexpr int64_t kParallelInsetPointsFrom = 4096;  // contour points offset into rings
+constexpr int64_t kParallelOffsetPointsFrom = 4096; // contour points offset or clipped (insets, supports)
 constexpr int64_t kParallelFillPointsFrom = 1024;   // contour points of the filled slices
-constexpr int64_t kParallelSlicesFrom = 512; // slices filled: wide simple slices cost by area
+constexpr int64_t kParallelSlicesFrom = 512; // slices or support regions filled: they cost by area
 
 // The contour points of a table of slices (pointers, null for none), the work measure of
 // the per-slice inset and fill loops.
