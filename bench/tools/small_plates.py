@@ -6,23 +6,9 @@ overhangs its stem by 15 mm on each side, 28 facets).
     python3 bench/tools/small_plates.py /tmp/plates
 """
 import os
-import struct
 import sys
 
-
-def write(path, triangles):
-    with open(path, 'wb') as f:
-        f.write(b'\0' * 80)
-        f.write(struct.pack('<I', len(triangles)))
-        for a, b, c in triangles:
-            u = [b[i] - a[i] for i in range(3)]
-            v = [c[i] - a[i] for i in range(3)]
-            n = (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
-            length = sum(x * x for x in n) ** 0.5 or 1.0
-            f.write(struct.pack('<3f', *[x / length for x in n]))
-            for p in (a, b, c):
-                f.write(struct.pack('<3f', *p))
-            f.write(b'\0\0')
+from peer_meshes import write_stl
 
 
 def cube(size=20.0):
@@ -50,5 +36,5 @@ def t_overhang(depth=10.0):
 if __name__ == '__main__':
     out = sys.argv[1] if len(sys.argv) > 1 else '.'
     os.makedirs(out, exist_ok=True)
-    write(os.path.join(out, 'cube.stl'), cube())
-    write(os.path.join(out, 'toverhang.stl'), t_overhang())
+    write_stl(os.path.join(out, 'cube.stl'), cube())
+    write_stl(os.path.join(out, 'toverhang.stl'), t_overhang())
