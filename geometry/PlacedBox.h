@@ -6,6 +6,7 @@
 
 #include "geometry/BoundingBox.h"
 #include "geometry/MeshTriangle.h"
+#include "geometry/ParallelFrom.h"
 
 // The box of placed triangles as the placement steps accumulate it, with their log lines:
 // per-thread bounds merged into shared ones that start at 1e10 and -1e10.
@@ -83,7 +84,8 @@ BoundingBox of(size_t count, const Place& place) {
     printBefore();
     Bounds shared = sharedAccumulator();
     const long n = static_cast<long>(count);
-#pragma omp parallel
+    // below kParallelFrom triangles the fork costs more than the work
+#pragma omp parallel if (n >= kParallelFrom)
     {
         Bounds local;
         MeshTriangle scratch;

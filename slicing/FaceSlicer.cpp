@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "geometry/OptimizedMesh.h"
+#include "geometry/ParallelThresholds.h"
 #include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/Line2D.h"
 #include "geometry/PerfTimer.h"
@@ -132,7 +133,8 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
     Line2D** blocks = nullptr;
     std::vector<Line2D*> blockStarts(sliceCount, nullptr);
     blocks = blockStarts.data();
-#pragma omp parallel
+    // below kParallelFacetsFrom facets the fork costs more than the work
+#pragma omp parallel if (count >= kParallelFacetsFrom)
     {
         const int64_t threads = omp_get_num_threads();
         const int64_t t = omp_get_thread_num();

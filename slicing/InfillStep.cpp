@@ -2,6 +2,7 @@
 // its regions and the paths of its patterns.
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/CommonSlicer.h"
+#include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
@@ -115,8 +116,11 @@ void CommonSlicer::computeAllInfills()
             SliceTable& table = slices[flat];
             const int count = static_cast<int>(table.size());
             // Each slice writes only its own record; neighbours' rings are only read. Skins
-            // and wide slices cost far more than the rest, hence dynamic.
-#pragma omp parallel for schedule(dynamic, 1)
+            // and wide slices cost far more than the rest, hence dynamic. Below
+            // kParallelFillPointsFrom contour points and kParallelSlicesFrom slices the fork
+            // costs more than the work.
+#pragma omp parallel for schedule(dynamic, 1) \
+    if (count >= kParallelSlicesFrom || contourPoints(table) >= kParallelFillPointsFrom)
             for (int s = 0; s < count; ++s)
                 if (table[s])
                     computeSliceInfill(*table[s], instance, flat, static_cast<uint32_t>(s),

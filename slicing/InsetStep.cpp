@@ -1,5 +1,6 @@
 // The insets step of the job: rings for every slice, then the inset and overlap report.
 #include "slicing/CommonSlicer.h"
+#include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
@@ -84,8 +85,9 @@ void CommonSlicer::computeAllInsets()
                 continue;
             SliceTable& table = slices[flat];
             const int count = static_cast<int>(table.size());
-            // Slices are independent and their costs differ, hence dynamic.
-#pragma omp parallel for schedule(dynamic, 1)
+            // Slices are independent and their costs differ, hence dynamic. Below
+            // kParallelOffsetPointsFrom contour points the fork costs more than the work.
+#pragma omp parallel for schedule(dynamic, 1) if (contourPoints(table) >= kParallelOffsetPointsFrom)
             for (int s = 0; s < count; ++s)
                 if (table[s])
                     computeSliceInsets(*table[s], flat, static_cast<uint32_t>(s));

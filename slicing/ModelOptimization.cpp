@@ -9,6 +9,7 @@
 #include "geometry/MeshModel.h"
 #include "geometry/OptimizedMesh.h"
 #include "geometry/ParallelFrom.h"
+#include "geometry/ParallelThresholds.h"
 #include "slicing/CommonSlicer.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -39,17 +40,18 @@ void linkPart(OptimizedMesh* part)
 }
 
 // Calls `body` for parts 0 .. n - 1: one after the other when a part is large enough to
-// use every core inside, else side by side.
+// use every core inside, else side by side; `total` is the faces of all parts.
 template <class Body>
-void forEachPart(int64_t n, size_t largest, const Body& body)
+void forEachPart(int64_t n, size_t largest, size_t total, const Body& body)
 {
     // A part below kParallelFrom faces is handled on one thread anyway.
     if (n < 2 * int64_t(omp_get_max_threads()) && int64_t(largest) >= kParallelFrom) {
         for (int64_t k = 0; k < n; ++k)
             body(k);
     } else {
-        // parts differ in size: dynamic, so no thread waits on one with the big ones
-#pragma omp parallel for schedule(dynamic, 1)
+        // parts differ in size: dynamic, so no thread waits on one with the big ones; one
+        // part, or below kParallelFacetsFrom faces, the fork costs more than the work
+#pragma omp parallel for schedule(dynamic, 1) if (n > 1 && int64_t(total) >= kParallelFacetsFrom)
         for (int64_t k = 0; k < n; ++k)
             body(k);
     }
@@ -131,14 +133,14 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
             // one completion flag per part: the parts are placed on different threads
             std::unique_ptr<bool[]> done(new bool[partCount]());
             std::vector<OptimizedMesh*>& parts = instance->parts;
-            forEachPart(partCount, largest, [&](int64_t k) {
+            forEachPart(partCount, largest, faceIds.size(), [&](int64_t k) {
                 parts[k] = optimizePart(*index, faceIds.data() + partStart[k],
                                         partStart[k + 1] - partStart[k], *instance, done[k],
                                         !last);
             });
             if (last) {
                 index.reset();
-                forEachPart(partCount, largest, [&](int64_t k) { linkPart(parts[k]); });
+                forEachPart(partCount, largest, faceIds.size(), [&](int64_t k) { linkPart(parts[k]); });
             }
 
             // Every part of a debug instance goes to the same file and the last one

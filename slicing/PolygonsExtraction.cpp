@@ -1,6 +1,7 @@
 #include "slicing/PolygonsExtraction.h"
 
 #include "geometry/OptimizedMesh.h"
+#include "geometry/ParallelThresholds.h"
 #include "slicing/CommonSlicer.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -15,8 +16,13 @@ void extractPolygons(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectIns
     const PolygonSection defaults;
     const int64_t count = static_cast<int64_t>(table.size());
     // Every slice is assembled from its own segments only (the faces' lists are only
-    // read), so the slices go in parallel; their costs differ a lot, hence dynamic.
-#pragma omp parallel for schedule(dynamic, 1)
+    // read), so the slices go in parallel; their costs differ a lot, hence dynamic. Below
+    // kParallelSegmentsFrom segments the fork costs more than the work.
+    int64_t segments = 0;
+    for (const SliceLayer* slice : table)
+        if (slice)
+            for (const SegmentTable* t : slice->segmentTables) segments += int64_t(t->size());
+#pragma omp parallel for schedule(dynamic, 1) if (segments >= kParallelSegmentsFrom)
     for (int64_t j = 0; j < count; ++j) {
         SliceLayer* slice = table[j];
         if (!slice) continue;

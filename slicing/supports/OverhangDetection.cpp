@@ -1,5 +1,6 @@
 #include <string>
 
+#include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
@@ -17,7 +18,8 @@ void detectOverhangs(SupportSettings& settings, SupportSliceTable& slices)
     if (n >= 2) {
         const int64_t iterations = static_cast<int64_t>(n) - 1;
         const bool debug = settings.debug;
-#pragma omp parallel for schedule(static)
+        // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
         for (int64_t i = 0; i < iterations; ++i) {
             const size_t u = n - 1 - static_cast<size_t>(i);
             const size_t l = u - 1;

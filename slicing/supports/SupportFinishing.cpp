@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "geometry/ParallelThresholds.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportPolygons.h"
@@ -104,7 +105,8 @@ void subtractSupportOverlaps(SupportSettings& s, SupportSliceTable& slices)
     else if (object)
         checkHalfWidthPatterns({s.topObjectInfill, s.bottomObjectInfill, s.pillarObjectInfill});
     const int64_t n = int64_t(supportTableSize(slices));
-#pragma omp parallel for schedule(static)
+    // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
     for (int64_t i = 0; i < n; ++i)
         subtractOverlapsAt(s, size_t(i));
 }
@@ -114,7 +116,8 @@ void subtractAndOffsetSupports(SupportSettings& s, SupportSliceTable& slices)
     const int64_t n = int64_t(supportTableSize(slices));
     const double bedClearance = s.pillarBedClearance * 1000.0;
     const double objectClearance = s.pillarObjectClearance * 1000.0;
-#pragma omp parallel for schedule(static)
+    // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
     for (int64_t index = 0; index < n; ++index) {
         const size_t i = size_t(index);
         if (s.generateBedSupports) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/infill/InfillBase2D.h"
@@ -113,7 +114,8 @@ void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
     }
     if (n >= 2) {
         const int64_t iterations = int64_t(n) - 1;
-#pragma omp parallel for schedule(static)
+        // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
         for (int64_t i = 0; i < iterations; ++i) {
             const size_t u = n - 1 - size_t(i);
             const size_t l = u - 1;
@@ -150,7 +152,8 @@ void FilterSupports(SupportSettings& settings, SupportSliceTable& slices,
         kinds.insert(kinds.end(), {&settings.bottomObjectSupports, &settings.topObjectSupports,
                                    &settings.pillarObjectSupports});
     const int64_t n = int64_t(supportTableSize(slices));
-#pragma omp parallel for schedule(static)
+    // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
     for (int64_t i = 0; i < n; ++i) {
         const SliceRange range = sliceRange(*slices[size_t(i)]);
         const ClipperLib::Paths selected =
@@ -171,7 +174,8 @@ void cleanupCustomObjects(SupportSettings& settings, SupportSliceTable& slices,
         &settings.pillarObjectSupports, &settings.topObjectSupports,
         &settings.bottomObjectSupports, &settings.pillarBedSupports, &settings.topBedSupports};
     const int64_t n = int64_t(supportTableSize(slices));
-#pragma omp parallel for schedule(static)
+    // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
     for (int64_t i = 1; i < n; ++i) {
         const SliceRange range = sliceRange(*slices[size_t(i)]);
         const ClipperLib::Paths selected =
@@ -208,7 +212,8 @@ void GenerateFullUserSelection(SupportSettings& settings, SupportSliceTable& sli
     };
     std::vector<Regions> regions(n);
     const int64_t last = int64_t(n) - 1;
-#pragma omp parallel for schedule(static)
+    // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
     for (int64_t i = 1; i < last; ++i) {
         const ClipperLib::Paths& previous = slices[size_t(i - 1)]->contours.closedPolygons;
         const ClipperLib::Paths& current = slices[size_t(i)]->contours.closedPolygons;
@@ -246,7 +251,8 @@ void GenerateFullUserSelection(SupportSettings& settings, SupportSliceTable& sli
     const int64_t count = int64_t(supportTableSize(slices));
     const bool bedSide = settings.generateBedSupports;
     const bool objectSide = settings.generateObjectSupports;
-#pragma omp parallel for schedule(static)
+    // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
     for (int64_t i = 0; i < count; ++i) {
         const size_t k = size_t(i);
         auto at = [k](const std::vector<SupportSlices*>& kind) -> SupportSlices* {

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
+#include "geometry/ParallelThresholds.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportSettings.h"
@@ -11,7 +13,9 @@ void generateInfillsHelper(SupportSettings&, std::vector<SupportSlices*>& kind,
     if (!pattern)
         std::cout << "generateInfillsHelper" << " infill configuration not set " << std::endl;
     const int64_t n = static_cast<int64_t>(kind.size());
-#pragma omp parallel for schedule(static)
+    // below kParallelSlicesFrom regions the fork costs more than the work
+    const int64_t regions = std::count_if(kind.begin(), kind.end(), hasRegion);
+#pragma omp parallel for schedule(static) if (regions >= kParallelSlicesFrom)
     for (int64_t i = 0; i < n; ++i) {
         SupportSlices* record = kind[i];
         if (!pattern || !hasRegion(record))

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/supports/AirGaps.h"
@@ -184,7 +185,8 @@ void generateAllSupportsTopDownPassV3(SupportSettings& s, SupportSliceTable& sli
     }
 
     const int64_t count = int64_t(n);
-#pragma omp parallel for schedule(static)
+    // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
     for (int64_t k = 0; k < count; ++k) {
         const size_t i = size_t(count - 1 - k);
         if (incoming[i].empty())
@@ -293,10 +295,12 @@ void generateTopBottomNEWPass(SupportSettings& s, SupportSliceTable& slices)
     // slice reads the footprints below it), then all are stored.
     const int64_t n = int64_t(supportTableSize(slices));
     std::vector<InterfaceAdditions> additions(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static)
+    // below kParallelOffsetPointsFrom contour points the fork costs more than the work
+    const bool parallel = contourPoints(slices) >= kParallelOffsetPointsFrom;
+#pragma omp parallel for schedule(static) if (parallel)
     for (int64_t i = 0; i < n; ++i)
         additions[size_t(i)] = interfaceAdditions(s, size_t(i), slices);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (parallel)
     for (int64_t i = 0; i < n; ++i)
         applyAdditions(s, size_t(i), additions[size_t(i)]);
 }
