@@ -213,7 +213,8 @@ TEST_F(WriterTest, PartialSequentialFirstLayerBedOnce)
 {
     build({3, 3, 3});
     SlicerConfiguration conf;
-    conf.gcode.platerTemperature = new double(60.0); // the configuration's
+    double regularBed = 60.0; // the configuration's; it owns none of its parts here
+    conf.gcode.platerTemperature = &regularBed;
     double* regular = conf.gcode.platerTemperature;
     for (SliceTable& table : job.slices)
         for (size_t L = 0; L < table.size(); ++L) {
