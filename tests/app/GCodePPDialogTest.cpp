@@ -90,27 +90,36 @@ protected:
         return out;
     }
 
-    // Opens the context menu and picks `entry` (nullptr dismisses it).
+    // Opens the context menu and picks `entry` (nullptr dismisses it). A menu that closes
+    // before the picker saw it (another client of the shared test display held the grab) left
+    // the table alone, so it is opened again, at most three times.
     void chooseFromMenu(const char* entry)
     {
-        QString seen;
-        OnNextWindow pick(OnNextWindow::Menu, [&](QWidget* w) {
-            auto* menu = qobject_cast<QMenu*>(w);
-            ASSERT_NE(menu, nullptr);
-            for (QAction* a : menu->actions())
-                seen += (a->isSeparator() ? QString("--") : a->text()) + ";";
-            if (entry == nullptr) {
-                pressKey(menu, Qt::Key_Escape);
-                return;
-            }
-            for (QAction* a : menu->actions())
-                if (a->text() == QLatin1String(entry))
-                    menu->setActiveAction(a);
-            pressKey(menu, Qt::Key_Return);
-        });
-        dialog->gcodePPContextMenu(QPoint(5, 5));
-        ASSERT_TRUE(pick.done());
-        EXPECT_EQ(seen, "Move Up;Move Down;--;Insert;Delete;Duplicate;Edit;");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QString seen;
+            OnNextWindow pick(OnNextWindow::Menu, [&](QWidget* w) {
+                auto* menu = qobject_cast<QMenu*>(w);
+                ASSERT_NE(menu, nullptr);
+                for (QAction* a : menu->actions())
+                    seen += (a->isSeparator() ? QString("--") : a->text()) + ";";
+                if (entry == nullptr) {
+                    pressKey(menu, Qt::Key_Escape);
+                    return;
+                }
+                for (QAction* a : menu->actions())
+                    if (a->text() == QLatin1String(entry))
+                        menu->setActiveAction(a);
+                ASSERT_NE(menu->activeAction(), nullptr);
+                EXPECT_EQ(menu->activeAction()->text(), QLatin1String(entry));
+                pressKey(menu, Qt::Key_Return);
+            });
+            dialog->gcodePPContextMenu(QPoint(5, 5));
+            if (!pick.done())
+                continue;
+            EXPECT_EQ(seen, "Move Up;Move Down;--;Insert;Delete;Duplicate;Edit;");
+            return;
+        }
+        FAIL() << "the context menu never stayed open";
     }
 
     GuiTestEnv env{"gcodeppdialog"};
