@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -47,6 +48,8 @@ TEST_F(QuickSliceFormTest, ASecondRetranslateRewritesOnlyTheDefaults)
             edit->setText("edited");
         if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && button->isCheckable())
             button->setChecked(!button->isChecked());
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            box->setCurrentIndex(box->count() - 1);
         w->setEnabled(!o.enabled);
     }
     std::map<QString, int> pages;
@@ -65,6 +68,9 @@ TEST_F(QuickSliceFormTest, ASecondRetranslateRewritesOnlyTheDefaults)
         }
         if (auto* box = qobject_cast<QCheckBox*>(w)) {
             EXPECT_EQ(box->isChecked(), !o.checked);
+        }
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            EXPECT_EQ(box->currentIndex(), o.retranslated ? 0 : box->count() - 1);
         }
         // the flag set on the widget itself (a disabled tab widget disables its pages too)
         EXPECT_EQ(w->testAttribute(Qt::WA_ForceDisabled), o.enabled);
@@ -171,7 +177,7 @@ TEST_F(QuickSliceFormTest, EveryTextIsTranslatedUnderTheFormsContext)
     QuickSliceForm f;
     QCoreApplication::removeTranslator(&recorder);
 
-    std::vector<QString> texts{"Quick Slicer [*]", "%p%", "Model", "Configuration",
+    std::vector<QString> texts{"Quick Slicer [*]", "%p%", "Model", "Configuration", "Width", "Overlap",
                                "<html><head/><body><p><br/></p></body></html>",
                                "<html><head/><body><p>General settings</p></body></html>"};
     for (const QuickFormPage& p : quickFormPages())
@@ -182,6 +188,9 @@ TEST_F(QuickSliceFormTest, EveryTextIsTranslatedUnderTheFormsContext)
             texts.push_back(w->toolTip());
         if (o.text != nullptr && *o.text != '\0' && (o.retranslated || qobject_cast<QLineEdit*>(w) == nullptr))
             texts.push_back(QString::fromUtf8(o.text));
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i)
+                texts.push_back(box->itemText(i));
     }
     for (const QString& text : texts)
         EXPECT_EQ(recorder.asked.count({"quickSlice", text}), 1u) << text.toStdString();

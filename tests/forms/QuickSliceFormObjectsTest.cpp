@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ QString captionOf(QWidget* w)
         return button->text();
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        return box->currentText();
     return QString();
 }
 
@@ -78,7 +81,8 @@ TEST_F(QuickSliceFormTest, ThePagesBuiltHereHoldNothingButTheirRows)
     std::set<QString> listed;
     for (const QuickFormObject& o : quickFormObjects())
         listed.insert(o.name);
-    for (const char* page : {"tab_6", "tab_13", "tab_2", "tab_3", "tab_36", "tab_4", "tab_12"}) {
+    for (const char* page : {"tab_6", "tab_13", "tab_29", "tab_44", "tab_33", "tab_30", "tab_31", "tab_32", "tab_2",
+                             "tab_3", "tab_36", "tab_4", "tab_12", "tab_35", "tab_41", "tab_42", "tab_43"}) {
         SCOPED_TRACE(page);
         for (QWidget* w : f.find(page)->findChildren<QWidget*>()) {
             const QString name = w->objectName();
