@@ -7,6 +7,7 @@
 #include "store/DAOLog.h"
 #include "store/DAOPrinterMode.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_gCodeSimpleEditor.h"
 
 #include <QCryptographicHash>
 #include <QSqlQuery>

@@ -661,14 +661,4 @@ public:
 };
 
 // The G-code editor form: one text per editor window.
-class Ui_gCodeSimpleEditor
-{
-public:
-    QTextEdit* textEditGCode = nullptr;
-
-    void setupUi(QWidget* w)
-    {
-        w->setObjectName(QStringLiteral("gCodeSimpleEditor"));
-        textEditGCode = slicerformsstandin::textEdit(w, "textEditGCode");
-    }
-};
+// Its designer form is built (ui_gCodeSimpleEditor.h), so it has no stand-in here.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QWidget>
 
 #include "dialogs/ExtruderDialog.h"
@@ -10,6 +11,7 @@
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;
@@ -17,7 +19,8 @@ using namespace storetest;
 namespace {
 
 struct RangeForm {
-    QWidget page, editorPages[2];
+    QWidget page;
+    QDialog editorPages[2];
     Ui_slice ui;
     Ui_gCodeSimpleEditor start, end;
     RangeForm()

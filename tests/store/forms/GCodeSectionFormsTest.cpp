@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "store/DAOLog.h"
 #include "store/DAOSlicerConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;
@@ -305,7 +307,8 @@ TEST(GCodeSectionForms, ADetailedRangeStoresItsLayerHeightAndGetsItsLayerTextsBa
 {
     TestDatabase t("gcodesection-detailed");
     ASSERT_TRUE(t.ok);
-    QWidget page, editorPages[2];
+    QWidget page;
+    QDialog editorPages[2];
     Ui_slice form;
     form.setupUi(&page);
     form.GCodeDebug->setCheckState(Qt::Checked);
@@ -346,7 +349,8 @@ TEST(GCodeSectionForms, ADetailedRangeStoresItsLayerHeightAndGetsItsLayerTextsBa
                            "Skirt Insets#1", "Raft Insets#0", "Raft Thin Infills#0", "Raft Thick Infills#0"}));
     EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM gcodegpx").toInt(), 1);
 
-    QWidget loadedPage, loadedEditors[2];
+    QWidget loadedPage;
+    QDialog loadedEditors[2];
     Ui_slice loaded;
     loaded.setupUi(&loadedPage);
     Ui_gCodeSimpleEditor loadedStart, loadedEnd;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "store/DAOQuickSlicer.h"
 #include "store/DAOSlicerConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;
@@ -26,7 +28,7 @@ namespace {
 struct QuickForm {
     QWidget page;
     Ui_quickSlice ui;
-    QWidget editorPages[4];
+    QDialog editorPages[4];
     Ui_gCodeSimpleEditor editors[4];
     QuickForm()
     {
