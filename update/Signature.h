@@ -58,7 +58,8 @@ public:
     // Writes the detached signature of the whole data file with the held key.
     void SignFile(const std::string& dataFile, const std::string& signatureFile, bool& error);
 
+    size_t keySize = 2048;  // modulus bits of GenerateKeyPair
+
 private:
     std::unique_ptr<Botan::Private_Key> privateKey;  // owned; null until a key is held
-    size_t keySize = 2048;                           // bits, for GenerateKeyPair
 };
