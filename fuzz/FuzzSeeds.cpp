@@ -1,5 +1,5 @@
-// Writes the seed corpus of the fuzz targets: <folder>/StlReader/, <folder>/intArray/ and
-// <folder>/MeshFileWalker/.
+// Writes the seed corpus of the fuzz targets: <folder>/StlReader/, <folder>/intArray/,
+// <folder>/MeshFileWalker/ and <folder>/UpdateMessage/.
 // The seeds are made here rather than kept as files: small valid meshes in both STL forms
 // and the ways real files go wrong (counts, truncation, odd numbers, broken loops).
 #include <array>
@@ -295,6 +295,54 @@ std::vector<Seed> meshWalkerSeeds()
     };
 }
 
+// Update descriptions: strings are a 32-bit little-endian count and the bytes.
+std::string updateString(const std::string& text)
+{
+    std::string s;
+    putU32(s, uint32_t(text.size()));
+    return s + text;
+}
+
+std::string updateProduct(const std::string& name, const std::string& version, int files)
+{
+    std::string s = updateString(name) + updateString(version) + updateString("2024-03-01") +
+                    updateString("notes");
+    putU32(s, uint32_t(files));
+    for (int i = 0; i < files; ++i)
+        s += updateString("setup " + std::to_string(i)) + updateString("https://example.org/f") +
+             updateString("da39a3ee");
+    return s;
+}
+
+std::vector<Seed> updateMessageSeeds()
+{
+    auto message = [](const std::vector<std::string>& products, const std::string& obsolete,
+                      const std::string& forbidden) {
+        std::string s = updateString("1.2");
+        putU32(s, uint32_t(products.size()));
+        for (const std::string& product : products)
+            s += product;
+        for (const std::string& product : {obsolete, forbidden}) {
+            putU32(s, product.empty() ? 0 : 1);
+            s += product;
+        }
+        return s;
+    };
+    const std::string full =
+        message({updateProduct("slicer", "2.1", 2), updateProduct("lite", "2.0", 0)},
+                updateProduct("slicer", "1.9", 0), updateProduct("slicer", "1.8", 0));
+    std::string forged = updateString("1.2");
+    putU32(forged, 0x7fffffffu);
+    return {
+        {"empty", std::string(16, '\0')},
+        {"one-product", message({updateProduct("slicer", "2.1", 1)}, "", "")},
+        {"full", full},
+        {"trailing", full + "trailing bytes"},
+        {"cut", full.substr(0, full.size() / 2)},
+        {"forged-count", forged + full.substr(forged.size())},
+    };
+}
+
 bool writeAll(const fs::path& folder, const std::vector<Seed>& seeds)
 {
     fs::create_directories(folder);
@@ -317,7 +365,8 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     if (!writeAll(root / "StlReader", stlSeeds()) || !writeAll(root / "intArray", intArraySeeds()) ||
-        !writeAll(root / "MeshFileWalker", meshWalkerSeeds())) {
+        !writeAll(root / "MeshFileWalker", meshWalkerSeeds()) ||
+        !writeAll(root / "UpdateMessage", updateMessageSeeds())) {
         std::fprintf(stderr, "%s: cannot write the seeds into %s\n", argv[0], argv[1]);
         return 1;
     }

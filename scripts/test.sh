@@ -5,7 +5,7 @@
 #   2. every ctest program again from an AddressSanitizer + UBSan build (build-sanitize/),
 #      with leak detection and UBSan stopping at the first error;
 #   3. the fuzz targets, built with clang's libFuzzer into build-fuzz/, FUZZ_SECONDS each
-#      (60; both at once), starting from the seeds, the kept regressions and the corpus
+#      (60; all at once), starting from the seeds, the kept regressions and the corpus
 #      they grew on this machine before (build-fuzz/corpus/).
 # Without a display, the tests run under a private Xvfb that is stopped at the end.
 # SANITIZE=1 runs only pass 2, SANITIZE=0 skips it; FUZZ_SECONDS=0 skips pass 3.
@@ -110,7 +110,7 @@ fi
 if [ "$fuzz_seconds" != "0" ]; then
   fuzz_build="$root/build-fuzz"
   start=$(date +%s)
-  fuzz_targets=(--target fuzz_seeds fuzz_StlReader fuzz_intArray)
+  fuzz_targets=(--target fuzz_seeds fuzz_StlReader fuzz_intArray fuzz_UpdateMessage)
   generator=()
   [ ! -f "$fuzz_build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
   CXX=clang++ cmake -S "$root" -B "$fuzz_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -124,7 +124,7 @@ if [ "$fuzz_seconds" != "0" ]; then
   rm -rf "$fuzz_build/seeds"
   "$fuzz_build/fuzz/fuzz_seeds" "$fuzz_build/seeds"
   stl_models="${STL_MODELS_DIR:-$root/.cache/stl-models}"
-  targets=(StlReader intArray)
+  targets=(StlReader intArray UpdateMessage)
   pids=()
   for target in "${targets[@]}"; do
     corpus="$fuzz_build/corpus/$target"
