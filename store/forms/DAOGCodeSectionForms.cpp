@@ -12,6 +12,7 @@
 #include "store/DAOSlicerConf.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_slice.h"
 
 #include <cmath>
 #include <initializer_list>

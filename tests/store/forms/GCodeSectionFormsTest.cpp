@@ -22,6 +22,7 @@
 #include "store/DAOSlicerConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
 

@@ -18,6 +18,7 @@
 #include "store/DAOSlicerConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
 
@@ -284,7 +285,9 @@ TEST(SlicerConfForms, EachLoadedRangeAppendsARowWithItsLayerCount)
     QWidget page;
     Ui_slice form;
     form.setupUi(&page);
-    int row = 0;
+    // the form's own "Base" row stays first: loaded ranges follow it
+    int row = form.layerWidget->rowCount();
+    ASSERT_EQ(row, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DAOSlicerConfData conf;
