@@ -206,6 +206,8 @@ TEST_F(DetailedFormTexts, AFreshFormShowsTheLayersPageWithTheBaseRow)
     EXPECT_EQ(ui.SchedulingTravel->topLevelItemCount(), 0);
     EXPECT_EQ(ui.InsetsExtrusionWidths->rowCount(), 0);
     EXPECT_EQ(ui.cfgTreeMeshes->topLevelItemCount(), 0);
+    // the form's one tab-order pair skips the fan label between the two fields
+    EXPECT_EQ(ui.PlaterTemperature->nextInFocusChain(), ui.FanSpeed);
 }
 
 // A second retranslateUi writes the defaults and the layer row's cells back; fields without
