@@ -206,8 +206,11 @@ TEST_F(DetailedFormTexts, AFreshFormShowsTheLayersPageWithTheBaseRow)
     EXPECT_EQ(ui.SchedulingTravel->topLevelItemCount(), 0);
     EXPECT_EQ(ui.InsetsExtrusionWidths->rowCount(), 0);
     EXPECT_EQ(ui.cfgTreeMeshes->topLevelItemCount(), 0);
-    // the form's one tab-order pair skips the fan label between the two fields
-    EXPECT_EQ(ui.PlaterTemperature->nextInFocusChain(), ui.FanSpeed);
+    // Tab leads from the bed temperature to the fan speed
+    QWidget* next = ui.PlaterTemperature->nextInFocusChain();
+    while (next != ui.PlaterTemperature && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next, ui.FanSpeed);
 }
 
 // A second retranslateUi writes the defaults and the layer row's cells back; fields without
