@@ -133,10 +133,12 @@ public:
                                         QCryptographicHash* sha1);
     static int LoadProfile_SimpleInfill(QSqlDatabase* db, qlonglong fkInfillBase, qlonglong kind,
                                         QComboBox* typeBox, QCryptographicHash* sha1);
-    // Selects entry kind of the box (0 "None" included); always 0.
+    // Selects entry kind of the box (0 "None" included); a kind the box does not offer
+    // leaves it as it is. Always 0.
     static int SetInfillTypeFromDB(qlonglong kind, QComboBox* typeBox);
-    // The entry a type box shows for a stored kind, or -1 (with its line) for none.
-    static int typeBoxIndex(qlonglong kind);
+    // The entry a type box of that many entries shows for a stored kind, or -1 (with its
+    // line) for none: the raft boxes offer no "RoundZigZag".
+    static int typeBoxIndex(qlonglong kind, int entries = 9);
 
     static int LoadProfile_LineDistanceByKey(QSqlDatabase* db, qlonglong lineKey, double& distance);
     static int LoadProfile_LineDistance(QSqlDatabase* db, qlonglong fkInfillBase, double& distance);

@@ -13,6 +13,7 @@
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
 #include "ui_gCodeSimpleEditor.h"
+#include "ui_slice.h"
 
 #include <cmath>
 #include <initializer_list>

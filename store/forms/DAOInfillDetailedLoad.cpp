@@ -2,7 +2,7 @@
 #include "store/AdvancedInfillModel.h"
 #include "store/DAOInfill.h"
 
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_slice.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "store/DAOSlicerConf.h"
 
 #include "store/DAOChecksum.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_slice.h"
 
 #include <cmath>
 

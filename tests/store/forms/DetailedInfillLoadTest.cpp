@@ -8,7 +8,7 @@
 #include "store/AdvancedInfillModel.h"
 #include "store/DAOInfill.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_slice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
 

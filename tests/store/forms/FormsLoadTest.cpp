@@ -11,6 +11,7 @@
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
 

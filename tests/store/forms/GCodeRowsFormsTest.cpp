@@ -10,6 +10,7 @@
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
 

@@ -24,6 +24,7 @@
 #include "store/forms/SlicerFormsStandIn.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
 

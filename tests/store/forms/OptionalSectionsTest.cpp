@@ -1,7 +1,10 @@
 // Skirt, brim and raft sections between their dialogs' forms, the slicer forms and the file.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <memory>
@@ -13,12 +16,25 @@
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
-using slicerformsstandin::checkBox;
-using slicerformsstandin::lineEdit;
 
 namespace {
+
+QLineEdit* lineEdit(QWidget* parent, const char* name)
+{
+    auto* w = new QLineEdit(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name)
+{
+    auto* w = new QCheckBox(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
 
 // The dialogs' forms as the stores see them: the widgets with their initial texts.
 struct SkirtForm {
@@ -242,8 +258,15 @@ TEST(OptionalSections, RaftRoundTripsWithItsTwoBases)
     struct Case {
         qlonglong thinKind, thickKind;
         bool quick;
+        int shownThick; // the entry the loaded thick box shows
     };
-    const Case cases[] = {{1, 2, true}, {3, 5, false}, {0, 8, true}, {9, 4, false}}; // 9: a kind no store keeps
+    const Case cases[] = {
+        {1, 2, true, 2},
+        {3, 5, false, 5},
+        {0, 8, true, 8},
+        {9, 4, false, 4}, // 9: a kind no store keeps
+        {2, 8, false, 0}, // the detailed raft boxes offer no "RoundZigZag": left on "None"
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thinKind);
         TestDatabase t("raft-round");
@@ -283,7 +306,9 @@ TEST(OptionalSections, RaftRoundTripsWithItsTwoBases)
         EXPECT_EQ(hex(onLoad), hex(onSave));
         Ui_slice* shownDetailed = c.quick ? nullptr : &ld.ui;
         QComboBox* thickType = shownDetailed ? shownDetailed->RaftThickInfillType : lq.ui.RaftThickInfillType;
-        EXPECT_EQ(thickType->currentIndex(), int(c.thickKind));
+        EXPECT_EQ(thickType->currentIndex(), c.shownThick);
+        EXPECT_EQ(quiet.text().contains("SetInfillTypeFromDB : not such kind of infill type"),
+                  c.shownThick != int(c.thickKind));
         EXPECT_EQ(thickBack.base.Name, "QuickSlice_Thick");
         EXPECT_EQ((c.quick ? lq.ui.Raft : ld.ui.Raft)->checkState(), Qt::Checked);
         EXPECT_EQ(loaded.Slices->text(), "0");

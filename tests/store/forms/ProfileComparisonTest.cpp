@@ -15,7 +15,7 @@
 #include "store/DAOSlicerConf.h"
 #include "store/DAOSupport.h"
 #include "store/DAOTConf.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_slice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
 

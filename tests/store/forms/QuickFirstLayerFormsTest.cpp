@@ -10,6 +10,7 @@
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/StoreFixtures.h"
 #include "tests/store/forms/FormFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
 

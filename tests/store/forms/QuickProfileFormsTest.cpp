@@ -20,6 +20,7 @@
 #include "store/forms/SlicerFormsStandIn.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
 
@@ -286,7 +287,9 @@ TEST(SlicerConfForms, EachLoadedRangeAppendsARowWithItsLayerCount)
     QWidget page;
     Ui_slice form;
     form.setupUi(&page);
-    int row = 0;
+    // the form's own "Base" row stays first: loaded ranges follow it
+    int row = form.layerWidget->rowCount();
+    ASSERT_EQ(row, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DAOSlicerConfData conf;

@@ -16,6 +16,7 @@
 #include "store/DAOTConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_slice.h"
 
 using namespace storetest;
 
