@@ -11,6 +11,9 @@
 
 namespace OgreBites {
 
+// A camera's yaw turns about its fixed yaw axis in world space; a node's yaw does so only
+// when told the space: every yaw here is in TS_WORLD.
+
 namespace {
 // The angle of `pixels` at `degreesPerPixel`, in single precision.
 Ogre::Radian pixelAngle(int pixels, float degreesPerPixel)
@@ -56,7 +59,7 @@ void QCameraMan::setYawPitchDist(Ogre::Real yaw, Ogre::Real pitch, Ogre::Real di
         return;
     node->_setDerivedPosition(target->_getDerivedPosition());
     node->_setDerivedOrientation(target->_getDerivedOrientation());
-    node->yaw(Ogre::Radian(yaw));
+    node->yaw(Ogre::Radian(yaw), Ogre::Node::TS_WORLD);
     node->pitch(Ogre::Radian(-pitch));
     node->translate(Ogre::Vector3(0.0f, 0.0f, dist), Ogre::Node::TS_LOCAL);
 }
@@ -186,7 +189,7 @@ void QCameraMan::injectMouseMove(const QMouseEvent* event)
         if (orbiting) {
             const Ogre::Vector3 before = node->_getDerivedPosition();
             node->_setDerivedPosition(centre);
-            node->yaw(pixelAngle(-relX, 0.25f));
+            node->yaw(pixelAngle(-relX, 0.25f), Ogre::Node::TS_WORLD);
             node->pitch(pixelAngle(-relY, 0.25f));
             node->translate(Ogre::Vector3(0.0f, 0.0f, dist), Ogre::Node::TS_LOCAL);
             if (style == CS_ROTATE_IN_PLACE)
@@ -195,7 +198,7 @@ void QCameraMan::injectMouseMove(const QMouseEvent* event)
             node->translate(Ogre::Vector3(0.0f, 0.0f, float(relY) * 0.004f * dist), Ogre::Node::TS_LOCAL);
         }
     } else if (style == CS_FREELOOK) {
-        node->yaw(pixelAngle(-relX, 0.15f));
+        node->yaw(pixelAngle(-relX, 0.15f), Ogre::Node::TS_WORLD);
         node->pitch(pixelAngle(-relY, 0.15f));
     }
 }
