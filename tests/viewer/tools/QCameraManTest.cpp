@@ -245,7 +245,13 @@ const std::vector<Case> cases = {
          moveTo(man, QPointF(50, 50));
          expectSameTurn(rig.orientation(), atOrigin);
          moveTo(man, QPointF(60, 50));  // now 10 px: yaw -1.5 degrees about +Y
-         expectSameTurn(rig.orientation(), Ogre::Quaternion(Ogre::Degree(-1.5f), Ogre::Vector3::UNIT_Y) * atOrigin);
+         const Ogre::Quaternion turned = Ogre::Quaternion(Ogre::Degree(-1.5f), Ogre::Vector3::UNIT_Y) * atOrigin;
+         expectSameTurn(rig.orientation(), turned);
+         press(man, Qt::RightButton);  // every press forgets the last position
+         EXPECT_EQ(man.lastMouseX, 0);
+         EXPECT_EQ(man.lastMouseY, 0);
+         moveTo(man, QPointF(500, 400));
+         expectSameTurn(rig.orientation(), turned);
      }},
     {"orbit flags: presses set, releases and other buttons clear; other styles ignore presses",
      [](CameraRig& rig) {
