@@ -70,7 +70,7 @@ void PresetsProfileTable::Save()
         return;
     qint64 key = 0;
     QString errorText;
-    if (DAOViewerPresets::Save_Insert(&database, dialog->workingPresets, name, QString(), key, errorText) != 0) {
+    if (DAOViewerPresets::Save_Insert(&database, dialog->workingPresets, name, QStringLiteral(""), key, errorText) != 0) {
         QMessageBox::information(this, tr("Presets Saving"), tr("Issue saving in DB : ") + errorText);
         return;
     }
