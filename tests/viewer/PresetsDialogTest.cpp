@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMetaMethod>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -90,6 +93,113 @@ OgreViewerPresets allSteps(double value)
 }
 
 const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
+
+// ---------------------------------------------------------------------------------------
+// The form and the slot tables.
+
+// The labels and line edits of a form layout, row by row ("label text|edit name").
+QStringList formRows(QFormLayout* layout)
+{
+    QStringList rows;
+    for (int row = 0; row < layout->rowCount(); ++row) {
+        auto* label = qobject_cast<QLabel*>(layout->itemAt(row, QFormLayout::LabelRole)->widget());
+        QWidget* field = layout->itemAt(row, QFormLayout::FieldRole)->widget();
+        rows << label->objectName() + ":" + label->text() + "|" + field->objectName() + ":" + field->metaObject()->className();
+    }
+    return rows;
+}
+
+// The buttons of a box layout, left to right ("name:text").
+QStringList buttonRow(QLayout* layout)
+{
+    QStringList buttons;
+    for (int i = 0; i < layout->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(layout->itemAt(i)->widget()))
+            buttons << b->objectName() + ":" + b->text();
+    return buttons;
+}
+
+QStringList slotsOf(const QMetaObject& meta)
+{
+    QStringList out;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        EXPECT_EQ(method.methodType(), QMetaMethod::Slot) << method.methodSignature().toStdString();
+        EXPECT_EQ(method.access(), QMetaMethod::Public) << method.methodSignature().toStdString();
+        out << QString::fromLatin1(method.methodSignature()) + ":" + method.typeName();
+    }
+    return out;
+}
+
+TEST(PresetsFormTest, TabsRowsAndButtonsInTheirOrder)
+{
+    GuiTestEnv env("presets-form");
+    OgreViewerPresetsDialog dialog{QSqlDatabase()};
+    EXPECT_EQ(dialog.objectName(), "viewerPresetsDialog");
+    EXPECT_EQ(dialog.windowTitle(), "Viewer Presets");
+    EXPECT_EQ(dialog.size(), QSize(444, 266));
+    QTabWidget* tabs = dialog.ui->tabWidget;
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    ASSERT_EQ(tabs->count(), 3);
+    const char* const pages[][2] = {{"tab", "General"}, {"tab_2", "Mouse Sensitivity"}, {"tab_3", "Profiles"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tabs->widget(i)->objectName(), pages[i][0]);
+        EXPECT_EQ(tabs->tabText(i), pages[i][1]);
+    }
+    EXPECT_EQ(formRows(dialog.ui->formLayout_3),
+              (QStringList{"label:Zoom Increment :|ZoomIncrement:QLineEdit",
+                           "label_12:Strafing Increment :|StrafingIncrement:QLineEdit",
+                           "label_2:Translate Increment :|TranslateIncrement:QLineEdit",
+                           "label_3:Rotate Increment :|RotateIncrement:QLineEdit",
+                           "label_4:Scale Increment :|ScaleIncrement:QLineEdit"}));
+    EXPECT_EQ(formRows(dialog.ui->formLayout_2),
+              (QStringList{"label_5:Translate Increment :|MouseTranslateIncrement:QLineEdit",
+                           "label_6:Rotate Increment :|MouseRotateIncrement:QLineEdit",
+                           "label_7:Scale Increment :|MouseScaleIncrement:QLineEdit",
+                           "label_8:Gizmo Translate Increment:|GizmoTranslateIncrement:QLineEdit",
+                           "label_9:Gizmo Rotate Increment:|GizmoRotateIncrement:QLineEdit",
+                           "label_10:Gizmo Scale Increment:|GizmoScaleIncrement:QLineEdit"}));
+    for (const PresetField& f : presetFields) {
+        QLineEdit* field = edit(&dialog, f.edit);
+        EXPECT_EQ(field->validator(), nullptr) << f.edit;
+        EXPECT_TRUE(field->inputMask().isEmpty()) << f.edit;
+    }
+    // the profile table in the third row of the Profiles tab, under "Profile:"
+    QFormLayout* profiles = dialog.ui->formLayout;
+    EXPECT_EQ(qobject_cast<QLabel*>(profiles->itemAt(0, QFormLayout::LabelRole)->widget())->text(), "Profile:");
+    ASSERT_NE(profiles->itemAt(2, QFormLayout::FieldRole), nullptr);
+    EXPECT_EQ(profiles->itemAt(2, QFormLayout::FieldRole)->widget(), dialog.profileTable);
+    EXPECT_EQ(dialog.profileTable->parentWidget(), dialog.ui->tab_3);
+    EXPECT_EQ(dialog.profileTable->dialog, &dialog);
+    EXPECT_EQ(buttonRow(dialog.ui->horizontalLayout_2), (QStringList{"Load:Load", "Save:Save"}));
+    EXPECT_EQ(buttonRow(dialog.ui->horizontalLayout),
+              (QStringList{"Reset:Reset", "ResetSlow:Slow", "Apply:Apply", "Ok:OK", "Cancel:Cancel"}));
+
+    EXPECT_EQ(slotsOf(OgreViewerPresetsDialog::staticMetaObject),
+              (QStringList{"onShow():void", "onReset():void", "onResetSlow():void", "onApply():void", "onOK():void",
+                           "onCancel():void", "onLoad():void", "onSave():void",
+                           "propagateToModel(OgreViewerPresets&):void", "propagateFromModel(OgreViewerPresets):void",
+                           "checkValues():bool"}));
+    EXPECT_EQ(slotsOf(PresetsProfileTable::staticMetaObject),
+              (QStringList{"Load():void", "Save():void", "Delete():void", "ShowContextMenu(QPoint):void",
+                           "getCurrentPk():qulonglong"}));
+    EXPECT_NE(dialog.qt_metacast("OgreViewerPresetsDialog"), nullptr);
+    EXPECT_NE(dialog.profileTable->qt_metacast("PresetsProfileTable"), nullptr);
+
+    // a slot with a result hands it over through the meta-object system
+    dialog.onShow();
+    bool bad = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&dialog, "checkValues", Q_RETURN_ARG(bool, bad)));
+    EXPECT_FALSE(bad);
+    qulonglong key = 0;
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog.profileTable, "getCurrentPk", Q_RETURN_ARG(qulonglong, key)));
+    EXPECT_EQ(key, ~qulonglong(0));
+
+    // Cancel on a dialog that serves no viewer only hides it
+    dialog.show();
+    click(&dialog, "Cancel");
+    EXPECT_FALSE(dialog.isVisible());
+}
 
 // ---------------------------------------------------------------------------------------
 // The dialog of a plate viewer, and of a toolpath viewer of the same project.
