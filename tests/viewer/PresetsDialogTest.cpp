@@ -94,6 +94,18 @@ OgreViewerPresets allSteps(double value)
 
 const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
 
+// "title / text" of the one box shown, or how many boxes there were.
+std::string oneBox(const ModalAnswerer& answerer)
+{
+    if (answerer.boxes.size() != 1)
+        return std::to_string(answerer.boxes.size()) + " boxes";
+    return (answerer.boxes[0].title + " / " + answerer.boxes[0].text).toStdString();
+}
+QMessageBox::Icon iconOf(const ModalAnswerer& answerer)
+{
+    return answerer.boxes.size() == 1 ? answerer.boxes[0].icon : QMessageBox::NoIcon;
+}
+
 // ---------------------------------------------------------------------------------------
 // The form and the slot tables.
 
@@ -255,10 +267,8 @@ TEST_F(PresetsOnViewerTest, LettersThenApplyShowTheBoxSelectTheFieldAndLeaveTheV
     {
         ModalAnswerer answerer;
         click(dialog, "Apply");
-        ASSERT_EQ(answerer.boxes.size(), 1u);
-        EXPECT_EQ(answerer.boxes[0].title, "Presets");
-        EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
-        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(oneBox(answerer), std::string("Presets") + " / " + kNumberExpected);
+        EXPECT_EQ(iconOf(answerer), QMessageBox::Critical);
     }
     EXPECT_EQ(dialog->ui->MouseRotateIncrement->selectedText(), "abc");
     EXPECT_EQ(dialog->focusWidget(), dialog->ui->MouseRotateIncrement);
@@ -272,8 +282,7 @@ TEST_F(PresetsOnViewerTest, LettersThenApplyShowTheBoxSelectTheFieldAndLeaveTheV
     {
         ModalAnswerer answerer;
         click(dialog, "Ok");
-        ASSERT_EQ(answerer.boxes.size(), 1u);
-        EXPECT_EQ(answerer.boxes[0].title, "Presets");
+        EXPECT_EQ(oneBox(answerer), std::string("Presets") + " / " + kNumberExpected);
     }
     EXPECT_EQ(dialog->focusWidget(), dialog->ui->GizmoScaleIncrement);
     EXPECT_EQ(dialog->ui->ZoomIncrement->selectedText(), "1,5");
@@ -384,8 +393,7 @@ protected:
         ModalAnswerer answerer;
         answerName(answerer, name);
         dialog->onSave();
-        ASSERT_EQ(answerer.boxes.size(), 1u);
-        ASSERT_EQ(answerer.boxes[0].text, "Preset saved with success");
+        ASSERT_EQ(oneBox(answerer), "Presets Saving / Preset saved with success");
     }
     // Selects the listed cells (row, column) of the table alone.
     void selectCells(std::initializer_list<std::pair<int, int>> cells)
@@ -439,10 +447,8 @@ TEST_F(PresetsProfilesTest, SaveResetAndLoadBringBackTheSlowSteps)
         ModalAnswerer answerer;
         answerName(answerer, "slow");
         click(dialog.get(), "Save");
-        ASSERT_EQ(answerer.boxes.size(), 1u);
-        EXPECT_EQ(answerer.boxes[0].title, "Presets Saving");
-        EXPECT_EQ(answerer.boxes[0].text, "Preset saved with success");
-        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Information);
+        EXPECT_EQ(oneBox(answerer), "Presets Saving / Preset saved with success");
+        EXPECT_EQ(iconOf(answerer), QMessageBox::Information);
     }
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(storetest::scalar(db(), "SELECT Name || '|' || Description FROM viewerpresets").toString(), "slow|");
@@ -455,9 +461,7 @@ TEST_F(PresetsProfilesTest, SaveResetAndLoadBringBackTheSlowSteps)
     {
         ModalAnswerer answerer;
         click(dialog.get(), "Load");
-        ASSERT_EQ(answerer.boxes.size(), 1u);
-        EXPECT_EQ(answerer.boxes[0].title, "Presets Loading");
-        EXPECT_EQ(answerer.boxes[0].text, "Preset loaded with success");
+        EXPECT_EQ(oneBox(answerer), "Presets Loading / Preset loaded with success");
     }
     expectSlow(dialog->workingPresets);
     expectShown(dialog.get(), dialog->workingPresets);
@@ -468,23 +472,24 @@ TEST_F(PresetsProfilesTest, LoadFailuresAreShown)
     {
         ModalAnswerer answerer;
         dialog->onLoad();
-        ASSERT_EQ(answerer.boxes.size(), 1u);
-        EXPECT_EQ(answerer.boxes[0].title, "Presets Loading");
-        EXPECT_EQ(answerer.boxes[0].text, "Please select a preset to load.");
-        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(oneBox(answerer), "Presets Loading / Please select a preset to load.");
+        EXPECT_EQ(iconOf(answerer), QMessageBox::Critical);
     }
     // a row the table still lists, deleted behind its back
     saveAs("gone");
     selectCells({{0, 11}});
+    const qulonglong key = table->getCurrentPk();
     ASSERT_TRUE(storetest::exec(db(), "DELETE FROM viewerpresets"));
+    OgreViewerPresets none;
+    QString name, description, storeError;
+    ASSERT_EQ(DAOViewerPresets::Load(db(), key, none, name, description, storeError), -1);
+    EXPECT_TRUE(storeError.startsWith("Error no record \n")) << storeError.toStdString();
     click(dialog.get(), "Reset");
     {
         ModalAnswerer answerer;
         dialog->onLoad();
-        ASSERT_EQ(answerer.boxes.size(), 1u);
-        EXPECT_EQ(answerer.boxes[0].title, "Presets Loading");
-        EXPECT_TRUE(answerer.boxes[0].text.startsWith("Issue loading from DB : Error no record \n"))
-            << answerer.boxes[0].text.toStdString();
+        EXPECT_EQ(oneBox(answerer), "Presets Loading / Issue loading from DB : " + storeError.toStdString());
+        EXPECT_EQ(iconOf(answerer), QMessageBox::Critical);
     }
     expectAll(dialog->workingPresets, 1.0);
 }
@@ -498,9 +503,7 @@ TEST_F(PresetsProfilesTest, ADroppedTableGivesTheSavingErrorText)
     ModalAnswerer answerer;
     answerName(answerer, "nowhere");
     dialog->onSave();
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Presets Saving");
-    EXPECT_EQ(answerer.boxes[0].text, "Issue saving in DB : " + storeError);
+    EXPECT_EQ(oneBox(answerer), "Presets Saving / Issue saving in DB : " + storeError.toStdString());
     EXPECT_TRUE(storeError.startsWith("Error \nINSERT INTO viewerpresets(")) << storeError.toStdString();
 }
 
@@ -565,8 +568,7 @@ TEST_F(PresetsProfilesTest, TheContextMenuOffersDeleteEntry)
     table->ShowContextMenu(QPoint(5, 5));
     poll.stop();
     EXPECT_EQ(entries, QStringList{"Delete Entry"});
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].text, "Really delete?");
+    EXPECT_EQ(oneBox(answerer), "Deletion confirmation / Really delete?");
     EXPECT_EQ(rows(), 0);
 }
 
@@ -581,9 +583,7 @@ TEST_F(PresetsProfilesTest, SaveStoresTheFieldsAsTypedAndRefusesABadOne)
     ModalAnswerer answerer;
     answerName(answerer, "refused");
     dialog->onSave();
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Presets");
-    EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
+    EXPECT_EQ(oneBox(answerer), std::string("Presets") + " / " + kNumberExpected);
     EXPECT_EQ(nameQuestions, 1);  // no name asked for the refused one
     EXPECT_EQ(rows(), 1);
 }
