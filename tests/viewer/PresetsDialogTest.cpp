@@ -425,6 +425,8 @@ TEST_F(PresetsProfilesTest, OnlyNameAndDescriptionShowAndNothingSelectedHasAllBi
     const qulonglong second = storetest::scalar(db(), "SELECT PK FROM viewerpresets WHERE Name = 'second'").toULongLong();
     selectCells({{1, 12}});
     EXPECT_EQ(table->getCurrentPk(), second);
+    for (int column = 0; column < 14; ++column)  // still so after the saves
+        EXPECT_EQ(table->isColumnHidden(column), column != 11 && column != 12) << column;
 }
 
 TEST_F(PresetsProfilesTest, AnEmptyOrCancelledNameWritesNothing)
