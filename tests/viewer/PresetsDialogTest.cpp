@@ -116,7 +116,8 @@ QStringList formRows(QFormLayout* layout)
     for (int row = 0; row < layout->rowCount(); ++row) {
         auto* label = qobject_cast<QLabel*>(layout->itemAt(row, QFormLayout::LabelRole)->widget());
         QWidget* field = layout->itemAt(row, QFormLayout::FieldRole)->widget();
-        rows << label->objectName() + ":" + label->text() + "|" + field->objectName() + ":" + field->metaObject()->className();
+        rows << label->objectName() + ":" + label->text() + "|" + field->objectName() + ":" +
+                    field->metaObject()->className();
     }
     return rows;
 }
@@ -422,7 +423,8 @@ TEST_F(PresetsProfilesTest, OnlyNameAndDescriptionShowAndNothingSelectedHasAllBi
     EXPECT_EQ(table->getCurrentPk(), ~qulonglong(0));
     saveAs("first");
     saveAs("second");
-    const qulonglong second = storetest::scalar(db(), "SELECT PK FROM viewerpresets WHERE Name = 'second'").toULongLong();
+    const qulonglong second =
+        storetest::scalar(db(), "SELECT PK FROM viewerpresets WHERE Name = 'second'").toULongLong();
     selectCells({{1, 12}});
     EXPECT_EQ(table->getCurrentPk(), second);
     for (int column = 0; column < 14; ++column)  // still so after the saves
@@ -539,7 +541,8 @@ TEST_F(PresetsProfilesTest, DeleteTakesOneRowAfterOneQuestion)
             texts.push_back(box.text);
         EXPECT_EQ(texts, row.texts);
         if (!answerer.boxes.empty()) {
-            EXPECT_EQ(answerer.boxes[0].title, row.texts[0] == "Really delete?" ? "Deletion confirmation" : "DeleteEntry");
+            const char* title = row.texts[0] == "Really delete?" ? "Deletion confirmation" : "DeleteEntry";
+            EXPECT_EQ(answerer.boxes[0].title, title);
         }
         EXPECT_EQ(rows(), row.rowsLeft);
     }

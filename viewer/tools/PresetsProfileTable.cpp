@@ -70,7 +70,8 @@ void PresetsProfileTable::Save()
         return;
     qint64 key = 0;
     QString errorText;
-    if (DAOViewerPresets::Save_Insert(&database, dialog->workingPresets, name, QStringLiteral(""), key, errorText) != 0) {
+    const QString noDescription = QStringLiteral("");
+    if (DAOViewerPresets::Save_Insert(&database, dialog->workingPresets, name, noDescription, key, errorText) != 0) {
         QMessageBox::information(this, tr("Presets Saving"), tr("Issue saving in DB : ") + errorText);
         return;
     }
