@@ -285,8 +285,8 @@ TEST_F(PresetsOnViewerTest, LettersThenApplyShowTheBoxSelectTheFieldAndLeaveTheV
         click(dialog, "Ok");
         EXPECT_EQ(oneBox(answerer), std::string("Presets") + " / " + kNumberExpected);
     }
+    // (the earlier field loses its selection with the focus, as line edits do)
     EXPECT_EQ(dialog->focusWidget(), dialog->ui->GizmoScaleIncrement);
-    EXPECT_EQ(dialog->ui->ZoomIncrement->selectedText(), "1,5");
     EXPECT_TRUE(dialog->isVisible());
     expectAll(viewer->presets, 2.0);
 }
