@@ -25,17 +25,17 @@ int DAOViewerPresets::Load(QSqlDatabase* db, qulonglong key, OgreViewerPresets& 
         return -1;
     }
     OgreViewerPresets read;
-    read.zoomStep = q.value(0).toDouble();
-    read.translateStep = q.value(1).toDouble();
-    read.rotateStep = q.value(2).toDouble();
-    read.scaleStep = q.value(3).toDouble();
-    read.mouseScaleStep = q.value(4).toDouble();
-    read.mouseTranslateStep = q.value(5).toDouble();
-    read.mouseRotateStep = q.value(6).toDouble();
-    read.gizmoRotateStep = q.value(7).toDouble();
-    read.gizmoTranslateStep = q.value(8).toDouble();
-    read.gizmoScaleStep = q.value(9).toDouble();
-    read.strafingStep = q.value(12).toDouble();
+    read.ZoomIncrement = q.value(0).toDouble();
+    read.TranslateIncrement = q.value(1).toDouble();
+    read.RotateIncrement = q.value(2).toDouble();
+    read.ScaleIncrement = q.value(3).toDouble();
+    read.MouseScaleIncrement = q.value(4).toDouble();
+    read.MouseTranslateIncrement = q.value(5).toDouble();
+    read.MouseRotateIncrement = q.value(6).toDouble();
+    read.GizmoRotateIncrement = q.value(7).toDouble();
+    read.GizmoTranslateIncrement = q.value(8).toDouble();
+    read.GizmoScaleIncrement = q.value(9).toDouble();
+    read.StrafingIncrement = q.value(12).toDouble();
     name = q.value(10).toString();
     description = q.value(11).toString();
     presets = read;
@@ -52,17 +52,17 @@ int DAOViewerPresets::Save_Insert(QSqlDatabase* db, const OgreViewerPresets& p, 
         "Name, Description) VALUES (:Zoom_inc, :Strafing_inc, :Translate_inc, :Rotate_inc, :Scale_inc, "
         ":moveJob_Scale_Inc, :moveJob_Translate_Inc, :moveJob_Rotate_Inc, :moveJob_GRotate_Inc, "
         ":moveJob_GTranslate_Inc, :moveJob_GScale_Inc, :name, :description)"));
-    q.bindValue(QStringLiteral(":Zoom_inc"), p.zoomStep);
-    q.bindValue(QStringLiteral(":Strafing_inc"), p.strafingStep);
-    q.bindValue(QStringLiteral(":Translate_inc"), p.translateStep);
-    q.bindValue(QStringLiteral(":Rotate_inc"), p.rotateStep);
-    q.bindValue(QStringLiteral(":Scale_inc"), p.scaleStep);
-    q.bindValue(QStringLiteral(":moveJob_Scale_Inc"), p.mouseScaleStep);
-    q.bindValue(QStringLiteral(":moveJob_Translate_Inc"), p.mouseTranslateStep);
-    q.bindValue(QStringLiteral(":moveJob_Rotate_Inc"), p.mouseRotateStep);
-    q.bindValue(QStringLiteral(":moveJob_GRotate_Inc"), p.gizmoRotateStep);
-    q.bindValue(QStringLiteral(":moveJob_GTranslate_Inc"), p.gizmoTranslateStep);
-    q.bindValue(QStringLiteral(":moveJob_GScale_Inc"), p.gizmoScaleStep);
+    q.bindValue(QStringLiteral(":Zoom_inc"), p.ZoomIncrement);
+    q.bindValue(QStringLiteral(":Strafing_inc"), p.StrafingIncrement);
+    q.bindValue(QStringLiteral(":Translate_inc"), p.TranslateIncrement);
+    q.bindValue(QStringLiteral(":Rotate_inc"), p.RotateIncrement);
+    q.bindValue(QStringLiteral(":Scale_inc"), p.ScaleIncrement);
+    q.bindValue(QStringLiteral(":moveJob_Scale_Inc"), p.MouseScaleIncrement);
+    q.bindValue(QStringLiteral(":moveJob_Translate_Inc"), p.MouseTranslateIncrement);
+    q.bindValue(QStringLiteral(":moveJob_Rotate_Inc"), p.MouseRotateIncrement);
+    q.bindValue(QStringLiteral(":moveJob_GRotate_Inc"), p.GizmoRotateIncrement);
+    q.bindValue(QStringLiteral(":moveJob_GTranslate_Inc"), p.GizmoTranslateIncrement);
+    q.bindValue(QStringLiteral(":moveJob_GScale_Inc"), p.GizmoScaleIncrement);
     q.bindValue(QStringLiteral(":name"), name);
     q.bindValue(QStringLiteral(":description"), description);
     if (!q.exec()) {

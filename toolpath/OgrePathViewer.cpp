@@ -22,6 +22,7 @@
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/QOgreWidget.h"
+#include "viewer/tools/OgreViewerPresetsDialog.h"
 
 namespace {
 
@@ -123,6 +124,17 @@ OgrePathViewer::OgrePathViewer(
     connect(toolpathSliceSlider, &QSlider::valueChanged, this, &OgrePathViewer::onToolpathSliceSlider);
 
     createScene();
+    presetsDialog = new OgreViewerPresetsDialog(
+        viewer != nullptr && viewer->database != nullptr ? *viewer->database : QSqlDatabase(), this);
+    presetsDialog->pathViewer = this;
+}
+
+void OgrePathViewer::showPresetsDialog()
+{
+    presetsDialog->onShow();
+    presetsDialog->show();
+    presetsDialog->raise();
+    presetsDialog->activateWindow();
 }
 
 OgrePathViewer::~OgrePathViewer()

@@ -7,10 +7,12 @@
 #include <QWidget>
 
 #include "viewer/IOgreEventHandler.h"
+#include "viewer/tools/OgreViewerPresets.h"
 
 class CommonSlicer;
 class OgreCommon;
 class OgreViewer;
+class OgreViewerPresetsDialog;
 class QLineEdit;
 class QOgreWidget;
 class QSlider;
@@ -69,8 +71,12 @@ public:
     Ogre::SceneNode* toolpathNode = nullptr;
     Ogre::ManualObject* toolpathObject = nullptr;  // one section per feature drawn
     int firstSlice = 0;  // applied value of toolpathSliceStart
+    OgreViewerPresets presets;                         // step sizes, all 1.0 at start
+    OgreViewerPresetsDialog* presetsDialog = nullptr;  // child
 
 public slots:
+    // Shows the presets dialog on this view's presets.
+    void showPresetsDialog();
     // Reads the first-slice field, clamps it to the slices, moves the slider to it and
     // draws the toolpath again.
     void onToolpathSliceStartLineEdit();

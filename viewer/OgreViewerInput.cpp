@@ -104,7 +104,7 @@ void OgreViewer::ogreMouseMoveEvent(QMouseEvent* event)
         if (!dragging) {
             dragging = true;
         } else {
-            const float s = float(presets.strafingStep);
+            const float s = float(presets.StrafingIncrement);
             cameraDialog->onStrafing(Ogre::Vector3(float(dx * 10.0) * s, float(dy * 10.0) * s, 0.0f));
         }
     }

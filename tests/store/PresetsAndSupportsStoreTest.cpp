@@ -13,7 +13,7 @@ namespace {
 
 double* fields(OgreViewerPresets& p)
 {
-    return &p.zoomStep; // the eleven steps, in record order
+    return &p.ZoomIncrement; // the eleven steps, in record order
 }
 
 } // namespace
@@ -60,13 +60,13 @@ TEST(ViewerPresetsStore, FailuresAreReportedInTheErrorText)
     ASSERT_TRUE(t.ok);
     DAOLog::Capture out;
     OgreViewerPresets p;
-    p.zoomStep = 7;
+    p.ZoomIncrement = 7;
     QString name = "kept", description = "kept too", error = "before: ";
     EXPECT_EQ(DAOViewerPresets::Load(t.db(), 42, p, name, description, error), -1);
     EXPECT_TRUE(error.startsWith("before: Error no record \nSELECT Zoom_inc")) << error.toStdString();
     EXPECT_EQ(error.count('\n'), 4);
     EXPECT_TRUE(error.endsWith('\n'));
-    EXPECT_EQ(p.zoomStep, 7);
+    EXPECT_EQ(p.ZoomIncrement, 7);
     EXPECT_EQ(name, "kept");
     EXPECT_EQ(description, "kept too");
 

@@ -136,10 +136,11 @@ TEST_F(PlateInputTest, PressesReachTheCameraControllerExceptInFaceAndPaintModes)
     } rows[] = {{1, true}, {2, true}, {4, true}, {8, true}, {32, true}, {64, true}, {128, false}, {256, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.mode);
-        viewer->cameraDialog->cameraMan->setStyle(OgreBites::QCameraMan::CS_ORBIT);  // clears its flags
+        ASSERT_EQ(viewer->cameraDialog->cameraMan->getStyle(), OgreBites::QCameraMan::CS_ORBIT);
+        viewer->cameraDialog->cameraMan->orbiting = false;  // a press of another button would clear it
         viewer->selectionMode = row.mode;
         mouse(QEvent::MouseButtonPress, emptySpace(), Qt::LeftButton, Qt::LeftButton);
-        EXPECT_EQ(viewer->cameraDialog->cameraMan->orbiting(), row.camera);
+        EXPECT_EQ(viewer->cameraDialog->cameraMan->orbiting, row.camera);
         mouse(QEvent::MouseButtonRelease, emptySpace(), Qt::LeftButton, Qt::NoButton);
         EXPECT_FALSE(viewer->dragging);
     }
@@ -147,7 +148,7 @@ TEST_F(PlateInputTest, PressesReachTheCameraControllerExceptInFaceAndPaintModes)
 
 TEST_F(PlateInputTest, PanningIsArmedByTheFirstMoveAndStrafesByTenTimesTheDelta)
 {
-    viewer->presets.strafingStep = 2.0;
+    viewer->presets.StrafingIncrement = 2.0;
     const struct {
         const char* name;
         Qt::MouseButtons held;

@@ -30,6 +30,7 @@
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/MeshPropertiesDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
+#include "ui_viewerPresetsDialog.h"
 #include "viewer/tools/SupportDialog.h"
 
 namespace {
@@ -190,12 +191,12 @@ TEST_F(ToolDialogsTest, EveryToolDialogIsBuiltAndShownByItsSlot)
 
 TEST_F(ToolDialogsTest, PresetsDialogShowsTheViewersSteps)
 {
-    viewer->presets.rotateStep = 2.5;
-    viewer->presets.gizmoScaleStep = 0.25;
+    viewer->presets.RotateIncrement = 2.5;
+    viewer->presets.GizmoScaleIncrement = 0.25;
     viewer->showPresetsDialog();
-    EXPECT_DOUBLE_EQ(viewer->presetsDialog->fields[3]->value(), 2.5);
-    EXPECT_DOUBLE_EQ(viewer->presetsDialog->fields[10]->value(), 0.25);
-    EXPECT_DOUBLE_EQ(viewer->presetsDialog->fields[0]->value(), 1.0);
+    EXPECT_EQ(viewer->presetsDialog->ui->RotateIncrement->text(), "2.5");
+    EXPECT_EQ(viewer->presetsDialog->ui->GizmoScaleIncrement->text(), "0.25");
+    EXPECT_EQ(viewer->presetsDialog->ui->ZoomIncrement->text(), "1");
 }
 
 TEST_F(ToolDialogsTest, SupportsDialogNeedsASelectionAndFollowsTheSelectedMesh)

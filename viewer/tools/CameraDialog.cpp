@@ -14,27 +14,35 @@ CameraDialog::CameraDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
 CameraDialog::~CameraDialog() { delete cameraMan; }
 
 namespace {
+// Puts the camera's node at `position`, +Z up, looking at the origin.
+void placeCamera(Ogre::Camera* camera, const Ogre::Vector3& position)
+{
+    Ogre::SceneNode* node = camera->getParentSceneNode();
+    node->setPosition(position);
+    node->setFixedYawAxis(true, Ogre::Vector3::UNIT_Z);
+    node->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+}
+
 Ogre::Camera* makeCamera(Ogre::SceneManager* scene, const std::string& name, const Ogre::Vector3& position)
 {
     Ogre::Camera* camera = scene->createCamera(name);
     camera->setNearClipDistance(5.0f);
     camera->setFarClipDistance(200000.0f);
     camera->setAutoAspectRatio(true);
-    Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(name + "_Node");
-    node->setPosition(position);
-    node->setFixedYawAxis(true, Ogre::Vector3::UNIT_Z);
-    node->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
-    node->attachObject(camera);
+    scene->getRootSceneNode()->createChildSceneNode(name + "_Node")->attachObject(camera);
+    placeCamera(camera, position);
     return camera;
 }
+
+// Scene units are tenths of a millimetre; the bed is about 2000 units wide.
+const Ogre::Vector3 mainCameraPosition(0, -2600, 2000);
 }  // namespace
 
 void CameraDialog::create(OgreViewer* viewer)
 {
     this->viewer = viewer;
     Ogre::SceneManager* scene = viewer->sceneManager;
-    // Scene units are tenths of a millimetre; the bed is about 2000 units wide.
-    mainCamera = makeCamera(scene, "QOgreWidget_Cam", Ogre::Vector3(0, -2600, 2000));
+    mainCamera = makeCamera(scene, "QOgreWidget_Cam", mainCameraPosition);
     frontCamera = makeCamera(scene, "Front_Cam", Ogre::Vector3(0, -3500, 200));
     topCamera = makeCamera(scene, "Top_Cam", Ogre::Vector3(0, -1, 3500));
     sideCamera = makeCamera(scene, "Side_Cam", Ogre::Vector3(3500, 0, 200));
@@ -48,8 +56,12 @@ void CameraDialog::create(OgreViewer* viewer)
     viewport = viewer->ogreWidget->getRenderWindow()->addViewport(mainCamera);
     viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.27f, 0.32f));
     delete cameraMan;
-    cameraMan = new OgreBites::QCameraMan(cameraNode);
+    cameraMan = new OgreBites::QCameraMan(mainCamera);
+    cameraMan->setCamera(mainCamera);
+    cameraMan->setStyle(OgreBites::QCameraMan::CS_ORBIT);
     cameraMan->setTarget(targetNode);
+    // the controller placed the camera near its target: back to the view of the whole bed
+    placeCamera(mainCamera, mainCameraPosition);
     onCameraHelper(mainCamera);
 }
 
@@ -85,7 +97,7 @@ void CameraDialog::onCameraHelper(Ogre::Camera* camera)
         if (viewport != nullptr)
             viewport->setCamera(camera);
         if (cameraMan != nullptr) {
-            cameraMan->setCamera(camera->getParentSceneNode());
+            cameraMan->setCamera(camera);
             cameraMan->setTarget(targetNode);
         }
     }
@@ -105,7 +117,7 @@ void CameraDialog::onZoomIn()
 {
     if (currentCamera == nullptr || currentCamera->getParentSceneNode() == nullptr)
         return;
-    const double increment = viewer != nullptr ? viewer->presets.zoomStep : 1.0;
+    const double increment = viewer != nullptr ? viewer->presets.ZoomIncrement : 1.0;
     if (currentCamera->getProjectionType() == Ogre::PT_ORTHOGRAPHIC) {
         currentCamera->setOrthoWindowWidth(Ogre::Real(currentCamera->getOrthoWindowWidth() * 0.9 * increment));
     } else {
@@ -120,7 +132,7 @@ void CameraDialog::onZoomOut()
 {
     if (currentCamera == nullptr || currentCamera->getParentSceneNode() == nullptr)
         return;
-    const double increment = viewer != nullptr ? viewer->presets.zoomStep : 1.0;
+    const double increment = viewer != nullptr ? viewer->presets.ZoomIncrement : 1.0;
     if (currentCamera->getProjectionType() == Ogre::PT_ORTHOGRAPHIC) {
         if (increment != 0.0)
             currentCamera->setOrthoWindowWidth(Ogre::Real(currentCamera->getOrthoWindowWidth() / (0.9 * increment)));
@@ -137,7 +149,7 @@ void moveCamera(CameraDialog* dialog, float x, float y)
 {
     if (dialog->currentCamera == nullptr || dialog->currentCamera->getParentSceneNode() == nullptr)
         return;
-    const double increment = dialog->viewer != nullptr ? dialog->viewer->presets.translateStep : 1.0;
+    const double increment = dialog->viewer != nullptr ? dialog->viewer->presets.TranslateIncrement : 1.0;
     const float step = float(10.0 * dialog->cameraStep * increment);
     dialog->currentCamera->getParentSceneNode()->translate(Ogre::Vector3(x * step, y * step, 0),
                                                            Ogre::Node::TS_LOCAL);
