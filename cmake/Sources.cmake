@@ -107,6 +107,13 @@ function(slicer_unity_batches target)
   # The sources stay in the target (automoc scans them) but are compiled through the batches.
   set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${batches})
+  # Ninja decides what to rebuild before uic rewrites a form's header, so a batch that
+  # includes one would be rebuilt only by the next build: tie the batches to the forms.
+  get_target_property(uic ${target} AUTOUIC)
+  if(uic)
+    file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/forms/*.ui)
+    set_source_files_properties(${batches} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${forms}")
+  endif()
 endfunction()
 
 # slicer_path_definitions(<target> <NAME=value>...): the definitions go only to the target's
