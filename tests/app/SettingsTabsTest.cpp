@@ -60,10 +60,11 @@ protected:
     }
 
     // Selects row `row` of the view and clicks it as the user would.
-    static void choose(ProfileTableView* table, int row)
+    template <class Table>
+    static void choose(Table* table, int row)
     {
-        table->view->selectRow(row);
-        emit table->view->clicked(table->model->index(row, 0));
+        table->selectRow(row);
+        emit table->clicked(table->model->index(row, 0));
     }
     template <class T>
     static T* only(QWidget* page)
@@ -72,7 +73,7 @@ protected:
         EXPECT_EQ(found.size(), 1);
         return found.value(0);
     }
-    static int rows(ProfileTableView* table) { return table->model->rowCount(); }
+    static int rows(QTableView* table) { return table->model()->rowCount(); }
 
     GuiTestEnv env{"settings-tabs"};
     SchemaDatabase schema{env};
@@ -101,7 +102,7 @@ TEST_F(SettingsTabsTest, PrintersTabChainsEveryPrinterTableToThePrinter)
     ASSERT_NE(printers, nullptr);
     EXPECT_EQ(rows(printers), 2);
     for (int i = 1; i < inner->count(); ++i)
-        EXPECT_EQ(rows(static_cast<ProfileTableView*>(inner->widget(i))), 0) << i;
+        EXPECT_EQ(rows(qobject_cast<QTableView*>(inner->widget(i))), 0) << i;
 
     auto* extruders = qobject_cast<ExtruderTable*>(inner->widget(1));
     ASSERT_NE(extruders, nullptr);
@@ -109,11 +110,11 @@ TEST_F(SettingsTabsTest, PrintersTabChainsEveryPrinterTableToThePrinter)
     ASSERT_EQ(rows(extruders), 1);
     EXPECT_EQ(extruders->model->record(0).value("Name").toString(), "e2");
     // activation picks the row as well
-    printers->view->selectRow(0);
-    emit printers->view->activated(printers->model->index(0, 0));
+    printers->selectRow(0);
+    emit printers->activated(printers->model->index(0, 0));
     ASSERT_EQ(rows(extruders), 1);
     EXPECT_EQ(extruders->model->record(0).value("Name").toString(), "e1");
-    EXPECT_EQ(rows(static_cast<ProfileTableView*>(inner->widget(3))), 1);  // the plater of printer 1
+    EXPECT_EQ(rows(qobject_cast<QTableView*>(inner->widget(3))), 1);  // the plater of printer 1
 
     // a settings tab leaves no current plate viewer
     EXPECT_EQ(window.currentViewer(), nullptr);
