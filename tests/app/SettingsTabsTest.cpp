@@ -12,6 +12,7 @@
 #include "app/SlicerMain.h"
 #include "store/DAOSchema.h"
 #include "support/GuiTestEnv.h"
+#include "support/PopupMenus.h"
 #include "tables/ProfileTables.h"
 #include "ui_Preferences.h"
 
@@ -195,6 +196,31 @@ TEST_F(SettingsTabsTest, SlicingTabRunsPrinterBundleSectionSubSection)
     EXPECT_EQ(rows(insets), 0);
     EXPECT_EQ(rows(widths), 2);
     saveWindowPng(&window, "settings-slicing");
+}
+
+TEST_F(SettingsTabsTest, BundlesOpenTheirSlicerConfigurationsAsWindowTabs)
+{
+    window.SettingsSlicing();
+    auto* inner = qobject_cast<QTabWidget*>(window.tabs->currentWidget());
+    ASSERT_NE(inner, nullptr);
+    auto* printers = qobject_cast<PrinterTable*>(inner->widget(0));
+    auto* bundles = qobject_cast<PrinterConfTable*>(inner->widget(1));
+    ASSERT_TRUE(printers && bundles);
+    EXPECT_EQ(bundles->tabs, window.tabs);
+    EXPECT_EQ(bundles->viewer, nullptr);
+    choose(printers, 0);
+    inner->setCurrentIndex(1);
+    saveWindowPng(&window, "settings-slicing-bundles");
+
+    const int before = window.tabs->count();
+    bundles->selectionModel()->select(bundles->model->index(0, 1), QItemSelectionModel::Select);
+    QStringList menu;
+    popup::withMenu([&] { emit bundles->customContextMenuRequested(QPoint(5, 5)); },
+                    [&](QMenu* shown) { menu = popup::entries(shown); }, "Slicing Profiles");
+    EXPECT_EQ(menu, QStringList({"Add New Entry", "Delete Entry", "-", "Slicing Profiles"}));
+    ASSERT_EQ(window.tabs->count(), before + 1);
+    EXPECT_EQ(window.tabs->tabText(window.tabs->currentIndex()), "Slicer conf for b1/");
+    EXPECT_NE(qobject_cast<SlicerConfTable*>(window.tabs->currentWidget()), nullptr);
 }
 
 TEST_F(SettingsTabsTest, FilamentsTabsAreIndependentAndMiscOnlyTraces)
