@@ -8,8 +8,7 @@ class OgreViewer;
 // returns 0, or non-zero after a failure it has already shown.
 // Not built yet: every operation logs that it is missing and returns 0. Callers reach it
 // through instance(), which tests replace with a double.
-class ProfileExchange
-{
+class ProfileExchange {
 public:
     virtual ~ProfileExchange() = default;
 

@@ -11,13 +11,14 @@ using TableFrame::TableSpec;
 
 namespace {
 
-const TableSpec bundleSpec{QStringLiteral("printerconf"), QStringLiteral("FK_printercore = %1"), {}, false, {0, 3}};
+const TableSpec bundleSpec{
+    QStringLiteral("printerconf"), QStringLiteral("FK_printercore = %1"), {}, false, {0, 3}};
 
-TableSpec slicerConfSpec()
-{
+TableSpec slicerConfSpec() {
     TableSpec spec{QStringLiteral("slicerconf"), QString(), {}, true, {0, 14}};
-    const char* sections[] = {"polygonconf", "insetconf", "skinconf", "skirtconf",
-                              "brimconf",    "raftconf",  "travelcomputationconf", "gcodeconf"};
+    const char* sections[] = {
+        "polygonconf",           "insetconf", "skinconf", "skirtconf", "brimconf", "raftconf",
+        "travelcomputationconf", "gcodeconf"};
     int column = 6;
     for (const char* section : sections)
         spec.relations.push_back({column++, QString::fromLatin1(section), QStringLiteral("Name")});
@@ -26,66 +27,51 @@ TableSpec slicerConfSpec()
 
 }  // namespace
 
-PrinterConfTable::PrinterConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_,
-                                   QWidget* parent)
-    : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong())
-{
+PrinterConfTable::PrinterConfTable(QSqlDatabase database, const QSqlRecord& master,
+                                   QTabWidget* tabs_, QWidget* parent)
+    : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) {
     TableFrame::connectMenu(this);
     model = TableFrame::createModel(this, database, parent, bundleSpec, masterPk);
 }
 
 PrinterConfTable::PrinterConfTable(QSqlDatabase database, QTabWidget* tabs_, QWidget* parent)
-    : QTableView(parent), tabs(tabs_)
-{
+    : QTableView(parent), tabs(tabs_) {
     TableFrame::connectMenu(this);
     model = TableFrame::createModel(this, database, parent, bundleSpec, masterPk);
 }
 
-void PrinterConfTable::SwitchToDB(QSqlDatabase* database)
-{
-    if (database == nullptr)
-        return;
-    delete model;
-    model = TableFrame::createModel(this, *database, parentWidget(), bundleSpec, masterPk);
+void PrinterConfTable::SwitchToDB(QSqlDatabase* database) {
+    TableFrame::switchDatabase(this, database, bundleSpec, masterPk);
 }
 
-void PrinterConfTable::updateMasterRecord(const QSqlRecord& record)
-{
+void PrinterConfTable::updateMasterRecord(const QSqlRecord& record) {
     masterPk = record.value(0).toULongLong();
     TableFrame::refilter(this, model, bundleSpec, masterPk);
 }
 
-void PrinterConfTable::printerConfTableChanged(const QModelIndex&)
-{
-    if (TableFrame::firstSelectedRow(this) >= 0)
-        emit printerConfRowChanged(getSelectedRecord());
+void PrinterConfTable::printerConfTableChanged(const QModelIndex&) {
+    TableFrame::announceSelected(this, &PrinterConfTable::printerConfRowChanged);
 }
 
-void PrinterConfTable::selectRecord(qlonglong pk)
-{
-    const int row = TableFrame::selectKey(this, model, pk);
-    if (row >= 0)
-        emit printerConfRowChanged(model->record(row));
+void PrinterConfTable::selectRecord(qlonglong pk) {
+    TableFrame::selectAndAnnounce(this, pk, &PrinterConfTable::printerConfRowChanged);
 }
 
 QSqlRecord PrinterConfTable::getSelectedRecord() { return TableFrame::selectedRecord(this, model); }
 
 std::vector<QSqlRecord> PrinterConfTable::getAllRecords() { return TableFrame::allRecords(model); }
 
-quint64 PrinterConfTable::getCurrentPk()
-{
+quint64 PrinterConfTable::getCurrentPk() {
     const int row = TableFrame::firstSelectedRow(this);
     return row < 0 ? quint64(-1) : model->record(row).value(0).toULongLong();
 }
 
-QString PrinterConfTable::getCurrentName()
-{
+QString PrinterConfTable::getCurrentName() {
     const int row = TableFrame::firstSelectedRow(this);
     return row < 0 ? QString() : model->record(row).value(1).toString();
 }
 
-void PrinterConfTable::ShowContextMenu(const QPoint& pos)
-{
+void PrinterConfTable::ShowContextMenu(const QPoint& pos) {
     QMenu menu(this);
     QAction* add = new QAction(tr("Add New Entry"), &menu);
     QAction* remove = new QAction(tr("Delete Entry"), &menu);
@@ -95,8 +81,7 @@ void PrinterConfTable::ShowContextMenu(const QPoint& pos)
         menu.addAction(add);
         menu.addAction(remove);
     }
-    if (viewer != nullptr)
-        menu.addAction(exportAll);
+    if (viewer != nullptr) menu.addAction(exportAll);
     if (tabs != nullptr) {
         menu.addSeparator();
         menu.addAction(slicing);
@@ -113,7 +98,8 @@ void PrinterConfTable::ShowContextMenu(const QPoint& pos)
     } else if (chosen == slicing) {
         openSlicingProfiles();
     } else if (chosen == exportAll) {
-        TableFrame::exportAllProfiles(this, viewer, hostFlags, &ProfileExchange::ExportDBQuickSlicerProfileFullBundle,
+        TableFrame::exportAllProfiles(this, viewer, hostFlags,
+                                      &ProfileExchange::ExportDBQuickSlicerProfileFullBundle,
                                       "ExportDBQuickSlicerProfileFullBundle",
                                       &ProfileExchange::ExportDBSlicerProfileFullBundle,
                                       "ExportDBSlicerProfileFullBundle", tr("Not Supported yet"));
@@ -122,8 +108,7 @@ void PrinterConfTable::ShowContextMenu(const QPoint& pos)
     }
 }
 
-void PrinterConfTable::openSlicingProfiles()
-{
+void PrinterConfTable::openSlicingProfiles() {
     for (const QModelIndex& index : selectedIndexes()) {
         TableFrame::trace(QStringLiteral("Slicing Profiles  %1").arg(index.row()));
         const QSqlRecord record = model->record(index.row());
@@ -137,14 +122,12 @@ void PrinterConfTable::openSlicingProfiles()
 
 SlicerConfTable::SlicerConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_,
                                  QWidget* parent)
-    : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong())
-{
+    : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) {
     TableFrame::connectMenu(this);
     model = TableFrame::createModel(this, database, parent, slicerConfSpec(), masterPk);
 }
 
-void SlicerConfTable::ShowContextMenu(const QPoint& pos)
-{
+void SlicerConfTable::ShowContextMenu(const QPoint& pos) {
     QMenu menu(this);
     QAction* add = menu.addAction(tr("Add New Entry"));
     QAction* remove = menu.addAction(tr("Delete Entry"));
@@ -153,14 +136,14 @@ void SlicerConfTable::ShowContextMenu(const QPoint& pos)
     menu.addSeparator();
     menu.addAction(tr("Show Slicing Profiles"));
     // "Import" and "Show Slicing Profiles" have no handler yet: they trace "Error"
-    TableFrame::runTracedMenu(this, menu, pos,
-                              {{add,
-                                [this] {
-                                    QSqlRecord record = TableFrame::changeMeRecord(model);
-                                    for (int column = 3; column <= 13; ++column)
-                                        record.setNull(column);
-                                    record.setValue(14, TableFrame::storedKey(masterPk));
-                                    TableFrame::addEntryTraced(this, model, slicerConfSpec(), record);
-                                }},
-                               {remove, [this] { TableFrame::deleteEntriesTraced(this, model, slicerConfSpec()); }}});
+    TableFrame::runTracedMenu(
+        this, menu, pos,
+        {{add,
+          [this] {
+              QSqlRecord record = TableFrame::changeMeRecord(model);
+              for (int column = 3; column <= 13; ++column) record.setNull(column);
+              record.setValue(14, TableFrame::storedKey(masterPk));
+              TableFrame::addEntryTraced(this, model, slicerConfSpec(), record);
+          }},
+         {remove, [this] { TableFrame::deleteEntriesTraced(this, model, slicerConfSpec()); }}});
 }

@@ -17,11 +17,9 @@ using TableFrame::TableSpec;
 namespace {
 
 // Only Brand, Name and Description are shown; the form edits the rest.
-TableSpec printerSpec()
-{
+TableSpec printerSpec() {
     TableSpec spec{QStringLiteral("printercore"), QString(), {}, false, {0}};
-    for (int column = 4; column <= 28; ++column)
-        spec.hidden.push_back(column);
+    for (int column = 4; column <= 28; ++column) spec.hidden.push_back(column);
     return spec;
 }
 
@@ -29,13 +27,12 @@ TableSpec printerSpec()
 QVariant number(const QLineEdit* edit) { return edit->text().toDouble(); }
 
 // Null, or the number when the field is not empty.
-QVariant optionalNumber(const QLineEdit* edit)
-{
+QVariant optionalNumber(const QLineEdit* edit) {
     return edit->text().isEmpty() ? QVariant(QVariant::Double) : QVariant(edit->text().toDouble());
 }
 
-void loadOptionalTemperature(const QSqlRecord& record, int flagColumn, QCheckBox* flag, QLineEdit* temperature)
-{
+void loadOptionalTemperature(const QSqlRecord& record, int flagColumn, QCheckBox* flag,
+                             QLineEdit* temperature) {
     const QVariant on = record.value(flagColumn);
     if (on.isNull() || on.toInt() == 0) {
         flag->setChecked(false);
@@ -46,8 +43,8 @@ void loadOptionalTemperature(const QSqlRecord& record, int flagColumn, QCheckBox
     }
 }
 
-void readOptionalTemperature(QSqlRecord& record, int flagColumn, const QCheckBox* flag, const QLineEdit* temperature)
-{
+void readOptionalTemperature(QSqlRecord& record, int flagColumn, const QCheckBox* flag,
+                             const QLineEdit* temperature) {
     if (flag->checkState() != Qt::Unchecked) {
         record.setValue(flagColumn, 1);
         record.setValue(flagColumn + 1, number(temperature));
@@ -60,11 +57,10 @@ void readOptionalTemperature(QSqlRecord& record, int flagColumn, const QCheckBox
 }  // namespace
 
 PrinterTable::PrinterTable(QSqlDatabase* database, QTabWidget* tabs_, QWidget* parent)
-    : QTableView(parent), tabs(tabs_)
-{
+    : QTableView(parent), tabs(tabs_) {
     TableFrame::connectMenu(this);
-    model = TableFrame::createModel(this, database != nullptr ? *database : QSqlDatabase(), parent, printerSpec(),
-                                    0);
+    model = TableFrame::createModel(this, database != nullptr ? *database : QSqlDatabase(), parent,
+                                    printerSpec(), 0);
     editDialog = new QDialog(this);
     editForm = new Ui_printerConfDialog;
     editForm->setupUi(editDialog);
@@ -73,31 +69,21 @@ PrinterTable::PrinterTable(QSqlDatabase* database, QTabWidget* tabs_, QWidget* p
 
 PrinterTable::~PrinterTable() { delete editForm; }
 
-void PrinterTable::SwitchToDB(QSqlDatabase* database)
-{
-    if (database == nullptr)
-        return;
-    delete model;
-    model = TableFrame::createModel(this, *database, parentWidget(), printerSpec(), 0);
+void PrinterTable::SwitchToDB(QSqlDatabase* database) {
+    TableFrame::switchDatabase(this, database, printerSpec(), 0);
 }
 
-void PrinterTable::printerTableChanged(const QModelIndex&)
-{
-    if (TableFrame::firstSelectedRow(this) >= 0)
-        emit printerRowChanged(getSelectedRecord());
+void PrinterTable::printerTableChanged(const QModelIndex&) {
+    TableFrame::announceSelected(this, &PrinterTable::printerRowChanged);
 }
 
-void PrinterTable::selectRecord(qlonglong pk)
-{
-    const int row = TableFrame::selectKey(this, model, pk);
-    if (row >= 0)
-        emit printerRowChanged(model->record(row));
+void PrinterTable::selectRecord(qlonglong pk) {
+    TableFrame::selectAndAnnounce(this, pk, &PrinterTable::printerRowChanged);
 }
 
 QSqlRecord PrinterTable::getSelectedRecord() { return TableFrame::selectedRecord(this, model); }
 
-qlonglong PrinterTable::getCurrentPk()
-{
+qlonglong PrinterTable::getCurrentPk() {
     const QSqlRecord record = getSelectedRecord();
     return record.isEmpty() ? -1 : record.value(0).toLongLong();
 }
@@ -106,14 +92,13 @@ QString PrinterTable::getCurrentBrand() { return getSelectedRecord().value(1).to
 
 QString PrinterTable::getCurrentName() { return getSelectedRecord().value(2).toString(); }
 
-void PrinterTable::getCurrentBedProperties(double& volumeX, double& volumeY, double& volumeZ, double& gridX,
-                                           double& gridY, int& bedShapeType, bool& enableMesh, QString& meshFile,
-                                           QString& meshMaterial, double& meshPositionX, double& meshPositionY,
-                                           double& meshPositionZ)
-{
+void PrinterTable::getCurrentBedProperties(double& volumeX, double& volumeY, double& volumeZ,
+                                           double& gridX, double& gridY, int& bedShapeType,
+                                           bool& enableMesh, QString& meshFile,
+                                           QString& meshMaterial, double& meshPositionX,
+                                           double& meshPositionY, double& meshPositionZ) {
     const QSqlRecord record = getSelectedRecord();
-    if (record.isEmpty())
-        return;
+    if (record.isEmpty()) return;
     volumeX = record.value(4).toDouble();
     volumeY = record.value(5).toDouble();
     volumeZ = record.value(6).toDouble();
@@ -128,13 +113,11 @@ void PrinterTable::getCurrentBedProperties(double& volumeX, double& volumeY, dou
     meshPositionZ = record.value(28).toDouble();
 }
 
-QSqlRecord PrinterTable::newPrinterRecord()
-{
+QSqlRecord PrinterTable::newPrinterRecord() {
     QSqlRecord record = model->record();
     record.setValue(1, QStringLiteral("ChangeMe"));
     record.setValue(2, QStringLiteral("ChangeMe"));
-    for (int column : {4, 5, 6})
-        record.setValue(column, 200.0);
+    for (int column : {4, 5, 6}) record.setValue(column, 200.0);
     record.setValue(7, 220.0);
     record.setValue(8, 1);
     record.setValue(10, 0);
@@ -149,13 +132,11 @@ QSqlRecord PrinterTable::newPrinterRecord()
     record.setValue(23, 0);
     record.setValue(24, QString(""));
     record.setValue(25, QString(""));
-    for (int column : {26, 27, 28})
-        record.setValue(column, 0.0);
+    for (int column : {26, 27, 28}) record.setValue(column, 0.0);
     return record;
 }
 
-void PrinterTable::loadEditForm(const QSqlRecord& record)
-{
+void PrinterTable::loadEditForm(const QSqlRecord& record) {
     Ui_printerConfDialog& form = *editForm;
     form.brand->setText(record.value(1).toString());
     form.name->setText(record.value(2).toString());
@@ -188,8 +169,7 @@ void PrinterTable::loadEditForm(const QSqlRecord& record)
     form.offsetZ->setText(record.value(19).toString());
 }
 
-void PrinterTable::readEditForm(QSqlRecord& record)
-{
+void PrinterTable::readEditForm(QSqlRecord& record) {
     const Ui_printerConfDialog& form = *editForm;
     record.setValue(0, editedPk_);
     record.setValue(1, form.brand->text());
@@ -220,8 +200,7 @@ void PrinterTable::readEditForm(QSqlRecord& record)
     record.setValue(19, number(form.offsetZ));
 }
 
-void PrinterTable::ShowContextMenu(const QPoint& pos)
-{
+void PrinterTable::ShowContextMenu(const QPoint& pos) {
     QMenu menu(this);
     QAction* add = new QAction(tr("Add New Entry"), &menu);
     QAction* remove = new QAction(tr("Delete Entry"), &menu);
@@ -233,11 +212,9 @@ void PrinterTable::ShowContextMenu(const QPoint& pos)
         menu.addSeparator();
         menu.addAction(edit);
     }
-    if (viewer != nullptr)
-        menu.addAction(exportAll);
+    if (viewer != nullptr) menu.addAction(exportAll);
     QAction* chosen = TableFrame::runMenu(this, menu, pos);
-    if (chosen == nullptr)
-        return;
+    if (chosen == nullptr) return;
     if (chosen == add) {
         addNewEntry();
     } else if (chosen == remove) {
@@ -245,7 +222,8 @@ void PrinterTable::ShowContextMenu(const QPoint& pos)
     } else if (chosen == edit) {
         editEntry();
     } else if (chosen == exportAll) {
-        TableFrame::exportAllProfiles(this, viewer, hostFlags, &ProfileExchange::ExportDBQuickSlicerProfileFullPrinter,
+        TableFrame::exportAllProfiles(this, viewer, hostFlags,
+                                      &ProfileExchange::ExportDBQuickSlicerProfileFullPrinter,
                                       "ExportDBQuickSlicerProfileFullPrinter",
                                       &ProfileExchange::ExportDBSlicerProfileFullPrinter,
                                       "ExportDBSlicerProfileFullPrinter", tr("Not Supported"));
@@ -255,13 +233,13 @@ void PrinterTable::ShowContextMenu(const QPoint& pos)
     TableFrame::trace(QStringLiteral("Selected"));
 }
 
-void PrinterTable::addNewEntry() { TableFrame::addEntry(this, model, printerSpec(), newPrinterRecord(), true); }
+void PrinterTable::addNewEntry() {
+    TableFrame::addEntry(this, model, printerSpec(), newPrinterRecord(), true);
+}
 
-void PrinterTable::editEntry()
-{
+void PrinterTable::editEntry() {
     const QSqlRecord record = getSelectedRecord();
-    if (record.isEmpty())
-        return;
+    if (record.isEmpty()) return;
     editedPk_ = record.value(0).toLongLong();
     loadEditForm(record);
     editDialog->show();
@@ -269,13 +247,13 @@ void PrinterTable::editEntry()
     editDialog->activateWindow();
 }
 
-void PrinterTable::acceptedUI()
-{
+void PrinterTable::acceptedUI() {
     // the form is not modal: the selection may have moved since Edit Entry, so the
     // printer is found by the key it was loaded from
     const int row = editedPk_ < 0 ? -1 : TableFrame::rowOfKey(model, editedPk_);
     if (row < 0) {
-        TableFrame::trace(QStringLiteral("acceptedUI printer %1 is no longer listed: not saved.").arg(editedPk_));
+        TableFrame::trace(
+            QStringLiteral("acceptedUI printer %1 is no longer listed: not saved.").arg(editedPk_));
         return;
     }
     QSqlRecord record = model->record();
@@ -292,26 +270,22 @@ void PrinterTable::acceptedUI()
         TableFrame::trace(QStringLiteral("acceptedUI problem2 "));
         TableFrame::trace(model->lastError().databaseText());
         TableFrame::trace(model->lastError().driverText());
-        if (!refused)
-            error = model->lastError().text();
+        if (!refused) error = model->lastError().text();
         refused = true;
     }
-    if (refused)
-        QMessageBox::critical(this, QStringLiteral("SQL Error"), error, QMessageBox::Ok);
+    if (refused) QMessageBox::critical(this, QStringLiteral("SQL Error"), error, QMessageBox::Ok);
     // drops a change that was not written
     model->setEditStrategy(QSqlTableModel::OnFieldChange);
     TableFrame::hideColumns(this, printerSpec());
 }
 
-void PrinterTable::updateBedParametersDialog()
-{
-    if (viewer == nullptr || viewer->bedParametersDialog == nullptr)
-        return;
+void PrinterTable::updateBedParametersDialog() {
+    if (viewer == nullptr || viewer->bedParametersDialog == nullptr) return;
     const Ui_printerConfDialog& form = *editForm;
-    viewer->bedParametersDialog->updateModelProperties(form.enableModel->checkState() != Qt::Unchecked,
-                                                       form.filename->text(), form.material->text(),
-                                                       form.positionX->text(), form.positionY->text(),
-                                                       form.positionZ->text());
+    viewer->bedParametersDialog->updateModelProperties(
+        form.enableModel->checkState() != Qt::Unchecked, form.filename->text(),
+        form.material->text(), form.positionX->text(), form.positionY->text(),
+        form.positionZ->text());
     viewer->bedParametersDialog->onBedParameters();
 }
 

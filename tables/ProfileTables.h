@@ -33,10 +33,11 @@ public:
     ~PrinterTable() override;
 
     QSqlTableModel* model = nullptr;
-    OgreViewer* viewer = nullptr;  // borrowed: the plate viewer of the embedding slicer dialog, or null
-    qint32 hostFlags = 0;          // TableHost
-    QTabWidget* tabs = nullptr;    // borrowed, not used
-    QDialog* editDialog = nullptr;  // child
+    OgreViewer* viewer =
+        nullptr;           // borrowed: the plate viewer of the embedding slicer dialog, or null
+    qint32 hostFlags = 0;  // TableHost
+    QTabWidget* tabs = nullptr;                // borrowed, not used
+    QDialog* editDialog = nullptr;             // child
     Ui_printerConfDialog* editForm = nullptr;  // owned, set up on editDialog
 
     void SwitchToDB(QSqlDatabase* database);
@@ -44,9 +45,10 @@ public:
     qlonglong getCurrentPk();
     // The selected printer's bed (mm, except the shape: 0 rectangle, 1 circle, 2 hexagon);
     // nothing is written when no printer is selected.
-    void getCurrentBedProperties(double& volumeX, double& volumeY, double& volumeZ, double& gridX, double& gridY,
-                                 int& bedShapeType, bool& enableMesh, QString& meshFile, QString& meshMaterial,
-                                 double& meshPositionX, double& meshPositionY, double& meshPositionZ);
+    void getCurrentBedProperties(double& volumeX, double& volumeY, double& volumeZ, double& gridX,
+                                 double& gridY, int& bedShapeType, bool& enableMesh,
+                                 QString& meshFile, QString& meshMaterial, double& meshPositionX,
+                                 double& meshPositionY, double& meshPositionZ);
     QString getCurrentBrand();
     QString getCurrentName();
     void loadEditForm(const QSqlRecord& record);
@@ -81,11 +83,13 @@ private:
 class PrinterConfTable : public QTableView, public DefaultSelectionView {
     Q_OBJECT
 public:
-    PrinterConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs, QWidget* parent = nullptr);
+    PrinterConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                     QWidget* parent = nullptr);
     PrinterConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
 
-    OgreViewer* viewer = nullptr;  // borrowed: the plate viewer of the embedding slicer dialog, or null
-    qint32 hostFlags = 0;          // TableHost
+    OgreViewer* viewer =
+        nullptr;           // borrowed: the plate viewer of the embedding slicer dialog, or null
+    qint32 hostFlags = 0;  // TableHost
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;  // borrowed: where Slicing Profiles opens its tabs; may be null
     quint64 masterPk = quint64(-1);
@@ -125,7 +129,8 @@ public slots:
 class ExtruderTable : public QTableView {
     Q_OBJECT
 public:
-    ExtruderTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs, QWidget* parent = nullptr);
+    ExtruderTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                  QWidget* parent = nullptr);
     ExtruderTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;  // borrowed, not used
@@ -140,7 +145,8 @@ public slots:
 class SlicerConfTable : public QTableView {
     Q_OBJECT
 public:
-    SlicerConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs, QWidget* parent = nullptr);
+    SlicerConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                    QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;  // borrowed, not used
     quint64 masterPk = quint64(-1);
@@ -302,7 +308,8 @@ public slots:
 class InsetExtrusionWidthConfTable : public QTableView {
     Q_OBJECT
 public:
-    InsetExtrusionWidthConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    InsetExtrusionWidthConfTable(QSqlDatabase database, QTabWidget* tabs,
+                                 QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
@@ -376,7 +383,8 @@ class TravelConfTable : public QTableView {
     Q_OBJECT
 public:
     // `travelConfType`: 1 perimeter, 2 infill, 3 top/bottom.
-    TravelConfTable(QSqlDatabase database, quint64 travelConfType, QTabWidget* tabs, QWidget* parent = nullptr);
+    TravelConfTable(QSqlDatabase database, quint64 travelConfType, QTabWidget* tabs,
+                    QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);

@@ -21,7 +21,13 @@ class QWidget;
 // Where a table view is used (`hostFlags`): the settings tabs, a slicer dialog, and the
 // read-only bit that the profile import dialogs add.
 namespace TableHost {
-enum : qint32 { SettingsTab = 0, QuickSlicer = 1, DetailedSlicer = 2, ReadOnly = 4, AdaptiveSlicer = 8 };
+enum : qint32 {
+    SettingsTab = 0,
+    QuickSlicer = 1,
+    DetailedSlicer = 2,
+    ReadOnly = 4,
+    AdaptiveSlicer = 8
+};
 }
 
 // The frame every profile table view shares. The views keep their own fields (model,
@@ -51,13 +57,12 @@ QString filterFor(const TableSpec& spec, quint64 masterPk);
 // A new model on `database` (Qt parent `parent`, the view itself when null) over the
 // spec's table and filter, selected, set on the view with the columns hidden. The old
 // selection model of the view is deleted.
-QSqlTableModel* createModel(QTableView* view, const QSqlDatabase& database, QWidget* parent, const TableSpec& spec,
-                            quint64 masterPk);
+QSqlTableModel* createModel(QTableView* view, const QSqlDatabase& database, QWidget* parent,
+                            const TableSpec& spec, quint64 masterPk);
 
 // The view's context menu requests go to its ShowContextMenu.
 template <class View>
-void connectMenu(View* view)
-{
+void connectMenu(View* view) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, view, &View::ShowContextMenu);
 }
@@ -91,8 +96,8 @@ QVariant storedKey(quint64 masterPk);
 // under OnManualSubmit; a refusal shows "SQL Error" with the model's error and the pending
 // row is dropped. `selectNew`: the last row is selected and scrolled to afterwards.
 // Returns whether the row was written.
-bool addEntry(QTableView* view, QSqlTableModel* model, const TableSpec& spec, const QSqlRecord& record,
-              bool selectNew);
+bool addEntry(QTableView* view, QSqlTableModel* model, const TableSpec& spec,
+              const QSqlRecord& record, bool selectNew);
 
 // Delete Entry: one question per distinct selected row, in selection order; each
 // confirmed record is removed by its key, at most once, then the model is selected again.
@@ -105,8 +110,9 @@ int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec
 // show "DB Issue" naming it when it fails; the adaptive one (8) shows `notSupportedTitle`
 // with "TODO " and the detailed name; any other value does nothing.
 using ExportCall = int (ProfileExchange::*)(OgreViewer* viewer);
-void exportAllProfiles(QWidget* view, OgreViewer* viewer, qint32 hostFlags, ExportCall quick, const char* quickName,
-                       ExportCall detailed, const char* detailedName, const QString& notSupportedTitle);
+void exportAllProfiles(QWidget* view, OgreViewer* viewer, qint32 hostFlags, ExportCall quick,
+                       const char* quickName, ExportCall detailed, const char* detailedName,
+                       const QString& notSupportedTitle);
 
 // Runs the menu at the view's viewport position `pos`; the chosen action or null.
 QAction* runMenu(QTableView* view, QMenu& menu, const QPoint& pos);
@@ -118,13 +124,37 @@ struct MenuEntry {
 };
 // Runs the menu with the full trace set: "Nothing selected, bye !" when nothing is
 // chosen, "Error" for an action without an entry, "Selected" after every chosen action.
-void runTracedMenu(QTableView* view, QMenu& menu, const QPoint& pos, const std::vector<MenuEntry>& entries);
+void runTracedMenu(QTableView* view, QMenu& menu, const QPoint& pos,
+                   const std::vector<MenuEntry>& entries);
 
 // Add New Entry and Delete Entry of the members with the full trace set.
-void addEntryTraced(QTableView* view, QSqlTableModel* model, const TableSpec& spec, const QSqlRecord& record);
+void addEntryTraced(QTableView* view, QSqlTableModel* model, const TableSpec& spec,
+                    const QSqlRecord& record);
 void deleteEntriesTraced(QTableView* view, QSqlTableModel* model, const TableSpec& spec);
 
 // One trace line on standard output, flushed.
 void trace(const QString& line);
+
+// The record of the chosen row goes out through `signal`; nothing when no row is selected.
+template <class View, class Signal>
+void announceSelected(View* view, Signal signal) {
+    if (firstSelectedRow(view) >= 0) emit(view->*signal)(selectedRecord(view, view->model));
+}
+
+// Selects the shown row of `key` and announces it once; no such row changes nothing.
+template <class View, class Signal>
+void selectAndAnnounce(View* view, qlonglong key, Signal signal) {
+    const int row = selectKey(view, view->model, key);
+    if (row >= 0) emit(view->*signal)(view->model->record(row));
+}
+
+// Rebinds the view to another database (a new model, Qt parent the view's parent, the
+// old one deleted); null does nothing.
+template <class View>
+void switchDatabase(View* view, QSqlDatabase* database, const TableSpec& spec, quint64 masterPk) {
+    if (database == nullptr) return;
+    delete view->model;
+    view->model = createModel(view, *database, view->parentWidget(), spec, masterPk);
+}
 
 }  // namespace TableFrame

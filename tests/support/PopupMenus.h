@@ -16,8 +16,7 @@
 namespace popup {
 
 // A key press and release, as the keyboard sends them.
-inline void pressKey(QWidget* widget, int key, const QString& text = QString())
-{
+inline void pressKey(QWidget* widget, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -25,8 +24,7 @@ inline void pressKey(QWidget* widget, int key, const QString& text = QString())
 }
 
 // Every action of the menu and its sub-menus, separators left out.
-inline QList<QAction*> allActions(QMenu* menu)
-{
+inline QList<QAction*> allActions(QMenu* menu) {
     QList<QAction*> out;
     for (QAction* action : menu->actions()) {
         if (action->menu() != nullptr)
@@ -38,8 +36,7 @@ inline QList<QAction*> allActions(QMenu* menu)
 }
 
 // Every entry in menu order, sub-menus opened in place: "Edit/Undo", "-" for separators.
-inline QStringList entries(QMenu* menu, const QString& prefix = QString())
-{
+inline QStringList entries(QMenu* menu, const QString& prefix = QString()) {
     QStringList out;
     for (QAction* action : menu->actions()) {
         if (action->isSeparator())
@@ -53,8 +50,7 @@ inline QStringList entries(QMenu* menu, const QString& prefix = QString())
 }
 
 // Chooses an entry by the keyboard, as a user would, opening its sub-menu first.
-inline bool chooseEntry(QMenu* menu, const QString& text)
-{
+inline bool chooseEntry(QMenu* menu, const QString& text) {
     for (QAction* action : menu->actions()) {
         if (action->menu() != nullptr) {
             if (!allActions(action->menu()).isEmpty()) {
@@ -78,20 +74,17 @@ inline bool chooseEntry(QMenu* menu, const QString& text)
 // Escape, or with `choose` pressed when given. A popup that closed before it was seen
 // (a window shown just before may take the focus from it) is opened again.
 inline void withMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& look,
-                     const QString& choose = QString())
-{
+                     const QString& choose = QString()) {
     bool seen = false;
     QTimer poll;  // ends with this call, so it never fires into a later menu
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
+        if (menu == nullptr) return;
         poll.stop();
         seen = true;
         look(menu);
-        if (!choose.isEmpty() && chooseEntry(menu, choose))
-            return;
+        if (!choose.isEmpty() && chooseEntry(menu, choose)) return;
         menu->close();
     });
     for (int attempt = 0; attempt < 5 && !seen; ++attempt) {

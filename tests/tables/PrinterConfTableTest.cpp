@@ -10,16 +10,15 @@ namespace {
 
 class PrinterConfTableTest : public TableTest {
 protected:
-    static bool onlyKeyAndMasterHidden(const QTableView& view)
-    {
-        return view.isColumnHidden(0) && !view.isColumnHidden(1) && !view.isColumnHidden(2) && view.isColumnHidden(3);
+    static bool onlyKeyAndMasterHidden(const QTableView& view) {
+        return view.isColumnHidden(0) && !view.isColumnHidden(1) && !view.isColumnHidden(2) &&
+               view.isColumnHidden(3);
     }
 };
 
 }  // namespace
 
-TEST_F(PrinterConfTableTest, FollowsItsMasterAcrossRefiltersAndDatabases)
-{
+TEST_F(PrinterConfTableTest, FollowsItsMasterAcrossRefiltersAndDatabases) {
     PrinterConfTable bundles(*db(), nullptr);
     EXPECT_EQ(bundles.masterPk, quint64(-1));
     EXPECT_TRUE(keysOf(bundles.model).empty());
@@ -37,8 +36,10 @@ TEST_F(PrinterConfTableTest, FollowsItsMasterAcrossRefiltersAndDatabases)
     // another file: the same master key shows that file's bundles
     storetest::TestDatabase other("tables-other");
     ASSERT_TRUE(other.ok);
-    ASSERT_TRUE(storetest::exec(other.db(), "INSERT INTO printerconf (PK, Name, FK_printercore) VALUES (30, 'x', 2), "
-                                            "(31, 'y', 2), (32, 'z', 1)"));
+    ASSERT_TRUE(
+        storetest::exec(other.db(),
+                        "INSERT INTO printerconf (PK, Name, FK_printercore) VALUES (30, 'x', 2), "
+                        "(31, 'y', 2), (32, 'z', 1)"));
     bundles.SwitchToDB(other.db());
     EXPECT_EQ(bundles.masterPk, 2u);
     EXPECT_EQ(keysOf(bundles.model), std::vector<qlonglong>({30, 31}));
@@ -48,29 +49,32 @@ TEST_F(PrinterConfTableTest, FollowsItsMasterAcrossRefiltersAndDatabases)
     EXPECT_EQ(bundles.model, kept);
 
     // an empty master record means key 0
-    ASSERT_TRUE(storetest::exec(db(), "INSERT INTO printerconf (PK, Name, FK_printercore) VALUES (40, 'orphan', 0)"));
+    ASSERT_TRUE(storetest::exec(
+        db(), "INSERT INTO printerconf (PK, Name, FK_printercore) VALUES (40, 'orphan', 0)"));
     PrinterConfTable orphans(*db(), QSqlRecord(), nullptr);
     EXPECT_EQ(orphans.masterPk, 0u);
     EXPECT_EQ(keysOf(orphans.model), std::vector<qlonglong>({40}));
 }
 
-TEST_F(PrinterConfTableTest, AddStoresTheMasterAndSelectsTheNewRow)
-{
+TEST_F(PrinterConfTableTest, AddStoresTheMasterAndSelectsTheNewRow) {
     PrinterConfTable bundles(*db(), recordOf("printercore", 1), nullptr);
     testing::internal::CaptureStdout();
     choose(&bundles, "Add New Entry");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the short trace set has no Add lines
     const qlonglong added = scalar("SELECT MAX(PK) FROM printerconf").toLongLong();
     EXPECT_EQ(keysOf(bundles.model), std::vector<qlonglong>({10, 11, 12, added}));
-    EXPECT_EQ(scalar(QString("SELECT Name || '/' || Description || '/' || FK_printercore FROM printerconf "
-                             "WHERE PK = %1").arg(added)).toString(),
-              "ChangeMe/ChangeMe/1");
+    EXPECT_EQ(
+        scalar(
+            QString("SELECT Name || '/' || Description || '/' || FK_printercore FROM printerconf "
+                    "WHERE PK = %1")
+                .arg(added))
+            .toString(),
+        "ChangeMe/ChangeMe/1");
     EXPECT_EQ(bundles.getCurrentPk(), quint64(added));
     EXPECT_TRUE(onlyKeyAndMasterHidden(bundles));
 }
 
-TEST_F(PrinterConfTableTest, AddPastTheFirstFetchSelectsTheNewRow)
-{
+TEST_F(PrinterConfTableTest, AddPastTheFirstFetchSelectsTheNewRow) {
     addManyBundles(3, 300);
     PrinterConfTable bundles(*db(), recordOf("printercore", 3), nullptr);
     choose(&bundles, "Add New Entry");
@@ -79,12 +83,12 @@ TEST_F(PrinterConfTableTest, AddPastTheFirstFetchSelectsTheNewRow)
     EXPECT_EQ(bundles.getAllRecords().size(), 301u);
 }
 
-TEST_F(PrinterConfTableTest, AddWithoutMasterStoresMinusOneThatNoTableShows)
-{
+TEST_F(PrinterConfTableTest, AddWithoutMasterStoresMinusOneThatNoTableShows) {
     PrinterConfTable first(*db(), nullptr);
     choose(&first, "Add New Entry");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM printerconf").toInt(), 5);
-    EXPECT_EQ(scalar("SELECT typeof(FK_printercore) || ' ' || FK_printercore FROM printerconf WHERE Name = 'ChangeMe'")
+    EXPECT_EQ(scalar("SELECT typeof(FK_printercore) || ' ' || FK_printercore FROM printerconf "
+                     "WHERE Name = 'ChangeMe'")
                   .toString(),
               "integer -1");
     PrinterConfTable second(*db(), nullptr);
@@ -92,8 +96,7 @@ TEST_F(PrinterConfTableTest, AddWithoutMasterStoresMinusOneThatNoTableShows)
     EXPECT_TRUE(keysOf(first.model).empty());
 }
 
-TEST_F(PrinterConfTableTest, DeleteAsksOncePerRowAndRemovesEachConfirmedRecord)
-{
+TEST_F(PrinterConfTableTest, DeleteAsksOncePerRowAndRemovesEachConfirmedRecord) {
     using Button = QMessageBox::StandardButton;
     struct Case {
         const char* what;
@@ -103,23 +106,46 @@ TEST_F(PrinterConfTableTest, DeleteAsksOncePerRowAndRemovesEachConfirmedRecord)
         std::vector<qlonglong> left;
     };
     const Case cases[] = {
-        {"one cell, No keeps it", [](QTableView* v) { selectCell(v, 0, 1); }, {QMessageBox::No}, 1, {10, 11, 12}},
-        {"one cell, Yes removes it", [](QTableView* v) { selectCell(v, 1, 2); }, {QMessageBox::Yes}, 1, {10, 12}},
+        {"one cell, No keeps it",
+         [](QTableView* v) { selectCell(v, 0, 1); },
+         {QMessageBox::No},
+         1,
+         {10, 11, 12}},
+        {"one cell, Yes removes it",
+         [](QTableView* v) { selectCell(v, 1, 2); },
+         {QMessageBox::Yes},
+         1,
+         {10, 12}},
         // a header click selects every shown column of the row
-        {"a whole row", [](QTableView* v) { v->selectRow(2); }, {QMessageBox::Yes, QMessageBox::Yes}, 1, {10, 11}},
-        {"two cells of one row", [](QTableView* v) { selectCell(v, 1, 1), selectCell(v, 1, 2); },
-         {QMessageBox::Yes, QMessageBox::Yes}, 1, {10, 12}},
-        {"cells of two rows, No then Yes", [](QTableView* v) { selectCell(v, 0, 1), selectCell(v, 2, 2); },
-         {QMessageBox::No, QMessageBox::Yes}, 2, {10, 11}},
-        {"cells of two rows, Yes twice", [](QTableView* v) { selectCell(v, 2, 1), selectCell(v, 0, 2); },
-         {QMessageBox::Yes, QMessageBox::Yes}, 2, {11}},
+        {"a whole row",
+         [](QTableView* v) { v->selectRow(2); },
+         {QMessageBox::Yes, QMessageBox::Yes},
+         1,
+         {10, 11}},
+        {"two cells of one row",
+         [](QTableView* v) { selectCell(v, 1, 1), selectCell(v, 1, 2); },
+         {QMessageBox::Yes, QMessageBox::Yes},
+         1,
+         {10, 12}},
+        {"cells of two rows, No then Yes",
+         [](QTableView* v) { selectCell(v, 0, 1), selectCell(v, 2, 2); },
+         {QMessageBox::No, QMessageBox::Yes},
+         2,
+         {10, 11}},
+        {"cells of two rows, Yes twice",
+         [](QTableView* v) { selectCell(v, 2, 1), selectCell(v, 0, 2); },
+         {QMessageBox::Yes, QMessageBox::Yes},
+         2,
+         {11}},
         {"nothing selected", [](QTableView*) {}, {}, 0, {10, 11, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(storetest::exec(db(), "DELETE FROM printerconf WHERE FK_printercore = 1"));
-        ASSERT_TRUE(storetest::exec(db(), "INSERT INTO printerconf (PK, Name, Description, FK_printercore) VALUES "
-                                          "(10, 'b1', 'one', 1), (11, 'b2', 'two', 1), (12, 'b3', 'three', 1)"));
+        ASSERT_TRUE(storetest::exec(
+            db(),
+            "INSERT INTO printerconf (PK, Name, Description, FK_printercore) VALUES "
+            "(10, 'b1', 'one', 1), (11, 'b2', 'two', 1), (12, 'b3', 'three', 1)"));
         PrinterConfTable bundles(*db(), recordOf("printercore", 1), nullptr);
         c.select(&bundles);
         ModalAnswerer answerer(c.answers);
@@ -129,14 +155,14 @@ TEST_F(PrinterConfTableTest, DeleteAsksOncePerRowAndRemovesEachConfirmedRecord)
             EXPECT_EQ(box.title + "|" + box.text, "Deletion confirmation|Really delete?");
         // no emptied row stays in the view
         EXPECT_EQ(keysOf(bundles.model), c.left);
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM printerconf WHERE FK_printercore = 1").toUInt(), c.left.size());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM printerconf WHERE FK_printercore = 1").toUInt(),
+                  c.left.size());
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM printerconf WHERE FK_printercore = 2").toInt(), 1);
         EXPECT_TRUE(onlyKeyAndMasterHidden(bundles));
     }
 }
 
-TEST_F(PrinterConfTableTest, SelectRecordSelectsAndAnnouncesShownKeysOnly)
-{
+TEST_F(PrinterConfTableTest, SelectRecordSelectsAndAnnouncesShownKeysOnly) {
     PrinterConfTable bundles(*db(), recordOf("printercore", 1), nullptr);
     std::vector<QSqlRecord> announced;
     QObject::connect(&bundles, &PrinterConfTable::printerConfRowChanged,
@@ -174,11 +200,12 @@ TEST_F(PrinterConfTableTest, SelectRecordSelectsAndAnnouncesShownKeysOnly)
     EXPECT_EQ(all.front().value(1).toString(), "many1");
 }
 
-TEST_F(PrinterConfTableTest, SlicingProfilesOpenOneSlicerConfigurationTabPerCell)
-{
+TEST_F(PrinterConfTableTest, SlicingProfilesOpenOneSlicerConfigurationTabPerCell) {
     ASSERT_TRUE(storetest::exec(db(), "INSERT INTO polygonconf (PK, Name) VALUES (5, 'poly')"));
-    ASSERT_TRUE(storetest::exec(db(), "INSERT INTO slicerconf (PK, Name, FK_polygonconf, FK_printerconf) VALUES "
-                                      "(100, 'sc1', 5, 10), (101, 'sc2', NULL, 20)"));
+    ASSERT_TRUE(
+        storetest::exec(db(),
+                        "INSERT INTO slicerconf (PK, Name, FK_polygonconf, FK_printerconf) VALUES "
+                        "(100, 'sc1', 5, 10), (101, 'sc2', NULL, 20)"));
     QWidget page;
     QTabWidget tabs(&page);
     PrinterConfTable bundles(*db(), recordOf("printercore", 1), &tabs, &page);
@@ -200,55 +227,64 @@ TEST_F(PrinterConfTableTest, SlicingProfilesOpenOneSlicerConfigurationTabPerCell
     EXPECT_EQ(configurations->model->data(configurations->model->index(0, 6)).toString(), "poly");
     EXPECT_TRUE(configurations->isColumnHidden(0) && configurations->isColumnHidden(14));
     EXPECT_FALSE(configurations->isColumnHidden(6));
-    EXPECT_EQ(menuOf(configurations),
-              QStringList({"Add New Entry", "Delete Entry", "-", "Import", "-", "Show Slicing Profiles"}));
+    EXPECT_EQ(menuOf(configurations), QStringList({"Add New Entry", "Delete Entry", "-", "Import",
+                                                   "-", "Show Slicing Profiles"}));
 
     testing::internal::CaptureStdout();
     choose(configurations, "Add New Entry");
     choose(configurations, "Import");
     choose(configurations, "Show Slicing Profiles");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NewEntry selected\nSelected\nError\nSelected\nError\nSelected\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "NewEntry selected\nSelected\nError\nSelected\nError\nSelected\n");
     EXPECT_EQ(keysOf(configurations->model).size(), 3u);
-    EXPECT_EQ(scalar("SELECT Name || Description || typeof(FK_printerconf) || FK_printerconf || "
-                     "quote(coalesce(sliceFrom, sliceTo, sliceInc, FK_polygonconf, FK_insetconf, FK_skinconf, "
-                     "FK_skirtconf, FK_brimconf, FK_raftconf, FK_travelcomputationconf, FK_gcodeconf)) "
-                     "FROM slicerconf WHERE PK > 101")
-                  .toString(),
-              "ChangeMeChangeMeinteger11NULL");
+    EXPECT_EQ(
+        scalar("SELECT Name || Description || typeof(FK_printerconf) || FK_printerconf || "
+               "quote(coalesce(sliceFrom, sliceTo, sliceInc, FK_polygonconf, FK_insetconf, "
+               "FK_skinconf, "
+               "FK_skirtconf, FK_brimconf, FK_raftconf, FK_travelcomputationconf, FK_gcodeconf)) "
+               "FROM slicerconf WHERE PK > 101")
+            .toString(),
+        "ChangeMeChangeMeinteger11NULL");
 
     // a refused insertion is shown and leaves no row
-    ASSERT_TRUE(storetest::exec(db(), "CREATE TEMP TRIGGER refuse BEFORE INSERT ON slicerconf "
-                                      "BEGIN SELECT RAISE(ABORT, 'no new configurations'); END"));
+    ASSERT_TRUE(storetest::exec(db(),
+                                "CREATE TEMP TRIGGER refuse BEFORE INSERT ON slicerconf "
+                                "BEGIN SELECT RAISE(ABORT, 'no new configurations'); END"));
     ModalAnswerer answerer;
     choose(configurations, "Add New Entry");
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].title, "SQL Error");
-    EXPECT_TRUE(answerer.boxes[0].text.contains("no new configurations")) << answerer.boxes[0].text.toStdString();
+    EXPECT_TRUE(answerer.boxes[0].text.contains("no new configurations"))
+        << answerer.boxes[0].text.toStdString();
     EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(keysOf(configurations->model).size(), 3u);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM slicerconf").toInt(), 3);
 }
 
-TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingTheSelection)
-{
+TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingTheSelection) {
     ASSERT_TRUE(storetest::exec(db(), "INSERT INTO filamentcore (PK, Name) VALUES (7, 'PLA')"));
-    ASSERT_TRUE(storetest::exec(db(), "INSERT INTO extrudercore (PK, Name, FK_printercore) VALUES (8, 'e1', 2)"));
+    ASSERT_TRUE(storetest::exec(
+        db(), "INSERT INTO extrudercore (PK, Name, FK_printercore) VALUES (8, 'e1', 2)"));
     FilamentTable filaments(*db());
     ExtruderTable extruders(*db(), nullptr);
     EXPECT_TRUE(keysOf(extruders.model).empty());
     extruders.updateMasterRecord(recordOf("printercore", 2));
     EXPECT_EQ(keysOf(extruders.model), std::vector<qlonglong>({8}));
     EXPECT_TRUE(filaments.isColumnHidden(0) && !filaments.isColumnHidden(1));
-    EXPECT_TRUE(extruders.isColumnHidden(0) && extruders.isColumnHidden(7) && !extruders.isColumnHidden(6));
+    EXPECT_TRUE(extruders.isColumnHidden(0) && extruders.isColumnHidden(7) &&
+                !extruders.isColumnHidden(6));
 
     filaments.selectRow(0);
     extruders.selectRow(0);
     testing::internal::CaptureStdout();
     choose(&filaments, "Add New Entry");
     choose(&extruders, "Add New Entry");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NewEntry selected\nSelected\nNewEntry selected\nSelected\n");
-    EXPECT_EQ(scalar("SELECT Name || Description FROM filamentcore WHERE PK > 7").toString(), "ChangeMeChangeMe");
-    EXPECT_EQ(scalar("SELECT Name || Description || FK_printercore FROM extrudercore WHERE PK > 8").toString(),
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "NewEntry selected\nSelected\nNewEntry selected\nSelected\n");
+    EXPECT_EQ(scalar("SELECT Name || Description FROM filamentcore WHERE PK > 7").toString(),
+              "ChangeMeChangeMe");
+    EXPECT_EQ(scalar("SELECT Name || Description || FK_printercore FROM extrudercore WHERE PK > 8")
+                  .toString(),
               "ChangeMeChangeMe2");
     EXPECT_EQ(keysOf(filaments.model).size(), 2u);
     EXPECT_EQ(TableFrame::firstSelectedRow(&filaments), -1);  // the model was selected again
@@ -256,9 +292,11 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
     EXPECT_TRUE(extruders.isColumnHidden(7));
 
     testing::internal::CaptureStdout();
-    popup::withMenu([&] { emit filaments.customContextMenuRequested(QPoint(5, 5)); }, [](QMenu* menu) {
-        EXPECT_EQ(popup::entries(menu), QStringList({"Add New Entry", "Delete Entry"}));
-    });
+    popup::withMenu(
+        [&] { emit filaments.customContextMenuRequested(QPoint(5, 5)); },
+        [](QMenu* menu) {
+            EXPECT_EQ(popup::entries(menu), QStringList({"Add New Entry", "Delete Entry"}));
+        });
     filaments.selectRow(1);
     ModalAnswerer answerer({QMessageBox::Yes});
     choose(&filaments, "Delete Entry");

@@ -15,33 +15,39 @@ namespace {
 
 class PrinterTableTest : public TableTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(TableTest::SetUp());
         // printer 1: heated bed flag null with a bed temperature, heated chamber, home
         // directions and a bed model; printer 2: a bed flag 0 and nothing optional
+        ASSERT_TRUE(storetest::exec(db(),
+                                    "UPDATE printercore SET volumeX = 210, volumeY = 220, volumeZ "
+                                    "= 230, maxExtruderTemp = 260, "
+                                    "heatedBed = NULL, maxBedTemp = 60, heatedChamber = 1, "
+                                    "maxChamberTemp = 45, minLayerHeight = 0.05, "
+                                    "minLayerInc = 0.01, homeDirectionX = -1, homeDirectionY = 1, "
+                                    "homeDirectionZ = -1, offsetX = -105, "
+                                    "offsetY = -110, offsetZ = 0.5, gridX = 5, gridY = 6, "
+                                    "bedShapeType = 2, enableMesh = 1, "
+                                    "meshFile = 'bed.stl', meshMaterial = 'Glass', meshPositionX = "
+                                    "12.3456789, meshPositionY = -3, "
+                                    "meshPositionZ = 0 WHERE PK = 1"));
         ASSERT_TRUE(storetest::exec(
-            db(), "UPDATE printercore SET volumeX = 210, volumeY = 220, volumeZ = 230, maxExtruderTemp = 260, "
-                  "heatedBed = NULL, maxBedTemp = 60, heatedChamber = 1, maxChamberTemp = 45, minLayerHeight = 0.05, "
-                  "minLayerInc = 0.01, homeDirectionX = -1, homeDirectionY = 1, homeDirectionZ = -1, offsetX = -105, "
-                  "offsetY = -110, offsetZ = 0.5, gridX = 5, gridY = 6, bedShapeType = 2, enableMesh = 1, "
-                  "meshFile = 'bed.stl', meshMaterial = 'Glass', meshPositionX = 12.3456789, meshPositionY = -3, "
-                  "meshPositionZ = 0 WHERE PK = 1"));
-        ASSERT_TRUE(storetest::exec(db(), "UPDATE printercore SET heatedBed = 0, maxBedTemp = 70, bedShapeType = 1 "
-                                          "WHERE PK = 2"));
+            db(),
+            "UPDATE printercore SET heatedBed = 0, maxBedTemp = 70, bedShapeType = 1 "
+            "WHERE PK = 2"));
         printers.reset(new PrinterTable(db(), nullptr));
     }
 
     Ui_printerConfDialog& form() { return *printers->editForm; }
-    void editRow(int row)
-    {
+    void editRow(int row) {
         printers->selectRow(row);
         choose(printers.get(), "Edit Entry");
     }
     void pressOk() { form().buttonBox->button(QDialogButtonBox::Ok)->click(); }
-    QString columnOf(qlonglong printer, const char* expression)
-    {
-        return scalar(QString("SELECT %1 FROM printercore WHERE PK = %2").arg(expression).arg(printer)).toString();
+    QString columnOf(qlonglong printer, const char* expression) {
+        return scalar(
+                   QString("SELECT %1 FROM printercore WHERE PK = %2").arg(expression).arg(printer))
+            .toString();
     }
 
     std::unique_ptr<PrinterTable> printers;
@@ -49,8 +55,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PrinterTableTest, ShowsTheTextsAndAddsAPrinterWithItsDefaults)
-{
+TEST_F(PrinterTableTest, ShowsTheTextsAndAddsAPrinterWithItsDefaults) {
     for (int column = 0; column <= 28; ++column)
         EXPECT_EQ(printers->isColumnHidden(column), column == 0 || column > 3) << column;
     testing::internal::CaptureStdout();
@@ -65,21 +70,39 @@ TEST_F(PrinterTableTest, ShowsTheTextsAndAddsAPrinterWithItsDefaults)
         const char* value;  // quote() of the stored value
     };
     const Stored expected[] = {
-        {"Description", "NULL"}, {"volumeX", "200.0"},       {"volumeY", "200.0"},   {"volumeZ", "200.0"},
-        {"maxExtruderTemp", "220.0"}, {"heatedBed", "1"},     {"maxBedTemp", "NULL"}, {"heatedChamber", "0"},
-        {"maxChamberTemp", "NULL"}, {"minLayerHeight", "0.1"}, {"minLayerInc", "0.02"}, {"homeDirectionX", "NULL"},
-        {"offsetX", "-100.0"},      {"offsetY", "-100.0"},     {"offsetZ", "0.0"},      {"gridX", "10.0"},
-        {"gridY", "10.0"},          {"bedShapeType", "0"},     {"enableMesh", "0"},     {"meshFile", "''"},
-        {"meshMaterial", "''"},     {"meshPositionX", "0.0"},  {"meshPositionZ", "0.0"},
+        {"Description", "NULL"},
+        {"volumeX", "200.0"},
+        {"volumeY", "200.0"},
+        {"volumeZ", "200.0"},
+        {"maxExtruderTemp", "220.0"},
+        {"heatedBed", "1"},
+        {"maxBedTemp", "NULL"},
+        {"heatedChamber", "0"},
+        {"maxChamberTemp", "NULL"},
+        {"minLayerHeight", "0.1"},
+        {"minLayerInc", "0.02"},
+        {"homeDirectionX", "NULL"},
+        {"offsetX", "-100.0"},
+        {"offsetY", "-100.0"},
+        {"offsetZ", "0.0"},
+        {"gridX", "10.0"},
+        {"gridY", "10.0"},
+        {"bedShapeType", "0"},
+        {"enableMesh", "0"},
+        {"meshFile", "''"},
+        {"meshMaterial", "''"},
+        {"meshPositionX", "0.0"},
+        {"meshPositionZ", "0.0"},
     };
     for (const Stored& s : expected)
-        EXPECT_EQ(columnOf(added, QString("quote(%1)").arg(s.column).toLatin1().constData()), s.value) << s.column;
+        EXPECT_EQ(columnOf(added, QString("quote(%1)").arg(s.column).toLatin1().constData()),
+                  s.value)
+            << s.column;
     for (int column = 0; column <= 28; ++column)
         EXPECT_EQ(printers->isColumnHidden(column), column == 0 || column > 3) << column;
 }
 
-TEST_F(PrinterTableTest, TheFormShowsAPrinterAsStoredAndWritesItBack)
-{
+TEST_F(PrinterTableTest, TheFormShowsAPrinterAsStoredAndWritesItBack) {
     EXPECT_FALSE(printers->editDialog->isVisible());
     choose(printers.get(), "Edit Entry");  // nothing selected: no form
     EXPECT_FALSE(printers->editDialog->isVisible());
@@ -117,13 +140,17 @@ TEST_F(PrinterTableTest, TheFormShowsAPrinterAsStoredAndWritesItBack)
     EXPECT_EQ(columnOf(1, "quote(heatedChamber) || ' ' || quote(maxChamberTemp)"), "1 50.5");
     EXPECT_EQ(columnOf(1, "quote(homeDirectionX) || ' ' || quote(homeDirectionY)"), "-1 NULL");
     EXPECT_EQ(columnOf(1, "quote(meshPositionY) || ' ' || quote(meshPositionZ)"), "-3.0 NULL");
-    EXPECT_EQ(columnOf(1, "quote(offsetY) || ' ' || quote(gridX) || ' ' || quote(gridY)"), "0.0 0.0 6.0");
-    EXPECT_EQ(columnOf(1, "meshFile || meshMaterial || enableMesh || bedShapeType"), "bed.stlGlass12");
+    EXPECT_EQ(columnOf(1, "quote(offsetY) || ' ' || quote(gridX) || ' ' || quote(gridY)"),
+              "0.0 0.0 6.0");
+    EXPECT_EQ(columnOf(1, "meshFile || meshMaterial || enableMesh || bedShapeType"),
+              "bed.stlGlass12");
     const QString description = columnOf(1, "Description");
     EXPECT_TRUE(description.startsWith("<!DOCTYPE HTML")) << description.toStdString();
     EXPECT_TRUE(description.contains("plain words"));
     printers->selectRecord(1);
-    EXPECT_EQ(printers->model->data(printers->model->index(TableFrame::firstSelectedRow(printers.get()), 3)).toString(),
+    EXPECT_EQ(printers->model
+                  ->data(printers->model->index(TableFrame::firstSelectedRow(printers.get()), 3))
+                  .toString(),
               description);
 
     // a bed flag 0 hides the bed temperature too; an unchecked chamber stores no temperature
@@ -140,8 +167,7 @@ TEST_F(PrinterTableTest, TheFormShowsAPrinterAsStoredAndWritesItBack)
     EXPECT_EQ(columnOf(2, "quote(homeDirectionZ)"), "NULL");
 }
 
-TEST_F(PrinterTableTest, OkWritesThePrinterTheFormWasLoadedFrom)
-{
+TEST_F(PrinterTableTest, OkWritesThePrinterTheFormWasLoadedFrom) {
     editRow(0);
     printers->selectRow(1);  // the form is not modal: the user may choose another printer
     form().brand->setText("Changed");
@@ -162,10 +188,10 @@ TEST_F(PrinterTableTest, OkWritesThePrinterTheFormWasLoadedFrom)
     EXPECT_EQ(columnOf(1, "Brand"), "Changed");
 }
 
-TEST_F(PrinterTableTest, ARefusedUpdateIsShown)
-{
-    ASSERT_TRUE(storetest::exec(db(), "CREATE TEMP TRIGGER locked BEFORE UPDATE ON printercore "
-                                      "BEGIN SELECT RAISE(ABORT, 'printer locked'); END"));
+TEST_F(PrinterTableTest, ARefusedUpdateIsShown) {
+    ASSERT_TRUE(storetest::exec(db(),
+                                "CREATE TEMP TRIGGER locked BEFORE UPDATE ON printercore "
+                                "BEGIN SELECT RAISE(ABORT, 'printer locked'); END"));
     editRow(0);
     form().brand->setText("Changed");
     ModalAnswerer answerer;
@@ -173,20 +199,20 @@ TEST_F(PrinterTableTest, ARefusedUpdateIsShown)
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].title, "SQL Error");
     EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(answerer.boxes[0].text.contains("printer locked")) << answerer.boxes[0].text.toStdString();
+    EXPECT_TRUE(answerer.boxes[0].text.contains("printer locked"))
+        << answerer.boxes[0].text.toStdString();
     EXPECT_EQ(columnOf(1, "Brand"), "Acme");
     EXPECT_EQ(keysOf(printers->model), std::vector<qlonglong>({1, 2}));
 }
 
-TEST_F(PrinterTableTest, BedPropertiesComeFromTheSelectedPrinterOnly)
-{
+TEST_F(PrinterTableTest, BedPropertiesComeFromTheSelectedPrinterOnly) {
     double v[8] = {-7, -7, -7, -7, -7, -7, -7, -7};
     int shape = -7;
     bool mesh = false;
     QString file = "untouched", material = "untouched";
-    printers->getCurrentBedProperties(v[0], v[1], v[2], v[3], v[4], shape, mesh, file, material, v[5], v[6], v[7]);
-    for (double value : v)
-        EXPECT_EQ(value, -7);
+    printers->getCurrentBedProperties(v[0], v[1], v[2], v[3], v[4], shape, mesh, file, material,
+                                      v[5], v[6], v[7]);
+    for (double value : v) EXPECT_EQ(value, -7);
     EXPECT_EQ(shape, -7);
     EXPECT_FALSE(mesh);
     EXPECT_EQ(file + material, "untoucheduntouched");
@@ -194,17 +220,16 @@ TEST_F(PrinterTableTest, BedPropertiesComeFromTheSelectedPrinterOnly)
     EXPECT_EQ(printers->getCurrentBrand(), "");
 
     printers->selectRecord(1);
-    printers->getCurrentBedProperties(v[0], v[1], v[2], v[3], v[4], shape, mesh, file, material, v[5], v[6], v[7]);
+    printers->getCurrentBedProperties(v[0], v[1], v[2], v[3], v[4], shape, mesh, file, material,
+                                      v[5], v[6], v[7]);
     const double expected[8] = {210, 220, 230, 5, 6, 12.3456789, -3, 0};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_DOUBLE_EQ(v[i], expected[i]) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(v[i], expected[i]) << i;
     EXPECT_EQ(shape, 2);
     EXPECT_TRUE(mesh);
     EXPECT_EQ(file + "/" + material, "bed.stl/Glass");
 }
 
-TEST_F(PrinterTableTest, EveryTabOfTheEditForm)
-{
+TEST_F(PrinterTableTest, EveryTabOfTheEditForm) {
     editRow(0);
     const QStringList tabs = {"Core", "Limits", "Bed", "Model", "Home", "Misc"};
     ASSERT_EQ(form().tabWidget->count(), tabs.size());

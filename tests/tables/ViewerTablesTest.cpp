@@ -16,8 +16,7 @@ class ViewerTablesTest : public TableTest {
 protected:
     ViewerTablesTest() : TableTest("viewer-tables") {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(TableTest::SetUp());
         writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
         window.reset(new SlicerMain);
@@ -31,14 +30,12 @@ protected:
         printers->selectRow(0);
         bundles->selectRow(0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         printers.reset();
         bundles.reset();
         window.reset();
     }
-    void host(OgreViewer* v, qint32 flags, QTabWidget* tabs)
-    {
+    void host(OgreViewer* v, qint32 flags, QTabWidget* tabs) {
         printers->viewer = bundles->viewer = v;
         printers->hostFlags = bundles->hostFlags = flags;
         bundles->tabs = tabs;
@@ -52,8 +49,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ViewerTablesTest, MenusFollowTheHost)
-{
+TEST_F(ViewerTablesTest, MenusFollowTheHost) {
     QTabWidget tabs;
     struct Host {
         const char* what;
@@ -64,26 +60,41 @@ TEST_F(ViewerTablesTest, MenusFollowTheHost)
         QStringList printerMenu;
     };
     const Host hosts[] = {
-        {"settings tab", false, 0, true, {"Add New Entry", "Delete Entry", "-", "Slicing Profiles"},
+        {"settings tab",
+         false,
+         0,
+         true,
+         {"Add New Entry", "Delete Entry", "-", "Slicing Profiles"},
          {"Add New Entry", "Delete Entry", "-", "Edit Entry"}},
-        {"quick slicer dialog", true, 1, false, {"Add New Entry", "Delete Entry", "Export All Profiles"},
+        {"quick slicer dialog",
+         true,
+         1,
+         false,
+         {"Add New Entry", "Delete Entry", "Export All Profiles"},
          {"Add New Entry", "Delete Entry", "-", "Edit Entry", "Export All Profiles"}},
-        {"detailed slicer dialog", true, 2, false, {"Add New Entry", "Delete Entry", "Export All Profiles"},
+        {"detailed slicer dialog",
+         true,
+         2,
+         false,
+         {"Add New Entry", "Delete Entry", "Export All Profiles"},
          {"Add New Entry", "Delete Entry", "-", "Edit Entry", "Export All Profiles"}},
-        {"quick dialog of a profile import", true, 5, false, {"Export All Profiles"}, {"Export All Profiles"}},
+        {"quick dialog of a profile import",
+         true,
+         5,
+         false,
+         {"Export All Profiles"},
+         {"Export All Profiles"}},
         {"settings tab, read-only", false, 4, true, {"-", "Slicing Profiles"}, {}},
     };
     for (const Host& h : hosts) {
         SCOPED_TRACE(h.what);
         host(h.inViewer ? viewer : nullptr, h.flags, h.withTabs ? &tabs : nullptr);
         EXPECT_EQ(menuOf(bundles.get()), h.bundleMenu);
-        if (!h.printerMenu.isEmpty())
-            EXPECT_EQ(menuOf(printers.get()), h.printerMenu);
+        if (!h.printerMenu.isEmpty()) EXPECT_EQ(menuOf(printers.get()), h.printerMenu);
     }
 }
 
-TEST_F(ViewerTablesTest, ExportAllProfilesCallsTheExportOfItsSlicerDialog)
-{
+TEST_F(ViewerTablesTest, ExportAllProfilesCallsTheExportOfItsSlicerDialog) {
     struct Case {
         qint32 flags;
         int result;  // what the export answers
@@ -93,14 +104,31 @@ TEST_F(ViewerTablesTest, ExportAllProfilesCallsTheExportOfItsSlicerDialog)
         std::vector<QString> printerBoxes;
     };
     const Case cases[] = {
-        {1, 0, {"ExportDBQuickSlicerProfileFullBundle"}, {}, {"ExportDBQuickSlicerProfileFullPrinter"}, {}},
+        {1,
+         0,
+         {"ExportDBQuickSlicerProfileFullBundle"},
+         {},
+         {"ExportDBQuickSlicerProfileFullPrinter"},
+         {}},
         {2, 0, {"ExportDBSlicerProfileFullBundle"}, {}, {"ExportDBSlicerProfileFullPrinter"}, {}},
-        {1, -1, {"ExportDBQuickSlicerProfileFullBundle"}, {"DB Issue|ExportDBQuickSlicerProfileFullBundle"},
-         {"ExportDBQuickSlicerProfileFullPrinter"}, {"DB Issue|ExportDBQuickSlicerProfileFullPrinter"}},
-        {2, -1, {"ExportDBSlicerProfileFullBundle"}, {"DB Issue|ExportDBSlicerProfileFullBundle"},
-         {"ExportDBSlicerProfileFullPrinter"}, {"DB Issue|ExportDBSlicerProfileFullPrinter"}},
+        {1,
+         -1,
+         {"ExportDBQuickSlicerProfileFullBundle"},
+         {"DB Issue|ExportDBQuickSlicerProfileFullBundle"},
+         {"ExportDBQuickSlicerProfileFullPrinter"},
+         {"DB Issue|ExportDBQuickSlicerProfileFullPrinter"}},
+        {2,
+         -1,
+         {"ExportDBSlicerProfileFullBundle"},
+         {"DB Issue|ExportDBSlicerProfileFullBundle"},
+         {"ExportDBSlicerProfileFullPrinter"},
+         {"DB Issue|ExportDBSlicerProfileFullPrinter"}},
         // the adaptive slicer dialog has no bulk export
-        {8, 0, {}, {"Not Supported yet|TODO ExportDBSlicerProfileFullBundle"}, {},
+        {8,
+         0,
+         {},
+         {"Not Supported yet|TODO ExportDBSlicerProfileFullBundle"},
+         {},
          {"Not Supported|TODO ExportDBSlicerProfileFullPrinter"}},
         // read-only: the entry is offered and does nothing
         {5, -1, {}, {}, {}, {}},
@@ -110,25 +138,18 @@ TEST_F(ViewerTablesTest, ExportAllProfilesCallsTheExportOfItsSlicerDialog)
         SCOPED_TRACE(c.flags);
         SCOPED_TRACE(c.result);
         host(viewer, c.flags, nullptr);
-        RecordingExchange exchange;
-        exchange.result = c.result;
-        {
+        auto exportFrom = [&](QTableView* table, const std::vector<std::string>& calls,
+                              const std::vector<QString>& boxes) {
+            RecordingExchange exchange;
+            exchange.result = c.result;
             ModalAnswerer answerer;
-            choose(bundles.get(), "Export All Profiles");
-            EXPECT_EQ(exchange.calls, c.bundleCalls);
-            EXPECT_EQ(texts(answerer.boxes), c.bundleBoxes);
-        }
-        for (OgreViewer* passed : exchange.viewers)
-            EXPECT_EQ(passed, viewer);
-        exchange.calls.clear();
-        {
-            ModalAnswerer answerer;
-            choose(printers.get(), "Export All Profiles");
-            EXPECT_EQ(exchange.calls, c.printerCalls);
-            EXPECT_EQ(texts(answerer.boxes), c.printerBoxes);
-        }
-        for (OgreViewer* passed : exchange.viewers)
-            EXPECT_EQ(passed, viewer);
+            choose(table, "Export All Profiles");
+            EXPECT_EQ(exchange.calls, calls);
+            EXPECT_EQ(texts(answerer.boxes), boxes);
+            for (OgreViewer* passed : exchange.viewers) EXPECT_EQ(passed, viewer);
+        };
+        exportFrom(bundles.get(), c.bundleCalls, c.bundleBoxes);
+        exportFrom(printers.get(), c.printerCalls, c.printerBoxes);
     }
     // without a double the exports are not there yet and report nothing failed
     host(viewer, 1, nullptr);
@@ -140,8 +161,7 @@ TEST_F(ViewerTablesTest, ExportAllProfilesCallsTheExportOfItsSlicerDialog)
     EXPECT_EQ(out.rfind("ExportDBQuickSlicerProfileFullBundle", 0), 0u) << out;
 }
 
-TEST_F(ViewerTablesTest, SetPositionTakesTheFormsBedModelIntoTheViewersBed)
-{
+TEST_F(ViewerTablesTest, SetPositionTakesTheFormsBedModelIntoTheViewersBed) {
     host(viewer, 1, nullptr);
     choose(printers.get(), "Edit Entry");
     Ui_printerConfDialog& form = *printers->editForm;
