@@ -147,6 +147,7 @@ int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec
     for (int row : rows) keys.push_back(model->record(row).value(0));
 
     int removed = 0;
+    bool tried = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (traceRows) trace(QStringLiteral("Remove row %1").arg(rows[i]));
         const auto answer = QMessageBox::question(
@@ -155,10 +156,13 @@ int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec
         if (answer != QMessageBox::Yes || keys[i].isNull()) continue;
         // rows keep their numbers until the next select, but look the key up anyway
         const int row = rowOfKey(model, keys[i].toLongLong());
-        if (row >= 0 && model->removeRows(row, 1)) ++removed;
+        if (row < 0) continue;
+        tried = true;
+        if (model->removeRows(row, 1)) ++removed;
     }
-    if (removed > 0) {
-        // Qt leaves a removed row empty in the view until the model is selected again
+    if (tried) {
+        // Qt leaves a removed row empty in the view until the model is selected again, and
+        // keeps a refused removal pending, to be tried with the next edit
         if (!model->select())
             trace(
                 QStringLiteral("deleteEntries %1 : %2").arg(spec.table, model->lastError().text()));

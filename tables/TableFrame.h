@@ -100,7 +100,8 @@ bool addEntry(QTableView* view, QSqlTableModel* model, const TableSpec& spec,
               const QSqlRecord& record, bool selectNew);
 
 // Delete Entry: one question per distinct selected row, in selection order; each
-// confirmed record is removed by its key, at most once, then the model is selected again.
+// confirmed record is removed by its key, at most once, then the model is selected again
+// (a refused removal leaves its row, with no message).
 // `traceRows` writes "Remove row " and the row before each question. Returns the count
 // of removed records.
 int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec, bool traceRows);

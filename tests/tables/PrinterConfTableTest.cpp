@@ -304,3 +304,22 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
               "Nothing selected, bye !\nDeleteEntry selected\nRemove row 1\nSelected\n");
     EXPECT_EQ(keysOf(filaments.model), std::vector<qlonglong>({7}));
 }
+
+TEST_F(PrinterConfTableTest, ARefusedRemovalKeepsTheRowAndIsNotTriedAgain)
+{
+    ASSERT_TRUE(storetest::exec(db(), "CREATE TEMP TRIGGER kept BEFORE DELETE ON printerconf "
+                                      "BEGIN SELECT RAISE(ABORT, 'bundle in use'); END"));
+    PrinterConfTable bundles(*db(), recordOf("printercore", 1), nullptr);
+    selectCell(&bundles, 1, 1);
+    {
+        ModalAnswerer answerer({QMessageBox::Yes});
+        choose(&bundles, "Delete Entry");
+        EXPECT_EQ(texts(answerer.boxes), std::vector<QString>({"Deletion confirmation|Really delete?"}));
+    }
+    EXPECT_EQ(keysOf(bundles.model), std::vector<qlonglong>({10, 11, 12}));
+    // a later edit in the grid writes only itself
+    ASSERT_TRUE(storetest::exec(db(), "DROP TRIGGER kept"));
+    ASSERT_TRUE(bundles.model->setData(bundles.model->index(0, 1), "renamed"));
+    EXPECT_EQ(scalar("SELECT group_concat(Name) FROM printerconf WHERE FK_printercore = 1").toString(),
+              "renamed,b2,b3");
+}
