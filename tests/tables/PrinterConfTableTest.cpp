@@ -74,6 +74,22 @@ TEST_F(PrinterConfTableTest, AddStoresTheMasterAndSelectsTheNewRow) {
     EXPECT_TRUE(onlyKeyAndMasterHidden(bundles));
 }
 
+TEST_F(PrinterConfTableTest, ARefusedAddIsShownAndLeavesNoRow) {
+    ASSERT_TRUE(storetest::exec(db(),
+                                "CREATE TEMP TRIGGER refuse BEFORE INSERT ON printerconf "
+                                "BEGIN SELECT RAISE(ABORT, 'no new bundles'); END"));
+    PrinterConfTable bundles(*db(), recordOf("printercore", 1), nullptr);
+    ModalAnswerer answerer;
+    choose(&bundles, "Add New Entry");
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "SQL Error");
+    EXPECT_TRUE(answerer.boxes[0].text.contains("no new bundles"));
+    EXPECT_EQ(keysOf(bundles.model), std::vector<qlonglong>({10, 11, 12}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM printerconf").toInt(), 4);
+    EXPECT_EQ(bundles.getCurrentPk(), 12u);  // the last row that exists
+    EXPECT_TRUE(onlyKeyAndMasterHidden(bundles));
+}
+
 TEST_F(PrinterConfTableTest, AddPastTheFirstFetchSelectsTheNewRow) {
     addManyBundles(3, 300);
     PrinterConfTable bundles(*db(), recordOf("printercore", 3), nullptr);
@@ -305,21 +321,23 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
     EXPECT_EQ(keysOf(filaments.model), std::vector<qlonglong>({7}));
 }
 
-TEST_F(PrinterConfTableTest, ARefusedRemovalKeepsTheRowAndIsNotTriedAgain)
-{
-    ASSERT_TRUE(storetest::exec(db(), "CREATE TEMP TRIGGER kept BEFORE DELETE ON printerconf "
-                                      "BEGIN SELECT RAISE(ABORT, 'bundle in use'); END"));
+TEST_F(PrinterConfTableTest, ARefusedRemovalKeepsTheRowAndIsNotTriedAgain) {
+    ASSERT_TRUE(storetest::exec(db(),
+                                "CREATE TEMP TRIGGER kept BEFORE DELETE ON printerconf "
+                                "BEGIN SELECT RAISE(ABORT, 'bundle in use'); END"));
     PrinterConfTable bundles(*db(), recordOf("printercore", 1), nullptr);
     selectCell(&bundles, 1, 1);
     {
         ModalAnswerer answerer({QMessageBox::Yes});
         choose(&bundles, "Delete Entry");
-        EXPECT_EQ(texts(answerer.boxes), std::vector<QString>({"Deletion confirmation|Really delete?"}));
+        EXPECT_EQ(texts(answerer.boxes),
+                  std::vector<QString>({"Deletion confirmation|Really delete?"}));
     }
     EXPECT_EQ(keysOf(bundles.model), std::vector<qlonglong>({10, 11, 12}));
     // a later edit in the grid writes only itself
     ASSERT_TRUE(storetest::exec(db(), "DROP TRIGGER kept"));
     ASSERT_TRUE(bundles.model->setData(bundles.model->index(0, 1), "renamed"));
-    EXPECT_EQ(scalar("SELECT group_concat(Name) FROM printerconf WHERE FK_printercore = 1").toString(),
-              "renamed,b2,b3");
+    EXPECT_EQ(
+        scalar("SELECT group_concat(Name) FROM printerconf WHERE FK_printercore = 1").toString(),
+        "renamed,b2,b3");
 }

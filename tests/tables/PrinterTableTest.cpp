@@ -241,3 +241,32 @@ TEST_F(PrinterTableTest, EveryTabOfTheEditForm) {
     EXPECT_EQ(printers->editDialog->windowTitle(), "Printer Configuration");
     printers->editDialog->hide();
 }
+
+TEST_F(PrinterTableTest, DeleteAsksOncePerPrinterWithoutRowTraces) {
+    printers->selectRow(1);
+    ModalAnswerer answerer({QMessageBox::Yes});
+    testing::internal::CaptureStdout();
+    choose(printers.get(), "Delete Entry");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected\n");
+    EXPECT_EQ(texts(answerer.boxes),
+              std::vector<QString>({"Deletion confirmation|Really delete?"}));
+    EXPECT_EQ(keysOf(printers->model), std::vector<qlonglong>({1}));
+    EXPECT_TRUE(printers->isColumnHidden(0) && printers->isColumnHidden(28) &&
+                !printers->isColumnHidden(3));
+}
+
+TEST_F(PrinterTableTest, SwitchToDBListsTheOtherFilesPrinters) {
+    storetest::TestDatabase other("tables-printers");
+    ASSERT_TRUE(other.ok);
+    ASSERT_TRUE(storetest::exec(other.db(),
+                                "INSERT INTO printercore (PK, Brand, Name) VALUES (7, 'B', 'x')"));
+    QSqlTableModel* old = printers->model;
+    printers->SwitchToDB(nullptr);
+    EXPECT_EQ(printers->model, old);
+    printers->SwitchToDB(other.db());
+    EXPECT_EQ(keysOf(printers->model), std::vector<qlonglong>({7}));
+    for (int column = 0; column <= 28; ++column)
+        EXPECT_EQ(printers->isColumnHidden(column), column == 0 || column > 3) << column;
+    printers->selectRecord(7);
+    EXPECT_EQ(printers->getCurrentBrand() + printers->getCurrentName(), "Bx");
+}
