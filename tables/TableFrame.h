@@ -16,7 +16,6 @@ class QAction;
 class QSqlDatabase;
 class QSqlTableModel;
 class QTableView;
-class QWidget;
 
 // Where a table view is used (`hostFlags`): the settings tabs, a slicer dialog, and the
 // read-only bit that the profile import dialogs add.
