@@ -16,7 +16,7 @@ namespace {
 template <class Master, class Signal, class Detail>
 Detail* chain(Master* master, Signal signal, Detail* detail)
 {
-    QObject::connect(master, signal, detail, &ProfileTableView::updateMasterRecord);
+    QObject::connect(master, signal, detail, &Detail::updateMasterRecord);
     return detail;
 }
 
@@ -24,8 +24,8 @@ Detail* chain(Master* master, Signal signal, Detail* detail)
 template <class Master, class Slot>
 void onRowChosen(Master* master, Slot slot)
 {
-    QObject::connect(master, &ProfileTableView::activated, master, slot);
-    QObject::connect(master, &ProfileTableView::clicked, master, slot);
+    QObject::connect(master, &QAbstractItemView::activated, master, slot);
+    QObject::connect(master, &QAbstractItemView::clicked, master, slot);
 }
 
 QGroupBox* groupOf(const QString& title, QWidget* content)
@@ -46,15 +46,15 @@ void SlicerMain::SettingsPrinters()
     inner->addTab(printers, QIcon(":/icons/3d19.png"), tr("Printers"));
     onRowChosen(printers, &PrinterTable::printerTableChanged);
     const auto row = &PrinterTable::printerRowChanged;
-    inner->addTab(chain(printers, row, new ExtruderTable(&database, tabs, inner)), QIcon(":/icons/3d37.png"),
+    inner->addTab(chain(printers, row, new ExtruderTable(database, tabs, inner)), QIcon(":/icons/3d37.png"),
                   tr("Extruders"));
-    inner->addTab(chain(printers, row, new FanTable(&database, tabs, inner)), QIcon(":/icons/computer124.png"),
+    inner->addTab(chain(printers, row, new FanTable(database, tabs, inner)), QIcon(":/icons/computer124.png"),
                   tr("Fans"));
-    inner->addTab(chain(printers, row, new PlaterTable(&database, tabs, inner)), tr("Platers"));
-    inner->addTab(chain(printers, row, new PrinterSpeedAccelTable(&database, tabs, inner)), tr("Speed/Acceleration"));
-    inner->addTab(chain(printers, row, new ChamberTable(&database, tabs, inner)), tr("Chambers"));
-    inner->addTab(chain(printers, row, new DisplayTable(&database, tabs, inner)), tr("Displays"));
-    inner->addTab(chain(printers, row, new SoundTable(&database, tabs, inner)), QIcon(":/icons/musical116.png"),
+    inner->addTab(chain(printers, row, new PlaterTable(database, tabs, inner)), tr("Platers"));
+    inner->addTab(chain(printers, row, new PrinterSpeedAccelTable(database, tabs, inner)), tr("Speed/Acceleration"));
+    inner->addTab(chain(printers, row, new ChamberTable(database, tabs, inner)), tr("Chambers"));
+    inner->addTab(chain(printers, row, new DisplayTable(database, tabs, inner)), tr("Displays"));
+    inner->addTab(chain(printers, row, new SoundTable(database, tabs, inner)), QIcon(":/icons/musical116.png"),
                   tr("Sounds"));
 }
 
@@ -66,59 +66,59 @@ void SlicerMain::SettingsSlicing()
     inner->addTab(printers, QIcon(":/icons/3d19.png"), tr("Printers"));
     onRowChosen(printers, &PrinterTable::printerTableChanged);
 
-    auto* bundles = chain(printers, &PrinterTable::printerRowChanged, new PrinterConfTable(&database, tabs, inner));
+    auto* bundles = chain(printers, &PrinterTable::printerRowChanged, new PrinterConfTable(database, tabs, inner));
     inner->addTab(bundles, tr("Bundles"));
     onRowChosen(bundles, &PrinterConfTable::printerConfTableChanged);
     const auto bundle = &PrinterConfTable::printerConfRowChanged;
 
-    inner->addTab(chain(bundles, bundle, new PlaterConfTable(&database, tabs, inner)), tr("Platers"));
-    inner->addTab(chain(bundles, bundle, new FanConfTable(&database, tabs, inner)), tr("Fans"));
-    inner->addTab(chain(bundles, bundle, new ChamberConfTable(&database, tabs, inner)), tr("Chambers"));
+    inner->addTab(chain(bundles, bundle, new PlaterConfTable(database, tabs, inner)), tr("Platers"));
+    inner->addTab(chain(bundles, bundle, new FanConfTable(database, tabs, inner)), tr("Fans"));
+    inner->addTab(chain(bundles, bundle, new ChamberConfTable(database, tabs, inner)), tr("Chambers"));
 
     auto* insetPage = new QWidget(inner);
     auto* insetLayout = new QVBoxLayout(insetPage);
-    auto* insets = chain(bundles, bundle, new InsetConfTable(&database, tabs, insetPage));
+    auto* insets = chain(bundles, bundle, new InsetConfTable(database, tabs, insetPage));
     onRowChosen(insets, &InsetConfTable::insetConfTableChanged);
     insetLayout->addWidget(insets);
     insetLayout->addWidget(
-        chain(insets, &InsetConfTable::insetConfRowChanged, new InsetExtrusionWidthConfTable(&database, tabs, insetPage)));
+        chain(insets, &InsetConfTable::insetConfRowChanged, new InsetExtrusionWidthConfTable(database, tabs, insetPage)));
     inner->addTab(insetPage, tr("Insets"));
 
     auto* infillPage = new QWidget(inner);
     auto* infillLayout = new QVBoxLayout(infillPage);
-    auto* infills = chain(bundles, bundle, new InfillConfTable(&database, tabs, infillPage));
+    auto* infills = chain(bundles, bundle, new InfillConfTable(database, tabs, infillPage));
     onRowChosen(infills, qOverload<const QModelIndex&>(&InfillConfTable::infillConfTableChanged));
     infillLayout->addWidget(infills);
     const auto infill = qOverload<const QSqlRecord&>(&InfillConfTable::infillConfTableChanged);
-    infillLayout->addWidget(groupOf(tr("Linear"), chain(infills, infill, new LinearInfillConfTable(&database, tabs))));
-    infillLayout->addWidget(groupOf(tr("Grid"), chain(infills, infill, new GridInfillConfTable(&database, tabs))));
+    infillLayout->addWidget(groupOf(tr("Linear"), chain(infills, infill, new LinearInfillConfTable(database, tabs))));
+    infillLayout->addWidget(groupOf(tr("Grid"), chain(infills, infill, new GridInfillConfTable(database, tabs))));
     infillLayout->addWidget(
-        groupOf(tr("Triangle"), chain(infills, infill, new TriangleInfillConfTable(&database, tabs))));
+        groupOf(tr("Triangle"), chain(infills, infill, new TriangleInfillConfTable(database, tabs))));
     inner->addTab(infillPage, tr("Infills"));
 
-    inner->addTab(chain(bundles, bundle, new SkinConfTable(&database, tabs, inner)), tr("Skins"));
-    inner->addTab(chain(bundles, bundle, new PolygonConfTable(&database, tabs, inner)), tr("Polygons"));
+    inner->addTab(chain(bundles, bundle, new SkinConfTable(database, tabs, inner)), tr("Skins"));
+    inner->addTab(chain(bundles, bundle, new PolygonConfTable(database, tabs, inner)), tr("Polygons"));
 
     auto* travelPage = new QWidget(inner);
     auto* travelLayout = new QVBoxLayout(travelPage);
-    auto* computations = chain(bundles, bundle, new TravelComputationTable(&database, tabs, travelPage));
+    auto* computations = chain(bundles, bundle, new TravelComputationTable(database, tabs, travelPage));
     onRowChosen(computations, &TravelComputationTable::travelComputationTableChanged);
     travelLayout->addWidget(computations);
     const auto computation = &TravelComputationTable::travelComputationRowChanged;
     travelLayout->addWidget(
-        groupOf(tr("Perimeter"), chain(computations, computation, new TravelConfTable(&database, 1, tabs))));
+        groupOf(tr("Perimeter"), chain(computations, computation, new TravelConfTable(database, 1, tabs))));
     travelLayout->addWidget(
-        groupOf(tr("Top/Bottom"), chain(computations, computation, new TravelConfTable(&database, 3, tabs))));
+        groupOf(tr("Top/Bottom"), chain(computations, computation, new TravelConfTable(database, 3, tabs))));
     travelLayout->addWidget(
-        groupOf(tr("Infill"), chain(computations, computation, new TravelConfTable(&database, 2, tabs))));
+        groupOf(tr("Infill"), chain(computations, computation, new TravelConfTable(database, 2, tabs))));
     inner->addTab(travelPage, tr("Travels"));
 
-    inner->addTab(chain(bundles, bundle, new GCodeConfTable(&database, tabs, inner)), tr("GCode"));
+    inner->addTab(chain(bundles, bundle, new GCodeConfTable(database, tabs, inner)), tr("GCode"));
 }
 
 void SlicerMain::SettingsFilaments()
 {
-    auto* filaments = new FilamentTable(&database);
+    auto* filaments = new FilamentTable(database);
     tabs->setCurrentIndex(tabs->addTab(filaments, tr("Filaments")));
 }
 

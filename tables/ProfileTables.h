@@ -1,176 +1,397 @@
 #pragma once
 
-#include "tables/ProfileTableView.h"
+#include <vector>
 
-// The table views of the settings tabs, one per database table. A master view passes the
-// record of its first selected row on through its row signal; detail views are filled by
-// updateMasterRecord.
-class PrinterTable : public ProfileTableView {
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QTableView>
+
+#include "store/DAODefaultProfile.h"
+
+class OgreViewer;
+class QDialog;
+class QSqlTableModel;
+class QTabWidget;
+class Ui_printerConfDialog;
+namespace TableFrame {
+struct TableSpec;
+}
+
+// The profile table views: each browses one table of the open database (rows identified
+// by column 0, "PK"). A master view passes the record of the row the user chose on through
+// its row signal; a detail view shows the rows of its master key (`masterPk`, all bits set
+// before the first master: no rows) and is refilled by updateMasterRecord. The model's Qt
+// parent is the parent widget given to the constructor (the view when none is given); the
+// connection is copied. GUI thread only.
+
+// The printers. Brand, Name and Description are edited in the grid, the rest in the
+// printer edit form that Edit Entry opens (not modal).
+class PrinterTable : public QTableView, public DefaultSelectionView {
     Q_OBJECT
 public:
-    PrinterTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-public slots:
-    void printerTableChanged(const QModelIndex& index);
+    PrinterTable(QSqlDatabase* database, QTabWidget* tabs, QWidget* parent = nullptr);
+    ~PrinterTable() override;
+
+    QSqlTableModel* model = nullptr;
+    OgreViewer* viewer =
+        nullptr;           // borrowed: the plate viewer of the embedding slicer dialog, or null
+    qint32 hostFlags = 0;  // TableHost
+    QTabWidget* tabs = nullptr;                // borrowed, not used
+    QDialog* editDialog = nullptr;             // child
+    Ui_printerConfDialog* editForm = nullptr;  // owned, set up on editDialog
+
+    void SwitchToDB(QSqlDatabase* database);
+    // Column 0 of the selected printer, -1 when none is selected.
+    qlonglong getCurrentPk();
+    // The selected printer's bed (mm, except the shape: 0 rectangle, 1 circle, 2 hexagon);
+    // nothing is written when no printer is selected.
+    void getCurrentBedProperties(double& volumeX, double& volumeY, double& volumeZ, double& gridX,
+                                 double& gridY, int& bedShapeType, bool& enableMesh,
+                                 QString& meshFile, QString& meshMaterial, double& meshPositionX,
+                                 double& meshPositionY, double& meshPositionZ);
+    QString getCurrentBrand();
+    QString getCurrentName();
+    void loadEditForm(const QSqlRecord& record);
+    // Column 0 gets the key of the printer the form was loaded from.
+    void readEditForm(QSqlRecord& record);
+    QSqlRecord newPrinterRecord();
+
 signals:
     void printerRowChanged(const QSqlRecord& record);
-};
 
-class ExtruderTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    ExtruderTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class FanTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    FanTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class PlaterTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    PlaterTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class PrinterSpeedAccelTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    PrinterSpeedAccelTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class ChamberTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    ChamberTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class DisplayTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    DisplayTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class SoundTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    SoundTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class PrinterConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    PrinterConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
 public slots:
-    void printerConfTableChanged(const QModelIndex& index);
+    void ShowContextMenu(const QPoint& pos);
+    void printerTableChanged(const QModelIndex& index);
+    void selectRecord(qlonglong pk) override;
+    QSqlRecord getSelectedRecord() override;
+    // OK of the edit form: writes the form into the printer it was loaded from, nothing
+    // when that printer is gone; a refusal shows "SQL Error".
+    void acceptedUI();
+    // The form's bed model into the viewer's bed dialog, then the viewer's bed rebuilt.
+    void updateBedParametersDialog();
+    // Waits for the bed dialog's model fields: does nothing yet.
+    void updateFromBedParametersDialog();
+    void setPosition();
+
+private:
+    void addNewEntry();
+    void editEntry();
+    qlonglong editedPk_ = -1;  // the printer loaded into the edit form
+};
+
+// The printer configurations ("bundles") of one printer.
+class PrinterConfTable : public QTableView, public DefaultSelectionView {
+    Q_OBJECT
+public:
+    PrinterConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                     QWidget* parent = nullptr);
+    PrinterConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+
+    OgreViewer* viewer =
+        nullptr;           // borrowed: the plate viewer of the embedding slicer dialog, or null
+    qint32 hostFlags = 0;  // TableHost
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;  // borrowed: where Slicing Profiles opens its tabs; may be null
+    quint64 masterPk = quint64(-1);
+
+    // Rebinds the view to another database, same master key; null does nothing.
+    void SwitchToDB(QSqlDatabase* database);
+    // Column 0 of the first selected row, all bits set when none is selected.
+    quint64 getCurrentPk();
+    QString getCurrentName();
+
 signals:
     void printerConfRowChanged(const QSqlRecord& record);
-};
 
-class PlaterConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    PlaterConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class FanConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    FanConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class ChamberConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    ChamberConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class SkinConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    SkinConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class PolygonConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    PolygonConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class GCodeConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    GCodeConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class InsetConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    InsetConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
 public slots:
-    void insetConfTableChanged(const QModelIndex& index);
-signals:
-    void insetConfRowChanged(const QSqlRecord& record);
-};
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+    void printerConfTableChanged(const QModelIndex& index);
+    void selectRecord(qlonglong pk) override;
+    QSqlRecord getSelectedRecord() override;
+    std::vector<QSqlRecord> getAllRecords();
 
-class InsetExtrusionWidthConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    InsetExtrusionWidthConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class InfillConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    InfillConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-public slots:
-    void infillConfTableChanged(const QModelIndex& index);
-signals:
-    void infillConfTableChanged(const QSqlRecord& record);
-};
-
-class LinearInfillConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    LinearInfillConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class GridInfillConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    GridInfillConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class TriangleInfillConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    TriangleInfillConfTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-};
-
-class TravelComputationTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    TravelComputationTable(QSqlDatabase* database, QTabWidget* mainTabs, QWidget* parent = nullptr);
-public slots:
-    void travelComputationTableChanged(const QModelIndex& index);
-signals:
-    void travelComputationRowChanged(const QSqlRecord& record);
-};
-
-class TravelConfTable : public ProfileTableView {
-    Q_OBJECT
-public:
-    // `travelConfType`: 1 perimeter, 2 infill, 3 top/bottom.
-    TravelConfTable(QSqlDatabase* database, int travelConfType, QTabWidget* mainTabs, QWidget* parent = nullptr);
-    int travelConfType = 0;
-
-protected:
-    QString filterFor(qlonglong masterKey) const override;
+private:
+    void openSlicingProfiles();
 };
 
 // The filaments, unfiltered.
-class FilamentTable : public ProfileTableView {
+class FilamentTable : public QTableView {
     Q_OBJECT
 public:
-    FilamentTable(QSqlDatabase* database, QWidget* parent = nullptr);
+    FilamentTable(QSqlDatabase database, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+};
+
+// The extruders of one printer.
+class ExtruderTable : public QTableView {
+    Q_OBJECT
+public:
+    ExtruderTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                  QWidget* parent = nullptr);
+    ExtruderTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;  // borrowed, not used
+    quint64 masterPk = quint64(-1);
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+// Every slicer configuration of the database, sections shown by name; new rows belong to
+// the printer configuration given as master.
+class SlicerConfTable : public QTableView {
+    Q_OBJECT
+public:
+    SlicerConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                    QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;  // borrowed, not used
+    quint64 masterPk = quint64(-1);
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+};
+
+// The printer part, section and travel views of the settings tabs: they browse the rows of
+// their master and follow it; their menus and defaults are not built yet. Each holds the
+// fields model, tabs (borrowed, not used) and masterPk; the constructors take the
+// database, the main window's tab widget and the parent, as the views without master.
+
+class FanTable : public QTableView {
+    Q_OBJECT
+public:
+    FanTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class PlaterTable : public QTableView {
+    Q_OBJECT
+public:
+    PlaterTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class PrinterSpeedAccelTable : public QTableView {
+    Q_OBJECT
+public:
+    PrinterSpeedAccelTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class ChamberTable : public QTableView {
+    Q_OBJECT
+public:
+    ChamberTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class DisplayTable : public QTableView {
+    Q_OBJECT
+public:
+    DisplayTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class SoundTable : public QTableView {
+    Q_OBJECT
+public:
+    SoundTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class PlaterConfTable : public QTableView {
+    Q_OBJECT
+public:
+    PlaterConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class FanConfTable : public QTableView {
+    Q_OBJECT
+public:
+    FanConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class ChamberConfTable : public QTableView {
+    Q_OBJECT
+public:
+    ChamberConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class SkinConfTable : public QTableView {
+    Q_OBJECT
+public:
+    SkinConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class PolygonConfTable : public QTableView {
+    Q_OBJECT
+public:
+    PolygonConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class GCodeConfTable : public QTableView {
+    Q_OBJECT
+public:
+    GCodeConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class InsetConfTable : public QTableView {
+    Q_OBJECT
+public:
+    InsetConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+signals:
+    void insetConfRowChanged(const QSqlRecord& record);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+    void insetConfTableChanged(const QModelIndex& index);
+};
+
+class InsetExtrusionWidthConfTable : public QTableView {
+    Q_OBJECT
+public:
+    InsetExtrusionWidthConfTable(QSqlDatabase database, QTabWidget* tabs,
+                                 QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class InfillConfTable : public QTableView {
+    Q_OBJECT
+public:
+    InfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+signals:
+    void infillConfTableChanged(const QSqlRecord& record);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+    void infillConfTableChanged(const QModelIndex& index);
+};
+
+class LinearInfillConfTable : public QTableView {
+    Q_OBJECT
+public:
+    LinearInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class GridInfillConfTable : public QTableView {
+    Q_OBJECT
+public:
+    GridInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class TriangleInfillConfTable : public QTableView {
+    Q_OBJECT
+public:
+    TriangleInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+class TravelComputationTable : public QTableView {
+    Q_OBJECT
+public:
+    TravelComputationTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+signals:
+    void travelComputationRowChanged(const QSqlRecord& record);
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+    void travelComputationTableChanged(const QModelIndex& index);
+};
+
+// The travel settings of one kind of one travel computation.
+class TravelConfTable : public QTableView {
+    Q_OBJECT
+public:
+    // `travelConfType`: 1 perimeter, 2 infill, 3 top/bottom.
+    TravelConfTable(QSqlDatabase database, quint64 travelConfType, QTabWidget* tabs,
+                    QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    quint64 travelConfType = 0;
+public slots:
+    void updateMasterRecord(const QSqlRecord& record);
+
+private:
+    TableFrame::TableSpec spec() const;
 };

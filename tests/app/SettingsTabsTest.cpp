@@ -12,6 +12,7 @@
 #include "app/SlicerMain.h"
 #include "store/DAOSchema.h"
 #include "support/GuiTestEnv.h"
+#include "support/PopupMenus.h"
 #include "tables/ProfileTables.h"
 #include "ui_Preferences.h"
 
@@ -60,10 +61,11 @@ protected:
     }
 
     // Selects row `row` of the view and clicks it as the user would.
-    static void choose(ProfileTableView* table, int row)
+    template <class Table>
+    static void choose(Table* table, int row)
     {
-        table->view->selectRow(row);
-        emit table->view->clicked(table->model->index(row, 0));
+        table->selectRow(row);
+        emit table->clicked(table->model->index(row, 0));
     }
     template <class T>
     static T* only(QWidget* page)
@@ -72,7 +74,7 @@ protected:
         EXPECT_EQ(found.size(), 1);
         return found.value(0);
     }
-    static int rows(ProfileTableView* table) { return table->model->rowCount(); }
+    static int rows(QTableView* table) { return table->model()->rowCount(); }
 
     GuiTestEnv env{"settings-tabs"};
     SchemaDatabase schema{env};
@@ -101,7 +103,7 @@ TEST_F(SettingsTabsTest, PrintersTabChainsEveryPrinterTableToThePrinter)
     ASSERT_NE(printers, nullptr);
     EXPECT_EQ(rows(printers), 2);
     for (int i = 1; i < inner->count(); ++i)
-        EXPECT_EQ(rows(static_cast<ProfileTableView*>(inner->widget(i))), 0) << i;
+        EXPECT_EQ(rows(qobject_cast<QTableView*>(inner->widget(i))), 0) << i;
 
     auto* extruders = qobject_cast<ExtruderTable*>(inner->widget(1));
     ASSERT_NE(extruders, nullptr);
@@ -109,11 +111,11 @@ TEST_F(SettingsTabsTest, PrintersTabChainsEveryPrinterTableToThePrinter)
     ASSERT_EQ(rows(extruders), 1);
     EXPECT_EQ(extruders->model->record(0).value("Name").toString(), "e2");
     // activation picks the row as well
-    printers->view->selectRow(0);
-    emit printers->view->activated(printers->model->index(0, 0));
+    printers->selectRow(0);
+    emit printers->activated(printers->model->index(0, 0));
     ASSERT_EQ(rows(extruders), 1);
     EXPECT_EQ(extruders->model->record(0).value("Name").toString(), "e1");
-    EXPECT_EQ(rows(static_cast<ProfileTableView*>(inner->widget(3))), 1);  // the plater of printer 1
+    EXPECT_EQ(rows(qobject_cast<QTableView*>(inner->widget(3))), 1);  // the plater of printer 1
 
     // a settings tab leaves no current plate viewer
     EXPECT_EQ(window.currentViewer(), nullptr);
@@ -194,6 +196,31 @@ TEST_F(SettingsTabsTest, SlicingTabRunsPrinterBundleSectionSubSection)
     EXPECT_EQ(rows(insets), 0);
     EXPECT_EQ(rows(widths), 2);
     saveWindowPng(&window, "settings-slicing");
+}
+
+TEST_F(SettingsTabsTest, BundlesOpenTheirSlicerConfigurationsAsWindowTabs)
+{
+    window.SettingsSlicing();
+    auto* inner = qobject_cast<QTabWidget*>(window.tabs->currentWidget());
+    ASSERT_NE(inner, nullptr);
+    auto* printers = qobject_cast<PrinterTable*>(inner->widget(0));
+    auto* bundles = qobject_cast<PrinterConfTable*>(inner->widget(1));
+    ASSERT_TRUE(printers && bundles);
+    EXPECT_EQ(bundles->tabs, window.tabs);
+    EXPECT_EQ(bundles->viewer, nullptr);
+    choose(printers, 0);
+    inner->setCurrentIndex(1);
+    saveWindowPng(&window, "settings-slicing-bundles");
+
+    const int before = window.tabs->count();
+    bundles->selectionModel()->select(bundles->model->index(0, 1), QItemSelectionModel::Select);
+    QStringList menu;
+    popup::withMenu([&] { emit bundles->customContextMenuRequested(QPoint(5, 5)); },
+                    [&](QMenu* shown) { menu = popup::entries(shown); }, "Slicing Profiles");
+    EXPECT_EQ(menu, QStringList({"Add New Entry", "Delete Entry", "-", "Slicing Profiles"}));
+    ASSERT_EQ(window.tabs->count(), before + 1);
+    EXPECT_EQ(window.tabs->tabText(window.tabs->currentIndex()), "Slicer conf for b1/");
+    EXPECT_NE(qobject_cast<SlicerConfTable*>(window.tabs->currentWidget()), nullptr);
 }
 
 TEST_F(SettingsTabsTest, FilamentsTabsAreIndependentAndMiscOnlyTraces)

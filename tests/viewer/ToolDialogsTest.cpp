@@ -23,6 +23,7 @@
 #include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "support/GuiTestEnv.h"
+#include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "ui_viewerMainWindow.h"
@@ -33,16 +34,12 @@
 #include "ui_viewerPresetsDialog.h"
 #include "viewer/tools/SupportDialog.h"
 
-namespace {
+using popup::allActions;
+using popup::entries;
+using popup::pressKey;
+using popup::withMenu;
 
-// A key press and release, as the keyboard sends them.
-void pressKey(QWidget* widget, int key, const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
+namespace {
 
 class ToolDialogsTest : public CubeWindowTest {
 protected:
@@ -64,82 +61,6 @@ protected:
     Ogre::SceneNode* instanceNode(uint32_t instance)
     {
         return viewer->meshList.entries[0].instances[instance]->getParentSceneNode();
-    }
-
-    // Opens the context menu through `open`, hands the popup to `look` and closes it with
-    // Escape, or with `choose` pressed when given. A popup that closed before it was seen
-    // (a window shown just before may take the focus from it) is opened again.
-    void withMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& look,
-                  const QString& choose = QString())
-    {
-        bool seen = false;
-        QTimer poll;  // ends with this call, so it never fires into a later menu
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            poll.stop();
-            seen = true;
-            look(menu);
-            if (!choose.isEmpty() && chooseEntry(menu, choose))
-                return;
-            menu->close();
-        });
-        for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
-            poll.start();
-            open();
-            poll.stop();
-        }
-        EXPECT_TRUE(seen);
-    }
-
-    // Chooses an entry by the keyboard, as a user would, opening its sub-menu first.
-    static bool chooseEntry(QMenu* menu, const QString& text)
-    {
-        for (QAction* action : menu->actions()) {
-            if (action->menu() != nullptr) {
-                if (!allActions(action->menu()).isEmpty()) {
-                    for (QAction* inner : allActions(action->menu()))
-                        if (inner->text() == text && inner->parent() != nullptr) {
-                            menu->setActiveAction(action);
-                            pressKey(menu, Qt::Key_Right);
-                            return chooseEntry(action->menu(), text);
-                        }
-                }
-            } else if (action->text() == text) {
-                menu->setActiveAction(action);
-                pressKey(menu, Qt::Key_Return);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Every entry in menu order, sub-menus opened in place: "Edit/Undo", "-" for separators.
-    static QStringList entries(QMenu* menu, const QString& prefix = QString())
-    {
-        QStringList out;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                out << prefix + "-";
-            else if (action->menu() != nullptr)
-                out << entries(action->menu(), prefix + action->text() + "/");
-            else
-                out << prefix + action->text();
-        }
-        return out;
-    }
-    static QList<QAction*> allActions(QMenu* menu)
-    {
-        QList<QAction*> out;
-        for (QAction* action : menu->actions()) {
-            if (action->menu() != nullptr)
-                out << allActions(action->menu());
-            else if (!action->isSeparator())
-                out << action;
-        }
-        return out;
     }
 };
 

@@ -1,0 +1,149 @@
+// The bundle table and the slicer configurations it opens as detail tabs.
+#include <QMenu>
+#include <QSqlTableModel>
+#include <QTabWidget>
+
+#include "dialogs/ProfileExchange.h"
+#include "tables/ProfileTables.h"
+#include "tables/TableFrame.h"
+
+using TableFrame::TableSpec;
+
+namespace {
+
+const TableSpec bundleSpec{
+    QStringLiteral("printerconf"), QStringLiteral("FK_printercore = %1"), {}, false, {0, 3}};
+
+TableSpec slicerConfSpec() {
+    TableSpec spec{QStringLiteral("slicerconf"), QString(), {}, true, {0, 14}};
+    const char* sections[] = {
+        "polygonconf",           "insetconf", "skinconf", "skirtconf", "brimconf", "raftconf",
+        "travelcomputationconf", "gcodeconf"};
+    int column = 6;
+    for (const char* section : sections)
+        spec.relations.push_back({column++, QString::fromLatin1(section), QStringLiteral("Name")});
+    return spec;
+}
+
+}  // namespace
+
+PrinterConfTable::PrinterConfTable(QSqlDatabase database, const QSqlRecord& master,
+                                   QTabWidget* tabs_, QWidget* parent)
+    : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) {
+    TableFrame::connectMenu(this);
+    model = TableFrame::createModel(this, database, parent, bundleSpec, masterPk);
+}
+
+PrinterConfTable::PrinterConfTable(QSqlDatabase database, QTabWidget* tabs_, QWidget* parent)
+    : QTableView(parent), tabs(tabs_) {
+    TableFrame::connectMenu(this);
+    model = TableFrame::createModel(this, database, parent, bundleSpec, masterPk);
+}
+
+void PrinterConfTable::SwitchToDB(QSqlDatabase* database) {
+    TableFrame::switchDatabase(this, database, bundleSpec, masterPk);
+}
+
+void PrinterConfTable::updateMasterRecord(const QSqlRecord& record) {
+    masterPk = record.value(0).toULongLong();
+    TableFrame::refilter(this, model, bundleSpec, masterPk);
+}
+
+void PrinterConfTable::printerConfTableChanged(const QModelIndex&) {
+    TableFrame::announceSelected(this, &PrinterConfTable::printerConfRowChanged);
+}
+
+void PrinterConfTable::selectRecord(qlonglong pk) {
+    TableFrame::selectAndAnnounce(this, pk, &PrinterConfTable::printerConfRowChanged);
+}
+
+QSqlRecord PrinterConfTable::getSelectedRecord() { return TableFrame::selectedRecord(this, model); }
+
+std::vector<QSqlRecord> PrinterConfTable::getAllRecords() { return TableFrame::allRecords(model); }
+
+quint64 PrinterConfTable::getCurrentPk() {
+    const int row = TableFrame::firstSelectedRow(this);
+    return row < 0 ? quint64(-1) : model->record(row).value(0).toULongLong();
+}
+
+QString PrinterConfTable::getCurrentName() {
+    const int row = TableFrame::firstSelectedRow(this);
+    return row < 0 ? QString() : model->record(row).value(1).toString();
+}
+
+void PrinterConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    QAction* add = new QAction(tr("Add New Entry"), &menu);
+    QAction* remove = new QAction(tr("Delete Entry"), &menu);
+    QAction* slicing = new QAction(tr("Slicing Profiles"), &menu);
+    QAction* exportAll = new QAction(tr("Export All Profiles"), &menu);
+    if ((hostFlags & TableHost::ReadOnly) == 0) {
+        menu.addAction(add);
+        menu.addAction(remove);
+    }
+    if (viewer != nullptr) menu.addAction(exportAll);
+    if (tabs != nullptr) {
+        menu.addSeparator();
+        menu.addAction(slicing);
+    }
+    QAction* chosen = TableFrame::runMenu(this, menu, pos);
+    if (chosen == nullptr) {
+        TableFrame::trace(QStringLiteral("Nothing selected, bye !"));
+    } else if (chosen == add) {
+        QSqlRecord record = TableFrame::changeMeRecord(model);
+        record.setValue(3, TableFrame::storedKey(masterPk));
+        TableFrame::addEntry(this, model, bundleSpec, record, true);
+    } else if (chosen == remove) {
+        TableFrame::deleteEntries(this, model, bundleSpec, true);
+    } else if (chosen == slicing) {
+        openSlicingProfiles();
+    } else if (chosen == exportAll) {
+        TableFrame::exportAllProfiles(this, viewer, hostFlags,
+                                      &ProfileExchange::ExportDBQuickSlicerProfileFullBundle,
+                                      "ExportDBQuickSlicerProfileFullBundle",
+                                      &ProfileExchange::ExportDBSlicerProfileFullBundle,
+                                      "ExportDBSlicerProfileFullBundle", tr("Not Supported yet"));
+    } else {
+        TableFrame::trace(QStringLiteral("Error"));
+    }
+}
+
+void PrinterConfTable::openSlicingProfiles() {
+    for (const QModelIndex& index : selectedIndexes()) {
+        TableFrame::trace(QStringLiteral("Slicing Profiles  %1").arg(index.row()));
+        const QSqlRecord record = model->record(index.row());
+        auto* detail = new SlicerConfTable(model->database(), record, tabs, parentWidget());
+        const QString title =
+            tr("Slicer conf for %1/%2").arg(record.value(1).toString(), record.value(2).toString());
+        tabs->addTab(detail, title);
+        tabs->setCurrentWidget(detail);
+    }
+}
+
+SlicerConfTable::SlicerConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_,
+                                 QWidget* parent)
+    : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) {
+    TableFrame::connectMenu(this);
+    model = TableFrame::createModel(this, database, parent, slicerConfSpec(), masterPk);
+}
+
+void SlicerConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    QAction* add = menu.addAction(tr("Add New Entry"));
+    QAction* remove = menu.addAction(tr("Delete Entry"));
+    menu.addSeparator();
+    menu.addAction(tr("Import"));
+    menu.addSeparator();
+    menu.addAction(tr("Show Slicing Profiles"));
+    // "Import" and "Show Slicing Profiles" have no handler yet: they trace "Error"
+    TableFrame::runTracedMenu(
+        this, menu, pos,
+        {{add,
+          [this] {
+              QSqlRecord record = TableFrame::changeMeRecord(model);
+              for (int column = 3; column <= 13; ++column) record.setNull(column);
+              record.setValue(14, TableFrame::storedKey(masterPk));
+              TableFrame::addEntryTraced(this, model, slicerConfSpec(), record);
+          }},
+         {remove, [this] { TableFrame::deleteEntriesTraced(this, model, slicerConfSpec()); }}});
+}

@@ -1,0 +1,294 @@
+// The printer table and its edit form.
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlTableModel>
+
+#include "dialogs/ProfileExchange.h"
+#include "tables/ProfileTables.h"
+#include "tables/TableFrame.h"
+#include "ui_printerConfDialog.h"
+#include "viewer/OgreViewer.h"
+#include "viewer/tools/BedParametersDialog.h"
+
+using TableFrame::TableSpec;
+
+namespace {
+
+// Only Brand, Name and Description are shown; the form edits the rest.
+TableSpec printerSpec() {
+    TableSpec spec{QStringLiteral("printercore"), QString(), {}, false, {0}};
+    for (int column = 4; column <= 28; ++column) spec.hidden.push_back(column);
+    return spec;
+}
+
+// A text as the form stores it where a number is expected: 0 when it is none.
+QVariant number(const QLineEdit* edit) { return edit->text().toDouble(); }
+
+// Null, or the number when the field is not empty.
+QVariant optionalNumber(const QLineEdit* edit) {
+    return edit->text().isEmpty() ? QVariant(QVariant::Double) : QVariant(edit->text().toDouble());
+}
+
+void loadOptionalTemperature(const QSqlRecord& record, int flagColumn, QCheckBox* flag,
+                             QLineEdit* temperature) {
+    const QVariant on = record.value(flagColumn);
+    if (on.isNull() || on.toInt() == 0) {
+        flag->setChecked(false);
+        temperature->clear();
+    } else {
+        flag->setChecked(true);
+        temperature->setText(record.value(flagColumn + 1).toString());
+    }
+}
+
+void readOptionalTemperature(QSqlRecord& record, int flagColumn, const QCheckBox* flag,
+                             const QLineEdit* temperature) {
+    if (flag->checkState() != Qt::Unchecked) {
+        record.setValue(flagColumn, 1);
+        record.setValue(flagColumn + 1, number(temperature));
+    } else {
+        record.setValue(flagColumn, 0);
+        record.setValue(flagColumn + 1, QVariant(QVariant::Double));
+    }
+}
+
+}  // namespace
+
+PrinterTable::PrinterTable(QSqlDatabase* database, QTabWidget* tabs_, QWidget* parent)
+    : QTableView(parent), tabs(tabs_) {
+    TableFrame::connectMenu(this);
+    model = TableFrame::createModel(this, database != nullptr ? *database : QSqlDatabase(), parent,
+                                    printerSpec(), 0);
+    editDialog = new QDialog(this);
+    editForm = new Ui_printerConfDialog;
+    editForm->setupUi(editDialog);
+    connect(editForm->buttonBox, &QDialogButtonBox::accepted, this, &PrinterTable::acceptedUI);
+}
+
+PrinterTable::~PrinterTable() { delete editForm; }
+
+void PrinterTable::SwitchToDB(QSqlDatabase* database) {
+    TableFrame::switchDatabase(this, database, printerSpec(), 0);
+}
+
+void PrinterTable::printerTableChanged(const QModelIndex&) {
+    TableFrame::announceSelected(this, &PrinterTable::printerRowChanged);
+}
+
+void PrinterTable::selectRecord(qlonglong pk) {
+    TableFrame::selectAndAnnounce(this, pk, &PrinterTable::printerRowChanged);
+}
+
+QSqlRecord PrinterTable::getSelectedRecord() { return TableFrame::selectedRecord(this, model); }
+
+qlonglong PrinterTable::getCurrentPk() {
+    const QSqlRecord record = getSelectedRecord();
+    return record.isEmpty() ? -1 : record.value(0).toLongLong();
+}
+
+QString PrinterTable::getCurrentBrand() { return getSelectedRecord().value(1).toString(); }
+
+QString PrinterTable::getCurrentName() { return getSelectedRecord().value(2).toString(); }
+
+void PrinterTable::getCurrentBedProperties(double& volumeX, double& volumeY, double& volumeZ,
+                                           double& gridX, double& gridY, int& bedShapeType,
+                                           bool& enableMesh, QString& meshFile,
+                                           QString& meshMaterial, double& meshPositionX,
+                                           double& meshPositionY, double& meshPositionZ) {
+    const QSqlRecord record = getSelectedRecord();
+    if (record.isEmpty()) return;
+    volumeX = record.value(4).toDouble();
+    volumeY = record.value(5).toDouble();
+    volumeZ = record.value(6).toDouble();
+    gridX = record.value(20).toDouble();
+    gridY = record.value(21).toDouble();
+    bedShapeType = record.value(22).toInt();
+    enableMesh = record.value(23).toInt() != 0;
+    meshFile = record.value(24).toString();
+    meshMaterial = record.value(25).toString();
+    meshPositionX = record.value(26).toDouble();
+    meshPositionY = record.value(27).toDouble();
+    meshPositionZ = record.value(28).toDouble();
+}
+
+QSqlRecord PrinterTable::newPrinterRecord() {
+    QSqlRecord record = model->record();
+    record.setValue(1, QStringLiteral("ChangeMe"));
+    record.setValue(2, QStringLiteral("ChangeMe"));
+    for (int column : {4, 5, 6}) record.setValue(column, 200.0);
+    record.setValue(7, 220.0);
+    record.setValue(8, 1);
+    record.setValue(10, 0);
+    record.setValue(12, 0.1);
+    record.setValue(13, 0.02);
+    record.setValue(17, -100.0);
+    record.setValue(18, -100.0);
+    record.setValue(19, 0.0);
+    record.setValue(20, 10.0);
+    record.setValue(21, 10.0);
+    record.setValue(22, 0);
+    record.setValue(23, 0);
+    record.setValue(24, QString(""));
+    record.setValue(25, QString(""));
+    for (int column : {26, 27, 28}) record.setValue(column, 0.0);
+    return record;
+}
+
+void PrinterTable::loadEditForm(const QSqlRecord& record) {
+    Ui_printerConfDialog& form = *editForm;
+    form.brand->setText(record.value(1).toString());
+    form.name->setText(record.value(2).toString());
+    form.description->setText(record.value(3).toString());
+    form.maxExtruderTemperature->setText(record.value(7).toString());
+    loadOptionalTemperature(record, 8, form.heatedBed, form.maxBedTemperature);
+    loadOptionalTemperature(record, 10, form.heatedChamber, form.maxChamberTemperature);
+    form.minLayerHeight->setText(record.value(12).toString());
+    form.minLayerIncrement->setText(record.value(13).toString());
+    form.volumeX->setText(record.value(4).toString());
+    form.volumeY->setText(record.value(5).toString());
+    form.volumeZ->setText(record.value(6).toString());
+    form.bedShapeType->setCurrentIndex(record.value(22).toInt());
+    form.gridX->setText(record.value(20).toString());
+    form.gridY->setText(record.value(21).toString());
+    form.enableModel->setChecked(record.value(23).toInt() != 0);
+    form.filename->setText(record.value(24).toString());
+    form.material->setText(record.value(25).toString());
+    form.positionX->setText(QString::number(record.value(26).toDouble(), 'g', 6));
+    form.positionY->setText(QString::number(record.value(27).toDouble(), 'g', 6));
+    form.positionZ->setText(QString::number(record.value(28).toDouble(), 'g', 6));
+    QLineEdit* homes[] = {form.homeDirectionX, form.homeDirectionY, form.homeDirectionZ};
+    for (int axis = 0; axis < 3; ++axis) {
+        homes[axis]->clear();
+        if (!record.value(14 + axis).isNull())
+            homes[axis]->setText(record.value(14 + axis).toString());
+    }
+    form.offsetX->setText(record.value(17).toString());
+    form.offsetY->setText(record.value(18).toString());
+    form.offsetZ->setText(record.value(19).toString());
+}
+
+void PrinterTable::readEditForm(QSqlRecord& record) {
+    const Ui_printerConfDialog& form = *editForm;
+    record.setValue(0, editedPk_);
+    record.setValue(1, form.brand->text());
+    record.setValue(2, form.name->text());
+    record.setValue(3, form.description->toHtml());
+    record.setValue(7, number(form.maxExtruderTemperature));
+    readOptionalTemperature(record, 8, form.heatedBed, form.maxBedTemperature);
+    readOptionalTemperature(record, 10, form.heatedChamber, form.maxChamberTemperature);
+    record.setValue(12, number(form.minLayerHeight));
+    record.setValue(13, number(form.minLayerIncrement));
+    record.setValue(4, number(form.volumeX));
+    record.setValue(5, number(form.volumeY));
+    record.setValue(6, number(form.volumeZ));
+    record.setValue(22, form.bedShapeType->currentIndex());
+    record.setValue(20, number(form.gridX));
+    record.setValue(21, number(form.gridY));
+    record.setValue(23, form.enableModel->checkState() != Qt::Unchecked ? 1 : 0);
+    record.setValue(24, form.filename->text());
+    record.setValue(25, form.material->text());
+    record.setValue(26, optionalNumber(form.positionX));
+    record.setValue(27, optionalNumber(form.positionY));
+    record.setValue(28, optionalNumber(form.positionZ));
+    record.setValue(14, optionalNumber(form.homeDirectionX));
+    record.setValue(15, optionalNumber(form.homeDirectionY));
+    record.setValue(16, optionalNumber(form.homeDirectionZ));
+    record.setValue(17, number(form.offsetX));
+    record.setValue(18, number(form.offsetY));
+    record.setValue(19, number(form.offsetZ));
+}
+
+void PrinterTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    QAction* add = new QAction(tr("Add New Entry"), &menu);
+    QAction* remove = new QAction(tr("Delete Entry"), &menu);
+    QAction* edit = new QAction(tr("Edit Entry"), &menu);
+    QAction* exportAll = new QAction(tr("Export All Profiles"), &menu);
+    if ((hostFlags & TableHost::ReadOnly) == 0) {
+        menu.addAction(add);
+        menu.addAction(remove);
+        menu.addSeparator();
+        menu.addAction(edit);
+    }
+    if (viewer != nullptr) menu.addAction(exportAll);
+    QAction* chosen = TableFrame::runMenu(this, menu, pos);
+    if (chosen == nullptr) return;
+    if (chosen == add) {
+        addNewEntry();
+    } else if (chosen == remove) {
+        TableFrame::deleteEntries(this, model, printerSpec(), false);
+    } else if (chosen == edit) {
+        editEntry();
+    } else if (chosen == exportAll) {
+        TableFrame::exportAllProfiles(this, viewer, hostFlags,
+                                      &ProfileExchange::ExportDBQuickSlicerProfileFullPrinter,
+                                      "ExportDBQuickSlicerProfileFullPrinter",
+                                      &ProfileExchange::ExportDBSlicerProfileFullPrinter,
+                                      "ExportDBSlicerProfileFullPrinter", tr("Not Supported"));
+    } else {
+        TableFrame::trace(QStringLiteral("Error"));
+    }
+    TableFrame::trace(QStringLiteral("Selected"));
+}
+
+void PrinterTable::addNewEntry() {
+    TableFrame::addEntry(this, model, printerSpec(), newPrinterRecord(), true);
+}
+
+void PrinterTable::editEntry() {
+    const QSqlRecord record = getSelectedRecord();
+    if (record.isEmpty()) return;
+    editedPk_ = record.value(0).toLongLong();
+    loadEditForm(record);
+    editDialog->show();
+    editDialog->raise();
+    editDialog->activateWindow();
+}
+
+void PrinterTable::acceptedUI() {
+    // the form is not modal: the selection may have moved since Edit Entry, so the
+    // printer is found by the key it was loaded from
+    const int row = editedPk_ < 0 ? -1 : TableFrame::rowOfKey(model, editedPk_);
+    if (row < 0) {
+        TableFrame::trace(
+            QStringLiteral("acceptedUI printer %1 is no longer listed: not saved.").arg(editedPk_));
+        return;
+    }
+    QSqlRecord record = model->record();
+    readEditForm(record);
+    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    bool refused = false;
+    QString error;
+    if (!model->setRecord(row, record)) {
+        TableFrame::trace(QStringLiteral("acceptedUI problem "));
+        refused = true;
+        error = model->lastError().text();
+    }
+    if (!model->submitAll()) {
+        TableFrame::trace(QStringLiteral("acceptedUI problem2 "));
+        TableFrame::trace(model->lastError().databaseText());
+        TableFrame::trace(model->lastError().driverText());
+        if (!refused) error = model->lastError().text();
+        refused = true;
+    }
+    if (refused) QMessageBox::critical(this, QStringLiteral("SQL Error"), error, QMessageBox::Ok);
+    // drops a change that was not written
+    model->setEditStrategy(QSqlTableModel::OnFieldChange);
+    TableFrame::hideColumns(this, printerSpec());
+}
+
+void PrinterTable::updateBedParametersDialog() {
+    if (viewer == nullptr || viewer->bedParametersDialog == nullptr) return;
+    const Ui_printerConfDialog& form = *editForm;
+    viewer->bedParametersDialog->updateModelProperties(
+        form.enableModel->checkState() != Qt::Unchecked, form.filename->text(),
+        form.material->text(), form.positionX->text(), form.positionY->text(),
+        form.positionZ->text());
+    viewer->bedParametersDialog->onBedParameters();
+}
+
+void PrinterTable::updateFromBedParametersDialog() {}
+
+void PrinterTable::setPosition() { updateBedParametersDialog(); }
