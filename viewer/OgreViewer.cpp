@@ -364,7 +364,7 @@ void OgreViewer::addLayerRange(double zFrom, double zTop, std::string floorMater
 {
     const std::string name = "FFFadd_" + std::to_string(++layerRangeCounter);
     Ogre::ManualObject* box = sceneManager->createManualObject(name);
-    box->estimateVertexCount(8);
+    box->estimateVertexCount(36);
     box->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_TRIANGLE_LIST,
                Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     box->setMaterialName(0, floorMaterial);

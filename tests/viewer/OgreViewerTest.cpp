@@ -184,6 +184,29 @@ TEST_F(OgreViewerTest, LayerRangeBoxesShareOneCounter)
     EXPECT_EQ(second->layerRangeObjects.size(), 1);
 }
 
+// The layer-range box is drawn, lit by its flat outward normals in its material's colour.
+TEST_F(OgreViewerTest, LayerRangeBoxRenders)
+{
+    SlicerMain window;
+    window.resize(1000, 800);
+    window.show();
+    OgreViewer* viewer = addViewer(window);
+    const QImage before = grabViewer(viewer, "ogreviewer-layer-range-before");
+    viewer->addLayerRange(0.0, 50.0, "red_widget");
+    const QImage after = grabViewer(viewer, "ogreviewer-layer-range");
+    EXPECT_FALSE(isUniform(after));
+    EXPECT_NE(before, after);
+    // the middle of the box's roof, over the bed's centre
+    const QPoint roof = projectToImage(viewer, 0, 0, 500);
+    ASSERT_TRUE(after.rect().contains(roof));
+    const QColor shown = after.pixelColor(roof);
+    EXPECT_GT(shown.red(), shown.green() + 40) << shown.name().toStdString();
+    EXPECT_GT(shown.red(), shown.blue() + 40) << shown.name().toStdString();
+    EXPECT_NE(before.pixelColor(roof), shown);
+    window.tabs->removeTab(0);
+    delete viewer;
+}
+
 TEST_F(OgreViewerTest, InitialFilesOneEntryPerNameAndAMissingOneReported)
 {
     writeCubeStl(env.work + "/cube.stl", 20.0f);
