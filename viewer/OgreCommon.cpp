@@ -5,6 +5,50 @@
 
 #include <Ogre.h>
 
+namespace {
+
+// The angle between the rim points of a circle of `parts` parts, computed in single
+// precision.
+double circleStep(int parts) { return double(float(2.0f * Ogre::Math::PI / float(parts))); }
+
+// The shared shape of the solid builders: the quad q[0..3] at the heights zb and zt as 12
+// triangles, each vertex with its triangle's normal and the colour. A quad counter-clockwise
+// seen from +Z with zt above zb faces outward everywhere.
+void emitBoxTemplate(Ogre::ManualObject* target, const Ogre::Vector2 (&q)[4], float zb, float zt,
+                     const Ogre::ColourValue& colour)
+{
+    enum Corner { Q0b, Q1b, Q2b, Q3b, Q0t, Q1t, Q2t, Q3t };
+    const Ogre::Vector3 corners[8] = {{q[0].x, q[0].y, zb}, {q[1].x, q[1].y, zb}, {q[2].x, q[2].y, zb},
+                                      {q[3].x, q[3].y, zb}, {q[0].x, q[0].y, zt}, {q[1].x, q[1].y, zt},
+                                      {q[2].x, q[2].y, zt}, {q[3].x, q[3].y, zt}};
+    static const Corner triangles[12][3] = {
+        {Q2b, Q1b, Q0b}, {Q2b, Q0b, Q3b},  // bottom
+        {Q0b, Q1b, Q0t}, {Q1b, Q1t, Q0t},  // side Q0-Q1
+        {Q0t, Q1t, Q2t}, {Q2t, Q3t, Q0t},  // top
+        {Q2b, Q3t, Q2t}, {Q3b, Q3t, Q2b},  // side Q2-Q3
+        {Q2t, Q1t, Q2b}, {Q1t, Q1b, Q2b},  // side Q1-Q2
+        {Q0b, Q0t, Q3b}, {Q0t, Q3t, Q3b},  // side Q3-Q0
+    };
+    for (const auto& t : triangles) {
+        const Ogre::Vector3& a = corners[t[0]];
+        const Ogre::Vector3& b = corners[t[1]];
+        const Ogre::Vector3& c = corners[t[2]];
+        Ogre::Vector3 normal = (b - a).crossProduct(c - a);
+        const float length = normal.length();
+        if (length > 0.0f)
+            normal /= length;
+        for (const Ogre::Vector3* p : {&a, &b, &c}) {
+            target->position(*p);
+            target->normal(normal);
+            target->colour(colour);
+        }
+    }
+}
+
+const Ogre::ColourValue kBoxGreen(0, 1, 0, 1);
+
+}  // namespace
+
 OgreCommon::OgreCommon()
 {
     mSceneScale = 10.0;
@@ -135,7 +179,7 @@ Ogre::ManualObject* OgreCommon::createRegularPolygon(Ogre::SceneManager* sceneMa
                                                      const std::string& name, double radius,
                                                      int sides, double z)
 {
-    const double step = double(float(2.0f * Ogre::Math::PI / float(sides)));
+    const double step = circleStep(sides);
     Ogre::ManualObject* object = sceneManager->createManualObject(name);
     object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_FAN);
     object->position(0, 0, float(z));
@@ -167,7 +211,7 @@ Ogre::ManualObject* OgreCommon::createCylinderSide(Ogre::SceneManager* sceneMana
                                                    const std::string& name, double radius,
                                                    double height, int segments)
 {
-    const double step = double(float(2.0f * Ogre::Math::PI / float(segments)));
+    const double step = circleStep(segments);
     Ogre::ManualObject* object = sceneManager->createManualObject(name);
     object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_STRIP);
     // Clockwise seen from +Z, bottom before top: every strip triangle faces outward. Each
@@ -186,46 +230,6 @@ Ogre::ManualObject* OgreCommon::createCylinderSide(Ogre::SceneManager* sceneMana
     object->setQueryFlags(16);
     return object;
 }
-
-namespace {
-
-// The shared shape of the solid builders: the quad q[0..3] at the heights zb and zt as 12
-// triangles, each vertex with its triangle's normal and the colour. A quad counter-clockwise
-// seen from +Z with zt above zb faces outward everywhere.
-void emitBoxTemplate(Ogre::ManualObject* target, const Ogre::Vector2 (&q)[4], float zb, float zt,
-                     const Ogre::ColourValue& colour)
-{
-    enum Corner { Q0b, Q1b, Q2b, Q3b, Q0t, Q1t, Q2t, Q3t };
-    const Ogre::Vector3 corners[8] = {{q[0].x, q[0].y, zb}, {q[1].x, q[1].y, zb}, {q[2].x, q[2].y, zb},
-                                      {q[3].x, q[3].y, zb}, {q[0].x, q[0].y, zt}, {q[1].x, q[1].y, zt},
-                                      {q[2].x, q[2].y, zt}, {q[3].x, q[3].y, zt}};
-    static const Corner triangles[12][3] = {
-        {Q2b, Q1b, Q0b}, {Q2b, Q0b, Q3b},  // bottom
-        {Q0b, Q1b, Q0t}, {Q1b, Q1t, Q0t},  // side Q0-Q1
-        {Q0t, Q1t, Q2t}, {Q2t, Q3t, Q0t},  // top
-        {Q2b, Q3t, Q2t}, {Q3b, Q3t, Q2b},  // side Q2-Q3
-        {Q2t, Q1t, Q2b}, {Q1t, Q1b, Q2b},  // side Q1-Q2
-        {Q0b, Q0t, Q3b}, {Q0t, Q3t, Q3b},  // side Q3-Q0
-    };
-    for (const auto& t : triangles) {
-        const Ogre::Vector3& a = corners[t[0]];
-        const Ogre::Vector3& b = corners[t[1]];
-        const Ogre::Vector3& c = corners[t[2]];
-        Ogre::Vector3 normal = (b - a).crossProduct(c - a);
-        const float length = normal.length();
-        if (length > 0.0f)
-            normal /= length;
-        for (const Ogre::Vector3* p : {&a, &b, &c}) {
-            target->position(*p);
-            target->normal(normal);
-            target->colour(colour);
-        }
-    }
-}
-
-const Ogre::ColourValue kBoxGreen(0, 1, 0, 1);
-
-}  // namespace
 
 void OgreCommon::createBox(Ogre::ManualObject* target, int width, int depth, int height, double x,
                            double y, double z)
