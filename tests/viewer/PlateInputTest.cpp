@@ -20,6 +20,7 @@
 #include "support/GuiTestEnv.h"
 #include "support/ViewerTestTools.h"
 #include "ui_viewerMainWindow.h"
+#include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/PolygonRayCaster.h"
 #include "viewer/TreeItemKind.h"
@@ -726,4 +727,24 @@ TEST_F(PlateInputTest, ShownCombinedGizmoIsDrawn)
     EXPECT_NE(before.pixel(pixel), shown.pixel(pixel));
     const QColor ring = shown.pixelColor(pixel);
     EXPECT_GT(ring.blue(), ring.red()) << ring.name().toStdString();
+}
+
+// The free-support hover takes the first shown node with flag 32: never the gizmo over it.
+TEST_F(PlateInputTest, FreeSupportHoverLooksThroughTheShownGizmo)
+{
+    selectA();
+    key(Qt::Key_G);
+    ASSERT_TRUE(viewer->gizmo->isVisible());
+    viewer->selectionMode = 32;
+    viewer->gizmo->gizmoNode->_update(true, false);
+    const Ogre::Vector3 centre = viewer->gizmo->gizmoNode->_getDerivedPosition();
+    Ogre::ManualObject* pillar = viewer->ogreCommon->createPillar(viewer->sceneManager, "hoverPillar", 4, 4, 30);
+    pillar->setQueryFlags(32);
+    Ogre::SceneNode* pillarNode = viewer->sceneManager->getRootSceneNode()->createChildSceneNode();
+    pillarNode->setPosition(centre.x - 20.0f, centre.y - 20.0f, 0.0f);
+    pillarNode->attachObject(pillar);
+    pillarNode->_update(true, false);
+    move(projectToImage(viewer, centre.x, centre.y, centre.z), Qt::NoButton);
+    EXPECT_EQ(viewer->hoveredPillarNode, pillarNode);
+    viewer->selectionMode = 1;
 }
