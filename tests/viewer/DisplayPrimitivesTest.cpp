@@ -10,6 +10,7 @@
 #include <Ogre.h>
 
 #include "support/HeadlessOgre.h"
+#include "support/VertexExpectations.h"
 #include "viewer/OgreCommon.h"
 
 namespace {
@@ -62,19 +63,6 @@ protected:
                 EXPECT_NEAR(v.normal.dotProduct(drawn.normalisedCopy()), 1.0f, 1e-5f);
             }
         }
-    }
-    static void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected, float tolerance = 1e-3f)
-    {
-        EXPECT_NEAR(actual.x, expected.x, tolerance);
-        EXPECT_NEAR(actual.y, expected.y, tolerance);
-        EXPECT_NEAR(actual.z, expected.z, tolerance);
-    }
-    // Colours pass through bytes in the buffer.
-    static void expectColour(const SectionVertex& v, Ogre::ColourValue expected)
-    {
-        ASSERT_TRUE(v.hasColour);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(v.colour.ptr()[k], expected.ptr()[k], 1.0f / 255.0f);
     }
     // The box of an entity's vertices (the mesh's own bounds are padded).
     static Ogre::AxisAlignedBox meshExtent(const Ogre::Entity* entity)

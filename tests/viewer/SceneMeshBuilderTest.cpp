@@ -16,6 +16,7 @@
 #include "geometry/MeshModel.h"
 #include "support/GuiTestEnv.h"
 #include "support/HeadlessOgre.h"
+#include "support/VertexExpectations.h"
 #include "viewer/SceneMeshBuilder.h"
 
 namespace {
@@ -76,18 +77,6 @@ protected:
         auto mesh = std::make_unique<MeshModel>();
         mesh->triangles.resize(faces, MeshTriangle{0, 0, 0, 1000, 0, 0, 0, 1000, 0});
         return mesh;
-    }
-    static void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected, float tolerance = 1e-4f)
-    {
-        EXPECT_NEAR(actual.x, expected.x, tolerance);
-        EXPECT_NEAR(actual.y, expected.y, tolerance);
-        EXPECT_NEAR(actual.z, expected.z, tolerance);
-    }
-    static void expectColour(const SectionVertex& v, Ogre::ColourValue expected)
-    {
-        ASSERT_TRUE(v.hasColour);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(v.colour.ptr()[k], expected.ptr()[k], 1.0f / 255.0f);
     }
 
     HeadlessOgre ogre{"scenemeshbuilder"};

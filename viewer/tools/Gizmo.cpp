@@ -1,7 +1,5 @@
 #include "viewer/tools/Gizmo.h"
 
-#include <botan/hash.h>
-
 #include "viewer/tools/GizmoHandles.h"
 
 namespace {
@@ -39,12 +37,8 @@ constexpr uint32_t kShownFlags = 64 | 1;
 
 Gizmo::Gizmo(OgreViewer* viewer_)
 {
-    _hash = Botan::HashFunction::create("SHA-1", "");
-    reset();
-    viewer = viewer_;
-    Ogre::SceneNode* root = viewer->sceneManager->getRootSceneNode();
-    gizmoNode = root->createChildSceneNode("My_Gizmo");
-    rotateNode = root->createChildSceneNode("My_GizmoRotate");
+    gizmoNode = gizmohandles::construct(*this, viewer_, "My_Gizmo");
+    rotateNode = viewer->sceneManager->getRootSceneNode()->createChildSceneNode("My_GizmoRotate");
 }
 
 Gizmo::~Gizmo() { gizmohandles::destroyHandles(*this, {gizmoNode, rotateNode}); }
@@ -53,16 +47,9 @@ void Gizmo::reset()
 {
     state = NoneSelection;
     rotationSpace = 0;
-    viewer = nullptr;
-    gizmoNode = nullptr;
     rotateNode = nullptr;
     selectedEntity = nullptr;
-    objectStates.clear();
-    handleObjects.clear();
-    buildNodes.clear();
-    ProjectMeshList gone;
-    gone.entries.swap(meshList.entries);
-    visible = false;
+    gizmohandles::resetRecords(*this);
 }
 
 void Gizmo::createHandles(const std::string& folder)
@@ -80,8 +67,7 @@ void Gizmo::loadObjectHelper(const std::string& folder, const std::string& fileN
     if (entity == nullptr)
         return;
     const bool ring = handleState == RotationX || handleState == RotationY || handleState == RotationZ;
-    (ring ? rotateNode : gizmoNode)->attachObject(entity);
-    hide();
+    gizmohandles::attachHandle(*this, ring ? rotateNode : gizmoNode, entity);
 }
 
 void Gizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1, double z2,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <Ogre.h>
+#include <botan/hash.h>
 
 #include <QMessageBox>
 #include <QObject>
@@ -20,6 +21,32 @@
 #include "viewer/SceneMeshBuilder.h"
 
 namespace gizmohandles {
+
+// The construction shared by the gizmos: the SHA-1 of the reader, `reset`, the owner and
+// the node `nodeName` under the scene's root.
+template <class G>
+Ogre::SceneNode* construct(G& g, OgreViewer* viewer, const char* nodeName)
+{
+    g._hash = Botan::HashFunction::create("SHA-1", "");
+    g.reset();
+    g.viewer = viewer;
+    return viewer->sceneManager->getRootSceneNode()->createChildSceneNode(nodeName);
+}
+
+// What `reset` clears in every gizmo: owner, node, records, meshes and visibility (the
+// entity and material maps stay).
+template <class G>
+void resetRecords(G& g)
+{
+    g.viewer = nullptr;
+    g.gizmoNode = nullptr;
+    g.objectStates.clear();
+    g.handleObjects.clear();
+    g.buildNodes.clear();
+    ProjectMeshList gone;
+    gone.entries.swap(g.meshList.entries);
+    g.visible = false;
+}
 
 // Empties the records of the handles loaded before (their scene objects stay).
 template <class G>
@@ -78,6 +105,17 @@ Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fil
     g.entityStates[entity] = handleState;
     g.entityMaterials[entity] = material;
     return entity;
+}
+
+// Hangs a loaded handle on `node` and hides the gizmo; says whether there was one.
+template <class G>
+bool attachHandle(G& g, Ogre::SceneNode* node, Ogre::Entity* entity)
+{
+    if (entity == nullptr)
+        return false;
+    node->attachObject(entity);
+    g.hide();
+    return true;
 }
 
 template <class G>

@@ -1,7 +1,5 @@
 #include "viewer/tools/RotationGizmo.h"
 
-#include <botan/hash.h>
-
 #include "viewer/tools/GizmoHandles.h"
 
 namespace {
@@ -11,10 +9,7 @@ const char* const kRotationStateNames[] = {"NoneSelection", "RotationX", "Rotati
 
 RotationGizmo::RotationGizmo(OgreViewer* viewer_)
 {
-    _hash = Botan::HashFunction::create("SHA-1", "");
-    reset();
-    viewer = viewer_;
-    gizmoNode = viewer->sceneManager->getRootSceneNode()->createChildSceneNode("My_RotationGizmoRotate");
+    gizmoNode = gizmohandles::construct(*this, viewer_, "My_RotationGizmoRotate");
 }
 
 RotationGizmo::~RotationGizmo() { gizmohandles::destroyHandles(*this, {gizmoNode}); }
@@ -22,18 +17,11 @@ RotationGizmo::~RotationGizmo() { gizmohandles::destroyHandles(*this, {gizmoNode
 void RotationGizmo::reset()
 {
     state = NoneSelection;
-    viewer = nullptr;
-    gizmoNode = nullptr;
     selectedEntity = nullptr;
     rotateXEntity = nullptr;
     rotateYEntity = nullptr;
     rotateZEntity = nullptr;
-    objectStates.clear();
-    handleObjects.clear();
-    buildNodes.clear();
-    ProjectMeshList gone;
-    gone.entries.swap(meshList.entries);
-    visible = false;
+    gizmohandles::resetRecords(*this);
 }
 
 void RotationGizmo::createHandles(const std::string& folder)
@@ -59,12 +47,9 @@ void RotationGizmo::createHandles(const std::string& folder)
 void RotationGizmo::loadObjectHelper(const std::string& folder, const std::string& fileName, uint32_t handleState,
                                      const std::string& material)
 {
-    Ogre::Entity* entity = gizmohandles::loadHandle(*this, folder, fileName, handleState, material, 4,
-                                                    "RotationGizmo: cannot open STL file");
-    if (entity == nullptr)
-        return;
-    gizmoNode->attachObject(entity);
-    hide();
+    gizmohandles::attachHandle(
+        *this, gizmoNode,
+        gizmohandles::loadHandle(*this, folder, fileName, handleState, material, 4, "RotationGizmo: cannot open STL file"));
 }
 
 void RotationGizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,

@@ -1,7 +1,5 @@
 #include "viewer/tools/ScalingGizmo.h"
 
-#include <botan/hash.h>
-
 #include "viewer/tools/GizmoHandles.h"
 
 namespace {
@@ -11,10 +9,7 @@ const char* const kScalingStateNames[] = {"NoneSelection", "ScaleX", "ScaleY", "
 
 ScalingGizmo::ScalingGizmo(OgreViewer* viewer_)
 {
-    _hash = Botan::HashFunction::create("SHA-1", "");
-    reset();
-    viewer = viewer_;
-    gizmoNode = viewer->sceneManager->getRootSceneNode()->createChildSceneNode("My_ScalingGizmo");
+    gizmoNode = gizmohandles::construct(*this, viewer_, "My_ScalingGizmo");
 }
 
 ScalingGizmo::~ScalingGizmo() { gizmohandles::destroyHandles(*this, {gizmoNode}); }
@@ -22,19 +17,12 @@ ScalingGizmo::~ScalingGizmo() { gizmohandles::destroyHandles(*this, {gizmoNode})
 void ScalingGizmo::reset()
 {
     state = NoneSelection;
-    viewer = nullptr;
-    gizmoNode = nullptr;
     selectedEntity = nullptr;
     scaleXEntity = nullptr;
     scaleYEntity = nullptr;
     scaleZEntity = nullptr;
     scaleAllEntity = nullptr;
-    objectStates.clear();
-    handleObjects.clear();
-    buildNodes.clear();
-    ProjectMeshList gone;
-    gone.entries.swap(meshList.entries);
-    visible = false;
+    gizmohandles::resetRecords(*this);
 }
 
 void ScalingGizmo::createHandles(const std::string& folder)
@@ -65,8 +53,7 @@ void ScalingGizmo::loadObjectHelper(const std::string& folder, const std::string
         *slot = entity;
     else
         std::cout << "loadObjectHelper" << " Error " << std::endl;
-    gizmoNode->attachObject(entity);
-    hide();
+    gizmohandles::attachHandle(*this, gizmoNode, entity);
 }
 
 void ScalingGizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,

@@ -1,7 +1,5 @@
 #include "viewer/tools/TranslationGizmo.h"
 
-#include <botan/hash.h>
-
 #include "viewer/tools/GizmoHandles.h"
 
 namespace {
@@ -10,24 +8,14 @@ constexpr uint32_t kTranslationShownFlags = 16;  // no pick asks for them
 
 TranslationGizmo::TranslationGizmo(OgreViewer* viewer_)
 {
-    _hash = Botan::HashFunction::create("SHA-1", "");
-    reset();
-    viewer = viewer_;
-    gizmoNode = viewer->sceneManager->getRootSceneNode()->createChildSceneNode("My_TranslationGizmo");
+    gizmoNode = gizmohandles::construct(*this, viewer_, "My_TranslationGizmo");
 }
 
 TranslationGizmo::~TranslationGizmo() { gizmohandles::destroyHandles(*this, {gizmoNode}); }
 
 void TranslationGizmo::reset()
 {
-    viewer = nullptr;
-    gizmoNode = nullptr;
-    objectStates.clear();
-    handleObjects.clear();
-    buildNodes.clear();
-    ProjectMeshList gone;
-    gone.entries.swap(meshList.entries);
-    visible = false;
+    gizmohandles::resetRecords(*this);
 }
 
 void TranslationGizmo::createHandles(const std::string& folder)
@@ -41,12 +29,9 @@ void TranslationGizmo::createHandles(const std::string& folder)
 void TranslationGizmo::loadObjectHelper(const std::string& folder, const std::string& fileName, uint32_t handleState,
                                         const std::string& material)
 {
-    Ogre::Entity* entity = gizmohandles::loadHandle(*this, folder, fileName, handleState, material, 16,
-                                                    "TranslationGizmo: cannot open STL file");
-    if (entity == nullptr)
-        return;
-    gizmoNode->attachObject(entity);
-    hide();
+    gizmohandles::attachHandle(
+        *this, gizmoNode,
+        gizmohandles::loadHandle(*this, folder, fileName, handleState, material, 16, "TranslationGizmo: cannot open STL file"));
 }
 
 void TranslationGizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,
