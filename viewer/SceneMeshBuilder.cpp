@@ -23,10 +23,10 @@ constexpr size_t kFacesPerReport = 100000;
 void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& mesh,
                              std::map<Ogre::MovableObject*, std::string>& materialOf,
                              const std::string& material, const std::string& wireframeMaterial,
-                             const std::string& objectName, const std::string& nodeName, double scale,
-                             unsigned int queryFlags, QProgressDialog* progress, QStatusBar* statusBar,
-                             std::map<Ogre::SceneNode*, Ogre::ManualObject*>& normalsOf)
-{
+                             const std::string& objectName, const std::string& nodeName,
+                             double scale, unsigned int queryFlags, QProgressDialog* progress,
+                             QStatusBar* statusBar,
+                             std::map<Ogre::SceneNode*, Ogre::ManualObject*>& normalsOf) {
     const size_t count = mesh.triangles.size();
     if (progress != nullptr) {
         progress->setValue(0);
@@ -39,9 +39,9 @@ void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& 
     // buffers never grow during the build.
     object = sceneManager->createManualObject(objectName);
     object->estimateVertexCount(count * (wireframe ? 6 : 3));
-    if (!wireframe)
-        object->estimateIndexCount(count * 3);
-    Ogre::ManualObject* normals = sceneManager->createManualObject(objectName + "_QUINTREL3D_Normals");
+    if (!wireframe) object->estimateIndexCount(count * 3);
+    Ogre::ManualObject* normals =
+        sceneManager->createManualObject(objectName + "_QUINTREL3D_Normals");
     normals->estimateVertexCount(count * 2);
     normals->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_LINE_LIST,
                    Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
@@ -52,8 +52,7 @@ void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& 
         object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST,
                       Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     std::unique_ptr<PerfTimer> timer;
-    if (!wireframe)
-        timer = std::make_unique<PerfTimer>("Geometry Setup");
+    if (!wireframe) timer = std::make_unique<PerfTimer>("Geometry Setup");
 
     const Ogre::ColourValue green(0, 1, 0, 1);
     const Ogre::ColourValue lineStart(0.5f, 1, 1, 1);
@@ -66,8 +65,7 @@ void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& 
         const Ogre::Vector3 c(float(t.x2 * scale), float(t.y2 * scale), float(t.z2 * scale));
         Ogre::Vector3 n = (b - a).crossProduct(c - a);
         const float length = float(std::sqrt(double(n.squaredLength())));
-        if (length > 0.0f)
-            n /= length;  // a degenerate face keeps its zero normal
+        if (length > 0.0f) n /= length;  // a degenerate face keeps its zero normal
         if (wireframe) {
             for (const Ogre::Vector3* p : {&a, &b, &b, &c, &c, &a}) {
                 object->position(*p);
@@ -112,8 +110,7 @@ void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& 
         statusBar->showMessage(QStringLiteral("STL File successfully imported"));
 }
 
-void polygonNormal(const std::vector<Ogre::Vector3>& points, Ogre::Vector3& normal)
-{
+void polygonNormal(const std::vector<Ogre::Vector3>& points, Ogre::Vector3& normal) {
     normal = Ogre::Vector3::ZERO;
     for (size_t i = 0; i < points.size(); ++i) {
         const Ogre::Vector3& p = points[i];
@@ -123,6 +120,5 @@ void polygonNormal(const std::vector<Ogre::Vector3>& points, Ogre::Vector3& norm
         normal.z += (p.x - q.x) * (p.y + q.y);
     }
     const float length = normal.length();
-    if (length > 0.0f)
-        normal /= length;
+    if (length > 0.0f) normal /= length;
 }

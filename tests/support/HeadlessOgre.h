@@ -20,8 +20,7 @@
 // process singleton, and tests of the same program may start the real set-up afterwards.
 class HeadlessOgre {
 public:
-    explicit HeadlessOgre(const std::string& name = "headless-ogre")
-    {
+    explicit HeadlessOgre(const std::string& name = "headless-ogre") {
         namespace fs = std::filesystem;
         const fs::path previous = fs::current_path();
         fs::current_path(scratchDir(name));
@@ -35,8 +34,7 @@ public:
         buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
         Ogre::MaterialManager::getSingleton().initialise();
     }
-    ~HeadlessOgre()
-    {
+    ~HeadlessOgre() {
         // The root takes its scene managers with it; their buffers go back to the buffer
         // manager, which therefore goes last.
         delete common->mRoot;
@@ -64,47 +62,48 @@ struct SectionVertex {
 
 // The vertices of `data` in buffer order (an index list, if any, is not applied). Reads
 // the buffers back, so it needs software buffers (HeadlessOgre) or buffers with a shadow copy.
-inline std::vector<SectionVertex> readVertexData(const Ogre::VertexData* data)
-{
+inline std::vector<SectionVertex> readVertexData(const Ogre::VertexData* data) {
     std::vector<SectionVertex> vertices;
-    if (data == nullptr || data->vertexCount == 0)
-        return vertices;
+    if (data == nullptr || data->vertexCount == 0) return vertices;
     vertices.resize(data->vertexCount);
-    const Ogre::VertexDeclaration::VertexElementList& elements = data->vertexDeclaration->getElements();
+    const Ogre::VertexDeclaration::VertexElementList& elements =
+        data->vertexDeclaration->getElements();
     for (const Ogre::VertexElement& element : elements) {
         const Ogre::HardwareVertexBufferSharedPtr& buffer =
             data->vertexBufferBinding->getBuffer(element.getSource());
-        const auto* base = static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+        const auto* base =
+            static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
         for (size_t k = 0; k < data->vertexCount; ++k) {
-            const unsigned char* at = base + (data->vertexStart + k) * buffer->getVertexSize() + element.getOffset();
+            const unsigned char* at =
+                base + (data->vertexStart + k) * buffer->getVertexSize() + element.getOffset();
             SectionVertex& v = vertices[k];
             switch (element.getSemantic()) {
-            case Ogre::VES_POSITION:
-                std::memcpy(v.position.ptr(), at, 3 * sizeof(float));
-                break;
-            case Ogre::VES_NORMAL:
-                std::memcpy(v.normal.ptr(), at, 3 * sizeof(float));
-                v.hasNormal = true;
-                break;
-            case Ogre::VES_DIFFUSE: {
-                v.hasColour = true;
-                Ogre::VertexElementType type = element.getType();
-                if (type == Ogre::VET_COLOUR)
-                    type = Ogre::VertexElement::getBestColourVertexElementType();
-                if (type == Ogre::VET_FLOAT4) {
-                    std::memcpy(v.colour.ptr(), at, 4 * sizeof(float));
+                case Ogre::VES_POSITION:
+                    std::memcpy(v.position.ptr(), at, 3 * sizeof(float));
+                    break;
+                case Ogre::VES_NORMAL:
+                    std::memcpy(v.normal.ptr(), at, 3 * sizeof(float));
+                    v.hasNormal = true;
+                    break;
+                case Ogre::VES_DIFFUSE: {
+                    v.hasColour = true;
+                    Ogre::VertexElementType type = element.getType();
+                    if (type == Ogre::VET_COLOUR)
+                        type = Ogre::VertexElement::getBestColourVertexElementType();
+                    if (type == Ogre::VET_FLOAT4) {
+                        std::memcpy(v.colour.ptr(), at, 4 * sizeof(float));
+                        break;
+                    }
+                    uint32_t packed = 0;
+                    std::memcpy(&packed, at, sizeof packed);
+                    if (type == Ogre::VET_COLOUR_ARGB)
+                        v.colour.setAsARGB(packed);
+                    else  // ABGR, and bytes R, G, B, A read as a little-endian word
+                        v.colour.setAsABGR(packed);
                     break;
                 }
-                uint32_t packed = 0;
-                std::memcpy(&packed, at, sizeof packed);
-                if (type == Ogre::VET_COLOUR_ARGB)
-                    v.colour.setAsARGB(packed);
-                else  // ABGR, and bytes R, G, B, A read as a little-endian word
-                    v.colour.setAsABGR(packed);
-                break;
-            }
-            default:
-                break;
+                default:
+                    break;
             }
         }
         buffer->unlock();
@@ -113,9 +112,8 @@ inline std::vector<SectionVertex> readVertexData(const Ogre::VertexData* data)
 }
 
 // The vertices of section `index` of `object`; empty when the object has no such section.
-inline std::vector<SectionVertex> readSectionVertices(const Ogre::ManualObject* object, size_t index = 0)
-{
-    if (object == nullptr || index >= object->getSections().size())
-        return {};
+inline std::vector<SectionVertex> readSectionVertices(const Ogre::ManualObject* object,
+                                                      size_t index = 0) {
+    if (object == nullptr || index >= object->getSections().size()) return {};
     return readVertexData(object->getSections()[index]->getRenderOperation()->vertexData);
 }

@@ -21,15 +21,13 @@ protected:
 
     // The triangles of a triangle list, or of a strip with every other one turned back to
     // its drawn (front-face) winding.
-    static std::vector<std::array<SectionVertex, 3>> triangles(const Ogre::ManualObject* object)
-    {
+    static std::vector<std::array<SectionVertex, 3>> triangles(const Ogre::ManualObject* object) {
         std::vector<std::array<SectionVertex, 3>> out;
         const std::vector<SectionVertex> v = readSectionVertices(object);
         const Ogre::RenderOperation::OperationType type =
             object->getSections()[0]->getRenderOperation()->operationType;
         if (type == Ogre::RenderOperation::OT_TRIANGLE_LIST) {
-            for (size_t k = 0; k + 2 < v.size(); k += 3)
-                out.push_back({v[k], v[k + 1], v[k + 2]});
+            for (size_t k = 0; k + 2 < v.size(); k += 3) out.push_back({v[k], v[k + 1], v[k + 2]});
         } else if (type == Ogre::RenderOperation::OT_TRIANGLE_STRIP) {
             for (size_t k = 0; k + 2 < v.size(); ++k) {
                 if (k % 2 == 0)
@@ -40,18 +38,16 @@ protected:
         }
         return out;
     }
-    static Ogre::Vector3 faceNormal(const std::array<SectionVertex, 3>& t)
-    {
+    static Ogre::Vector3 faceNormal(const std::array<SectionVertex, 3>& t) {
         return (t[1].position - t[0].position).crossProduct(t[2].position - t[0].position);
     }
-    static Ogre::Vector3 centroid(const std::array<SectionVertex, 3>& t)
-    {
+    static Ogre::Vector3 centroid(const std::array<SectionVertex, 3>& t) {
         return (t[0].position + t[1].position + t[2].position) / 3.0f;
     }
     // Every triangle has area, carries its own normal on its three vertices, and both look
     // away from `centre`.
-    static void expectOutwardFlatFaces(const Ogre::ManualObject* object, const Ogre::Vector3& centre)
-    {
+    static void expectOutwardFlatFaces(const Ogre::ManualObject* object,
+                                       const Ogre::Vector3& centre) {
         int index = 0;
         for (const auto& t : triangles(object)) {
             SCOPED_TRACE("triangle " + std::to_string(++index));
@@ -65,8 +61,7 @@ protected:
         }
     }
     // The box of an entity's vertices (the mesh's own bounds are padded).
-    static Ogre::AxisAlignedBox meshExtent(const Ogre::Entity* entity)
-    {
+    static Ogre::AxisAlignedBox meshExtent(const Ogre::Entity* entity) {
         Ogre::AxisAlignedBox box;
         const Ogre::MeshPtr& mesh = entity->getMesh();
         for (const Ogre::SubMesh* sub : mesh->getSubMeshes())
@@ -76,8 +71,7 @@ protected:
         return box;
     }
     // A triangle-list object begun for the box builders.
-    Ogre::ManualObject* openTarget(const std::string& name)
-    {
+    Ogre::ManualObject* openTarget(const std::string& name) {
         Ogre::ManualObject* target = scene->createManualObject(name);
         target->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_TRIANGLE_LIST);
         return target;
@@ -92,8 +86,7 @@ const Ogre::ColourValue kOpaqueGreen(0, 1, 0, 1);
 
 }  // namespace
 
-TEST_F(DisplayPrimitivesTest, GridLinesEveryStepFromTheNegativeEdge)
-{
+TEST_F(DisplayPrimitivesTest, GridLinesEveryStepFromTheNegativeEdge) {
     struct Case {
         const char* name;
         double sizeX, sizeY, stepX, stepY;
@@ -114,7 +107,8 @@ TEST_F(DisplayPrimitivesTest, GridLinesEveryStepFromTheNegativeEdge)
         SCOPED_TRACE(c.name);
         Ogre::SceneNode* node = nullptr;
         Ogre::ManualObject* object = nullptr;
-        common.createGrid(scene, c.name, "KV/Metal1", c.sizeX, c.sizeY, 0.1, c.stepX, c.stepY, node, object);
+        common.createGrid(scene, c.name, "KV/Metal1", c.sizeX, c.sizeY, 0.1, c.stepX, c.stepY, node,
+                          object);
         ASSERT_NE(object, nullptr);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->getName(), c.name);
@@ -139,17 +133,17 @@ TEST_F(DisplayPrimitivesTest, GridLinesEveryStepFromTheNegativeEdge)
     }
 }
 
-TEST_F(DisplayPrimitivesTest, RegularPolygonIsAFanFromItsCentreFacingUp)
-{
-    Ogre::ManualObject* hexagon = common.createRegularPolygon(scene, "KV/Metal1", "hexagon", 100, 6, 0);
+TEST_F(DisplayPrimitivesTest, RegularPolygonIsAFanFromItsCentreFacingUp) {
+    Ogre::ManualObject* hexagon =
+        common.createRegularPolygon(scene, "KV/Metal1", "hexagon", 100, 6, 0);
     EXPECT_EQ(hexagon->getQueryFlags(), 16u);
     EXPECT_EQ(hexagon->getParentSceneNode(), nullptr);
     EXPECT_EQ(hexagon->getSections()[0]->getRenderOperation()->operationType,
               Ogre::RenderOperation::OT_TRIANGLE_FAN);
     const std::vector<SectionVertex> v = readSectionVertices(hexagon);
-    const std::vector<Ogre::Vector3> expected = {{0, 0, 0},        {100, 0, 0},      {50, 86.6f, 0},
-                                                 {-50, 86.6f, 0},  {-100, 0, 0},     {-50, -86.6f, 0},
-                                                 {50, -86.6f, 0},  {100, 0, 0}};
+    const std::vector<Ogre::Vector3> expected = {{0, 0, 0},       {100, 0, 0},  {50, 86.6f, 0},
+                                                 {-50, 86.6f, 0}, {-100, 0, 0}, {-50, -86.6f, 0},
+                                                 {50, -86.6f, 0}, {100, 0, 0}};
     ASSERT_EQ(v.size(), expected.size());
     for (size_t k = 0; k < v.size(); ++k) {
         SCOPED_TRACE(k);
@@ -157,17 +151,18 @@ TEST_F(DisplayPrimitivesTest, RegularPolygonIsAFanFromItsCentreFacingUp)
         expectNear(v[k].normal, {0, 0, 1}, 1e-6f);
     }
     for (size_t k = 1; k + 1 < v.size(); ++k)  // counter-clockwise seen from +Z
-        EXPECT_GT((v[k].position - v[0].position).crossProduct(v[k + 1].position - v[0].position).z, 0.0f);
+        EXPECT_GT((v[k].position - v[0].position).crossProduct(v[k + 1].position - v[0].position).z,
+                  0.0f);
 
-    Ogre::ManualObject* centreOnly = common.createRegularPolygon(scene, "KV/Metal1", "none", 100, -1, 5);
+    Ogre::ManualObject* centreOnly =
+        common.createRegularPolygon(scene, "KV/Metal1", "none", 100, -1, 5);
     const std::vector<SectionVertex> one = readSectionVertices(centreOnly);
     ASSERT_EQ(one.size(), 1u);
     expectNear(one[0].position, {0, 0, 5});
     EXPECT_EQ(centreOnly->getQueryFlags(), 16u);
 }
 
-TEST_F(DisplayPrimitivesTest, AxesAndFloorInSceneUnits)
-{
+TEST_F(DisplayPrimitivesTest, AxesAndFloorInSceneUnits) {
     Ogre::ManualObject* axes = nullptr;
     Ogre::SceneNode* node = nullptr;
     common.createAxes(scene, axes, node);
@@ -180,7 +175,8 @@ TEST_F(DisplayPrimitivesTest, AxesAndFloorInSceneUnits)
     const std::vector<SectionVertex> v = readSectionVertices(axes);
     ASSERT_EQ(v.size(), 6u);
     const Ogre::Vector3 ends[3] = {{1000, 0, 0}, {0, 1000, 0}, {0, 0, 1000}};
-    const Ogre::ColourValue colours[3] = {Ogre::ColourValue::Red, Ogre::ColourValue::Green, Ogre::ColourValue::Blue};
+    const Ogre::ColourValue colours[3] = {Ogre::ColourValue::Red, Ogre::ColourValue::Green,
+                                          Ogre::ColourValue::Blue};
     for (int axis = 0; axis < 3; ++axis) {
         SCOPED_TRACE(axis);
         EXPECT_EQ(v[2 * axis].position, Ogre::Vector3::ZERO);
@@ -214,8 +210,7 @@ TEST_F(DisplayPrimitivesTest, AxesAndFloorInSceneUnits)
     delete secondPlane;
 }
 
-TEST_F(DisplayPrimitivesTest, CylinderOfTwoDiscsAndAnOutwardBand)
-{
+TEST_F(DisplayPrimitivesTest, CylinderOfTwoDiscsAndAnOutwardBand) {
     struct Case {
         int segments;
         double radius, height;
@@ -230,7 +225,8 @@ TEST_F(DisplayPrimitivesTest, CylinderOfTwoDiscsAndAnOutwardBand)
         Ogre::ManualObject* bottom = nullptr;
         Ogre::ManualObject* top = nullptr;
         Ogre::ManualObject* side = nullptr;
-        common.createCylinder(scene, "KV/Metal1", base, c.radius, c.segments, c.height, bottom, top, side);
+        common.createCylinder(scene, "KV/Metal1", base, c.radius, c.segments, c.height, bottom, top,
+                              side);
         ASSERT_NE(bottom, nullptr);
         ASSERT_NE(top, nullptr);
         ASSERT_NE(side, nullptr);
@@ -255,11 +251,13 @@ TEST_F(DisplayPrimitivesTest, CylinderOfTwoDiscsAndAnOutwardBand)
         for (size_t k = 0; k < band.size(); ++k) {
             SCOPED_TRACE(k);
             const double angle = double(c.segments - int(k / 2)) * double(step);
-            expectNear(band[k].position, {float(c.radius * std::cos(angle)), float(c.radius * std::sin(angle)),
-                                          k % 2 == 0 ? 0.0f : float(c.height)});
+            expectNear(band[k].position,
+                       {float(c.radius * std::cos(angle)), float(c.radius * std::sin(angle)),
+                        k % 2 == 0 ? 0.0f : float(c.height)});
             ASSERT_TRUE(band[k].hasNormal);
             // radial and outward at every vertex, so a lit tower shows no stripes
-            expectNear(band[k].normal, {float(std::cos(angle)), float(std::sin(angle)), 0.0f}, 1e-5f);
+            expectNear(band[k].normal, {float(std::cos(angle)), float(std::sin(angle)), 0.0f},
+                       1e-5f);
         }
         for (const auto& t : triangles(side)) {
             const Ogre::Vector3 c0 = centroid(t);
@@ -267,11 +265,13 @@ TEST_F(DisplayPrimitivesTest, CylinderOfTwoDiscsAndAnOutwardBand)
         }
     }
 
-    EXPECT_EQ(readSectionVertices(common.createCylinderSide(scene, "KV/Metal1", "noBand", 10, 10, -1)).size(), 0u);
+    EXPECT_EQ(
+        readSectionVertices(common.createCylinderSide(scene, "KV/Metal1", "noBand", 10, 10, -1))
+            .size(),
+        0u);
 }
 
-TEST_F(DisplayPrimitivesTest, BoxAndPillarAreTheTemplateInGreen)
-{
+TEST_F(DisplayPrimitivesTest, BoxAndPillarAreTheTemplateInGreen) {
     Ogre::ManualObject* box = openTarget("box");
     common.createBox(box, 200, 100, 10, -100, -50, 5);
     box->end();
@@ -283,10 +283,8 @@ TEST_F(DisplayPrimitivesTest, BoxAndPillarAreTheTemplateInGreen)
     expectNear(v[0].position, {1000, 500, 50});
     expectNear(v[1].position, {1000, -500, 50});
     expectNear(v[2].position, {-1000, -500, 50});
-    for (int k = 0; k < 3; ++k)
-        expectNear(v[k].normal, {0, 0, -1}, 1e-6f);
-    for (const SectionVertex& vertex : v)
-        expectColour(vertex, kOpaqueGreen);
+    for (int k = 0; k < 3; ++k) expectNear(v[k].normal, {0, 0, -1}, 1e-6f);
+    for (const SectionVertex& vertex : v) expectColour(vertex, kOpaqueGreen);
     expectOutwardFlatFaces(box, {0, 0, 100});
 
     Ogre::ManualObject* pillar = common.createPillar(scene, "pillar", 20, 30, 40);
@@ -298,13 +296,11 @@ TEST_F(DisplayPrimitivesTest, BoxAndPillarAreTheTemplateInGreen)
     ASSERT_EQ(p.size(), 36u);
     expectNear(pillar->getBoundingBox().getMinimum(), {0, 0, 0});
     expectNear(pillar->getBoundingBox().getMaximum(), {200, 300, 400});
-    for (const SectionVertex& vertex : p)
-        expectColour(vertex, kOpaqueGreen);
+    for (const SectionVertex& vertex : p) expectColour(vertex, kOpaqueGreen);
     expectOutwardFlatFaces(pillar, {100, 150, 200});
 }
 
-TEST_F(DisplayPrimitivesTest, PathSegmentIsABarSquareToItsSegmentFacingOut)
-{
+TEST_F(DisplayPrimitivesTest, PathSegmentIsABarSquareToItsSegmentFacingOut) {
     const Ogre::ColourValue blue(0.1f, 0.2f, 0.9f, 1.0f);
     {
         SCOPED_TRACE("along +X");
@@ -320,8 +316,7 @@ TEST_F(DisplayPrimitivesTest, PathSegmentIsABarSquareToItsSegmentFacingOut)
             expectNear(v[k].normal, {0, 0, -1}, 1e-6f);  // the floor, triangles 1 and 2
         for (int k = 12; k < 18; ++k)
             expectNear(v[k].normal, {0, 0, 1}, 1e-6f);  // the roof, triangles 5 and 6
-        for (const SectionVertex& vertex : v)
-            expectColour(vertex, blue);
+        for (const SectionVertex& vertex : v) expectColour(vertex, blue);
     }
 
     // Eight directions from (1, 2): long sides at half the width from the segment, ends

@@ -23,40 +23,37 @@ namespace {
 
 class SceneMeshBuilderTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ensureGuiApp();
         scene = ogre.root()->createSceneManager();
         for (const char* name : {"solid", "wire"})
-            Ogre::MaterialManager::getSingleton().create(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+            Ogre::MaterialManager::getSingleton().create(
+                name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     }
 
     // Builds `mesh` at the plate viewer's scale 0.01 and returns what it printed.
     std::string build(SceneMeshBuilder& builder, const MeshModel& mesh, const std::string& name,
-                      QProgressDialog* progress = nullptr, QStatusBar* statusBar = nullptr)
-    {
+                      QProgressDialog* progress = nullptr, QStatusBar* statusBar = nullptr) {
         testing::internal::CaptureStdout();
-        builder.build(scene, mesh, materials, "solid", "wire", name, name + "_node", 0.01, 1, progress, statusBar,
-                      normals);
+        builder.build(scene, mesh, materials, "solid", "wire", name, name + "_node", 0.01, 1,
+                      progress, statusBar, normals);
         return testing::internal::GetCapturedStdout();
     }
-    static std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start)
-    {
+    static std::vector<std::string> linesStartingWith(const std::string& text,
+                                                      const std::string& start) {
         std::vector<std::string> found;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);)
-            if (line.rfind(start, 0) == 0)
-                found.push_back(line);
+            if (line.rfind(start, 0) == 0) found.push_back(line);
         return found;
     }
-    static std::vector<uint32_t> indexes(const Ogre::ManualObject* object)
-    {
+    static std::vector<uint32_t> indexes(const Ogre::ManualObject* object) {
         std::vector<uint32_t> out;
         const Ogre::RenderOperation* op = object->getSections()[0]->getRenderOperation();
-        if (!op->useIndexes)
-            return out;
+        if (!op->useIndexes) return out;
         const Ogre::HardwareIndexBufferSharedPtr& buffer = op->indexData->indexBuffer;
-        const auto* data = static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+        const auto* data =
+            static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
         for (size_t k = 0; k < op->indexData->indexCount; ++k) {
             if (buffer->getType() == Ogre::HardwareIndexBuffer::IT_32BIT) {
                 uint32_t v;
@@ -72,8 +69,7 @@ protected:
         return out;
     }
     // `faces` copies of one small face
-    static std::unique_ptr<MeshModel> meshOf(size_t faces)
-    {
+    static std::unique_ptr<MeshModel> meshOf(size_t faces) {
         auto mesh = std::make_unique<MeshModel>();
         mesh->triangles.resize(faces, MeshTriangle{0, 0, 0, 1000, 0, 0, 0, 1000, 0});
         return mesh;
@@ -87,8 +83,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SceneMeshBuilderTest, EmptyMeshStillGetsItsNodeAndBothRecords)
-{
+TEST_F(SceneMeshBuilderTest, EmptyMeshStillGetsItsNodeAndBothRecords) {
     SceneMeshBuilder builder;
     EXPECT_FALSE(builder.wireframe);
     EXPECT_EQ(builder.object, nullptr);
@@ -110,8 +105,7 @@ TEST_F(SceneMeshBuilderTest, EmptyMeshStillGetsItsNodeAndBothRecords)
 }
 
 // One console line and one progress step per 100 000 faces, not per face or per per cent.
-TEST_F(SceneMeshBuilderTest, FaceLinesAndProgressOncePerHundredThousandFaces)
-{
+TEST_F(SceneMeshBuilderTest, FaceLinesAndProgressOncePerHundredThousandFaces) {
     struct Case {
         size_t faces;
         std::vector<std::string> lines;
@@ -132,30 +126,31 @@ TEST_F(SceneMeshBuilderTest, FaceLinesAndProgressOncePerHundredThousandFaces)
         QObject::connect(&statusBar, &QStatusBar::messageChanged,
                          [&](const QString& text) { messages.push_back(text); });
         SceneMeshBuilder builder;
-        const std::string printed = build(builder, *meshOf(c.faces), "faces" + std::to_string(c.faces), &progress,
-                                          &statusBar);
+        const std::string printed = build(builder, *meshOf(c.faces),
+                                          "faces" + std::to_string(c.faces), &progress, &statusBar);
         EXPECT_EQ(linesStartingWith(printed, "Face"), c.lines);
         EXPECT_EQ(progress.maximum(), int(c.faces));
         EXPECT_EQ(progress.value(), c.progressValue);
-        EXPECT_EQ(messages, (std::vector<QString>{"STL File Importing in progress", "STL File successfully imported"}));
+        EXPECT_EQ(messages, (std::vector<QString>{"STL File Importing in progress",
+                                                  "STL File successfully imported"}));
         EXPECT_EQ(statusBar.currentMessage(), "STL File successfully imported");
         EXPECT_EQ(readSectionVertices(builder.object).size(), 3 * c.faces);
         EXPECT_EQ(readSectionVertices(normals.at(builder.node)).size(), 2 * c.faces);
     }
 }
 
-TEST_F(SceneMeshBuilderTest, FilledFacesIndexedWithTheirNormalAndTenUnitNormalLines)
-{
+TEST_F(SceneMeshBuilderTest, FilledFacesIndexedWithTheirNormalAndTenUnitNormalLines) {
     MeshModel mesh;
-    mesh.triangles.push_back({0, 0, 0, 1000, 0, 0, 0, 1000, 0});            // small, facing +Z
-    mesh.triangles.push_back({0, 0, 0, 0, 0, 50000, 0, 80000, 0});          // large, facing -X
+    mesh.triangles.push_back({0, 0, 0, 1000, 0, 0, 0, 1000, 0});              // small, facing +Z
+    mesh.triangles.push_back({0, 0, 0, 0, 0, 50000, 0, 80000, 0});            // large, facing -X
     mesh.triangles.push_back({0, 0, 0, 1000, 1000, 1000, 2000, 2000, 2000});  // degenerate
     SceneMeshBuilder builder;
     build(builder, mesh, "faces");
     Ogre::ManualObject* object = builder.object;
     EXPECT_EQ(object->getQueryFlags(), 1u);
     EXPECT_EQ(object->getSections()[0]->getMaterialName(), "solid");
-    EXPECT_EQ(object->getSections()[0]->getRenderOperation()->operationType, Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    EXPECT_EQ(object->getSections()[0]->getRenderOperation()->operationType,
+              Ogre::RenderOperation::OT_TRIANGLE_LIST);
     EXPECT_EQ(indexes(object), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     const std::vector<SectionVertex> v = readSectionVertices(object);
     ASSERT_EQ(v.size(), 9u);
@@ -164,7 +159,8 @@ TEST_F(SceneMeshBuilderTest, FilledFacesIndexedWithTheirNormalAndTenUnitNormalLi
         SCOPED_TRACE(k);
         const MeshTriangle& t = mesh.triangles[k / 3];
         const double* xyz = &t.x0 + 3 * (k % 3);
-        expectNear(v[k].position, {float(xyz[0] * 0.01), float(xyz[1] * 0.01), float(xyz[2] * 0.01)});
+        expectNear(v[k].position,
+                   {float(xyz[0] * 0.01), float(xyz[1] * 0.01), float(xyz[2] * 0.01)});
         expectNear(v[k].normal, faceNormals[k / 3], 1e-6f);
         expectColour(v[k], Ogre::ColourValue(0, 1, 0, 1));
     }
@@ -173,13 +169,15 @@ TEST_F(SceneMeshBuilderTest, FilledFacesIndexedWithTheirNormalAndTenUnitNormalLi
     EXPECT_EQ(lines->getParentSceneNode(), nullptr);
     EXPECT_EQ(lines->getQueryFlags(), 16u);
     EXPECT_EQ(lines->getSections()[0]->getMaterialName(), "BaseWhiteNoLighting");
-    EXPECT_EQ(lines->getSections()[0]->getRenderOperation()->operationType, Ogre::RenderOperation::OT_LINE_LIST);
+    EXPECT_EQ(lines->getSections()[0]->getRenderOperation()->operationType,
+              Ogre::RenderOperation::OT_LINE_LIST);
     EXPECT_FALSE(lines->getSections()[0]->getRenderOperation()->useIndexes);
     const std::vector<SectionVertex> n = readSectionVertices(lines);
     ASSERT_EQ(n.size(), 6u);
     for (size_t f = 0; f < 3; ++f) {
         SCOPED_TRACE(f);
-        const Ogre::Vector3 centre = (v[3 * f].position + v[3 * f + 1].position + v[3 * f + 2].position) / 3.0f;
+        const Ogre::Vector3 centre =
+            (v[3 * f].position + v[3 * f + 1].position + v[3 * f + 2].position) / 3.0f;
         expectNear(n[2 * f].position, centre);
         // 1 mm of model length whatever the face's size; none for a degenerate face
         expectNear(n[2 * f + 1].position, centre + faceNormals[f] * 10.0f);
@@ -189,8 +187,7 @@ TEST_F(SceneMeshBuilderTest, FilledFacesIndexedWithTheirNormalAndTenUnitNormalLi
     }
 }
 
-TEST_F(SceneMeshBuilderTest, WireframeDrawsTheEdgesWithoutATimer)
-{
+TEST_F(SceneMeshBuilderTest, WireframeDrawsTheEdgesWithoutATimer) {
     SceneMeshBuilder builder;
     builder.wireframe = true;
     MeshModel mesh;
@@ -203,7 +200,8 @@ TEST_F(SceneMeshBuilderTest, WireframeDrawsTheEdgesWithoutATimer)
               Ogre::RenderOperation::OT_LINE_LIST);
     EXPECT_TRUE(indexes(builder.object).empty());
     const std::vector<SectionVertex> v = readSectionVertices(builder.object);
-    const std::vector<Ogre::Vector3> edges = {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const std::vector<Ogre::Vector3> edges = {{0, 0, 0},  {10, 0, 0}, {10, 0, 0},
+                                              {0, 10, 0}, {0, 10, 0}, {0, 0, 0}};
     ASSERT_EQ(v.size(), edges.size());
     for (size_t k = 0; k < v.size(); ++k) {
         expectNear(v[k].position, edges[k]);
@@ -211,20 +209,18 @@ TEST_F(SceneMeshBuilderTest, WireframeDrawsTheEdgesWithoutATimer)
     }
 }
 
-TEST_F(SceneMeshBuilderTest, ATakenNameThrows)
-{
+TEST_F(SceneMeshBuilderTest, ATakenNameThrows) {
     SceneMeshBuilder first;
     build(first, *meshOf(1), "twice");
     SceneMeshBuilder second;
     testing::internal::CaptureStdout();
-    EXPECT_THROW(second.build(scene, *meshOf(1), materials, "solid", "wire", "twice", "other_node", 0.01, 1, nullptr,
-                              nullptr, normals),
+    EXPECT_THROW(second.build(scene, *meshOf(1), materials, "solid", "wire", "twice", "other_node",
+                              0.01, 1, nullptr, nullptr, normals),
                  Ogre::Exception);
     testing::internal::GetCapturedStdout();
 }
 
-TEST(PolygonNormal, NewellsMethod)
-{
+TEST(PolygonNormal, NewellsMethod) {
     struct Case {
         const char* name;
         std::vector<Ogre::Vector3> points;

@@ -22,11 +22,25 @@ class SceneNode;
 // Handle states of the combined gizmo. 17 to 19 name no handle, so no pick yields them.
 enum GizmoSelection : uint32_t {
     NoneSelection = 0,
-    RotationX, RotationY, RotationZ,
-    TranslateXUp, TranslateXDown, TranslateYUp, TranslateYDown, TranslateZUp, TranslateZDown,
-    ScaleXUp, ScaleXDown, ScaleYUp, ScaleYDown, ScaleZUp, ScaleZDown,
+    RotationX,
+    RotationY,
+    RotationZ,
+    TranslateXUp,
+    TranslateXDown,
+    TranslateYUp,
+    TranslateYDown,
+    TranslateZUp,
+    TranslateZDown,
+    ScaleXUp,
+    ScaleXDown,
+    ScaleYUp,
+    ScaleYDown,
+    ScaleZUp,
+    ScaleZDown,
     ScaleSelection,
-    PlaneXY, PlaneXZ, PlaneYZ
+    PlaneXY,
+    PlaneXZ,
+    PlaneYZ
 };
 
 // The combined manipulator of the plate: rotation rings on `rotateNode` ("My_GizmoRotate"),
@@ -46,11 +60,11 @@ public:
     // Forgets the handle records and loads the 16 handles from `folder`; an unreadable
     // file is reported in a message box and its handle left out.
     void createHandles(const std::string& folder);
-    void loadObjectHelper(const std::string& folder, const std::string& fileName, uint32_t handleState,
-                          const std::string& material);
+    void loadObjectHelper(const std::string& folder, const std::string& fileName,
+                          uint32_t handleState, const std::string& material);
     // Facet callback, millimetres grouped by axis.
-    void addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1, double z2,
-                     double z3);
+    void addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,
+                     double z2, double z3);
     void show();
     void hide();
     bool isVisible() const { return visible; }

@@ -25,8 +25,7 @@ namespace gizmohandles {
 // The construction shared by the gizmos: the SHA-1 of the reader, `reset`, the owner and
 // the node `nodeName` under the scene's root.
 template <class G>
-Ogre::SceneNode* construct(G& g, OgreViewer* viewer, const char* nodeName)
-{
+Ogre::SceneNode* construct(G& g, OgreViewer* viewer, const char* nodeName) {
     g._hash = Botan::HashFunction::create("SHA-1", "");
     g.reset();
     g.viewer = viewer;
@@ -36,8 +35,7 @@ Ogre::SceneNode* construct(G& g, OgreViewer* viewer, const char* nodeName)
 // What `reset` clears in every gizmo: owner, node, records, meshes and visibility (the
 // entity and material maps stay).
 template <class G>
-void resetRecords(G& g)
-{
+void resetRecords(G& g) {
     g.viewer = nullptr;
     g.gizmoNode = nullptr;
     g.objectStates.clear();
@@ -50,8 +48,7 @@ void resetRecords(G& g)
 
 // Empties the records of the handles loaded before (their scene objects stay).
 template <class G>
-void forgetHandles(G& g)
-{
+void forgetHandles(G& g) {
     g.objectStates.clear();
     g.entityStates.clear();
     g.handleObjects.clear();
@@ -65,9 +62,9 @@ void forgetHandles(G& g)
 // scene's root, not attached. Null when the file cannot be opened (after the message box
 // titled `title`) or holds no facet.
 template <class G>
-Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fileName, uint32_t handleState,
-                         const std::string& material, uint32_t builderFlags, const char* title)
-{
+Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fileName,
+                         uint32_t handleState, const std::string& material, uint32_t builderFlags,
+                         const char* title) {
     const std::string path = folder + "/" + fileName;
     ProjectMeshEntry entry;
     entry.name = path;
@@ -76,9 +73,10 @@ Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fil
     const bool opened = g.readStlFile(path.c_str()) != -1;
     if (!opened || g.meshList.entries.back().mesh->triangles.empty()) {
         if (!opened)
-            QMessageBox::critical(g.viewer, QObject::tr(title),
-                                  QObject::tr("Cannot open the following file %1").arg(QString::fromStdString(path)),
-                                  QMessageBox::Ok);
+            QMessageBox::critical(
+                g.viewer, QObject::tr(title),
+                QObject::tr("Cannot open the following file %1").arg(QString::fromStdString(path)),
+                QMessageBox::Ok);
         else
             std::cout << "loadObjectHelper " << path << " holds no facet, skipped" << std::endl;
         delete g.meshList.entries.back().mesh;
@@ -89,7 +87,8 @@ Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fil
     SceneMeshBuilder builder;
     std::streambuf* console = std::cout.rdbuf(nullptr);  // the builder's face and timing lines
     builder.build(scene, *g.meshList.entries.back().mesh, g.builtMaterials, material, material,
-                  path + "_ManualObject", path + "_SceneNode", 0.01, builderFlags, nullptr, nullptr, g.builtNormals);
+                  path + "_ManualObject", path + "_SceneNode", 0.01, builderFlags, nullptr, nullptr,
+                  g.builtNormals);
     std::cout.rdbuf(console);
     std::cout.clear();
     g.handleObjects.push_back(builder.object);
@@ -98,7 +97,8 @@ Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fil
     g.objectStates[builder.object] = handleState;
     // Mesh names are global to the root: the scene's name keeps every viewer's own.
     const std::string meshName = scene->getName() + "/" + path + "_Mesh";
-    builder.object->convertToMesh(meshName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    builder.object->convertToMesh(meshName,
+                                  Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     Ogre::Entity* entity = scene->createEntity(path + "_Entity", meshName);
     entity->setMaterialName(material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
     g.handleEntities.push_back(entity);
@@ -109,89 +109,80 @@ Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fil
 
 // Hangs a loaded handle on `node` and hides the gizmo; says whether there was one.
 template <class G>
-bool attachHandle(G& g, Ogre::SceneNode* node, Ogre::Entity* entity)
-{
-    if (entity == nullptr)
-        return false;
+bool attachHandle(G& g, Ogre::SceneNode* node, Ogre::Entity* entity) {
+    if (entity == nullptr) return false;
     node->attachObject(entity);
     g.hide();
     return true;
 }
 
 template <class G>
-void addFacet(G& g, double x1, double x2, double x3, double y1, double y2, double y3, double z1, double z2,
-              double z3)
-{
+void addFacet(G& g, double x1, double x2, double x3, double y1, double y2, double y3, double z1,
+              double z2, double z3) {
     const double f = g.viewer->unitFactor;
     MeshModel& mesh = *g.meshList.entries.back().mesh;
-    mesh.triangles.push_back({x1 * f, y1 * f, z1 * f, x2 * f, y2 * f, z2 * f, x3 * f, y3 * f, z3 * f});
+    mesh.triangles.push_back(
+        {x1 * f, y1 * f, z1 * f, x2 * f, y2 * f, z2 * f, x3 * f, y3 * f, z3 * f});
     mesh.box.extendTriangle(x1 * f, x2 * f, x3 * f, y1 * f, y2 * f, y3 * f, z1 * f, z2 * f, z3 * f);
 }
 
 // Shows or hides `node` with everything below it. A ray query meets hidden objects too,
 // so hidden handles take no query flags and shown ones `shownFlags`.
 template <class G>
-void setShown(G& g, Ogre::SceneNode* node, bool shown, uint32_t shownFlags)
-{
+void setShown(G& g, Ogre::SceneNode* node, bool shown, uint32_t shownFlags) {
     g.visible = shown;
-    if (node != nullptr)
-        node->setVisible(shown, true);
-    for (Ogre::Entity* entity : g.handleEntities)
-        entity->setQueryFlags(shown ? shownFlags : 0);
+    if (node != nullptr) node->setVisible(shown, true);
+    for (Ogre::Entity* entity : g.handleEntities) entity->setQueryFlags(shown ? shownFlags : 0);
 }
 
 template <class G>
-void setSelected(G& g, Ogre::Entity* entity, const std::string& material)
-{
+void setSelected(G& g, Ogre::Entity* entity, const std::string& material) {
     g.selectedEntity = entity;
     if (entity != nullptr)
-        entity->setMaterialName(material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        entity->setMaterialName(material,
+                                Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
 }
 
 template <class G>
-void restoreSelected(G& g)
-{
-    if (g.selectedEntity == nullptr)
-        return;
+void restoreSelected(G& g) {
+    if (g.selectedEntity == nullptr) return;
     const auto found = g.entityMaterials.find(g.selectedEntity);
     if (found != g.entityMaterials.end())
-        g.selectedEntity->setMaterialName(found->second, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+        g.selectedEntity->setMaterialName(
+            found->second, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
 }
 
 // "DescribeState : BEGIN ", the state's name when `names` has one, "DescribeState : END ".
 template <size_t N>
-void describe(uint32_t state, const char* const (&names)[N])
-{
-    std::cout << "DescribeState" << " : BEGIN " << std::endl;
-    if (state < N)
-        std::cout << names[state] << std::endl;
-    std::cout << "DescribeState" << " : END " << std::endl;
+void describe(uint32_t state, const char* const (&names)[N]) {
+    std::cout << "DescribeState"
+              << " : BEGIN " << std::endl;
+    if (state < N) std::cout << names[state] << std::endl;
+    std::cout << "DescribeState"
+              << " : END " << std::endl;
 }
 
 // Destroys the handles' entities, built objects, normals objects, build nodes, meshes and
 // the gizmo's own nodes while the viewer's scene lives (once the root is gone they went
 // with it).
 template <class G>
-void destroyHandles(G& g, std::initializer_list<Ogre::SceneNode*> ownNodes)
-{
+void destroyHandles(G& g, std::initializer_list<Ogre::SceneNode*> ownNodes) {
     Ogre::SceneManager* scene =
         g.viewer != nullptr && g.viewer->ogreCommon != nullptr ? g.viewer->sceneManager : nullptr;
-    if (scene == nullptr)
-        return;
+    if (scene == nullptr) return;
     for (const auto& record : g.entityMaterials) {
         const std::string mesh = record.first->getMesh()->getName();
         scene->destroyEntity(record.first);
-        Ogre::MeshManager::getSingleton().remove(mesh, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        Ogre::MeshManager::getSingleton().remove(
+            mesh, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     }
-    for (const auto& record : g.builtMaterials)
-        scene->destroyMovableObject(record.first);
+    for (const auto& record : g.builtMaterials) scene->destroyMovableObject(record.first);
     for (const auto& record : g.builtNormals) {
         scene->destroyManualObject(record.second);
         scene->destroySceneNode(record.first);
     }
     for (Ogre::SceneNode* node : ownNodes)
-        if (node != nullptr)
-            scene->destroySceneNode(node);
+        if (node != nullptr) scene->destroySceneNode(node);
 }
 
 }  // namespace gizmohandles

@@ -7,15 +7,13 @@ constexpr uint32_t kRotationShownFlags = 4;  // the rotate tool's pick
 const char* const kRotationStateNames[] = {"NoneSelection", "RotationX", "RotationY", "RotationZ"};
 }  // namespace
 
-RotationGizmo::RotationGizmo(OgreViewer* viewer_)
-{
+RotationGizmo::RotationGizmo(OgreViewer* viewer_) {
     gizmoNode = gizmohandles::construct(*this, viewer_, "My_RotationGizmoRotate");
 }
 
 RotationGizmo::~RotationGizmo() { gizmohandles::destroyHandles(*this, {gizmoNode}); }
 
-void RotationGizmo::reset()
-{
+void RotationGizmo::reset() {
     state = NoneSelection;
     selectedEntity = nullptr;
     rotateXEntity = nullptr;
@@ -24,8 +22,7 @@ void RotationGizmo::reset()
     gizmohandles::resetRecords(*this);
 }
 
-void RotationGizmo::createHandles(const std::string& folder)
-{
+void RotationGizmo::createHandles(const std::string& folder) {
     gizmohandles::forgetHandles(*this);
     struct Ring {
         const char* file;
@@ -33,28 +30,27 @@ void RotationGizmo::createHandles(const std::string& folder)
         const char* material;
         Ogre::Entity* RotationGizmo::*slot;
     };
-    const Ring rings[] = {{"RotateX.stl", RotationX, "red_widget_ORIGNAL", &RotationGizmo::rotateXEntity},
-                          {"RotateY.stl", RotationY, "green_widget", &RotationGizmo::rotateYEntity},
-                          {"RotateZ.stl", RotationZ, "blue_widget", &RotationGizmo::rotateZEntity}};
+    const Ring rings[] = {
+        {"RotateX.stl", RotationX, "red_widget_ORIGNAL", &RotationGizmo::rotateXEntity},
+        {"RotateY.stl", RotationY, "green_widget", &RotationGizmo::rotateYEntity},
+        {"RotateZ.stl", RotationZ, "blue_widget", &RotationGizmo::rotateZEntity}};
     for (const Ring& ring : rings) {
         loadObjectHelper(folder, ring.file, ring.state, ring.material);
         // a missing ring takes the ring loaded before it
-        if (!handleEntities.empty())
-            this->*ring.slot = handleEntities.back();
+        if (!handleEntities.empty()) this->*ring.slot = handleEntities.back();
     }
 }
 
-void RotationGizmo::loadObjectHelper(const std::string& folder, const std::string& fileName, uint32_t handleState,
-                                     const std::string& material)
-{
+void RotationGizmo::loadObjectHelper(const std::string& folder, const std::string& fileName,
+                                     uint32_t handleState, const std::string& material) {
     gizmohandles::attachHandle(
         *this, gizmoNode,
-        gizmohandles::loadHandle(*this, folder, fileName, handleState, material, 4, "RotationGizmo: cannot open STL file"));
+        gizmohandles::loadHandle(*this, folder, fileName, handleState, material, 4,
+                                 "RotationGizmo: cannot open STL file"));
 }
 
-void RotationGizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,
-                                double z2, double z3)
-{
+void RotationGizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3,
+                                double z1, double z2, double z3) {
     gizmohandles::addFacet(*this, x1, x2, x3, y1, y2, y3, z1, z2, z3);
 }
 
@@ -63,10 +59,11 @@ void RotationGizmo::hide() { gizmohandles::setShown(*this, gizmoNode, false, kRo
 
 void RotationGizmo::setPosition(const Ogre::Vector3& position) { gizmoNode->setPosition(position); }
 void RotationGizmo::setScale(const Ogre::Vector3& scale) { gizmoNode->setScale(scale); }
-void RotationGizmo::setOrientation(const Ogre::Quaternion& orientation) { gizmoNode->setOrientation(orientation); }
+void RotationGizmo::setOrientation(const Ogre::Quaternion& orientation) {
+    gizmoNode->setOrientation(orientation);
+}
 
-void RotationGizmo::setSelectedEntity(Ogre::Entity* entity, const std::string& material)
-{
+void RotationGizmo::setSelectedEntity(Ogre::Entity* entity, const std::string& material) {
     gizmohandles::setSelected(*this, entity, material);
 }
 

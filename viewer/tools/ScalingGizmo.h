@@ -24,7 +24,13 @@ class SceneNode;
 // ownership and visibility as for Gizmo.
 class ScalingGizmo : public StlReader<ScalingGizmo> {
 public:
-    enum ScalingGizmoSelection : uint32_t { NoneSelection = 0, ScaleX, ScaleY, ScaleZ, ScaleSelection };
+    enum ScalingGizmoSelection : uint32_t {
+        NoneSelection = 0,
+        ScaleX,
+        ScaleY,
+        ScaleZ,
+        ScaleSelection
+    };
 
     explicit ScalingGizmo(OgreViewer* viewer);
     ~ScalingGizmo();
@@ -33,10 +39,10 @@ public:
 
     void createHandles(const std::string& folder);
     // The entity takes the first empty slot of scaleXEntity ... scaleAllEntity.
-    void loadObjectHelper(const std::string& folder, const std::string& fileName, uint32_t handleState,
-                          const std::string& material);
-    void addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1, double z2,
-                     double z3);
+    void loadObjectHelper(const std::string& folder, const std::string& fileName,
+                          uint32_t handleState, const std::string& material);
+    void addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,
+                     double z2, double z3);
     void show();
     void hide();
     bool isVisible() const { return visible; }

@@ -30,10 +30,10 @@ public:
     TranslationGizmo& operator=(const TranslationGizmo&) = delete;
 
     void createHandles(const std::string& folder);
-    void loadObjectHelper(const std::string& folder, const std::string& fileName, uint32_t handleState,
-                          const std::string& material);
-    void addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1, double z2,
-                     double z3);
+    void loadObjectHelper(const std::string& folder, const std::string& fileName,
+                          uint32_t handleState, const std::string& material);
+    void addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,
+                     double z2, double z3);
     void show();
     void hide();
     bool isVisible() const { return visible; }
