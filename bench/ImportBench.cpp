@@ -232,6 +232,19 @@ void BM_Read(benchmark::State& state) {
     setCounters(state, size);
 }
 
+// Bytes of the vertex and index buffers of a manual object's sections.
+double sectionBytes(const Ogre::ManualObject* object) {
+    double bytes = 0;
+    for (Ogre::ManualObject::ManualObjectSection* section : object->getSections()) {
+        const Ogre::RenderOperation* op = section->getRenderOperation();
+        const Ogre::VertexBufferBinding::VertexBufferBindingMap& buffers =
+            op->vertexData->vertexBufferBinding->getBindings();
+        for (const auto& bound : buffers) bytes += double(bound.second->getSizeInBytes());
+        if (op->useIndexes && op->indexData != nullptr) bytes += double(op->indexData->indexBuffer->getSizeInBytes());
+    }
+    return bytes;
+}
+
 // Scene object, normals object and node of one mesh, as phase 2 of the import builds them.
 void BM_SceneBuild(benchmark::State& state) {
     if (!world.ready) {
@@ -250,6 +263,9 @@ void BM_SceneBuild(benchmark::State& state) {
     std::map<Ogre::MovableObject*, std::string> materials;
     std::map<Ogre::SceneNode*, Ogre::ManualObject*> normals;
     int n = 0;
+    double bufferBytes = 0;
+    std::ostringstream log;  // the builder's face lines and timing
+    std::streambuf* saved = std::cout.rdbuf(log.rdbuf());
     for (auto _ : state) {
         const std::string name = "bench_object_" + std::to_string(n++);
         SceneMeshBuilder builder;
@@ -258,17 +274,21 @@ void BM_SceneBuild(benchmark::State& state) {
                       world.viewer->sceneScale / world.viewer->unitFactor, 1, nullptr, nullptr,
                       normals);
         state.PauseTiming();
+        bufferBytes = sectionBytes(builder.object) + sectionBytes(normals[builder.node]);
         builder.node->detachAllObjects();
         scene->destroySceneNode(builder.node);
         scene->destroyManualObject(builder.object);
         scene->destroyManualObject(normals[builder.node]);
         normals.clear();
         materials.clear();
+        log.str({});
         state.ResumeTiming();
     }
+    std::cout.rdbuf(saved);
     state.counters["facets"] = double(world.facets[size]);
     state.counters["facets/s"] = benchmark::Counter(double(world.facets[size]),
                                                     benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MB/instance"] = bufferBytes / 1e6;  // vertex and index buffers of both objects
 }
 
 // The whole import of one file into an empty plate: read, centre, scene building, support

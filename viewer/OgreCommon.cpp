@@ -5,6 +5,50 @@
 
 #include <Ogre.h>
 
+namespace {
+
+// The angle between the rim points of a circle of `parts` parts, computed in single
+// precision.
+double circleStep(int parts) { return double(float(2.0f * Ogre::Math::PI / float(parts))); }
+
+// The shared shape of the solid builders: the quad q[0..3] at the heights zb and zt as 12
+// triangles, each vertex with its triangle's normal and the colour. A quad counter-clockwise
+// seen from +Z with zt above zb faces outward everywhere.
+void emitBoxTemplate(Ogre::ManualObject* target, const Ogre::Vector2 (&q)[4], float zb, float zt,
+                     const Ogre::ColourValue& colour)
+{
+    enum Corner { Q0b, Q1b, Q2b, Q3b, Q0t, Q1t, Q2t, Q3t };
+    const Ogre::Vector3 corners[8] = {{q[0].x, q[0].y, zb}, {q[1].x, q[1].y, zb}, {q[2].x, q[2].y, zb},
+                                      {q[3].x, q[3].y, zb}, {q[0].x, q[0].y, zt}, {q[1].x, q[1].y, zt},
+                                      {q[2].x, q[2].y, zt}, {q[3].x, q[3].y, zt}};
+    static const Corner triangles[12][3] = {
+        {Q2b, Q1b, Q0b}, {Q2b, Q0b, Q3b},  // bottom
+        {Q0b, Q1b, Q0t}, {Q1b, Q1t, Q0t},  // side Q0-Q1
+        {Q0t, Q1t, Q2t}, {Q2t, Q3t, Q0t},  // top
+        {Q2b, Q3t, Q2t}, {Q3b, Q3t, Q2b},  // side Q2-Q3
+        {Q2t, Q1t, Q2b}, {Q1t, Q1b, Q2b},  // side Q1-Q2
+        {Q0b, Q0t, Q3b}, {Q0t, Q3t, Q3b},  // side Q3-Q0
+    };
+    for (const auto& t : triangles) {
+        const Ogre::Vector3& a = corners[t[0]];
+        const Ogre::Vector3& b = corners[t[1]];
+        const Ogre::Vector3& c = corners[t[2]];
+        Ogre::Vector3 normal = (b - a).crossProduct(c - a);
+        const float length = normal.length();
+        if (length > 0.0f)
+            normal /= length;
+        for (const Ogre::Vector3* p : {&a, &b, &c}) {
+            target->position(*p);
+            target->normal(normal);
+            target->colour(colour);
+        }
+    }
+}
+
+const Ogre::ColourValue kBoxGreen(0, 1, 0, 1);
+
+}  // namespace
+
 OgreCommon::OgreCommon()
 {
     mSceneScale = 10.0;
@@ -135,7 +179,7 @@ Ogre::ManualObject* OgreCommon::createRegularPolygon(Ogre::SceneManager* sceneMa
                                                      const std::string& name, double radius,
                                                      int sides, double z)
 {
-    const double step = double(float(2.0f * Ogre::Math::PI / float(sides)));
+    const double step = circleStep(sides);
     Ogre::ManualObject* object = sceneManager->createManualObject(name);
     object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_FAN);
     object->position(0, 0, float(z));
@@ -149,24 +193,88 @@ Ogre::ManualObject* OgreCommon::createRegularPolygon(Ogre::SceneManager* sceneMa
     return object;
 }
 
+void OgreCommon::createCylinder(Ogre::SceneManager* sceneManager, const std::string& material,
+                                const std::string& baseName, double radius, int segments,
+                                double height, Ogre::ManualObject*& bottom,
+                                Ogre::ManualObject*& top, Ogre::ManualObject*& side)
+{
+    bottom = nullptr;
+    top = nullptr;
+    side = nullptr;
+    top = createRegularPolygon(sceneManager, material, baseName + "_top", radius, segments, height);
+    bottom = createRegularPolygon(sceneManager, material, baseName + "_bottom", radius, segments, 0.0);
+    side = createCylinderSide(sceneManager, material, baseName + "_side", radius, height, segments);
+}
+
+Ogre::ManualObject* OgreCommon::createCylinderSide(Ogre::SceneManager* sceneManager,
+                                                   const std::string& material,
+                                                   const std::string& name, double radius,
+                                                   double height, int segments)
+{
+    const double step = circleStep(segments);
+    Ogre::ManualObject* object = sceneManager->createManualObject(name);
+    object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_STRIP);
+    // Clockwise seen from +Z, bottom before top: every strip triangle faces outward. Each
+    // vertex takes the radial normal; the strip triangles' own normals alternate in and out.
+    for (int i = segments; i >= 0; --i) {
+        const double c = std::cos(i * step);
+        const double s = std::sin(i * step);
+        const float x = float(radius * c);
+        const float y = float(radius * s);
+        object->position(x, y, 0.0f);
+        object->normal(float(c), float(s), 0.0f);
+        object->position(x, y, float(height));
+        object->normal(float(c), float(s), 0.0f);
+    }
+    object->end();
+    object->setQueryFlags(16);
+    return object;
+}
+
 void OgreCommon::createBox(Ogre::ManualObject* target, int width, int depth, int height, double x,
                            double y, double z)
 {
     const double s = mSceneScale;
     const float x0 = float(x * s), x1 = float((x + width) * s);
     const float y0 = float(y * s), y1 = float((y + depth) * s);
-    const float zb = float(z * s), zt = float((z + height) * s);
-    const Ogre::ColourValue green(0, 1, 0, 1);
-    const Ogre::Vector3 corners[8] = {{x0, y0, zb}, {x1, y0, zb}, {x1, y1, zb}, {x0, y1, zb},
-                                      {x0, y0, zt}, {x1, y0, zt}, {x1, y1, zt}, {x0, y1, zt}};
-    const Ogre::uint32 base = Ogre::uint32(target->getCurrentVertexCount());
-    for (const Ogre::Vector3& corner : corners) {
-        target->position(corner);
-        target->colour(green);
+    const Ogre::Vector2 quad[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    emitBoxTemplate(target, quad, float(z * s), float((z + height) * s), kBoxGreen);
+}
+
+Ogre::ManualObject* OgreCommon::createPillar(Ogre::SceneManager* sceneManager, const std::string& name,
+                                             int sizeX, int sizeY, int height)
+{
+    const float sx = float(sizeX * mSceneScale);
+    const float sy = float(sizeY * mSceneScale);
+    Ogre::ManualObject* object = sceneManager->createManualObject(name);
+    object->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    const Ogre::Vector2 quad[4] = {{0, 0}, {sx, 0}, {sx, sy}, {0, sy}};
+    emitBoxTemplate(object, quad, 0.0f, float(height * mSceneScale), kBoxGreen);
+    object->end();
+    return object;
+}
+
+void OgreCommon::createPathSegment(Ogre::ManualObject* target, double x0, double y0, double x1,
+                                   double y1, double zBottom, double zTop, double width,
+                                   const Ogre::ColourValue* colour)
+{
+    if (target == nullptr)
+        return;
+    const double half = width / 2.0;
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    const double length = std::hypot(dx, dy);
+    // Square to the segment, on its right looking from the start to the end, so the quad
+    // below runs counter-clockwise and every face looks outward whatever the direction.
+    double ox = half;
+    double oy = half;
+    if (length > 0.0) {
+        ox = half * dy / length;
+        oy = -half * dx / length;
     }
-    // Outward faces: bottom, top, then the four sides.
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    for (const auto& f : faces)
-        target->triangle(base + f[0], base + f[1], base + f[2]);
+    const Ogre::Vector2 quad[4] = {{float(x0 + ox), float(y0 + oy)},
+                                   {float(x1 + ox), float(y1 + oy)},
+                                   {float(x1 - ox), float(y1 - oy)},
+                                   {float(x0 - ox), float(y0 - oy)}};
+    emitBoxTemplate(target, quad, float(zBottom), float(zTop), colour != nullptr ? *colour : kBoxGreen);
 }

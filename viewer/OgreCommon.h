@@ -3,6 +3,7 @@
 #include <string>
 
 namespace Ogre {
+class ColourValue;
 class Entity;
 class ManualObject;
 class Plane;
@@ -54,15 +55,42 @@ public:
     void createGrid(Ogre::SceneManager* sceneManager, const std::string& name,
                     const std::string& material, double sizeX, double sizeY, double z, double stepX,
                     double stepY, Ogre::SceneNode*& node, Ogre::ManualObject*& object);
-    // A filled regular polygon (triangle fan facing +Z), radius and z in scene units; not
-    // attached.
+    // A filled regular polygon (triangle fan facing +Z: the centre, then sides + 1 rim
+    // vertices from +X round to +X), radius and z in scene units; not attached.
     Ogre::ManualObject* createRegularPolygon(Ogre::SceneManager* sceneManager,
                                              const std::string& material, const std::string& name,
                                              double radius, int sides, double z);
-    // Appends an axis-aligned box (8 vertices, 12 triangles) to the open section of
-    // `target`: corner (x, y), base z, sizes in whole millimetres.
+    // A closed cylinder standing on z = 0, radius and height in scene units: the discs
+    // `baseName`_top (at the height) and _bottom (at 0), both facing +Z, and the band _side.
+    // None is attached.
+    void createCylinder(Ogre::SceneManager* sceneManager, const std::string& material,
+                        const std::string& baseName, double radius, int segments, double height,
+                        Ogre::ManualObject*& bottom, Ogre::ManualObject*& top,
+                        Ogre::ManualObject*& side);
+    // The band of a cylinder (triangle strip from the angle 2 pi down to 0, a bottom vertex
+    // then a top one, faces and normals outward), scene units; not attached.
+    Ogre::ManualObject* createCylinderSide(Ogre::SceneManager* sceneManager,
+                                           const std::string& material, const std::string& name,
+                                           double radius, double height, int segments);
+
+    // Closed boxes of 12 triangles (36 vertices, no indices), each vertex with its
+    // triangle's flat outward normal and a colour, for triangle-list sections.
+
+    // Appends an axis-aligned green box to the open section of `target`: corner (x, y),
+    // base z (mm), sizes in whole millimetres. Begins and ends nothing.
     void createBox(Ogre::ManualObject* target, int width, int depth, int height, double x,
                    double y, double z);
+    // A green box from the origin to (sizeX, sizeY, height) millimetres, material
+    // "BaseWhiteNoLighting"; not attached.
+    Ogre::ManualObject* createPillar(Ogre::SceneManager* sceneManager, const std::string& name,
+                                     int sizeX, int sizeY, int height);
+    // Appends a bar from (x0, y0) to (x1, y1) to the open section of `target`, floor at
+    // zBottom, roof at zTop, `width` across the segment; everything in scene units (no
+    // scene scale). A zero-length bar lies along the diagonal (+w/2, +w/2) of its point.
+    // A null target appends nothing; a null colour gives opaque green.
+    void createPathSegment(Ogre::ManualObject* target, double x0, double y0, double x1, double y1,
+                           double zBottom, double zTop, double width,
+                           const Ogre::ColourValue* colour);
 
     Ogre::Root* mRoot = nullptr;                  // owned by whoever owns this object
     Ogre::RenderWindow* mRenderWindow = nullptr;  // always null: views make their own

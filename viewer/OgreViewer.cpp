@@ -22,6 +22,9 @@
 #include "viewer/PolygonRayCaster.h"
 #include "viewer/tools/BedParametersDialog.h"
 #include "viewer/tools/Gizmo.h"
+#include "viewer/tools/RotationGizmo.h"
+#include "viewer/tools/ScalingGizmo.h"
+#include "viewer/tools/TranslationGizmo.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/SceneMeshBuilder.h"
 #include "viewer/ImportFileErrorDialog.h"
@@ -364,7 +367,7 @@ void OgreViewer::addLayerRange(double zFrom, double zTop, std::string floorMater
 {
     const std::string name = "FFFadd_" + std::to_string(++layerRangeCounter);
     Ogre::ManualObject* box = sceneManager->createManualObject(name);
-    box->estimateVertexCount(8);
+    box->estimateVertexCount(36);
     box->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_TRIANGLE_LIST,
                Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     box->setMaterialName(0, floorMaterial);

@@ -12,6 +12,9 @@
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/BedParametersDialog.h"
 #include "viewer/tools/Gizmo.h"
+#include "viewer/tools/RotationGizmo.h"
+#include "viewer/tools/ScalingGizmo.h"
+#include "viewer/tools/TranslationGizmo.h"
 #include "viewer/tools/RotateCommand.h"
 
 namespace {
@@ -55,27 +58,29 @@ void OgreViewer::createScalingGizmo() { scalingGizmo = makeGizmo<ScalingGizmo>(t
 void OgreViewer::placeGizmo()
 {
     if (selectedNode != nullptr && gizmo != nullptr)
-        gizmo->setPosition(raisedPosition(selectedNode, gizmo->node));
+        gizmo->setPosition(raisedPosition(selectedNode, gizmo->gizmoNode));
 }
 
 void OgreViewer::placeTranslationGizmo()
 {
     if (selectedNode != nullptr && translationGizmo != nullptr)
-        translationGizmo->setPosition(raisedPosition(selectedNode, translationGizmo->node));
+        translationGizmo->setPosition(raisedPosition(selectedNode, translationGizmo->gizmoNode));
 }
 
 void OgreViewer::placeRotationGizmo()
 {
     if (selectedNode == nullptr || rotationGizmo == nullptr)
         return;
-    rotationGizmo->setPosition(raisedPosition(selectedNode, translationGizmo != nullptr ? translationGizmo->node : nullptr));
+    rotationGizmo->setPosition(
+        raisedPosition(selectedNode, translationGizmo != nullptr ? translationGizmo->gizmoNode : nullptr));
     rotationGizmo->setOrientation(selectedNode->getOrientation());
 }
 
 void OgreViewer::placeScalingGizmo()
 {
     if (selectedNode != nullptr && scalingGizmo != nullptr)
-        scalingGizmo->setPosition(raisedPosition(selectedNode, translationGizmo != nullptr ? translationGizmo->node : nullptr));
+        scalingGizmo->setPosition(
+            raisedPosition(selectedNode, translationGizmo != nullptr ? translationGizmo->gizmoNode : nullptr));
 }
 
 void OgreViewer::updateAfterTranslation(bool)

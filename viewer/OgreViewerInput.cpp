@@ -17,6 +17,9 @@
 #include "viewer/tools/ArrangeDialog.h"
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/Gizmo.h"
+#include "viewer/tools/RotationGizmo.h"
+#include "viewer/tools/ScalingGizmo.h"
+#include "viewer/tools/TranslationGizmo.h"
 #include "viewer/tools/QCameraMan.h"
 
 namespace {
@@ -132,12 +135,12 @@ void OgreViewer::ogreMouseReleaseEvent(QMouseEvent* event)
 {
     std::cout << "ogreMouseReleaseEvent" << std::endl;
     if (event != nullptr) {
-        auto releaseHandle = [](Gizmo* g) {
+        auto releaseHandle = [](auto* g) {
             if (g == nullptr)
                 return;
             g->restoreSelectedEntityMaterial();
             g->setSelectedEntity(nullptr, "BaseWhiteNoLighting");
-            g->selectionState = Gizmo::NONE;
+            g->state = 0;
         };
         if (selectionMode == GIZMO)
             releaseHandle(gizmo);
@@ -273,9 +276,14 @@ void OgreViewer::onResetVisible()
     if (scaleToolOpen)
         onScaleFinish(0);
     translateToolOpen = rotateToolOpen = scaleToolOpen = false;
-    for (Gizmo* g : std::initializer_list<Gizmo*>{gizmo, translationGizmo, rotationGizmo, scalingGizmo})
-        if (g != nullptr)
-            g->hide();
+    if (gizmo != nullptr)
+        gizmo->hide();
+    if (translationGizmo != nullptr)
+        translationGizmo->hide();
+    if (rotationGizmo != nullptr)
+        rotationGizmo->hide();
+    if (scalingGizmo != nullptr)
+        scalingGizmo->hide();
     selectionMode = SELECT;
 }
 
@@ -310,8 +318,9 @@ void OgreViewer::onGizmoAction()
 
 namespace {
 // The common road of the three transform tools.
+template <class G>
 void transformTool(OgreViewer* viewer, bool& toolOpen, void (OgreViewer::*close)(int), int mode,
-                   void (OgreViewer::*tab)(), Gizmo* toolGizmo, bool gizmoSetsMode)
+                   void (OgreViewer::*tab)(), G* toolGizmo, bool gizmoSetsMode)
 {
     if (viewer->selectedNode == nullptr) {
         viewer->syncToolbarState();

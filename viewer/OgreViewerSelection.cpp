@@ -18,6 +18,9 @@
 #include "viewer/TreeItemKind.h"
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/Gizmo.h"
+#include "viewer/tools/RotationGizmo.h"
+#include "viewer/tools/ScalingGizmo.h"
+#include "viewer/tools/TranslationGizmo.h"
 
 namespace {
 constexpr int selectMode = 1;
@@ -139,9 +142,9 @@ void OgreViewer::selectionJob_OBJECT_MouseJob(QMouseEvent* event, Ogre::SceneNod
     }
     if (picked == nullptr)
         return;
-    if (gizmo != nullptr && picked == gizmo->rotatingNode)
-        picked = gizmo->node;  // the rings belong to the combined gizmo
-    const bool onGizmo = gizmo != nullptr && picked == gizmo->node;
+    if (gizmo != nullptr && picked == gizmo->rotateNode)
+        picked = gizmo->gizmoNode;  // the rings belong to the combined gizmo
+    const bool onGizmo = gizmo != nullptr && picked == gizmo->gizmoNode;
     if (!ctrlHeld(event)) {
         selectedNode = onGizmo ? selectedBefore : picked;
     } else if (std::find(selectionList.begin(), selectionList.end(), picked) != selectionList.end()) {
@@ -159,8 +162,8 @@ void OgreViewer::selectionJob_OBJECT_MouseJob(QMouseEvent* event, Ogre::SceneNod
         }
     }
     if (selectedNode != nullptr) {
-        if (gizmo != nullptr && gizmo->rotatingNode != nullptr)
-            gizmo->rotatingNode->setOrientation(selectedNode->getOrientation());
+        if (gizmo != nullptr && gizmo->rotateNode != nullptr)
+            gizmo->rotateNode->setOrientation(selectedNode->getOrientation());
         placeGizmo();
         placeTranslationGizmo();
         placeRotationGizmo();
@@ -171,7 +174,7 @@ void OgreViewer::selectionJob_OBJECT_MouseJob(QMouseEvent* event, Ogre::SceneNod
 
 void OgreViewer::selectionJob_UpdateBoundingBox()
 {
-    if (selectedNode == nullptr || (gizmo != nullptr && selectedNode == gizmo->node))
+    if (selectedNode == nullptr || (gizmo != nullptr && selectedNode == gizmo->gizmoNode))
         return;
     showNodeSelected(selectedNode, true);
     for (Ogre::SceneNode* node : selectionList)
@@ -260,7 +263,8 @@ void OgreViewer::selectionJob_TRANSLATE(QMouseEvent* event)
 }
 
 namespace {
-void clearHandle(Gizmo* g)
+template <class G>
+void clearHandle(G* g)
 {
     if (g == nullptr)
         return;
@@ -268,9 +272,11 @@ void clearHandle(Gizmo* g)
     g->setSelectedEntity(nullptr, "BaseWhiteNoLighting");
 }
 
-void pickHandle(Gizmo* g, Ogre::Entity* entity)
+template <class G>
+void pickHandle(G* g, Ogre::Entity* entity)
 {
-    g->selectionState = g->stateOf(entity);
+    const auto found = g->entityStates.find(entity);
+    g->state = found == g->entityStates.end() ? 0 : found->second;
     g->restoreSelectedEntityMaterial();
     g->setSelectedEntity(entity, "BaseWhiteNoLighting");
 }
@@ -335,7 +341,7 @@ void OgreViewer::selectionJob_ROTATE(QMouseEvent* event)
 {
     std::vector<Ogre::Entity*> handles;
     if (rotationGizmo != nullptr)
-        handles = {rotationGizmo->ringX, rotationGizmo->ringY, rotationGizmo->ringZ};
+        handles = {rotationGizmo->rotateXEntity, rotationGizmo->rotateYEntity, rotationGizmo->rotateZEntity};
     pickToolHandle(this, event, rotationGizmo, 4, handles, rotateHandlePicked, rotateHandleEntity);
 }
 
@@ -343,7 +349,8 @@ void OgreViewer::selectionJob_SCALE(QMouseEvent* event)
 {
     std::vector<Ogre::Entity*> handles;
     if (scalingGizmo != nullptr)
-        handles = {scalingGizmo->handleX, scalingGizmo->handleY, scalingGizmo->handleZ, scalingGizmo->handleXYZ};
+        handles = {scalingGizmo->scaleXEntity, scalingGizmo->scaleYEntity, scalingGizmo->scaleZEntity,
+                   scalingGizmo->scaleAllEntity};
     pickToolHandle(this, event, scalingGizmo, 8, handles, scaleHandlePicked, scaleHandleEntity);
 }
 

@@ -35,6 +35,7 @@
 #include "viewer/OgreCommon.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/AdaptiveSliceDialog.h"
+#include "viewer/tools/Gizmo.h"
 #include "viewer/tools/MeshPropertiesDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
 #include "viewer/tools/SupportDialog.h"
@@ -423,7 +424,7 @@ void OgreViewer::showViewerContextMenu(const QPoint& globalPos)
         return action;
     };
 
-    const bool gizmoShown = false;  // the combined gizmo is not on the plate yet
+    const bool gizmoShown = gizmo != nullptr && gizmo->isVisible();
     const bool translateShown = translationDialog != nullptr && translationDialog->isVisible();
     const bool scaleShown = scalingDialog != nullptr && scalingDialog->isVisible();
     const bool rotateShown = rotationDialog != nullptr && rotationDialog->isVisible();

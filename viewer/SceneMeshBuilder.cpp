@@ -1,56 +1,124 @@
 #include "viewer/SceneMeshBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+
 #include <Ogre.h>
 
 #include <QProgressDialog>
+#include <QStatusBar>
 
 #include "geometry/MeshModel.h"
+#include "geometry/PerfTimer.h"
 
 namespace {
-// Length of a normal line, scene units (1 mm).
-constexpr float normalLength = 10.0f;
+// A console line and a progress step once per this many faces: a modal progress dialog
+// processes events on every new value.
+constexpr size_t kFacesPerReport = 100000;
 }  // namespace
 
-void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& model,
-                             std::map<Ogre::MovableObject*, std::string>& objectMaterials, const std::string& material,
-                             const std::string& normalsMaterial, const std::string& objectName,
-                             const std::string& nodeName, double scale, unsigned int queryFlags,
-                             QProgressDialog* progress, QStatusBar*, std::map<Ogre::SceneNode*, Ogre::ManualObject*>& normals)
-{
-    const size_t count = model.triangles.size();
-    // a modal progress dialog processes events on every setValue: advance it in steps
-    const size_t step = std::max<size_t>(1, count / 100);
+void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& mesh,
+                             std::map<Ogre::MovableObject*, std::string>& materialOf,
+                             const std::string& material, const std::string& wireframeMaterial,
+                             const std::string& objectName, const std::string& nodeName,
+                             double scale, unsigned int queryFlags, QProgressDialog* progress,
+                             QStatusBar* statusBar,
+                             std::map<Ogre::SceneNode*, Ogre::ManualObject*>& normalsOf) {
+    const size_t count = mesh.triangles.size();
+    if (progress != nullptr) {
+        progress->setValue(0);
+        progress->setMaximum(int(std::min<size_t>(count, size_t(INT32_MAX))));
+    }
+    if (statusBar != nullptr)
+        statusBar->showMessage(QStringLiteral("STL File Importing in progress"));
 
+    // The hints are the vertices written (3 or 6 per face, 2 per normal line), so the
+    // buffers never grow during the build.
     object = sceneManager->createManualObject(objectName);
-    Ogre::ManualObject* normalsObject = sceneManager->createManualObject(objectName + "_QUINTREL3D_Normals");
-    object->estimateVertexCount(count * 3);
-    normalsObject->estimateVertexCount(count * 2);
-    object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST);
-    normalsObject->begin(normalsMaterial, Ogre::RenderOperation::OT_LINE_LIST);
-    for (size_t i = 0; i < count; ++i) {
-        const MeshTriangle& t = model.triangles[i];
+    object->estimateVertexCount(count * (wireframe ? 6 : 3));
+    if (!wireframe) object->estimateIndexCount(count * 3);
+    Ogre::ManualObject* normals =
+        sceneManager->createManualObject(objectName + "_QUINTREL3D_Normals");
+    normals->estimateVertexCount(count * 2);
+    normals->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_LINE_LIST,
+                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    if (wireframe)
+        object->begin(wireframeMaterial, Ogre::RenderOperation::OT_LINE_LIST,
+                      Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    else
+        object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST,
+                      Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    std::unique_ptr<PerfTimer> timer;
+    if (!wireframe) timer = std::make_unique<PerfTimer>("Geometry Setup");
+
+    const Ogre::ColourValue green(0, 1, 0, 1);
+    const Ogre::ColourValue lineStart(0.5f, 1, 1, 1);
+    const Ogre::ColourValue lineEnd(0, 1, 1, 1);
+    const float lineLength = float(scale) * 1000.0f;  // 1 mm of model length
+    for (size_t f = 0; f < count; ++f) {
+        const MeshTriangle& t = mesh.triangles[f];
         const Ogre::Vector3 a(float(t.x0 * scale), float(t.y0 * scale), float(t.z0 * scale));
         const Ogre::Vector3 b(float(t.x1 * scale), float(t.y1 * scale), float(t.z1 * scale));
         const Ogre::Vector3 c(float(t.x2 * scale), float(t.y2 * scale), float(t.z2 * scale));
-        const Ogre::Vector3 normal = (b - a).crossProduct(c - a).normalisedCopy();
-        for (const Ogre::Vector3& v : {a, b, c}) {
-            object->position(v);
-            object->normal(normal);
+        Ogre::Vector3 n = (b - a).crossProduct(c - a);
+        const float length = float(std::sqrt(double(n.squaredLength())));
+        if (length > 0.0f) n /= length;  // a degenerate face keeps its zero normal
+        if (wireframe) {
+            for (const Ogre::Vector3* p : {&a, &b, &b, &c, &c, &a}) {
+                object->position(*p);
+                object->colour(green);
+                object->normal(n);
+            }
+        } else {
+            for (const Ogre::Vector3* p : {&a, &b, &c}) {
+                object->position(*p);
+                object->normal(n);
+                object->colour(green);
+            }
+            const Ogre::uint32 first = Ogre::uint32(3 * f);
+            object->triangle(first, first + 1, first + 2);
         }
-        const Ogre::Vector3 centre = (a + b + c) / 3.0f;
-        normalsObject->position(centre);
-        normalsObject->position(centre + normal * normalLength);
-        if (progress != nullptr && (i + 1) % step == 0)
-            progress->setValue(int(i + 1));
+        const Ogre::Vector3 centre = (a + b + c) * (1.0f / 3.0f);
+        normals->position(centre);
+        normals->colour(lineStart);
+        normals->normal(n);
+        normals->position(centre + n * lineLength);
+        normals->colour(lineEnd);
+        normals->normal(n);
+        if (f % kFacesPerReport == 0) {
+            std::cout << "Face " << f << "/" << count << '\n';
+            if (progress != nullptr)
+                progress->setValue(int(std::min<size_t>(f, size_t(INT32_MAX))));
+        }
+    }
+    if (timer) {
+        timer->stop();
+        timer->print();
     }
     object->end();
-    normalsObject->end();
-    normalsObject->setQueryFlags(0x10);
-    objectMaterials[object] = material;
-    node = sceneManager->getRootSceneNode()->createChildSceneNode(nodeName);
-    normals[node] = normalsObject;
-    node->attachObject(object);
     object->setQueryFlags(queryFlags);
-    if (progress != nullptr)
-        progress->setValue(int(count));
+    materialOf[object] = material;
+    node = sceneManager->getRootSceneNode()->createChildSceneNode(nodeName);
+    node->attachObject(object);
+    normals->end();
+    normals->setQueryFlags(16);
+    normalsOf[node] = normals;
+    if (statusBar != nullptr)
+        statusBar->showMessage(QStringLiteral("STL File successfully imported"));
+}
+
+void polygonNormal(const std::vector<Ogre::Vector3>& points, Ogre::Vector3& normal) {
+    normal = Ogre::Vector3::ZERO;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Ogre::Vector3& p = points[i];
+        const Ogre::Vector3& q = points[(i + 1) % points.size()];
+        normal.x += (p.y - q.y) * (p.z + q.z);
+        normal.y += (p.z - q.z) * (p.x + q.x);
+        normal.z += (p.x - q.x) * (p.y + q.y);
+    }
+    const float length = normal.length();
+    if (length > 0.0f) normal /= length;
 }

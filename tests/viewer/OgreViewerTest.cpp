@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include <Ogre.h>
 
 #include <QStatusBar>
@@ -10,11 +14,15 @@
 #include "dialogs/MeshInstanceSupport.h"
 #include "geometry/MeshModel.h"
 #include "support/GuiTestEnv.h"
+#include "support/TestPaths.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/BedParametersDialog.h"
 #include "viewer/tools/Gizmo.h"
+#include "viewer/tools/RotationGizmo.h"
+#include "viewer/tools/ScalingGizmo.h"
+#include "viewer/tools/TranslationGizmo.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,6 +192,29 @@ TEST_F(OgreViewerTest, LayerRangeBoxesShareOneCounter)
     EXPECT_EQ(second->layerRangeObjects.size(), 1);
 }
 
+// The layer-range box is drawn, lit by its flat outward normals in its material's colour.
+TEST_F(OgreViewerTest, LayerRangeBoxRenders)
+{
+    SlicerMain window;
+    window.resize(1000, 800);
+    window.show();
+    OgreViewer* viewer = addViewer(window);
+    const QImage before = grabViewer(viewer, "ogreviewer-layer-range-before");
+    viewer->addLayerRange(0.0, 50.0, "red_widget");
+    const QImage after = grabViewer(viewer, "ogreviewer-layer-range");
+    EXPECT_FALSE(isUniform(after));
+    EXPECT_NE(before, after);
+    // the middle of the box's roof, over the bed's centre
+    const QPoint roof = projectToImage(viewer, 0, 0, 500);
+    ASSERT_TRUE(after.rect().contains(roof));
+    const QColor shown = after.pixelColor(roof);
+    EXPECT_GT(shown.red(), shown.green() + 40) << shown.name().toStdString();
+    EXPECT_GT(shown.red(), shown.blue() + 40) << shown.name().toStdString();
+    EXPECT_NE(before.pixelColor(roof), shown);
+    window.tabs->removeTab(0);
+    delete viewer;
+}
+
 TEST_F(OgreViewerTest, InitialFilesOneEntryPerNameAndAMissingOneReported)
 {
     writeCubeStl(env.work + "/cube.stl", 20.0f);
@@ -233,43 +264,106 @@ TEST_F(OgreViewerTest, FourGizmosStartHiddenAtTheAxesWithTheirScalesAndHandles)
 {
     SlicerMain window;
     OgreViewer* viewer = addViewer(window);
+    struct Handle {
+        const char* path;
+        uint32_t state;
+        const char* material;
+    };
     struct Row {
-        Gizmo* gizmo;
         const char* node;
         float scale;
-        size_t handles;
-        unsigned int flags;
+        unsigned int flags;  // of the handles while shown
+        std::vector<Handle> handles;
     };
-    const Row rows[] = {{viewer->gizmo, "gizmo_Node", 0.5f, 10, 64 | 1},
-                        {viewer->translationGizmo, "translationGizmo_Node", 1.0f, 3, 2},
-                        {viewer->rotationGizmo, "rotationGizmo_Node", 2.0f, 3, 4},
-                        {viewer->scalingGizmo, "scalingGizmo_Node", 1.0f, 4, 8}};
-    for (const Row& row : rows) {
+    const Row combined = {"My_Gizmo", 0.5f, 64 | 1,
+                          {{"gizmo/RotateX.stl", 1, "red_widget_ORIGNAL"},
+                           {"gizmo/RotateY.stl", 2, "green_widget"},
+                           {"gizmo/RotateZ.stl", 3, "blue_widget"},
+                           {"gizmo/TranslateXUp.stl", 4, "red_widget_ORIGNAL"},
+                           {"gizmo/TranslateXDown.stl", 5, "red_widget_ORIGNAL"},
+                           {"gizmo/TranslateYUp.stl", 6, "green_widget"},
+                           {"gizmo/TranslateYDown.stl", 7, "green_widget"},
+                           {"gizmo/TranslateZUp.stl", 8, "blue_widget"},
+                           {"gizmo/TranslateZDown.stl", 9, "blue_widget"},
+                           {"gizmo/ScaleXUp.stl", 10, "red_widget_ORIGNAL"},
+                           {"gizmo/ScaleXDown.stl", 11, "red_widget_ORIGNAL"},
+                           {"gizmo/ScaleYUp.stl", 12, "green_widget"},
+                           {"gizmo/ScaleYDown.stl", 13, "green_widget"},
+                           {"gizmo/ScaleZUp.stl", 14, "blue_widget"},
+                           {"gizmo/ScaleZDown.stl", 15, "blue_widget"},
+                           {"gizmo/Scale.stl", 16, "yellow_widget"}}};
+    const Row translation = {"My_TranslationGizmo", 1.0f, 16,
+                             {{"translationGizmo/TranslateXUp.stl", 1, "red_widget_ORIGNAL"},
+                              {"translationGizmo/TranslateYUp.stl", 3, "green_widget"},
+                              {"translationGizmo/TranslateZUp.stl", 5, "blue_widget"}}};
+    const Row rotation = {"My_RotationGizmoRotate", 2.0f, 4,
+                          {{"rotationGizmo/RotateX.stl", 1, "red_widget_ORIGNAL"},
+                           {"rotationGizmo/RotateY.stl", 2, "green_widget"},
+                           {"rotationGizmo/RotateZ.stl", 3, "blue_widget"}}};
+    const Row scaling = {"My_ScalingGizmo", 1.0f, 8,
+                         {{"scalingGizmo/ScaleX.stl", 1, "red_widget_ORIGNAL"},
+                          {"scalingGizmo/ScaleY.stl", 2, "green_widget"},
+                          {"scalingGizmo/ScaleZ.stl", 3, "blue_widget"},
+                          {"scalingGizmo/Scale.stl", 4, "yellow_widget"}}};
+    auto check = [&](auto* g, const Row& row) {
         SCOPED_TRACE(row.node);
-        ASSERT_NE(row.gizmo, nullptr);
-        ASSERT_NE(row.gizmo->node, nullptr);
-        EXPECT_EQ(row.gizmo->node->getName(), row.node);
-        EXPECT_FALSE(row.gizmo->isVisible());
-        EXPECT_EQ(row.gizmo->node->getScale(), Ogre::Vector3(row.scale, row.scale, row.scale));
-        EXPECT_EQ(row.gizmo->node->getPosition(), viewer->axesNode->getPosition());
-        EXPECT_EQ(row.gizmo->handleStates.size(), row.handles);
-        // hidden handles are not found by any pick; shown ones by their own mask
-        for (const auto& handle : row.gizmo->handleStates) {
-            EXPECT_EQ(handle.first->getQueryFlags(), 0u);
-            EXPECT_NE(handle.second, int(Gizmo::NONE));
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->gizmoNode, nullptr);
+        EXPECT_EQ(g->gizmoNode->getName(), row.node);
+        EXPECT_EQ(g->gizmoNode->getParentSceneNode(), viewer->sceneManager->getRootSceneNode());
+        EXPECT_FALSE(g->isVisible());
+        EXPECT_EQ(g->gizmoNode->getScale(), Ogre::Vector3(row.scale, row.scale, row.scale));
+        EXPECT_EQ(g->gizmoNode->getPosition(), viewer->axesNode->getPosition());
+        ASSERT_EQ(g->handleEntities.size(), row.handles.size());
+        ASSERT_EQ(g->handleObjects.size(), row.handles.size());
+        ASSERT_EQ(g->buildNodes.size(), row.handles.size());
+        ASSERT_EQ(g->meshList.entries.size(), row.handles.size());
+        for (size_t k = 0; k < row.handles.size(); ++k) {
+            const Handle& h = row.handles[k];
+            SCOPED_TRACE(h.path);
+            Ogre::Entity* entity = g->handleEntities[k];
+            EXPECT_EQ(g->meshList.entries[k].name, h.path);
+            EXPECT_EQ(entity->getName(), std::string(h.path) + "_Entity");
+            EXPECT_EQ(g->handleObjects[k]->getName(), std::string(h.path) + "_ManualObject");
+            EXPECT_EQ(g->buildNodes[k]->getName(), std::string(h.path) + "_SceneNode");
+            EXPECT_EQ(g->buildNodes[k]->numAttachedObjects(), 0u);
+            // mesh names serve the whole root: each viewer's carry its scene's name
+            EXPECT_EQ(entity->getMesh()->getName(),
+                      viewer->sceneManager->getName() + "/" + h.path + "_Mesh");
+            EXPECT_EQ(g->entityStates.at(entity), h.state);
+            EXPECT_EQ(g->objectStates.at(g->handleObjects[k]), h.state);
+            EXPECT_EQ(g->entityMaterials.at(entity), h.material);
+            EXPECT_EQ(entity->getSubEntity(0)->getMaterialName(), h.material);
+            EXPECT_EQ(entity->getQueryFlags(), 0u);  // hidden: found by no pick
+            EXPECT_FALSE(entity->isVisible());
         }
-        row.gizmo->show();
-        EXPECT_TRUE(row.gizmo->isVisible());
-        for (const auto& handle : row.gizmo->handleStates)
-            EXPECT_EQ(handle.first->getQueryFlags(), row.flags);
-        row.gizmo->hide();
-    }
-    EXPECT_NE(viewer->rotationGizmo->ringX, viewer->rotationGizmo->ringY);
-    EXPECT_EQ(viewer->scalingGizmo->stateOf(viewer->scalingGizmo->handleXYZ), int(Gizmo::SCALE_XYZ));
-    EXPECT_EQ(viewer->scalingGizmo->stateOf(nullptr), int(Gizmo::NONE));
+        g->show();
+        EXPECT_TRUE(g->isVisible());
+        for (Ogre::Entity* entity : g->handleEntities)
+            EXPECT_EQ(entity->getQueryFlags(), row.flags);
+        g->hide();
+    };
+    check(viewer->gizmo, combined);
+    check(viewer->translationGizmo, translation);
+    check(viewer->rotationGizmo, rotation);
+    check(viewer->scalingGizmo, scaling);
+    // the rings hang under their own node beside the combined gizmo's
+    Gizmo* g = viewer->gizmo;
+    ASSERT_NE(g->rotateNode, nullptr);
+    EXPECT_EQ(g->rotateNode->getName(), "My_GizmoRotate");
+    EXPECT_EQ(g->rotateNode->getParentSceneNode(), viewer->sceneManager->getRootSceneNode());
+    EXPECT_EQ(g->rotateNode->numAttachedObjects(), 3u);
+    EXPECT_EQ(g->gizmoNode->numAttachedObjects(), 13u);
+    EXPECT_EQ(g->rotateNode->getScale(), Ogre::Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(viewer->rotationGizmo->rotateXEntity, viewer->rotationGizmo->handleEntities[0]);
+    EXPECT_EQ(viewer->rotationGizmo->rotateYEntity, viewer->rotationGizmo->handleEntities[1]);
+    EXPECT_EQ(viewer->rotationGizmo->rotateZEntity, viewer->rotationGizmo->handleEntities[2]);
+    const std::vector<Ogre::Entity*> slotEntities = {viewer->scalingGizmo->scaleXEntity, viewer->scalingGizmo->scaleYEntity,
+                                              viewer->scalingGizmo->scaleZEntity, viewer->scalingGizmo->scaleAllEntity};
+    EXPECT_EQ(slotEntities, viewer->scalingGizmo->handleEntities);
 
     // a picked handle shows the given material and gets its own back
-    Ogre::Entity* ring = viewer->rotationGizmo->ringZ;
+    Ogre::Entity* ring = viewer->rotationGizmo->rotateZEntity;
     viewer->rotationGizmo->setSelectedEntity(ring, "BaseWhiteNoLighting");
     EXPECT_EQ(ring->getSubEntity(0)->getMaterialName(), "BaseWhiteNoLighting");
     viewer->rotationGizmo->restoreSelectedEntityMaterial();
@@ -311,4 +405,150 @@ TEST_F(OgreViewerTest, BedParametersFilledFromTheBedAndAppliedToTheScene)
     EXPECT_FALSE(isUniform(grabViewer(viewer, "ogreviewer-bed-parameters")));
     window.tabs->removeTab(0);
     delete viewer;
+}
+
+// A handle file that cannot be opened: one message box, the others load.
+TEST_F(OgreViewerTest, AMissingHandleFileIsReportedAndLeftOut)
+{
+    struct Case {
+        const char* file;  // removed from the working directory
+        const char* title;
+        std::function<void(OgreViewer*)> check;
+    };
+    const Case cases[] = {
+        {"gizmo/Scale.stl", "Gizmo: cannot open STL file",
+         [](OgreViewer* viewer) {
+             EXPECT_EQ(viewer->gizmo->handleEntities.size(), 15u);
+             EXPECT_EQ(viewer->gizmo->meshList.entries.size(), 15u);
+             for (const auto& state : viewer->gizmo->entityStates)
+                 EXPECT_NE(state.second, uint32_t(ScaleSelection));
+         }},
+        {"scalingGizmo/ScaleY.stl", "Gizmo: cannot open STL file",
+         [](OgreViewer* viewer) {
+             ScalingGizmo* g = viewer->scalingGizmo;
+             ASSERT_EQ(g->handleEntities.size(), 3u);
+             EXPECT_EQ(g->scaleXEntity, g->handleEntities[0]);
+             EXPECT_EQ(g->scaleYEntity, g->handleEntities[1]);  // ScaleZ.stl's
+             EXPECT_EQ(g->scaleZEntity, g->handleEntities[2]);  // Scale.stl's
+             EXPECT_EQ(g->scaleAllEntity, nullptr);
+             EXPECT_EQ(g->entityStates.at(g->scaleYEntity), uint32_t(ScalingGizmo::ScaleZ));
+         }},
+        {"rotationGizmo/RotateY.stl", "RotationGizmo: cannot open STL file",
+         [](OgreViewer* viewer) {
+             RotationGizmo* g = viewer->rotationGizmo;
+             ASSERT_EQ(g->handleEntities.size(), 2u);
+             EXPECT_EQ(g->rotateYEntity, g->rotateXEntity);
+             EXPECT_EQ(g->rotateZEntity, g->handleEntities[1]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = env.work + "/" + c.file;
+        const std::string kept = readFileBytes(path);
+        std::filesystem::remove(path);
+        {
+            ModalAnswerer answerer;
+            SlicerMain window;
+            OgreViewer* viewer = addViewer(window);
+            ASSERT_EQ(answerer.boxes.size(), 1u);
+            EXPECT_EQ(answerer.boxes[0].title, QString(c.title));
+            EXPECT_EQ(answerer.boxes[0].text, QString("Cannot open the following file %1").arg(c.file));
+            EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+            c.check(viewer);
+            window.tabs->removeTab(0);
+            delete viewer;
+        }
+        writeFileBytes(path, kept);
+    }
+}
+
+TEST_F(OgreViewerTest, HandleFacetsInMicrometresAndTheStateNames)
+{
+    SlicerMain window;
+    OgreViewer* viewer = addViewer(window);
+    Gizmo* g = viewer->gizmo;
+    // one facet in millimetres, its third vertex lowest in z
+    std::filesystem::create_directories(env.work + "/extra");
+    {
+        std::ofstream out(env.work + "/extra/One.stl", std::ios::binary);
+        char header[80] = {};
+        out.write(header, 80);
+        const uint32_t count = 1;
+        out.write(reinterpret_cast<const char*>(&count), 4);
+        const float facet[12] = {0, 0, 1, 1.5f, 0, 0, 0, 2, 0, 0, 0, -3};
+        out.write(reinterpret_cast<const char*>(facet), sizeof facet);
+        const uint16_t attributes = 0;
+        out.write(reinterpret_cast<const char*>(&attributes), 2);
+    }
+    g->loadObjectHelper("extra", "One.stl", TranslateZDown, "blue_widget");
+    ASSERT_EQ(g->meshList.entries.back().name, "extra/One.stl");
+    const MeshModel& mesh = *g->meshList.entries.back().mesh;
+    ASSERT_EQ(mesh.triangles.size(), 1u);
+    EXPECT_DOUBLE_EQ(mesh.triangles[0].x0, 1500.0);
+    EXPECT_DOUBLE_EQ(mesh.triangles[0].y1, 2000.0);
+    EXPECT_DOUBLE_EQ(mesh.triangles[0].z2, -3000.0);
+    EXPECT_DOUBLE_EQ(mesh.box.zMin, -3000.0);
+    EXPECT_DOUBLE_EQ(mesh.box.xMax, 1500.0);
+    EXPECT_EQ(g->handleEntities.back()->getParentSceneNode(), g->gizmoNode);
+
+    struct Case {
+        std::function<void()> describe;
+        std::string printed;
+    };
+    const std::string begin = "DescribeState : BEGIN \n", end = "DescribeState : END \n";
+    const Case cases[] = {
+        {[&] { g->state = 16; g->DescribeState(); }, begin + "ScaleSelection\n" + end},
+        {[&] { g->state = 20; g->DescribeState(); }, begin + end},
+        {[&] { viewer->scalingGizmo->state = 4; viewer->scalingGizmo->DescribeState(); },
+         begin + "ScaleSelection\n" + end},
+        {[&] { viewer->rotationGizmo->state = 4; viewer->rotationGizmo->DescribeState(); }, begin + end},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        c.describe();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    }
+
+    // a restore without a picked handle, or of an entity without record, changes nothing
+    Ogre::Entity* stranger = viewer->sceneManager->createEntity("stranger", g->handleEntities[0]->getMesh());
+    stranger->setMaterialName("KV/Metal");
+    g->setSelectedEntity(nullptr, "BaseWhiteNoLighting");
+    g->restoreSelectedEntityMaterial();
+    g->setSelectedEntity(stranger, "KV/Metal1");
+    g->restoreSelectedEntityMaterial();
+    EXPECT_EQ(stranger->getSubEntity(0)->getMaterialName(), "KV/Metal1");
+    g->setSelectedEntity(nullptr, "BaseWhiteNoLighting");
+    viewer->sceneManager->destroyEntity(stranger);
+
+    // only the rotation gizmo turns; its position and scale stay
+    RotationGizmo* rotation = viewer->rotationGizmo;
+    rotation->setPosition(Ogre::Vector3(10, 20, 30));
+    const Ogre::Quaternion turn(Ogre::Degree(40), Ogre::Vector3::UNIT_X);
+    rotation->setOrientation(turn);
+    EXPECT_TRUE(rotation->gizmoNode->getOrientation().equals(turn, Ogre::Radian(1e-5f)));
+    EXPECT_EQ(rotation->gizmoNode->getPosition(), Ogre::Vector3(10, 20, 30));
+    EXPECT_EQ(rotation->gizmoNode->getScale(), Ogre::Vector3(2, 2, 2));
+    EXPECT_EQ(viewer->scalingGizmo->gizmoNode->getOrientation(), Ogre::Quaternion::IDENTITY);
+    window.tabs->removeTab(0);
+    delete viewer;
+}
+
+// Mesh names serve the whole root: every viewer's handles have their own.
+TEST_F(OgreViewerTest, TwoViewersBothHaveGizmosAndKeepThemApart)
+{
+    SlicerMain window;
+    OgreViewer* first = addViewer(window);
+    OgreViewer* second = addViewer(window);
+    ASSERT_EQ(second->gizmo->handleEntities.size(), 16u);
+    const std::string mesh = second->gizmo->handleEntities[0]->getMesh()->getName();
+    EXPECT_NE(first->gizmo->handleEntities[0]->getMesh()->getName(), mesh);
+    const std::string firstMesh = first->gizmo->handleEntities[0]->getMesh()->getName();
+    window.tabs->removeTab(0);
+    delete first;
+    EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists(firstMesh));
+    ASSERT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(mesh));
+    second->gizmo->show();
+    EXPECT_FALSE(isUniform(grabViewer(second, "ogreviewer-second-gizmo")));
+    window.tabs->removeTab(0);
+    delete second;
 }

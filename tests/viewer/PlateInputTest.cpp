@@ -20,6 +20,7 @@
 #include "support/GuiTestEnv.h"
 #include "support/ViewerTestTools.h"
 #include "ui_viewerMainWindow.h"
+#include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/PolygonRayCaster.h"
 #include "viewer/TreeItemKind.h"
@@ -212,14 +213,13 @@ TEST_F(PlateInputTest, KeysSwitchTheToolModes)
         bool select;
         std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
         int mode;
-        Gizmo* OgreViewer::*shown;  // the one gizmo visible, or none
+        int shown;  // the one gizmo visible (an index of `visible`), or -1
     };
-    using G = Gizmo* OgreViewer::*;
-    const G none = nullptr;
-    const G translation = reinterpret_cast<G>(&OgreViewer::translationGizmo);
-    const G rotation = reinterpret_cast<G>(&OgreViewer::rotationGizmo);
-    const G scaling = reinterpret_cast<G>(&OgreViewer::scalingGizmo);
-    const G combined = &OgreViewer::gizmo;
+    const int none = -1, combined = 0, translation = 1, rotation = 2, scaling = 3;
+    auto visible = [this] {
+        return std::vector<bool>{viewer->gizmo->isVisible(), viewer->translationGizmo->isVisible(),
+                                 viewer->rotationGizmo->isVisible(), viewer->scalingGizmo->isVisible()};
+    };
     const Row rows[] = {
         {"T without selection", false, {{Qt::Key_T, Qt::NoModifier}}, 1, none},
         {"T", true, {{Qt::Key_T, Qt::NoModifier}}, 2, translation},
@@ -245,8 +245,9 @@ TEST_F(PlateInputTest, KeysSwitchTheToolModes)
         for (const auto& k : row.keys)
             key(k.first, k.second);
         EXPECT_EQ(viewer->selectionMode, row.mode);
-        for (G g : {combined, translation, rotation, scaling})
-            EXPECT_EQ((viewer->*g)->isVisible(), g == row.shown);
+        const std::vector<bool> shown = visible();
+        for (int g = 0; g < 4; ++g)
+            EXPECT_EQ(shown[size_t(g)], g == row.shown) << g;
         EXPECT_EQ(viewer->translateToolOpen, row.mode == 2);
         EXPECT_EQ(viewer->rotateToolOpen, row.mode == 4);
         EXPECT_EQ(viewer->scaleToolOpen, row.mode == 8);
@@ -304,8 +305,8 @@ TEST_F(PlateInputTest, APickOnTheCombinedGizmoKeepsTheFirstNode)
     ASSERT_EQ(viewer->selectionList.size(), 1u);
     key(Qt::Key_G);
     ASSERT_EQ(viewer->selectionMode, 64);
-    viewer->gizmo->node->_update(true, false);
-    const Ogre::Vector3 centre = viewer->gizmo->node->_getDerivedPosition();
+    viewer->gizmo->gizmoNode->_update(true, false);
+    const Ogre::Vector3 centre = viewer->gizmo->gizmoNode->_getDerivedPosition();
     doubleClick(projectToImage(viewer, centre.x, centre.y, centre.z));
     EXPECT_EQ(viewer->selectedNode, a);
     EXPECT_TRUE(viewer->selectionList.empty());  // the others went with the cleared selection
@@ -616,9 +617,9 @@ TEST_F(PlateInputTest, GizmosStandAboveTheSelectedNode)
         return double(node->_getWorldAABB().getSize().z);
     };
     // nothing selected: nothing moves
-    const Ogre::Vector3 start = viewer->translationGizmo->node->getPosition();
+    const Ogre::Vector3 start = viewer->translationGizmo->gizmoNode->getPosition();
     viewer->updateAfterTranslation(false);
-    EXPECT_EQ(viewer->translationGizmo->node->getPosition(), start);
+    EXPECT_EQ(viewer->translationGizmo->gizmoNode->getPosition(), start);
 
     // a mesh 20 units high at z = 10
     writeCubeStl(env.work + "/small.stl", 2.0f);
@@ -635,32 +636,32 @@ TEST_F(PlateInputTest, GizmosStandAboveTheSelectedNode)
     ASSERT_NEAR(heightOf(small), 20.0, 1e-3);
     viewer->selectedNode = small;
     viewer->updateAfterTranslation(false);
-    const double translationHeight = heightOf(viewer->translationGizmo->node);
+    const double translationHeight = heightOf(viewer->translationGizmo->gizmoNode);
     ASSERT_GT(translationHeight, 0.0);
-    const Ogre::Vector3 placed = viewer->translationGizmo->node->getPosition();
+    const Ogre::Vector3 placed = viewer->translationGizmo->gizmoNode->getPosition();
     EXPECT_EQ(placed.x, 300.0f);
     EXPECT_EQ(placed.y, 400.0f);
     EXPECT_NEAR(placed.z, 20.0 + 0.5 * translationHeight, 1e-3);
-    EXPECT_NEAR(viewer->gizmo->node->getPosition().z, 20.0 + 0.5 * heightOf(viewer->gizmo->node), 1e-3);
+    EXPECT_NEAR(viewer->gizmo->gizmoNode->getPosition().z, 20.0 + 0.5 * heightOf(viewer->gizmo->gizmoNode), 1e-3);
     // rotation and scaling gizmos are raised by the translation gizmo's height
-    ASSERT_NE(heightOf(viewer->rotationGizmo->node), translationHeight);
-    EXPECT_NEAR(viewer->rotationGizmo->node->getPosition().z, 20.0 + 0.5 * translationHeight, 1e-3);
-    EXPECT_NEAR(viewer->scalingGizmo->node->getPosition().z, 20.0 + 0.5 * translationHeight, 1e-3);
+    ASSERT_NE(heightOf(viewer->rotationGizmo->gizmoNode), translationHeight);
+    EXPECT_NEAR(viewer->rotationGizmo->gizmoNode->getPosition().z, 20.0 + 0.5 * translationHeight, 1e-3);
+    EXPECT_NEAR(viewer->scalingGizmo->gizmoNode->getPosition().z, 20.0 + 0.5 * translationHeight, 1e-3);
 
     // only the rotation gizmo turns with the node
     const Ogre::Quaternion turn(Ogre::Degree(30), Ogre::Vector3::UNIT_Z);
     small->setOrientation(turn);
     viewer->updateAfterTranslation(false);
-    EXPECT_EQ(viewer->rotationGizmo->node->getOrientation(), turn);
-    EXPECT_EQ(viewer->translationGizmo->node->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_EQ(viewer->scalingGizmo->node->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_EQ(viewer->rotationGizmo->gizmoNode->getOrientation(), turn);
+    EXPECT_EQ(viewer->translationGizmo->gizmoNode->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_EQ(viewer->scalingGizmo->gizmoNode->getOrientation(), Ogre::Quaternion::IDENTITY);
 
     // a node without geometry: raised by half the gizmo only
     Ogre::SceneNode* empty = viewer->sceneManager->getRootSceneNode()->createChildSceneNode();
     empty->setPosition(5.0f, 6.0f, 50.0f);
     viewer->selectedNode = empty;
     viewer->placeTranslationGizmo();
-    EXPECT_NEAR(viewer->translationGizmo->node->getPosition().z, 50.0 + 0.5 * translationHeight, 1e-3);
+    EXPECT_NEAR(viewer->translationGizmo->gizmoNode->getPosition().z, 50.0 + 0.5 * translationHeight, 1e-3);
     viewer->selectedNode = nullptr;
     viewer->sceneManager->destroySceneNode(empty);
 }
@@ -676,4 +677,75 @@ TEST_F(PlateInputTest, SelectedCubeWithItsGizmoIsDrawn)
     EXPECT_FALSE(isUniform(selected));
     const QPoint offCentre = centre + QPoint(centre.x() < topOf(b).x() ? -12 : 12, 12);  // beside the gizmo
     EXPECT_NE(plain.pixel(offCentre), selected.pixel(offCentre));
+}
+
+// A ray query meets hidden objects too: only shown handles may answer a pick.
+TEST_F(PlateInputTest, HiddenGizmosTakeNoPicks)
+{
+    // the combined gizmo's arrow inside the hidden rotation rings (scale 2) and arrows
+    selectA();
+    key(Qt::Key_G);
+    ASSERT_EQ(viewer->selectionMode, 64);
+    Gizmo* combined = viewer->gizmo;
+    combined->gizmoNode->_update(true, false);
+    const Ogre::Vector3 at = combined->gizmoNode->_getDerivedPosition() + Ogre::Vector3(45, 0, 0);
+    const QPoint onArrow = projectToImage(viewer, at.x, at.y, at.z);
+    mouse(QEvent::MouseButtonPress, onArrow, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(combined->state, uint32_t(TranslateXUp));
+    ASSERT_NE(combined->getSelectedEntity(), nullptr);
+    EXPECT_EQ(combined->entityStates.at(combined->getSelectedEntity()), uint32_t(TranslateXUp));
+    EXPECT_EQ(combined->getSelectedEntity()->getSubEntity(0)->getMaterialName(), "BaseWhiteNoLighting");
+    Ogre::Entity* picked = combined->getSelectedEntity();
+    mouse(QEvent::MouseButtonRelease, onArrow, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(combined->state, 0u);
+    EXPECT_EQ(combined->getSelectedEntity(), nullptr);
+    EXPECT_EQ(picked->getSubEntity(0)->getMaterialName(), "red_widget_ORIGNAL");
+
+    // a select double click through the shown translation arrow reaches the cube below
+    viewer->onSelectAction();
+    viewer->onDeselectAll();
+    selectA();
+    key(Qt::Key_T);
+    ASSERT_TRUE(viewer->translationGizmo->isVisible());
+    viewer->translationGizmo->gizmoNode->_update(true, false);
+    const Ogre::Vector3 arrow = viewer->translationGizmo->gizmoNode->_getDerivedPosition() + Ogre::Vector3(80, 0, 0);
+    doubleClick(projectToImage(viewer, arrow.x, arrow.y, arrow.z));
+    EXPECT_EQ(viewer->selectedNode, a);
+}
+
+TEST_F(PlateInputTest, ShownCombinedGizmoIsDrawn)
+{
+    selectA();
+    viewer->gizmo->rotateNode->_update(true, false);
+    // on the ring about Z (radius 4 mm at the scale 0.5), off every arrow
+    const Ogre::Vector3 onRing =
+        viewer->gizmo->rotateNode->_getDerivedPosition() + Ogre::Vector3(28.28f, 28.28f, 0.0f);
+    const QPoint pixel = projectToImage(viewer, onRing.x, onRing.y, onRing.z);
+    const QImage before = grabViewer(viewer, "plateinput-gizmo-hidden");
+    key(Qt::Key_G);
+    const QImage shown = grabViewer(viewer, "plateinput-gizmo-shown");
+    ASSERT_TRUE(shown.rect().contains(pixel));
+    EXPECT_NE(before.pixel(pixel), shown.pixel(pixel));
+    const QColor ring = shown.pixelColor(pixel);
+    EXPECT_GT(ring.blue(), ring.red()) << ring.name().toStdString();
+}
+
+// The free-support hover takes the first shown node with flag 32: never the gizmo over it.
+TEST_F(PlateInputTest, FreeSupportHoverLooksThroughTheShownGizmo)
+{
+    selectA();
+    key(Qt::Key_G);
+    ASSERT_TRUE(viewer->gizmo->isVisible());
+    viewer->selectionMode = 32;
+    viewer->gizmo->gizmoNode->_update(true, false);
+    const Ogre::Vector3 centre = viewer->gizmo->gizmoNode->_getDerivedPosition();
+    Ogre::ManualObject* pillar = viewer->ogreCommon->createPillar(viewer->sceneManager, "hoverPillar", 4, 4, 30);
+    pillar->setQueryFlags(32);
+    Ogre::SceneNode* pillarNode = viewer->sceneManager->getRootSceneNode()->createChildSceneNode();
+    pillarNode->setPosition(centre.x - 20.0f, centre.y - 20.0f, 0.0f);
+    pillarNode->attachObject(pillar);
+    pillarNode->_update(true, false);
+    move(projectToImage(viewer, centre.x, centre.y, centre.z), Qt::NoButton);
+    EXPECT_EQ(viewer->hoveredPillarNode, pillarNode);
+    viewer->selectionMode = 1;
 }

@@ -222,3 +222,43 @@ TEST(OgreCommon, ResourceLocationsComeFromResourcesCfg)
     EXPECT_EQ(queue->getWorkerThreadCount(), 0u);
     delete common.mRoot;
 }
+
+// Only the renderer named exactly "OpenGL Rendering Subsystem" is taken, wherever it stands
+// in the list; another OpenGL renderer alone is not.
+TEST(OgreCommon, TheRenderSystemIsChosenByItsExactName)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> plugins;  // in the order of "plugins.cfg"
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"other renderer only", {"RenderSystem_GL3Plus"}, false},
+        {"other renderer listed first", {"RenderSystem_GL3Plus", "RenderSystem_GL"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuiTestEnv env("ogrecommon-renderer");
+        {
+            std::ofstream cfg("plugins.cfg", std::ios::trunc);
+            cfg << "PluginFolder=" << OGRE_PLUGIN_DIR_FOR_TESTS << "\n";
+            for (const char* plugin : c.plugins)
+                cfg << "Plugin=" << plugin << "\n";
+        }
+        OgreCommon common;
+        common.setupResources();
+        ASSERT_EQ(common.mRoot->getAvailableRenderers().size(), c.plugins.size());
+        EXPECT_NE(common.mRoot->getAvailableRenderers()[0]->getName(), "OpenGL Rendering Subsystem");
+        try {
+            common.selectRenderSystem();
+            EXPECT_TRUE(c.chosen) << "no exception";
+            ASSERT_NE(common.mRenderSystem, nullptr);
+            EXPECT_EQ(common.mRenderSystem->getName(), "OpenGL Rendering Subsystem");
+            EXPECT_EQ(common.mRoot->getRenderSystem(), common.mRenderSystem);
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.chosen) << e.what();
+            EXPECT_EQ(common.mRenderSystem, nullptr);
+        }
+        delete common.mRoot;
+    }
+}

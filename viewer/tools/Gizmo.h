@@ -1,103 +1,98 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <OgreQuaternion.h>
 #include <OgreVector.h>
+
+#include "geometry/ProjectMeshList.h"
+#include "geometry/StlReader.h"
 
 class OgreViewer;
 
 namespace Ogre {
 class Entity;
+class ManualObject;
+class MovableObject;
 class SceneNode;
 }  // namespace Ogre
 
-// A manipulator in the plate scene: a node holding handle entities, each mapped to the
-// selection state it stands for. Hidden when made. The handle meshes, entities and nodes
-// belong to the gizmo and go with it while the viewer's scene lives.
-// The combined gizmo holds arrows, rings and scaling handles; the rings hang on
-// `rotatingNode`, which takes the orientation of the selection.
-class Gizmo {
-public:
-    enum State {
-        NONE = 0,
-        TRANSLATE_X, TRANSLATE_Y, TRANSLATE_Z,
-        ROTATE_X, ROTATE_Y, ROTATE_Z,
-        SCALE_X, SCALE_Y, SCALE_Z, SCALE_XYZ
-    };
+// Handle states of the combined gizmo. 17 to 19 name no handle, so no pick yields them.
+enum GizmoSelection : uint32_t {
+    NoneSelection = 0,
+    RotationX,
+    RotationY,
+    RotationZ,
+    TranslateXUp,
+    TranslateXDown,
+    TranslateYUp,
+    TranslateYDown,
+    TranslateZUp,
+    TranslateZDown,
+    ScaleXUp,
+    ScaleXDown,
+    ScaleYUp,
+    ScaleYDown,
+    ScaleZUp,
+    ScaleZDown,
+    ScaleSelection,
+    PlaneXY,
+    PlaneXZ,
+    PlaneYZ
+};
 
+// The combined manipulator of the plate: rotation rings on `rotateNode` ("My_GizmoRotate"),
+// translation arrows and scaling handles on `gizmoNode` ("My_Gizmo"), both children of the
+// scene root. Each handle is an entity made from an STL file (millimetres) of the folder
+// given to createHandles. The scene objects belong to the viewer's scene manager; the
+// destructor destroys the handles' entities and meshes while that scene lives. Hidden
+// handles take no query flags (a ray query meets hidden objects too); shown, they take
+// 64 | 1, so the gizmo's own pick (64) and the select pick (1) find them.
+class Gizmo : public StlReader<Gizmo> {
+public:
     explicit Gizmo(OgreViewer* viewer);
-    virtual ~Gizmo();
+    ~Gizmo();
     Gizmo(const Gizmo&) = delete;
     Gizmo& operator=(const Gizmo&) = delete;
 
-    // Builds the node and the handles of this set; `name` prefixes every scene name.
-    virtual void createHandles(const std::string& name);
-    void setScale(const Ogre::Vector3& scale);
-    void setPosition(const Ogre::Vector3& position);
+    // Forgets the handle records and loads the 16 handles from `folder`; an unreadable
+    // file is reported in a message box and its handle left out.
+    void createHandles(const std::string& folder);
+    void loadObjectHelper(const std::string& folder, const std::string& fileName,
+                          uint32_t handleState, const std::string& material);
+    // Facet callback, millimetres grouped by axis.
+    void addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,
+                     double z2, double z3);
     void show();
     void hide();
     bool isVisible() const { return visible; }
-    // Remembers `entity` as the picked handle and gives it `material`; null only forgets.
+    void setPosition(const Ogre::Vector3& position);  // scene units, both nodes
+    void setScale(const Ogre::Vector3& scale);        // both nodes
+    // Remembers `entity` and gives it `material`; null forgets without restoring.
     void setSelectedEntity(Ogre::Entity* entity, const std::string& material);
-    // Gives the picked handle its own material back.
+    Ogre::Entity* getSelectedEntity() const { return selectedEntity; }
+    // Gives the remembered handle its colour back; an entity without record is left alone.
     void restoreSelectedEntityMaterial();
-    // The state of a handle entity, NONE for any other.
-    int stateOf(Ogre::Entity* entity) const;
-    static const char* stateName(int state);
-    // Prints the current state's name.
+    // Prints the name of `state` between a BEGIN and an END line.
     void DescribeState() const;
+    void reset();
 
-    Ogre::SceneNode* node = nullptr;          // the gizmo; its world box gives its size
-    Ogre::SceneNode* rotatingNode = nullptr;  // rings of the combined gizmo
-    std::map<Ogre::Entity*, int> handleStates;
-    std::map<Ogre::Entity*, std::string> handleMaterials;  // each handle's own material
-    int selectionState = NONE;
-    Ogre::Entity* selectedEntity = nullptr;
-    unsigned int queryFlags = 64;  // while shown
-
-protected:
-    enum class Shape { Arrow, Ring, Stick, Cube };
-    Ogre::Entity* addHandle(Ogre::SceneNode* parent, const std::string& name, Shape shape, int axis,
-                            const std::string& material, int state);
-    void addArrows(const std::string& name);
-    void addRings(Ogre::SceneNode* parent, const std::string& name);
-    void addScaleHandles(const std::string& name);
-
-    OgreViewer* viewer = nullptr;  // borrowed
-    std::vector<std::string> meshNames;
-    std::vector<Ogre::Entity*> entities;
-    std::vector<Ogre::SceneNode*> nodes;
+    uint32_t state = NoneSelection;  // handle picked last
+    uint32_t rotationSpace = 0;      // 4: rings turn in the parent's space
+    Ogre::SceneNode* gizmoNode = nullptr;
+    Ogre::SceneNode* rotateNode = nullptr;
+    std::map<Ogre::Entity*, uint32_t> entityStates;
+    std::map<Ogre::Entity*, std::string> entityMaterials;
+    std::map<Ogre::SceneNode*, Ogre::ManualObject*> builtNormals;
     bool visible = false;
-};
-
-// Arrows along X, Y and Z (query flags 2).
-class TranslationGizmo : public Gizmo {
-public:
-    explicit TranslationGizmo(OgreViewer* viewer);
-    void createHandles(const std::string& name) override;
-};
-
-// Three rings about X, Y and Z (query flags 4); turns with the selection.
-class RotationGizmo : public Gizmo {
-public:
-    explicit RotationGizmo(OgreViewer* viewer);
-    void createHandles(const std::string& name) override;
-    void setOrientation(const Ogre::Quaternion& orientation);
-    Ogre::Entity* ringX = nullptr;
-    Ogre::Entity* ringY = nullptr;
-    Ogre::Entity* ringZ = nullptr;
-};
-
-// Sticks with cubes along X, Y, Z and a uniform cube in the middle (query flags 8).
-class ScalingGizmo : public Gizmo {
-public:
-    explicit ScalingGizmo(OgreViewer* viewer);
-    void createHandles(const std::string& name) override;
-    Ogre::Entity* handleX = nullptr;
-    Ogre::Entity* handleY = nullptr;
-    Ogre::Entity* handleZ = nullptr;
-    Ogre::Entity* handleXYZ = nullptr;
+    Ogre::Entity* selectedEntity = nullptr;
+    OgreViewer* viewer = nullptr;  // the owner
+    ProjectMeshList meshList;      // one entry per handle file read, in micrometres
+    std::vector<Ogre::ManualObject*> handleObjects;
+    std::vector<Ogre::Entity*> handleEntities;
+    std::vector<Ogre::SceneNode*> buildNodes;
+    std::map<Ogre::ManualObject*, uint32_t> objectStates;
+    std::map<Ogre::MovableObject*, std::string> builtMaterials;
 };

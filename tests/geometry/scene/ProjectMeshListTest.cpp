@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 
 #include <memory>
 #include <string>
@@ -10,30 +9,14 @@
 #include "geometry/IndexModel.h"
 #include "geometry/MeshModel.h"
 #include "geometry/ProjectMeshList.h"
+#include "support/HeadlessOgre.h"
 #include "support/LiveAllocations.h"
 
 namespace {
 
-// OGRE without plug-ins or a render system: a root for the scene manager's own managers,
-// software buffers and the default material are enough for scene managers, nodes and
-// manual objects. The log manager may exist only once per process, so this set-up lives
-// until the process ends.
-void ensureOgre() {
-    static bool ready = [] {
-        auto* log = new Ogre::LogManager;
-        log->createLog("ProjectMeshListTest.log", true, false, true);
-        new Ogre::Root("", "", "");
-        new Ogre::DefaultHardwareBufferManager;
-        Ogre::MaterialManager::getSingleton().initialise();
-        return true;
-    }();
-    (void)ready;
-}
-
 class ProjectMeshListTest : public testing::Test {
 protected:
     void SetUp() override {
-        ensureOgre();
         scene = std::make_unique<Ogre::DefaultSceneManager>("ProjectMeshListTest");
     }
     void TearDown() override {
@@ -60,6 +43,7 @@ protected:
         return list.entries.back();
     }
 
+    HeadlessOgre ogre{"projectmeshlist"};
     std::unique_ptr<Ogre::SceneManager> scene;
     ProjectMeshList list;
 };

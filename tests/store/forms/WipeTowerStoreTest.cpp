@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -19,24 +18,12 @@
 #include "store/DAOLog.h"
 #include "store/DAOWipeTowers.h"
 #include "support/GuiTestEnv.h"
+#include "support/HeadlessOgre.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;
 
 namespace {
-
-void ensureOgre()
-{
-    static bool ready = [] {
-        auto* log = new Ogre::LogManager;
-        log->createLog("WipeTowerStoreTest.log", true, false, true);
-        new Ogre::Root("", "", "");
-        new Ogre::DefaultHardwareBufferManager;
-        Ogre::MaterialManager::getSingleton().initialise();
-        return true;
-    }();
-    (void)ready;
-}
 
 GCodeExtruder* extruder(double nozzle, bool firmwareRetraction)
 {
@@ -100,7 +87,6 @@ protected:
     void SetUp() override
     {
         ensureGuiApp();
-        ensureOgre();
         scene = std::make_unique<Ogre::DefaultSceneManager>("WipeTowerStoreTest");
     }
     void TearDown() override
@@ -132,6 +118,7 @@ protected:
         d->setMeshes(placed);
         return d;
     }
+    HeadlessOgre ogre{"wipetowerstore"};
     std::unique_ptr<Ogre::SceneManager> scene;
     std::map<Ogre::MovableObject*, std::string> materials;
     std::vector<std::unique_ptr<WipeTowersDialog>> dialogs;

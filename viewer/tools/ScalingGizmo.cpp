@@ -1,0 +1,74 @@
+#include "viewer/tools/ScalingGizmo.h"
+
+#include "viewer/tools/GizmoHandles.h"
+
+namespace {
+constexpr uint32_t kScalingShownFlags = 8;  // the scale tool's pick
+const char* const kScalingStateNames[] = {"NoneSelection", "ScaleX", "ScaleY", "ScaleZ",
+                                          "ScaleSelection"};
+}  // namespace
+
+ScalingGizmo::ScalingGizmo(OgreViewer* viewer_) {
+    gizmoNode = gizmohandles::construct(*this, viewer_, "My_ScalingGizmo");
+}
+
+ScalingGizmo::~ScalingGizmo() { gizmohandles::destroyHandles(*this, {gizmoNode}); }
+
+void ScalingGizmo::reset() {
+    state = NoneSelection;
+    selectedEntity = nullptr;
+    scaleXEntity = nullptr;
+    scaleYEntity = nullptr;
+    scaleZEntity = nullptr;
+    scaleAllEntity = nullptr;
+    gizmohandles::resetRecords(*this);
+}
+
+void ScalingGizmo::createHandles(const std::string& folder) {
+    gizmohandles::forgetHandles(*this);
+    loadObjectHelper(folder, "ScaleX.stl", ScaleX, "red_widget_ORIGNAL");
+    loadObjectHelper(folder, "ScaleY.stl", ScaleY, "green_widget");
+    loadObjectHelper(folder, "ScaleZ.stl", ScaleZ, "blue_widget");
+    loadObjectHelper(folder, "Scale.stl", ScaleSelection, "yellow_widget");
+}
+
+void ScalingGizmo::loadObjectHelper(const std::string& folder, const std::string& fileName,
+                                    uint32_t handleState, const std::string& material) {
+    Ogre::Entity* entity = gizmohandles::loadHandle(*this, folder, fileName, handleState, material,
+                                                    8, "Gizmo: cannot open STL file");
+    if (entity == nullptr) return;
+    // the handles that exist fill the slots in load order
+    Ogre::Entity** slot = nullptr;
+    for (Ogre::Entity** candidate :
+         {&scaleXEntity, &scaleYEntity, &scaleZEntity, &scaleAllEntity}) {
+        if (*candidate == nullptr) {
+            slot = candidate;
+            break;
+        }
+    }
+    if (slot != nullptr)
+        *slot = entity;
+    else
+        std::cout << "loadObjectHelper"
+                  << " Error " << std::endl;
+    gizmohandles::attachHandle(*this, gizmoNode, entity);
+}
+
+void ScalingGizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3,
+                               double z1, double z2, double z3) {
+    gizmohandles::addFacet(*this, x1, x2, x3, y1, y2, y3, z1, z2, z3);
+}
+
+void ScalingGizmo::show() { gizmohandles::setShown(*this, gizmoNode, true, kScalingShownFlags); }
+void ScalingGizmo::hide() { gizmohandles::setShown(*this, gizmoNode, false, kScalingShownFlags); }
+
+void ScalingGizmo::setPosition(const Ogre::Vector3& position) { gizmoNode->setPosition(position); }
+void ScalingGizmo::setScale(const Ogre::Vector3& scale) { gizmoNode->setScale(scale); }
+
+void ScalingGizmo::setSelectedEntity(Ogre::Entity* entity, const std::string& material) {
+    gizmohandles::setSelected(*this, entity, material);
+}
+
+void ScalingGizmo::restoreSelectedEntityMaterial() { gizmohandles::restoreSelected(*this); }
+
+void ScalingGizmo::DescribeState() const { gizmohandles::describe(state, kScalingStateNames); }
