@@ -26,7 +26,7 @@ protected:
     Ogre::SceneNode* cameraNode() { return viewer->cameraDialog->mainCamera->getParentSceneNode(); }
 };
 
-void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected, float tolerance)
+void expectWithin(const Ogre::Vector3& actual, const Ogre::Vector3& expected, float tolerance)
 {
     EXPECT_LT(actual.distance(expected), tolerance) << "got (" << actual.x << ", " << actual.y << ", " << actual.z
                                                     << ") expected (" << expected.x << ", " << expected.y << ", "
@@ -42,8 +42,8 @@ TEST_F(CameraControllerTest, TheDialogOrbitsItsMainCameraAboutItsTargetFromTheUs
     EXPECT_EQ(cameras->cameraMan->getTarget(), cameras->targetNode);
     EXPECT_EQ(cameras->currentCamera, cameras->mainCamera);
     // placed as before the controller came: in front of the bed, above it, looking at its centre
-    expectNear(cameraNode()->_getDerivedPosition(), Ogre::Vector3(0, -2600, 2000), 1e-3f);
-    expectNear(cameras->mainCamera->getDerivedDirection(), Ogre::Vector3(0, 2600, -2000).normalisedCopy(), 1e-5f);
+    expectWithin(cameraNode()->_getDerivedPosition(), Ogre::Vector3(0, -2600, 2000), 1e-3f);
+    expectWithin(cameras->mainCamera->getDerivedDirection(), Ogre::Vector3(0, 2600, -2000).normalisedCopy(), 1e-5f);
 
     // a left drag over empty space: 40 px to the right yaws the camera by -10 degrees
     // about the target, at the same distance
@@ -53,10 +53,10 @@ TEST_F(CameraControllerTest, TheDialogOrbitsItsMainCameraAboutItsTargetFromTheUs
     const QPoint start(200, 150);
     mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, start, Qt::NoButton, Qt::LeftButton);  // records only
-    expectNear(cameraNode()->_getDerivedPosition(), before, 1e-3f);
+    expectWithin(cameraNode()->_getDerivedPosition(), before, 1e-3f);
     mouse(QEvent::MouseMove, start + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
     const Ogre::Quaternion yaw(Ogre::Degree(-10.0f), Ogre::Vector3::UNIT_Z);
-    expectNear(cameraNode()->_getDerivedPosition(), target + yaw * (before - target), 0.05f);
+    expectWithin(cameraNode()->_getDerivedPosition(), target + yaw * (before - target), 0.05f);
     EXPECT_TRUE(cameraNode()->_getDerivedOrientation().equals(yaw * turn, Ogre::Degree(0.01f)));
     mouse(QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
 }
