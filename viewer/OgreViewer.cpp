@@ -254,6 +254,31 @@ void OgreViewer::resetSelectionState()
 
 void OgreViewer::createCameraDialog() { cameraDialog = new CameraDialog(this); }
 
+void OgreViewer::createMainLights(Ogre::SceneManager* sceneManager)
+{
+    struct LightRow {
+        const char* name;
+        Ogre::Vector3 position;
+        bool attenuated;
+    };
+    const LightRow lights[] = {{"MainLight", {0, 0, 100000}, false},
+                               {"MainLight2", {0, 0, -100000}, false},
+                               {"MainLight3", {0, -100000, 0}, true},
+                               {"MainLight4", {0, 100000, 0}, true}};
+    for (const LightRow& row : lights) {
+        Ogre::Light* light = sceneManager->createLight(row.name);
+        light->setType(Ogre::Light::LT_POINT);
+        light->setDiffuseColour(0.5f, 0.5f, 0.5f);
+        light->setSpecularColour(1.0f, 1.0f, 0.0f);
+        light->setVisible(true);
+        if (row.attenuated)
+            light->setAttenuation(100000.0f, 1.0f, 0.045f, 0.0075f);
+        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode();
+        node->setPosition(row.position);
+        node->attachObject(light);
+    }
+}
+
 void OgreViewer::createScene(const std::vector<std::string>& initialStlFiles)
 {
     sceneManager = ogreCommon->mRoot->createSceneManager();
@@ -287,27 +312,7 @@ void OgreViewer::createScene(const std::vector<std::string>& initialStlFiles)
         addInstance(index);
     }
 
-    struct LightRow {
-        const char* name;
-        Ogre::Vector3 position;
-        bool attenuated;
-    };
-    const LightRow lights[] = {{"MainLight", {0, 0, 100000}, false},
-                               {"MainLight2", {0, 0, -100000}, false},
-                               {"MainLight3", {0, -100000, 0}, true},
-                               {"MainLight4", {0, 100000, 0}, true}};
-    for (const LightRow& row : lights) {
-        Ogre::Light* light = sceneManager->createLight(row.name);
-        light->setType(Ogre::Light::LT_POINT);
-        light->setDiffuseColour(0.5f, 0.5f, 0.5f);
-        light->setSpecularColour(1.0f, 1.0f, 0.0f);
-        light->setVisible(true);
-        if (row.attenuated)
-            light->setAttenuation(100000.0f, 1.0f, 0.045f, 0.0075f);
-        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode();
-        node->setPosition(row.position);
-        node->attachObject(light);
-    }
+    createMainLights(sceneManager);
 
     ogreCommon->createAxes(sceneManager, axesObject, axesNode);
     ogreCommon->createFloorPlane(sceneManager, "floor", platerMaterial, bed.floorPlane, bed.floorEntity,

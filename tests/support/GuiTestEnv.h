@@ -17,7 +17,7 @@ void ensureGuiApp();
 
 // One test's private world: a fresh HOME, XDG_CONFIG_HOME (also the settings store) and
 // working directory holding the program's working-directory files ("plugins.cfg",
-// "resources.cfg"). The constructor changes into the working directory; the destructor
+// "resources.cfg", "bluehigh.ttf"). The constructor changes into the working directory; the destructor
 // changes back.
 class GuiTestEnv {
 public:

@@ -3,6 +3,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 
+#include "toolpath/OgrePathViewer.h"
 #include "viewer/OgreViewer.h"
 
 namespace {
@@ -36,8 +37,11 @@ OgreViewerPresetsDialog::OgreViewerPresetsDialog(QSqlDatabase database_, QWidget
 
 void OgreViewerPresetsDialog::onShow()
 {
-    if (viewer == nullptr)
+    OgreViewerPresets* presets = pathViewer != nullptr ? &pathViewer->presets
+                                 : viewer != nullptr   ? &viewer->presets
+                                                       : nullptr;
+    if (presets == nullptr)
         return;
     for (int i = 0; i < 11; ++i)
-        fields[i]->setValue(*presetFields(viewer->presets, i));
+        fields[i]->setValue(*presetFields(*presets, i));
 }

@@ -5,6 +5,7 @@
 
 #include "viewer/tools/OgreViewerPresets.h"
 
+class OgrePathViewer;
 class OgreViewer;
 class QDoubleSpinBox;
 
@@ -16,6 +17,7 @@ public:
                             Qt::WindowFlags flags = Qt::WindowFlags());
 
     OgreViewer* viewer = nullptr;  // the plate viewer whose presets these are
+    OgrePathViewer* pathViewer = nullptr;  // when set, the preview whose presets these are
     QSqlDatabase database;
     // One field per step size, in the record's order.
     QDoubleSpinBox* fields[11] = {};
