@@ -288,16 +288,10 @@ void OgrePathViewer::createScene()
     cameraNode->attachObject(camera);
     viewport = ogreWidget->getRenderWindow()->addViewport(camera);
     viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.27f, 0.32f));
-    Ogre::AxisAlignedBox box;
-    if (slicer != nullptr)
-        for (const ClipperLib::Path& ring : slicer->_bedPolygons)
-            for (const ClipperLib::IntPoint& p : ring)
-                box.merge(Ogre::Vector3(float(p.X * kSceneUnitsPerMicron), float(p.Y * kSceneUnitsPerMicron), 0));
-    if (box.isNull()) {
-        const float hx = float(sceneBedVolumeX * 0.5 * sceneScale);
-        const float hy = float(sceneBedVolumeY * 0.5 * sceneScale);
-        box.setExtents(-hx, -hy, 0, hx, hy, 0);
-    }
+    // the bed is centred on the origin, as on the plate
+    const float hx = float(sceneBedVolumeX * 0.5 * sceneScale);
+    const float hy = float(sceneBedVolumeY * 0.5 * sceneScale);
+    const Ogre::AxisAlignedBox box(-hx, -hy, 0, hx, hy, 0);
     const Ogre::Vector3 centre = box.getCenter();
     const float size = std::max(box.getSize().x, box.getSize().y);
     cameraNode->setPosition(centre + Ogre::Vector3(0, -0.9f * size, 0.8f * size));
