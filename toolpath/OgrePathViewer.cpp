@@ -49,6 +49,13 @@ void appendPaths(LineList& lines, const ClipperLib::Paths& paths, bool closed, d
     }
 }
 
+template <class T>
+void deleteAndForget(T*& pointer)
+{
+    delete pointer;
+    pointer = nullptr;
+}
+
 bool hasSlices(const CommonSlicer* slicer)
 {
     return slicer != nullptr && !slicer->slices.empty() && !slicer->slices.front().empty() &&
@@ -190,10 +197,8 @@ OgrePathViewer::~OgrePathViewer()
     treeIndexByName.clear();
     shownItems.clear();
     // 3.
-    delete cameraDialog;
-    cameraDialog = nullptr;
-    delete bedDialog;
-    bedDialog = nullptr;
+    deleteAndForget(cameraDialog);
+    deleteAndForget(bedDialog);
     // 4. (the material pickers, once they exist, are children and go with the window)
     writeMaterials.clear();
     moveMaterials.clear();
@@ -202,12 +207,9 @@ OgrePathViewer::~OgrePathViewer()
     pathSceneNodes.clear();
     pathEntityObjects.clear();
     // 6. the render window goes with the widget, before the scene its viewport shows
-    delete sliceTimer;
-    sliceTimer = nullptr;
-    delete moveTimer;
-    moveTimer = nullptr;
-    delete ogreWidget;
-    ogreWidget = nullptr;
+    deleteAndForget(sliceTimer);
+    deleteAndForget(moveTimer);
+    deleteAndForget(ogreWidget);
     // 7.
     if (sceneManager != nullptr && ogreCommon != nullptr && ogreCommon->mRoot != nullptr) {
         if (ogreCommon->mOverlaySystem != nullptr)
@@ -221,14 +223,12 @@ OgrePathViewer::~OgrePathViewer()
     }
     sceneManager = nullptr;
     ogreCommon = nullptr;
-    delete bed.floorPlane;  // ours; the entity went with the scene
-    bed.floorPlane = nullptr;
+    deleteAndForget(bed.floorPlane);  // ours; the entity went with the scene
     // 8.
     for (auto& entry : toolColours)
         delete entry.second;
     toolColours.clear();
-    delete ui;
-    ui = nullptr;
+    deleteAndForget(ui);
 }
 
 int OgrePathViewer::sliceBound(const CommonSlicer* slicer)
@@ -321,52 +321,11 @@ void OgrePathViewer::createScene()
     // 15. the camera rig hooks in here
 }
 
-void OgrePathViewer::destroyBedObjects()
-{
-    if (bed.floorEntity != nullptr) {
-        Ogre::SceneNode* node = bed.floorEntity->getParentSceneNode();
-        const std::string mesh = bed.floorEntity->getMesh()->getName();
-        sceneManager->destroyEntity(bed.floorEntity);
-        if (node != nullptr)
-            sceneManager->destroySceneNode(node);
-        Ogre::MeshManager::getSingleton().remove(mesh, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-        bed.floorEntity = nullptr;
-    }
-    delete bed.floorPlane;
-    bed.floorPlane = nullptr;
-    if (bed.gridObject != nullptr)
-        sceneManager->destroyManualObject(bed.gridObject);
-    if (bed.gridNode != nullptr)
-        sceneManager->destroySceneNode(bed.gridNode);
-    bed.gridObject = nullptr;
-    bed.gridNode = nullptr;
-    for (Ogre::ManualObject** object : {&bed.hexagonObject, &bed.circleObject}) {
-        if (*object != nullptr)
-            sceneManager->destroyManualObject(*object);
-        *object = nullptr;
-    }
-}
-
 void OgrePathViewer::rebuildBedDisplay()
 {
     if (sceneManager == nullptr || ogreCommon == nullptr)
         return;
-    destroyBedObjects();
-    ogreCommon->createFloorPlane(sceneManager, "Pfloor", platerMaterial, bed.floorPlane, bed.floorEntity,
-                                 int(bed.volumeX), int(bed.volumeY));
-    ogreCommon->createGrid(sceneManager, "Pgrid", "KV/Metal1", bed.volumeX, bed.volumeY, 0.1, bed.gridX, bed.gridY,
-                           bed.gridNode, bed.gridObject);
-    const double radius = bed.volumeX * 0.5 * sceneScale;
-    Ogre::SceneNode* root = sceneManager->getRootSceneNode();
-    if (bed.hexagonNode == nullptr)
-        bed.hexagonNode = root->createChildSceneNode("_Phexagon");
-    bed.hexagonObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "Phexagon", radius, 6, 0);
-    bed.hexagonNode->attachObject(bed.hexagonObject);
-    if (bed.circleNode == nullptr)
-        bed.circleNode = root->createChildSceneNode("_Pcircle");
-    bed.circleObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "Pcircle", radius, 600, 0);
-    bed.circleNode->attachObject(bed.circleObject);
-    bed.setBedShapeType(bed.bedShapeType);
+    bed.buildDisplay(*ogreCommon, sceneManager, platerMaterial, "P", sceneScale);
 }
 
 void OgrePathViewer::createQtWidgets()

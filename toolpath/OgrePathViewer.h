@@ -283,5 +283,4 @@ private:
     // Numbers the print-order tree from `item` in pre-order, marking every item shown.
     void showAllItems_rec(const TravelOrderItem* item, int& index);
     std::string materialOrPlain(const std::string& name) const;
-    void destroyBedObjects();
 };

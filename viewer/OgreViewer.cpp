@@ -315,18 +315,7 @@ void OgreViewer::createScene(const std::vector<std::string>& initialStlFiles)
     createMainLights(sceneManager);
 
     ogreCommon->createAxes(sceneManager, axesObject, axesNode);
-    ogreCommon->createFloorPlane(sceneManager, "floor", platerMaterial, bed.floorPlane, bed.floorEntity,
-                                 int(bed.volumeX), int(bed.volumeY));
-    ogreCommon->createGrid(sceneManager, "grid", "KV/Metal1", bed.volumeX, bed.volumeY, 0.1, bed.gridX,
-                           bed.gridY, bed.gridNode, bed.gridObject);
-    const double radius = bed.volumeX * 0.5 * sceneScale;
-    bed.hexagonNode = sceneManager->getRootSceneNode()->createChildSceneNode("_hexagon");
-    bed.hexagonObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "hexagon", radius, 6, 0);
-    bed.hexagonNode->attachObject(bed.hexagonObject);
-    bed.circleNode = sceneManager->getRootSceneNode()->createChildSceneNode("_circle");
-    bed.circleObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "circle", radius, 600, 0);
-    bed.circleNode->attachObject(bed.circleObject);
-    bed.setBedShapeType(bed.bedShapeType);
+    bed.buildDisplay(*ogreCommon, sceneManager, platerMaterial, "", sceneScale);
 
     faceOrientationNode =
         sceneManager->getRootSceneNode()->createChildSceneNode("_QUINTREL3D_SceneNode_FaceOrientationRayCast");
