@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QTimer>
 
 #include "slicing/Slicer.h"
@@ -439,4 +440,39 @@ TEST_F(OgrePathViewerTest, PictureOfTheTabShowsTheBed)
     const int distance = std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
                          std::abs(pixel.blue() - background.blue());
     EXPECT_GT(distance, 12) << pixel.name().toStdString();
+}
+
+TEST(OgrePathViewerMeta, SlotsInTheirTableOrder)
+{
+    const QStringList expected{
+        "onToolpathSliceStartLineEdit()", "ogreShowContextMenu(QPoint)", "showPresetsDialog()",
+        "onChangeMaterial(QListWidgetItem*)", "onChangeMMaterial(QListWidgetItem*)",
+        "onChangeRMaterial(QListWidgetItem*)", "onChangeWBRMaterial(QListWidgetItem*)",
+        "onChangeWARMaterial(QListWidgetItem*)", "onChangeCADMaterial(QListWidgetItem*)",
+        "onChangeWBDRMaterial(QListWidgetItem*)", "onChangeACPMaterial(QListWidgetItem*)",
+        "onCloseMaterialDialog(bool)", "onCloseMaterialMDialog(bool)", "onCloseMaterialRDialog(bool)",
+        "onCloseMaterialWBRDialog(bool)", "onCloseMaterialWARDialog(bool)", "onCloseMaterialCADDialog(bool)",
+        "onCloseMaterialWBDRDialog(bool)", "onCloseMaterialACPDialog(bool)", "onViewerMode(int)",
+        "updateToolpathCONTINUOUS(bool)", "updateToolpathCONTINUOUS()", "updateToolpathSEQMODELS()",
+        "updateToolpathSEQFILES()", "updateToolpath(bool)", "onToolpathSliceStartHorizontalSlider()",
+        "onToolpathMaximumSlicesLineEdit()", "onToolpathMaximumSlicesHorizontalSlider()",
+        "onToolpathSliceIncrementLineEdit()", "onToolpathSliceIncrementHorizontalSlider()",
+        "onToolpathMovesCheckBox(int)", "onToolpathToolsCheckBox(int)", "onToolpathSliceLineEdit()",
+        "onToolpathSliceHorizontalSlider()", "onToolpathSliceHorizontalSlider2(int)",
+        "onToolpathAccumulateSlices(int)", "toolpathDialogItemChanged(QTreeWidgetItem*,int)",
+        "toolpathDialogContextMenu(QPoint)", "updatePlayTimer()", "updatePlaySliceTimer()", "play()",
+        "playSlice()", "stop()", "pause()", "updateTimers()", "ogrePaintEvent(QPaintEvent*)",
+        "ogreResizeEvent(QResizeEvent*)", "ogreUpdate()", "ogreMousePressEvent(QMouseEvent*)",
+        "ogreMouseReleaseEvent(QMouseEvent*)", "ogreMouseMoveEvent(QMouseEvent*)",
+        "ogreMouseDoubleClickEvent(QMouseEvent*)", "ogreWheelEvent(QWheelEvent*)",
+        "ogreKeyPressEvent(QKeyEvent*)", "ogreKeyReleaseEvent(QKeyEvent*)", "changeViewMode(bool)",
+        "onViewerShowAllSlices()", "showTextStatistics(bool)", "showTextStatistics()"};
+    const QMetaObject& meta = OgrePathViewer::staticMetaObject;
+    QStringList found;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        EXPECT_EQ(meta.method(i).methodType(), QMetaMethod::Slot) << i;  // no signals
+        found << QString::fromLatin1(meta.method(i).methodSignature());
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_STREQ(meta.superClass()->className(), "QMainWindow");
 }
