@@ -1,5 +1,6 @@
 // The toolpath viewer window: opening previews, its form, its scene, its context menu and
 // its end, on quick results of a 10 mm cube in a shown main window.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include <OgreOverlaySystem.h>
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
@@ -475,4 +478,59 @@ TEST(OgrePathViewerMeta, SlotsInTheirTableOrder)
     }
     EXPECT_EQ(found, expected);
     EXPECT_STREQ(meta.superClass()->className(), "QMainWindow");
+}
+
+TEST_F(OgrePathViewerTest, ToolDialogsServeThePreviewNotThePlate)
+{
+    viewer->bed.bedShapeType = 0;
+    viewer->presets.zoomStep = 3.0;
+    OgrePathViewer* preview = openQuickPreview();
+    ASSERT_NE(preview, nullptr);
+    Ogre::SceneManager* scene = preview->sceneManager;
+
+    // a hexagonal bed of 120 mm applied in the preview's bed dialog
+    preview->bedDialog->shapeType->setCurrentIndex(2);
+    preview->bedDialog->volumeX->setText("120");
+    preview->bedDialog->onBedParameters();
+    EXPECT_EQ(preview->bed.bedShapeType, 2);
+    EXPECT_EQ(preview->bed.volumeX, 120.0);
+    EXPECT_TRUE(scene->getSceneNode("_Phexagon")->getAttachedObject("Phexagon")->isVisible());
+    EXPECT_FALSE(scene->getSceneNode("_Pcircle")->getAttachedObject("Pcircle")->isVisible());
+    EXPECT_FALSE(scene->getEntity("Pfloor")->isVisible());
+    EXPECT_NEAR(scene->getManualObject("Phexagon")->getBoundingBox().getMaximum().x, 600.0f, 1.0f);
+    EXPECT_EQ(scene->getManualObject("Pgrid")->getSection(0)->getMaterialName(), "KV/Metal1");
+    // the plate keeps its own bed
+    EXPECT_EQ(viewer->bed.bedShapeType, 0);
+    EXPECT_EQ(viewer->bed.volumeX, 200.0);
+    EXPECT_TRUE(viewer->sceneManager->getEntity("floor")->isVisible());
+
+    // the presets dialog shows the preview's step sizes, which start at the defaults
+    preview->presets.strafingStep = 4.0;
+    preview->showPresetsDialog();
+    EXPECT_EQ(preview->presetsDialog->fields[0]->value(), 1.0);  // zoom
+    EXPECT_EQ(preview->presetsDialog->fields[1]->value(), 4.0);  // strafing
+    EXPECT_EQ(viewer->presets.strafingStep, 1.0);
+}
+
+TEST(OgreCommonOverlay, AFontThatCannotLoadIsLoggedAndLeftOut)
+{
+    GuiTestEnv env("overlay-font-missing");
+    std::filesystem::remove(env.work + "/bluehigh.ttf");
+    OgreCommon common;
+    common.setupResources();
+    common.selectRenderSystem();
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    testing::internal::CaptureStdout();
+    common.createOverlaySystem();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("OgreCommon::createOverlaySystem font BlueHighway not loaded", 0), 0u) << out;
+    EXPECT_NE(out.find("Ignored."), std::string::npos) << out;
+    ASSERT_NE(common.mOverlaySystem, nullptr);
+    EXPECT_FALSE(Ogre::FontManager::getSingleton().resourceExists("BlueHighway", "Popular"));
+    Ogre::OverlaySystem* first = common.mOverlaySystem;
+    common.createOverlaySystem();  // once per set-up
+    EXPECT_EQ(common.mOverlaySystem, first);
+    common.destroyOverlaySystem();
+    EXPECT_EQ(common.mOverlaySystem, nullptr);
+    delete common.mRoot;
 }
