@@ -69,6 +69,14 @@ void OgreCommon::createOverlaySystem()
     if (mOverlaySystem != nullptr)
         return;
     mOverlaySystem = new Ogre::OverlaySystem();
+    // OGRE's font loader leaks its FreeType library when the file is missing: look first.
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists("Popular") || !groups.resourceExists("Popular", "bluehigh.ttf")) {
+        std::cout << "OgreCommon::createOverlaySystem font BlueHighway not loaded: no bluehigh.ttf in the resource "
+                     "group Popular. Ignored."
+                  << std::endl;
+        return;
+    }
     try {
         Ogre::FontPtr font = Ogre::FontManager::getSingleton().create("BlueHighway", "Popular");
         font->setType(Ogre::FT_TRUETYPE);
