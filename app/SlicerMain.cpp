@@ -126,12 +126,15 @@ void SlicerMain::createOgreCommon()
     // Parse the material scripts now: the preferences list and select the stored material
     // names from OGRE's material manager before any view exists.
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    ogreCommon->createOverlaySystem();
 }
 
 void SlicerMain::deleteOgreCommon()
 {
     if (ogreCommon == nullptr)
         return;
+    // OGRE aborts when the overlay system outlives the root.
+    ogreCommon->destroyOverlaySystem();
     delete ogreCommon->mRoot;
     ogreCommon->mRoot = nullptr;
     delete ogreCommon;

@@ -1,40 +1,32 @@
 #include "toolpath/OgrePathViewer.h"
 
 #include <algorithm>
-#include <limits>
+#include <iostream>
 #include <map>
 
 #include <Ogre.h>
+#include <OgreOverlaySystem.h>
 #include <clipper.hpp>
 
-#include <QHBoxLayout>
-#include <QIntValidator>
-#include <QLabel>
-#include <QLineEdit>
-#include <QSlider>
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "app/SlicerMain.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
+#include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/QOgreWidget.h"
+#include "viewer/tools/BedParametersDialog.h"
+#include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
 
 namespace {
-
-// Index of each feature's material in `materials`.
-enum MaterialIndex : size_t {
-    kPlater = 0,
-    kInsets = 1,
-    kInfill = 2,
-    kTopBottom = 3,
-    kTop = 12,
-    kBottom = 13,
-};
 
 constexpr double kSceneUnitsPerMicron = 0.01;  // one scene unit is 0.1 mm, as on the plate
 
@@ -57,75 +49,354 @@ void appendPaths(LineList& lines, const ClipperLib::Paths& paths, bool closed, d
     }
 }
 
-const SliceTable* tallestTable(const CommonSlicer* slicer)
+template <class T>
+void deleteAndForget(T*& pointer)
 {
-    const SliceTable* tallest = nullptr;
-    if (slicer == nullptr)
-        return nullptr;
-    for (const SliceTable& table : slicer->slices)
-        if (tallest == nullptr || table.size() > tallest->size())
-            tallest = &table;
-    return tallest;
+    delete pointer;
+    pointer = nullptr;
+}
+
+bool hasSlices(const CommonSlicer* slicer)
+{
+    return slicer != nullptr && !slicer->slices.empty() && !slicer->slices.front().empty() &&
+           slicer->slices.front().front() != nullptr;
 }
 
 }  // namespace
 
 OgrePathViewer::OgrePathViewer(
-    std::shared_ptr<CommonSlicer> slicer_, const std::string& platerMaterial,
-    const std::string& insetsMaterial, const std::string& infillMaterial,
-    const std::string& topBottomMaterial, const std::string& raftInsetsMaterial,
-    const std::string& raftInfillMaterial, const std::string& brimInsetsMaterial,
-    const std::string& skirtInsetsMaterial, const std::string& supportBedInsetsMaterial,
-    const std::string& supportBedInfillMaterial, const std::string& supportObjectInsetsMaterial,
-    const std::string& supportObjectInfillMaterial, const std::string& topMaterial,
-    const std::string& bottomMaterial, const std::string& supportBedTopInfillsMaterial,
-    const std::string& supportObjectTopInfillsMaterial,
-    const std::string& supportObjectBottomInfillsMaterial, OgreCommon* ogreCommon_,
+    std::shared_ptr<CommonSlicer> slicer_, const std::string& platerMaterial_,
+    const std::string& insetsMaterial_, const std::string& infillMaterial_,
+    const std::string& topBottomMaterial_, const std::string& raftInsetsMaterial_,
+    const std::string& raftInfillMaterial_, const std::string& brimInsetsMaterial_,
+    const std::string& skirtInsetsMaterial_, const std::string& supportBedInsetsMaterial_,
+    const std::string& supportBedInfillMaterial_, const std::string& supportObjectInsetsMaterial_,
+    const std::string& supportObjectInfillMaterial_, const std::string& topMaterial_,
+    const std::string& bottomMaterial_, const std::string& supportBedTopInfillsMaterial_,
+    const std::string& supportObjectTopInfillsMaterial_,
+    const std::string& supportObjectBottomInfillsMaterial_, OgreCommon* ogreCommon_,
     const std::string& renderWindowName, OgreViewer* viewer_, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), slicer(std::move(slicer_)), ogreCommon(ogreCommon_), viewer(viewer_)
+    : QMainWindow(parent, flags)
 {
-    materials = {platerMaterial,
-                 insetsMaterial,
-                 infillMaterial,
-                 topBottomMaterial,
-                 raftInsetsMaterial,
-                 raftInfillMaterial,
-                 brimInsetsMaterial,
-                 skirtInsetsMaterial,
-                 supportBedInsetsMaterial,
-                 supportBedInfillMaterial,
-                 supportObjectInsetsMaterial,
-                 supportObjectInfillMaterial,
-                 topMaterial,
-                 bottomMaterial,
-                 supportBedTopInfillsMaterial,
-                 supportObjectTopInfillsMaterial,
-                 supportObjectBottomInfillsMaterial};
+    // 1. the bed record starts as the scene bed size
+    bed.volumeX = sceneBedVolumeX;
+    bed.volumeY = sceneBedVolumeY;
+    bed.volumeZ = sceneBedVolumeZ;
+    bed.gridX = sceneBedGridX;
+    bed.gridY = sceneBedGridY;
+    bed.bedShapeType = sceneBedShapeType;
+    setWindowFlags(Qt::Widget);
     setObjectName(QString::fromStdString(renderWindowName));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ogreWidget = new QOgreWidget(renderWindowName, ogreCommon->mRoot, this, this);
-    ogreWidget->setMouseTracking(true);
-    layout->addWidget(ogreWidget, 1);
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(tr("First slice"), this));
-    toolpathSliceStart = new QLineEdit(QStringLiteral("0"), this);
-    toolpathSliceStart->setObjectName("toolpathSliceStart");
-    toolpathSliceStart->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), toolpathSliceStart));
-    toolpathSliceStart->setMaximumWidth(80);
-    controls->addWidget(toolpathSliceStart);
-    toolpathSliceSlider = new QSlider(Qt::Horizontal, this);
-    toolpathSliceSlider->setObjectName("toolpathSliceSlider");
-    toolpathSliceSlider->setRange(0, std::max(0, sliceCount() - 1));
-    controls->addWidget(toolpathSliceSlider, 1);
-    layout->addLayout(controls);
-    connect(toolpathSliceStart, &QLineEdit::editingFinished, this, &OgrePathViewer::onToolpathSliceStartLineEdit);
-    connect(toolpathSliceSlider, &QSlider::valueChanged, this, &OgrePathViewer::onToolpathSliceSlider);
+    // 2.
+    ogreCommon = ogreCommon_;
+    viewer = viewer_;
+    platerMaterial = platerMaterial_;
+    insetsMaterial = insetsMaterial_;
+    infillMaterial = infillMaterial_;
+    topBottomMaterial = topBottomMaterial_;
+    raftInsetsMaterial = raftInsetsMaterial_;
+    raftInfillMaterial = raftInfillMaterial_;
+    brimInsetsMaterial = brimInsetsMaterial_;
+    skirtInsetsMaterial = skirtInsetsMaterial_;
+    supportBedInsetsMaterial = supportBedInsetsMaterial_;
+    supportBedInfillMaterial = supportBedInfillMaterial_;
+    supportObjectInsetsMaterial = supportObjectInsetsMaterial_;
+    supportObjectInfillMaterial = supportObjectInfillMaterial_;
+    topMaterial = topMaterial_;
+    bottomMaterial = bottomMaterial_;
+    supportBedTopInfillsMaterial = supportBedTopInfillsMaterial_;
+    supportObjectTopInfillsMaterial = supportObjectTopInfillsMaterial_;
+    supportObjectBottomInfillsMaterial = supportObjectBottomInfillsMaterial_;
 
+    // 3. - 4.
+    ui = new Ui::toolpathMainWindow;
+    ui->setupUi(this);
+    createRenderWidget(renderWindowName);
+
+    // 5.
+    slicer = std::move(slicer_);
+    numberOfMeshInstances = slicer != nullptr ? slicer->getNumberOfMeshInstances() : 0;
+    playbackLimit = -1;
+    ToolpathMode = 2;
+    ViewerMode = 0;
+
+    // 6. slice check
+    if (!hasSlices(slicer.get())) {
+        QMessageBox::critical(this, tr("PathViewer: not any slice found"),
+                              tr("Cannot display any tool path, please check your slicing parameters"),
+                              QMessageBox::Ok);
+        numberOfSlices = 0;
+        firstPrintOrderRoot = nullptr;
+    } else {
+        firstPrintOrderRoot = &slicer->slices.front().front()->travelOrder.root();
+        int index = 0;
+        showAllItems_rec(firstPrintOrderRoot, index);
+        numberOfSlices = sliceBound(slicer.get());
+    }
+
+    // 7. feature materials: their Part fills them
+
+    // 8.
+    if (viewer != nullptr) {
+        sceneBedVolumeX = viewer->bed.volumeX;
+        sceneBedVolumeY = viewer->bed.volumeY;
+        sceneBedVolumeZ = viewer->bed.volumeZ;
+        sceneBedGridX = viewer->bed.gridX;
+        sceneBedGridY = viewer->bed.gridY;
+        sceneBedShapeType = viewer->bed.bedShapeType;
+    }
+
+    // 9. - 11.
+    createStatusDialog();
+    createCameraDialog();
     createScene();
-    presetsDialog = new OgreViewerPresetsDialog(
-        viewer != nullptr && viewer->database != nullptr ? *viewer->database : QSqlDatabase(), this);
+
+    // 12. - 13.
+    ogreWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ogreWidget, &QWidget::customContextMenuRequested, this, &OgrePathViewer::ogreShowContextMenu);
+    strafing = false;
+    ogreCommon->mRoot->renderOneFrame();
+    show();
+
+    // 14.
+    onToolpathSliceStartLineEdit();
+    onToolpathMaximumSlicesLineEdit();
+    onToolpathSliceIncrementLineEdit();
+    onToolpathSliceLineEdit();
+
+    // 15. - 16.
+    createQtWidgets();
+    sliceTimer = new QTimer(this);
+    moveTimer = new QTimer(this);
+    connect(sliceTimer, &QTimer::timeout, this, &OgrePathViewer::updatePlayTimer);
+    connect(moveTimer, &QTimer::timeout, this, &OgrePathViewer::updatePlaySliceTimer);
+
+    // 17. - 19. (the top move speed comes with the colouring)
+    ToolpathMode = 2;
+    colourMaterial = "BaseWhiteNoLighting";
+    meshFaceCounter = 0;
+    createBedDialog();
+    createPresetsDialog();
+}
+
+OgrePathViewer::~OgrePathViewer()
+{
+    // 1. off the lists first: nothing may reach a half-destroyed preview
+    if (viewer != nullptr) {
+        viewer->previewViewers.removeAll(this);
+        if (viewer->slicerMain != nullptr)
+            viewer->slicerMain->previewViewers.removeAll(this);
+    }
+    // 2.
+    for (auto* map : {&tubeObjects, &tubeMoveObjects, &tubeRetractObjects, &tubeWipeBeforeRetractionObjects,
+                      &tubeWipeAfterRetractionObjects, &tubeCutAtDistanceObjects,
+                      &tubeWipeBeforeDeRetractionObjects, &tubeAvoidCrossingPerimetersObjects})
+        map->clear();
+    featureNodes.clear();
+    treeIndexByName.clear();
+    shownItems.clear();
+    // 3.
+    deleteAndForget(cameraDialog);
+    deleteAndForget(bedDialog);
+    // 4. (the material pickers, once they exist, are children and go with the window)
+    writeMaterials.clear();
+    moveMaterials.clear();
+    // 5.
+    pathManualObjects.clear();
+    pathSceneNodes.clear();
+    pathEntityObjects.clear();
+    // 6. the render window goes with the widget, before the scene its viewport shows
+    deleteAndForget(sliceTimer);
+    deleteAndForget(moveTimer);
+    deleteAndForget(ogreWidget);
+    // 7.
+    if (sceneManager != nullptr && ogreCommon != nullptr && ogreCommon->mRoot != nullptr) {
+        if (ogreCommon->mOverlaySystem != nullptr)
+            sceneManager->removeRenderQueueListener(ogreCommon->mOverlaySystem);
+        const std::string floorMesh =
+            bed.floorEntity != nullptr ? bed.floorEntity->getMesh()->getName() : std::string();
+        ogreCommon->mRoot->destroySceneManager(sceneManager);
+        if (!floorMesh.empty())
+            Ogre::MeshManager::getSingleton().remove(floorMesh,
+                                                     Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    }
+    sceneManager = nullptr;
+    ogreCommon = nullptr;
+    deleteAndForget(bed.floorPlane);  // ours; the entity went with the scene
+    // 8.
+    for (auto& entry : toolColours)
+        delete entry.second;
+    toolColours.clear();
+    deleteAndForget(ui);
+}
+
+int OgrePathViewer::sliceBound(const CommonSlicer* slicer)
+{
+    if (!hasSlices(slicer))
+        return 0;
+    size_t raft = 0;
+    size_t model = 0;
+    for (const SliceTable& table : slicer->raftSlices)
+        raft = std::max(raft, table.size());
+    for (const SliceTable& table : slicer->slices)
+        model = std::max(model, table.size());
+    return int(raft + model);
+}
+
+void OgrePathViewer::showAllItems_rec(const TravelOrderItem* item, int& index)
+{
+    if (item == nullptr)
+        return;
+    shownItems[++index] = true;
+    for (const TravelOrderItem* child : item->children)
+        showAllItems_rec(child, index);
+}
+
+void OgrePathViewer::createRenderWidget(const std::string& renderWindowName)
+{
+    ogreWidget = new QOgreWidget(renderWindowName, ogreCommon->mRoot, this, this);
+    setCentralWidget(ogreWidget);  // replaces the form's central widget
+    ogreWidget->setMouseTracking(true);
+}
+
+void OgrePathViewer::createStatusDialog()
+{
+    // the toolpath status dialog hooks in here
+}
+
+void OgrePathViewer::showStatusDialog()
+{
+    // nothing to show until the status dialog exists
+}
+
+void OgrePathViewer::createCameraDialog() { cameraDialog = new CameraDialog(this); }
+
+void OgrePathViewer::createScene()
+{
+    // 1. - 3. (the font is the set-up's, made once)
+    sceneManager = ogreCommon->mRoot->createSceneManager();
+    if (ogreCommon->mOverlaySystem != nullptr)
+        sceneManager->addRenderQueueListener(ogreCommon->mOverlaySystem);
+
+    // 4. the view's own camera, looking at the bed from the front, above
+    camera = sceneManager->createCamera(objectName().toStdString() + "_Cam");
+    camera->setNearClipDistance(5.0f);
+    camera->setFarClipDistance(200000.0f);
+    camera->setAutoAspectRatio(true);
+    Ogre::SceneNode* cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode();
+    cameraNode->attachObject(camera);
+    viewport = ogreWidget->getRenderWindow()->addViewport(camera);
+    viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.27f, 0.32f));
+    // the bed is centred on the origin, as on the plate
+    const float hx = float(sceneBedVolumeX * 0.5 * sceneScale);
+    const float hy = float(sceneBedVolumeY * 0.5 * sceneScale);
+    const Ogre::AxisAlignedBox box(-hx, -hy, 0, hx, hy, 0);
+    const Ogre::Vector3 centre = box.getCenter();
+    const float size = std::max(box.getSize().x, box.getSize().y);
+    cameraNode->setPosition(centre + Ogre::Vector3(0, -0.9f * size, 0.8f * size));
+    cameraNode->setFixedYawAxis(true, Ogre::Vector3::UNIT_Z);
+    cameraNode->lookAt(centre, Ogre::Node::TS_WORLD);
+
+    // 5.
+    sceneManager->setAmbientLight(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+
+    // 6. toolheads: their Part hooks in here
+
+    // 7. - 9.
+    updateToolpath(true);
+    OgreViewer::createMainLights(sceneManager);
+    ogreCommon->createAxes(sceneManager, axesObject, axesNode);
+
+    // 10. - 11., 13. - 14. (12., the overlay label, hooks in between)
+    bed.volumeX = sceneBedVolumeX;
+    bed.volumeY = sceneBedVolumeY;
+    bed.volumeZ = sceneBedVolumeZ;
+    bed.gridX = sceneBedGridX;
+    bed.gridY = sceneBedGridY;
+    bed.bedShapeType = sceneBedShapeType;
+    rebuildBedDisplay();
+
+    // 15. the camera rig hooks in here
+}
+
+void OgrePathViewer::rebuildBedDisplay()
+{
+    if (sceneManager == nullptr || ogreCommon == nullptr)
+        return;
+    bed.buildDisplay(*ogreCommon, sceneManager, platerMaterial, "P", sceneScale);
+}
+
+void OgrePathViewer::createQtWidgets()
+{
+    // Material pickers and the feature tree come with their Part; the range controls:
+    const int n = numberOfSlices;
+    ui->sliceStartHorizontalSlider->setRange(0, n);
+    ui->maximumSlicesHorizontalSlider->setRange(1, n);
+    ui->sliceIncrementHorizontalSlider->setRange(1, n);
+    ui->sliceHorizontalSlider->setRange(0, n);
+    connect(ui->sliceStartLineEdit, &QLineEdit::editingFinished, this, &OgrePathViewer::onToolpathSliceStartLineEdit);
+    connect(ui->maximumSlicesLineEdit, &QLineEdit::editingFinished, this,
+            &OgrePathViewer::onToolpathMaximumSlicesLineEdit);
+    connect(ui->sliceIncrementLineEdit, &QLineEdit::editingFinished, this,
+            &OgrePathViewer::onToolpathSliceIncrementLineEdit);
+    connect(ui->sliceStartHorizontalSlider, &QSlider::sliderReleased, this,
+            &OgrePathViewer::onToolpathSliceStartHorizontalSlider);
+    connect(ui->maximumSlicesHorizontalSlider, &QSlider::sliderReleased, this,
+            &OgrePathViewer::onToolpathMaximumSlicesHorizontalSlider);
+    connect(ui->sliceIncrementHorizontalSlider, &QSlider::sliderReleased, this,
+            &OgrePathViewer::onToolpathSliceIncrementHorizontalSlider);
+    connect(ui->movesCheckBox, &QCheckBox::stateChanged, this, &OgrePathViewer::onToolpathMovesCheckBox);
+    connect(ui->toolsCheckBox, &QCheckBox::stateChanged, this, &OgrePathViewer::onToolpathToolsCheckBox);
+    connect(ui->sliceHorizontalSlider, &QSlider::sliderReleased, this, &OgrePathViewer::onToolpathSliceHorizontalSlider);
+    connect(ui->sliceLineEdit, &QLineEdit::editingFinished, this, &OgrePathViewer::onToolpathSliceLineEdit);
+    connect(ui->sliceHorizontalSlider, &QSlider::valueChanged, this, &OgrePathViewer::onToolpathSliceHorizontalSlider2);
+    connect(ui->playButton, &QPushButton::released, this, &OgrePathViewer::play);
+    connect(ui->stopButton, &QPushButton::released, this, &OgrePathViewer::stop);
+    connect(ui->pauseButton, &QPushButton::released, this, &OgrePathViewer::pause);
+    connect(ui->playSliceButton, &QPushButton::released, this, &OgrePathViewer::playSlice);
+    connect(ui->playTimer, &QLineEdit::editingFinished, this, &OgrePathViewer::updateTimers);
+    connect(ui->AccumulateSlicesCheckBox, &QCheckBox::stateChanged, this, &OgrePathViewer::onToolpathAccumulateSlices);
+    connect(ui->viewLines, &QRadioButton::toggled, this, &OgrePathViewer::changeViewMode);
+    connect(ui->viewLayers, &QRadioButton::toggled, this, &OgrePathViewer::changeViewMode);
+    connect(ui->viewMode, qOverload<int>(&QComboBox::currentIndexChanged), this, &OgrePathViewer::onViewerMode);
+    connect(ui->showAllSlices, &QPushButton::released, this, &OgrePathViewer::onViewerShowAllSlices);
+}
+
+void OgrePathViewer::createBedDialog()
+{
+    bedDialog = new BedParametersDialog(this);
+    bedDialog->pathViewer = this;
+    // Without a plate viewer the bed keeps its defaults (no bed model).
+    if (viewer != nullptr) {
+        const OgreBed& plate = viewer->bed;
+        bed.volumeX = plate.volumeX;
+        bed.volumeY = plate.volumeY;
+        bed.volumeZ = plate.volumeZ;
+        bed.gridX = plate.gridX;
+        bed.gridY = plate.gridY;
+        bed.bedShapeType = plate.bedShapeType;
+        bed.enableMesh = plate.enableMesh;
+        bed.meshFile = plate.meshFile;
+        bed.meshMaterial = plate.meshMaterial;
+        bed.meshPositionX = plate.meshPositionX;
+        bed.meshPositionY = plate.meshPositionY;
+        bed.meshPositionZ = plate.meshPositionZ;
+    }
+    bedDialog->updateProperties(bed.volumeX, bed.volumeY, bed.volumeZ, bed.gridX, bed.gridY, bed.bedShapeType);
+    bedDialog->updateModelProperties(bed.enableMesh, QString::fromStdString(bed.meshFile),
+                                     QString::fromStdString(bed.meshMaterial), QString::number(bed.meshPositionX, 'g', 6),
+                                     QString::number(bed.meshPositionY, 'g', 6),
+                                     QString::number(bed.meshPositionZ, 'g', 6));
+    bedDialog->onBedParameters();
+}
+
+void OgrePathViewer::createPresetsDialog()
+{
+    const QSqlDatabase database =
+        viewer != nullptr && viewer->database != nullptr ? *viewer->database : QSqlDatabase();
+    presetsDialog = new OgreViewerPresetsDialog(database, this);
     presetsDialog->pathViewer = this;
 }
 
@@ -137,79 +408,36 @@ void OgrePathViewer::showPresetsDialog()
     presetsDialog->activateWindow();
 }
 
-OgrePathViewer::~OgrePathViewer()
+std::string OgrePathViewer::materialOrPlain(const std::string& name) const
 {
-    if (viewer != nullptr) {
-        viewer->previewViewers.removeAll(this);
-        if (viewer->slicerMain != nullptr)
-            viewer->slicerMain->previewViewers.removeAll(this);
-    }
-    // The render window goes with the widget, before the scene its viewport shows.
-    delete ogreWidget;
-    ogreWidget = nullptr;
-    if (sceneManager != nullptr && ogreCommon != nullptr && ogreCommon->mRoot != nullptr)
-        ogreCommon->mRoot->destroySceneManager(sceneManager);
-    sceneManager = nullptr;
-    ogreCommon = nullptr;
-}
-
-int OgrePathViewer::sliceCount() const
-{
-    const SliceTable* table = tallestTable(slicer.get());
-    return table != nullptr ? int(table->size()) : 0;
-}
-
-void OgrePathViewer::createScene()
-{
-    sceneManager = ogreCommon->mRoot->createSceneManager();
-    sceneManager->setAmbientLight(Ogre::ColourValue(1.0f, 1.0f, 1.0f, 1.0f));
-    camera = sceneManager->createCamera(objectName().toStdString() + "_Cam");
-    camera->setNearClipDistance(5.0f);
-    camera->setFarClipDistance(200000.0f);
-    camera->setAutoAspectRatio(true);
-    Ogre::SceneNode* cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode();
-    cameraNode->attachObject(camera);
-    viewport = ogreWidget->getRenderWindow()->addViewport(camera);
-    viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.27f, 0.32f));
-
-    toolpathNode = sceneManager->getRootSceneNode()->createChildSceneNode();
-    toolpathObject = sceneManager->createManualObject();
-    toolpathObject->setQueryFlags(0);
-    toolpathNode->attachObject(toolpathObject);
-
-    // Look at the bed from the front, above; the bed outline gives the extent.
-    Ogre::AxisAlignedBox box;
-    if (slicer != nullptr)
-        for (const ClipperLib::Path& ring : slicer->_bedPolygons)
-            for (const ClipperLib::IntPoint& p : ring)
-                box.merge(Ogre::Vector3(float(p.X * kSceneUnitsPerMicron), float(p.Y * kSceneUnitsPerMicron), 0));
-    if (box.isNull())
-        box.setExtents(0, 0, 0, 2000, 2000, 0);
-    const Ogre::Vector3 centre = box.getCenter();
-    const float size = std::max(box.getSize().x, box.getSize().y);
-    cameraNode->setPosition(centre + Ogre::Vector3(0, -0.9f * size, 0.8f * size));
-    cameraNode->setFixedYawAxis(true, Ogre::Vector3::UNIT_Z);
-    cameraNode->lookAt(centre, Ogre::Node::TS_WORLD);
-    drawToolpath();
-}
-
-std::string OgrePathViewer::materialOrPlain(size_t index) const
-{
-    const std::string& name = index < materials.size() ? materials[index] : std::string();
     if (!name.empty() && Ogre::MaterialManager::getSingleton().resourceExists(name))
         return name;
     return "BaseWhiteNoLighting";
 }
 
-void OgrePathViewer::drawToolpath()
+void OgrePathViewer::updateToolpath(bool waitCursor)
 {
-    toolpathObject->clear();
-    std::map<size_t, LineList> lines;
+    if (sceneManager == nullptr)
+        return;
+    if (waitCursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (Ogre::ManualObject* object : pathManualObjects)
+        sceneManager->destroyManualObject(object);
+    for (Ogre::SceneNode* node : pathSceneNodes)
+        sceneManager->destroySceneNode(node);
+    pathManualObjects.clear();
+    pathSceneNodes.clear();
+
+    // Lines of each feature from the start slice up to the top of every instance.
+    const std::string* const featureMaterials[] = {&platerMaterial, &insetsMaterial, &infillMaterial,
+                                                   &topBottomMaterial, &topMaterial, &bottomMaterial};
+    enum Feature { kBed, kInsets, kInfill, kTopBottom, kTop, kBottom, kFeatures };
+    LineList lines[kFeatures];
     if (slicer != nullptr) {
         for (const ClipperLib::Path& ring : slicer->_bedPolygons)
-            appendPaths(lines[kPlater], ClipperLib::Paths{ring}, true, 0.0);
+            appendPaths(lines[kBed], ClipperLib::Paths{ring}, true, 0.0);
         for (const SliceTable& table : slicer->slices) {
-            for (size_t i = size_t(std::max(firstSlice, 0)); i < table.size(); ++i) {
+            for (size_t i = size_t(std::max(sliceStart, 0)); i < table.size(); ++i) {
                 const SliceLayer* slice = table[i];
                 if (slice == nullptr)
                     continue;
@@ -224,56 +452,172 @@ void OgrePathViewer::drawToolpath()
             }
         }
     }
-    // OGRE refuses empty sections: only materials that have lines get one.
-    for (const auto& entry : lines) {
-        if (entry.second.empty())
+    // OGRE refuses empty sections: only features that have lines get an object.
+    for (int feature = 0; feature < kFeatures; ++feature) {
+        if (lines[feature].empty())
             continue;
-        toolpathObject->begin(materialOrPlain(entry.first), Ogre::RenderOperation::OT_LINE_LIST);
-        for (const Ogre::Vector3& p : entry.second)
-            toolpathObject->position(p);
-        toolpathObject->end();
+        const std::string counter = std::to_string(pathManualObjects.size());
+        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode("tubeNode_" + counter);
+        Ogre::ManualObject* object = sceneManager->createManualObject("tube_" + counter);
+        object->setQueryFlags(0);
+        object->begin(materialOrPlain(*featureMaterials[feature]), Ogre::RenderOperation::OT_LINE_LIST);
+        for (const Ogre::Vector3& p : lines[feature])
+            object->position(p);
+        object->end();
+        node->attachObject(object);
+        pathManualObjects.push_back(object);
+        pathSceneNodes.push_back(node);
     }
+    if (ogreWidget != nullptr)
+        ogreWidget->update();
+    if (waitCursor)
+        QApplication::restoreOverrideCursor();
 }
 
 void OgrePathViewer::onToolpathSliceStartLineEdit()
 {
     bool ok = false;
-    int value = toolpathSliceStart->text().toInt(&ok);
+    int value = ui->sliceStartLineEdit->text().toInt(&ok);
     if (!ok)
         value = 0;
-    value = std::clamp(value, 0, std::max(0, sliceCount() - 1));
-    toolpathSliceStart->setText(QString::number(value));
-    const bool blocked = toolpathSliceSlider->blockSignals(true);
-    toolpathSliceSlider->setValue(value);
-    toolpathSliceSlider->blockSignals(blocked);
-    firstSlice = value;
-    drawToolpath();
-    ogreWidget->update();
+    value = std::clamp(value, 0, std::max(0, numberOfSlices - 1));
+    ui->sliceStartLineEdit->setText(QString::number(value));
+    const QSignalBlocker block(ui->sliceStartHorizontalSlider);
+    ui->sliceStartHorizontalSlider->setValue(value);
+    sliceStart = value;
+    updateToolpath(true);
 }
 
-void OgrePathViewer::onToolpathSliceSlider(int value)
+void OgrePathViewer::onToolpathSliceStartHorizontalSlider()
 {
-    toolpathSliceStart->setText(QString::number(value));
+    ui->sliceStartLineEdit->setText(QString::number(ui->sliceStartHorizontalSlider->value()));
     onToolpathSliceStartLineEdit();
 }
 
+void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    QAction* bedAction = menu.addAction(tr("Bed Parameters"));
+    QAction* cameraAction = menu.addAction(tr("Camera"));
+    QAction* presetsAction = menu.addAction(tr("Presets"));
+    QAction* statusAction = menu.addAction(tr("Toolpath Status"));
+    QAction* statisticsAction = menu.addAction(tr("Show Statistics"));
+    QAction* chosen = menu.exec(ogreWidget->mapToGlobal(pos));
+    if (chosen == nullptr) {
+        std::cout << "Not selected" << std::endl;
+    } else if (chosen == cameraAction) {
+        cameraDialog->show();
+        cameraDialog->raise();
+        cameraDialog->activateWindow();
+    } else if (chosen == presetsAction) {
+        showPresetsDialog();
+    } else if (chosen == bedAction) {
+        bedDialog->show();
+        bedDialog->raise();
+        bedDialog->activateWindow();
+    } else if (chosen == statusAction) {
+        showStatusDialog();
+    } else if (chosen == statisticsAction) {
+        showTextStatistics(true);  // a toggle once the label exists
+    } else {
+        std::cout << "Error unmapped menu entry ... " << std::endl;
+    }
+    if (ogreWidget != nullptr)
+        ogreWidget->update();
+}
+
+void OgrePathViewer::showTextStatistics(bool)
+{
+    // the overlay label shows the print-time text once it exists
+}
+
+void OgrePathViewer::showTextStatistics() { showTextStatistics(true); }
+
+// Material pickers, the colouring, the other builds, the range controls beyond the start
+// and playback come with their own code; until then these slots change nothing.
+void OgrePathViewer::onChangeMaterial(QListWidgetItem*) {}
+void OgrePathViewer::onChangeMMaterial(QListWidgetItem*) {}
+void OgrePathViewer::onChangeRMaterial(QListWidgetItem*) {}
+void OgrePathViewer::onChangeWBRMaterial(QListWidgetItem*) {}
+void OgrePathViewer::onChangeWARMaterial(QListWidgetItem*) {}
+void OgrePathViewer::onChangeCADMaterial(QListWidgetItem*) {}
+void OgrePathViewer::onChangeWBDRMaterial(QListWidgetItem*) {}
+void OgrePathViewer::onChangeACPMaterial(QListWidgetItem*) {}
+void OgrePathViewer::onCloseMaterialDialog(bool) {}
+void OgrePathViewer::onCloseMaterialMDialog(bool) {}
+void OgrePathViewer::onCloseMaterialRDialog(bool) {}
+void OgrePathViewer::onCloseMaterialWBRDialog(bool) {}
+void OgrePathViewer::onCloseMaterialWARDialog(bool) {}
+void OgrePathViewer::onCloseMaterialCADDialog(bool) {}
+void OgrePathViewer::onCloseMaterialWBDRDialog(bool) {}
+void OgrePathViewer::onCloseMaterialACPDialog(bool) {}
+void OgrePathViewer::onViewerMode(int) {}
+void OgrePathViewer::updateToolpathCONTINUOUS(bool) {}
+void OgrePathViewer::updateToolpathCONTINUOUS() { updateToolpathCONTINUOUS(false); }
+void OgrePathViewer::updateToolpathSEQMODELS() {}
+void OgrePathViewer::updateToolpathSEQFILES() {}
+void OgrePathViewer::onToolpathMaximumSlicesLineEdit() {}
+void OgrePathViewer::onToolpathMaximumSlicesHorizontalSlider() {}
+void OgrePathViewer::onToolpathSliceIncrementLineEdit() {}
+void OgrePathViewer::onToolpathSliceIncrementHorizontalSlider() {}
+void OgrePathViewer::onToolpathMovesCheckBox(int) {}
+void OgrePathViewer::onToolpathToolsCheckBox(int) {}
+void OgrePathViewer::onToolpathSliceLineEdit() {}
+void OgrePathViewer::onToolpathSliceHorizontalSlider() {}
+void OgrePathViewer::onToolpathSliceHorizontalSlider2(int) {}
+void OgrePathViewer::onToolpathAccumulateSlices(int) {}
+void OgrePathViewer::toolpathDialogItemChanged(QTreeWidgetItem*, int) {}
+void OgrePathViewer::toolpathDialogContextMenu(const QPoint&) {}
+void OgrePathViewer::updatePlayTimer() {}
+void OgrePathViewer::updatePlaySliceTimer() {}
+void OgrePathViewer::play() {}
+void OgrePathViewer::playSlice() {}
+void OgrePathViewer::stop() {}
+void OgrePathViewer::pause() {}
+void OgrePathViewer::updateTimers() {}
+void OgrePathViewer::changeViewMode(bool) {}
+void OgrePathViewer::onViewerShowAllSlices() {}
+
 void OgrePathViewer::ogrePaintEvent(QPaintEvent*) {}
 void OgrePathViewer::ogreResizeEvent(QResizeEvent*) {}
-void OgrePathViewer::ogreUpdate() { ogreWidget->update(); }
-void OgrePathViewer::ogreMousePressEvent(QMouseEvent*) {}
-void OgrePathViewer::ogreMouseReleaseEvent(QMouseEvent*) {}
-void OgrePathViewer::ogreMouseMoveEvent(QMouseEvent*) {}
+void OgrePathViewer::ogreUpdate() {}
+void OgrePathViewer::ogreMousePressEvent(QMouseEvent*) { ogreWidget->update(); }
+void OgrePathViewer::ogreMouseReleaseEvent(QMouseEvent*) { strafing = false; }
 void OgrePathViewer::ogreMouseDoubleClickEvent(QMouseEvent*) {}
-void OgrePathViewer::ogreKeyPressEvent(QKeyEvent*) {}
-void OgrePathViewer::ogreKeyReleaseEvent(QKeyEvent*) {}
+
+void OgrePathViewer::ogreMouseMoveEvent(QMouseEvent* event)
+{
+    // The camera controller takes the drags once the camera rig serves this window.
+    const QPoint position = event->localPos().toPoint();
+    lastMouseX = position.x();
+    lastMouseY = position.y();
+}
+
+void OgrePathViewer::ogreKeyPressEvent(QKeyEvent* event)
+{
+    if (event != nullptr)
+        handleCameraKeys(event);
+    ogreWidget->update();
+}
+
+void OgrePathViewer::ogreKeyReleaseEvent(QKeyEvent*) { ogreWidget->update(); }
+
+void OgrePathViewer::handleCameraKeys(QKeyEvent*)
+{
+    // the camera rig's steps hook in here
+}
 
 void OgrePathViewer::ogreWheelEvent(QWheelEvent* event)
 {
+    strafing = false;
+    if (event == nullptr)
+        return;
     // Closer or farther along the view direction, a tenth of the distance per notch.
     Ogre::SceneNode* node = camera->getParentSceneNode();
     const float notches = float(event->angleDelta().y()) / 120.0f;
     const Ogre::Vector3 direction = node->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
     const float distance = node->getPosition().length();
     node->translate(direction * distance * 0.1f * notches, Ogre::Node::TS_WORLD);
+    event->accept();
     ogreWidget->update();
 }

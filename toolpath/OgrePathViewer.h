@@ -1,24 +1,44 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include "viewer/IOgreEventHandler.h"
+#include "viewer/tools/OgreBed.h"
 #include "viewer/tools/OgreViewerPresets.h"
 
+class BedParametersDialog;
+class CameraDialog;
 class CommonSlicer;
+class GCodeExtruder;
+class MaterialDialog;
 class OgreCommon;
+class OgreTextDisplay;
 class OgreViewer;
 class OgreViewerPresetsDialog;
-class QLineEdit;
+class QListWidgetItem;
 class QOgreWidget;
-class QSlider;
+class QPoint;
+class QTimer;
+class QTreeWidgetItem;
+class ToolheadModel;
+class ToolpathStatusDialog;
+class TravelOrderItem;
+class TravelOrderPath;
+
+namespace Ui {
+class toolpathMainWindow;
+}
 
 namespace Ogre {
 class Camera;
+class ColourValue;
+class Entity;
 class ManualObject;
 class SceneManager;
 class SceneNode;
@@ -26,20 +46,22 @@ class Viewport;
 }  // namespace Ogre
 
 // One print-preview tab: the toolpaths of a slicing result drawn layer by layer in its own
-// scene. The result is shared, never copied: the tab keeps the result it was opened on
-// alive while it lives, whatever the slicer dialog does with its next run. The plate
-// viewer that opened it deletes it; its scene goes through the shared root while both the
-// set-up and the scene pointers are set (the main window clears them when it frees the
-// root first). GUI thread only.
-class OgrePathViewer : public QWidget, public IOgreEventHandler {
+// scene, with the form's dock on the left and the render widget in the middle. The result
+// is shared, never copied: the tab keeps the result it was opened on alive while it lives,
+// whatever the slicer dialog does with its next run. The plate viewer that opened it
+// deletes it; its scene goes through the shared root while both the set-up and the scene
+// pointers are set (the main window clears them when it frees the root first). GUI thread
+// only.
+class OgrePathViewer : public QMainWindow, public IOgreEventHandler {
     Q_OBJECT
 public:
     // The material names come in the preferences' order: plater, insets, infill,
     // top/bottom, raft insets, raft infill, brim insets, skirt insets, support bed insets,
     // support bed infill, support object insets, support object infill, top, bottom,
     // support bed top infills, support object top infills, support object bottom infills.
-    // An empty or unknown name draws with a plain material. OGRE's exceptions of the render
-    // window creation pass through.
+    // An empty or unknown name draws with a plain material. `viewer` may be null (the bed
+    // then keeps its defaults). A result without slices shows one critical box and opens
+    // an empty view. OGRE's exceptions of the render window creation pass through.
     OgrePathViewer(std::shared_ptr<CommonSlicer> slicer, const std::string& platerMaterial,
                    const std::string& insetsMaterial, const std::string& infillMaterial,
                    const std::string& topBottomMaterial, const std::string& raftInsetsMaterial,
@@ -55,32 +77,175 @@ public:
                    Qt::WindowFlags flags = Qt::WindowFlags());
     ~OgrePathViewer() override;
 
-    // Slices of the tallest instance (the slider's range is 0 .. count - 1).
-    int sliceCount() const;
+    // The bound of the slice-index controls: the largest raft-slice count plus the largest
+    // model-slice count over the instances, so every slice of every instance fits in a
+    // range; 0 without slices.
+    static int sliceBound(const CommonSlicer* slicer);
 
-    std::shared_ptr<CommonSlicer> slicer;  // the result shown, shared
-    std::vector<std::string> materials;    // 17, in the constructor's order
+    // Rebuilds the bed objects of this scene ("Pfloor", "Pgrid", "_Phexagon"/"Phexagon",
+    // "_Pcircle"/"Pcircle") from `bed`; nothing without a scene.
+    void rebuildBedDisplay();
+
+    std::map<std::string, int> treeIndexByName;  // feature-tree index per item name
+    // Open tube objects of the current build, one map per piece kind, by feature.
+    std::map<std::string, Ogre::ManualObject*> tubeObjects;
+    std::map<std::string, Ogre::ManualObject*> tubeMoveObjects;
+    std::map<std::string, Ogre::ManualObject*> tubeRetractObjects;
+    std::map<std::string, Ogre::ManualObject*> tubeWipeBeforeRetractionObjects;
+    std::map<std::string, Ogre::ManualObject*> tubeWipeAfterRetractionObjects;
+    std::map<std::string, Ogre::ManualObject*> tubeCutAtDistanceObjects;
+    std::map<std::string, Ogre::ManualObject*> tubeWipeBeforeDeRetractionObjects;
+    std::map<std::string, Ogre::ManualObject*> tubeAvoidCrossingPerimetersObjects;
+    std::map<std::string, Ogre::SceneNode*> featureNodes;  // by feature
+    double sceneScale = 10.0;   // display units per millimetre
+    double modelScale = 1000.0; // micrometres per millimetre
+    OgreViewerPresets presets;
+    OgreViewerPresetsDialog* presetsDialog = nullptr;  // child
+    CameraDialog* cameraDialog = nullptr;              // child
+    std::string platerMaterial;
+    std::string insetsMaterial;
+    std::string infillMaterial;
+    std::string topBottomMaterial;
+    std::string raftInsetsMaterial;
+    std::string raftInfillMaterial;
+    std::string brimInsetsMaterial;
+    std::string skirtInsetsMaterial;
+    std::string supportBedInsetsMaterial;
+    std::string supportBedInfillMaterial;
+    std::string supportObjectInsetsMaterial;
+    std::string supportObjectInfillMaterial;
+    std::string topMaterial;
+    std::string bottomMaterial;
+    std::string supportBedTopInfillsMaterial;
+    std::string supportObjectTopInfillsMaterial;
+    std::string supportObjectBottomInfillsMaterial;
+    uint32_t numberOfMeshInstances = 0;
+    OgreViewer* viewer = nullptr;          // the plate viewer this tab belongs to, may be null
     OgreCommon* ogreCommon = nullptr;      // borrowed; cleared by the main window
     Ogre::SceneManager* sceneManager = nullptr;  // owned, through the root
-    OgreViewer* viewer = nullptr;          // the plate viewer this tab belongs to
-    QOgreWidget* ogreWidget = nullptr;     // child
-    QLineEdit* toolpathSliceStart = nullptr;  // first slice drawn
-    QSlider* toolpathSliceSlider = nullptr;
+    OgreBed bed;                           // the bed of this scene
+    QOgreWidget* ogreWidget = nullptr;     // central widget
+    Ogre::SceneNode* axesNode = nullptr;
+    Ogre::ManualObject* axesObject = nullptr;
+    bool strafing = false;
+    int lastMouseX = 0;  // window pixels
+    int lastMouseY = 0;
+    // Material of each feature, one table per piece kind; an empty name is the kind's default.
+    std::map<std::string, std::string> writeMaterials;
+    std::map<std::string, std::string> moveMaterials;
+    std::map<std::string, std::string> retractionMaterials;
+    std::map<std::string, std::string> wipeBeforeRetractionMaterials;
+    std::map<std::string, std::string> wipeAfterRetractionMaterials;
+    std::map<std::string, std::string> cutAtDistanceMaterials;
+    std::map<std::string, std::string> wipeBeforeDeRetractionMaterials;
+    std::map<std::string, std::string> avoidCrossingPerimetersMaterials;
+    // One material picker per piece kind; null until the picker exists.
+    MaterialDialog* materialDialog = nullptr;
+    MaterialDialog* materialMDialog = nullptr;
+    MaterialDialog* materialRDialog = nullptr;
+    MaterialDialog* materialWBRDialog = nullptr;
+    MaterialDialog* materialWARDialog = nullptr;
+    MaterialDialog* materialCADDialog = nullptr;
+    MaterialDialog* materialWBDRDialog = nullptr;
+    MaterialDialog* materialACPDialog = nullptr;
+    Ui::toolpathMainWindow* ui = nullptr;  // owned form
+    BedParametersDialog* bedDialog = nullptr;  // child
+    // The bed the scene is built with, the plate viewer's when there is one.
+    double sceneBedVolumeX = 200.0;  // mm
+    double sceneBedVolumeY = 200.0;  // mm
+    double sceneBedVolumeZ = 200.0;  // mm
+    double sceneBedGridX = 10.0;     // mm
+    double sceneBedGridY = 10.0;     // mm
+    int sceneBedShapeType = 0;       // 0 rectangle, 1 circle, 2 hexagon
+    int sliceStart = 0;              // first slice shown
+    int maximumSlices = 20;          // end of the shown range, exclusive
+    int sliceIncrement = 1;
+    bool showMoves = false;
+    std::map<int, bool> shownItems;  // by feature-tree index, from 1
+    TravelOrderItem* firstPrintOrderRoot = nullptr;  // slice 0 of the first instance; not owned
+    int numberOfSlices = 0;          // sliceBound of the result
+    std::shared_ptr<CommonSlicer> slicer;  // the result shown, shared
+    std::vector<Ogre::ManualObject*> pathManualObjects;  // tube objects of the current build
+    std::vector<Ogre::SceneNode*> pathSceneNodes;
+    std::vector<Ogre::Entity*> pathEntityObjects;
+    QTimer* sliceTimer = nullptr;  // child
+    QTimer* moveTimer = nullptr;   // child
+    int64_t playbackLimit = -1;    // pieces shown during move playback, -1 when none plays
+    int64_t pieceCounter = 0;      // pieces counted in the current build
+    int32_t ToolpathMode = 2;      // 2 lines, 3 solid layers
+    int32_t ViewerMode = 0;        // 0 phases, 1 speeds, 2 tools, 3 temperatures, 4 heights
+    uint64_t meshFaceCounter = 0;
+    bool movePlaybackPaused = false;
+    bool slicePlaybackPaused = false;
+    OgreTextDisplay* overlayLabel = nullptr;  // null until the label exists
+    std::vector<ToolheadModel*> toolheads;
+    // Where and how the last counted piece ends; display units.
+    GCodeExtruder* toolheadExtruder = nullptr;
+    const TravelOrderPath* toolheadPath = nullptr;
+    uint32_t toolheadSegment = 0;
+    float toolheadX = 0.0f;
+    float toolheadY = 0.0f;
+    float toolheadZ = 0.0f;
+    bool toolheadExtruding = false;
+    bool toolheadRetracting = false;
+    bool showTools = true;
+    ToolpathStatusDialog* statusDialog = nullptr;  // null until the dialog exists
+    int maxMoveSpeed = 0;  // mm/min, top of the speed colour scale
+    std::string colourMaterial = "BaseWhiteNoLighting";
+    std::map<std::string, Ogre::ColourValue*> toolColours;  // owned values, by tool name
+    // The view's own camera until the camera rig serves this window.
     Ogre::Camera* camera = nullptr;
     Ogre::Viewport* viewport = nullptr;
-    Ogre::SceneNode* toolpathNode = nullptr;
-    Ogre::ManualObject* toolpathObject = nullptr;  // one section per feature drawn
-    int firstSlice = 0;  // applied value of toolpathSliceStart
-    OgreViewerPresets presets;                         // step sizes, all 1.0 at start
-    OgreViewerPresetsDialog* presetsDialog = nullptr;  // child
 
 public slots:
-    // Shows the presets dialog on this view's presets.
-    void showPresetsDialog();
-    // Reads the first-slice field, clamps it to the slices, moves the slider to it and
+    // Reads the start field, clamps it to the slices, moves the start slider to it and
     // draws the toolpath again.
     void onToolpathSliceStartLineEdit();
-    void onToolpathSliceSlider(int value);
+    void ogreShowContextMenu(const QPoint& pos);
+    void showPresetsDialog();
+    void onChangeMaterial(QListWidgetItem* item);
+    void onChangeMMaterial(QListWidgetItem* item);
+    void onChangeRMaterial(QListWidgetItem* item);
+    void onChangeWBRMaterial(QListWidgetItem* item);
+    void onChangeWARMaterial(QListWidgetItem* item);
+    void onChangeCADMaterial(QListWidgetItem* item);
+    void onChangeWBDRMaterial(QListWidgetItem* item);
+    void onChangeACPMaterial(QListWidgetItem* item);
+    void onCloseMaterialDialog(bool ok);
+    void onCloseMaterialMDialog(bool ok);
+    void onCloseMaterialRDialog(bool ok);
+    void onCloseMaterialWBRDialog(bool ok);
+    void onCloseMaterialWARDialog(bool ok);
+    void onCloseMaterialCADDialog(bool ok);
+    void onCloseMaterialWBDRDialog(bool ok);
+    void onCloseMaterialACPDialog(bool ok);
+    void onViewerMode(int mode);
+    void updateToolpathCONTINUOUS(bool waitCursor);
+    void updateToolpathCONTINUOUS();
+    void updateToolpathSEQMODELS();
+    void updateToolpathSEQFILES();
+    // Draws the shown range again; `waitCursor` shows the wait cursor meanwhile.
+    void updateToolpath(bool waitCursor);
+    void onToolpathSliceStartHorizontalSlider();
+    void onToolpathMaximumSlicesLineEdit();
+    void onToolpathMaximumSlicesHorizontalSlider();
+    void onToolpathSliceIncrementLineEdit();
+    void onToolpathSliceIncrementHorizontalSlider();
+    void onToolpathMovesCheckBox(int state);
+    void onToolpathToolsCheckBox(int state);
+    void onToolpathSliceLineEdit();
+    void onToolpathSliceHorizontalSlider();
+    void onToolpathSliceHorizontalSlider2(int value);
+    void onToolpathAccumulateSlices(int state);
+    void toolpathDialogItemChanged(QTreeWidgetItem* item, int column);
+    void toolpathDialogContextMenu(const QPoint& pos);
+    void updatePlayTimer();
+    void updatePlaySliceTimer();
+    void play();
+    void playSlice();
+    void stop();
+    void pause();
+    void updateTimers();
 
     void ogrePaintEvent(QPaintEvent* pEvent) override;
     void ogreResizeEvent(QResizeEvent* rEvent) override;
@@ -93,9 +258,29 @@ public slots:
     void ogreKeyPressEvent(QKeyEvent* event) override;
     void ogreKeyReleaseEvent(QKeyEvent* event) override;
 
-private:
+    void changeViewMode(bool checked);
+    void onViewerShowAllSlices();
+    // Shows (or hides) the print-time text of the overlay label.
+    void showTextStatistics(bool show);
+    void showTextStatistics();
+
+public:
     void createScene();
-    // Rebuilds the toolpath object from firstSlice to the top of every instance.
-    void drawToolpath();
-    std::string materialOrPlain(size_t index) const;
+    void createQtWidgets();
+    void createRenderWidget(const std::string& renderWindowName);
+    void createStatusDialog();
+    void showStatusDialog();
+    void createCameraDialog();
+    // The presets dialog on the plate viewer's database connection (an invalid connection
+    // without a plate viewer).
+    void createPresetsDialog();
+    // The bed dialog filled from the plate viewer's bed (the default bed without one),
+    // applied to this scene.
+    void createBedDialog();
+    void handleCameraKeys(QKeyEvent* event);
+
+private:
+    // Numbers the print-order tree from `item` in pre-order, marking every item shown.
+    void showAllItems_rec(const TravelOrderItem* item, int& index);
+    std::string materialOrPlain(const std::string& name) const;
 };

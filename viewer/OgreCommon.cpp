@@ -1,9 +1,12 @@
 #include "viewer/OgreCommon.h"
 
 #include <cmath>
+#include <iostream>
 #include <stdexcept>
 
 #include <Ogre.h>
+#include <OgreFontManager.h>
+#include <OgreOverlaySystem.h>
 
 namespace {
 
@@ -103,6 +106,38 @@ void OgreCommon::selectRenderSystem()
     params["hidden"] = "true";
     mContextWindow = mRoot->createRenderWindow("QUINTREL3D_ContextWindow", 1, 1, false, &params);
     mContextWindow->setAutoUpdated(false);
+}
+
+void OgreCommon::createOverlaySystem()
+{
+    if (mOverlaySystem != nullptr)
+        return;
+    mOverlaySystem = new Ogre::OverlaySystem();
+    // OGRE's font loader leaks its FreeType library when the file is missing: look first.
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists("Popular") || !groups.resourceExists("Popular", "bluehigh.ttf")) {
+        std::cout << "OgreCommon::createOverlaySystem font BlueHighway not loaded: no bluehigh.ttf in the resource "
+                     "group Popular. Ignored."
+                  << std::endl;
+        return;
+    }
+    try {
+        Ogre::FontPtr font = Ogre::FontManager::getSingleton().create("BlueHighway", "Popular");
+        font->setType(Ogre::FT_TRUETYPE);
+        font->setSource("bluehigh.ttf");
+        font->setTrueTypeSize(32);
+        font->load();
+    } catch (const Ogre::Exception& e) {
+        Ogre::FontManager::getSingleton().remove("BlueHighway", "Popular");
+        std::cout << "OgreCommon::createOverlaySystem font BlueHighway not loaded: " << e.getDescription()
+                  << " Ignored." << std::endl;
+    }
+}
+
+void OgreCommon::destroyOverlaySystem()
+{
+    delete mOverlaySystem;
+    mOverlaySystem = nullptr;
 }
 
 void OgreCommon::createAxes(Ogre::SceneManager* sceneManager, Ogre::ManualObject*& object,

@@ -6,6 +6,7 @@ namespace Ogre {
 class ColourValue;
 class Entity;
 class ManualObject;
+class OverlaySystem;
 class Plane;
 class Root;
 class RenderWindow;
@@ -35,6 +36,14 @@ public:
     // Chooses "OpenGL Rendering Subsystem" and initialises the root without a window.
     // Throws std::runtime_error when that render system was not loaded.
     void selectRenderSystem();
+
+    // The process's one overlay system and the overlay font "BlueHighway" ("bluehigh.ttf"
+    // of the resource group "Popular", TrueType size 32), made after selectRenderSystem;
+    // views register the overlay system with their scenes. A font that cannot be loaded is
+    // logged and left out. Once per set-up: OGRE allows one overlay system per process.
+    void createOverlaySystem();
+    // Deletes the overlay system (and with it the font); must run before mRoot is deleted.
+    void destroyOverlaySystem();
 
     // Display primitives. Sizes in millimetres are multiplied by mSceneScale; objects
     // belong to the caller. Decoration objects get query flags 16, so no pick hits them.
@@ -97,4 +106,5 @@ public:
     Ogre::RenderSystem* mRenderSystem = nullptr;
     double mSceneScale = 10.0;                    // scene units per millimetre
     Ogre::RenderWindow* mContextWindow = nullptr; // hidden holder of the GL context
+    Ogre::OverlaySystem* mOverlaySystem = nullptr; // owned; null until createOverlaySystem
 };

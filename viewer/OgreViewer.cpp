@@ -257,6 +257,31 @@ void OgreViewer::resetSelectionState()
 
 void OgreViewer::createCameraDialog() { cameraDialog = new CameraDialog(this); }
 
+void OgreViewer::createMainLights(Ogre::SceneManager* sceneManager)
+{
+    struct LightRow {
+        const char* name;
+        Ogre::Vector3 position;
+        bool attenuated;
+    };
+    const LightRow lights[] = {{"MainLight", {0, 0, 100000}, false},
+                               {"MainLight2", {0, 0, -100000}, false},
+                               {"MainLight3", {0, -100000, 0}, true},
+                               {"MainLight4", {0, 100000, 0}, true}};
+    for (const LightRow& row : lights) {
+        Ogre::Light* light = sceneManager->createLight(row.name);
+        light->setType(Ogre::Light::LT_POINT);
+        light->setDiffuseColour(0.5f, 0.5f, 0.5f);
+        light->setSpecularColour(1.0f, 1.0f, 0.0f);
+        light->setVisible(true);
+        if (row.attenuated)
+            light->setAttenuation(100000.0f, 1.0f, 0.045f, 0.0075f);
+        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode();
+        node->setPosition(row.position);
+        node->attachObject(light);
+    }
+}
+
 void OgreViewer::createScene(const std::vector<std::string>& initialStlFiles)
 {
     sceneManager = ogreCommon->mRoot->createSceneManager();
@@ -290,41 +315,10 @@ void OgreViewer::createScene(const std::vector<std::string>& initialStlFiles)
         addInstance(index);
     }
 
-    struct LightRow {
-        const char* name;
-        Ogre::Vector3 position;
-        bool attenuated;
-    };
-    const LightRow lights[] = {{"MainLight", {0, 0, 100000}, false},
-                               {"MainLight2", {0, 0, -100000}, false},
-                               {"MainLight3", {0, -100000, 0}, true},
-                               {"MainLight4", {0, 100000, 0}, true}};
-    for (const LightRow& row : lights) {
-        Ogre::Light* light = sceneManager->createLight(row.name);
-        light->setType(Ogre::Light::LT_POINT);
-        light->setDiffuseColour(0.5f, 0.5f, 0.5f);
-        light->setSpecularColour(1.0f, 1.0f, 0.0f);
-        light->setVisible(true);
-        if (row.attenuated)
-            light->setAttenuation(100000.0f, 1.0f, 0.045f, 0.0075f);
-        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode();
-        node->setPosition(row.position);
-        node->attachObject(light);
-    }
+    createMainLights(sceneManager);
 
     ogreCommon->createAxes(sceneManager, axesObject, axesNode);
-    ogreCommon->createFloorPlane(sceneManager, "floor", platerMaterial, bed.floorPlane, bed.floorEntity,
-                                 int(bed.volumeX), int(bed.volumeY));
-    ogreCommon->createGrid(sceneManager, "grid", "KV/Metal1", bed.volumeX, bed.volumeY, 0.1, bed.gridX,
-                           bed.gridY, bed.gridNode, bed.gridObject);
-    const double radius = bed.volumeX * 0.5 * sceneScale;
-    bed.hexagonNode = sceneManager->getRootSceneNode()->createChildSceneNode("_hexagon");
-    bed.hexagonObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "hexagon", radius, 6, 0);
-    bed.hexagonNode->attachObject(bed.hexagonObject);
-    bed.circleNode = sceneManager->getRootSceneNode()->createChildSceneNode("_circle");
-    bed.circleObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "circle", radius, 600, 0);
-    bed.circleNode->attachObject(bed.circleObject);
-    bed.setBedShapeType(bed.bedShapeType);
+    bed.buildDisplay(*ogreCommon, sceneManager, platerMaterial, "", sceneScale);
 
     faceOrientationNode =
         sceneManager->getRootSceneNode()->createChildSceneNode("_QUINTREL3D_SceneNode_FaceOrientationRayCast");

@@ -383,6 +383,9 @@ public:
     void createBedParametersDialog();
     // Rebuilds the floor, grid and round plates from `bed` and shows the plate of its shape.
     void rebuildBedDisplay();
+    // The four point lights of a 3D view: "MainLight" above, "MainLight2" below, "MainLight3"
+    // in front and "MainLight4" behind the bed, the last two attenuated.
+    static void createMainLights(Ogre::SceneManager* sceneManager);
 
     // Routing of the 3D view's events by mode.
     void dispatchMouseDrag(QMouseEvent* event, int dx, int dy);

@@ -149,39 +149,5 @@ void OgreViewer::rebuildBedDisplay()
 {
     if (sceneManager == nullptr || ogreCommon == nullptr)
         return;
-    if (bed.floorEntity != nullptr) {
-        Ogre::SceneNode* node = bed.floorEntity->getParentSceneNode();
-        const std::string mesh = bed.floorEntity->getMesh()->getName();
-        sceneManager->destroyEntity(bed.floorEntity);
-        if (node != nullptr)
-            sceneManager->destroySceneNode(node);
-        Ogre::MeshManager::getSingleton().remove(mesh, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-        bed.floorEntity = nullptr;
-    }
-    delete bed.floorPlane;
-    bed.floorPlane = nullptr;
-    if (bed.gridObject != nullptr) {
-        sceneManager->destroyManualObject(bed.gridObject);
-        bed.gridObject = nullptr;
-    }
-    if (bed.gridNode != nullptr) {
-        sceneManager->destroySceneNode(bed.gridNode);
-        bed.gridNode = nullptr;
-    }
-    for (Ogre::ManualObject** object : {&bed.hexagonObject, &bed.circleObject}) {
-        if (*object != nullptr) {
-            sceneManager->destroyManualObject(*object);
-            *object = nullptr;
-        }
-    }
-    ogreCommon->createFloorPlane(sceneManager, "floor", platerMaterial, bed.floorPlane, bed.floorEntity,
-                                 int(bed.volumeX), int(bed.volumeY));
-    ogreCommon->createGrid(sceneManager, "grid", "KV/Metal1", bed.volumeX, bed.volumeY, 0.1, bed.gridX,
-                           bed.gridY, bed.gridNode, bed.gridObject);
-    const double radius = bed.volumeX * 0.5 * sceneScale;
-    bed.hexagonObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "hexagon", radius, 6, 0);
-    bed.hexagonNode->attachObject(bed.hexagonObject);
-    bed.circleObject = ogreCommon->createRegularPolygon(sceneManager, platerMaterial, "circle", radius, 600, 0);
-    bed.circleNode->attachObject(bed.circleObject);
-    bed.setBedShapeType(bed.bedShapeType);
+    bed.buildDisplay(*ogreCommon, sceneManager, platerMaterial, "", sceneScale);
 }

@@ -39,11 +39,13 @@ protected:
         answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
     }
 
-    // A new quick result of the cube (or the job, not run yet); its launcher lives as long as the test, since the
-    // result points into the launcher's configurations.
-    std::shared_ptr<QuickSlicer> sliceCube(bool run = true)
+    // A new quick result of the cube (or the job, not run yet), with a raft when asked; its
+    // launcher lives as long as the test, since the result points into the launcher's
+    // configurations.
+    std::shared_ptr<QuickSlicer> sliceCube(bool run = true, bool raft = false)
     {
         harness::QuickJobSettings settings;
+        settings.raft = raft;
         settings.printOrder = true;
         settings.firstLayerHeight = 0.2;
         settings.infillDensity = 20.0;

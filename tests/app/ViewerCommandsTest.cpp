@@ -19,6 +19,7 @@
 #include "tests/app/SlicedWindow.h"
 #include "toolpath/OgrePathViewer.h"
 #include "ui_MainWindow.h"
+#include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
 
 namespace {
@@ -54,10 +55,10 @@ TEST_F(ViewerCommandsTest, PreviewTabsNamesAndTexts)
     EXPECT_EQ(sceneManagerCount(window), scenes + 1);  // a scene of its own
     EXPECT_EQ(window.previewViewers, QList<OgrePathViewer*>{quick});
     EXPECT_EQ(viewer->previewViewers, QList<QWidget*>{quick});
-    // drawn from the first slice, the slider on it
-    EXPECT_EQ(quick->toolpathSliceStart->text(), "0");
-    EXPECT_EQ(quick->toolpathSliceSlider->maximum(), quick->sliceCount() - 1);
-    EXPECT_GT(quick->toolpathObject->getNumSections(), 1u);  // bed outline and paths
+    // drawn from the first slice, the slider over every slice
+    EXPECT_EQ(quick->ui->sliceStartLineEdit->text(), "0");
+    EXPECT_EQ(quick->ui->sliceStartHorizontalSlider->maximum(), quick->numberOfSlices);
+    EXPECT_GT(quick->pathManualObjects.size(), 1u);  // bed outline and paths
     saveWindowPng(&window, "preview-tab");
 
     // a preview of a preview: same plate, its text unchanged, the counter shared
@@ -101,26 +102,27 @@ TEST_F(ViewerCommandsTest, FirstSliceFieldIsClampedToTheSlices)
     window.SlicerQuickSlicePrintPreview();
     OgrePathViewer* preview = currentPreview(window);
     ASSERT_NE(preview, nullptr);
-    const int last = preview->sliceCount() - 1;
+    const int last = preview->numberOfSlices - 1;
     ASSERT_GT(last, 10);
-    const size_t allSections = preview->toolpathObject->getNumSections();
+    const size_t allObjects = preview->pathManualObjects.size();
     struct Case {
         QString typed;
         int applied;
     };
     const Case cases[] = {{"5", 5}, {"100000", last}, {"", 0}, {"abc", 0}, {QString::number(last), last}};
     for (const Case& c : cases) {
-        preview->toolpathSliceStart->setText(c.typed);
+        preview->ui->sliceStartLineEdit->setText(c.typed);
         preview->onToolpathSliceStartLineEdit();
-        EXPECT_EQ(preview->firstSlice, c.applied) << c.typed.toStdString();
-        EXPECT_EQ(preview->toolpathSliceStart->text(), QString::number(c.applied));
-        EXPECT_EQ(preview->toolpathSliceSlider->value(), c.applied);
+        EXPECT_EQ(preview->sliceStart, c.applied) << c.typed.toStdString();
+        EXPECT_EQ(preview->ui->sliceStartLineEdit->text(), QString::number(c.applied));
+        EXPECT_EQ(preview->ui->sliceStartHorizontalSlider->value(), c.applied);
     }
     // the top slice alone has no sparse infill left to draw
-    EXPECT_LE(preview->toolpathObject->getNumSections(), allSections);
-    preview->toolpathSliceSlider->setValue(3);
-    EXPECT_EQ(preview->firstSlice, 3);
-    EXPECT_EQ(preview->toolpathSliceStart->text(), "3");
+    EXPECT_LE(preview->pathManualObjects.size(), allObjects);
+    preview->ui->sliceStartHorizontalSlider->setValue(3);
+    emit preview->ui->sliceStartHorizontalSlider->sliderReleased();
+    EXPECT_EQ(preview->sliceStart, 3);
+    EXPECT_EQ(preview->ui->sliceStartLineEdit->text(), "3");
 }
 
 TEST_F(ViewerCommandsTest, APreviewKeepsItsResultWhenTheDialogMovesOn)
@@ -151,9 +153,9 @@ TEST_F(ViewerCommandsTest, APreviewKeepsItsResultWhenTheDialogMovesOn)
     for (size_t i = 0; i < heights.size(); ++i)
         EXPECT_EQ(first->slicer->slices[0][i]->accZHeight, heights[i]);
     // and it still draws
-    first->toolpathSliceStart->setText("2");
+    first->ui->sliceStartLineEdit->setText("2");
     first->onToolpathSliceStartLineEdit();
-    EXPECT_EQ(first->firstSlice, 2);
+    EXPECT_EQ(first->sliceStart, 2);
     EXPECT_EQ(second->slicer, first->slicer);
 
     // closing the plate deletes both previews while its scene still exists

@@ -57,7 +57,7 @@ GuiTestEnv::GuiTestEnv(const std::string& name)
     fs::create_directories(home);
     fs::create_directories(config);
     fs::create_directories(work);
-    for (const char* file : {"plugins.cfg", "resources.cfg"})
+    for (const char* file : {"plugins.cfg", "resources.cfg", "bluehigh.ttf"})
         fs::copy_file(fs::path(SLICER_BUILD_DIR) / file, fs::path(work) / file,
                       fs::copy_options::overwrite_existing);
     for (const char* folder : {"gizmo", "translationGizmo", "rotationGizmo", "scalingGizmo"})

@@ -17,8 +17,8 @@ void ensureGuiApp();
 
 // One test's private world: a fresh HOME, XDG_CONFIG_HOME (also the settings store) and
 // working directory holding the program's working-directory files ("plugins.cfg",
-// "resources.cfg", the gizmo handle folders). The constructor changes into the working
-// directory; the destructor changes back.
+// "resources.cfg", "bluehigh.ttf", the gizmo handle folders). The constructor changes into the
+// working directory; the destructor changes back.
 class GuiTestEnv {
 public:
     explicit GuiTestEnv(const std::string& name);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/PreferencesDialog.h"
+#include "toolpath/OgrePathViewer.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 
@@ -76,9 +77,24 @@ void readNumber(const QLineEdit* edit, double& value)
 
 void BedParametersDialog::onBedParameters()
 {
+    if (pathViewer != nullptr) {
+        readFields(pathViewer->bed);
+        pathViewer->rebuildBedDisplay();
+        if (QWidget* view = pathViewer->centralWidget())
+            view->update();
+        return;
+    }
     if (viewer == nullptr)
         return;
-    OgreBed& bed = viewer->bed;
+    readFields(viewer->bed);
+    viewer->rebuildBedDisplay();
+    if (viewer->preferencesDialog != nullptr)
+        viewer->preferencesDialog->setFromOgreBed(viewer->bed);
+    viewer->updateOgreWidget();
+}
+
+void BedParametersDialog::readFields(OgreBed& bed) const
+{
     readNumber(volumeX, bed.volumeX);
     readNumber(volumeY, bed.volumeY);
     readNumber(volumeZ, bed.volumeZ);
@@ -91,8 +107,4 @@ void BedParametersDialog::onBedParameters()
     readNumber(modelPositionX, bed.meshPositionX);
     readNumber(modelPositionY, bed.meshPositionY);
     readNumber(modelPositionZ, bed.meshPositionZ);
-    viewer->rebuildBedDisplay();
-    if (viewer->preferencesDialog != nullptr)
-        viewer->preferencesDialog->setFromOgreBed(bed);
-    viewer->updateOgreWidget();
 }

@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QString>
 
+class OgrePathViewer;
 class OgreViewer;
 class QCheckBox;
 class QComboBox;
+class OgreBed;
 class QLineEdit;
 
 // Bed shape, volume, grid and bed model of one plate viewer. "Apply" rebuilds the plate
@@ -21,6 +23,7 @@ public:
                                const QString& positionY, const QString& positionZ);
 
     OgreViewer* viewer = nullptr;  // borrowed
+    OgrePathViewer* pathViewer = nullptr;  // borrowed; when set, the dialog serves this preview
     QLineEdit* volumeX = nullptr;
     QLineEdit* volumeY = nullptr;
     QLineEdit* volumeZ = nullptr;
@@ -35,7 +38,10 @@ public:
     QLineEdit* modelPositionZ = nullptr;
 
 public slots:
-    // Takes the fields into the viewer's bed and rebuilds its floor, grid and round plates.
-    // Fields that are not numbers keep the bed's value.
+    // Takes the fields into the served view's bed and rebuilds its floor, grid and round
+    // plates. Fields that are not numbers keep the bed's value.
     void onBedParameters();
+
+private:
+    void readFields(OgreBed& bed) const;
 };

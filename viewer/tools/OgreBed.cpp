@@ -4,6 +4,8 @@
 
 #include <Ogre.h>
 
+#include "viewer/OgreCommon.h"
+
 void OgreBed::setBedShapeType(int shape)
 {
     bedShapeType = std::min(shape, 2);
@@ -13,4 +15,51 @@ void OgreBed::setBedShapeType(int shape)
         circleNode->setVisible(bedShapeType == 1);
     if (hexagonNode != nullptr)
         hexagonNode->setVisible(bedShapeType == 2);
+}
+
+void OgreBed::destroyDisplay(Ogre::SceneManager* sceneManager)
+{
+    if (floorEntity != nullptr) {
+        Ogre::SceneNode* node = floorEntity->getParentSceneNode();
+        const std::string mesh = floorEntity->getMesh()->getName();
+        sceneManager->destroyEntity(floorEntity);
+        if (node != nullptr)
+            sceneManager->destroySceneNode(node);
+        Ogre::MeshManager::getSingleton().remove(mesh, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        floorEntity = nullptr;
+    }
+    delete floorPlane;
+    floorPlane = nullptr;
+    if (gridObject != nullptr)
+        sceneManager->destroyManualObject(gridObject);
+    if (gridNode != nullptr)
+        sceneManager->destroySceneNode(gridNode);
+    gridObject = nullptr;
+    gridNode = nullptr;
+    for (Ogre::ManualObject** object : {&hexagonObject, &circleObject}) {
+        if (*object != nullptr)
+            sceneManager->destroyManualObject(*object);
+        *object = nullptr;
+    }
+}
+
+void OgreBed::buildDisplay(OgreCommon& ogreCommon, Ogre::SceneManager* sceneManager, const std::string& material,
+                           const std::string& prefix, double sceneScale)
+{
+    destroyDisplay(sceneManager);
+    ogreCommon.createFloorPlane(sceneManager, prefix + "floor", material, floorPlane, floorEntity, int(volumeX),
+                                int(volumeY));
+    ogreCommon.createGrid(sceneManager, prefix + "grid", "KV/Metal1", volumeX, volumeY, 0.1, gridX, gridY, gridNode,
+                          gridObject);
+    const double radius = volumeX * 0.5 * sceneScale;
+    Ogre::SceneNode* root = sceneManager->getRootSceneNode();
+    if (hexagonNode == nullptr)
+        hexagonNode = root->createChildSceneNode("_" + prefix + "hexagon");
+    hexagonObject = ogreCommon.createRegularPolygon(sceneManager, material, prefix + "hexagon", radius, 6, 0);
+    hexagonNode->attachObject(hexagonObject);
+    if (circleNode == nullptr)
+        circleNode = root->createChildSceneNode("_" + prefix + "circle");
+    circleObject = ogreCommon.createRegularPolygon(sceneManager, material, prefix + "circle", radius, 600, 0);
+    circleNode->attachObject(circleObject);
+    setBedShapeType(bedShapeType);
 }

@@ -2,10 +2,13 @@
 
 #include <string>
 
+class OgreCommon;
+
 namespace Ogre {
 class Entity;
 class ManualObject;
 class Plane;
+class SceneManager;
 class SceneNode;
 }  // namespace Ogre
 
@@ -38,4 +41,15 @@ public:
     // Keeps the shape (at most 2) and shows only its plate: the floor entity (0), the
     // circle node (1) or the hexagon node (2). Missing objects are skipped.
     void setBedShapeType(int shape);
+
+    // Builds the objects that show the bed in `sceneManager` from the sizes: the floor
+    // `prefix`+"floor" with `material`, the grid `prefix`+"grid" ("KV/Metal1"), and the
+    // plates `prefix`+"hexagon" and `prefix`+"circle" (radius half the X size, in scene
+    // units) on the nodes "_"+`prefix`+"hexagon" and "_"+`prefix`+"circle", made on first
+    // use; then shows the plate of the shape. Objects built before are destroyed first.
+    void buildDisplay(OgreCommon& ogreCommon, Ogre::SceneManager* sceneManager, const std::string& material,
+                      const std::string& prefix, double sceneScale);
+    // Destroys the floor (with its plane mesh), the grid and the two plates; keeps the
+    // plates' nodes.
+    void destroyDisplay(Ogre::SceneManager* sceneManager);
 };
