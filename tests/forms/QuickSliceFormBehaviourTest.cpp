@@ -78,6 +78,7 @@ TEST_F(QuickSliceFormTest, ASecondRetranslateRewritesOnlyTheDefaults)
     // flipping both radio buttons of a pair leaves the second one checked
     EXPECT_TRUE(f.ui.SpeedUnitmms->isChecked());
     EXPECT_TRUE(f.ui.FSpeedUnitmms->isChecked());
+    EXPECT_TRUE(f.ui.CoolUnitmms->isChecked());
     for (QTabWidget* tabs : f.top.findChildren<QTabWidget*>())
         EXPECT_EQ(tabs->currentIndex(), pages[tabs->objectName()]) << tabs->objectName().toStdString();
     EXPECT_EQ(f.ui.cfgTreeMeshes->headerItem()->text(0), "Model");

@@ -545,6 +545,222 @@ void adhesion(std::vector<QuickFormObject>& t)
     }
 }
 
+QuickFormObject inGroup(QuickFormObject o, const char* group)
+{
+    o.group = group;
+    return o;
+}
+
+void supportGeneral(std::vector<QuickFormObject>& t)
+{
+    const char* p = "tab_15";
+    const char* l = "formLayout_8";
+    t.push_back(check("SupportGenerateSupports", p, l, 0, 0, "Generate Supports", anyTip));
+    t.push_back(label("label_26", p, l, 1, "Overhangs Angle (deg.):", anyTip));
+    t.push_back(field("overhangsAngle", p, l, 1, "45", anyTip));
+    t.push_back(check("SupportGenerateBedSupports", p, l, 2, 0, "Generate Bed Supports", anyTip));
+    t.push_back(check("SupportGenerateObjectSupports", p, l, 3, 0, "Generate Object Supports", anyTip));
+    t.push_back(check("SupportUserFiltering", p, l, 4, 0, "Filter according to user selection", anyTip));
+    t.push_back(check("SupportUserGeneration", p, l, 5, 0, "Generate based on user selection", anyTip));
+    t.push_back(button("QPushButton", "SupportsUseDefaultExtruder", p, l, 6, 0, "Use Default Extruder", anyTip));
+
+    p = "tab_21";
+    l = "formLayout_19";
+    const QString a = rich({"Minimum Layer Height that can be used for a support to match the air gap"});
+    const QString b = rich({"Maximum Layer Height that can be used for a support to match the air gap"});
+    const QString c = rich({"This parameter is used to merge more/less polygons together through an offset "
+                            "out/union/offset in",
+                            "If the value is small, it will reduce the area of polygons but increase slightly the "
+                            "number of islands: more time to compute the supports. If the surface is too small, "
+                            "supports will be too weak.",
+                            "Similarly, if the value is big, it increases the area of polygons and it reduces the "
+                            "number of islands. It takes more material and more time to print supports."});
+    t.push_back(label("label_137", p, l, 0, "Minimum Layer Height Threshold (µm) :", a));
+    t.push_back(field("SupportMinLayerHeightThreshold", p, l, 0, nullptr, a));
+    t.push_back(label("label_138", p, l, 1, "Maximum Layer Height Threshold (µm) :", b));
+    t.push_back(field("SupportMaxLayerHeightThreshold", p, l, 1, nullptr, b));
+    t.push_back(label("label_104", p, l, 2, "Offset In/Out Distance (mm):", c));
+    t.push_back(field("SupportOffsetInOutDistance", p, l, 2, "4", c));
+    t.push_back(check("SupportDebug", p, l, 3, 0, "Debug", anyTip));
+}
+
+// The six feature pages: a group box holding its form layout; the interface pages open
+// with an air gap (but "Bed Bottom"), the pillar pages close with their conic bottom.
+void supportFeatures(std::vector<QuickFormObject>& t)
+{
+    struct Feature {
+        const char* page;
+        const char* pageLayout;
+        const char* group;
+        const char* title;
+        const char* layout;
+        const char* airGapLabel;  // nullptr: no air-gap row
+        const char* airGap;
+        const char* firstLabel;
+        const char* firstText;
+        const char* first;
+        const char* offsetLabel;
+        const char* offset;
+        const char* enlargeLabel;
+        const char* enlarge;
+        const char* typeLabel;
+        const char* type;
+        const char* densityLabel;
+        const char* density;
+        const char* overlapLabel;
+        const char* overlapText;
+        const char* overlap;
+        int buttonsRow;
+        const char* infillButton;
+        const char* extruderButton;
+        const char* extruderText;
+        const char* defaultButton;
+        const char* conicBox;  // nullptr: no conic bottom
+        const char* heightLabel;
+        const char* height;
+        const char* angleLabel;
+        const char* angle;
+    };
+    const char* infillExtruder = "Infill Extruder Configuration";
+    const char* pillarsExtruder = " Infill Extruder Configuration";
+    const Feature features[] = {
+        {"tab_16", "verticalLayout_10", "groupBox_6", "Top Interface Layers", "formLayout_14", "label_27",
+         "SupportAirGapLayers", "label_30", "Thickness (mm):", "SupportBedTopThickness", "label_43",
+         "SupportBedTopOffsetDistance", "label_49", "SupportBedTopEnlargeSmallSurfaceTo", "label_28",
+         "SupportBedTopInfillType", "label_29", "SupportBedTopInfillDensity", "label_131", "Infill Overlap (%):",
+         "SupportBedTopInfillOverlap", 7, "SupportBedTopInfillConfiguration",
+         "SupportBedTopInfillExtruderConfiguration", infillExtruder, "SupportBedTopInfillDftExtruderConfiguration",
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"tab_22", "verticalLayout_18", "groupBox_9", "Bottom Interface Layers", "formLayout_21", nullptr, nullptr,
+         "label_113", "Thickness (mm):", "SupportBedBottomThickness", "label_44", "SupportBedBottomOffsetDistance",
+         "label_50", "SupportBedBottomEnlargeSmallSurfaceTo", "label_114", "SupportBedBottomInfillType", "label_115",
+         "SupportBedBottomInfillDensity", "label_132", "Infill Overlap (%):", "SupportBedBottomInfillOverlap", 6,
+         "SupportBedBottomInfillConfiguration", "SupportBedBottomInfillExtruderConfiguration", infillExtruder,
+         "SupportBedBottomInfillDftExtruderConfiguration", nullptr, nullptr, nullptr, nullptr, nullptr},
+        // row 6 stays empty
+        {"tab_17", "verticalLayout_13", "groupBox_2", "Pillars", "formLayout_15", nullptr, nullptr, "label_79",
+         "Clearance Distance (mm):", "SupportBedClearance", "label_45", "SupportBedOffsetDistance", "label_52",
+         "SupportBedEnlargeSmallSurfaceTo", "label_31", "SupportBedInfillType", "label_32",
+         "SupportBedInfillPercentage", "label_133", "Infilll Overlap (%):", "SupportBedInfillOverlap", 7,
+         "SupportBedPillarsInfillConfiguration", "SupportBedPillarsInfillExtruderConfiguration", pillarsExtruder,
+         "SupportBedPillarsInfillDftExtruderConfiguration", "SupportBedConicBase", "label_80",
+         "SupportBedEnlargeFromLayer", "label_81", "coneOverhangsAngle"},
+        {"tab_18", "verticalLayout_14", "groupBox_7", "Top Interface Layers", "formLayout_16", "label_82",
+         "SupportObjTopAirGap", "label_92", "Thickness (mm):", "SupportObjTopThickness", "label_46",
+         "SupportObjTopOffsetDistance", "label_53", "SupportObjTopEnlargeSmallSurfaceTo", "label_93",
+         "SupportObjTopInfillType", "label_94", "SupportObjTopInfillDensity", "label_135", "Infill Overlap (%):",
+         "SupportObjTopInfillOverlap", 7, "SupportObjTopInfillConfiguration",
+         "SupportObjTopInfillExtruderConfiguration", infillExtruder, "SupportObjTopInfillDftExtruderConfiguration",
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"tab_19", "verticalLayout_15", "groupBox_8", "Bottom Interface Layers", "formLayout_17", "label_95",
+         "SupportObjBottomAirGap", "label_98", "Thickness (mm):", "SupportObjBottomThickness", "label_47",
+         "SupportObjBottomOffsetDistance", "label_54", "SupportObjBottomEnlargeSmallSurfaceTo", "label_96",
+         "SupportObjBottomInfillType", "label_97", "SupportObjBottomInfillDensity", "label_136",
+         "Infill Overlap (%):", "SupportObjBottomInfillOverlap", 7, "SupportObjBottomInfillConfiguration",
+         "SupportObjBottomInfillExtruderConfiguration", infillExtruder,
+         "SupportObjBottomInfillDftExtruderConfiguration", nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"tab_20", "verticalLayout_17", "groupBox_3", "Pillars", "formLayout_18", nullptr, nullptr, "label_101",
+         "Clearance Distance (mm):", "SupportObjClearance", "label_48", "SupportObjOffsetDistance", "label_105",
+         "SupportObjEnlargeSmallSurfaceTo", "label_99", "SupportObjInfillType", "label_100",
+         "SupportObjInfillPercentage", "label_134", "Infill Overlap (%):", "SupportObjInfillOverlap", 6,
+         "SupportObjPillarsInfillConfiguration", "SupportObjPillarsInfillExtruderConfiguration", pillarsExtruder,
+         "SupportObjPillarsInfillDftExtruderConfiguration", "SupportObjConicBase", "label_102",
+         "SupportObjConicBottomHeight", "label_103", "SupportObjConeAngle"},
+    };
+    const QString typeTip = rich({"Type of infill used"});
+    for (const Feature& f : features) {
+        QuickFormObject box = at(f.group, "QGroupBox", f.page, f.pageLayout, 0, -1);
+        box.text = f.title;
+        t.push_back(box);
+        std::vector<QuickFormObject> rows;
+        const char* p = f.page;
+        const char* l = f.layout;
+        int row = 0;
+        if (f.airGap != nullptr) {
+            rows.push_back(label(f.airGapLabel, p, l, row, "Air Gap (mm):", anyTip));
+            rows.push_back(field(f.airGap, p, l, row++, "0.2", anyTip));
+        }
+        rows.push_back(label(f.firstLabel, p, l, row, f.firstText, anyTip));
+        rows.push_back(field(f.first, p, l, row++, "0.4", anyTip));
+        rows.push_back(disabled(label(f.offsetLabel, p, l, row, "Offset Distance (mm):", anyTip)));
+        rows.push_back(disabled(field(f.offset, p, l, row++, "0.0", anyTip)));
+        rows.push_back(disabled(label(f.enlargeLabel, p, l, row, "Enlarge small surface to (mm²):")));
+        rows.push_back(disabled(field(f.enlarge, p, l, row++, "4.0")));
+        rows.push_back(label(f.typeLabel, p, l, row, "Infill Type:", typeTip));
+        rows.push_back(kinds(f.type, p, l, row++, typeTip, true));
+        rows.push_back(label(f.densityLabel, p, l, row, "Infill Density (%):", anyTip));
+        rows.push_back(readOnly(field(f.density, p, l, row++, "30", anyTip)));
+        rows.push_back(label(f.overlapLabel, p, l, row, f.overlapText));
+        rows.push_back(readOnly(field(f.overlap, p, l, row, "15")));
+        row = f.buttonsRow;
+        rows.push_back(button("QPushButton", f.infillButton, p, l, row, 0, "Infill Configuration", anyTip));
+        rows.push_back(button("QPushButton", f.extruderButton, p, l, row++, 1, f.extruderText, anyTip));
+        rows.push_back(button("QPushButton", f.defaultButton, p, l, row++, 1, "Use Default Extruder", anyTip));
+        if (f.conicBox != nullptr) {
+            rows.push_back(check(f.conicBox, p, l, row++, 0, "Conic Bottom", anyTip));
+            rows.push_back(label(f.heightLabel, p, l, row, "Conic Bottom Height (mm):", anyTip));
+            rows.push_back(field(f.height, p, l, row++, "10", anyTip));
+            rows.push_back(label(f.angleLabel, p, l, row, "Cone Angle (deg.):", anyTip));
+            rows.push_back(field(f.angle, p, l, row, "30", anyTip));
+        }
+        for (const QuickFormObject& o : rows)
+            t.push_back(inGroup(o, f.group));
+    }
+}
+
+void cooling(std::vector<QuickFormObject>& t)
+{
+    const char* p = "tab_14";
+    const char* l = "formLayout_13";
+    const char* nb = " <span style=\" font-weight:600;\">NB:</span> All extrusion flow rates between printing phases "
+                     "inside each slice are not modified.";
+    const QByteArray fwd = QByteArray(
+        "Forward Slice Smoothing reduces uniformally speeds from one layer to the next layer if the speed difference "
+        "is above the ratio. Forward Slice Smoothing can be used to prevent cold or under-extrusion when moving "
+        "forward from a slow speed slice to a higher speed one (typically from the first layer to the next ones), "
+        "this helps the hotend to build up progressively the temperature.") + nb;
+    const QByteArray bwd = QByteArray(
+        "Backward Slice Smoothing reduces uniformally speeds from one layer to the previous layer if the speed "
+        "difference is above the given ratio. Backward Slice Smoothing can be used to prevent hot or over-extrusion "
+        "when moving from a fast speed slice to a slow speed one (typically from a large surface area to a layer "
+        "where a small area is printed with some details), this helps the hotend to reduce progressively the "
+        "temperature.") + nb;
+    const QString ratio = QStringLiteral("This is the maximum ratio that should be strictly greater or equal to 1.0, any "
+                                         "speed for a given printing phase above this is clamped to the speed of the "
+                                         "%1 slice multiplied by this ratio.");
+    const QByteArray previous = ratio.arg("previous").toUtf8();
+    const QByteArray next = ratio.arg("next").toUtf8();
+
+    QuickFormObject speed = check("CoolingSpeedOverrides", p, l, 0, 0, "Speed  Overrides", anyTip, true);
+    speed.icon = ":/icons/car15.png";
+    t.push_back(speed);
+    t.push_back(label("label_86", p, l, 1, "Minimum XY Move Speed:", anyTip));
+    t.push_back(field("CoolingMinimumXYMoveSpeed", p, l, 1, nullptr));
+    t.push_back(label("label_88", p, l, 2, "Minimum Print Speed:", anyTip));
+    t.push_back(field("CoolingMinimumPrintSpeed", p, l, 2, nullptr));
+    t.push_back(label("label_87", p, l, 3, "Threshold Layer Time (s):", anyTip));
+    t.push_back(field("CoolingThresholdSpeedLayerTime", p, l, 3, "30"));
+    QuickFormObject fan = check("CoolingFanOverrides", p, l, 4, 0, "Fan Overrides", anyTip, true);
+    fan.icon = ":/icons/computer124.png";
+    t.push_back(fan);
+    t.push_back(label("label_89", p, l, 5, "Maximum Speed:", anyTip));
+    t.push_back(field("CoolingMaximumSpeed", p, l, 5, nullptr));
+    t.push_back(label("label_143", p, l, 6, "Maximum Speed Percentage (%):"));
+    t.push_back(field("CoolingMaximumSpeedPercentage", p, l, 6, nullptr));
+    t.push_back(label("label_90", p, l, 7, "Threshold Layer Time (s):", anyTip));
+    t.push_back(field("CoolingThresholdFanLayerTime", p, l, 7, "30"));
+    t.push_back(check("CoolingFwdSliceSpeedSmoothing", p, l, 10, 0, "Fwd Slice Speed Smoothing",
+                      rich({fwd.constData()}), true));
+    t.push_back(label("label_116", p, l, 11, "Fwd Max Speed Ratio:", rich({previous.constData()})));
+    t.push_back(field("CoolingFwdMaxSpeedRatio", p, l, 11, "1.30", rich({previous.constData()})));
+    t.push_back(check("CoolingBwdSliceSpeedSmoothing", p, l, 12, 0, "Bwd Slice Speed Smoothing",
+                      rich({bwd.constData()})));
+    t.push_back(label("label_117", p, l, 13, "Bwd Max Speed Ratio:", rich({next.constData()})));
+    t.push_back(field("CoolingBwdMaxSpeedRatio", p, l, 13, "2.00", rich({next.constData()})));
+    t.push_back(radio("CoolUnitmmmin", p, l, 14, 0, "Unit mm/min", true));
+    t.push_back(radio("CoolUnitmms", p, l, 14, 1, "Unit mm/s", false));
+}
+
 }  // namespace
 
 const std::vector<QuickFormObject>& quickFormObjects()
@@ -562,6 +778,9 @@ const std::vector<QuickFormObject>& quickFormObjects()
         acceleration(t);
         retraction(t);
         firstLayer(t);
+        supportGeneral(t);
+        supportFeatures(t);
+        cooling(t);
         return t;
     }();
     return table;

@@ -1,5 +1,5 @@
-// Every object of the quick form's window, profile, model, temperature, speed,
-// acceleration, retraction and first-layer pages: where it stands and how it starts.
+// Every object of the quick form's window and of the pages built so far: where it stands
+// and how it starts.
 #include "tests/forms/QuickSliceFormObjects.h"
 
 #include <set>
@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,17 @@ QString captionOf(QWidget* w)
         return edit->text();
     if (auto* box = qobject_cast<QComboBox*>(w))
         return box->currentText();
+    if (auto* box = qobject_cast<QGroupBox*>(w))
+        return box->title();
+    return QString();
+}
+
+// The name of the group box that `w` stands in, "" outside one.
+QString groupOf(const QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
+        if (qobject_cast<QGroupBox*>(p) != nullptr)
+            return p->objectName();
     return QString();
 }
 
@@ -41,6 +53,7 @@ TEST_F(QuickSliceFormTest, EveryObjectStandsWhereItsRowSaysAndStartsAsItSays)
         EXPECT_STREQ(w->metaObject()->className(), o.className);
         const QWidget* page = pageOf(w);
         EXPECT_EQ(page != nullptr ? page->objectName() : QString(), QString(o.page));
+        EXPECT_EQ(groupOf(w), QString(o.group));
         QLayout* layout = layoutHolding(f.top, w);
         ASSERT_NE(layout, nullptr);
         EXPECT_EQ(layout->objectName(), QString(o.layout));
@@ -82,7 +95,9 @@ TEST_F(QuickSliceFormTest, ThePagesBuiltHereHoldNothingButTheirRows)
     for (const QuickFormObject& o : quickFormObjects())
         listed.insert(o.name);
     for (const char* page : {"tab_6", "tab_13", "tab_29", "tab_44", "tab_33", "tab_30", "tab_31", "tab_32", "tab_2",
-                             "tab_3", "tab_36", "tab_4", "tab_12", "tab_35", "tab_41", "tab_42", "tab_43"}) {
+                             "tab_3", "tab_36", "tab_4", "tab_12", "tab_35", "tab_41", "tab_42", "tab_43",
+                             "tab_15", "tab_16", "tab_22", "tab_17", "tab_18", "tab_19", "tab_20", "tab_21",
+                             "tab_14"}) {
         SCOPED_TRACE(page);
         for (QWidget* w : f.find(page)->findChildren<QWidget*>()) {
             const QString name = w->objectName();
