@@ -178,7 +178,7 @@ TEST_F(QuickSliceFormTest, EveryTextIsTranslatedUnderTheFormsContext)
     QuickSliceForm f;
     QCoreApplication::removeTranslator(&recorder);
 
-    std::vector<QString> texts{"Quick Slicer [*]", "%p%", "Model", "Configuration", "Width", "Overlap",
+    std::vector<QString> texts{"Quick Slicer [*]", "%p%", "Model", "Configuration", "Width", "Overlap", "Order", "Insets",
                                "<html><head/><body><p><br/></p></body></html>",
                                "<html><head/><body><p>General settings</p></body></html>"};
     for (const QuickFormPage& p : quickFormPages())
@@ -197,17 +197,13 @@ TEST_F(QuickSliceFormTest, EveryTextIsTranslatedUnderTheFormsContext)
         EXPECT_EQ(recorder.asked.count({"quickSlice", text}), 1u) << text.toStdString();
 }
 
-TEST_F(QuickSliceFormTest, PicturesOfThePagesBuiltSoFar)
+TEST_F(QuickSliceFormTest, PicturesOfTheFrameAndMotionPages)
 {
     QuickSliceForm f;
-    f.top.show();
-    for (const char* page : {"tab_6", "tab_13", "tab_2", "tab_3", "tab_36", "tab_4", "tab_12"}) {
-        SCOPED_TRACE(page);
-        f.ui.tabWidget->setCurrentWidget(f.find(page));
-        const QImage shot = saveWindowPng(&f.top, std::string("quickSlice-") + page);
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_GE(formtesttools::colourCount(shot, 3, 16), 16u) << "the page looks blank";
-    }
+    std::vector<PageShot> shots;
+    for (const char* page : {"tab_6", "tab_13", "tab_2", "tab_3", "tab_36", "tab_4", "tab_12"})
+        shots.push_back({f.find(page), {{f.ui.tabWidget, f.find(page)}}});
+    expectPagesDrawn(f, shots);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QFormLayout>
 #include <QIcon>
@@ -93,5 +95,22 @@ inline std::pair<int, int> placeIn(QLayout* l, QWidget* w)
     }
     return {l != nullptr ? l->indexOf(w) : -1, -1};
 }
+
+// The name of the widget in a form layout's cell, "" for an empty cell.
+inline QString nameAt(QFormLayout* form, int row, QFormLayout::ItemRole role)
+{
+    QLayoutItem* item = form->itemAt(row, role);
+    return item != nullptr && item->widget() != nullptr ? item->widget()->objectName() : QString();
+}
+
+// A page to photograph and the pages to make current on the way, outermost first.
+struct PageShot {
+    QWidget* page;
+    std::vector<std::pair<QTabWidget*, QWidget*>> path;
+};
+
+// Shows each page in turn and saves the window as "quickSlice-<page>.png"; a picture
+// with a handful of colours means the page drew nothing.
+void expectPagesDrawn(QuickSliceForm& f, const std::vector<PageShot>& shots);
 
 }  // namespace quickformtest

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 using namespace quickformtest;
@@ -87,27 +88,30 @@ TEST_F(QuickSliceFormTest, EveryObjectStandsWhereItsRowSaysAndStartsAsItSays)
     }
 }
 
-// The table is the whole content of these pages: no widget more, none left out.
-TEST_F(QuickSliceFormTest, ThePagesBuiltHereHoldNothingButTheirRows)
+// The table is the whole content of the form: no widget more, none left out (the nested
+// tab widgets and their pages are the page table's).
+TEST_F(QuickSliceFormTest, ThePagesHoldNothingButTheirRows)
 {
     QuickSliceForm f;
     std::set<QString> listed;
     for (const QuickFormObject& o : quickFormObjects())
         listed.insert(o.name);
-    for (const char* page : {"tab_6", "tab_13", "tab_29", "tab_44", "tab_33", "tab_30", "tab_31", "tab_32", "tab_2",
-                             "tab_3", "tab_36", "tab_4", "tab_12", "tab_35", "tab_41", "tab_42", "tab_43",
-                             "tab_15", "tab_16", "tab_22", "tab_17", "tab_18", "tab_19", "tab_20", "tab_21",
-                             "tab_14"}) {
-        SCOPED_TRACE(page);
-        for (QWidget* w : f.find(page)->findChildren<QWidget*>()) {
-            const QString name = w->objectName();
-            // Qt's own parts of the widgets (the tree's viewport, header and scroll bars) are
-            // unnamed or named "qt_..."
-            if (name.isEmpty() || name.startsWith("qt_") || pageOf(w)->objectName() != page)
-                continue;
-            EXPECT_EQ(listed.count(name), 1u) << name.toStdString();
-        }
+    std::set<QString> pages;
+    for (const QuickFormPage& p : quickFormPages())
+        pages.insert(p.page);
+    int seen = 0;
+    for (QWidget* w : f.top.findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        // Qt's own parts of the widgets (the tree's viewport, header and scroll bars, the
+        // tab bars' buttons) are unnamed, named "qt_..." or children of a tab bar
+        if (name.isEmpty() || name.startsWith("qt_") || pages.count(name) > 0 ||
+            qobject_cast<QTabWidget*>(w) != nullptr || qobject_cast<QTabBar*>(w->parentWidget()) != nullptr)
+            continue;
+        ++seen;
+        EXPECT_EQ(listed.count(name), 1u) << name.toStdString();
     }
+    // tabWidget is listed among the window's widgets
+    EXPECT_EQ(seen + 1, int(listed.size()));
 }
 
 TEST_F(QuickSliceFormTest, FifteenPagesInTabOrderWithTitlesIconsAndLayouts)

@@ -19,12 +19,6 @@ using namespace quickformtest;
 
 namespace {
 
-QString nameAt(QFormLayout* form, int row, QFormLayout::ItemRole role)
-{
-    QLayoutItem* item = form->itemAt(row, role);
-    return item != nullptr && item->widget() != nullptr ? item->widget()->objectName() : QString();
-}
-
 const char* const supportPages[] = {"tab_15", "tab_16", "tab_22", "tab_17", "tab_18", "tab_19", "tab_20", "tab_21"};
 
 TEST_F(QuickSliceFormTest, TheFeaturePagesRunTheirRowsWithTheGapsTheySay)
@@ -269,19 +263,11 @@ TEST_F(QuickSliceFormTest, TheCoolingUnitsExcludeEachOtherByThemselves)
 TEST_F(QuickSliceFormTest, PicturesOfTheSupportAndCoolingPages)
 {
     QuickSliceForm f;
-    f.top.show();
-    for (const char* page : supportPages) {
-        SCOPED_TRACE(page);
-        f.ui.tabWidget->setCurrentWidget(f.ui.tab_8);
-        f.ui.tabWidget_2->setCurrentWidget(f.find(page));
-        const QImage shot = saveWindowPng(&f.top, std::string("quickSlice-") + page);
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_GE(formtesttools::colourCount(shot, 3, 16), 16u) << "the page looks blank";
-    }
-    f.ui.tabWidget->setCurrentWidget(f.ui.tab_14);
-    const QImage shot = saveWindowPng(&f.top, "quickSlice-tab_14");
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_GE(formtesttools::colourCount(shot, 3, 16), 16u) << "the page looks blank";
+    std::vector<PageShot> shots;
+    for (const char* page : supportPages)
+        shots.push_back({f.find(page), {{f.ui.tabWidget, f.ui.tab_8}, {f.ui.tabWidget_2, f.find(page)}}});
+    shots.push_back({f.ui.tab_14, {{f.ui.tabWidget, f.ui.tab_14}}});
+    expectPagesDrawn(f, shots);
 }
 
 }  // namespace
