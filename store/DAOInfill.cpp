@@ -515,10 +515,10 @@ int DAOInfill::LoadProfile_SimpleInfill(QSqlDatabase* db, qlonglong fkInfillBase
     return 0;
 }
 
-int DAOInfill::typeBoxIndex(qlonglong kind)
+int DAOInfill::typeBoxIndex(qlonglong kind, int entries)
 {
     const qulonglong k = static_cast<quint32>(kind);
-    if (k <= 8)
+    if (k < qulonglong(qMax(entries, 0)))
         return int(k); // entry 0 is "None"
     DAOLog::line(QStringLiteral("SetInfillTypeFromDB") + QStringLiteral(" : not such kind of infill type "));
     return -1;

@@ -135,8 +135,9 @@ public:
                                         QComboBox* typeBox, QCryptographicHash* sha1);
     // Selects entry kind of the box (0 "None" included); always 0.
     static int SetInfillTypeFromDB(qlonglong kind, QComboBox* typeBox);
-    // The entry a type box shows for a stored kind, or -1 (with its line) for none.
-    static int typeBoxIndex(qlonglong kind);
+    // The entry a type box of `entries` entries shows for a stored kind, or -1 (with its
+    // line) when it offers none; the raft boxes have one entry fewer than the nine kinds.
+    static int typeBoxIndex(qlonglong kind, int entries = 9);
 
     static int LoadProfile_LineDistanceByKey(QSqlDatabase* db, qlonglong lineKey, double& distance);
     static int LoadProfile_LineDistance(QSqlDatabase* db, qlonglong fkInfillBase, double& distance);

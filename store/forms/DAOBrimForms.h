@@ -7,6 +7,7 @@
 #include "store/DAOSectionValues.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 
 template <typename DialogForm>
 int DAOBrim::SaveProfile_InsertBrim(QSqlDatabase* db, qlonglong fkPrinterConf, double extrusionWidth,

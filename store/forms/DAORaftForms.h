@@ -10,6 +10,7 @@
 #include "store/DAOSectionValues.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 
 template <typename DialogForm>
 int DAORaft::SaveProfile_InsertRaft(QSqlDatabase* db, qlonglong fkPrinterConf, QCheckBox* raftBox, DialogForm* d,

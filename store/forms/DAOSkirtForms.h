@@ -8,6 +8,7 @@
 #include "store/DAOSkirt.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 
 template <typename DialogForm>
 int DAOSkirt::SaveProfile_InsertSkirt(QSqlDatabase* db, qlonglong fkPrinterConf, double extrusionWidth,

@@ -11,6 +11,7 @@
 #include "store/forms/DAORaftForms.h"
 #include "store/forms/DAOSkirtForms.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
 
@@ -243,7 +244,8 @@ TEST(OptionalSections, RaftRoundTripsWithItsTwoBases)
         qlonglong thinKind, thickKind;
         bool quick;
     };
-    const Case cases[] = {{1, 2, true}, {3, 5, false}, {0, 8, true}, {9, 4, false}}; // 9: a kind no store keeps
+    // 9: a kind no store keeps; 8: a kind the quick form's raft boxes do not offer
+    const Case cases[] = {{1, 2, true}, {3, 5, false}, {0, 8, true}, {9, 4, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thinKind);
         TestDatabase t("raft-round");
@@ -283,7 +285,12 @@ TEST(OptionalSections, RaftRoundTripsWithItsTwoBases)
         EXPECT_EQ(hex(onLoad), hex(onSave));
         Ui_slice* shownDetailed = c.quick ? nullptr : &ld.ui;
         QComboBox* thickType = shownDetailed ? shownDetailed->RaftThickInfillType : lq.ui.RaftThickInfillType;
-        EXPECT_EQ(thickType->currentIndex(), int(c.thickKind));
+        const bool offered = !(c.quick && c.thickKind == 8);
+        // a kind the box does not offer leaves it on its entry and says so; the model keeps it
+        EXPECT_EQ(thickType->currentIndex(), offered ? int(c.thickKind) : 0);
+        EXPECT_EQ(quiet.text().contains("SetInfillTypeFromDB : not such kind of infill type \n"), !offered)
+            << quiet.text().toStdString();
+        EXPECT_EQ(thickBack.base.kind, c.thickKind);
         EXPECT_EQ(thickBack.base.Name, "QuickSlice_Thick");
         EXPECT_EQ((c.quick ? lq.ui.Raft : ld.ui.Raft)->checkState(), Qt::Checked);
         EXPECT_EQ(loaded.Slices->text(), "0");
