@@ -103,6 +103,12 @@ inline QString nameAt(QFormLayout* form, int row, QFormLayout::ItemRole role)
     return item != nullptr && item->widget() != nullptr ? item->widget()->objectName() : QString();
 }
 
+// Whether a row of a form layout holds nothing in either column.
+inline bool isEmptyRow(QFormLayout* form, int row)
+{
+    return form->itemAt(row, QFormLayout::LabelRole) == nullptr && form->itemAt(row, QFormLayout::FieldRole) == nullptr;
+}
+
 // A page to photograph and the pages to make current on the way, outermost first.
 struct PageShot {
     QWidget* page;

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,8 +52,7 @@ TEST_F(QuickSliceFormTest, TheGCodeRowsThatStandAloneAndTheEmptyRow)
     auto* general = f.find<QFormLayout>("formLayout_4");
     ASSERT_NE(general, nullptr);
     EXPECT_EQ(general->rowCount(), 13);
-    EXPECT_EQ(general->itemAt(2, QFormLayout::LabelRole), nullptr);
-    EXPECT_EQ(general->itemAt(2, QFormLayout::FieldRole), nullptr);
+    EXPECT_TRUE(isEmptyRow(general, 2));
     EXPECT_EQ(nameAt(general, 12, QFormLayout::FieldRole), "HasIndividualObjects");
     EXPECT_EQ(general->itemAt(12, QFormLayout::LabelRole), nullptr);
 
@@ -66,6 +66,28 @@ TEST_F(QuickSliceFormTest, TheGCodeRowsThatStandAloneAndTheEmptyRow)
     ASSERT_NE(post, nullptr);
     EXPECT_EQ(post->itemAt(0, QFormLayout::LabelRole), nullptr);
     EXPECT_EQ(nameAt(post, 0, QFormLayout::FieldRole), "gcodePostProcessing");
+}
+
+// Where a row has a label and a field, both carry one tooltip; the "Advanced" rows none.
+TEST_F(QuickSliceFormTest, GCodeRowsShareOneTooltipBetweenLabelAndField)
+{
+    QuickSliceForm f;
+    int rows = 0;
+    for (QFormLayout* form : f.ui.tab_7->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* l = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* v = form->itemAt(row, QFormLayout::FieldRole);
+            auto* label = l != nullptr ? qobject_cast<QLabel*>(l->widget()) : nullptr;
+            if (label == nullptr || v == nullptr)
+                continue;
+            SCOPED_TRACE(label->objectName().toStdString());
+            ++rows;
+            EXPECT_EQ(label->toolTip(), v->widget()->toolTip());
+            EXPECT_EQ(label->toolTip().isEmpty(), form->objectName() == "formLayout_29");
+        }
+    }
+    // origins 3, dialect, firmware 2, tool 4, the two scripts, precisions 3
+    EXPECT_EQ(rows, 15);
 }
 
 TEST_F(QuickSliceFormTest, TheDialectBoxOffersFourPlainItemsOnTheFirst)
@@ -151,8 +173,7 @@ TEST_F(QuickSliceFormTest, TheSupportTravelButtonsPutPillarsFirstAndBedBeforeObj
     auto* form = f.find<QFormLayout>("formLayout_23");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->rowCount(), 5);
-    EXPECT_EQ(form->itemAt(0, QFormLayout::LabelRole), nullptr);
-    EXPECT_EQ(form->itemAt(0, QFormLayout::FieldRole), nullptr);
+    EXPECT_TRUE(isEmptyRow(form, 0));
     const char* rows[][2] = {{"SchedulingBedPillarsSupportsInsets", "SchedulingBedPillarsSupportsInfills"},
                              {"SchedulingBedTopSupportsInfills", "SchedulingBedBottomSupportsInfills"},
                              {"SchedulingObjectPillarsSupportsInsets", "SchedulingObjectPillarsSupportsInfills"},

@@ -47,9 +47,7 @@ TEST_F(QuickSliceFormTest, TheFeaturePagesRunTheirRowsWithTheGapsTheySay)
         EXPECT_EQ(form->rowCount(), p.rows);
         EXPECT_EQ(nameAt(form, 0, QFormLayout::FieldRole), p.first);
         for (int row = 0; row < form->rowCount(); ++row) {
-            const bool empty = form->itemAt(row, QFormLayout::LabelRole) == nullptr &&
-                               form->itemAt(row, QFormLayout::FieldRole) == nullptr;
-            EXPECT_EQ(empty, row == p.emptyRow) << row;
+            EXPECT_EQ(isEmptyRow(form, row), row == p.emptyRow) << row;
         }
         EXPECT_NE(nameAt(form, p.buttonsRow, QFormLayout::LabelRole).indexOf("InfillConfiguration"), -1);
         EXPECT_NE(nameAt(form, p.buttonsRow, QFormLayout::FieldRole).indexOf("InfillExtruderConfiguration"), -1);
@@ -205,8 +203,7 @@ TEST_F(QuickSliceFormTest, TheCoolingPageStartsWithItsOverridesOnAndTheirSpeedsE
     EXPECT_EQ(f.ui.tab_14->layout(), form);
     EXPECT_EQ(form->rowCount(), 15);
     for (int row : {8, 9}) {
-        EXPECT_EQ(form->itemAt(row, QFormLayout::LabelRole), nullptr) << row;
-        EXPECT_EQ(form->itemAt(row, QFormLayout::FieldRole), nullptr) << row;
+        EXPECT_TRUE(isEmptyRow(form, row)) << row;
     }
     EXPECT_TRUE(f.ui.CoolingSpeedOverrides->isChecked());
     EXPECT_TRUE(f.ui.CoolingFanOverrides->isChecked());
