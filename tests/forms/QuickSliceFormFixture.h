@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QLayout>
 #include <QStackedWidget>
@@ -107,6 +108,29 @@ inline QString nameAt(QFormLayout* form, int row, QFormLayout::ItemRole role)
 inline bool isEmptyRow(QFormLayout* form, int row)
 {
     return form->itemAt(row, QFormLayout::LabelRole) == nullptr && form->itemAt(row, QFormLayout::FieldRole) == nullptr;
+}
+
+// A form-layout row that holds a label and a field.
+struct LabelledRow {
+    QFormLayout* form;
+    QLabel* label;
+    QWidget* field;
+};
+
+// The labelled rows of every form layout under `page`.
+inline std::vector<LabelledRow> labelledRows(QWidget* page)
+{
+    std::vector<LabelledRow> rows;
+    for (QFormLayout* form : page->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* l = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* v = form->itemAt(row, QFormLayout::FieldRole);
+            auto* label = l != nullptr ? qobject_cast<QLabel*>(l->widget()) : nullptr;
+            if (label != nullptr && v != nullptr && v->widget() != nullptr)
+                rows.push_back({form, label, v->widget()});
+        }
+    }
+    return rows;
 }
 
 // A page to photograph and the pages to make current on the way, outermost first.

@@ -73,18 +73,11 @@ TEST_F(QuickSliceFormTest, GCodeRowsShareOneTooltipBetweenLabelAndField)
 {
     QuickSliceForm f;
     int rows = 0;
-    for (QFormLayout* form : f.ui.tab_7->findChildren<QFormLayout*>()) {
-        for (int row = 0; row < form->rowCount(); ++row) {
-            QLayoutItem* l = form->itemAt(row, QFormLayout::LabelRole);
-            QLayoutItem* v = form->itemAt(row, QFormLayout::FieldRole);
-            auto* label = l != nullptr ? qobject_cast<QLabel*>(l->widget()) : nullptr;
-            if (label == nullptr || v == nullptr)
-                continue;
-            SCOPED_TRACE(label->objectName().toStdString());
-            ++rows;
-            EXPECT_EQ(label->toolTip(), v->widget()->toolTip());
-            EXPECT_EQ(label->toolTip().isEmpty(), form->objectName() == "formLayout_29");
-        }
+    for (const LabelledRow& r : labelledRows(f.ui.tab_7)) {
+        SCOPED_TRACE(r.label->objectName().toStdString());
+        ++rows;
+        EXPECT_EQ(r.label->toolTip(), r.field->toolTip());
+        EXPECT_EQ(r.label->toolTip().isEmpty(), r.form->objectName() == "formLayout_29");
     }
     // origins 3, dialect, firmware 2, tool 4, the two scripts, precisions 3
     EXPECT_EQ(rows, 15);

@@ -153,19 +153,12 @@ TEST_F(QuickSliceFormTest, SupportRowsShareOneTooltipBetweenLabelAndField)
     QuickSliceForm f;
     int rows = 0;
     for (const char* page : supportPages) {
-        for (QFormLayout* form : f.find(page)->findChildren<QFormLayout*>()) {
-            for (int row = 0; row < form->rowCount(); ++row) {
-                QLayoutItem* l = form->itemAt(row, QFormLayout::LabelRole);
-                QLayoutItem* v = form->itemAt(row, QFormLayout::FieldRole);
-                auto* label = l != nullptr ? qobject_cast<QLabel*>(l->widget()) : nullptr;
-                if (label == nullptr || v == nullptr)
-                    continue;
-                SCOPED_TRACE(label->objectName().toStdString());
-                ++rows;
-                EXPECT_EQ(label->toolTip(), v->widget()->toolTip());
-                const bool untipped = label->text().startsWith("Enlarge") || label->text().contains("Overlap");
-                EXPECT_EQ(label->toolTip().isEmpty(), untipped);
-            }
+        for (const LabelledRow& r : labelledRows(f.find(page))) {
+            SCOPED_TRACE(r.label->objectName().toStdString());
+            ++rows;
+            EXPECT_EQ(r.label->toolTip(), r.field->toolTip());
+            const bool untipped = r.label->text().startsWith("Enlarge") || r.label->text().contains("Overlap");
+            EXPECT_EQ(r.label->toolTip().isEmpty(), untipped);
         }
     }
     // general 1, advanced 3, interfaces 7 7 6 7, pillars 8 8

@@ -49,7 +49,7 @@ void changeEverything(QWidget& top)
 }
 
 // What a field shows, as the stores read it: an empty field and "0" are the same number.
-QString shown(QWidget* w)
+QString fieldValue(QWidget* w)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         bool number = false;
@@ -186,7 +186,7 @@ TEST(QuickFreshForm, EverySectionBringsBackWhatTheFreshFormShows)
             QWidget* after = changed.page.findChild<QWidget*>(name);
             ASSERT_NE(before, nullptr) << name;
             ASSERT_NE(after, nullptr) << name;
-            EXPECT_EQ(shown(after).toStdString(), shown(before).toStdString()) << name;
+            EXPECT_EQ(fieldValue(after).toStdString(), fieldValue(before).toStdString()) << name;
         }
     }
 }
@@ -206,7 +206,7 @@ TEST(QuickFreshForm, TheChangedFormDiffersInEveryCheckedField)
             // in a group of three, the middle button is off in both: the other two show the move
             if (QString(name) == "sequentialFilesPrintingMode")
                 continue;
-            EXPECT_NE(shown(after).toStdString(), shown(before).toStdString()) << name;
+            EXPECT_NE(fieldValue(after).toStdString(), fieldValue(before).toStdString()) << name;
         }
     }
 }
