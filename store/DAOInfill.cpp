@@ -518,7 +518,7 @@ int DAOInfill::LoadProfile_SimpleInfill(QSqlDatabase* db, qlonglong fkInfillBase
 int DAOInfill::typeBoxIndex(qlonglong kind, int entries)
 {
     const qulonglong k = static_cast<quint32>(kind);
-    if (k < qulonglong(entries))
+    if (k < qulonglong(qMax(entries, 0)))
         return int(k); // entry 0 is "None"
     DAOLog::line(QStringLiteral("SetInfillTypeFromDB") + QStringLiteral(" : not such kind of infill type "));
     return -1;

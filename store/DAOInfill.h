@@ -136,8 +136,8 @@ public:
     // Selects entry kind of the box (0 "None" included); a kind the box does not offer
     // leaves it as it is. Always 0.
     static int SetInfillTypeFromDB(qlonglong kind, QComboBox* typeBox);
-    // The entry a type box of that many entries shows for a stored kind, or -1 (with its
-    // line) for none: the raft boxes offer no "RoundZigZag".
+    // The entry a type box of `entries` entries shows for a stored kind, or -1 (with its
+    // line) when it offers none; the raft boxes have one entry fewer than the nine kinds.
     static int typeBoxIndex(qlonglong kind, int entries = 9);
 
     static int LoadProfile_LineDistanceByKey(QSqlDatabase* db, qlonglong lineKey, double& distance);

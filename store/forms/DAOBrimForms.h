@@ -7,6 +7,7 @@
 #include "store/DAOSectionValues.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_slice.h"
 
 template <typename DialogForm>

@@ -8,6 +8,7 @@
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_slice.h"
 
 #include <QSqlQuery>

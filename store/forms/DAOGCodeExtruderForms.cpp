@@ -4,7 +4,7 @@
 #include "dialogs/ExtruderDialogForm.h"
 #include "store/DAOLog.h"
 #include "store/DAONumbers.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 
 #include <QtMath>
 

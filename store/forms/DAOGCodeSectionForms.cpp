@@ -12,6 +12,7 @@
 #include "store/DAOSlicerConf.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_slice.h"
 

@@ -7,7 +7,7 @@
 
 int DAOInfill::SetInfillTypeFromDB(qlonglong kind, QComboBox* typeBox)
 {
-    const int index = typeBoxIndex(kind, typeBox ? typeBox->count() : 9);
+    const int index = typeBox != nullptr ? typeBoxIndex(kind, typeBox->count()) : typeBoxIndex(kind);
     if (index >= 0 && typeBox)
         typeBox->setCurrentIndex(index);
     return 0;

@@ -7,7 +7,7 @@
 #include "store/DAOChecksum.h"
 #include "store/DAOGCode.h"
 #include "store/DAOInfillTemplates.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 
 namespace {
 

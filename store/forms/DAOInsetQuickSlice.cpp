@@ -1,7 +1,7 @@
 // The inset section read from and written into the quick slicer form.
 #include "store/DAOInset.h"
 
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 
 namespace {
 

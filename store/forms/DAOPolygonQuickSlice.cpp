@@ -1,7 +1,7 @@
 // The polygon store's quick slicer form variants.
 #include "store/DAOPolygon.h"
 
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 
 #include <QCryptographicHash>
 

@@ -6,7 +6,7 @@
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/DAOPrinterMode.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_gCodeSimpleEditor.h"
 
 #include <QCryptographicHash>

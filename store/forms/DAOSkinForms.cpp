@@ -2,6 +2,7 @@
 #include "store/DAOInfill.h"
 
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_slice.h"
 
 namespace {

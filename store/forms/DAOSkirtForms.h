@@ -8,6 +8,7 @@
 #include "store/DAOSkirt.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_slice.h"
 
 template <typename DialogForm>

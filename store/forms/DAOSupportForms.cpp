@@ -6,6 +6,7 @@
 #include "store/DAOLog.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_slice.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "dialogs/TravelConfigurationDialog.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_slice.h"
 
 #include <QSqlQuery>

@@ -180,12 +180,7 @@ TEST_F(QuickSliceFormTest, TheRaftDensitiesTakeNoTypingButTheOverlapsDo)
 TEST_F(QuickSliceFormTest, PicturesOfTheCoreAndAdhesionPages)
 {
     QuickSliceForm f;
-    f.top.show();
-    struct Shot {
-        QWidget* page;
-        std::vector<std::pair<QTabWidget*, QWidget*>> path;  // the pages to make current, outermost first
-    };
-    const std::vector<Shot> shots{
+    expectPagesDrawn(f, {
         {f.ui.tab_29, {{f.ui.tabWidget, f.ui.tab}, {f.ui.tabWidget_5, f.ui.tab_29}}},
         {f.ui.tab_44, {{f.ui.tabWidget, f.ui.tab}, {f.ui.tabWidget_5, f.ui.tab_44}}},
         {f.ui.tab_33, {{f.ui.tabWidget, f.ui.tab}, {f.ui.tabWidget_5, f.ui.tab_33}}},
@@ -196,15 +191,7 @@ TEST_F(QuickSliceFormTest, PicturesOfTheCoreAndAdhesionPages)
         {f.ui.tab_41, {{f.ui.tabWidget, f.ui.tab_5}, {f.ui.tabWidget_6, f.ui.tab_24}, {f.ui.tabWidget_8, f.ui.tab_41}}},
         {f.ui.tab_42, {{f.ui.tabWidget, f.ui.tab_5}, {f.ui.tabWidget_6, f.ui.tab_24}, {f.ui.tabWidget_8, f.ui.tab_42}}},
         {f.ui.tab_43, {{f.ui.tabWidget, f.ui.tab_5}, {f.ui.tabWidget_6, f.ui.tab_24}, {f.ui.tabWidget_8, f.ui.tab_43}}},
-    };
-    for (const Shot& s : shots) {
-        SCOPED_TRACE(s.page->objectName().toStdString());
-        for (const auto& [tabs, page] : s.path)
-            tabs->setCurrentWidget(page);
-        const QImage shot = saveWindowPng(&f.top, "quickSlice-" + s.page->objectName().toStdString());
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_GE(formtesttools::colourCount(shot, 3, 16), 16u) << "the page looks blank";
-    }
+    });
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(QuickSliceFormTest, ASecondRetranslateRewritesOnlyTheDefaults)
     // flipping both radio buttons of a pair leaves the second one checked
     EXPECT_TRUE(f.ui.SpeedUnitmms->isChecked());
     EXPECT_TRUE(f.ui.FSpeedUnitmms->isChecked());
+    EXPECT_TRUE(f.ui.CoolUnitmms->isChecked());
     for (QTabWidget* tabs : f.top.findChildren<QTabWidget*>())
         EXPECT_EQ(tabs->currentIndex(), pages[tabs->objectName()]) << tabs->objectName().toStdString();
     EXPECT_EQ(f.ui.cfgTreeMeshes->headerItem()->text(0), "Model");
@@ -177,7 +178,7 @@ TEST_F(QuickSliceFormTest, EveryTextIsTranslatedUnderTheFormsContext)
     QuickSliceForm f;
     QCoreApplication::removeTranslator(&recorder);
 
-    std::vector<QString> texts{"Quick Slicer [*]", "%p%", "Model", "Configuration", "Width", "Overlap",
+    std::vector<QString> texts{"Quick Slicer [*]", "%p%", "Model", "Configuration", "Width", "Overlap", "Order", "Insets",
                                "<html><head/><body><p><br/></p></body></html>",
                                "<html><head/><body><p>General settings</p></body></html>"};
     for (const QuickFormPage& p : quickFormPages())
@@ -196,17 +197,13 @@ TEST_F(QuickSliceFormTest, EveryTextIsTranslatedUnderTheFormsContext)
         EXPECT_EQ(recorder.asked.count({"quickSlice", text}), 1u) << text.toStdString();
 }
 
-TEST_F(QuickSliceFormTest, PicturesOfThePagesBuiltSoFar)
+TEST_F(QuickSliceFormTest, PicturesOfTheFrameAndMotionPages)
 {
     QuickSliceForm f;
-    f.top.show();
-    for (const char* page : {"tab_6", "tab_13", "tab_2", "tab_3", "tab_36", "tab_4", "tab_12"}) {
-        SCOPED_TRACE(page);
-        f.ui.tabWidget->setCurrentWidget(f.find(page));
-        const QImage shot = saveWindowPng(&f.top, std::string("quickSlice-") + page);
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_GE(formtesttools::colourCount(shot, 3, 16), 16u) << "the page looks blank";
-    }
+    std::vector<PageShot> shots;
+    for (const char* page : {"tab_6", "tab_13", "tab_2", "tab_3", "tab_36", "tab_4", "tab_12"})
+        shots.push_back({f.find(page), {{f.ui.tabWidget, f.find(page)}}});
+    expectPagesDrawn(f, shots);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QFormLayout>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QLayout>
 #include <QStackedWidget>
@@ -93,5 +96,51 @@ inline std::pair<int, int> placeIn(QLayout* l, QWidget* w)
     }
     return {l != nullptr ? l->indexOf(w) : -1, -1};
 }
+
+// The name of the widget in a form layout's cell, "" for an empty cell.
+inline QString nameAt(QFormLayout* form, int row, QFormLayout::ItemRole role)
+{
+    QLayoutItem* item = form->itemAt(row, role);
+    return item != nullptr && item->widget() != nullptr ? item->widget()->objectName() : QString();
+}
+
+// Whether a row of a form layout holds nothing in either column.
+inline bool isEmptyRow(QFormLayout* form, int row)
+{
+    return form->itemAt(row, QFormLayout::LabelRole) == nullptr && form->itemAt(row, QFormLayout::FieldRole) == nullptr;
+}
+
+// A form-layout row that holds a label and a field.
+struct LabelledRow {
+    QFormLayout* form;
+    QLabel* label;
+    QWidget* field;
+};
+
+// The labelled rows of every form layout under `page`.
+inline std::vector<LabelledRow> labelledRows(QWidget* page)
+{
+    std::vector<LabelledRow> rows;
+    for (QFormLayout* form : page->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* l = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* v = form->itemAt(row, QFormLayout::FieldRole);
+            auto* label = l != nullptr ? qobject_cast<QLabel*>(l->widget()) : nullptr;
+            if (label != nullptr && v != nullptr && v->widget() != nullptr)
+                rows.push_back({form, label, v->widget()});
+        }
+    }
+    return rows;
+}
+
+// A page to photograph and the pages to make current on the way, outermost first.
+struct PageShot {
+    QWidget* page;
+    std::vector<std::pair<QTabWidget*, QWidget*>> path;
+};
+
+// Shows each page in turn and saves the window as "quickSlice-<page>.png"; a picture
+// with a handful of colours means the page drew nothing.
+void expectPagesDrawn(QuickSliceForm& f, const std::vector<PageShot>& shots);
 
 }  // namespace quickformtest

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "tests/forms/QuickFormTestTools.h"
+
 #include "ui_quickSlice.h"
 
 namespace quickformtest {
@@ -98,7 +100,11 @@ void frame(std::vector<QuickFormObject>& t)
     QuickFormObject bar = at("progressBar", "QProgressBar", "", "verticalLayout_3", 1, -1);
     bar.enabled = false;
     t.push_back(bar);
-    t.push_back(at("pushButtonSlice", "QPushButton", "", "verticalLayout_3", 2, -1));
+    QuickFormObject slice = button("QPushButton", "pushButtonSlice", "", "verticalLayout_3", 2, -1, "Slice !",
+                                   "<html><head/><body><p><span style=\" font-weight:400;\">Slice it !</span></p>"
+                                   "</body></html>");
+    slice.icon = ":/icons/Meat_cleaver_128.png";
+    t.push_back(slice);
 
     t.push_back(label("label_18", "tab_6", "formLayout_7", 0, "Printer:", anyTip));
     t.push_back(label("label_19", "tab_6", "formLayout_7", 1, "Bundle:", anyTip));
@@ -545,6 +551,423 @@ void adhesion(std::vector<QuickFormObject>& t)
     }
 }
 
+QuickFormObject inGroup(QuickFormObject o, const char* group)
+{
+    o.group = group;
+    return o;
+}
+
+void supportGeneral(std::vector<QuickFormObject>& t)
+{
+    const char* p = "tab_15";
+    const char* l = "formLayout_8";
+    t.push_back(check("SupportGenerateSupports", p, l, 0, 0, "Generate Supports", anyTip));
+    t.push_back(label("label_26", p, l, 1, "Overhangs Angle (deg.):", anyTip));
+    t.push_back(field("overhangsAngle", p, l, 1, "45", anyTip));
+    t.push_back(check("SupportGenerateBedSupports", p, l, 2, 0, "Generate Bed Supports", anyTip));
+    t.push_back(check("SupportGenerateObjectSupports", p, l, 3, 0, "Generate Object Supports", anyTip));
+    t.push_back(check("SupportUserFiltering", p, l, 4, 0, "Filter according to user selection", anyTip));
+    t.push_back(check("SupportUserGeneration", p, l, 5, 0, "Generate based on user selection", anyTip));
+    t.push_back(button("QPushButton", "SupportsUseDefaultExtruder", p, l, 6, 0, "Use Default Extruder", anyTip));
+
+    p = "tab_21";
+    l = "formLayout_19";
+    const QString a = rich({"Minimum Layer Height that can be used for a support to match the air gap"});
+    const QString b = rich({"Maximum Layer Height that can be used for a support to match the air gap"});
+    const QString c = rich({"This parameter is used to merge more/less polygons together through an offset "
+                            "out/union/offset in",
+                            "If the value is small, it will reduce the area of polygons but increase slightly the "
+                            "number of islands: more time to compute the supports. If the surface is too small, "
+                            "supports will be too weak.",
+                            "Similarly, if the value is big, it increases the area of polygons and it reduces the "
+                            "number of islands. It takes more material and more time to print supports."});
+    t.push_back(label("label_137", p, l, 0, "Minimum Layer Height Threshold (µm) :", a));
+    t.push_back(field("SupportMinLayerHeightThreshold", p, l, 0, nullptr, a));
+    t.push_back(label("label_138", p, l, 1, "Maximum Layer Height Threshold (µm) :", b));
+    t.push_back(field("SupportMaxLayerHeightThreshold", p, l, 1, nullptr, b));
+    t.push_back(label("label_104", p, l, 2, "Offset In/Out Distance (mm):", c));
+    t.push_back(field("SupportOffsetInOutDistance", p, l, 2, "4", c));
+    t.push_back(check("SupportDebug", p, l, 3, 0, "Debug", anyTip));
+}
+
+// The six feature pages: a group box holding its form layout; the interface pages open
+// with an air gap (but "Bed Bottom"), the pillar pages close with their conic bottom.
+void supportFeatures(std::vector<QuickFormObject>& t)
+{
+    struct Feature {
+        const char* page;
+        const char* pageLayout;
+        const char* group;
+        const char* title;
+        const char* layout;
+        const char* airGapLabel;  // nullptr: no air-gap row
+        const char* airGap;
+        const char* firstLabel;
+        const char* firstText;
+        const char* first;
+        const char* offsetLabel;
+        const char* offset;
+        const char* enlargeLabel;
+        const char* enlarge;
+        const char* typeLabel;
+        const char* type;
+        const char* densityLabel;
+        const char* density;
+        const char* overlapLabel;
+        const char* overlapText;
+        const char* overlap;
+        int buttonsRow;
+        const char* infillButton;
+        const char* extruderButton;
+        const char* extruderText;
+        const char* defaultButton;
+        const char* conicBox;  // nullptr: no conic bottom
+        const char* heightLabel;
+        const char* height;
+        const char* angleLabel;
+        const char* angle;
+    };
+    const char* infillExtruder = "Infill Extruder Configuration";
+    const char* pillarsExtruder = " Infill Extruder Configuration";
+    const Feature features[] = {
+        {"tab_16", "verticalLayout_10", "groupBox_6", "Top Interface Layers", "formLayout_14", "label_27",
+         "SupportAirGapLayers", "label_30", "Thickness (mm):", "SupportBedTopThickness", "label_43",
+         "SupportBedTopOffsetDistance", "label_49", "SupportBedTopEnlargeSmallSurfaceTo", "label_28",
+         "SupportBedTopInfillType", "label_29", "SupportBedTopInfillDensity", "label_131", "Infill Overlap (%):",
+         "SupportBedTopInfillOverlap", 7, "SupportBedTopInfillConfiguration",
+         "SupportBedTopInfillExtruderConfiguration", infillExtruder, "SupportBedTopInfillDftExtruderConfiguration",
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"tab_22", "verticalLayout_18", "groupBox_9", "Bottom Interface Layers", "formLayout_21", nullptr, nullptr,
+         "label_113", "Thickness (mm):", "SupportBedBottomThickness", "label_44", "SupportBedBottomOffsetDistance",
+         "label_50", "SupportBedBottomEnlargeSmallSurfaceTo", "label_114", "SupportBedBottomInfillType", "label_115",
+         "SupportBedBottomInfillDensity", "label_132", "Infill Overlap (%):", "SupportBedBottomInfillOverlap", 6,
+         "SupportBedBottomInfillConfiguration", "SupportBedBottomInfillExtruderConfiguration", infillExtruder,
+         "SupportBedBottomInfillDftExtruderConfiguration", nullptr, nullptr, nullptr, nullptr, nullptr},
+        // row 6 stays empty
+        {"tab_17", "verticalLayout_13", "groupBox_2", "Pillars", "formLayout_15", nullptr, nullptr, "label_79",
+         "Clearance Distance (mm):", "SupportBedClearance", "label_45", "SupportBedOffsetDistance", "label_52",
+         "SupportBedEnlargeSmallSurfaceTo", "label_31", "SupportBedInfillType", "label_32",
+         "SupportBedInfillPercentage", "label_133", "Infilll Overlap (%):", "SupportBedInfillOverlap", 7,
+         "SupportBedPillarsInfillConfiguration", "SupportBedPillarsInfillExtruderConfiguration", pillarsExtruder,
+         "SupportBedPillarsInfillDftExtruderConfiguration", "SupportBedConicBase", "label_80",
+         "SupportBedEnlargeFromLayer", "label_81", "coneOverhangsAngle"},
+        {"tab_18", "verticalLayout_14", "groupBox_7", "Top Interface Layers", "formLayout_16", "label_82",
+         "SupportObjTopAirGap", "label_92", "Thickness (mm):", "SupportObjTopThickness", "label_46",
+         "SupportObjTopOffsetDistance", "label_53", "SupportObjTopEnlargeSmallSurfaceTo", "label_93",
+         "SupportObjTopInfillType", "label_94", "SupportObjTopInfillDensity", "label_135", "Infill Overlap (%):",
+         "SupportObjTopInfillOverlap", 7, "SupportObjTopInfillConfiguration",
+         "SupportObjTopInfillExtruderConfiguration", infillExtruder, "SupportObjTopInfillDftExtruderConfiguration",
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"tab_19", "verticalLayout_15", "groupBox_8", "Bottom Interface Layers", "formLayout_17", "label_95",
+         "SupportObjBottomAirGap", "label_98", "Thickness (mm):", "SupportObjBottomThickness", "label_47",
+         "SupportObjBottomOffsetDistance", "label_54", "SupportObjBottomEnlargeSmallSurfaceTo", "label_96",
+         "SupportObjBottomInfillType", "label_97", "SupportObjBottomInfillDensity", "label_136",
+         "Infill Overlap (%):", "SupportObjBottomInfillOverlap", 7, "SupportObjBottomInfillConfiguration",
+         "SupportObjBottomInfillExtruderConfiguration", infillExtruder,
+         "SupportObjBottomInfillDftExtruderConfiguration", nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"tab_20", "verticalLayout_17", "groupBox_3", "Pillars", "formLayout_18", nullptr, nullptr, "label_101",
+         "Clearance Distance (mm):", "SupportObjClearance", "label_48", "SupportObjOffsetDistance", "label_105",
+         "SupportObjEnlargeSmallSurfaceTo", "label_99", "SupportObjInfillType", "label_100",
+         "SupportObjInfillPercentage", "label_134", "Infill Overlap (%):", "SupportObjInfillOverlap", 6,
+         "SupportObjPillarsInfillConfiguration", "SupportObjPillarsInfillExtruderConfiguration", pillarsExtruder,
+         "SupportObjPillarsInfillDftExtruderConfiguration", "SupportObjConicBase", "label_102",
+         "SupportObjConicBottomHeight", "label_103", "SupportObjConeAngle"},
+    };
+    const QString typeTip = rich({"Type of infill used"});
+    for (const Feature& f : features) {
+        QuickFormObject box = at(f.group, "QGroupBox", f.page, f.pageLayout, 0, -1);
+        box.text = f.title;
+        t.push_back(box);
+        std::vector<QuickFormObject> rows;
+        const char* p = f.page;
+        const char* l = f.layout;
+        int row = 0;
+        if (f.airGap != nullptr) {
+            rows.push_back(label(f.airGapLabel, p, l, row, "Air Gap (mm):", anyTip));
+            rows.push_back(field(f.airGap, p, l, row++, "0.2", anyTip));
+        }
+        rows.push_back(label(f.firstLabel, p, l, row, f.firstText, anyTip));
+        rows.push_back(field(f.first, p, l, row++, "0.4", anyTip));
+        rows.push_back(disabled(label(f.offsetLabel, p, l, row, "Offset Distance (mm):", anyTip)));
+        rows.push_back(disabled(field(f.offset, p, l, row++, "0.0", anyTip)));
+        rows.push_back(disabled(label(f.enlargeLabel, p, l, row, "Enlarge small surface to (mm²):")));
+        rows.push_back(disabled(field(f.enlarge, p, l, row++, "4.0")));
+        rows.push_back(label(f.typeLabel, p, l, row, "Infill Type:", typeTip));
+        rows.push_back(kinds(f.type, p, l, row++, typeTip, true));
+        rows.push_back(label(f.densityLabel, p, l, row, "Infill Density (%):", anyTip));
+        rows.push_back(readOnly(field(f.density, p, l, row++, "30", anyTip)));
+        rows.push_back(label(f.overlapLabel, p, l, row, f.overlapText));
+        rows.push_back(readOnly(field(f.overlap, p, l, row, "15")));
+        row = f.buttonsRow;
+        rows.push_back(button("QPushButton", f.infillButton, p, l, row, 0, "Infill Configuration", anyTip));
+        rows.push_back(button("QPushButton", f.extruderButton, p, l, row++, 1, f.extruderText, anyTip));
+        rows.push_back(button("QPushButton", f.defaultButton, p, l, row++, 1, "Use Default Extruder", anyTip));
+        if (f.conicBox != nullptr) {
+            rows.push_back(check(f.conicBox, p, l, row++, 0, "Conic Bottom", anyTip));
+            rows.push_back(label(f.heightLabel, p, l, row, "Conic Bottom Height (mm):", anyTip));
+            rows.push_back(field(f.height, p, l, row++, "10", anyTip));
+            rows.push_back(label(f.angleLabel, p, l, row, "Cone Angle (deg.):", anyTip));
+            rows.push_back(field(f.angle, p, l, row, "30", anyTip));
+        }
+        for (const QuickFormObject& o : rows)
+            t.push_back(inGroup(o, f.group));
+    }
+}
+
+void cooling(std::vector<QuickFormObject>& t)
+{
+    const char* p = "tab_14";
+    const char* l = "formLayout_13";
+    const char* nb = " <span style=\" font-weight:600;\">NB:</span> All extrusion flow rates between printing phases "
+                     "inside each slice are not modified.";
+    const QByteArray fwd = QByteArray(
+        "Forward Slice Smoothing reduces uniformally speeds from one layer to the next layer if the speed difference "
+        "is above the ratio. Forward Slice Smoothing can be used to prevent cold or under-extrusion when moving "
+        "forward from a slow speed slice to a higher speed one (typically from the first layer to the next ones), "
+        "this helps the hotend to build up progressively the temperature.") + nb;
+    const QByteArray bwd = QByteArray(
+        "Backward Slice Smoothing reduces uniformally speeds from one layer to the previous layer if the speed "
+        "difference is above the given ratio. Backward Slice Smoothing can be used to prevent hot or over-extrusion "
+        "when moving from a fast speed slice to a slow speed one (typically from a large surface area to a layer "
+        "where a small area is printed with some details), this helps the hotend to reduce progressively the "
+        "temperature.") + nb;
+    const QString ratio = QStringLiteral("This is the maximum ratio that should be strictly greater or equal to 1.0, any "
+                                         "speed for a given printing phase above this is clamped to the speed of the "
+                                         "%1 slice multiplied by this ratio.");
+    const QByteArray previous = ratio.arg("previous").toUtf8();
+    const QByteArray next = ratio.arg("next").toUtf8();
+
+    QuickFormObject speed = check("CoolingSpeedOverrides", p, l, 0, 0, "Speed  Overrides", anyTip, true);
+    speed.icon = ":/icons/car15.png";
+    t.push_back(speed);
+    t.push_back(label("label_86", p, l, 1, "Minimum XY Move Speed:", anyTip));
+    t.push_back(field("CoolingMinimumXYMoveSpeed", p, l, 1, nullptr));
+    t.push_back(label("label_88", p, l, 2, "Minimum Print Speed:", anyTip));
+    t.push_back(field("CoolingMinimumPrintSpeed", p, l, 2, nullptr));
+    t.push_back(label("label_87", p, l, 3, "Threshold Layer Time (s):", anyTip));
+    t.push_back(field("CoolingThresholdSpeedLayerTime", p, l, 3, "30"));
+    QuickFormObject fan = check("CoolingFanOverrides", p, l, 4, 0, "Fan Overrides", anyTip, true);
+    fan.icon = ":/icons/computer124.png";
+    t.push_back(fan);
+    t.push_back(label("label_89", p, l, 5, "Maximum Speed:", anyTip));
+    t.push_back(field("CoolingMaximumSpeed", p, l, 5, nullptr));
+    t.push_back(label("label_143", p, l, 6, "Maximum Speed Percentage (%):"));
+    t.push_back(field("CoolingMaximumSpeedPercentage", p, l, 6, nullptr));
+    t.push_back(label("label_90", p, l, 7, "Threshold Layer Time (s):", anyTip));
+    t.push_back(field("CoolingThresholdFanLayerTime", p, l, 7, "30"));
+    t.push_back(check("CoolingFwdSliceSpeedSmoothing", p, l, 10, 0, "Fwd Slice Speed Smoothing",
+                      rich({fwd.constData()}), true));
+    t.push_back(label("label_116", p, l, 11, "Fwd Max Speed Ratio:", rich({previous.constData()})));
+    t.push_back(field("CoolingFwdMaxSpeedRatio", p, l, 11, "1.30", rich({previous.constData()})));
+    t.push_back(check("CoolingBwdSliceSpeedSmoothing", p, l, 12, 0, "Bwd Slice Speed Smoothing",
+                      rich({bwd.constData()})));
+    t.push_back(label("label_117", p, l, 13, "Bwd Max Speed Ratio:", rich({next.constData()})));
+    t.push_back(field("CoolingBwdMaxSpeedRatio", p, l, 13, "2.00", rich({next.constData()})));
+    t.push_back(radio("CoolUnitmmmin", p, l, 14, 0, "Unit mm/min", true));
+    t.push_back(radio("CoolUnitmms", p, l, 14, 1, "Unit mm/s", false));
+}
+
+void gcode(std::vector<QuickFormObject>& t)
+{
+    const char* p = "tab_23";
+    const char* l = "formLayout_4";
+    const QString origin = QStringLiteral("This sets the Origin on your %1 Axis according to the Home on your printer.");
+    const char* edits[][3] = {{"pushButtonEditStartGCode", "Edit Start GCode", "start of the GCode file"},
+                              {"pushButtonEditEndGCode", "Edit End GCode", "end of the GCode file"},
+                              {"pushButtonEditStartLayerGCode", "Edit Layer Start GCode", "start of the layer"},
+                              {"pushButtonEditEndLayerGCode", "Edit Layer End GCode", "end of the layer"}};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray tip = QByteArray("This sets the GCode commands at the ") + edits[i][2];
+        t.push_back(button("QPushButton", edits[i][0], p, l, i / 2, i % 2, edits[i][1], rich({tip.constData()})));
+    }
+    const char* origins[][3] = {{"label_23", "Origin X (mm):", "OriginX"},
+                                {"label_24", "Origin Y (mm):", "OriginY"},
+                                {"label_25", "Origin Z (mm):", "OriginZ"}};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray tip = origin.arg(QChar('X' + i)).toUtf8();
+        t.push_back(label(origins[i][0], p, l, 3 + i, origins[i][1], rich({tip.constData()})));
+        t.push_back(field(origins[i][2], p, l, 3 + i, "0.0", rich({tip.constData()})));
+    }
+    t.push_back(label("label_109", p, l, 6, "Dialect:", anyTip));
+    QuickFormObject dialect = at("gcodeDialect", "QComboBox", p, l, 6, 1);
+    dialect.text = "RepRap";
+    dialect.tooltip = anyTip;
+    t.push_back(dialect);
+    t.push_back(check("ResetExtruderEachLayer", p, l, 7, 0, "Reset Extruder for each Layer"));
+    t.push_back(check("UseFirmwareRetraction", p, l, 8, 0, "Use Firmware Retraction",
+                      rich({"When enabled use the firmware retraction, you have to supply the custom gcode for the "
+                            "retraction and deretraction.",
+                            ""})));
+    t.push_back(label("label_107", p, l, 9, "Firmware Retraction:", anyTip));
+    t.push_back(field("FirmwareRetraction", p, l, 9, nullptr, anyTip));
+    t.push_back(label("label_108", p, l, 10, "Firmware DeRetraction:", anyTip));
+    t.push_back(field("FirmwareDeRetraction", p, l, 10, nullptr, anyTip));
+    t.push_back(check("SliceFromBed", p, l, 11, 0, "Slice from the Bed",
+                      rich({"Force slicing from the bed, moving down parts to touch the bed.",
+                            "If you enabled Slice From you will probably need to turn it off."}),
+                      true));
+    t.push_back(check("AvoidBurningPrintSurface", p, l, 11, 1, "Avoid Burning Print Surface",
+                      rich({"Raise by 15mm the hotend to avoid damaging the print surface while blocked waiting for "
+                            "the hotend temperature to be reached"})));
+    t.push_back(check("HasIndividualObjects", p, l, 12, 1, "Has Individual Objects"));
+
+    const QString tool = rich({"The name of the tool. It can be anything meaningful for you from a configuration point "
+                               "of view.",
+                               "The &quot;real&quot; tool must be set in the Tool Change."});
+    t.push_back(label("label_61", "tab_38", "formLayout_20", 0, "Tool:", tool));
+    t.push_back(field("gCodeTool", "tab_38", "formLayout_20", 0, "T0", tool));
+    const char* offsets[][3] = {{"label_51", "Tool Offset X (mm):", "gCodeOffsetX"},
+                                {"label_55", "Tool Offset Y (mm):", "gCodeOffsetY"},
+                                {"label_56", "Tool Offset Z (mm):", "gCodeOffsetZ"}};
+    for (int i = 0; i < 3; ++i) {
+        t.push_back(label(offsets[i][0], "tab_38", "formLayout_20", 1 + i, offsets[i][1], anyTip));
+        t.push_back(field(offsets[i][2], "tab_38", "formLayout_20", 1 + i, "0.0", anyTip));
+    }
+    const QString change = rich({"This the GCode script executed to perform the Tool Change. Typically, it should "
+                                 "contain at least the gcode tool command, for instance: T0.",
+                                 "If you want to perform any specific action after the temperature has been raised and "
+                                 "the needed priming performed, you must put it in the Post Tool Change.",
+                                 ""});
+    t.push_back(label("label_85", "tab_39", "formLayout_32", 0, "Tool Change:", change));
+    QuickFormObject script = at("gCodeToolChange", "QTextEdit", "tab_39", "formLayout_32", 0, 1);
+    script.tooltip = change;
+    t.push_back(script);
+    t.push_back(check("ResetExtruderEachToolChange", "tab_39", "formLayout_32", 1, 1,
+                      "Reset Extruder for each Tool Change"));
+    const QString post = rich({"You can set an optional script after the temperature of the tool has been set and the "
+                               "nozzle primed."});
+    t.push_back(label("label_154", "tab_40", "formLayout_33", 0, "Post Tool Change:", post));
+    QuickFormObject postScript = at("gCodePostToolChange", "QTextEdit", "tab_40", "formLayout_33", 0, 1);
+    postScript.tooltip = post;
+    t.push_back(postScript);
+
+    t.push_back(button("QPushButton", "gcodePostProcessing", "tab_25", "formLayout_22", 0, 1, "Post Processing",
+                       anyTip));
+    t.push_back(check("UseGPX", "tab_25", "formLayout_22", 1, 0, "Use GPX", anyTip));
+    t.push_back(button("QPushButton", "pushButtonGPXSettings", "tab_25", "formLayout_22", 1, 1, "GPX Settings",
+                       anyTip));
+
+    p = "tab_34";
+    l = "formLayout_29";
+    t.push_back(label("label_139", p, l, 0, "X/Y Precision:"));
+    t.push_back(field("GCodeXYPrecision", p, l, 0, "3"));
+    t.push_back(label("label_140", p, l, 1, "E Precision:"));
+    t.push_back(field("GCodeEPrecision", p, l, 1, "6"));
+    t.push_back(label("label_141", p, l, 2, "Z Precision:"));
+    t.push_back(field("GCodeZPrecision", p, l, 2, "3"));
+    t.push_back(check("GCodeVerbose", p, l, 3, 0, "Verbose"));
+}
+
+void scheduling(std::vector<QuickFormObject>& t)
+{
+    const char* p = "tab_9";
+    const char* l = "formLayout_35";
+    t.push_back(at("SchedulingTravel", "QTreeWidget", p, "verticalLayout_7", 0, -1));
+    t.push_back(radio("continuousPrintingMode", p, l, 0, 0, "Continuous printing mode: layer by layer for all models",
+                      true));
+    t.back().tooltip = rich(
+        {"This is the default printing mode that should be used if you are not sure if your printer has enough "
+         "clearance to enable the sequential printing mode.",
+         "For each layer, all models belonging to such layer are printed until the work is done.",
+         "If there is one failure it can fully ruin the whole print. Note that there are more retractions with this "
+         "setting, that may decrease the quality of the print and it will take more time to print due to more XY "
+         "movements.<br/>"});
+    t.push_back(radio("sequentialFilesPrintingMode", p, l, 1, 0, "Sequential files: one file for each model", false));
+    t.back().tooltip = rich({"For each model a GCode file is generated.",
+                             "Since there is only one model printed at a time, there is no retraction in between "
+                             "models.",
+                             "In case of a failure, this mode enables to just reprint the failed model and to avoid to "
+                             "slice it again.",
+                             ""});
+    t.push_back(radio("sequentialPrintingMode", p, l, 2, 0, "Sequential printing mode: one model after the other",
+                      false));
+    t.back().tooltip = rich(
+        {"If you have enough height clearance, this should be the default printing mode used for your printer.",
+         "For an amount of layers until reaching the height clearance (or the height of the model), several layers are "
+         "printed printed sequentially then the tool move to the next model to be printed, until the print is "
+         "finished.",
+         "If there is one failure it is less likely to fully ruin the whole print. Note that there are less "
+         "retractions with this setting in between models, it may help to improve the quality of the print and also "
+         "it takes less time to print due to less XY movements in between models.",
+         ""});
+    const QString height = rich({"This is height clearance in millimiters used for the sequential printing mode."});
+    t.push_back(label("label_83", p, l, 3, "Height Clearance (mm):", height));
+    t.push_back(field("sequentialPrintingHeightClearance", p, l, 3, "0.0", height));
+    t.push_back(disabled(label("label_84", p, l, 4, "Clearance (mm):")));
+    t.push_back(disabled(field("sequentialPrintingClearance", p, l, 4, "0.0")));
+}
+
+void travel(std::vector<QuickFormObject>& t)
+{
+    struct Row {
+        const char* page;
+        const char* layout;
+        int row;
+        const char* left;
+        const char* leftText;
+        const char* right;
+        const char* rightText;
+    };
+    const Row rows[] = {
+        {"tab_26", "formLayout_10", 0, "SchedulingInsets", "Insets Configuration", "SchedulingInfills",
+         "Infills Configuration"},
+        {"tab_26", "formLayout_10", 1, "SchedulingTop", "Top Configuration", "SchedulingBottom",
+         "Bottom Configuration"},
+        {"tab_28", "formLayout_24", 0, "SchedulingSkirtInsets", "Skirt Insets Configuration", "SchedulingBrimInsets",
+         "Brim Insets Configuration"},
+        {"tab_28", "formLayout_24", 1, "SchedulingRaftInsets", "Raft Insets Configuration", "SchedulingRaftInfills",
+         "Raft Infills Configuration"},
+        {"tab_28", "formLayout_24", 2, "SchedulingRaftThinInfills", "Raft Thin Infills Configuration",
+         "SchedulingRaftThickInfills", "Raft Thick Infills Configuration"},
+        // "Supports" leaves row 0 empty
+        {"tab_27", "formLayout_23", 1, "SchedulingBedPillarsSupportsInsets", "Bed Pillars Supports Insets Configuration",
+         "SchedulingBedPillarsSupportsInfills", "Bed Pillars Supports Infills Configuration"},
+        {"tab_27", "formLayout_23", 2, "SchedulingBedTopSupportsInfills", "Bed Top Supports Infills Configuration",
+         "SchedulingBedBottomSupportsInfills", "Bed Bottom Supports Infills Configuration"},
+        {"tab_27", "formLayout_23", 3, "SchedulingObjectPillarsSupportsInsets",
+         "Object Pillars Supports Insets Configuration", "SchedulingObjectPillarsSupportsInfills",
+         "Object Pillars Supports Infills Configuration"},
+        {"tab_27", "formLayout_23", 4, "SchedulingObjectTopSupportsInfills", "Object Top Supports Infills Configuration",
+         "SchedulingObjectBottomSupportsInfills", "Object Bottom Supports Infills Configuration"},
+    };
+    for (const Row& r : rows) {
+        t.push_back(button("QPushButton", r.left, r.page, r.layout, r.row, 0, r.leftText));
+        t.push_back(button("QPushButton", r.right, r.page, r.layout, r.row, 1, r.rightText));
+    }
+}
+
+void timeEvaluation(std::vector<QuickFormObject>& t)
+{
+    struct Row {
+        const char* layout;
+        int row;
+        const char* label;
+        const char* text;
+        const char* field;
+        const char* byDefault;
+    };
+    const Row rows[] = {
+        {"formLayout_12", 0, "label_65", "Minimum Planner Speed (mm/sec):", "TEMinimumPlannerSpeed", "0.05"},
+        {"formLayout_12", 1, "label_66", "Minimum Feed Rate (mm/sec):", "TEMinimumFeedRate", "0.01"},
+        {"formLayout_12", 2, "label_67", "Acceleration (mm/sec²):", "TEAcceleration", "1000"},
+        {"formLayout_12", 3, "label_68", "Max XY Jerk (mm/sec):", "TEMaxXYJerk", "20.0"},
+        {"formLayout_12", 4, "label_69", "Max Z Jerk (mm/sec):", "TEMaxZJerk", "0.4"},
+        {"formLayout_12", 5, "label_70", "Max E Jerk (mm/sec):", "TEMaxEJerk", "5.0"},
+        {"formLayout_11", 0, "label_71", "Max FeedRate X (mm/sec):", "TEMaxFeedRateX", "500"},
+        {"formLayout_11", 1, "label_72", "Max FeedRate Y (mm/sec):", "TEMaxFeedRateY", "500"},
+        {"formLayout_11", 2, "label_73", "Max FeedRate Z (mm/sec):", "TEMaxFeedRateZ", "50"},
+        {"formLayout_11", 3, "label_74", "Max FeedRate E (mm/sec): ", "TEMaxFeedRateE", "500"},  // trailing blank
+        {"formLayout_11", 4, "label_75", "Max Acceleration X (mm/sec²):", "TEMaxAccelerationX", "9000"},
+        {"formLayout_11", 5, "label_76", "Max Acceleration Y (mm/sec²):", "TEMaxAccelerationY", "9000"},
+        {"formLayout_11", 6, "label_77", "Max Acceleration Z (mm/sec²):", "TEMaxAccelerationZ", "100"},
+        {"formLayout_11", 7, "label_78", "Max Acceleration E (mm/sec²):", "TEMaxAccelerationE", "10000"},
+    };
+    for (const Row& r : rows) {
+        t.push_back(disabled(label(r.label, "tab_11", r.layout, r.row, r.text)));
+        t.push_back(disabled(field(r.field, "tab_11", r.layout, r.row, r.byDefault)));
+    }
+}
+
 }  // namespace
 
 const std::vector<QuickFormObject>& quickFormObjects()
@@ -562,6 +985,13 @@ const std::vector<QuickFormObject>& quickFormObjects()
         acceleration(t);
         retraction(t);
         firstLayer(t);
+        supportGeneral(t);
+        supportFeatures(t);
+        cooling(t);
+        gcode(t);
+        scheduling(t);
+        travel(t);
+        timeEvaluation(t);
         return t;
     }();
     return table;
@@ -622,6 +1052,19 @@ const std::vector<QuickFormPage>& quickFormPages()
         {"tab_27", "tabWidget_4", 2, "Supports", "", "formLayout_23", "QFormLayout"},
     };
     return table;
+}
+
+void expectPagesDrawn(QuickSliceForm& f, const std::vector<PageShot>& shots)
+{
+    f.top.show();
+    for (const PageShot& s : shots) {
+        SCOPED_TRACE(s.page->objectName().toStdString());
+        for (const auto& [tabs, page] : s.path)
+            tabs->setCurrentWidget(page);
+        const QImage shot = saveWindowPng(&f.top, "quickSlice-" + s.page->objectName().toStdString());
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_GE(formtesttools::colourCount(shot, 3, 16), 16u) << "the page looks blank";
+    }
 }
 
 }  // namespace quickformtest

@@ -17,6 +17,7 @@ struct QuickFormObject {
     const char* className = "";
     const char* page = "";     // the tab page it stands on, "" for the window's own widgets
     const char* layout = "";   // the layout that holds it
+    const char* group = "";    // the group box it stands in, "" for none
     int row = -1;              // form-layout row, or index in a box layout
     int column = -1;           // 0 label column, 1 field column, -1 in a box layout
     const char* text = nullptr;  // caption, or a field's text after set-up; nullptr: not checked

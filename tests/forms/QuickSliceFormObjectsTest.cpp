@@ -1,5 +1,5 @@
-// Every object of the quick form's window, profile, model, temperature, speed,
-// acceleration, retraction and first-layer pages: where it stands and how it starts.
+// Every object of the quick form's window and of the pages built so far: where it stands
+// and how it starts.
 #include "tests/forms/QuickSliceFormObjects.h"
 
 #include <set>
@@ -7,11 +7,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 using namespace quickformtest;
@@ -28,6 +30,17 @@ QString captionOf(QWidget* w)
         return edit->text();
     if (auto* box = qobject_cast<QComboBox*>(w))
         return box->currentText();
+    if (auto* box = qobject_cast<QGroupBox*>(w))
+        return box->title();
+    return QString();
+}
+
+// The name of the group box that `w` stands in, "" outside one.
+QString groupOf(const QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
+        if (qobject_cast<QGroupBox*>(p) != nullptr)
+            return p->objectName();
     return QString();
 }
 
@@ -41,6 +54,7 @@ TEST_F(QuickSliceFormTest, EveryObjectStandsWhereItsRowSaysAndStartsAsItSays)
         EXPECT_STREQ(w->metaObject()->className(), o.className);
         const QWidget* page = pageOf(w);
         EXPECT_EQ(page != nullptr ? page->objectName() : QString(), QString(o.page));
+        EXPECT_EQ(groupOf(w), QString(o.group));
         QLayout* layout = layoutHolding(f.top, w);
         ASSERT_NE(layout, nullptr);
         EXPECT_EQ(layout->objectName(), QString(o.layout));
@@ -74,25 +88,30 @@ TEST_F(QuickSliceFormTest, EveryObjectStandsWhereItsRowSaysAndStartsAsItSays)
     }
 }
 
-// The table is the whole content of these pages: no widget more, none left out.
-TEST_F(QuickSliceFormTest, ThePagesBuiltHereHoldNothingButTheirRows)
+// The table is the whole content of the form: no widget more, none left out (the nested
+// tab widgets and their pages are the page table's).
+TEST_F(QuickSliceFormTest, ThePagesHoldNothingButTheirRows)
 {
     QuickSliceForm f;
     std::set<QString> listed;
     for (const QuickFormObject& o : quickFormObjects())
         listed.insert(o.name);
-    for (const char* page : {"tab_6", "tab_13", "tab_29", "tab_44", "tab_33", "tab_30", "tab_31", "tab_32", "tab_2",
-                             "tab_3", "tab_36", "tab_4", "tab_12", "tab_35", "tab_41", "tab_42", "tab_43"}) {
-        SCOPED_TRACE(page);
-        for (QWidget* w : f.find(page)->findChildren<QWidget*>()) {
-            const QString name = w->objectName();
-            // Qt's own parts of the widgets (the tree's viewport, header and scroll bars) are
-            // unnamed or named "qt_..."
-            if (name.isEmpty() || name.startsWith("qt_") || pageOf(w)->objectName() != page)
-                continue;
-            EXPECT_EQ(listed.count(name), 1u) << name.toStdString();
-        }
+    std::set<QString> pages;
+    for (const QuickFormPage& p : quickFormPages())
+        pages.insert(p.page);
+    int seen = 0;
+    for (QWidget* w : f.top.findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        // Qt's own parts of the widgets (the tree's viewport, header and scroll bars, the
+        // tab bars' buttons) are unnamed, named "qt_..." or children of a tab bar
+        if (name.isEmpty() || name.startsWith("qt_") || pages.count(name) > 0 ||
+            qobject_cast<QTabWidget*>(w) != nullptr || qobject_cast<QTabBar*>(w->parentWidget()) != nullptr)
+            continue;
+        ++seen;
+        EXPECT_EQ(listed.count(name), 1u) << name.toStdString();
     }
+    // tabWidget is listed among the window's widgets
+    EXPECT_EQ(seen + 1, int(listed.size()));
 }
 
 TEST_F(QuickSliceFormTest, FifteenPagesInTabOrderWithTitlesIconsAndLayouts)

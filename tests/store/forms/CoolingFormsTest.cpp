@@ -7,6 +7,7 @@
 #include "store/DAOCooling.h"
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"
 

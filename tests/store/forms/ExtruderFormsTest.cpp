@@ -8,7 +8,7 @@
 #include "dialogs/ExtruderDialogForm.h"
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "tests/store/forms/FormFixtures.h"
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 
 // The quick slicer's form on a page of its own.
 struct QuickForm {

@@ -9,6 +9,7 @@
 #include "store/DAOLog.h"
 #include "store/DAOPolygon.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"

@@ -9,6 +9,7 @@
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"
 

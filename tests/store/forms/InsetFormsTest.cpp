@@ -6,7 +6,7 @@
 
 #include "store/DAOInset.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;

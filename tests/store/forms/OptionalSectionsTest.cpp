@@ -14,6 +14,7 @@
 #include "store/forms/DAORaftForms.h"
 #include "store/forms/DAOSkirtForms.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"
@@ -309,6 +310,7 @@ TEST(OptionalSections, RaftRoundTripsWithItsTwoBases)
         EXPECT_EQ(thickType->currentIndex(), c.shownThick);
         EXPECT_EQ(quiet.text().contains("SetInfillTypeFromDB : not such kind of infill type"),
                   c.shownThick != int(c.thickKind));
+        EXPECT_EQ(thickBack.base.kind, c.thickKind);  // the model keeps what is stored
         EXPECT_EQ(thickBack.base.Name, "QuickSlice_Thick");
         EXPECT_EQ((c.quick ? lq.ui.Raft : ld.ui.Raft)->checkState(), Qt::Checked);
         EXPECT_EQ(loaded.Slices->text(), "0");

@@ -8,6 +8,7 @@
 #include "store/DAOPrinterMode.h"
 #include "store/DAOQuickSlicer.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "tests/store/forms/FormFixtures.h"
 #include "ui_slice.h"

@@ -11,7 +11,7 @@
 #include "store/AdvancedInfillModel.h"
 #include "store/DAOInfill.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
 #include "tests/store/forms/FormFixtures.h"

@@ -18,6 +18,7 @@
 #include "store/DAOQuickSlicer.h"
 #include "store/DAOSlicerConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"

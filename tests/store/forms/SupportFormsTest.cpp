@@ -12,6 +12,7 @@
 #include "store/DAOLog.h"
 #include "store/DAOSupport.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"

@@ -15,6 +15,7 @@
 #include "store/DAOLog.h"
 #include "store/DAOTConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"
 
