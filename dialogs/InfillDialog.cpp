@@ -555,25 +555,13 @@ bool InfillDialog::onButtonBoxTC()
     return checkLineInfillDialog(uiTriangleClosing);
 }
 
-// No extruder dialog is linked yet: there is no width to keep in step.
-void InfillDialog::updateExtrusionWidthFromEDialog()
-{
-    if (!extruderDialog)
-        return;
-}
+// The width link to an extruder dialog: with no extruder dialog linked (extruderDialog
+// null) there is nothing to keep in step.
+void InfillDialog::updateExtrusionWidthFromEDialog() {}
 
-void InfillDialog::updateExtrusionWidthToEDialog(const QString& width)
-{
-    Q_UNUSED(width);
-    if (!extruderDialog)
-        return;
-}
+void InfillDialog::updateExtrusionWidthToEDialog(const QString&) {}
 
-void InfillDialog::updateExtrusionWidthToEDialog()
-{
-    if (!extruderDialog)
-        return;
-}
+void InfillDialog::updateExtrusionWidthToEDialog() {}
 
 void InfillDialog::setModified()
 {

@@ -72,6 +72,8 @@ public slots:
     // Radii through the infill builder: multiples of 0.1 mm.
     void updateHexRadius();
     void onUpdate();
+    // Hides the dialog, refreshes the densities and mirrors, then checks.
+    bool onButtonBox();
     // Kind, density and overlap of the shown page into the owner's widgets.
     void updateSliceDialog();
     // "NoMatch" when no page is shown.
@@ -92,8 +94,6 @@ public slots:
     bool getErrorValue();
     // True when one of the form's fields is not a number (one message shown).
     bool checkLineInfillDialog(Ui_lineInfillDialog& form);
-    // Hides the dialog, refreshes the densities and mirrors, then checks.
-    bool onButtonBox();
     bool onButtonBoxGH();
     bool onButtonBoxGV();
     bool onButtonBoxTH();

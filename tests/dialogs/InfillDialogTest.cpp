@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMetaMethod>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -581,4 +582,27 @@ TEST_F(InfillDialogTest, PicturesOfEveryPageAndALineWindow)
     }
     dialog->showGridHorizontalLineInfill();
     EXPECT_FALSE(saveWindowPng(dialog->dialogGridHorizontal, "infill-dialog-line-window").isNull());
+}
+
+TEST(InfillDialogMeta, OneSignalAndTheSlotsInTheirOrder)
+{
+    const QStringList expected{
+        "modified()", "showGridHorizontalLineInfill()", "showGridVerticalLineInfill()",
+        "showTriangleHorizontalLineInfill()", "showTriangleVerticalLineInfill()", "showTriangleClosingLineInfill()",
+        "updatePercentage()", "updateLinePercentage()", "updateLP(Ui_lineInfillDialog&)", "updateDistance()",
+        "updateLineDistance()", "updateLD(Ui_lineInfillDialog&)", "updateHexPercentage()", "updateHexRadius()",
+        "onUpdate()", "onButtonBox()", "updateSliceDialog()", "getCurrentPercentage()", "getCurrentOverlap()",
+        "setOptionalLineEdit(QLineEdit*)", "setOptionalLineEditOverlap(QLineEdit*)",
+        "SetFromSlicerConfiguration(int,InfillBase2D*)", "SetSlicerConfiguration(int&,InfillBase2D*&)",
+        "checkValues()", "getErrorValue()", "checkLineInfillDialog(Ui_lineInfillDialog&)", "onButtonBoxGH()",
+        "onButtonBoxGV()", "onButtonBoxTH()", "onButtonBoxTV()", "onButtonBoxTC()",
+        "updateExtrusionWidthFromEDialog()", "updateExtrusionWidthToEDialog(QString)",
+        "updateExtrusionWidthToEDialog()", "setModified()", "setUnModified()", "setModel(DAOInfillModel)",
+        "getModel()", "setModelFromGUI()", "setGUIFromModel()", "onReject()", "onAccept()"};
+    const QMetaObject& meta = InfillDialog::staticMetaObject;
+    QStringList methods;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        methods << QString::fromLatin1(meta.method(i).methodSignature());
+    EXPECT_EQ(methods, expected);
+    EXPECT_EQ(meta.method(meta.methodOffset()).methodType(), QMetaMethod::Signal);
 }
