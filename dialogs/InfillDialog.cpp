@@ -1,64 +1,104 @@
 #include "dialogs/InfillDialog.h"
 
+#include "app/FieldChecks.h"
+#include "slicing/infill/ConcentricInfill.h"
+#include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
+#include "slicing/infill/InfillFactory.h"
+#include "slicing/infill/ParallelLineInfill.h"
+#include "slicing/infill/RoundZigZagInfill.h"
 #include "slicing/infill/StrongHexInfill.h"
+#include "slicing/infill/TriangleLineInfill.h"
+#include "slicing/infill/ZigZagInfill.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalBlocker>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <vector>
 
 namespace {
 
-QLineEdit* field(QWidget* page, QFormLayout* layout, const QString& label, const QString& name, const char* text)
+using Form = Ui_infillConfiguration;
+
+// A page of one pattern with its six fields (the distance is a radius on hexagon pages)
+// and the record's own value of that kind.
+struct SinglePage {
+    qlonglong kind;
+    QLineEdit* Form::*overlap;
+    QLineEdit* Form::*offset;
+    QLineEdit* Form::*rotation;
+    QLineEdit* Form::*width;
+    QLineEdit* Form::*distance;
+    QLineEdit* Form::*density;
+    double DAOInfillPatternPart::*value;
+};
+
+// In the order the checks run through them.
+const SinglePage kSinglePages[] = {
+    {1, &Form::LineOverlap, &Form::LineOffset, &Form::LineRotation, &Form::LineExtrusionWidth, &Form::LineDistance,
+     &Form::LinePercentage, &DAOInfillPatternPart::lineDistance},
+    {5, &Form::HexOverlap, &Form::HexOffset, &Form::HexRotation, &Form::HexExtrusionWidth, &Form::RadiusDistance,
+     &Form::HexDensity, &DAOInfillPatternPart::hexRadius},
+    {4, &Form::ConcentricOverlap, &Form::ConcentricOffset, &Form::ConcentricRotation, &Form::ConcentricExtrusionWidth,
+     &Form::ConcentricDistance, &Form::ConcentricPercentage, &DAOInfillPatternPart::concentricDistance},
+    {6, &Form::ZigZagOverlap, &Form::ZigZagOffset, &Form::ZigZagRotation, &Form::ZigZagExtrusionWidth,
+     &Form::ZigZagDistance, &Form::ZigZagPercentage, &DAOInfillPatternPart::zigZagDistance},
+    {7, &Form::StrongHexOverlap, &Form::StrongHexOffset, &Form::StrongHexRotation, &Form::StrongHexExtrusionWidth,
+     &Form::StrongRadiusDistance, &Form::StrongHexDensity, &DAOInfillPatternPart::strongHexRadius},
+    {8, &Form::RoundZigZagOverlap, &Form::RoundZigZagOffset, &Form::RoundZigZagRotation,
+     &Form::RoundZigZagExtrusionWidth, &Form::RoundZigZagDistance, &Form::RoundZigZagPercentage,
+     &DAOInfillPatternPart::roundZigZagDistance},
+};
+
+// One line set of the grid (kind 2) or the triangle (kind 3): its form, its window, its
+// check slot and its sub-record.
+struct LineSet {
+    qlonglong kind;
+    Ui_lineInfillDialog InfillDialog::*form;
+    QDialog* InfillDialog::*window;
+    bool (InfillDialog::*check)();
+    DAOInfillBaseConfData DAOInfillPatternPart::*base;
+    double DAOInfillPatternPart::*distance;
+};
+
+const LineSet kLineSets[] = {
+    {2, &InfillDialog::uiGridHorizontal, &InfillDialog::dialogGridHorizontal, &InfillDialog::onButtonBoxGH,
+     &DAOInfillPatternPart::gridHorizontal, &DAOInfillPatternPart::gridHorizontalDistance},
+    {2, &InfillDialog::uiGridVertical, &InfillDialog::dialogGridVertical, &InfillDialog::onButtonBoxGV,
+     &DAOInfillPatternPart::gridVertical, &DAOInfillPatternPart::gridVerticalDistance},
+    {3, &InfillDialog::uiTriangleHorizontal, &InfillDialog::dialogTriangleHorizontal, &InfillDialog::onButtonBoxTH,
+     &DAOInfillPatternPart::triangleHorizontal, &DAOInfillPatternPart::triangleHorizontalDistance},
+    {3, &InfillDialog::uiTriangleVertical, &InfillDialog::dialogTriangleVertical, &InfillDialog::onButtonBoxTV,
+     &DAOInfillPatternPart::triangleVertical, &DAOInfillPatternPart::triangleVerticalDistance},
+    {3, &InfillDialog::uiTriangleClosing, &InfillDialog::dialogTriangleClosing, &InfillDialog::onButtonBoxTC,
+     &DAOInfillPatternPart::triangleClosing, &DAOInfillPatternPart::triangleClosingDistance},
+};
+
+const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
+
+bool isHexagon(qlonglong kind)
 {
-    auto* w = new QLineEdit(QLatin1String(text), page);
-    w->setObjectName(name);
-    layout->addRow(label, w);
-    return w;
+    return kind == 5 || kind == 7;
 }
 
-InfillDialog::PageFields singlePage(QStackedWidget* stack, const char* pageName, const QString& prefix,
-                                    const QString& distanceName, const QString& densityName, const char* rotation,
-                                    const char* distance, bool hexagon)
+const SinglePage* singlePage(qlonglong kind)
 {
-    auto* page = new QWidget(stack);
-    page->setObjectName(QLatin1String(pageName));
-    auto* l = new QFormLayout(page);
-    InfillDialog::PageFields f;
-    f.overlap = field(page, l, QStringLiteral("Overlap (%):"), prefix + QStringLiteral("Overlap"), "15");
-    f.offset = field(page, l, QStringLiteral("Offset (mm):"), prefix + QStringLiteral("Offset"), "0");
-    f.rotation = field(page, l, QStringLiteral("Rotation (Deg):"), prefix + QStringLiteral("Rotation"), rotation);
-    f.extrusionWidth =
-        field(page, l, QStringLiteral("Extrusion Width (mm):"), prefix + QStringLiteral("ExtrusionWidth"), ".4");
-    f.distance = field(page, l, hexagon ? QStringLiteral("Radius (mm):") : QStringLiteral("Distance (mm):"),
-                       distanceName, distance);
-    f.density = field(page, l, QStringLiteral("Density (%):"), densityName, "100");
-    stack->addWidget(page);
-    return f;
+    for (const SinglePage& p : kSinglePages) {
+        if (p.kind == kind)
+            return &p;
+    }
+    return nullptr;
 }
 
-InfillDialog::LineFields lineWindow(QWidget* owner)
+// Unchecked: an empty or non-numeric text reads as 0.
+double number(const QLineEdit* field)
 {
-    InfillDialog::LineFields f;
-    f.window = new QDialog(owner);
-    f.window->setObjectName(QStringLiteral("lineInfillDialog"));
-    f.window->setWindowTitle(QStringLiteral("Line Infill"));
-    auto* l = new QFormLayout(f.window);
-    f.overlap = field(f.window, l, QStringLiteral("Overlap:"), QStringLiteral("overlap"), "15");
-    f.offset = field(f.window, l, QStringLiteral("Offset (mm):"), QStringLiteral("offset"), "0");
-    f.rotation = field(f.window, l, QStringLiteral("Rotation (Deg):"), QStringLiteral("rotation"), "0");
-    f.extrusionWidth =
-        field(f.window, l, QStringLiteral("Extrusion Width (mm):"), QStringLiteral("extrusionWidth"), ".4");
-    f.distance = field(f.window, l, QStringLiteral("Distance (mm):"), QStringLiteral("distance"), "1");
-    f.percentage = field(f.window, l, QStringLiteral("Density (%):"), QStringLiteral("percentage"), "");
-    return f;
+    return field->text().toDouble();
 }
 
 QString text(double value)
@@ -66,81 +106,157 @@ QString text(double value)
     return QString::number(value, 'g', 6);
 }
 
-void showBase(const InfillDialog::PageFields& f, const DAOInfillBaseConfData& base)
+// Both inputs of a live conversion typed (a non-number still counts).
+bool bothSet(const QLineEdit* a, const QLineEdit* b)
 {
-    f.overlap->setText(text(base.overlap));
-    f.offset->setText(text(base.offset));
-    f.rotation->setText(text(base.rotation));
-    f.extrusionWidth->setText(text(base.extrusionWidth));
+    return !a->text().isEmpty() && !b->text().isEmpty();
 }
 
-// Writes one line set and returns its density.
-double showLine(const InfillDialog::LineFields& f, const DAOInfillBaseConfData& base, double distance)
+DAOInfillBaseConfData baseFrom(const QLineEdit* offset, const QLineEdit* overlap, const QLineEdit* rotation,
+                               const QLineEdit* width, qlonglong kind)
 {
-    f.overlap->setText(text(base.overlap));
-    f.offset->setText(text(base.offset));
-    f.rotation->setText(text(base.rotation));
-    f.extrusionWidth->setText(text(base.extrusionWidth));
-    f.distance->setText(text(distance));
-    const double percentage = 100.0 * base.extrusionWidth / distance;
-    f.percentage->setText(text(percentage));
-    return percentage;
+    DAOInfillBaseConfData base;
+    base.Name = QLatin1String("");
+    base.Description = QLatin1String("");
+    base.offset = number(offset);
+    base.overlap = number(overlap);
+    base.rotation = number(rotation);
+    base.extrusionWidth = number(width);
+    base.kind = kind;
+    return base;
 }
 
-void showLinePage(const InfillDialog::PageFields& f, const DAOInfillBaseConfData& base, double distance)
+void showBase(QLineEdit* overlap, QLineEdit* offset, QLineEdit* rotation, QLineEdit* width,
+              const DAOInfillBaseConfData& base, bool integerOverlap)
 {
-    showBase(f, base);
-    f.distance->setText(text(distance));
-    f.density->setText(text(100.0 * base.extrusionWidth / distance));
+    overlap->setText(integerOverlap ? QString::number(qlonglong(base.overlap)) : text(base.overlap));
+    offset->setText(text(base.offset));
+    rotation->setText(text(base.rotation));
+    width->setText(text(base.extrusionWidth));
 }
+
+// Runs checkDoubleField on every field (each failing one is selected); true when one failed.
+bool anyFails(std::initializer_list<QLineEdit*> fields)
+{
+    bool failed = false;
+    for (QLineEdit* field : fields) {
+        bool error = false;
+        checkDoubleField(field, error);
+        failed = failed || error;
+    }
+    return failed;
+}
+
+bool lineFormFails(const Ui_lineInfillDialog& f)
+{
+    return anyFails({f.overlap, f.offset, f.rotation, f.extrusionWidth, f.distance, f.percentage});
+}
+
+void showWindow(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// Whether a pattern object is of a kind's class (a strong hexagon is a hexagon).
+bool isOfKind(int kind, InfillBase2D* pattern)
+{
+    switch (kind) {
+    case 1: return dynamic_cast<ParallelLineInfill*>(pattern) != nullptr;
+    case 2: return dynamic_cast<GridLineInfill*>(pattern) != nullptr;
+    case 3: return dynamic_cast<TriangleLineInfill*>(pattern) != nullptr;
+    case 4: return dynamic_cast<ConcentricInfill*>(pattern) != nullptr;
+    case 5: return dynamic_cast<HexInfill*>(pattern) != nullptr;
+    case 6: return dynamic_cast<ZigZagInfill*>(pattern) != nullptr;
+    case 7: return dynamic_cast<StrongHexInfill*>(pattern) != nullptr;
+    case 8: return dynamic_cast<RoundZigZagInfill*>(pattern) != nullptr;
+    default: return false;
+    }
+}
+
+// Blocks the signals of every field of the dialog and its line windows while it lives.
+class FieldsBlocked
+{
+public:
+    explicit FieldsBlocked(QObject* dialog)
+    {
+        for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+            blockers.emplace_back(new QSignalBlocker(e));
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+};
 
 } // namespace
 
-InfillDialog::InfillDialog(QWidget* parent) : QDialog(parent)
+InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
-    setObjectName(QStringLiteral("infillConfiguration"));
-    setWindowTitle(QStringLiteral("Infill Configuration [*]"));
-    auto* layout = new QVBoxLayout(this);
-    comboBox = new QComboBox(this);
-    comboBox->setObjectName(QStringLiteral("comboBox"));
-    comboBox->addItems({"Line", "Grid", "Triangle", "Hex", "Concentric", "ZigZag", "Strong Hex", "Round ZigZag"});
-    stackedWidget = new QStackedWidget(this);
-    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-    layout->addWidget(comboBox);
-    layout->addWidget(stackedWidget);
+    ui.setupUi(this);
+    optionalLineEdit = nullptr;
+    optionalLineEditOverlap = nullptr;
 
-    line = singlePage(stackedWidget, "line", "Line", "LineDistance", "LinePercentage", "45", ".4", false);
-    {
-        auto* grid = new QWidget(stackedWidget);
-        grid->setObjectName(QStringLiteral("grid"));
-        auto* l = new QFormLayout(grid);
-        GridPercentage = field(grid, l, QStringLiteral("Density (%):"), QStringLiteral("GridPercentage"), "100");
-        stackedWidget->addWidget(grid);
-        auto* triangle = new QWidget(stackedWidget);
-        triangle->setObjectName(QStringLiteral("triangle"));
-        auto* t = new QFormLayout(triangle);
-        TrianglePercentage =
-            field(triangle, t, QStringLiteral("Density (%):"), QStringLiteral("TrianglePercentage"), "100");
-        stackedWidget->addWidget(triangle);
+    connect(ui.gridHorizontalLineInfill, &QPushButton::released, this, &InfillDialog::showGridHorizontalLineInfill);
+    connect(ui.gridVerticalLineInfill, &QPushButton::released, this, &InfillDialog::showGridVerticalLineInfill);
+    connect(ui.triangleHorizontalLineInfill, &QPushButton::released, this,
+            &InfillDialog::showTriangleHorizontalLineInfill);
+    connect(ui.triangleVerticalLineInfill, &QPushButton::released, this,
+            &InfillDialog::showTriangleVerticalLineInfill);
+    connect(ui.triangleClosingLineInfill, &QPushButton::released, this, &InfillDialog::showTriangleClosingLineInfill);
+
+    for (const SinglePage& p : kSinglePages) {
+        if (isHexagon(p.kind))
+            continue;
+        connect(ui.*p.distance, &QLineEdit::editingFinished, this, &InfillDialog::updatePercentage);
+        connect(ui.*p.width, &QLineEdit::editingFinished, this, &InfillDialog::updatePercentage);
+        connect(ui.*p.density, &QLineEdit::editingFinished, this, &InfillDialog::updateDistance);
     }
-    hex = singlePage(stackedWidget, "hex", "Hex", "RadiusDistance", "HexDensity", "0", "3", true);
-    concentric = singlePage(stackedWidget, "concentric", "Concentric", "ConcentricDistance", "ConcentricPercentage",
-                            "0", ".4", false);
-    zigzag = singlePage(stackedWidget, "zigzag", "ZigZag", "ZigZagDistance", "ZigZagPercentage", "45", ".4", false);
-    stronghex = singlePage(stackedWidget, "stronghex", "StrongHex", "StrongRadiusDistance", "StrongHexDensity", "0",
-                           "4", true);
-    roundzigzag = singlePage(stackedWidget, "roundzigzag", "RoundZigZag", "RoundZigZagDistance",
-                             "RoundZigZagPercentage", "45", "2", false);
-    gridHorizontal = lineWindow(this);
-    gridVertical = lineWindow(this);
-    triangleHorizontal = lineWindow(this);
-    triangleVertical = lineWindow(this);
-    triangleClosing = lineWindow(this);
+    connect(ui.LineExtrusionWidth, &QLineEdit::textEdited, this,
+            QOverload<const QString&>::of(&InfillDialog::updateExtrusionWidthToEDialog));
 
-    connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), stackedWidget,
+    for (const LineSet& s : kLineSets) {
+        auto* window = new QDialog(this);
+        Ui_lineInfillDialog& form = this->*s.form;
+        form.setupUi(window);
+        this->*s.window = window;
+        // after the form's own connections: the window is hidden before the check reports
+        connect(form.buttonBox, &QDialogButtonBox::accepted, this, s.check);
+        connect(form.buttonBox, &QDialogButtonBox::rejected, this, s.check);
+        connect(form.distance, &QLineEdit::editingFinished, this, &InfillDialog::updateLinePercentage);
+        connect(form.extrusionWidth, &QLineEdit::editingFinished, this, &InfillDialog::updateLinePercentage);
+        connect(form.percentage, &QLineEdit::editingFinished, this, &InfillDialog::updateLineDistance);
+    }
+
+    for (const SinglePage& p : kSinglePages) {
+        if (!isHexagon(p.kind))
+            continue;
+        connect(ui.*p.distance, &QLineEdit::editingFinished, this, &InfillDialog::updateHexPercentage);
+        connect(ui.*p.width, &QLineEdit::editingFinished, this, &InfillDialog::updateHexPercentage);
+        connect(ui.*p.density, &QLineEdit::editingFinished, this, &InfillDialog::updateHexRadius);
+    }
+
+    connect(this, &QDialog::accepted, this, &InfillDialog::onAccept);
+    connect(this, &QDialog::rejected, this, &InfillDialog::onReject);
+    kindComboBox = nullptr;
+    extruderDialog = nullptr;
+
+    updateLinePercentage();
+
+    // only a user's typing marks the configuration modified, never a text written here
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textEdited, this, &InfillDialog::setModified);
+
+    connect(ui.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), ui.stackedWidget,
             &QStackedWidget::setCurrentIndex);
-    connect(stackedWidget, &QStackedWidget::currentChanged, comboBox, &QComboBox::setCurrentIndex);
+    connect(ui.stackedWidget, &QStackedWidget::currentChanged, ui.comboBox, &QComboBox::setCurrentIndex);
+
+    // the record says from the start what the form shows, so an untouched dialog saves
+    // the infill its job slices
+    setModelFromGUI();
 }
+
+InfillDialog::~InfillDialog() = default;
 
 int InfillDialog::pageOfKind(qlonglong kind)
 {
@@ -157,20 +273,328 @@ int InfillDialog::pageOfKind(qlonglong kind)
     }
 }
 
-DAOInfillModel InfillDialog::getModel() const
+qlonglong InfillDialog::kindOfPage(int page)
 {
-    return infillModel;
+    for (qlonglong kind = 1; kind <= 8; ++kind) {
+        if (pageOfKind(kind) == page)
+            return kind;
+    }
+    return 0;
 }
 
-void InfillDialog::setModel(const DAOInfillModel& model)
+void InfillDialog::showGridHorizontalLineInfill()
+{
+    showWindow(dialogGridHorizontal);
+}
+
+void InfillDialog::showGridVerticalLineInfill()
+{
+    showWindow(dialogGridVertical);
+}
+
+void InfillDialog::showTriangleHorizontalLineInfill()
+{
+    showWindow(dialogTriangleHorizontal);
+}
+
+void InfillDialog::showTriangleVerticalLineInfill()
+{
+    showWindow(dialogTriangleVertical);
+}
+
+void InfillDialog::showTriangleClosingLineInfill()
+{
+    showWindow(dialogTriangleClosing);
+}
+
+void InfillDialog::updatePercentage()
+{
+    for (const SinglePage& p : kSinglePages) {
+        if (!isHexagon(p.kind) && bothSet(ui.*p.distance, ui.*p.width))
+            (ui.*p.density)->setText(text(100.0 * (number(ui.*p.width) / number(ui.*p.distance))));
+    }
+}
+
+void InfillDialog::updateLinePercentage()
+{
+    updateLineSets(&InfillDialog::updateLP);
+    updatePercentage();
+}
+
+void InfillDialog::updateLP(Ui_lineInfillDialog& form)
+{
+    if (bothSet(form.distance, form.extrusionWidth))
+        form.percentage->setText(text(100.0 * (number(form.extrusionWidth) / number(form.distance))));
+}
+
+void InfillDialog::updateDistance()
+{
+    for (const SinglePage& p : kSinglePages) {
+        if (!isHexagon(p.kind) && bothSet(ui.*p.width, ui.*p.density))
+            (ui.*p.distance)->setText(text(number(ui.*p.width) / (number(ui.*p.density) / 100.0)));
+    }
+}
+
+void InfillDialog::updateLineDistance()
+{
+    updateLineSets(&InfillDialog::updateLD);
+}
+
+void InfillDialog::updateLD(Ui_lineInfillDialog& form)
+{
+    if (bothSet(form.extrusionWidth, form.percentage))
+        form.distance->setText(text(number(form.extrusionWidth) / (number(form.percentage) / 100.0)));
+}
+
+void InfillDialog::updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&))
+{
+    for (qlonglong kind : {2, 3}) {
+        double sum = 0.0;
+        for (const LineSet& s : kLineSets) {
+            if (s.kind != kind)
+                continue;
+            (this->*update)(this->*s.form);
+            sum += number((this->*s.form).percentage);
+        }
+        (kind == 2 ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
+    }
+}
+
+void InfillDialog::updateHexPercentage()
+{
+    ui.HexDensity->setText(
+        text(HexInfill::densityFromRadius(number(ui.RadiusDistance), number(ui.HexExtrusionWidth))));
+    ui.StrongHexDensity->setText(
+        text(StrongHexInfill::densityFromRadius(number(ui.StrongRadiusDistance), number(ui.StrongHexExtrusionWidth))));
+}
+
+void InfillDialog::updateHexRadius()
+{
+    const auto radius = [](InfillBase2D* made) {
+        std::unique_ptr<InfillBase2D> pattern(made);
+        return text(static_cast<HexInfill*>(pattern.get())->getRadius() / 1000.0);
+    };
+    ui.RadiusDistance->setText(
+        radius(InfillFactory::generateHex(number(ui.HexExtrusionWidth) * 1000.0, number(ui.HexDensity))));
+    ui.StrongRadiusDistance->setText(radius(
+        InfillFactory::generateStrongHex(number(ui.StrongHexExtrusionWidth) * 1000.0, number(ui.StrongHexDensity))));
+}
+
+void InfillDialog::onUpdate()
+{
+    updateLinePercentage();
+    updateHexPercentage();
+    updateSliceDialog();
+}
+
+void InfillDialog::updateSliceDialog()
+{
+    if (kindComboBox)
+        kindComboBox->setCurrentIndex(int(kindOfPage(ui.stackedWidget->currentIndex())));
+    if (optionalLineEdit)
+        optionalLineEdit->setText(getCurrentPercentage());
+    if (optionalLineEditOverlap)
+        optionalLineEditOverlap->setText(getCurrentOverlap());
+}
+
+QString InfillDialog::getCurrentPercentage()
+{
+    const qlonglong kind = kindOfPage(ui.stackedWidget->currentIndex());
+    if (const SinglePage* p = singlePage(kind))
+        return (ui.*p->density)->text();
+    if (kind == 2)
+        return ui.GridPercentage->text();
+    if (kind == 3)
+        return ui.TrianglePercentage->text();
+    return QStringLiteral("NoMatch");
+}
+
+QString InfillDialog::getCurrentOverlap()
+{
+    const qlonglong kind = kindOfPage(ui.stackedWidget->currentIndex());
+    if (const SinglePage* p = singlePage(kind))
+        return (ui.*p->overlap)->text();
+    if (kind != 2 && kind != 3)
+        return QStringLiteral("NoMatch");
+    QStringList overlaps;
+    for (const LineSet& s : kLineSets) {
+        if (s.kind == kind)
+            overlaps << (this->*s.form).overlap->text();
+    }
+    return overlaps.join(QLatin1Char(' '));
+}
+
+void InfillDialog::setOptionalLineEdit(QLineEdit* edit)
+{
+    optionalLineEdit = edit;
+}
+
+void InfillDialog::setOptionalLineEditOverlap(QLineEdit* edit)
+{
+    optionalLineEditOverlap = edit;
+}
+
+void InfillDialog::SetFromSlicerConfiguration(const int& kind, InfillBase2D* pattern)
+{
+    if (kind == 0) {
+        ui.stackedWidget->setCurrentIndex(0);
+        return;
+    }
+    const int page = pageOfKind(kind);
+    if (page < 0) {
+        std::cout << "SetFromSlicerConfiguration" << " : unknown kind of infill " << std::endl;
+        return;
+    }
+    ui.stackedWidget->setCurrentIndex(page);
+    if (!isOfKind(kind, pattern)) {
+        static const char* const mismatch[] = {
+            "", " Error in ParallelLineInfill ", " Error in GridLineInfill ", " Error in TriangleLineInfill ",
+            " Error in ConcentricLineInfill ", " Error in HexInfill", " Error in ZigZagInfill ",
+            " Error in StrongHexInfill", " Error in RoundZigZagInfill "};
+        std::cout << "SetFromSlicerConfiguration" << mismatch[kind] << std::endl;
+        return;
+    }
+    // read as the store reads a pattern, so both show the same millimetres
+    DAOInfillModel read;
+    uint32_t readKind = uint32_t(kind);
+    read.SetFromSlicerConfiguration(readKind, pattern);
+    const FieldsBlocked blocked(this);
+    showRecord(read, false, true);
+}
+
+void InfillDialog::SetSlicerConfiguration(int& kind, InfillBase2D*& pattern)
+{
+    DAOInfillModel shown;
+    if (!readShownPage(shown)) {
+        std::cout << "SetSlicerConfiguration" << " : unknown kind of infill " << std::endl;
+        return;
+    }
+    // the store's conversion of the same record: micrometres rounded alike, the overlap
+    // truncated, so a job sliced from the form and one loaded from its saved profile agree
+    uint32_t made = 0;
+    shown.SetSlicerConfiguration(made, pattern);
+    kind = int(made);
+}
+
+bool InfillDialog::checkValues()
+{
+    beginFieldCheck();
+    errorValue = false;
+    const qlonglong shownKind = kindOfPage(ui.stackedWidget->currentIndex());
+    for (const SinglePage& p : kSinglePages) {
+        const bool failed = isHexagon(p.kind)
+                                ? anyFails({ui.*p.rotation, ui.*p.distance, ui.*p.width, ui.*p.density, ui.*p.overlap,
+                                            ui.*p.offset})
+                                : anyFails({ui.*p.overlap, ui.*p.offset, ui.*p.rotation, ui.*p.width, ui.*p.distance,
+                                            ui.*p.density});
+        if (failed) {
+            errorValue = true;
+            ui.stackedWidget->setCurrentIndex(pageOfKind(p.kind));
+        }
+    }
+    // the shown grid or triangle would otherwise slice a bad line text as distance 0
+    QDialog* failedWindow = nullptr;
+    for (const LineSet& s : kLineSets) {
+        if (s.kind == shownKind && lineFormFails(this->*s.form)) {
+            errorValue = true;
+            failedWindow = this->*s.window;
+        }
+    }
+    if (errorValue) {
+        showWindow(this);
+        if (failedWindow)
+            showWindow(failedWindow);
+        QMessageBox::critical(this, tr("Infill"), tr(kNumberExpected), QMessageBox::Ok);
+    }
+    return errorValue;
+}
+
+bool InfillDialog::getErrorValue()
+{
+    return errorValue;
+}
+
+bool InfillDialog::checkLineInfillDialog(Ui_lineInfillDialog& form)
+{
+    beginFieldCheck();
+    if (!lineFormFails(form))
+        return false;
+    QMessageBox::critical(this, tr("Line Infill"), tr(kNumberExpected), QMessageBox::Ok);
+    return true;
+}
+
+bool InfillDialog::onButtonBox()
+{
+    hide();
+    onUpdate();
+    return checkValues();
+}
+
+bool InfillDialog::onButtonBoxGH()
+{
+    return checkLineInfillDialog(uiGridHorizontal);
+}
+
+bool InfillDialog::onButtonBoxGV()
+{
+    return checkLineInfillDialog(uiGridVertical);
+}
+
+bool InfillDialog::onButtonBoxTH()
+{
+    return checkLineInfillDialog(uiTriangleHorizontal);
+}
+
+bool InfillDialog::onButtonBoxTV()
+{
+    return checkLineInfillDialog(uiTriangleVertical);
+}
+
+bool InfillDialog::onButtonBoxTC()
+{
+    return checkLineInfillDialog(uiTriangleClosing);
+}
+
+// The width link to an extruder dialog: with no extruder dialog linked (extruderDialog
+// null) there is nothing to keep in step.
+void InfillDialog::updateExtrusionWidthFromEDialog() {}
+
+void InfillDialog::updateExtrusionWidthToEDialog(const QString&) {}
+
+void InfillDialog::updateExtrusionWidthToEDialog() {}
+
+void InfillDialog::setModified()
+{
+    setWindowModified(true);
+    emit modified();
+}
+
+void InfillDialog::setUnModified()
+{
+    setWindowModified(false);
+}
+
+void InfillDialog::setModel(DAOInfillModel model)
 {
     infillModel = model;
 }
 
+DAOInfillModel InfillDialog::getModel()
+{
+    return infillModel;
+}
+
+void InfillDialog::setModelFromGUI()
+{
+    infillModel.isSet = true;
+    infillModel.base.kind = 0;
+    if (!readShownPage(infillModel))
+        std::cout << "setModelFromGUI" << " : unknown kind of infill " << std::endl;
+}
+
 void InfillDialog::setGUIFromModel()
 {
-    const DAOInfillModel& m = infillModel;
-    const qlonglong kind = m.base.kind;
+    const qlonglong kind = infillModel.base.kind;
     if (kind == 0)
         return;
     const int page = pageOfKind(kind);
@@ -178,42 +602,83 @@ void InfillDialog::setGUIFromModel()
         std::cout << "setGUIFromModel" << " : unknown kind of infill " << std::endl;
         return;
     }
-    std::vector<std::unique_ptr<QSignalBlocker>> blocked;
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        blocked.emplace_back(new QSignalBlocker(e));
-    stackedWidget->setCurrentIndex(page);
-    switch (kind) {
-    case 1:
-        showLinePage(line, m.base, m.lineDistance);
-        break;
-    case 2:
-        GridPercentage->setText(text(showLine(gridHorizontal, m.gridHorizontal, m.gridHorizontalDistance)
-                                     + showLine(gridVertical, m.gridVertical, m.gridVerticalDistance)));
-        break;
-    case 3:
-        TrianglePercentage->setText(
-            text(showLine(triangleHorizontal, m.triangleHorizontal, m.triangleHorizontalDistance)
-                 + showLine(triangleVertical, m.triangleVertical, m.triangleVerticalDistance)
-                 + showLine(triangleClosing, m.triangleClosing, m.triangleClosingDistance)));
-        break;
-    case 4:
-        showLinePage(concentric, m.base, m.concentricDistance);
-        break;
-    case 5:
-        showBase(hex, m.base);
-        hex.distance->setText(text(m.hexRadius));
-        hex.density->setText(text(HexInfill::densityFromRadius(m.hexRadius, m.base.extrusionWidth)));
-        break;
-    case 6:
-        showLinePage(zigzag, m.base, m.zigZagDistance);
-        break;
-    case 7:
-        showBase(stronghex, m.base);
-        stronghex.distance->setText(text(m.strongHexRadius));
-        stronghex.density->setText(text(StrongHexInfill::densityFromRadius(m.strongHexRadius, m.base.extrusionWidth)));
-        break;
-    case 8:
-        showLinePage(roundzigzag, m.base, m.roundZigZagDistance);
-        break;
+    const FieldsBlocked blocked(this);
+    ui.stackedWidget->setCurrentIndex(page);
+    showRecord(infillModel, true, false);
+}
+
+void InfillDialog::onReject()
+{
+    setGUIFromModel();
+    setWindowModified(false);
+}
+
+void InfillDialog::onAccept()
+{
+    if (checkValues())
+        return;
+    setModelFromGUI();
+    onUpdate();
+}
+
+bool InfillDialog::readShownPage(DAOInfillModel& model)
+{
+    const qlonglong kind = kindOfPage(ui.stackedWidget->currentIndex());
+    if (const SinglePage* p = singlePage(kind)) {
+        model.base = baseFrom(ui.*p->offset, ui.*p->overlap, ui.*p->rotation, ui.*p->width, kind);
+        model.*p->value = number(ui.*p->distance);
+        return true;
     }
+    if (kind != 2 && kind != 3)
+        return false;
+    model.base = DAOInfillBaseConfData();
+    model.base.Name = QLatin1String("");
+    model.base.Description = QLatin1String("");
+    model.base.kind = kind;
+    for (const LineSet& s : kLineSets) {
+        if (s.kind != kind)
+            continue;
+        const Ui_lineInfillDialog& f = this->*s.form;
+        // each line set is a line pattern of its own
+        model.*s.base = baseFrom(f.offset, f.overlap, f.rotation, f.extrusionWidth, 1);
+        model.*s.distance = number(f.distance);
+    }
+    return true;
+}
+
+void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool integerOverlap)
+{
+    const qlonglong kind = model.base.kind;
+    if (const SinglePage* p = singlePage(kind)) {
+        const double width = model.base.extrusionWidth;
+        const double distance = model.*p->value;
+        showBase(ui.*p->overlap, ui.*p->offset, ui.*p->rotation, ui.*p->width, model.base, integerOverlap);
+        (ui.*p->distance)->setText(text(distance));
+        if (!densities)
+            return;
+        double density = 100.0 * width / distance;
+        if (kind == 5)
+            density = HexInfill::densityFromRadius(distance, width);
+        else if (kind == 7)
+            density = StrongHexInfill::densityFromRadius(distance, width);
+        (ui.*p->density)->setText(text(density));
+        return;
+    }
+    double sum = 0.0;
+    for (const LineSet& s : kLineSets) {
+        if (s.kind != kind)
+            continue;
+        const Ui_lineInfillDialog& f = this->*s.form;
+        const DAOInfillBaseConfData& base = model.*s.base;
+        const double distance = model.*s.distance;
+        showBase(f.overlap, f.offset, f.rotation, f.extrusionWidth, base, integerOverlap);
+        f.distance->setText(text(distance));
+        if (densities) {
+            const double percentage = 100.0 * base.extrusionWidth / distance;
+            f.percentage->setText(text(percentage));
+            sum += percentage;
+        }
+    }
+    if (densities && (kind == 2 || kind == 3))
+        (kind == 2 ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
 }

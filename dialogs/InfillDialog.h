@@ -1,60 +1,127 @@
 #pragma once
 
 #include "store/DAOInfillModel.h"
+#include "ui_infillConfiguration.h"
+#include "ui_lineInfillDialog.h"
 
 #include <QDialog>
 
+class ExtruderDialog;
+class InfillBase2D;
 class QComboBox;
 class QLineEdit;
-class QStackedWidget;
 
-// The editor of one infill configuration. Holds the stored record; setGUIFromModel shows
-// it on the page of its kind. The density updates, the checks and the exchange with the
-// slicer's pattern objects come with the dialog's full form.
+// The editor of one infill configuration: the form (millimetres, percent, degrees), the
+// slicer's pattern objects it builds and reads (micrometres), and the stored record, its
+// committed state. GUI thread only. The owner's widgets named by the pointer members are
+// not owned and may be null.
+//
+// Numbers written into fields are 'g' 6 texts; numbers read by the live conversions are
+// taken unchecked (an empty or non-numeric text reads as 0); only checkValues and
+// checkLineInfillDialog refuse a text. Texts the dialog writes never mark it modified.
 class InfillDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // The six fields of a single-pattern page (the distance is a radius on hexagon pages).
-    struct PageFields {
-        QLineEdit* overlap = nullptr;
-        QLineEdit* offset = nullptr;
-        QLineEdit* rotation = nullptr;
-        QLineEdit* extrusionWidth = nullptr;
-        QLineEdit* distance = nullptr;
-        QLineEdit* density = nullptr;
-    };
-    // One line set of the grid or triangle pattern, in a window of its own.
-    struct LineFields {
-        QDialog* window = nullptr;
-        QLineEdit* overlap = nullptr;
-        QLineEdit* offset = nullptr;
-        QLineEdit* rotation = nullptr;
-        QLineEdit* extrusionWidth = nullptr;
-        QLineEdit* distance = nullptr;
-        QLineEdit* percentage = nullptr;
-    };
-
-    explicit InfillDialog(QWidget* parent = nullptr);
-
-    // A copy of the stored record; the dialog is not changed.
-    DAOInfillModel getModel() const;
-    // Stores a copy; the widgets are not refreshed.
-    void setModel(const DAOInfillModel& model);
-    // Shows the record's kind and writes its pattern values, the page's signals blocked.
-    // Kind 0 changes nothing; an unknown kind is reported and changes nothing.
-    void setGUIFromModel();
+    explicit InfillDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~InfillDialog() override;
 
     // The page that shows a kind (hexagons before concentric), or -1.
     static int pageOfKind(qlonglong kind);
+    // The kind a page produces, or 0 for no page.
+    static qlonglong kindOfPage(int page);
 
-    QComboBox* comboBox;
-    QStackedWidget* stackedWidget;
-    PageFields line, hex, concentric, zigzag, stronghex, roundzigzag;
-    QLineEdit* GridPercentage;
-    QLineEdit* TrianglePercentage;
-    LineFields gridHorizontal, gridVertical, triangleHorizontal, triangleVertical, triangleClosing;
+    Ui_infillConfiguration ui;
+    Ui_lineInfillDialog uiGridHorizontal;
+    Ui_lineInfillDialog uiGridVertical;
+    Ui_lineInfillDialog uiTriangleHorizontal;
+    Ui_lineInfillDialog uiTriangleVertical;
+    Ui_lineInfillDialog uiTriangleClosing;
+    QComboBox* kindComboBox = nullptr;  // the owner's kind box: 0 no infill, else the kind
+    // The windows of the five line forms, in the order above; children of the dialog.
+    QDialog* dialogGridHorizontal = nullptr;
+    QDialog* dialogGridVertical = nullptr;
+    QDialog* dialogTriangleHorizontal = nullptr;
+    QDialog* dialogTriangleVertical = nullptr;
+    QDialog* dialogTriangleClosing = nullptr;
+    QLineEdit* optionalLineEdit = nullptr;         // mirrors the shown density
+    QLineEdit* optionalLineEditOverlap = nullptr;  // mirrors the shown overlap
+    ExtruderDialog* extruderDialog = nullptr;      // the linked extruder dialog
+    bool errorValue = false;                       // result of the last checkValues
+
+signals:
+    void modified();
+
+public slots:
+    void showGridHorizontalLineInfill();
+    void showGridVerticalLineInfill();
+    void showTriangleHorizontalLineInfill();
+    void showTriangleVerticalLineInfill();
+    void showTriangleClosingLineInfill();
+    // Density from distance and width on the line, concentric, zigzag and round zigzag pages.
+    void updatePercentage();
+    // The five line forms' densities, the grid and triangle sums, then updatePercentage.
+    void updateLinePercentage();
+    void updateLP(Ui_lineInfillDialog& form);
+    // Distance from density and width on the four pages of updatePercentage.
+    void updateDistance();
+    // The five line forms' distances and the two sums.
+    void updateLineDistance();
+    void updateLD(Ui_lineInfillDialog& form);
+    void updateHexPercentage();
+    // Radii through the infill builder: multiples of 0.1 mm.
+    void updateHexRadius();
+    void onUpdate();
+    // Hides the dialog, refreshes the densities and mirrors, then checks.
+    bool onButtonBox();
+    // Kind, density and overlap of the shown page into the owner's widgets.
+    void updateSliceDialog();
+    // "NoMatch" when no page is shown.
+    QString getCurrentPercentage();
+    // Grid and triangle: their line forms' overlaps joined by blanks. "NoMatch" when no page.
+    QString getCurrentOverlap();
+    void setOptionalLineEdit(QLineEdit* edit);
+    void setOptionalLineEditOverlap(QLineEdit* edit);
+    // Kind 0 shows page 0 only; another class than the kind's leaves the fields as they
+    // are (logged). Densities are not refreshed.
+    void SetFromSlicerConfiguration(const int& kind, InfillBase2D* pattern);
+    // A new pattern from the shown page, owned by the caller; the old pointer is not
+    // deleted. Converted as the store converts its record, so both roads agree.
+    void SetSlicerConfiguration(int& kind, InfillBase2D*& pattern);
+    // Checks the six single-pattern pages and the shown page's line forms; true when a
+    // field is not a number (then the dialog, the failing page and one message are shown).
+    bool checkValues();
+    bool getErrorValue();
+    // True when one of the form's fields is not a number (one message shown).
+    bool checkLineInfillDialog(Ui_lineInfillDialog& form);
+    bool onButtonBoxGH();
+    bool onButtonBoxGV();
+    bool onButtonBoxTH();
+    bool onButtonBoxTV();
+    bool onButtonBoxTC();
+    void updateExtrusionWidthFromEDialog();
+    void updateExtrusionWidthToEDialog(const QString& width);
+    void updateExtrusionWidthToEDialog();
+    void setModified();
+    void setUnModified();
+    // Stores a copy; the form is not touched.
+    void setModel(DAOInfillModel model);
+    DAOInfillModel getModel();
+    // Stores the shown page into the record; other kinds' values stay.
+    void setModelFromGUI();
+    // Shows the record's kind, signals blocked. Kind 0 changes nothing.
+    void setGUIFromModel();
+    void onReject();
+    void onAccept();
 
 private:
+    // Writes the shown page into `model` (base with empty texts, the page's own values);
+    // false when no page of a kind is shown.
+    bool readShownPage(DAOInfillModel& model);
+    // Writes the fields of `model`'s kind; densities only when asked.
+    void showRecord(const DAOInfillModel& model, bool densities, bool integerOverlap);
+    // updateLP or updateLD on every line form, then the grid and triangle sums.
+    void updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&));
+
     DAOInfillModel infillModel;
 };

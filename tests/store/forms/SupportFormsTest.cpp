@@ -106,6 +106,22 @@ struct RangeInfills {
     RangeInfills& operator=(const RangeInfills&) = delete;
 };
 
+// A detailed form on its own page, filled, with the six range infills and a key to save under.
+struct FilledDetailedSupport {
+    QWidget page;
+    Ui_slice form;
+    RangeInfills infills;
+    DAOInfillModel* const* pointers = infills.pointers;
+    DAOInfillModel* models = infills.models;
+    QCryptographicHash sha1{QCryptographicHash::Sha1};
+    qlonglong key = -1;
+    FilledDetailedSupport()
+    {
+        form.setupUi(&page);
+        fill(form);
+    }
+};
+
 } // namespace
 
 TEST(SupportForms, QuickSectionRoundTripsThroughTheDialogs)
@@ -152,29 +168,21 @@ TEST(SupportForms, QuickSectionRoundTripsThroughTheDialogs)
         const DAOInfillModel m = into[i]->getModel();
         EXPECT_EQ(m.base.kind, kKinds[i]);
         EXPECT_EQ(m.base.Name, QString("QuickSlice_") + kTables[i]);
-        EXPECT_EQ(into[i]->stackedWidget->currentIndex(), InfillDialog::pageOfKind(kKinds[i]));
+        EXPECT_EQ(into[i]->ui.stackedWidget->currentIndex(), InfillDialog::pageOfKind(kKinds[i]));
     }
     EXPECT_EQ(loaded.SupportObjTopInfillOverlap->text(), "12");
-    EXPECT_EQ(into[0]->line.distance->text(), QString::number(infillOfKind(1).lineDistance, 'g', 6));
+    EXPECT_EQ(into[0]->ui.LineDistance->text(), QString::number(infillOfKind(1).lineDistance, 'g', 6));
 }
 
 TEST(SupportForms, DetailedSectionRenamesOnlyTheBedTopModel)
 {
     TestDatabase t("support-detailed");
     ASSERT_TRUE(t.ok);
-    QWidget page;
-    Ui_slice saved;
-    saved.setupUi(&page);
-    fill(saved);
-    RangeInfills infills;
-    DAOInfillModel* const* pointers = infills.pointers;
-    DAOInfillModel* models = infills.models;
-    QCryptographicHash onSave(QCryptographicHash::Sha1);
-    qlonglong key = -1;
-    ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &saved, pointers, key, &onSave), 0);
-    EXPECT_EQ(models[0].base.Name, "Slice_BedTopSupportConf");
+    FilledDetailedSupport s;
+    ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &s.form, s.pointers, s.key, &s.sha1), 0);
+    EXPECT_EQ(s.models[0].base.Name, "Slice_BedTopSupportConf");
     for (int i = 1; i < 6; ++i) {
-        EXPECT_EQ(models[i].base.Name, infillOfKind(kKinds[i]).base.Name);
+        EXPECT_EQ(s.models[i].base.Name, infillOfKind(kKinds[i]).base.Name);
         EXPECT_EQ(baseName(t.db(), kTables[i]), QString("Slice_") + kTables[i]);
     }
 
@@ -186,8 +194,8 @@ TEST(SupportForms, DetailedSectionRenamesOnlyTheBedTopModel)
     for (int i = 0; i < 6; ++i)
         backPointers[i] = &back[i];
     QCryptographicHash onLoad(QCryptographicHash::Sha1);
-    ASSERT_EQ(DAOSupport::LoadProfile_Support(t.db(), key, &loaded, backPointers, &onLoad), 0);
-    EXPECT_EQ(onLoad.result().toHex(), onSave.result().toHex());
+    ASSERT_EQ(DAOSupport::LoadProfile_Support(t.db(), s.key, &loaded, backPointers, &onLoad), 0);
+    EXPECT_EQ(onLoad.result().toHex(), s.sha1.result().toHex());
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(back[i].base.kind, kKinds[i]);
         EXPECT_EQ(typeBoxes(loaded)[i]->currentIndex(), int(kKinds[i]));
@@ -237,14 +245,10 @@ TEST(SupportForms, MissingRowsAndFailingInserts)
 {
     TestDatabase t("support-missing");
     ASSERT_TRUE(t.ok);
-    QWidget page;
-    Ui_slice form;
-    form.setupUi(&page);
-    fill(form);
-    RangeInfills infills;
-    DAOInfillModel* const* pointers = infills.pointers;
-    DAOInfillModel* models = infills.models;
-    qlonglong key = -1;
+    FilledDetailedSupport s;
+    Ui_slice& form = s.form;
+    DAOInfillModel* const* pointers = s.pointers;
+    qlonglong& key = s.key;
     ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &form, pointers, key, nullptr), 0);
     DAOLog::Capture capture;
     // no supportconf row
@@ -269,18 +273,10 @@ TEST(SupportForms, ABaseOfUnknownKindIsStoredWithoutKeyAndSkippedOnLoad)
         SCOPED_TRACE(kTables[unknown]);
         TestDatabase t("support-unknown-kind");
         ASSERT_TRUE(t.ok);
-        QWidget page;
-        Ui_slice saved;
-        saved.setupUi(&page);
-        fill(saved);
-        RangeInfills infills;
-        DAOInfillModel* const* pointers = infills.pointers;
-        DAOInfillModel* models = infills.models;
-        models[unknown].base.kind = 9; // a kind the infill store does not keep
-        QCryptographicHash onSave(QCryptographicHash::Sha1);
-        qlonglong key = -1;
+        FilledDetailedSupport s;
+        s.models[unknown].base.kind = 9; // a kind the infill store does not keep
         DAOLog::Capture capture;
-        ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &saved, pointers, key, &onSave), 0);
+        ASSERT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &s.form, s.pointers, s.key, &s.sha1), 0);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(scalar(t.db(), QString("SELECT fk_infillbaseconf IS NULL FROM %1").arg(kTables[i])).toInt(),
                       i == unknown ? 1 : 0)
@@ -296,8 +292,8 @@ TEST(SupportForms, ABaseOfUnknownKindIsStoredWithoutKeyAndSkippedOnLoad)
             backPointers[i] = &back[i];
         }
         QCryptographicHash onLoad(QCryptographicHash::Sha1);
-        ASSERT_EQ(DAOSupport::LoadProfile_Support(t.db(), key, &loaded, backPointers, &onLoad), 0);
-        EXPECT_EQ(onLoad.result().toHex(), onSave.result().toHex());
+        ASSERT_EQ(DAOSupport::LoadProfile_Support(t.db(), s.key, &loaded, backPointers, &onLoad), 0);
+        EXPECT_EQ(onLoad.result().toHex(), s.sha1.result().toHex());
         for (int i = 0; i < 6; ++i) {
             if (i == unknown)
                 EXPECT_EQ(back[i].base.Name, "untouched");
@@ -314,18 +310,12 @@ TEST(SupportForms, AFieldThatIsNoFiniteNumberRefusesTheSection)
         SCOPED_TRACE(text);
         TestDatabase t("support-non-finite");
         ASSERT_TRUE(t.ok);
-        QWidget page;
-        Ui_slice form;
-        form.setupUi(&page);
-        fill(form);
+        FilledDetailedSupport s;
+        Ui_slice& form = s.form;
         form.SupportObjConeAngle->setText(text);
-        RangeInfills infills;
-        DAOInfillModel* const* pointers = infills.pointers;
-        DAOInfillModel* models = infills.models;
-        qlonglong key = -1;
         DAOLog::Capture capture;
-        EXPECT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &form, pointers, key, nullptr), -1);
-        EXPECT_EQ(key, -1);
+        EXPECT_EQ(DAOSupport::SaveSupportConfDetailedSlice(t.db(), 1, &form, s.pointers, s.key, nullptr), -1);
+        EXPECT_EQ(s.key, -1);
         EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM supportconf").toInt(), 0);
         EXPECT_EQ(form.SupportObjConeAngle->selectedText(), text);
         EXPECT_EQ(capture.text(), "SaveSupportConf A number is expected, please correct  highlighted fields.\n");

@@ -1,0 +1,608 @@
+// The infill dialog: live densities typed by hand, the pattern objects it builds and
+// reads, its stored record, its checks and its modified signal.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QMetaMethod>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "dialogs/InfillDialog.h"
+#include "slicing/infill/ConcentricInfill.h"
+#include "slicing/infill/GridLineInfill.h"
+#include "slicing/infill/HexInfill.h"
+#include "slicing/infill/ParallelLineInfill.h"
+#include "slicing/infill/RoundZigZagInfill.h"
+#include "slicing/infill/StrongHexInfill.h"
+#include "slicing/infill/TriangleLineInfill.h"
+#include "slicing/infill/ZigZagInfill.h"
+#include "store/DAOInfillModel.h"
+#include "support/GuiTestEnv.h"
+
+namespace {
+
+const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
+
+// Every field a pattern object carries, with its class's name first.
+std::vector<double> patternFields(InfillBase2D* p)
+{
+    std::vector<double> out{double(p->getOverlap()), double(p->getOffset()), double(p->getExtrusionWidth()),
+                            p->getRotation()};
+    const auto line = [&out](const ParallelLineInfill& l) {
+        for (double v : {double(l.getOverlap()), double(l.getOffset()), double(l.getExtrusionWidth()),
+                         l.getRotation(), double(l.getDistance())})
+            out.push_back(v);
+    };
+    if (auto* g = dynamic_cast<GridLineInfill*>(p)) {
+        line(g->horizontalLines());
+        line(g->verticalLines());
+    } else if (auto* t = dynamic_cast<TriangleLineInfill*>(p)) {
+        line(t->horizontalLines());
+        line(t->verticalLines());
+        line(t->closingLines());
+    } else if (auto* h = dynamic_cast<HexInfill*>(p)) {
+        out.push_back(h->getRadius());
+    } else if (auto* z = dynamic_cast<ZigZagInfill*>(p)) {
+        out.push_back(z->getDistance());
+    } else if (auto* c = dynamic_cast<ConcentricInfill*>(p)) {
+        out.push_back(c->getDistance());
+    } else if (auto* l = dynamic_cast<ParallelLineInfill*>(p)) {
+        out.push_back(l->getDistance());
+    }
+    return out;
+}
+
+// The six fields of a single-pattern page, in the order overlap, offset, rotation, width,
+// distance (radius), density.
+std::vector<QLineEdit*> pageFields(InfillDialog& d, int page)
+{
+    Ui_infillConfiguration& u = d.ui;
+    switch (page) {
+    case 0: return {u.LineOverlap, u.LineOffset, u.LineRotation, u.LineExtrusionWidth, u.LineDistance, u.LinePercentage};
+    case 3: return {u.HexOverlap, u.HexOffset, u.HexRotation, u.HexExtrusionWidth, u.RadiusDistance, u.HexDensity};
+    case 4:
+        return {u.ConcentricOverlap, u.ConcentricOffset, u.ConcentricRotation, u.ConcentricExtrusionWidth,
+                u.ConcentricDistance, u.ConcentricPercentage};
+    case 5:
+        return {u.ZigZagOverlap, u.ZigZagOffset, u.ZigZagRotation, u.ZigZagExtrusionWidth, u.ZigZagDistance,
+                u.ZigZagPercentage};
+    case 6:
+        return {u.StrongHexOverlap, u.StrongHexOffset, u.StrongHexRotation, u.StrongHexExtrusionWidth,
+                u.StrongRadiusDistance, u.StrongHexDensity};
+    case 7:
+        return {u.RoundZigZagOverlap, u.RoundZigZagOffset, u.RoundZigZagRotation, u.RoundZigZagExtrusionWidth,
+                u.RoundZigZagDistance, u.RoundZigZagPercentage};
+    default: return {};
+    }
+}
+
+std::vector<Ui_lineInfillDialog*> lineForms(InfillDialog& d, int page)
+{
+    if (page == 1)
+        return {&d.uiGridHorizontal, &d.uiGridVertical};
+    if (page == 2)
+        return {&d.uiTriangleHorizontal, &d.uiTriangleVertical, &d.uiTriangleClosing};
+    return {};
+}
+
+// Fills a page with values whose millimetres are not exact in double arithmetic and an
+// overlap with a fraction; line form i gets the width 0.4 + i / 20.
+void fillPage(InfillDialog& d, int page)
+{
+    d.ui.stackedWidget->setCurrentIndex(page);
+    const std::vector<QLineEdit*> f = pageFields(d, page);
+    if (!f.empty()) {
+        const QStringList texts{"15.5", "2.01", "30", "0.43", "2.01", "21.4"};
+        for (int i = 0; i < 6; ++i)
+            f[i]->setText(texts[i]);
+    }
+    int i = 0;
+    for (Ui_lineInfillDialog* form : lineForms(d, page)) {
+        form->overlap->setText(QString::number(10.5 + i));
+        form->offset->setText("1.005");
+        form->rotation->setText(QString::number(30 * i));
+        form->extrusionWidth->setText(QString::number(0.4 + i / 20.0));
+        form->distance->setText(QString::number(2.01 + i));
+        ++i;
+    }
+}
+
+struct Built {
+    int kind = -1;
+    std::unique_ptr<InfillBase2D> pattern;
+};
+
+Built build(InfillDialog& d)
+{
+    Built b;
+    InfillBase2D* made = nullptr;
+    d.SetSlicerConfiguration(b.kind, made);
+    b.pattern.reset(made);
+    return b;
+}
+
+} // namespace
+
+// A shown, active dialog, so that moving the focus ends an edit as a user's would.
+class InfillDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiApp();
+        dialog = std::make_unique<InfillDialog>();
+        ASSERT_TRUE(showActive(dialog.get()));
+    }
+
+    // Replaces the field's text by typing, then moves the focus to `next` (editingFinished).
+    static void type(QLineEdit* field, const QString& text, QLineEdit* next)
+    {
+        ASSERT_TRUE(showActive(field->window()));
+        field->setFocus();
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+        next->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    void pressOk(QDialogButtonBox* box) { box->button(QDialogButtonBox::Ok)->click(); }
+
+    std::unique_ptr<InfillDialog> dialog;
+};
+
+TEST_F(InfillDialogTest, ANewDialogShowsTheLineDensitiesAndItsRecordSaysWhatItShows)
+{
+    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 0);
+    for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical, &dialog->uiTriangleHorizontal,
+                                   &dialog->uiTriangleVertical, &dialog->uiTriangleClosing})
+        EXPECT_EQ(f->percentage->text(), "40");
+    EXPECT_EQ(dialog->ui.GridPercentage->text(), "80");
+    EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "120");
+    EXPECT_EQ(dialog->ui.LinePercentage->text(), "100");
+    EXPECT_EQ(dialog->ui.ConcentricPercentage->text(), "100");
+    EXPECT_EQ(dialog->ui.ZigZagPercentage->text(), "100");
+    EXPECT_EQ(dialog->ui.RoundZigZagPercentage->text(), "20");
+    EXPECT_EQ(dialog->ui.HexDensity->text(), "100"); // until the first hexagon update
+    EXPECT_EQ(dialog->ui.StrongHexDensity->text(), "100");
+    EXPECT_FALSE(dialog->isWindowModified());
+
+    // an untouched dialog's record is the line pattern its form slices, not an empty kind
+    const DAOInfillModel m = dialog->getModel();
+    EXPECT_TRUE(m.isSet);
+    EXPECT_EQ(m.base.kind, 1);
+    EXPECT_EQ(m.lineDistance, 0.4);
+    EXPECT_EQ(m.base.overlap, 15);
+    EXPECT_EQ(m.base.rotation, 45);
+    EXPECT_EQ(m.base.extrusionWidth, 0.4);
+    EXPECT_TRUE(m.base.Name.isEmpty());
+
+    dialog->updateHexPercentage();
+    EXPECT_EQ(dialog->ui.HexDensity->text(), "30.792");
+    EXPECT_EQ(dialog->ui.StrongHexDensity->text(), "46.188");
+}
+
+TEST_F(InfillDialogTest, TypedDensitiesAndDistancesFollowEachOther)
+{
+    Ui_infillConfiguration& u = dialog->ui;
+    type(u.LinePercentage, "33.3", u.LineOverlap);
+    EXPECT_EQ(u.LineDistance->text(), "1.2012");
+
+    // an empty input leaves the other fields as they were
+    type(u.LineDistance, "", u.LineOverlap);
+    EXPECT_EQ(u.LinePercentage->text(), "33.3");
+    type(u.LineDistance, "0.8", u.LineOverlap);
+    EXPECT_EQ(u.LinePercentage->text(), "50");
+    type(u.LineExtrusionWidth, "", u.LineOverlap);
+    EXPECT_EQ(u.LinePercentage->text(), "50");
+    EXPECT_EQ(u.LineDistance->text(), "0.8");
+
+    // density 0 gives an infinite distance, which Ok refuses
+    type(u.LineExtrusionWidth, "0.4", u.LineOverlap);
+    type(u.LinePercentage, "0", u.LineOverlap);
+    EXPECT_EQ(u.LineDistance->text(), "inf");
+    const DAOInfillModel before = dialog->getModel();
+    ModalAnswerer answerer;
+    pressOk(u.buttonBox);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Infill");
+    EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
+    EXPECT_EQ(dialog->getModel().lineDistance, before.lineDistance);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // hexagons: the builder's radius, a multiple of 0.1 mm; the typed density stays
+    u.stackedWidget->setCurrentIndex(3);
+    type(u.HexDensity, "30", u.HexOverlap);
+    EXPECT_EQ(u.RadiusDistance->text(), "3.1");
+    EXPECT_EQ(u.HexDensity->text(), "30");
+}
+
+TEST_F(InfillDialogTest, ALineFormsDensitySetsItsDistanceAndTheSums)
+{
+    dialog->ui.stackedWidget->setCurrentIndex(1);
+    dialog->ui.gridHorizontalLineInfill->click();
+    ASSERT_TRUE(dialog->dialogGridHorizontal->isVisible());
+    EXPECT_EQ(dialog->dialogGridHorizontal->windowTitle(), "Line Infill");
+    type(dialog->uiGridHorizontal.percentage, "50", dialog->uiGridHorizontal.overlap);
+    EXPECT_EQ(dialog->uiGridHorizontal.distance->text(), "0.8");
+    EXPECT_EQ(dialog->ui.GridPercentage->text(), "90");
+    EXPECT_EQ(dialog->uiGridVertical.distance->text(), "1");
+    EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "120");
+}
+
+TEST_F(InfillDialogTest, TheMirrorsShowTheShownPage)
+{
+    QComboBox kinds;
+    kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
+    QLineEdit density, overlap;
+    dialog->kindComboBox = &kinds;
+    dialog->setOptionalLineEdit(&density);
+    dialog->setOptionalLineEditOverlap(&overlap);
+
+    dialog->uiTriangleHorizontal.overlap->setText("10");
+    dialog->uiTriangleVertical.overlap->setText("15");
+    dialog->uiTriangleClosing.overlap->setText("20");
+    dialog->ui.comboBox->setCurrentIndex(2);
+    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 2);
+    dialog->updateSliceDialog();
+    EXPECT_EQ(kinds.currentIndex(), 3);
+    EXPECT_EQ(overlap.text(), "10 15 20");
+    EXPECT_EQ(density.text(), "120");
+
+    dialog->ui.stackedWidget->setCurrentIndex(3); // hexagons before concentric
+    EXPECT_EQ(dialog->ui.comboBox->currentIndex(), 3);
+    dialog->updateSliceDialog();
+    EXPECT_EQ(kinds.currentIndex(), 5);
+    EXPECT_EQ(density.text(), "100");
+    EXPECT_EQ(overlap.text(), "15");
+
+    // a page of no kind
+    dialog->ui.stackedWidget->addWidget(new QWidget);
+    dialog->ui.stackedWidget->setCurrentIndex(8);
+    dialog->updateSliceDialog();
+    EXPECT_EQ(kinds.currentIndex(), 0);
+    EXPECT_EQ(density.text(), "NoMatch");
+    EXPECT_EQ(overlap.text(), "NoMatch");
+    int kind = -1;
+    InfillBase2D* pattern = nullptr;
+    dialog->SetSlicerConfiguration(kind, pattern);
+    EXPECT_EQ(kind, -1);
+    EXPECT_EQ(pattern, nullptr);
+}
+
+TEST_F(InfillDialogTest, EachPageBuildsItsPatternInMicrometres)
+{
+    struct Case {
+        int page;
+        int kind;
+        const char* className;  // of the object built
+        double distanceOrRadius;  // µm, 0 for grid and triangle
+    };
+    const Case cases[] = {
+        {0, 1, "ParallelLineInfill", 2010},  {1, 2, "GridLineInfill", 0},       {2, 3, "TriangleLineInfill", 0},
+        {3, 5, "HexInfill", 2010},           {4, 4, "ConcentricInfill", 2010},  {5, 6, "ZigZagInfill", 2010},
+        {6, 7, "StrongHexInfill", 2010},     {7, 8, "RoundZigZagInfill", 2010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        fillPage(*dialog, c.page);
+        const Built b = build(*dialog);
+        ASSERT_TRUE(b.pattern);
+        EXPECT_EQ(b.kind, c.kind);
+        const auto is = [&](bool cast) { EXPECT_TRUE(cast); };
+        switch (c.kind) {
+        case 1: is(dynamic_cast<ParallelLineInfill*>(b.pattern.get())); break;
+        case 2: is(dynamic_cast<GridLineInfill*>(b.pattern.get())); break;
+        case 3: is(dynamic_cast<TriangleLineInfill*>(b.pattern.get())); break;
+        case 4: is(dynamic_cast<ConcentricInfill*>(b.pattern.get())); break;
+        case 5: is(dynamic_cast<HexInfill*>(b.pattern.get()) && !dynamic_cast<StrongHexInfill*>(b.pattern.get())); break;
+        case 6: is(dynamic_cast<ZigZagInfill*>(b.pattern.get()) && !dynamic_cast<RoundZigZagInfill*>(b.pattern.get())); break;
+        case 7: is(dynamic_cast<StrongHexInfill*>(b.pattern.get())); break;
+        case 8: is(dynamic_cast<RoundZigZagInfill*>(b.pattern.get())); break;
+        }
+        const std::vector<double> f = patternFields(b.pattern.get());
+        if (c.kind == 2 || c.kind == 3) {
+            // the widest line sets the pattern's width; each line set keeps its own values
+            EXPECT_EQ(f[2], c.kind == 2 ? 450 : 500);
+            EXPECT_EQ(f[3], 0);
+            const std::vector<double> first(f.begin() + 4, f.begin() + 9);
+            EXPECT_EQ(first, (std::vector<double>{10, 1005, 400, 0, 2010}));
+            continue;
+        }
+        // overlap 15.5 truncated as the store does, 2.01 mm as 2010 µm
+        EXPECT_EQ(f[0], 15);
+        EXPECT_EQ(f[1], 2010);
+        EXPECT_EQ(f[2], 430);
+        EXPECT_EQ(f[3], 30);
+        if (c.kind == 5 || c.kind == 7)
+            EXPECT_DOUBLE_EQ(f[4], c.distanceOrRadius); // a double, not truncated
+        else
+            EXPECT_EQ(f[4], c.distanceOrRadius);
+
+        // and back: the same millimetres in another dialog
+        InfillDialog back;
+        back.SetFromSlicerConfiguration(c.kind, b.pattern.get());
+        EXPECT_EQ(back.ui.stackedWidget->currentIndex(), c.page);
+        const std::vector<QLineEdit*> shown = pageFields(back, c.page);
+        EXPECT_EQ(shown[0]->text(), "15");
+        EXPECT_EQ(shown[1]->text(), "2.01");
+        EXPECT_EQ(shown[2]->text(), "30");
+        EXPECT_EQ(shown[3]->text(), "0.43");
+        EXPECT_EQ(shown[4]->text(), "2.01");
+    }
+
+    // the grid's widths 0.4 and 0.5 give 500
+    fillPage(*dialog, 1);
+    dialog->uiGridVertical.extrusionWidth->setText("0.5");
+    EXPECT_EQ(build(*dialog).pattern->getExtrusionWidth(), 500u);
+}
+
+TEST_F(InfillDialogTest, APatternOfAnotherClassSwitchesThePageOnly)
+{
+    std::unique_ptr<InfillBase2D> strong(new StrongHexInfill());
+    strong->setOverlap(12);
+    static_cast<StrongHexInfill*>(strong.get())->setRadius(2500.0);
+    strong->setExtrusionWidth(450);
+    dialog->SetFromSlicerConfiguration(5, strong.get()); // a strong hexagon is a hexagon
+    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 3);
+    EXPECT_EQ(dialog->ui.RadiusDistance->text(), "2.5");
+    EXPECT_EQ(dialog->ui.HexOverlap->text(), "12");
+    EXPECT_EQ(dialog->ui.HexExtrusionWidth->text(), "0.45");
+    EXPECT_EQ(dialog->ui.HexDensity->text(), "100"); // densities wait for onUpdate
+
+    std::unique_ptr<InfillBase2D> plain(new HexInfill());
+    static_cast<HexInfill*>(plain.get())->setRadius(9000.0);
+    testing::internal::CaptureStdout();
+    dialog->SetFromSlicerConfiguration(7, plain.get());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SetFromSlicerConfiguration Error in StrongHexInfill\n");
+    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 6);
+    EXPECT_EQ(dialog->ui.StrongRadiusDistance->text(), "4");
+
+    dialog->SetFromSlicerConfiguration(0, nullptr);
+    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 0);
+}
+
+TEST_F(InfillDialogTest, TheFormsPatternIsTheStoresPatternOfTheAcceptedRecord)
+{
+    for (int page = 0; page < 8; ++page) {
+        SCOPED_TRACE(page);
+        fillPage(*dialog, page);
+        pressOk(dialog->ui.buttonBox);
+        const DAOInfillModel record = dialog->getModel();
+        EXPECT_EQ(record.base.kind, InfillDialog::kindOfPage(page));
+        const Built fromForm = build(*dialog);
+        uint32_t storedKind = 0;
+        InfillBase2D* stored = nullptr;
+        record.SetSlicerConfiguration(storedKind, stored);
+        std::unique_ptr<InfillBase2D> owned(stored);
+        ASSERT_TRUE(fromForm.pattern && owned);
+        EXPECT_EQ(uint32_t(fromForm.kind), storedKind);
+        const InfillBase2D& formPattern = *fromForm.pattern;
+        const InfillBase2D& storePattern = *owned;
+        EXPECT_EQ(typeid(formPattern), typeid(storePattern));
+        EXPECT_EQ(patternFields(fromForm.pattern.get()), patternFields(owned.get()));
+    }
+}
+
+TEST_F(InfillDialogTest, OkChecksEveryPageAndStoresOnlyTheShownOne)
+{
+    Ui_infillConfiguration& u = dialog->ui;
+    DAOInfillModel stored = dialog->getModel();
+    stored.lineDistance = 7;
+    stored.base.Name = "kept until Ok";
+    dialog->setModel(stored);
+
+    // a bad field on a page not shown: that page comes up with the message
+    u.ConcentricOffset->setText("abc");
+    {
+        ModalAnswerer answerer;
+        pressOk(u.buttonBox);
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Infill");
+        EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 4);
+    EXPECT_EQ(u.ConcentricOffset->selectedText(), "abc");
+    EXPECT_EQ(dialog->getModel().base.Name, "kept until Ok");
+    u.ConcentricOffset->setText("0");
+
+    u.HexOffset->clear();
+    u.stackedWidget->setCurrentIndex(0);
+    {
+        ModalAnswerer answerer;
+        EXPECT_TRUE(dialog->checkValues());
+        EXPECT_EQ(answerer.boxes.size(), 1u);
+    }
+    EXPECT_TRUE(dialog->getErrorValue());
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 3);
+    u.HexOffset->setText("0");
+
+    // zigzag shown: kind 6 and its own values; the line distance stays
+    u.stackedWidget->setCurrentIndex(5);
+    u.ZigZagOverlap->setText("12");
+    u.ZigZagOffset->setText("0.1");
+    u.ZigZagRotation->setText("30");
+    u.ZigZagExtrusionWidth->setText("0.45");
+    u.ZigZagDistance->setText("0.9");
+    pressOk(u.buttonBox);
+    EXPECT_FALSE(dialog->getErrorValue());
+    const DAOInfillModel m = dialog->getModel();
+    EXPECT_EQ(m.base.kind, 6);
+    EXPECT_EQ(m.base.overlap, 12);
+    EXPECT_EQ(m.base.offset, 0.1);
+    EXPECT_EQ(m.base.rotation, 30);
+    EXPECT_EQ(m.base.extrusionWidth, 0.45);
+    EXPECT_EQ(m.zigZagDistance, 0.9);
+    EXPECT_EQ(m.lineDistance, 7);
+    EXPECT_TRUE(m.base.Name.isEmpty());
+    EXPECT_TRUE(m.base.Description.isEmpty());
+    EXPECT_TRUE(m.isSet);
+}
+
+TEST_F(InfillDialogTest, ABadLineFormOfTheShownPatternRefusesOk)
+{
+    Ui_infillConfiguration& u = dialog->ui;
+    const DAOInfillModel before = dialog->getModel();
+    u.stackedWidget->setCurrentIndex(1);
+    dialog->uiGridVertical.distance->setText("x");
+    dialog->uiTriangleClosing.distance->setText("y"); // triangle not shown: not checked
+    ModalAnswerer answerer;
+    pressOk(u.buttonBox);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Infill");
+    EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
+    EXPECT_TRUE(dialog->dialogGridVertical->isVisible());
+    EXPECT_FALSE(dialog->dialogTriangleClosing->isVisible());
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 1);
+    EXPECT_EQ(dialog->getModel().base.kind, before.base.kind);
+    EXPECT_EQ(dialog->getModel().gridVerticalDistance, before.gridVerticalDistance);
+
+    dialog->uiGridVertical.distance->setText("2");
+    pressOk(u.buttonBox);
+    EXPECT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(dialog->getModel().base.kind, 2);
+    EXPECT_EQ(dialog->getModel().gridVerticalDistance, 2);
+}
+
+TEST_F(InfillDialogTest, ALineWindowChecksOnOkAndOnCancel)
+{
+    for (QDialogButtonBox::StandardButton button : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+        SCOPED_TRACE(button);
+        dialog->uiTriangleVertical.distance->setText("abc");
+        dialog->showTriangleVerticalLineInfill();
+        ASSERT_TRUE(dialog->dialogTriangleVertical->isVisible());
+        bool hiddenFirst = false;
+        ModalAnswerer answerer;
+        QTimer::singleShot(0, [&] { hiddenFirst = !dialog->dialogTriangleVertical->isVisible(); });
+        dialog->uiTriangleVertical.buttonBox->button(button)->click();
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Line Infill");
+        EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
+        EXPECT_TRUE(hiddenFirst);
+        EXPECT_FALSE(dialog->dialogTriangleVertical->isVisible());
+    }
+    dialog->uiTriangleVertical.distance->setText("1");
+    EXPECT_FALSE(dialog->onButtonBoxTV());
+}
+
+TEST_F(InfillDialogTest, TheRecordIsShownOnItsKindsPage)
+{
+    Ui_infillConfiguration& u = dialog->ui;
+    DAOInfillModel m;
+    m.base.kind = 1;
+    m.base.extrusionWidth = 0.4;
+    m.base.overlap = 15;
+    m.lineDistance = 0.8;
+    u.stackedWidget->setCurrentIndex(5);
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 0);
+    EXPECT_EQ(u.LineExtrusionWidth->text(), "0.4");
+    EXPECT_EQ(u.LineDistance->text(), "0.8");
+    EXPECT_EQ(u.LinePercentage->text(), "50");
+
+    // kind 0 changes neither page nor field
+    u.stackedWidget->setCurrentIndex(6);
+    u.LineDistance->setText("3");
+    m.base.kind = 0;
+    m.lineDistance = 9;
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 6);
+    EXPECT_EQ(u.LineDistance->text(), "3");
+
+    // Cancel brings back the stored hexagons and leaves the line page as typed
+    m.base.kind = 5;
+    m.hexRadius = 2;
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    u.stackedWidget->setCurrentIndex(0);
+    type(u.LineDistance, "9", u.LineOverlap);
+    EXPECT_TRUE(dialog->isWindowModified());
+    u.buttonBox->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 3);
+    EXPECT_EQ(u.RadiusDistance->text(), "2");
+    EXPECT_EQ(u.HexDensity->text(), QString::number(HexInfill::densityFromRadius(2, 0.4), 'g', 6));
+    EXPECT_EQ(u.LineDistance->text(), "9");
+    EXPECT_FALSE(dialog->isWindowModified());
+}
+
+TEST_F(InfillDialogTest, OnlyTypingMarksTheDialogModified)
+{
+    QSignalSpy spy(dialog.get(), &InfillDialog::modified);
+    dialog->ui.LineOverlap->setFocus();
+    QTest::keyClicks(dialog->ui.LineOverlap, "12");
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_TRUE(dialog->isWindowModified());
+    dialog->setUnModified();
+    EXPECT_FALSE(dialog->isWindowModified());
+
+    DAOInfillModel m;
+    m.base.kind = 2;
+    m.gridHorizontal.extrusionWidth = 0.4;
+    m.gridHorizontalDistance = 1;
+    m.gridVertical.extrusionWidth = 0.4;
+    m.gridVerticalDistance = 2;
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    dialog->onUpdate();
+    dialog->updateDistance();
+    dialog->updateLineDistance();
+    dialog->updateHexRadius();
+    std::unique_ptr<InfillBase2D> line(new ParallelLineInfill());
+    dialog->SetFromSlicerConfiguration(1, line.get());
+    dialog->setModelFromGUI();
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_FALSE(dialog->isWindowModified());
+
+    ASSERT_TRUE(showActive(dialog->dialogGridVertical));
+    dialog->uiGridVertical.offset->setFocus();
+    QTest::keyClicks(dialog->uiGridVertical.offset, "5");
+    EXPECT_EQ(spy.count(), 3);
+}
+
+TEST_F(InfillDialogTest, PicturesOfEveryPageAndALineWindow)
+{
+    for (int page = 0; page < 8; ++page) {
+        dialog->ui.stackedWidget->setCurrentIndex(page);
+        const QImage image = saveWindowPng(dialog.get(), "infill-dialog-page-" + std::to_string(page));
+        EXPECT_FALSE(image.isNull());
+    }
+    dialog->showGridHorizontalLineInfill();
+    EXPECT_FALSE(saveWindowPng(dialog->dialogGridHorizontal, "infill-dialog-line-window").isNull());
+}
+
+TEST(InfillDialogMeta, OneSignalAndTheSlotsInTheirOrder)
+{
+    const QStringList expected{
+        "modified()", "showGridHorizontalLineInfill()", "showGridVerticalLineInfill()",
+        "showTriangleHorizontalLineInfill()", "showTriangleVerticalLineInfill()", "showTriangleClosingLineInfill()",
+        "updatePercentage()", "updateLinePercentage()", "updateLP(Ui_lineInfillDialog&)", "updateDistance()",
+        "updateLineDistance()", "updateLD(Ui_lineInfillDialog&)", "updateHexPercentage()", "updateHexRadius()",
+        "onUpdate()", "onButtonBox()", "updateSliceDialog()", "getCurrentPercentage()", "getCurrentOverlap()",
+        "setOptionalLineEdit(QLineEdit*)", "setOptionalLineEditOverlap(QLineEdit*)",
+        "SetFromSlicerConfiguration(int,InfillBase2D*)", "SetSlicerConfiguration(int&,InfillBase2D*&)",
+        "checkValues()", "getErrorValue()", "checkLineInfillDialog(Ui_lineInfillDialog&)", "onButtonBoxGH()",
+        "onButtonBoxGV()", "onButtonBoxTH()", "onButtonBoxTV()", "onButtonBoxTC()",
+        "updateExtrusionWidthFromEDialog()", "updateExtrusionWidthToEDialog(QString)",
+        "updateExtrusionWidthToEDialog()", "setModified()", "setUnModified()", "setModel(DAOInfillModel)",
+        "getModel()", "setModelFromGUI()", "setGUIFromModel()", "onReject()", "onAccept()"};
+    const QMetaObject& meta = InfillDialog::staticMetaObject;
+    QStringList methods;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        methods << QString::fromLatin1(meta.method(i).methodSignature());
+    EXPECT_EQ(methods, expected);
+    EXPECT_EQ(meta.method(meta.methodOffset()).methodType(), QMetaMethod::Signal);
+}
