@@ -1,27 +1,57 @@
 #include "dialogs/TravelConfigurationDialog.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QRadioButton>
-
+#include <cmath>
+#include <limits>
 #include <vector>
+
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+#include "dialogs/DialogFieldChecks.h"
 
 namespace {
 
-template <typename W>
-W* named(QWidget* parent, QFormLayout* layout, const char* name)
+bool on(int state)
 {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    layout->addRow(QLatin1String(name), w);
-    return w;
+    return state != Qt::Unchecked;
 }
 
-void setFlag(QCheckBox* box, bool on)
+bool flag(const QCheckBox* box)
 {
-    box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    return on(box->checkState());
+}
+
+void setFlag(QCheckBox* box, bool value)
+{
+    box->setCheckState(value ? Qt::Checked : Qt::Unchecked);
+}
+
+void enableAll(std::initializer_list<QWidget*> widgets, bool enable)
+{
+    for (QWidget* w : widgets)
+        w->setEnabled(enable);
+}
+
+// Truncated toward zero; the checks refuse values outside the range, clamped here so that
+// a direct read of an unchecked form stays defined.
+int truncatedInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (!dialogfieldchecks::fitsInt32(value))
+        return value < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+// A text that is not a number reads as 0 (Qt's conversions give 0 on failure).
+double decimal(const QLineEdit* field)
+{
+    return field->text().toDouble();
+}
+
+int micrometres(const QLineEdit* millimetres)
+{
+    return truncatedInt32(decimal(millimetres) * 1000.0);
 }
 
 QString millimetres(int micrometres)
@@ -29,57 +59,189 @@ QString millimetres(int micrometres)
     return QString::number(micrometres / 1000.0, 'g', 6);
 }
 
-} // namespace
-
-TravelConfigurationDialog::TravelConfigurationDialog(QWidget* parent) : QDialog(parent)
+QString decimalText(double value)
 {
-    setObjectName(QStringLiteral("TravelConfigurationDialog"));
-    auto* l = new QFormLayout(this);
-    UseLocalMoveMatrix = named<QCheckBox>(this, l, "UseLocalMoveMatrix");
-    BucketSize = named<QLineEdit>(this, l, "BucketSize");
-    UseChebyshevDistance = named<QCheckBox>(this, l, "UseChebyshevDistance");
-    UseFollowDirection = named<QCheckBox>(this, l, "UseFollowDirection");
-    FollowDirectionWeight = named<QLineEdit>(this, l, "FollowDirectionWeight");
-    MinimizeRetractions = named<QCheckBox>(this, l, "MinimizeRetractions");
-    CutExtrusionBeforeMove = named<QCheckBox>(this, l, "CutExtrusionBeforeMove");
-    CutExtrusionBeforeMoveDistance = named<QLineEdit>(this, l, "CutExtrusionBeforeMoveDistance");
-    WipeBeforeRetraction = named<QCheckBox>(this, l, "WipeBeforeRetraction");
-    WipeBeforeRetractionDistance = named<QLineEdit>(this, l, "WipeBeforeRetractionDistance");
-    WipeAfterRetraction = named<QCheckBox>(this, l, "WipeAfterRetraction");
-    WipeAfterRetractionDistance = named<QLineEdit>(this, l, "WipeAfterRetractionDistance");
-    RetractBetweenLayers = named<QCheckBox>(this, l, "RetractBetweenLayers");
-    ForceRetractionBetweenSeqIslands = named<QCheckBox>(this, l, "ForceRetractionBetweenSeqIslands");
-    ForceRetractionsAboveDistance = named<QCheckBox>(this, l, "ForceRetractionsAboveDistance");
-    MaximumNonRetractionMoveDistance = named<QLineEdit>(this, l, "MaximumNonRetractionMoveDistance");
-    NonStationaryRetraction = named<QCheckBox>(this, l, "NonStationaryRetraction");
-    NonStationaryDeRetraction = named<QCheckBox>(this, l, "NonStationaryDeRetraction");
-    WipeBeforeDeRetraction = named<QCheckBox>(this, l, "WipeBeforeDeRetraction");
-    WipeBeforeDeRetractionDistance = named<QLineEdit>(this, l, "WipeBeforeDeRetractionDistance");
-    UseGridMoveMatrix = named<QCheckBox>(this, l, "UseGridMoveMatrix");
-    GridGranularity = named<QLineEdit>(this, l, "GridGranularity");
-    GridNeighbourLevels = named<QLineEdit>(this, l, "GridNeighbourLevels");
-    AvoidCrossingPerimeters = named<QCheckBox>(this, l, "AvoidCrossingPerimeters");
-    ACPAdditionalOffset = named<QCheckBox>(this, l, "ACPAdditionalOffset");
-    ACPAdditionalOffsetDistance = named<QLineEdit>(this, l, "ACPAdditionalOffsetDistance");
-    ACPShortestOne = named<QCheckBox>(this, l, "ACPShortestOne");
-    ACPFollowPerimetersDirection = named<QCheckBox>(this, l, "ACPFollowPerimetersDirection");
-    AvoidCrossingPerimetersSecondStage = named<QCheckBox>(this, l, "AvoidCrossingPerimetersSecondStage");
-    helicoidalLayerChange = named<QCheckBox>(this, l, "helicoidalLayerChange");
-    helicoidalXYDistance = named<QLineEdit>(this, l, "helicoidalXYDistance");
-    helicoidalAdditionalOffset = named<QCheckBox>(this, l, "helicoidalAdditionalOffset");
-    helicoidalOffset = named<QLineEdit>(this, l, "helicoidalOffset");
-    helicoidalOverrideXYSpeed = named<QCheckBox>(this, l, "helicoidalOverrideXYSpeed");
-    helicoidalXYSpeed = named<QLineEdit>(this, l, "helicoidalXYSpeed");
-    helicoidalUnitMmMin = named<QRadioButton>(this, l, "helicoidalUnitMmMin");
-    helicoidalUnitMmS = named<QRadioButton>(this, l, "helicoidalUnitMmS");
-    helicoidalMode = named<QComboBox>(this, l, "helicoidalMode");
-    helicoidalMode->addItems({"0", "1", "2"});
-    helicoidalUnitMmMin->setChecked(true);
+    return QString::number(value, 'g', 6);
+}
+
+}  // namespace
+
+TravelConfigurationDialog::TravelConfigurationDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    // the model starts as a default record: empty name and description, every value 0
+    ui.setupUi(this);
+
+    connect(ui.UseLocalMoveMatrix, SIGNAL(stateChanged(int)), this, SLOT(onUseLocalMoveMatrix(int)));
+    connect(ui.UseGridMoveMatrix, SIGNAL(stateChanged(int)), this, SLOT(onUseGridMoveMatrix(int)));
+    connect(ui.AvoidCrossingPerimeters, SIGNAL(stateChanged(int)), this,
+            SLOT(onAvoidCrossingPerimeters(int)));
+    connect(ui.ACPShortestOne, SIGNAL(stateChanged(int)), this, SLOT(onACPShortestOne(int)));
+    connect(ui.ACPFollowPerimetersDirection, SIGNAL(stateChanged(int)), this,
+            SLOT(onACPFollowPerimetersDirection(int)));
+    connect(this, SIGNAL(accepted()), this, SLOT(onAccept()));
+    connect(this, SIGNAL(rejected()), this, SLOT(onReject()));
+
+    using dialogfieldchecks::connectToSetModified;
+    connectToSetModified(
+        this, {ui.UseLocalMoveMatrix, ui.BucketSize, ui.UseChebyshevDistance, ui.UseFollowDirection,
+               ui.FollowDirectionWeight, ui.MinimizeRetractions, ui.CutExtrusionBeforeMove,
+               ui.CutExtrusionBeforeMoveDistance, ui.WipeBeforeRetraction,
+               ui.WipeBeforeRetractionDistance, ui.WipeAfterRetraction,
+               ui.WipeAfterRetractionDistance, ui.RetractBetweenLayers,
+               ui.ForceRetractionBetweenSeqIslands, ui.ForceRetractionsAboveDistance,
+               ui.MaximumNonRetractionMoveDistance, ui.NonStationaryRetraction,
+               ui.NonStationaryDeRetraction, ui.WipeBeforeDeRetraction,
+               ui.WipeBeforeDeRetractionDistance, ui.UseGridMoveMatrix, ui.GridGranularity,
+               ui.GridNeighbourLevels, ui.AvoidCrossingPerimeters, ui.ACPAdditionalOffset,
+               ui.ACPAdditionalOffsetDistance, ui.ACPShortestOne, ui.ACPFollowPerimetersDirection,
+               ui.AvoidCrossingPerimetersSecondStage, ui.helicoidalLayerChange});
+    connect(ui.helicoidalLayerChange, SIGNAL(stateChanged(int)), this,
+            SLOT(onHelicoidalLayerChange(int)));
+    connectToSetModified(this, {ui.helicoidalXYDistance, ui.helicoidalAdditionalOffset});
+    connect(ui.helicoidalAdditionalOffset, SIGNAL(stateChanged(int)), this,
+            SLOT(onHelicoidalAdditionalOffset(int)));
+    connectToSetModified(this, {ui.helicoidalOffset, ui.helicoidalOverrideXYSpeed});
+    connect(ui.helicoidalOverrideXYSpeed, SIGNAL(stateChanged(int)), this,
+            SLOT(onHelicoidalOverrideXYSpeed(int)));
+    connectToSetModified(this, {ui.helicoidalXYSpeed, ui.helicoidalUnitMmMin});
+    connect(ui.helicoidalUnitMmMin, SIGNAL(toggled(bool)), this, SLOT(onHelicoidalUnitMmMin(bool)));
+    connectToSetModified(this, {ui.helicoidalUnitMms});
+    connect(ui.helicoidalUnitMms, SIGNAL(toggled(bool)), this, SLOT(onHelicoidalUnitMms(bool)));
+}
+
+TravelConfigurationDialog::~TravelConfigurationDialog() = default;
+
+void TravelConfigurationDialog::enableGridMoveMatrixFields(bool enable, bool stop)
+{
+    enableAll({ui.label_8, ui.GridGranularity, ui.label_9, ui.GridNeighbourLevels}, enable);
+    const QSignalBlocker block(ui.UseLocalMoveMatrix);
+    if (stop)
+        return;
+    setFlag(ui.UseLocalMoveMatrix, !enable);
+    enableLocalMoveMatrixFields(!enable, false);
+}
+
+void TravelConfigurationDialog::enableLocalMoveMatrixFields(bool enable, bool stop)
+{
+    enableAll({ui.label, ui.BucketSize}, enable);
+    const QSignalBlocker block(ui.UseGridMoveMatrix);
+    if (stop)
+        return;
+    setFlag(ui.UseGridMoveMatrix, !enable);
+    enableGridMoveMatrixFields(!enable, true);
+}
+
+void TravelConfigurationDialog::onUseLocalMoveMatrix(int state)
+{
+    enableGridMoveMatrixFields(!on(state), false);
+}
+
+void TravelConfigurationDialog::onUseGridMoveMatrix(int state)
+{
+    enableGridMoveMatrixFields(on(state), false);
+}
+
+void TravelConfigurationDialog::onAvoidCrossingPerimeters(int state)
+{
+    enableAll({ui.ACPAdditionalOffset, ui.label_10, ui.ACPShortestOne,
+                ui.ACPFollowPerimetersDirection, ui.ACPAdditionalOffsetDistance},
+               on(state));
+}
+
+void TravelConfigurationDialog::onACPShortestOne(int state)
+{
+    const QSignalBlocker block(ui.ACPFollowPerimetersDirection);
+    setFlag(ui.ACPFollowPerimetersDirection, !on(state));
+}
+
+void TravelConfigurationDialog::onACPFollowPerimetersDirection(int state)
+{
+    const QSignalBlocker block(ui.ACPShortestOne);
+    setFlag(ui.ACPShortestOne, !on(state));
+}
+
+void TravelConfigurationDialog::onHelicoidalLayerChange(int state)
+{
+    enableAll({ui.label_11, ui.helicoidalXYDistance, ui.helicoidalAdditionalOffset,
+                ui.helicoidalOverrideXYSpeed, ui.helicoidalUnitMmMin, ui.helicoidalUnitMms,
+                ui.label_14, ui.helicoidalMode},
+               on(state));
+    // switched on, the offset and the speed wait for their own boxes' next change
+    if (!on(state))
+        enableAll({ui.label_13, ui.helicoidalOffset, ui.label_12, ui.helicoidalXYSpeed}, false);
+}
+
+void TravelConfigurationDialog::onHelicoidalAdditionalOffset(int state)
+{
+    enableAll({ui.label_13, ui.helicoidalOffset}, on(state));
+}
+
+void TravelConfigurationDialog::onHelicoidalOverrideXYSpeed(int state)
+{
+    enableAll({ui.label_12, ui.helicoidalXYSpeed, ui.helicoidalUnitMmMin, ui.helicoidalUnitMms},
+               on(state));
+}
+
+void TravelConfigurationDialog::convertHelicoidalXYSpeed(bool toMmPerSecond)
+{
+    const double speed = decimal(ui.helicoidalXYSpeed);
+    ui.helicoidalXYSpeed->setText(decimalText(toMmPerSecond ? speed / 60.0 : speed * 60.0));
+}
+
+void TravelConfigurationDialog::onHelicoidalUnitMmMin(bool checked)
+{
+    if (checked)
+        convertHelicoidalXYSpeed(false);
+}
+
+void TravelConfigurationDialog::onHelicoidalUnitMms(bool checked)
+{
+    if (checked)
+        convertHelicoidalXYSpeed(true);
+}
+
+bool TravelConfigurationDialog::checkValues()
+{
+    using dialogfieldchecks::NumberKind;
+    const double speedScale = ui.helicoidalUnitMmMin->isChecked() ? 1.0 : 60.0;
+    const bool bad = dialogfieldchecks::anyBadNumber({
+        {ui.BucketSize, NumberKind::Whole},
+        {ui.GridGranularity, NumberKind::Whole},
+        {ui.GridNeighbourLevels, NumberKind::Whole},
+        {ui.FollowDirectionWeight, NumberKind::Whole},
+        {ui.CutExtrusionBeforeMoveDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui.MaximumNonRetractionMoveDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui.WipeBeforeRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui.WipeAfterRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui.WipeBeforeDeRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui.ACPAdditionalOffsetDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui.helicoidalXYDistance, NumberKind::Decimal},
+        {ui.helicoidalOffset, NumberKind::Decimal},
+        {ui.helicoidalXYSpeed, NumberKind::ScaledToInt32, speedScale},
+    });
+    if (bad)
+        QMessageBox::critical(this, tr("Travel Configuration"),
+                              tr("A number is expected, please correct highlighted fields."));
+    return bad;
+}
+
+void TravelConfigurationDialog::setModified()
+{
+    setWindowModified(true);
+    emit modified();
 }
 
 void TravelConfigurationDialog::setUnModified()
 {
     setWindowModified(false);
+}
+
+void TravelConfigurationDialog::setNameDesc(const QString& name, const QString& description)
+{
+    model_.Name = name;
+    model_.Description = description;
+    setWindowTitle(QObject::tr("Travel Configuration: ") + name + QStringLiteral("[*]"));
 }
 
 void TravelConfigurationDialog::setModel(const DAOTConfData& model)
@@ -92,54 +254,110 @@ DAOTConfData TravelConfigurationDialog::getModel() const
     return model_;
 }
 
+void TravelConfigurationDialog::setModelFromGUI()
+{
+    DAOTConfData& m = model_;
+    m.useLocalMoveMatrix = flag(ui.UseLocalMoveMatrix);
+    m.bucketSize = ui.BucketSize->text().toInt(nullptr, 10);
+    m.useChebyshevDistance = flag(ui.UseChebyshevDistance);
+    m.useFollowDirection = flag(ui.UseFollowDirection);
+    m.followDirectionWeight = ui.FollowDirectionWeight->text().toInt(nullptr, 10);
+    m.minimizeRetraction = flag(ui.MinimizeRetractions);
+    m.enableCutExtrusionBeforeMove = flag(ui.CutExtrusionBeforeMove);
+    m.cutExtrusionBeforeMoveDistance = micrometres(ui.CutExtrusionBeforeMoveDistance);
+    m.enableWipeBeforeRetraction = flag(ui.WipeBeforeRetraction);
+    m.wipeBeforeRetractionDistance = micrometres(ui.WipeBeforeRetractionDistance);
+    m.enableWipeAfterRetraction = flag(ui.WipeAfterRetraction);
+    m.wipeAfterRetractionDistance = micrometres(ui.WipeAfterRetractionDistance);
+    m.retractBetweenLayers = flag(ui.RetractBetweenLayers);
+    m.forceRetractionBetweenSeqIslands = flag(ui.ForceRetractionBetweenSeqIslands);
+    m.forceRetractionAboveDistance = flag(ui.ForceRetractionsAboveDistance);
+    m.maxNonRetractionMoveDistance = micrometres(ui.MaximumNonRetractionMoveDistance);
+    m.nonStationaryRetraction = flag(ui.NonStationaryRetraction);
+    m.nonStationaryDeRetraction = flag(ui.NonStationaryDeRetraction);
+    m.enableWipeBeforeDeRetraction = flag(ui.WipeBeforeDeRetraction);
+    m.wipeBeforeDeRetractionDistance = micrometres(ui.WipeBeforeDeRetractionDistance);
+    m.useGridMoveMatrix = flag(ui.UseGridMoveMatrix);
+    m.gridGranularity = ui.GridGranularity->text().toInt(nullptr, 10);
+    m.gridNeighbourLevels = ui.GridNeighbourLevels->text().toInt(nullptr, 10);
+    m.avoidCrossingPerimeters = flag(ui.AvoidCrossingPerimeters);
+    m.additionalOffset = flag(ui.ACPAdditionalOffset);
+    m.additionalOffsetDistance = micrometres(ui.ACPAdditionalOffsetDistance);
+    m.acpShortestOne = flag(ui.ACPShortestOne);
+    m.acpFollowPerimetersDirection = flag(ui.ACPFollowPerimetersDirection);
+    m.avoidCrossingPerimetersSecondStage = flag(ui.AvoidCrossingPerimetersSecondStage);
+    m.hasHelicoidalLayerChange = flag(ui.helicoidalLayerChange);
+    m.helicoidalDistance = decimal(ui.helicoidalXYDistance);
+    m.hasHelicoidalOffset = flag(ui.helicoidalAdditionalOffset);
+    m.helicoidalOffset = decimal(ui.helicoidalOffset);
+    m.hasHelicoidalOverrideSpeed = flag(ui.helicoidalOverrideXYSpeed);
+    // mm/s unless "Unit mm/min" is checked, also when neither is
+    const double speed = decimal(ui.helicoidalXYSpeed);
+    m.helicoidalXYSpeed = truncatedInt32(ui.helicoidalUnitMmMin->isChecked() ? speed : speed * 60.0);
+    m.helicoidalMode = ui.helicoidalMode->currentIndex();
+}
+
 void TravelConfigurationDialog::setGUIFromModel()
 {
-    const QList<QWidget*> widgets = findChildren<QWidget*>();
-    std::vector<bool> blocked;
-    blocked.reserve(widgets.size());
-    for (QWidget* w : widgets)
-        blocked.push_back(w->blockSignals(true));
+    // Line edits report only user edits: their texts need no blocking.
+    std::vector<QSignalBlocker> blocked;
+    blocked.emplace_back(this);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        blocked.emplace_back(box);
+    blocked.emplace_back(ui.helicoidalUnitMmMin);
+    blocked.emplace_back(ui.helicoidalUnitMms);
+    blocked.emplace_back(ui.helicoidalMode);
 
     const DAOTConfData& m = model_;
-    setWindowTitle(QStringLiteral("Travel Configuration: ") + m.Name + QStringLiteral("[*]"));
-    setFlag(UseLocalMoveMatrix, m.useLocalMoveMatrix);
-    BucketSize->setText(QString::number(m.bucketSize));
-    setFlag(UseChebyshevDistance, m.useChebyshevDistance);
-    setFlag(UseFollowDirection, m.useFollowDirection);
-    FollowDirectionWeight->setText(QString::number(m.followDirectionWeight));
-    setFlag(MinimizeRetractions, m.minimizeRetraction);
-    setFlag(CutExtrusionBeforeMove, m.enableCutExtrusionBeforeMove);
-    CutExtrusionBeforeMoveDistance->setText(millimetres(m.cutExtrusionBeforeMoveDistance));
-    setFlag(WipeBeforeRetraction, m.enableWipeBeforeRetraction);
-    WipeBeforeRetractionDistance->setText(millimetres(m.wipeBeforeRetractionDistance));
-    setFlag(WipeAfterRetraction, m.enableWipeAfterRetraction);
-    WipeAfterRetractionDistance->setText(millimetres(m.wipeAfterRetractionDistance));
-    setFlag(RetractBetweenLayers, m.retractBetweenLayers);
-    setFlag(ForceRetractionBetweenSeqIslands, m.forceRetractionBetweenSeqIslands);
-    setFlag(ForceRetractionsAboveDistance, m.forceRetractionAboveDistance);
-    MaximumNonRetractionMoveDistance->setText(millimetres(m.maxNonRetractionMoveDistance));
-    setFlag(NonStationaryRetraction, m.nonStationaryRetraction);
-    setFlag(NonStationaryDeRetraction, m.nonStationaryDeRetraction);
-    setFlag(WipeBeforeDeRetraction, m.enableWipeBeforeDeRetraction);
-    WipeBeforeDeRetractionDistance->setText(millimetres(m.wipeBeforeDeRetractionDistance));
-    setFlag(UseGridMoveMatrix, m.useGridMoveMatrix);
-    GridGranularity->setText(QString::number(m.gridGranularity));
-    GridNeighbourLevels->setText(QString::number(m.gridNeighbourLevels));
-    setFlag(AvoidCrossingPerimeters, m.avoidCrossingPerimeters);
-    setFlag(ACPAdditionalOffset, m.additionalOffset);
-    ACPAdditionalOffsetDistance->setText(millimetres(m.additionalOffsetDistance));
-    setFlag(ACPShortestOne, m.acpShortestOne);
-    setFlag(ACPFollowPerimetersDirection, m.acpFollowPerimetersDirection);
-    setFlag(AvoidCrossingPerimetersSecondStage, m.avoidCrossingPerimetersSecondStage);
-    setFlag(helicoidalLayerChange, m.hasHelicoidalLayerChange);
-    helicoidalXYDistance->setText(QString::number(m.helicoidalDistance, 'g', 6));
-    setFlag(helicoidalAdditionalOffset, m.hasHelicoidalOffset);
-    helicoidalOffset->setText(QString::number(m.helicoidalOffset, 'g', 6));
-    setFlag(helicoidalOverrideXYSpeed, m.hasHelicoidalOverrideSpeed);
-    helicoidalXYSpeed->setText(QString::number(m.helicoidalXYSpeed));
-    helicoidalUnitMmMin->setChecked(true);
-    helicoidalMode->setCurrentIndex(m.helicoidalMode);
+    setWindowTitle(QObject::tr("Travel Configuration: ") + m.Name + QStringLiteral("[*]"));
+    setFlag(ui.UseLocalMoveMatrix, m.useLocalMoveMatrix);
+    ui.BucketSize->setText(QString::number(m.bucketSize));
+    setFlag(ui.UseChebyshevDistance, m.useChebyshevDistance);
+    setFlag(ui.UseFollowDirection, m.useFollowDirection);
+    ui.FollowDirectionWeight->setText(QString::number(m.followDirectionWeight));
+    setFlag(ui.MinimizeRetractions, m.minimizeRetraction);
+    setFlag(ui.CutExtrusionBeforeMove, m.enableCutExtrusionBeforeMove);
+    ui.CutExtrusionBeforeMoveDistance->setText(millimetres(m.cutExtrusionBeforeMoveDistance));
+    setFlag(ui.WipeBeforeRetraction, m.enableWipeBeforeRetraction);
+    ui.WipeBeforeRetractionDistance->setText(millimetres(m.wipeBeforeRetractionDistance));
+    setFlag(ui.WipeAfterRetraction, m.enableWipeAfterRetraction);
+    ui.WipeAfterRetractionDistance->setText(millimetres(m.wipeAfterRetractionDistance));
+    setFlag(ui.RetractBetweenLayers, m.retractBetweenLayers);
+    setFlag(ui.ForceRetractionBetweenSeqIslands, m.forceRetractionBetweenSeqIslands);
+    setFlag(ui.ForceRetractionsAboveDistance, m.forceRetractionAboveDistance);
+    ui.MaximumNonRetractionMoveDistance->setText(millimetres(m.maxNonRetractionMoveDistance));
+    setFlag(ui.NonStationaryRetraction, m.nonStationaryRetraction);
+    setFlag(ui.NonStationaryDeRetraction, m.nonStationaryDeRetraction);
+    setFlag(ui.WipeBeforeDeRetraction, m.enableWipeBeforeDeRetraction);
+    ui.WipeBeforeDeRetractionDistance->setText(millimetres(m.wipeBeforeDeRetractionDistance));
+    setFlag(ui.UseGridMoveMatrix, m.useGridMoveMatrix);
+    ui.GridGranularity->setText(QString::number(m.gridGranularity));
+    ui.GridNeighbourLevels->setText(QString::number(m.gridNeighbourLevels));
+    setFlag(ui.AvoidCrossingPerimeters, m.avoidCrossingPerimeters);
+    setFlag(ui.ACPAdditionalOffset, m.additionalOffset);
+    ui.ACPAdditionalOffsetDistance->setText(millimetres(m.additionalOffsetDistance));
+    setFlag(ui.ACPShortestOne, m.acpShortestOne);
+    setFlag(ui.ACPFollowPerimetersDirection, m.acpFollowPerimetersDirection);
+    setFlag(ui.AvoidCrossingPerimetersSecondStage, m.avoidCrossingPerimetersSecondStage);
+    setFlag(ui.helicoidalLayerChange, m.hasHelicoidalLayerChange);
+    ui.helicoidalXYDistance->setText(decimalText(m.helicoidalDistance));
+    setFlag(ui.helicoidalAdditionalOffset, m.hasHelicoidalOffset);
+    ui.helicoidalOffset->setText(decimalText(m.helicoidalOffset));
+    setFlag(ui.helicoidalOverrideXYSpeed, m.hasHelicoidalOverrideSpeed);
+    ui.helicoidalXYSpeed->setText(QString::number(m.helicoidalXYSpeed));
+    ui.helicoidalUnitMmMin->setChecked(true);
+    ui.helicoidalMode->setCurrentIndex(m.helicoidalMode);
+}
 
-    for (int i = 0; i < widgets.size(); ++i)
-        widgets[i]->blockSignals(blocked[i]);
+void TravelConfigurationDialog::onReject()
+{
+    setGUIFromModel();
+    setUnModified();
+}
+
+void TravelConfigurationDialog::onAccept()
+{
+    if (checkValues())
+        return;
+    setModelFromGUI();
 }

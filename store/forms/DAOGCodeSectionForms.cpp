@@ -5,13 +5,13 @@
 
 #include "app/GCodePPDialog.h"
 #include "app/GPXDialog.h"
-#include "dialogs/BrimDialogForm.h"
-#include "dialogs/SkirtDialogForm.h"
 #include "store/DAOChecksum.h"
 #include "store/DAOLog.h"
 #include "store/DAOSlicerConf.h"
 #include "store/forms/DAOFormNumbers.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_dialogBrim.h"
+#include "ui_dialogSkirt.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_slice.h"
 
