@@ -484,14 +484,53 @@ struct RefusedCase {
     bool refused;
 };
 
-TEST_F(TravelConfigurationDialogTest, CountsMustBeWholeAndStoredValuesMustFit32Bits)
+// OK on a shown record with one field's text replaced: a refused text shows the message,
+// stays selected and leaves the model as it was.
+void expectOkOutcomes(QWidget* owner, const std::vector<RefusedCase>& cases)
 {
-    const std::vector<RefusedCase> cases = {
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TravelConfigurationDialog d(owner);
+        d.setModel(storedRecord());
+        d.setGUIFromModel();
+        auto* field = d.findChild<QLineEdit*>(c.field);
+        ASSERT_NE(field, nullptr);
+        field->setText(c.text);
+        ModalAnswerer answerer;
+        d.show();
+        d.ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(answerer.boxes.size(), c.refused ? 1u : 0u);
+        const DAOTConfData m = d.getModel();
+        if (!c.refused) {
+            EXPECT_EQ(m.bucketSize, field == d.ui.BucketSize ? field->text().toInt() : 15000);
+            continue;
+        }
+        EXPECT_EQ(answerer.titles(), std::vector<QString>{"Travel Configuration"});
+        EXPECT_EQ(field->selectedText(), QString(c.text));
+        const DAOTConfData stored = storedRecord();  // unchanged
+        EXPECT_EQ(m.bucketSize, stored.bucketSize);
+        EXPECT_EQ(m.gridGranularity, stored.gridGranularity);
+        EXPECT_EQ(m.cutExtrusionBeforeMoveDistance, stored.cutExtrusionBeforeMoveDistance);
+        EXPECT_EQ(m.wipeBeforeRetractionDistance, stored.wipeBeforeRetractionDistance);
+        EXPECT_EQ(m.maxNonRetractionMoveDistance, stored.maxNonRetractionMoveDistance);
+    }
+}
+
+TEST_F(TravelConfigurationDialogTest, CountsMustBeWholeNumbers)
+{
+    expectOkOutcomes(&owner, {
         {"fractional bucket size", "BucketSize", "1.5", true},
         {"fractional grid granularity", "GridGranularity", "100.5", true},
         {"fractional neighbour levels", "GridNeighbourLevels", "2.0", true},
         {"fractional follow weight", "FollowDirectionWeight", "0.5", true},
+        {"a count in exponent form", "BucketSize", "2e4", true},
         {"a whole bucket size", "BucketSize", "-12", false},
+    });
+}
+
+TEST_F(TravelConfigurationDialogTest, StoredValuesMustFit32Bits)
+{
+    expectOkOutcomes(&owner, {
         {"1e10 mm", "CutExtrusionBeforeMoveDistance", "1e10", true},
         {"the largest distance", "CutExtrusionBeforeMoveDistance", "2147483.647", false},
         {"one micrometre more", "CutExtrusionBeforeMoveDistance", "2147483.648", true},
@@ -502,47 +541,28 @@ TEST_F(TravelConfigurationDialogTest, CountsMustBeWholeAndStoredValuesMustFit32B
         {"a huge de-retraction wipe", "WipeBeforeDeRetractionDistance", "2.2e6", true},
         {"a huge offset", "ACPAdditionalOffsetDistance", "5e9", true},
         {"a huge helicoidal distance stays a double", "helicoidalXYDistance", "1e10", false},
-        {"a speed that fits in mm/min", "helicoidalXYSpeed", "35791394.2", false},  // no unit checked yet
-    };
-    for (const RefusedCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        TravelConfigurationDialog d(&owner);
-        d.setModel(storedRecord());
-        d.setGUIFromModel();  // mm/min checked
-        if (QString(c.field) == "helicoidalXYSpeed") {
-            // neither unit: an exclusive pair cannot be unchecked, so exclusivity goes first
-            d.ui.helicoidalUnitMmMin->setAutoExclusive(false);
-            d.ui.helicoidalUnitMmMin->setChecked(false);
-            d.ui.helicoidalUnitMmMin->setAutoExclusive(true);
-        }
-        auto* field = d.findChild<QLineEdit*>(c.field);
-        ASSERT_NE(field, nullptr);
-        field->setText(c.text);
-        ModalAnswerer answerer;
-        d.show();
-        d.ui.buttonBox->button(QDialogButtonBox::Ok)->click();
-        if (QString(c.field) == "helicoidalXYSpeed") {
-            // neither unit checked: taken as mm/s, 60 times as much
-            EXPECT_EQ(answerer.boxes.size(), 1u);
-            EXPECT_EQ(d.getModel().helicoidalXYSpeed, 1500);
-            d.setGUIFromModel();
-            field->setText(c.text);  // in mm/min now
-            d.show();
-            d.ui.buttonBox->button(QDialogButtonBox::Ok)->click();
-            EXPECT_EQ(answerer.boxes.size(), 1u);
-            EXPECT_EQ(d.getModel().helicoidalXYSpeed, 35791394);
-            continue;
-        }
-        ASSERT_EQ(answerer.boxes.size(), c.refused ? 1u : 0u);
-        if (!c.refused)
-            continue;
-        EXPECT_EQ(answerer.boxes[0].text, kMessage);
-        EXPECT_EQ(field->selectedText(), QString(c.text));
-        const DAOTConfData m = d.getModel();  // unchanged
-        EXPECT_EQ(m.bucketSize, 15000);
-        EXPECT_EQ(m.cutExtrusionBeforeMoveDistance, 2000);
-        EXPECT_EQ(m.maxNonRetractionMoveDistance, 30000);
-    }
+        {"the largest speed in mm/min", "helicoidalXYSpeed", "2147483647", false},
+        {"a speed beyond it", "helicoidalXYSpeed", "2147483648", true},
+    });
+}
+
+TEST_F(TravelConfigurationDialogTest, TheSpeedLimitFollowsTheUnit)
+{
+    dialog->setModel(storedRecord());
+    dialog->setGUIFromModel();  // mm/min
+    enableHelicoidalSpeed();
+    dialog->ui.helicoidalUnitMms->click();
+    dialog->ui.helicoidalXYSpeed->setText("35791394.2");  // times 60 is beyond 32 bits
+    ModalAnswerer answerer;
+    dialog->show();
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(dialog->getModel().helicoidalXYSpeed, 1500);
+    dialog->ui.helicoidalXYSpeed->setText("35791394.1");
+    dialog->show();
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(dialog->getModel().helicoidalXYSpeed, 2147483646);
 }
 
 TEST_F(TravelConfigurationDialogTest, ChecksEveryFieldAndLeavesTheFocusOnTheLastBadOne)
