@@ -254,43 +254,74 @@ DAOTConfData TravelConfigurationDialog::getModel() const
     return model_;
 }
 
+// The form's widgets and the model's fields, in the order both directions take them; the
+// XY speed with its units and the mode follow the table.
+std::vector<TravelConfigurationDialog::FieldRow> TravelConfigurationDialog::fieldRows()
+{
+    using M = DAOTConfData;
+    const auto flagRow = [](QCheckBox* box, bool M::*field) {
+        return FieldRow{box, nullptr, field, nullptr, nullptr, false};
+    };
+    const auto wholeRow = [](QLineEdit* edit, int M::*field) {
+        return FieldRow{nullptr, edit, nullptr, field, nullptr, false};
+    };
+    const auto mmRow = [](QLineEdit* edit, int M::*field) {
+        return FieldRow{nullptr, edit, nullptr, field, nullptr, true};
+    };
+    const auto realRow = [](QLineEdit* edit, double M::*field) {
+        return FieldRow{nullptr, edit, nullptr, nullptr, field, false};
+    };
+    return {
+        flagRow(ui.UseLocalMoveMatrix, &M::useLocalMoveMatrix),
+        wholeRow(ui.BucketSize, &M::bucketSize),
+        flagRow(ui.UseChebyshevDistance, &M::useChebyshevDistance),
+        flagRow(ui.UseFollowDirection, &M::useFollowDirection),
+        wholeRow(ui.FollowDirectionWeight, &M::followDirectionWeight),
+        flagRow(ui.MinimizeRetractions, &M::minimizeRetraction),
+        flagRow(ui.CutExtrusionBeforeMove, &M::enableCutExtrusionBeforeMove),
+        mmRow(ui.CutExtrusionBeforeMoveDistance, &M::cutExtrusionBeforeMoveDistance),
+        flagRow(ui.WipeBeforeRetraction, &M::enableWipeBeforeRetraction),
+        mmRow(ui.WipeBeforeRetractionDistance, &M::wipeBeforeRetractionDistance),
+        flagRow(ui.WipeAfterRetraction, &M::enableWipeAfterRetraction),
+        mmRow(ui.WipeAfterRetractionDistance, &M::wipeAfterRetractionDistance),
+        flagRow(ui.RetractBetweenLayers, &M::retractBetweenLayers),
+        flagRow(ui.ForceRetractionBetweenSeqIslands, &M::forceRetractionBetweenSeqIslands),
+        flagRow(ui.ForceRetractionsAboveDistance, &M::forceRetractionAboveDistance),
+        mmRow(ui.MaximumNonRetractionMoveDistance, &M::maxNonRetractionMoveDistance),
+        flagRow(ui.NonStationaryRetraction, &M::nonStationaryRetraction),
+        flagRow(ui.NonStationaryDeRetraction, &M::nonStationaryDeRetraction),
+        flagRow(ui.WipeBeforeDeRetraction, &M::enableWipeBeforeDeRetraction),
+        mmRow(ui.WipeBeforeDeRetractionDistance, &M::wipeBeforeDeRetractionDistance),
+        flagRow(ui.UseGridMoveMatrix, &M::useGridMoveMatrix),
+        wholeRow(ui.GridGranularity, &M::gridGranularity),
+        wholeRow(ui.GridNeighbourLevels, &M::gridNeighbourLevels),
+        flagRow(ui.AvoidCrossingPerimeters, &M::avoidCrossingPerimeters),
+        flagRow(ui.ACPAdditionalOffset, &M::additionalOffset),
+        mmRow(ui.ACPAdditionalOffsetDistance, &M::additionalOffsetDistance),
+        flagRow(ui.ACPShortestOne, &M::acpShortestOne),
+        flagRow(ui.ACPFollowPerimetersDirection, &M::acpFollowPerimetersDirection),
+        flagRow(ui.AvoidCrossingPerimetersSecondStage, &M::avoidCrossingPerimetersSecondStage),
+        flagRow(ui.helicoidalLayerChange, &M::hasHelicoidalLayerChange),
+        realRow(ui.helicoidalXYDistance, &M::helicoidalDistance),
+        flagRow(ui.helicoidalAdditionalOffset, &M::hasHelicoidalOffset),
+        realRow(ui.helicoidalOffset, &M::helicoidalOffset),
+        flagRow(ui.helicoidalOverrideXYSpeed, &M::hasHelicoidalOverrideSpeed),
+    };
+}
+
 void TravelConfigurationDialog::setModelFromGUI()
 {
     DAOTConfData& m = model_;
-    m.useLocalMoveMatrix = flag(ui.UseLocalMoveMatrix);
-    m.bucketSize = ui.BucketSize->text().toInt(nullptr, 10);
-    m.useChebyshevDistance = flag(ui.UseChebyshevDistance);
-    m.useFollowDirection = flag(ui.UseFollowDirection);
-    m.followDirectionWeight = ui.FollowDirectionWeight->text().toInt(nullptr, 10);
-    m.minimizeRetraction = flag(ui.MinimizeRetractions);
-    m.enableCutExtrusionBeforeMove = flag(ui.CutExtrusionBeforeMove);
-    m.cutExtrusionBeforeMoveDistance = micrometres(ui.CutExtrusionBeforeMoveDistance);
-    m.enableWipeBeforeRetraction = flag(ui.WipeBeforeRetraction);
-    m.wipeBeforeRetractionDistance = micrometres(ui.WipeBeforeRetractionDistance);
-    m.enableWipeAfterRetraction = flag(ui.WipeAfterRetraction);
-    m.wipeAfterRetractionDistance = micrometres(ui.WipeAfterRetractionDistance);
-    m.retractBetweenLayers = flag(ui.RetractBetweenLayers);
-    m.forceRetractionBetweenSeqIslands = flag(ui.ForceRetractionBetweenSeqIslands);
-    m.forceRetractionAboveDistance = flag(ui.ForceRetractionsAboveDistance);
-    m.maxNonRetractionMoveDistance = micrometres(ui.MaximumNonRetractionMoveDistance);
-    m.nonStationaryRetraction = flag(ui.NonStationaryRetraction);
-    m.nonStationaryDeRetraction = flag(ui.NonStationaryDeRetraction);
-    m.enableWipeBeforeDeRetraction = flag(ui.WipeBeforeDeRetraction);
-    m.wipeBeforeDeRetractionDistance = micrometres(ui.WipeBeforeDeRetractionDistance);
-    m.useGridMoveMatrix = flag(ui.UseGridMoveMatrix);
-    m.gridGranularity = ui.GridGranularity->text().toInt(nullptr, 10);
-    m.gridNeighbourLevels = ui.GridNeighbourLevels->text().toInt(nullptr, 10);
-    m.avoidCrossingPerimeters = flag(ui.AvoidCrossingPerimeters);
-    m.additionalOffset = flag(ui.ACPAdditionalOffset);
-    m.additionalOffsetDistance = micrometres(ui.ACPAdditionalOffsetDistance);
-    m.acpShortestOne = flag(ui.ACPShortestOne);
-    m.acpFollowPerimetersDirection = flag(ui.ACPFollowPerimetersDirection);
-    m.avoidCrossingPerimetersSecondStage = flag(ui.AvoidCrossingPerimetersSecondStage);
-    m.hasHelicoidalLayerChange = flag(ui.helicoidalLayerChange);
-    m.helicoidalDistance = decimal(ui.helicoidalXYDistance);
-    m.hasHelicoidalOffset = flag(ui.helicoidalAdditionalOffset);
-    m.helicoidalOffset = decimal(ui.helicoidalOffset);
-    m.hasHelicoidalOverrideSpeed = flag(ui.helicoidalOverrideXYSpeed);
+    for (const FieldRow& row : fieldRows()) {
+        if (row.box != nullptr)
+            m.*row.flag = flag(row.box);
+        else if (row.real != nullptr)
+            m.*row.real = decimal(row.edit);
+        else if (row.millimetres)
+            m.*row.whole = micrometres(row.edit);
+        else  // a fraction or a text that is not a whole number reads as 0
+            m.*row.whole = row.edit->text().toInt(nullptr, 10);
+    }
     // mm/s unless "Unit mm/min" is checked, also when neither is
     const double speed = decimal(ui.helicoidalXYSpeed);
     m.helicoidalXYSpeed = truncatedInt32(ui.helicoidalUnitMmMin->isChecked() ? speed : speed * 60.0);
@@ -310,40 +341,16 @@ void TravelConfigurationDialog::setGUIFromModel()
 
     const DAOTConfData& m = model_;
     setWindowTitle(QObject::tr("Travel Configuration: ") + m.Name + QStringLiteral("[*]"));
-    setFlag(ui.UseLocalMoveMatrix, m.useLocalMoveMatrix);
-    ui.BucketSize->setText(QString::number(m.bucketSize));
-    setFlag(ui.UseChebyshevDistance, m.useChebyshevDistance);
-    setFlag(ui.UseFollowDirection, m.useFollowDirection);
-    ui.FollowDirectionWeight->setText(QString::number(m.followDirectionWeight));
-    setFlag(ui.MinimizeRetractions, m.minimizeRetraction);
-    setFlag(ui.CutExtrusionBeforeMove, m.enableCutExtrusionBeforeMove);
-    ui.CutExtrusionBeforeMoveDistance->setText(millimetres(m.cutExtrusionBeforeMoveDistance));
-    setFlag(ui.WipeBeforeRetraction, m.enableWipeBeforeRetraction);
-    ui.WipeBeforeRetractionDistance->setText(millimetres(m.wipeBeforeRetractionDistance));
-    setFlag(ui.WipeAfterRetraction, m.enableWipeAfterRetraction);
-    ui.WipeAfterRetractionDistance->setText(millimetres(m.wipeAfterRetractionDistance));
-    setFlag(ui.RetractBetweenLayers, m.retractBetweenLayers);
-    setFlag(ui.ForceRetractionBetweenSeqIslands, m.forceRetractionBetweenSeqIslands);
-    setFlag(ui.ForceRetractionsAboveDistance, m.forceRetractionAboveDistance);
-    ui.MaximumNonRetractionMoveDistance->setText(millimetres(m.maxNonRetractionMoveDistance));
-    setFlag(ui.NonStationaryRetraction, m.nonStationaryRetraction);
-    setFlag(ui.NonStationaryDeRetraction, m.nonStationaryDeRetraction);
-    setFlag(ui.WipeBeforeDeRetraction, m.enableWipeBeforeDeRetraction);
-    ui.WipeBeforeDeRetractionDistance->setText(millimetres(m.wipeBeforeDeRetractionDistance));
-    setFlag(ui.UseGridMoveMatrix, m.useGridMoveMatrix);
-    ui.GridGranularity->setText(QString::number(m.gridGranularity));
-    ui.GridNeighbourLevels->setText(QString::number(m.gridNeighbourLevels));
-    setFlag(ui.AvoidCrossingPerimeters, m.avoidCrossingPerimeters);
-    setFlag(ui.ACPAdditionalOffset, m.additionalOffset);
-    ui.ACPAdditionalOffsetDistance->setText(millimetres(m.additionalOffsetDistance));
-    setFlag(ui.ACPShortestOne, m.acpShortestOne);
-    setFlag(ui.ACPFollowPerimetersDirection, m.acpFollowPerimetersDirection);
-    setFlag(ui.AvoidCrossingPerimetersSecondStage, m.avoidCrossingPerimetersSecondStage);
-    setFlag(ui.helicoidalLayerChange, m.hasHelicoidalLayerChange);
-    ui.helicoidalXYDistance->setText(decimalText(m.helicoidalDistance));
-    setFlag(ui.helicoidalAdditionalOffset, m.hasHelicoidalOffset);
-    ui.helicoidalOffset->setText(decimalText(m.helicoidalOffset));
-    setFlag(ui.helicoidalOverrideXYSpeed, m.hasHelicoidalOverrideSpeed);
+    for (const FieldRow& row : fieldRows()) {
+        if (row.box != nullptr)
+            setFlag(row.box, m.*row.flag);
+        else if (row.real != nullptr)
+            row.edit->setText(decimalText(m.*row.real));
+        else if (row.millimetres)
+            row.edit->setText(millimetres(m.*row.whole));
+        else
+            row.edit->setText(QString::number(m.*row.whole));
+    }
     ui.helicoidalXYSpeed->setText(QString::number(m.helicoidalXYSpeed));
     ui.helicoidalUnitMmMin->setChecked(true);
     ui.helicoidalMode->setCurrentIndex(m.helicoidalMode);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QDialog>
 
 #include "store/DAOTConf.h"
@@ -56,6 +58,18 @@ public slots:
     void onAccept();
 
 private:
+    // One mapped field: a check box with a flag, or a line edit with a whole number (as
+    // typed, or millimetres shown for micrometres stored) or a double.
+    struct FieldRow {
+        QCheckBox* box;
+        QLineEdit* edit;
+        bool DAOTConfData::*flag;
+        int DAOTConfData::*whole;
+        double DAOTConfData::*real;
+        bool millimetres;
+    };
+    std::vector<FieldRow> fieldRows();
+
     // The move-matrix pair: `stop` ends the walk after one step back to the partner.
     void enableGridMoveMatrixFields(bool enable, bool stop);
     void enableLocalMoveMatrixFields(bool enable, bool stop);

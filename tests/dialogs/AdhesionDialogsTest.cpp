@@ -286,6 +286,25 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField)
     }
 }
 
+TEST_F(AdhesionDialogsTest, MessagesAreTranslatedInTheDialogsOwnContexts)
+{
+    for (const QString& kind : kKinds) {
+        const Adhesion a = make(kind, &owner);
+        formtesttools::RecordingTranslator recorder;
+        QCoreApplication::installTranslator(&recorder);
+        {
+            ModalAnswerer answerer;
+            a.field("Distance")->setText("x");
+            QMetaObject::invokeMethod(a.dialog.get(), "checkValues");
+        }
+        QCoreApplication::removeTranslator(&recorder);
+        const QString context = kind + "Dialog";
+        using Asked = std::pair<QString, QString>;
+        EXPECT_EQ(recorder.asked.count(Asked{context, kind + " Dialog"}), 1u) << context.toStdString();
+        EXPECT_EQ(recorder.asked.count(Asked{context, kMessage}), 1u) << context.toStdString();
+    }
+}
+
 TEST_F(AdhesionDialogsTest, EachFieldIsTestedAsWholeOrDecimal)
 {
     for (const QString& kind : kKinds) {

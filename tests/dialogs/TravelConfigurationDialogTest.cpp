@@ -462,7 +462,20 @@ TEST_F(TravelConfigurationDialogTest, CancelRestoresTheFormAndClearsTheMark)
 
 TEST_F(TravelConfigurationDialogTest, TheTitleCarriesTheName)
 {
+    formtesttools::RecordingTranslator recorder;
+    QCoreApplication::installTranslator(&recorder);
     dialog->setNameDesc("Insets", "phase");
+    {
+        ModalAnswerer answerer;
+        dialog->ui.BucketSize->setText("x");
+        dialog->checkValues();
+        dialog->ui.BucketSize->setText("20000");
+    }
+    QCoreApplication::removeTranslator(&recorder);
+    using Asked = std::pair<QString, QString>;
+    EXPECT_EQ(recorder.asked.count(Asked{"QObject", "Travel Configuration: "}), 1u);
+    EXPECT_EQ(recorder.asked.count(Asked{"TravelConfigurationDialog", "Travel Configuration"}), 1u);
+    EXPECT_EQ(recorder.asked.count(Asked{"TravelConfigurationDialog", kMessage}), 1u);
     EXPECT_EQ(dialog->windowTitle(), "Travel Configuration: Insets[*]");
     EXPECT_EQ(dialog->getModel().Name, "Insets");
     EXPECT_EQ(dialog->getModel().Description, "phase");
