@@ -43,10 +43,11 @@ int truncatedInt32(double value)
     return static_cast<int>(value);
 }
 
-// A text that is not a number reads as 0 (Qt's conversions give 0 on failure).
+// A text that is not a number reads as 0; so do "nan" and "inf", which Qt accepts.
 double decimal(const QLineEdit* field)
 {
-    return field->text().toDouble();
+    const double value = field->text().toDouble();
+    return std::isfinite(value) ? value : 0.0;
 }
 
 int micrometres(const QLineEdit* millimetres)
@@ -82,28 +83,19 @@ TravelConfigurationDialog::TravelConfigurationDialog(QWidget* parent, Qt::Window
     connect(this, SIGNAL(accepted()), this, SLOT(onAccept()));
     connect(this, SIGNAL(rejected()), this, SLOT(onReject()));
 
+    // Every input but the mode marks the dialog modified, in the order of the field table;
+    // a helicoidal box's own slot comes after that.
     using dialogfieldchecks::connectToSetModified;
-    connectToSetModified(
-        this, {ui.UseLocalMoveMatrix, ui.BucketSize, ui.UseChebyshevDistance, ui.UseFollowDirection,
-               ui.FollowDirectionWeight, ui.MinimizeRetractions, ui.CutExtrusionBeforeMove,
-               ui.CutExtrusionBeforeMoveDistance, ui.WipeBeforeRetraction,
-               ui.WipeBeforeRetractionDistance, ui.WipeAfterRetraction,
-               ui.WipeAfterRetractionDistance, ui.RetractBetweenLayers,
-               ui.ForceRetractionBetweenSeqIslands, ui.ForceRetractionsAboveDistance,
-               ui.MaximumNonRetractionMoveDistance, ui.NonStationaryRetraction,
-               ui.NonStationaryDeRetraction, ui.WipeBeforeDeRetraction,
-               ui.WipeBeforeDeRetractionDistance, ui.UseGridMoveMatrix, ui.GridGranularity,
-               ui.GridNeighbourLevels, ui.AvoidCrossingPerimeters, ui.ACPAdditionalOffset,
-               ui.ACPAdditionalOffsetDistance, ui.ACPShortestOne, ui.ACPFollowPerimetersDirection,
-               ui.AvoidCrossingPerimetersSecondStage, ui.helicoidalLayerChange});
-    connect(ui.helicoidalLayerChange, SIGNAL(stateChanged(int)), this,
-            SLOT(onHelicoidalLayerChange(int)));
-    connectToSetModified(this, {ui.helicoidalXYDistance, ui.helicoidalAdditionalOffset});
-    connect(ui.helicoidalAdditionalOffset, SIGNAL(stateChanged(int)), this,
-            SLOT(onHelicoidalAdditionalOffset(int)));
-    connectToSetModified(this, {ui.helicoidalOffset, ui.helicoidalOverrideXYSpeed});
-    connect(ui.helicoidalOverrideXYSpeed, SIGNAL(stateChanged(int)), this,
-            SLOT(onHelicoidalOverrideXYSpeed(int)));
+    for (const FieldRow& row : fieldRows()) {
+        QWidget* input = row.box != nullptr ? static_cast<QWidget*>(row.box) : row.edit;
+        connectToSetModified(this, {input});
+        if (input == ui.helicoidalLayerChange)
+            connect(input, SIGNAL(stateChanged(int)), this, SLOT(onHelicoidalLayerChange(int)));
+        else if (input == ui.helicoidalAdditionalOffset)
+            connect(input, SIGNAL(stateChanged(int)), this, SLOT(onHelicoidalAdditionalOffset(int)));
+        else if (input == ui.helicoidalOverrideXYSpeed)
+            connect(input, SIGNAL(stateChanged(int)), this, SLOT(onHelicoidalOverrideXYSpeed(int)));
+    }
     connectToSetModified(this, {ui.helicoidalXYSpeed, ui.helicoidalUnitMmMin});
     connect(ui.helicoidalUnitMmMin, SIGNAL(toggled(bool)), this, SLOT(onHelicoidalUnitMmMin(bool)));
     connectToSetModified(this, {ui.helicoidalUnitMms});

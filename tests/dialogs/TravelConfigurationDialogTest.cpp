@@ -301,7 +301,7 @@ struct CutCase {
 TEST_F(TravelConfigurationDialogTest, MillimetresBecomeTruncatedMicrometres)
 {
     const CutCase cases[] = {
-        {"0.0015", 1}, {"-0.0015", -1}, {"2", 2000}, {"0.0009", 0}, {"1e-3", 1}, {"letters", 0},
+        {"0.0015", 1}, {"-0.0015", -1}, {"2", 2000}, {"0.0009", 0}, {"1e-3", 1}, {"letters", 0}, {"inf", 0}, {"nan", 0},
         {"2147483.647", 2147483647}, {"-2147483.648", -2147483647 - 1},
     };
     for (const CutCase& c : cases) {
