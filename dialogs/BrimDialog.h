@@ -2,16 +2,28 @@
 
 #include <QDialog>
 
-#include "dialogs/BrimDialogForm.h"
+#include "ui_dialogBrim.h"
 
-// The brim settings of one configuration; the stores read and write its form in
-// place. The dialog's checks and buttons grow here.
+// The brim settings of one configuration set. The form's texts and boxes are the settings:
+// owners read and write them in place (millimetres as typed). The dialog reports every user
+// edit through modified() and checks that the numeric fields hold numbers.
 class BrimDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit BrimDialog(QWidget* parent = nullptr);
+    explicit BrimDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~BrimDialog() override;
 
     Ui_dialogBrim ui;
+    // True when the last checkValues() found a field that is not a number.
+    bool error = false;
+
+signals:
+    void modified();
+
+public slots:
+    // Runs after OK and Cancel (the dialog is hidden by then); on a bad field sets `error`
+    // and shows one critical message.
+    void checkValues();
+    void setModified();
 };

@@ -1,8 +1,46 @@
 #include "dialogs/RaftDialog.h"
 
-RaftDialog::RaftDialog(QWidget* parent) : QDialog(parent)
+#include <QMessageBox>
+
+#include "dialogs/DialogFieldChecks.h"
+
+using dialogfieldchecks::NumberKind;
+
+RaftDialog::RaftDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
+    // after the form's accept() and reject(): hidden before a message shows, `error` set
+    // before an owner's own handler of the same buttons reads it
+    connect(ui.buttonBox, SIGNAL(accepted()), this, SLOT(checkValues()));
+    connect(ui.buttonBox, SIGNAL(rejected()), this, SLOT(checkValues()));
+    dialogfieldchecks::connectToSetModified(
+        this, {ui.Distance, ui.Perimeters, ui.ThickSliceLayerHeight, ui.ThickSlices,
+               ui.ThinSliceLayerHeight, ui.ThinSlices, ui.Slices, ui.AdditionalSlices, ui.Separation,
+               ui.Debug, ui.PerimeterMinimumLength, ui.PerimeterMinimumArea});
+    error = false;
 }
 
 RaftDialog::~RaftDialog() = default;
+
+void RaftDialog::checkValues()
+{
+    error = dialogfieldchecks::anyBadNumber({{ui.Distance, NumberKind::Decimal},
+                                             {ui.Perimeters, NumberKind::Whole},
+                                             {ui.ThickSliceLayerHeight, NumberKind::Decimal},
+                                             {ui.ThickSlices, NumberKind::Whole},
+                                             {ui.ThinSliceLayerHeight, NumberKind::Decimal},
+                                             {ui.ThinSlices, NumberKind::Whole},
+                                             {ui.Slices, NumberKind::Whole},
+                                             {ui.AdditionalSlices, NumberKind::Whole},
+                                             {ui.Separation, NumberKind::Decimal},
+                                             {ui.PerimeterMinimumLength, NumberKind::Decimal},
+                                             {ui.PerimeterMinimumArea, NumberKind::Decimal}});
+    if (error)
+        QMessageBox::critical(this, tr("Raft Dialog"),
+                              tr("A number is expected, please correct  highlighted fields."));
+}
+
+void RaftDialog::setModified()
+{
+    emit modified();
+}

@@ -1,8 +1,41 @@
 #include "dialogs/SkirtDialog.h"
 
-SkirtDialog::SkirtDialog(QWidget* parent) : QDialog(parent)
+#include <QMessageBox>
+
+#include "dialogs/DialogFieldChecks.h"
+
+using dialogfieldchecks::NumberKind;
+
+SkirtDialog::SkirtDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
+    // after the form's accept() and reject(): hidden before a message shows, `error` set
+    // before an owner's own handler of the same buttons reads it
+    connect(ui.buttonBox, SIGNAL(accepted()), this, SLOT(checkValues()));
+    connect(ui.buttonBox, SIGNAL(rejected()), this, SLOT(checkValues()));
+    dialogfieldchecks::connectToSetModified(
+        this, {ui.Distance, ui.Perimeters, ui.Slices, ui.AdditionalSlices, ui.Simplification,
+               ui.SimplificationDistance, ui.PolygonMinimumLength, ui.ExtrusionWidth, ui.Debug});
+    error = false;
 }
 
 SkirtDialog::~SkirtDialog() = default;
+
+void SkirtDialog::checkValues()
+{
+    error = dialogfieldchecks::anyBadNumber({{ui.Distance, NumberKind::Decimal},
+                                             {ui.Perimeters, NumberKind::Whole},
+                                             {ui.Slices, NumberKind::Whole},
+                                             {ui.AdditionalSlices, NumberKind::Whole},
+                                             {ui.SimplificationDistance, NumberKind::Decimal},
+                                             {ui.PolygonMinimumLength, NumberKind::Decimal},
+                                             {ui.ExtrusionWidth, NumberKind::Decimal}});
+    if (error)
+        QMessageBox::critical(this, tr("Skirt Dialog"),
+                              tr("A number is expected, please correct  highlighted fields."));
+}
+
+void SkirtDialog::setModified()
+{
+    emit modified();
+}

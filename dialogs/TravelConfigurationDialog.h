@@ -1,71 +1,79 @@
 #pragma once
 
-#include "store/DAOTConf.h"
+#include <vector>
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QRadioButton;
+#include "store/DAOTConf.h"
+#include "ui_TravelConfiguration.h"
 
-// The travel settings of one print feature. Holds one record as its model; the widgets
-// show it after setGUIFromModel. Editing and reading back the widgets come with the
-// dialog's full form.
+// The travel settings of one print phase. The dialog keeps its own copy of the record (the
+// model): setModel and setGUIFromModel put one in, OK takes the checked form into it, Cancel
+// puts it back into the form. Owners reach the form through `ui` (the quick job assembly
+// reads its widgets). Distances are millimetres in the form and micrometres in the model,
+// the XY speed mm/min in the model.
 class TravelConfigurationDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TravelConfigurationDialog(QWidget* parent = nullptr);
+    explicit TravelConfigurationDialog(QWidget* parent = nullptr,
+                                       Qt::WindowFlags flags = Qt::WindowFlags());
+    ~TravelConfigurationDialog() override;
 
-    // Clears the window-modified state; nothing else.
+    Ui_TravelConfiguration ui;
+
+signals:
+    void modified();
+
+public slots:
+    // The move-matrix boxes act as one choice: local (bucket size) or grid.
+    void onUseLocalMoveMatrix(int state);
+    void onUseGridMoveMatrix(int state);
+    void onAvoidCrossingPerimeters(int state);
+    // "Shortest One" and "Follow Perimeters Direction" exclude each other.
+    void onACPShortestOne(int state);
+    void onACPFollowPerimetersDirection(int state);
+    void onHelicoidalLayerChange(int state);
+    void onHelicoidalAdditionalOffset(int state);
+    void onHelicoidalOverrideXYSpeed(int state);
+    // Rewrite the XY speed text in the unit just checked.
+    void onHelicoidalUnitMmMin(bool checked);
+    void onHelicoidalUnitMms(bool checked);
+    // True when a field is not a number or its stored value would not fit 32 bits; the
+    // fields are highlighted and one critical message is shown.
+    bool checkValues();
+    void setModified();
     void setUnModified();
-    // A copy of the whole record, texts included; widgets and title untouched.
+    // Keeps both texts in the model; title "Travel Configuration: " + name + "[*]".
+    void setNameDesc(const QString& name, const QString& description);
+    // Form and title untouched; owners call setGUIFromModel next.
     void setModel(const DAOTConfData& model);
     DAOTConfData getModel() const;
-    // Title "Travel Configuration: " + name + "[*]", then every field into its widget, with
-    // the widgets' signals blocked.
+    // Form to model; name, description, title and modified flag untouched.
+    void setModelFromGUI();
+    // Model to form with the form's signals blocked: no slot runs, enabled states and the
+    // modified flag stay; the XY speed opens in mm/min.
     void setGUIFromModel();
-
-    QCheckBox* UseLocalMoveMatrix;
-    QLineEdit* BucketSize;
-    QCheckBox* UseChebyshevDistance;
-    QCheckBox* UseFollowDirection;
-    QLineEdit* FollowDirectionWeight;
-    QCheckBox* MinimizeRetractions;
-    QCheckBox* CutExtrusionBeforeMove;
-    QLineEdit* CutExtrusionBeforeMoveDistance; // mm
-    QCheckBox* WipeBeforeRetraction;
-    QLineEdit* WipeBeforeRetractionDistance; // mm
-    QCheckBox* WipeAfterRetraction;
-    QLineEdit* WipeAfterRetractionDistance; // mm
-    QCheckBox* RetractBetweenLayers;
-    QCheckBox* ForceRetractionBetweenSeqIslands;
-    QCheckBox* ForceRetractionsAboveDistance;
-    QLineEdit* MaximumNonRetractionMoveDistance; // mm
-    QCheckBox* NonStationaryRetraction;
-    QCheckBox* NonStationaryDeRetraction;
-    QCheckBox* WipeBeforeDeRetraction;
-    QLineEdit* WipeBeforeDeRetractionDistance; // mm
-    QCheckBox* UseGridMoveMatrix;
-    QLineEdit* GridGranularity;
-    QLineEdit* GridNeighbourLevels;
-    QCheckBox* AvoidCrossingPerimeters;
-    QCheckBox* ACPAdditionalOffset;
-    QLineEdit* ACPAdditionalOffsetDistance; // mm
-    QCheckBox* ACPShortestOne;
-    QCheckBox* ACPFollowPerimetersDirection;
-    QCheckBox* AvoidCrossingPerimetersSecondStage;
-    QCheckBox* helicoidalLayerChange;
-    QLineEdit* helicoidalXYDistance;
-    QCheckBox* helicoidalAdditionalOffset;
-    QLineEdit* helicoidalOffset;
-    QCheckBox* helicoidalOverrideXYSpeed;
-    QLineEdit* helicoidalXYSpeed;
-    QRadioButton* helicoidalUnitMmMin;
-    QRadioButton* helicoidalUnitMmS;
-    QComboBox* helicoidalMode;
+    void onReject();
+    void onAccept();
 
 private:
+    // One mapped field: a check box with a flag, or a line edit with a whole number (as
+    // typed, or millimetres shown for micrometres stored) or a double.
+    struct FieldRow {
+        QCheckBox* box;
+        QLineEdit* edit;
+        bool DAOTConfData::*flag;
+        int DAOTConfData::*whole;
+        double DAOTConfData::*real;
+        bool millimetres;
+    };
+    std::vector<FieldRow> fieldRows();
+
+    // The move-matrix pair: `stop` ends the walk after one step back to the partner.
+    void enableGridMoveMatrixFields(bool enable, bool stop);
+    void enableLocalMoveMatrixFields(bool enable, bool stop);
+    void convertHelicoidalXYSpeed(bool toMmPerSecond);
+
     DAOTConfData model_;
 };

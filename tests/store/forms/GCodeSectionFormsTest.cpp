@@ -22,6 +22,8 @@
 #include "store/DAOLog.h"
 #include "store/DAOSlicerConf.h"
 #include "store/forms/SlicerFormsStandIn.h"
+#include "ui_dialogBrim.h"
+#include "ui_dialogSkirt.h"
 #include "ui_quickSlice.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"

@@ -17,6 +17,7 @@
 #include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_TravelConfiguration.h"
 #include "ui_slice.h"
 
 using namespace storetest;
@@ -233,10 +234,10 @@ TEST(TravelForms, TheQuickSectionRoundTripsThroughTheDialogs)
         EXPECT_EQ(m.bucketSize, 1000 + i);
         EXPECT_FALSE(d->isWindowModified());
         EXPECT_EQ(d->windowTitle(), "Travel Configuration: " + DAOTConf::featureKeys()[i] + "[*]");
-        EXPECT_EQ(d->BucketSize->text(), QString::number(1000 + i));
-        EXPECT_EQ(d->CutExtrusionBeforeMoveDistance->text(), QString::number((2000 + i) / 1000.0, 'g', 6));
-        EXPECT_EQ(d->UseLocalMoveMatrix->checkState(), i % 2 ? Qt::Checked : Qt::Unchecked);
-        EXPECT_EQ(d->helicoidalMode->currentIndex(), i % 3);
+        EXPECT_EQ(d->ui.BucketSize->text(), QString::number(1000 + i));
+        EXPECT_EQ(d->ui.CutExtrusionBeforeMoveDistance->text(), QString::number((2000 + i) / 1000.0, 'g', 6));
+        EXPECT_EQ(d->ui.UseLocalMoveMatrix->checkState(), i % 2 ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(d->ui.helicoidalMode->currentIndex(), i % 3);
     }
     EXPECT_EQ(shape(loaded.tree()), shape(saved.tree()));
 }

@@ -1,0 +1,54 @@
+#include "dialogs/DialogFieldChecks.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/FieldChecks.h"
+
+namespace dialogfieldchecks {
+
+void connectToSetModified(QObject* receiver, std::initializer_list<QWidget*> widgets)
+{
+    for (QWidget* w : widgets) {
+        if (qobject_cast<QLineEdit*>(w))
+            QObject::connect(w, SIGNAL(textEdited(QString)), receiver, SLOT(setModified()));
+        else if (qobject_cast<QCheckBox*>(w))
+            QObject::connect(w, SIGNAL(stateChanged(int)), receiver, SLOT(setModified()));
+        else if (qobject_cast<QRadioButton*>(w))
+            QObject::connect(w, SIGNAL(toggled(bool)), receiver, SLOT(setModified()));
+    }
+}
+
+bool fitsInt32(double value)
+{
+    const double whole = std::trunc(value);  // false for NaN
+    return whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max();
+}
+
+bool anyBadNumber(std::initializer_list<NumberField> fields)
+{
+    beginFieldCheck();
+    bool any = false;
+    for (const NumberField& f : fields) {
+        bool failed = false;
+        if (f.kind == NumberKind::Whole)
+            checkIntField(f.field, failed);
+        else
+            checkDoubleField(f.field, failed);
+        if (!failed && f.kind == NumberKind::ScaledToInt32
+            && !fitsInt32(f.field->text().toDouble() * f.scale)) {
+            // a number, but its stored value would not fit: marked as a bad number is
+            failed = true;
+            f.field->selectAll();
+            f.field->setFocus(Qt::OtherFocusReason);
+        }
+        any = any || failed;
+    }
+    return any;
+}
+
+}  // namespace dialogfieldchecks

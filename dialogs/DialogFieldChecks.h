@@ -1,0 +1,38 @@
+#pragma once
+
+// Edit signals and number checks shared by the settings dialogs whose form widgets are the
+// settings (brim, skirt, raft, travel).
+#include <initializer_list>
+
+class QLineEdit;
+class QObject;
+class QWidget;
+
+namespace dialogfieldchecks {
+
+// Connects each widget's user-edit signal to the receiver's slot setModified(), in the
+// order given: a line edit by textEdited(QString), a check box by stateChanged(int), a radio
+// button by toggled(bool). Other widgets are left alone.
+void connectToSetModified(QObject* receiver, std::initializer_list<QWidget*> widgets);
+
+enum class NumberKind {
+    Decimal,        // checkDoubleField
+    Whole,          // checkIntField
+    ScaledToInt32,  // a decimal whose value times `scale`, truncated, fits a signed 32-bit integer
+};
+
+struct NumberField {
+    QLineEdit* field;
+    NumberKind kind;
+    double scale = 1.0;  // ScaledToInt32 only: 1000 for millimetres to micrometres
+};
+
+// One run of field checks over every field, in the order given: a failing field has its
+// text selected and takes the focus, so the last failing one ends with it. True when a
+// field failed. Shows nothing.
+bool anyBadNumber(std::initializer_list<NumberField> fields);
+
+// Whether `value` truncated toward zero lies in the signed 32-bit range (NaN does not).
+bool fitsInt32(double value);
+
+}  // namespace dialogfieldchecks

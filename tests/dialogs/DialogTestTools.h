@@ -1,0 +1,44 @@
+#pragma once
+
+// Small tools of the dialog tests: typing as a user does, and watching message boxes appear.
+#include <vector>
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace dialogtesttools {
+
+// One key press per character, sent to the widget (a line edit emits textEdited for each).
+inline void type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
+
+// Records, at the moment each message box is shown, whether `watched` was visible then.
+class BoxShowWatch : public QObject {
+public:
+    explicit BoxShowWatch(QWidget* watched) : watched_(watched) { qApp->installEventFilter(this); }
+    ~BoxShowWatch() override { qApp->removeEventFilter(this); }
+
+    std::vector<bool> watchedVisible;
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(object) != nullptr)
+            watchedVisible.push_back(watched_ != nullptr && watched_->isVisible());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched_;
+};
+
+}  // namespace dialogtesttools
