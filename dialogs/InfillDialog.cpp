@@ -256,7 +256,13 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     setModelFromGUI();
 }
 
-InfillDialog::~InfillDialog() = default;
+InfillDialog::~InfillDialog()
+{
+    // The line windows die one by one as children; hiding one moves the focus, and a field
+    // losing it would run the live updates over the windows already gone.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->blockSignals(true);
+}
 
 int InfillDialog::pageOfKind(qlonglong kind)
 {

@@ -309,6 +309,7 @@ TEST_F(PresetsOnViewerTest, CancelAfterApplyRestoresTheValuesOfTheLastShowing)
 
 TEST_F(PresetsOnViewerTest, AToolpathViewersDialogChangesOnlyItsViewer)
 {
+    ModalAnswerer noSlices;  // a preview without slices says so before it opens
     auto* path = new OgrePathViewer({}, "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                                     window.ogreCommon, "OgrePathViewer_presets", viewer, &window, Qt::Window);
     path->resize(400, 300);

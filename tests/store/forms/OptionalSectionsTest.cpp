@@ -264,9 +264,9 @@ TEST(OptionalSections, RaftRoundTripsWithItsTwoBases)
     const Case cases[] = {
         {1, 2, true, 2},
         {3, 5, false, 5},
-        {0, 8, true, 8},
+        {0, 8, true, 0},  // neither form's raft boxes offer "RoundZigZag": left on "None"
         {9, 4, false, 4}, // 9: a kind no store keeps
-        {2, 8, false, 0}, // the detailed raft boxes offer no "RoundZigZag": left on "None"
+        {2, 8, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thinKind);
