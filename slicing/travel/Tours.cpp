@@ -153,6 +153,7 @@ void fillRecord(TravelTSP& record, const Path& points, TravelTSPSolver& solver,
 {
     record.points = points;
     record.order = std::move(solver.order);
+    record.order.shrink_to_fit(); // kept until the file is written
     record.stepKinds = solver.stepKinds;
     record.endPoint = end;
     record.closedLoops = loops;
