@@ -1,5 +1,6 @@
 // The travel stages of the three print modes: each slice's tree is prepared and handed to
 // the per-slice planner with the context carried from the slices planned before.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -7,11 +8,13 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
+#include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/gcode/SequentialFileWriters.h"
+#include "slicing/travel/GroupPreparation.h"
 #include "slicing/travel/SliceTravelPreparation.h"
 #include "slicing/travel/TravelOrderDriver.h"
 #include "slicing/travel/TravelOrderTree.h"
@@ -27,6 +30,8 @@ struct TravelPass {
     bool toolChangeRequested = false;
     std::unique_ptr<MultimaterialScheduling> schedule; // continuous stage only
     ClipperLib::Paths previousRegion;
+    // previousRegion united with the current layer's region, made ahead; null when none
+    const ClipperLib::Paths* pendingUnion = nullptr;
     bool firstPass = false;
 };
 
@@ -69,7 +74,7 @@ void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool
                        &pass.lastTour, &pass.previousRegion, &slice.contours.closedPolygons,
                        slice.multiMaterial, pass.firstPass, &plannerMap, &slice.auxiliaryMap,
                        &slice.forcedWipeTowers, pass.schedule.get(), &pass.toolChangeRequested,
-                       &pass.lastToolState, slice, before != nullptr);
+                       &pass.lastToolState, slice, before != nullptr, pass.pendingUnion);
 
     MultimaterialScheduling* s = pass.schedule.get();
     if (s && s->active) {
@@ -111,22 +116,107 @@ const SliceLayer* regionSlice(const SliceTable& table, uint32_t L)
     return nullptr;
 }
 
+// The union of the regions of layer L's slices.
+ClipperLib::Paths continuousLayerRegion(const std::vector<SliceTable>& tables, uint32_t L,
+                                        bool raft)
+{
+    ClipperLib::Clipper c;
+    for (const SliceTable& table : tables) {
+        if (L >= table.size())
+            continue;
+        const SliceLayer* s = raft ? table[L] : regionSlice(table, L);
+        if (!s)
+            continue;
+        c.AddPaths(sliceRegion(*s), ClipperLib::ptSubject, true);
+    }
+    ClipperLib::Paths layerRegion;
+    c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return layerRegion;
+}
+
+// Whether layer L's region is made from its own slices only. A placeholder stands for a
+// slice below it, which the planner has visited by then (and may have turned its rings):
+// such a layer's region is made when the planner reaches it, as the tool position is.
+bool ownRegion(const std::vector<SliceTable>& tables, uint32_t L, bool raft)
+{
+    if (!raft)
+        for (const SliceTable& table : tables)
+            if (L < table.size() && table[L] && table[L]->insertedByMerger)
+                return false;
+    return true;
+}
+
+// Layers whose regions are made ahead of the planner at a time: what waits for it in
+// memory stays small.
+constexpr uint32_t kRegionsAhead = 64;
+
+// The regions of a run of layers, and each one united with the region of the layer below
+// (the first tour of a layer tests its travels against that union), made on all threads
+// ahead of the sequential planning: they do not depend on where the tool is, and a
+// layer's slices are not changed by the planning of the layers below it.
+struct RegionsAhead {
+    uint32_t first = 0;
+    std::vector<ClipperLib::Paths> own;
+    std::vector<ClipperLib::Paths> withBelow;
+    std::vector<uint8_t> made;   // own region made
+    std::vector<uint8_t> united; // union with the region below made
+
+    bool holds(uint32_t L) const { return L >= first && L - first < made.size(); }
+
+    // Layers `from` on, at most kRegionsAhead of them; `below` is the region of the layer
+    // under `from` as the planner will hold it then.
+    void prepare(const std::vector<SliceTable>& tables, bool raft, uint32_t from,
+                 const ClipperLib::Paths& below, size_t layers, bool parallel)
+    {
+        first = from;
+        const size_t count = from < layers ? std::min<size_t>(kRegionsAhead, layers - from) : 0;
+        own.assign(count, {});
+        withBelow.assign(count, {});
+        made.assign(count, 0);
+        united.assign(count, 0);
+        const int64_t n = int64_t(count);
+#pragma omp parallel for schedule(dynamic, 1) if (parallel)
+        for (int64_t i = 0; i < n; ++i)
+            if (ownRegion(tables, from + uint32_t(i), raft)) {
+                own[size_t(i)] = continuousLayerRegion(tables, from + uint32_t(i), raft);
+                made[size_t(i)] = 1;
+            }
+#pragma omp parallel for schedule(dynamic, 1) if (parallel)
+        for (int64_t i = 0; i < n; ++i) {
+            const ClipperLib::Paths* under =
+                i == 0 ? &below : (made[size_t(i - 1)] ? &own[size_t(i - 1)] : nullptr);
+            if (made[size_t(i)] && under && !under->empty()) {
+                withBelow[size_t(i)] = retractionRegion(own[size_t(i)], *under);
+                united[size_t(i)] = 1;
+            }
+        }
+    }
+};
+
 // The raft or slice layers of the continuous stage.
 void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, bool raft)
 {
+    size_t layers = 0;
+    bool parallel = false;
+    for (const SliceTable& table : tables) {
+        layers = std::max(layers, size_t(table.size()));
+        // the regions offset and clip about what the slices' contours hold
+        parallel = parallel || contourPointsReach(table, kParallelOffsetPointsFrom);
+    }
+    RegionsAhead ahead;
     for (uint32_t L = 0;; ++L) {
-        ClipperLib::Clipper c;
-        for (const SliceTable& table : tables) {
-            if (L >= table.size())
-                continue;
-            const SliceLayer* s = raft ? table[L] : regionSlice(table, L);
-            if (!s)
-                continue;
-            c.AddPaths(sliceRegion(*s), ClipperLib::ptSubject, true);
-        }
-        ClipperLib::Paths layerRegion;
-        c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftNonZero,
-                  ClipperLib::pftNonZero);
+        if (!ahead.holds(L))
+            ahead.prepare(tables, raft, L, pass.previousRegion, layers, parallel);
+        const size_t i = L - ahead.first;
+        const bool made = ahead.holds(L) && ahead.made[i];
+        ClipperLib::Paths layerRegion =
+            made ? std::move(ahead.own[i]) : continuousLayerRegion(tables, L, raft);
+        ClipperLib::Paths withBelow;
+        const bool united = made && ahead.united[i];
+        if (united)
+            withBelow = std::move(ahead.withBelow[i]);
+        // the union stands for the layer's region and the pending one while that is kept
+        pass.pendingUnion = united ? &withBelow : nullptr;
         WipeTowerUse plannerMap;
         bool planned = false;
         do {
@@ -140,6 +230,7 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
                 }))
                 planned = true;
         } while (pass.toolChangeRequested);
+        pass.pendingUnion = nullptr;
         if (!planned)
             return; // the last planned layer's region carries on
         pass.previousRegion = std::move(layerRegion);
