@@ -2,9 +2,16 @@
 // the per-slice planner with the context carried from the slices planned before.
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
@@ -146,75 +153,158 @@ bool ownRegion(const std::vector<SliceTable>& tables, uint32_t L, bool raft)
     return true;
 }
 
-// Layers whose regions are made ahead of the planner at a time: what waits for it in
-// memory stays small.
-constexpr uint32_t kRegionsAhead = 64;
+// Layers whose regions may wait for the planner: what is made ahead stays small.
+constexpr size_t kRegionsAhead = 64;
 
-// The regions of a run of layers, and each one united with the region of the layer below
-// (the first tour of a layer tests its travels against that union), made on all threads
-// ahead of the sequential planning: they do not depend on where the tool is, and a
-// layer's slices are not changed by the planning of the layers below it.
-struct RegionsAhead {
-    uint32_t first = 0;
-    std::vector<ClipperLib::Paths> own;
-    std::vector<ClipperLib::Paths> withBelow;
-    std::vector<uint8_t> made;   // own region made
-    std::vector<uint8_t> united; // union with the region below made
-
-    bool holds(uint32_t L) const { return L >= first && L - first < made.size(); }
-
-    // Layers `from` on, at most kRegionsAhead of them; `below` is the region of the layer
-    // under `from` as the planner will hold it then.
-    void prepare(const std::vector<SliceTable>& tables, bool raft, uint32_t from,
-                 const ClipperLib::Paths& below, size_t layers, bool parallel)
+// The region of every layer and its union with the region of the layer below (the first
+// tour of a layer tests its travels against that union), made on a second thread while
+// the planner works through the layers below: they do not depend on where the tool is,
+// and a layer's slices are not changed by the planning of the layers below it. The maker
+// reads only the slices of the layers it makes, the planner only those it has taken.
+class RegionPipeline {
+public:
+    // `below` is the region of the layer under the first, as the planner holds it now;
+    // the unions are made for a pass that tests retractions (`unions`). Without `threaded`
+    // nothing is made ahead: the planner makes every region itself.
+    RegionPipeline(const std::vector<SliceTable>& tables, bool raft, size_t layers,
+                   const ClipperLib::Paths& below, bool unions, bool threaded)
+        : tables(tables), raft(raft), unions(unions), below(below),
+          entries(threaded ? layers : 0)
     {
-        first = from;
-        const size_t count = from < layers ? std::min<size_t>(kRegionsAhead, layers - from) : 0;
-        own.assign(count, {});
-        withBelow.assign(count, {});
-        made.assign(count, 0);
-        united.assign(count, 0);
-        const int64_t n = int64_t(count);
-#pragma omp parallel for schedule(dynamic, 1) if (parallel)
-        for (int64_t i = 0; i < n; ++i)
-            if (ownRegion(tables, from + uint32_t(i), raft)) {
-                own[size_t(i)] = continuousLayerRegion(tables, from + uint32_t(i), raft);
-                made[size_t(i)] = 1;
-            }
-#pragma omp parallel for schedule(dynamic, 1) if (parallel)
-        for (int64_t i = 0; i < n; ++i) {
-            const ClipperLib::Paths* under =
-                i == 0 ? &below : (made[size_t(i - 1)] ? &own[size_t(i - 1)] : nullptr);
-            if (made[size_t(i)] && under && !under->empty()) {
-                withBelow[size_t(i)] = retractionRegion(own[size_t(i)], *under);
-                united[size_t(i)] = 1;
-            }
-        }
+        if (!entries.empty())
+            maker = std::thread([this] { make(); });
     }
+    RegionPipeline(const RegionPipeline&) = delete;
+    RegionPipeline& operator=(const RegionPipeline&) = delete;
+    ~RegionPipeline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        if (maker.joinable())
+            maker.join();
+    }
+
+    // Moves layer L's region (and its union, when `united`) out; false when the planner
+    // makes it itself (placeholders, layers past the tables, a failed maker).
+    bool take(uint32_t L, ClipperLib::Paths& region, ClipperLib::Paths& withBelow, bool& united)
+    {
+        united = false;
+        if (L >= entries.size())
+            return false;
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return ready > L || failed; });
+        if (ready <= L)
+            return false;
+        taken = size_t(L) + 1;
+        lock.unlock();
+        changed.notify_all();
+        Entry& e = entries[L];
+        if (!e.made)
+            return false;
+        region = std::move(e.own);
+        united = e.united;
+        if (united)
+            withBelow = std::move(e.withBelow);
+        return true;
+    }
+
+private:
+    struct Entry {
+        ClipperLib::Paths own;
+        ClipperLib::Paths withBelow;
+        bool made = false;
+        bool united = false;
+    };
+
+    void make()
+    {
+        try {
+            for (size_t L = 0; L < entries.size(); ++L) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return stop || L < taken + kRegionsAhead; });
+                    if (stop)
+                        return;
+                }
+                Entry& e = entries[L];
+                if (ownRegion(tables, uint32_t(L), raft)) {
+                    e.own = continuousLayerRegion(tables, uint32_t(L), raft);
+                    e.made = true;
+                    // the layer below is published only after this: its region is still ours
+                    const ClipperLib::Paths* under =
+                        L == 0 ? &below : (entries[L - 1].made ? &entries[L - 1].own : nullptr);
+                    if (unions && under && !under->empty()) {
+                        e.withBelow = retractionRegion(e.own, *under);
+                        e.united = true;
+                    }
+                }
+                publish(L); // the layer below
+            }
+            publish(entries.size());
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            failed = true; // the planner makes the rest, and meets the failure itself
+        }
+        changed.notify_all();
+    }
+
+    void publish(size_t count)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready = std::max(ready, count);
+        }
+        changed.notify_all();
+    }
+
+    const std::vector<SliceTable>& tables;
+    const bool raft;
+    const bool unions;
+    const ClipperLib::Paths below; // a copy: the planner replaces its own
+    std::vector<Entry> entries;
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t ready = 0; // entries below it are complete and the planner's
+    size_t taken = 0; // entries below it were taken by the planner
+    bool stop = false;
+    bool failed = false;
+    std::thread maker;
 };
+
+// Whether a second thread makes the regions: not on one thread, nor for work below what
+// the other loops of the slices give to their threads.
+bool regionsAhead(const std::vector<SliceTable>& tables)
+{
+#ifdef _OPENMP
+    if (omp_get_max_threads() < 2)
+        return false;
+#else
+    return false;
+#endif
+    for (const SliceTable& table : tables)
+        if (contourPointsReach(table, kParallelOffsetPointsFrom))
+            return true;
+    return false;
+}
 
 // The raft or slice layers of the continuous stage.
 void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, bool raft)
 {
     size_t layers = 0;
-    bool parallel = false;
-    for (const SliceTable& table : tables) {
+    for (const SliceTable& table : tables)
         layers = std::max(layers, size_t(table.size()));
-        // the regions offset and clip about what the slices' contours hold
-        parallel = parallel || contourPointsReach(table, kParallelOffsetPointsFrom);
-    }
-    RegionsAhead ahead;
+    // the first pass plans no retractions: no unions for it
+    RegionPipeline ahead(tables, raft, layers, pass.previousRegion, !pass.firstPass,
+                         regionsAhead(tables));
     for (uint32_t L = 0;; ++L) {
-        if (!ahead.holds(L))
-            ahead.prepare(tables, raft, L, pass.previousRegion, layers, parallel);
-        const size_t i = L - ahead.first;
-        const bool made = ahead.holds(L) && ahead.made[i];
-        ClipperLib::Paths layerRegion =
-            made ? std::move(ahead.own[i]) : continuousLayerRegion(tables, L, raft);
+        ClipperLib::Paths layerRegion;
         ClipperLib::Paths withBelow;
-        const bool united = made && ahead.united[i];
-        if (united)
-            withBelow = std::move(ahead.withBelow[i]);
+        bool united = false;
+        if (!ahead.take(L, layerRegion, withBelow, united))
+            layerRegion = continuousLayerRegion(tables, L, raft);
         // the union stands for the layer's region and the pending one while that is kept
         pass.pendingUnion = united ? &withBelow : nullptr;
         WipeTowerUse plannerMap;
