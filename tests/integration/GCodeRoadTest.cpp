@@ -95,6 +95,30 @@ void expectGriffinHeader(const std::string& text, const CommonSlicer& job)
     }
 }
 
+// The settings of every road: the defaults users compare slicers with, one skirt loop.
+harness::QuickJobSettings roadSettings(uint32_t printMode, uint32_t extruders)
+{
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    settings.firstLayerHeight = 0.2;
+    settings.infillDensity = 20.0;
+    settings.topBottomLayers = 3;
+    settings.skirtLoops = 1;
+    settings.printMode = printMode;
+    settings.extruders = extruders;
+    return settings;
+}
+
+// A case's text as a test name.
+std::string testName(const char* what)
+{
+    std::string name = what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
 class GCodeRoadTest : public testing::TestWithParam<RoadCase> {};
 
 TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
@@ -107,16 +131,9 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
     const std::filesystem::path dir = scratchDir("GCodeRoad");
     std::filesystem::current_path(dir);
 
-    harness::QuickJobSettings settings;
-    settings.printOrder = true;
-    settings.firstLayerHeight = 0.2;
-    settings.infillDensity = 20.0;
-    settings.topBottomLayers = 3;
-    settings.skirtLoops = 1;
-    settings.printMode = c.printMode;
+    harness::QuickJobSettings settings = roadSettings(c.printMode, c.extruders);
     settings.raft = c.raft;
     settings.supports = c.supports;
-    settings.extruders = c.extruders;
     harness::QuickJobLauncher launcher(settings);
     MeshModel* model = launcher.readMesh(path, c.unitFactor);
     ASSERT_NE(model, nullptr) << launcher.readError;
@@ -241,15 +258,7 @@ const ThreadRoadCase kThreadRoads[] = {
 
 std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesystem::path& dir)
 {
-    harness::QuickJobSettings settings;
-    settings.printOrder = true;
-    settings.firstLayerHeight = 0.2;
-    settings.infillDensity = 20.0;
-    settings.topBottomLayers = 3;
-    settings.skirtLoops = 1;
-    settings.extruders = c.extruders;
-    settings.printMode = c.printMode;
-    harness::QuickJobLauncher launcher(settings);
+    harness::QuickJobLauncher launcher(roadSettings(c.printMode, c.extruders));
     MeshModel* model = launcher.readMesh(stlModel("objects/bunny.bin.stl"), 3e5);
     if (!model)
         return {};
@@ -301,20 +310,12 @@ TEST_P(GCodeRoadThreads, OneThreadWritesTheSameFileAsAllCores)
 
 INSTANTIATE_TEST_SUITE_P(Roads, GCodeRoadThreads, testing::ValuesIn(kThreadRoads),
                          [](const testing::TestParamInfo<ThreadRoadCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return testName(info.param.what);
                          });
 
 INSTANTIATE_TEST_SUITE_P(Roads, GCodeRoadTest, testing::ValuesIn(kRoads),
                          [](const testing::TestParamInfo<RoadCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return testName(info.param.what);
                          });
 
 } // namespace
