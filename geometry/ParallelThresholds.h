@@ -13,14 +13,20 @@ constexpr int64_t kParallelOffsetPointsFrom = 4096; // contour points offset or 
 constexpr int64_t kParallelFillPointsFrom = 1024;   // contour points of the filled slices
 constexpr int64_t kParallelSlicesFrom = 512; // slices or support regions filled: they cost by area
 
-// The contour points of a table of slices (pointers, null for none), the work measure of
-// the per-slice inset and fill loops.
+// Whether the slices of a table (pointers, null for none) hold at least `threshold` contour
+// points, the work measure of the per-slice inset, fill and support loops. The walk stops
+// once the threshold is reached: a large job decides after its first few slices, and only
+// a small one, below the threshold, is walked to its end.
 template <class SliceTable>
-int64_t contourPoints(const SliceTable& table) {
+bool contourPointsReach(const SliceTable& table, int64_t threshold) {
     int64_t points = 0;
-    for (const auto* slice : table)
-        if (slice)
-            for (const auto& polygon : slice->contours.closedPolygons)
-                points += int64_t(polygon.size());
-    return points;
+    for (const auto* slice : table) {
+        if (!slice)
+            continue;
+        for (const auto& polygon : slice->contours.closedPolygons)
+            points += int64_t(polygon.size());
+        if (points >= threshold)
+            return true;
+    }
+    return points >= threshold;
 }

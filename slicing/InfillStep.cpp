@@ -120,7 +120,7 @@ void CommonSlicer::computeAllInfills()
             // kParallelFillPointsFrom contour points and kParallelSlicesFrom slices the fork
             // costs more than the work.
 #pragma omp parallel for schedule(dynamic, 1) \
-    if (count >= kParallelSlicesFrom || contourPoints(table) >= kParallelFillPointsFrom)
+    if (count >= kParallelSlicesFrom || contourPointsReach(table, kParallelFillPointsFrom))
             for (int s = 0; s < count; ++s)
                 if (table[s])
                     computeSliceInfill(*table[s], instance, flat, static_cast<uint32_t>(s),

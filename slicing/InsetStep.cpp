@@ -87,7 +87,7 @@ void CommonSlicer::computeAllInsets()
             const int count = static_cast<int>(table.size());
             // Slices are independent and their costs differ, hence dynamic. Below
             // kParallelOffsetPointsFrom contour points the fork costs more than the work.
-#pragma omp parallel for schedule(dynamic, 1) if (contourPoints(table) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(dynamic, 1) if (contourPointsReach(table, kParallelOffsetPointsFrom))
             for (int s = 0; s < count; ++s)
                 if (table[s])
                     computeSliceInsets(*table[s], flat, static_cast<uint32_t>(s));

@@ -3,6 +3,7 @@
 // be printed at.
 #include "slicing/gcode/BedStatusReport.h"
 
+#include <cmath>
 #include <iostream>
 
 #include <QCoreApplication>
@@ -25,20 +26,110 @@ std::string tr(const char* text)
     return QCoreApplication::translate("QObject", text).toStdString();
 }
 
-void addSets(ClipperLib::Clipper& clipper, const std::vector<TravelOrderPath>& sets)
-{
-    for (const TravelOrderPath& set : sets)
-        clipper.AddPaths(set.paths, ClipperLib::ptSubject, true);
-}
-
 bool sliceFromBed(const SliceLayer* slice)
 {
     return slice->configuration && slice->configuration->gcode.sliceFromBed;
 }
 
-// True when something the slice prints lies outside the bed outline.
-bool leavesBed(const CommonSlicer& job, const SliceLayer& slice, const ClipperLib::Paths& bed)
+// Every path set the slice prints that must stay on the bed, in the order the union adds them.
+template <class Visit>
+void forEachPrintedSet(const SliceLayer& slice, Visit&& visit)
 {
+    for (const TravelOrderPath& set : slice.islands.insets)
+        visit(set.paths);
+    for (const SupportSlices* record :
+         {slice.bedSupports, slice.objectSupports, slice.bedSupports2, slice.bedSupports3,
+          slice.objectSupports2, slice.objectSupports3})
+        if (record)
+            for (const TravelOrderPath& set : record->support)
+                visit(set.paths);
+    if (slice.skirt)
+        for (const TravelOrderPath& set : slice.skirt->output)
+            visit(set.paths);
+    if (slice.brim)
+        for (const TravelOrderPath& set : slice.brim->rings)
+            visit(set.paths);
+    // a raft slice prints its rings and infill: they must stay on the bed too
+    if (slice.raft) {
+        if (slice.raft->perimeterRings)
+            for (const TravelOrderPath& set : *slice.raft->perimeterRings)
+                visit(set.paths);
+        visit(slice.raft->thickInfillPaths.paths);
+        visit(slice.raft->thinInfillPaths.paths);
+    }
+    if (const MultiMaterialRecord* towers = slice.multiMaterial) {
+        for (const ClipperLib::Paths& footprint : towers->footprints)
+            visit(footprint);
+        for (const std::vector<ClipperLib::Paths>& rings : towers->insets)
+            for (const ClipperLib::Paths& ring : rings)
+                visit(ring);
+        for (const ClipperLib::Paths& infill : towers->infills)
+            visit(infill);
+    }
+}
+
+// A bed outline of one convex polygon, for the quick test of a slice well inside it.
+struct ConvexBed {
+    const ClipperLib::Path* outline = nullptr; // null: the bed is not one convex polygon
+    double sign = 1.0;                         // -1 for a clockwise outline
+
+    explicit ConvexBed(const ClipperLib::Paths& bed)
+    {
+        if (bed.size() != 1 || bed[0].size() < 3)
+            return;
+        const ClipperLib::Path& p = bed[0];
+        int turns = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            const ClipperLib::IntPoint& a = p[i];
+            const ClipperLib::IntPoint& b = p[(i + 1) % p.size()];
+            const ClipperLib::IntPoint& c = p[(i + 2) % p.size()];
+            const double cross = double(b.X - a.X) * double(c.Y - b.Y) -
+                                 double(b.Y - a.Y) * double(c.X - b.X);
+            const int turn = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+            if (turn != 0 && turns != 0 && turn != turns)
+                return;
+            if (turn != 0)
+                turns = turn;
+        }
+        if (turns == 0)
+            return;
+        outline = &p;
+        sign = double(turns);
+    }
+
+    // Whether `q` lies at least two micrometres inside every edge: a union of polygons
+    // with such corners, its crossings rounded to the grid, stays inside the outline.
+    bool wellInside(const ClipperLib::IntPoint& q) const
+    {
+        const ClipperLib::Path& p = *outline;
+        for (size_t i = 0; i < p.size(); ++i) {
+            const ClipperLib::IntPoint& a = p[i];
+            const ClipperLib::IntPoint& b = p[(i + 1) % p.size()];
+            const double ex = double(b.X - a.X), ey = double(b.Y - a.Y);
+            const double cross = ex * double(q.Y - a.Y) - ey * double(q.X - a.X);
+            if (sign * cross < 2.0 * std::sqrt(ex * ex + ey * ey))
+                return false;
+        }
+        return true;
+    }
+};
+
+// True when something the slice prints lies outside the bed outline. Only a slice with a
+// corner near or past the edge of a convex bed, or on any other bed, needs the clipping.
+bool leavesBed(const CommonSlicer& job, const SliceLayer& slice, const ClipperLib::Paths& bed,
+               const ConvexBed& convex)
+{
+    if (convex.outline) {
+        bool inside = true;
+        forEachPrintedSet(slice, [&](const ClipperLib::Paths& set) {
+            for (const ClipperLib::Path& path : set)
+                for (const ClipperLib::IntPoint& q : path)
+                    if (inside && !convex.wellInside(q))
+                        inside = false;
+        });
+        if (inside)
+            return false;
+    }
     ClipperLib::Paths printed;
     unionSlicePolygons(job, slice, printed);
     ClipperLib::Clipper clipper;
@@ -55,32 +146,9 @@ bool leavesBed(const CommonSlicer& job, const SliceLayer& slice, const ClipperLi
 void unionSlicePolygons(const CommonSlicer&, const SliceLayer& slice, ClipperLib::Paths& out)
 {
     ClipperLib::Clipper clipper;
-    addSets(clipper, slice.islands.insets);
-    for (const SupportSlices* record :
-         {slice.bedSupports, slice.objectSupports, slice.bedSupports2, slice.bedSupports3,
-          slice.objectSupports2, slice.objectSupports3})
-        if (record)
-            addSets(clipper, record->support);
-    if (slice.skirt)
-        addSets(clipper, slice.skirt->output);
-    if (slice.brim)
-        addSets(clipper, slice.brim->rings);
-    // a raft slice prints its rings and infill: they must stay on the bed too
-    if (slice.raft) {
-        if (slice.raft->perimeterRings)
-            addSets(clipper, *slice.raft->perimeterRings);
-        clipper.AddPaths(slice.raft->thickInfillPaths.paths, ClipperLib::ptSubject, true);
-        clipper.AddPaths(slice.raft->thinInfillPaths.paths, ClipperLib::ptSubject, true);
-    }
-    if (const MultiMaterialRecord* towers = slice.multiMaterial) {
-        for (const ClipperLib::Paths& footprint : towers->footprints)
-            clipper.AddPaths(footprint, ClipperLib::ptSubject, true);
-        for (const std::vector<ClipperLib::Paths>& rings : towers->insets)
-            for (const ClipperLib::Paths& ring : rings)
-                clipper.AddPaths(ring, ClipperLib::ptSubject, true);
-        for (const ClipperLib::Paths& infill : towers->infills)
-            clipper.AddPaths(infill, ClipperLib::ptSubject, true);
-    }
+    forEachPrintedSet(slice, [&clipper](const ClipperLib::Paths& set) {
+        clipper.AddPaths(set, ClipperLib::ptSubject, true);
+    });
     out.clear();
     clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
 }
@@ -139,10 +207,11 @@ void BedStatusReport(CommonSlicer& job, SlicingReport* report)
                 break;
             }
         }
+    const ConvexBed convex(bed);
     for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
         for (const SliceTable& table : *tables)
             for (const SliceLayer* slice : table)
-                if (leavesBed(job, *slice, bed)) {
+                if (leavesBed(job, *slice, bed, convex)) {
                     text += bedText;
                     break;
                 }

@@ -209,6 +209,7 @@ Paths ZigZagInfill::segmentsWithoutReversedDuplicates(const Paths& parts) {
             if (!reversed) result.push_back(Path{segment.a, segment.b});
         }
     }
+    result.shrink_to_fit(); // the skin segments stay with the slice until it is written
     return result;
 }
 

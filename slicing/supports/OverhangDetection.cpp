@@ -19,7 +19,7 @@ void detectOverhangs(SupportSettings& settings, SupportSliceTable& slices)
         const int64_t iterations = static_cast<int64_t>(n) - 1;
         const bool debug = settings.debug;
         // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
         for (int64_t i = 0; i < iterations; ++i) {
             const size_t u = n - 1 - static_cast<size_t>(i);
             const size_t l = u - 1;

@@ -106,7 +106,7 @@ void subtractSupportOverlaps(SupportSettings& s, SupportSliceTable& slices)
         checkHalfWidthPatterns({s.topObjectInfill, s.bottomObjectInfill, s.pillarObjectInfill});
     const int64_t n = int64_t(supportTableSize(slices));
     // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
     for (int64_t i = 0; i < n; ++i)
         subtractOverlapsAt(s, size_t(i));
 }
@@ -117,7 +117,7 @@ void subtractAndOffsetSupports(SupportSettings& s, SupportSliceTable& slices)
     const double bedClearance = s.pillarBedClearance * 1000.0;
     const double objectClearance = s.pillarObjectClearance * 1000.0;
     // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
     for (int64_t index = 0; index < n; ++index) {
         const size_t i = size_t(index);
         if (s.generateBedSupports) {

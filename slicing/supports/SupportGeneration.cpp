@@ -115,7 +115,7 @@ void GenerateUserSelection(SupportSettings& settings, SupportSliceTable& slices,
     if (n >= 2) {
         const int64_t iterations = int64_t(n) - 1;
         // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
         for (int64_t i = 0; i < iterations; ++i) {
             const size_t u = n - 1 - size_t(i);
             const size_t l = u - 1;
@@ -153,7 +153,7 @@ void FilterSupports(SupportSettings& settings, SupportSliceTable& slices,
                                    &settings.pillarObjectSupports});
     const int64_t n = int64_t(supportTableSize(slices));
     // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
     for (int64_t i = 0; i < n; ++i) {
         const SliceRange range = sliceRange(*slices[size_t(i)]);
         const ClipperLib::Paths selected =
@@ -175,7 +175,7 @@ void cleanupCustomObjects(SupportSettings& settings, SupportSliceTable& slices,
         &settings.bottomObjectSupports, &settings.pillarBedSupports, &settings.topBedSupports};
     const int64_t n = int64_t(supportTableSize(slices));
     // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
     for (int64_t i = 1; i < n; ++i) {
         const SliceRange range = sliceRange(*slices[size_t(i)]);
         const ClipperLib::Paths selected =
@@ -213,7 +213,7 @@ void GenerateFullUserSelection(SupportSettings& settings, SupportSliceTable& sli
     std::vector<Regions> regions(n);
     const int64_t last = int64_t(n) - 1;
     // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
     for (int64_t i = 1; i < last; ++i) {
         const ClipperLib::Paths& previous = slices[size_t(i - 1)]->contours.closedPolygons;
         const ClipperLib::Paths& current = slices[size_t(i)]->contours.closedPolygons;
@@ -252,7 +252,7 @@ void GenerateFullUserSelection(SupportSettings& settings, SupportSliceTable& sli
     const bool bedSide = settings.generateBedSupports;
     const bool objectSide = settings.generateObjectSupports;
     // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
     for (int64_t i = 0; i < count; ++i) {
         const size_t k = size_t(i);
         auto at = [k](const std::vector<SupportSlices*>& kind) -> SupportSlices* {

@@ -186,7 +186,7 @@ void generateAllSupportsTopDownPassV3(SupportSettings& s, SupportSliceTable& sli
 
     const int64_t count = int64_t(n);
     // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-#pragma omp parallel for schedule(static) if (contourPoints(slices) >= kParallelOffsetPointsFrom)
+#pragma omp parallel for schedule(static) if (contourPointsReach(slices, kParallelOffsetPointsFrom))
     for (int64_t k = 0; k < count; ++k) {
         const size_t i = size_t(count - 1 - k);
         if (incoming[i].empty())
@@ -296,7 +296,7 @@ void generateTopBottomNEWPass(SupportSettings& s, SupportSliceTable& slices)
     const int64_t n = int64_t(supportTableSize(slices));
     std::vector<InterfaceAdditions> additions(static_cast<size_t>(n));
     // below kParallelOffsetPointsFrom contour points the fork costs more than the work
-    const bool parallel = contourPoints(slices) >= kParallelOffsetPointsFrom;
+    const bool parallel = contourPointsReach(slices, kParallelOffsetPointsFrom);
 #pragma omp parallel for schedule(static) if (parallel)
     for (int64_t i = 0; i < n; ++i)
         additions[size_t(i)] = interfaceAdditions(s, size_t(i), slices);

@@ -219,21 +219,28 @@ void prepareSequentialIsland(TravelOrderItem& item)
     node.initDone();
 }
 
+Paths retractionRegion(const Paths& boundary, const Paths& extra)
+{
+    Paths united;
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(boundary, ClipperLib::ptSubject, true);
+    clipper.AddPaths(extra, ClipperLib::ptClip, true);
+    clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return united;
+}
+
 void computeRetractions(const Paths& boundary, const TravelConf& conf, TravelTSP& tour,
-                        Paths& extra, KeptPathBoxes* kept)
+                        Paths& extra, KeptPathBoxes* kept, const Paths* united)
 {
     const size_t n = tour.order.size();
     if (n < 2)
         return;
-    Paths united;
-    if (!extra.empty()) {
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(boundary, ClipperLib::ptSubject, true);
-        clipper.AddPaths(extra, ClipperLib::ptClip, true);
-        clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
-                        ClipperLib::pftNonZero);
+    Paths own;
+    if (!extra.empty() && !united) {
+        own = retractionRegion(boundary, extra);
+        united = &own;
     }
-    const Paths& region = extra.empty() ? boundary : united;
+    const Paths& region = extra.empty() ? boundary : *united;
     tour.retractions = std::make_unique<TravelBits>(n);
     TravelBits& bits = *tour.retractions;
     if (!conf.minimizeRetraction) {

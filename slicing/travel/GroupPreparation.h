@@ -24,9 +24,14 @@ void prepareSequentialIsland(TravelOrderItem& item);
 // (the boundary, united with `extra` when that is not empty), or always without
 // `minimizeRetraction`. Empties `extra`. `kept` (may be null) keeps the boundary's boxes
 // for the next call: a slice's tours are tested against one region.
+// `united`, when given, is retractionRegion(boundary, extra), made beforehand.
 void computeRetractions(const ClipperLib::Paths& boundary, const TravelConf& conf,
                         TravelTSP& tour, ClipperLib::Paths& extra,
-                        KeptPathBoxes* kept = nullptr);
+                        KeptPathBoxes* kept = nullptr,
+                        const ClipperLib::Paths* united = nullptr);
+// The region the retraction test takes: `boundary` united with `extra` (non-zero rule).
+ClipperLib::Paths retractionRegion(const ClipperLib::Paths& boundary,
+                                   const ClipperLib::Paths& extra);
 // Detours for the retracting travels of a tour, along the innermost inset level.
 void combTour(const ClipperLib::Paths& fallback, const std::vector<TravelOrderPath>* insetLevels,
               const TravelConf& conf, TravelTSP& tour, std::unique_ptr<IslandCache>& cache);

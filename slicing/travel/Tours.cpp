@@ -153,6 +153,7 @@ void fillRecord(TravelTSP& record, const Path& points, TravelTSPSolver& solver,
 {
     record.points = points;
     record.order = std::move(solver.order);
+    record.order.shrink_to_fit(); // kept until the file is written
     record.stepKinds = solver.stepKinds;
     record.endPoint = end;
     record.closedLoops = loops;
@@ -188,8 +189,10 @@ void finishTour(TravelTSP& record, const TravelConf& conf, TravelComputation& c,
 {
     static const Paths none;
     Paths noPending;
+    // the union made ahead holds for the island region and the pending one only
+    const Paths* united = region && region == c.islandRegion ? c.pendingUnion : nullptr;
     computeRetractions(region ? *region : none, conf, record,
-                       c.pendingRegion ? *c.pendingRegion : noPending, c.regionBoxes);
+                       c.pendingRegion ? *c.pendingRegion : noPending, c.regionBoxes, united);
     computeCutExtrusionBeforeMove(conf, record, *c.lastTour);
     std::unique_ptr<IslandCache> localCache;
     combTour(c.contourPaths ? *c.contourPaths : none, c.combingLevels, conf, record,

@@ -35,6 +35,8 @@ struct TravelComputation {
     const ClipperLib::Paths* islandRegion = nullptr;
     TravelTSP** lastTour = nullptr;
     ClipperLib::Paths* pendingRegion = nullptr;
+    // retractionRegion(*islandRegion, *pendingRegion), made ahead; null when not
+    const ClipperLib::Paths* pendingUnion = nullptr;
     const ClipperLib::Paths* contourPaths = nullptr;
     const std::vector<TravelOrderPath>* combingLevels = nullptr;
     MultiMaterialRecord* wipeTowers = nullptr; // the slice's towers

@@ -36,7 +36,7 @@ void computeTravelOrder(
     MultiMaterialRecord* wipeTowers, bool firstPass, WipeTowerUse* plannerMap,
     WipeTowerUse* auxiliaryMap, std::vector<ForcedWipeTowerEntry>* forcedTowers,
     MultimaterialScheduling* schedule, bool* stop, ToolStatePtr* toolState, SliceLayer& slice,
-    bool layerChanged)
+    bool layerChanged, const ClipperLib::Paths* pendingUnion)
 {
     ++callCounter;
     order.slice = &slice;
@@ -76,6 +76,7 @@ void computeTravelOrder(
     c.islandRegion = islandRegion;
     c.lastTour = lastTour ? lastTour : &noLast;
     c.pendingRegion = pendingRegion;
+    c.pendingUnion = pendingUnion;
     c.contourPaths = contourPaths;
     c.combingLevels = insets;
     c.wipeTowers = wipeTowers;

@@ -19,6 +19,8 @@ struct MultimaterialScheduling;
 // null for phases the slice lacks) to the built tree, prepares its grouping nodes and
 // computes it from `*start`; the tool ends at `order.currentPosition`. The island cache of
 // the call is released before it returns. Not thread-safe (one process-wide call counter).
+// `pendingUnion`, when given, is `retractionRegion(*islandRegion, *pendingRegion)` made
+// beforehand; the retraction test takes it while the pending region is kept.
 void computeTravelOrder(
     TravelOrder& order, ClipperLib::IntPoint* start, std::vector<TravelOrderPath>* insets,
     TravelOrderPath* infills, TravelOrderPath* topBottom,
@@ -34,7 +36,7 @@ void computeTravelOrder(
     MultiMaterialRecord* wipeTowers, bool firstPass, WipeTowerUse* plannerMap,
     WipeTowerUse* auxiliaryMap, std::vector<ForcedWipeTowerEntry>* forcedTowers,
     MultimaterialScheduling* schedule, bool* stop, ToolStatePtr* toolState, SliceLayer& slice,
-    bool layerChanged);
+    bool layerChanged, const ClipperLib::Paths* pendingUnion = nullptr);
 
 // Driver calls so far in this process; the debug pictures carry it.
 int32_t travelOrderCallCounter();

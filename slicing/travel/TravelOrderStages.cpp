@@ -1,17 +1,27 @@
 // The travel stages of the three print modes: each slice's tree is prepared and handed to
 // the per-slice planner with the context carried from the slices planned before.
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
+#include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/gcode/SequentialFileWriters.h"
+#include "slicing/travel/GroupPreparation.h"
 #include "slicing/travel/SliceTravelPreparation.h"
 #include "slicing/travel/TravelOrderDriver.h"
 #include "slicing/travel/TravelOrderTree.h"
@@ -27,6 +37,8 @@ struct TravelPass {
     bool toolChangeRequested = false;
     std::unique_ptr<MultimaterialScheduling> schedule; // continuous stage only
     ClipperLib::Paths previousRegion;
+    // previousRegion united with the current layer's region, made ahead; null when none
+    const ClipperLib::Paths* pendingUnion = nullptr;
     bool firstPass = false;
 };
 
@@ -69,7 +81,7 @@ void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool
                        &pass.lastTour, &pass.previousRegion, &slice.contours.closedPolygons,
                        slice.multiMaterial, pass.firstPass, &plannerMap, &slice.auxiliaryMap,
                        &slice.forcedWipeTowers, pass.schedule.get(), &pass.toolChangeRequested,
-                       &pass.lastToolState, slice, before != nullptr);
+                       &pass.lastToolState, slice, before != nullptr, pass.pendingUnion);
 
     MultimaterialScheduling* s = pass.schedule.get();
     if (s && s->active) {
@@ -111,22 +123,190 @@ const SliceLayer* regionSlice(const SliceTable& table, uint32_t L)
     return nullptr;
 }
 
+// The union of the regions of layer L's slices.
+ClipperLib::Paths continuousLayerRegion(const std::vector<SliceTable>& tables, uint32_t L,
+                                        bool raft)
+{
+    ClipperLib::Clipper c;
+    for (const SliceTable& table : tables) {
+        if (L >= table.size())
+            continue;
+        const SliceLayer* s = raft ? table[L] : regionSlice(table, L);
+        if (!s)
+            continue;
+        c.AddPaths(sliceRegion(*s), ClipperLib::ptSubject, true);
+    }
+    ClipperLib::Paths layerRegion;
+    c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return layerRegion;
+}
+
+// Whether layer L's region is made from its own slices only. A placeholder stands for a
+// slice below it, which the planner has visited by then (and may have turned its rings):
+// such a layer's region is made when the planner reaches it, as the tool position is.
+bool ownRegion(const std::vector<SliceTable>& tables, uint32_t L, bool raft)
+{
+    if (!raft)
+        for (const SliceTable& table : tables)
+            if (L < table.size() && table[L] && table[L]->insertedByMerger)
+                return false;
+    return true;
+}
+
+// Layers whose regions may wait for the planner: what is made ahead stays small.
+constexpr size_t kRegionsAhead = 64;
+
+// The region of every layer and its union with the region of the layer below (the first
+// tour of a layer tests its travels against that union), made on a second thread while
+// the planner works through the layers below: they do not depend on where the tool is,
+// and a layer's slices are not changed by the planning of the layers below it. The maker
+// reads only the slices of the layers it makes, the planner only those it has taken.
+class RegionPipeline {
+public:
+    // `below` is the region of the layer under the first, as the planner holds it now;
+    // the unions are made for a pass that tests retractions (`unions`). Without `threaded`
+    // nothing is made ahead: the planner makes every region itself.
+    RegionPipeline(const std::vector<SliceTable>& tables, bool raft, size_t layers,
+                   const ClipperLib::Paths& below, bool unions, bool threaded)
+        : tables(tables), raft(raft), unions(unions), below(below),
+          entries(threaded ? layers : 0)
+    {
+        if (!entries.empty())
+            maker = std::thread([this] { make(); });
+    }
+    RegionPipeline(const RegionPipeline&) = delete;
+    RegionPipeline& operator=(const RegionPipeline&) = delete;
+    ~RegionPipeline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        if (maker.joinable())
+            maker.join();
+    }
+
+    // Moves layer L's region (and its union, when `united`) out; false when the planner
+    // makes it itself (placeholders, layers past the tables, a failed maker).
+    bool take(uint32_t L, ClipperLib::Paths& region, ClipperLib::Paths& withBelow, bool& united)
+    {
+        united = false;
+        if (L >= entries.size())
+            return false;
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return ready > L || failed; });
+        if (ready <= L)
+            return false;
+        taken = size_t(L) + 1;
+        lock.unlock();
+        changed.notify_all();
+        Entry& e = entries[L];
+        if (!e.made)
+            return false;
+        region = std::move(e.own);
+        united = e.united;
+        if (united)
+            withBelow = std::move(e.withBelow);
+        return true;
+    }
+
+private:
+    struct Entry {
+        ClipperLib::Paths own;
+        ClipperLib::Paths withBelow;
+        bool made = false;
+        bool united = false;
+    };
+
+    void make()
+    {
+        try {
+            for (size_t L = 0; L < entries.size(); ++L) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return stop || L < taken + kRegionsAhead; });
+                    if (stop)
+                        return;
+                }
+                Entry& e = entries[L];
+                if (ownRegion(tables, uint32_t(L), raft)) {
+                    e.own = continuousLayerRegion(tables, uint32_t(L), raft);
+                    e.made = true;
+                    // the layer below is published only after this: its region is still ours
+                    const ClipperLib::Paths* under =
+                        L == 0 ? &below : (entries[L - 1].made ? &entries[L - 1].own : nullptr);
+                    if (unions && under && !under->empty()) {
+                        e.withBelow = retractionRegion(e.own, *under);
+                        e.united = true;
+                    }
+                }
+                publish(L); // the layer below
+            }
+            publish(entries.size());
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            failed = true; // the planner makes the rest, and meets the failure itself
+        }
+        changed.notify_all();
+    }
+
+    void publish(size_t count)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready = std::max(ready, count);
+        }
+        changed.notify_all();
+    }
+
+    const std::vector<SliceTable>& tables;
+    const bool raft;
+    const bool unions;
+    const ClipperLib::Paths below; // a copy: the planner replaces its own
+    std::vector<Entry> entries;
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t ready = 0; // entries below it are complete and the planner's
+    size_t taken = 0; // entries below it were taken by the planner
+    bool stop = false;
+    bool failed = false;
+    std::thread maker;
+};
+
+// Whether a second thread makes the regions: not on one thread, nor for work below what
+// the other loops of the slices give to their threads.
+bool regionsAhead(const std::vector<SliceTable>& tables)
+{
+#ifdef _OPENMP
+    if (omp_get_max_threads() < 2)
+        return false;
+#else
+    return false;
+#endif
+    for (const SliceTable& table : tables)
+        if (contourPointsReach(table, kParallelOffsetPointsFrom))
+            return true;
+    return false;
+}
+
 // The raft or slice layers of the continuous stage.
 void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, bool raft)
 {
+    size_t layers = 0;
+    for (const SliceTable& table : tables)
+        layers = std::max(layers, size_t(table.size()));
+    // the first pass plans no retractions: no unions for it
+    RegionPipeline ahead(tables, raft, layers, pass.previousRegion, !pass.firstPass,
+                         regionsAhead(tables));
     for (uint32_t L = 0;; ++L) {
-        ClipperLib::Clipper c;
-        for (const SliceTable& table : tables) {
-            if (L >= table.size())
-                continue;
-            const SliceLayer* s = raft ? table[L] : regionSlice(table, L);
-            if (!s)
-                continue;
-            c.AddPaths(sliceRegion(*s), ClipperLib::ptSubject, true);
-        }
         ClipperLib::Paths layerRegion;
-        c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftNonZero,
-                  ClipperLib::pftNonZero);
+        ClipperLib::Paths withBelow;
+        bool united = false;
+        if (!ahead.take(L, layerRegion, withBelow, united))
+            layerRegion = continuousLayerRegion(tables, L, raft);
+        // the union stands for the layer's region and the pending one while that is kept
+        pass.pendingUnion = united ? &withBelow : nullptr;
         WipeTowerUse plannerMap;
         bool planned = false;
         do {
@@ -140,6 +320,7 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
                 }))
                 planned = true;
         } while (pass.toolChangeRequested);
+        pass.pendingUnion = nullptr;
         if (!planned)
             return; // the last planned layer's region carries on
         pass.previousRegion = std::move(layerRegion);

@@ -467,6 +467,8 @@ void TravelTSPSolver::openPathTour(uint32_t start)
     const size_t n = points->size();
     if (n == 0)
         return;
+    // an open tour visits every point once: the order moves into the tour at this size
+    order.reserve(n);
     const bool follow = settings && settings->useFollowDirection;
     int64_t current = start;
     size_t counter = 0;

@@ -380,9 +380,12 @@ bool cutWalk(TravelTSP& tour, int64_t from, IntPoint& cp, int64_t& acc, int64_t 
 
 void computeCutExtrusionBeforeMove(const TravelConf& conf, TravelTSP& tour, TravelTSP* previous)
 {
-    tour.extrusionCuts = std::make_unique<CutList>(tour.order.size());
+    // no list at all when nothing is cut: its readers take a missing list as one of empty
+    // slots, and a later tour's walk back into this one makes it
+    tour.extrusionCuts.reset();
     if (!conf.enableCutExtrusionBeforeMove || tour.order.empty())
         return;
+    tour.extrusionCuts = std::make_unique<CutList>(tour.order.size());
     const int64_t distance = conf.cutExtrusionBeforeMoveDistance;
     for (size_t k = 0; k < tour.order.size(); ++k) {
         if (k < tour.stepKinds.size() && tour.stepKinds[k])

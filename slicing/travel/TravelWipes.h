@@ -13,6 +13,7 @@ struct TravelConf;
 
 // Flags every step within `cutExtrusionBeforeMoveDistance` before a travel (reaching
 // back into `previous` through travels that do not retract) and marks the cut point.
+// Switched off, the tour keeps no cut list (null).
 void computeCutExtrusionBeforeMove(const TravelConf& conf, TravelTSP& tour, TravelTSP* previous);
 
 // One record per set retraction flag: the wipe along the path just printed.

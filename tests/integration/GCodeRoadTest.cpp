@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <omp.h>
+
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "support/GCodeReader.h"
@@ -93,6 +95,30 @@ void expectGriffinHeader(const std::string& text, const CommonSlicer& job)
     }
 }
 
+// The settings of every road: the defaults users compare slicers with, one skirt loop.
+harness::QuickJobSettings roadSettings(uint32_t printMode, uint32_t extruders)
+{
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    settings.firstLayerHeight = 0.2;
+    settings.infillDensity = 20.0;
+    settings.topBottomLayers = 3;
+    settings.skirtLoops = 1;
+    settings.printMode = printMode;
+    settings.extruders = extruders;
+    return settings;
+}
+
+// A case's text as a test name.
+std::string testName(const char* what)
+{
+    std::string name = what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
 class GCodeRoadTest : public testing::TestWithParam<RoadCase> {};
 
 TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
@@ -105,16 +131,9 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
     const std::filesystem::path dir = scratchDir("GCodeRoad");
     std::filesystem::current_path(dir);
 
-    harness::QuickJobSettings settings;
-    settings.printOrder = true;
-    settings.firstLayerHeight = 0.2;
-    settings.infillDensity = 20.0;
-    settings.topBottomLayers = 3;
-    settings.skirtLoops = 1;
-    settings.printMode = c.printMode;
+    harness::QuickJobSettings settings = roadSettings(c.printMode, c.extruders);
     settings.raft = c.raft;
     settings.supports = c.supports;
-    settings.extruders = c.extruders;
     harness::QuickJobLauncher launcher(settings);
     MeshModel* model = launcher.readMesh(path, c.unitFactor);
     ASSERT_NE(model, nullptr) << launcher.readError;
@@ -223,13 +242,80 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
     std::filesystem::current_path(previous);
 }
 
+// The travel stage makes the layer regions on a second thread ahead of its planner, and
+// the steps before it split their work over the cores: one thread writes the same bytes.
+struct ThreadRoadCase {
+    const char* what;
+    uint32_t extruders;
+    uint32_t printMode;
+};
+
+const ThreadRoadCase kThreadRoads[] = {
+    {"bunny", 1, 0},           // skirt, skins, retractions tested against two layers
+    {"bunny, two tools", 2, 0}, // wipe towers: tower tours take their own region
+    {"bunny, partial sequential", 1, 1}, // a stage that makes its regions as it goes
+};
+
+std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesystem::path& dir)
+{
+    harness::QuickJobLauncher launcher(roadSettings(c.printMode, c.extruders));
+    MeshModel* model = launcher.readMesh(stlModel("objects/bunny.bin.stl"), 3e5);
+    if (!model)
+        return {};
+    double rotation[16];
+    harness::yUpToZUp(rotation);
+    launcher.addMesh(model, "bunny", {{0, 0}}, rotation);
+    const int cores = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    QuickSlicer& job = launcher.launch();
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    job.runGCodeSetup(nullptr);
+    PrintModeRecord mode;
+    mode.PrintMode = job.printMode;
+    mode.partialSequentialHeight = job.clearanceHeight;
+    std::string error;
+    const std::string out = (dir / ("threads" + std::to_string(threads) + ".gcode")).string();
+    const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
+    testing::internal::GetCapturedStdout();
+    omp_set_num_threads(cores);
+    return written ? readFileBytes(out) : std::string();
+}
+
+class GCodeRoadThreads : public testing::TestWithParam<ThreadRoadCase> {};
+
+TEST_P(GCodeRoadThreads, OneThreadWritesTheSameFileAsAllCores)
+{
+    const ThreadRoadCase& c = GetParam();
+    if (!std::filesystem::exists(stlModel("objects/bunny.bin.stl")))
+        GTEST_SKIP() << "missing test mesh";
+    const auto previous = std::filesystem::current_path();
+    const std::filesystem::path dir = scratchDir("GCodeRoadThreads");
+    std::filesystem::current_path(dir);
+    const int cores = std::max(2, omp_get_max_threads());
+    const std::string one = bunnyFile(c, 1, dir);
+    const std::string all = bunnyFile(c, cores, dir);
+    std::filesystem::current_path(previous);
+    ASSERT_GT(one.size(), 100000u);
+    // the first differing line, rather than a megabyte dump
+    size_t at = 0;
+    while (at < one.size() && at < all.size() && one[at] == all[at])
+        ++at;
+    if (at < one.size() || at < all.size()) {
+        const size_t from = one.rfind('\n', at) == std::string::npos ? 0 : one.rfind('\n', at) + 1;
+        FAIL() << "files differ from byte " << at << ": \"" << one.substr(from, 80)
+               << "\" against \"" << all.substr(from, 80) << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, GCodeRoadThreads, testing::ValuesIn(kThreadRoads),
+                         [](const testing::TestParamInfo<ThreadRoadCase>& info) {
+                             return testName(info.param.what);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Roads, GCodeRoadTest, testing::ValuesIn(kRoads),
                          [](const testing::TestParamInfo<RoadCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return testName(info.param.what);
                          });
 
 } // namespace

@@ -104,6 +104,47 @@ TEST_F(BedReportTest, SkirtOffTheBedIsReportedOnce)
         slice->skirt = nullptr;
 }
 
+// Rings well inside a convex bed skip the clipping; a ring on or near an edge, or on a bed
+// that is not one convex polygon, is clipped: both ways give the same answer.
+TEST_F(BedReportTest, RingsAtTheBedEdgeOnEveryBedShape)
+{
+    using ClipperLib::IntPoint;
+    using ClipperLib::Path;
+    const Path square = squarePath(0, 0, 100000);
+    const Path clockwise(square.rbegin(), square.rend());
+    const Path diamond = {{50000, 0}, {100000, 50000}, {50000, 100000}, {0, 50000}};
+    // an L: the notch above x > 50 mm, y > 50 mm is not bed
+    const Path ell = {{0, 0}, {100000, 0}, {100000, 50000}, {50000, 50000}, {50000, 100000},
+                      {0, 100000}};
+    struct Case {
+        const char* what;
+        Path bed;
+        Path ring;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"well inside the square", square, squarePath(1000, 1000, 5000), 0},
+        {"on the square's edge", square, squarePath(0, 1000, 5000), 0},
+        {"a micrometre past the square", square, squarePath(-1, 1000, 5000), 1},
+        {"on the clockwise square's edge", clockwise, squarePath(0, 1000, 5000), 0},
+        {"a micrometre past the clockwise square", clockwise, squarePath(95001, 1000, 5000), 1},
+        {"well inside the diamond", diamond, squarePath(45000, 45000, 10000), 0},
+        {"a corner on the diamond's edge", diamond, {{25000, 25000}, {30000, 25000}, {30000, 30000}}, 0},
+        {"a corner past the diamond's edge", diamond, {{24000, 25000}, {30000, 25000}, {30000, 30000}}, 1},
+        {"inside the L", ell, squarePath(10000, 10000, 30000), 0},
+        {"across the L's notch, corners inside its hull", ell, squarePath(40000, 40000, 30000), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        report.html.clear();
+        job->_bedPolygons = {c.bed};
+        addSlicesAt(*job, 0, {0.2}, &range);
+        giveIsland(job->slices[0][0], c.ring);
+        EXPECT_EQ(count(runReport(), kBedText), c.messages);
+    }
+}
+
 TEST_F(BedReportTest, RaftOffTheBedAndSlicesOffTheBedAreTwoMessages)
 {
     addSlicesAt(*job, 0, {0.4}, &range);

@@ -186,5 +186,5 @@ TEST(TravelWipesTest, CutReachesIntoThePreviousTour)
 
     conf.enableCutExtrusionBeforeMove = false;
     computeCutExtrusionBeforeMove(conf, tour, &previous);
-    EXPECT_EQ((*tour.extrusionCuts)[0], nullptr);
+    EXPECT_EQ(tour.extrusionCuts, nullptr); // the earlier cuts are gone with their list
 }
