@@ -469,7 +469,9 @@ TEST_F(ExtruderDialogTest, BothLoadersFillTheOverrideFields)
     e.tool = "T1";
     f->XJerk->setText("9");
     click(f->SpeedUnitmms);
+    QSignalSpy edits(dialog.get(), &ExtruderDialog::modified);
     dialog->SetFromExtruderConfiguration(e);
+    EXPECT_GT(edits.count(), 0);  // nothing blocked: the boxes' slots ran
     EXPECT_TRUE(f->SpeedUnitmmmin->isChecked());
     EXPECT_EQ(f->PrintSpeed->text(), "2500");
     EXPECT_EQ(f->RetractionSpeed->text(), "2100");
