@@ -1,38 +1,578 @@
 #include "dialogs/ExtruderDialog.h"
 
-#include "dialogs/ExtruderDialogForm.h"
+#include "app/FieldChecks.h"
+#include "dialogs/InfillDialog.h"
 #include "store/DAOGCode.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_quickSlice.h"
+#include "ui_slice.h"
 
-ExtruderDialog::ExtruderDialog(QWidget* parent) : QDialog(parent), ui(new Ui_extruderConfiguration)
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Form = Ui_extruderConfiguration;
+
+const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
+const char* const kTitle = "Extruder";
+constexpr double kFanTop = 256.0;  // top of the fan scale, not 255
+
+// The seven speed fields in the order the unit switch converts them.
+QLineEdit* Form::*const kSpeeds[] = {&Form::PrintSpeed,          &Form::XYMoveSpeed,
+                                     &Form::ZMoveSpeed,          &Form::RetractionSpeed,
+                                     &Form::overSpeedPrintSpeed, &Form::XYAvoidCrossingPerimetersSpeed,
+                                     &Form::RetractionRestartSpeed};
+
+// What a field's value in mm/min must fit once stored: the store cuts the five main
+// speeds to 64 bits and the two retraction speeds to 32 bits.
+enum class Range { Any, Int32Speed, Int64Speed };
+
+struct CheckedField {
+    QLineEdit* Form::*field;
+    Range range;
+};
+
+// Tested always, in this order.
+const CheckedField kAlwaysChecked[] = {
+    {&Form::NozzleDiameter, Range::Any},
+    {&Form::ExtrusionWidth, Range::Any},
+    {&Form::FilamentDiameter, Range::Any},
+    {&Form::ExtrusionFlow, Range::Any},
+    {&Form::FilamentDensity, Range::Any},
+    {&Form::FilamentCost, Range::Any},
+    {&Form::RetractionDistance, Range::Any},
+    {&Form::RetractionRestartDistance, Range::Any},
+    {&Form::RetractionLiftZ, Range::Any},
+    {&Form::RetractionMinimumTravelDistance, Range::Any},
+    {&Form::RetractionMinimumExtrusionDistance, Range::Any},
+    {&Form::PrintSpeed, Range::Int64Speed},
+    {&Form::XYMoveSpeed, Range::Int64Speed},
+    {&Form::ZMoveSpeed, Range::Int64Speed},
+    {&Form::RetractionSpeed, Range::Int32Speed},
+    {&Form::overSpeedDistance, Range::Any},
+    {&Form::overSpeedPrintSpeed, Range::Int64Speed},
+    {&Form::XYAvoidCrossingPerimetersSpeed, Range::Int64Speed},
+    {&Form::RetractionRestartSpeed, Range::Int32Speed},
+    {&Form::temperature, Range::Any},
+    {&Form::standbyTemperature, Range::Any},
+    {&Form::offsetX, Range::Any},
+    {&Form::offsetY, Range::Any},
+    {&Form::offsetZ, Range::Any},
+};
+
+// An override: the value and its box.
+struct Override {
+    QCheckBox* Form::*box;
+    QLineEdit* Form::*value;
+    int ExtruderModel::*modelFlag;
+    double ExtruderModel::*modelValue;
+    bool GCodeExtruder::*slicerFlag;
+    double GCodeExtruder::*slicerValue;
+};
+
+// In the order checkValues tests them (the fan last, it differs elsewhere).
+const Override kOverrides[] = {
+    {&Form::hasPrintAcceleration, &Form::printAcceleration, &ExtruderModel::hasPrintAcceleration,
+     &ExtruderModel::printAcceleration, &GCodeExtruder::hasPrintAcceleration, &GCodeExtruder::printAcceleration},
+    {&Form::hasRetractAcceleration, &Form::retractAcceleration, &ExtruderModel::hasRetractAcceleration,
+     &ExtruderModel::retractAcceleration, &GCodeExtruder::hasRetractAcceleration,
+     &GCodeExtruder::retractAcceleration},
+    {&Form::hasTravelAcceleration, &Form::travelAcceleration, &ExtruderModel::hasTravelAcceleration,
+     &ExtruderModel::travelAcceleration, &GCodeExtruder::hasTravelAcceleration, &GCodeExtruder::travelAcceleration},
+    {&Form::hasXJerk, &Form::XJerk, &ExtruderModel::hasXJerk, &ExtruderModel::XJerk, &GCodeExtruder::hasXJerk,
+     &GCodeExtruder::XJerk},
+    {&Form::hasYJerk, &Form::YJerk, &ExtruderModel::hasYJerk, &ExtruderModel::YJerk, &GCodeExtruder::hasYJerk,
+     &GCodeExtruder::YJerk},
+    {&Form::hasZJerk, &Form::ZJerk, &ExtruderModel::hasZJerk, &ExtruderModel::ZJerk, &GCodeExtruder::hasZJerk,
+     &GCodeExtruder::ZJerk},
+    {&Form::hasEJerk, &Form::EJerk, &ExtruderModel::hasEJerk, &ExtruderModel::EJerk, &GCodeExtruder::hasEJerk,
+     &GCodeExtruder::EJerk},
+    {&Form::hasJunctionDeviation, &Form::JunctionDeviation, &ExtruderModel::hasJunctionDeviation,
+     &ExtruderModel::JunctionDeviation, &GCodeExtruder::hasJunctionDeviation, &GCodeExtruder::JunctionDeviation},
+};
+
+double number(const QLineEdit* field)
+{
+    return field->text().toDouble();
+}
+
+QString text(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+int flag(const QCheckBox* box)
+{
+    return box->checkState() != Qt::Unchecked ? 1 : 0;
+}
+
+// Cut toward zero to 32 bits; a value checkValues would refuse saturates instead of
+// being undefined.
+int wholeInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double whole = std::trunc(value);
+    if (whole <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (whole >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(whole);
+}
+
+bool fits(double mmPerMin, Range range)
+{
+    const double whole = std::trunc(mmPerMin);  // false below for NaN
+    switch (range) {
+    case Range::Int32Speed:
+        return whole >= double(std::numeric_limits<int>::min()) && whole <= double(std::numeric_limits<int>::max());
+    case Range::Int64Speed:
+        return whole >= -0x1p63 && whole < 0x1p63;  // 2^63 itself does not fit
+    case Range::Any:
+        break;
+    }
+    return true;
+}
+
+// Blocks the signals of every object given and restores each one's previous state.
+class SignalsBlocked
+{
+public:
+    explicit SignalsBlocked(const std::vector<QObject*>& objects)
+    {
+        for (QObject* o : objects)
+            previous_.emplace_back(o, o->blockSignals(true));
+    }
+    ~SignalsBlocked()
+    {
+        for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
+            it->first->blockSignals(it->second);
+    }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    std::vector<std::pair<QObject*, bool>> previous_;
+};
+
+void writeWidthCell(QTableWidget* table, int row, const QString& width)
+{
+    if (QTableWidgetItem* cell = table->item(row, 0))
+        cell->setText(width);
+}
+
+} // namespace
+
+ExtruderDialog::ExtruderDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), ui(new Ui_extruderConfiguration)
 {
     ui->setupUi(this);
+    widthCell = nullptr;
+    infillDialog = nullptr;
+    sliceForm = nullptr;
+    quickSliceForm = nullptr;
+
+    connect(ui->SpeedUnitmmmin, &QRadioButton::toggled, this, &ExtruderDialog::changeSpeedmmmin);
+    connect(ui->SpeedUnitmms, &QRadioButton::toggled, this, &ExtruderDialog::changeSpeedmms);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ExtruderDialog::onAccept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &ExtruderDialog::onReject);
+    onUseRetractionRestartSpeed(0);
+
+    // only a user's edit marks the extruder modified, never a text written here
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textEdited, this, &ExtruderDialog::setModified);
+    for (QCheckBox* b : findChildren<QCheckBox*>())
+        connect(b, &QCheckBox::stateChanged, this, &ExtruderDialog::setModified);
+    connect(ui->toolChange, &QTextEdit::textChanged, this, &ExtruderDialog::setModified);
+    connect(ui->postToolChange, &QTextEdit::textChanged, this, &ExtruderDialog::setModified);
+    connect(ui->FanSpeed, &QLineEdit::textEdited, this, &ExtruderDialog::updateFanSpeed);
+    connect(ui->FanSpeedPercentage, &QLineEdit::textEdited, this, &ExtruderDialog::updateFanSpeedPercentage);
+    connect(ui->UseRetractionRestartSpeed, &QCheckBox::stateChanged, this,
+            &ExtruderDialog::onUseRetractionRestartSpeed);
+
+    // the record starts as the form shows it, so a never-accepted dialog still hands out
+    // a usable extruder
+    setModelFromGUI();
 }
 
 ExtruderDialog::~ExtruderDialog() = default;
 
-ExtruderModel ExtruderDialog::getModel() const
+void ExtruderDialog::changeSpeedmmmin(bool checked)
 {
-    return model;
+    if (checked)
+        changeSpeed(2);
 }
 
-void ExtruderDialog::setModel(const ExtruderModel& m)
+void ExtruderDialog::changeSpeedmms(bool checked)
 {
-    model.copyMainAndRetraction(m);
+    if (checked)
+        changeSpeed(0);
+}
+
+void ExtruderDialog::changeSpeed(int state)
+{
+    for (QLineEdit* Form::*speed : kSpeeds) {
+        QLineEdit* field = ui.get()->*speed;
+        const double value = number(field);
+        field->setText(text(state != 0 ? value * 60.0 : value / 60.0));
+    }
+}
+
+void ExtruderDialog::updateSliceDialog()
+{
+    if (sliceForm)
+        writeWidthCell(sliceForm->InsetsExtrusionWidths, row, ui->ExtrusionWidth->text());
+}
+
+void ExtruderDialog::updateQuickSliceDialog()
+{
+    if (quickSliceForm)
+        writeWidthCell(quickSliceForm->InsetsExtrusionWidths, row, ui->ExtrusionWidth->text());
+}
+
+void ExtruderDialog::updateInfillDialog()
+{
+    if (infillDialog)
+        infillDialog->updateExtrusionWidthFromEDialog();
+}
+
+void ExtruderDialog::updateFanSpeed()
+{
+    const QSignalBlocker block(ui->FanSpeed);
+    if (number(ui->FanSpeed) < 0.0)
+        ui->FanSpeed->setText(QStringLiteral("0"));
+    if (number(ui->FanSpeed) > kFanTop)
+        ui->FanSpeed->setText(QStringLiteral("256"));
+    showFanPercentage();
+}
+
+void ExtruderDialog::updateFanSpeedPercentage()
+{
+    const QSignalBlocker block(ui->FanSpeedPercentage);
+    if (number(ui->FanSpeedPercentage) < 0.0)
+        ui->FanSpeedPercentage->setText(QStringLiteral("0"));
+    if (number(ui->FanSpeedPercentage) > 100.0)
+        ui->FanSpeedPercentage->setText(QStringLiteral("100"));
+    ui->FanSpeed->setText(text(number(ui->FanSpeedPercentage) / 100.0 * kFanTop));
+}
+
+void ExtruderDialog::showFanPercentage()
+{
+    ui->FanSpeedPercentage->setText(text(number(ui->FanSpeed) * (1.0 / kFanTop) * 100.0));
+}
+
+void ExtruderDialog::SetFromExtruderConfiguration(GCodeExtruder e)
+{
+    Form& f = *ui;
+    f.NozzleDiameter->setText(text(e.nozzleSize));
+    f.ExtrusionWidth->setText(text(e.lineWidth));
+    f.FilamentDiameter->setText(text(e.filamentDiameter));
+    f.FilamentCost->setText(text(e.filamentCost));
+    f.FilamentDensity->setText(text(e.filamentDensity));
+    f.ExtrusionFlow->setText(text(e.flow));
+    // from mm/s this converts the old texts first; they are overwritten next
+    f.SpeedUnitmmmin->setChecked(true);
+    f.SpeedUnitmms->setChecked(false);
+    f.PrintSpeed->setText(QString::number(e.writeSpeed));
+    f.XYMoveSpeed->setText(QString::number(e.moveSpeed));
+    f.ZMoveSpeed->setText(QString::number(e.zMoveSpeed));
+    f.checkBoxEnableOverSpeed->setChecked(e.enableOverspeed);
+    f.overSpeedDistance->setText(text(e.overspeedDistance));
+    f.overSpeedPrintSpeed->setText(QString::number(e.overspeed));
+    f.XYAvoidCrossingPerimetersSpeed->setText(QString::number(e.avoidCrossingPerimetersMoveSpeed));
+    f.temperature->setText(text(e.temperature));
+    f.standbyTemperature->setText(text(e.standbyTemperature));
+    f.UseStandbyTemperatureTC->setChecked(e.useStandbyTemperatureOnTC);
+    f.BlockUntilStandbyTemperature->setChecked(e.blockUntilStandbyTemperature);
+    f.tool->setText(QString::fromStdString(e.tool));
+    f.toolChange->setPlainText(QString::fromStdString(e.toolChange));
+    f.postToolChange->setPlainText(QString::fromStdString(e.postToolChange));
+    f.offsetX->setText(text(e.offsetX));
+    f.offsetY->setText(text(e.offsetY));
+    f.offsetZ->setText(text(e.offsetZ));
+    f.UseFirmwareRetraction->setChecked(e.useFirmwareRetraction);
+    f.FirmwareRetraction->setText(QString::fromStdString(e.firmwareRetraction));
+    f.FirmwareDeRetraction->setText(QString::fromStdString(e.firmwareDeRetraction));
+
+    const GCodeExtruderRetraction& r = e.retraction;
+    f.RetractionEnabled->setChecked(r.enabled);
+    f.RetractionDistance->setText(text(r.retractionDistance));
+    f.RetractionRestartDistance->setText(text(r.retractionRestartDistance));
+    f.RetractionSpeed->setText(QString::number(r.retractionSpeed));
+    f.RetractionLiftZ->setText(text(r.liftZ));
+    f.RetractionMinimumTravelDistance->setText(text(r.minimumTravelDistance));
+    f.RetractionMinimumExtrusionDistance->setText(text(r.minimumExtrusionDistance));
+    f.RetractionToolChangeDistance->setText(text(r.toolchangeDistance));
+    f.RetractionToolChangeRestartDistance->setText(text(r.toolchangeRestartDistance));
+    f.UseRetractionRestartSpeed->setChecked(r.enableRetractionRestartSpeed);
+    f.RetractionRestartSpeed->setText(QString::number(r.retractionRestartSpeed));
+
+    for (const Override& o : kOverrides) {
+        const bool on = e.*o.slicerFlag;
+        (f.*o.box)->setChecked(on);
+        (f.*o.value)->setText(on ? text(e.*o.slicerValue) : QString());
+    }
+    f.FanOverride->setChecked(e.hasFan);
+    f.FanSpeed->setText(text(e.fanSpeed));
+    showFanPercentage();
+}
+
+void ExtruderDialog::SetExtruderConfiguration(GCodeExtruder* extruder, double layerThickness)
+{
+    extruderModel.SetExtruderConfiguration(*extruder, layerThickness);
+}
+
+bool ExtruderDialog::checkValues()
+{
+    beginFieldCheck();
+    const double unit = ui->SpeedUnitmms->isChecked() ? 60.0 : 1.0;
+    errorValue = false;
+    const auto test = [this](QLineEdit* field, Range range, double unitToMmPerMin) {
+        bool failed = false;
+        checkDoubleField(field, failed);
+        if (!failed && !fits(number(field) * unitToMmPerMin, range)) {
+            // a number, but its stored speed would be cut out of range
+            failed = true;
+            field->selectAll();
+            field->setFocus(Qt::OtherFocusReason);
+        }
+        errorValue = errorValue || failed;
+    };
+    for (const CheckedField& c : kAlwaysChecked)
+        test(ui.get()->*c.field, c.range, unit);
+    for (const Override& o : kOverrides) {
+        if ((ui.get()->*o.box)->isChecked())
+            test(ui.get()->*o.value, Range::Any, 1.0);
+    }
+    if (ui->FanOverride->isChecked())
+        test(ui->FanSpeed, Range::Any, 1.0);
+
+    if (errorValue) {
+        show();
+        raise();
+        activateWindow();
+        QMessageBox::critical(this, tr(kTitle), tr(kNumberExpected));
+        return true;
+    }
+    if (number(ui->NozzleDiameter) > number(ui->ExtrusionWidth) + 4.440892098500626e-16) {
+        show();
+        raise();
+        activateWindow();
+        QMessageBox::warning(this, tr(kTitle), tr("Extrusion Width is less than the Nozzle Diameter"));
+    }
+    checkToolChangeValues();
+    return errorValue;
+}
+
+void ExtruderDialog::checkToolChangeValues()
+{
+    errorValue = false;
+    for (QLineEdit* field : {ui->RetractionToolChangeDistance, ui->RetractionToolChangeRestartDistance}) {
+        bool failed = false;
+        checkDoubleField(field, failed);
+        errorValue = errorValue || failed;
+    }
+    if (errorValue) {
+        show();
+        raise();
+        activateWindow();
+        QMessageBox::critical(this, tr(kTitle), tr(kNumberExpected));
+    }
+}
+
+bool ExtruderDialog::getErrorValue()
+{
+    return errorValue;
+}
+
+void ExtruderDialog::updateExtrusionWidth()
+{
+    if (widthCell)
+        widthCell->setText(ui->ExtrusionWidth->text());
+}
+
+void ExtruderDialog::setModified()
+{
+    emit modified();
+}
+
+void ExtruderDialog::onUseRetractionRestartSpeed(int state)
+{
+    const bool enabled = state != 0;
+    ui->label_27->setEnabled(enabled);
+    ui->RetractionRestartSpeed->setEnabled(enabled);
+    if (!enabled)
+        ui->RetractionRestartSpeed->setText(ui->RetractionSpeed->text());
+}
+
+void ExtruderDialog::setModel(ExtruderModel model)
+{
+    extruderModel.copyMainAndRetraction(model);
+}
+
+ExtruderModel ExtruderDialog::getModel() const
+{
+    return extruderModel;
+}
+
+void ExtruderDialog::setModelFromGUI()
+{
+    const Form& f = *ui;
+    const double unit = f.SpeedUnitmms->isChecked() ? 60.0 : 1.0;
+    ExtruderModel m;
+    // no field of their own: kept
+    m.order = extruderModel.order;
+    m.layerThickness = extruderModel.layerThickness;
+    m.nozzleSize = number(f.NozzleDiameter);
+    m.lineWidth = number(f.ExtrusionWidth);
+    m.filamentDiameter = number(f.FilamentDiameter);
+    m.flow = number(f.ExtrusionFlow);
+    m.useFirmwareRetraction = flag(f.UseFirmwareRetraction);
+    m.moveSpeed = number(f.XYMoveSpeed) * unit;
+    m.writeSpeed = number(f.PrintSpeed) * unit;
+    m.zMoveSpeed = number(f.ZMoveSpeed) * unit;
+    m.temperature = number(f.temperature);
+    m.standbyTemperature = number(f.standbyTemperature);
+    m.blockUntilStandbyTemperature = flag(f.BlockUntilStandbyTemperature);
+    m.useStandbyTemperatureOnTC = flag(f.UseStandbyTemperatureTC);
+    m.overspeed = number(f.overSpeedPrintSpeed) * unit;
+    m.overspeedDistance = number(f.overSpeedDistance);
+    m.enableOverspeed = flag(f.checkBoxEnableOverSpeed);
+    m.offsetX = number(f.offsetX);
+    m.offsetY = number(f.offsetY);
+    m.offsetZ = number(f.offsetZ);
+    m.toolChange = f.toolChange->toPlainText();
+    m.postToolChange = f.postToolChange->toPlainText();
+    m.tool = f.tool->text();
+    m.filamentCost = number(f.FilamentCost);
+    m.filamentDensity = number(f.FilamentDensity);
+    m.avoidCrossingPerimetersMoveSpeed = number(f.XYAvoidCrossingPerimetersSpeed) * unit;
+    m.firmwareRetraction = f.FirmwareRetraction->text();
+    m.firmwareDeRetraction = f.FirmwareDeRetraction->text();
+    for (const Override& o : kOverrides) {
+        const bool on = flag(f.*o.box) != 0;
+        m.*o.modelFlag = on ? 1 : 0;
+        m.*o.modelValue = on ? number(f.*o.value) : 0.0;
+    }
+    m.hasFan = flag(f.FanOverride);
+    m.fanSpeed = number(f.FanSpeed);
+
+    RetractionModel& r = m.retraction;
+    r = RetractionModel();
+    r.enabled = flag(f.RetractionEnabled);
+    r.minimumTravelDistance = number(f.RetractionMinimumTravelDistance);
+    r.minimumExtrusionDistance = number(f.RetractionMinimumExtrusionDistance);
+    r.liftZ = number(f.RetractionLiftZ);
+    r.retractionSpeed = wholeInt32(number(f.RetractionSpeed) * unit);
+    r.retractionDistance = number(f.RetractionDistance);
+    r.retractionRestartDistance = number(f.RetractionRestartDistance);
+    r.toolchangeDistance = number(f.RetractionToolChangeDistance);
+    r.toolchangeRestartDistance = number(f.RetractionToolChangeRestartDistance);
+    r.enableRetractionRestartSpeed = flag(f.UseRetractionRestartSpeed);
+    r.retractionRestartSpeed = wholeInt32(number(f.RetractionRestartSpeed) * unit);
+    extruderModel.copyMainAndRetraction(m);
+}
+
+void ExtruderDialog::setGUIFromModel()
+{
+    std::vector<QObject*> blocked{this};
+    for (QWidget* w : findChildren<QWidget*>())
+        blocked.push_back(w);
+    const SignalsBlocked block(blocked);
+
+    Form& f = *ui;
+    const ExtruderModel& m = extruderModel;
+    const auto box = [](QCheckBox* b, int value) { b->setChecked(value > 0); };
+    f.NozzleDiameter->setText(text(m.nozzleSize));
+    f.ExtrusionWidth->setText(text(m.lineWidth));
+    f.FilamentDiameter->setText(text(m.filamentDiameter));
+    f.ExtrusionFlow->setText(text(m.flow));
+    f.FilamentDensity->setText(text(m.filamentDensity));
+    f.FilamentCost->setText(text(m.filamentCost));
+    box(f.UseFirmwareRetraction, m.useFirmwareRetraction);
+    f.FirmwareRetraction->setText(m.firmwareRetraction);
+    f.FirmwareDeRetraction->setText(m.firmwareDeRetraction);
+    // the model holds mm/min: shown so, without converting
+    f.SpeedUnitmmmin->setChecked(true);
+    f.SpeedUnitmms->setChecked(false);
+    f.PrintSpeed->setText(text(m.writeSpeed));
+    f.XYMoveSpeed->setText(text(m.moveSpeed));
+    f.ZMoveSpeed->setText(text(m.zMoveSpeed));
+    f.XYAvoidCrossingPerimetersSpeed->setText(text(m.avoidCrossingPerimetersMoveSpeed));
+    box(f.checkBoxEnableOverSpeed, m.enableOverspeed);
+    f.overSpeedDistance->setText(text(m.overspeedDistance));
+    f.overSpeedPrintSpeed->setText(text(m.overspeed));
+    f.temperature->setText(text(m.temperature));
+    f.standbyTemperature->setText(text(m.standbyTemperature));
+    box(f.UseStandbyTemperatureTC, m.useStandbyTemperatureOnTC);
+    box(f.BlockUntilStandbyTemperature, m.blockUntilStandbyTemperature);
+    f.offsetX->setText(text(m.offsetX));
+    f.offsetY->setText(text(m.offsetY));
+    f.offsetZ->setText(text(m.offsetZ));
+    f.tool->setText(m.tool);
+    f.toolChange->setPlainText(m.toolChange);
+    f.postToolChange->setPlainText(m.postToolChange);
+    for (const Override& o : kOverrides) {
+        box(f.*o.box, m.*o.modelFlag);
+        (f.*o.value)->setText(text(m.*o.modelValue));
+    }
+    box(f.FanOverride, m.hasFan);
+    f.FanSpeed->setText(text(m.fanSpeed));
+
+    const RetractionModel& r = m.retraction;
+    box(f.RetractionEnabled, r.enabled);
+    f.RetractionDistance->setText(text(r.retractionDistance));
+    f.RetractionRestartDistance->setText(text(r.retractionRestartDistance));
+    f.RetractionLiftZ->setText(text(r.liftZ));
+    f.RetractionMinimumTravelDistance->setText(text(r.minimumTravelDistance));
+    f.RetractionMinimumExtrusionDistance->setText(text(r.minimumExtrusionDistance));
+    f.RetractionToolChangeDistance->setText(text(r.toolchangeDistance));
+    f.RetractionToolChangeRestartDistance->setText(text(r.toolchangeRestartDistance));
+    f.RetractionSpeed->setText(QString::number(r.retractionSpeed));
+    box(f.UseRetractionRestartSpeed, r.enableRetractionRestartSpeed);
+    f.RetractionRestartSpeed->setText(QString::number(r.retractionRestartSpeed));
+
+    // the derived views follow the loaded values; no slot ran to do it
+    showFanPercentage();
+    f.label_27->setEnabled(r.enableRetractionRestartSpeed > 0);
+    f.RetractionRestartSpeed->setEnabled(r.enableRetractionRestartSpeed > 0);
+}
+
+void ExtruderDialog::onReject()
+{
+    setGUIFromModel();
+    hide();
+}
+
+void ExtruderDialog::onAccept()
+{
+    if (checkValues())
+        return;
+    setModelFromGUI();
+    hide();
+    updateSliceDialog();
+    updateQuickSliceDialog();
 }
 
 int ExtruderDialog::saveModelToDB(ExtruderDialog* other, QSqlDatabase* db, qlonglong gcodeKey, const QString& name,
                                   const QString& description, int order, double layerThickness,
                                   int* useFirmwareRetraction, QCryptographicHash* hash)
 {
-    model.Name = name;
-    model.Description = description;
-    model.order = order;
-    model.layerThickness = layerThickness;
+    extruderModel.Name = name;
+    extruderModel.Description = description;
     if (useFirmwareRetraction)
-        model.useFirmwareRetraction = *useFirmwareRetraction != 0 ? 1 : 0;
+        extruderModel.useFirmwareRetraction = *useFirmwareRetraction != 0 ? 1 : 0;
     else
-        model.useFirmwareRetraction =
+        extruderModel.useFirmwareRetraction =
             other && other->ui->UseFirmwareRetraction->checkState() != Qt::Unchecked ? 1 : 0;
+    extruderModel.layerThickness = layerThickness;
+    extruderModel.order = order;
     qlonglong key = -1;
-    return DAOGCode::SaveProfile_GCodeExtruder(*db, gcodeKey, model, key, model.retraction, hash);
+    return DAOGCode::SaveProfile_GCodeExtruder(*db, gcodeKey, extruderModel, key, extruderModel.retraction, hash);
 }

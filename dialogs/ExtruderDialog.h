@@ -5,36 +5,92 @@
 
 #include <memory>
 
+#include "slicing/gcode/GCodeExtruder.h"
 #include "store/ExtruderModel.h"
 
+class InfillDialog;
 class QCryptographicHash;
+class QTableWidgetItem;
 class Ui_extruderConfiguration;
+class Ui_quickSlice;
+class Ui_slice;
 
-// Edits one extruder: holds the model it edits and its form. The dialog's pages, checks
-// and buttons grow here.
+// Edits one extruder (one tool): the form, which shows the seven speeds in mm/min or mm/s,
+// and the stored record `extruderModel`, its committed state (always mm/min). OK checks
+// and stores the form, Cancel reloads it. GUI thread only. The pointer members name the
+// owners' objects: not owned, null until an owner binds them.
+//
+// Numbers written into fields are 'g' 6 texts (integers in base 10); the live conversions
+// read a non-numeric text as 0; only checkValues refuses a text.
 class ExtruderDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ExtruderDialog(QWidget* parent = nullptr);
+    explicit ExtruderDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ExtruderDialog() override;
-
-    // A copy of the model, both parts.
-    ExtruderModel getModel() const;
-    // Stores a copy; no widget is written.
-    void setModel(const ExtruderModel& model);
 
     // Names the model (name, description, order, layer thickness, firmware retraction:
     // the flag given, else whether other's UseFirmwareRetraction box is not unchecked) and
-    // inserts it with its retraction under gcodeKey; the insert's status. The new key is
-    // not handed back.
+    // inserts it with its retraction under gcodeKey; the insert's status (0, or -1 when a
+    // row was refused). The new key is not handed back.
     int saveModelToDB(ExtruderDialog* other, QSqlDatabase* db, qlonglong gcodeKey, const QString& name,
                       const QString& description, int order, double layerThickness, int* useFirmwareRetraction,
                       QCryptographicHash* hash);
 
     Ui_extruderConfiguration* form() const { return ui.get(); }
 
+    QTableWidgetItem* widthCell = nullptr;  // shows ExtrusionWidth (updateExtrusionWidth)
+    InfillDialog* infillDialog = nullptr;    // follows ExtrusionWidth (updateInfillDialog)
+    int row = 0;                     // this extruder's row of the slicer forms' width tables
+    Ui_slice* sliceForm = nullptr;
+    Ui_quickSlice* quickSliceForm = nullptr;
+    bool errorValue = false;         // result of the last checkValues
+
+signals:
+    void modified();
+
+public slots:
+    void changeSpeedmmmin(bool checked);
+    void changeSpeedmms(bool checked);
+    // state 0: mm/min texts to mm/s; otherwise mm/s to mm/min. The model is not touched.
+    void changeSpeed(int state);
+    // ExtrusionWidth into cell (row, 0) of the slicer form's InsetsExtrusionWidths.
+    void updateSliceDialog();
+    void updateQuickSliceDialog();
+    void updateInfillDialog();
+    // FanSpeed clamped to 0..256, then its percentage shown.
+    void updateFanSpeed();
+    // FanSpeedPercentage clamped to 0..100, then FanSpeed from it.
+    void updateFanSpeedPercentage();
+    // The form from a slicer record, signals not blocked; mm/min shown.
+    void SetFromExtruderConfiguration(GCodeExtruder extruder);
+    // The record from extruderModel (not the form) and the layer thickness given (mm).
+    void SetExtruderConfiguration(GCodeExtruder* extruder, double layerThickness);
+    // True when a field is not a number or a speed does not fit its stored type: the
+    // fields are selected, one message is shown. A nozzle wider than the extrusion width
+    // only warns.
+    bool checkValues();
+    // The two tool-change distances (the last step of checkValues): errorValue tells.
+    void checkToolChangeValues();
+    bool getErrorValue();
+    void updateExtrusionWidth();
+    void setModified();
+    // 0 disables the restart speed, which then takes the retraction speed's text.
+    void onUseRetractionRestartSpeed(int state);
+    void setModel(ExtruderModel model);
+    ExtruderModel getModel() const;
+    // The form over extruderModel: Name and Description empty, order and layer thickness
+    // kept, speeds in mm/min.
+    void setModelFromGUI();
+    // extruderModel into the form with every signal blocked; mm/min shown.
+    void setGUIFromModel();
+    void onReject();
+    void onAccept();
+
 private:
+    // FanSpeedPercentage from FanSpeed's text, nothing else touched.
+    void showFanPercentage();
+
     std::unique_ptr<Ui_extruderConfiguration> ui;
-    ExtruderModel model;
+    ExtruderModel extruderModel;
 };

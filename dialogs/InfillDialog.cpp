@@ -1,6 +1,7 @@
 #include "dialogs/InfillDialog.h"
 
 #include "app/FieldChecks.h"
+#include "dialogs/ExtruderDialog.h"
 #include "slicing/infill/ConcentricInfill.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
@@ -10,11 +11,14 @@
 #include "slicing/infill/StrongHexInfill.h"
 #include "slicing/infill/TriangleLineInfill.h"
 #include "slicing/infill/ZigZagInfill.h"
+#include "ui_extruderConfiguration.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include <initializer_list>
 #include <iostream>
@@ -561,13 +565,76 @@ bool InfillDialog::onButtonBoxTC()
     return checkLineInfillDialog(uiTriangleClosing);
 }
 
-// The width link to an extruder dialog: with no extruder dialog linked (extruderDialog
-// null) there is nothing to keep in step.
-void InfillDialog::updateExtrusionWidthFromEDialog() {}
+std::vector<QLineEdit*> InfillDialog::widthFields()
+{
+    return {ui.LineExtrusionWidth,
+            ui.ConcentricExtrusionWidth,
+            ui.ZigZagExtrusionWidth,
+            ui.RoundZigZagExtrusionWidth,
+            uiGridHorizontal.extrusionWidth,
+            uiGridVertical.extrusionWidth,
+            uiTriangleHorizontal.extrusionWidth,
+            uiTriangleVertical.extrusionWidth,
+            uiTriangleClosing.extrusionWidth,
+            ui.HexExtrusionWidth,
+            ui.StrongHexExtrusionWidth};
+}
 
-void InfillDialog::updateExtrusionWidthToEDialog(const QString&) {}
+// The owners relink after every OK and Cancel: unique connections keep one update per edit.
+void InfillDialog::setExtruderDialog(ExtruderDialog* e)
+{
+    extruderDialog = e;
+    if (!e)
+        return;
+    connect(e->form()->ExtrusionWidth, &QLineEdit::editingFinished, this,
+            &InfillDialog::updateExtrusionWidthFromEDialog, Qt::UniqueConnection);
+    for (QLineEdit* field : widthFields())
+        connect(field, &QLineEdit::editingFinished, this, QOverload<>::of(&InfillDialog::updateExtrusionWidthToEDialog),
+                Qt::UniqueConnection);
+}
 
-void InfillDialog::updateExtrusionWidthToEDialog() {}
+void InfillDialog::updateExtrusionWidthFromEDialog()
+{
+    if (!extruderDialog)
+        return;
+    const QString width = extruderDialog->form()->ExtrusionWidth->text();
+    for (QLineEdit* field : widthFields())
+        field->setText(width);
+    updateDistance();
+    updateLineDistance();
+    updateHexRadius();
+}
+
+void InfillDialog::updateExtrusionWidthToEDialog(const QString& width)
+{
+    if (extruderDialog)
+        extruderDialog->form()->ExtrusionWidth->setText(width);
+}
+
+void InfillDialog::updateExtrusionWidthToEDialog()
+{
+    if (!extruderDialog)
+        return;
+    const qlonglong kind = kindOfPage(ui.stackedWidget->currentIndex());
+    double width = 0.0;
+    if (const SinglePage* p = singlePage(kind)) {
+        width = number(ui.*p->width);
+    } else if (kind == 2 || kind == 3) {
+        bool first = true;
+        for (const LineSet& s : kLineSets) {
+            if (s.kind != kind)
+                continue;
+            const double w = number((this->*s.form).extrusionWidth);
+            width = first ? w : std::max(width, w);
+            first = false;
+        }
+    } else {
+        return;
+    }
+    QLineEdit* target = extruderDialog->form()->ExtrusionWidth;
+    const QSignalBlocker block(target);
+    target->setText(text(width));
+}
 
 void InfillDialog::setModified()
 {

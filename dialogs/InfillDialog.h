@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class ExtruderDialog;
 class InfillBase2D;
 class QComboBox;
@@ -25,6 +27,10 @@ class InfillDialog : public QDialog
 public:
     explicit InfillDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~InfillDialog() override;
+
+    // Links an extruder dialog that shares the extrusion width (null unlinks). Linking the
+    // same dialog again adds no connection; an earlier dialog's connections stay.
+    void setExtruderDialog(ExtruderDialog* e);
 
     // The page that shows a kind (hexagons before concentric), or -1.
     static int pageOfKind(qlonglong kind);
@@ -99,8 +105,13 @@ public slots:
     bool onButtonBoxTH();
     bool onButtonBoxTV();
     bool onButtonBoxTC();
+    // The linked extruder's width into the eleven width fields; densities stay, distances
+    // and radii follow.
     void updateExtrusionWidthFromEDialog();
+    // The text given into the linked extruder's width (while typing on the line page).
     void updateExtrusionWidthToEDialog(const QString& width);
+    // The shown page's width into the linked extruder's, its signals blocked; grid and
+    // triangle give their widest line form, the width their pattern takes.
     void updateExtrusionWidthToEDialog();
     void setModified();
     void setUnModified();
@@ -115,6 +126,9 @@ public slots:
     void onAccept();
 
 private:
+    // The eleven width fields the extruder link shares: the four single-pattern pages
+    // with distances, the five line forms, the two hexagon pages.
+    std::vector<QLineEdit*> widthFields();
     // Writes the shown page into `model` (base with empty texts, the page's own values);
     // false when no page of a kind is shown.
     bool readShownPage(DAOInfillModel& model);

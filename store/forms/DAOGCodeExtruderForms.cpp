@@ -1,7 +1,7 @@
 #include "store/DAOGCode.h"
 
 #include "dialogs/ExtruderDialog.h"
-#include "dialogs/ExtruderDialogForm.h"
+#include "ui_extruderConfiguration.h"
 #include "store/DAOLog.h"
 #include "store/DAONumbers.h"
 #include "ui_quickSlice.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "dialogs/ExtruderDialog.h"
-#include "dialogs/ExtruderDialogForm.h"
+#include "ui_extruderConfiguration.h"
 #include "store/DAODefaultExtruder.h"
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "dialogs/ExtruderDialog.h"
-#include "dialogs/ExtruderDialogForm.h"
+#include "ui_extruderConfiguration.h"
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"
 #include "ui_quickSlice.h"

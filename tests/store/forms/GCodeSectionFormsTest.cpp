@@ -14,7 +14,7 @@
 #include "app/GPXDialog.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
-#include "dialogs/ExtruderDialogForm.h"
+#include "ui_extruderConfiguration.h"
 #include "dialogs/SkirtDialog.h"
 #include "store/DAOGCode.h"
 #include "store/forms/DAOBrimForms.h"
