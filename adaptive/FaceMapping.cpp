@@ -20,21 +20,16 @@ struct SweepFace {
 };
 
 // acos of a cosine that rounding may have pushed just past +-1.
-double slopeOf(double dDotN, double normalLength)
-{
+double slopeOf(double dDotN, double normalLength) {
     const double c = dDotN / std::max(1e-8, normalLength);
     return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
-bool inClosed(double value, double from, double to)
-{
-    return from <= value && value <= to;
-}
+bool inClosed(double value, double from, double to) { return from <= value && value <= to; }
 
 // One list per range, sorted once by lowest z.
 std::vector<std::vector<SweepFace>> sortedLists(const MeshModel& mesh,
-                                                const std::vector<std::vector<uint32_t>>& bins)
-{
+                                                const std::vector<std::vector<uint32_t>>& bins) {
     std::vector<std::vector<SweepFace>> lists(bins.size());
     for (size_t r = 0; r < bins.size(); ++r) {
         lists[r].reserve(bins[r].size());
@@ -51,18 +46,15 @@ std::vector<std::vector<SweepFace>> sortedLists(const MeshModel& mesh,
 // Moves each cursor past the faces wholly below z; the last active list's row and the
 // finest layer height among the active lists. Returns false when no list is active.
 bool scanLists(const std::vector<std::vector<SweepFace>>& lists, std::vector<size_t>& cursors,
-               const std::vector<SlopeRange>& ranges, double z, double& candidate,
-               uint32_t& index, bool& allUsedUp)
-{
+               const std::vector<SlopeRange>& ranges, double z, double& candidate, uint32_t& index,
+               bool& allUsedUp) {
     bool active = false;
     candidate = std::numeric_limits<double>::max();
     for (size_t k = 0; k < lists.size(); ++k) {
         const std::vector<SweepFace>& list = lists[k];
         size_t& c = cursors[k];
-        while (c < list.size() && list[c].zHigh < z)
-            ++c;
-        if (c == list.size())
-            continue;
+        while (c < list.size() && list[c].zHigh < z) ++c;
+        if (c == list.size()) continue;
         allUsedUp = false;
         if (list[c].zLow <= z) {
             active = true;
@@ -73,12 +65,11 @@ bool scanLists(const std::vector<std::vector<SweepFace>>& lists, std::vector<siz
     return active;
 }
 
-} // namespace
+}  // namespace
 
 FaceMapping::FaceMapping(std::vector<FaceMappingEntry> entries) : entries(std::move(entries)) {}
 
-bool FaceMapping::compute()
-{
+bool FaceMapping::compute() {
     results.clear();
     results.resize(entries.size());
     // A step of 0 would never end the sweep.
@@ -86,7 +77,8 @@ bool FaceMapping::compute()
         for (const std::vector<SlopeRange>* table : {&entry.topRanges, &entry.bottomRanges}) {
             for (const SlopeRange& range : *table) {
                 if (!(range.layerHeight * 1000.0 >= 1.0)) {
-                    std::cout << "compute" << " Error layer height below 0.001 mm" << std::endl;
+                    std::cout << "compute"
+                              << " Error layer height below 0.001 mm" << std::endl;
                     return false;
                 }
             }
@@ -94,8 +86,7 @@ bool FaceMapping::compute()
     }
     for (size_t e = 0; e < entries.size(); ++e) {
         const FaceMappingEntry& entry = entries[e];
-        if (!entry.triangles || entry.triangles->triangles.empty())
-            continue;
+        if (!entry.triangles || entry.triangles->triangles.empty()) continue;
         FaceMappingResult& result = results[e];
         const size_t n = entry.triangles->triangles.size();
         result.slopeAngle.assign(n, 0.0);
@@ -110,15 +101,15 @@ bool FaceMapping::compute()
         for (const std::vector<uint32_t>& list : result.bottomRangeFaces)
             total += uint32_t(list.size());
         if (total != n)
-            std::cout << "compute" << " Error not same number of mapped faces....: " << n
-                      << " versus " << total << std::endl;
+            std::cout << "compute"
+                      << " Error not same number of mapped faces....: " << n << " versus " << total
+                      << std::endl;
         buildLayerRanges(entry, result);
     }
     return true;
 }
 
-void FaceMapping::classifyFaces(const FaceMappingEntry& entry, FaceMappingResult& result) const
-{
+void FaceMapping::classifyFaces(const FaceMappingEntry& entry, FaceMappingResult& result) const {
     const std::vector<MeshTriangle>& triangles = entry.triangles->triangles;
     const int64_t n = int64_t(triangles.size());
     // the ray test reads no state of the generator: one serves every thread
@@ -154,15 +145,15 @@ void FaceMapping::classifyFaces(const FaceMappingEntry& entry, FaceMappingResult
     }
 }
 
-void FaceMapping::binFaces(const FaceMappingEntry& entry, FaceMappingResult& result) const
-{
+void FaceMapping::binFaces(const FaceMappingEntry& entry, FaceMappingResult& result) const {
     const size_t n = result.slopeAngle.size();
     for (size_t i = 0; i < n; ++i) {
         const double angle = result.slopeAngle[i];
         if (result.topFlag[i]) {
             for (size_t r = 0; r < entry.topRanges.size(); ++r) {
                 const SlopeRange& range = entry.topRanges[r];
-                if (inClosed(angle, range.from * kPi / 180 + kHalfPi, range.to * kPi / 180 + kHalfPi))
+                if (inClosed(angle, range.from * kPi / 180 + kHalfPi,
+                             range.to * kPi / 180 + kHalfPi))
                     result.topRangeFaces[r].push_back(uint32_t(i));
             }
             continue;
@@ -177,8 +168,7 @@ void FaceMapping::binFaces(const FaceMappingEntry& entry, FaceMappingResult& res
     }
 }
 
-void FaceMapping::buildLayerRanges(const FaceMappingEntry& entry, FaceMappingResult& result) const
-{
+void FaceMapping::buildLayerRanges(const FaceMappingEntry& entry, FaceMappingResult& result) const {
     const std::vector<std::vector<SweepFace>> topLists =
         sortedLists(*entry.triangles, result.topRangeFaces);
     const std::vector<std::vector<SweepFace>> bottomLists =
@@ -262,8 +252,7 @@ void FaceMapping::buildLayerRanges(const FaceMappingEntry& entry, FaceMappingRes
             }
             pendingFirstLayer = false;
         }
-        if (allUsedUp)
-            break;
+        if (allUsedUp) break;
         z += step;
     }
     result.layerRanges.push_back(current);

@@ -24,23 +24,19 @@ namespace {
 class BenchOwner : public StlReader<BenchOwner> {
 public:
     BenchOwner() : appender(1e6) { _hash = Botan::HashFunction::create("SHA-1", ""); }
-    void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2,
-                     double z0, double z1, double z2)
-    {
+    void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2, double z0,
+                     double z1, double z2) {
         appender.add(x0, x1, x2, y0, y1, y2, z0, z1, z2);
     }
     MeshFacetAppender appender;
 };
 
 // One mapping of the upright bunny subdivided `subdivisions` times; built once per size.
-FaceMapping* mapping(int subdivisions)
-{
+FaceMapping* mapping(int subdivisions) {
     static std::unique_ptr<FaceMapping> cache[3];
-    if (cache[subdivisions])
-        return cache[subdivisions].get();
+    if (cache[subdivisions]) return cache[subdivisions].get();
     const std::string path = std::string(STL_MODELS_DIR) + "/objects/bunny.bin.stl";
-    if (!std::ifstream(path))
-        return nullptr;
+    if (!std::ifstream(path)) return nullptr;
     MeshModel bunny;
     BenchOwner reader;
     reader.appender.setTarget(&bunny);
@@ -53,8 +49,7 @@ FaceMapping* mapping(int subdivisions)
     for (const MeshTriangle& s : bunny.triangles)
         bench::addTriangle(*placed, {s.x0, -s.z0, s.y0 - zBase, s.x1, -s.z1, s.y1 - zBase, s.x2,
                                      -s.z2, s.y2 - zBase});
-    for (int k = 0; k < subdivisions; ++k)
-        bench::subdivide(*placed);
+    for (int k = 0; k < subdivisions; ++k) bench::subdivide(*placed);
     FaceMappingEntry entry;
     entry.triangles = std::move(placed);
     entry.topRanges = {{0, 22.5, 0.3}, {22.5, 45, 0.25}, {45, 67.5, 0.15}, {67.5, 90, 0.1}};
@@ -73,19 +68,16 @@ FaceMapping* mapping(int subdivisions)
 size_t facets(const FaceMapping& m) { return m.entries[0].triangles->triangles.size(); }
 
 // The mapping of the benchmark's size, or null with the benchmark skipped.
-FaceMapping* mappingOrSkip(benchmark::State& state)
-{
+FaceMapping* mappingOrSkip(benchmark::State& state) {
     FaceMapping* m = mapping(int(state.range(0)));
-    if (!m)
-        state.SkipWithError("missing objects/bunny.bin.stl");
+    if (!m) state.SkipWithError("missing objects/bunny.bin.stl");
     return m;
 }
 
 // The OpenMP thread count for one benchmark (0: every core), restored at its end.
 class ThreadCount {
 public:
-    explicit ThreadCount(int threads) : before(omp_get_max_threads())
-    {
+    explicit ThreadCount(int threads) : before(omp_get_max_threads()) {
         omp_set_num_threads(threads > 0 ? threads : omp_get_num_procs());
     }
     ~ThreadCount() { omp_set_num_threads(before); }
@@ -95,21 +87,17 @@ private:
 };
 
 // Bytes the result holds per facet (angles, flags, bin indices, layer ranges).
-double resultBytesPerFacet(const FaceMappingResult& r, size_t n)
-{
+double resultBytesPerFacet(const FaceMappingResult& r, size_t n) {
     size_t bytes = r.slopeAngle.capacity() * sizeof(double) + r.topFlag.capacity();
     for (const auto* bins : {&r.topRangeFaces, &r.bottomRangeFaces})
-        for (const std::vector<uint32_t>& list : *bins)
-            bytes += list.capacity() * sizeof(uint32_t);
+        for (const std::vector<uint32_t>& list : *bins) bytes += list.capacity() * sizeof(uint32_t);
     bytes += r.layerRanges.capacity() * sizeof(AdaptiveLayerRange);
     return double(bytes) / double(n);
 }
 
-void BM_Classify(benchmark::State& state, int threads)
-{
+void BM_Classify(benchmark::State& state, int threads) {
     FaceMapping* m = mappingOrSkip(state);
-    if (!m)
-        return;
+    if (!m) return;
     const ThreadCount count(threads);
     FaceMappingResult r;
     r.slopeAngle.assign(facets(*m), 0.0);
@@ -122,11 +110,9 @@ void BM_Classify(benchmark::State& state, int threads)
     state.counters["facets"] = double(facets(*m));
 }
 
-void BM_Bin(benchmark::State& state)
-{
+void BM_Bin(benchmark::State& state) {
     FaceMapping* m = mappingOrSkip(state);
-    if (!m)
-        return;
+    if (!m) return;
     FaceMappingResult r = m->results[0];
     for (auto _ : state) {
         r.topRangeFaces.assign(4, {});
@@ -137,11 +123,9 @@ void BM_Bin(benchmark::State& state)
     state.SetComplexityN(int64_t(facets(*m)));
 }
 
-void BM_Sweep(benchmark::State& state)
-{
+void BM_Sweep(benchmark::State& state) {
     FaceMapping* m = mappingOrSkip(state);
-    if (!m)
-        return;
+    if (!m) return;
     FaceMappingResult r = m->results[0];
     for (auto _ : state) {
         r.layerRanges.clear();
@@ -152,11 +136,9 @@ void BM_Sweep(benchmark::State& state)
     state.counters["layerRanges"] = double(r.layerRanges.size());
 }
 
-void BM_Compute(benchmark::State& state, int threads)
-{
+void BM_Compute(benchmark::State& state, int threads) {
     FaceMapping* m = mappingOrSkip(state);
-    if (!m)
-        return;
+    if (!m) return;
     const ThreadCount count(threads);
     std::streambuf* out = std::cout.rdbuf(nullptr);
     for (auto _ : state) {
@@ -171,7 +153,8 @@ void BM_Compute(benchmark::State& state, int threads)
 const int registered = [] {
     for (const int threads : {1, 2, 4, 0}) {
         const std::string suffix = threads > 0 ? std::to_string(threads) : "all";
-        benchmark::RegisterBenchmark(("BM_Classify/threads:" + suffix).c_str(), BM_Classify, threads)
+        benchmark::RegisterBenchmark(("BM_Classify/threads:" + suffix).c_str(), BM_Classify,
+                                     threads)
             ->DenseRange(0, 2)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
@@ -193,6 +176,6 @@ const int registered = [] {
     return 0;
 }();
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

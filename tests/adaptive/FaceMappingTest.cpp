@@ -96,7 +96,8 @@ TEST(FaceMappingClassification, SlopeFlagAndBinsOfOneTriangle)
     for (const ClassCase& c : kClassCases) {
         SCOPED_TRACE(c.name);
         std::string log;
-        const FaceMapping m = computeOne(makeEntry(oneTriangle(c.triangle), c.top, c.bottom, 0.2), &log);
+        const FaceMapping m =
+            computeOne(makeEntry(oneTriangle(c.triangle), c.top, c.bottom, 0.2), &log);
         ASSERT_EQ(m.results.size(), 1u);
         const FaceMappingResult& r = m.results[0];
         ASSERT_EQ(r.slopeAngle.size(), 1u);
