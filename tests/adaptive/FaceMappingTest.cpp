@@ -144,7 +144,8 @@ using S = LayerRangeSource;
 
 const SweepCase kSweepCases[] = {
     {"equal steps go to the bottom, the first layer alone", {{0, 1000}}, {{0, 90, 0.2}},
-     {{0, 90, 0.2}}, {{0}}, {{0}}, 0.2, {{0, 0.2, 0.2, S::FirstLayer, 0}, {0.2, 1.2, 0.2, S::Bottom, 0}}},
+     {{0, 90, 0.2}}, {{0}}, {{0}}, 0.2,
+     {{0, 0.2, 0.2, S::FirstLayer, 0}, {0.2, 1.2, 0.2, S::Bottom, 0}}},
     {"finest height, index of the last active row", {{0, 600}},
      {{0, 45, 0.1}, {45, 90, 0.3}}, {}, {{0}, {0}}, {}, 0.3,
      {{0, 0.3, 0.3, S::FirstLayer, 0}, {0.3, 0.7, 0.1, S::Top, 1}}},
