@@ -178,12 +178,20 @@ void replace(T*& slot, T* dialog)
 }  // namespace
 
 QuickSliceDialog::QuickSliceDialog(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), globalEntry(parent, flags)
+    : QDialog(parent, flags), globalEntry(parent, flags, QuickSliceMeshEntry::Build::Global)
 {
     setObjectName("quickSliceController");
     window = this;
     globalEntry.profilePk = quint64(-1);
+}
+
+void QuickSliceDialog::buildForm()
+{
+    if (globalEntry.ui == nullptr)
+        globalEntry.ui = new Ui_quickSlice;
+    globalEntry.ui->setupUi(window);
     cfgTreeMeshes = globalEntry.ui->cfgTreeMeshes;
+    globalEntry.ui->SchedulingTravel->expandAll();
 }
 
 QuickSliceDialog::~QuickSliceDialog()
@@ -251,7 +259,8 @@ void QuickSliceDialog::clearPlater()
     infillFactory = nullptr;
     quickSlicer.reset();
     releaseMeshEntries();
-    cfgTreeMeshes->clear();
+    if (cfgTreeMeshes != nullptr)
+        cfgTreeMeshes->clear();
     objectTreeItems.clear();
     treeItemObjects.clear();
     meshItems.clear();
@@ -260,10 +269,8 @@ void QuickSliceDialog::clearPlater()
 void QuickSliceDialog::createWindow(QWidget* parent)
 {
     window = new QDialog(parent);
-    globalEntry.ui->setupUi(window);
+    buildForm();
     Ui_quickSlice* ui = globalEntry.ui;
-    cfgTreeMeshes = ui->cfgTreeMeshes;
-    ui->SchedulingTravel->expandAll();
     onUseRetractionRestartSpeed(0);
     for (const FormConnection& c : formConnections) {
         auto* sender = window->findChild<QWidget*>(QString::fromLatin1(c.sender));
@@ -291,6 +298,8 @@ void QuickSliceDialog::createWindow(QWidget* parent)
 
 void QuickSliceDialog::createDialogs()
 {
+    if (globalEntry.ui == nullptr)  // made without a window of its own
+        buildForm();
     QWidget* runParent = viewer != nullptr ? static_cast<QWidget*>(viewer) : nullptr;
     if (statDialog == nullptr)
         statDialog = new StatDialog(runParent);

@@ -102,7 +102,7 @@ public:
     std::map<const MeshModel*, QTreeWidgetItem*> meshItems;
     StatDialog* statDialog = nullptr;
     StatusReportDialog* statusReportDialog = nullptr;
-    QTreeWidget* cfgTreeMeshes = nullptr;  // the tree of the shown form
+    QTreeWidget* cfgTreeMeshes = nullptr;  // the tree of the shown form; null before it is built
 
     // Builds the global form again on a new window and makes the form's connections.
     void createWindow(QWidget* parent);
@@ -280,6 +280,8 @@ public slots:
     void InsetsExtrusionWidthsCellChanged(int row, int column);
 
 private:
+    // The global set's form on window, the first time.
+    void buildForm();
     void showInfillOfPlace(InfillDialog* dialog);
     void showExtruderOfPlace(ExtruderDialog* dialog);
     void showAdvanced(AdvancedInfillDialog* dialog);

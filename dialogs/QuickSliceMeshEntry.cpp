@@ -97,12 +97,15 @@ void QuickSliceMeshEntry::link(InfillDialog* infill, ExtruderDialog* extruder)
     infill->extruderDialog = extruder;
 }
 
-QuickSliceMeshEntry::QuickSliceMeshEntry(QWidget* parent, Qt::WindowFlags flags)
+QuickSliceMeshEntry::QuickSliceMeshEntry(QWidget* parent, Qt::WindowFlags flags, Build build)
 {
-    formHost = new QDialog(parent, flags);
-    skirtDialog = new SkirtDialog(parent, flags);
-    brimDialog = new BrimDialog(parent, flags);
-    raftDialog = new RaftDialog(parent, flags);
+    const bool complete = build == Build::Complete;
+    if (complete) {
+        formHost = new QDialog(parent, flags);
+        skirtDialog = new SkirtDialog(parent, flags);
+        brimDialog = new BrimDialog(parent, flags);
+        raftDialog = new RaftDialog(parent, flags);
+    }
     const std::vector<TravelConfigurationDialog**> travel = travelDialogs();
     auto makeTravel = [&](size_t i) {
         *travel[i] = new TravelConfigurationDialog(parent, flags);
@@ -110,31 +113,37 @@ QuickSliceMeshEntry::QuickSliceMeshEntry(QWidget* parent, Qt::WindowFlags flags)
     };
     for (size_t i = 0; i < 14; ++i)
         makeTravel(i);
-    gpxDialog = new GPXDialog(parent, flags);
-    gcodePPDialog = new GCodePPDialog(parent, flags);
+    if (complete) {
+        gpxDialog = new GPXDialog(parent, flags);
+        gcodePPDialog = new GCodePPDialog(parent, flags);
+    }
     for (QDialog** host : {&startGCodeEditorDialog, &endGCodeEditorDialog, &startLayerGCodeEditorDialog,
                            &endLayerGCodeEditorDialog})
         *host = new QDialog(parent, flags);
     for (size_t i = 14; i < 18; ++i)
         makeTravel(i);
-    const std::vector<InfillPlace> places = infillPlaces();
-    const std::vector<ExtruderDialog**> extruders = placeExtruders();
-    for (int i = 0; i < 6; ++i)
-        *extruders[size_t(i)] = makeExtruder(i, parent);
-    for (int i = 0; i < 6; ++i)
-        *places[size_t(i)].infill = makeInfill(i, parent, flags);
-    for (int i = 0; i < 6; ++i)
-        link(*places[size_t(i)].infill, *places[size_t(i)].extruder);
-    for (int i = 6; i < 9; ++i)
-        *extruders[size_t(i)] = makeExtruder(i, parent);
-    for (int i = 6; i < 8; ++i) {
-        *places[size_t(i)].infill = makeInfill(i, parent, flags);
-        link(*places[size_t(i)].infill, *places[size_t(i)].extruder);
+    if (complete) {
+        const std::vector<InfillPlace> places = infillPlaces();
+        const std::vector<ExtruderDialog**> extruders = placeExtruders();
+        for (int i = 0; i < 6; ++i)
+            *extruders[size_t(i)] = makeExtruder(i, parent);
+        for (int i = 0; i < 6; ++i)
+            *places[size_t(i)].infill = makeInfill(i, parent, flags);
+        for (int i = 0; i < 6; ++i)
+            link(*places[size_t(i)].infill, *places[size_t(i)].extruder);
+        for (int i = 6; i < 9; ++i)
+            *extruders[size_t(i)] = makeExtruder(i, parent);
+        for (int i = 6; i < 8; ++i) {
+            *places[size_t(i)].infill = makeInfill(i, parent, flags);
+            link(*places[size_t(i)].infill, *places[size_t(i)].extruder);
+        }
     }
     defaultExtruderDialog = makeExtruder(-1, parent);
-    ui = new Ui_quickSlice;
-    ui->setupUi(formHost);
-    ui->SchedulingTravel->expandAll();
+    if (complete) {
+        ui = new Ui_quickSlice;
+        ui->setupUi(formHost);
+        ui->SchedulingTravel->expandAll();
+    }
     startGCodeEditor = new Ui_gCodeSimpleEditor;
     endGCodeEditor = new Ui_gCodeSimpleEditor;
     startLayerGCodeEditor = new Ui_gCodeSimpleEditor;

@@ -23,7 +23,12 @@ class Ui_quickSlice;
 // again elsewhere. Not copyable: copies go through the dialogs' copy operations.
 class QuickSliceMeshEntry {
 public:
-    QuickSliceMeshEntry(QWidget* parent, Qt::WindowFlags flags);
+    // Global: the set of a quick slicer dialog, whose owner builds the form on its own window
+    // and makes the skirt, brim, raft, GPX, post-processor and the support and raft infill and
+    // extruder dialogs itself; those and the form stay null here until the owner sets them.
+    enum class Build { Complete, Global };
+
+    QuickSliceMeshEntry(QWidget* parent, Qt::WindowFlags flags, Build build = Build::Complete);
     ~QuickSliceMeshEntry();
     QuickSliceMeshEntry(const QuickSliceMeshEntry&) = delete;
     QuickSliceMeshEntry& operator=(const QuickSliceMeshEntry&) = delete;
