@@ -215,8 +215,8 @@ void SlicerMain::SlicerQuickSliceGCodePPR()
 void SlicerMain::SlicerQuickSliceGPX()
 {
     OgreViewer* viewer = currentViewer();
-    if (quickResult(viewer) != nullptr && viewer->quickSliceDialog->gpxGCodeProcess != nullptr)
-        slicersubwindows::showRaiseActivate(viewer->quickSliceDialog->gpxGCodeProcess);
+    if (quickResult(viewer) != nullptr && viewer->quickSliceDialog->gpxProcess != nullptr)
+        slicersubwindows::showRaiseActivate(viewer->quickSliceDialog->gpxProcess);
 }
 
 // --- STL exports -----------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "app/StatusReportDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "ui_quickSlice.h"
 #include "dialogs/SlicerSubWindows.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/Slicer.h"
@@ -163,6 +164,10 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
     slicersubwindows::showRaiseActivate(window->gcodeSavedDialog);
 }
 
+// The box that makes the save start the converter.
+QCheckBox* useGpxBox(QuickSliceDialog* dialog) { return dialog->globalEntry.ui->UseGPX; }
+QCheckBox* useGpxBox(SliceDialog* dialog) { return dialog->UseGPX; }
+
 // What both slice dialogs hold for saving, under the same names.
 template <class Dialog>
 SaveItems dialogSaveItems(Dialog* dialog)
@@ -172,9 +177,9 @@ SaveItems dialogSaveItems(Dialog* dialog)
     items.postProcessing = dialog->gcodePPDialog;
     items.runner = dialog->gcodePPRunner;
     items.showRunner = [dialog] { dialog->showGCodePPRDialog(); };
-    items.useGpx = dialog->UseGPX;
+    items.useGpx = useGpxBox(dialog);
     items.gpx = dialog->gpxDialog;
-    items.gpxProcess = dialog->gpxGCodeProcess;
+    items.gpxProcess = dialog->gpxProcess;
     items.showGpxDialog = [dialog] { dialog->showGPXGCodeDialog(); };
     return items;
 }

@@ -2,27 +2,49 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QDialog>
+#include <QPoint>
+#include <QString>
 
-class OgreViewer;
+#include "dialogs/QuickSliceMeshEntry.h"
+
+class BrimDialog;
+class CheckValueToolChange;
+class ExtruderDialog;
 class GCodePPDialog;
 class GCodePPRunner;
 class GPXDialog;
 class GPXGCodeProcess;
-class QCheckBox;
-class StatDialog;
-class StatusReportDialog;
+class InfillFactory;
+class MeshModel;
+class OgreViewer;
+class PrinterConfTable;
+class PrinterTable;
+class QCryptographicHash;
+class QSqlDatabase;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QuickProfileTable;
+class QuickSlicer;
+class RaftDialog;
+class SkirtDialog;
+class SlicerProject;
+class StatDialog;
+class StatusReportDialog;
+class TravelConfigurationDialog;
 
 namespace Ogre {
 class ManualObject;
 }
-class QuickSlicer;
 
-// The quick slicer dialog of one plate. The result of its last run is shared, so a
-// toolpath view that shows it keeps it alive. The dialog's pages and checks grow here.
+// The quick slicer of one plate. The object itself is never shown: `window` carries the
+// global configuration set's form, and every signal of that form and of the sub-dialogs
+// comes here. Creators follow one protocol: construct, set `viewer` and `db`,
+// createWindow(parent), createDialogs(), SetCore(noDefaultProfile).
+//
+// The meta-object holds exactly the dialog's slots, in their fixed order, and no signal.
 class QuickSliceDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,35 +52,239 @@ public:
     ~QuickSliceDialog() override;
 
     OgreViewer* viewer = nullptr;
-    std::shared_ptr<QuickSlicer> quickSlicer;  // null before the first run
+    QDialog* window = nullptr;  // the shown window; the dialog itself until createWindow
+    SkirtDialog* skirtDialog = nullptr;
+    BrimDialog* brimDialog = nullptr;
+    RaftDialog* raftDialog = nullptr;
+    // the global set's travel dialogs, set by createDialogs
+    TravelConfigurationDialog* insetsTConfDialog = nullptr;
+    TravelConfigurationDialog* infillsTConfDialog = nullptr;
+    TravelConfigurationDialog* topTConfDialog = nullptr;
+    TravelConfigurationDialog* bottomTConfDialog = nullptr;
+    TravelConfigurationDialog* bedSupportsInsetsTConfDialog = nullptr;
+    TravelConfigurationDialog* bedSupportsInfillsTConfDialog = nullptr;
+    TravelConfigurationDialog* objSupportsInsetsTConfDialog = nullptr;
+    TravelConfigurationDialog* objSupportsInfillsTConfDialog = nullptr;
+    TravelConfigurationDialog* skirtInsetsTConfDialog = nullptr;
+    TravelConfigurationDialog* brimInsetsTConfDialog = nullptr;
+    TravelConfigurationDialog* raftInsetsTConfDialog = nullptr;
+    TravelConfigurationDialog* raftInfillsTConfDialog = nullptr;
+    TravelConfigurationDialog* raftThinInfillsTConfDialog = nullptr;
+    TravelConfigurationDialog* raftThickInfillsTConfDialog = nullptr;
+    TravelConfigurationDialog* bedTopSupportsInfillsTConfDialog = nullptr;
+    TravelConfigurationDialog* objTopSupportsInfillsTConfDialog = nullptr;
+    TravelConfigurationDialog* objBottomSupportsInfillsTConfDialog = nullptr;
+    TravelConfigurationDialog* bedBottomSupportsInfillsTConfDialog = nullptr;
+    GPXDialog* gpxDialog = nullptr;
+    GPXGCodeProcess* gpxProcess = nullptr;  // runs the converter; child of window
+    GCodePPDialog* gcodePPDialog = nullptr;
+    GCodePPRunner* gcodePPRunner = nullptr;  // child of window
+    QuickSliceMeshEntry globalEntry;          // the set shown in window
+    SlicerProject* slicerProject = nullptr;  // owned
+    std::shared_ptr<QuickSlicer> quickSlicer;  // null before the first run; previews share it
+    InfillFactory* infillFactory = nullptr;  // owned
+    QSqlDatabase* db = nullptr;              // not owned
+    quint64 loadedProfilePk = quint64(-1);
+    QString loadedProfileSha1;
     bool profileLoaded = false;
-    QTreeWidget* cfgTreeMeshes = nullptr;  // Qt child
-    // Links between the instance objects and their "New instance" items of cfgTreeMeshes.
+    bool modified = false;
+    bool initialProfileLoaded = false;
+    bool readOnly = false;
+    PrinterTable* printerTable = nullptr;  // children of the form
+    PrinterConfTable* printerConfTable = nullptr;
+    QuickProfileTable* quickProfileTable = nullptr;
+    // instance item of cfgTreeMeshes to its own set (null: none); the entries are owned
+    std::map<QTreeWidgetItem*, QuickSliceMeshEntry*> meshEntries;
+    // Links between the instance objects and their instance items of cfgTreeMeshes.
     std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectTreeItems;
     std::map<QTreeWidgetItem*, Ogre::ManualObject*> treeItemObjects;
+    // a plate mesh (the list entry's mesh, which never moves) to its top-level item
+    std::map<const MeshModel*, QTreeWidgetItem*> meshItems;
+    StatDialog* statDialog = nullptr;
+    StatusReportDialog* statusReportDialog = nullptr;
+    QTreeWidget* cfgTreeMeshes = nullptr;  // the tree of the shown form; null before it is built
 
-    // The plate was cleared: the trees, their maps and the last result (with the plate's project record) go.
-    void clearPlater();
-
-    // sub-windows: statistics and status reports of the runs, kept for the dialog's life
-    StatDialog* statDialog = nullptr;                  // child
-    StatusReportDialog* statusReportDialog = nullptr;  // child
-    GCodePPDialog* gcodePPDialog = nullptr;            // child: the global post-processing commands
-    GCodePPRunner* gcodePPRunner = nullptr;            // child
-    GPXDialog* gpxDialog = nullptr;                    // child
-    GPXGCodeProcess* gpxGCodeProcess = nullptr;        // child
-    QCheckBox* UseGPX = nullptr;                       // child: the G-code save starts the converter
-    void showGCodePPDialog();
-    void showGCodePPRDialog();
-    void showGPXGCodeDialog();
-    void showGPXGCodeProcessDialog();
+    // Builds the global form again on a new window and makes the form's connections.
+    void createWindow(QWidget* parent);
     void createDialogs();
-    void showQuickSliceDialog(bool readOnly);
-    void ShowStatistics();
-    void ShowStatusReports();
+    // Shows, raises and activates a travel dialog, then runs its check.
+    void showTravelDialog(TravelConfigurationDialog* dialog);
+    // The plate was cleared: the project, its job settings, the per-mesh sets, the trees and
+    // their maps and the last result go.
+    void clearPlater();
     // Runs a job assembled from the dialog with the statistics and status report windows
     // emptied first; the job becomes the dialog's result and the main window's result
     // commands follow it.
     void runQuickSliceJob(std::shared_ptr<QuickSlicer> job);
-    // end of sub-windows
+
+public slots:
+    void ShowStatistics();
+    void ShowStatusReports();
+    void showSkirtConfiguration();
+    void showBrimConfiguration();
+    void showRaftConfiguration();
+    void showQuickSliceDialog(bool readOnly = false);
+    void showInsetsTConfDialog();
+    void showInfillsTConfDialog();
+    void showTopTConfDialog();
+    void showBottomTConfDialog();
+    void showBedSupportsInsetsTConfDialog();
+    void showBedSupportsInfillsTConfDialog();
+    void showObjSupportsInsetsTConfDialog();
+    void showObjSupportsInfillsTConfDialog();
+    void showSkirtInsetsTConfDialog();
+    void showBrimInsetsTConfDialog();
+    void showRaftInsetsTConfDialog();
+    void showRaftInfillsTConfDialog();
+    void showRaftThinInfillsTConfDialog();
+    void showRaftThickInfillsTConfDialog();
+    void showBedTopSupportsInfillsTConfDialog();
+    void showObjTopSupportsInfillsTConfDialog();
+    void showObjBottomSupportsInfillsTConfDialog();
+    void showBedBottomSupportsInfillsTConfDialog();
+    void showGPXGCodeDialog();
+    void showGPXGCodeProcessDialog();
+    void showGCodePPDialog();
+    void showGCodePPRDialog();
+    void gcodePPRContextMenu(QPoint pos);
+    void schedulingTravelContextMenu(QPoint pos);
+    void runQuickSlice();
+    void showSupportBedTopInfillConfiguration();
+    void showSupportBedBottomInfillConfiguration();
+    void showSupportBedPillarsInfillConfiguration();
+    void showSupportObjTopInfillConfiguration();
+    void showSupportObjBottomInfillConfiguration();
+    void showSupportObjPillarsInfillConfiguration();
+    void showRaftThinInfillConfiguration();
+    void showRaftThickInfillConfiguration();
+    void showSupportBedTopExtruderConfiguration();
+    void showSupportBedBottomExtruderConfiguration();
+    void showSupportBedPillarsExtruderConfiguration();
+    void showSupportObjTopExtruderConfiguration();
+    void showSupportObjBottomExtruderConfiguration();
+    void showSupportObjPillarsExtruderConfiguration();
+    void showRaftPerimeterExtruderConfiguration();
+    void showRaftThinExtruderConfiguration();
+    void showRaftThickExtruderConfiguration();
+    void setExtruderDialogFromDefaultExtruder(ExtruderDialog* e);
+    void onSupportsUseDefaultExtruder();
+    void onSupportBedUseDefaultExtruder(bool showWarning = true);
+    void onSupportBedTopUseDefaultExtruder(bool showWarning = true);
+    void onSupportBedBottomUseDefaultExtruder(bool showWarning = true);
+    void onSupportObjUseDefaultExtruder(bool showWarning = true);
+    void onSupportObjTopUseDefaultExtruder(bool showWarning = true);
+    void onSupportObjBottomUseDefaultExtruder(bool showWarning = true);
+    void onRaftThinUseDefaultExtruder(bool showWarning = true);
+    void onRaftThickUseDefaultExtruder(bool showWarning = true);
+    void onRaftPerimeterUseDefaultExtruder(bool showWarning = true);
+    void onRaftUseDefaultExtruder(bool showWarning = true);
+    void onUseDefaultExtruder();
+    void onCloseSkirtDialog();
+    void onCloseBrimDialog();
+    void onCloseRaftDialog();
+    void onQuickSliceEditStartGCode();
+    void onQuickSliceEditEndGCode();
+    void onQuickSliceEditStartLayerGCode();
+    void onQuickSliceEditEndLayerGCode();
+    void onQuickSliceChangeSpeedUnitmmmin(bool v);
+    void onQuickSliceChangeSpeedUnitmms(bool v);
+    void onQuickSliceChangeSpeedUnit(int state);
+    void onQuickSliceFLChangeSpeedUnitmmmin(bool v);
+    void onQuickSliceFLChangeSpeedUnitmms(bool v);
+    void onQuickSliceFLChangeSpeedUnit(int state);
+    void onQuickSliceDetailedSpeeds(int state);
+    void onQuickSliceFLDetailedSpeeds(int state);
+    void onQuickSliceEditAllPrintSpeed();
+    void onQuickSliceEditFLAllPrintSpeed();
+    void onQuickSliceEditUpdateLayersInMM();
+    void onQuickSliceEditUpdateLayersInAmount();
+    void onQuickSliceCoolingChangeSpeedUnitmmmin(bool v);
+    void onQuickSliceCoolingChangeSpeedUnitmms(bool v);
+    void onQuickSliceCoolingChangeSpeedUnit(int state);
+    void onQuickSliceMergeTopAndBottomSurfaces(int state);
+    void onQuickSliceVaseMode(int state);
+    void onQuickSliceUseAdvancedInsets(int state);
+    void SetCore(bool noDefaultProfile = false);
+    void SwitchToDB(QSqlDatabase* newDB);
+    void LoadProfile(bool forceLoading = false);
+    int Profile_Load(QSqlDatabase& myDB, qulonglong fk, QCryptographicHash& loadSha1, bool checkSumChange);
+    int LoadProfile_Optional(QSqlDatabase& myDB, bool hasSkirt, qulonglong fk_skirtconf, bool hasBrim,
+                             qulonglong fk_brimconf, bool hasRaft, qulonglong fk_raftconf, bool hasSupport,
+                             qulonglong fk_supportconf, QCryptographicHash& loadSha1);
+    void SaveProfile();
+    void SaveProfile_Delete();
+    int SaveProfile_Insert(QSqlDatabase& myDB, QString name, QString description, qulonglong fk_printerconf,
+                           qulonglong& pk_quickconf, QCryptographicHash& sha1);
+    int SaveProfile_InsertOptional(QSqlDatabase& myDB, qulonglong fk_printerconf, qulonglong& pk_skirt,
+                                   qulonglong& pk_brim, qulonglong& pk_raft, qulonglong& pk_support,
+                                   QCryptographicHash& sha1);
+    void showAdvancedInfillDialog();
+    void showAdvancedTopDialog();
+    void showAdvancedBottomDialog();
+    void UseCfgPerModel(int state);
+    void cfgTreeMeshContextMenu(QPoint point);
+    void cfgTreeMeshChangeSelectedItem(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void checkValuesCoreGeneral(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesCoreTopBottom(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesCoreInfill(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesCoreFilament(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesCoreAdvanced(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesTemperatures(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSpeeds(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesAccelerations(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesRetraction(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesFirstLayer(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSupportGeneral(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSupportBedTop(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSupportBedBottom(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSupportBedPillars(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSupportObjTop(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSupportObjBottom(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSupportObjPillars(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSupportAdvanced(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesCooling(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesGCodeGeneral(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesGCodeTool(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesGCodeAdvanced(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesScheduling(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesTimeEvaluation(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesSkirt(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesRaft(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesBrim(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesMultipleTools(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValues(QuickSliceMeshEntry* currentEntry, bool& error);
+    void checkValuesGlobal(std::vector<QuickSliceMeshEntry*> currentEntries, bool& error);
+    void checkValuesGlobalMultipleTools(std::vector<QuickSliceMeshEntry*> currentEntries, bool& error);
+    void checkValuesMultipleToolsHelper(QuickSliceMeshEntry* _currentEntry, bool& error,
+                                        std::map<CheckValueToolChange, bool*>& f);
+    void onFanSpeedChange();
+    void onFanPercentageChange();
+    void onFanCoolingSpeedChange();
+    void onFanCoolingPercentageChange();
+    void onFanFirstLayerSpeedChange();
+    void onFanFirstLayerPercentageChange();
+    void onUseRetractionRestartSpeed(int state);
+    void setModified(bool value = true);
+    void setModifiedCallbacks();
+    void setReadOnlyCallbacks();
+    void setReadOnly();
+    bool checkCurrentModified();
+    void disableCurrentPk();
+    bool checkAnyMeshModified();
+    bool buildMapTreeWidgetItemToQuickSliceConfiguration(
+        std::map<QTreeWidgetItem*, qulonglong*>& mapTreeWidgetItemToQuickSliceConfiguration);
+    void insetsExtrusionWidthsContextMenu(QPoint pos);
+    void onInsetsUseDefaultExtruder(bool showWarning = true);
+    void onInsetsUseDefaultExtruderAll(bool showWarning = true);
+    void showInsetsExtruderConfiguration();
+    void InsetsExtrusionWidthsCellChanged(int row, int column);
+
+private:
+    // The global set's form on window, the first time.
+    void buildForm();
+    void showInfillOfPlace(InfillDialog* dialog);
+    void showExtruderOfPlace(ExtruderDialog* dialog);
+    void showAdvanced(AdvancedInfillDialog* dialog);
+    void reopenOnError(QDialog* dialog, bool error);
+    void releaseMeshEntries();
 };

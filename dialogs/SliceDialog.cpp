@@ -33,7 +33,7 @@ using slicersubwindows::showRaiseActivate;
 void SliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialog); }
 void SliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
 void SliceDialog::showGPXGCodeDialog() { showRaiseActivate(gpxDialog); }
-void SliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxGCodeProcess); }
+void SliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxProcess); }
 
 void SliceDialog::showSliceDialog() { showRaiseActivate(this); }
 

@@ -45,7 +45,7 @@ public:
     GCodePPDialog* gcodePPDialog = nullptr;            // child: the global post-processing commands
     GCodePPRunner* gcodePPRunner = nullptr;            // child
     GPXDialog* gpxDialog = nullptr;                    // child
-    GPXGCodeProcess* gpxGCodeProcess = nullptr;        // child
+    GPXGCodeProcess* gpxProcess = nullptr;        // child
     QCheckBox* UseGPX = nullptr;                       // child: the G-code save starts the converter
     void showGCodePPDialog();
     void showGCodePPRDialog();

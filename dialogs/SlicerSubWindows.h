@@ -27,8 +27,8 @@ void create(Dialog* dialog)
         dialog->statusReportDialog = new StatusReportDialog(dialog);
     if (dialog->gcodePPRunner == nullptr)
         dialog->gcodePPRunner = new GCodePPRunner(dialog);
-    if (dialog->gpxGCodeProcess == nullptr)
-        dialog->gpxGCodeProcess = new GPXGCodeProcess(dialog);
+    if (dialog->gpxProcess == nullptr)
+        dialog->gpxProcess = new GPXGCodeProcess(dialog);
     if (dialog->gcodePPDialog == nullptr)
         dialog->gcodePPDialog = new GCodePPDialog(dialog);
     if (dialog->gpxDialog == nullptr)
@@ -41,14 +41,13 @@ void create(Dialog* dialog)
     }
 }
 
-// The run of a job its dialog assembled: the windows of the last run are emptied, the job
+// The run of a job its dialog assembled (its windows made): the windows of the last run are emptied, the job
 // runs with them and becomes the dialog's result and the one its statistics window shows.
 // A replaced result lives on while a preview still shares it. Critical issues of the run
 // are announced and their report shown.
 template <class Dialog, class Job>
 void runJob(Dialog* dialog, std::shared_ptr<Job>& current, std::shared_ptr<Job> job)
 {
-    create(dialog);
     dialog->statDialog->clearStatistics();
     dialog->statusReportDialog->clearReports();
     current = job;

@@ -127,7 +127,10 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     createBedParametersDialog();
     quickSliceDialog = new QuickSliceDialog(this);
     quickSliceDialog->viewer = this;
-    quickSliceDialog->profileLoaded = false;
+    quickSliceDialog->db = database;
+    quickSliceDialog->createWindow(this);
+    quickSliceDialog->createDialogs();
+    quickSliceDialog->SetCore(false);
     sliceDialog = new SliceDialog(this);
     sliceDialog->viewer = this;
     createAdaptiveSliceDialog();

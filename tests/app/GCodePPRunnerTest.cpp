@@ -253,6 +253,7 @@ TEST(SlicerDialogs, KeepOneRunnerConverterAndTheirConfigurationsAsChildren)
 {
     ensureGuiApp();
     QuickSliceDialog quick;
+    quick.createDialogs();
     SliceDialog detailed;
     auto check = [](QWidget* owner, QWidget* runner, QWidget* gpx, QWidget* pp, QWidget* gpxDialog,
                     const std::vector<std::function<void()>>& shows) {
@@ -265,10 +266,10 @@ TEST(SlicerDialogs, KeepOneRunnerConverterAndTheirConfigurationsAsChildren)
             EXPECT_TRUE(windows[i]->isVisible());
         }
     };
-    check(&quick, quick.gcodePPRunner, quick.gpxGCodeProcess, quick.gcodePPDialog, quick.gpxDialog,
+    check(&quick, quick.gcodePPRunner, quick.gpxProcess, quick.gcodePPDialog, quick.gpxDialog,
           {[&] { quick.showGCodePPDialog(); }, [&] { quick.showGCodePPRDialog(); }, [&] { quick.showGPXGCodeDialog(); },
            [&] { quick.showGPXGCodeProcessDialog(); }});
-    check(&detailed, detailed.gcodePPRunner, detailed.gpxGCodeProcess, detailed.gcodePPDialog, detailed.gpxDialog,
+    check(&detailed, detailed.gcodePPRunner, detailed.gpxProcess, detailed.gcodePPDialog, detailed.gpxDialog,
           {[&] { detailed.showGCodePPDialog(); }, [&] { detailed.showGCodePPRDialog(); },
            [&] { detailed.showGPXGCodeDialog(); }, [&] { detailed.showGPXGCodeProcessDialog(); }});
 }

@@ -26,6 +26,7 @@
 #include "slicing/Slicer.h"
 #include "support/GCodeReader.h"
 #include "tests/app/SlicedWindow.h"
+#include "ui_quickSlice.h"
 
 namespace {
 
@@ -80,13 +81,13 @@ protected:
 
     void useGpx(const QString& line)
     {
-        quick->UseGPX->setChecked(true);
+        quick->globalEntry.ui->UseGPX->setChecked(true);
         quick->gpxDialog->ui.generatedCmdLine->setPlainText(line);
     }
 
     bool waitForGpx()
     {
-        QProcess* process = quick->gpxGCodeProcess->process;
+        QProcess* process = quick->gpxProcess->process;
         if (process->state() == QProcess::NotRunning)
             return true;
         const bool finished = process->waitForFinished(20000);
@@ -236,7 +237,7 @@ TEST_F(GCodeSaveTest, GpxGetsTheFileAsOneLastArgument)
     answerNextFileDialog(work("out dir/part"));
     window.SlicerQuickSliceSaveGCode();
     const QString saved = work("out dir/part.gcode");
-    GPXGCodeProcess* details = quick->gpxGCodeProcess;
+    GPXGCodeProcess* details = quick->gpxProcess;
     EXPECT_TRUE(details->isVisible());
     EXPECT_TRUE(quick->gpxDialog->isVisible());
     EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
@@ -264,7 +265,7 @@ TEST_F(GCodeSaveTest, ASecondSaveWhileTheConverterRunsConvertsBothFiles)
     std::ofstream(converter.toStdString()) << "#!/bin/sh\nsleep 1\ncp \"$1\" \"$1.converted\"\necho done\n";
     QFile::setPermissions(converter, QFile::permissions(converter) | QFileDevice::ExeOwner);
     useGpx(converter);
-    GPXGCodeProcess* details = quick->gpxGCodeProcess;
+    GPXGCodeProcess* details = quick->gpxProcess;
     answerNextFileDialog(work("first"));
     window.SlicerQuickSliceSaveGCode();
     ASSERT_EQ(details->process->state(), QProcess::Running);
@@ -285,7 +286,7 @@ TEST_F(GCodeSaveTest, AnEmptyGpxLineStartsNothing)
     useGpx("   ");
     answerNextFileDialog(work("blank"));
     window.SlicerQuickSliceSaveGCode();
-    GPXGCodeProcess* details = quick->gpxGCodeProcess;
+    GPXGCodeProcess* details = quick->gpxProcess;
     EXPECT_EQ(details->process->state(), QProcess::NotRunning);
     EXPECT_TRUE(details->process->program().isEmpty());  // the file is never the program
     EXPECT_EQ(paragraphs(details->cmdLine), QStringList{work("blank.gcode") + " "});
@@ -307,8 +308,8 @@ TEST_F(GCodeSaveTest, AFileThatCannotBeWrittenIsReportedAndNothingElseRuns)
     EXPECT_TRUE(answerer.boxes[0].text.contains(work("x.gcode"))) << answerer.boxes[0].text.toStdString();
     EXPECT_FALSE(window.gcodeSavedDialog->isVisible());
     EXPECT_FALSE(quick->gcodePPRunner->isVisible());
-    EXPECT_FALSE(quick->gpxGCodeProcess->isVisible());
-    EXPECT_EQ(quick->gpxGCodeProcess->process->state(), QProcess::NotRunning);
+    EXPECT_FALSE(quick->gpxProcess->isVisible());
+    EXPECT_EQ(quick->gpxProcess->process->state(), QProcess::NotRunning);
     processEventsFor(200);
     EXPECT_FALSE(QFile::exists(work("postprocessed")));
     EXPECT_FALSE(QFile::exists(work("converted")));

@@ -217,7 +217,7 @@ TEST_F(ViewerCommandsTest, ForwardedCommandsActOnTheCurrentPlate)
     window.SlicerQuickSliceStatistics();
     EXPECT_TRUE(viewer->quickSliceDialog->statDialog->isVisible());
     window.SlicerQuickSliceGPX();
-    EXPECT_TRUE(viewer->quickSliceDialog->gpxGCodeProcess->isVisible());
+    EXPECT_TRUE(viewer->quickSliceDialog->gpxProcess->isVisible());
     window.SlicerQuickSliceGCodePPR();
     EXPECT_TRUE(viewer->quickSliceDialog->gcodePPRunner->isVisible());
     // the detailed ones need a detailed result
