@@ -195,8 +195,14 @@ QImage saveWindowPng(QWidget* window, const std::string& name)
     processEventsFor(100);
     const fs::path dir = fs::path(SLICER_BUILD_DIR) / "test-screens";
     fs::create_directories(dir);
+    // A window of plain widgets paints its own picture, which no other window on the shared
+    // test display can cover; one holding a 3D view (a native child) is read from the screen.
+    bool nativeChild = false;
+    for (const QWidget* child : window->findChildren<QWidget*>())
+        nativeChild = nativeChild || child->testAttribute(Qt::WA_NativeWindow);
     QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    const QImage image = screen->grabWindow(window->winId()).toImage();
+    const QImage image =
+        nativeChild ? screen->grabWindow(window->winId()).toImage() : window->grab().toImage();
     image.save(QString::fromStdString((dir / (name + ".png")).string()), "PNG");
     return image;
 }

@@ -647,7 +647,12 @@ TEST(WipeTowersOfTheMainWindow, DestroyingTheWindowWithTowersTouchesNoFreedScene
         ASSERT_EQ(viewer->wipeTowersDialog->itemToObject.size(), size_t(towers));
         processEventsFor(50);
         window.reset();
-        processEventsFor(50);
+        // what the window's objects left to the loop (deferred deletes, short timers) goes
+        // before anything is counted, however slow the machine
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            processEventsFor(150);
+        }
     };
     // the first windows set up what lives for the process
     ASSERT_NO_FATAL_FAILURE(cycle(2));
