@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <random>
 
 #include <Ogre.h>
@@ -11,10 +10,8 @@
 #include <QTabWidget>
 #include <QUndoStack>
 
-#include "app/SlicerMain.h"
 #include "dialogs/MeshInstanceSupport.h"
-#include "support/GuiTestEnv.h"
-#include "support/ViewerTestTools.h"
+#include "support/ProjectWindowTest.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/Gizmo.h"
@@ -24,23 +21,13 @@ namespace {
 
 // A shown plate with three imported 20 mm cubes; the first has a support state with two
 // pillar-exit nodes.
-class TransformUndoTest : public testing::Test {
+class TransformUndoTest : public ProjectWindowTest {
 protected:
+    TransformUndoTest() : ProjectWindowTest("transformundo") {}
+
     void SetUp() override
     {
-        writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
-        window = std::make_unique<SlicerMain>();
-        const std::string e;
-        viewer = new OgreViewer(&window->database, e, e, e, e, e, e, e, e, e, e, e, e, e, e, e, {},
-                                window->ogreCommon, "OgreViewer_transform", window->statusBar(),
-                                window->preferencesDialog, window.get());
-        viewer->slicerMain = window.get();
-        window->viewers.append(viewer);
-        window->tabs->setCurrentIndex(window->tabs->addTab(viewer, "Project: untitled"));
-        window->resize(1100, 800);
-        window->show();
-        processEventsFor(100);
-
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
         writeCubeStl(env.work + "/cube.stl", 20.0f);
         const QString cube = QString::fromStdString(env.work + "/cube.stl");
         std::vector<Ogre::ManualObject*> objects;
@@ -52,21 +39,13 @@ protected:
         ASSERT_EQ(nodes.size(), 3u);
         MeshInstanceSupport* support = viewer->supportOfNode(nodes[0]);
         ASSERT_NE(support, nullptr);
-        for (int i = 0; i < 2; ++i) {
-            exits[i] = viewer->sceneManager->getRootSceneNode()->createChildSceneNode();
-            exits[i]->setPosition(nodes[0]->getPosition());
-            support->sceneNodes.push_back(exits[i]);
+        for (Ogre::SceneNode*& exit : exits) {
+            exit = viewer->sceneManager->getRootSceneNode()->createChildSceneNode();
+            exit->setPosition(nodes[0]->getPosition());
+            support->sceneNodes.push_back(exit);
         }
         viewer->undoStack->clear();
         viewer->modified = false;
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->tabs->removeTab(0);
-            delete viewer;
-        }
     }
 
     int dockPage() const { return viewer->ui->tabWidget->currentIndex(); }
@@ -91,9 +70,6 @@ protected:
         return double(box.getMaximum().z) - double(box.getMinimum().z);
     }
 
-    GuiTestEnv env{"transformundo"};
-    std::unique_ptr<SlicerMain> window;
-    OgreViewer* viewer = nullptr;
     std::vector<Ogre::SceneNode*> nodes;
     Ogre::SceneNode* exits[2] = {nullptr, nullptr};
 };
