@@ -380,8 +380,6 @@ public:
     // The support state of an instance node, or null.
     MeshInstanceSupport* supportOfNode(Ogre::SceneNode* node);
 
-public slots:
-
     // STL export (OgreViewerExport.cpp)
 public:
     // The mesh placed by the node transform of `object`, in micrometres; owned by the caller.
