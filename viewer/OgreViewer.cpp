@@ -410,8 +410,22 @@ void OgreViewer::syncToolbarState()
 
 void OgreViewer::setModified(bool value) { modified = value; }
 void OgreViewer::setModified() { modified = true; }
-void OgreViewer::onUndo() { undoStack->undo(); }
-void OgreViewer::onRedo() { undoStack->redo(); }
+// A step that moved the stack changed the plate (a dropped obsolete step moves it too).
+void OgreViewer::onUndo()
+{
+    const int index = undoStack->index(), count = undoStack->count();
+    undoStack->undo();
+    if (undoStack->index() != index || undoStack->count() != count)
+        modified = true;
+}
+
+void OgreViewer::onRedo()
+{
+    const int index = undoStack->index(), count = undoStack->count();
+    undoStack->redo();
+    if (undoStack->index() != index || undoStack->count() != count)
+        modified = true;
+}
 
 void OgreViewer::ogrePaintEvent(QPaintEvent*) {}
 void OgreViewer::ogreResizeEvent(QResizeEvent*) {}

@@ -54,6 +54,7 @@ class QOgreWidget;
 class QSqlDatabase;
 class QStatusBar;
 class QSystemTrayIcon;
+class QLineEdit;
 class QListWidgetItem;
 class QTreeWidgetItem;
 class QUndoStack;
@@ -341,10 +342,43 @@ public slots:
     void onChangeMaterial(Ogre::SceneNode* selectedSceneNode, std::string material, bool performUndo);
     // A click in a material list: the selection takes the item's text as material.
     void onChangeMaterial(QListWidgetItem* item);
-    // Moves the node by `increment` (scene units) with its support objects when asked;
-    // records an undo step when asked; sets `modified`.
-    void onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 increment, bool updateSupports,
-                              bool performUndoStack);
+    // Moves the node by `positionIncrement` (scene units), its pillar exits too when asked;
+    // records a step when asked; sets `modified`, repaints and refreshes (the dock turns to
+    // its translate page for recorded moves only).
+    void onPerformTranslation(Ogre::SceneNode* meshInstance, Ogre::Vector3 positionIncrement,
+                              bool updateSupports, bool performUndoStack = true);
+    // Moves the node to `absolutePosition`; flag, repaint and refresh only with
+    // `updateTranslateTab`.
+    void onPerformAbsTranslation(Ogre::SceneNode* meshInstance, Ogre::Vector3 absolutePosition,
+                                 bool updateSupports, bool updateTranslateTab = true,
+                                 bool performUndoStack = true);
+    // Sets an absolute scale; unless mirroring, the node rises by half the growth of its
+    // height. A recorded scale pushes the move ("Translate") and then the "Scale".
+    void onSetScalePerformJob(Ogre::SceneNode* s, Ogre::Vector3 scaleVec, bool mirror = false,
+                              bool performUndo = true);
+    // The selection back to the origin, the identity orientation or the unit scale.
+    void onResetTranslate();
+    void onResetRotate();
+    void onScaleReset();
+    // The selection mirrored in all three axes, or in one.
+    void onMirror();
+    void onMirrorX();
+    void onMirrorY();
+    void onMirrorZ();
+    // Refreshes of the transform dialogs and the dock from the scene.
+    void updateTranslationDialog();
+    void updateRotationDialog();
+    void updateScalingDialog();
+    void updateTRSDialog();
+    void updateTRSDock();
+
+public:
+    // One coordinate of the single selected mesh from a typed value in millimetres.
+    void setPositionXFromEdit(QLineEdit* edit);
+    void setPositionYFromEdit(QLineEdit* edit);
+    void setPositionZFromEdit(QLineEdit* edit);
+    // The support state of an instance node, or null.
+    MeshInstanceSupport* supportOfNode(Ogre::SceneNode* node);
 
     // STL export (OgreViewerExport.cpp)
 public:
@@ -428,8 +462,14 @@ public slots:
     void onCameraAction();
     void showBedParametersDialog();
 
-    void onPerformAbsRotation(Ogre::SceneNode* node, Ogre::Quaternion orientation, bool updateSupports,
-                              bool performUndoStack);
+    // Turns the node by pitch, yaw and roll (each may be null) in its own space, or its
+    // parent's while the gizmo's rotationSpace is 4; the pillar exits and both gizmo
+    // rotation nodes turn alike.
+    void onPerformRotation(Ogre::SceneNode* meshInstance, Ogre::Degree* pitch, Ogre::Degree* yaw,
+                           Ogre::Degree* roll, bool updateSupports, bool performUndoStack = true);
+    // Sets the orientation; no flag, no refresh of its own.
+    void onPerformAbsRotation(Ogre::SceneNode* meshInstance, Ogre::Quaternion quat,
+                              bool updateSupports, bool performUndoStack = true);
     // Drags of the transform tools; the tools move the selection.
     void onMouseMoveTranslate(QMouseEvent* event, int dx, int dy);
     void onMouseMoveRotate(QMouseEvent* event, int dx, int dy);
@@ -443,8 +483,10 @@ public slots:
     void onScaleTab();
     // Drops the selection so that its lowest point lies on z = 0.
     void onZZeroAlign(bool updateTab);
-    // Re-places the four gizmos after a move.
-    void updateAfterTranslation(bool updateDialogs);
+    // Refreshes after a change: dialogs, dock, its page, and the four gizmos.
+    void updateAfterTranslation(bool switchTab);
+    void updateAfterRotation();
+    void updateAfterScaling();
 
     // The mesh tree drives the scene selection.
     void meshChangeSelectedItems();

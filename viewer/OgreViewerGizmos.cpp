@@ -3,11 +3,14 @@
 #include "viewer/OgreViewer.h"
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <Ogre.h>
 
 #include <QUndoStack>
 
+#include "dialogs/MeshInstanceSupport.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/BedParametersDialog.h"
@@ -15,7 +18,7 @@
 #include "viewer/tools/RotationGizmo.h"
 #include "viewer/tools/ScalingGizmo.h"
 #include "viewer/tools/TranslationGizmo.h"
-#include "viewer/tools/RotateCommand.h"
+#include "viewer/tools/ViewerCommands.h"
 
 namespace {
 // Height of a node's world box: 0 when null, +inf when infinite.
@@ -83,28 +86,101 @@ void OgreViewer::placeScalingGizmo()
             raisedPosition(selectedNode, translationGizmo != nullptr ? translationGizmo->gizmoNode : nullptr));
 }
 
-void OgreViewer::updateAfterTranslation(bool)
+void OgreViewer::updateAfterTranslation(bool switchTab)
 {
+    updateTranslationDialog();
+    updateTRSDialog();
+    updateTRSDock();
+    if (switchTab)
+        onTranslateTab();
     placeGizmo();
     placeTranslationGizmo();
     placeRotationGizmo();
     placeScalingGizmo();
 }
 
-void OgreViewer::onPerformAbsRotation(Ogre::SceneNode* node, Ogre::Quaternion orientation, bool, bool performUndoStack)
+void OgreViewer::updateAfterRotation()
 {
-    if (node == nullptr)
+    updateRotationDialog();
+    updateTRSDialog();
+    updateTRSDock();
+    onRotateTab();
+    placeGizmo();
+    placeTranslationGizmo();
+    placeRotationGizmo();
+    placeScalingGizmo();
+}
+
+void OgreViewer::updateAfterScaling()
+{
+    updateScalingDialog();
+    updateTRSDialog();
+    updateTRSDock();
+    onScaleTab();
+    placeGizmo();
+    placeTranslationGizmo();
+    placeRotationGizmo();
+    placeScalingGizmo();
+}
+
+// The dialogs and the dock read the scene; they come with the transform dialogs.
+void OgreViewer::updateTranslationDialog() {}
+void OgreViewer::updateRotationDialog() {}
+void OgreViewer::updateScalingDialog() {}
+void OgreViewer::updateTRSDialog() {}
+void OgreViewer::updateTRSDock() {}
+
+void OgreViewer::onPerformRotation(Ogre::SceneNode* meshInstance, Ogre::Degree* pitch, Ogre::Degree* yaw,
+                                   Ogre::Degree* roll, bool updateSupports, bool performUndoStack)
+{
+    if (meshInstance == nullptr)
         return;
-    // The supports of an instance are regenerated from its reference transform; moving
-    // them along comes with the supports tool.
-    const Ogre::Quaternion before = node->getOrientation();
-    node->setOrientation(orientation);
+    std::vector<Ogre::SceneNode*> turned{meshInstance};
+    if (MeshInstanceSupport* support = updateSupports ? supportOfNode(meshInstance) : nullptr)
+        for (Ogre::SceneNode* exit : support->sceneNodes)
+            if (exit != nullptr)
+                turned.push_back(exit);
+    if (gizmo != nullptr && gizmo->rotateNode != nullptr)
+        turned.push_back(gizmo->rotateNode);
+    if (rotationGizmo != nullptr && rotationGizmo->gizmoNode != nullptr)
+        turned.push_back(rotationGizmo->gizmoNode);
+    const Ogre::Quaternion oldOrientation = meshInstance->getOrientation();
+    const Ogre::Node::TransformSpace space =
+        gizmo != nullptr && gizmo->rotationSpace == 4 ? Ogre::Node::TS_PARENT : Ogre::Node::TS_LOCAL;
+    using Turn = void (Ogre::Node::*)(const Ogre::Radian&, Ogre::Node::TransformSpace);
+    const std::pair<Ogre::Degree*, Turn> turns[] = {
+        {pitch, &Ogre::Node::pitch}, {yaw, &Ogre::Node::yaw}, {roll, &Ogre::Node::roll}};
+    for (const auto& [degrees, turn] : turns) {
+        if (degrees == nullptr)
+            continue;
+        const Ogre::Radian angle(degrees->valueDegrees() * Ogre::Math::fDeg2Rad);
+        for (Ogre::SceneNode* node : turned)
+            (node->*turn)(angle, space);
+    }
     if (performUndoStack)
-        undoStack->push(new RotateCommand(this, node, before, orientation));
+        undoStack->push(new RotateCommand(this, meshInstance, oldOrientation, meshInstance->getOrientation()));
     modified = true;
-    if (node == selectedNode)
-        updateAfterTranslation(false);
     ogreWidget->requestRender();
+    updateAfterRotation();
+}
+
+void OgreViewer::onPerformAbsRotation(Ogre::SceneNode* meshInstance, Ogre::Quaternion quat, bool updateSupports,
+                                      bool performUndoStack)
+{
+    if (meshInstance == nullptr)
+        return;
+    const Ogre::Quaternion oldOrientation = meshInstance->getOrientation();
+    meshInstance->setOrientation(quat);
+    if (MeshInstanceSupport* support = updateSupports ? supportOfNode(meshInstance) : nullptr)
+        for (Ogre::SceneNode* exit : support->sceneNodes)
+            if (exit != nullptr)
+                exit->setOrientation(quat);
+    if (gizmo != nullptr && gizmo->rotateNode != nullptr)
+        gizmo->rotateNode->setOrientation(quat);
+    if (rotationGizmo != nullptr && rotationGizmo->gizmoNode != nullptr)
+        rotationGizmo->gizmoNode->setOrientation(quat);
+    if (performUndoStack)
+        undoStack->push(new RotateCommand(this, meshInstance, oldOrientation, quat));
 }
 
 void OgreViewer::onZZeroAlign(bool)

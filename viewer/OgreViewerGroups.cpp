@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <limits>
 
 #include <Ogre.h>
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidgetItem>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -623,18 +625,136 @@ void OgreViewer::onChangeMaterial(QListWidgetItem* item) {
     ogreCommon->mRoot->renderOneFrame();
 }
 
-void OgreViewer::onPerformTranslation(Ogre::SceneNode* node, Ogre::Vector3 increment,
+MeshInstanceSupport* OgreViewer::supportOfNode(Ogre::SceneNode* node) {
+    if (node == nullptr || node->numAttachedObjects() == 0) return nullptr;
+    auto* object = dynamic_cast<Ogre::ManualObject*>(node->getAttachedObject(0));
+    std::array<uint32_t, 2> found{};
+    if (object == nullptr || !meshList.findIndexesByNode(object, found)) return nullptr;
+    const ProjectMeshEntry& entry = meshList.entries[found[0]];
+    return found[1] < entry.supports.size() ? entry.supports[found[1]] : nullptr;
+}
+
+namespace {
+// The pillar-exit nodes of the instance's supports, when asked and found.
+std::vector<Ogre::SceneNode*> pillarExits(OgreViewer* viewer, Ogre::SceneNode* node, bool asked) {
+    std::vector<Ogre::SceneNode*> exits;
+    MeshInstanceSupport* support = asked ? viewer->supportOfNode(node) : nullptr;
+    if (support != nullptr)
+        for (Ogre::SceneNode* exit : support->sceneNodes)
+            if (exit != nullptr) exits.push_back(exit);
+    return exits;
+}
+
+// The primary selected node first, then the further selected nodes in order.
+std::vector<Ogre::SceneNode*> selectedNodes(const OgreViewer* viewer) {
+    std::vector<Ogre::SceneNode*> nodes;
+    if (viewer->selectedNode == nullptr) return nodes;
+    nodes.push_back(viewer->selectedNode);
+    nodes.insert(nodes.end(), viewer->selectionList.begin(), viewer->selectionList.end());
+    return nodes;
+}
+}  // namespace
+
+void OgreViewer::onPerformTranslation(Ogre::SceneNode* meshInstance, Ogre::Vector3 positionIncrement,
                                       bool updateSupports, bool performUndoStack) {
-    if (node == nullptr) return;
-    node->translate(increment);
-    if (updateSupports)
-        for (const ProjectMeshEntry& entry : meshList.entries)
-            for (MeshInstanceSupport* support : entry.supports)
-                if (support != nullptr && support->node == node)
-                    for (Ogre::SceneNode* shown : support->sceneNodes)
-                        if (shown != nullptr) shown->translate(increment);
+    if (meshInstance == nullptr) return;
+    const Ogre::Vector3 oldPosition = meshInstance->getPosition();
+    const Ogre::Vector3 newPosition = oldPosition + positionIncrement;
+    meshInstance->setPosition(newPosition);
     if (performUndoStack)
-        undoStack->push(new TranslateCommand(this, node, increment, updateSupports));
+        undoStack->push(new TranslateCommand(this, meshInstance, oldPosition, newPosition));
+    for (Ogre::SceneNode* exit : pillarExits(this, meshInstance, updateSupports))
+        exit->translate(positionIncrement);
     modified = true;
     ogreWidget->requestRender();
+    updateAfterTranslation(performUndoStack);
 }
+
+void OgreViewer::onPerformAbsTranslation(Ogre::SceneNode* meshInstance, Ogre::Vector3 absolutePosition,
+                                         bool updateSupports, bool updateTranslateTab,
+                                         bool performUndoStack) {
+    if (meshInstance == nullptr) return;
+    const Ogre::Vector3 oldPosition = meshInstance->getPosition();
+    meshInstance->setPosition(absolutePosition);
+    if (performUndoStack)
+        undoStack->push(new TranslateCommand(this, meshInstance, oldPosition, absolutePosition));
+    for (Ogre::SceneNode* exit : pillarExits(this, meshInstance, updateSupports))
+        exit->translate(absolutePosition - oldPosition);
+    if (!updateTranslateTab) return;
+    modified = true;
+    ogreWidget->requestRender();
+    updateAfterTranslation(performUndoStack);
+}
+
+void OgreViewer::onSetScalePerformJob(Ogre::SceneNode* s, Ogre::Vector3 scaleVec, bool mirror,
+                                      bool performUndo) {
+    if (s == nullptr) return;
+    s->_update(true, false);
+    const Ogre::AxisAlignedBox& box = s->_getWorldAABB();
+    const double h = box.isNull()       ? 0.0
+                     : box.isInfinite() ? std::numeric_limits<double>::infinity()
+                                        : double(box.getMaximum().z) - double(box.getMinimum().z);
+    const Ogre::Vector3 oldScale = s->getScale();
+    const Ogre::Vector3 oldPosition = s->getPosition();
+    const double shift =
+        mirror ? 0.0 : 0.5 * double(float(h) * scaleVec.z / oldScale.z) - 0.5 * h;
+    s->setScale(scaleVec);
+    Ogre::Vector3 position = s->getPosition();
+    position.z = float(double(position.z) + shift);
+    onPerformAbsTranslation(s, position, true, false, performUndo);
+    for (Ogre::SceneNode* exit : pillarExits(this, s, true)) exit->setScale(scaleVec);
+    if (performUndo) undoStack->push(new ScaleCommand(this, s, oldScale, scaleVec, oldPosition));
+}
+
+void OgreViewer::onResetTranslate() {
+    const std::vector<Ogre::SceneNode*> nodes = selectedNodes(this);
+    if (nodes.empty()) return;
+    for (Ogre::SceneNode* node : nodes)
+        onPerformAbsTranslation(node, node->getInitialPosition(), true, true, true);
+    updateAfterTranslation(true);
+    ogreWidget->requestRender();
+}
+
+void OgreViewer::onResetRotate() {
+    const std::vector<Ogre::SceneNode*> nodes = selectedNodes(this);
+    if (nodes.empty()) return;
+    for (Ogre::SceneNode* node : nodes)
+        onPerformAbsRotation(node, node->getInitialOrientation(), true, true);
+    updateAfterRotation();
+    ogreWidget->requestRender();
+}
+
+void OgreViewer::onScaleReset() {
+    for (Ogre::SceneNode* node : selectedNodes(this))
+        onSetScalePerformJob(node, node->getInitialScale(), false, true);
+    modified = true;
+    ogreWidget->requestRender();
+    updateAfterScaling();
+}
+
+namespace {
+// Each selected node mirrored by the factors in `flip` (-1 mirrors an axis), recorded.
+void mirrorSelection(OgreViewer* viewer, const Ogre::Vector3& flip) {
+    for (Ogre::SceneNode* node : selectedNodes(viewer))
+        viewer->onSetScalePerformJob(node, node->getScale() * flip, true, true);
+    viewer->updateAfterScaling();
+    viewer->ogreWidget->requestRender();
+}
+
+// The single selected node gets `axis` from the edit's millimetres; else nothing.
+void setPositionFromEdit(OgreViewer* viewer, QLineEdit* edit, int axis) {
+    if (viewer->selectedNode == nullptr || !viewer->selectionList.empty() || edit == nullptr) return;
+    Ogre::Vector3 position = viewer->selectedNode->getPosition();
+    position[axis] = float(edit->text().toDouble() * viewer->sceneScale);
+    viewer->onPerformAbsTranslation(viewer->selectedNode, position, true, true, true);
+}
+}  // namespace
+
+void OgreViewer::onMirror() { mirrorSelection(this, Ogre::Vector3(-1, -1, -1)); }
+void OgreViewer::onMirrorX() { mirrorSelection(this, Ogre::Vector3(-1, 1, 1)); }
+void OgreViewer::onMirrorY() { mirrorSelection(this, Ogre::Vector3(1, -1, 1)); }
+void OgreViewer::onMirrorZ() { mirrorSelection(this, Ogre::Vector3(1, 1, -1)); }
+
+void OgreViewer::setPositionXFromEdit(QLineEdit* edit) { setPositionFromEdit(this, edit, 0); }
+void OgreViewer::setPositionYFromEdit(QLineEdit* edit) { setPositionFromEdit(this, edit, 1); }
+void OgreViewer::setPositionZFromEdit(QLineEdit* edit) { setPositionFromEdit(this, edit, 2); }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QUndoStack>
 #include <QWheelEvent>
 
 #include "ui_viewerMainWindow.h"
@@ -150,8 +151,12 @@ void OgreViewer::ogreMouseReleaseEvent(QMouseEvent* event)
             releaseHandle(scalingGizmo);
         if (selectionMode == SUPPORT_MANUAL)
             selectionJob_SUPPORT(event);
-        if (selectionMode == FACE_ON_BED)
+        if (selectionMode == FACE_ON_BED) {
+            const int steps = undoStack->index();
             faceOrientationRayCast(event, true);
+            if (undoStack->index() != steps)  // a face was laid on the bed
+                modified = true;
+        }
         ogreWidget->requestRender();
     }
     dragging = false;

@@ -452,10 +452,12 @@ TEST_F(PlateInputTest, FaceOnBedWithoutSelectionOnlyHighlights)
 
     viewer->selectionMode = 128;  // as a tool dialog would leave it
     const Ogre::Quaternion before = a->getOrientation();
+    viewer->modified = false;
     mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(viewer->selectionMode, 128);
     EXPECT_EQ(a->getOrientation(), before);
+    EXPECT_FALSE(viewer->modified);
     ASSERT_EQ(viewer->faceOrientationObject->getNumSections(), 1u);
     EXPECT_EQ(viewer->faceOrientationObject->getSection(0)->getRenderOperation()->vertexData->vertexCount, 3u);
     EXPECT_EQ(viewer->undoStack->count(), 0);
@@ -471,8 +473,10 @@ TEST_F(PlateInputTest, FaceOnBedLaysThePickedFaceDownFromAnyOrientation)
 
     viewer->onFaceOrientationRayCastAction();
     ASSERT_EQ(viewer->selectionMode, 128);
+    viewer->modified = false;
     mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(viewer->modified);  // closing the plate asks to save the turn
     const Ogre::Vector3 world = a->getOrientation() * local;
     EXPECT_NEAR(world.x, 0.0f, 1e-5);
     EXPECT_NEAR(world.y, 0.0f, 1e-5);

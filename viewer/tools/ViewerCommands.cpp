@@ -12,6 +12,17 @@ void renderFrame(OgreViewer* viewer) {
     if (viewer->ogreCommon != nullptr && viewer->ogreCommon->mRoot != nullptr)
         viewer->ogreCommon->mRoot->renderOneFrame();
 }
+
+// The command's node while it lives; once it is gone the command marks itself obsolete and
+// the stack drops it.
+Ogre::SceneNode* liveNode(QUndoCommand* command, OgreViewer* viewer, const std::string& name) {
+    Ogre::SceneNode* node = liveInstanceNode(viewer, name);
+    if (node == nullptr) command->setObsolete(true);
+    return node;
+}
+
+// Steps of the plate never merge.
+bool neverMerge(const QUndoCommand*) { return false; }
 }  // namespace
 
 Ogre::SceneNode* liveInstanceNode(OgreViewer* viewer, const std::string& nodeName) {
@@ -21,51 +32,88 @@ Ogre::SceneNode* liveInstanceNode(OgreViewer* viewer, const std::string& nodeNam
 
 MaterialCommand::MaterialCommand(OgreViewer* viewer, Ogre::SceneNode* node, std::string oldMaterial,
                                  std::string newMaterial, QUndoCommand* parent)
-    : QUndoCommand(QStringLiteral("Material"), parent),
+    : QUndoCommand(parent),
       viewer_(viewer),
       nodeName_(node != nullptr ? node->getName() : std::string()),
       oldMaterial_(std::move(oldMaterial)),
       newMaterial_(std::move(newMaterial)) {}
 
 void MaterialCommand::apply(const std::string& material) {
-    Ogre::SceneNode* node = liveInstanceNode(viewer_, nodeName_);
-    if (node == nullptr) {
-        setObsolete(true);
-        return;
-    }
+    setText(QObject::tr("Material"));
+    Ogre::SceneNode* node = liveNode(this, viewer_, nodeName_);
+    if (node == nullptr) return;
     viewer_->onChangeMaterial(node, material, false);
     renderFrame(viewer_);
 }
 
 void MaterialCommand::undo() { apply(oldMaterial_); }
-
 void MaterialCommand::redo() { apply(newMaterial_); }
+bool MaterialCommand::mergeWith(const QUndoCommand* other) { return neverMerge(other); }
 
 TranslateCommand::TranslateCommand(OgreViewer* viewer, Ogre::SceneNode* node,
-                                   const Ogre::Vector3& increment, bool updateSupports,
+                                   const Ogre::Vector3& oldPosition, const Ogre::Vector3& newPosition,
                                    QUndoCommand* parent)
-    : QUndoCommand(QStringLiteral("Translate"), parent),
+    : QUndoCommand(parent),
       viewer_(viewer),
       nodeName_(node != nullptr ? node->getName() : std::string()),
-      increment_(increment),
-      updateSupports_(updateSupports) {}
+      oldPosition_(oldPosition),
+      newPosition_(newPosition) {}
 
-void TranslateCommand::apply(const Ogre::Vector3& increment) {
-    Ogre::SceneNode* node = liveInstanceNode(viewer_, nodeName_);
-    if (node == nullptr) {
-        setObsolete(true);
-        return;
-    }
-    viewer_->onPerformTranslation(node, increment, updateSupports_, false);
+void TranslateCommand::apply(const Ogre::Vector3& position) {
+    setText(QObject::tr("Translate"));
+    Ogre::SceneNode* node = liveNode(this, viewer_, nodeName_);
+    if (node == nullptr) return;
+    viewer_->onPerformAbsTranslation(node, position, true, false, false);
+    viewer_->updateAfterTranslation(false);
 }
 
-void TranslateCommand::undo() {
-    apply(-increment_);
-    done_ = false;
+void TranslateCommand::undo() { apply(oldPosition_); }
+void TranslateCommand::redo() { apply(newPosition_); }
+bool TranslateCommand::mergeWith(const QUndoCommand* other) { return neverMerge(other); }
+
+RotateCommand::RotateCommand(OgreViewer* viewer, Ogre::SceneNode* node,
+                             const Ogre::Quaternion& oldOrientation,
+                             const Ogre::Quaternion& newOrientation, QUndoCommand* parent)
+    : QUndoCommand(parent),
+      viewer_(viewer),
+      nodeName_(node != nullptr ? node->getName() : std::string()),
+      oldOrientation_(oldOrientation),
+      newOrientation_(newOrientation) {}
+
+void RotateCommand::apply(const Ogre::Quaternion& orientation) {
+    setText(QObject::tr("Rotate"));
+    Ogre::SceneNode* node = liveNode(this, viewer_, nodeName_);
+    if (node == nullptr) return;
+    // the pillar exits turn back and forth with the mesh, as they move with it
+    viewer_->onPerformAbsRotation(node, orientation, true, false);
+    viewer_->updateAfterRotation();
 }
 
-void TranslateCommand::redo() {
-    if (done_) return;
-    apply(increment_);
-    done_ = true;
+void RotateCommand::undo() { apply(oldOrientation_); }
+void RotateCommand::redo() { apply(newOrientation_); }
+bool RotateCommand::mergeWith(const QUndoCommand* other) { return neverMerge(other); }
+
+ScaleCommand::ScaleCommand(OgreViewer* viewer, Ogre::SceneNode* node, const Ogre::Vector3& oldScale,
+                           const Ogre::Vector3& newScale, const Ogre::Vector3& oldPosition,
+                           QUndoCommand* parent)
+    : QUndoCommand(parent),
+      viewer_(viewer),
+      nodeName_(node != nullptr ? node->getName() : std::string()),
+      oldScale_(oldScale),
+      newScale_(newScale),
+      oldPosition_(oldPosition),
+      newPosition_(node != nullptr ? node->getPosition() : oldPosition) {}
+
+void ScaleCommand::apply(const Ogre::Vector3& scale, const Ogre::Vector3& position) {
+    setText(QObject::tr("Scale"));
+    Ogre::SceneNode* node = liveNode(this, viewer_, nodeName_);
+    if (node == nullptr) return;
+    // mirror true: the recorded position is set as it is, no height shift computed again
+    viewer_->onSetScalePerformJob(node, scale, true, false);
+    viewer_->onPerformAbsTranslation(node, position, true, false, false);
+    viewer_->updateAfterScaling();
 }
+
+void ScaleCommand::undo() { apply(oldScale_, oldPosition_); }
+void ScaleCommand::redo() { apply(newScale_, newPosition_); }
+bool ScaleCommand::mergeWith(const QUndoCommand* other) { return neverMerge(other); }

@@ -4,6 +4,7 @@
 
 #include <QUndoCommand>
 
+#include <OgreQuaternion.h>
 #include <OgreVector.h>
 
 class OgreViewer;
@@ -27,6 +28,7 @@ public:
                     std::string newMaterial, QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
+    bool mergeWith(const QUndoCommand* other) override;
 
 private:
     void apply(const std::string& material);
@@ -36,21 +38,60 @@ private:
     std::string oldMaterial_, newMaterial_;
 };
 
-// Undo step of one move of one node by an increment in scene units ("Translate"). Recorded
-// after the move was made: the push does not move the node again.
+// Undo step of one move of one node ("Translate"): undo sets the old position, redo the
+// new one, the supports carried along. Pushing it runs its redo. Steps never merge.
 class TranslateCommand : public QUndoCommand {
 public:
-    TranslateCommand(OgreViewer* viewer, Ogre::SceneNode* node, const Ogre::Vector3& increment,
-                     bool updateSupports, QUndoCommand* parent = nullptr);
+    TranslateCommand(OgreViewer* viewer, Ogre::SceneNode* node, const Ogre::Vector3& oldPosition,
+                     const Ogre::Vector3& newPosition, QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
+    bool mergeWith(const QUndoCommand* other) override;
 
 private:
-    void apply(const Ogre::Vector3& increment);
+    void apply(const Ogre::Vector3& position);
 
     OgreViewer* viewer_;  // not owned
     std::string nodeName_;
-    Ogre::Vector3 increment_;
-    bool updateSupports_;
-    bool done_ = true;  // the move happened before the push
+    Ogre::Vector3 oldPosition_, newPosition_;
+};
+
+// Undo step of one rotation of one node ("Rotate"): undo sets the old orientation, redo the
+// new one, the pillar exits turned along.
+class RotateCommand : public QUndoCommand {
+public:
+    RotateCommand(OgreViewer* viewer, Ogre::SceneNode* node, const Ogre::Quaternion& oldOrientation,
+                  const Ogre::Quaternion& newOrientation, QUndoCommand* parent = nullptr);
+    void undo() override;
+    void redo() override;
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    void apply(const Ogre::Quaternion& orientation);
+
+    OgreViewer* viewer_;  // not owned
+    std::string nodeName_;
+    Ogre::Quaternion oldOrientation_, newOrientation_;
+};
+
+// Undo step of one absolute scale of one node ("Scale"). It also keeps the node's position
+// before the scale and at the push: undo sets the old scale at the old position, redo the
+// new scale at the new position, so no height shift is computed again (a mirror in Z stays
+// where it was, and redo after undo lands exactly where the first run did).
+class ScaleCommand : public QUndoCommand {
+public:
+    ScaleCommand(OgreViewer* viewer, Ogre::SceneNode* node, const Ogre::Vector3& oldScale,
+                 const Ogre::Vector3& newScale, const Ogre::Vector3& oldPosition,
+                 QUndoCommand* parent = nullptr);
+    void undo() override;
+    void redo() override;
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    void apply(const Ogre::Vector3& scale, const Ogre::Vector3& position);
+
+    OgreViewer* viewer_;  // not owned
+    std::string nodeName_;
+    Ogre::Vector3 oldScale_, newScale_;
+    Ogre::Vector3 oldPosition_, newPosition_;
 };
