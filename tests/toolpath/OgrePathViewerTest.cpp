@@ -297,6 +297,7 @@ TEST_F(OgrePathViewerTest, SceneHasTheBedOfThePlateAndTheLights)
     for (const Case& c : cases) {
         viewer->bed.bedShapeType = c.shape;
         viewer->bed.volumeX = 150.0;
+        viewer->bed.volumeY = 150.0;  // a round bed takes the larger size
         OgrePathViewer* preview = openQuickPreview();
         ASSERT_NE(preview, nullptr);
         Ogre::SceneManager* scene = preview->sceneManager;
@@ -491,6 +492,7 @@ TEST_F(OgrePathViewerTest, ToolDialogsServeThePreviewNotThePlate)
     // a hexagonal bed of 120 mm applied in the preview's bed dialog
     preview->bedDialog->ui.bedShapeType->setCurrentIndex(2);
     preview->bedDialog->ui.maxX->setText("120");
+    preview->bedDialog->ui.maxY->setText("120");
     preview->bedDialog->onBedParameters();
     EXPECT_EQ(preview->bed.bedShapeType, 2);
     EXPECT_EQ(preview->bed.volumeX, 120.0);
