@@ -1,4 +1,5 @@
 // The printer table and its edit form.
+#include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -279,6 +280,24 @@ void PrinterTable::acceptedUI() {
     TableFrame::hideColumns(this, printerSpec());
 }
 
+void PrinterTable::connectBedParametersDialog(OgreViewer* plateViewer) {
+    viewer = plateViewer;
+    if (viewer == nullptr || viewer->bedParametersDialog == nullptr) return;
+    BedParametersDialog* bed = viewer->bedParametersDialog;
+    const Ui_printerConfDialog& form = *editForm;
+    connect(form.setFilename, &QPushButton::released, bed,
+            qOverload<>(&BedParametersDialog::setModelFilename));
+    connect(form.setMaterial, &QPushButton::released, bed, &BedParametersDialog::setMaterial);
+    connect(form.setPosition, &QPushButton::released, this, &PrinterTable::setPosition);
+    connect(bed, &BedParametersDialog::filenameChanged, this,
+            &PrinterTable::updateFromBedParametersDialog);
+    connect(bed, &BedParametersDialog::materialChanged, this,
+            &PrinterTable::updateFromBedParametersDialog);
+    connect(form.setPosition, &QPushButton::released, this,
+            &PrinterTable::updateBedParametersDialog);
+    connect(form.enableModel, &QCheckBox::stateChanged, this, &PrinterTable::setPosition);
+}
+
 void PrinterTable::updateBedParametersDialog() {
     if (viewer == nullptr || viewer->bedParametersDialog == nullptr) return;
     const Ui_printerConfDialog& form = *editForm;
@@ -289,6 +308,20 @@ void PrinterTable::updateBedParametersDialog() {
     viewer->bedParametersDialog->onBedParameters();
 }
 
-void PrinterTable::updateFromBedParametersDialog() {}
+void PrinterTable::updateFromBedParametersDialog() {
+    if (viewer == nullptr || viewer->bedParametersDialog == nullptr) return;
+    const Ui_bedParametersDialog& bed = viewer->bedParametersDialog->ui;
+    Ui_printerConfDialog& form = *editForm;
+    form.filename->setText(bed.filename->text());
+    form.material->setText(bed.material->text());
+    form.positionX->setText(bed.positionX->text());
+    form.positionY->setText(bed.positionY->text());
+    form.positionZ->setText(bed.positionZ->text());
+    form.enableModel->setCheckState(bed.enableModel->checkState());
+}
 
-void PrinterTable::setPosition() { updateBedParametersDialog(); }
+void PrinterTable::setPosition() {
+    updateBedParametersDialog();
+    if (viewer != nullptr && viewer->bedParametersDialog != nullptr)
+        viewer->bedParametersDialog->onSetModelPosition();
+}

@@ -41,6 +41,8 @@ public:
     Ui_printerConfDialog* editForm = nullptr;  // owned, set up on editDialog
 
     void SwitchToDB(QSqlDatabase* database);
+    // Stores the viewer and wires the edit form's bed-model controls to its bed dialog.
+    void connectBedParametersDialog(OgreViewer* plateViewer);
     // Column 0 of the selected printer, -1 when none is selected.
     qlonglong getCurrentPk();
     // The selected printer's bed (mm, except the shape: 0 rectangle, 1 circle, 2 hexagon);
@@ -69,7 +71,7 @@ public slots:
     void acceptedUI();
     // The form's bed model into the viewer's bed dialog, then the viewer's bed rebuilt.
     void updateBedParametersDialog();
-    // Waits for the bed dialog's model fields: does nothing yet.
+    // The bed dialog's model switch, file, material and position back into the form.
     void updateFromBedParametersDialog();
     void setPosition();
 

@@ -98,6 +98,7 @@ public:
     std::map<std::string, Ogre::ManualObject*> tubeAvoidCrossingPerimetersObjects;
     std::map<std::string, Ogre::SceneNode*> featureNodes;  // by feature
     double sceneScale = 10.0;   // display units per millimetre
+    double unitFactor = 1000.0;  // micrometres per millimetre
     double modelScale = 1000.0; // micrometres per millimetre
     OgreViewerPresets presets;
     OgreViewerPresetsDialog* presetsDialog = nullptr;  // child

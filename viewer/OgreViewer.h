@@ -415,8 +415,6 @@ public:
     void createRotationGizmo();
     void createScalingGizmo();
     void createBedParametersDialog();
-    // Rebuilds the floor, grid and round plates from `bed` and shows the plate of its shape.
-    void rebuildBedDisplay();
     // The four point lights of a 3D view: "MainLight" above, "MainLight2" below, "MainLight3"
     // in front and "MainLight4" behind the bed, the last two attenuated.
     static void createMainLights(Ogre::SceneManager* sceneManager);

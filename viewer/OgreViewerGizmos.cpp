@@ -220,10 +220,3 @@ void OgreViewer::showBedParametersDialog()
     bedParametersDialog->raise();
     bedParametersDialog->activateWindow();
 }
-
-void OgreViewer::rebuildBedDisplay()
-{
-    if (sceneManager == nullptr || ogreCommon == nullptr)
-        return;
-    bed.buildDisplay(*ogreCommon, sceneManager, platerMaterial, "", sceneScale);
-}

@@ -8,7 +8,15 @@
 #include "tables/ProfileTables.h"
 #include "tables/TableFrame.h"
 #include "ui_printerConfDialog.h"
+#include "support/ViewerTestTools.h"
 #include "viewer/OgreViewer.h"
+#include "viewer/tools/BedParametersDialog.h"
+#include "viewer/tools/MaterialDialog.h"
+
+#include <Ogre.h>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -162,6 +170,7 @@ TEST_F(ViewerTablesTest, ExportAllProfilesCallsTheExportOfItsSlicerDialog) {
 }
 
 TEST_F(ViewerTablesTest, SetPositionTakesTheFormsBedModelIntoTheViewersBed) {
+    ModalAnswerer answerer;  // "plate.stl" cannot be opened
     host(viewer, 1, nullptr);
     choose(printers.get(), "Edit Entry");
     Ui_printerConfDialog& form = *printers->editForm;
@@ -178,5 +187,47 @@ TEST_F(ViewerTablesTest, SetPositionTakesTheFormsBedModelIntoTheViewersBed) {
     EXPECT_DOUBLE_EQ(viewer->bed.meshPositionX, 12.5);
     EXPECT_DOUBLE_EQ(viewer->bed.meshPositionY, -4);
     EXPECT_DOUBLE_EQ(viewer->bed.meshPositionZ, 0.25);
+    printers->editDialog->hide();
+}
+
+TEST_F(ViewerTablesTest, TheEditFormsBedModelControlsDriveTheViewersBedDialog) {
+    const std::string cube = env.work + "/printerbed.stl";
+    writeCubeStl(cube, 10.0f);
+    printers->connectBedParametersDialog(viewer);
+    EXPECT_EQ(printers->viewer, viewer);
+    BedParametersDialog* bed = viewer->bedParametersDialog;
+    choose(printers.get(), "Edit Entry");
+    Ui_printerConfDialog& form = *printers->editForm;
+    {
+        const QSignalBlocker quiet(form.enableModel);
+        form.enableModel->setChecked(false);
+    }
+    form.filename->setText(QString::fromStdString(cube));
+    form.material->setText("");
+    form.positionX->setText("10");
+    form.positionY->setText("20");
+    form.positionZ->setText("0");
+    // Set Position: the form's model into the dialog, applied and placed
+    form.setPosition->click();
+    ASSERT_NE(bed->modelNode, nullptr);
+    EXPECT_EQ(bed->modelNode->getPosition(), Ogre::Vector3(100, 200, 0));
+    EXPECT_EQ(bed->ui.filename->text(), QString::fromStdString(cube));
+    EXPECT_FALSE(bed->modelVisible());
+    EXPECT_EQ(viewer->bed.meshFile, cube);
+    // the model switch applies at once and shows the model
+    form.enableModel->setChecked(true);
+    EXPECT_TRUE(bed->modelVisible());
+    EXPECT_TRUE(viewer->bed.enableMesh);
+    // the dialog's material comes back into the form
+    emit bed->materialChanged(bed->ui.material->text());
+    EXPECT_EQ(form.material->text(), "Template/Grey10");
+    bed->ui.positionZ->setText("5");
+    emit bed->filenameChanged(bed->ui.filename->text());
+    EXPECT_EQ(form.positionZ->text(), "5");
+    EXPECT_EQ(form.enableModel->checkState(), Qt::Checked);
+    // Set Material confirms the field's material in the picker
+    form.setMaterial->click();
+    EXPECT_EQ(form.material->text(), "Template/Grey10");
+    bed->materialDialog->hide();
     printers->editDialog->hide();
 }

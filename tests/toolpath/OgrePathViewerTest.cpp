@@ -298,12 +298,13 @@ TEST_F(OgrePathViewerTest, SceneHasTheBedOfThePlateAndTheLights)
     for (const Case& c : cases) {
         viewer->bed.bedShapeType = c.shape;
         viewer->bed.volumeX = 150.0;
+        viewer->bed.volumeY = 150.0;  // a round bed takes the larger size
         OgrePathViewer* preview = openQuickPreview();
         ASSERT_NE(preview, nullptr);
         Ogre::SceneManager* scene = preview->sceneManager;
         EXPECT_EQ(preview->bed.bedShapeType, c.shape);
-        EXPECT_EQ(preview->bedDialog->shapeType->currentIndex(), c.shape);
-        EXPECT_EQ(preview->bedDialog->volumeX->text(), "150");
+        EXPECT_EQ(preview->bedDialog->ui.bedShapeType->currentIndex(), c.shape);
+        EXPECT_EQ(preview->bedDialog->ui.maxX->text(), "150");
         ASSERT_TRUE(scene->hasEntity("Pfloor"));
         EXPECT_EQ(scene->getEntity("Pfloor")->isVisible(), c.floor) << c.shape;
         ASSERT_TRUE(scene->hasSceneNode("_Pcircle"));
@@ -363,10 +364,10 @@ TEST_F(OgrePathViewerTest, WithoutAPlateViewerTheDialogsTakeDefaults)
                                      none, none, none, none, none, none, window.ogreCommon, "OgrePathViewer_alone",
                                      nullptr, &window);
     }
-    EXPECT_EQ(preview->bedDialog->volumeX->text(), "200");
-    EXPECT_EQ(preview->bedDialog->gridY->text(), "10");
-    EXPECT_EQ(preview->bedDialog->shapeType->currentIndex(), 0);
-    EXPECT_FALSE(preview->bedDialog->enableModel->isChecked());
+    EXPECT_EQ(preview->bedDialog->ui.maxX->text(), "200");
+    EXPECT_EQ(preview->bedDialog->ui.gridY->text(), "10");
+    EXPECT_EQ(preview->bedDialog->ui.bedShapeType->currentIndex(), 0);
+    EXPECT_FALSE(preview->bedDialog->ui.enableModel->isChecked());
     EXPECT_FALSE(preview->presetsDialog->database.isValid());
     EXPECT_TRUE(preview->sceneManager->hasEntity("Pfloor"));
     preview->showPresetsDialog();
@@ -490,8 +491,9 @@ TEST_F(OgrePathViewerTest, ToolDialogsServeThePreviewNotThePlate)
     Ogre::SceneManager* scene = preview->sceneManager;
 
     // a hexagonal bed of 120 mm applied in the preview's bed dialog
-    preview->bedDialog->shapeType->setCurrentIndex(2);
-    preview->bedDialog->volumeX->setText("120");
+    preview->bedDialog->ui.bedShapeType->setCurrentIndex(2);
+    preview->bedDialog->ui.maxX->setText("120");
+    preview->bedDialog->ui.maxY->setText("120");
     preview->bedDialog->onBedParameters();
     EXPECT_EQ(preview->bed.bedShapeType, 2);
     EXPECT_EQ(preview->bed.volumeX, 120.0);

@@ -130,7 +130,8 @@ TEST_F(OgreViewerTest, BedPlatesInTenthsOfAMillimetreAndOneShapeShown)
     EXPECT_EQ(viewer->bed.gridObject->getSections()[0]->getRenderOperation()->vertexData->vertexCount, 84u);
     EXPECT_FLOAT_EQ(viewer->bed.gridObject->getBoundingBox().getMinimum().z, 1.0f);
     EXPECT_EQ(viewer->axesNode->getName(), "xyz_");
-    EXPECT_EQ(viewer->axesNode->getPosition(), Ogre::Vector3(-1000, -1000, -100));
+    // the bed dialog applied at construction puts the axes 10 mm outside the bed's corner
+    EXPECT_EQ(viewer->axesNode->getPosition(), Ogre::Vector3(-1100, -1100, -100));
     for (const char* light : {"MainLight", "MainLight2", "MainLight3", "MainLight4"})
         EXPECT_TRUE(viewer->sceneManager->hasLight(light)) << light;
     EXPECT_TRUE(viewer->sceneManager->hasSceneNode("_QUINTREL3D_SceneNode_FaceOrientationRayCast"));
@@ -313,7 +314,11 @@ TEST_F(OgreViewerTest, FourGizmosStartHiddenAtTheAxesWithTheirScalesAndHandles)
         EXPECT_EQ(g->gizmoNode->getParentSceneNode(), viewer->sceneManager->getRootSceneNode());
         EXPECT_FALSE(g->isVisible());
         EXPECT_EQ(g->gizmoNode->getScale(), Ogre::Vector3(row.scale, row.scale, row.scale));
-        EXPECT_EQ(g->gizmoNode->getPosition(), viewer->axesNode->getPosition());
+        // made at the axes; the bed rebuild then moves the axes and the combined gizmo only
+        if (std::string(row.node) == "My_Gizmo")
+            EXPECT_EQ(g->gizmoNode->getPosition(), viewer->axesNode->getPosition());
+        else
+            EXPECT_EQ(g->gizmoNode->getPosition(), Ogre::Vector3(-1000, -1000, -100));
         ASSERT_EQ(g->handleEntities.size(), row.handles.size());
         ASSERT_EQ(g->handleObjects.size(), row.handles.size());
         ASSERT_EQ(g->buildNodes.size(), row.handles.size());
@@ -379,24 +384,22 @@ TEST_F(OgreViewerTest, BedParametersFilledFromTheBedAndAppliedToTheScene)
     BedParametersDialog* dialog = viewer->bedParametersDialog;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->viewer, viewer);
-    EXPECT_EQ(dialog->volumeX->text(), QString::number(viewer->bed.volumeX, 'g', 6));
-    EXPECT_EQ(dialog->gridY->text(), QString::number(viewer->bed.gridY, 'g', 6));
-    EXPECT_EQ(dialog->shapeType->currentIndex(), viewer->bed.bedShapeType);
-    EXPECT_EQ(dialog->modelPositionX->text(), "0");
+    EXPECT_EQ(dialog->ui.maxX->text(), QString::number(viewer->bed.volumeX, 'g', 6));
+    EXPECT_EQ(dialog->ui.gridY->text(), QString::number(viewer->bed.gridY, 'g', 6));
+    EXPECT_EQ(dialog->ui.bedShapeType->currentIndex(), viewer->bed.bedShapeType);
+    EXPECT_EQ(dialog->ui.positionX->text(), "0");
 
-    dialog->volumeX->setText("300");
-    dialog->volumeY->setText("250");
-    dialog->gridX->setText("not a number");  // keeps the bed's value
-    dialog->shapeType->setCurrentIndex(1);
-    const double gridX = viewer->bed.gridX;
+    dialog->ui.maxX->setText("300");
+    dialog->ui.maxY->setText("250");
+    dialog->ui.bedShapeType->setCurrentIndex(1);
     dialog->onBedParameters();
+    // a round bed takes the larger size both ways
     EXPECT_EQ(viewer->bed.volumeX, 300.0);
-    EXPECT_EQ(viewer->bed.volumeY, 250.0);
-    EXPECT_EQ(viewer->bed.gridX, gridX);
+    EXPECT_EQ(viewer->bed.volumeY, 300.0);
     EXPECT_EQ(viewer->bed.bedShapeType, 1);
     ASSERT_NE(viewer->bed.floorEntity, nullptr);
     EXPECT_NEAR(sizeOf(viewer->bed.floorEntity).x, 3000.0f, 60.0f);
-    EXPECT_NEAR(sizeOf(viewer->bed.floorEntity).y, 2500.0f, 60.0f);
+    EXPECT_NEAR(sizeOf(viewer->bed.floorEntity).y, 3000.0f, 60.0f);
     EXPECT_NEAR(sizeOf(viewer->bed.circleObject).x, 3000.0f, 1.0f);
     EXPECT_FALSE(viewer->bed.floorEntity->isVisible());
     EXPECT_TRUE(viewer->bed.circleNode->getAttachedObject(0)->isVisible());

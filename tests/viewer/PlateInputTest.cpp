@@ -28,6 +28,9 @@
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/Gizmo.h"
 #include "viewer/tools/QCameraMan.h"
+#include "viewer/tools/RotationGizmo.h"
+#include "viewer/tools/ScalingGizmo.h"
+#include "viewer/tools/TranslationGizmo.h"
 
 namespace {
 

@@ -6,15 +6,21 @@
 
 #include "viewer/OgreCommon.h"
 
-void OgreBed::setBedShapeType(int shape)
+void OgreBed::setBedShapeType(unsigned int shape)
 {
-    bedShapeType = std::min(shape, 2);
-    if (floorEntity != nullptr)
-        floorEntity->setVisible(bedShapeType == 0);
+    bedShapeType = int(std::min(shape, 2u));
     if (circleNode != nullptr)
-        circleNode->setVisible(bedShapeType == 1);
+        circleNode->setVisible(false, true);
+    if (floorEntity != nullptr)
+        floorEntity->setVisible(false);
     if (hexagonNode != nullptr)
-        hexagonNode->setVisible(bedShapeType == 2);
+        hexagonNode->setVisible(false, true);
+    if (bedShapeType == 1 && circleNode != nullptr)
+        circleNode->setVisible(true, true);
+    else if (bedShapeType == 2 && hexagonNode != nullptr)
+        hexagonNode->setVisible(true, true);
+    else if (bedShapeType == 0 && floorEntity != nullptr)
+        floorEntity->setVisible(true);
 }
 
 void OgreBed::destroyDisplay(Ogre::SceneManager* sceneManager)

@@ -38,9 +38,10 @@ public:
     double meshPositionY = 0.0;  // mm
     double meshPositionZ = 0.0;  // mm
 
-    // Keeps the shape (at most 2) and shows only its plate: the floor entity (0), the
-    // circle node (1) or the hexagon node (2). Missing objects are skipped.
-    void setBedShapeType(int shape);
+    // Keeps the shape (3 or more, and so any negative value passed in, becomes 2), hides
+    // the three plates and shows only its own: the floor entity (0), the circle node (1) or
+    // the hexagon node (2). Missing objects are skipped.
+    void setBedShapeType(unsigned int shape);
 
     // Builds the objects that show the bed in `sceneManager` from the sizes: the floor
     // `prefix`+"floor" with `material`, the grid `prefix`+"grid" ("KV/Metal1"), and the
