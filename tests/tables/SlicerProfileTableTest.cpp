@@ -174,6 +174,8 @@ protected:
 
 TEST_F(SlicerProfileTableTest, ShownColumnsSurviveRefiltersAndDatabaseSwitches) {
     const std::vector<int> quickShown{1, 2, 19, 20};
+    storetest::TestDatabase other("tables-other");  // outlives the table's copy of it
+    ASSERT_TRUE(other.ok);
     QuickProfileTable quick(*db(), QSqlRecord(), nullptr);
     EXPECT_EQ(quick.masterPk, 0u);
     EXPECT_TRUE(keysOf(quick.model).empty());
@@ -189,8 +191,6 @@ TEST_F(SlicerProfileTableTest, ShownColumnsSurviveRefiltersAndDatabaseSwitches) 
     EXPECT_EQ(keysOf(quick.model), std::vector<qlonglong>({100, 101, 102, 104}));
     EXPECT_EQ(shownColumns(quick), quickShown);
 
-    storetest::TestDatabase other("tables-other");
-    ASSERT_TRUE(other.ok);
     ASSERT_TRUE(storetest::exec(
         other.db(), "INSERT INTO quickslicerprofile (PK, name, FK_printerconf) VALUES (7, 'o', 10)"));
     quick.SwitchToDB(other.db());
@@ -403,7 +403,7 @@ TEST_F(SlicerProfileTableTest, DetailedAddStampsADateTheStoreReadsBack) {
     const QString stored =
         scalar(QString("SELECT CreationDate FROM detailedslicerprofile WHERE PK = %1").arg(added))
             .toString();
-    EXPECT_EQ(stored, "06.05.2024 07:08:09.010");
+    EXPECT_EQ(stored.toStdString(), "06.05.2024 07:08:09.010");
     EXPECT_FALSE(DAODate::storedToLocal(stored).isEmpty());
     EXPECT_EQ(TableFrame::firstSelectedRow(&detailed), -1);
     EXPECT_EQ(shownColumns(detailed), std::vector<int>({1, 2, 4, 5}));
