@@ -149,6 +149,7 @@ void showStatistics(View* view, const StatisticsRoad& road) {
 template <class View>
 void showStoredRun(View* view, const QPoint& pos, const StatisticsRoad& road) {
     QDialog* selector = view->statisticsDialog;
+    if (selector == nullptr) return;  // no selector was ever opened
     QTableWidget* list = view->statisticsForm.tableWidget;
     QMenu menu(selector);
     auto* show = new QAction(translated(view, "Show"), selector);

@@ -37,7 +37,7 @@ public:
     quint64 masterPk = quint64(-1);
     // The last statistics selector; deleted when its run ends, the pointer is kept.
     QDialog* statisticsDialog = nullptr;
-    Ui_slicerStatisticsDialog statisticsForm;
+    Ui_slicerStatisticsDialog statisticsForm{};  // set up on each selector
 
     // Rebinds the view to another database, same master key; null does nothing.
     void SwitchToDB(QSqlDatabase* database);
@@ -83,7 +83,7 @@ public:
     quint64 masterPk = quint64(-1);
     // The last statistics selector; deleted when its run ends, the pointer is kept.
     QDialog* statisticsDialog = nullptr;
-    Ui_slicerStatisticsDialog statisticsForm;
+    Ui_slicerStatisticsDialog statisticsForm{};  // set up on each selector
 
     // As the quick table's, but an empty selection writes "<name> error " and gives -1
     // or "Error".
