@@ -136,7 +136,8 @@ bool addEntry(QTableView* view, QSqlTableModel* model, const TableSpec& spec,
     return inserted && submitted;
 }
 
-int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec, bool traceRows) {
+int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec, bool traceRows,
+                  bool ask) {
     // one entry per row, in the order of the selection: a row selected through its header
     // gives one index per shown column
     std::vector<int> rows;
@@ -150,10 +151,12 @@ int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec
     bool tried = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (traceRows) trace(QStringLiteral("Remove row %1").arg(rows[i]));
-        const auto answer = QMessageBox::question(
-            view, QStringLiteral("Deletion confirmation"), QStringLiteral("Really delete?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-        if (answer != QMessageBox::Yes || keys[i].isNull()) continue;
+        if (ask && QMessageBox::question(view, QStringLiteral("Deletion confirmation"),
+                                         QStringLiteral("Really delete?"),
+                                         QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::NoButton) != QMessageBox::Yes)
+            continue;
+        if (keys[i].isNull()) continue;
         // rows keep their numbers until the next select, but look the key up anyway
         const int row = rowOfKey(model, keys[i].toLongLong());
         if (row < 0) continue;

@@ -101,9 +101,10 @@ bool addEntry(QTableView* view, QSqlTableModel* model, const TableSpec& spec,
 // Delete Entry: one question per distinct selected row, in selection order; each
 // confirmed record is removed by its key, at most once, then the model is selected again
 // (a refused removal leaves its row, with no message).
-// `traceRows` writes "Remove row " and the row before each question. Returns the count
-// of removed records.
-int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec, bool traceRows);
+// `traceRows` writes "Remove row " and the row before each question; `ask` false removes
+// every selected row without a question. Returns the count of removed records.
+int deleteEntries(QTableView* view, QSqlTableModel* model, const TableSpec& spec, bool traceRows,
+                  bool ask = true);
 
 // "Export All Profiles": quick (1) and detailed (2) slicer dialogs call their export (of
 // ProfileExchange::instance()) and
