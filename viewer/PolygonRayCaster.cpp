@@ -27,11 +27,29 @@ NodeTransform nodeTransform(const Ogre::MovableObject* object)
 // other way, so they are taken as (A, C, B) to keep facing outwards.
 bool mirrors(const Ogre::Vector3& scale) { return scale.x * scale.y * scale.z < 0; }
 
-inline Ogre::Vector3 world(const Ogre::Vector3& v, const Ogre::Vector3& p, const Ogre::Quaternion& q,
-                           const Ogre::Vector3& s)
-{
-    return q * (v * s) + p;
-}
+// q × (v ∘ s) + p as one matrix, made once per object: rotating by the quaternion
+// vertex by vertex costs more than the triangle test.
+class WorldTransform {
+public:
+    WorldTransform(const Ogre::Vector3& p, const Ogre::Quaternion& q, const Ogre::Vector3& s) : p(p)
+    {
+        Ogre::Matrix3 rotation;
+        q.ToRotationMatrix(rotation);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                m[r][c] = rotation[r][c] * s[c];
+    }
+    Ogre::Vector3 operator()(const Ogre::Vector3& v) const
+    {
+        return Ogre::Vector3(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z + p.x,
+                             m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z + p.y,
+                             m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z + p.z);
+    }
+
+private:
+    float m[3][3];
+    Ogre::Vector3 p;
+};
 }  // namespace
 
 void PickDisplay::readBuffers(Ogre::ManualObject* manual)
@@ -130,6 +148,7 @@ void PickDisplay::drawSection(const std::vector<const std::vector<IndexPair>*>& 
                               const Ogre::Vector3& scale)
 {
     const bool mirrored = mirrors(scale);
+    const WorldTransform world(position, orientation, scale);
     display->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_TRIANGLE_LIST,
                    Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     for (const std::vector<IndexPair>* pick : picks) {
@@ -138,7 +157,7 @@ void PickDisplay::drawSection(const std::vector<const std::vector<IndexPair>*>& 
             const IndexPair* corners[3] = {p, mirrored ? p + 2 : p + 1, mirrored ? p + 1 : p + 2};
             for (const IndexPair* corner : corners)
                 if (corner->vertex < vertices.size())
-                    display->position(world(vertices[corner->vertex], position, orientation, scale));
+                    display->position(world(vertices[corner->vertex]));
         }
     }
     display->end();
@@ -192,10 +211,11 @@ bool PolygonRayCaster::cast(const Ogre::Ray& ray, Ogre::Vector3& hit, std::vecto
         const std::vector<Ogre::Vector3>& vertices = record->vertices;
         const NodeTransform n = nodeTransform(movable);
         const bool mirrored = mirrors(n.scale);
+        const WorldTransform world(n.position, n.orientation, n.scale);
         for (size_t t = 0; t + 2 < indexes.size(); t += 3) {
-            const Ogre::Vector3 a = world(vertices[indexes[t]], n.position, n.orientation, n.scale);
-            Ogre::Vector3 b = world(vertices[indexes[t + 1]], n.position, n.orientation, n.scale);
-            Ogre::Vector3 c = world(vertices[indexes[t + 2]], n.position, n.orientation, n.scale);
+            const Ogre::Vector3 a = world(vertices[indexes[t]]);
+            Ogre::Vector3 b = world(vertices[indexes[t + 1]]);
+            Ogre::Vector3 c = world(vertices[indexes[t + 2]]);
             if (mirrored)
                 std::swap(b, c);
             const std::pair<bool, Ogre::Real> cut = Ogre::Math::intersects(ray, a, b, c, true, false);
