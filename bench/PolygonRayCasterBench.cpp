@@ -3,9 +3,6 @@
 // object's buffers, and the casts after it, which work on the copy.
 #include <benchmark/benchmark.h>
 
-#include <botan/hash.h>
-
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -13,26 +10,14 @@
 
 #include <Ogre.h>
 
+#include "BenchBunny.h"
 #include "BenchMeshes.h"
-#include "geometry/MeshFacetAppender.h"
 #include "geometry/MeshModel.h"
-#include "geometry/StlReader.h"
 #include "support/HeadlessOgre.h"
 #include "viewer/PolygonRayCaster.h"
 #include "viewer/SceneMeshBuilder.h"
 
 namespace {
-
-class BenchOwner : public StlReader<BenchOwner> {
-public:
-    BenchOwner() : appender(1e6) { _hash = Botan::HashFunction::create("SHA-1", ""); }
-    void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2, double z0, double z1,
-                     double z2)
-    {
-        appender.add(x0, x1, x2, y0, y1, y2, z0, z1, z2);
-    }
-    MeshFacetAppender appender;
-};
 
 // One headless scene with the bunny's scene mesh and a ray down through its middle.
 struct Scene {
@@ -51,14 +36,9 @@ Scene* scene()
     if (tried)
         return made.get();
     tried = true;
-    const std::string path = std::string(STL_MODELS_DIR) + "/objects/bunny.bin.stl";
-    if (!std::ifstream(path))
-        return nullptr;
     MeshModel bunny;
-    BenchOwner reader;
-    reader.appender.setTarget(&bunny);
-    std::streambuf* out = std::cout.rdbuf(nullptr);
-    reader.readStlFile(path.c_str());
+    if (!bench::readBunny(bunny))
+        return nullptr;
     bench::subdivide(bunny);
     bench::subdivide(bunny);
 
@@ -69,6 +49,7 @@ Scene* scene()
     std::map<Ogre::MovableObject*, std::string> materials;
     std::map<Ogre::SceneNode*, Ogre::ManualObject*> normals;
     SceneMeshBuilder builder;
+    std::streambuf* out = std::cout.rdbuf(nullptr);
     builder.build(s->manager, bunny, materials, "solid", "solid", "bunny", "bunny_node", 0.01, 1, nullptr, nullptr,
                   normals);
     std::cout.rdbuf(out);
