@@ -449,11 +449,8 @@ void OgreViewer::selectionJob_PAINT(QMouseEvent* event)
         display->createDisplay(supportPaintRayCaster->nextDisplayName(), sceneManager, supportPaintNode);
         display->display->setQueryFlags(512);
     }
-    const Ogre::SceneNode* node = object->getParentSceneNode();
-    if (node != nullptr)
+    if (const Ogre::SceneNode* node = object->getParentSceneNode())  // a query meets only attached objects
         display->appendToShow(pairs, node->getPosition(), node->getOrientation(), node->getScale());
-    else
-        display->appendToShow(pairs, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, Ogre::Vector3::UNIT_SCALE);
 }
 
 void OgreViewer::faceOrientationRayCast(QMouseEvent* event, bool release)
