@@ -5,31 +5,17 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
-#include <botan/hash.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
-#include "geometry/MeshFacetAppender.h"
+#include "BenchBunny.h"
 #include "geometry/MeshModel.h"
-#include "geometry/StlReader.h"
 #include "slicing/supports/FaceSupports.h"
 
 namespace {
-
-class BenchOwner : public StlReader<BenchOwner> {
-public:
-    BenchOwner() : appender(1e6) { _hash = Botan::HashFunction::create("SHA-1", ""); }
-    void addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2,
-                     double z0, double z1, double z2)
-    {
-        appender.add(x0, x1, x2, y0, y1, y2, z0, z1, z2);
-    }
-    MeshFacetAppender appender;
-};
 
 // `copies` upright bunnies on a 4-wide grid, 200 mm apart; built once per size.
 const MeshModel* bunnies(int copies)
@@ -37,15 +23,9 @@ const MeshModel* bunnies(int copies)
     static std::unique_ptr<MeshModel> cache[17];
     if (cache[copies])
         return cache[copies].get();
-    const std::string path = std::string(STL_MODELS_DIR) + "/objects/bunny.bin.stl";
-    if (!std::ifstream(path))
-        return nullptr;
     MeshModel bunny;
-    BenchOwner reader;
-    reader.appender.setTarget(&bunny);
-    std::streambuf* out = std::cout.rdbuf(nullptr);
-    reader.readStlFile(path.c_str());
-    std::cout.rdbuf(out);
+    if (!bench::readBunny(bunny))
+        return nullptr;
     // the corpus bunny's up axis is +y
     const double zBase = bunny.box.yMin;
     auto tiled = std::make_unique<MeshModel>();

@@ -87,6 +87,9 @@ public:
     bool showObjectPillars = true;
     MeshModel* placedModel = nullptr;  // owned; the generator's mesh, or null
     Ogre::SceneManager* sceneManager = nullptr;       // not owned; may be null
+    // Before a support-surface object is destroyed or rebuilt, the support-painting ray
+    // caster's `releaseDisplay` is called on it: the caster keys its records by address,
+    // and a new object may take a destroyed one's.
     std::vector<Ogre::MovableObject*> supportObjects;  // generated, destroyed by us
     std::vector<Ogre::SceneNode*> sceneNodes;          // created for them, destroyed by us
     std::vector<double> grid;                          // micrometres

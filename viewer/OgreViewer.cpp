@@ -333,7 +333,7 @@ void OgreViewer::createScene(const std::vector<std::string>& initialStlFiles)
     supportPaintRayCaster = new PolygonRayCaster;
     supportPaintRayCaster->displayCounter = 0;
     supportPaintRayCaster->namePrefix = "_QUINTREL3D_SPRAYCAST_";
-    supportPaintRayCaster->nameSuffix = "__";
+    supportPaintRayCaster->nameInfix = "__";
     supportPaintNode = sceneManager->getRootSceneNode()->createChildSceneNode("_QUINTREL3D_SPRAYCAST_SceneNode_");
 
     cameraDialog->onCameraHelper("QOgreWidget_Cam");

@@ -426,14 +426,12 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
     ogreWidget->requestRender();
 }
 
-void OgreViewer::forgetRayCastDisplays(Ogre::ManualObject* object, Ogre::SceneNode* node) {
+void OgreViewer::forgetRayCastDisplays(Ogre::ManualObject* object, Ogre::SceneNode* /*node*/) {
     if (faceOrientationRayCaster != nullptr) {
-        faceOrientationRayCaster->forgetObject(object);
-        if (node != nullptr)
-            faceOrientationRayCaster->updateDisplays(node->getPosition(), node->getOrientation(),
-                                                     node->getScale());
+        faceOrientationRayCaster->releaseDisplay(object);
+        faceOrientationRayCaster->redrawAll();
     }
-    if (supportPaintRayCaster != nullptr) supportPaintRayCaster->forgetObject(object);
+    if (supportPaintRayCaster != nullptr) supportPaintRayCaster->releaseDisplay(object);
 }
 
 void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group) {

@@ -427,28 +427,30 @@ void OgreViewer::selectionJob_PAINT(QMouseEvent* event)
     const Ogre::Ray ray = pickRay(event, 256);
     Ogre::Vector3 hit;
     std::vector<Ogre::Vector3> triangle;
+    std::vector<IndexPair> pairs;
     Ogre::MovableObject* object = nullptr;
     if (event->modifiers() != Qt::NoModifier) {
         if (!(event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)))
             return;
         supportPaintRayCaster->setQuery(raySceneQuery);
-        if (supportPaintRayCaster->raycast(ray, hit, triangle, object)) {
-            supportPaintRayCaster->removeTriangle(triangle);
-            Ogre::SceneNode* node = object->getParentSceneNode();
-            supportPaintRayCaster->updateDisplays(node->getPosition(), node->getOrientation(), node->getScale());
+        if (supportPaintRayCaster->cast(ray, hit, triangle, pairs, object)) {
+            supportPaintRayCaster->removePicked(object, pairs);
+            supportPaintRayCaster->redrawAll();
         }
         return;
     }
     supportPaintRayCaster->setQuery(raySceneQuery);
-    if (!supportPaintRayCaster->raycast(ray, hit, triangle, object))
+    if (!supportPaintRayCaster->cast(ray, hit, triangle, pairs, object))
         return;
     PickDisplay* display = supportPaintRayCaster->getDisplay(object);
-    if (display->object == nullptr) {
-        display->createObject(sceneManager, supportPaintRayCaster->nextDisplayName(), supportPaintNode);
-        display->object->setQueryFlags(512);
+    if (display == nullptr)
+        return;
+    if (display->display == nullptr) {
+        display->createDisplay(supportPaintRayCaster->nextDisplayName(), sceneManager, supportPaintNode);
+        display->display->setQueryFlags(512);
     }
-    Ogre::SceneNode* node = object->getParentSceneNode();
-    display->appendToShow(triangle, node->getPosition(), node->getOrientation(), node->getScale());
+    if (const Ogre::SceneNode* node = object->getParentSceneNode())  // a query meets only attached objects
+        display->appendToShow(pairs, node->getPosition(), node->getOrientation(), node->getScale());
 }
 
 void OgreViewer::faceOrientationRayCast(QMouseEvent* event, bool release)
@@ -459,9 +461,13 @@ void OgreViewer::faceOrientationRayCast(QMouseEvent* event, bool release)
     faceOrientationRayCaster->setQuery(raySceneQuery);
     Ogre::Vector3 hit;
     std::vector<Ogre::Vector3> triangle;
+    std::vector<IndexPair> pairs;
     Ogre::MovableObject* object = nullptr;
-    if (!faceOrientationRayCaster->raycast(ray, hit, triangle, object))
+    if (!faceOrientationRayCaster->cast(ray, hit, triangle, pairs, object))
         return;
+    // nothing reads this caster's picks: they would only pile up
+    if (PickDisplay* record = faceOrientationRayCaster->getDisplay(object))
+        record->clear();
     faceOrientationObject->clear();
     faceOrientationObject->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_TRIANGLE_LIST,
                                  Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);

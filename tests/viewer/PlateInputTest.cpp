@@ -383,22 +383,54 @@ TEST_F(PlateInputTest, PaintingAddsWithoutModifierAndErasesWithShift)
     objectA->setQueryFlags(1 | 256);  // shown as a support surface
     viewer->selectionMode = 256;
     PolygonRayCaster* caster = viewer->supportPaintRayCaster;
+    // picks that still hold a triangle
     auto painted = [&]() -> size_t {
-        auto it = caster->displays.find(objectA);
-        return it == caster->displays.end() ? 0 : it->second->triangles.size();
+        const PickDisplay* record = caster->getDisplay(objectA);
+        size_t n = 0;
+        if (record != nullptr)
+            for (const std::vector<IndexPair>& pick : record->pickedIndexes)
+                n += pick.empty() ? 0 : 1;
+        return n;
     };
     mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(painted(), 0u);
     mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
     ASSERT_EQ(painted(), 1u);
-    PickDisplay* display = caster->displays.at(objectA);
-    ASSERT_NE(display->object, nullptr);
-    EXPECT_EQ(display->object->getQueryFlags(), 512u);
-    EXPECT_EQ(display->object->getName(), "_QUINTREL3D_SPRAYCAST_1__");
-    EXPECT_EQ(display->object->getParentSceneNode(), viewer->supportPaintNode);
+    PickDisplay* display = caster->getDisplay(objectA);
+    ASSERT_NE(display->display, nullptr);
+    EXPECT_EQ(display->display->getQueryFlags(), 512u);
+    EXPECT_EQ(display->display->getName(), "_QUINTREL3D_SPRAYCAST____1");
+    EXPECT_EQ(display->display->getParentSceneNode(), viewer->supportPaintNode);
+    // drawn after the scene in OGRE's last queue group
+    EXPECT_EQ(display->display->getRenderQueueGroup(), 105);
     mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(painted(), 0u);
     mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
+
+    // the same triangle painted twice makes two picks; one removal takes both
+    const struct {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        size_t left;
+    } removals[] = {{"Ctrl alone", Qt::ControlModifier, 2},
+                    {"Alt alone", Qt::AltModifier, 0},
+                    {"Shift", Qt::ShiftModifier, 0},
+                    {"Shift and Ctrl", Qt::ShiftModifier | Qt::ControlModifier, 0}};
+    for (const auto& removal : removals) {
+        SCOPED_TRACE(removal.what);
+        const size_t before = display->pickedIndexes.size();
+        mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
+        ASSERT_EQ(painted(), 2u);
+        mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton, removal.modifiers);
+        EXPECT_EQ(painted(), removal.left);
+        // a removal's cast adds a pick of its own; the emptied picks stay
+        EXPECT_EQ(display->pickedIndexes.size(), before + 2 + (removal.left == 0 ? 1 : 0));
+        mouse(QEvent::MouseButtonRelease, topOf(a), Qt::LeftButton, Qt::NoButton);
+        if (removal.left != 0)
+            mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(painted(), 0u);
+    }
 }
 
 TEST_F(PlateInputTest, DeletedMeshLeavesNoPaintedDisplayBehind)
@@ -409,26 +441,33 @@ TEST_F(PlateInputTest, DeletedMeshLeavesNoPaintedDisplayBehind)
     const QPoint where = topOf(a);
     mouse(QEvent::MouseButtonPress, where, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, where, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(paint->displays.count(objectA), 1u);
-    const std::string shown = paint->displays.at(objectA)->object->getName();
-    viewer->faceOrientationRayCaster->getDisplay(objectA);
+    ASSERT_NE(paint->getDisplay(objectA), nullptr);
+    const std::string shown = paint->getDisplay(objectA)->display->getName();
+    auto records = [](const PolygonRayCaster* caster) {
+        size_t n = 0;
+        for (const auto& entry : caster->displays)
+            n += entry.second ? 1 : 0;
+        return n;
+    };
 
     viewer->onDeleteHelper(a);
-    EXPECT_EQ(paint->displays.count(objectA), 0u);
-    EXPECT_EQ(viewer->faceOrientationRayCaster->displays.count(objectA), 0u);
+    EXPECT_EQ(records(paint), 0u);
+    EXPECT_EQ(records(viewer->faceOrientationRayCaster), 0u);
     EXPECT_FALSE(viewer->sceneManager->hasManualObject(shown));
+    EXPECT_EQ(viewer->supportPaintNode->numAttachedObjects(), 0u);
 
     // a pick where the mesh stood finds nothing (and touches nothing freed)
     mouse(QEvent::MouseButtonPress, where, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, where, Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(paint->displays.empty());
+    EXPECT_EQ(records(paint), 0u);
     mouse(QEvent::MouseButtonPress, where, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_TRUE(paint->displays.empty());
+    EXPECT_EQ(records(paint), 0u);
 
     // the other mesh paints as before
     objectB->setQueryFlags(1 | 256);
     mouse(QEvent::MouseButtonPress, topOf(b), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(paint->displays.count(objectB), 1u);
+    ASSERT_NE(paint->getDisplay(objectB), nullptr);
+    EXPECT_EQ(paint->getDisplay(objectB)->pickedIndexes.size(), 1u);
 }
 
 TEST_F(PlateInputTest, ClearingTheBedLeavesNoPaintedDisplayBehind)
@@ -436,11 +475,73 @@ TEST_F(PlateInputTest, ClearingTheBedLeavesNoPaintedDisplayBehind)
     objectA->setQueryFlags(1 | 256);
     viewer->selectionMode = 256;
     mouse(QEvent::MouseButtonPress, topOf(a), Qt::LeftButton, Qt::LeftButton);
-    ASSERT_EQ(viewer->supportPaintRayCaster->displays.size(), 1u);
+    ASSERT_NE(viewer->supportPaintRayCaster->getDisplay(objectA), nullptr);
+    const std::string shown = viewer->supportPaintRayCaster->getDisplay(objectA)->display->getName();
     objectA->setQueryFlags(1);  // a plain instance again, as the clearing looks for
     viewer->clearBed();
-    EXPECT_TRUE(viewer->supportPaintRayCaster->displays.empty());
+    for (const auto& entry : viewer->supportPaintRayCaster->displays)
+        EXPECT_FALSE(entry.second);
     EXPECT_EQ(viewer->supportPaintNode->numAttachedObjects(), 0u);
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject(shown));
+}
+
+// Scaled (-1, 1, 1), the cube's world triangles are inside out: a ray into its top that
+// leaves through a side must still find the top.
+TEST_F(PlateInputTest, FaceOnBedLaysAMirroredCubesTopDown)
+{
+    a->setScale(-1, 1, 1);
+    selectA();
+    a->_update(true, false);
+    const Ogre::AxisAlignedBox box = a->_getWorldAABB();
+    const Ogre::Vector3 top(box.getCenter().x, box.getCenter().y, box.getMaximum().z);
+    Ogre::SceneNode* camera = cameraNode();
+    camera->setPosition(top + Ogre::Vector3(-700, 0, 1000) * 2.0f);
+    camera->lookAt(top, Ogre::Node::TS_WORLD);
+    processEventsFor(20);
+
+    viewer->onFaceOrientationRayCastAction();
+    ASSERT_EQ(viewer->selectionMode, 128);
+    const QPoint at = projectToImage(viewer, top.x, top.y, top.z);
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(viewer->undoStack->count(), 1);
+    const Ogre::Vector3 world = a->getOrientation() * Ogre::Vector3::UNIT_Z;
+    EXPECT_NEAR(world.x, 0.0f, 1e-5);
+    EXPECT_NEAR(world.y, 0.0f, 1e-5);
+    EXPECT_NEAR(world.z, -1.0f, 1e-5);
+    // the tool keeps no picks
+    const PickDisplay* record = viewer->faceOrientationRayCaster->getDisplay(objectA);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->pickedIndexes.empty());
+}
+
+TEST_F(PlateInputTest, AMirroredCubesPaintedTopIsDrawn)
+{
+    a->setScale(-1, 1, 1);
+    objectA->setQueryFlags(1 | 256);
+    viewer->selectionMode = 256;
+    a->_update(true, false);
+    const Ogre::AxisAlignedBox box = a->_getWorldAABB();
+    // off the top's diagonal, inside one of its two triangles
+    const QPoint at = projectToImage(viewer, box.getCenter().x + 40, box.getCenter().y + 40, box.getMaximum().z);
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    const PickDisplay* record = viewer->supportPaintRayCaster->getDisplay(objectA);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->display, nullptr);
+    a->setVisible(false);
+    for (bool redrawn : {false, true}) {
+        SCOPED_TRACE(redrawn ? "redrawn" : "appended");
+        if (redrawn)
+            viewer->supportPaintRayCaster->redrawAll();
+        const QImage image = grabViewer(viewer, redrawn ? "plateinput-mirrored-paint-redrawn"
+                                                        : "plateinput-mirrored-paint");
+        ASSERT_TRUE(image.rect().contains(at));
+        const QColor shown = image.pixelColor(at);
+        EXPECT_GT(shown.red(), 240) << shown.name().toStdString();
+        EXPECT_GT(shown.green(), 240) << shown.name().toStdString();
+        EXPECT_GT(shown.blue(), 240) << shown.name().toStdString();
+    }
 }
 
 TEST_F(PlateInputTest, FaceOnBedWithoutSelectionOnlyHighlights)
