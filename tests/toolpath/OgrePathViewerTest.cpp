@@ -483,7 +483,7 @@ TEST(OgrePathViewerMeta, SlotsInTheirTableOrder)
 TEST_F(OgrePathViewerTest, ToolDialogsServeThePreviewNotThePlate)
 {
     viewer->bed.bedShapeType = 0;
-    viewer->presets.zoomStep = 3.0;
+    viewer->presets.ZoomIncrement = 3.0;
     OgrePathViewer* preview = openQuickPreview();
     ASSERT_NE(preview, nullptr);
     Ogre::SceneManager* scene = preview->sceneManager;
@@ -505,11 +505,11 @@ TEST_F(OgrePathViewerTest, ToolDialogsServeThePreviewNotThePlate)
     EXPECT_TRUE(viewer->sceneManager->getEntity("floor")->isVisible());
 
     // the presets dialog shows the preview's step sizes, which start at the defaults
-    preview->presets.strafingStep = 4.0;
+    preview->presets.StrafingIncrement = 4.0;
     preview->showPresetsDialog();
-    EXPECT_EQ(preview->presetsDialog->fields[0]->value(), 1.0);  // zoom
-    EXPECT_EQ(preview->presetsDialog->fields[1]->value(), 4.0);  // strafing
-    EXPECT_EQ(viewer->presets.strafingStep, 1.0);
+    EXPECT_EQ(preview->presetsDialog->findChild<QLineEdit*>("ZoomIncrement")->text(), "1");
+    EXPECT_EQ(preview->presetsDialog->findChild<QLineEdit*>("StrafingIncrement")->text(), "4");
+    EXPECT_EQ(viewer->presets.StrafingIncrement, 1.0);
 }
 
 TEST(OgreCommonOverlay, AFontThatCannotLoadIsLoggedAndLeftOut)
