@@ -404,34 +404,21 @@ void CameraDialog::onDown()
     repaintView();
 }
 
-void CameraDialog::onRollUp()
-{
-    nodeOf(currentCamera)->roll(stepAngle(10.0f, viewerPresets()->RotateIncrement));
-    repaintView();
-}
+void CameraDialog::onRollUp() { turnCamera(Ogre::Vector3::UNIT_Z, 10.0f, Ogre::Node::TS_LOCAL); }
+void CameraDialog::onRollDown() { turnCamera(Ogre::Vector3::UNIT_Z, -10.0f, Ogre::Node::TS_LOCAL); }
+void CameraDialog::onPitchUp() { turnCamera(Ogre::Vector3::UNIT_X, 10.0f, Ogre::Node::TS_LOCAL); }
+void CameraDialog::onPitchDown() { turnCamera(Ogre::Vector3::UNIT_X, -10.0f, Ogre::Node::TS_LOCAL); }
 
-void CameraDialog::onRollDown()
+void CameraDialog::turnCamera(const Ogre::Vector3& axis, float degrees, int space)
 {
-    nodeOf(currentCamera)->roll(stepAngle(-10.0f, viewerPresets()->RotateIncrement));
-    repaintView();
-}
-
-void CameraDialog::onPitchUp()
-{
-    nodeOf(currentCamera)->pitch(stepAngle(10.0f, viewerPresets()->RotateIncrement));
-    repaintView();
-}
-
-void CameraDialog::onPitchDown()
-{
-    nodeOf(currentCamera)->pitch(stepAngle(-10.0f, viewerPresets()->RotateIncrement));
+    nodeOf(currentCamera)->rotate(axis, stepAngle(degrees, viewerPresets()->RotateIncrement),
+                                  Ogre::Node::TransformSpace(space));
     repaintView();
 }
 
 void CameraDialog::rotateInPlace(const Ogre::Vector3& axis, float degrees)
 {
-    nodeOf(currentCamera)->rotate(axis, stepAngle(degrees, viewerPresets()->RotateIncrement), Ogre::Node::TS_WORLD);
-    repaintView();
+    turnCamera(axis, degrees, Ogre::Node::TS_WORLD);
 }
 
 void CameraDialog::onRotateXUp(float degrees) { rotateInPlace(Ogre::Vector3::UNIT_X, degrees); }

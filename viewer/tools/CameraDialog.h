@@ -154,6 +154,9 @@ private:
     void follow();
     void move(const Ogre::Vector3& by);
     void zoom(float perspectiveSign, double orthographicFactor);
+    // By `degrees` x RotateIncrement about `axis` of the camera's own frame or the world
+    // (an Ogre::Node::TransformSpace).
+    void turnCamera(const Ogre::Vector3& axis, float degrees, int space);
     void rotateInPlace(const Ogre::Vector3& axis, float degrees);
     void toggleNormals(NormalsMap& normals, bool& shown);
 };
