@@ -25,6 +25,7 @@
 #include "viewer/tools/BedParametersDialog.h"
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
+#include "viewer/tools/QCameraMan.h"
 
 namespace {
 
@@ -78,13 +79,7 @@ OgrePathViewer::OgrePathViewer(
     const std::string& renderWindowName, OgreViewer* viewer_, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
-    // 1. the bed record starts as the scene bed size
-    bed.volumeX = sceneBedVolumeX;
-    bed.volumeY = sceneBedVolumeY;
-    bed.volumeZ = sceneBedVolumeZ;
-    bed.gridX = sceneBedGridX;
-    bed.gridY = sceneBedGridY;
-    bed.bedShapeType = sceneBedShapeType;
+    // 1.
     setWindowFlags(Qt::Widget);
     setObjectName(QString::fromStdString(renderWindowName));
 
@@ -146,6 +141,13 @@ OgrePathViewer::OgrePathViewer(
         sceneBedGridY = viewer->bed.gridY;
         sceneBedShapeType = viewer->bed.bedShapeType;
     }
+    // the camera rig's stored poses are made from the bed record, before the scene exists
+    bed.volumeX = sceneBedVolumeX;
+    bed.volumeY = sceneBedVolumeY;
+    bed.volumeZ = sceneBedVolumeZ;
+    bed.gridX = sceneBedGridX;
+    bed.gridY = sceneBedGridY;
+    bed.bedShapeType = sceneBedShapeType;
 
     // 9. - 11.
     createStatusDialog();
@@ -279,24 +281,8 @@ void OgrePathViewer::createScene()
     if (ogreCommon->mOverlaySystem != nullptr)
         sceneManager->addRenderQueueListener(ogreCommon->mOverlaySystem);
 
-    // 4. the view's own camera, looking at the bed from the front, above
-    camera = sceneManager->createCamera(objectName().toStdString() + "_Cam");
-    camera->setNearClipDistance(5.0f);
-    camera->setFarClipDistance(200000.0f);
-    camera->setAutoAspectRatio(true);
-    Ogre::SceneNode* cameraNode = sceneManager->getRootSceneNode()->createChildSceneNode();
-    cameraNode->attachObject(camera);
-    viewport = ogreWidget->getRenderWindow()->addViewport(camera);
-    viewport->setBackgroundColour(Ogre::ColourValue(0.25f, 0.27f, 0.32f));
-    // the bed is centred on the origin, as on the plate
-    const float hx = float(sceneBedVolumeX * 0.5 * sceneScale);
-    const float hy = float(sceneBedVolumeY * 0.5 * sceneScale);
-    const Ogre::AxisAlignedBox box(-hx, -hy, 0, hx, hy, 0);
-    const Ogre::Vector3 centre = box.getCenter();
-    const float size = std::max(box.getSize().x, box.getSize().y);
-    cameraNode->setPosition(centre + Ogre::Vector3(0, -0.9f * size, 0.8f * size));
-    cameraNode->setFixedYawAxis(true, Ogre::Vector3::UNIT_Z);
-    cameraNode->lookAt(centre, Ogre::Node::TS_WORLD);
+    // 4.
+    cameraDialog->create(this);
 
     // 5.
     sceneManager->setAmbientLight(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
@@ -318,7 +304,8 @@ void OgrePathViewer::createScene()
     bed.bedShapeType = sceneBedShapeType;
     rebuildBedDisplay();
 
-    // 15. the camera rig hooks in here
+    // 15.
+    cameraDialog->onCameraHelper(cameraDialog->standardCamera);
 }
 
 void OgrePathViewer::rebuildBedDisplay()
@@ -581,16 +568,44 @@ void OgrePathViewer::onViewerShowAllSlices() {}
 void OgrePathViewer::ogrePaintEvent(QPaintEvent*) {}
 void OgrePathViewer::ogreResizeEvent(QResizeEvent*) {}
 void OgrePathViewer::ogreUpdate() {}
-void OgrePathViewer::ogreMousePressEvent(QMouseEvent*) { ogreWidget->update(); }
+void OgrePathViewer::ogreMousePressEvent(QMouseEvent* event)
+{
+    cameraDialog->cameraMan->injectMouseDown(event);
+    ogreWidget->update();
+}
+
 void OgrePathViewer::ogreMouseReleaseEvent(QMouseEvent*) { strafing = false; }
 void OgrePathViewer::ogreMouseDoubleClickEvent(QMouseEvent*) {}
 
 void OgrePathViewer::ogreMouseMoveEvent(QMouseEvent* event)
 {
-    // The camera controller takes the drags once the camera rig serves this window.
     const QPoint position = event->localPos().toPoint();
+    const int previousX = lastMouseX;
+    const int previousY = lastMouseY;
     lastMouseX = position.x();
     lastMouseY = position.y();
+    // Control alone with the left button, or the middle button, strafes; the first move of
+    // such a drag only arms it.
+    const auto strafe = [&] {
+        if (!strafing) {
+            strafing = true;
+            return;
+        }
+        const float s = float(presets.StrafingIncrement);
+        cameraDialog->onStrafing(
+            Ogre::Vector3(float((previousX - lastMouseX) * 10) * s, float((previousY - lastMouseY) * 10) * s, 0.0f));
+    };
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton) {
+        if (event->modifiers() != Qt::ControlModifier)
+            cameraDialog->cameraMan->injectMouseMove(event);
+        else if (!(buttons & Qt::RightButton))
+            strafe();
+    } else if ((buttons & Qt::MiddleButton) && !(buttons & Qt::RightButton)) {
+        strafe();
+    }
+    cameraDialog->onCameraHelper(cameraDialog->currentCamera);
+    ogreWidget->update();
 }
 
 void OgrePathViewer::ogreKeyPressEvent(QKeyEvent* event)
@@ -600,11 +615,40 @@ void OgrePathViewer::ogreKeyPressEvent(QKeyEvent* event)
     ogreWidget->update();
 }
 
-void OgrePathViewer::ogreKeyReleaseEvent(QKeyEvent*) { ogreWidget->update(); }
-
-void OgrePathViewer::handleCameraKeys(QKeyEvent*)
+void OgrePathViewer::ogreKeyReleaseEvent(QKeyEvent* event)
 {
-    // the camera rig's steps hook in here
+    cameraDialog->cameraMan->injectKeyUp(event);
+    ogreWidget->update();
+}
+
+void OgrePathViewer::handleCameraKeys(QKeyEvent* event)
+{
+    CameraDialog* c = cameraDialog;
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left: c->onLeft(); break;
+        case Qt::Key_Right: c->onRight(); break;
+        case Qt::Key_Up: c->onUp(); break;
+        case Qt::Key_Down: c->onDown(); break;
+        case Qt::Key_Plus: c->onZoomIn(); break;
+        case Qt::Key_Minus: c->onZoomOut(); break;
+        default: break;
+        }
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Insert: c->onRollUp(); break;
+    case Qt::Key_Delete: c->onRollDown(); break;
+    case Qt::Key_Home: c->onPitchUp(); break;
+    case Qt::Key_End: c->onPitchDown(); break;
+    case Qt::Key_Left: c->onRotateXUp(10.0f); break;
+    case Qt::Key_Right: c->onRotateXDown(-10.0f); break;
+    case Qt::Key_Up: c->onRotateYUp(10.0f); break;
+    case Qt::Key_Down: c->onRotateYDown(-10.0f); break;
+    case Qt::Key_PageUp: c->onRotateZUp(10.0f); break;
+    case Qt::Key_PageDown: c->onRotateZDown(-10.0f); break;
+    default: break;
+    }
 }
 
 void OgrePathViewer::ogreWheelEvent(QWheelEvent* event)
@@ -612,12 +656,9 @@ void OgrePathViewer::ogreWheelEvent(QWheelEvent* event)
     strafing = false;
     if (event == nullptr)
         return;
-    // Closer or farther along the view direction, a tenth of the distance per notch.
-    Ogre::SceneNode* node = camera->getParentSceneNode();
-    const float notches = float(event->angleDelta().y()) / 120.0f;
-    const Ogre::Vector3 direction = node->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
-    const float distance = node->getPosition().length();
-    node->translate(direction * distance * 0.1f * notches, Ogre::Node::TS_WORLD);
+    if (event->angleDelta().y() > 0)
+        cameraDialog->onZoomIn();
+    else
+        cameraDialog->onZoomOut();
     event->accept();
-    ogreWidget->update();
 }

@@ -194,9 +194,6 @@ public:
     int maxMoveSpeed = 0;  // mm/min, top of the speed colour scale
     std::string colourMaterial = "BaseWhiteNoLighting";
     std::map<std::string, Ogre::ColourValue*> toolColours;  // owned values, by tool name
-    // The view's own camera until the camera rig serves this window.
-    Ogre::Camera* camera = nullptr;
-    Ogre::Viewport* viewport = nullptr;
 
 public slots:
     // Reads the start field, clamps it to the slices, moves the start slider to it and

@@ -336,7 +336,7 @@ void OgreViewer::createScene(const std::vector<std::string>& initialStlFiles)
     supportPaintRayCaster->nameInfix = "__";
     supportPaintNode = sceneManager->getRootSceneNode()->createChildSceneNode("_QUINTREL3D_SPRAYCAST_SceneNode_");
 
-    cameraDialog->onCameraHelper("QOgreWidget_Cam");
+    cameraDialog->onCameraHelper(cameraDialog->standardCamera);
 }
 
 void OgreViewer::addInstance(uint32_t index)
@@ -346,7 +346,7 @@ void OgreViewer::addInstance(uint32_t index)
     meshList.stlDebug(objectName, nodeName);
     SceneMeshBuilder builder;
     builder.build(sceneManager, *entry.mesh, objectMaterials, solidMaterial, wireframeMaterial, objectName,
-                  nodeName, sceneScale / unitFactor, 1, nullptr, nullptr, cameraDialog->normalsMap);
+                  nodeName, sceneScale / unitFactor, 1, nullptr, nullptr, cameraDialog->faceNormals);
     entry.instances.push_back(builder.object);
     entry.supports.push_back(
         new MeshInstanceSupport(this, index, uint32_t(entry.instances.size() - 1), builder.node));

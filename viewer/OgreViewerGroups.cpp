@@ -273,7 +273,7 @@ void OgreViewer::GETTREEITEM(Ogre::SceneNode* sceneNode, QTreeWidgetItem*& resul
     toAlign = nullptr;
     if (sceneNode == nullptr) return;
     const std::vector<Ogre::ManualObject*> objects =
-        manualObjectsOf(sceneNode, cameraDialog->normalsMap);
+        manualObjectsOf(sceneNode, cameraDialog->faceNormals);
     if (objects.empty()) return;
     toAlign = objects.front();
     const auto found = objectTreeItems.find(toAlign);
@@ -304,7 +304,7 @@ void setAllShown(OgreViewer* viewer, bool shown) {
         for (Ogre::ManualObject* object : entry.instances)
             if (object != nullptr && object->getParentSceneNode() != nullptr)
                 setNodeShown(object->getParentSceneNode(), shown, false, viewer->objectTreeItems,
-                             brush, viewer->cameraDialog->normalsMap);
+                             brush, viewer->cameraDialog->faceNormals);
     viewer->ogreWidget->requestRender();
 }
 
@@ -316,7 +316,7 @@ void setSelectionShown(OgreViewer* viewer, bool shown) {
     nodes.insert(nodes.end(), viewer->selectionList.begin(), viewer->selectionList.end());
     for (Ogre::SceneNode* node : nodes)
         setNodeShown(node, shown, shown, viewer->objectTreeItems, brush,
-                     viewer->cameraDialog->normalsMap);
+                     viewer->cameraDialog->faceNormals);
     viewer->ogreWidget->requestRender();
 }
 }  // namespace
@@ -381,7 +381,9 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
                     if (pillar == hoveredPillarNode) hoveredPillarNode = nullptr;
                     if (pillar == pickedPillarNode) pickedPillarNode = nullptr;
                 }
-    for (Ogre::ManualObject* object : manualObjectsOf(toDelete, cameraDialog->normalsMap)) {
+    // the normal lines go with their instance's node, before its mesh objects are listed
+    cameraDialog->forgetNormals(toDelete);
+    for (Ogre::ManualObject* object : manualObjectsOf(toDelete, cameraDialog->faceNormals)) {
         meshList.removeNode(object);
 
         const auto item = objectTreeItems.find(object);
@@ -407,15 +409,6 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
         objectMaterials.erase(object);
         forgetRayCastDisplays(object, toDelete);
         sceneManager->destroyManualObject(object);
-    }
-    // the normals object goes with its instance's node
-    const auto normals = cameraDialog->normalsMap.find(toDelete);
-    if (normals != cameraDialog->normalsMap.end()) {
-        if (normals->second != nullptr) {
-            normals->second->detachFromParent();
-            sceneManager->destroyManualObject(normals->second);
-        }
-        cameraDialog->normalsMap.erase(normals);
     }
     if (selectedNode == toDelete) selectedNode = nullptr;
     selectionList.remove(toDelete);
@@ -532,7 +525,7 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
     const Ogre::Real z = toDuplicate->getPosition().z;
     const Ogre::Vector3 scale = toDuplicate->getScale();
     const Ogre::Quaternion orientation = toDuplicate->getOrientation();
-    for (Ogre::ManualObject* object : manualObjectsOf(toDuplicate, cameraDialog->normalsMap)) {
+    for (Ogre::ManualObject* object : manualObjectsOf(toDuplicate, cameraDialog->faceNormals)) {
         const auto recorded = objectMaterials.find(object);
         const std::string material =
             recorded != objectMaterials.end() ? recorded->second : std::string();
@@ -600,7 +593,7 @@ void OgreViewer::onChangeMaterial(Ogre::SceneNode* selectedSceneNode, std::strin
                                   bool performUndo) {
     if (selectedSceneNode == nullptr) return;
     for (Ogre::ManualObject* object :
-         manualObjectsOf(selectedSceneNode, cameraDialog->normalsMap)) {
+         manualObjectsOf(selectedSceneNode, cameraDialog->faceNormals)) {
         const auto recorded = objectMaterials.find(object);
         const std::string old =
             recorded != objectMaterials.end() ? recorded->second : std::string();

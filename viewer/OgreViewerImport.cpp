@@ -208,7 +208,7 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
                          int(std::min<size_t>(entry.mesh->triangles.size(), size_t(INT32_MAX))));
         SceneMeshBuilder builder;
         builder.build(sceneManager, *entry.mesh, objectMaterials, solidMaterial, wireframeMaterial, objectName, nodeName,
-                      sceneScale / unitFactor, 1, progress.get(), nullptr, cameraDialog->normalsMap);
+                      sceneScale / unitFactor, 1, progress.get(), nullptr, cameraDialog->faceNormals);
         entry.instances.push_back(builder.object);
         newObjects.push_back(builder.object);
         newNodes.push_back(builder.node);
@@ -338,15 +338,8 @@ void OgreViewer::clearBed()
         Ogre::SceneNode* node = object->getParentSceneNode();
         meshList.removeNode(object);
         forgetRayCastDisplays(object, node);
-        if (node != nullptr) {
-            // the instance's normals object goes with it
-            const auto normals = cameraDialog->normalsMap.find(node);
-            if (normals != cameraDialog->normalsMap.end()) {
-                normals->second->detachFromParent();
-                sceneManager->destroyManualObject(normals->second);
-                cameraDialog->normalsMap.erase(normals);
-            }
-        }
+        if (node != nullptr)
+            cameraDialog->forgetNormals(node);  // the instance's normal lines go with it
         sceneManager->destroyManualObject(object);
         if (node != nullptr)
             sceneManager->destroySceneNode(node);

@@ -28,6 +28,7 @@
 #include "viewer/OgreCommon.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/BedParametersDialog.h"
+#include "viewer/CameraRigChecks.h"
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
 
@@ -536,4 +537,90 @@ TEST(OgreCommonOverlay, AFontThatCannotLoadIsLoggedAndLeftOut)
     common.destroyOverlaySystem();
     EXPECT_EQ(common.mOverlaySystem, nullptr);
     delete common.mRoot;
+}
+
+namespace {
+
+void sendMouse(OgrePathViewer* preview, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, at, preview->ogreWidget->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(preview->ogreWidget, &event);
+}
+
+}  // namespace
+
+TEST_F(OgrePathViewerTest, CameraRigStartsOnThePlatesBed)
+{
+    viewer->bed.volumeX = 300.0;
+    viewer->bed.volumeZ = 250.0;
+    OgrePathViewer* preview = openQuickPreview();
+    ASSERT_NE(preview, nullptr);
+    // the stored poses see the bed of the plate, not a bed of 0 mm
+    expectStartRig(preview->cameraDialog, "QOgreWidget_Cam2", 300.0, 250.0);
+    EXPECT_EQ(preview->cameraDialog->pathViewer, preview);
+    EXPECT_EQ(preview->cameraDialog->ogreViewer, nullptr);
+}
+
+TEST_F(OgrePathViewerTest, MouseAndWheelMoveTheRigsCamera)
+{
+    OgrePathViewer* preview = openQuickPreview();
+    ASSERT_NE(preview, nullptr);
+    CameraDialog* rig = preview->cameraDialog;
+    Ogre::Camera* camera = rig->currentCamera;
+    const QPoint start(200, 150);
+    const Ogre::Vector3 right = camera->getDerivedRight();
+
+    // a left drag with Control alone: the first move arms, 3 px to the right move 30 to the left
+    sendMouse(preview, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    Ogre::Vector3 before = poseOf(camera);
+    sendMouse(preview, QEvent::MouseMove, start + QPoint(1, 0), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    expectNear(poseOf(camera), before, 1e-3f);
+    EXPECT_TRUE(preview->strafing);
+    sendMouse(preview, QEvent::MouseMove, start + QPoint(4, 0), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    expectNear(poseOf(camera), before - 30.0f * right, 1e-2f);
+    sendMouse(preview, QEvent::MouseButtonRelease, start + QPoint(4, 0), Qt::LeftButton, Qt::NoButton,
+              Qt::ControlModifier);
+    EXPECT_FALSE(preview->strafing);
+
+    // Control and Shift: the controller orbits the camera
+    const Ogre::Quaternion turn = camera->getDerivedOrientation();
+    sendMouse(preview, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton,
+              Qt::ControlModifier | Qt::ShiftModifier);
+    sendMouse(preview, QEvent::MouseMove, start, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+    sendMouse(preview, QEvent::MouseMove, start + QPoint(40, 0), Qt::NoButton, Qt::LeftButton,
+              Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(camera->getDerivedOrientation().equals(turn, Ogre::Degree(1.0f)));
+    sendMouse(preview, QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::LeftButton, Qt::NoButton,
+              Qt::NoModifier);
+
+    // a middle drag strafes: 2 px down move the camera 20 down along its own up axis
+    const Ogre::Vector3 up = camera->getDerivedUp();
+    sendMouse(preview, QEvent::MouseButtonPress, start, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+    sendMouse(preview, QEvent::MouseMove, start, Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    before = poseOf(camera);
+    sendMouse(preview, QEvent::MouseMove, start + QPoint(0, 2), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    expectNear(poseOf(camera), before - 20.0f * up, 1e-2f);
+    sendMouse(preview, QEvent::MouseButtonRelease, start + QPoint(0, 2), Qt::MiddleButton, Qt::NoButton,
+              Qt::NoModifier);
+
+    // a wheel without vertical delta zooms out one step
+    before = poseOf(camera);
+    const Ogre::Vector3 direction = camera->getDerivedDirection();
+    QWheelEvent wheel(QPointF(start), preview->ogreWidget->mapToGlobal(start), QPoint(), QPoint(0, 0), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(preview->ogreWidget, &wheel);
+    expectNear(poseOf(camera), before - 100.0f * direction, 1e-2f);
+}
+
+TEST_F(OgrePathViewerTest, PictureOfTheTabFromTheTopCamera)
+{
+    OgrePathViewer* preview = openQuickPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->cameraDialog->onCameraTop();
+    const QImage image = saveWindowPng(&window, "camera-rig-top-preview");
+    ASSERT_FALSE(image.isNull());
+    const QPoint centre = preview->ogreWidget->mapTo(&window, preview->ogreWidget->rect().center());
+    ASSERT_TRUE(image.rect().contains(centre));
+    EXPECT_GT(qGray(image.pixel(centre)), 0) << "black at the centre: the bed is not in sight";
 }

@@ -208,7 +208,7 @@ TEST_F(ExportTest, SelectionExportNeedsASelectionInSelectMode) {
     EXPECT_FALSE(exists(out));
     viewer->selectionMode = 1;
     second->setPosition(100, 0, 0);  // not exported
-    viewer->cameraDialog->onShowNormals(true);  // a second manual object on the node
+    viewer->cameraDialog->onShowNormals();  // shown: a second manual object on the node
     viewer->exportSelectionToSTL(outName());
     const StlFile file = readStl(out);
     ASSERT_EQ(file.bytes.size(), 84u + 12u * 50u);

@@ -110,7 +110,7 @@ protected:
         EXPECT_EQ(viewer->objectMaterials.count(object), 0u);
         EXPECT_EQ(viewer->quickSliceDialog->objectTreeItems.count(object), 0u);
         EXPECT_EQ(viewer->sliceDialog->objectTreeItems.count(object), 0u);
-        EXPECT_EQ(viewer->cameraDialog->normalsMap.count(node), 0u);
+        EXPECT_EQ(viewer->cameraDialog->faceNormals.count(node), 0u);
         EXPECT_FALSE(viewer->meshList.findEntryByNode(object));
     }
 
@@ -488,21 +488,21 @@ TEST_F(GroupsTest, TranslationMovesSupportsAndUndoes) {
 TEST_F(GroupsTest, DeletedInstanceThenShowNormals) {
     for (const bool shownFirst : {false, true}) {
         SCOPED_TRACE(shownFirst);
-        viewer->cameraDialog->onShowNormals(shownFirst);
+        if (viewer->cameraDialog->normalsShown != shownFirst) viewer->cameraDialog->onShowNormals();
         select({item(shownFirst ? 3 : 2)});
         Ogre::SceneNode* gone = viewer->selectedNode;
         ASSERT_NE(gone, nullptr);
         const std::string normalsName =
             objects[shownFirst ? 3 : 2]->getName() + "_QUINTREL3D_Normals";
-        ASSERT_EQ(viewer->cameraDialog->normalsMap.count(gone), 1u);
+        ASSERT_EQ(viewer->cameraDialog->faceNormals.count(gone), 1u);
         viewer->onDelete();
-        EXPECT_EQ(viewer->cameraDialog->normalsMap.count(gone), 0u);
+        EXPECT_EQ(viewer->cameraDialog->faceNormals.count(gone), 0u);
         EXPECT_FALSE(viewer->sceneManager->hasManualObject(normalsName));
         // freed memory would be touched here (the sanitizer build reports it)
-        viewer->cameraDialog->onShowNormals(true);
-        viewer->cameraDialog->onShowNormals(false);
+        viewer->cameraDialog->onShowNormals();
+        viewer->cameraDialog->onShowNormals();
     }
-    EXPECT_EQ(viewer->cameraDialog->normalsMap.size(), 2u);
+    EXPECT_EQ(viewer->cameraDialog->faceNormals.size(), 2u);
 }
 
 TEST_F(GroupsTest, MaterialChangesPushOneStepPerInstance) {

@@ -201,7 +201,7 @@ TEST_F(ImportTest, OneReadPerNameAndOneInstanceWithItsItemsPerOccurrence)
                   viewer->quickSliceDialog->cfgTreeMeshes->topLevelItem(int(i))->child(0));
         EXPECT_EQ(entry.supports[i]->instanceIndex, i);
         // the normals object waits, unattached, under the instance's node
-        Ogre::ManualObject* normals = viewer->cameraDialog->normalsMap.at(object->getParentSceneNode());
+        Ogre::ManualObject* normals = viewer->cameraDialog->faceNormals.at(object->getParentSceneNode());
         EXPECT_EQ(normals->getName(), object->getName() + "_QUINTREL3D_Normals");
         EXPECT_FALSE(normals->isAttached());
         EXPECT_EQ(normals->getQueryFlags(), 0x10u);
@@ -453,7 +453,7 @@ TEST_F(ImportTest, ClearBedTakesEveryInstanceOffThePlate)
     EXPECT_TRUE(viewer->objectTreeItems.empty());
     EXPECT_TRUE(viewer->treeItemObjects.empty());
     EXPECT_TRUE(viewer->objectMaterials.empty());
-    EXPECT_TRUE(viewer->cameraDialog->normalsMap.empty());
+    EXPECT_TRUE(viewer->cameraDialog->faceNormals.empty());
     EXPECT_FALSE(viewer->sceneManager->hasManualObject("stlDebug1_QUINTREL3D_Normals"));
     EXPECT_FALSE(viewer->sceneManager->hasSceneNode("stlDebug1_"));
     EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), 0);

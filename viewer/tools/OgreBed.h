@@ -14,14 +14,14 @@ class SceneNode;
 
 // The bed of one view: its sizes (millimetres), shape and optional bed model, and the scene
 // objects that show it. The objects belong to the view's scene manager; the record only
-// points at them. The owner sets the sizes right after construction.
+// points at them. The sizes start at 0 until the owner sets them.
 class OgreBed {
 public:
-    double volumeX;  // mm; the diameter of a round or hexagonal bed
-    double volumeY;  // mm
-    double volumeZ;  // mm, printable height
-    double gridX;    // mm between grid lines
-    double gridY;    // mm
+    double volumeX = 0.0;  // mm; the diameter of a round or hexagonal bed
+    double volumeY = 0.0;  // mm
+    double volumeZ = 0.0;  // mm, printable height
+    double gridX = 0.0;    // mm between grid lines
+    double gridY = 0.0;    // mm
     int bedShapeType = 0;  // 0 rectangle, 1 circle, 2 hexagon
     Ogre::Plane* floorPlane = nullptr;
     Ogre::Entity* floorEntity = nullptr;
