@@ -23,10 +23,11 @@ public:
     MeshFacetAppender appender;
 };
 
-// False when the corpus has no bunny; the reader's log is kept off the output.
-inline bool readBunny(MeshModel& bunny)
+// False when the corpus (`modelsDir`, the benchmark's STL_MODELS_DIR) has no bunny; the
+// reader's log is kept off the output.
+inline bool readBunny(MeshModel& bunny, const std::string& modelsDir)
 {
-    const std::string path = std::string(STL_MODELS_DIR) + "/objects/bunny.bin.stl";
+    const std::string path = modelsDir + "/objects/bunny.bin.stl";
     if (!std::ifstream(path))
         return false;
     BunnyReader reader;

@@ -24,7 +24,7 @@ const MeshModel* bunnies(int copies)
     if (cache[copies])
         return cache[copies].get();
     MeshModel bunny;
-    if (!bench::readBunny(bunny))
+    if (!bench::readBunny(bunny, STL_MODELS_DIR))
         return nullptr;
     // the corpus bunny's up axis is +y
     const double zBase = bunny.box.yMin;

@@ -37,7 +37,7 @@ Scene* scene()
         return made.get();
     tried = true;
     MeshModel bunny;
-    if (!bench::readBunny(bunny))
+    if (!bench::readBunny(bunny, STL_MODELS_DIR))
         return nullptr;
     bench::subdivide(bunny);
     bench::subdivide(bunny);
