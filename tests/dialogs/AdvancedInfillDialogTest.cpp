@@ -21,15 +21,10 @@
 #include "dialogs/InfillDialog.h"
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
-#include "slicing/infill/ConcentricInfill.h"
-#include "slicing/infill/GridLineInfill.h"
-#include "slicing/infill/HexInfill.h"
-#include "slicing/infill/ParallelLineInfill.h"
-#include "slicing/infill/TriangleLineInfill.h"
-#include "slicing/infill/ZigZagInfill.h"
 #include "store/AdvancedInfillModel.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
+#include "tests/dialogs/InfillPatternFields.h"
 #include "tests/store/InfillFixtures.h"
 #include "ui_extruderConfiguration.h"
 
@@ -93,35 +88,6 @@ std::vector<double> storedOffsets(const AdvancedInfillDialog& d)
     std::vector<double> out;
     for (const DAOInfillModel& m : d.getModel().infillModels)
         out.push_back(m.base.offset);
-    return out;
-}
-
-// The class and every number a pattern object carries.
-std::vector<double> patternNumbers(const InfillBase2D* p)
-{
-    std::vector<double> out{double(p->getOverlap()), double(p->getOffset()), double(p->getExtrusionWidth()),
-                            p->getRotation()};
-    const auto line = [&out](const ParallelLineInfill& l) {
-        for (double v : {double(l.getOverlap()), double(l.getOffset()), double(l.getExtrusionWidth()),
-                         l.getRotation(), double(l.getDistance())})
-            out.push_back(v);
-    };
-    if (auto* g = dynamic_cast<const GridLineInfill*>(p)) {
-        line(g->horizontalLines());
-        line(g->verticalLines());
-    } else if (auto* t = dynamic_cast<const TriangleLineInfill*>(p)) {
-        line(t->horizontalLines());
-        line(t->verticalLines());
-        line(t->closingLines());
-    } else if (auto* h = dynamic_cast<const HexInfill*>(p)) {
-        out.push_back(h->getRadius());
-    } else if (auto* z = dynamic_cast<const ZigZagInfill*>(p)) {
-        out.push_back(z->getDistance());
-    } else if (auto* c = dynamic_cast<const ConcentricInfill*>(p)) {
-        out.push_back(c->getDistance());
-    } else if (auto* l = dynamic_cast<const ParallelLineInfill*>(p)) {
-        out.push_back(l->getDistance());
-    }
     return out;
 }
 
@@ -479,7 +445,7 @@ TEST_F(AdvancedInfillDialogTest, TheDialogsFillEqualsTheStoresFillOfItsModel)
         const InfillBase2D* b = fromStore.record.infills[i];
         ASSERT_TRUE(a && b);
         EXPECT_EQ(typeid(*a), typeid(*b));
-        EXPECT_EQ(patternNumbers(a), patternNumbers(b));
+        EXPECT_EQ(infilltest::patternFields(a), infilltest::patternFields(b));
         const GCodeExtruder& e = *fromDialog.record.extruders[i];
         const GCodeExtruder& f = *fromStore.record.extruders[i];
         EXPECT_EQ(e.tool, f.tool);
