@@ -1,35 +1,71 @@
 #include "dialogs/AdvancedInfillDialog.h"
 
+#include "app/FieldChecks.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/FormCopy.h"
 #include "dialogs/InfillDialog.h"
+#include "slicing/AdvancedInfillConfiguration.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "ui_extruderConfiguration.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSet>
 #include <QTableWidget>
-#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <utility>
+
+namespace {
+
+// The cursor set for a generator's loop, restored on every road out.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+void showRaised(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+}  // namespace
 
 AdvancedInfillDialog::AdvancedInfillDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), window(new QDialog(parent))
 {
-    window->setObjectName(QStringLiteral("advancedInfillDialog"));
-    window->setWindowTitle(tr("Advanced Infill"));
-    auto* layout = new QVBoxLayout(window);
-    tableWidget = new QTableWidget(0, 5, window);
-    tableWidget->setObjectName(QStringLiteral("tableWidget"));
-    tableWidget->setHorizontalHeaderLabels(
-        {tr("Type"), tr("Density"), tr("Rotation"), tr("Extrusion Width"), tr("Tool")});
-    layout->addWidget(tableWidget);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, window);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, window, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::reject);
+    ui.setupUi(window);
+    ui.tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.tableWidget, &QWidget::customContextMenuRequested, this, &AdvancedInfillDialog::showContextMenu);
+    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &AdvancedInfillDialog::onAccept);
+    connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &AdvancedInfillDialog::onReject);
+    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &AdvancedInfillDialog::updateExtruders);
+    connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &AdvancedInfillDialog::updateExtruders);
+    advancedInfillCheckBox = nullptr;
+    defaultExtruderDialog = nullptr;
+    createBouligandInfillDialog();
+    createShiftedInfillDialog();
 }
 
 AdvancedInfillDialog::~AdvancedInfillDialog()
 {
+    delete bouligandLineWindow;
+    delete bouligandExtruder;
+    delete bouligandWindow;
+    delete shiftedExtruder;
+    delete shiftedInfill;
+    delete shiftedWindow;
     clearEntries();
     // the window belongs to the parent; without one nothing else would free it
     if (!window->parent())
@@ -47,27 +83,42 @@ void AdvancedInfillDialog::setModel(const AdvancedInfillModel& model)
     advancedModel.extruderModels = model.extruderModels;
 }
 
+void AdvancedInfillDialog::appendEntryDialogs(InfillDialog* infill, ExtruderDialog* extruder)
+{
+    connect(infill, &InfillDialog::modified, this, &AdvancedInfillDialog::setModified);
+    connect(extruder, &ExtruderDialog::modified, this, &AdvancedInfillDialog::setModified);
+    infillDialogs.push_back(infill);
+    extruderDialogs.push_back(extruder);
+    infill->setExtruderDialog(extruder);
+    infill->updateExtrusionWidthFromEDialog();
+    addNewSelectedEntry();
+    connect(infill->ui.buttonBox, &QDialogButtonBox::accepted, this, &AdvancedInfillDialog::updateSelectedEntry);
+    connect(extruder->form()->buttonBox, &QDialogButtonBox::accepted, this,
+            &AdvancedInfillDialog::updateSelectedEntry);
+}
+
 void AdvancedInfillDialog::setGUIFromModel()
 {
     clearEntries();
+    infillDialogs.clear();
+    extruderDialogs.clear();
     const int count = advancedModel.infillModels.size();
-    infillDialogs.assign(count, nullptr);
-    extruderDialogs.assign(count, nullptr);
-    tableWidget->setRowCount(count);
     for (int i = 0; i < count; ++i) {
         auto* infill = new InfillDialog(window);
         infill->setModel(advancedModel.infillModels.at(i));
         infill->setGUIFromModel();
-        infillDialogs[i] = infill;
         auto* extruder = new ExtruderDialog(window);
-        // one extruder per infill; a shorter list gives default extruders
-        extruder->setModel(i < advancedModel.extruderModels.size() ? advancedModel.extruderModels.at(i)
-                                                                    : ExtruderModel());
-        extruderDialogs[i] = extruder;
-        for (int column = 0; column < tableWidget->columnCount(); ++column)
-            tableWidget->setItem(i, column, new QTableWidgetItem);
-        tableWidget->setCurrentCell(i, 0);
+        // a list written with fewer extruders: the entry keeps the form's defaults
+        if (i < advancedModel.extruderModels.size()) {
+            extruder->setModel(advancedModel.extruderModels.at(i));
+            extruder->setGUIFromModel();
+        }
+        appendEntryDialogs(infill, extruder);
     }
+    while (advancedModel.extruderModels.size() < count)
+        advancedModel.extruderModels.append(extruderDialogs[advancedModel.extruderModels.size()]->getModel());
+    while (advancedModel.extruderModels.size() > count)
+        advancedModel.extruderModels.removeLast();
 }
 
 void AdvancedInfillDialog::setModelFromGUI()
@@ -90,7 +141,234 @@ void AdvancedInfillDialog::clearEntries()
         delete d;
         d = nullptr;
     }
-    tableWidget->setRowCount(0);
+    ui.tableWidget->setRowCount(0);
+}
+
+void AdvancedInfillDialog::showContextMenu(const QPoint& point)
+{
+    QMenu menu(this);
+    QAction* moveUp = menu.addAction(tr("Move Up"));
+    QAction* moveDown = menu.addAction(tr("Move Down"));
+    menu.addSeparator();
+    QAction* newEntry = menu.addAction(tr("New"));
+    QAction* deleteOne = menu.addAction(tr("Delete"));
+    QAction* deleteSelection = menu.addAction(tr("Delete Selection"));
+    QAction* edit = menu.addAction(tr("Edit"));
+    QAction* editExtruder = menu.addAction(tr("Edit Extruder"));
+    QAction* useDefault = nullptr;
+    QAction* useDefaultAll = nullptr;
+    if (defaultExtruderDialog) {
+        useDefault = menu.addAction(tr("Use Default Extruder"));
+        useDefaultAll = menu.addAction(tr("Use Default Extruder for All Entries"));
+    }
+    menu.addSeparator();
+    QAction* bouligand = menu.addAction(tr("Bouligand Infill Generator"));
+    QAction* shifted = menu.addAction(tr("Shifted Infill Generator"));
+
+    QAction* chosen = menu.exec(ui.tableWidget->mapToGlobal(point));
+    if (!chosen)
+        return;
+    QTableWidget* table = ui.tableWidget;
+    const int r = table->currentRow();
+    const int rows = table->rowCount();
+    const bool hasEntry = r >= 0 && r < rows && r < int(infillDialogs.size());
+    if (chosen == moveUp) {
+        if (hasEntry && r > 0) {
+            swapEntries(r, r - 1);
+            table->setCurrentCell(r - 1, table->currentColumn());
+            emit modified();
+        }
+    } else if (chosen == moveDown) {
+        if (hasEntry && r < rows - 1 && r + 1 < int(infillDialogs.size())) {
+            swapEntries(r, r + 1);
+            table->setCurrentCell(r + 1, table->currentColumn());
+            emit modified();
+        }
+    } else if (chosen == newEntry) {
+        menuNew();
+    } else if (chosen == deleteOne) {
+        if (hasEntry) {
+            deleteEntry(r);
+            emit modified();
+        }
+    } else if (chosen == deleteSelection) {
+        QSet<int> selected;
+        for (const QTableWidgetItem* item : table->selectedItems())
+            selected.insert(item->row());
+        if (!selected.isEmpty()) {
+            std::vector<int> order(selected.begin(), selected.end());
+            std::sort(order.rbegin(), order.rend());
+            for (int row : order)
+                if (row < int(infillDialogs.size()))
+                    deleteEntry(row);
+            emit modified();
+        }
+    } else if (chosen == edit) {
+        if (hasEntry)
+            showRaised(infillDialogs[r]);
+    } else if (chosen == editExtruder) {
+        if (hasEntry)
+            showRaised(extruderDialogs[r]);
+    } else if (useDefault && chosen == useDefault) {
+        useDefaultExtruder(defaultExtruderDialog, hasEntry ? r : -1);
+    } else if (useDefaultAll && chosen == useDefaultAll) {
+        if (QMessageBox::question(window, tr("Use default extruder for all entries"),
+                                  tr("Are you sure to use the default extruder ?"),
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            useDefaultExtruder(defaultExtruderDialog, -1);
+    } else if (chosen == bouligand) {
+        showBouligandInfillDialog();
+    } else if (chosen == shifted) {
+        showShiftedInfillDialog();
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+}
+
+void AdvancedInfillDialog::swapEntries(int r, int s)
+{
+    QTableWidget* table = ui.tableWidget;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        QTableWidgetItem* a = table->takeItem(r, column);
+        QTableWidgetItem* b = table->takeItem(s, column);
+        table->setItem(r, column, b);
+        table->setItem(s, column, a);
+    }
+    std::swap(infillDialogs[r], infillDialogs[s]);
+    std::swap(extruderDialogs[r], extruderDialogs[s]);
+    if (std::max(r, s) < advancedModel.infillModels.size())
+        advancedModel.infillModels.swapItemsAt(r, s);
+    if (std::max(r, s) < advancedModel.extruderModels.size())
+        advancedModel.extruderModels.swapItemsAt(r, s);
+}
+
+void AdvancedInfillDialog::deleteEntry(int r)
+{
+    ui.tableWidget->removeRow(r);
+    delete infillDialogs[r];
+    delete extruderDialogs[r];
+    infillDialogs.erase(infillDialogs.begin() + r);
+    extruderDialogs.erase(extruderDialogs.begin() + r);
+    if (r < advancedModel.infillModels.size())
+        advancedModel.infillModels.removeAt(r);
+    if (r < advancedModel.extruderModels.size())
+        advancedModel.extruderModels.removeAt(r);
+}
+
+void AdvancedInfillDialog::updateEntry(int row)
+{
+    QTableWidget* table = ui.tableWidget;
+    if (row < 0 || row >= table->rowCount())
+        return;
+    if (row >= int(infillDialogs.size())) {
+        std::cout << "updateEntry" << " index issue " << std::endl;
+        return;
+    }
+    InfillDialog* d = infillDialogs[row];
+    const Ui_infillConfiguration& f = d->ui;
+    QString texts[4];
+    const int page = f.stackedWidget->currentIndex();
+    switch (page) {
+    case 0:
+        texts[0] = tr("Line");
+        texts[1] = f.LinePercentage->text();
+        texts[2] = f.LineRotation->text();
+        texts[3] = f.LineExtrusionWidth->text();
+        break;
+    case 1:
+        texts[0] = tr("Grid");
+        texts[1] = f.GridPercentage->text();
+        texts[2] = "H = " + d->uiGridHorizontal.rotation->text() + " V = " + d->uiGridVertical.rotation->text();
+        texts[3] = "H = " + d->uiGridHorizontal.extrusionWidth->text() + " V = "
+                   + d->uiGridVertical.extrusionWidth->text();
+        break;
+    case 2:
+        texts[0] = tr("Triangle");
+        texts[1] = f.TrianglePercentage->text();
+        texts[2] = "H = " + d->uiTriangleHorizontal.rotation->text() + " V = "
+                   + d->uiTriangleVertical.rotation->text() + " C = " + d->uiTriangleClosing.rotation->text();
+        texts[3] = "H = " + d->uiTriangleHorizontal.extrusionWidth->text() + " V = "
+                   + d->uiTriangleVertical.extrusionWidth->text() + " C = "
+                   + d->uiTriangleClosing.extrusionWidth->text();
+        break;
+    case 3:
+        texts[0] = tr("Hex");
+        texts[1] = f.HexDensity->text();
+        texts[2] = f.HexRotation->text();
+        texts[3] = f.HexExtrusionWidth->text();
+        break;
+    case 4:
+        texts[0] = tr("Concentric");
+        texts[1] = f.ConcentricPercentage->text();
+        texts[2] = f.ConcentricRotation->text();
+        texts[3] = f.ConcentricExtrusionWidth->text();
+        break;
+    case 5:
+        texts[0] = tr("ZigZag");
+        texts[1] = f.ZigZagPercentage->text();
+        texts[2] = f.ZigZagRotation->text();
+        texts[3] = f.ZigZagExtrusionWidth->text();
+        break;
+    case 6:
+        texts[0] = tr("Strong Hex");
+        texts[1] = f.StrongHexDensity->text();
+        texts[2] = f.StrongHexRotation->text();
+        texts[3] = f.StrongHexExtrusionWidth->text();
+        break;
+    case 7:
+        texts[0] = tr("Round ZigZag");
+        texts[1] = f.RoundZigZagPercentage->text();
+        texts[2] = f.RoundZigZagRotation->text();
+        texts[3] = f.RoundZigZagExtrusionWidth->text();
+        break;
+    default:
+        std::cout << "updateEntry" << " : unknown kind of infill :  " << page << std::endl;
+        break;
+    }
+    if (page >= 0 && page <= 7)
+        for (int column = 0; column < 4; ++column)
+            if (QTableWidgetItem* item = table->item(row, column))
+                item->setText(texts[column]);
+    if (!extruderDialogs.empty() && row < int(extruderDialogs.size()) && extruderDialogs[row])
+        if (QTableWidgetItem* item = table->item(row, 4))
+            item->setText(extruderDialogs[row]->form()->tool->text());
+}
+
+void AdvancedInfillDialog::updateSelectedEntry()
+{
+    const int row = ui.tableWidget->currentRow();
+    if (row >= 0)
+        updateEntry(row);
+}
+
+void AdvancedInfillDialog::addNewSelectedEntry()
+{
+    QTableWidget* table = ui.tableWidget;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setItem(row, column, new QTableWidgetItem);
+    table->setCurrentCell(row, 0);
+    updateSelectedEntry();
+}
+
+void AdvancedInfillDialog::setAdvancedInfillConfiguration(AdvancedInfillConfiguration* configuration,
+                                                          double layerThickness)
+{
+    // the record's holder owns what it pointed to
+    configuration->infills.clear();
+    configuration->extruders.clear();
+    for (InfillDialog* d : infillDialogs) {
+        int kind = 0;
+        InfillBase2D* pattern = nullptr;
+        d->SetSlicerConfiguration(kind, pattern);
+        configuration->infills.push_back(pattern);
+    }
+    for (ExtruderDialog* d : extruderDialogs) {
+        auto* extruder = new GCodeExtruder();
+        d->SetExtruderConfiguration(extruder, layerThickness);
+        configuration->extruders.push_back(extruder);
+    }
 }
 
 bool AdvancedInfillDialog::checkValues()
@@ -107,5 +385,340 @@ bool AdvancedInfillDialog::checkValues()
             return true;
         }
     }
+    for (InfillDialog* d : infillDialogs)
+        if (d->checkValues())
+            return true;
+    for (ExtruderDialog* d : extruderDialogs)
+        if (d->checkValues())
+            return true;
     return false;
+}
+
+void AdvancedInfillDialog::useDefaultExtruder(ExtruderDialog* source, qint32 row)
+{
+    if (!source)
+        return;
+    const auto copyInto = [&](int i) {
+        copyExtruderDialog(source, extruderDialogs[i]);
+        updateEntry(i);
+        if (i < advancedModel.extruderModels.size())
+            advancedModel.extruderModels[i] = extruderDialogs[i]->getModel();
+    };
+    if (row >= 0) {
+        if (row >= int(extruderDialogs.size()))
+            return;
+        copyExtruderDialog(source, extruderDialogs[row]);
+        updateEntry(row);
+        emit modified();
+        if (row < advancedModel.extruderModels.size())
+            advancedModel.extruderModels[row] = extruderDialogs[row]->getModel();
+        return;
+    }
+    for (int i = 0; i < int(extruderDialogs.size()); ++i)
+        copyInto(i);
+    emit modified();
+}
+
+void AdvancedInfillDialog::useDefaultExtruder(ExtruderDialog* source)
+{
+    useDefaultExtruder(source, -1);
+}
+
+void AdvancedInfillDialog::updateExtruders()
+{
+    for (size_t i = 0; i < infillDialogs.size() && i < extruderDialogs.size(); ++i) {
+        infillDialogs[i]->setExtruderDialog(extruderDialogs[i]);
+        infillDialogs[i]->updateExtrusionWidthFromEDialog();
+        updateEntry(int(i));
+    }
+}
+
+void AdvancedInfillDialog::setModified()
+{
+    emit modified();
+}
+
+void AdvancedInfillDialog::menuNew()
+{
+    auto* infill = new InfillDialog(window);
+    auto* extruder = new ExtruderDialog(window);
+    appendEntryDialogs(infill, extruder);
+    emit modified();
+    // the new dialogs' stored models, so a Cancel right after keeps the form defaults
+    advancedModel.infillModels.append(infill->getModel());
+    advancedModel.extruderModels.append(extruder->getModel());
+}
+
+void AdvancedInfillDialog::createBouligandInfillDialog()
+{
+    bouligandWindow = new QDialog(window);
+    uiBouligand.setupUi(bouligandWindow);
+    connect(uiBouligand.cancelButton, &QPushButton::released, this, &AdvancedInfillDialog::hideBouligandInfillDialog);
+    connect(uiBouligand.generateButton, &QPushButton::released, this,
+            &AdvancedInfillDialog::generateBouligandInfillDialog);
+    connect(uiBouligand.infillButton, &QPushButton::released, this,
+            &AdvancedInfillDialog::showInfillBouligandInfillDialog);
+    connect(uiBouligand.extruderButton, &QPushButton::released, this,
+            &AdvancedInfillDialog::showExtruderBouligandInfillDialog);
+    connect(uiBouligand.useDefaultExtruder, &QPushButton::released, this,
+            &AdvancedInfillDialog::useDefaultExtruderBouligandInfillDialog);
+    bouligandLineWindow = new QDialog(bouligandWindow);
+    uiBouligandLine.setupUi(bouligandLineWindow);
+    bouligandExtruder = new ExtruderDialog(bouligandWindow);
+    connect(uiBouligandLine.extrusionWidth, &QLineEdit::editingFinished, this,
+            &AdvancedInfillDialog::updatePercentageBouligand);
+    connect(uiBouligandLine.percentage, &QLineEdit::editingFinished, this,
+            &AdvancedInfillDialog::updateDistanceBouligand);
+}
+
+void AdvancedInfillDialog::showBouligandInfillDialog()
+{
+    showRaised(bouligandWindow);
+}
+
+void AdvancedInfillDialog::hideBouligandInfillDialog()
+{
+    bouligandWindow->hide();
+}
+
+void AdvancedInfillDialog::generateBouligandInfillDialog()
+{
+    bool badIncrement = false;
+    bool badLayers = false;
+    beginFieldCheck();
+    checkDoubleField(uiBouligand.rotationIncrement, badIncrement);
+    checkDoubleField(uiBouligand.lineEdit, badLayers);
+    if (badIncrement) {
+        QMessageBox::critical(this, tr("Bouligand Infill"), tr("A number is expected for the rotation increment."));
+        return;
+    }
+    if (badLayers) {
+        QMessageBox::critical(this, tr("Bouligand Infill"), tr("A number is expected for the layer increment."));
+        return;
+    }
+    const int n = uiBouligand.lineEdit->text().toInt(nullptr, 10);
+    if (n <= 0) {
+        QMessageBox::critical(this, tr("Bouligand Infill"), tr("Number of layers must be strictly positive"));
+        return;
+    }
+    bouligandExtruder->setModelFromGUI();
+
+    WaitCursor wait;
+    const double increment = uiBouligand.rotationIncrement->text().toDouble();
+    const double offset = uiBouligandLine.offset->text().toDouble();
+    const double overlap = uiBouligandLine.overlap->text().toDouble();
+    const double rotation = uiBouligandLine.rotation->text().toDouble();
+    const double width = uiBouligandLine.extrusionWidth->text().toDouble();
+    const double distance = uiBouligandLine.distance->text().toDouble();
+    const ExtruderModel extruder = bouligandExtruder->getModel();
+    double angle = 0.0;
+    for (int k = 0; k < n; ++k) {
+        menuNew();
+        const int last = advancedModel.infillModels.size() - 1;
+        DAOInfillModel& model = advancedModel.infillModels[last];
+        model.base.kind = 1;
+        model.base.offset = offset;
+        model.base.overlap = overlap;
+        model.base.rotation = rotation + angle;
+        model.base.extrusionWidth = width;
+        model.lineDistance = distance;
+        advancedModel.extruderModels[last] = extruder;
+        InfillDialog* infill = infillDialogs.back();
+        infill->setModel(model);
+        infill->setGUIFromModel();
+        infill->updatePercentage();
+        extruderDialogs.back()->setModel(extruder);
+        extruderDialogs.back()->setGUIFromModel();
+        updateEntry(last);
+        angle += increment;
+    }
+}
+
+void AdvancedInfillDialog::showInfillBouligandInfillDialog()
+{
+    showRaised(bouligandLineWindow);
+}
+
+void AdvancedInfillDialog::hideInfillBouligandInfillDialog()
+{
+    bouligandLineWindow->hide();
+}
+
+void AdvancedInfillDialog::showExtruderBouligandInfillDialog()
+{
+    showRaised(bouligandExtruder);
+}
+
+void AdvancedInfillDialog::hideExtruderBouligandInfillDialog()
+{
+    bouligandExtruder->hide();
+}
+
+void AdvancedInfillDialog::askDefaultExtruderInto(ExtruderDialog* destination, const QString& title)
+{
+    const auto answer = QMessageBox::question(window, title, tr("Are you sure to use the default extruder ?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer == QMessageBox::Yes && defaultExtruderDialog)
+        copyExtruderDialog(defaultExtruderDialog, destination);
+}
+
+void AdvancedInfillDialog::useDefaultExtruderBouligandInfillDialog()
+{
+    askDefaultExtruderInto(bouligandExtruder, tr("Use default extruder"));
+}
+
+void AdvancedInfillDialog::updatePercentageBouligand()
+{
+    const QString distance = uiBouligandLine.distance->text();
+    const QString width = uiBouligandLine.extrusionWidth->text();
+    if (!distance.isEmpty() && !width.isEmpty())
+        uiBouligandLine.percentage->setText(
+            QString::number(100.0 * (width.toDouble() / distance.toDouble()), 'g', 6));
+}
+
+void AdvancedInfillDialog::updateDistanceBouligand()
+{
+    const QString width = uiBouligandLine.extrusionWidth->text();
+    const QString percentage = uiBouligandLine.percentage->text();
+    if (!width.isEmpty() && !percentage.isEmpty())
+        uiBouligandLine.distance->setText(
+            QString::number(width.toDouble() / (percentage.toDouble() / 100.0), 'g', 6));
+}
+
+void AdvancedInfillDialog::createShiftedInfillDialog()
+{
+    shiftedWindow = new QDialog(window);
+    uiShifted.setupUi(shiftedWindow);
+    connect(uiShifted.cancelButton, &QPushButton::released, this, &AdvancedInfillDialog::hideShiftedInfillDialog);
+    connect(uiShifted.generateButton, &QPushButton::released, this,
+            &AdvancedInfillDialog::generateShiftedInfillDialog);
+    connect(uiShifted.infillButton, &QPushButton::released, this,
+            &AdvancedInfillDialog::showInfillShiftedInfillDialog);
+    connect(uiShifted.extruderButton, &QPushButton::released, this,
+            &AdvancedInfillDialog::showExtruderShiftedInfillDialog);
+    connect(uiShifted.useDefaultExtruderButton, &QPushButton::released, this,
+            &AdvancedInfillDialog::useDefaultExtruderShiftedInfillDialog);
+    connect(uiShifted.alternateRotationPerLayer, &QCheckBox::stateChanged, this,
+            &AdvancedInfillDialog::alternateRotationPerLayerShiftedInfillDialog);
+    shiftedInfill = new InfillDialog(shiftedWindow);
+    shiftedExtruder = new ExtruderDialog(shiftedWindow);
+}
+
+void AdvancedInfillDialog::showShiftedInfillDialog()
+{
+    showRaised(shiftedWindow);
+}
+
+void AdvancedInfillDialog::hideShiftedInfillDialog()
+{
+    shiftedWindow->hide();
+}
+
+void AdvancedInfillDialog::generateShiftedInfillDialog()
+{
+    bool badShift = false;
+    bool badLayers = false;
+    bool badAngle = false;
+    beginFieldCheck();
+    checkDoubleField(uiShifted.shiftPerLayer, badShift);
+    checkDoubleField(uiShifted.layers, badLayers);
+    checkDoubleField(uiShifted.alternateRotationAngle, badAngle);
+    const QString title = tr("Shifted Infill");
+    if (badShift) {
+        QMessageBox::critical(this, title, tr("A number is expected for the shift per layer"));
+        return;
+    }
+    if (badLayers) {
+        QMessageBox::critical(this, title, tr("A number is expected for the layers"));
+        return;
+    }
+    if (badAngle) {
+        QMessageBox::critical(this, title, tr("A number is expected for alternate rotation"));
+        return;
+    }
+    const int n = uiShifted.layers->text().toInt(nullptr, 10);
+    if (n <= 0) {
+        QMessageBox::critical(this, title, tr("Number of layers must be strictly positive"));
+        return;
+    }
+    const double shift = uiShifted.shiftPerLayer->text().toDouble();
+    if (!(std::fabs(shift) > 1e-07)) {
+        QMessageBox::critical(this, title, tr("Shift per Layer is way too small"));
+        return;
+    }
+    const bool alternate = uiShifted.alternateRotationPerLayer->checkState() != Qt::Unchecked;
+    const double angle = alternate ? uiShifted.alternateRotationAngle->text().toDouble() : 0.0;
+
+    WaitCursor wait;
+    const DAOInfillModel base = shiftedInfill->getModel();
+    double offset = 0.0;
+    double added = 0.0;
+    for (int k = 0; k < n; ++k) {
+        menuNew();
+        InfillDialog* infill = infillDialogs.back();
+        copyInfillDialog(shiftedInfill, infill);
+        const int last = advancedModel.infillModels.size() - 1;
+        DAOInfillModel model = base;
+        model.base.offset += offset;
+        model.base.rotation += added;
+        advancedModel.infillModels[last] = model;
+        infill->setModel(model);
+        infill->setGUIFromModel();
+        useDefaultExtruder(shiftedExtruder, ui.tableWidget->rowCount() - 1);
+        updateEntry(last);
+        if (!alternate) {
+            offset += shift;
+            added = 0.0;
+        } else if (k % 2 == 0) {
+            added = angle;
+        } else {
+            offset += shift;
+            added = 0.0;
+        }
+    }
+}
+
+void AdvancedInfillDialog::showInfillShiftedInfillDialog()
+{
+    showRaised(shiftedInfill);
+}
+
+void AdvancedInfillDialog::hideInfillShiftedInfillDialog()
+{
+    shiftedInfill->hide();
+}
+
+void AdvancedInfillDialog::showExtruderShiftedInfillDialog()
+{
+    showRaised(shiftedExtruder);
+}
+
+void AdvancedInfillDialog::hideExtruderShiftedInfillDialog()
+{
+    shiftedExtruder->hide();
+}
+
+void AdvancedInfillDialog::useDefaultExtruderShiftedInfillDialog()
+{
+    askDefaultExtruderInto(shiftedExtruder, tr("Use default extruder"));
+}
+
+void AdvancedInfillDialog::alternateRotationPerLayerShiftedInfillDialog(int state)
+{
+    uiShifted.label_3->setEnabled(state != 0);
+    uiShifted.alternateRotationAngle->setEnabled(state != 0);
+}
+
+void AdvancedInfillDialog::onReject()
+{
+    setGUIFromModel();
+    hide();
+}
+
+void AdvancedInfillDialog::onAccept()
+{
+    if (!checkValues()) {
+        setModelFromGUI();
+        hide();
+    }
 }

@@ -26,39 +26,13 @@
 #include "slicing/infill/ZigZagInfill.h"
 #include "store/DAOInfillModel.h"
 #include "support/GuiTestEnv.h"
+#include "tests/dialogs/InfillPatternFields.h"
+
+using infilltest::patternFields;
 
 namespace {
 
 const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
-
-// Every field a pattern object carries, with its class's name first.
-std::vector<double> patternFields(InfillBase2D* p)
-{
-    std::vector<double> out{double(p->getOverlap()), double(p->getOffset()), double(p->getExtrusionWidth()),
-                            p->getRotation()};
-    const auto line = [&out](const ParallelLineInfill& l) {
-        for (double v : {double(l.getOverlap()), double(l.getOffset()), double(l.getExtrusionWidth()),
-                         l.getRotation(), double(l.getDistance())})
-            out.push_back(v);
-    };
-    if (auto* g = dynamic_cast<GridLineInfill*>(p)) {
-        line(g->horizontalLines());
-        line(g->verticalLines());
-    } else if (auto* t = dynamic_cast<TriangleLineInfill*>(p)) {
-        line(t->horizontalLines());
-        line(t->verticalLines());
-        line(t->closingLines());
-    } else if (auto* h = dynamic_cast<HexInfill*>(p)) {
-        out.push_back(h->getRadius());
-    } else if (auto* z = dynamic_cast<ZigZagInfill*>(p)) {
-        out.push_back(z->getDistance());
-    } else if (auto* c = dynamic_cast<ConcentricInfill*>(p)) {
-        out.push_back(c->getDistance());
-    } else if (auto* l = dynamic_cast<ParallelLineInfill*>(p)) {
-        out.push_back(l->getDistance());
-    }
-    return out;
-}
 
 // The six fields of a single-pattern page, in the order overlap, offset, rotation, width,
 // distance (radius), density.

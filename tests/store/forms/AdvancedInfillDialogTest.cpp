@@ -31,8 +31,8 @@ TEST(AdvancedInfillDialog, EntriesAreRebuiltFromTheStoredListAndStoredBack)
     d.setGUIFromModel();
     ASSERT_EQ(d.infillDialogs.size(), 3u);
     ASSERT_EQ(d.extruderDialogs.size(), 3u);
-    EXPECT_EQ(d.tableWidget->rowCount(), 3);
-    EXPECT_EQ(d.tableWidget->horizontalHeaderItem(3)->text(), "Extrusion Width");
+    EXPECT_EQ(d.ui.tableWidget->rowCount(), 3);
+    EXPECT_EQ(d.ui.tableWidget->horizontalHeaderItem(3)->text(), "Extrusion Width");
     EXPECT_EQ(d.infillDialogs[2]->getModel().base.kind, 6);
     EXPECT_DOUBLE_EQ(d.extruderDialogs[1]->getModel().temperature, 201);
     EXPECT_EQ(d.infillDialogs[0]->parent(), d.window);
@@ -50,7 +50,7 @@ TEST(AdvancedInfillDialog, EntriesAreRebuiltFromTheStoredListAndStoredBack)
     d.setModel(AdvancedInfillModel());
     d.setGUIFromModel();
     EXPECT_TRUE(d.infillDialogs.empty());
-    EXPECT_EQ(d.tableWidget->rowCount(), 0);
+    EXPECT_EQ(d.ui.tableWidget->rowCount(), 0);
 }
 
 TEST(AdvancedInfillDialog, AnEmptyListAsksTheOwnersSwitch)

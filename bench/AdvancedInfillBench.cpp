@@ -1,0 +1,55 @@
+// The Bouligand generator of the advanced-infill dialog appending 12 and 360 entries: time
+// and heap per entry, which should stay flat (refitting the table or refreshing every row
+// per entry, or links that pile up, show as growth with the entry count).
+// Runs offscreen (QT_QPA_PLATFORM=offscreen) or on a display.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "dialogs/AdvancedInfillDialog.h"
+#include "support/GuiTestEnv.h"
+
+namespace {
+
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+void BM_BouligandEntries(benchmark::State& state) {
+    const int entries = int(state.range(0));
+    QWidget owner;
+    double heapBytes = 0, generateMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* dialog = new AdvancedInfillDialog(&owner);
+        dialog->uiBouligand.lineEdit->setText(QString::number(entries));
+        const size_t before = heapInUse();
+        QElapsedTimer clock;
+        clock.start();
+        state.ResumeTiming();
+        dialog->generateBouligandInfillDialog();
+        state.PauseTiming();
+        generateMs += double(clock.nsecsElapsed()) / 1e6;
+        heapBytes += double(heapInUse() - before);
+        delete dialog;
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = entries;
+    state.counters["ms/entry"] = generateMs / double(state.iterations()) / double(entries);
+    state.counters["KiB/entry"] = heapBytes / double(state.iterations()) / double(entries) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BouligandEntries)->Arg(12)->Arg(360)->ArgNames({"entries"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ensureGuiApp();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

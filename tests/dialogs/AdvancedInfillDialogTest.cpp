@@ -1,0 +1,683 @@
+// The advanced-infill dialog: its entry menu, rows, OK and Cancel, checks, the slicer record
+// and the two generators.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
+#include "slicing/AdvancedInfillConfiguration.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "store/AdvancedInfillModel.h"
+#include "support/GuiTestEnv.h"
+#include "support/PopupMenus.h"
+#include "tests/dialogs/InfillPatternFields.h"
+#include "tests/store/InfillFixtures.h"
+#include "ui_extruderConfiguration.h"
+
+namespace advancedinfilltest {
+
+QStringList rowTexts(AdvancedInfillDialog& d, int row)
+{
+    QStringList out;
+    for (int column = 0; column < d.ui.tableWidget->columnCount(); ++column) {
+        const QTableWidgetItem* item = d.ui.tableWidget->item(row, column);
+        out << (item ? item->text() : QStringLiteral("<none>"));
+    }
+    return out;
+}
+
+// Chooses a menu entry on the table as a user does.
+void choose(AdvancedInfillDialog& d, const QString& entry)
+{
+    popup::withMenu([&] { d.showContextMenu(QPoint(4, 4)); }, [](QMenu*) {}, entry);
+}
+
+ExtruderModel extruderWithTool(const QString& tool)
+{
+    ExtruderDialog defaults;
+    ExtruderModel m = defaults.getModel();
+    m.tool = tool;
+    return m;
+}
+
+// Four entries whose infill rotations are 10, 20, 30, 40 and whose tools are T0 .. T3.
+AdvancedInfillModel fourEntries()
+{
+    AdvancedInfillModel m;
+    for (int i = 0; i < 4; ++i) {
+        DAOInfillModel infill = storetest::infillOfKind(1);
+        infill.base.rotation = 10 * (i + 1);
+        m.infillModels.append(infill);
+        m.extruderModels.append(extruderWithTool(QString("T%1").arg(i)));
+    }
+    return m;
+}
+
+QStringList storedTools(const AdvancedInfillDialog& d)
+{
+    QStringList out;
+    for (const ExtruderModel& e : d.getModel().extruderModels)
+        out << e.tool;
+    return out;
+}
+
+std::vector<double> storedRotations(const AdvancedInfillDialog& d)
+{
+    std::vector<double> out;
+    for (const DAOInfillModel& m : d.getModel().infillModels)
+        out.push_back(m.base.rotation);
+    return out;
+}
+
+std::vector<double> storedOffsets(const AdvancedInfillDialog& d)
+{
+    std::vector<double> out;
+    for (const DAOInfillModel& m : d.getModel().infillModels)
+        out.push_back(m.base.offset);
+    return out;
+}
+
+// Owns what a fill handed out.
+struct OwnedRecord {
+    AdvancedInfillConfiguration record;
+    std::vector<std::unique_ptr<InfillBase2D>> infills;
+    std::vector<std::unique_ptr<GCodeExtruder>> extruders;
+    void keep()
+    {
+        for (InfillBase2D* p : record.infills)
+            infills.emplace_back(p);
+        for (GCodeExtruder* e : record.extruders)
+            extruders.emplace_back(e);
+    }
+};
+
+class AdvancedInfillDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiApp();
+        owner = std::make_unique<QWidget>();
+        dialog = std::make_unique<AdvancedInfillDialog>(owner.get());
+        dialog->window->show();
+        processEventsFor(20);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        owner.reset();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    void loadFour()
+    {
+        dialog->setModel(fourEntries());
+        dialog->setGUIFromModel();
+    }
+    std::unique_ptr<QWidget> owner;
+    std::unique_ptr<AdvancedInfillDialog> dialog;
+};
+
+TEST(AdvancedInfillDialogForm, TheWindowAndTheGeneratorForms)
+{
+    ensureGuiApp();
+    QWidget owner;
+    AdvancedInfillDialog d(&owner);
+    EXPECT_EQ(d.window->parent(), &owner);
+    EXPECT_EQ(d.window->windowTitle(), "Advanced Infill");
+    EXPECT_EQ(d.window->size(), QSize(549, 439));
+    QStringList headers;
+    for (int column = 0; column < d.ui.tableWidget->columnCount(); ++column)
+        headers << d.ui.tableWidget->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(headers, (QStringList{"Type", "Density", "Rotation", "Extrusion Width", "Tool"}));
+    EXPECT_EQ(d.ui.tableWidget->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    EXPECT_EQ(d.bouligandWindow->windowTitle(), "Bouligand Infill");
+    EXPECT_EQ(d.uiBouligand.label_7->text(), "Rotation Increment  per Layer (Deg.):");
+    EXPECT_EQ(d.uiBouligand.rotationIncrement->text(), "30");
+    EXPECT_EQ(d.uiBouligand.lineEdit->text(), "12");
+    EXPECT_EQ(d.bouligandWindow->parent(), d.window);
+    EXPECT_EQ(d.bouligandLineWindow->parent(), d.bouligandWindow);
+    EXPECT_EQ(d.bouligandExtruder->parent(), d.bouligandWindow);
+
+    EXPECT_EQ(d.shiftedWindow->windowTitle(), "Shifted Infill");
+    EXPECT_EQ(d.uiShifted.shiftPerLayer->text(), "1");
+    EXPECT_EQ(d.uiShifted.layers->text(), "4");
+    EXPECT_FALSE(d.uiShifted.alternateRotationPerLayer->isChecked());
+    EXPECT_EQ(d.uiShifted.alternateRotationAngle->text(), "90");
+    EXPECT_FALSE(d.uiShifted.alternateRotationAngle->isEnabled());
+    EXPECT_FALSE(d.uiShifted.label_3->isEnabled());
+    d.uiShifted.alternateRotationPerLayer->setChecked(true);
+    EXPECT_TRUE(d.uiShifted.alternateRotationAngle->isEnabled());
+    EXPECT_TRUE(d.uiShifted.label_3->isEnabled());
+    EXPECT_EQ(d.shiftedInfill->parent(), d.shiftedWindow);
+    EXPECT_EQ(d.shiftedExtruder->parent(), d.shiftedWindow);
+}
+
+TEST(AdvancedInfillDialogMeta, OneSignalAndTheSlotsInTheirOrder)
+{
+    const QStringList expected{
+        "modified()", "showContextMenu(QPoint)", "updateEntry(int)", "updateSelectedEntry()",
+        "addNewSelectedEntry()", "setAdvancedInfillConfiguration(AdvancedInfillConfiguration*,double)",
+        "checkValues()", "useDefaultExtruder(ExtruderDialog*,int)", "useDefaultExtruder(ExtruderDialog*)",
+        "updateExtruders()", "setModified()", "menuNew()", "createBouligandInfillDialog()",
+        "showBouligandInfillDialog()", "hideBouligandInfillDialog()", "generateBouligandInfillDialog()",
+        "showInfillBouligandInfillDialog()", "hideInfillBouligandInfillDialog()",
+        "showExtruderBouligandInfillDialog()", "hideExtruderBouligandInfillDialog()",
+        "useDefaultExtruderBouligandInfillDialog()", "updatePercentageBouligand()", "updateDistanceBouligand()",
+        "createShiftedInfillDialog()", "showShiftedInfillDialog()", "hideShiftedInfillDialog()",
+        "generateShiftedInfillDialog()", "showInfillShiftedInfillDialog()", "hideInfillShiftedInfillDialog()",
+        "showExtruderShiftedInfillDialog()", "hideExtruderShiftedInfillDialog()",
+        "useDefaultExtruderShiftedInfillDialog()", "alternateRotationPerLayerShiftedInfillDialog(int)",
+        "onReject()", "onAccept()"};
+    const QMetaObject& meta = AdvancedInfillDialog::staticMetaObject;
+    QStringList methods;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        methods << QString::fromLatin1(meta.method(i).methodSignature());
+    EXPECT_EQ(methods.join(" ").toStdString(), expected.join(" ").toStdString());
+    EXPECT_EQ(methods.size(), 35);  // the signal and 34 slots
+}
+
+TEST_F(AdvancedInfillDialogTest, TheMenuListsItsEntriesTheDefaultOnesOnlyWithADefaultExtruder)
+{
+    const QStringList common{"Move Up", "Move Down", "-", "New", "Delete", "Delete Selection", "Edit",
+                             "Edit Extruder"};
+    const QStringList generators{"-", "Bouligand Infill Generator", "Shifted Infill Generator"};
+    QStringList seen;
+    popup::withMenu([&] { dialog->showContextMenu(QPoint(4, 4)); }, [&](QMenu* m) { seen = popup::entries(m); });
+    EXPECT_EQ(seen, common + generators);
+    ExtruderDialog defaults;
+    dialog->defaultExtruderDialog = &defaults;
+    popup::withMenu([&] { dialog->showContextMenu(QPoint(4, 4)); }, [&](QMenu* m) { seen = popup::entries(m); });
+    const QStringList withDefault{"Use Default Extruder", "Use Default Extruder for All Entries"};
+    EXPECT_EQ(seen, common + withDefault + generators);
+    dialog->defaultExtruderDialog = nullptr;
+}
+
+TEST_F(AdvancedInfillDialogTest, ANewRowShowsTheDefaultLineAndAnEmptyTool)
+{
+    int modified = 0;
+    QObject::connect(dialog.get(), &AdvancedInfillDialog::modified, [&] { ++modified; });
+    choose(*dialog, "New");
+    ASSERT_EQ(dialog->ui.tableWidget->rowCount(), 1);
+    EXPECT_EQ(rowTexts(*dialog, 0), (QStringList{"Line", "100", "45", "0.4", ""}));
+    EXPECT_EQ(dialog->ui.tableWidget->currentRow(), 0);
+    EXPECT_EQ(modified, 1);
+    ASSERT_EQ(dialog->infillDialogs.size(), 1u);
+    EXPECT_EQ(dialog->infillDialogs[0]->parent(), dialog->window);
+    EXPECT_EQ(dialog->infillDialogs[0]->extruderDialog, dialog->extruderDialogs[0]);
+    EXPECT_EQ(dialog->getModel().infillModels.size(), 1);
+    EXPECT_EQ(dialog->getModel().extruderModels.size(), 1);
+
+    // a grid entry shows its two rotations run together
+    InfillDialog* infill = dialog->infillDialogs[0];
+    infill->ui.stackedWidget->setCurrentIndex(1);
+    infill->uiGridHorizontal.rotation->setText("0");
+    infill->uiGridVertical.rotation->setText("90");
+    dialog->updateEntry(0);
+    EXPECT_EQ(rowTexts(*dialog, 0)[0], "Grid");
+    EXPECT_EQ(rowTexts(*dialog, 0)[2], "H = 0 V = 90");
+    // rows outside the table are ignored
+    dialog->updateEntry(-1);
+    dialog->updateEntry(5);
+}
+
+TEST_F(AdvancedInfillDialogTest, MovesExchangeTheRowsAndBothListsAtTheEnds)
+{
+    loadFour();
+    QTableWidget* table = dialog->ui.tableWidget;
+    const QStringList tools{"T0", "T1", "T2", "T3"};
+
+    table->setCurrentCell(0, 2);
+    choose(*dialog, "Move Up");
+    EXPECT_EQ(storedTools(*dialog), tools);
+    table->setCurrentCell(3, 2);
+    choose(*dialog, "Move Down");
+    EXPECT_EQ(storedTools(*dialog), tools);
+    EXPECT_EQ(rowTexts(*dialog, 3)[4], "T3");
+
+    InfillDialog* second = dialog->infillDialogs[2];
+    table->setCurrentCell(2, 3);
+    choose(*dialog, "Move Up");
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"T0", "T2", "T1", "T3"}));
+    EXPECT_EQ(storedRotations(*dialog), (std::vector<double>{10, 30, 20, 40}));
+    EXPECT_EQ(rowTexts(*dialog, 1)[4], "T2");
+    EXPECT_EQ(rowTexts(*dialog, 2)[4], "T1");
+    EXPECT_EQ(rowTexts(*dialog, 1)[2], "30");
+    EXPECT_EQ(dialog->infillDialogs[1], second);
+    EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "T2");
+    EXPECT_EQ(table->currentRow(), 1);
+    EXPECT_EQ(table->currentColumn(), 3);
+
+    table->setCurrentCell(1, 0);
+    choose(*dialog, "Move Down");
+    EXPECT_EQ(storedTools(*dialog), tools);
+}
+
+TEST_F(AdvancedInfillDialogTest, DeletionsTakeTheEntryEverywhere)
+{
+    loadFour();
+    QTableWidget* table = dialog->ui.tableWidget;
+    table->clearSelection();
+    table->item(1, 0)->setSelected(true);
+    table->item(3, 2)->setSelected(true);
+    table->item(3, 4)->setSelected(true);
+    int modified = 0;
+    QObject::connect(dialog.get(), &AdvancedInfillDialog::modified, [&] { ++modified; });
+    choose(*dialog, "Delete Selection");
+    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"T0", "T2"}));
+    EXPECT_EQ(storedRotations(*dialog), (std::vector<double>{10, 30}));
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(rowTexts(*dialog, 1)[4], "T2");
+    ASSERT_EQ(dialog->extruderDialogs.size(), 2u);
+    EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "T2");
+    EXPECT_EQ(dialog->infillDialogs.size(), 2u);
+
+    table->setCurrentCell(0, 1);
+    choose(*dialog, "Delete");
+    EXPECT_EQ(storedTools(*dialog), QStringList{"T2"});
+    EXPECT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(dialog->infillDialogs.size(), 1u);
+}
+
+TEST_F(AdvancedInfillDialogTest, CancelKeepsTheEntriesButDropsTheirAcceptedEditsOkKeepsThem)
+{
+    for (int i = 0; i < 3; ++i)
+        choose(*dialog, "New");
+    QPushButton* cancel = dialog->ui.buttonBox->button(QDialogButtonBox::Cancel);
+    QPushButton* ok = dialog->ui.buttonBox->button(QDialogButtonBox::Ok);
+
+    const auto acceptTool = [&](const QString& tool) {
+        ExtruderDialog* e = dialog->extruderDialogs[1];
+        e->form()->tool->setText(tool);
+        e->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(e->getModel().tool, tool);
+    };
+    acceptTool("T5");
+    cancel->click();
+    EXPECT_FALSE(dialog->window->isVisible());
+    ASSERT_EQ(dialog->extruderDialogs.size(), 3u);
+    EXPECT_EQ(dialog->ui.tableWidget->rowCount(), 3);
+    EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "");
+    EXPECT_EQ(rowTexts(*dialog, 1)[4], "");
+    // the relink after Cancel ties each rebuilt infill dialog to its own extruder
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(dialog->infillDialogs[i]->extruderDialog, dialog->extruderDialogs[i]);
+
+    dialog->window->show();
+    acceptTool("T6");
+    ok->click();
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"", "T6", ""}));
+    cancel->click();
+    EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "T6");
+    EXPECT_EQ(rowTexts(*dialog, 1)[4], "T6");
+}
+
+TEST_F(AdvancedInfillDialogTest, ACheckedSwitchWithoutEntriesRefusesOkAndKeepsTheList)
+{
+    QCheckBox box;
+    box.setChecked(true);
+    dialog->advancedInfillCheckBox = &box;
+    dialog->setModel(fourEntries());  // stored, not rebuilt: no entries
+    ModalAnswerer answerer;
+    dialog->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.boxes[0].title, "AdvancedInfill");
+    EXPECT_EQ(answerer.boxes[0].text, "You did not set any infill and the AdvancedInfill checkbox is selected.");
+    EXPECT_EQ(dialog->getModel().infillModels.size(), 4);
+    EXPECT_FALSE(dialog->window->isVisible());
+}
+
+TEST_F(AdvancedInfillDialogTest, TheDefaultExtruderGoesIntoTheCurrentEntryOrIntoAll)
+{
+    loadFour();
+    ExtruderDialog defaults;
+    defaults.setModel(extruderWithTool("T9"));
+    defaults.form()->tool->setText("not accepted");
+    dialog->defaultExtruderDialog = &defaults;
+
+    dialog->ui.tableWidget->setCurrentCell(2, 0);
+    choose(*dialog, "Use Default Extruder");
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"T0", "T1", "T9", "T3"}));
+    EXPECT_EQ(dialog->extruderDialogs[2]->form()->tool->text(), "T9");
+    EXPECT_EQ(rowTexts(*dialog, 2)[4], "T9");
+
+    defaults.setModel(extruderWithTool("T8"));
+    dialog->ui.tableWidget->setCurrentItem(nullptr);
+    ASSERT_EQ(dialog->ui.tableWidget->currentRow(), -1);
+    choose(*dialog, "Use Default Extruder");
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"T8", "T8", "T8", "T8"}));
+
+    // the question for all entries: No keeps them, Yes copies
+    defaults.setModel(extruderWithTool("T7"));
+    {
+        ModalAnswerer answerer({QMessageBox::No});
+        choose(*dialog, "Use Default Extruder for All Entries");
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Use default extruder for all entries");
+        EXPECT_EQ(answerer.boxes[0].text, "Are you sure to use the default extruder ?");
+    }
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"T8", "T8", "T8", "T8"}));
+    {
+        ModalAnswerer answerer({QMessageBox::Yes});
+        choose(*dialog, "Use Default Extruder for All Entries");
+    }
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"T7", "T7", "T7", "T7"}));
+    dialog->defaultExtruderDialog = nullptr;
+}
+
+TEST_F(AdvancedInfillDialogTest, EachFillGivesNewListsOfTheEntryCount)
+{
+    loadFour();
+    OwnedRecord first;
+    dialog->setAdvancedInfillConfiguration(&first.record, 0.2);
+    first.keep();
+    OwnedRecord second;
+    second.record = first.record;  // refilling empties what it held
+    dialog->setAdvancedInfillConfiguration(&second.record, 0.2);
+    second.keep();
+    ASSERT_EQ(second.record.infills.size(), 4u);
+    ASSERT_EQ(second.record.extruders.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(second.record.infills[i], first.record.infills[i]);
+        EXPECT_NE(second.record.extruders[i], first.record.extruders[i]);
+        EXPECT_EQ(second.record.extruders[i]->tool, QString("T%1").arg(i).toStdString());
+    }
+}
+
+TEST_F(AdvancedInfillDialogTest, TheDialogsFillEqualsTheStoresFillOfItsModel)
+{
+    for (qlonglong kind = 1; kind <= 8; ++kind) {
+        dialog->menuNew();
+        InfillDialog* infill = dialog->infillDialogs.back();
+        // the widths of the entry's extruder, which OK hands to the infill forms again
+        DAOInfillModel model = storetest::infillOfKind(kind);
+        for (DAOInfillBaseConfData* b : {&model.base, &model.gridHorizontal, &model.gridVertical,
+                                         &model.triangleHorizontal, &model.triangleVertical, &model.triangleClosing})
+            b->extrusionWidth = 0.4;
+        // and distances whose densities convert back exactly (radii in tenths of a millimetre)
+        model.lineDistance = model.zigZagDistance = model.roundZigZagDistance = 2.0;
+        model.concentricDistance = model.gridHorizontalDistance = model.triangleHorizontalDistance = 4.0;
+        model.gridVerticalDistance = model.triangleVerticalDistance = model.triangleClosingDistance = 8.0;
+        model.hexRadius = 2.0;
+        model.strongHexRadius = 3.0;
+        infill->setModel(model);
+        infill->setGUIFromModel();
+        ExtruderDialog* extruder = dialog->extruderDialogs.back();
+        extruder->form()->tool->setText(kind % 2 ? "T0" : "T1");
+        extruder->form()->NozzleDiameter->setText(kind % 2 ? "0.4" : "0.35");
+        extruder->setModelFromGUI();
+    }
+    // each infill form as its linked extruder leaves it, accepted
+    dialog->updateExtruders();
+    for (InfillDialog* infill : dialog->infillDialogs)
+        infill->setModelFromGUI();
+    dialog->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+    ASSERT_EQ(dialog->getModel().infillModels.size(), 8);
+
+    OwnedRecord fromDialog;
+    dialog->setAdvancedInfillConfiguration(&fromDialog.record, 0.15);
+    fromDialog.keep();
+    OwnedRecord fromStore;
+    dialog->getModel().SetSlicerConfiguration(fromStore.record, 0.15);
+    fromStore.keep();
+    ASSERT_EQ(fromDialog.record.infills.size(), 8u);
+    ASSERT_EQ(fromStore.record.infills.size(), 8u);
+    ASSERT_EQ(fromStore.record.extruders.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const InfillBase2D* a = fromDialog.record.infills[i];
+        const InfillBase2D* b = fromStore.record.infills[i];
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(typeid(*a), typeid(*b));
+        EXPECT_EQ(infilltest::patternFields(a), infilltest::patternFields(b));
+        const GCodeExtruder& e = *fromDialog.record.extruders[i];
+        const GCodeExtruder& f = *fromStore.record.extruders[i];
+        EXPECT_EQ(e.tool, f.tool);
+        EXPECT_EQ(e.tool, i % 2 ? "T1" : "T0");
+        EXPECT_DOUBLE_EQ(e.nozzleSize, f.nozzleSize);
+        EXPECT_DOUBLE_EQ(e.lineWidth, f.lineWidth);
+        EXPECT_DOUBLE_EQ(e.layerThickness, f.layerThickness);
+        EXPECT_EQ(e.writeSpeed, f.writeSpeed);
+        EXPECT_DOUBLE_EQ(e.temperature, f.temperature);
+    }
+}
+
+// An entry the stored list gives no extruder for, and one Cancel right after "New", both
+// print with the extruder form's defaults.
+TEST_F(AdvancedInfillDialogTest, EntriesWithoutAStoredExtruderTakeTheFormDefaults)
+{
+    const auto expectDefaults = [](const ExtruderModel& m) {
+        EXPECT_DOUBLE_EQ(m.nozzleSize, 0.4);
+        EXPECT_DOUBLE_EQ(m.writeSpeed, 3000);
+    };
+    choose(*dialog, "New");
+    dialog->ui.buttonBox->button(QDialogButtonBox::Cancel)->click();
+    ASSERT_EQ(dialog->extruderDialogs.size(), 1u);
+    expectDefaults(dialog->extruderDialogs[0]->getModel());
+    expectDefaults(dialog->getModel().extruderModels[0]);
+    EXPECT_EQ(dialog->extruderDialogs[0]->form()->PrintSpeed->text(), "3000");
+
+    AdvancedInfillModel m;
+    for (int i = 0; i < 3; ++i)
+        m.infillModels.append(storetest::infillOfKind(1));
+    for (int i = 0; i < 2; ++i)
+        m.extruderModels.append(extruderWithTool(QString("T%1").arg(i)));
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    ASSERT_EQ(dialog->extruderDialogs.size(), 3u);
+    EXPECT_EQ(dialog->getModel().infillModels.size(), 3);
+    ASSERT_EQ(dialog->getModel().extruderModels.size(), 3);
+    expectDefaults(dialog->extruderDialogs[2]->getModel());
+    expectDefaults(dialog->getModel().extruderModels[2]);
+    EXPECT_EQ(dialog->extruderDialogs[2]->form()->NozzleDiameter->text(), "0.4");
+    EXPECT_EQ(dialog->getModel().extruderModels[1].tool, "T1");
+}
+
+TEST_F(AdvancedInfillDialogTest, BouligandAccumulatesTheIncrementWithoutWrap)
+{
+    struct Case {
+        const char* increment;
+        double twelfth;
+    };
+    for (const Case& c : {Case{"30", 330}, Case{"45", 495}}) {
+        SCOPED_TRACE(c.increment);
+        dialog->setModel(AdvancedInfillModel());
+        dialog->setGUIFromModel();
+        dialog->uiBouligand.rotationIncrement->setText(c.increment);
+        dialog->uiBouligand.lineEdit->setText("12");
+        // the extruder form as shown, not accepted
+        dialog->bouligandExtruder->form()->PrintSpeed->setText("2000");
+        dialog->generateBouligandInfillDialog();
+        const std::vector<double> rotations = storedRotations(*dialog);
+        ASSERT_EQ(rotations.size(), 12u);
+        for (int k = 0; k < 12; ++k)
+            EXPECT_DOUBLE_EQ(rotations[k], k * std::stod(c.increment));
+        EXPECT_DOUBLE_EQ(rotations[11], c.twelfth);
+        const AdvancedInfillModel m = dialog->getModel();
+        ASSERT_EQ(m.extruderModels.size(), 12);
+        EXPECT_DOUBLE_EQ(m.extruderModels[5].writeSpeed, 2000);
+        EXPECT_EQ(m.infillModels[3].base.kind, 1);
+        EXPECT_DOUBLE_EQ(m.infillModels[3].lineDistance, 1);
+        EXPECT_DOUBLE_EQ(m.infillModels[3].base.extrusionWidth, 0.4);
+        EXPECT_EQ(rowTexts(*dialog, 1)[0], "Line");
+        EXPECT_EQ(rowTexts(*dialog, 1)[2], c.increment);
+        EXPECT_EQ(rowTexts(*dialog, 1)[1], "40");
+        EXPECT_EQ(dialog->infillDialogs[1]->getModel().base.rotation, std::stod(c.increment));
+    }
+}
+
+TEST_F(AdvancedInfillDialogTest, GeneratorChecksRunBeforeTheFirstEntry)
+{
+    dialog->menuNew();
+    struct Case {
+        bool shifted;
+        const char* increment;  // Bouligand increment or shifted shift
+        const char* layers;
+        const char* angle;      // shifted only
+        const char* message;
+    };
+    const char* positive = "Number of layers must be strictly positive";
+    const Case cases[] = {
+        {false, "30", "0", "", positive},
+        {false, "30", "-1", "", positive},
+        {false, "30", "2.5", "", positive},
+        {false, "30", "x", "", "A number is expected for the layer increment."},
+        {false, "y", "12", "", "A number is expected for the rotation increment."},
+        {true, "0.00000001", "4", "90", "Shift per Layer is way too small"},
+        {true, "0", "4", "90", "Shift per Layer is way too small"},
+        {true, "1", "4", "z", "A number is expected for alternate rotation"},
+        {true, "1", "2.5", "90", positive},
+        {true, "1", "q", "90", "A number is expected for the layers"},
+        {true, "s", "4", "90", "A number is expected for the shift per layer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.increment) + " " + c.layers + " " + c.angle);
+        ModalAnswerer answerer;
+        if (c.shifted) {
+            dialog->uiShifted.shiftPerLayer->setText(c.increment);
+            dialog->uiShifted.layers->setText(c.layers);
+            dialog->uiShifted.alternateRotationAngle->setText(c.angle);
+            dialog->generateShiftedInfillDialog();
+        } else {
+            dialog->uiBouligand.rotationIncrement->setText(c.increment);
+            dialog->uiBouligand.lineEdit->setText(c.layers);
+            dialog->generateBouligandInfillDialog();
+        }
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(answerer.boxes[0].title, c.shifted ? "Shifted Infill" : "Bouligand Infill");
+        EXPECT_EQ(answerer.boxes[0].text, c.message);
+        EXPECT_EQ(dialog->getModel().infillModels.size(), 1);
+        EXPECT_EQ(dialog->infillDialogs.size(), 1u);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(AdvancedInfillDialogTest, ShiftedSeriesStepTheOffsetAndAlternateTheRotation)
+{
+    struct Case {
+        const char* shift;
+        bool alternate;
+        std::vector<double> offsets;
+        std::vector<double> rotations;  // added to the base rotation
+    };
+    const Case cases[] = {
+        {"1", false, {0, 1, 2, 3}, {0, 0, 0, 0}},
+        {"1", true, {0, 0, 1, 1}, {0, 90, 0, 90}},
+        {"-0.5", false, {0, -0.5, -1, -1.5}, {0, 0, 0, 0}},
+    };
+    DAOInfillModel base = storetest::infillOfKind(1);
+    base.base.offset = 0;
+    base.base.rotation = 15;
+    dialog->shiftedInfill->setModel(base);
+    dialog->shiftedInfill->setGUIFromModel();
+    dialog->shiftedExtruder->setModel(extruderWithTool("T4"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shift);
+        dialog->setModel(AdvancedInfillModel());
+        dialog->setGUIFromModel();
+        dialog->uiShifted.shiftPerLayer->setText(c.shift);
+        dialog->uiShifted.layers->setText("4");
+        dialog->uiShifted.alternateRotationPerLayer->setChecked(c.alternate);
+        dialog->generateShiftedInfillDialog();
+        EXPECT_EQ(storedOffsets(*dialog), c.offsets);
+        std::vector<double> added;
+        for (double r : storedRotations(*dialog))
+            added.push_back(r - 15);
+        EXPECT_EQ(added, c.rotations);
+        EXPECT_EQ(storedTools(*dialog), (QStringList{"T4", "T4", "T4", "T4"}));
+        ASSERT_EQ(dialog->infillDialogs.size(), 4u);
+        EXPECT_DOUBLE_EQ(dialog->infillDialogs[3]->getModel().base.offset, c.offsets[3]);
+        EXPECT_EQ(rowTexts(*dialog, 3)[4], "T4");
+    }
+}
+
+TEST_F(AdvancedInfillDialogTest, AShiftedGridSeriesKeepsItsLineSets)
+{
+    const DAOInfillModel grid = storetest::infillOfKind(2);
+    dialog->shiftedInfill->setModel(grid);
+    dialog->shiftedInfill->setGUIFromModel();
+    dialog->uiShifted.layers->setText("3");
+    dialog->generateShiftedInfillDialog();
+    ASSERT_EQ(dialog->infillDialogs.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const DAOInfillModel m = dialog->getModel().infillModels[k];
+        EXPECT_DOUBLE_EQ(m.base.offset, grid.base.offset + k);
+        EXPECT_DOUBLE_EQ(m.gridHorizontal.offset, grid.gridHorizontal.offset);
+        EXPECT_DOUBLE_EQ(m.gridVertical.rotation, grid.gridVertical.rotation);
+        EXPECT_DOUBLE_EQ(m.gridVerticalDistance, grid.gridVerticalDistance);
+        EXPECT_EQ(rowTexts(*dialog, k)[0], "Grid");
+        EXPECT_EQ(rowTexts(*dialog, k)[2], "H = 0 V = 90");
+    }
+}
+
+TEST_F(AdvancedInfillDialogTest, TheGeneratorsAskBeforeTakingTheDefaultExtruder)
+{
+    ExtruderDialog defaults;
+    defaults.setModel(extruderWithTool("T9"));
+    dialog->defaultExtruderDialog = &defaults;
+    struct Case {
+        ExtruderDialog* target;
+        void (AdvancedInfillDialog::*ask)();
+    };
+    for (const Case& c : {Case{dialog->bouligandExtruder, &AdvancedInfillDialog::useDefaultExtruderBouligandInfillDialog},
+                          Case{dialog->shiftedExtruder, &AdvancedInfillDialog::useDefaultExtruderShiftedInfillDialog}}) {
+        {
+            ModalAnswerer answerer({QMessageBox::No});
+            (dialog.get()->*c.ask)();
+            ASSERT_EQ(answerer.boxes.size(), 1u);
+            EXPECT_EQ(answerer.boxes[0].title, "Use default extruder");
+            EXPECT_EQ(answerer.boxes[0].text, "Are you sure to use the default extruder ?");
+        }
+        EXPECT_EQ(c.target->getModel().tool, "");
+        {
+            ModalAnswerer answerer({QMessageBox::Yes});
+            (dialog.get()->*c.ask)();
+        }
+        EXPECT_EQ(c.target->getModel().tool, "T9");
+        EXPECT_EQ(c.target->form()->tool->text(), "T9");
+    }
+    dialog->defaultExtruderDialog = nullptr;
+}
+
+TEST_F(AdvancedInfillDialogTest, TheBouligandLineFormsDensityAndDistance)
+{
+    Ui_lineInfillDialog& f = dialog->uiBouligandLine;
+    f.extrusionWidth->setText("0.5");
+    f.distance->setText("2");
+    dialog->updatePercentageBouligand();
+    EXPECT_EQ(f.percentage->text(), "25");
+    f.percentage->setText("50");
+    dialog->updateDistanceBouligand();
+    EXPECT_EQ(f.distance->text(), "1");
+}
+
+TEST_F(AdvancedInfillDialogTest, PicturesOfTheWindowAndBothGenerators)
+{
+    loadFour();
+    dialog->ui.tableWidget->resizeColumnsToContents();
+    EXPECT_FALSE(saveWindowPng(dialog->window, "advanced-infill-dialog").isNull());
+    dialog->showBouligandInfillDialog();
+    EXPECT_FALSE(saveWindowPng(dialog->bouligandWindow, "advanced-infill-bouligand").isNull());
+    dialog->showShiftedInfillDialog();
+    EXPECT_FALSE(saveWindowPng(dialog->shiftedWindow, "advanced-infill-shifted").isNull());
+}
+
+}  // namespace advancedinfilltest
