@@ -27,6 +27,7 @@
 #include "toolpath/OgrePathViewer.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/BedParametersDialog.h"
+#include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/Gizmo.h"
 #include "viewer/tools/MaterialDialog.h"
 
@@ -466,10 +467,19 @@ TEST_F(BedParametersTest, ARoundBedIsDrawnAloneOnScreen)
     dialog->onBedParameters();
     const QImage round = grabViewer(viewer, "bed-circle");
     const QPoint centre = projectToImage(viewer, 0, 0, 0);
-    const QPoint corner = projectToImage(viewer, 950, 950, 0);  // 95 mm each way: off the circle
+    // a corner of the square 85 mm each way (120 mm out: off the circle), the first in sight
+    QPoint corner(-1, -1);
+    for (const QPointF c : {QPointF(-850, -850), QPointF(850, -850), QPointF(-850, 850), QPointF(850, 850)}) {
+        const QPoint p = projectToImage(viewer, float(c.x()), float(c.y()), 0);
+        if (round.rect().contains(p)) {
+            corner = p;
+            break;
+        }
+    }
     ASSERT_TRUE(round.rect().contains(centre));
     ASSERT_TRUE(round.rect().contains(corner));
-    const QColor background(64, 69, 82);
+    const Ogre::ColourValue clear = viewer->cameraDialog->viewport->getBackgroundColour();
+    const QColor background = QColor::fromRgbF(clear.r, clear.g, clear.b);
     auto near = [](const QColor& a, const QColor& b) {
         return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
                std::abs(a.blue() - b.blue()) <= 3;
