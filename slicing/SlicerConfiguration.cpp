@@ -8,7 +8,7 @@ SlicerConfiguration::~SlicerConfiguration()
     if (!ownsParts.value)
         return;
     delete support;
-    delete travelOrder;
-    delete gcode.platerTemperature;
-    delete gcode.fanSpeed;
+    delete schedulingRoot;
+    delete platerTemperature;
+    delete fanSpeed;
 }

@@ -16,95 +16,6 @@ class SupportConfiguration;
 class TravelOrderConfiguration;
 class WipeTowerConfiguration;
 
-// Polygon clean-up of the contour assembly.
-struct PolygonSection {
-    bool debug = false;
-    double cleanDistance = 10.0; // micrometres
-    bool performPolygonsUnion = true;
-    bool keepShellOnly = false;
-};
-
-// Inset rings, from the outside in. Lengths in micrometres.
-struct InsetsSection {
-    bool debug = false; // inset debug picture and code dump
-    std::vector<int32_t> extrusionWidths{400, 400}; // one per ring
-    int32_t cleanupMinimumLength = 400;
-    int32_t cleanupMinimumArea = 2400; // square micrometres
-    double miterLimit = 5.0;
-    bool advancedInset = false;
-    std::vector<int32_t> extrusionOverlaps{15, 15}; // one per ring
-};
-
-// Sparse infill and skins. Pattern objects may be null; the step only clones them.
-struct InfillSection {
-    bool debug = false;
-    uint32_t downCount = 6; // layers
-    uint32_t upCount = 6;
-    bool vaseMode = false;
-    InfillBase2D* infillPattern = nullptr;
-    InfillBase2D* topPattern = nullptr;
-    InfillBase2D* bottomPattern = nullptr;
-    InfillBase2D* topBottomPattern = nullptr;
-    uint32_t infillKind = 1; // InfillKind
-    uint32_t topKind = 6;
-    uint32_t bottomKind = 6;
-    uint32_t topBottomKind = 6;
-    AdvancedInfillConfiguration* advancedInfill = nullptr; // each may be null
-    AdvancedInfillConfiguration* advancedTop = nullptr;
-    AdvancedInfillConfiguration* advancedBottom = nullptr;
-    AdvancedInfillConfiguration* advancedTopBottom = nullptr;
-};
-
-struct GCodeSection {
-    double* platerTemperature = nullptr; // null: bed temperature not set; not owned
-    std::string layerStart;
-    std::string layerEnd;
-    int32_t* fanSpeed = nullptr; // null: not set; not owned
-    bool sliceFromBed = false;
-    uint32_t dialect = 0; // GCodeDialect
-    bool resetExtruderLayer = false;
-    bool resetExtruderToolChange = false;
-    bool verbose = false;
-    int32_t XYPrecision = 3; // decimals written
-    int32_t ZPrecision = 3;
-    int32_t EPrecision = 5;
-    bool avoidBurningPrintSurface = false;
-    bool hasIndividualObjects = false;
-};
-
-// Planner limits of the time estimate, in the column order of the stored record.
-struct TimeEstimationSection {
-    double MinimumPlannerSpeed = 0.05;
-    double MinimumFeedRate = 0.01;
-    double Acceleration = 1000;
-    double MaxXYJerk = 20;
-    double MaxZJerk = 0.4;
-    double MaxEJerk = 5.0;
-    double MaxFeedRateX = 500;
-    double MaxFeedRateY = 500;
-    double MaxFeedRateZ = 50;
-    double MaxFeedRateE = 500;
-    double MaxAccelerationX = 9000;
-    double MaxAccelerationY = 9000;
-    double MaxAccelerationZ = 100;
-    double MaxAccelerationE = 10000;
-};
-
-struct CoolingSection {
-    bool debug = false;
-    bool speedOverrides = false;
-    int64_t minimumXYMoveSpeed = 0;
-    int64_t minimumPrintSpeed = 0;
-    double thresholdSpeedLayerTime = 0.0; // seconds
-    bool fanOverrides = false;
-    int32_t maximumSpeed = 0;
-    double thresholdFanLayerTime = 0.0; // seconds
-    bool fwdSliceSpeedSmoothing = false;
-    double fwdMaxSpeedRatio = 0.0;
-    bool bwdSliceSpeedSmoothing = false;
-    double bwdMaxSpeedRatio = 0.0;
-};
-
 // Set only on configurations that own their pointer-held parts; a copy never owns.
 struct OwnedPartsFlag {
     bool value = false;
@@ -129,18 +40,48 @@ public:
     double sliceTo = 0.0;   // mm
     double sliceInc = 0.2;  // mm, layer height
 
-    PolygonSection polygon;
-    InsetsSection insets;
-    InfillSection infill;
+    // Polygon clean-up of the contour assembly.
+    bool polygonDebug = false;
+    double cleanDistance = 10.0;  // micrometres
+    bool performPolygonsUnion = true;
+    bool keepShellOnly = false;
+
+    // Inset rings, from the outside in. Lengths in micrometres.
+    bool insetDebug = false;                              // inset debug picture and code dump
+    std::vector<int32_t> insetExtrusionWidths{400, 400};  // one per ring
+    int32_t cleanupMinimumLength = 400;
+    int32_t cleanupMinimumArea = 2400;  // square micrometres
+    double miterLimit = 5.0;
+    bool advancedInset = false;
+    std::vector<int32_t> insetExtrusionOverlaps{15, 15};  // one per ring
+
+    // Sparse infill and skins. Pattern objects may be null; the step only clones them.
+    bool skinDebug = false;
+    uint32_t downCount = 6;  // layers
+    uint32_t upCount = 6;
+    InfillBase2D* infill = nullptr;
+    InfillBase2D* topInfill = nullptr;
+    InfillBase2D* bottomInfill = nullptr;
+    InfillBase2D* topBottomInfill = nullptr;
+    uint32_t infillKind = 1;  // InfillKind
+    uint32_t topInfillKind = 6;
+    uint32_t bottomInfillKind = 6;
+    uint32_t topBottomInfillKind = 6;
+    AdvancedInfillConfiguration* advancedInfill = nullptr;  // each may be null
+    AdvancedInfillConfiguration* advancedTopInfill = nullptr;
+    AdvancedInfillConfiguration* advancedBottomInfill = nullptr;
+    AdvancedInfillConfiguration* advancedTopBottomInfill = nullptr;
+    bool vaseMode = false;
 
     // Null when the section is off.
     SkirtConfiguration* skirt = nullptr;
     BrimConfiguration* brim = nullptr;
     RaftConfiguration* raft = nullptr;
     SupportConfiguration* support = nullptr;
+    WipeTowerConfiguration* wipeTowers = nullptr;  // null without towers
 
-    TravelOrderConfiguration* travelOrder = nullptr; // root "Main" of the scheduling tree
     bool travelDebug = false; // travel planning dumps and pictures
+    TravelOrderConfiguration* schedulingRoot = nullptr;  // root "Main" of the scheduling tree
     // Travel settings per print phase, in the order "Insets", "Infills", "Top/Bottom",
     // "Top", "Bottom", "Supports Bed Insets", "Supports Bed Infills", "Supports Object
     // Insets", "Supports Object Infills", "Supports Bed Top Infills", "Supports Object Top
@@ -148,11 +89,53 @@ public:
     // Insets", "Brim Insets", "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft
     // Thick Infills".
     std::array<TravelConf, 19> travelConfs;
-    WipeTowerConfiguration* wipeTowers = nullptr;    // null without towers
 
-    GCodeSection gcode;
-    TimeEstimationSection timeEstimation;
-    CoolingSection cooling;
+    // Cooling.
+    bool coolingDebug = false;
+    bool speedOverrides = false;
+    int64_t minimumXYMoveSpeed = 0;
+    int64_t minimumPrintSpeed = 0;
+    double thresholdSpeedLayerTime = 0.0;  // seconds
+    bool fanOverrides = false;
+    int32_t maximumSpeed = 0;
+    double thresholdFanLayerTime = 0.0;  // seconds
+    bool fwdSliceSpeedSmoothing = false;
+    double fwdMaxSpeedRatio = 0.0;
+    bool bwdSliceSpeedSmoothing = false;
+    double bwdMaxSpeedRatio = 0.0;
+
+    // G-code output.
+    bool verbose = false;
+    int32_t XYPrecision = 3;  // decimals written
+    int32_t EPrecision = 5;
+    int32_t ZPrecision = 3;
+    double* platerTemperature = nullptr;  // null: bed temperature not set; not owned
+    std::string layerStart;
+    std::string layerEnd;
+    int32_t* fanSpeed = nullptr;  // null: not set; not owned
+
+    // Planner limits of the time estimate.
+    double MinimumPlannerSpeed = 0.05;
+    double MinimumFeedRate = 0.01;
+    double Acceleration = 1000;
+    double MaxXYJerk = 20;
+    double MaxZJerk = 0.4;
+    double MaxEJerk = 5.0;
+    double MaxFeedRateX = 500;
+    double MaxFeedRateY = 500;
+    double MaxFeedRateZ = 50;
+    double MaxFeedRateE = 500;
+    double MaxAccelerationX = 9000;
+    double MaxAccelerationY = 9000;
+    double MaxAccelerationZ = 100;
+    double MaxAccelerationE = 10000;
+
+    bool sliceFromBed = false;
+    bool avoidBurningPrintSurface = false;
+    uint32_t dialect = 0;  // GCodeDialect
+    bool resetExtruderLayer = false;
+    bool resetExtruderToolChange = false;
+    bool hasIndividualObjects = false;
 
     OwnedPartsFlag ownsParts;
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-class MeshInstanceSupport;
+class FaceSupports;
 class OptimizedMesh;
 class SlicerConfiguration;
 
@@ -20,10 +20,10 @@ public:
     void releaseParts();
 
     // Row-major 4x4 placement; the translation column is in scene units (100 micrometres).
-    double placement[16];
+    double transform[16];
     int32_t mergeTolerance = 30; // micrometres
-    uint8_t debug = 0;
-    MeshInstanceSupport* manualSupports = nullptr; // not owned
+    uint8_t optimisationDebug = 0;
+    FaceSupports* supportGrid = nullptr; // the face support grid; not owned, may be null
     // One per separate part, filled by the model optimisation; owned, null once released.
     std::vector<OptimizedMesh*> parts;
     // One per layer range, in range order; not owned.
