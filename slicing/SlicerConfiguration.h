@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/TravelConf.h"
 
 class AdvancedInfillConfiguration;
@@ -38,7 +39,7 @@ public:
 
     double sliceFrom = 0.0; // mm
     double sliceTo = 0.0;   // mm
-    double sliceInc = 0.2;  // mm, layer height
+    double sliceInc = 0.1;  // mm, layer height
 
     // Polygon clean-up of the contour assembly.
     bool polygonDebug = false;
@@ -53,7 +54,7 @@ public:
     int32_t cleanupMinimumArea = 2400;  // square micrometres
     double miterLimit = 5.0;
     bool advancedInset = false;
-    std::vector<int32_t> insetExtrusionOverlaps{15, 15};  // one per ring
+    std::vector<int32_t> insetExtrusionOverlaps;  // one per ring, only with advancedInset
 
     // Sparse infill and skins. Pattern objects may be null; the step only clones them.
     bool skinDebug = false;
@@ -92,23 +93,29 @@ public:
 
     // Cooling.
     bool coolingDebug = false;
-    bool speedOverrides = false;
-    int64_t minimumXYMoveSpeed = 0;
-    int64_t minimumPrintSpeed = 0;
-    double thresholdSpeedLayerTime = 0.0;  // seconds
-    bool fanOverrides = false;
-    int32_t maximumSpeed = 0;
-    double thresholdFanLayerTime = 0.0;  // seconds
-    bool fwdSliceSpeedSmoothing = false;
-    double fwdMaxSpeedRatio = 0.0;
+    bool speedOverrides = true;
+    int64_t minimumXYMoveSpeed = 1200;  // mm/min
+    int64_t minimumPrintSpeed = 900;    // mm/min
+    double thresholdSpeedLayerTime = 30.0;  // seconds
+    bool fanOverrides = true;
+    int32_t maximumSpeed = 256;  // fan value
+    double thresholdFanLayerTime = 30.0;  // seconds
+    bool fwdSliceSpeedSmoothing = true;
+    double fwdMaxSpeedRatio = 1.3;
     bool bwdSliceSpeedSmoothing = false;
-    double bwdMaxSpeedRatio = 0.0;
+    double bwdMaxSpeedRatio = 2.0;
 
     // G-code output.
-    bool verbose = false;
+    bool gcodeDebug = false;
+    bool verbose = true;
     int32_t XYPrecision = 3;  // decimals written
-    int32_t EPrecision = 5;
+    int32_t EPrecision = 6;
     int32_t ZPrecision = 3;
+    std::string filename = "gcode_output.gcode";
+    GCodeExtruder defaultExtruder;
+    double homeOffsetX = 0.0;  // mm
+    double homeOffsetY = 0.0;
+    double homeOffsetZ = 0.0;
     double* platerTemperature = nullptr;  // null: bed temperature not set; not owned
     std::string layerStart;
     std::string layerEnd;
@@ -130,7 +137,7 @@ public:
     double MaxAccelerationZ = 100;
     double MaxAccelerationE = 10000;
 
-    bool sliceFromBed = false;
+    bool sliceFromBed = true;
     bool avoidBurningPrintSurface = false;
     uint32_t dialect = 0;  // GCodeDialect
     bool resetExtruderLayer = false;

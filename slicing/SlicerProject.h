@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 class SlicerProjectMesh;
@@ -8,5 +9,7 @@ class SlicerProjectMesh;
 // the project itself never frees them.
 class SlicerProject {
 public:
+    std::string name = "Unamed";
+    std::string description;
     std::vector<SlicerProjectMesh*> meshes;
 };

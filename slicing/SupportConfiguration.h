@@ -11,7 +11,7 @@ struct SupportLayerSettings {
     double Thickness = 0.0;
     double OffsetDistance = 0.0;
     double EnlargeSmallSurfaceTo = 0.0;
-    uint32_t infillKind = 1;
+    uint32_t infillKind = 0;
     InfillBase2D* infill = nullptr; // shared, not owned
 };
 
@@ -19,7 +19,7 @@ struct SupportPillarSettings {
     double Clearance = 0.0;
     double OffsetDistance = 0.0;
     double EnlargeSmallSurfaceTo = 0.0;
-    uint32_t infillKind = 1;
+    uint32_t infillKind = 0;
     InfillBase2D* infill = nullptr; // shared, not owned
 };
 
@@ -33,13 +33,13 @@ struct SupportConicBottom {
 class SupportConfiguration {
 public:
     bool GenerateSupports = false;
-    double OverhangAngle = 60.0; // degrees
+    double OverhangAngle = 0.0; // degrees
     bool GenerateBedSupports = false;
     bool GenerateObjectSupports = false;
     bool FilterAccordingToUserSelection = false;
     bool GenerateBasedOnUserSelection = false;
     bool Debug = false;
-    int32_t OffsetInOut = 4000; // micrometres
+    int32_t OffsetInOut = 0; // micrometres
     SupportLayerSettings bedTop;
     SupportLayerSettings bedBottom;  // AirGap stays 0: the forms have no field for it
     SupportLayerSettings objectTop;
@@ -48,7 +48,7 @@ public:
     SupportPillarSettings objectPillars;
     SupportConicBottom bedConicBottom;
     SupportConicBottom objectConicBottom;
-    int64_t minLayerHeightThreshold = 50;
-    int64_t maxLayerHeightThreshold = 300;
+    int64_t minLayerHeightThreshold = 0;
+    int64_t maxLayerHeightThreshold = 0;
     FaceSupports* supportGrid = nullptr;  // the instance's pillar grid; not owned, may be null
 };

@@ -87,7 +87,14 @@ inline SupportConfiguration usualSupportSection()
         block->OffsetDistance = 1.0;
         block->EnlargeSmallSurfaceTo = 1.0;
     }
+    for (SupportLayerSettings* block : {&c.bedTop, &c.objectTop, &c.bedBottom, &c.objectBottom})
+        block->infillKind = 1;
+    for (SupportPillarSettings* block : {&c.bedPillars, &c.objectPillars})
+        block->infillKind = 1;
+    c.OverhangAngle = 60.0;
     c.OffsetInOut = 2000;
+    c.minLayerHeightThreshold = 50;
+    c.maxLayerHeightThreshold = 300;
     return c;
 }
 
@@ -277,6 +284,11 @@ private:
         if (settings.supports)
             c.support = &supportSection();
         c.downCount = c.upCount = settings.topBottomLayers;
+        // the output these jobs were written against: plain G-code as sliced, no cooling
+        c.verbose = false;
+        c.EPrecision = 5;
+        c.sliceFromBed = false;
+        c.speedOverrides = c.fanOverrides = c.fwdSliceSpeedSmoothing = false;
         c.schedulingRoot = schedulingTree(settings.sequentialIslands);
         trees.emplace_back(c.schedulingRoot);
         if (settings.printOrder)
