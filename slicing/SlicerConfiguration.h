@@ -18,18 +18,22 @@ class TravelOrderConfiguration;
 class WipeTowerConfiguration;
 
 // Set only on configurations that own their pointer-held parts; a copy never owns.
+// `value`: the support record, the scheduling tree and the two optional G-code values
+// (the core's own copies, such as air-gap slices, whose patterns stay shared).
+// `patterns` as well: everything the assembly made for the configuration (the skirt,
+// brim, raft and wipe-tower records and every pattern, advanced entry list and tower copy).
 struct OwnedPartsFlag {
     bool value = false;
+    bool patterns = false;
     OwnedPartsFlag() = default;
     OwnedPartsFlag(const OwnedPartsFlag&) {}
     OwnedPartsFlag& operator=(const OwnedPartsFlag&) { return *this; }
 };
 
 // One layer range of one mesh instance. A plain copy duplicates every value and shares
-// the pointer-held settings. Normally nothing here is freed with it: the job assembly
-// owns configurations and their pattern objects and sections. The configurations of
-// air-gap slices own their support section, scheduling tree and optional G-code values
-// (`ownsParts`) and free them; the patterns and selections they point to stay shared.
+// the pointer-held settings and never frees them. An assembled configuration owns and
+// frees every part (`ownsParts` with `patterns`); the configurations of air-gap slices
+// own their support section, scheduling tree and optional G-code values only.
 class SlicerConfiguration {
 public:
     SlicerConfiguration() = default;

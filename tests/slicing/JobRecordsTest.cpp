@@ -1,11 +1,19 @@
 // Defaults of the records a slicing job is made of.
 #include <gtest/gtest.h>
 
+#include "slicing/AdvancedInfillConfiguration.h"
+#include "slicing/BrimConfiguration.h"
 #include "slicing/RaftConfiguration.h"
+#include "slicing/SkirtConfiguration.h"
+#include "slicing/WipeTowerConfiguration.h"
+#include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/infill/InfillFactory.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SupportConfiguration.h"
+#include "support/LiveAllocations.h"
 
 TEST(JobRecordsTest, FreshConfigurationHasTheTablesDefaults)
 {
@@ -86,4 +94,82 @@ TEST(JobRecordsTest, FreshSectionsProjectAndInstance)
     EXPECT_EQ(instance.mergeTolerance, 30);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(instance.transform[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+}
+
+namespace {
+
+InfillBase2D* pattern() { return InfillFactory::generateParallelLine(400.0, 25.0, 45.0); }
+
+// Every part an assembly may hang on a configuration, each made on the heap.
+void fillEveryPart(SlicerConfiguration& c) {
+    c.skirt = new SkirtConfiguration();
+    c.brim = new BrimConfiguration();
+    c.raft = new RaftConfiguration();
+    c.raft->thickInfill = pattern();
+    c.raft->thinInfill = pattern();
+    c.support = new SupportConfiguration();
+    for (SupportLayerSettings* s : {&c.support->bedTop, &c.support->bedBottom,
+                                    &c.support->objectTop, &c.support->objectBottom})
+        s->infill = pattern();
+    c.support->bedPillars.infill = pattern();
+    c.support->objectPillars.infill = pattern();
+    c.infill = pattern();
+    c.topInfill = pattern();
+    c.bottomInfill = pattern();
+    c.topBottomInfill = pattern();
+    for (AdvancedInfillConfiguration** advanced : {&c.advancedInfill, &c.advancedTopInfill}) {
+        *advanced = new AdvancedInfillConfiguration();
+        (*advanced)->infills = {pattern(), pattern()};
+        (*advanced)->extruders = {new GCodeExtruder(), new GCodeExtruder()};
+    }
+    c.wipeTowers = new WipeTowerConfiguration();
+    for (int t = 0; t < 2; ++t) {
+        WipeTowerEntry tower;
+        tower.extruder = new GCodeExtruder();
+        tower.infill = pattern();
+        c.wipeTowers->towers.push_back(tower);
+    }
+    c.platerTemperature = new double(60.0);
+    c.fanSpeed = new int32_t(255);
+    c.schedulingRoot = new TravelOrderConfiguration();
+    auto* node = c.schedulingRoot->addChild(new TravelOrderConfiguration());
+    node->extruders.infillExtruder = new GCodeExtruder();
+}
+
+}  // namespace
+
+TEST(JobRecordsTest, AssembledConfigurationFreesEveryPartOnce) {
+    ASSERT_TRUE(liveallocations::available());
+    const int64_t before = liveallocations::count();
+    auto* assembled = new SlicerConfiguration();
+    assembled->ownsParts.value = assembled->ownsParts.patterns = true;
+    fillEveryPart(*assembled);
+    const int64_t filled = liveallocations::count();
+    {
+        // a plain copy (a core step's working copy) shares the parts and frees none
+        auto* copy = new SlicerConfiguration(*assembled);
+        EXPECT_FALSE(copy->ownsParts.value);
+        delete copy;
+        EXPECT_EQ(liveallocations::count(), filled);
+    }
+    delete assembled;
+    EXPECT_EQ(liveallocations::count(), before);
+}
+
+TEST(JobRecordsTest, CoreCopyFreesItsSectionsButNotTheSharedPatterns) {
+    ASSERT_TRUE(liveallocations::available());
+    SlicerConfiguration assembled;
+    assembled.ownsParts.value = assembled.ownsParts.patterns = true;
+    fillEveryPart(assembled);
+    const int64_t filled = liveallocations::count();
+    {
+        // as the air-gap slices do: own copies of the support record, tree and values
+        SlicerConfiguration core(assembled);
+        core.ownsParts.value = true;
+        core.support = new SupportConfiguration(*assembled.support);
+        core.schedulingRoot = assembled.schedulingRoot->clone();
+        core.platerTemperature = new double(*assembled.platerTemperature);
+        core.fanSpeed = new int32_t(*assembled.fanSpeed);
+    }
+    EXPECT_EQ(liveallocations::count(), filled);
 }
