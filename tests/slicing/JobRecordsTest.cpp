@@ -1,9 +1,14 @@
 // Defaults of the records a slicing job is made of.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/BrimConfiguration.h"
+#include "geometry/MeshModel.h"
 #include "slicing/RaftConfiguration.h"
+#include "slicing/Slicer.h"
+#include "slicing/SlicerProjectMesh.h"
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/WipeTowerConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -13,6 +18,7 @@
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SupportConfiguration.h"
+#include "slicing/supports/FaceSupports.h"
 #include "support/LiveAllocations.h"
 
 TEST(JobRecordsTest, FreshConfigurationHasTheTablesDefaults)
@@ -172,4 +178,74 @@ TEST(JobRecordsTest, CoreCopyFreesItsSectionsButNotTheSharedPatterns) {
         core.fanSpeed = new int32_t(*assembled.fanSpeed);
     }
     EXPECT_EQ(liveallocations::count(), filled);
+}
+
+namespace {
+
+// One assembly of the project: a fresh configuration with every part for each instance.
+void assemble(SlicerProject& project) {
+    project.releaseConfigurations();
+    for (SlicerProjectMesh* mesh : project.meshes)
+        for (SlicerProjectInstance* instance : mesh->instances) {
+            auto* c = new SlicerConfiguration();
+            c->ownsParts.value = c->ownsParts.patterns = true;
+            fillEveryPart(*c);
+            project.configurations.push_back(c);
+            instance->configurations.push_back(c);
+        }
+}
+
+}  // namespace
+
+TEST(JobRecordsTest, HandedOverJobsFreeTheirRecordsInEitherOrder) {
+    ASSERT_TRUE(liveallocations::available());
+    MeshModel model;
+    FaceSupports gridRecord;
+    FaceSupports* grid = &gridRecord;  // borrowed by every copy
+    for (const bool firstJobFirst : {true, false}) {
+        const int64_t before = liveallocations::count();
+        {
+            SlicerProject project;
+            auto* mesh = new SlicerProjectMesh();
+            mesh->name = "cube";
+            mesh->mesh = &model;
+            for (int i = 0; i < 2; ++i) {
+                auto* instance = new SlicerProjectInstance();
+                instance->owner = mesh;
+                instance->supportGrid = grid;
+                instance->transform[3] = 100.0 * i;
+                mesh->instances.push_back(instance);
+            }
+            project.meshes.push_back(mesh);
+
+            auto first = std::make_unique<Slicer>();
+            assemble(project);
+            project.handOver(*first);
+            auto second = std::make_unique<Slicer>();
+            assemble(project);
+            project.handOver(*second);
+
+            ASSERT_EQ(second->meshes.size(), 1u);
+            const SlicerProjectMesh* own = second->meshes[0];
+            EXPECT_NE(own, mesh);
+            EXPECT_EQ(own->mesh, &model);
+            ASSERT_EQ(own->instances.size(), 2u);
+            EXPECT_EQ(own->instances[1]->owner, own);
+            EXPECT_EQ(own->instances[1]->supportGrid, grid);
+            EXPECT_EQ(own->instances[1]->transform[3], 100.0);
+            EXPECT_EQ(own->instances[1]->configurations.size(), 1u);
+            EXPECT_NE(first->meshes[0]->instances[1]->configurations[0],
+                      own->instances[1]->configurations[0]);
+
+            if (firstJobFirst) first.reset();
+            second.reset();
+            first.reset();
+            EXPECT_EQ(mesh->instances.size(), 2u);
+            EXPECT_EQ(mesh->instances[1]->transform[3], 100.0);
+            EXPECT_TRUE(mesh->instances[0]->configurations.empty());
+            EXPECT_TRUE(project.configurations.empty());
+            delete mesh;  // the dialog's own records
+        }
+        EXPECT_EQ(liveallocations::count(), before) << firstJobFirst;
+    }
 }
