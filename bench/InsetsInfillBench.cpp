@@ -82,9 +82,9 @@ struct BunnyJob {
             configuration.sliceFrom = 0;
             configuration.sliceTo = 1000;
             configuration.sliceInc = 0.2;
-            configuration.infill.infillPattern = lines.get();
-            configuration.infill.topPattern = top.get();
-            configuration.infill.bottomPattern = bottom.get();
+            configuration.infill = lines.get();
+            configuration.topInfill = top.get();
+            configuration.bottomInfill = bottom.get();
             auto* projectMesh = new SlicerProjectMesh();
             projectMesh->mesh = &mesh;
             auto* instance = new SlicerProjectInstance();

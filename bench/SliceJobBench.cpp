@@ -225,9 +225,9 @@ int main(int argc, char** argv)
                     for (SlicerConfiguration* c : instance->configurations) {
                         // the fan rules scale the configuration's fan: without one
                         // every layer keeps 0
-                        delete c->gcode.fanSpeed;
-                        c->gcode.fanSpeed = new int32_t(100);
-                        CoolingSection& k = c->cooling;
+                        delete c->fanSpeed;
+                        c->fanSpeed = new int32_t(100);
+                        SlicerConfiguration& k = *c;
                         k.speedOverrides = k.fanOverrides = true;
                         k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;
                         k.minimumPrintSpeed = 60;

@@ -126,8 +126,8 @@ public:
     std::vector<std::unique_ptr<SliceStatEntry>> sliceStatEntries;
     std::vector<std::vector<int64_t>> travelTables; // filled by the travel computation
 
-    // Configurations the job made itself (the quick slicer's first-layer ranges); owned,
-    // freed with the job. All others belong to the job assembly.
+    // Configurations the job owns and frees: those it made itself (first-layer ranges,
+    // air-gap slices) and those a project handed over with its meshes.
     std::vector<SlicerConfiguration*> ownConfigurations;
 
 private:

@@ -14,7 +14,7 @@ void setUpSlice(CommonSlicer& job, SliceLayer& slice, bool raftSlice, SlicingRep
     g.naiveTimeEstimator.reset();
     g.marlinTimeEstimator.reset();
     g.marlinTimeEstimator.planner.reset();
-    g.marlinTimeEstimator.planner.copySettings(c.timeEstimation);
+    g.marlinTimeEstimator.planner.copySettings(c);
     // the planner is fed whenever a dry run walks the slice
     g.marlinTimeEstimator.planningEnabled = true;
 
@@ -23,22 +23,21 @@ void setUpSlice(CommonSlicer& job, SliceLayer& slice, bool raftSlice, SlicingRep
     g.originZ = job.homeOffsetZ;
     // a slice's own first-layer bed temperature survives later set-ups, as its fan does
     if (raftSlice || g.platerTemperature != &g.firstLayerBedTemperature)
-        g.platerTemperature = c.gcode.platerTemperature;
-    g.layerStart = c.gcode.layerStart;
-    g.layerEnd = c.gcode.layerEnd;
+        g.platerTemperature = c.platerTemperature;
+    g.layerStart = c.layerStart;
+    g.layerEnd = c.layerEnd;
     // a fan speed the cooling step set on an instance slice survives later set-ups
-    if (raftSlice || !g.fanSpeed)
-        g.fanSpeed = c.gcode.fanSpeed;
-    g.dialect = c.gcode.dialect;
+    if (raftSlice || !g.fanSpeed) g.fanSpeed = c.fanSpeed;
+    g.dialect = c.dialect;
     g.reportWindow = report;
-    g.verbose = c.gcode.verbose;
-    g.XYPrecision = c.gcode.XYPrecision;
-    g.ZPrecision = c.gcode.ZPrecision;
-    g.EPrecision = c.gcode.EPrecision;
-    g.resetExtruderLayer = c.gcode.resetExtruderLayer;
-    g.resetExtruderToolChange = c.gcode.resetExtruderToolChange;
-    g.avoidBurningPrintSurface = c.gcode.avoidBurningPrintSurface;
-    g.hasIndividualObjects = c.gcode.hasIndividualObjects;
+    g.verbose = c.verbose;
+    g.XYPrecision = c.XYPrecision;
+    g.ZPrecision = c.ZPrecision;
+    g.EPrecision = c.EPrecision;
+    g.resetExtruderLayer = c.resetExtruderLayer;
+    g.resetExtruderToolChange = c.resetExtruderToolChange;
+    g.avoidBurningPrintSurface = c.avoidBurningPrintSurface;
+    g.hasIndividualObjects = c.hasIndividualObjects;
 
     g.clearToolsMap();
     g.clearMaps();

@@ -48,28 +48,29 @@ void computeSliceInfill(SliceLayer& slice, const SlicerProjectInstance* instance
     if (!slice.configuration)
         return; // no layer range: nothing to fill with
 
-    const InfillSection& cfg = slice.configuration->infill;
+    const SlicerConfiguration& cfg = *slice.configuration;
     bool advancedInfill = false;
     bool advancedTopBottom = false;
     bool advancedTop = false;
     bool advancedBottom = false;
-    record->infillPattern = slicePattern(cfg.advancedInfill, cfg.infillPattern, s, advancedInfill);
+    record->infillPattern = slicePattern(cfg.advancedInfill, cfg.infill, s, advancedInfill);
     record->topBottomPattern =
-        slicePattern(cfg.advancedTopBottom, cfg.topBottomPattern, s, advancedTopBottom);
-    record->topPattern = slicePattern(cfg.advancedTop, cfg.topPattern, s, advancedTop);
-    record->bottomPattern = slicePattern(cfg.advancedBottom, cfg.bottomPattern, s, advancedBottom);
+        slicePattern(cfg.advancedTopBottomInfill, cfg.topBottomInfill, s, advancedTopBottom);
+    record->topPattern = slicePattern(cfg.advancedTopInfill, cfg.topInfill, s, advancedTop);
+    record->bottomPattern =
+        slicePattern(cfg.advancedBottomInfill, cfg.bottomInfill, s, advancedBottom);
     record->downCount = cfg.downCount;
     record->upCount = cfg.upCount;
-    record->debug = cfg.debug;
+    record->debug = cfg.skinDebug;
     record->vaseMode = cfg.vaseMode;
 
     if (record->vaseMode && !(s < record->downCount && s < record->upCount))
         return;
 
     turnForLayer(record->infillPattern, advancedInfill, cfg.infillKind, s);
-    turnForLayer(record->topBottomPattern, advancedTopBottom, cfg.topBottomKind, s);
-    turnForLayer(record->topPattern, advancedTop, cfg.topKind, s);
-    turnForLayer(record->bottomPattern, advancedBottom, cfg.bottomKind, s);
+    turnForLayer(record->topBottomPattern, advancedTopBottom, cfg.topBottomInfillKind, s);
+    turnForLayer(record->topPattern, advancedTop, cfg.topInfillKind, s);
+    turnForLayer(record->bottomPattern, advancedBottom, cfg.bottomInfillKind, s);
 
     computeInfillRegions(*record, slice.islands, instanceIndex, s, slices);
     const bool pictures = record->debug && s != 0;

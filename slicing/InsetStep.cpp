@@ -27,18 +27,18 @@ void computeSliceInsets(SliceLayer& slice, uint32_t instanceIndex, uint32_t slic
     SliceIslands& islands = slice.islands;
     if (!slice.configuration)
         return; // a slice without a layer range has no settings to work with
-    const InsetsSection& settings = slice.configuration->insets;
-    islands.extrusionWidths = settings.extrusionWidths;
-    islands.count = static_cast<int32_t>(settings.extrusionWidths.size());
+    const SlicerConfiguration& settings = *slice.configuration;
+    islands.extrusionWidths = settings.insetExtrusionWidths;
+    islands.count = static_cast<int32_t>(settings.insetExtrusionWidths.size());
     islands.cleanupMinimumLength = settings.cleanupMinimumLength;
     islands.cleanupMinimumArea = settings.cleanupMinimumArea;
     islands.miterLimit = settings.miterLimit;
     islands.advancedInset = settings.advancedInset;
-    islands.extrusionOverlaps = settings.extrusionOverlaps;
+    islands.extrusionOverlaps = settings.insetExtrusionOverlaps;
 
     islands.computeInsets(slice.contours.closedPolygons);
 
-    if (settings.debug) {
+    if (settings.insetDebug) {
         islands.writeSvg("output/PolygonInsets", instanceIndex, sliceIndex,
                          slice.contours.closedPolygons);
         islands.writeInsetCode("output/PolygonInsets", instanceIndex, sliceIndex,

@@ -26,8 +26,8 @@ OptimizedMesh* optimizePart(const IndexModel& index, const uint32_t* faceIds, si
 {
     auto* optimized = new OptimizedMesh();
     optimized->mergeTolerance = instance.mergeTolerance;
-    optimized->debugOutput = instance.debug;
-    optimized->mergeIndexed(index, faceIds, count, instance.placement, done, link);
+    optimized->debugOutput = instance.optimisationDebug;
+    optimized->mergeIndexed(index, faceIds, count, instance.transform, done, link);
     if (link)
         optimized->releaseNodeFaces();  // the faces are linked; no later step reads it
     return optimized;
@@ -145,7 +145,7 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
 
             // Every part of a debug instance goes to the same file and the last one
             // stays; written here, after the region, so no two threads share the file.
-            if (instance->debug && partCount > 0 && parts[partCount - 1])
+            if (instance->optimisationDebug && partCount > 0 && parts[partCount - 1])
                 parts[partCount - 1]->writeDebugSTL("optim_tbb.stl");
         }
     }

@@ -13,7 +13,7 @@
 void extractPolygons(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectInstance* instance) {
     if (!instance || instanceIndex >= job.slices.size()) return;
     SliceTable& table = job.slices[instanceIndex];
-    const PolygonSection defaults;
+    const SlicerConfiguration defaults;
     const int64_t count = static_cast<int64_t>(table.size());
     // Every slice is assembled from its own segments only (the faces' lists are only
     // read), so the slices go in parallel; their costs differ a lot, hence dynamic. Below
@@ -26,8 +26,8 @@ void extractPolygons(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectIns
     for (int64_t j = 0; j < count; ++j) {
         SliceLayer* slice = table[j];
         if (!slice) continue;
-        const PolygonSection& settings =
-            slice->configuration ? slice->configuration->polygon : defaults;
+        const SlicerConfiguration& settings =
+            slice->configuration ? *slice->configuration : defaults;
         SliceContours& contours = slice->contours;
         contours.cleanDistance = settings.cleanDistance;
         contours.performPolygonsUnion = settings.performPolygonsUnion;
@@ -41,8 +41,8 @@ void extractPolygons(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectIns
             partContours.cleanDistance = settings.cleanDistance;
             partContours.performPolygonsUnion = settings.performPolygonsUnion;
             partContours.keepShellOnly = settings.keepShellOnly;
-            partContours.assemble(settings.debug, *segments, *part, sliceIndex);
-            if (settings.debug)
+            partContours.assemble(settings.polygonDebug, *segments, *part, sliceIndex);
+            if (settings.polygonDebug)
                 partContours.writeSvg("output/Polygon", instanceIndex, static_cast<uint32_t>(k),
                                       sliceIndex);
             for (ClipperLib::Path& polygon : partContours.closedPolygons)

@@ -9,10 +9,10 @@ class RaftConfiguration {
 public:
     bool debug = false;
     int32_t distance = 0;
-    int32_t extrusionWidth = 400; // set by the job assembly after the form is read
+    int32_t extrusionWidth = 0; // set by the job assembly after the form is read
     int32_t perimeters = 3;
-    int32_t slices = -1;
-    int32_t additionalSlices = -1;
+    int32_t slices = 0;
+    int32_t additionalSlices = 0;
     int32_t minimumLength = 10000;
     double minimumArea = 1e8; // square micrometres
     double separation = 0.2;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/TravelConf.h"
 
 class AdvancedInfillConfiguration;
@@ -16,64 +17,115 @@ class SupportConfiguration;
 class TravelOrderConfiguration;
 class WipeTowerConfiguration;
 
-// Polygon clean-up of the contour assembly.
-struct PolygonSection {
-    bool debug = false;
-    double cleanDistance = 10.0; // micrometres
+// Set only on configurations that own their pointer-held parts; a copy never owns.
+// `value`: the support record, the scheduling tree and the two optional G-code values
+// (the core's own copies, such as air-gap slices, whose patterns stay shared).
+// `patterns` as well: everything the assembly made for the configuration (the skirt,
+// brim, raft and wipe-tower records and every pattern, advanced entry list and tower copy).
+struct OwnedPartsFlag {
+    bool value = false;
+    bool patterns = false;
+    OwnedPartsFlag() = default;
+    OwnedPartsFlag(const OwnedPartsFlag&) {}
+    OwnedPartsFlag& operator=(const OwnedPartsFlag&) { return *this; }
+};
+
+// One layer range of one mesh instance. A plain copy duplicates every value and shares
+// the pointer-held settings and never frees them. An assembled configuration owns and
+// frees every part (`ownsParts` with `patterns`); the configurations of air-gap slices
+// own their support section, scheduling tree and optional G-code values only.
+class SlicerConfiguration {
+public:
+    SlicerConfiguration() = default;
+    SlicerConfiguration(const SlicerConfiguration&) = default;
+    SlicerConfiguration& operator=(const SlicerConfiguration&) = default;
+    ~SlicerConfiguration();
+
+    double sliceFrom = 0.0; // mm
+    double sliceTo = 0.0;   // mm
+    double sliceInc = 0.1;  // mm, layer height
+
+    // Polygon clean-up of the contour assembly.
+    bool polygonDebug = false;
+    double cleanDistance = 10.0;  // micrometres
     bool performPolygonsUnion = true;
     bool keepShellOnly = false;
-};
 
-// Inset rings, from the outside in. Lengths in micrometres.
-struct InsetsSection {
-    bool debug = false; // inset debug picture and code dump
-    std::vector<int32_t> extrusionWidths{400, 400}; // one per ring
+    // Inset rings, from the outside in. Lengths in micrometres.
+    bool insetDebug = false;                              // inset debug picture and code dump
+    std::vector<int32_t> insetExtrusionWidths{400, 400};  // one per ring
     int32_t cleanupMinimumLength = 400;
-    int32_t cleanupMinimumArea = 2400; // square micrometres
+    int32_t cleanupMinimumArea = 2400;  // square micrometres
     double miterLimit = 5.0;
     bool advancedInset = false;
-    std::vector<int32_t> extrusionOverlaps{15, 15}; // one per ring
-};
+    std::vector<int32_t> insetExtrusionOverlaps;  // one per ring, only with advancedInset
 
-// Sparse infill and skins. Pattern objects may be null; the step only clones them.
-struct InfillSection {
-    bool debug = false;
-    uint32_t downCount = 6; // layers
+    // Sparse infill and skins. Pattern objects may be null; the step only clones them.
+    bool skinDebug = false;
+    uint32_t downCount = 6;  // layers
     uint32_t upCount = 6;
+    InfillBase2D* infill = nullptr;
+    InfillBase2D* topInfill = nullptr;
+    InfillBase2D* bottomInfill = nullptr;
+    InfillBase2D* topBottomInfill = nullptr;
+    uint32_t infillKind = 1;  // InfillKind
+    uint32_t topInfillKind = 6;
+    uint32_t bottomInfillKind = 6;
+    uint32_t topBottomInfillKind = 6;
+    AdvancedInfillConfiguration* advancedInfill = nullptr;  // each may be null
+    AdvancedInfillConfiguration* advancedTopInfill = nullptr;
+    AdvancedInfillConfiguration* advancedBottomInfill = nullptr;
+    AdvancedInfillConfiguration* advancedTopBottomInfill = nullptr;
     bool vaseMode = false;
-    InfillBase2D* infillPattern = nullptr;
-    InfillBase2D* topPattern = nullptr;
-    InfillBase2D* bottomPattern = nullptr;
-    InfillBase2D* topBottomPattern = nullptr;
-    uint32_t infillKind = 1; // InfillKind
-    uint32_t topKind = 6;
-    uint32_t bottomKind = 6;
-    uint32_t topBottomKind = 6;
-    AdvancedInfillConfiguration* advancedInfill = nullptr; // each may be null
-    AdvancedInfillConfiguration* advancedTop = nullptr;
-    AdvancedInfillConfiguration* advancedBottom = nullptr;
-    AdvancedInfillConfiguration* advancedTopBottom = nullptr;
-};
 
-struct GCodeSection {
-    double* platerTemperature = nullptr; // null: bed temperature not set; not owned
+    // Null when the section is off.
+    SkirtConfiguration* skirt = nullptr;
+    BrimConfiguration* brim = nullptr;
+    RaftConfiguration* raft = nullptr;
+    SupportConfiguration* support = nullptr;
+    WipeTowerConfiguration* wipeTowers = nullptr;  // null without towers
+
+    bool travelDebug = false; // travel planning dumps and pictures
+    TravelOrderConfiguration* schedulingRoot = nullptr;  // root "Main" of the scheduling tree
+    // Travel settings per print phase, in the order "Insets", "Infills", "Top/Bottom",
+    // "Top", "Bottom", "Supports Bed Insets", "Supports Bed Infills", "Supports Object
+    // Insets", "Supports Object Infills", "Supports Bed Top Infills", "Supports Object Top
+    // Infills", "Supports Object Bottom Infills", "Supports Bed Bottom Infills", "Skirt
+    // Insets", "Brim Insets", "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft
+    // Thick Infills".
+    std::array<TravelConf, 19> travelConfs;
+
+    // Cooling.
+    bool coolingDebug = false;
+    bool speedOverrides = true;
+    int64_t minimumXYMoveSpeed = 1200;  // mm/min
+    int64_t minimumPrintSpeed = 900;    // mm/min
+    double thresholdSpeedLayerTime = 30.0;  // seconds
+    bool fanOverrides = true;
+    int32_t maximumSpeed = 256;  // fan value
+    double thresholdFanLayerTime = 30.0;  // seconds
+    bool fwdSliceSpeedSmoothing = true;
+    double fwdMaxSpeedRatio = 1.3;
+    bool bwdSliceSpeedSmoothing = false;
+    double bwdMaxSpeedRatio = 2.0;
+
+    // G-code output.
+    bool gcodeDebug = false;
+    bool verbose = true;
+    int32_t XYPrecision = 3;  // decimals written
+    int32_t EPrecision = 6;
+    int32_t ZPrecision = 3;
+    std::string filename = "gcode_output.gcode";
+    GCodeExtruder defaultExtruder;
+    double homeOffsetX = 0.0;  // mm
+    double homeOffsetY = 0.0;
+    double homeOffsetZ = 0.0;
+    double* platerTemperature = nullptr;  // null: bed temperature not set; not owned
     std::string layerStart;
     std::string layerEnd;
-    int32_t* fanSpeed = nullptr; // null: not set; not owned
-    bool sliceFromBed = false;
-    uint32_t dialect = 0; // GCodeDialect
-    bool resetExtruderLayer = false;
-    bool resetExtruderToolChange = false;
-    bool verbose = false;
-    int32_t XYPrecision = 3; // decimals written
-    int32_t ZPrecision = 3;
-    int32_t EPrecision = 5;
-    bool avoidBurningPrintSurface = false;
-    bool hasIndividualObjects = false;
-};
+    int32_t* fanSpeed = nullptr;  // null: not set; not owned
 
-// Planner limits of the time estimate, in the column order of the stored record.
-struct TimeEstimationSection {
+    // Planner limits of the time estimate.
     double MinimumPlannerSpeed = 0.05;
     double MinimumFeedRate = 0.01;
     double Acceleration = 1000;
@@ -88,71 +140,13 @@ struct TimeEstimationSection {
     double MaxAccelerationY = 9000;
     double MaxAccelerationZ = 100;
     double MaxAccelerationE = 10000;
-};
 
-struct CoolingSection {
-    bool debug = false;
-    bool speedOverrides = false;
-    int64_t minimumXYMoveSpeed = 0;
-    int64_t minimumPrintSpeed = 0;
-    double thresholdSpeedLayerTime = 0.0; // seconds
-    bool fanOverrides = false;
-    int32_t maximumSpeed = 0;
-    double thresholdFanLayerTime = 0.0; // seconds
-    bool fwdSliceSpeedSmoothing = false;
-    double fwdMaxSpeedRatio = 0.0;
-    bool bwdSliceSpeedSmoothing = false;
-    double bwdMaxSpeedRatio = 0.0;
-};
-
-// Set only on configurations that own their pointer-held parts; a copy never owns.
-struct OwnedPartsFlag {
-    bool value = false;
-    OwnedPartsFlag() = default;
-    OwnedPartsFlag(const OwnedPartsFlag&) {}
-    OwnedPartsFlag& operator=(const OwnedPartsFlag&) { return *this; }
-};
-
-// One layer range of one mesh instance. A plain copy duplicates every value and shares
-// the pointer-held settings. Normally nothing here is freed with it: the job assembly
-// owns configurations and their pattern objects and sections. The configurations of
-// air-gap slices own their support section, scheduling tree and optional G-code values
-// (`ownsParts`) and free them; the patterns and selections they point to stay shared.
-class SlicerConfiguration {
-public:
-    SlicerConfiguration() = default;
-    SlicerConfiguration(const SlicerConfiguration&) = default;
-    SlicerConfiguration& operator=(const SlicerConfiguration&) = default;
-    ~SlicerConfiguration();
-
-    double sliceFrom = 0.0; // mm
-    double sliceTo = 0.0;   // mm
-    double sliceInc = 0.2;  // mm, layer height
-
-    PolygonSection polygon;
-    InsetsSection insets;
-    InfillSection infill;
-
-    // Null when the section is off.
-    SkirtConfiguration* skirt = nullptr;
-    BrimConfiguration* brim = nullptr;
-    RaftConfiguration* raft = nullptr;
-    SupportConfiguration* support = nullptr;
-
-    TravelOrderConfiguration* travelOrder = nullptr; // root "Main" of the scheduling tree
-    bool travelDebug = false; // travel planning dumps and pictures
-    // Travel settings per print phase, in the order "Insets", "Infills", "Top/Bottom",
-    // "Top", "Bottom", "Supports Bed Insets", "Supports Bed Infills", "Supports Object
-    // Insets", "Supports Object Infills", "Supports Bed Top Infills", "Supports Object Top
-    // Infills", "Supports Object Bottom Infills", "Supports Bed Bottom Infills", "Skirt
-    // Insets", "Brim Insets", "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft
-    // Thick Infills".
-    std::array<TravelConf, 19> travelConfs;
-    WipeTowerConfiguration* wipeTowers = nullptr;    // null without towers
-
-    GCodeSection gcode;
-    TimeEstimationSection timeEstimation;
-    CoolingSection cooling;
+    bool sliceFromBed = true;
+    bool avoidBurningPrintSurface = false;
+    uint32_t dialect = 0;  // GCodeDialect
+    bool resetExtruderLayer = false;
+    bool resetExtruderToolChange = false;
+    bool hasIndividualObjects = false;
 
     OwnedPartsFlag ownsParts;
 };

@@ -4,8 +4,7 @@
 
 SlicerProjectInstance::SlicerProjectInstance()
 {
-    for (int i = 0; i < 16; ++i)
-        placement[i] = (i % 5 == 0) ? 1.0 : 0.0;
+    for (int i = 0; i < 16; ++i) transform[i] = (i % 5 == 0) ? 1.0 : 0.0;
 }
 
 SlicerProjectInstance::~SlicerProjectInstance() { releaseParts(); }

@@ -6,20 +6,20 @@ class InfillBase2D;
 class FaceSupports;
 
 // Top or bottom support block (values in the form's units).
-struct SupportLayerBlock {
+struct SupportLayerSettings {
     double AirGap = 0.0;
     double Thickness = 0.0;
     double OffsetDistance = 0.0;
     double EnlargeSmallSurfaceTo = 0.0;
-    uint32_t InfillKind = 1;
+    uint32_t infillKind = 0;
     InfillBase2D* infill = nullptr; // shared, not owned
 };
 
-struct SupportPillarBlock {
+struct SupportPillarSettings {
     double Clearance = 0.0;
     double OffsetDistance = 0.0;
     double EnlargeSmallSurfaceTo = 0.0;
-    uint32_t InfillKind = 1;
+    uint32_t infillKind = 0;
     InfillBase2D* infill = nullptr; // shared, not owned
 };
 
@@ -33,22 +33,22 @@ struct SupportConicBottom {
 class SupportConfiguration {
 public:
     bool GenerateSupports = false;
-    double OverhangAngle = 60.0; // degrees
+    double OverhangAngle = 0.0; // degrees
     bool GenerateBedSupports = false;
     bool GenerateObjectSupports = false;
     bool FilterAccordingToUserSelection = false;
     bool GenerateBasedOnUserSelection = false;
     bool Debug = false;
-    int32_t OffsetInOut = 4000; // micrometres
-    SupportLayerBlock bedTop;
-    SupportLayerBlock bedBottom; // AirGap stays 0: the forms have no field for it
-    SupportLayerBlock objectTop;
-    SupportLayerBlock objectBottom;
-    SupportPillarBlock bedPillars;
-    SupportPillarBlock objectPillars;
+    int32_t OffsetInOut = 0; // micrometres
+    SupportLayerSettings bedTop;
+    SupportLayerSettings bedBottom;  // AirGap stays 0: the forms have no field for it
+    SupportLayerSettings objectTop;
+    SupportLayerSettings objectBottom;
+    SupportPillarSettings bedPillars;
+    SupportPillarSettings objectPillars;
     SupportConicBottom bedConicBottom;
     SupportConicBottom objectConicBottom;
-    int64_t minLayerHeightThreshold = 50;
-    int64_t maxLayerHeightThreshold = 300;
-    FaceSupports* manualSupports = nullptr; // the instance's pillar grid; not owned, may be null
+    int64_t minLayerHeightThreshold = 0;
+    int64_t maxLayerHeightThreshold = 0;
+    FaceSupports* supportGrid = nullptr;  // the instance's pillar grid; not owned, may be null
 };

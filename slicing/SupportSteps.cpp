@@ -166,7 +166,7 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
             continue;
         const SupportConfiguration& support = *configuration->support;
         SliceTable& table = slices[k];
-        FaceSupports* manual = support.manualSupports;
+        FaceSupports* manual = support.supportGrid;
 
         SupportSettings settings;
         settings.fillFrom(support, configuration->sliceInc, scale);

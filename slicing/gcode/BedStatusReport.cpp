@@ -28,7 +28,7 @@ std::string tr(const char* text)
 
 bool sliceFromBed(const SliceLayer* slice)
 {
-    return slice->configuration && slice->configuration->gcode.sliceFromBed;
+    return slice->configuration && slice->configuration->sliceFromBed;
 }
 
 // Every path set the slice prints that must stay on the bed, in the order the union adds them.

@@ -31,8 +31,7 @@ std::vector<SlicerConfiguration*> firstConfigurations(const std::vector<SlicerPr
     return out;
 }
 
-CoolingSettings settingsFrom(const CoolingSection& c)
-{
+CoolingSettings settingsFrom(const SlicerConfiguration& c) {
     CoolingSettings s;
     s.speedOverrides = c.speedOverrides;
     s.minimumXYMoveSpeed = c.minimumXYMoveSpeed;
@@ -112,8 +111,8 @@ void Cooling::readSettings(const std::vector<SlicerProjectMesh*>& meshes)
             settings.push_back(CoolingSettings());
             continue;
         }
-        settings.push_back(settingsFrom(c->cooling));
-        debug = c->cooling.debug;
+        settings.push_back(settingsFrom(*c));
+        debug = c->coolingDebug;
     }
 }
 
@@ -188,8 +187,7 @@ void Cooling::Main_Setup(std::vector<SlicerProjectMesh*>& meshes,
                 SliceGCodes& g = s->GCodes;
                 g.noStatistics = false;
                 resetEstimators(g);
-                if (C)
-                    g.marlinTimeEstimator.planner.copySettings(C->timeEstimation);
+                if (C) g.marlinTimeEstimator.planner.copySettings(*C);
                 g.marlinTimeEstimator.planningEnabled = true;
                 setupExtruders(g, &s->travelOrder.root());
                 prepareExtruder(g, &g.extruder);
@@ -197,10 +195,10 @@ void Cooling::Main_Setup(std::vector<SlicerProjectMesh*>& meshes,
                 g.originY = origin[1];
                 g.originZ = origin[2];
                 if (C) {
-                    g.platerTemperature = C->gcode.platerTemperature;
-                    g.layerStart = C->gcode.layerStart;
-                    g.layerEnd = C->gcode.layerEnd;
-                    g.fanSpeed = C->gcode.fanSpeed;
+                    g.platerTemperature = C->platerTemperature;
+                    g.layerStart = C->layerStart;
+                    g.layerEnd = C->layerEnd;
+                    g.fanSpeed = C->fanSpeed;
                 }
                 // The first-layer values belong to the first layer range only: slice 1
                 // of a quick job already lies in the regular range.

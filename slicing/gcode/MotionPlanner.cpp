@@ -43,8 +43,7 @@ void MotionPlanner::setDefaults()
     MaxEJerk = defaults.MaxEJerk;
 }
 
-void MotionPlanner::copySettings(const TimeEstimationSection& t)
-{
+void MotionPlanner::copySettings(const SlicerConfiguration& t) {
     MinimumPlannerSpeed = t.MinimumPlannerSpeed;
     MinimumFeedRate = t.MinimumFeedRate;
     Acceleration = t.Acceleration;

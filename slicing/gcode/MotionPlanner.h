@@ -4,7 +4,7 @@
 
 #include <vector>
 
-struct TimeEstimationSection;
+class SlicerConfiguration;
 
 // One planned move: a trapezoidal speed profile. Speeds in mm/s, accelerations in
 // mm/s^2, distances in mm. A queue holds a block per move of a slice, so it keeps only
@@ -34,7 +34,7 @@ public:
     // `reset` and the default settings.
     void setDefaults();
     // Copies the fourteen time-evaluation settings.
-    void copySettings(const TimeEstimationSection& settings);
+    void copySettings(const SlicerConfiguration& settings);
 
     // Appends the block of a move to `position` (X, Y, Z, E) at `feedRate`; a move of no
     // length, or one without a positive feed rate, adds nothing.

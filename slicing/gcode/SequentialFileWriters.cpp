@@ -151,7 +151,7 @@ void shareBed(BandsState& b, SliceLayer& s)
     if (!b.regularBedWritten || !s.configuration)
         return;
     b.bedsRestored.emplace_back(&g, g.platerTemperature);
-    g.platerTemperature = s.configuration->gcode.platerTemperature;
+    g.platerTemperature = s.configuration->platerTemperature;
 }
 
 // One section (raft or slices) of the partial sequential layout.

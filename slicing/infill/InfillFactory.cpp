@@ -198,26 +198,29 @@ void InfillFactory::generateForJob(SlicerProject* job) {
         for (SlicerProjectInstance* instance : mesh->instances) {
             if (!instance) continue;
             SlicerConfiguration* configuration = new SlicerConfiguration();
-            for (int32_t& entry : configuration->insets.extrusionWidths) entry = w;
+            for (int32_t& entry : configuration->insetExtrusionWidths) entry = w;
             instance->configurations.push_back(configuration);
         }
     }
     struct Feature {
         double InfillFactory::*density;
-        uint32_t InfillSection::*kind;
-        InfillBase2D* InfillSection::*pattern;
+        uint32_t SlicerConfiguration::*kind;
+        InfillBase2D* SlicerConfiguration::*pattern;
     };
     const Feature features[3] = {
-        {&InfillFactory::infillDensity, &InfillSection::infillKind, &InfillSection::infillPattern},
-        {&InfillFactory::topDensity, &InfillSection::topKind, &InfillSection::topPattern},
-        {&InfillFactory::bottomDensity, &InfillSection::bottomKind, &InfillSection::bottomPattern},
+        {&InfillFactory::infillDensity, &SlicerConfiguration::infillKind,
+         &SlicerConfiguration::infill},
+        {&InfillFactory::topDensity, &SlicerConfiguration::topInfillKind,
+         &SlicerConfiguration::topInfill},
+        {&InfillFactory::bottomDensity, &SlicerConfiguration::bottomInfillKind,
+         &SlicerConfiguration::bottomInfill},
     };
     for (const Feature& feature : features) {
         for (SlicerProjectMesh* mesh : job->meshes) {
             if (!mesh) continue;
             for (SlicerProjectInstance* instance : mesh->instances) {
                 if (!instance || instance->configurations.empty()) continue;
-                InfillSection& section = instance->configurations.front()->infill;
+                SlicerConfiguration& section = *instance->configurations.front();
                 generateCommon(width, this->*feature.density, &(section.*feature.kind),
                                &(section.*feature.pattern));
             }

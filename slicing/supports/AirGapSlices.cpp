@@ -55,19 +55,52 @@ SlicerConfiguration* airGapConfiguration(const SlicerConfiguration* neighbour, d
     c->sliceInc = neighbour->sliceInc;
     if (neighbour->support)
         c->support = new SupportConfiguration(*neighbour->support);
-    if (neighbour->travelOrder) {
-        c->travelOrder = neighbour->travelOrder->clone();
-        setLayerThicknessInTree(c->travelOrder, zHeight);
+    if (neighbour->schedulingRoot) {
+        c->schedulingRoot = neighbour->schedulingRoot->clone();
+        setLayerThicknessInTree(c->schedulingRoot, zHeight);
     }
     c->travelConfs = neighbour->travelConfs;
-    c->gcode = neighbour->gcode;
-    c->gcode.platerTemperature =
-        neighbour->gcode.platerTemperature ? new double(*neighbour->gcode.platerTemperature)
-                                           : nullptr;
-    c->gcode.fanSpeed =
-        neighbour->gcode.fanSpeed ? new int32_t(*neighbour->gcode.fanSpeed) : nullptr;
-    c->timeEstimation = neighbour->timeEstimation;
-    c->cooling = neighbour->cooling;
+    c->coolingDebug = neighbour->coolingDebug;
+    c->speedOverrides = neighbour->speedOverrides;
+    c->minimumXYMoveSpeed = neighbour->minimumXYMoveSpeed;
+    c->minimumPrintSpeed = neighbour->minimumPrintSpeed;
+    c->thresholdSpeedLayerTime = neighbour->thresholdSpeedLayerTime;
+    c->fanOverrides = neighbour->fanOverrides;
+    c->maximumSpeed = neighbour->maximumSpeed;
+    c->thresholdFanLayerTime = neighbour->thresholdFanLayerTime;
+    c->fwdSliceSpeedSmoothing = neighbour->fwdSliceSpeedSmoothing;
+    c->fwdMaxSpeedRatio = neighbour->fwdMaxSpeedRatio;
+    c->bwdSliceSpeedSmoothing = neighbour->bwdSliceSpeedSmoothing;
+    c->bwdMaxSpeedRatio = neighbour->bwdMaxSpeedRatio;
+    c->verbose = neighbour->verbose;
+    c->XYPrecision = neighbour->XYPrecision;
+    c->EPrecision = neighbour->EPrecision;
+    c->ZPrecision = neighbour->ZPrecision;
+    c->layerStart = neighbour->layerStart;
+    c->layerEnd = neighbour->layerEnd;
+    c->MinimumPlannerSpeed = neighbour->MinimumPlannerSpeed;
+    c->MinimumFeedRate = neighbour->MinimumFeedRate;
+    c->Acceleration = neighbour->Acceleration;
+    c->MaxXYJerk = neighbour->MaxXYJerk;
+    c->MaxZJerk = neighbour->MaxZJerk;
+    c->MaxEJerk = neighbour->MaxEJerk;
+    c->MaxFeedRateX = neighbour->MaxFeedRateX;
+    c->MaxFeedRateY = neighbour->MaxFeedRateY;
+    c->MaxFeedRateZ = neighbour->MaxFeedRateZ;
+    c->MaxFeedRateE = neighbour->MaxFeedRateE;
+    c->MaxAccelerationX = neighbour->MaxAccelerationX;
+    c->MaxAccelerationY = neighbour->MaxAccelerationY;
+    c->MaxAccelerationZ = neighbour->MaxAccelerationZ;
+    c->MaxAccelerationE = neighbour->MaxAccelerationE;
+    c->sliceFromBed = neighbour->sliceFromBed;
+    c->avoidBurningPrintSurface = neighbour->avoidBurningPrintSurface;
+    c->dialect = neighbour->dialect;
+    c->resetExtruderLayer = neighbour->resetExtruderLayer;
+    c->resetExtruderToolChange = neighbour->resetExtruderToolChange;
+    c->hasIndividualObjects = neighbour->hasIndividualObjects;
+    c->platerTemperature =
+        neighbour->platerTemperature ? new double(*neighbour->platerTemperature) : nullptr;
+    c->fanSpeed = neighbour->fanSpeed ? new int32_t(*neighbour->fanSpeed) : nullptr;
     return c;
 }
 

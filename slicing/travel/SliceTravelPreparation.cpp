@@ -79,8 +79,8 @@ void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t in
     root.layerIndex = layerIndex;
     root.meshIndex = instanceIndex;
     order.layerIndex = static_cast<int32_t>(layerIndex);
-    if (c && c->travelOrder) {
-        buildTravelOrderTree(order, *c->travelOrder);
+    if (c && c->schedulingRoot) {
+        buildTravelOrderTree(order, *c->schedulingRoot);
     } else {
         TravelOrderConfiguration main("Main");
         main.Type = TravelOrderItemSequentialLayer;

@@ -93,8 +93,7 @@ TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
     QuickSlicer& job = launcher.launch();
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations)
-                c->gcode.platerTemperature = &bed;
+            for (SlicerConfiguration* c : instance->configurations) c->platerTemperature = &bed;
     testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     testing::internal::GetCapturedStdout();
@@ -144,8 +143,8 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
             for (SlicerConfiguration* c : instance->configurations) {
-                c->gcode.fanSpeed = &fan;
-                CoolingSection& k = c->cooling;
+                c->fanSpeed = &fan;
+                SlicerConfiguration& k = *c;
                 k.speedOverrides = true;
                 k.thresholdSpeedLayerTime = 30.0;
                 k.minimumPrintSpeed = 300;
@@ -276,12 +275,12 @@ TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* k : instance->configurations) {
-                    k->gcode.fanSpeed = &fan;
-                    k->cooling.fanOverrides = true;
-                    k->cooling.thresholdFanLayerTime = threshold;
-                    k->cooling.maximumSpeed = 255;
+                    k->fanSpeed = &fan;
+                    k->fanOverrides = true;
+                    k->thresholdFanLayerTime = threshold;
+                    k->maximumSpeed = 255;
                     // the fan rules also run the speed reduction: no layer is slowed
-                    k->cooling.thresholdSpeedLayerTime = 0.0;
+                    k->thresholdSpeedLayerTime = 0.0;
                 }
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);

@@ -166,7 +166,7 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* configuration : instance->configurations)
-                    configuration->gcode.dialect = dialect;
+                    configuration->dialect = dialect;
         const std::string out = (dir / "road.gcode").string();
         testing::internal::CaptureStdout();
         job.runGCodeSetup(nullptr);

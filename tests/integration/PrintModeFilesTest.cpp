@@ -144,9 +144,8 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
             for (SlicerProjectMesh* mesh : job.meshes)
                 for (SlicerProjectInstance* instance : mesh->instances)
                     for (SlicerConfiguration* conf : instance->configurations)
-                        conf->gcode.dialect = number;
-            for (SlicerConfiguration* conf : job.ownConfigurations)
-                conf->gcode.dialect = number;
+                        conf->dialect = number;
+            for (SlicerConfiguration* conf : job.ownConfigurations) conf->dialect = number;
             const std::string file = std::string(dialect) + ".gcode";
             testing::internal::CaptureStdout();
             job.runGCodeSetup(&report);

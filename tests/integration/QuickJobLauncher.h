@@ -76,18 +76,25 @@ public:
 inline SupportConfiguration usualSupportSection()
 {
     SupportConfiguration c;
-    for (SupportLayerBlock* block : {&c.bedTop, &c.objectTop, &c.bedBottom, &c.objectBottom}) {
+    for (SupportLayerSettings* block : {&c.bedTop, &c.objectTop, &c.bedBottom, &c.objectBottom}) {
         block->AirGap = block == &c.bedBottom ? 0.0 : 0.2;
         block->Thickness = 0.4;
         block->OffsetDistance = 1.0;
         block->EnlargeSmallSurfaceTo = 1.0;
     }
-    for (SupportPillarBlock* block : {&c.bedPillars, &c.objectPillars}) {
+    for (SupportPillarSettings* block : {&c.bedPillars, &c.objectPillars}) {
         block->Clearance = 0.4;
         block->OffsetDistance = 1.0;
         block->EnlargeSmallSurfaceTo = 1.0;
     }
+    for (SupportLayerSettings* block : {&c.bedTop, &c.objectTop, &c.bedBottom, &c.objectBottom})
+        block->infillKind = 1;
+    for (SupportPillarSettings* block : {&c.bedPillars, &c.objectPillars})
+        block->infillKind = 1;
+    c.OverhangAngle = 60.0;
     c.OffsetInOut = 2000;
+    c.minLayerHeightThreshold = 50;
+    c.maxLayerHeightThreshold = 300;
     return c;
 }
 
@@ -176,7 +183,7 @@ public:
         for (const auto& offset : offsetsMm) {
             auto* instance = new SlicerProjectInstance();
             place(*model, rotation, settings.bedWidth / 2.0 + offset.first,
-                  settings.bedDepth / 2.0 + offset.second, instance->placement);
+                  settings.bedDepth / 2.0 + offset.second, instance->transform);
             mesh->instances.push_back(instance);
         }
         project.meshes.push_back(mesh);
@@ -204,15 +211,14 @@ public:
         for (SlicerProjectMesh* mesh : project.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 if (!instance->configurations.empty()) {
-                    InfillSection& infill = instance->configurations.front()->infill;
-                    if (infill.infillKind == settings.infillKind)
-                        continue;
-                    infill.infillKind = settings.infillKind;
-                    delete infill.infillPattern;
-                    infill.infillPattern = nullptr;
+                    SlicerConfiguration& cfg = *instance->configurations.front();
+                    if (cfg.infillKind == settings.infillKind) continue;
+                    cfg.infillKind = settings.infillKind;
+                    delete cfg.infill;
+                    cfg.infill = nullptr;
                     InfillFactory::generateCommon(settings.extrusionWidthMicrons,
-                                                  settings.infillDensity, &infill.infillKind,
-                                                  &infill.infillPattern);
+                                                  settings.infillDensity, &cfg.infillKind,
+                                                  &cfg.infill);
                 }
 
         for (SlicerProjectMesh* mesh : project.meshes)
@@ -273,13 +279,18 @@ private:
         c.sliceTo = 0.0;
         c.sliceInc = settings.layerHeight;
         const int32_t width = static_cast<int32_t>(settings.extrusionWidthMicrons);
-        c.insets.extrusionWidths.assign(settings.insetCount, width);
-        c.insets.extrusionOverlaps.assign(settings.insetCount, 15);
+        c.insetExtrusionWidths.assign(settings.insetCount, width);
+        c.insetExtrusionOverlaps.assign(settings.insetCount, 15);
         if (settings.supports)
             c.support = &supportSection();
-        c.infill.downCount = c.infill.upCount = settings.topBottomLayers;
-        c.travelOrder = schedulingTree(settings.sequentialIslands);
-        trees.emplace_back(c.travelOrder);
+        c.downCount = c.upCount = settings.topBottomLayers;
+        // the output these jobs were written against: plain G-code as sliced, no cooling
+        c.verbose = false;
+        c.EPrecision = 5;
+        c.sliceFromBed = false;
+        c.speedOverrides = c.fanOverrides = c.fwdSliceSpeedSmoothing = false;
+        c.schedulingRoot = schedulingTree(settings.sequentialIslands);
+        trees.emplace_back(c.schedulingRoot);
         if (settings.printOrder)
             configureRoad(c);
     }
@@ -288,9 +299,9 @@ private:
     void configureRoad(SlicerConfiguration& c) const
     {
         Road& r = road();
-        c.gcode.dialect = settings.dialect;
-        c.gcode.platerTemperature = &r.bedTemperature;
-        c.travelOrder = r.tree.get();
+        c.dialect = settings.dialect;
+        c.platerTemperature = &r.bedTemperature;
+        c.schedulingRoot = r.tree.get();
         c.skirt = settings.skirtLoops > 0 ? &r.skirt : nullptr;
         c.brim = settings.brimMm > 0 ? &r.brim : nullptr;
         c.raft = settings.raft ? &r.raft : nullptr;
@@ -455,8 +466,8 @@ private:
                 supportPatterns.push_back(p);
                 return p;
             };
-            for (SupportLayerBlock* block :
-                 {&support->bedTop, &support->objectTop, &support->bedBottom, &support->objectBottom})
+            for (SupportLayerSettings* block : {&support->bedTop, &support->objectTop,
+                                                &support->bedBottom, &support->objectBottom})
                 block->infill = pattern(block == &support->bedTop || block == &support->objectTop);
             support->bedPillars.infill = pattern(false);
             support->objectPillars.infill = pattern(false);
@@ -497,8 +508,7 @@ private:
     {
         std::set<InfillBase2D*> patterns;
         for (SlicerConfiguration* c : configurations)
-            for (InfillBase2D* p : {c->infill.infillPattern, c->infill.topPattern,
-                                    c->infill.bottomPattern, c->infill.topBottomPattern})
+            for (InfillBase2D* p : {c->infill, c->topInfill, c->bottomInfill, c->topBottomInfill})
                 if (p)
                     patterns.insert(p);
         for (InfillBase2D* p : patterns)

@@ -132,7 +132,7 @@ std::unique_ptr<JobRun> runJob(const JobCase& c, int copies = 1)
     harness::yUpToZUp(rotation);
     r->launcher->addMesh(model, c.name, c.offsetsMm, c.yUp ? rotation : nullptr);
     for (const SlicerProjectInstance* instance : r->launcher->project.meshes[0]->instances) {
-        r->placed.emplace_back(model->transformedCopy(instance->placement));
+        r->placed.emplace_back(model->transformedCopy(instance->transform));
         r->placedZMin.push_back(r->placed.back()->box.zMin);
         r->placedZMax.push_back(r->placed.back()->box.zMax);
     }

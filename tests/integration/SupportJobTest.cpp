@@ -98,9 +98,9 @@ std::unique_ptr<SupportRun> run(const Case& c, int threads)
     harness::QuickJobSettings settings;
     settings.supports = true;
     settings.infillDensity = 15.0;
-    for (SupportLayerBlock* block : {&settings.supportSection.bedTop,
-                                     &settings.supportSection.objectTop,
-                                     &settings.supportSection.objectBottom})
+    for (SupportLayerSettings* block :
+         {&settings.supportSection.bedTop, &settings.supportSection.objectTop,
+          &settings.supportSection.objectBottom})
         block->AirGap = c.airGap;
     r->launcher = std::make_unique<harness::QuickJobLauncher>(settings);
     MeshModel* model = nullptr;

@@ -57,8 +57,7 @@ struct TwoToolJob {
         for (SlicerProjectMesh* mesh : job->meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* c : instance->configurations) {
-                    if (c->travelOrder)
-                        walk(*c->travelOrder);
+                    if (c->schedulingRoot) walk(*c->schedulingRoot);
                     if (c->wipeTowers)
                         for (WipeTowerEntry& t : c->wipeTowers->towers)
                             if (t.extruder && seen.insert(t.extruder).second)

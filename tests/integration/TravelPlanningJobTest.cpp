@@ -251,8 +251,7 @@ void adjustTrees(QuickSlicer& job, const std::function<void(TravelConf&)>& conf)
     };
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations)
-                walk(c->travelOrder);
+            for (SlicerConfiguration* c : instance->configurations) walk(c->schedulingRoot);
 }
 
 struct RetractionJob {

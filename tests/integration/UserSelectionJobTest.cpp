@@ -91,7 +91,7 @@ TEST(UserSelectionJob, SupportsStayInsideTheEnabledPillars)
     SlicerProjectMesh* mesh = launcher.addMesh(model, "Bunny", {{0, 0}}, rotation);
 
     // the support dialog's generator on the placed mesh, every third pillar switched off
-    std::unique_ptr<MeshModel> placed(model->transformedCopy(mesh->instances[0]->placement));
+    std::unique_ptr<MeshModel> placed(model->transformedCopy(mesh->instances[0]->transform));
     FaceSupports grid;
     grid.init(4000, 4000, 45.0, 0, 4000, 4000, 1000000);
     grid.setModel(placed.get());
@@ -114,7 +114,7 @@ TEST(UserSelectionJob, SupportsStayInsideTheEnabledPillars)
             }
     ASSERT_GT(enabled, 5u);
     ASSERT_TRUE(grid.hasSupportSurfaces());
-    launcher.settings.supportSection.manualSupports = &grid;
+    launcher.settings.supportSection.supportGrid = &grid;
 
     QuickSlicer& job = launcher.launch();
     SelectionProbe probe(job);

@@ -88,11 +88,11 @@ TEST(CoolingStepTest, CoolingPassLogsByPrintMode)
     };
     for (const Case& c : cases) {
         SlicerConfiguration configuration;
-        configuration.cooling.speedOverrides = true;
-        configuration.cooling.fwdSliceSpeedSmoothing = true;
-        configuration.cooling.fwdMaxSpeedRatio = 1.25;
-        configuration.cooling.bwdSliceSpeedSmoothing = true;
-        configuration.cooling.bwdMaxSpeedRatio = 1.5;
+        configuration.speedOverrides = true;
+        configuration.fwdSliceSpeedSmoothing = true;
+        configuration.fwdMaxSpeedRatio = 1.25;
+        configuration.bwdSliceSpeedSmoothing = true;
+        configuration.bwdMaxSpeedRatio = 1.5;
         auto job = makeStepsJob({1}, &configuration);
         job->printMode = c.printMode;
         testing::internal::CaptureStdout();
@@ -105,15 +105,15 @@ TEST(CoolingStepTest, CoolingPassLogsByPrintMode)
 TEST(CoolingStepTest, SettingsFromTheInstancesAndTheJob)
 {
     SlicerConfiguration early;
-    early.cooling.debug = true;
-    early.cooling.maximumSpeed = 90;
+    early.coolingDebug = true;
+    early.maximumSpeed = 90;
     SlicerConfiguration late;
-    late.cooling.debug = false;
-    late.cooling.fwdSliceSpeedSmoothing = true;
-    late.cooling.fwdMaxSpeedRatio = 1.7;
+    late.coolingDebug = false;
+    late.fwdSliceSpeedSmoothing = true;
+    late.fwdMaxSpeedRatio = 1.7;
     // a second layer range of the first instance does not count
     SlicerConfiguration upper;
-    upper.cooling.maximumSpeed = 200;
+    upper.maximumSpeed = 200;
     auto job = makeStepsJob({1, 1}, &early);
     job->meshes[0]->instances[0]->configurations.push_back(&upper);
     job->meshes[1]->instances[0]->configurations = {&late};

@@ -7,17 +7,17 @@ namespace {
 struct GCodeSetupTest : testing::Test {
     void SetUp() override
     {
-        configuration.gcode.platerTemperature = &bed;
-        configuration.gcode.fanSpeed = &fan;
-        configuration.gcode.layerStart = ";start";
-        configuration.gcode.layerEnd = ";end";
-        configuration.gcode.dialect = 2;
-        configuration.gcode.verbose = true;
-        configuration.gcode.XYPrecision = 4;
-        configuration.gcode.EPrecision = 6;
-        configuration.gcode.hasIndividualObjects = true;
-        configuration.timeEstimation.MaxFeedRateZ = 12.5;
-        configuration.timeEstimation.MaxAccelerationE = 777;
+        configuration.platerTemperature = &bed;
+        configuration.fanSpeed = &fan;
+        configuration.layerStart = ";start";
+        configuration.layerEnd = ";end";
+        configuration.dialect = 2;
+        configuration.verbose = true;
+        configuration.XYPrecision = 4;
+        configuration.EPrecision = 6;
+        configuration.hasIndividualObjects = true;
+        configuration.MaxFeedRateZ = 12.5;
+        configuration.MaxAccelerationE = 777;
         job = makeStepsJob({1}, &configuration);
         job->homeOffsetX = 1.5;
         job->homeOffsetZ = -0.25;

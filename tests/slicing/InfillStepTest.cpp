@@ -110,9 +110,9 @@ TEST(InfillStepTest, CubeGetsBottomSkinSparseInfillAndTopSkin)
     // 10 mm cube, 0.2 mm slices: 25 % parallel lines, 100 % zigzag top and bottom, 6 and 6
     InfillJob fixture(cubeSlices(50));
     SlicerConfiguration& cfg = fixture.configuration;
-    cfg.infill.infillPattern = fixture.own(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
-    cfg.infill.topPattern = fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
-    cfg.infill.bottomPattern = fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
+    cfg.infill = fixture.own(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
+    cfg.topInfill = fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
+    cfg.bottomInfill = fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
     fixture.run();
 
     // rings at 200 and 600; regions a further 340 inside the innermost ring
@@ -148,7 +148,7 @@ TEST(InfillStepTest, CubeGetsBottomSkinSparseInfillAndTopSkin)
         }
     }
     // the clones turned, the configuration's objects did not
-    EXPECT_DOUBLE_EQ(cfg.infill.infillPattern->getRotation(), 45.0);
+    EXPECT_DOUBLE_EQ(cfg.infill->getRotation(), 45.0);
     EXPECT_DOUBLE_EQ(fixture.record(1).infillPattern->getRotation(), 135.0);
 }
 
@@ -184,15 +184,14 @@ TEST_P(LayerRotationTest, ClonesTurnByKind)
 {
     const RotationCase& c = GetParam();
     InfillJob fixture(cubeSlices(5));
-    for (InfillBase2D** slot : {&fixture.configuration.infill.infillPattern,
-                                &fixture.configuration.infill.topPattern,
-                                &fixture.configuration.infill.bottomPattern,
-                                &fixture.configuration.infill.topBottomPattern})
+    for (InfillBase2D** slot :
+         {&fixture.configuration.infill, &fixture.configuration.topInfill,
+          &fixture.configuration.bottomInfill, &fixture.configuration.topBottomInfill})
         *slot = fixture.own(new RegionCopyPattern(c.angle));
-    fixture.configuration.infill.infillKind = c.kind;
-    fixture.configuration.infill.topKind = c.kind;
-    fixture.configuration.infill.bottomKind = c.kind;
-    fixture.configuration.infill.topBottomKind = c.kind;
+    fixture.configuration.infillKind = c.kind;
+    fixture.configuration.topInfillKind = c.kind;
+    fixture.configuration.bottomInfillKind = c.kind;
+    fixture.configuration.topBottomInfillKind = c.kind;
     fixture.run();
     for (size_t s = 0; s < 5; ++s) {
         const SliceInfillData& r = fixture.record(s);
@@ -227,8 +226,8 @@ TEST(InfillStepTest, AdvancedEntriesTakeTurnsWithTheirOwnAngles)
     AdvancedInfillConfiguration advanced;
     for (double angle : {10.0, 20.0, 30.0})
         advanced.infills.push_back(fixture.own(new RegionCopyPattern(angle)));
-    fixture.configuration.infill.infillPattern = fixture.own(new RegionCopyPattern(45));
-    fixture.configuration.infill.advancedInfill = &advanced;
+    fixture.configuration.infill = fixture.own(new RegionCopyPattern(45));
+    fixture.configuration.advancedInfill = &advanced;
     fixture.run();
 
     const double expected[] = {10, 20, 30, 10, 20};
@@ -246,9 +245,9 @@ TEST(InfillStepTest, EmptyAdvancedListFallsBackToTheOwnPattern)
 {
     InfillJob fixture(cubeSlices(3));
     AdvancedInfillConfiguration empty;
-    fixture.configuration.infill.infillPattern = fixture.own(new RegionCopyPattern(45));
-    fixture.configuration.infill.advancedInfill = &empty;
-    fixture.configuration.infill.advancedTop = &empty; // no own top pattern: stays none
+    fixture.configuration.infill = fixture.own(new RegionCopyPattern(45));
+    fixture.configuration.advancedInfill = &empty;
+    fixture.configuration.advancedTopInfill = &empty;  // no own top pattern: stays none
     fixture.run();
     for (size_t s = 0; s < 3; ++s) {
         const SliceInfillData& r = fixture.record(s);
@@ -270,11 +269,11 @@ TEST_P(VaseModeTest, OnlyTheFirstSlicesAreFilled)
 {
     const VaseCase& c = GetParam();
     InfillJob fixture(cubeSlices(10));
-    InfillSection& infill = fixture.configuration.infill;
-    infill.vaseMode = true;
-    infill.downCount = c.downCount;
-    infill.upCount = c.upCount;
-    infill.topBottomPattern = fixture.own(new RegionCopyPattern(0));
+    SlicerConfiguration& cfg = fixture.configuration;
+    cfg.vaseMode = true;
+    cfg.downCount = c.downCount;
+    cfg.upCount = c.upCount;
+    cfg.topBottomInfill = fixture.own(new RegionCopyPattern(0));
     fixture.run();
     for (size_t s = 0; s < 10; ++s) {
         const SliceInfillData& r = fixture.record(s);
@@ -295,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, VaseModeTest,
 TEST(InfillStepTest, SharedTopBottomPatternFillsOnlyTheCombinedSkin)
 {
     InfillJob fixture(cubeSlices(3));
-    fixture.configuration.infill.topBottomPattern =
+    fixture.configuration.topBottomInfill =
         fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
     fixture.run();
     const SliceInfillData& r = fixture.record(1);
@@ -310,9 +309,9 @@ TEST(InfillStepTest, SharedTopBottomPatternFillsOnlyTheCombinedSkin)
 TEST(InfillStepTest, InfillPatternAloneStillGetsItsRegion)
 {
     InfillJob fixture(cubeSlices(10));
-    fixture.configuration.infill.downCount = 2;
-    fixture.configuration.infill.upCount = 2;
-    fixture.configuration.infill.infillPattern = fixture.own(new RegionCopyPattern(0));
+    fixture.configuration.downCount = 2;
+    fixture.configuration.upCount = 2;
+    fixture.configuration.infill = fixture.own(new RegionCopyPattern(0));
     fixture.run();
     for (size_t s = 0; s < 10; ++s) {
         const SliceInfillData& r = fixture.record(s);
@@ -331,21 +330,21 @@ TEST(InfillRegionsTest, UncoveredBelowIsBottomSkinEvenWhenCoveredAbove)
     InfillJob fixture({{rectangle(0, 0, 5000, 10000)},
                        {rectangle(0, 0, 10000, 10000)},
                        {rectangle(0, 0, 10000, 10000)}});
-    InfillSection& infill = fixture.configuration.infill;
-    infill.downCount = 1;
-    infill.upCount = 0;
-    infill.infillPattern = fixture.own(new RegionCopyPattern(0));
-    infill.topPattern = fixture.own(new RegionCopyPattern(0));
-    infill.bottomPattern = fixture.own(new RegionCopyPattern(0));
+    SlicerConfiguration& cfg = fixture.configuration;
+    cfg.downCount = 1;
+    cfg.upCount = 0;
+    cfg.infill = fixture.own(new RegionCopyPattern(0));
+    cfg.topInfill = fixture.own(new RegionCopyPattern(0));
+    cfg.bottomInfill = fixture.own(new RegionCopyPattern(0));
     fixture.job.runInsets(nullptr, nullptr, nullptr);
 
     // slice 1 compared with slice 0 below and slice 2 above
     SliceInfillData record;
     record.downCount = 1;
     record.upCount = 0;
-    record.infillPattern = infill.infillPattern->clone();
-    record.topPattern = infill.topPattern->clone();
-    record.bottomPattern = infill.bottomPattern->clone();
+    record.infillPattern = cfg.infill->clone();
+    record.topPattern = cfg.topInfill->clone();
+    record.bottomPattern = cfg.bottomInfill->clone();
     computeInfillRegions(record, fixture.job.slices[0][1]->islands, 0, 1, fixture.job.slices);
 
     EXPECT_TRUE(record.topRegion.empty());
@@ -384,8 +383,8 @@ TEST(InfillStepTest, DebugPicturesFromTheSecondSliceOn)
     std::filesystem::create_directory("output");
     {
         InfillJob fixture(cubeSlices(2));
-        fixture.configuration.infill.debug = true;
-        fixture.configuration.infill.infillPattern = fixture.own(new RegionCopyPattern(0));
+        fixture.configuration.skinDebug = true;
+        fixture.configuration.infill = fixture.own(new RegionCopyPattern(0));
         fixture.run();
     }
     for (const char* prefix : {"PolygonInfills", "PolygonInfill", "PolygonTopBottom", "PolygonTop",
@@ -443,12 +442,12 @@ std::vector<std::vector<Paths>> resultOf(int threads)
 {
     omp_set_num_threads(threads);
     InfillJob fixture(towerSlices());
-    InfillSection& infill = fixture.configuration.infill;
-    infill.infillPattern = fixture.own(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
-    infill.topPattern = fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
-    infill.bottomPattern = fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 0.0));
-    infill.downCount = 3;
-    infill.upCount = 3;
+    SlicerConfiguration& cfg = fixture.configuration;
+    cfg.infill = fixture.own(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
+    cfg.topInfill = fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
+    cfg.bottomInfill = fixture.own(InfillFactory::generateZigZag(400.0, 100.0, 0.0));
+    cfg.downCount = 3;
+    cfg.upCount = 3;
     fixture.run();
     std::vector<std::vector<Paths>> result;
     for (SliceLayer* slice : fixture.job.slices[0]) {
@@ -490,9 +489,9 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
     std::unique_ptr<InfillBase2D> lines(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
     std::unique_ptr<InfillBase2D> top(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
     std::unique_ptr<InfillBase2D> bottom(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
-    cfg->infill.infillPattern = lines.get();
-    cfg->infill.topPattern = top.get();
-    cfg->infill.bottomPattern = bottom.get();
+    cfg->infill = lines.get();
+    cfg->topInfill = top.get();
+    cfg->bottomInfill = bottom.get();
     ProjectBuilder::instance(builder.mesh(builder.models.back().get()), {cfg});
     Slicer job;
     builder.launch(job);

@@ -267,10 +267,10 @@ TEST(InsetsTest, DebugPictureAndCodeDump)
 TEST(InsetStepTest, SettingsComeFromTheConfigurationAndTheStepReports)
 {
     InsetJob fixture({{{rectangle(0, 0, 20000, 20000)}, {rectangle(0, 0, 20000, 20000)}}});
-    fixture.configuration.insets.extrusionWidths = {400, 400, 500};
-    fixture.configuration.insets.advancedInset = true;
-    fixture.configuration.insets.extrusionOverlaps = {15, 15, 15};
-    fixture.configuration.insets.cleanupMinimumArea = 7;
+    fixture.configuration.insetExtrusionWidths = {400, 400, 500};
+    fixture.configuration.advancedInset = true;
+    fixture.configuration.insetExtrusionOverlaps = {15, 15, 15};
+    fixture.configuration.cleanupMinimumArea = 7;
     RecordingStatusBar status;
     RecordingProgressBar progress;
     RecordingReport report;
@@ -370,7 +370,7 @@ TEST(InsetStepTest, DebugFilesGoUnderOutput)
     {
         InsetJob fixture({{{rectangle(0, 0, 20000, 20000)}}, {{rectangle(0, 0, 20000, 20000)},
                                                               {rectangle(0, 0, 20000, 20000)}}});
-        fixture.configuration.insets.debug = true;
+        fixture.configuration.insetDebug = true;
         fixture.job.runInsets(nullptr, nullptr, nullptr);
     }
     EXPECT_TRUE(std::filesystem::exists("output/PolygonInsets_0_0.svg"));

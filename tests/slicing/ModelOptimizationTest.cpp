@@ -33,7 +33,7 @@ TEST(ModelOptimization, TwoBodiesGiveEveryInstanceTwoPlacedParts)
     SlicerConfiguration* range = b.range(0, 10, 0.2);
     ProjectBuilder::instance(mesh, {range});
     SlicerProjectInstance* moved = ProjectBuilder::instance(mesh, {range});
-    moved->placement[11] = 50.0; // 50 scene units up: 5 mm
+    moved->transform[11] = 50.0;  // 50 scene units up: 5 mm
     Slicer job;
     b.launch(job);
     RecordingStatusBar status;
@@ -117,7 +117,7 @@ TEST(ModelOptimization, DebugFileHoldsOneWholePart)
         }
     }
     SlicerProjectInstance* instance = ProjectBuilder::instance(b.mesh(model), {b.range(0, 10, 0.2)});
-    instance->debug = 1;
+    instance->optimisationDebug = 1;
     Slicer job;
     b.launch(job);
     optimizeQuietly(job);

@@ -53,7 +53,7 @@ TEST(MultiMaterialStepTest, IntervalsPerToolAndPhase)
 {
     TwoToolTree tree;
     SlicerConfiguration configuration;
-    configuration.travelOrder = &tree.root;
+    configuration.schedulingRoot = &tree.root;
     auto job = makeStepsJob({1}, &configuration);
     for (int s = 0; s < 10; ++s)
         addSlice(*job, 0, 0.2, &configuration);
@@ -94,7 +94,7 @@ TEST(MultiMaterialStepTest, SingleLayerToolAndListsAndMergedSlices)
 
     SlicerConfiguration plain;
     SlicerConfiguration withTool;
-    withTool.travelOrder = &root;
+    withTool.schedulingRoot = &root;
     auto job = makeStepsJob({1, 1}, &plain);
     for (int s = 0; s < 8; ++s)
         addSlice(*job, 0, 0.2, s == 5 ? &withTool : &plain);
@@ -133,9 +133,9 @@ TEST(MultiMaterialStepTest, IntervalsIndexMergedTablesWhenMergedFirst)
 {
     TwoToolTree tree;
     SlicerConfiguration a;
-    a.travelOrder = &tree.root;
+    a.schedulingRoot = &tree.root;
     SlicerConfiguration b;
-    b.travelOrder = &tree.root;
+    b.schedulingRoot = &tree.root;
     auto job = makeStepsJob({1, 1}, &a);
     job->meshes[1]->instances[0]->configurations = {&b};
     addSlicesAt(*job, 0, {0.2, 0.4, 0.6}, &a);
@@ -162,7 +162,7 @@ TEST(MultiMaterialStepTest, IntervalsGoStaleWhenMergedAfterwards)
 {
     TwoToolTree tree;
     SlicerConfiguration a;
-    a.travelOrder = &tree.root;
+    a.schedulingRoot = &tree.root;
     auto job = makeStepsJob({1, 1}, &a);
     addSlicesAt(*job, 0, {0.2, 0.4, 0.6}, &a);
     addSlicesAt(*job, 1, {0.3, 0.6}, &a);

@@ -113,7 +113,7 @@ TEST(PolygonsExtractionTest, BoxWithSquareHole) {
         auto mesh = std::make_unique<MeshModel>();
         addFrame(*mesh);
         Job job(std::move(mesh), {{0.0, 10.0, 0.2}});
-        job.configuration(0, 0).polygon.keepShellOnly = c.keepShellOnly;
+        job.configuration(0, 0).keepShellOnly = c.keepShellOnly;
         job.contours();
         ASSERT_EQ(job.slices().size(), 50u) << c.what;
         for (const SliceLayer* s : job.slices()) {
@@ -167,7 +167,7 @@ TEST(PolygonsExtractionTest, DebugWritesOnePicturePerPartAndSlice) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     Job job(cube(1000), {{0.0, 1.0, 0.5}});
-    job.configuration(0, 0).polygon.debug = true;
+    job.configuration(0, 0).polygonDebug = true;
     testing::internal::CaptureStdout();
     job.contours();
     testing::internal::GetCapturedStdout();
@@ -176,7 +176,7 @@ TEST(PolygonsExtractionTest, DebugWritesOnePicturePerPartAndSlice) {
     EXPECT_EQ(job.slices()[0]->contours.closedPolygons.size(), 1u);
     std::filesystem::create_directory(dir + "/output");
     Job again(cube(1000), {{0.0, 1.0, 0.5}});
-    again.configuration(0, 0).polygon.debug = true;
+    again.configuration(0, 0).polygonDebug = true;
     testing::internal::CaptureStdout();
     again.contours();
     testing::internal::GetCapturedStdout();

@@ -151,6 +151,7 @@ TEST(SliceAllocation, SharedConfigurationGivesEveryInstanceTheSameSlices)
 {
     ProjectBuilder b;
     SlicerConfiguration* shared = b.range(0, 10, 0.2);
+    shared->sliceFromBed = false; // the heights as sliced, not lowered to the bed
     SlicerProjectMesh* mesh = b.mesh(b.box(10));
     ProjectBuilder::instance(mesh, {shared});
     ProjectBuilder::instance(mesh, {shared});

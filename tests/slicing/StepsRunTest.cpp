@@ -56,8 +56,8 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     skirt.perimeters = 1;
     SlicerConfiguration* range = builder.range(0, 0.9, 0.2);
     range->skirt = &skirt;
-    range->travelOrder = &tree;
-    range->gcode.layerStart = ";layer";
+    range->schedulingRoot = &tree;
+    range->layerStart = ";layer";
     ProjectBuilder::instance(builder.mesh(builder.box(0.9)), {range});
     QuickSlicer job;
     FirstLayerSettings firstLayer;
@@ -110,7 +110,7 @@ TEST_F(StepsRunTest, ContinuousRunMergesBeforeTheMultiMaterialStep)
     SlicerConfiguration* fine = builder.range(0, 0.6, 0.2);
     SlicerConfiguration* coarse = builder.range(0, 0.6, 0.3);
     for (SlicerConfiguration* c : {fine, coarse}) {
-        c->travelOrder = &tree;
+        c->schedulingRoot = &tree;
         c->skirt = &skirt;
     }
     ProjectBuilder::instance(builder.mesh(builder.box(0.6)), {fine});

@@ -239,6 +239,7 @@ TEST(SupportStepsTest, RaftSlicesRaiseInstances)
     raft.slices = 1;
     raft.additionalSlices = 0;
     raft.distance = 2000;
+    raft.extrusionWidth = 400;
     SlicerConfiguration configuration;
     configuration.raft = &raft;
     SlicerConfiguration plain;

@@ -166,7 +166,7 @@ TEST_F(BedReportTest, EmptyBedOutlineOnlyLogs)
 
 TEST_F(BedReportTest, FloatingInstanceIsCheckedAtItsLoweredHeight)
 {
-    range.gcode.sliceFromBed = true;
+    range.sliceFromBed = true;
     // floats 5 mm above the bed; 10.2 mm tall once lowered it would not fit
     for (double height : {9.8, 10.2}) {
         SetUp();
@@ -193,7 +193,7 @@ TEST_P(SliceFromBedTest, SlicesMoveByTheInstanceOffset)
 {
     const FromBedCase& c = GetParam();
     SlicerConfiguration range;
-    range.gcode.sliceFromBed = c.sliceFromBed;
+    range.sliceFromBed = c.sliceFromBed;
     auto job = makeStepsJob({1}, &range);
     addSlicesAt(*job, 0, {5.2, 5.4, 5.6}, &range);
     job->slices[0][0]->zHeight = 0.2;
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SliceFromBedTest, testing::ValuesIn(kFromBed));
 TEST(SliceFromBed, LaterInstancesAndRangesKeepTheirOwnOffsets)
 {
     SlicerConfiguration lowRange;
-    lowRange.gcode.sliceFromBed = true;
+    lowRange.sliceFromBed = true;
     SlicerConfiguration highRange; // a later range that does not ask: moves all the same
     auto job = makeStepsJob({1, 1}, &lowRange);
     addSlicesAt(*job, 0, {0.2, 0.4, 0.6}, &lowRange);

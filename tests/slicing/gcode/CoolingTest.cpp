@@ -342,7 +342,7 @@ TEST(CoolingTest, FirstLayerValuesGoToTheFirstLayerRangeOnly)
     SlicerConfiguration firstRange;
     SlicerConfiguration regular;
     double bed = 60.0;
-    firstRange.gcode.platerTemperature = &bed;
+    firstRange.platerTemperature = &bed;
     CoolingJob job({{3000, 3000, 3000}});
     job.slices[0][0]->configuration = &firstRange;
     job.slices[0][1]->configuration = &regular;

@@ -192,20 +192,20 @@ TEST(InfillFactoryTest, GenerateForJobAppendsConfigurationsAndFillsTheFirst) {
     EXPECT_EQ(configured.configurations[0], &existing);
     for (SlicerProjectInstance* instance : {&fresh, &configured}) {
         // The appended configuration carries the widths in micrometres, like the insets.
-        for (int32_t w : instance->configurations.back()->insets.extrusionWidths) EXPECT_EQ(w, 400);
-        InfillSection& first = instance->configurations.front()->infill;
-        auto* infill = dynamic_cast<ParallelLineInfill*>(first.infillPattern);
+        for (int32_t w : instance->configurations.back()->insetExtrusionWidths) EXPECT_EQ(w, 400);
+        SlicerConfiguration& first = *instance->configurations.front();
+        auto* infill = dynamic_cast<ParallelLineInfill*>(first.infill);
         ASSERT_NE(infill, nullptr);
         EXPECT_EQ(infill->getDistance(), 1600u);
         EXPECT_EQ(infill->getRotation(), 45.0);
-        auto* top = dynamic_cast<ZigZagInfill*>(first.topPattern);
+        auto* top = dynamic_cast<ZigZagInfill*>(first.topInfill);
         ASSERT_NE(top, nullptr);
         EXPECT_EQ(top->getDistance(), 400);
-        EXPECT_NE(dynamic_cast<ZigZagInfill*>(first.bottomPattern), nullptr);
-        EXPECT_EQ(first.topBottomPattern, nullptr);
-        delete first.infillPattern;
-        delete first.topPattern;
-        delete first.bottomPattern;
+        EXPECT_NE(dynamic_cast<ZigZagInfill*>(first.bottomInfill), nullptr);
+        EXPECT_EQ(first.topBottomInfill, nullptr);
+        delete first.infill;
+        delete first.topInfill;
+        delete first.bottomInfill;
     }
     // Only the appended configurations are freed: the instance records never own them.
     delete fresh.configurations.back();
@@ -237,7 +237,7 @@ TEST(InfillFactoryTest, DensityZeroIsReportedOncePerJob) {
         SlicerProjectInstance instances[3];
         SlicerConfiguration chosen[3];  // the configurations the factory fills first
         for (int k = 0; k < 3; ++k) {
-            chosen[k].infill.infillKind = c.kind;
+            chosen[k].infillKind = c.kind;
             instances[k].configurations.push_back(&chosen[k]);
             mesh.instances.push_back(&instances[k]);
         }
@@ -249,16 +249,16 @@ TEST(InfillFactoryTest, DensityZeroIsReportedOncePerJob) {
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(log, c.line);
         for (SlicerProjectInstance& i : instances) {
-            InfillSection& section = i.configurations.front()->infill;
-            ASSERT_NE(section.infillPattern, nullptr);
+            SlicerConfiguration& section = *i.configurations.front();
+            ASSERT_NE(section.infill, nullptr);
             if (c.kind == 5) {
-                auto* hex = dynamic_cast<HexInfill*>(section.infillPattern);
+                auto* hex = dynamic_cast<HexInfill*>(section.infill);
                 ASSERT_NE(hex, nullptr);
                 EXPECT_EQ(hex->getRadius(), 1000000.0);
             }
-            delete section.infillPattern;
-            delete section.topPattern;
-            delete section.bottomPattern;
+            delete section.infill;
+            delete section.topInfill;
+            delete section.bottomInfill;
             delete i.configurations.back();  // the one the factory appended
             i.configurations.clear();
         }

@@ -327,9 +327,9 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     neighbour->brim = reinterpret_cast<BrimConfiguration*>(&skirtMarker);
     neighbour->raft = reinterpret_cast<RaftConfiguration*>(&skirtMarker);
     neighbour->wipeTowers = reinterpret_cast<WipeTowerConfiguration*>(&skirtMarker);
-    neighbour->travelOrder = root;
-    neighbour->gcode.platerTemperature = &bedTemperature;
-    neighbour->gcode.layerStart = "; start";
+    neighbour->schedulingRoot = root;
+    neighbour->platerTemperature = &bedTemperature;
+    neighbour->layerStart = "; start";
 
     SlicerConfiguration* c = airGapConfiguration(neighbour, 0.07);
     EXPECT_DOUBLE_EQ(c->sliceFrom, 1.0);
@@ -339,16 +339,16 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     EXPECT_EQ(c->brim, nullptr);
     EXPECT_EQ(c->raft, nullptr);
     EXPECT_EQ(c->wipeTowers, nullptr);
-    EXPECT_EQ(c->infill.infillPattern, nullptr);
+    EXPECT_EQ(c->infill, nullptr);
     ASSERT_NE(c->support, nullptr);
     EXPECT_NE(c->support, &support);
     EXPECT_EQ(c->support->OffsetInOut, 1234);
-    ASSERT_NE(c->gcode.platerTemperature, nullptr);
-    EXPECT_NE(c->gcode.platerTemperature, &bedTemperature);
-    EXPECT_DOUBLE_EQ(*c->gcode.platerTemperature, 60.0);
-    EXPECT_EQ(c->gcode.layerStart, "; start");
+    ASSERT_NE(c->platerTemperature, nullptr);
+    EXPECT_NE(c->platerTemperature, &bedTemperature);
+    EXPECT_DOUBLE_EQ(*c->platerTemperature, 60.0);
+    EXPECT_EQ(c->layerStart, "; start");
 
-    const TravelOrderConfiguration* r = c->travelOrder;
+    const TravelOrderConfiguration* r = c->schedulingRoot;
     ASSERT_NE(r, nullptr);
     EXPECT_NE(r, root);
     EXPECT_EQ(r->Name, "Main");
@@ -380,7 +380,7 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
 
     delete c; // frees its copies only (the leak and double-free checks watch this)
     EXPECT_EQ(root->children[0]->extruders.perimetersExtruder->size(), 2u);
-    EXPECT_DOUBLE_EQ(*neighbour->gcode.platerTemperature, 60.0);
+    EXPECT_DOUBLE_EQ(*neighbour->platerTemperature, 60.0);
     SlicerConfiguration plainCopy = *neighbour; // a copy owns nothing
     EXPECT_FALSE(plainCopy.ownsParts.value);
     delete neighbour;

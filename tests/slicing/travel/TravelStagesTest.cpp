@@ -38,15 +38,15 @@ constexpr int64_t kRaftRow = 200000;
 struct StageTest : testing::Test {
     StageTest()
     {
-        conf.travelOrder = new TravelOrderConfiguration("Main");
-        conf.travelOrder->Type = TravelOrderItemSequentialLayer;
-        auto* insets = conf.travelOrder->addChild(new TravelOrderConfiguration("Insets"));
+        conf.schedulingRoot = new TravelOrderConfiguration("Main");
+        conf.schedulingRoot->Type = TravelOrderItemSequentialLayer;
+        auto* insets = conf.schedulingRoot->addChild(new TravelOrderConfiguration("Insets"));
         insets->Type = TravelOrderItemInset;
         for (size_t k = 0; k < conf.travelConfs.size(); ++k)
             conf.travelConfs[k].avoidCrossingPerimeters = true; // differs from a reset
     }
     // the configuration does not own its tree (the job assembly does)
-    ~StageTest() override { delete conf.travelOrder; }
+    ~StageTest() override { delete conf.schedulingRoot; }
 
     SliceLayer* makeSlice(uint32_t g, uint32_t L, double acc, bool raft)
     {
@@ -246,13 +246,13 @@ TEST_F(StageTest, TreeFollowsTheConfiguration)
     // root without children
     TravelOrderConfiguration empty("Main");
     empty.Type = TravelOrderItemSequentialLayer;
-    TravelOrderConfiguration* kept = conf.travelOrder;
-    conf.travelOrder = &empty;
+    TravelOrderConfiguration* kept = conf.schedulingRoot;
+    conf.schedulingRoot = &empty;
     prepareSliceTravelOrder(slice, 4, 2, SliceTravelKind::Slice);
     EXPECT_EQ(slice.travelOrder.name, "Main");
     EXPECT_EQ(slice.travelOrder.node.type, uint32_t(TravelOrderItemSequentialLayer));
     EXPECT_TRUE(slice.travelOrder.children.empty());
-    conf.travelOrder = kept;
+    conf.schedulingRoot = kept;
 
     // three children, the second with two, one of them without extruder data
     auto* root = new TravelOrderConfiguration("Main");
@@ -264,8 +264,8 @@ TEST_F(StageTest, TreeFollowsTheConfiguration)
     b->addChild(new TravelOrderConfiguration("Infills"));
     a->extruders.infillExtruder = new GCodeExtruder();
     a->extruders.infillExtruder->tool = "T1";
-    delete conf.travelOrder;
-    conf.travelOrder = root;
+    delete conf.schedulingRoot;
+    conf.schedulingRoot = root;
     for (int build = 0; build < 2; ++build)
         prepareSliceTravelOrder(slice, 4, 2, SliceTravelKind::Slice);
     const TravelOrder& t = slice.travelOrder;
