@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "dialogs/AdvancedInfillDialog.h"
+#include "bench/GuiBenchMain.h"
 #include "support/GuiTestEnv.h"
 
 namespace {
@@ -45,11 +46,4 @@ void BM_BouligandEntries(benchmark::State& state) {
 
 BENCHMARK(BM_BouligandEntries)->Arg(12)->Arg(360)->ArgNames({"entries"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ensureGuiApp();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+SLICER_GUI_BENCHMARK_MAIN()

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include "bench/GuiBenchMain.h"
 #include "support/GuiTestEnv.h"
 #include "ui_slice.h"
 
@@ -66,11 +67,4 @@ BENCHMARK(BM_SetUpRangeForms)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ensureGuiApp();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+SLICER_GUI_BENCHMARK_MAIN()

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include "dialogs/QuickSliceDialog.h"
+#include "bench/GuiBenchMain.h"
 #include "support/GuiTestEnv.h"
 
 namespace {
@@ -54,11 +55,4 @@ void BM_QuickSliceMeshEntry(benchmark::State& state) {
 BENCHMARK(BM_QuickSliceProtocol)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickSliceMeshEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ensureGuiApp();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+SLICER_GUI_BENCHMARK_MAIN()
