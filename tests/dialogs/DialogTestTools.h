@@ -6,12 +6,34 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
+#include "support/GuiTestEnv.h"
+
 namespace dialogtesttools {
+
+// Replaces the field's text by typing in its shown, active window, then gives the focus to
+// `next`, which ends the edit (editingFinished) as a user's move would. False when the window
+// cannot become active.
+inline bool typeThenLeave(QLineEdit* field, const QString& text, QWidget* next)
+{
+    if (!showActive(field->window()))
+        return false;
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+    next->setFocus();
+    QCoreApplication::processEvents();
+    return true;
+}
 
 // One key press per character, sent to the widget (a line edit emits textEdited for each).
 inline void type(QWidget* w, const QString& text)

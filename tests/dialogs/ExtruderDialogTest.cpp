@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include "dialogs/DialogTestTools.h"
 #include <QTextEdit>
 
 #include <memory>
@@ -52,15 +54,7 @@ protected:
     void type(QLineEdit* field, const QString& text)
     {
         showTabOf(field);
-        ASSERT_TRUE(showActive(field->window()));
-        field->setFocus();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(field, text);
-        f->buttonBox->button(QDialogButtonBox::Ok)->setFocus();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(field, text, f->buttonBox->button(QDialogButtonBox::Ok)));
     }
 
     void showTabOf(QWidget* w)

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "dialogs/DialogTestTools.h"
 #include <QTimer>
 
 #include <memory>
@@ -119,15 +121,7 @@ protected:
     // Replaces the field's text by typing, then moves the focus to `next` (editingFinished).
     static void type(QLineEdit* field, const QString& text, QLineEdit* next)
     {
-        ASSERT_TRUE(showActive(field->window()));
-        field->setFocus();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(field, text);
-        next->setFocus();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(field, text, next));
     }
 
     void pressOk(QDialogButtonBox* box) { box->button(QDialogButtonBox::Ok)->click(); }
