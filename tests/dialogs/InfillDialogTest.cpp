@@ -437,7 +437,10 @@ TEST_F(InfillDialogTest, ABadLineFormOfTheShownPatternRefusesOk)
     EXPECT_EQ(dialog->getModel().base.kind, before.base.kind);
     EXPECT_EQ(dialog->getModel().gridVerticalDistance, before.gridVerticalDistance);
 
+    // corrected as a user does: typed, then left (the live update brings the density along,
+    // whatever the focus did to it while the bad text stood)
     dialog->uiGridVertical.distance->setText("2");
+    emit dialog->uiGridVertical.distance->editingFinished();
     pressOk(u.buttonBox);
     EXPECT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(dialog->getModel().base.kind, 2);

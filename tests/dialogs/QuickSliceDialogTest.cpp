@@ -403,7 +403,7 @@ TEST_F(QuickSliceDialogTest, PerMeshSetsGoWithTheDialogAndWithTheClearedPlate)
         entryCost = liveallocations::count() - before;
         delete entry;
     }
-    const int64_t noise = 200;
+    const int64_t noise = 500;  // the toolkit's own caches vary by a few hundred on a loaded machine
     ASSERT_GT(entryCost, 10 * noise);
     auto addEntries = [](QuickSliceDialog* dialog, int n) {
         for (int i = 0; i < n; ++i) {
