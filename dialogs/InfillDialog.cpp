@@ -1,6 +1,7 @@
 #include "dialogs/InfillDialog.h"
 
 #include "app/FieldChecks.h"
+#include "app/WindowRaise.h"
 #include "dialogs/ExtruderDialog.h"
 #include "slicing/infill/ConcentricInfill.h"
 #include "slicing/infill/GridLineInfill.h"
@@ -156,13 +157,6 @@ bool lineFormFails(const Ui_lineInfillDialog& f)
     return anyFails({f.overlap, f.offset, f.rotation, f.extrusionWidth, f.distance, f.percentage});
 }
 
-void showWindow(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 // Whether a pattern object is of a kind's class (a strong hexagon is a hexagon).
 bool isOfKind(int kind, InfillBase2D* pattern)
 {
@@ -294,27 +288,27 @@ qlonglong InfillDialog::kindOfPage(int page)
 
 void InfillDialog::showGridHorizontalLineInfill()
 {
-    showWindow(dialogGridHorizontal);
+    showRaiseActivate(dialogGridHorizontal);
 }
 
 void InfillDialog::showGridVerticalLineInfill()
 {
-    showWindow(dialogGridVertical);
+    showRaiseActivate(dialogGridVertical);
 }
 
 void InfillDialog::showTriangleHorizontalLineInfill()
 {
-    showWindow(dialogTriangleHorizontal);
+    showRaiseActivate(dialogTriangleHorizontal);
 }
 
 void InfillDialog::showTriangleVerticalLineInfill()
 {
-    showWindow(dialogTriangleVertical);
+    showRaiseActivate(dialogTriangleVertical);
 }
 
 void InfillDialog::showTriangleClosingLineInfill()
 {
-    showWindow(dialogTriangleClosing);
+    showRaiseActivate(dialogTriangleClosing);
 }
 
 void InfillDialog::updatePercentage()
@@ -511,9 +505,9 @@ bool InfillDialog::checkValues()
         }
     }
     if (errorValue) {
-        showWindow(this);
+        showRaiseActivate(this);
         if (failedWindow)
-            showWindow(failedWindow);
+            showRaiseActivate(failedWindow);
         QMessageBox::critical(this, tr("Infill"), tr(kNumberExpected), QMessageBox::Ok);
     }
     return errorValue;

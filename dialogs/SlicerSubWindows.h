@@ -14,6 +14,7 @@
 #include "app/ProcessDetailsDialog.h"
 #include "app/StatDialog.h"
 #include "app/StatusReportDialog.h"
+#include "app/WindowRaise.h"
 
 namespace slicersubwindows {
 
@@ -64,11 +65,6 @@ void runJob(Dialog* dialog, std::shared_ptr<Job>& current, std::shared_ptr<Job> 
     }
 }
 
-inline void showRaiseActivate(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
+using ::showRaiseActivate;
 
 }  // namespace slicersubwindows

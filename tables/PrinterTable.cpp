@@ -7,6 +7,7 @@
 #include <QSqlTableModel>
 
 #include "dialogs/ProfileExchange.h"
+#include "app/WindowRaise.h"
 #include "tables/ProfileTables.h"
 #include "tables/TableFrame.h"
 #include "ui_printerConfDialog.h"
@@ -243,9 +244,7 @@ void PrinterTable::editEntry() {
     if (record.isEmpty()) return;
     editedPk_ = record.value(0).toLongLong();
     loadEditForm(record);
-    editDialog->show();
-    editDialog->raise();
-    editDialog->activateWindow();
+    showRaiseActivate(editDialog);
 }
 
 void PrinterTable::acceptedUI() {

@@ -1,4 +1,5 @@
 #include "toolpath/OgrePathViewer.h"
+#include "app/WindowRaise.h"
 
 #include <algorithm>
 #include <iostream>
@@ -142,12 +143,7 @@ OgrePathViewer::OgrePathViewer(
         sceneBedShapeType = viewer->bed.bedShapeType;
     }
     // the camera rig's stored poses are made from the bed record, before the scene exists
-    bed.volumeX = sceneBedVolumeX;
-    bed.volumeY = sceneBedVolumeY;
-    bed.volumeZ = sceneBedVolumeZ;
-    bed.gridX = sceneBedGridX;
-    bed.gridY = sceneBedGridY;
-    bed.bedShapeType = sceneBedShapeType;
+    bedFromScene();
 
     // 9. - 11.
     createStatusDialog();
@@ -296,12 +292,7 @@ void OgrePathViewer::createScene()
     ogreCommon->createAxes(sceneManager, axesObject, axesNode);
 
     // 10. - 11., 13. - 14. (12., the overlay label, hooks in between)
-    bed.volumeX = sceneBedVolumeX;
-    bed.volumeY = sceneBedVolumeY;
-    bed.volumeZ = sceneBedVolumeZ;
-    bed.gridX = sceneBedGridX;
-    bed.gridY = sceneBedGridY;
-    bed.bedShapeType = sceneBedShapeType;
+    bedFromScene();
     rebuildBedDisplay();
 
     // 15.
@@ -387,12 +378,20 @@ void OgrePathViewer::createPresetsDialog()
     presetsDialog->pathViewer = this;
 }
 
+void OgrePathViewer::bedFromScene()
+{
+    bed.volumeX = sceneBedVolumeX;
+    bed.volumeY = sceneBedVolumeY;
+    bed.volumeZ = sceneBedVolumeZ;
+    bed.gridX = sceneBedGridX;
+    bed.gridY = sceneBedGridY;
+    bed.bedShapeType = sceneBedShapeType;
+}
+
 void OgrePathViewer::showPresetsDialog()
 {
     presetsDialog->onShow();
-    presetsDialog->show();
-    presetsDialog->raise();
-    presetsDialog->activateWindow();
+    showRaiseActivate(presetsDialog);
 }
 
 std::string OgrePathViewer::materialOrPlain(const std::string& name) const
@@ -493,15 +492,11 @@ void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
     if (chosen == nullptr) {
         std::cout << "Not selected" << std::endl;
     } else if (chosen == cameraAction) {
-        cameraDialog->show();
-        cameraDialog->raise();
-        cameraDialog->activateWindow();
+        showRaiseActivate(cameraDialog);
     } else if (chosen == presetsAction) {
         showPresetsDialog();
     } else if (chosen == bedAction) {
-        bedDialog->show();
-        bedDialog->raise();
-        bedDialog->activateWindow();
+        showRaiseActivate(bedDialog);
     } else if (chosen == statusAction) {
         showStatusDialog();
     } else if (chosen == statisticsAction) {

@@ -266,6 +266,8 @@ public:
     void createScene();
     void createQtWidgets();
     void createRenderWidget(const std::string& renderWindowName);
+    // The bed record takes the scene bed's sizes and shape.
+    void bedFromScene();
     void createStatusDialog();
     void showStatusDialog();
     void createCameraDialog();

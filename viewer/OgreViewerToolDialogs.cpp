@@ -39,15 +39,9 @@
 #include "viewer/tools/MeshPropertiesDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
 #include "viewer/tools/SupportDialog.h"
+#include "app/WindowRaise.h"
 
 namespace {
-
-void showRaiseActivate(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 
 // One override cursor for the support modes: changed in place once set, so switching modes
 // never stacks cursors.

@@ -1,4 +1,5 @@
 #include "viewer/tools/BedParametersDialog.h"
+#include "app/WindowRaise.h"
 
 #include <cmath>
 #include <iostream>
@@ -354,9 +355,7 @@ void BedParametersDialog::addStlFacet(double x0, double x1, double x2, double y0
 
 void BedParametersDialog::setMaterial()
 {
-    materialDialog->show();
-    materialDialog->raise();
-    materialDialog->activateWindow();
+    showRaiseActivate(materialDialog);
     materialDialog->onSetCancelMaterial(ui.material->text());
     materialDialog->onSetMaterial(ui.material->text());
     materialDialog->onOK();
