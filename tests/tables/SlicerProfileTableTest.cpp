@@ -131,7 +131,8 @@ protected:
                 ModalAnswerer inner;
                 inner.otherModal = [&](QWidget* window) {
                     auto* stats = qobject_cast<StatDialog*>(window);
-                    if (stats == nullptr) return false;
+                    // the selector, modal under the menu, is the outer answerer's to close
+                    if (stats == nullptr) return window == selector;
                     ShownRun run{stats->textEdit->toPlainText(), cells(stats->tableCore),
                                  cells(stats->tableProject), cells(stats->tableSlices), {}};
                     // a click makes the slice current, then reports it
