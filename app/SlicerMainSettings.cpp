@@ -77,23 +77,23 @@ void SlicerMain::SettingsSlicing()
 
     auto* insetPage = new QWidget(inner);
     auto* insetLayout = new QVBoxLayout(insetPage);
-    auto* insets = chain(bundles, bundle, new InsetConfTable(database, tabs, insetPage));
+    auto* insets = chain(bundles, bundle, new InsetConfTable(database, tabs, inner));
     onRowChosen(insets, &InsetConfTable::insetConfTableChanged);
     insetLayout->addWidget(insets);
     insetLayout->addWidget(
-        chain(insets, &InsetConfTable::insetConfRowChanged, new InsetExtrusionWidthConfTable(database, tabs, insetPage)));
+        chain(insets, &InsetConfTable::insetConfRowChanged, new InsetExtrusionWidthConfTable(database, tabs, inner)));
     inner->addTab(insetPage, tr("Insets"));
 
     auto* infillPage = new QWidget(inner);
     auto* infillLayout = new QVBoxLayout(infillPage);
-    auto* infills = chain(bundles, bundle, new InfillConfTable(database, tabs, infillPage));
+    auto* infills = chain(bundles, bundle, new InfillConfTable(database, tabs, inner));
     onRowChosen(infills, qOverload<const QModelIndex&>(&InfillConfTable::infillConfTableChanged));
     infillLayout->addWidget(infills);
     const auto infill = qOverload<const QSqlRecord&>(&InfillConfTable::infillConfTableChanged);
-    infillLayout->addWidget(groupOf(tr("Linear"), chain(infills, infill, new LinearInfillConfTable(database, tabs))));
-    infillLayout->addWidget(groupOf(tr("Grid"), chain(infills, infill, new GridInfillConfTable(database, tabs))));
+    infillLayout->addWidget(groupOf(tr("Linear"), chain(infills, infill, new LinearInfillConfTable(database, tabs, inner))));
+    infillLayout->addWidget(groupOf(tr("Grid"), chain(infills, infill, new GridInfillConfTable(database, tabs, inner))));
     infillLayout->addWidget(
-        groupOf(tr("Triangle"), chain(infills, infill, new TriangleInfillConfTable(database, tabs))));
+        groupOf(tr("Triangle"), chain(infills, infill, new TriangleInfillConfTable(database, tabs, inner))));
     inner->addTab(infillPage, tr("Infills"));
 
     inner->addTab(chain(bundles, bundle, new SkinConfTable(database, tabs, inner)), tr("Skins"));
@@ -101,16 +101,16 @@ void SlicerMain::SettingsSlicing()
 
     auto* travelPage = new QWidget(inner);
     auto* travelLayout = new QVBoxLayout(travelPage);
-    auto* computations = chain(bundles, bundle, new TravelComputationTable(database, tabs, travelPage));
+    auto* computations = chain(bundles, bundle, new TravelComputationTable(database, tabs, inner));
     onRowChosen(computations, &TravelComputationTable::travelComputationTableChanged);
     travelLayout->addWidget(computations);
     const auto computation = &TravelComputationTable::travelComputationRowChanged;
     travelLayout->addWidget(
-        groupOf(tr("Perimeter"), chain(computations, computation, new TravelConfTable(database, 1, tabs))));
+        groupOf(tr("Perimeter"), chain(computations, computation, new TravelConfTable(database, 1, tabs, inner))));
     travelLayout->addWidget(
-        groupOf(tr("Top/Bottom"), chain(computations, computation, new TravelConfTable(database, 3, tabs))));
+        groupOf(tr("Top/Bottom"), chain(computations, computation, new TravelConfTable(database, 3, tabs, inner))));
     travelLayout->addWidget(
-        groupOf(tr("Infill"), chain(computations, computation, new TravelConfTable(database, 2, tabs))));
+        groupOf(tr("Infill"), chain(computations, computation, new TravelConfTable(database, 2, tabs, inner))));
     inner->addTab(travelPage, tr("Travels"));
 
     inner->addTab(chain(bundles, bundle, new GCodeConfTable(database, tabs, inner)), tr("GCode"));

@@ -109,15 +109,11 @@ void PrinterConfTable::ShowContextMenu(const QPoint& pos) {
 }
 
 void PrinterConfTable::openSlicingProfiles() {
-    for (const QModelIndex& index : selectedIndexes()) {
-        TableFrame::trace(QStringLiteral("Slicing Profiles  %1").arg(index.row()));
-        const QSqlRecord record = model->record(index.row());
-        auto* detail = new SlicerConfTable(model->database(), record, tabs, parentWidget());
-        const QString title =
-            tr("Slicer conf for %1/%2").arg(record.value(1).toString(), record.value(2).toString());
-        tabs->addTab(detail, title);
-        tabs->setCurrentWidget(detail);
-    }
+    TableFrame::openDetailTabs(this, model, tabs, QStringLiteral("Slicing Profiles  "),
+                               tr("Slicer conf for %1/%2"), [this](const QSqlRecord& record) {
+                                   return new SlicerConfTable(model->database(), record, tabs,
+                                                              parentWidget());
+                               });
 }
 
 SlicerConfTable::SlicerConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_,

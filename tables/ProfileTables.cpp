@@ -5,8 +5,11 @@
 #include <QSqlTableModel>
 
 #include "tables/TableFrame.h"
+#include "tables/TableMembers.h"
 
+using TableFrame::ColumnValue;
 using TableFrame::TableSpec;
+using TableMembers::changeMe;
 
 namespace {
 
@@ -21,37 +24,63 @@ void followMaster(View* view, const TableSpec& spec, const QSqlRecord& master) {
     TableFrame::refilter(view, view->model, spec, view->masterPk);
 }
 
-TableSpec detailSpec(const char* table, const char* filter, const char* relatedTable = nullptr) {
-    TableSpec spec{QString::fromLatin1(table), QString::fromLatin1(filter), {}, false, {}};
-    if (relatedTable != nullptr)
-        spec.relations.push_back({3, QString::fromLatin1(relatedTable), QStringLiteral("Name")});
+TableSpec detailSpec(const char* table, const char* filter) {
+    return TableSpec{QString::fromLatin1(table), QString::fromLatin1(filter), {}, false, {}};
+}
+
+TableSpec memberSpec(const char* table, const char* filter, std::vector<int> hidden,
+                     std::vector<TableFrame::Relation> relations = {}, bool relational = false) {
+    TableSpec spec{QString::fromLatin1(table), QString::fromLatin1(filter), std::move(relations),
+                   relational, std::move(hidden)};
     return spec;
 }
 
-const TableSpec fanTableSpec = detailSpec("fancore", "FK_printercore = %1");
-const TableSpec platerTableSpec = detailSpec("platercore", "FK_printercore = %1");
-const TableSpec printerSpeedAccelTableSpec =
-    detailSpec("printerspeedaccelcore", "FK_printercore = %1");
-const TableSpec chamberTableSpec = detailSpec("chambercore", "FK_printercore = %1");
-const TableSpec displayTableSpec = detailSpec("displaycore", "FK_printercore = %1");
-const TableSpec soundTableSpec = detailSpec("soundcore", "FK_printercore = %1");
-const TableSpec platerConfTableSpec = detailSpec("platerconf", "FK_printerconf = %1", "platercore");
-const TableSpec fanConfTableSpec = detailSpec("fanconf", "FK_printerconf = %1", "fancore");
-const TableSpec chamberConfTableSpec =
-    detailSpec("chamberconf", "FK_printerconf = %1", "chambercore");
+TableFrame::Relation named(int column, const char* table) {
+    return {column, QString::fromLatin1(table), QStringLiteral("Name")};
+}
+
+const char* const byPrinter = "FK_printercore = %1";
+const char* const byBundle = "FK_printerconf = %1";
+const char* const byInfillBase = "FK_infillbaseconf = %1";
+
+const TableSpec platerSpec = memberSpec("platercore", byPrinter, {0, 16});
+const TableSpec fanSpec = memberSpec("fancore", byPrinter, {0, 4});
+const TableSpec chamberSpec = memberSpec("chambercore", byPrinter, {0, 4});
+const TableSpec displaySpec = memberSpec("displaycore", byPrinter, {0, 3});
+const TableSpec soundSpec = memberSpec("soundcore", byPrinter, {0, 3});
+const TableSpec speedAccelSpec = memberSpec("printerspeedaccelcore", byPrinter, {0, 5});
+const TableSpec retractionSpec = memberSpec("retractioncore", byPrinter, {0, 9});
+// the joined tables have printer keys of their own
+const TableSpec filamentExtruderSpec =
+    memberSpec("filamentextruderconfcore", "filamentextruderconfcore.FK_printercore = %1", {0},
+               {named(8, "filamentcore"), named(9, "extrudercore"), named(10, "retractioncore")});
+const TableSpec platerConfSpec =
+    memberSpec("platerconf", byBundle, {0, 2}, {named(3, "platercore")});
+const TableSpec fanConfSpec = memberSpec("fanconf", byBundle, {0, 2}, {named(3, "fancore")});
+const TableSpec chamberConfSpec =
+    memberSpec("chamberconf", byBundle, {0, 2}, {named(3, "chambercore")});
+
+// relational models without relations: their delegate edits like a plain one
+const TableSpec insetSpec = memberSpec("insetconf", byBundle, {0, 7}, {}, true);
+const TableSpec insetWidthSpec =
+    memberSpec("insetextrusionwidthconf", "FK_insetconf = %1", {0, 3}, {}, true);
+const TableSpec infillSpec =
+    memberSpec("infillbaseconf", byBundle, {0, 8}, {{7, "infilltype", "Type"}});
+const TableSpec lineInfillSpec = memberSpec("lineinfillconf", byInfillBase, {0, 2});
+const TableSpec gridInfillSpec =
+    memberSpec("gridinfillconf", byInfillBase, {0, 4},
+               {named(1, "infillbaseconf"), named(2, "infillbaseconf")});
+const TableSpec triangleInfillSpec = memberSpec(
+    "triangleinfillconf", byInfillBase, {0, 5},
+    {named(1, "infillbaseconf"), named(2, "infillbaseconf"), named(3, "infillbaseconf")});
+const TableSpec polygonSpec = memberSpec("polygonconf", byBundle, {0, 5});
+
 const TableSpec skinConfTableSpec = detailSpec("skinconf", "skinconf.FK_printerconf = %1");
-const TableSpec polygonConfTableSpec = detailSpec("polygonconf", "FK_printerconf = %1");
 const TableSpec gCodeConfTableSpec = detailSpec("gcodeconf", "FK_printerconf = %1");
-const TableSpec insetConfTableSpec = detailSpec("insetconf", "FK_printerconf = %1");
-const TableSpec insetExtrusionWidthConfTableSpec =
-    detailSpec("insetextrusionwidthconf", "FK_insetconf = %1");
-const TableSpec infillConfTableSpec = detailSpec("infillbaseconf", "FK_printerconf = %1");
-const TableSpec linearInfillConfTableSpec = detailSpec("lineinfillconf", "FK_infillbaseconf = %1");
-const TableSpec gridInfillConfTableSpec = detailSpec("gridinfillconf", "FK_infillbaseconf = %1");
-const TableSpec triangleInfillConfTableSpec =
-    detailSpec("triangleinfillconf", "FK_infillbaseconf = %1");
 const TableSpec travelComputationTableSpec =
     detailSpec("travelcomputationconf", "FK_printerconf = %1");
+
+QVariant key(quint64 masterPk) { return TableFrame::storedKey(masterPk); }
 
 const TableSpec filamentSpec{QStringLiteral("filamentcore"), QString(), {}, false, {0}};
 const TableSpec extruderSpec{
@@ -118,48 +147,206 @@ void ExtruderTable::updateMasterRecord(const QSqlRecord& record) {
     followMaster(this, extruderSpec, record);
 }
 
-FOLLOWING_TABLE(FanTable, fanTableSpec)
+// The constructors (with and without master) and updateMasterRecord of a member.
+#define MEMBER_WITH_MASTER(Class, spec)                                            \
+    Class::Class(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_, \
+                 QWidget* parent)                                                  \
+        : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) {  \
+        TableMembers::build(this, database, parent, spec);                         \
+    }
+#define MEMBER_FOLLOWING(Class, spec)                                               \
+    MEMBER_WITH_MASTER(Class, spec)                                                 \
+    Class::Class(QSqlDatabase database, QTabWidget* tabs_, QWidget* parent)         \
+        : QTableView(parent), tabs(tabs_) {                                         \
+        TableMembers::build(this, database, parent, spec);                          \
+    }                                                                               \
+    void Class::updateMasterRecord(const QSqlRecord& record) {                      \
+        TableMembers::follow(this, spec, record);                                   \
+    }
 
-FOLLOWING_TABLE(PlaterTable, platerTableSpec)
+MEMBER_FOLLOWING(PlaterTable, platerSpec)
+void PlaterTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, platerSpec,
+                           changeMe({{3, 200.0}, {4, 200.0}, {5, 200.0}, {6, 0.0}, {7, 0.0},
+                                     {8, 0.0}, {9, 0}, {11, 0}, {12, 0}, {13, 0},
+                                     {16, key(masterPk)}}));
+}
+void PlaterTable::selectRecord(qlonglong pk) { TableFrame::selectKey(this, model, pk); }
 
-FOLLOWING_TABLE(PrinterSpeedAccelTable, printerSpeedAccelTableSpec)
+MEMBER_FOLLOWING(FanTable, fanSpec)
+void FanTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, fanSpec,
+                           changeMe({{3, QStringLiteral("TODO Choice")}, {4, key(masterPk)}}));
+}
 
-FOLLOWING_TABLE(ChamberTable, chamberTableSpec)
+MEMBER_FOLLOWING(ChamberTable, chamberSpec)
+void ChamberTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu;  // without parent, unlike the others
+    TableMembers::showMenu(this, menu, pos, chamberSpec,
+                           changeMe({{3, 0.0}, {4, key(masterPk)}}));
+}
 
-FOLLOWING_TABLE(DisplayTable, displayTableSpec)
+MEMBER_FOLLOWING(DisplayTable, displaySpec)
+void DisplayTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, displaySpec, changeMe({{3, key(masterPk)}}));
+}
 
-FOLLOWING_TABLE(SoundTable, soundTableSpec)
+MEMBER_FOLLOWING(SoundTable, soundSpec)
+void SoundTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, soundSpec, changeMe({{3, key(masterPk)}}));
+}
 
-FOLLOWING_TABLE(PlaterConfTable, platerConfTableSpec)
+MEMBER_FOLLOWING(PrinterSpeedAccelTable, speedAccelSpec)
+void PrinterSpeedAccelTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, speedAccelSpec,
+                           {{1, QStringLiteral("Default")},
+                            {2, QStringLiteral("ChangeMe")},
+                            {3, 40},
+                            {4, 1000},
+                            {5, key(masterPk)}});
+}
 
-FOLLOWING_TABLE(FanConfTable, fanConfTableSpec)
+MEMBER_WITH_MASTER(RetractionTable, retractionSpec)
+void RetractionTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, retractionSpec, changeMe({{9, key(masterPk)}}));
+}
 
-FOLLOWING_TABLE(ChamberConfTable, chamberConfTableSpec)
+MEMBER_WITH_MASTER(FilamentExtruderTable, filamentExtruderSpec)
+void FilamentExtruderTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, filamentExtruderSpec,
+                           {{1, QStringLiteral("Change Me")},
+                            {4, 100.0},
+                            {5, 0.4},
+                            {6, 210.0},
+                            {7, 150.0},
+                            {11, key(masterPk)}});
+}
 
-FOLLOWING_TABLE(SkinConfTable, skinConfTableSpec)
+// A part choice starts with 0.0 and no part.
+#define PART_CHOICE_MENU(Class, spec)                                                    \
+    void Class::ShowContextMenu(const QPoint& pos) {                                     \
+        QMenu menu(this);                                                                \
+        TableMembers::showMenu(this, menu, pos, spec,                                    \
+                               {{1, 0.0}, {2, key(masterPk)}, {3, QVariant()}});         \
+    }
 
-FOLLOWING_TABLE(PolygonConfTable, polygonConfTableSpec)
+MEMBER_FOLLOWING(PlaterConfTable, platerConfSpec)
+PART_CHOICE_MENU(PlaterConfTable, platerConfSpec)
 
-FOLLOWING_TABLE(GCodeConfTable, gCodeConfTableSpec)
+MEMBER_FOLLOWING(FanConfTable, fanConfSpec)
+PART_CHOICE_MENU(FanConfTable, fanConfSpec)
 
-FOLLOWING_TABLE(InsetConfTable, insetConfTableSpec)
+MEMBER_FOLLOWING(ChamberConfTable, chamberConfSpec)
+PART_CHOICE_MENU(ChamberConfTable, chamberConfSpec)
+
+MEMBER_FOLLOWING(InsetConfTable, insetSpec)
+void InsetConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    const auto widths = [this] {
+        TableFrame::openDetailTabs(
+            this, model, tabs, QStringLiteral("Inset Extrusion width conf  "),
+            tr("Inset extrusion width for %1/%2"), [this](const QSqlRecord& record) {
+                return new InsetExtrusionWidthConfTable(model->database(), record, tabs,
+                                                        parentWidget());
+            });
+    };
+    // micrometres in 4 and square micrometres in 5
+    TableMembers::showMenu(
+        this, menu, pos, insetSpec,
+        changeMe({{3, 2}, {4, 400}, {5, 2400}, {6, 0}, {7, key(masterPk)}}),
+        {{QString(), nullptr}, {tr("Extrusion Widths Settings"), widths}});
+}
 void InsetConfTable::insetConfTableChanged(const QModelIndex&) {
     TableFrame::announceSelected(this, &InsetConfTable::insetConfRowChanged);
 }
 
-FOLLOWING_TABLE(InsetExtrusionWidthConfTable, insetExtrusionWidthConfTableSpec)
+MEMBER_FOLLOWING(InsetExtrusionWidthConfTable, insetWidthSpec)
+void InsetExtrusionWidthConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    // every new width has order 0 until the user orders them
+    TableMembers::showMenu(this, menu, pos, insetWidthSpec,
+                           {{1, 0}, {2, 0.4}, {3, key(masterPk)}});
+}
 
-FOLLOWING_TABLE(InfillConfTable, infillConfTableSpec)
+MEMBER_FOLLOWING(InfillConfTable, infillSpec)
+void InfillConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    // the pattern settings of each selected base, whatever its kind
+    const auto open = [this](const char* tracePrefix, const QString& title, auto make) {
+        return [this, tracePrefix, title, make] {
+            TableFrame::openDetailTabs(this, model, tabs, QString::fromLatin1(tracePrefix), title,
+                                       [this, make](const QSqlRecord& record) -> QWidget* {
+                                           return make(model->database(), record, tabs,
+                                                       parentWidget());
+                                       });
+        };
+    };
+    const auto line = [](QSqlDatabase db, const QSqlRecord& r, QTabWidget* t, QWidget* p) {
+        return new LinearInfillConfTable(db, r, t, p);
+    };
+    const auto grid = [](QSqlDatabase db, const QSqlRecord& r, QTabWidget* t, QWidget* p) {
+        return new GridInfillConfTable(db, r, t, p);
+    };
+    const auto triangle = [](QSqlDatabase db, const QSqlRecord& r, QTabWidget* t, QWidget* p) {
+        return new TriangleInfillConfTable(db, r, t, p);
+    };
+    // overlap in percent, width in millimetres, kind 1
+    TableMembers::showMenu(
+        this, menu, pos, infillSpec,
+        changeMe({{3, 15}, {4, 0}, {5, 0.0}, {6, 0.4}, {7, 1}, {8, key(masterPk)}}),
+        {{QString(), nullptr},
+         {tr("Set Linear Settings"),
+          open("Linear Infill conf  ", tr("Linear Infill for %1/%2"), line)},
+         {tr("Set Grid Settings"), open("Grid Infill conf  ", tr("Grid Infill for %1/%2"), grid)},
+         {tr("Set Triangle Settings"),
+          open("Triangle Infill conf  ", tr("Triangle Infill for %1/%2"), triangle)},
+         // no views of the concentric and hexagon settings: traced as unknown
+         {tr("Set Concentric Settings"), nullptr},
+         {tr("Set Hex Settings"), nullptr}});
+}
 void InfillConfTable::infillConfTableChanged(const QModelIndex&) {
     TableFrame::announceSelected(
         this, qOverload<const QSqlRecord&>(&InfillConfTable::infillConfTableChanged));
 }
 
-FOLLOWING_TABLE(LinearInfillConfTable, linearInfillConfTableSpec)
+// Distances in millimetres.
+MEMBER_FOLLOWING(LinearInfillConfTable, lineInfillSpec)
+void LinearInfillConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, lineInfillSpec, {{1, 4.0}, {2, key(masterPk)}});
+}
 
-FOLLOWING_TABLE(GridInfillConfTable, gridInfillConfTableSpec)
+MEMBER_FOLLOWING(GridInfillConfTable, gridInfillSpec)
+void GridInfillConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, gridInfillSpec,
+                           {{1, 1}, {2, 1}, {3, 4.0}, {4, key(masterPk)}});
+}
 
-FOLLOWING_TABLE(TriangleInfillConfTable, triangleInfillConfTableSpec)
+MEMBER_FOLLOWING(TriangleInfillConfTable, triangleInfillSpec)
+void TriangleInfillConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, triangleInfillSpec,
+                           {{1, 1}, {2, 1}, {3, 1}, {4, 4.0}, {5, key(masterPk)}});
+}
+
+MEMBER_FOLLOWING(PolygonConfTable, polygonSpec)
+void PolygonConfTable::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    TableMembers::showMenu(this, menu, pos, polygonSpec,
+                           changeMe({{3, 0}, {4, 10.0}, {5, key(masterPk)}}));
+}
+
+FOLLOWING_TABLE(SkinConfTable, skinConfTableSpec)
+
+FOLLOWING_TABLE(GCodeConfTable, gCodeConfTableSpec)
 
 FOLLOWING_TABLE(TravelComputationTable, travelComputationTableSpec)
 void TravelComputationTable::travelComputationTableChanged(const QModelIndex&) {

@@ -9,6 +9,7 @@
 #include "store/DAODefaultProfile.h"
 
 class OgreViewer;
+class QAction;
 class QDialog;
 class QSqlTableModel;
 class QTabWidget;
@@ -156,109 +157,323 @@ public slots:
     void ShowContextMenu(const QPoint& pos);
 };
 
-// The printer part, section and travel views of the settings tabs: they browse the rows of
-// their master and follow it; their menus and defaults are not built yet. Each holds the
-// fields model, tabs (borrowed, not used) and masterPk; the constructors take the
-// database, the main window's tab widget and the parent, as the views without master.
+// The members below follow one frame: model, tabs (borrowed; may be null; only the views
+// that open detail tabs use it) and masterPk, then the two menu entries every one of them
+// offers, made once with the view. Their menus add rows with the member's defaults and
+// delete the selected rows after a question each; the detail entries open one tab of
+// `tabs` per selected cell and do nothing without `tabs`.
 
-class FanTable : public QTableView {
-    Q_OBJECT
-public:
-    FanTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
-    QSqlTableModel* model = nullptr;
-    QTabWidget* tabs = nullptr;
-    quint64 masterPk = quint64(-1);
-public slots:
-    void updateMasterRecord(const QSqlRecord& record);
-};
-
+// The parts of one printer.
 class PlaterTable : public QTableView {
     Q_OBJECT
 public:
+    PlaterTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                QWidget* parent = nullptr);
     PlaterTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;     // child
+    QAction* deleteEntryAction = nullptr;  // child
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
+    // Selects the shown row of `pk`, announcing nothing.
+    void selectRecord(qlonglong pk);
 };
 
-class PrinterSpeedAccelTable : public QTableView {
+class FanTable : public QTableView {
     Q_OBJECT
 public:
-    PrinterSpeedAccelTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    FanTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+             QWidget* parent = nullptr);
+    FanTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
 
 class ChamberTable : public QTableView {
     Q_OBJECT
 public:
+    ChamberTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                 QWidget* parent = nullptr);
     ChamberTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
 
 class DisplayTable : public QTableView {
     Q_OBJECT
 public:
+    DisplayTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                 QWidget* parent = nullptr);
     DisplayTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
 
 class SoundTable : public QTableView {
     Q_OBJECT
 public:
+    SoundTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+               QWidget* parent = nullptr);
     SoundTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
 
+class PrinterSpeedAccelTable : public QTableView {
+    Q_OBJECT
+public:
+    PrinterSpeedAccelTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                           QWidget* parent = nullptr);
+    PrinterSpeedAccelTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+// The retraction sets of the printer given as master; shown by no page.
+class RetractionTable : public QTableView {
+    Q_OBJECT
+public:
+    RetractionTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                    QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+};
+
+// The filament, extruder and retraction combinations of the printer given as master, each
+// shown by name; the printer key stays visible. Shown by no page.
+class FilamentExtruderTable : public QTableView {
+    Q_OBJECT
+public:
+    FilamentExtruderTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                          QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+};
+
+// The part choices of one printer configuration: the chosen part shown by name, chosen
+// among the parts of every printer.
 class PlaterConfTable : public QTableView {
     Q_OBJECT
 public:
+    PlaterConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                    QWidget* parent = nullptr);
     PlaterConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
 
 class FanConfTable : public QTableView {
     Q_OBJECT
 public:
+    FanConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                 QWidget* parent = nullptr);
     FanConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
 
 class ChamberConfTable : public QTableView {
     Q_OBJECT
 public:
+    ChamberConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                     QWidget* parent = nullptr);
     ChamberConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
+
+// The inset settings of one printer configuration; "Extrusion Widths Settings" opens the
+// widths of the selected insets.
+class InsetConfTable : public QTableView {
+    Q_OBJECT
+public:
+    InsetConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                   QWidget* parent = nullptr);
+    InsetConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+signals:
+    void insetConfRowChanged(const QSqlRecord& record);
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+    void insetConfTableChanged(const QModelIndex& index);
+};
+
+// The ordered extrusion widths (mm) of one inset setting.
+class InsetExtrusionWidthConfTable : public QTableView {
+    Q_OBJECT
+public:
+    InsetExtrusionWidthConfTable(QSqlDatabase database, const QSqlRecord& master,
+                                 QTabWidget* tabs, QWidget* parent = nullptr);
+    InsetExtrusionWidthConfTable(QSqlDatabase database, QTabWidget* tabs,
+                                 QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+// The infill bases of one printer configuration, their kind shown by its text; the
+// "Set ... Settings" entries open the pattern settings of the selected bases.
+class InfillConfTable : public QTableView {
+    Q_OBJECT
+public:
+    InfillConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                    QWidget* parent = nullptr);
+    InfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+signals:
+    // shares its name with the row slot: connect through qOverload
+    void infillConfTableChanged(const QSqlRecord& record);
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+    void infillConfTableChanged(const QModelIndex& index);
+};
+
+// The line distance (mm) of one infill base.
+class LinearInfillConfTable : public QTableView {
+    Q_OBJECT
+public:
+    LinearInfillConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                          QWidget* parent = nullptr);
+    LinearInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+// The grid settings of one infill base, its two sub-infills shown by name.
+class GridInfillConfTable : public QTableView {
+    Q_OBJECT
+public:
+    GridInfillConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                        QWidget* parent = nullptr);
+    GridInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+// The triangle settings of one infill base, its three sub-infills shown by name.
+class TriangleInfillConfTable : public QTableView {
+    Q_OBJECT
+public:
+    TriangleInfillConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                            QWidget* parent = nullptr);
+    TriangleInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+// The polygon clean-up settings of one printer configuration.
+class PolygonConfTable : public QTableView {
+    Q_OBJECT
+public:
+    PolygonConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                     QWidget* parent = nullptr);
+    PolygonConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+    void updateMasterRecord(const QSqlRecord& record);
+};
+
+// The section views below browse the rows of their master and follow it; their menus and
+// defaults are not built yet.
 
 class SkinConfTable : public QTableView {
     Q_OBJECT
@@ -271,94 +486,10 @@ public slots:
     void updateMasterRecord(const QSqlRecord& record);
 };
 
-class PolygonConfTable : public QTableView {
-    Q_OBJECT
-public:
-    PolygonConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
-    QSqlTableModel* model = nullptr;
-    QTabWidget* tabs = nullptr;
-    quint64 masterPk = quint64(-1);
-public slots:
-    void updateMasterRecord(const QSqlRecord& record);
-};
-
 class GCodeConfTable : public QTableView {
     Q_OBJECT
 public:
     GCodeConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
-    QSqlTableModel* model = nullptr;
-    QTabWidget* tabs = nullptr;
-    quint64 masterPk = quint64(-1);
-public slots:
-    void updateMasterRecord(const QSqlRecord& record);
-};
-
-class InsetConfTable : public QTableView {
-    Q_OBJECT
-public:
-    InsetConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
-    QSqlTableModel* model = nullptr;
-    QTabWidget* tabs = nullptr;
-    quint64 masterPk = quint64(-1);
-signals:
-    void insetConfRowChanged(const QSqlRecord& record);
-public slots:
-    void updateMasterRecord(const QSqlRecord& record);
-    void insetConfTableChanged(const QModelIndex& index);
-};
-
-class InsetExtrusionWidthConfTable : public QTableView {
-    Q_OBJECT
-public:
-    InsetExtrusionWidthConfTable(QSqlDatabase database, QTabWidget* tabs,
-                                 QWidget* parent = nullptr);
-    QSqlTableModel* model = nullptr;
-    QTabWidget* tabs = nullptr;
-    quint64 masterPk = quint64(-1);
-public slots:
-    void updateMasterRecord(const QSqlRecord& record);
-};
-
-class InfillConfTable : public QTableView {
-    Q_OBJECT
-public:
-    InfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
-    QSqlTableModel* model = nullptr;
-    QTabWidget* tabs = nullptr;
-    quint64 masterPk = quint64(-1);
-signals:
-    void infillConfTableChanged(const QSqlRecord& record);
-public slots:
-    void updateMasterRecord(const QSqlRecord& record);
-    void infillConfTableChanged(const QModelIndex& index);
-};
-
-class LinearInfillConfTable : public QTableView {
-    Q_OBJECT
-public:
-    LinearInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
-    QSqlTableModel* model = nullptr;
-    QTabWidget* tabs = nullptr;
-    quint64 masterPk = quint64(-1);
-public slots:
-    void updateMasterRecord(const QSqlRecord& record);
-};
-
-class GridInfillConfTable : public QTableView {
-    Q_OBJECT
-public:
-    GridInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
-    QSqlTableModel* model = nullptr;
-    QTabWidget* tabs = nullptr;
-    quint64 masterPk = quint64(-1);
-public slots:
-    void updateMasterRecord(const QSqlRecord& record);
-};
-
-class TriangleInfillConfTable : public QTableView {
-    Q_OBJECT
-public:
-    TriangleInfillConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);

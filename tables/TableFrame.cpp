@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlRelationalDelegate>
 #include <QSqlRelationalTableModel>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "dialogs/ProfileExchange.h"
@@ -28,6 +29,7 @@ QSqlTableModel* createModel(QTableView* view, const QSqlDatabase& database, QWid
         auto* relational = new QSqlRelationalTableModel(owner, database);
         relational->setTable(spec.table);
         if (!spec.filter.isEmpty()) relational->setFilter(filterFor(spec, masterPk));
+        if (spec.strategyBeforeRelations) relational->setEditStrategy(QSqlTableModel::OnFieldChange);
         for (const Relation& relation : spec.relations)
             relational->setRelation(
                 relation.column,
@@ -109,6 +111,17 @@ QSqlRecord changeMeRecord(const QSqlTableModel* model) {
     QSqlRecord record = model->record();
     record.setValue(1, QStringLiteral("ChangeMe"));
     record.setValue(2, QStringLiteral("ChangeMe"));
+    return record;
+}
+
+QSqlRecord newRecord(const QSqlTableModel* model, const std::vector<ColumnValue>& values) {
+    QSqlRecord record = model->record();
+    for (const ColumnValue& value : values) {
+        if (value.value.isValid())
+            record.setValue(value.column, value.value);
+        else
+            record.setNull(value.column);
+    }
     return record;
 }
 
@@ -222,6 +235,21 @@ void addEntryTraced(QTableView* view, QSqlTableModel* model, const TableSpec& sp
 void deleteEntriesTraced(QTableView* view, QSqlTableModel* model, const TableSpec& spec) {
     trace(QStringLiteral("DeleteEntry selected"));
     deleteEntries(view, model, spec, true);
+}
+
+void openDetailTabs(QTableView* view, QSqlTableModel* model, QTabWidget* tabs,
+                    const QString& tracePrefix, const QString& title,
+                    const std::function<QWidget*(const QSqlRecord&)>& make) {
+    if (tabs == nullptr) return;
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+        // the view's own list leaves hidden cells out
+        if (view->isColumnHidden(index.column()) || view->isRowHidden(index.row())) continue;
+        if (!tracePrefix.isEmpty()) trace(tracePrefix + QString::number(index.row()));
+        const QSqlRecord record = model->record(index.row());
+        QWidget* detail = make(record);
+        tabs->addTab(detail, title.arg(record.value(1).toString(), record.value(2).toString()));
+        tabs->setCurrentWidget(detail);
+    }
 }
 
 void trace(const QString& line) { std::cout << line.toStdString() << std::endl; }

@@ -15,6 +15,7 @@ class QPoint;
 class QAction;
 class QSqlDatabase;
 class QSqlTableModel;
+class QTabWidget;
 class QTableView;
 
 // Where a table view is used (`hostFlags`): the settings tabs, a slicer dialog, and the
@@ -47,6 +48,7 @@ struct TableSpec {
     std::vector<Relation> relations;
     bool relational = false;  // a relational model (and delegate), with or without relations
     std::vector<int> hidden;  // columns hidden in the view
+    bool strategyBeforeRelations = false;  // the edit strategy set before the relations
 };
 
 // The master key as it goes into a filter: unsigned, so "no master" (all bits set) matches
@@ -87,6 +89,14 @@ std::vector<QSqlRecord> allRecords(QSqlTableModel* model);
 
 // The model's empty record with "ChangeMe" in columns 1 and 2, as most new rows start.
 QSqlRecord changeMeRecord(const QSqlTableModel* model);
+
+// A column of a new row and its value; an invalid QVariant stores null.
+struct ColumnValue {
+    int column;
+    QVariant value;
+};
+// The model's empty record with `values` set; the other columns stay empty.
+QSqlRecord newRecord(const QSqlTableModel* model, const std::vector<ColumnValue>& values);
 
 // The master key as Add New Entry stores it: signed, so "no master" is -1, an integer.
 QVariant storedKey(quint64 masterPk);
@@ -132,6 +142,14 @@ void runTracedMenu(QTableView* view, QMenu& menu, const QPoint& pos,
 void addEntryTraced(QTableView* view, QSqlTableModel* model, const TableSpec& spec,
                     const QSqlRecord& record);
 void deleteEntriesTraced(QTableView* view, QSqlTableModel* model, const TableSpec& spec);
+
+// Detail tabs: for each selected index, in selection order (cells of one row each count),
+// "`tracePrefix`<row>" is traced unless the prefix is empty, `make` builds the detail view
+// of the row's record, and it becomes the current tab of `tabs`, titled with `title`'s %1
+// and %2 filled with the record's Name and Description. Without `tabs` nothing happens.
+void openDetailTabs(QTableView* view, QSqlTableModel* model, QTabWidget* tabs,
+                    const QString& tracePrefix, const QString& title,
+                    const std::function<QWidget*(const QSqlRecord&)>& make);
 
 // One trace line on standard output, flushed.
 void trace(const QString& line);

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <QComboBox>
+#include <QSqlRelationalDelegate>
+#include <QStyleOptionViewItem>
 
 #include <QItemSelectionModel>
 #include <QSqlTableModel>
@@ -83,6 +88,30 @@ protected:
                                : model->record(row).value(0).toLongLong());
         return keys;
     }
+    // Every column of the row as SQLite quotes it: 'text', 200.0 (real), 0 (integer), NULL.
+    QStringList quoted(const QString& table, qlonglong key) {
+        QStringList columns;
+        const QSqlRecord fields = db()->record(table);
+        for (int i = 0; i < fields.count(); ++i)
+            columns << QStringLiteral("quote(\"%1\")").arg(fields.fieldName(i));
+        QSqlQuery query(*db());
+        query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE PK = %3")
+                       .arg(columns.join(", "), table)
+                       .arg(key));
+        QStringList out;
+        if (query.next())
+            for (int i = 0; i < fields.count(); ++i) out << query.value(i).toString();
+        return out;
+    }
+    qlonglong newest(const QString& table) {
+        return scalar(QStringLiteral("SELECT MAX(PK) FROM %1").arg(table)).toLongLong();
+    }
+    static std::vector<int> hiddenColumns(const QTableView& view) {
+        std::vector<int> out;
+        for (int c = 0; c < view.model()->columnCount(); ++c)
+            if (view.isColumnHidden(c)) out.push_back(c);
+        return out;
+    }
     static std::vector<QString> texts(const std::vector<ModalAnswerer::Box>& boxes) {
         std::vector<QString> out;
         for (const ModalAnswerer::Box& box : boxes) out.push_back(box.title + "|" + box.text);
@@ -91,6 +120,31 @@ protected:
 
     GuiTestEnv env;
     storetest::TestDatabase data;
+};
+
+// The relational delegate's editor for a cell, as a double click opens it.
+struct CellEditor {
+    CellEditor(QTableView* view, int row, int column)
+        : view(view), index(view->model()->index(row, column)) {
+        delegate = dynamic_cast<QSqlRelationalDelegate*>(view->itemDelegate());
+        if (delegate == nullptr) return;
+        editor.reset(qobject_cast<QComboBox*>(
+            delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index)));
+        if (editor) delegate->setEditorData(editor.get(), index);
+    }
+    QStringList items() const {
+        QStringList out;
+        for (int i = 0; editor && i < editor->count(); ++i) out << editor->itemText(i);
+        return out;
+    }
+    void choose(const QString& text) {
+        editor->setCurrentIndex(editor->findText(text));
+        delegate->setModelData(editor.get(), view->model(), index);
+    }
+    QTableView* view;
+    QModelIndex index;
+    QSqlRelationalDelegate* delegate = nullptr;
+    std::unique_ptr<QComboBox> editor;
 };
 
 // Records the exports and pickers it is asked for, and answers `result`.
