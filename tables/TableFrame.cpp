@@ -116,11 +116,14 @@ QSqlRecord changeMeRecord(const QSqlTableModel* model) {
 
 QSqlRecord newRecord(const QSqlTableModel* model, const std::vector<ColumnValue>& values) {
     QSqlRecord record = model->record();
+    // columns without a value stay out of the insertion, so the table's defaults apply
+    for (int column = 0; column < record.count(); ++column) record.setGenerated(column, false);
     for (const ColumnValue& value : values) {
         if (value.value.isValid())
             record.setValue(value.column, value.value);
         else
             record.setNull(value.column);
+        record.setGenerated(value.column, true);
     }
     return record;
 }

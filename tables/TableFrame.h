@@ -95,7 +95,8 @@ struct ColumnValue {
     int column;
     QVariant value;
 };
-// The model's empty record with `values` set; the other columns stay empty.
+// The model's empty record with `values` set; the other columns are left to the table's
+// defaults (null where it has none).
 QSqlRecord newRecord(const QSqlTableModel* model, const std::vector<ColumnValue>& values);
 
 // The master key as Add New Entry stores it: signed, so "no master" is -1, an integer.

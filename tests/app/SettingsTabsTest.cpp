@@ -51,6 +51,21 @@ protected:
             "INSERT INTO travelconf (Name, FK_travelcomputation, FK_travelconftype) VALUES ('p', 300, 1), "
             "('i', 300, 2), ('tb', 300, 3), ('tb2', 300, 3)",
             "INSERT INTO filamentcore (Name) VALUES ('PLA'), ('PETG')",
+            "INSERT INTO fancore (Name, fanType, FK_printercore) VALUES ('hotend', 'axial', 1)",
+            "INSERT INTO printerspeedaccelcore (Name, speed, acceleration, FK_printercore) VALUES "
+            "('fast', 80, 2000, 1)",
+            "INSERT INTO chambercore (Name, maxTemperature, FK_printercore) VALUES ('box', 60, 1)",
+            "INSERT INTO displaycore (Name, FK_printercore) VALUES ('lcd', 1)",
+            "INSERT INTO soundcore (Name, FK_printercore) VALUES ('beeper', 1)",
+            // bundle 21 of printer 2 has sections of its own
+            "INSERT INTO printerconf (PK, Name, FK_printercore) VALUES (21, 'b3', 2)",
+            "INSERT INTO insetconf (PK, Name, FK_printerconf) VALUES (102, 'j1', 21)",
+            "INSERT INTO infillbaseconf (PK, Name, FK_infilltype, FK_printerconf) VALUES "
+            "(201, 'g1', 2, 21), (202, 'far', 1, 21)",
+            "INSERT INTO gridinfillconf (FK_horizontal_infillbaseconf, FK_vertical_infillbaseconf, "
+            "distance, FK_infillbaseconf) VALUES (200, 201, 3.0, 200)",
+            "INSERT INTO polygonconf (Name, FK_printerconf) VALUES ('p1', 10), ('p2', 10), "
+            "('q1', 21)",
         };
         for (const char* row : rows) {
             QSqlQuery q(window.database);
@@ -116,6 +131,15 @@ TEST_F(SettingsTabsTest, PrintersTabChainsEveryPrinterTableToThePrinter)
     ASSERT_EQ(rows(extruders), 1);
     EXPECT_EQ(extruders->model->record(0).value("Name").toString(), "e1");
     EXPECT_EQ(rows(qobject_cast<QTableView*>(inner->widget(3))), 1);  // the plater of printer 1
+    for (int i = 2; i < inner->count(); ++i) {
+        auto* parts = qobject_cast<QTableView*>(inner->widget(i));
+        EXPECT_EQ(rows(parts), 1) << i;
+        inner->setCurrentIndex(i);
+        saveWindowPng(&window, "settings-printers-" + std::to_string(i));
+    }
+    EXPECT_EQ(qobject_cast<FanTable*>(inner->widget(2))->tabs, window.tabs);
+    EXPECT_EQ(qobject_cast<FanTable*>(inner->widget(2))->model->parent(), inner);
+    inner->setCurrentIndex(0);
 
     // a settings tab leaves no current plate viewer
     EXPECT_EQ(window.currentViewer(), nullptr);
@@ -196,6 +220,62 @@ TEST_F(SettingsTabsTest, SlicingTabRunsPrinterBundleSectionSubSection)
     EXPECT_EQ(rows(insets), 0);
     EXPECT_EQ(rows(widths), 2);
     saveWindowPng(&window, "settings-slicing");
+}
+
+TEST_F(SettingsTabsTest, BundlesRefilterTheSectionsAndTheSubSectionsWaitForTheirMaster)
+{
+    window.SettingsSlicing();
+    auto* inner = qobject_cast<QTabWidget*>(window.tabs->currentWidget());
+    ASSERT_NE(inner, nullptr);
+    auto* printers = qobject_cast<PrinterTable*>(inner->widget(0));
+    auto* bundles = qobject_cast<PrinterConfTable*>(inner->widget(1));
+    auto* insets = only<InsetConfTable>(inner->widget(5));
+    auto* widths = only<InsetExtrusionWidthConfTable>(inner->widget(5));
+    auto* infills = only<InfillConfTable>(inner->widget(6));
+    auto* lines = only<LinearInfillConfTable>(inner->widget(6));
+    auto* grids = only<GridInfillConfTable>(inner->widget(6));
+    auto* triangles = only<TriangleInfillConfTable>(inner->widget(6));
+    auto* polygons = qobject_cast<PolygonConfTable*>(inner->widget(8));
+    ASSERT_TRUE(printers && bundles && insets && widths && infills && lines && grids && triangles &&
+                polygons);
+    // every view gets the window's tabs, and its model the page's tab widget
+    for (QObject* model : {insets->model, widths->model, infills->model, lines->model,
+                           grids->model, triangles->model, polygons->model})
+        EXPECT_EQ(model->parent(), inner);
+    EXPECT_EQ(grids->tabs, window.tabs);
+    EXPECT_EQ(widths->tabs, window.tabs);
+
+    choose(printers, 0);
+    choose(bundles, 0);
+    EXPECT_EQ(rows(polygons), 2);
+    EXPECT_EQ(rows(infills), 1);
+    choose(insets, 0);
+    choose(infills, 0);
+    EXPECT_EQ(rows(widths), 2);
+    EXPECT_EQ(rows(lines), 1);
+    EXPECT_EQ(rows(grids), 1);
+    EXPECT_EQ(grids->model->data(grids->model->index(0, 2)).toString(), "g1");
+    EXPECT_EQ(rows(triangles), 0);
+    inner->setCurrentIndex(5);
+    saveWindowPng(&window, "settings-slicing-insets");
+    inner->setCurrentIndex(6);
+    saveWindowPng(&window, "settings-slicing-infills");
+
+    // printer 2's second bundle: the sections follow, the sub-sections wait for a row of theirs
+    choose(printers, 1);
+    choose(bundles, 1);
+    EXPECT_EQ(rows(insets), 1);
+    EXPECT_EQ(rows(infills), 2);
+    EXPECT_EQ(rows(polygons), 1);
+    EXPECT_EQ(rows(widths), 2);
+    EXPECT_EQ(rows(lines), 1);
+    EXPECT_EQ(rows(grids), 1);
+    choose(infills, 0);
+    EXPECT_EQ(rows(lines), 0);
+    EXPECT_EQ(rows(grids), 0);
+    EXPECT_EQ(rows(widths), 2);
+    choose(insets, 0);
+    EXPECT_EQ(rows(widths), 0);
 }
 
 TEST_F(SettingsTabsTest, BundlesOpenTheirSlicerConfigurationsAsWindowTabs)

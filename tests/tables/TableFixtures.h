@@ -21,6 +21,9 @@
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 
+// Texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 class TableTest : public testing::Test {
 protected:
     explicit TableTest(const std::string& name = "tables") : env(name), data(name + "-db") {}
