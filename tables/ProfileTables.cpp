@@ -1,4 +1,5 @@
-// The views that browse and follow their master, and the filament and extruder tables.
+// The filament and extruder tables, the printer part and part choice tables, and the inset,
+// infill and polygon tables.
 #include "tables/ProfileTables.h"
 
 #include <QMenu>
@@ -9,6 +10,7 @@
 
 using TableFrame::ColumnValue;
 using TableFrame::TableSpec;
+using TableMembers::byBundle;
 using TableMembers::changeMe;
 
 namespace {
@@ -18,29 +20,11 @@ void buildTable(View* view, const QSqlDatabase& database, QWidget* parent, const
     view->model = TableFrame::createModel(view, database, parent, spec, view->masterPk);
 }
 
-template <class View>
-void followMaster(View* view, const TableSpec& spec, const QSqlRecord& master) {
-    view->masterPk = master.value(0).toULongLong();
-    TableFrame::refilter(view, view->model, spec, view->masterPk);
-}
+using TableMembers::byPrinter;
+using TableMembers::key;
+using TableMembers::memberSpec;
+using TableMembers::named;
 
-TableSpec detailSpec(const char* table, const char* filter) {
-    return TableSpec{QString::fromLatin1(table), QString::fromLatin1(filter), {}, false, {}};
-}
-
-TableSpec memberSpec(const char* table, const char* filter, std::vector<int> hidden,
-                     std::vector<TableFrame::Relation> relations = {}, bool relational = false) {
-    TableSpec spec{QString::fromLatin1(table), QString::fromLatin1(filter), std::move(relations),
-                   relational, std::move(hidden)};
-    return spec;
-}
-
-TableFrame::Relation named(int column, const char* table) {
-    return {column, QString::fromLatin1(table), QStringLiteral("Name")};
-}
-
-const char* const byPrinter = "FK_printercore = %1";
-const char* const byBundle = "FK_printerconf = %1";
 const char* const byInfillBase = "FK_infillbaseconf = %1";
 
 const TableSpec platerSpec = memberSpec("platercore", byPrinter, {0, 16});
@@ -75,26 +59,12 @@ const TableSpec triangleInfillSpec = memberSpec(
     {named(1, "infillbaseconf"), named(2, "infillbaseconf"), named(3, "infillbaseconf")});
 const TableSpec polygonSpec = memberSpec("polygonconf", byBundle, {0, 5});
 
-const TableSpec skinConfTableSpec = detailSpec("skinconf", "skinconf.FK_printerconf = %1");
-const TableSpec gCodeConfTableSpec = detailSpec("gcodeconf", "FK_printerconf = %1");
-const TableSpec travelComputationTableSpec =
-    detailSpec("travelcomputationconf", "FK_printerconf = %1");
-
-QVariant key(quint64 masterPk) { return TableFrame::storedKey(masterPk); }
 
 const TableSpec filamentSpec{QStringLiteral("filamentcore"), QString(), {}, false, {0}};
 const TableSpec extruderSpec{
     QStringLiteral("extrudercore"), QStringLiteral("FK_printercore = %1"), {}, false, {0, 7}};
 
 }  // namespace
-
-// The constructor and updateMasterRecord of a view that browses and follows its master.
-#define FOLLOWING_TABLE(Class, spec)                                        \
-    Class::Class(QSqlDatabase database, QTabWidget* tabs_, QWidget* parent) \
-        : QTableView(parent), tabs(tabs_) {                                 \
-        buildTable(this, database, parent, spec);                           \
-    }                                                                       \
-    void Class::updateMasterRecord(const QSqlRecord& record) { followMaster(this, spec, record); }
 
 FilamentTable::FilamentTable(QSqlDatabase database, QWidget* parent) : QTableView(parent) {
     TableFrame::connectMenu(this);
@@ -144,25 +114,8 @@ void ExtruderTable::ShowContextMenu(const QPoint& pos) {
 }
 
 void ExtruderTable::updateMasterRecord(const QSqlRecord& record) {
-    followMaster(this, extruderSpec, record);
+    TableMembers::follow(this, extruderSpec, record);
 }
-
-// The constructors (with and without master) and updateMasterRecord of a member.
-#define MEMBER_WITH_MASTER(Class, spec)                                            \
-    Class::Class(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_, \
-                 QWidget* parent)                                                  \
-        : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) {  \
-        TableMembers::build(this, database, parent, spec);                         \
-    }
-#define MEMBER_FOLLOWING(Class, spec)                                               \
-    MEMBER_WITH_MASTER(Class, spec)                                                 \
-    Class::Class(QSqlDatabase database, QTabWidget* tabs_, QWidget* parent)         \
-        : QTableView(parent), tabs(tabs_) {                                         \
-        TableMembers::build(this, database, parent, spec);                          \
-    }                                                                               \
-    void Class::updateMasterRecord(const QSqlRecord& record) {                      \
-        TableMembers::follow(this, spec, record);                                   \
-    }
 
 MEMBER_FOLLOWING(PlaterTable, platerSpec)
 void PlaterTable::ShowContextMenu(const QPoint& pos) {
@@ -342,30 +295,4 @@ void PolygonConfTable::ShowContextMenu(const QPoint& pos) {
     QMenu menu(this);
     TableMembers::showMenu(this, menu, pos, polygonSpec,
                            changeMe({{3, 0}, {4, 10.0}, {5, key(masterPk)}}));
-}
-
-FOLLOWING_TABLE(SkinConfTable, skinConfTableSpec)
-
-FOLLOWING_TABLE(GCodeConfTable, gCodeConfTableSpec)
-
-FOLLOWING_TABLE(TravelComputationTable, travelComputationTableSpec)
-void TravelComputationTable::travelComputationTableChanged(const QModelIndex&) {
-    TableFrame::announceSelected(this, &TravelComputationTable::travelComputationRowChanged);
-}
-
-TravelConfTable::TravelConfTable(QSqlDatabase database, quint64 type, QTabWidget* tabs_,
-                                 QWidget* parent)
-    : QTableView(parent), tabs(tabs_), travelConfType(type) {
-    buildTable(this, database, parent, spec());
-}
-
-void TravelConfTable::updateMasterRecord(const QSqlRecord& record) {
-    followMaster(this, spec(), record);
-}
-
-TableSpec TravelConfTable::spec() const {
-    TableSpec travels =
-        detailSpec("travelconf", "FK_travelcomputation = %1 AND FK_travelconftype = ");
-    travels.filter += QString::number(travelConfType);
-    return travels;
 }

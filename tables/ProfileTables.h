@@ -11,6 +11,7 @@
 class OgreViewer;
 class QAction;
 class QDialog;
+class QSqlRelationalTableModel;
 class QSqlTableModel;
 class QTabWidget;
 class Ui_printerConfDialog;
@@ -472,59 +473,157 @@ public slots:
     void updateMasterRecord(const QSqlRecord& record);
 };
 
-// The section views below browse the rows of their master and follow it; their menus and
-// defaults are not built yet.
-
+// The skin settings of one printer configuration, their two infill bases shown by name.
 class SkinConfTable : public QTableView {
     Q_OBJECT
 public:
+    SkinConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                  QWidget* parent = nullptr);
     SkinConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
 
+// The G-code settings of one printer configuration.
 class GCodeConfTable : public QTableView {
     Q_OBJECT
 public:
+    GCodeConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                   QWidget* parent = nullptr);
     GCodeConfTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 };
 
+// The skirts, brims and rafts of the printer configuration given as master (lengths in
+// mm); shown by no page.
+class SkirtConfTable : public QTableView {
+    Q_OBJECT
+public:
+    SkirtConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                   QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+};
+
+class BrimConfTable : public QTableView {
+    Q_OBJECT
+public:
+    BrimConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                  QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+};
+
+// Its two infill bases shown by name. The columns are found by their names in the table.
+class RaftConfTable : public QTableView {
+    Q_OBJECT
+public:
+    RaftConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                  QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+};
+
+// The travel computations of one printer configuration; its travel entries open the
+// perimeter, infill or top/bottom travel settings of the selected rows.
 class TravelComputationTable : public QTableView {
     Q_OBJECT
 public:
+    TravelComputationTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                           QWidget* parent = nullptr);
     TravelComputationTable(QSqlDatabase database, QTabWidget* tabs, QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 signals:
     void travelComputationRowChanged(const QSqlRecord& record);
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
     void travelComputationTableChanged(const QModelIndex& index);
 };
 
-// The travel settings of one kind of one travel computation.
+// The travel settings of one kind of one travel computation (distances in micrometres).
+// Delete Entry asks no question.
 class TravelConfTable : public QTableView {
     Q_OBJECT
 public:
     // `travelConfType`: 1 perimeter, 2 infill, 3 top/bottom.
+    TravelConfTable(QSqlDatabase database, const QSqlRecord& master, quint64 travelConfType,
+                    QTabWidget* tabs, QWidget* parent = nullptr);
     TravelConfTable(QSqlDatabase database, quint64 travelConfType, QTabWidget* tabs,
                     QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;
     QTabWidget* tabs = nullptr;
     quint64 masterPk = quint64(-1);
     quint64 travelConfType = 0;
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
 public slots:
+    void ShowContextMenu(const QPoint& pos);
     void updateMasterRecord(const QSqlRecord& record);
 
 private:
     TableFrame::TableSpec spec() const;
+};
+
+// Every project, its printer, printer configuration and slicer configuration shown by name.
+// "Import" adds a project per chosen STL file (named after it; the file is not read) and
+// "List Meshes" opens the meshes of the selected projects.
+class SlicerProjectTable : public QTableView {
+    Q_OBJECT
+public:
+    SlicerProjectTable(QSqlDatabase& database, QTabWidget* tabs, QWidget* parent = nullptr);
+    QSqlRelationalTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
+};
+
+// The meshes of the project given as master: file name and folder; "Import Mesh" adds a
+// row per chosen STL file without reading it.
+class MeshConfTable : public QTableView {
+    Q_OBJECT
+public:
+    MeshConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                  QWidget* parent = nullptr);
+    QSqlTableModel* model = nullptr;
+    QTabWidget* tabs = nullptr;
+    quint64 masterPk = quint64(-1);
+    QAction* addEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+public slots:
+    void ShowContextMenu(const QPoint& pos);
 };

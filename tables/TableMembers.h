@@ -17,13 +17,33 @@ namespace TableMembers {
 using TableFrame::ColumnValue;
 using TableFrame::TableSpec;
 
+inline TableSpec memberSpec(const char* table, const char* filter, std::vector<int> hidden,
+                            std::vector<TableFrame::Relation> relations = {},
+                            bool relational = false) {
+    return TableSpec{QString::fromLatin1(table), QString::fromLatin1(filter),
+                     std::move(relations), relational, std::move(hidden)};
+}
+
+// The master filters of the printer parts and of the sections of a printer configuration.
+constexpr const char* byPrinter = "FK_printercore = %1";
+constexpr const char* byBundle = "FK_printerconf = %1";
+
+// A link to `table`'s rows, shown by their Name.
+inline TableFrame::Relation named(int column, const char* table) {
+    return {column, QString::fromLatin1(table), QStringLiteral("Name")};
+}
+
+// The master key as new rows store it.
+inline QVariant key(quint64 masterPk) { return TableFrame::storedKey(masterPk); }
+
 // The model over `spec` (Qt parent `parent`), the context menu, and Add New Entry and
 // Delete Entry made once as children of the view.
 template <class View>
-void build(View* view, const QSqlDatabase& database, QWidget* parent, const TableSpec& spec) {
+void build(View* view, const QSqlDatabase& database, QWidget* parent, const TableSpec& spec,
+           quint64 masterPk) {
     TableFrame::connectMenu(view);
     view->model = static_cast<decltype(view->model)>(
-        TableFrame::createModel(view, database, parent, spec, view->masterPk));
+        TableFrame::createModel(view, database, parent, spec, masterPk));
     view->addEntryAction = new QAction(View::tr("Add New Entry"), view);
     view->deleteEntryAction = new QAction(View::tr("Delete Entry"), view);
 }
@@ -75,3 +95,21 @@ inline std::vector<ColumnValue> changeMe(const std::vector<ColumnValue>& more) {
 }
 
 }  // namespace TableMembers
+
+// The constructor with master of a member over `spec`.
+#define MEMBER_WITH_MASTER(Class, spec)                                                      \
+    Class::Class(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_,         \
+                 QWidget* parent)                                                            \
+        : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) {         \
+        TableMembers::build(this, database, parent, spec, masterPk);                         \
+    }
+// Both constructors and updateMasterRecord.
+#define MEMBER_FOLLOWING(Class, spec)                                                        \
+    MEMBER_WITH_MASTER(Class, spec)                                                          \
+    Class::Class(QSqlDatabase database, QTabWidget* tabs_, QWidget* parent)                  \
+        : QTableView(parent), tabs(tabs_) {                                                  \
+        TableMembers::build(this, database, parent, spec, masterPk);                         \
+    }                                                                                        \
+    void Class::updateMasterRecord(const QSqlRecord& record) {                               \
+        TableMembers::follow(this, spec, record);                                            \
+    }

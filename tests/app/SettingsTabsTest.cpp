@@ -66,6 +66,9 @@ protected:
             "distance, FK_infillbaseconf) VALUES (200, 201, 3.0, 200)",
             "INSERT INTO polygonconf (Name, FK_printerconf) VALUES ('p1', 10), ('p2', 10), "
             "('q1', 21)",
+            "INSERT INTO skinconf (Name, downCount, upCount, FK_infill_infillbaseconf, FK_printerconf) "
+            "VALUES ('skin', 3, 4, 200, 10)",
+            "INSERT INTO gcodeconf (Name, filename, FK_printerconf) VALUES ('gc', 'out.gcode', 10)",
         };
         for (const char* row : rows) {
             QSqlQuery q(window.database);
@@ -276,6 +279,47 @@ TEST_F(SettingsTabsTest, BundlesRefilterTheSectionsAndTheSubSectionsWaitForTheir
     EXPECT_EQ(rows(widths), 2);
     choose(insets, 0);
     EXPECT_EQ(rows(widths), 0);
+}
+
+TEST_F(SettingsTabsTest, TravelSkinAndGCodePagesShowTheBundlesRows)
+{
+    window.SettingsSlicing();
+    auto* inner = qobject_cast<QTabWidget*>(window.tabs->currentWidget());
+    ASSERT_NE(inner, nullptr);
+    auto* printers = qobject_cast<PrinterTable*>(inner->widget(0));
+    auto* bundles = qobject_cast<PrinterConfTable*>(inner->widget(1));
+    auto* skins = qobject_cast<SkinConfTable*>(inner->widget(7));
+    auto* gcodes = qobject_cast<GCodeConfTable*>(inner->widget(10));
+    auto* computations = only<TravelComputationTable>(inner->widget(9));
+    const QList<TravelConfTable*> travels = inner->widget(9)->findChildren<TravelConfTable*>();
+    ASSERT_TRUE(printers && bundles && skins && gcodes && computations);
+    ASSERT_EQ(travels.size(), 3);
+    for (QObject* model : {skins->model, gcodes->model, computations->model, travels[0]->model})
+        EXPECT_EQ(model->parent(), inner);
+    EXPECT_EQ(computations->tabs, window.tabs);
+
+    choose(printers, 0);
+    choose(bundles, 0);
+    ASSERT_EQ(rows(skins), 1);
+    EXPECT_EQ(skins->model->data(skins->model->index(0, 6)).toString(), "f1");
+    EXPECT_EQ(rows(gcodes), 1);
+    choose(computations, 0);
+    EXPECT_EQ(rows(travels[1]), 2);
+    inner->setCurrentIndex(7);
+    saveWindowPng(&window, "settings-slicing-skins");
+    inner->setCurrentIndex(9);
+    saveWindowPng(&window, "settings-slicing-travels");
+    inner->setCurrentIndex(10);
+    saveWindowPng(&window, "settings-slicing-gcode");
+
+    // the travel entries open their tabs in the window
+    const int before = window.tabs->count();
+    computations->clearSelection();
+    computations->selectionModel()->select(computations->model->index(0, 1), QItemSelectionModel::Select);
+    popup::withMenu([&] { emit computations->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {},
+                    "Perimeter Travel Configuration");
+    ASSERT_EQ(window.tabs->count(), before + 1);
+    EXPECT_EQ(window.tabs->tabText(window.tabs->currentIndex()), "Perimeter travel conf for t1/");
 }
 
 TEST_F(SettingsTabsTest, BundlesOpenTheirSlicerConfigurationsAsWindowTabs)

@@ -33,16 +33,6 @@ protected:
         for (const char* row : rows) ASSERT_TRUE(storetest::exec(db(), row)) << row;
     }
     QSqlRecord bundle() { return recordOf("printerconf", 10); }
-
-    // Chooses `entry` with the given cells selected; returns what was traced.
-    static std::string chooseWithCells(QTableView* view, const QString& entry,
-                                       const std::vector<std::pair<int, int>>& cells) {
-        view->clearSelection();
-        for (const auto& cell : cells) selectCell(view, cell.first, cell.second);
-        testing::internal::CaptureStdout();
-        choose(view, entry);
-        return testing::internal::GetCapturedStdout();
-    }
 };
 
 }  // namespace

@@ -77,6 +77,15 @@ protected:
         popup::withMenu([&] { emit view->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {},
                         entry);
     }
+    // Chooses `entry` with the given cells selected; returns what was traced.
+    static std::string chooseWithCells(QTableView* view, const QString& entry,
+                                       const std::vector<std::pair<int, int>>& cells) {
+        view->clearSelection();
+        for (const auto& cell : cells) selectCell(view, cell.first, cell.second);
+        testing::internal::CaptureStdout();
+        choose(view, entry);
+        return testing::internal::GetCapturedStdout();
+    }
     // Adds the cell to the selection, as a click with Ctrl held does.
     static void selectCell(QTableView* view, int row, int column) {
         view->selectionModel()->select(view->model()->index(row, column),
