@@ -59,7 +59,6 @@ const TableSpec triangleInfillSpec = memberSpec(
     {named(1, "infillbaseconf"), named(2, "infillbaseconf"), named(3, "infillbaseconf")});
 const TableSpec polygonSpec = memberSpec("polygonconf", byBundle, {0, 5});
 
-
 const TableSpec filamentSpec{QStringLiteral("filamentcore"), QString(), {}, false, {0}};
 const TableSpec extruderSpec{
     QStringLiteral("extrudercore"), QStringLiteral("FK_printercore = %1"), {}, false, {0, 7}};
@@ -121,8 +120,16 @@ MEMBER_FOLLOWING(PlaterTable, platerSpec)
 void PlaterTable::ShowContextMenu(const QPoint& pos) {
     QMenu menu(this);
     TableMembers::showMenu(this, menu, pos, platerSpec,
-                           changeMe({{3, 200.0}, {4, 200.0}, {5, 200.0}, {6, 0.0}, {7, 0.0},
-                                     {8, 0.0}, {9, 0}, {11, 0}, {12, 0}, {13, 0},
+                           changeMe({{3, 200.0},
+                                     {4, 200.0},
+                                     {5, 200.0},
+                                     {6, 0.0},
+                                     {7, 0.0},
+                                     {8, 0.0},
+                                     {9, 0},
+                                     {11, 0},
+                                     {12, 0},
+                                     {13, 0},
                                      {16, key(masterPk)}}));
 }
 void PlaterTable::selectRecord(qlonglong pk) { TableFrame::selectKey(this, model, pk); }
@@ -137,8 +144,7 @@ void FanTable::ShowContextMenu(const QPoint& pos) {
 MEMBER_FOLLOWING(ChamberTable, chamberSpec)
 void ChamberTable::ShowContextMenu(const QPoint& pos) {
     QMenu menu;  // without parent, unlike the others
-    TableMembers::showMenu(this, menu, pos, chamberSpec,
-                           changeMe({{3, 0.0}, {4, key(masterPk)}}));
+    TableMembers::showMenu(this, menu, pos, chamberSpec, changeMe({{3, 0.0}, {4, key(masterPk)}}));
 }
 
 MEMBER_FOLLOWING(DisplayTable, displaySpec)
@@ -183,11 +189,11 @@ void FilamentExtruderTable::ShowContextMenu(const QPoint& pos) {
 }
 
 // A part choice starts with 0.0 and no part.
-#define PART_CHOICE_MENU(Class, spec)                                                    \
-    void Class::ShowContextMenu(const QPoint& pos) {                                     \
-        QMenu menu(this);                                                                \
-        TableMembers::showMenu(this, menu, pos, spec,                                    \
-                               {{1, 0.0}, {2, key(masterPk)}, {3, QVariant()}});         \
+#define PART_CHOICE_MENU(Class, spec)                                            \
+    void Class::ShowContextMenu(const QPoint& pos) {                             \
+        QMenu menu(this);                                                        \
+        TableMembers::showMenu(this, menu, pos, spec,                            \
+                               {{1, 0.0}, {2, key(masterPk)}, {3, QVariant()}}); \
     }
 
 MEMBER_FOLLOWING(PlaterConfTable, platerConfSpec)
@@ -211,10 +217,9 @@ void InsetConfTable::ShowContextMenu(const QPoint& pos) {
             });
     };
     // micrometres in 4 and square micrometres in 5
-    TableMembers::showMenu(
-        this, menu, pos, insetSpec,
-        changeMe({{3, 2}, {4, 400}, {5, 2400}, {6, 0}, {7, key(masterPk)}}),
-        {{QString(), nullptr}, {tr("Extrusion Widths Settings"), widths}});
+    TableMembers::showMenu(this, menu, pos, insetSpec,
+                           changeMe({{3, 2}, {4, 400}, {5, 2400}, {6, 0}, {7, key(masterPk)}}),
+                           {{QString(), nullptr}, {tr("Extrusion Widths Settings"), widths}});
 }
 void InsetConfTable::insetConfTableChanged(const QModelIndex&) {
     TableFrame::announceSelected(this, &InsetConfTable::insetConfRowChanged);
@@ -224,8 +229,7 @@ MEMBER_FOLLOWING(InsetExtrusionWidthConfTable, insetWidthSpec)
 void InsetExtrusionWidthConfTable::ShowContextMenu(const QPoint& pos) {
     QMenu menu(this);
     // every new width has order 0 until the user orders them
-    TableMembers::showMenu(this, menu, pos, insetWidthSpec,
-                           {{1, 0}, {2, 0.4}, {3, key(masterPk)}});
+    TableMembers::showMenu(this, menu, pos, insetWidthSpec, {{1, 0}, {2, 0.4}, {3, key(masterPk)}});
 }
 
 MEMBER_FOLLOWING(InfillConfTable, infillSpec)

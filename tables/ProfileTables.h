@@ -369,8 +369,8 @@ public slots:
 class InsetExtrusionWidthConfTable : public QTableView {
     Q_OBJECT
 public:
-    InsetExtrusionWidthConfTable(QSqlDatabase database, const QSqlRecord& master,
-                                 QTabWidget* tabs, QWidget* parent = nullptr);
+    InsetExtrusionWidthConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs,
+                                 QWidget* parent = nullptr);
     InsetExtrusionWidthConfTable(QSqlDatabase database, QTabWidget* tabs,
                                  QWidget* parent = nullptr);
     QSqlTableModel* model = nullptr;

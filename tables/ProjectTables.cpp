@@ -20,9 +20,9 @@ using TableMembers::named;
 namespace {
 
 TableSpec projectSpec() {
-    TableSpec spec = memberSpec(
-        "slicerproject", "", {0},
-        {named(3, "printercore"), named(4, "printerconf"), named(5, "slicerconf")});
+    TableSpec spec =
+        memberSpec("slicerproject", "", {0},
+                   {named(3, "printercore"), named(4, "printerconf"), named(5, "slicerconf")});
     spec.strategyBeforeRelations = true;
     return spec;
 }
@@ -65,11 +65,10 @@ void SlicerProjectTable::ShowContextMenu(const QPoint& pos) {
     };
     const auto meshes = [this] {
         TableFrame::trace(QStringLiteral("Meshes selected"));
-        TableFrame::openDetailTabs(this, model, tabs, QString(), tr("Meshes for %1/%2"),
-                                   [this](const QSqlRecord& record) {
-                                       return new MeshConfTable(model->database(), record, tabs,
-                                                                parentWidget());
-                                   });
+        TableFrame::openDetailTabs(
+            this, model, tabs, QString(), tr("Meshes for %1/%2"), [this](const QSqlRecord& record) {
+                return new MeshConfTable(model->database(), record, tabs, parentWidget());
+            });
     };
     // no window shows a project's slicing profiles yet: the rows are only traced
     const auto profiles = [this] {

@@ -18,12 +18,10 @@ using TableMembers::named;
 
 namespace {
 
-
 const TableSpec computationSpec = memberSpec("travelcomputationconf", byBundle, {0, 9});
 // the joined infill bases have printer configuration keys of their own
-const TableSpec skinSpec =
-    memberSpec("skinconf", "skinconf.FK_printerconf = %1", {0, 9},
-               {named(6, "infillbaseconf"), named(7, "infillbaseconf")});
+const TableSpec skinSpec = memberSpec("skinconf", "skinconf.FK_printerconf = %1", {0, 9},
+                                      {named(6, "infillbaseconf"), named(7, "infillbaseconf")});
 const TableSpec gcodeSpec = memberSpec("gcodeconf", byBundle, {0, 5}, {}, true);
 const TableSpec skirtSpec = memberSpec("skirtconf", byBundle, {0, 12});
 const TableSpec brimSpec = memberSpec("brimconf", byBundle, {0, 9});
@@ -44,18 +42,17 @@ TableSpec raftSpec(const QSqlDatabase& database) {
 // Lengths in mm; the minimum length and area as they were always given.
 std::vector<ColumnValue> raftValues(const QSqlDatabase& database, quint64 masterPk) {
     const QSqlRecord columns = database.record(QStringLiteral("raftconf"));
-    const std::pair<const char*, QVariant> byName[] = {
-        {"distance", 0.1},
-        {"perimeters", 3},
-        {"slices", 3},
-        {"additionalSlices", 2},
-        {"minimumLength", 1600},
-        {"minimumArea", 16000},
-        {"separation", 0.1},
-        {"FK_thick_infillbaseconf", QVariant()},
-        {"FK_thin_infillbaseconf", QVariant()},
-        {"debug", 0},
-        {"FK_printerconf", key(masterPk)}};
+    const std::pair<const char*, QVariant> byName[] = {{"distance", 0.1},
+                                                       {"perimeters", 3},
+                                                       {"slices", 3},
+                                                       {"additionalSlices", 2},
+                                                       {"minimumLength", 1600},
+                                                       {"minimumArea", 16000},
+                                                       {"separation", 0.1},
+                                                       {"FK_thick_infillbaseconf", QVariant()},
+                                                       {"FK_thin_infillbaseconf", QVariant()},
+                                                       {"debug", 0},
+                                                       {"FK_printerconf", key(masterPk)}};
     std::vector<ColumnValue> values = changeMe({});
     for (const auto& value : byName) {
         const int column = columns.indexOf(QString::fromLatin1(value.first));
@@ -122,9 +119,9 @@ void TravelConfTable::updateMasterRecord(const QSqlRecord& record) {
 }
 
 TableSpec TravelConfTable::spec() const {
-    TableSpec travels = memberSpec(
-        "travelconf", "FK_travelcomputation = %1 AND FK_travelconftype = ", {0, 11, 12},
-        {{11, QStringLiteral("travelconftype"), QStringLiteral("Type")}});
+    TableSpec travels =
+        memberSpec("travelconf", "FK_travelcomputation = %1 AND FK_travelconftype = ", {0, 11, 12},
+                   {{11, QStringLiteral("travelconftype"), QStringLiteral("Type")}});
     travels.filter += QString::number(travelConfType);
     return travels;
 }
@@ -190,8 +187,7 @@ void BrimConfTable::ShowContextMenu(const QPoint& pos) {
     // lengths in mm
     TableMembers::showMenu(
         this, menu, pos, brimSpec,
-        changeMe(
-            {{3, 100.0}, {4, 0.4}, {5, 2}, {6, 10}, {7, 3}, {8, 0}, {9, key(masterPk)}}));
+        changeMe({{3, 100.0}, {4, 0.4}, {5, 2}, {6, 10}, {7, 3}, {8, 0}, {9, key(masterPk)}}));
 }
 
 RaftConfTable::RaftConfTable(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_,

@@ -29,7 +29,8 @@ QSqlTableModel* createModel(QTableView* view, const QSqlDatabase& database, QWid
         auto* relational = new QSqlRelationalTableModel(owner, database);
         relational->setTable(spec.table);
         if (!spec.filter.isEmpty()) relational->setFilter(filterFor(spec, masterPk));
-        if (spec.strategyBeforeRelations) relational->setEditStrategy(QSqlTableModel::OnFieldChange);
+        if (spec.strategyBeforeRelations)
+            relational->setEditStrategy(QSqlTableModel::OnFieldChange);
         for (const Relation& relation : spec.relations)
             relational->setRelation(
                 relation.column,

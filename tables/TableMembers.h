@@ -20,8 +20,8 @@ using TableFrame::TableSpec;
 inline TableSpec memberSpec(const char* table, const char* filter, std::vector<int> hidden,
                             std::vector<TableFrame::Relation> relations = {},
                             bool relational = false) {
-    return TableSpec{QString::fromLatin1(table), QString::fromLatin1(filter),
-                     std::move(relations), relational, std::move(hidden)};
+    return TableSpec{QString::fromLatin1(table), QString::fromLatin1(filter), std::move(relations),
+                     relational, std::move(hidden)};
 }
 
 // The master filters of the printer parts and of the sections of a printer configuration.
@@ -89,7 +89,8 @@ void showMenu(View* view, QMenu& menu, const QPoint& pos, const TableSpec& spec,
 
 // "ChangeMe" in columns 1 and 2, as most new rows start, then `more`.
 inline std::vector<ColumnValue> changeMe(const std::vector<ColumnValue>& more) {
-    std::vector<ColumnValue> values{{1, QStringLiteral("ChangeMe")}, {2, QStringLiteral("ChangeMe")}};
+    std::vector<ColumnValue> values{{1, QStringLiteral("ChangeMe")},
+                                    {2, QStringLiteral("ChangeMe")}};
     values.insert(values.end(), more.begin(), more.end());
     return values;
 }
@@ -97,19 +98,19 @@ inline std::vector<ColumnValue> changeMe(const std::vector<ColumnValue>& more) {
 }  // namespace TableMembers
 
 // The constructor with master of a member over `spec`.
-#define MEMBER_WITH_MASTER(Class, spec)                                                      \
-    Class::Class(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_,         \
-                 QWidget* parent)                                                            \
-        : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) {         \
-        TableMembers::build(this, database, parent, spec, masterPk);                         \
+#define MEMBER_WITH_MASTER(Class, spec)                                              \
+    Class::Class(QSqlDatabase database, const QSqlRecord& master, QTabWidget* tabs_, \
+                 QWidget* parent)                                                    \
+        : QTableView(parent), tabs(tabs_), masterPk(master.value(0).toULongLong()) { \
+        TableMembers::build(this, database, parent, spec, masterPk);                 \
     }
 // Both constructors and updateMasterRecord.
-#define MEMBER_FOLLOWING(Class, spec)                                                        \
-    MEMBER_WITH_MASTER(Class, spec)                                                          \
-    Class::Class(QSqlDatabase database, QTabWidget* tabs_, QWidget* parent)                  \
-        : QTableView(parent), tabs(tabs_) {                                                  \
-        TableMembers::build(this, database, parent, spec, masterPk);                         \
-    }                                                                                        \
-    void Class::updateMasterRecord(const QSqlRecord& record) {                               \
-        TableMembers::follow(this, spec, record);                                            \
+#define MEMBER_FOLLOWING(Class, spec)                                       \
+    MEMBER_WITH_MASTER(Class, spec)                                         \
+    Class::Class(QSqlDatabase database, QTabWidget* tabs_, QWidget* parent) \
+        : QTableView(parent), tabs(tabs_) {                                 \
+        TableMembers::build(this, database, parent, spec, masterPk);        \
+    }                                                                       \
+    void Class::updateMasterRecord(const QSqlRecord& record) {              \
+        TableMembers::follow(this, spec, record);                           \
     }

@@ -20,7 +20,8 @@ protected:
             "VALUES (0, 0.4, 100), (1, 0.5, 100), (0, 0.6, 101)",
             // a new grid or triangle row points at base 1 for its sub-infills
             "INSERT INTO infillbaseconf (PK, Name, Description, FK_infilltype, FK_printerconf) "
-            "VALUES (1, 'first', 'x', 1, 12), (200, 'lines', 'l', 1, 10), (201, 'grid', 'g', 2, 10), "
+            "VALUES (1, 'first', 'x', 1, 12), (200, 'lines', 'l', 1, 10), (201, 'grid', 'g', 2, "
+            "10), "
             "(202, 'tri', 't', 3, 10), (203, 'far', 'f', 1, 20)",
             "INSERT INTO lineinfillconf (PK, distance, FK_infillbaseconf) VALUES (1, 2.0, 200)",
             // the vertical sub-infill of the grid is gone
@@ -41,9 +42,9 @@ TEST_F(InsetInfillTablesTest, NewSectionRowsCarryTheirDefaults) {
     // widths and distances in millimetres; the inset's lengths in micrometres
     InsetConfTable insets(*db(), bundle(), nullptr);
     choose(&insets, "Add New Entry");
-    EXPECT_EQ(quoted("insetconf", newest("insetconf")).mid(1),
-              QStringList({"'ChangeMe'", "'ChangeMe'", "2", "400", "2400", "0", "10", "NULL",
-                           "0"}));
+    EXPECT_EQ(
+        quoted("insetconf", newest("insetconf")).mid(1),
+        QStringList({"'ChangeMe'", "'ChangeMe'", "2", "400", "2400", "0", "10", "NULL", "0"}));
     EXPECT_EQ(hiddenColumns(insets), std::vector<int>({0, 7}));
 
     InfillConfTable infills(*db(), bundle(), nullptr);
@@ -99,7 +100,8 @@ TEST_F(InsetInfillTablesTest, SubInfillsAndKindsAreShownAndChosenByName) {
 
     CellEditor vertical(&grids, 0, 2);
     ASSERT_TRUE(vertical.editor);
-    EXPECT_EQ(vertical.items(), QStringList({"first", "lines", "grid", "tri", "far"}));  // every bundle's
+    EXPECT_EQ(vertical.items(),
+              QStringList({"first", "lines", "grid", "tri", "far"}));  // every bundle's
     vertical.choose("far");
     EXPECT_EQ(scalar("SELECT FK_vertical_infillbaseconf FROM gridinfillconf WHERE PK = 1"), 203);
 
@@ -124,8 +126,8 @@ TEST_F(InsetInfillTablesTest, DetailEntriesOpenOneTabPerSelectedCell) {
     InfillConfTable infills(*db(), bundle(), &tabs);
     EXPECT_EQ(menuOf(&infills),
               QStringList({"Add New Entry", "Delete Entry", "-", "Set Linear Settings",
-                           "Set Grid Settings", "Set Triangle Settings",
-                           "Set Concentric Settings", "Set Hex Settings"}));
+                           "Set Grid Settings", "Set Triangle Settings", "Set Concentric Settings",
+                           "Set Hex Settings"}));
 
     // a grid tab on the line base: empty, and Add writes a grid row of that base
     EXPECT_EQ(chooseWithCells(&infills, "Set Grid Settings", {{0, 1}}),
@@ -167,8 +169,8 @@ TEST_F(InsetInfillTablesTest, DetailEntriesOpenOneTabPerSelectedCell) {
     EXPECT_EQ(tabs.count(), 5);
 
     InsetConfTable insets(*db(), bundle(), &tabs);
-    EXPECT_EQ(menuOf(&insets), QStringList({"Add New Entry", "Delete Entry", "-",
-                                            "Extrusion Widths Settings"}));
+    EXPECT_EQ(menuOf(&insets),
+              QStringList({"Add New Entry", "Delete Entry", "-", "Extrusion Widths Settings"}));
     EXPECT_EQ(chooseWithCells(&insets, "Extrusion Widths Settings", {{0, 1}, {1, 1}}),
               "Inset Extrusion width conf  0\nInset Extrusion width conf  1\nSelected\n");
     ASSERT_EQ(tabs.count(), 7);
@@ -209,7 +211,8 @@ TEST_F(InsetInfillTablesTest, SectionsFollowTheirMasterRow) {
 
     // a row click hands the row on; nothing selected hands nothing
     std::vector<qlonglong> announced;
-    QObject::connect(&infills, qOverload<const QSqlRecord&>(&InfillConfTable::infillConfTableChanged),
+    QObject::connect(&infills,
+                     qOverload<const QSqlRecord&>(&InfillConfTable::infillConfTableChanged),
                      [&](const QSqlRecord& r) { announced.push_back(r.value(0).toLongLong()); });
     QObject::connect(&insets, &InsetConfTable::insetConfRowChanged,
                      [&](const QSqlRecord& r) { announced.push_back(r.value(0).toLongLong()); });

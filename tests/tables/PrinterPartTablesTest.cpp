@@ -122,7 +122,8 @@ TEST_F(PrinterPartTablesTest, APartChoiceStartsWithoutPartAndListsThePartsOfEver
     EXPECT_EQ(hiddenColumns(choices), std::vector<int>({0, 2}));
     choose(&choices, "Add New Entry");
     const qlonglong added = newest("platerconf");
-    EXPECT_EQ(quoted("platerconf", added), QStringList({QString::number(added), "0.0", "10", "NULL"}));
+    EXPECT_EQ(quoted("platerconf", added),
+              QStringList({QString::number(added), "0.0", "10", "NULL"}));
     // shown with an empty name
     ASSERT_EQ(keysOf(choices.model), std::vector<qlonglong>({50, added}));
     EXPECT_EQ(choices.model->data(choices.model->index(0, 3)).toString(), "glass");
@@ -132,8 +133,7 @@ TEST_F(PrinterPartTablesTest, APartChoiceStartsWithoutPartAndListsThePartsOfEver
     ASSERT_TRUE(cell.editor);
     EXPECT_EQ(cell.items(), QStringList({"glass", "steel"}));
     cell.choose("steel");
-    EXPECT_EQ(scalar(QString("SELECT FK_platercore FROM platerconf WHERE PK = %1").arg(added)),
-              6);
+    EXPECT_EQ(scalar(QString("SELECT FK_platercore FROM platerconf WHERE PK = %1").arg(added)), 6);
 
     // the fan and chamber choices are made alike
     FanConfTable fans(*db(), recordOf("printerconf", 20), nullptr);
@@ -144,8 +144,7 @@ TEST_F(PrinterPartTablesTest, APartChoiceStartsWithoutPartAndListsThePartsOfEver
     CellEditor chamber(&chambers, 0, 3);
     ASSERT_TRUE(chamber.editor);
     chamber.choose("box");
-    EXPECT_EQ(quoted("chamberconf", newest("chamberconf")).mid(1),
-              QStringList({"0.0", "20", "8"}));
+    EXPECT_EQ(quoted("chamberconf", newest("chamberconf")).mid(1), QStringList({"0.0", "20", "8"}));
 }
 
 TEST_F(PrinterPartTablesTest, PlaterSelectRecordSelectsShownKeysOnly) {
@@ -183,12 +182,12 @@ TEST_F(PrinterPartTablesTest, EveryMenuOffersAddAndDeleteOnlyAndKeepsItsTwoActio
         SCOPED_TRACE(view->metaObject()->className());
         for (int shown = 0; shown < 3; ++shown) {
             QObject* parent = view.get();
-            popup::withMenu([&] { emit view->customContextMenuRequested(QPoint(5, 5)); },
-                            [&](QMenu* menu) {
-                                EXPECT_EQ(popup::entries(menu),
-                                          QStringList({"Add New Entry", "Delete Entry"}));
-                                parent = menu->parent();
-                            });
+            popup::withMenu(
+                [&] { emit view->customContextMenuRequested(QPoint(5, 5)); },
+                [&](QMenu* menu) {
+                    EXPECT_EQ(popup::entries(menu), QStringList({"Add New Entry", "Delete Entry"}));
+                    parent = menu->parent();
+                });
             const bool chamber = qobject_cast<ChamberTable*>(view.get()) != nullptr;
             EXPECT_EQ(parent, chamber ? nullptr : view.get());
             EXPECT_EQ(view->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly).size(),
@@ -206,7 +205,8 @@ TEST_F(PrinterPartTablesTest, DeletingAHeaderSelectedRowAsksOnce) {
     choose(&fans, "Delete Entry");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "DeleteEntry selected\nRemove row 1\nSelected\n");
-    EXPECT_EQ(texts(answerer.boxes), std::vector<QString>({"Deletion confirmation|Really delete?"}));
+    EXPECT_EQ(texts(answerer.boxes),
+              std::vector<QString>({"Deletion confirmation|Really delete?"}));
     EXPECT_EQ(keysOf(fans.model), std::vector<qlonglong>({1}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM fancore").toInt(), 2);
 }

@@ -63,9 +63,8 @@ TEST_F(ProjectTablesTest, ProjectsShowTheirLinksByNameAndAddWithoutThem) {
     EXPECT_EQ(cell(0, 4), "b1");
     EXPECT_EQ(cell(0, 5), "sc");
     EXPECT_EQ(cell(1, 4), "");  // left join
-    EXPECT_EQ(menuOf(&projects),
-              QStringList({"Add New Entry", "Delete Entry", "-", "Import", "List Meshes", "-",
-                           "Show Slicing Profiles"}));
+    EXPECT_EQ(menuOf(&projects), QStringList({"Add New Entry", "Delete Entry", "-", "Import",
+                                              "List Meshes", "-", "Show Slicing Profiles"}));
     choose(&projects, "Add New Entry");
     EXPECT_EQ(quoted("slicerproject", newest("slicerproject")).mid(1, 5),
               QStringList({"'ChangeMe'", "'ChangeMe'", "NULL", "NULL", "NULL"}));
@@ -100,8 +99,7 @@ TEST_F(ProjectTablesTest, ImportMeshStoresFolderAndProjectAndGoesOnAfterARefusal
     MeshConfTable second(*db(), recordOf("slicerproject", 2), &tabs);
     EXPECT_EQ(keysOf(first.model), std::vector<qlonglong>({1}));
     EXPECT_EQ(hiddenColumns(first), std::vector<int>({0, 4}));
-    EXPECT_EQ(menuOf(&second),
-              QStringList({"Add New Entry", "Delete Entry", "-", "Import Mesh"}));
+    EXPECT_EQ(menuOf(&second), QStringList({"Add New Entry", "Delete Entry", "-", "Import Mesh"}));
 
     ASSERT_TRUE(storetest::exec(db(),
                                 "CREATE TEMP TRIGGER refuse BEFORE INSERT ON meshconf "

@@ -128,8 +128,7 @@ TEST_F(SectionTablesTest, NewAdhesionRowsLoadAsTheStoresReadThem) {
     // shown by its own table: the key went into the bundle column
     EXPECT_EQ(keysOf(rafts.model), std::vector<qlonglong>({raft}));
     const QSqlRecord columns = db()->record("raftconf");
-    EXPECT_EQ(hiddenColumns(rafts),
-              std::vector<int>({0, columns.indexOf("FK_printerconf")}));
+    EXPECT_EQ(hiddenColumns(rafts), std::vector<int>({0, columns.indexOf("FK_printerconf")}));
     {
         QString name, description;
         double distance = 0, minimumLength = 0, minimumArea = 0, separation = 0;
@@ -158,8 +157,9 @@ TEST_F(SectionTablesTest, NewAdhesionRowsLoadAsTheStoresReadThem) {
     ASSERT_TRUE(thick.editor);
     EXPECT_EQ(thick.items(), QStringList({"inner", "outer", "far"}));
     thick.choose("outer");
-    EXPECT_EQ(scalar(QString("SELECT FK_thick_infillbaseconf FROM raftconf WHERE PK = %1").arg(raft)),
-              201);
+    EXPECT_EQ(
+        scalar(QString("SELECT FK_thick_infillbaseconf FROM raftconf WHERE PK = %1").arg(raft)),
+        201);
     for (QTableView* view : std::vector<QTableView*>{&skirts, &brims, &rafts})
         EXPECT_EQ(menuOf(view), QStringList({"Add New Entry", "Delete Entry"}));
 }

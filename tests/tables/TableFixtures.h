@@ -22,7 +22,9 @@
 #include "support/PopupMenus.h"
 
 // Texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 class TableTest : public testing::Test {
 protected:

@@ -80,7 +80,8 @@ TEST_F(TravelTablesTest, SettingsGoWithoutAQuestionComputationsAfterOne) {
 
     TravelComputationTable computations(*db(), recordOf("printerconf", 10), nullptr);
     chooseWithCells(&computations, "Delete Entry", {{1, 1}});
-    EXPECT_EQ(texts(answerer.boxes), std::vector<QString>({"Deletion confirmation|Really delete?"}));
+    EXPECT_EQ(texts(answerer.boxes),
+              std::vector<QString>({"Deletion confirmation|Really delete?"}));
     EXPECT_EQ(keysOf(computations.model), std::vector<qlonglong>({300}));
 }
 
@@ -137,6 +138,10 @@ TEST_F(TravelTablesTest, TravelEntriesOpenATabPerSelectedCell) {
     // nothing selected opens nothing
     chooseWithCells(&computations, "Infill Travel Configuration", {});
     EXPECT_EQ(tabs.count(), 5);
+    // a row chosen by its header: one tab per shown cell, the hidden key and bundle left out
+    computations.selectRow(1);
+    choose(&computations, "Infill Travel Configuration");
+    EXPECT_EQ(tabs.count(), 5 + 8);
 }
 
 TEST_F(TravelTablesTest, WithoutTabsTheTravelEntriesOpenNothing) {
