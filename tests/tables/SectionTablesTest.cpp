@@ -1,3 +1,8 @@
+#include <functional>
+#include <memory>
+
+#include <QSqlRelationalTableModel>
+
 #include "TableFixtures.h"
 #include "store/DAOBrim.h"
 #include "store/DAORaft.h"
@@ -162,4 +167,41 @@ TEST_F(SectionTablesTest, NewAdhesionRowsLoadAsTheStoresReadThem) {
         201);
     for (QTableView* view : std::vector<QTableView*>{&skirts, &brims, &rafts})
         EXPECT_EQ(menuOf(view), QStringList({"Add New Entry", "Delete Entry"}));
+}
+
+TEST_F(SectionTablesTest, RelationalMembersEditThroughTheRelationalDelegate) {
+    struct Case {
+        const char* what;
+        std::function<QTableView*()> make;
+        bool relational;
+    };
+    QSqlDatabase& database = *db();
+    const QSqlRecord master = bundle();
+    const Case cases[] = {
+        {"plater choices", [&] { return new PlaterConfTable(database, master, nullptr); }, true},
+        {"insets", [&] { return new InsetConfTable(database, master, nullptr); }, true},
+        {"inset widths",
+         [&] { return new InsetExtrusionWidthConfTable(database, master, nullptr); }, true},
+        {"infills", [&] { return new InfillConfTable(database, master, nullptr); }, true},
+        {"lines", [&] { return new LinearInfillConfTable(database, master, nullptr); }, false},
+        {"polygons", [&] { return new PolygonConfTable(database, master, nullptr); }, false},
+        {"travel computations",
+         [&] { return new TravelComputationTable(database, master, nullptr); }, false},
+        {"travels", [&] { return new TravelConfTable(database, master, 1, nullptr); }, true},
+        {"skins", [&] { return new SkinConfTable(database, master, nullptr); }, true},
+        {"G-code", [&] { return new GCodeConfTable(database, master, nullptr); }, true},
+        {"skirts", [&] { return new SkirtConfTable(database, master, nullptr); }, false},
+        {"brims", [&] { return new BrimConfTable(database, master, nullptr); }, false},
+        {"rafts", [&] { return new RaftConfTable(database, master, nullptr); }, true},
+        {"projects", [&] { return new SlicerProjectTable(database, nullptr); }, true},
+        {"meshes", [&] { return new MeshConfTable(database, master, nullptr); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QTableView> view(c.make());
+        EXPECT_EQ(qobject_cast<QSqlRelationalTableModel*>(view->model()) != nullptr, c.relational);
+        EXPECT_EQ(dynamic_cast<QSqlRelationalDelegate*>(view->itemDelegate()) != nullptr,
+                  c.relational);
+        EXPECT_EQ(view->contextMenuPolicy(), Qt::CustomContextMenu);
+    }
 }
