@@ -39,6 +39,36 @@ void fillTravelSlots(SlicerConfiguration& configuration, Read readPhase) {
     readPhase(configuration.travelConfs[kTopBottomSlot], kTopPhase);
 }
 
+// One support block, mm as typed; the kind from its combo, the pattern left to the assembly.
+// `airGap` null: the block has no such field and keeps its value.
+void readLayer(SupportLayerSettings& l, const QLineEdit* airGap, const QLineEdit* thickness,
+               const QLineEdit* offsetDistance, const QLineEdit* enlargeSmallSurfaceTo,
+               const QComboBox* kind) {
+    if (airGap != nullptr) l.AirGap = decimal(airGap);
+    l.Thickness = decimal(thickness);
+    l.OffsetDistance = decimal(offsetDistance);
+    l.EnlargeSmallSurfaceTo = decimal(enlargeSmallSurfaceTo);
+    l.infillKind = static_cast<uint32_t>(index(kind));
+    l.infill = nullptr;
+}
+
+void readPillars(SupportPillarSettings& p, const QLineEdit* clearance,
+                 const QLineEdit* offsetDistance, const QLineEdit* enlargeSmallSurfaceTo,
+                 const QComboBox* kind) {
+    p.Clearance = decimal(clearance);
+    p.OffsetDistance = decimal(offsetDistance);
+    p.EnlargeSmallSurfaceTo = decimal(enlargeSmallSurfaceTo);
+    p.infillKind = static_cast<uint32_t>(index(kind));
+    p.infill = nullptr;
+}
+
+void readConic(SupportConicBottom& c, const QCheckBox* enabled, const QLineEdit* height,
+               const QLineEdit* angle) {
+    c.Enabled = on(enabled);
+    c.Height = decimal(height);
+    c.ConeAngle = decimal(angle);
+}
+
 template <typename Form>
 void setSupportFromForm(SupportConfiguration* support, const Form* form) {
     if (support == nullptr) return;
@@ -54,53 +84,27 @@ void setSupportFromForm(SupportConfiguration* support, const Form* form) {
     s.minLayerHeightThreshold = count<int64_t>(form->SupportMinLayerHeightThreshold);
     s.maxLayerHeightThreshold = count<int64_t>(form->SupportMaxLayerHeightThreshold);
 
-    s.bedTop.AirGap = decimal(form->SupportAirGapLayers);
-    s.bedTop.Thickness = decimal(form->SupportBedTopThickness);
-    s.bedTop.OffsetDistance = decimal(form->SupportBedTopOffsetDistance);
-    s.bedTop.EnlargeSmallSurfaceTo = decimal(form->SupportBedTopEnlargeSmallSurfaceTo);
-    s.bedTop.infillKind = static_cast<uint32_t>(index(form->SupportBedTopInfillType));
-    s.bedTop.infill = nullptr;
+    readLayer(s.bedTop, form->SupportAirGapLayers, form->SupportBedTopThickness,
+              form->SupportBedTopOffsetDistance, form->SupportBedTopEnlargeSmallSurfaceTo,
+              form->SupportBedTopInfillType);
     s.bedBottom.AirGap = 0.0;
-
-    s.bedBottom.Thickness = decimal(form->SupportBedBottomThickness);
-    s.bedBottom.OffsetDistance = decimal(form->SupportBedBottomOffsetDistance);
-    s.bedBottom.EnlargeSmallSurfaceTo = decimal(form->SupportBedBottomEnlargeSmallSurfaceTo);
-    s.bedBottom.infillKind = static_cast<uint32_t>(index(form->SupportBedBottomInfillType));
-    s.bedBottom.infill = nullptr;
-
-    s.bedPillars.Clearance = decimal(form->SupportBedClearance);
-    s.bedPillars.OffsetDistance = decimal(form->SupportBedOffsetDistance);
-    s.bedPillars.EnlargeSmallSurfaceTo = decimal(form->SupportBedEnlargeSmallSurfaceTo);
-    s.bedPillars.infillKind = static_cast<uint32_t>(index(form->SupportBedInfillType));
-    s.bedPillars.infill = nullptr;
-
-    s.bedConicBottom.Enabled = on(form->SupportBedConicBase);
-    s.bedConicBottom.Height = decimal(form->SupportBedEnlargeFromLayer);
-    s.bedConicBottom.ConeAngle = decimal(form->coneOverhangsAngle);
-
-    s.objectTop.AirGap = decimal(form->SupportObjTopAirGap);
-    s.objectTop.Thickness = decimal(form->SupportObjTopThickness);
-    s.objectTop.OffsetDistance = decimal(form->SupportObjTopOffsetDistance);
-    s.objectTop.EnlargeSmallSurfaceTo = decimal(form->SupportObjTopEnlargeSmallSurfaceTo);
-    s.objectTop.infillKind = static_cast<uint32_t>(index(form->SupportObjTopInfillType));
-    s.objectTop.infill = nullptr;
-
-    s.objectBottom.AirGap = decimal(form->SupportObjBottomAirGap);
-    s.objectBottom.Thickness = decimal(form->SupportObjBottomThickness);
-    s.objectBottom.OffsetDistance = decimal(form->SupportObjBottomOffsetDistance);
-    s.objectBottom.EnlargeSmallSurfaceTo = decimal(form->SupportObjBottomEnlargeSmallSurfaceTo);
-    s.objectBottom.infillKind = static_cast<uint32_t>(index(form->SupportObjBottomInfillType));
-    s.objectBottom.infill = nullptr;
-
-    s.objectPillars.Clearance = decimal(form->SupportObjClearance);
-    s.objectPillars.OffsetDistance = decimal(form->SupportObjOffsetDistance);
-    s.objectPillars.EnlargeSmallSurfaceTo = decimal(form->SupportObjEnlargeSmallSurfaceTo);
-    s.objectPillars.infillKind = static_cast<uint32_t>(index(form->SupportObjInfillType));
-    s.objectPillars.infill = nullptr;
-
-    s.objectConicBottom.Enabled = on(form->SupportObjConicBase);
-    s.objectConicBottom.Height = decimal(form->SupportObjConicBottomHeight);
-    s.objectConicBottom.ConeAngle = decimal(form->SupportObjConeAngle);
+    readLayer(s.bedBottom, nullptr, form->SupportBedBottomThickness,
+              form->SupportBedBottomOffsetDistance, form->SupportBedBottomEnlargeSmallSurfaceTo,
+              form->SupportBedBottomInfillType);
+    readPillars(s.bedPillars, form->SupportBedClearance, form->SupportBedOffsetDistance,
+                form->SupportBedEnlargeSmallSurfaceTo, form->SupportBedInfillType);
+    readConic(s.bedConicBottom, form->SupportBedConicBase, form->SupportBedEnlargeFromLayer,
+              form->coneOverhangsAngle);
+    readLayer(s.objectTop, form->SupportObjTopAirGap, form->SupportObjTopThickness,
+              form->SupportObjTopOffsetDistance, form->SupportObjTopEnlargeSmallSurfaceTo,
+              form->SupportObjTopInfillType);
+    readLayer(s.objectBottom, form->SupportObjBottomAirGap, form->SupportObjBottomThickness,
+              form->SupportObjBottomOffsetDistance, form->SupportObjBottomEnlargeSmallSurfaceTo,
+              form->SupportObjBottomInfillType);
+    readPillars(s.objectPillars, form->SupportObjClearance, form->SupportObjOffsetDistance,
+                form->SupportObjEnlargeSmallSurfaceTo, form->SupportObjInfillType);
+    readConic(s.objectConicBottom, form->SupportObjConicBase, form->SupportObjConicBottomHeight,
+              form->SupportObjConeAngle);
 }
 
 template <typename Form>
