@@ -121,11 +121,11 @@ protected:
         GCodeExtruder& e = infillOf(node);
         model.SetExtruderConfiguration(e, layerThickness);
     }
+    // The phase node's infill extruder, named after the node.
     static GCodeExtruder& infillOf(TravelOrderConfiguration& node) {
-        if (node.extruders.infillExtruder == nullptr) {
+        if (node.extruders.infillExtruder == nullptr)
             node.extruders.infillExtruder = new GCodeExtruder();
-            node.extruders.infillExtruder->Name = node.Name;
-        }
+        node.extruders.infillExtruder->Name = node.Name;
         return *node.extruders.infillExtruder;
     }
     // `count` perimeter extruders named after the node, each filled from `model`.
@@ -380,7 +380,6 @@ void convertItem(TravelOrderConfiguration& parent, TravelOrderConfiguration* nod
                hasText(item.name, "Bottom")) {
         node->Type = TravelOrderItemInfill;
         node->extruders.infillExtruder = new GCodeExtruder();
-        node->extruders.infillExtruder->Name = item.name;
     }
     const int slot = phaseSlot(item.name);
     if (slot >= 0) {

@@ -348,9 +348,11 @@ TEST_F(SchedulingConfigurationTest, IslandExtrudersOnATopLevelGroupOnly) {
 TEST_F(SchedulingConfigurationTest, AnUnknownNameKeepsItsKindAndDefaults) {
     TravelConfDiff diff;
     for (bool quickSide : {true, false}) {
-        EXPECT_EQ(build({item("My Insets"), item("Top"), item("Whatever")}, quickSide),
-                  "SetSchedulingConfigurationItemWarning : No match for <<My Insets>>\n"
-                  "SetSchedulingConfigurationItemWarning : No match for <<Whatever>>\n");
+        EXPECT_EQ(
+            build({item("My Insets"), item("Top"), item("Whatever"), item("My Top")}, quickSide),
+            "SetSchedulingConfigurationItemWarning : No match for <<My Insets>>\n"
+            "SetSchedulingConfigurationItemWarning : No match for <<Whatever>>\n"
+            "SetSchedulingConfigurationItemWarning : No match for <<My Top>>\n");
         EXPECT_EQ(top(0).Type, uint32_t{TravelOrderItemInset});
         EXPECT_EQ(describe(top(0).extruders), "P:");
         EXPECT_TRUE(Equals(top(0).Configuration, TravelConf(), diff));
@@ -358,6 +360,10 @@ TEST_F(SchedulingConfigurationTest, AnUnknownNameKeepsItsKindAndDefaults) {
         EXPECT_NE(top(1).extruders.infillExtruder, nullptr);
         EXPECT_EQ(top(2).Type, 0u);
         EXPECT_EQ(describe(top(2).extruders), "");
+        // an infill-like name without a phase: a new extruder as it is
+        EXPECT_EQ(top(3).Type, uint32_t{TravelOrderItemInfill});
+        EXPECT_EQ(describe(top(3).extruders), "I:noname");
+        EXPECT_EQ(top(3).extruders.infillExtruder->writeSpeed, GCodeExtruder().writeSpeed);
     }
 }
 
