@@ -82,6 +82,23 @@ TEST_F(SectionChecksTest, SupportSwitchWarnings) {
     }
 }
 
+TEST_F(SectionChecksTest, TheUserSelectionWarningNeverStandsAlone) {
+    for (int bits = 0; bits < 32; ++bits) {
+        ui.SupportGenerateSupports->setChecked(bits & 1);
+        ui.SupportGenerateBedSupports->setChecked(bits & 2);
+        ui.SupportGenerateObjectSupports->setChecked(bits & 4);
+        ui.SupportUserFiltering->setChecked(bits & 8);
+        ui.SupportUserGeneration->setChecked(bits & 16);
+        const QString warnings = switchWarnings();
+        if (warnings.endsWith(kUserWarning))
+            EXPECT_TRUE(warnings == kDisabledWarning + kUserWarning ||
+                        warnings == kNoKindWarning + kUserWarning)
+                << bits;
+        // at most one of the first two, each at most once
+        EXPECT_LE(warnings.count(kDisabledWarning) + warnings.count(kNoKindWarning), 1) << bits;
+    }
+}
+
 TEST_F(SectionChecksTest, APartlyCheckedSwitchCountsAsOn) {
     ui.SupportGenerateSupports->setChecked(false);
     ui.SupportGenerateBedSupports->setChecked(false);
