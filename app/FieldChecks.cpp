@@ -14,17 +14,23 @@ void markFailed(QLineEdit* field)
 
 void beginFieldCheck() {}
 
+bool readFiniteNumber(const QString& text, double& value)
+{
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    // Qt reads "nan" and "inf" as numbers; no field means them.
+    if (!ok || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
 void checkDoubleField(QLineEdit* field, bool& error)
 {
-    error = true;
-    bool ok = false;
-    const double value = field->text().toDouble(&ok);
-    // Qt reads "nan" and "inf" as numbers; no field means them.
-    if (ok && std::isfinite(value)) {
-        error = false;
-        return;
-    }
-    markFailed(field);
+    double value = 0.0;
+    error = !readFiniteNumber(field->text(), value);
+    if (error)
+        markFailed(field);
 }
 
 void checkIntField(QLineEdit* field, bool& error)

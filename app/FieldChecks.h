@@ -1,11 +1,15 @@
 #pragma once
 
 class QLineEdit;
+class QString;
 
 // The number checks of every parameter dialog. Each check writes its outcome into the
 // caller's flag on every call (true: not a number; never accumulated). On failure it selects
 // the field's whole text and gives it the focus; nothing else is changed or shown.
 // Conversions are Qt's own, in the C locale whatever the user's locale.
+
+// Whether the text is a finite number as checkDoubleField accepts it; `value` gets it then.
+bool readFiniteNumber(const QString& text, double& value);
 
 // Opens one run of checks; has no effect.
 void beginFieldCheck();
