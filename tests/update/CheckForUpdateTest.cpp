@@ -390,6 +390,8 @@ TEST_F(CheckForUpdateTest, RefusesUntrustedRedirectedTooManyAndOversized)
          },
          true, true, 0},
         {"https to http", [&] { server->routes["/updates/main"] = redirect(httpTarget); }, true, false, 1},
+        {"https to file", [&] { server->routes["/updates/main"] = redirect("file:///etc/hostname"); },
+         true, false, 1},
         {"a sixth redirect",
          [&] {
              server->routes["/updates/main"] = redirect("/updates/hop1");
