@@ -200,30 +200,37 @@ void CheckForUpdate::runUpdateCheck()
     }
 }
 
+void CheckForUpdate::downloadEnded(bool& done, bool succeeded, const QString& message)
+{
+    // a success counts before its line, a failure after it
+    if (succeeded)
+        done = true;
+    appendLine(message);
+    if (!succeeded) {
+        done = false;
+        return;
+    }
+    emit downloadsFinished();
+}
+
 void CheckForUpdate::downloadUpdateFile_Err()
 {
-    appendLine(tr("\nDownload Update File KO"));
-    updateFileDone = false;
+    downloadEnded(updateFileDone, false, tr("\nDownload Update File KO"));
 }
 
 void CheckForUpdate::downloadUpdateFile_Ok()
 {
-    updateFileDone = true;
-    appendLine(tr("\nDownload Update File OK"));
-    emit downloadsFinished();
+    downloadEnded(updateFileDone, true, tr("\nDownload Update File OK"));
 }
 
 void CheckForUpdate::downloadUpdateFileSig_Err()
 {
-    appendLine(tr("\nDownload Update File Signature KO"));
-    updateFileSigDone = false;
+    downloadEnded(updateFileSigDone, false, tr("\nDownload Update File Signature KO"));
 }
 
 void CheckForUpdate::downloadUpdateFileSig_Ok()
 {
-    updateFileSigDone = true;
-    appendLine(tr("\nDownload Update File Signature OK"));
-    emit downloadsFinished();
+    downloadEnded(updateFileSigDone, true, tr("\nDownload Update File Signature OK"));
 }
 
 void CheckForUpdate::checkSignature()

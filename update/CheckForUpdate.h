@@ -72,6 +72,8 @@ public slots:
 private:
     void readSettings();
     void appendLine(const QString& message);
+    // One download's outcome: its done flag, its line, and on success downloadsFinished().
+    void downloadEnded(bool& done, bool succeeded, const QString& message);
     void decide(const UpdateFile::Message& message);
 
     bool deciding = false;  // a run is being started or decided

@@ -186,7 +186,7 @@ TEST_F(CheckForUpdateTest, VersionsCompareNumberByNumber)
 
 TEST_F(CheckForUpdateTest, DecidesRevokedObsoleteNewerOrNone)
 {
-    enum class Shown { Revoked, Obsolete, Release, None };
+    enum class Shown { Revoked, Obsolete, None, Release };
     struct Case {
         const char* name;
         Message message;
@@ -236,39 +236,33 @@ TEST_F(CheckForUpdateTest, DecidesRevokedObsoleteNewerOrNone)
         CheckRun run(dialog, c.shown == Shown::Release && c.rows == 2 ? "update-release" : "");
         ASSERT_TRUE(run.run());
         EXPECT_TRUE(linesAreBothOk(dialog.textEdit->toPlainText())) << dialog.textEdit->toPlainText().toStdString();
-        switch (c.shown) {
-        case Shown::Revoked:
-            ASSERT_EQ(run.answerer.boxes.size(), 1u);
-            EXPECT_EQ(run.answerer.boxes[0].text, revokedText);
-            EXPECT_EQ(run.answerer.boxes[0].icon, QMessageBox::Critical);
-            EXPECT_EQ(run.errors.count(), 1);
-            break;
-        case Shown::Obsolete:
-            ASSERT_EQ(run.answerer.boxes.size(), 1u);
-            EXPECT_EQ(run.answerer.boxes[0].text, obsoleteText);
-            EXPECT_EQ(run.answerer.boxes[0].icon, QMessageBox::Warning);
-            EXPECT_EQ(run.errors.count(), 0);
-            break;
-        case Shown::None:
-            ASSERT_EQ(run.answerer.boxes.size(), 1u);
-            EXPECT_EQ(run.answerer.boxes[0].text, noneText);
-            EXPECT_EQ(run.answerer.boxes[0].title, "Check for Update");
-            EXPECT_EQ(run.errors.count(), 0);
-            break;
-        case Shown::Release:
-            EXPECT_TRUE(run.answerer.boxes.empty());
-            ASSERT_EQ(run.releases.size(), 1u);
-            EXPECT_EQ(run.releases[0].product, "SLICER");
-            EXPECT_EQ(run.releases[0].version, c.version);
-            EXPECT_EQ(run.releases[0].date, c.date);
-            EXPECT_EQ(run.releases[0].description, QString("Release ") + c.version);
-            EXPECT_EQ(run.releases[0].rows.size(), c.rows);
-            EXPECT_EQ(run.errors.count(), 0);
-            break;
-        }
+        struct BoxShown {
+            Shown shown;
+            const char* text;
+            QMessageBox::Icon icon;
+            int errors;
+        };
+        const BoxShown boxes[] = {{Shown::Revoked, revokedText, QMessageBox::Critical, 1},
+                                  {Shown::Obsolete, obsoleteText, QMessageBox::Warning, 0},
+                                  {Shown::None, noneText, QMessageBox::Information, 0}};
         if (c.shown != Shown::Release) {
+            const BoxShown& box = boxes[int(c.shown)];
             EXPECT_TRUE(run.releases.empty());
+            ASSERT_EQ(run.answerer.boxes.size(), 1u);
+            EXPECT_EQ(run.answerer.boxes[0].title, "Check for Update");
+            EXPECT_EQ(run.answerer.boxes[0].text, box.text);
+            EXPECT_EQ(run.answerer.boxes[0].icon, box.icon);
+            EXPECT_EQ(run.errors.count(), box.errors);
+            continue;
         }
+        EXPECT_TRUE(run.answerer.boxes.empty());
+        ASSERT_EQ(run.releases.size(), 1u);
+        EXPECT_EQ(run.releases[0].product, "SLICER");
+        EXPECT_EQ(run.releases[0].version, c.version);
+        EXPECT_EQ(run.releases[0].date, c.date);
+        EXPECT_EQ(run.releases[0].description, QString("Release ") + c.version);
+        EXPECT_EQ(run.releases[0].rows.size(), c.rows);
+        EXPECT_EQ(run.errors.count(), 0);
     }
     saveWindowPng(&dialog, "update-check-lines");
 }
