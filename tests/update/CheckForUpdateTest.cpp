@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -431,6 +432,35 @@ TEST_F(CheckForUpdateTest, RefusesUntrustedRedirectedTooManyAndOversized)
         EXPECT_EQ(int(server->paths.size()) - server->requestsFor("/updates/main.sig"),
                   c.descriptionRequests);
         EXPECT_EQ(server->requestsFor("/updates/plain"), 0);
+    }
+}
+
+TEST_F(CheckForUpdateTest, AnswersOfExactlyTheirCapAreRead)
+{
+    // a description of 1 MiB: its version text fills what the empty lists leave
+    Message full;
+    full.version = std::string((1 << 20) - 16, 'v');
+    const QByteArray bytes = storedBytes(full);
+    ASSERT_EQ(bytes.size(), 1 << 20);
+    struct Case {
+        const char* name;
+        QByteArray signature;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"1 MiB description", productKey().sign(bytes), noneText},
+        {"4 KiB signature", QByteArray(4096, 's'), "Bad signature for update file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(bytes, c.signature);
+        CheckForUpdate dialog;
+        CheckRun run(dialog);
+        ASSERT_TRUE(run.run());
+        EXPECT_TRUE(linesAreBothOk(dialog.textEdit->toPlainText()));
+        ASSERT_EQ(run.answerer.boxes.size(), 1u);
+        EXPECT_EQ(run.answerer.boxes[0].text, c.box);
+        EXPECT_EQ(QFileInfo(dialog.updateFileDownload->localFilePath).size(), 1 << 20);
     }
 }
 
