@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QUrl>
@@ -96,6 +98,16 @@ TEST_F(HelpCommandsTest, AboutAndCreditsOpenANewWindowEachTime)
 
 TEST_F(HelpCommandsTest, CheckForUpdateReusesItsDialogAndStartsAgain)
 {
+    // an update address nobody answers: each run fetches and fails at once
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress(QHostAddress::LocalHost)));
+        closedPort = probe.serverPort();
+    }
+    QSettings().setValue("updateAddress",
+                         QString("https://127.0.0.1:%1/updates/main").arg(closedPort));
+    ModalAnswerer answerer;
     SlicerMain window;
     window.show();
     window.HelpCheckForUpdate();
@@ -104,12 +116,27 @@ TEST_F(HelpCommandsTest, CheckForUpdateReusesItsDialogAndStartsAgain)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->parent(), &window);
     EXPECT_EQ(dialog->textEdit->toPlainText(), "Launched update check");
+    // during a run the command only shows the dialog
+    dialog->hide();
+    window.HelpCheckForUpdate();
+    EXPECT_TRUE(dialog->isVisible());
+    const auto bothFailed = [&] {
+        const QString text = dialog->textEdit->toPlainText();
+        return text.contains("\nDownload Update File KO") &&
+               text.contains("\nDownload Update File Signature KO");
+    };
+    ASSERT_TRUE(processEventsUntil(bothFailed, 20000));
+    processEventsFor(50);
+    EXPECT_EQ(dialog->textEdit->toPlainText().count('\n'), 2);
+    EXPECT_EQ(answerer.titles(), (std::vector<QString>{"Download failed", "Download failed"}));
+
     dialog->textEdit->setPlainText("previous outcome");
     dialog->hide();
     window.HelpCheckForUpdate();
     EXPECT_EQ(window.checkForUpdateDialog, dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->textEdit->toPlainText(), "Launched update check");
+    EXPECT_TRUE(processEventsUntil(bothFailed, 20000));
 }
 
 TEST_F(HelpCommandsTest, WebLinksGoToTheDesktopAndNothingElseHappens)
