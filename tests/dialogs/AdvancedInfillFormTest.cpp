@@ -1,5 +1,6 @@
 // The advanced infill forms as a user sees them (the entry table, the two generators and
 // their wiring) and the advanced infill dialog's declared signals and slots.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -201,10 +202,11 @@ TEST(AdvancedInfillFormTexts, FieldsTakeAnyText)
     formcells::expectPlainFields(d.shiftedWindow);
 }
 
-TEST(AdvancedInfillDialogMeta, OneSignalAndThirtyFourSlotsAsDeclared)
+// The signal and the 34 slots in declaration order.
+std::vector<declaredmethods::DeclaredMethod> advancedInfillMethods()
 {
     // clang-format off
-    const std::vector<declaredmethods::DeclaredMethod> table = {
+    return {
         {0, Signal, "void", "modified()", ""},
         {1, Slot, "void", "showContextMenu(QPoint)", "pos"},
         {2, Slot, "void", "updateEntry(int)", "index"},
@@ -243,8 +245,33 @@ TEST(AdvancedInfillDialogMeta, OneSignalAndThirtyFourSlotsAsDeclared)
         {34, Slot, "void", "onAccept()", ""},
     };
     // clang-format on
+}
+
+TEST(AdvancedInfillDialogMeta, OneSignalAndThirtyFourSlotsAsDeclared)
+{
+    const std::vector<declaredmethods::DeclaredMethod> table = advancedInfillMethods();
     ASSERT_EQ(table.size(), 35u);
     declaredmethods::expectDeclaredMethods(AdvancedInfillDialog::staticMetaObject, table);
+}
+
+// The helpers fail where they must: a clone declared as a second slot, a string connection
+// to a missing slot.
+TEST(DeclaredMethodsHelper, ReportsAWrongRowAndAFailedConnection)
+{
+    // the default argument's clone taken for a second declaration
+    static std::vector<declaredmethods::DeclaredMethod> twoDeclarations;
+    twoDeclarations = advancedInfillMethods();
+    twoDeclarations[8].clone = false;
+    EXPECT_NONFATAL_FAILURE(
+        declaredmethods::expectDeclaredMethods(AdvancedInfillDialog::staticMetaObject, twoDeclarations), "row.clone");
+    ensureGuiApp();
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const declaredmethods::FailOnConnectWarnings connections;
+            QObject sender;
+            QObject::connect(&sender, SIGNAL(destroyed()), &sender, SLOT(noSuchSlot()));
+        },
+        "QObject::connect");
 }
 
 }  // namespace advancedinfillformtest
