@@ -19,7 +19,7 @@ struct DeclaredMethod {
     int index;                    // counted from the class's methodOffset()
     QMetaMethod::MethodType kind;
     const char* returnType;       // as moc records it: "void", "bool", "QString", ...
-    const char* signature;        // normalised: "updateLP(Ui_lineInfillDialog&)"
+    const char* signature;        // as declared or normalised: "layersContextMenu(const QPoint&)"
     const char* parameterNames;   // comma-separated, "" without parameters
     bool clone = false;           // the shorter form a default argument adds
 };
@@ -37,7 +37,7 @@ inline void expectDeclaredMethods(const QMetaObject& meta, const std::vector<Dec
         SCOPED_TRACE(std::string(meta.className()) + " method " + std::to_string(row.index) + " " + row.signature);
         ASSERT_LT(first + row.index, meta.methodCount());
         const QMetaMethod m = meta.method(first + row.index);
-        EXPECT_EQ(m.methodSignature().toStdString(), row.signature);
+        EXPECT_EQ(m.methodSignature(), QMetaObject::normalizedSignature(row.signature));
         EXPECT_EQ(m.methodType(), row.kind);
         EXPECT_EQ(m.access(), QMetaMethod::Public);
         EXPECT_STREQ(m.typeName(), row.returnType);
