@@ -1,9 +1,9 @@
 #include "dialogs/SliceDialog.h"
 
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -299,8 +299,8 @@ SliceDialog::~SliceDialog()
     deleteAndNull(printerTable);
     deleteAndNull(printerConfTable);
     deleteAndNull(detailedProfileTable);
-    // splitDialog, project and jobSettings come with the split dialog and the job
-    // assembly, which delete their own
+    // splitDialog and jobSettings come with the split dialog and the job assembly
+    deleteAndNull(project);
     slicer.reset();
     deleteAndNull(gcodePPRunner);
 }
@@ -316,15 +316,33 @@ void SliceDialog::createWindow(QWidget* parent)
             if (p.beforeConnection == number)
                 setMenuPolicy(form.window, p.widget);
         }
-        // the scheduling tree's default items and the first layer range come with their own code
         connectNamed(form.window, c.sender, c.signal, this, c.slot);
         ++number;
     }
-    globalEntry.profileLoaded.assign(size_t(form.ui.layerWidget->rowCount()), false);
-    globalEntry.profilePk.assign(size_t(form.ui.layerWidget->rowCount()), qulonglong(-1));
-    globalEntry.modified.assign(size_t(form.ui.layerWidget->rowCount()), false);
+    // the scheduling tree's default items come with the tree's own code
+    resizeLayerRanges(&globalEntry, form.ui.layerWidget->rowCount());  // the form's one row, "Base"
+    allocateLayerRanges(&globalEntry, 0, 1);
     setModifiedCallbacks();
     setReadOnlyCallbacks();
+}
+
+void SliceDialog::resizeLayerRanges(SliceMeshEntry* set, int n)
+{
+    const size_t count = size_t(std::max(n, 0));
+    set->profileLoaded.resize(count, false);
+    set->profilePk.resize(count, qulonglong(-1));
+    set->modified.resize(count, false);
+}
+
+// So far a range holds only its flags; its forms, records and sub-dialogs join them with
+// the per-range storage.
+void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
+{
+    for (int i = std::max(from, 0); i < to && size_t(i) < set->modified.size(); ++i) {
+        set->profileLoaded[size_t(i)] = false;
+        set->profilePk[size_t(i)] = qulonglong(-1);
+        set->modified[size_t(i)] = false;
+    }
 }
 
 void SliceDialog::createDialogs()
@@ -346,6 +364,10 @@ void SliceDialog::createDialogs()
 
 void SliceDialog::setCore(bool noDefaultProfile)
 {
+    if (database == nullptr || form.window == nullptr) {
+        std::cout << "setCore" << " : no database or no window, no profile tables" << std::endl;
+        return;
+    }
     QWidget* page = form.ui.tab_6;
     printerTable = new PrinterTable(database, nullptr, page);
     connect(printerTable, SIGNAL(activated(const QModelIndex&)), printerTable,
@@ -400,6 +422,8 @@ void SliceDialog::setCore(bool noDefaultProfile)
 
 void SliceDialog::showSliceDialog()
 {
+    if (form.window == nullptr)
+        return;
     if (!defaultProfileShown)
         SliceLoadProfile(true);
     showRaiseActivate(form.window);
@@ -408,7 +432,8 @@ void SliceDialog::showSliceDialog()
 
 void SliceDialog::setModified(bool value)
 {
-    form.window->setWindowModified(value);
+    if (form.window != nullptr)
+        form.window->setWindowModified(value);
     form.modified = value;
     for (size_t i = 0; i < globalEntry.modified.size(); ++i)
         globalEntry.modified[i] = value;
@@ -467,7 +492,11 @@ QString SliceDialog::windowTitleText()
     return title + "[*]";
 }
 
-void SliceDialog::updateWindowTitle() { form.window->setWindowTitle(windowTitleText()); }
+void SliceDialog::updateWindowTitle()
+{
+    if (form.window != nullptr)
+        form.window->setWindowTitle(windowTitleText());
+}
 
 // The least the profile store needs of a load: which profile the form now stands for.
 void SliceDialog::SliceLoadProfile(bool forceLoading)

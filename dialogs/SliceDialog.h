@@ -26,6 +26,7 @@ class GPXDialog;
 class GPXGCodeProcess;
 class ImportQuickSlicerToSlicer;
 class InfillDialog;
+class MeshModel;
 class OgreViewer;
 class PrinterConfTable;
 class PrinterTable;
@@ -120,7 +121,7 @@ public:
     // Links between the plate's instance objects and their items of cfgTreeMeshes.
     std::map<Ogre::ManualObject*, QTreeWidgetItem*> instanceItems;
     std::map<QTreeWidgetItem*, Ogre::ManualObject*> itemInstances;
-    std::map<QTreeWidgetItem*, QTreeWidgetItem*> meshItems;  // the mesh items, by themselves
+    std::map<const MeshModel*, QTreeWidgetItem*> meshItems;  // the mesh items of cfgTreeMeshes
     SlicerProject* project = nullptr;
     std::shared_ptr<Slicer> slicer;  // null before the first run; a preview may share it
     DetailedJobSettings* jobSettings = nullptr;
@@ -131,6 +132,10 @@ public:
     void createDialogs();
     void updateWindowTitle();
     QString windowTitleText();
+    // Gives every per-range list of `set` exactly n entries; creates and deletes nothing.
+    void resizeLayerRanges(SliceMeshEntry* set, int n);
+    // Resets ranges from .. to - 1 of `set` (lists sized first); nothing when from >= to.
+    void allocateLayerRanges(SliceMeshEntry* set, int from, int to);
 
     // The plate was cleared: the tree and its maps go.
     void clearPlater();

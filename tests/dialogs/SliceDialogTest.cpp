@@ -71,9 +71,10 @@ protected:
             return;
         ASSERT_EQ(DAODefaultProfile::SaveDefaultProfile(db, "Slice_DefaultPrinter", "PrinterTable", 1), 0);
         ASSERT_EQ(DAODefaultProfile::SaveDefaultProfile(db, "Slice_DefaultPrinter", "PrinterConfTable", 10), 0);
-        if (p.defaultProfile)
+        if (p.defaultProfile) {
             ASSERT_EQ(DAODefaultProfile::SaveDefaultProfile(db, "Slice_DefaultPrinter", "DetailedProfileTable", 100),
                       0);
+        }
     }
 
     // The plate viewer's sequence, without a viewer.
@@ -350,7 +351,9 @@ TEST_F(SliceDialogTest, SetCoreSelectsTheThreeDefaultRowsInOneCommittedTransacti
 
 TEST_F(SliceDialogTest, AMissingDefaultRowRollsBackAndSelectsNothing)
 {
-    insert({.defaultProfile = false});
+    Profiles withoutProfile;
+    withoutProfile.defaultProfile = false;
+    insert(withoutProfile);
     ModalAnswerer answerer;
     testing::internal::CaptureStdout();
     build();
