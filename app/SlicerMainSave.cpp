@@ -166,7 +166,11 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
 
 // The box that makes the save start the converter.
 QCheckBox* useGpxBox(QuickSliceDialog* dialog) { return dialog->globalEntry.ui->UseGPX; }
-QCheckBox* useGpxBox(SliceDialog* dialog) { return dialog->UseGPX; }
+QCheckBox* useGpxBox(SliceDialog* dialog) { return dialog->form.ui.UseGPX; }
+GCodePPDialog* postProcessingOf(QuickSliceDialog* dialog) { return dialog->gcodePPDialog; }
+GCodePPDialog* postProcessingOf(SliceDialog* dialog) { return dialog->gcodePPDialogMain; }
+GPXDialog* gpxDialogOf(QuickSliceDialog* dialog) { return dialog->gpxDialog; }
+GPXDialog* gpxDialogOf(SliceDialog* dialog) { return dialog->form.gpxDialog; }
 
 // What both slice dialogs hold for saving, under the same names.
 template <class Dialog>
@@ -174,11 +178,11 @@ SaveItems dialogSaveItems(Dialog* dialog)
 {
     SaveItems items;
     items.statusReport = dialog->statusReportDialog;
-    items.postProcessing = dialog->gcodePPDialog;
+    items.postProcessing = postProcessingOf(dialog);
     items.runner = dialog->gcodePPRunner;
     items.showRunner = [dialog] { dialog->showGCodePPRDialog(); };
     items.useGpx = useGpxBox(dialog);
-    items.gpx = dialog->gpxDialog;
+    items.gpx = gpxDialogOf(dialog);
     items.gpxProcess = dialog->gpxProcess;
     items.showGpxDialog = [dialog] { dialog->showGPXGCodeDialog(); };
     return items;

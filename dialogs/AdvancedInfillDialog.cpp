@@ -144,7 +144,7 @@ void AdvancedInfillDialog::clearEntries()
     ui.tableWidget->setRowCount(0);
 }
 
-void AdvancedInfillDialog::showContextMenu(const QPoint& point)
+void AdvancedInfillDialog::showContextMenu(QPoint point)
 {
     QMenu menu(this);
     QAction* moveUp = menu.addAction(tr("Move Up"));
@@ -394,7 +394,7 @@ bool AdvancedInfillDialog::checkValues()
     return false;
 }
 
-void AdvancedInfillDialog::useDefaultExtruder(ExtruderDialog* source, qint32 row)
+void AdvancedInfillDialog::useDefaultExtruder(ExtruderDialog* source, int32_t row)
 {
     if (!source)
         return;
@@ -417,11 +417,6 @@ void AdvancedInfillDialog::useDefaultExtruder(ExtruderDialog* source, qint32 row
     for (int i = 0; i < int(extruderDialogs.size()); ++i)
         copyInto(i);
     emit modified();
-}
-
-void AdvancedInfillDialog::useDefaultExtruder(ExtruderDialog* source)
-{
-    useDefaultExtruder(source, -1);
 }
 
 void AdvancedInfillDialog::updateExtruders()

@@ -7,14 +7,15 @@
 #include "ui_shiftedIDialog.h"
 
 #include <QDialog>
+#include <QPoint>
 
+#include <cstdint>
 #include <vector>
 
 class AdvancedInfillConfiguration;
 class ExtruderDialog;
 class InfillDialog;
 class QCheckBox;
-class QPoint;
 
 // Edits a feature's ordered list of advanced-infill entries, one infill dialog and one
 // extruder dialog per entry (entry i of both lists, of both model lists and row i of the
@@ -61,21 +62,21 @@ signals:
     void modified();
 
 public slots:
-    void showContextMenu(const QPoint& point);
+    void showContextMenu(QPoint pos);
     // Row texts from the entry's dialogs as shown.
-    void updateEntry(int row);
+    void updateEntry(int index);
     void updateSelectedEntry();
     // A table row only: no dialogs, no model entries.
     void addNewSelectedEntry();
     // Empties the record (deleting nothing) and refills it: patterns from the infill forms
     // as shown, extruders from the extruder dialogs' stored models.
-    void setAdvancedInfillConfiguration(AdvancedInfillConfiguration* configuration, double layerThickness);
+    void setAdvancedInfillConfiguration(AdvancedInfillConfiguration* a, double layerHeight);
     // True when the list must not be accepted. With no entry it asks the owner's check
     // box: none warns and passes, a checked one refuses, an unchecked one passes silently.
     bool checkValues();
-    // The source's stored extruder into entry `row`, or into every entry for a negative row.
-    void useDefaultExtruder(ExtruderDialog* source, qint32 row);
-    void useDefaultExtruder(ExtruderDialog* source);
+    // The stored extruder of `d` into entry `index`, or into every entry for a negative
+    // index. The default argument gives the meta-object a second, one-argument entry.
+    void useDefaultExtruder(ExtruderDialog* d, int32_t index = -1);
     // Relinks every entry's infill dialog to its extruder, takes its width, refreshes the row.
     void updateExtruders();
     void setModified();

@@ -50,8 +50,8 @@ signals:
     void modified();
 
 public slots:
-    void changeSpeedmmmin(bool checked);
-    void changeSpeedmms(bool checked);
+    void changeSpeedmmmin(bool s);
+    void changeSpeedmms(bool s);
     // state 0: mm/min texts to mm/s; otherwise mm/s to mm/min. The model is not touched.
     void changeSpeed(int state);
     // ExtrusionWidth into cell (row, 0) of the slicer form's InsetsExtrusionWidths.
@@ -63,9 +63,9 @@ public slots:
     // FanSpeedPercentage clamped to 0..100, then FanSpeed from it.
     void updateFanSpeedPercentage();
     // The form from a slicer record, signals not blocked; mm/min shown.
-    void SetFromExtruderConfiguration(GCodeExtruder extruder);
+    void SetFromExtruderConfiguration(GCodeExtruder conf);
     // The record from extruderModel (not the form) and the layer thickness given (mm).
-    void SetExtruderConfiguration(GCodeExtruder* extruder, double layerThickness);
+    void SetExtruderConfiguration(GCodeExtruder* conf, double layerThickness);
     // True when a field is not a number or a speed does not fit its stored type: the
     // fields are selected, one message is shown. A nozzle wider than the extrusion width
     // only warns.

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include <initializer_list>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -66,7 +67,7 @@ struct LineSet {
     qlonglong kind;
     Ui_lineInfillDialog InfillDialog::*form;
     QDialog* InfillDialog::*window;
-    bool (InfillDialog::*check)();
+    void (InfillDialog::*check)();
     DAOInfillBaseConfData DAOInfillPatternPart::*base;
     double DAOInfillPatternPart::*distance;
 };
@@ -211,7 +212,7 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
         connect(ui.*p.density, &QLineEdit::editingFinished, this, &InfillDialog::updateDistance);
     }
     connect(ui.LineExtrusionWidth, &QLineEdit::textEdited, this,
-            QOverload<const QString&>::of(&InfillDialog::updateExtrusionWidthToEDialog));
+            QOverload<QString>::of(&InfillDialog::updateExtrusionWidthToEDialog));
 
     for (const LineSet& s : kLineSets) {
         auto* window = new QDialog(this);
@@ -262,28 +263,22 @@ InfillDialog::~InfillDialog()
         w->blockSignals(true);
 }
 
+namespace {
+
+// The kind each selector page stands for, in page order.
+const qlonglong kKindOfPage[] = {1, 2, 3, 5, 4, 6, 7, 8};
+
+}  // namespace
+
 int InfillDialog::pageOfKind(qlonglong kind)
 {
-    switch (kind) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 5: return 3;
-    case 4: return 4;
-    case 6: return 5;
-    case 7: return 6;
-    case 8: return 7;
-    default: return -1;
-    }
+    const auto found = std::find(std::begin(kKindOfPage), std::end(kKindOfPage), kind);
+    return found == std::end(kKindOfPage) ? -1 : int(found - std::begin(kKindOfPage));
 }
 
 qlonglong InfillDialog::kindOfPage(int page)
 {
-    for (qlonglong kind = 1; kind <= 8; ++kind) {
-        if (pageOfKind(kind) == page)
-            return kind;
-    }
-    return 0;
+    return page >= 0 && page < int(std::size(kKindOfPage)) ? kKindOfPage[page] : 0;
 }
 
 void InfillDialog::showGridHorizontalLineInfill()
@@ -438,7 +433,7 @@ void InfillDialog::setOptionalLineEditOverlap(QLineEdit* edit)
     optionalLineEditOverlap = edit;
 }
 
-void InfillDialog::SetFromSlicerConfiguration(const int& kind, InfillBase2D* pattern)
+void InfillDialog::SetFromSlicerConfiguration(int kind, InfillBase2D* pattern)
 {
     if (kind == 0) {
         ui.stackedWidget->setCurrentIndex(0);
@@ -527,36 +522,36 @@ bool InfillDialog::checkLineInfillDialog(Ui_lineInfillDialog& form)
     return true;
 }
 
-bool InfillDialog::onButtonBox()
+void InfillDialog::onButtonBox()
 {
     hide();
     onUpdate();
-    return checkValues();
+    checkValues();
 }
 
-bool InfillDialog::onButtonBoxGH()
+void InfillDialog::onButtonBoxGH()
 {
-    return checkLineInfillDialog(uiGridHorizontal);
+    checkLineInfillDialog(uiGridHorizontal);
 }
 
-bool InfillDialog::onButtonBoxGV()
+void InfillDialog::onButtonBoxGV()
 {
-    return checkLineInfillDialog(uiGridVertical);
+    checkLineInfillDialog(uiGridVertical);
 }
 
-bool InfillDialog::onButtonBoxTH()
+void InfillDialog::onButtonBoxTH()
 {
-    return checkLineInfillDialog(uiTriangleHorizontal);
+    checkLineInfillDialog(uiTriangleHorizontal);
 }
 
-bool InfillDialog::onButtonBoxTV()
+void InfillDialog::onButtonBoxTV()
 {
-    return checkLineInfillDialog(uiTriangleVertical);
+    checkLineInfillDialog(uiTriangleVertical);
 }
 
-bool InfillDialog::onButtonBoxTC()
+void InfillDialog::onButtonBoxTC()
 {
-    return checkLineInfillDialog(uiTriangleClosing);
+    checkLineInfillDialog(uiTriangleClosing);
 }
 
 std::vector<QLineEdit*> InfillDialog::widthFields()
@@ -599,7 +594,7 @@ void InfillDialog::updateExtrusionWidthFromEDialog()
     updateHexRadius();
 }
 
-void InfillDialog::updateExtrusionWidthToEDialog(const QString& width)
+void InfillDialog::updateExtrusionWidthToEDialog(QString width)
 {
     if (extruderDialog)
         extruderDialog->form()->ExtrusionWidth->setText(width);

@@ -32,7 +32,8 @@ public:
     // same dialog again adds no connection; an earlier dialog's connections stay.
     void setExtruderDialog(ExtruderDialog* e);
 
-    // The page that shows a kind (hexagons before concentric), or -1.
+    // The page that shows a kind, or -1. The selector's pages do not run in kind order
+    // (hexagons, kind 5, before concentric, kind 4): every conversion goes through here.
     static int pageOfKind(qlonglong kind);
     // The kind a page produces, or 0 for no page.
     static qlonglong kindOfPage(int page);
@@ -68,55 +69,57 @@ public slots:
     void updatePercentage();
     // The five line forms' densities, the grid and triangle sums, then updatePercentage.
     void updateLinePercentage();
-    void updateLP(Ui_lineInfillDialog& form);
+    void updateLP(Ui_lineInfillDialog& l);
     // Distance from density and width on the four pages of updatePercentage.
     void updateDistance();
     // The five line forms' distances and the two sums.
     void updateLineDistance();
-    void updateLD(Ui_lineInfillDialog& form);
+    void updateLD(Ui_lineInfillDialog& l);
     void updateHexPercentage();
     // Radii through the infill builder: multiples of 0.1 mm.
     void updateHexRadius();
     void onUpdate();
-    // Hides the dialog, refreshes the densities and mirrors, then checks.
-    bool onButtonBox();
+    // Hides the dialog, refreshes the densities and mirrors, then checks (getErrorValue tells).
+    void onButtonBox();
     // Kind, density and overlap of the shown page into the owner's widgets.
     void updateSliceDialog();
     // "NoMatch" when no page is shown.
     QString getCurrentPercentage();
     // Grid and triangle: their line forms' overlaps joined by blanks. "NoMatch" when no page.
     QString getCurrentOverlap();
-    void setOptionalLineEdit(QLineEdit* edit);
-    void setOptionalLineEditOverlap(QLineEdit* edit);
+    void setOptionalLineEdit(QLineEdit* lineEdit);
+    void setOptionalLineEditOverlap(QLineEdit* lineEdit);
     // Kind 0 shows page 0 only; another class than the kind's leaves the fields as they
     // are (logged). Densities are not refreshed.
-    void SetFromSlicerConfiguration(const int& kind, InfillBase2D* pattern);
+    void SetFromSlicerConfiguration(int infillType, InfillBase2D* infillConf);
     // A new pattern from the shown page, owned by the caller; the old pointer is not
     // deleted. Converted as the store converts its record, so both roads agree.
-    void SetSlicerConfiguration(int& kind, InfillBase2D*& pattern);
+    void SetSlicerConfiguration(int& infillType, InfillBase2D*& conf);
     // Checks the six single-pattern pages and the shown page's line forms; true when a
     // field is not a number (then the dialog, the failing page and one message are shown).
     bool checkValues();
     bool getErrorValue();
     // True when one of the form's fields is not a number (one message shown).
-    bool checkLineInfillDialog(Ui_lineInfillDialog& form);
-    bool onButtonBoxGH();
-    bool onButtonBoxGV();
-    bool onButtonBoxTH();
-    bool onButtonBoxTV();
-    bool onButtonBoxTC();
+    bool checkLineInfillDialog(Ui_lineInfillDialog& v);
+    // checkLineInfillDialog on one line window, as its OK or Cancel closes it.
+    void onButtonBoxGH();
+    void onButtonBoxGV();
+    void onButtonBoxTH();
+    void onButtonBoxTV();
+    void onButtonBoxTC();
     // The linked extruder's width into the eleven width fields; densities stay, distances
     // and radii follow.
     void updateExtrusionWidthFromEDialog();
     // The text given into the linked extruder's width (while typing on the line page).
-    void updateExtrusionWidthToEDialog(const QString& width);
+    // By value, as string connections name it ("const QString &" normalises to it).
+    void updateExtrusionWidthToEDialog(QString newExtrusionWidth);
     // The shown page's width into the linked extruder's, its signals blocked; grid and
     // triangle give their widest line form, the width their pattern takes.
     void updateExtrusionWidthToEDialog();
     void setModified();
     void setUnModified();
     // Stores a copy; the form is not touched.
-    void setModel(DAOInfillModel model);
+    void setModel(DAOInfillModel modelData);
     DAOInfillModel getModel();
     // Stores the shown page into the record; other kinds' values stay.
     void setModelFromGUI();

@@ -1,44 +1,557 @@
 #include "dialogs/SliceDialog.h"
-#include "dialogs/SlicerSubWindows.h"
 
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QSqlTableModel>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
+#include "app/GCodePPDialog.h"
+#include "app/GCodePPRunner.h"
+#include "app/GPXDialog.h"
+#include "app/ProcessDetailsDialog.h"
 #include "app/SlicerMain.h"
+#include "app/StatDialog.h"
+#include "app/StatusReportDialog.h"
+#include "app/WindowRaise.h"
+#include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/BrimDialog.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
+#include "dialogs/RaftDialog.h"
+#include "dialogs/SkirtDialog.h"
+#include "dialogs/SlicerSubWindows.h"
+#include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/Slicer.h"
+#include "slicing/SlicerProject.h"
+#include "store/DAODefaultProfile.h"
+#include "tables/ProfileTables.h"
+#include "tables/SlicerProfileTables.h"
+#include "tables/TableFrame.h"
 #include "viewer/OgreViewer.h"
 
-SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+namespace {
+
+// The connections createWindow makes, in its order; the receiver is the dialog.
+struct Connection {
+    const char* sender;  // object name in the form
+    const char* signal;
+    const char* slot;
+};
+
+const Connection kConnections[] = {
+    {"LoadProfile", SIGNAL(released()), SLOT(SliceLoadProfile())},  // 1
+    {"SaveProfile", SIGNAL(released()), SLOT(SliceSaveProfile())},  // 2
+    {"pushButtonEditStartGCode", SIGNAL(released()), SLOT(onSliceEditStartGCode())},  // 3
+    {"pushButtonEditEndGCode", SIGNAL(released()), SLOT(onSliceEditEndGCode())},  // 4
+    {"pushButtonEditStartLayerGCode", SIGNAL(released()), SLOT(onSliceEditStartLayerGCode())},  // 5
+    {"pushButtonEditEndLayerGCode", SIGNAL(released()), SLOT(onSliceEditEndLayerGCode())},  // 6
+    {"InsetsCount", SIGNAL(editingFinished()), SLOT(onSliceEditUpdateLayersInMM())},  // 7
+    {"TopLayers", SIGNAL(editingFinished()), SLOT(onSliceEditUpdateLayersInMM())},  // 8
+    {"BottomLayers", SIGNAL(editingFinished()), SLOT(onSliceEditUpdateLayersInMM())},  // 9
+    {"ZTopShell", SIGNAL(editingFinished()), SLOT(onSliceEditUpdateLayersInAmount())},  // 10
+    {"ZBottomShell", SIGNAL(editingFinished()), SLOT(onSliceEditUpdateLayersInAmount())},  // 11
+    {"SkirtButton", SIGNAL(released()), SLOT(showSkirtConfiguration())},  // 12
+    {"BrimButton", SIGNAL(released()), SLOT(showBrimConfiguration())},  // 13
+    {"RaftButton", SIGNAL(released()), SLOT(showRaftConfiguration())},  // 14
+    {"pushButtonSlice", SIGNAL(released()), SLOT(runSlice())},  // 15
+    {"SchedulingInsets", SIGNAL(released()), SLOT(showInsetsTConfDialog())},  // 16
+    {"SchedulingInfills", SIGNAL(released()), SLOT(showInfillsTConfDialog())},  // 17
+    {"SchedulingTop", SIGNAL(released()), SLOT(showTopTConfDialog())},  // 18
+    {"SchedulingBottom", SIGNAL(released()), SLOT(showBottomTConfDialog())},  // 19
+    {"SchedulingBedSupportsInsets", SIGNAL(released()), SLOT(showBedSupportsInsetsTConfDialog())},  // 20
+    {"SchedulingBedSupportsInfills", SIGNAL(released()), SLOT(showBedSupportsInfillsTConfDialog())},  // 21
+    {"SchedulingObjectSupportsInsets", SIGNAL(released()), SLOT(showObjSupportsInsetsTConfDialog())},  // 22
+    {"SchedulingObjectSupportsInfills", SIGNAL(released()), SLOT(showObjSupportsInfillsTConfDialog())},  // 23
+    {"SchedulingSkirtInsets", SIGNAL(released()), SLOT(showSkirtInsetsTConfDialog())},  // 24
+    {"SchedulingBrimInsets", SIGNAL(released()), SLOT(showBrimInsetsTConfDialog())},  // 25
+    {"SchedulingRaftInsets", SIGNAL(released()), SLOT(showRaftInsetsTConfDialog())},  // 26
+    {"SchedulingRaftInfills", SIGNAL(released()), SLOT(showRaftInfillsTConfDialog())},  // 27
+    {"SchedulingRaftThinInfills", SIGNAL(released()), SLOT(showRaftThinInfillsTConfDialog())},  // 28
+    {"SchedulingRaftThickInfills", SIGNAL(released()), SLOT(showRaftThickInfillsTConfDialog())},  // 29
+    {"SchedulingBedTopSupportsInfills", SIGNAL(released()), SLOT(showBedTopSupportsInfillsTConfDialog())},  // 30
+    {"SchedulingObjectTopSupportsInfills", SIGNAL(released()), SLOT(showObjTopSupportsInfillsTConfDialog())},  // 31
+    {"SchedulingObjectBottomSupportsInfills", SIGNAL(released()), SLOT(showObjBottomSupportsInfillsTConfDialog())},  // 32
+    {"SchedulingBedBottomSupportsInfills", SIGNAL(released()), SLOT(showBedBottomSupportsInfillsTConfDialog())},  // 33
+    {"SchedulingTravel", SIGNAL(customContextMenuRequested(const QPoint &)), SLOT(schedulingTravelContextMenu(const QPoint&))},  // 34
+    {"InsetsExtrusionWidths", SIGNAL(customContextMenuRequested(const QPoint &)), SLOT(insetsExtrusionWidthsContextMenu(const QPoint&))},  // 35
+    {"layerWidget", SIGNAL(customContextMenuRequested(const QPoint &)), SLOT(layersContextMenu(const QPoint&))},  // 36
+    {"infillInfillConfiguration", SIGNAL(released()), SLOT(showInfillInfillConfiguration())},  // 37
+    {"topInfillConfiguration", SIGNAL(released()), SLOT(showTopInfillConfiguration())},  // 38
+    {"bottomInfillConfiguration", SIGNAL(released()), SLOT(showBottomInfillConfiguration())},  // 39
+    {"SupportBedPillarsInfillConfiguration", SIGNAL(released()), SLOT(showSupportBedPillarsInfillConfiguration())},  // 40
+    {"SupportObjPillarsInfillConfiguration", SIGNAL(released()), SLOT(showSupportObjPillarsInfillConfiguration())},  // 41
+    {"raftThickInfillConfiguration", SIGNAL(released()), SLOT(showRaftThickInfillConfiguration())},  // 42
+    {"raftThinInfillConfiguration", SIGNAL(released()), SLOT(showRaftThinInfillConfiguration())},  // 43
+    {"SupportBedTopInfillConfiguration", SIGNAL(released()), SLOT(showSupportBedTopInfillConfiguration())},  // 44
+    {"SupportObjTopInfillConfiguration", SIGNAL(released()), SLOT(showSupportObjTopInfillConfiguration())},  // 45
+    {"SupportObjBottomInfillConfiguration", SIGNAL(released()), SLOT(showSupportObjBottomInfillConfiguration())},  // 46
+    {"SupportBedBottomInfillConfiguration", SIGNAL(released()), SLOT(showSupportBedBottomInfillConfiguration())},  // 47
+    {"insetsExtruderConfiguration", SIGNAL(released()), SLOT(showInsetsExtruderConfiguration())},  // 48
+    {"infillExtruderConfiguration", SIGNAL(released()), SLOT(showInfillExtruderConfiguration())},  // 49
+    {"topExtruderConfiguration", SIGNAL(released()), SLOT(showTopExtruderConfiguration())},  // 50
+    {"bottomExtruderConfiguration", SIGNAL(released()), SLOT(showBottomExtruderConfiguration())},  // 51
+    {"skirtExtruderConfiguration", SIGNAL(released()), SLOT(showSkirtExtruderConfiguration())},  // 52
+    {"raftThinExtruderConfiguration", SIGNAL(released()), SLOT(showRaftThinExtruderConfiguration())},  // 53
+    {"raftThickExtruderConfiguration", SIGNAL(released()), SLOT(showRaftThickExtruderConfiguration())},  // 54
+    {"raftPerimeterExtruderConfiguration", SIGNAL(released()), SLOT(showRaftPerimeterExtruderConfiguration())},  // 55
+    {"brimExtruderConfiguration", SIGNAL(released()), SLOT(showBrimExtruderConfiguration())},  // 56
+    {"SupportBedPillarsInfillExtruderConfiguration", SIGNAL(released()), SLOT(showSupportBedExtruderConfiguration())},  // 57
+    {"SupportObjPillarsInfillExtruderConfiguration", SIGNAL(released()), SLOT(showSupportObjExtruderConfiguration())},  // 58
+    {"SupportBedTopInfillExtruderConfiguration", SIGNAL(released()), SLOT(showSupportBedTopExtruderConfiguration())},  // 59
+    {"SupportObjTopInfillExtruderConfiguration", SIGNAL(released()), SLOT(showSupportObjTopExtruderConfiguration())},  // 60
+    {"SupportObjBottomInfillExtruderConfiguration", SIGNAL(released()), SLOT(showSupportObjBottomExtruderConfiguration())},  // 61
+    {"SupportBedBottomInfillExtruderConfiguration", SIGNAL(released()), SLOT(showSupportBedBottomExtruderConfiguration())},  // 62
+    {"InsetsExtrusionWidths", SIGNAL(cellChanged(int, int)), SLOT(InsetsExtrusionWidthsCellChanged(int, int))},  // 63
+    {"setLayerRange", SIGNAL(released()), SLOT(setLayerRange())},  // 64
+    {"setAllLayers", SIGNAL(released()), SLOT(setAllLayers())},  // 65
+    {"LayersLoadQuickSliceProfile", SIGNAL(released()), SLOT(onLoadQuickSlice())},  // 66
+    {"layerWidget", SIGNAL(cellChanged(int, int)), SLOT(layersCellChanged(int, int))},  // 67
+    {"SetAdvancedInfill", SIGNAL(released()), SLOT(showAdvancedInfillDialog())},  // 68
+    {"SetAdvancedTopInfill", SIGNAL(released()), SLOT(showAdvancedTopInfillDialog())},  // 69
+    {"SetAdvancedBottomInfill", SIGNAL(released()), SLOT(showAdvancedBottomInfillDialog())},  // 70
+    {"MergeTopAndBottomSurfaces", SIGNAL(stateChanged(int)), SLOT(onSliceMergeTopAndBottomSurfaces(int))},  // 71
+    {"VaseMode", SIGNAL(stateChanged(int)), SLOT(onSliceVaseMode(int))},  // 72
+    {"applyCfgAllMeshes", SIGNAL(stateChanged(int)), SLOT(UseCfgPerModel(int))},  // 73
+    {"cfgTreeMeshes", SIGNAL(customContextMenuRequested(const QPoint &)), SLOT(cfgTreeMeshContextMenu(const QPoint&))},  // 74
+    {"cfgTreeMeshes", SIGNAL(currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)), SLOT(cfgTreeMeshChangeSelectedItem(QTreeWidgetItem*, QTreeWidgetItem*))},  // 75
+    {"CoolUnitmmmin", SIGNAL(toggled(bool)), SLOT(onSliceCoolingChangeSpeedUnitmmmin(bool))},  // 76
+    {"CoolUnitmms", SIGNAL(toggled(bool)), SLOT(onSliceCoolingChangeSpeedUnitmms(bool))},  // 77
+    {"LayersEditDefaultExtruder", SIGNAL(released()), SLOT(showDefaultExtruder())},  // 78
+    {"LayersUseDefaultExtruder", SIGNAL(released()), SLOT(onLayersUseDefaultExtruder())},  // 79
+    {"CurrentRangeUseDefaultExtruder", SIGNAL(released()), SLOT(onCurrentRangeUseDefaultExtruder())},  // 80
+    {"InsetsUseDefaultExtruder", SIGNAL(released()), SLOT(onInsetsUseDefaultExtruder())},  // 81
+    {"InsetsUseDefaultExtruderAll", SIGNAL(released()), SLOT(onInsetsUseDefaultExtruderAll())},  // 82
+    {"InfillUseDefaultExtruder", SIGNAL(released()), SLOT(onInfillUseDefaultExtruder())},  // 83
+    {"TopUseDefaultExtruder", SIGNAL(released()), SLOT(onTopUseDefaultExtruder())},  // 84
+    {"BottomUseDefaultExtruder", SIGNAL(released()), SLOT(onBottomUseDefaultExtruder())},  // 85
+    {"SupportsUseDefaultExtruder", SIGNAL(released()), SLOT(onSupportUseDefaultExtruder())},  // 86
+    {"SkirtDftExtruderConfiguration", SIGNAL(released()), SLOT(onSkirtUseDefaultExtruder())},  // 87
+    {"BrimDftExtruderConfiguration", SIGNAL(released()), SLOT(onBrimUseDefaultExtruder())},  // 88
+    {"raftThinDftExtruderConfiguration", SIGNAL(released()), SLOT(onRaftThinUseDefaultExtruder())},  // 89
+    {"raftThickDftExtruderConfiguration", SIGNAL(released()), SLOT(onRaftThickUseDefaultExtruder())},  // 90
+    {"raftPerimeterDftExtruderConfiguration", SIGNAL(released()), SLOT(onRaftPerimeterUseDefaultExtruder())},  // 91
+    {"raftDftExtruderAll", SIGNAL(released()), SLOT(onRaftUseDefaultExtruder())},  // 92
+    {"SupportBedTopInfillDftExtruderConfiguration", SIGNAL(released()), SLOT(onSupportBedTopUseDefaultExtruder())},  // 93
+    {"SupportBedBottomInfillDftExtruderConfiguration", SIGNAL(released()), SLOT(onSupportBedBottomUseDefaultExtruder())},  // 94
+    {"SupportBedPillarsInfillDftExtruderConfiguration", SIGNAL(released()), SLOT(onSupportBedUseDefaultExtruder())},  // 95
+    {"SupportObjTopInfillDftExtruderConfiguration", SIGNAL(released()), SLOT(onSupportObjTopUseDefaultExtruder())},  // 96
+    {"SupportObjBottomInfillDftExtruderConfiguration", SIGNAL(released()), SLOT(onSupportObjBottomUseDefaultExtruder())},  // 97
+    {"SupportObjPillarsInfillDftExtruderConfiguration", SIGNAL(released()), SLOT(onSupportObjUseDefaultExtruder())},  // 98
+    {"FanSpeed", SIGNAL(editingFinished()), SLOT(onFanSpeedChange())},  // 99
+    {"FanPercentage", SIGNAL(editingFinished()), SLOT(onFanPercentageChange())},  // 100
+    {"CoolingMaximumSpeed", SIGNAL(editingFinished()), SLOT(onFanCoolingSpeedChange())},  // 101
+    {"CoolingMaximumSpeedPercentage", SIGNAL(editingFinished()), SLOT(onFanCoolingPercentageChange())},  // 102
+};
+
+// Where createWindow sets a context-menu policy: before these connections (numbered from 1).
+struct MenuPolicy {
+    int beforeConnection;
+    const char* widget;
+};
+const MenuPolicy kMenuPolicies[] = {{34, "SchedulingTravel"}, {35, "InsetsExtrusionWidths"}, {36, "layerWidget"},
+                                    {74, "cfgTreeMeshes"}};
+
+// The editing signals that mark the profile modified.
+const char* const kModifiedLineEdits[] = {
+    "layerHeight", "layerStart", "layerEnd", "InsetsCount", "InsetsXYShellThickness", "InsetsCleanupMinimumLength",
+    "InsetsCleanupMinimumArea", "offsetMiterLimit", "TopLayers", "ZTopShell", "BottomLayers", "ZBottomShell",
+    "PlaterTemperature", "FanSpeed", "FanPercentage", "overhangsAngle", "SupportAirGapLayers",
+    "SupportBedTopThickness", "SupportBedTopOffsetDistance", "SupportBedTopEnlargeSmallSurfaceTo",
+    "SupportBedBottomThickness", "SupportBedBottomOffsetDistance", "SupportBedBottomEnlargeSmallSurfaceTo",
+    "SupportBedClearance", "SupportBedOffsetDistance", "SupportBedEnlargeFromLayer", "coneOverhangsAngle",
+    "SupportObjTopAirGap", "SupportObjTopThickness", "SupportObjTopOffsetDistance",
+    "SupportObjTopEnlargeSmallSurfaceTo", "SupportObjBottomAirGap", "SupportObjBottomThickness",
+    "SupportObjBottomOffsetDistance", "SupportObjBottomEnlargeSmallSurfaceTo", "SupportObjClearance",
+    "SupportObjOffsetDistance", "SupportObjEnlargeSmallSurfaceTo", "SupportObjConicBottomHeight",
+    "SupportObjConeAngle", "SupportMinLayerHeightThreshold", "SupportMaxLayerHeightThreshold",
+    "SupportOffsetInOutDistance", "CoolingMinimumXYMoveSpeed", "CoolingMinimumPrintSpeed",
+    "CoolingThresholdSpeedLayerTime", "CoolingMaximumSpeed", "CoolingMaximumSpeedPercentage",
+    "CoolingThresholdFanLayerTime", "CoolingFwdMaxSpeedRatio", "CoolingBwdMaxSpeedRatio", "OriginX", "OriginY",
+    "OriginZ", "FirmwareRetraction", "FirmwareDeRetraction", "GCodeXYPrecision", "GCodeEPrecision",
+    "GCodeZPrecision", "sequentialPrintingHeightClearance", "sequentialPrintingClearance", "polygonCleanDistance"};
+const char* const kModifiedCheckBoxes[] = {
+    "InsetsEnableExtrusionOverlaps", "InsetsMergeThinWalls", "InsetsDebug", "UseAdvancedInfill", "VaseMode",
+    "InfillDebug", "MergeTopAndBottomSurfaces", "UseAdvancedTopInfill", "UseAdvancedBottomInfill", "Skirt", "Raft",
+    "Brim", "SupportGenerateSupports", "SupportGenerateBedSupports", "SupportGenerateObjectSupports",
+    "SupportUserFiltering", "SupportUserGeneration", "SupportBedConicBase", "SupportObjConicBase", "SupportDebug",
+    "CoolingSpeedOverrides", "CoolingFanOverrides", "CoolingFwdSliceSpeedSmoothing",
+    "CoolingBwdSliceSpeedSmoothing", "ResetExtruderEachLayer", "ResetExtruderEachToolChange",
+    "HasIndividualObjects", "UseFirmwareRetraction", "SliceFromBed", "AvoidBurningPrintSurface", "UseGPX",
+    "GCodeVerbose", "GCodeDebug", "TravelDebug", "PerformPolygonsUnion", "KeepOnlyPolygonShells", "DebugPolygons"};
+const char* const kModifiedRadios[] = {
+    "continuousPrintingMode", "sequentialFilesPrintingMode", "sequentialPrintingMode"};
+const char* const kInfillSummaries[] = {
+    "InfillInfillType", "InfillDensity", "InfillInfillOverlap", "TopInfillType", "TopDensity", "TopInfillOverlap",
+    "BottomInfillType", "BottomDensity", "BottomInfillOverlap", "RaftThinInfillType", "RaftThinInfillDensity",
+    "RaftThinInfillOverlap", "RaftThickInfillType", "RaftThickInfillDensity", "RaftThickInfillOverlap",
+    "SupportBedTopInfillType", "SupportBedTopInfillDensity", "SupportBedTopInfillOverlap",
+    "SupportBedBottomInfillType", "SupportBedBottomInfillDensity", "SupportBedBottomInfillOverlap",
+    "SupportBedInfillType", "SupportBedInfillPercentage", "SupportBedInfillOverlap", "SupportObjTopInfillType",
+    "SupportObjTopInfillDensity", "SupportObjTopInfillOverlap", "SupportObjBottomInfillType",
+    "SupportObjBottomInfillDensity", "SupportObjBottomInfillOverlap", "SupportObjInfillType",
+    "SupportObjInfillPercentage", "SupportObjInfillOverlap"};
+
+void connectNamed(QWidget* window, const char* sender, const char* signal, QObject* receiver, const char* slot)
 {
-    setObjectName("slice");
-    cfgTreeMeshes = new QTreeWidget(this);
-    cfgTreeMeshes->setObjectName("cfgTreeMeshes");
-    (new QVBoxLayout(this))->addWidget(cfgTreeMeshes);
-    createDialogs();
+    QObject* from = window->findChild<QObject*>(QLatin1String(sender));
+    if (from == nullptr) {
+        std::cout << "createWindow" << " : no widget " << sender << std::endl;
+        return;
+    }
+    QObject::connect(from, signal, receiver, slot);
 }
 
-SliceDialog::~SliceDialog() = default;
+void setMenuPolicy(QWidget* window, const char* name)
+{
+    if (auto* w = window->findChild<QWidget*>(QLatin1String(name)))
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+template <class Pointer>
+void deleteAndNull(Pointer*& p)
+{
+    delete p;
+    p = nullptr;
+}
+
+}  // namespace
+
+void SliceRangeForm::reset()
+{
+    window = nullptr;
+    skirtDialog = nullptr;
+    brimDialog = nullptr;
+    raftDialog = nullptr;
+    travelDialogs.fill(nullptr);
+    infillDialogs.fill(nullptr);
+    extruderDialogs.fill(nullptr);
+    gcodeEditorDialogs.fill(nullptr);
+    gpxDialog = nullptr;
+    gcodePPDialog = nullptr;
+    advancedInfillDialogs.fill(nullptr);
+    defaultExtruderDialog = nullptr;
+    rangeProfileLoaded = false;
+    rangeProfilePk = qulonglong(-1);
+    modified = false;
+}
+
+void SliceRangeForm::deleteDialogs()
+{
+    // The window, the 14 feature extruders and the inset extruders go with their Qt parents.
+    deleteAndNull(skirtDialog);
+    deleteAndNull(brimDialog);
+    deleteAndNull(raftDialog);
+    for (TravelConfigurationDialog*& d : travelDialogs)
+        deleteAndNull(d);
+    for (InfillDialog*& d : infillDialogs)
+        deleteAndNull(d);
+    for (QDialog*& d : gcodeEditorDialogs)
+        deleteAndNull(d);
+    deleteAndNull(gpxDialog);
+    deleteAndNull(gcodePPDialog);
+    for (AdvancedInfillDialog*& d : advancedInfillDialogs)
+        deleteAndNull(d);
+    deleteAndNull(defaultExtruderDialog);
+    reset();
+}
+
+SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), globalEntry(parent, flags)
+{
+}
+
+SliceDialog::~SliceDialog()
+{
+    if (window_ != nullptr) {
+        if (form.modified) {
+            const QMessageBox::StandardButton answer =
+                QMessageBox::question(form.window, tr("Slice"), tr("Do you want to save the modified profile ?"),
+                                      QMessageBox::Yes | QMessageBox::No);
+            if (answer == QMessageBox::Yes) {
+                showRaiseActivate(form.window);
+                SliceSaveProfile();
+            }
+        }
+        form.deleteDialogs();
+    } else {
+        // The window's parent went first and took everything on the window with it: the
+        // sub-dialogs and the profile tables of its Profile page.
+        form.reset();
+        gcodePPRunner = nullptr;
+        gpxProcess = nullptr;
+        gcodePPDialogMain = nullptr;
+        printerTable = nullptr;
+        printerConfTable = nullptr;
+        detailedProfileTable = nullptr;
+    }
+    globalEntry.clear();
+    meshEntries.clear();
+    instanceItems.clear();
+    itemInstances.clear();
+    meshItems.clear();
+    deleteAndNull(printerTable);
+    deleteAndNull(printerConfTable);
+    deleteAndNull(detailedProfileTable);
+    // splitDialog and jobSettings come with the split dialog and the job assembly
+    deleteAndNull(project);
+    slicer.reset();
+    deleteAndNull(gcodePPRunner);
+}
+
+void SliceDialog::createWindow(QWidget* parent)
+{
+    form.window = new QDialog(parent);
+    window_ = form.window;
+    form.ui.setupUi(form.window);
+    int number = 1;
+    for (const Connection& c : kConnections) {
+        for (const MenuPolicy& p : kMenuPolicies) {
+            if (p.beforeConnection == number)
+                setMenuPolicy(form.window, p.widget);
+        }
+        connectNamed(form.window, c.sender, c.signal, this, c.slot);
+        ++number;
+    }
+    // the scheduling tree's default items come with the tree's own code
+    resizeLayerRanges(&globalEntry, form.ui.layerWidget->rowCount());  // the form's one row, "Base"
+    allocateLayerRanges(&globalEntry, 0, 1);
+    setModifiedCallbacks();
+    setReadOnlyCallbacks();
+}
+
+void SliceDialog::resizeLayerRanges(SliceMeshEntry* set, int n)
+{
+    const size_t count = size_t(std::max(n, 0));
+    set->profileLoaded.resize(count, false);
+    set->profilePk.resize(count, qulonglong(-1));
+    set->modified.resize(count, false);
+}
+
+// So far a range holds only its flags; its forms, records and sub-dialogs join them with
+// the per-range storage.
+void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
+{
+    for (int i = std::max(from, 0); i < to && size_t(i) < set->modified.size(); ++i) {
+        set->profileLoaded[size_t(i)] = false;
+        set->profilePk[size_t(i)] = qulonglong(-1);
+        set->modified[size_t(i)] = false;
+    }
+}
+
+void SliceDialog::createDialogs()
+{
+    if (form.window == nullptr) {
+        std::cout << "createDialogs" << " : no window, createWindow first" << std::endl;
+        return;
+    }
+    // without a viewer (a short-lived dialog) the window holds them
+    QWidget* statisticsParent = viewer != nullptr ? static_cast<QWidget*>(viewer) : form.window;
+    statDialog = new StatDialog(statisticsParent);
+    statusReportDialog = new StatusReportDialog(statisticsParent);
+    form.gpxDialog = new GPXDialog(form.window);
+    gpxProcess = new GPXGCodeProcess(form.window);
+    form.gcodePPDialog = new GCodePPDialog(form.window);
+    gcodePPDialogMain = form.gcodePPDialog;
+    gcodePPRunner = new GCodePPRunner(form.window);
+}
+
+void SliceDialog::setCore(bool noDefaultProfile)
+{
+    if (database == nullptr || form.window == nullptr) {
+        std::cout << "setCore" << " : no database or no window, no profile tables" << std::endl;
+        return;
+    }
+    QWidget* page = form.ui.tab_6;
+    printerTable = new PrinterTable(database, nullptr, page);
+    connect(printerTable, SIGNAL(activated(const QModelIndex&)), printerTable,
+            SLOT(printerTableChanged(const QModelIndex&)));
+    connect(printerTable, SIGNAL(clicked(const QModelIndex&)), printerTable,
+            SLOT(printerTableChanged(const QModelIndex&)));
+    printerTable->connectBedParametersDialog(viewer);
+    printerTable->hostFlags = TableHost::DetailedSlicer;
+    form.ui.formLayout_7->setWidget(0, QFormLayout::FieldRole, printerTable);
+
+    printerConfTable = new PrinterConfTable(*database, QSqlRecord(), nullptr, page);
+    connect(printerConfTable, SIGNAL(activated(const QModelIndex&)), printerConfTable,
+            SLOT(printerConfTableChanged(const QModelIndex&)));
+    connect(printerConfTable, SIGNAL(clicked(const QModelIndex&)), printerConfTable,
+            SLOT(printerConfTableChanged(const QModelIndex&)));
+    connect(printerTable, SIGNAL(printerRowChanged(const QSqlRecord&)), printerConfTable,
+            SLOT(updateMasterRecord(const QSqlRecord&)));
+    printerConfTable->hostFlags = TableHost::DetailedSlicer;
+    printerConfTable->viewer = viewer;
+    form.ui.formLayout_7->setWidget(1, QFormLayout::FieldRole, printerConfTable);
+
+    detailedProfileTable = new DetailedProfileTable(*database, QSqlRecord(), nullptr, page);
+    connect(printerConfTable, SIGNAL(printerConfRowChanged(const QSqlRecord&)), detailedProfileTable,
+            SLOT(updateMasterRecord(const QSqlRecord&)));
+    detailedProfileTable->viewer = viewer;
+    form.ui.formLayout_7->setWidget(2, QFormLayout::FieldRole, detailedProfileTable);
+
+    // an absent row gives the bare field names, which is no record
+    const QSqlRecord printer = printerTable->model->rowCount() > 0 ? printerTable->model->record(0) : QSqlRecord();
+    if (printer.isEmpty())
+        std::cout << "setCore" << " : Empty " << std::endl;
+    else
+        printerConfTable->updateMasterRecord(printer);
+    const QSqlRecord configuration =
+        printerConfTable->model->rowCount() > 0 ? printerConfTable->model->record(0) : QSqlRecord();
+    if (configuration.isEmpty())
+        std::cout << "setCore" << " : Empty " << std::endl;
+    else
+        detailedProfileTable->updateMasterRecord(configuration);
+
+    if (noDefaultProfile)
+        return;
+    database->transaction();
+    if (DAODefaultProfile::LoadDefaultProfile_Printer(printerTable, printerConfTable, detailedProfileTable, database)
+        != 0) {
+        database->rollback();
+        std::cout << "setCore" << " No default profile " << std::endl;
+    } else {
+        database->commit();
+    }
+}
+
+void SliceDialog::showSliceDialog()
+{
+    if (form.window == nullptr)
+        return;
+    if (!defaultProfileShown)
+        SliceLoadProfile(true);
+    showRaiseActivate(form.window);
+    defaultProfileShown = true;
+}
+
+void SliceDialog::setModified(bool value)
+{
+    if (form.window != nullptr)
+        form.window->setWindowModified(value);
+    form.modified = value;
+    for (size_t i = 0; i < globalEntry.modified.size(); ++i)
+        globalEntry.modified[i] = value;
+}
+
+void SliceDialog::setModifiedCallbacks()
+{
+    for (const char* name : kModifiedLineEdits)
+        connectNamed(form.window, name, SIGNAL(textEdited(const QString&)), this, SLOT(setModified()));
+    for (const char* name : kModifiedCheckBoxes)
+        connectNamed(form.window, name, SIGNAL(stateChanged(int)), this, SLOT(setModified()));
+    connectNamed(form.window, "gcodeDialect", SIGNAL(currentIndexChanged(int)), this, SLOT(setModified()));
+    for (const char* name : kModifiedRadios)
+        connectNamed(form.window, name, SIGNAL(pressed()), this, SLOT(setModified()));
+}
+
+void SliceDialog::setReadOnlyCallbacks()
+{
+    for (size_t i = 0; i < std::size(kInfillSummaries); ++i) {
+        const char* signal = i % 3 == 0 ? SIGNAL(currentIndexChanged(int)) : SIGNAL(textEdited(const QString&));
+        connectNamed(form.window, kInfillSummaries[i], signal, this, SLOT(setReadOnly()));
+    }
+}
+
+void SliceDialog::setReadOnly()
+{
+    for (InfillDialog* d : form.infillDialogs) {
+        if (d != nullptr)
+            d->onUpdate();
+    }
+}
+
+bool SliceDialog::checkCurrentModified() { return form.modified; }
+
+void SliceDialog::disableCurrentPk()
+{
+    currentPkValid = false;
+    defaultProfileShown = false;
+}
+
+QString SliceDialog::windowTitleText()
+{
+    QString title = tr("Detailed Slicer");
+    if (readOnly)
+        title += tr(" - read only mode");
+    if (printerTable != nullptr && printerConfTable != nullptr && detailedProfileTable != nullptr) {
+        const QString printer = printerTable->getCurrentName();
+        const QString configuration = printerConfTable->getCurrentName();
+        // No selected profile has no name, whatever text the table gives for none.
+        const QString profile = TableFrame::firstSelectedRow(detailedProfileTable) < 0
+                                    ? QString()
+                                    : detailedProfileTable->getCurrentName();
+        if (!printer.isEmpty() && !configuration.isEmpty() && !profile.isEmpty())
+            title += " : " + printerTable->getCurrentBrand() + " " + printer + "/" + configuration + "/" + profile;
+    }
+    return title + "[*]";
+}
+
+void SliceDialog::updateWindowTitle()
+{
+    if (form.window != nullptr)
+        form.window->setWindowTitle(windowTitleText());
+}
+
+// The least the profile store needs of a load: which profile the form now stands for.
+void SliceDialog::SliceLoadProfile(bool forceLoading)
+{
+    if (!forceLoading
+        && QMessageBox::question(form.window, tr("Load Profile"),
+                                 tr("Are you sure to load the selected profile, it will overwrite the current "
+                                    "profile ?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::No)
+        return;
+    if (detailedProfileTable == nullptr || TableFrame::firstSelectedRow(detailedProfileTable) < 0) {
+        QMessageBox::critical(form.window, tr("DB Issue"), tr("Error, cannot load profile"), QMessageBox::Ok);
+        return;
+    }
+    currentPk = detailedProfileTable->getCurrentPk();
+    currentProfileName = detailedProfileTable->getCurrentName();
+    currentPkValid = true;
+    form.rangeProfileLoaded = true;
+    form.rangeProfilePk = currentPk;
+    if (!forceLoading)
+        QMessageBox::information(form.window, tr("Load Profile"), tr("Profile loaded, ready to slice"),
+                                 QMessageBox::Ok);
+    updateWindowTitle();
+    setModified(false);
+}
+
+// The least of a save: the name prompt; storing comes with the profile store's code.
+void SliceDialog::SliceSaveProfile()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(form.window, tr("Save Profile"), tr("Please set the name of the Profile"),
+                                               QLineEdit::Normal, currentProfileName, &ok);
+    if (!ok || name.isEmpty())
+        return;
+    std::cout << "SliceSaveProfile" << " : storing a detailed profile is not available yet, nothing saved"
+              << std::endl;
+}
+
+void SliceDialog::runSlice() {}
 
 void SliceDialog::clearPlater()
 {
-    cfgTreeMeshes->clear();
-    objectTreeItems.clear();
-    treeItemObjects.clear();
+    if (form.window != nullptr)
+        form.ui.cfgTreeMeshes->clear();
+    instanceItems.clear();
+    itemInstances.clear();
+    meshItems.clear();
 }
 
-void SliceDialog::createDialogs() { slicersubwindows::create(this); }
-
-using slicersubwindows::showRaiseActivate;
-
-void SliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialog); }
+void SliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialogMain); }
 void SliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
-void SliceDialog::showGPXGCodeDialog() { showRaiseActivate(gpxDialog); }
+void SliceDialog::showGPXGCodeDialog() { showRaiseActivate(form.gpxDialog); }
 void SliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxProcess); }
-
-void SliceDialog::showSliceDialog() { showRaiseActivate(this); }
-
 void SliceDialog::ShowStatistics() { showRaiseActivate(statDialog); }
-
 void SliceDialog::ShowStatusReports() { showRaiseActivate(statusReportDialog); }
 
 void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
@@ -49,3 +562,147 @@ void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
     if (viewer != nullptr && viewer->slicerMain != nullptr)
         viewer->slicerMain->updateActionsEnabled();
 }
+
+// The slots whose bodies come with the layer ranges, the checks, the sub-dialogs, the
+// default extruders, the scheduling tree and the inset table.
+void SliceDialog::onEditSlice() {}
+void SliceDialog::layersContextMenu(const QPoint&) {}
+void SliceDialog::layersCellChanged(int, int) {}
+void SliceDialog::onSliceEditUpdateLayersInMM() {}
+void SliceDialog::setLayerRange() {}
+void SliceDialog::setAllLayers() {}
+void SliceDialog::onLoadQuickSlice() {}
+void SliceDialog::onLoadQuickSliceClose(ImportQuickSlicerToSlicer*) {}
+void SliceDialog::cfgTreeMeshContextMenu(const QPoint&) {}
+void SliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem*, QTreeWidgetItem*) {}
+bool SliceDialog::buildMapTreeWidgetItemToDetailedSliceConfiguration(std::map<QTreeWidgetItem*, qulonglong*>&) { return false; }
+void SliceDialog::checkValuesCurrentRange(bool&) {}
+void SliceDialog::checkValuesInsets(bool&) {}
+void SliceDialog::checkValuesInfill(bool&) {}
+void SliceDialog::checkValuesTop(bool&) {}
+void SliceDialog::checkValuesBottom(bool&) {}
+void SliceDialog::checkValuesTemperatures(bool&) {}
+void SliceDialog::checkValuesSkirt(bool&) {}
+void SliceDialog::checkValuesRaft(bool&) {}
+void SliceDialog::checkValuesBrim(bool&) {}
+void SliceDialog::checkValuesSupportGeneral(bool&) {}
+void SliceDialog::checkValuesSupportBedTop(bool&) {}
+void SliceDialog::checkValuesSupportBedBottom(bool&) {}
+void SliceDialog::checkValuesSupportBedPillars(bool&) {}
+void SliceDialog::checkValuesSupportObjTop(bool&) {}
+void SliceDialog::checkValuesSupportObjBottom(bool&) {}
+void SliceDialog::checkValuesSupportObjPillars(bool&) {}
+void SliceDialog::checkValuesSupportAdvanced(bool&) {}
+void SliceDialog::checkValuesCooling(bool&) {}
+void SliceDialog::checkValuesGCodeGeneral(bool&) {}
+void SliceDialog::checkValuesGCodeAdvanced(bool&) {}
+void SliceDialog::checkValuesScheduling(bool&) {}
+void SliceDialog::checkValuesTimeEvaluation(bool&) {}
+void SliceDialog::checkValuesPolygon(bool&) {}
+void SliceDialog::checkValues(bool&) {}
+void SliceDialog::checkAllValues(bool&) {}
+bool SliceDialog::checkAnyMeshModified() { return false; }
+void SliceDialog::checkMultipleToolsHelper(SliceMeshEntry*, std::map<CheckValueToolChange, bool*>&, uint, bool&) {}
+void SliceDialog::checkMultipleTools(SliceMeshEntry*, std::map<CheckValueToolChange, bool*>&, bool&, bool) {}
+void SliceDialog::UseCfgPerModel(int) {}
+void SliceDialog::onSliceCoolingChangeSpeedUnitmmmin(bool) {}
+void SliceDialog::onSliceCoolingChangeSpeedUnitmms(bool) {}
+void SliceDialog::onSliceCoolingChangeSpeedUnit(int) {}
+void SliceDialog::showSkirtConfiguration() {}
+void SliceDialog::showBrimConfiguration() {}
+void SliceDialog::showRaftConfiguration() {}
+void SliceDialog::showInsetsTConfDialog() {}
+void SliceDialog::showInfillsTConfDialog() {}
+void SliceDialog::showTopTConfDialog() {}
+void SliceDialog::showBottomTConfDialog() {}
+void SliceDialog::showBedSupportsInsetsTConfDialog() {}
+void SliceDialog::showBedSupportsInfillsTConfDialog() {}
+void SliceDialog::showObjSupportsInsetsTConfDialog() {}
+void SliceDialog::showObjSupportsInfillsTConfDialog() {}
+void SliceDialog::showSkirtInsetsTConfDialog() {}
+void SliceDialog::showBrimInsetsTConfDialog() {}
+void SliceDialog::showRaftInsetsTConfDialog() {}
+void SliceDialog::showRaftInfillsTConfDialog() {}
+void SliceDialog::showRaftThinInfillsTConfDialog() {}
+void SliceDialog::showRaftThickInfillsTConfDialog() {}
+void SliceDialog::showBedTopSupportsInfillsTConfDialog() {}
+void SliceDialog::showObjTopSupportsInfillsTConfDialog() {}
+void SliceDialog::showObjBottomSupportsInfillsTConfDialog() {}
+void SliceDialog::showBedBottomSupportsInfillsTConfDialog() {}
+void SliceDialog::showInfillInfillConfiguration() {}
+void SliceDialog::showTopInfillConfiguration() {}
+void SliceDialog::showBottomInfillConfiguration() {}
+void SliceDialog::showSupportBedPillarsInfillConfiguration() {}
+void SliceDialog::showSupportObjPillarsInfillConfiguration() {}
+void SliceDialog::showRaftThinInfillConfiguration() {}
+void SliceDialog::showRaftThickInfillConfiguration() {}
+void SliceDialog::showSupportBedTopInfillConfiguration() {}
+void SliceDialog::showSupportObjTopInfillConfiguration() {}
+void SliceDialog::showSupportObjBottomInfillConfiguration() {}
+void SliceDialog::showSupportBedBottomInfillConfiguration() {}
+void SliceDialog::onCloseInfillInfillConfiguration() {}
+void SliceDialog::onCloseTopInfillConfiguration() {}
+void SliceDialog::onCloseBottomInfillConfiguration() {}
+void SliceDialog::onCloseSupportBedPillarsInfillConfiguration() {}
+void SliceDialog::onCloseSupportObjPillarsInfillConfiguration() {}
+void SliceDialog::onCloseRaftThinInfillConfiguration() {}
+void SliceDialog::onCloseRaftThickInfillConfiguration() {}
+void SliceDialog::onCloseSupportBedTopInfillConfiguration() {}
+void SliceDialog::onCloseSupportObjTopInfillConfiguration() {}
+void SliceDialog::onCloseSupportObjBottomInfillConfiguration() {}
+void SliceDialog::onCloseSupportBedBottomInfillConfiguration() {}
+void SliceDialog::showInsetsExtruderConfiguration() {}
+void SliceDialog::showInfillExtruderConfiguration() {}
+void SliceDialog::showTopExtruderConfiguration() {}
+void SliceDialog::showBottomExtruderConfiguration() {}
+void SliceDialog::showBrimExtruderConfiguration() {}
+void SliceDialog::showRaftThinExtruderConfiguration() {}
+void SliceDialog::showRaftThickExtruderConfiguration() {}
+void SliceDialog::showRaftPerimeterExtruderConfiguration() {}
+void SliceDialog::showSkirtExtruderConfiguration() {}
+void SliceDialog::showSupportBedExtruderConfiguration() {}
+void SliceDialog::showSupportObjExtruderConfiguration() {}
+void SliceDialog::showSupportBedTopExtruderConfiguration() {}
+void SliceDialog::showSupportObjTopExtruderConfiguration() {}
+void SliceDialog::showSupportObjBottomExtruderConfiguration() {}
+void SliceDialog::showSupportBedBottomExtruderConfiguration() {}
+void SliceDialog::showAdvancedInfillDialog() {}
+void SliceDialog::showAdvancedTopInfillDialog() {}
+void SliceDialog::showAdvancedBottomInfillDialog() {}
+void SliceDialog::onSliceEditStartGCode() {}
+void SliceDialog::onSliceEditEndGCode() {}
+void SliceDialog::onSliceEditStartLayerGCode() {}
+void SliceDialog::onSliceEditEndLayerGCode() {}
+void SliceDialog::onLayersUseDefaultExtruder() {}
+void SliceDialog::showDefaultExtruder() {}
+void SliceDialog::onCurrentRangeUseDefaultExtruder(bool) {}
+void SliceDialog::onInsetsUseDefaultExtruder(bool) {}
+void SliceDialog::onInsetsUseDefaultExtruderAll(bool) {}
+void SliceDialog::onInfillUseDefaultExtruder(bool) {}
+void SliceDialog::onTopUseDefaultExtruder(bool) {}
+void SliceDialog::onBottomUseDefaultExtruder(bool) {}
+void SliceDialog::onSupportUseDefaultExtruder(bool) {}
+void SliceDialog::onAdhesionUseDefaultExtruder(bool) {}
+void SliceDialog::onRaftThinUseDefaultExtruder(bool) {}
+void SliceDialog::onRaftThickUseDefaultExtruder(bool) {}
+void SliceDialog::onRaftPerimeterUseDefaultExtruder(bool) {}
+void SliceDialog::onRaftUseDefaultExtruder(bool) {}
+void SliceDialog::onBrimUseDefaultExtruder(bool) {}
+void SliceDialog::onSkirtUseDefaultExtruder(bool) {}
+void SliceDialog::onSupportBedUseDefaultExtruder(bool) {}
+void SliceDialog::onSupportBedTopUseDefaultExtruder(bool) {}
+void SliceDialog::onSupportBedBottomUseDefaultExtruder(bool) {}
+void SliceDialog::onSupportObjUseDefaultExtruder(bool) {}
+void SliceDialog::onSupportObjTopUseDefaultExtruder(bool) {}
+void SliceDialog::onSupportObjBottomUseDefaultExtruder(bool) {}
+void SliceDialog::onFanSpeedChange() {}
+void SliceDialog::onFanPercentageChange() {}
+void SliceDialog::onFanCoolingSpeedChange() {}
+void SliceDialog::onFanCoolingPercentageChange() {}
+void SliceDialog::onSliceMergeTopAndBottomSurfaces(int) {}
+void SliceDialog::onSliceVaseMode(int) {}
+void SliceDialog::onSliceEditUpdateLayersInAmount() {}
+void SliceDialog::schedulingTravelContextMenu(const QPoint&) {}
+void SliceDialog::updateInsetCounts() {}
+void SliceDialog::InsetsExtrusionWidthsCellChanged(int, int) {}
+void SliceDialog::insetsExtrusionWidthsContextMenu(const QPoint&) {}

@@ -1,63 +1,310 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QDialog>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
 
-class OgreViewer;
+#include "dialogs/SliceMeshEntry.h"
+#include "ui_gCodeSimpleEditor.h"
+#include "ui_slice.h"
+
+class AdvancedInfillDialog;
+class BrimDialog;
+class CheckValueToolChange;
+class DetailedJobSettings;
+class DetailedProfileTable;
+class ExtruderDialog;
 class GCodePPDialog;
 class GCodePPRunner;
 class GPXDialog;
 class GPXGCodeProcess;
-class QCheckBox;
+class ImportQuickSlicerToSlicer;
+class InfillDialog;
+class MeshModel;
+class OgreViewer;
+class PrinterConfTable;
+class PrinterTable;
+
+class QSqlDatabase;
+class QTreeWidgetItem;
+class RaftDialog;
+class SkirtDialog;
+class Slicer;
+class SlicerProject;
+class SplitSliceIntervalDialog;
 class StatDialog;
 class StatusReportDialog;
-class QTreeWidget;
-class QTreeWidgetItem;
+class TravelConfigurationDialog;
 
 namespace Ogre {
 class ManualObject;
 }
-class Slicer;
 
-// The detailed slicer dialog of one plate. The result of its last run is shared, so a
-// toolpath view that shows it keeps it alive. Layer ranges and checks grow here.
+// The form of the detailed slicer and the dialogs of the layer range it shows. The window
+// belongs to the widget given to createWindow; the dialogs listed by deleteDialogs belong
+// to this record, the 14 feature extruders and the inset extruders to the window.
+struct SliceRangeForm {
+    SliceRangeForm() { reset(); }
+    ~SliceRangeForm() { deleteDialogs(); }
+    SliceRangeForm(const SliceRangeForm&) = delete;
+    SliceRangeForm& operator=(const SliceRangeForm&) = delete;
+
+    // Every pointer null, no stored profile, not modified; the forms and the inset list stay.
+    void reset();
+    // Deletes the dialogs it owns (each when set), then reset.
+    void deleteDialogs();
+
+    Ui_slice ui;
+    QDialog* window;
+    SkirtDialog* skirtDialog;
+    BrimDialog* brimDialog;
+    RaftDialog* raftDialog;
+    // Insets, Infills, Top, Bottom, bed and object pillar insets and infills, skirt, brim,
+    // the four raft phases, then the bed top, object top, object bottom and bed bottom supports.
+    std::array<TravelConfigurationDialog*, 18> travelDialogs;
+    // Infill, Top, Bottom, the two pillar supports, raft thin and thick, then the bed top,
+    // object top, object bottom and bed bottom supports.
+    std::array<InfillDialog*, 11> infillDialogs;
+    std::vector<ExtruderDialog*> insetExtruderDialogs;  // one per row of InsetsExtrusionWidths
+    std::array<ExtruderDialog*, 14> extruderDialogs;
+    // layer start, layer end, file start, file end
+    std::array<Ui_gCodeSimpleEditor, 4> gcodeEditors;
+    std::array<QDialog*, 4> gcodeEditorDialogs;
+    GPXDialog* gpxDialog;
+    GCodePPDialog* gcodePPDialog;
+    std::array<AdvancedInfillDialog*, 3> advancedInfillDialogs;  // infill, top, bottom
+    ExtruderDialog* defaultExtruderDialog;
+    bool rangeProfileLoaded;
+    qulonglong rangeProfilePk;  // all bits set when none
+    bool modified;
+};
+
+// The detailed slicer dialog of one plate. The object itself is never shown: form.window
+// carries the form. The plate viewer builds it with createWindow, createDialogs and setCore
+// and keeps it for its life. The result of the last run is shared, so a toolpath view that
+// shows it keeps it alive. GUI thread only.
 class SliceDialog : public QDialog {
     Q_OBJECT
 public:
+    // Creates no widget.
     SliceDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    // Offers to save a modified profile (only while the window lives), then frees what
+    // the dialog owns.
     ~SliceDialog() override;
 
-    OgreViewer* viewer = nullptr;
-    std::shared_ptr<Slicer> slicer;  // null before the first run
-    QTreeWidget* cfgTreeMeshes = nullptr;  // Qt child
-    // Links between the instance objects and their "New instance" items of cfgTreeMeshes.
-    std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectTreeItems;
-    std::map<QTreeWidgetItem*, Ogre::ManualObject*> treeItemObjects;
+    OgreViewer* viewer = nullptr;      // not owned; parent of the statistics windows
+    QSqlDatabase* database = nullptr;  // not owned
+    PrinterTable* printerTable = nullptr;                  // owned, made by setCore
+    PrinterConfTable* printerConfTable = nullptr;          // owned, made by setCore
+    DetailedProfileTable* detailedProfileTable = nullptr;  // owned, made by setCore
+    SliceRangeForm form;
+    bool readOnly = false;
+    StatDialog* statDialog = nullptr;                  // child of viewer
+    StatusReportDialog* statusReportDialog = nullptr;  // child of viewer
+    SplitSliceIntervalDialog* splitDialog = nullptr;
+    GCodePPDialog* gcodePPDialogMain = nullptr;  // the one showGCodePPDialog shows
+    GPXGCodeProcess* gpxProcess = nullptr;       // child of form.window
+    bool currentPkValid = false;
+    qulonglong currentPk = 0;
+    QString currentProfileName;
+    bool defaultProfileShown = false;
+    qulonglong statEntryPk = 0;
+    GCodePPRunner* gcodePPRunner = nullptr;  // child of form.window
+    SliceMeshEntry globalEntry;
+    std::map<QTreeWidgetItem*, SliceMeshEntry*> meshEntries;
+    // Links between the plate's instance objects and their items of cfgTreeMeshes.
+    std::map<Ogre::ManualObject*, QTreeWidgetItem*> instanceItems;
+    std::map<QTreeWidgetItem*, Ogre::ManualObject*> itemInstances;
+    std::map<const MeshModel*, QTreeWidgetItem*> meshItems;  // the mesh items of cfgTreeMeshes
+    SlicerProject* project = nullptr;
+    std::shared_ptr<Slicer> slicer;  // null before the first run; a preview may share it
+    DetailedJobSettings* jobSettings = nullptr;
 
-    // The plate was cleared: the trees, their maps go.
-    void clearPlater();
-
-    // sub-windows: statistics and status reports of the runs, kept for the dialog's life
-    StatDialog* statDialog = nullptr;                  // child
-    StatusReportDialog* statusReportDialog = nullptr;  // child
-    GCodePPDialog* gcodePPDialog = nullptr;            // child: the global post-processing commands
-    GCodePPRunner* gcodePPRunner = nullptr;            // child
-    GPXDialog* gpxDialog = nullptr;                    // child
-    GPXGCodeProcess* gpxProcess = nullptr;        // child
-    QCheckBox* UseGPX = nullptr;                       // child: the G-code save starts the converter
-    void showGCodePPDialog();
-    void showGCodePPRDialog();
-    void showGPXGCodeDialog();
-    void showGPXGCodeProcessDialog();
+    // Builds form.window on `parent` with the form and every connection of its widgets.
+    void createWindow(QWidget* parent);
+    // The sub-windows; createWindow first.
     void createDialogs();
-    void showSliceDialog();
-    void ShowStatistics();
-    void ShowStatusReports();
+    void updateWindowTitle();
+    QString windowTitleText();
+    // Gives every per-range list of `set` exactly n entries; creates and deletes nothing.
+    void resizeLayerRanges(SliceMeshEntry* set, int n);
+    // Resets ranges from .. to - 1 of `set` (lists sized first); nothing when from >= to.
+    void allocateLayerRanges(SliceMeshEntry* set, int from, int to);
+
+    // The plate was cleared: the tree and its maps go.
+    void clearPlater();
+    void showGCodePPRDialog();
+    void showGPXGCodeProcessDialog();
     // Runs a job assembled from the dialog with the statistics and status report windows
     // emptied first; the job becomes the dialog's result and the main window's result
     // commands follow it.
     void runSliceJob(std::shared_ptr<Slicer> job);
-    // end of sub-windows
+
+public slots:
+    void showSliceDialog();
+    void setCore(bool noDefaultProfile = false);
+    void setModified(bool value = true);
+    void setModifiedCallbacks();
+    void setReadOnlyCallbacks();
+    void setReadOnly();
+    bool checkCurrentModified();
+    void disableCurrentPk();
+    void SliceLoadProfile(bool forceLoading = false);
+    void SliceSaveProfile();
+    void runSlice();
+    void onEditSlice();
+    void layersContextMenu(const QPoint& pos);
+    void layersCellChanged(int row, int col);
+    void onSliceEditUpdateLayersInMM();
+    void setLayerRange();
+    void setAllLayers();
+    void onLoadQuickSlice();
+    void onLoadQuickSliceClose(ImportQuickSlicerToSlicer* toClose);
+    void cfgTreeMeshContextMenu(const QPoint& point);
+    void cfgTreeMeshChangeSelectedItem(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    bool buildMapTreeWidgetItemToDetailedSliceConfiguration(std::map<QTreeWidgetItem*, qulonglong*>& mapTreeWidgetItemToDetailedSliceConfiguration);
+    void checkValuesCurrentRange(bool& error);
+    void checkValuesInsets(bool& error);
+    void checkValuesInfill(bool& error);
+    void checkValuesTop(bool& error);
+    void checkValuesBottom(bool& error);
+    void checkValuesTemperatures(bool& error);
+    void checkValuesSkirt(bool& error);
+    void checkValuesRaft(bool& error);
+    void checkValuesBrim(bool& error);
+    void checkValuesSupportGeneral(bool& error);
+    void checkValuesSupportBedTop(bool& error);
+    void checkValuesSupportBedBottom(bool& error);
+    void checkValuesSupportBedPillars(bool& error);
+    void checkValuesSupportObjTop(bool& error);
+    void checkValuesSupportObjBottom(bool& error);
+    void checkValuesSupportObjPillars(bool& error);
+    void checkValuesSupportAdvanced(bool& error);
+    void checkValuesCooling(bool& error);
+    void checkValuesGCodeGeneral(bool& error);
+    void checkValuesGCodeAdvanced(bool& error);
+    void checkValuesScheduling(bool& error);
+    void checkValuesTimeEvaluation(bool& error);
+    void checkValuesPolygon(bool& error);
+    void checkValues(bool& error);
+    void checkAllValues(bool& error);
+    bool checkAnyMeshModified();
+    void checkMultipleToolsHelper(SliceMeshEntry* currentE, std::map<CheckValueToolChange, bool*>& f1, uint i, bool& error);
+    void checkMultipleTools(SliceMeshEntry* currentE, std::map<CheckValueToolChange, bool*>& f, bool& error, bool noMessage);
+    void UseCfgPerModel(int state);
+    void onSliceCoolingChangeSpeedUnitmmmin(bool v);
+    void onSliceCoolingChangeSpeedUnitmms(bool v);
+    void onSliceCoolingChangeSpeedUnit(int state);
+    void showSkirtConfiguration();
+    void showBrimConfiguration();
+    void showRaftConfiguration();
+    void showInsetsTConfDialog();
+    void showInfillsTConfDialog();
+    void showTopTConfDialog();
+    void showBottomTConfDialog();
+    void showBedSupportsInsetsTConfDialog();
+    void showBedSupportsInfillsTConfDialog();
+    void showObjSupportsInsetsTConfDialog();
+    void showObjSupportsInfillsTConfDialog();
+    void showSkirtInsetsTConfDialog();
+    void showBrimInsetsTConfDialog();
+    void showRaftInsetsTConfDialog();
+    void showRaftInfillsTConfDialog();
+    void showRaftThinInfillsTConfDialog();
+    void showRaftThickInfillsTConfDialog();
+    void showBedTopSupportsInfillsTConfDialog();
+    void showObjTopSupportsInfillsTConfDialog();
+    void showObjBottomSupportsInfillsTConfDialog();
+    void showBedBottomSupportsInfillsTConfDialog();
+    void showInfillInfillConfiguration();
+    void showTopInfillConfiguration();
+    void showBottomInfillConfiguration();
+    void showSupportBedPillarsInfillConfiguration();
+    void showSupportObjPillarsInfillConfiguration();
+    void showRaftThinInfillConfiguration();
+    void showRaftThickInfillConfiguration();
+    void showSupportBedTopInfillConfiguration();
+    void showSupportObjTopInfillConfiguration();
+    void showSupportObjBottomInfillConfiguration();
+    void showSupportBedBottomInfillConfiguration();
+    void onCloseInfillInfillConfiguration();
+    void onCloseTopInfillConfiguration();
+    void onCloseBottomInfillConfiguration();
+    void onCloseSupportBedPillarsInfillConfiguration();
+    void onCloseSupportObjPillarsInfillConfiguration();
+    void onCloseRaftThinInfillConfiguration();
+    void onCloseRaftThickInfillConfiguration();
+    void onCloseSupportBedTopInfillConfiguration();
+    void onCloseSupportObjTopInfillConfiguration();
+    void onCloseSupportObjBottomInfillConfiguration();
+    void onCloseSupportBedBottomInfillConfiguration();
+    void showInsetsExtruderConfiguration();
+    void showInfillExtruderConfiguration();
+    void showTopExtruderConfiguration();
+    void showBottomExtruderConfiguration();
+    void showBrimExtruderConfiguration();
+    void showRaftThinExtruderConfiguration();
+    void showRaftThickExtruderConfiguration();
+    void showRaftPerimeterExtruderConfiguration();
+    void showSkirtExtruderConfiguration();
+    void showSupportBedExtruderConfiguration();
+    void showSupportObjExtruderConfiguration();
+    void showSupportBedTopExtruderConfiguration();
+    void showSupportObjTopExtruderConfiguration();
+    void showSupportObjBottomExtruderConfiguration();
+    void showSupportBedBottomExtruderConfiguration();
+    void showAdvancedInfillDialog();
+    void showAdvancedTopInfillDialog();
+    void showAdvancedBottomInfillDialog();
+    void showGPXGCodeDialog();
+    void showGCodePPDialog();
+    void onSliceEditStartGCode();
+    void onSliceEditEndGCode();
+    void onSliceEditStartLayerGCode();
+    void onSliceEditEndLayerGCode();
+    void ShowStatistics();
+    void ShowStatusReports();
+    void onLayersUseDefaultExtruder();
+    void showDefaultExtruder();
+    void onCurrentRangeUseDefaultExtruder(bool showWarning = true);
+    void onInsetsUseDefaultExtruder(bool showWarning = true);
+    void onInsetsUseDefaultExtruderAll(bool showWarning = true);
+    void onInfillUseDefaultExtruder(bool showWarning = true);
+    void onTopUseDefaultExtruder(bool showWarning = true);
+    void onBottomUseDefaultExtruder(bool showWarning = true);
+    void onSupportUseDefaultExtruder(bool showWarning = true);
+    void onAdhesionUseDefaultExtruder(bool showWarning = true);
+    void onRaftThinUseDefaultExtruder(bool showWarning = true);
+    void onRaftThickUseDefaultExtruder(bool showWarning = true);
+    void onRaftPerimeterUseDefaultExtruder(bool showWarning = true);
+    void onRaftUseDefaultExtruder(bool showWarning = true);
+    void onBrimUseDefaultExtruder(bool showWarning = true);
+    void onSkirtUseDefaultExtruder(bool showWarning = true);
+    void onSupportBedUseDefaultExtruder(bool showWarning = true);
+    void onSupportBedTopUseDefaultExtruder(bool showWarning = true);
+    void onSupportBedBottomUseDefaultExtruder(bool showWarning = true);
+    void onSupportObjUseDefaultExtruder(bool showWarning = true);
+    void onSupportObjTopUseDefaultExtruder(bool showWarning = true);
+    void onSupportObjBottomUseDefaultExtruder(bool showWarning = true);
+    void onFanSpeedChange();
+    void onFanPercentageChange();
+    void onFanCoolingSpeedChange();
+    void onFanCoolingPercentageChange();
+    void onSliceMergeTopAndBottomSurfaces(int state);
+    void onSliceVaseMode(int state);
+    void onSliceEditUpdateLayersInAmount();
+    void schedulingTravelContextMenu(const QPoint& pos);
+    void updateInsetCounts();
+    void InsetsExtrusionWidthsCellChanged(int row, int column);
+    void insetsExtrusionWidthsContextMenu(const QPoint& pos);
+
+private:
+    // The window given to createWindow, gone when its parent went first.
+    QPointer<QDialog> window_;
 };

@@ -133,6 +133,10 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     quickSliceDialog->SetCore(false);
     sliceDialog = new SliceDialog(this);
     sliceDialog->viewer = this;
+    sliceDialog->database = database;
+    sliceDialog->createWindow(this);
+    sliceDialog->createDialogs();
+    sliceDialog->setCore(false);
     createAdaptiveSliceDialog();
 
     dragging = false;

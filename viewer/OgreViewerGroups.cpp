@@ -93,23 +93,32 @@ bool anyGroup(const QList<QTreeWidgetItem*>& items) {
 }
 
 // A slicer dialog's instance item of `object` and its mesh item leave that dialog's tree.
-template <class Dialog>
-void removeFromDialogTree(Dialog* dialog, Ogre::ManualObject* object) {
-    if (dialog == nullptr) return;
-    const auto found = dialog->objectTreeItems.find(object);
-    if (found == dialog->objectTreeItems.end()) return;
+template <class Items, class Instances>
+void removeFromDialogTree(QTreeWidget* tree, Items& items, Instances& instances, Ogre::ManualObject* object) {
+    const auto found = items.find(object);
+    if (found == items.end()) return;
     QTreeWidgetItem* instanceItem = found->second;
-    dialog->objectTreeItems.erase(found);
-    dialog->treeItemObjects.erase(instanceItem);
+    items.erase(found);
+    instances.erase(instanceItem);
     QTreeWidgetItem* meshItem = instanceItem->parent();
     if (meshItem != nullptr) {
         meshItem->removeChild(instanceItem);
-        takeItem(dialog->cfgTreeMeshes, meshItem);
+        takeItem(tree, meshItem);
         delete meshItem;
     } else {
-        takeItem(dialog->cfgTreeMeshes, instanceItem);
+        takeItem(tree, instanceItem);
     }
     delete instanceItem;
+}
+
+void removeFromDialogTree(QuickSliceDialog* dialog, Ogre::ManualObject* object) {
+    if (dialog != nullptr)
+        removeFromDialogTree(dialog->cfgTreeMeshes, dialog->objectTreeItems, dialog->treeItemObjects, object);
+}
+
+void removeFromDialogTree(SliceDialog* dialog, Ogre::ManualObject* object) {
+    if (dialog != nullptr)
+        removeFromDialogTree(dialog->form.ui.cfgTreeMeshes, dialog->instanceItems, dialog->itemInstances, object);
 }
 
 }  // namespace

@@ -251,10 +251,11 @@ void OgreViewer::addImportedTreeItems(const QStringList&, const std::vector<Ogre
         quickSliceDialog->objectTreeItems[object] = quickItem;
         quickSliceDialog->treeItemObjects[quickItem] = object;
 
-        QTreeWidgetItem* sliceItem = addPair(new QTreeWidgetItem(sliceDialog->cfgTreeMeshes, label, TreeItemMeshFile));
-        sliceDialog->cfgTreeMeshes->resizeColumnToContents(0);
-        sliceDialog->objectTreeItems[object] = sliceItem;
-        sliceDialog->treeItemObjects[sliceItem] = object;
+        QTreeWidget* sliceTree = sliceDialog->form.ui.cfgTreeMeshes;
+        QTreeWidgetItem* sliceItem = addPair(new QTreeWidgetItem(sliceTree, label, TreeItemMeshFile));
+        sliceTree->resizeColumnToContents(0);
+        sliceDialog->instanceItems[object] = sliceItem;
+        sliceDialog->itemInstances[sliceItem] = object;
     }
 }
 

@@ -255,6 +255,9 @@ TEST(SlicerDialogs, KeepOneRunnerConverterAndTheirConfigurationsAsChildren)
     QuickSliceDialog quick;
     quick.createDialogs();
     SliceDialog detailed;
+    detailed.createWindow(nullptr);
+    detailed.createDialogs();
+    std::unique_ptr<QDialog> detailedWindow(detailed.form.window);
     auto check = [](QWidget* owner, QWidget* runner, QWidget* gpx, QWidget* pp, QWidget* gpxDialog,
                     const std::vector<std::function<void()>>& shows) {
         const std::vector<QWidget*> windows = {pp, runner, gpxDialog, gpx};
@@ -269,7 +272,8 @@ TEST(SlicerDialogs, KeepOneRunnerConverterAndTheirConfigurationsAsChildren)
     check(&quick, quick.gcodePPRunner, quick.gpxProcess, quick.gcodePPDialog, quick.gpxDialog,
           {[&] { quick.showGCodePPDialog(); }, [&] { quick.showGCodePPRDialog(); }, [&] { quick.showGPXGCodeDialog(); },
            [&] { quick.showGPXGCodeProcessDialog(); }});
-    check(&detailed, detailed.gcodePPRunner, detailed.gpxProcess, detailed.gcodePPDialog, detailed.gpxDialog,
+    check(detailed.form.window, detailed.gcodePPRunner, detailed.gpxProcess, detailed.gcodePPDialogMain,
+          detailed.form.gpxDialog,
           {[&] { detailed.showGCodePPDialog(); }, [&] { detailed.showGCodePPRDialog(); },
            [&] { detailed.showGPXGCodeDialog(); }, [&] { detailed.showGPXGCodeProcessDialog(); }});
 }

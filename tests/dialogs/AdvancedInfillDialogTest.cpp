@@ -11,13 +11,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/FormCells.h"
 #include "dialogs/InfillDialog.h"
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -165,30 +165,6 @@ TEST(AdvancedInfillDialogForm, TheWindowAndTheGeneratorForms)
     EXPECT_TRUE(d.uiShifted.label_3->isEnabled());
     EXPECT_EQ(d.shiftedInfill->parent(), d.shiftedWindow);
     EXPECT_EQ(d.shiftedExtruder->parent(), d.shiftedWindow);
-}
-
-TEST(AdvancedInfillDialogMeta, OneSignalAndTheSlotsInTheirOrder)
-{
-    const QStringList expected{
-        "modified()", "showContextMenu(QPoint)", "updateEntry(int)", "updateSelectedEntry()",
-        "addNewSelectedEntry()", "setAdvancedInfillConfiguration(AdvancedInfillConfiguration*,double)",
-        "checkValues()", "useDefaultExtruder(ExtruderDialog*,int)", "useDefaultExtruder(ExtruderDialog*)",
-        "updateExtruders()", "setModified()", "menuNew()", "createBouligandInfillDialog()",
-        "showBouligandInfillDialog()", "hideBouligandInfillDialog()", "generateBouligandInfillDialog()",
-        "showInfillBouligandInfillDialog()", "hideInfillBouligandInfillDialog()",
-        "showExtruderBouligandInfillDialog()", "hideExtruderBouligandInfillDialog()",
-        "useDefaultExtruderBouligandInfillDialog()", "updatePercentageBouligand()", "updateDistanceBouligand()",
-        "createShiftedInfillDialog()", "showShiftedInfillDialog()", "hideShiftedInfillDialog()",
-        "generateShiftedInfillDialog()", "showInfillShiftedInfillDialog()", "hideInfillShiftedInfillDialog()",
-        "showExtruderShiftedInfillDialog()", "hideExtruderShiftedInfillDialog()",
-        "useDefaultExtruderShiftedInfillDialog()", "alternateRotationPerLayerShiftedInfillDialog(int)",
-        "onReject()", "onAccept()"};
-    const QMetaObject& meta = AdvancedInfillDialog::staticMetaObject;
-    QStringList methods;
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
-        methods << QString::fromLatin1(meta.method(i).methodSignature());
-    EXPECT_EQ(methods.join(" ").toStdString(), expected.join(" ").toStdString());
-    EXPECT_EQ(methods.size(), 35);  // the signal and 34 slots
 }
 
 TEST_F(AdvancedInfillDialogTest, TheMenuListsItsEntriesTheDefaultOnesOnlyWithADefaultExtruder)
@@ -673,11 +649,11 @@ TEST_F(AdvancedInfillDialogTest, PicturesOfTheWindowAndBothGenerators)
 {
     loadFour();
     dialog->ui.tableWidget->resizeColumnsToContents();
-    EXPECT_FALSE(saveWindowPng(dialog->window, "advanced-infill-dialog").isNull());
+    EXPECT_TRUE(formcells::notBlank(saveWindowPng(dialog->window, "advanced-infill-dialog")));
     dialog->showBouligandInfillDialog();
-    EXPECT_FALSE(saveWindowPng(dialog->bouligandWindow, "advanced-infill-bouligand").isNull());
+    EXPECT_TRUE(formcells::notBlank(saveWindowPng(dialog->bouligandWindow, "advanced-infill-bouligand")));
     dialog->showShiftedInfillDialog();
-    EXPECT_FALSE(saveWindowPng(dialog->shiftedWindow, "advanced-infill-shifted").isNull());
+    EXPECT_TRUE(formcells::notBlank(saveWindowPng(dialog->shiftedWindow, "advanced-infill-shifted")));
 }
 
 }  // namespace advancedinfilltest

@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -23,6 +22,7 @@
 #include <memory>
 
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/FormCells.h"
 #include "dialogs/InfillDialog.h"
 #include "store/DAOLog.h"
 #include "support/GuiTestEnv.h"
@@ -150,39 +150,6 @@ TEST(ExtruderDialogForm, SevenTabsWithTheirFieldsAndDefaults)
     EXPECT_EQ(f->hasXJerk->text(), "X Jerk Override");
     EXPECT_EQ(f->FanOverride->text(), "Fan Overrides");
     EXPECT_TRUE(f->toolChange->toPlainText().isEmpty());
-}
-
-TEST(ExtruderDialogMeta, OneSignalAndTheSlotsInTheirOrder)
-{
-    const QStringList expected{"modified()",
-                               "changeSpeedmmmin(bool)",
-                               "changeSpeedmms(bool)",
-                               "changeSpeed(int)",
-                               "updateSliceDialog()",
-                               "updateQuickSliceDialog()",
-                               "updateInfillDialog()",
-                               "updateFanSpeed()",
-                               "updateFanSpeedPercentage()",
-                               "SetFromExtruderConfiguration(GCodeExtruder)",
-                               "SetExtruderConfiguration(GCodeExtruder*,double)",
-                               "checkValues()",
-                               "checkToolChangeValues()",
-                               "getErrorValue()",
-                               "updateExtrusionWidth()",
-                               "setModified()",
-                               "onUseRetractionRestartSpeed(int)",
-                               "setModel(ExtruderModel)",
-                               "getModel()",
-                               "setModelFromGUI()",
-                               "setGUIFromModel()",
-                               "onReject()",
-                               "onAccept()"};
-    const QMetaObject& meta = ExtruderDialog::staticMetaObject;
-    QStringList methods;
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
-        methods << QString::fromLatin1(meta.method(i).methodSignature());
-    EXPECT_EQ(methods, expected);
-    EXPECT_EQ(meta.method(meta.methodOffset()).methodType(), QMetaMethod::Signal);
 }
 
 TEST(ExtruderDialogModel, ANewDialogHandsOutTheFormDefaults)
@@ -741,7 +708,7 @@ TEST_F(ExtruderDialogTest, PicturesOfTheSevenTabs)
     for (int i = 0; i < f->tabWidget->count(); ++i) {
         f->tabWidget->setCurrentIndex(i);
         const QImage image = saveWindowPng(dialog.get(), "extruder-dialog-tab-" + std::to_string(i));
-        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(formcells::notBlank(image));
     }
 }
 

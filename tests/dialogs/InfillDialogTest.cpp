@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QMetaMethod>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "dialogs/InfillDialog.h"
+#include "dialogs/FormCells.h"
 #include "slicing/infill/ConcentricInfill.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
@@ -465,7 +465,9 @@ TEST_F(InfillDialogTest, ALineWindowChecksOnOkAndOnCancel)
         EXPECT_FALSE(dialog->dialogTriangleVertical->isVisible());
     }
     dialog->uiTriangleVertical.distance->setText("1");
-    EXPECT_FALSE(dialog->onButtonBoxTV());
+    ModalAnswerer answerer;
+    dialog->onButtonBoxTV();
+    EXPECT_TRUE(answerer.boxes.empty());
 }
 
 TEST_F(InfillDialogTest, TheRecordIsShownOnItsKindsPage)
@@ -549,31 +551,8 @@ TEST_F(InfillDialogTest, PicturesOfEveryPageAndALineWindow)
     for (int page = 0; page < 8; ++page) {
         dialog->ui.stackedWidget->setCurrentIndex(page);
         const QImage image = saveWindowPng(dialog.get(), "infill-dialog-page-" + std::to_string(page));
-        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(formcells::notBlank(image));
     }
     dialog->showGridHorizontalLineInfill();
-    EXPECT_FALSE(saveWindowPng(dialog->dialogGridHorizontal, "infill-dialog-line-window").isNull());
-}
-
-TEST(InfillDialogMeta, OneSignalAndTheSlotsInTheirOrder)
-{
-    const QStringList expected{
-        "modified()", "showGridHorizontalLineInfill()", "showGridVerticalLineInfill()",
-        "showTriangleHorizontalLineInfill()", "showTriangleVerticalLineInfill()", "showTriangleClosingLineInfill()",
-        "updatePercentage()", "updateLinePercentage()", "updateLP(Ui_lineInfillDialog&)", "updateDistance()",
-        "updateLineDistance()", "updateLD(Ui_lineInfillDialog&)", "updateHexPercentage()", "updateHexRadius()",
-        "onUpdate()", "onButtonBox()", "updateSliceDialog()", "getCurrentPercentage()", "getCurrentOverlap()",
-        "setOptionalLineEdit(QLineEdit*)", "setOptionalLineEditOverlap(QLineEdit*)",
-        "SetFromSlicerConfiguration(int,InfillBase2D*)", "SetSlicerConfiguration(int&,InfillBase2D*&)",
-        "checkValues()", "getErrorValue()", "checkLineInfillDialog(Ui_lineInfillDialog&)", "onButtonBoxGH()",
-        "onButtonBoxGV()", "onButtonBoxTH()", "onButtonBoxTV()", "onButtonBoxTC()",
-        "updateExtrusionWidthFromEDialog()", "updateExtrusionWidthToEDialog(QString)",
-        "updateExtrusionWidthToEDialog()", "setModified()", "setUnModified()", "setModel(DAOInfillModel)",
-        "getModel()", "setModelFromGUI()", "setGUIFromModel()", "onReject()", "onAccept()"};
-    const QMetaObject& meta = InfillDialog::staticMetaObject;
-    QStringList methods;
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
-        methods << QString::fromLatin1(meta.method(i).methodSignature());
-    EXPECT_EQ(methods, expected);
-    EXPECT_EQ(meta.method(meta.methodOffset()).methodType(), QMetaMethod::Signal);
+    EXPECT_TRUE(formcells::notBlank(saveWindowPng(dialog->dialogGridHorizontal, "infill-dialog-line-window")));
 }

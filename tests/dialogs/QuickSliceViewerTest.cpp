@@ -10,6 +10,7 @@
 #include "app/StatDialog.h"
 #include "app/StatusReportDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SkirtDialog.h"
 #include "support/GuiTestEnv.h"
 #include "support/LiveAllocations.h"
 #include "support/ProjectWindowTest.h"

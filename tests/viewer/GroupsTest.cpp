@@ -109,7 +109,7 @@ protected:
         EXPECT_EQ(viewer->objectTreeItems.count(object), 0u);
         EXPECT_EQ(viewer->objectMaterials.count(object), 0u);
         EXPECT_EQ(viewer->quickSliceDialog->objectTreeItems.count(object), 0u);
-        EXPECT_EQ(viewer->sliceDialog->objectTreeItems.count(object), 0u);
+        EXPECT_EQ(viewer->sliceDialog->instanceItems.count(object), 0u);
         EXPECT_EQ(viewer->cameraDialog->faceNormals.count(node), 0u);
         EXPECT_FALSE(viewer->meshList.findEntryByNode(object));
     }
@@ -326,7 +326,7 @@ TEST_F(GroupsTest, DeletingANestedGroupWithItsTopGroupOnce) {
         EXPECT_EQ(viewer->meshList.entries.size(),
                   entries - 1);  // the last instance took its entry
         EXPECT_EQ(viewer->quickSliceDialog->cfgTreeMeshes->topLevelItemCount(), topLevel - 1);
-        EXPECT_EQ(viewer->sliceDialog->cfgTreeMeshes->topLevelItemCount(), topLevel - 1);
+        EXPECT_EQ(viewer->sliceDialog->form.ui.cfgTreeMeshes->topLevelItemCount(), topLevel - 1);
         for (size_t i = 0; i < gone.size(); ++i) expectForgotten(gone[i], goneNodes[i]);
         EXPECT_EQ(viewer->selectedNode, nullptr);
         EXPECT_TRUE(viewer->modified);  // a deleted mesh is a change to save

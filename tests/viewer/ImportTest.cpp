@@ -180,7 +180,7 @@ TEST_F(ImportTest, OneReadPerNameAndOneInstanceWithItsItemsPerOccurrence)
     EXPECT_EQ(entry.fileSize, 84 + 12 * 50);
     EXPECT_EQ(entry.sha1, upper(digest(cube)));
     for (QTreeWidget* tree : {viewer->ui->treeWidget, viewer->quickSliceDialog->cfgTreeMeshes,
-                              viewer->sliceDialog->cfgTreeMeshes}) {
+                              viewer->sliceDialog->form.ui.cfgTreeMeshes}) {
         ASSERT_EQ(tree->topLevelItemCount(), 3);
         for (int i = 0; i < 3; ++i) {
             QTreeWidgetItem* mesh = tree->topLevelItem(i);
@@ -458,7 +458,7 @@ TEST_F(ImportTest, ClearBedTakesEveryInstanceOffThePlate)
     EXPECT_FALSE(viewer->sceneManager->hasSceneNode("stlDebug1_"));
     EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), 0);
     EXPECT_EQ(viewer->quickSliceDialog->cfgTreeMeshes->topLevelItemCount(), 0);
-    EXPECT_TRUE(viewer->sliceDialog->treeItemObjects.empty());
+    EXPECT_TRUE(viewer->sliceDialog->itemInstances.empty());
     // the bed and its own objects stay; names are never reused
     EXPECT_TRUE(viewer->sceneManager->hasManualObject("circle"));
     import({QString::fromStdString(cube)});

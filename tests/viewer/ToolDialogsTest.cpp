@@ -93,7 +93,7 @@ TEST_F(ToolDialogsTest, EveryToolDialogIsBuiltAndShownByItsSlot)
          [&] { return (QWidget*)viewer->meshPropertiesDialog; }},
         {"quick slicer", [&] { viewer->showQuickSliceDialog2(); },
          [&] { return (QWidget*)viewer->quickSliceDialog->window; }},
-        {"slicer", [&] { viewer->showSliceDialog(); }, [&] { return (QWidget*)viewer->sliceDialog; }},
+        {"slicer", [&] { viewer->showSliceDialog(); }, [&] { return (QWidget*)viewer->sliceDialog->form.window; }},
         {"quick statistics", [&] { viewer->ShowQuickSliceStatistics(); },
          [&] { return (QWidget*)viewer->quickSliceDialog->statDialog; }},
         {"statistics", [&] { viewer->ShowSliceStatistics(); }, [&] { return (QWidget*)viewer->sliceDialog->statDialog; }},
@@ -102,6 +102,7 @@ TEST_F(ToolDialogsTest, EveryToolDialogIsBuiltAndShownByItsSlot)
         {"reports", [&] { viewer->ShowSliceStatusReports(); },
          [&] { return (QWidget*)viewer->sliceDialog->statusReportDialog; }},
     };
+    ModalAnswerer answerer;  // the detailed slicer reports the profile it cannot load
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_FALSE(row.window()->isVisible());
