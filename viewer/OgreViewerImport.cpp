@@ -24,6 +24,7 @@
 #include "viewer/TreeItemKind.h"
 #include "viewer/tools/ArrangeDialog.h"
 #include "viewer/tools/CameraDialog.h"
+#include "viewer/tools/MeshPropertiesDialog.h"
 
 namespace {
 
@@ -336,6 +337,8 @@ void OgreViewer::clearBed()
             objectTreeItems.erase(item);
         }
         Ogre::SceneNode* node = object->getParentSceneNode();
+        if (meshPropertiesDialog != nullptr)
+            meshPropertiesDialog->forgetInstance(object);  // its part highlights go with it
         meshList.removeNode(object);
         forgetRayCastDisplays(object, node);
         if (node != nullptr)
