@@ -21,6 +21,7 @@
 #include "geometry/IndexModel.h"
 #include "geometry/MeshModel.h"
 #include "support/GuiTestEnv.h"
+#include "support/ViewerTestTools.h"
 #include "viewer/ImportFileErrorDialog.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/MeshPropertiesDialog.h"
@@ -51,19 +52,13 @@ bool placeBunnies()
     const std::string path = world.env->work + "/bunny-x16.stl";
     if (bunny.toSTL(path.c_str(), "bench", uint32_t(bunny.triangles.size()), 1000.0, false) != 0)
         return false;
-    std::vector<Ogre::ManualObject*> objects;
-    std::vector<Ogre::SceneNode*> nodes;
-    std::vector<OgreViewer::InstanceKey> keys;
-    OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
-    OgreViewer::Fixes<qulonglong> sizeFixes;
     QStringList files;
     for (int i = 0; i < 10; ++i)
         files << QString::fromStdString(path);
     std::streambuf* out = std::cout.rdbuf(nullptr);
-    world.viewer->importFiles(files, {}, {}, objects, nodes, keys, false, fileFixes, sha1Fixes, sizeFixes, true,
-                              nullptr);
+    const size_t placed = importOntoPlate(world.viewer, files, {}, {}, false).size();
     std::cout.rdbuf(out);
-    return objects.size() == 10;
+    return placed == 10;
 }
 
 // 100 folders of 100 files of 1 to 400 bytes; two of them expected, a few more of their sizes.

@@ -253,20 +253,13 @@ protected:
     // Imports `files` expecting `sha1` and `size` for each; returns the instances placed.
     size_t importExpecting(const QStringList& files, const QString& sha1, qulonglong size)
     {
-        std::vector<Ogre::ManualObject*> objects;
-        std::vector<Ogre::SceneNode*> nodes;
-        std::vector<OgreViewer::InstanceKey> keys;
-        OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
-        OgreViewer::Fixes<qulonglong> sizeFixes;
         QStringList sha1s;
         std::vector<qulonglong> sizes;
         for (int i = 0; i < files.size(); ++i) {
             sha1s << sha1;
             sizes.push_back(size);
         }
-        viewer->importFiles(files, sha1s, sizes, objects, nodes, keys, true, fileFixes, sha1Fixes, sizeFixes, true,
-                            nullptr);
-        return objects.size();
+        return importOntoPlate(viewer, files, sha1s, sizes).size();
     }
 
     ModalAnswerer answerer;

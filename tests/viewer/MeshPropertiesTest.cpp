@@ -83,17 +83,7 @@ protected:
         writeStl(twoCubes, facets);
     }
 
-    // Imports `files` and returns the new instance nodes in order.
-    std::vector<Ogre::SceneNode*> import(const QStringList& files)
-    {
-        std::vector<Ogre::ManualObject*> objects;
-        std::vector<Ogre::SceneNode*> nodes;
-        std::vector<OgreViewer::InstanceKey> keys;
-        OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
-        OgreViewer::Fixes<qulonglong> sizeFixes;
-        viewer->importFiles(files, {}, {}, objects, nodes, keys, true, fileFixes, sha1Fixes, sizeFixes, true, nullptr);
-        return nodes;
-    }
+    std::vector<Ogre::SceneNode*> import(const QStringList& files) { return importOntoPlate(viewer, files); }
     MeshPropertiesDialog* dialog() { return viewer->meshPropertiesDialog; }
     Ui::meshProperties* form() { return dialog()->ui; }
     void select(Ogre::SceneNode* node)

@@ -398,6 +398,12 @@ std::vector<MeshPropertiesDialog::Selected> MeshPropertiesDialog::selection() co
     return chosenParts;
 }
 
+void MeshPropertiesDialog::reportUnwritable(const QString& fileName)
+{
+    QMessageBox::critical(this, tr("Export current selection"),
+                          tr("Cannot write the file %1").arg(QDir::toNativeSeparators(fileName)));
+}
+
 QString MeshPropertiesDialog::askExportFile(const QString& filter)
 {
     return QFileDialog::getSaveFileName(this, tr("Export current selection"), QString(), filter, nullptr,
@@ -434,8 +440,7 @@ bool MeshPropertiesDialog::exportSTL(const QString& fileName)
             // nothing is appended after a failure; a file this export began goes
             if (!existed && QFileInfo(fileName).isFile())
                 QFile::remove(fileName);
-            QMessageBox::critical(this, tr("Export current selection"),
-                                  tr("Cannot write the file %1").arg(QDir::toNativeSeparators(fileName)));
+            reportUnwritable(fileName);
             return false;
         }
         append = true;
@@ -452,8 +457,7 @@ void MeshPropertiesDialog::exportCurrentSelectionOBJ()
     for (const Selected& selected : selection())
         if (viewer->meshList.entries[selected.entry].indexModel->toOBJ(path.constData(), selected.parts,
                                                                           selected.matrix, viewer->unitFactor) != 0) {
-            QMessageBox::critical(this, tr("Export current selection"),
-                                  tr("Cannot write the file %1").arg(QDir::toNativeSeparators(fileName)));
+            reportUnwritable(fileName);
             return;
         }
 }
@@ -518,8 +522,7 @@ bool MeshPropertiesDialog::exportOBJAll(const QString& fileName)
     if (!out) {
         if (!existed && QFileInfo(fileName).isFile())
             QFile::remove(fileName);
-        QMessageBox::critical(this, tr("Export current selection"),
-                              tr("Cannot write the file %1").arg(QDir::toNativeSeparators(fileName)));
+        reportUnwritable(fileName);
         return false;
     }
     return true;

@@ -93,4 +93,5 @@ private:
     void takeItemsOut();
     void repaint();
     QString askExportFile(const QString& filter);
+    void reportUnwritable(const QString& fileName);
 };
