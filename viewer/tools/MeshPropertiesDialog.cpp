@@ -1,5 +1,6 @@
 #include "viewer/tools/MeshPropertiesDialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -228,8 +229,10 @@ void MeshPropertiesDialog::buildHighlight(uint32_t e, uint32_t i, uint32_t part,
     for (auto it = highlightOf.begin(); it != highlightOf.end(); ++it)
         if (it->second->instanceObject == instance && it->second->part == part) {
             PartHighlight* taken = it->second;
+            QListWidgetItem* previous = it->first;
             highlightOf.erase(it);
             highlightOf[item] = taken;
+            deleteIfOrphan(previous);
             repaint();
             return;
         }
@@ -294,6 +297,18 @@ void MeshPropertiesDialog::clearSelectedMeshes(QListWidgetItem* item)
         return;
     destroyHighlight(found->second);
     highlightOf.erase(found);
+    deleteIfOrphan(item);
+}
+
+void MeshPropertiesDialog::deleteIfOrphan(QListWidgetItem* item)
+{
+    // an item "Check All" replaced lived on only as the key of its highlight
+    if (item->listWidget() != nullptr)
+        return;
+    for (const auto& entry : partItemsOf)
+        if (std::find(entry.second.begin(), entry.second.end(), item) != entry.second.end())
+            return;
+    delete item;
 }
 
 void MeshPropertiesDialog::clearSelection()
@@ -306,9 +321,12 @@ void MeshPropertiesDialog::clearSelection()
 
 void MeshPropertiesDialog::clearAll()
 {
-    for (auto& entry : highlightOf)
-        destroyHighlight(entry.second);
+    const std::map<QListWidgetItem*, PartHighlight*> all = std::move(highlightOf);
     highlightOf.clear();
+    for (const auto& entry : all) {
+        destroyHighlight(entry.second);
+        deleteIfOrphan(entry.first);
+    }
     repaint();
     ui->listMeshes->clearSelection();
 }
@@ -318,7 +336,9 @@ void MeshPropertiesDialog::forgetInstance(Ogre::MovableObject* instance)
     for (auto it = highlightOf.begin(); it != highlightOf.end();) {
         if (it->second->instanceObject == instance) {
             destroyHighlight(it->second);
+            QListWidgetItem* item = it->first;
             it = highlightOf.erase(it);
+            deleteIfOrphan(item);
         } else {
             ++it;
         }

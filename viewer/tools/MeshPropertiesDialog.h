@@ -90,6 +90,7 @@ private:
     void buildHighlight(uint32_t entry, uint32_t index, uint32_t part, QListWidgetItem* item,
                         Ogre::MovableObject* instance);
     void destroyHighlight(PartHighlight* highlight);
+    void deleteIfOrphan(QListWidgetItem* item);
     void takeItemsOut();
     void repaint();
     QString askExportFile(const QString& filter);
