@@ -156,6 +156,37 @@ TEST_F(MeshPropertiesTest, APartClickedTwiceIsHighlightedThenGone)
     EXPECT_FALSE(viewer->sceneManager->hasSceneNode("highlightMeshAtIndex_0_0_1"));
 }
 
+TEST_F(MeshPropertiesTest, TheSelectionSignalRefreshesAndAMaterialGoesToTheSelectedHighlightsOnly)
+{
+    const std::vector<Ogre::SceneNode*> nodes = import({QString::fromStdString(twoCubes)});
+    select(nodes.at(0));
+    dialog()->checkAll();
+    viewer->selectedNode = nullptr;
+    emit viewer->selectedSceneNodeChanged();
+    EXPECT_TRUE(form()->faces->text().isEmpty());
+    viewer->selectedNode = nodes[0];
+    emit viewer->selectedSceneNodeChanged();
+    EXPECT_EQ(form()->faces->text(), "23");
+
+    QListWidgetItem* material = form()->listMaterials->findItems("KV/Metal1", Qt::MatchExactly).value(0);
+    ASSERT_NE(material, nullptr);
+    dialog()->onChangeMaterial(material);  // nothing highlighted: nothing changes
+    click(0);
+    click(1);
+    part(0)->setSelected(true);
+    part(1)->setSelected(false);
+    dialog()->onChangeMaterial(material);
+    Ogre::SceneManager* scene = viewer->sceneManager;
+    EXPECT_EQ(scene->getManualObject("highlightMeshAtIndex_0_0_0")->getSection(0)->getMaterialName(), "KV/Metal1");
+    EXPECT_EQ(scene->getManualObject("highlightMeshAtIndex_0_0_1")->getSection(0)->getMaterialName(), "Voxel/Default");
+    dialog()->onChangeMaterial(nullptr);
+
+    // Close clears every highlight
+    dialog()->reject();
+    EXPECT_TRUE(highlightNames().empty());
+    EXPECT_TRUE(dialog()->highlightOf.empty());
+}
+
 TEST_F(MeshPropertiesTest, AHighlightFromBeforeCheckAllIsTakenOverByItsNewItem)
 {
     const std::vector<Ogre::SceneNode*> nodes = import({QString::fromStdString(twoCubes)});
