@@ -1,86 +1,297 @@
 #include "viewer/ImportFileErrorDialog.h"
 
-#include <QDialogButtonBox>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QMessageBox>
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include <iostream>
+#include <map>
 
-ImportFileErrorDialog::ImportFileErrorDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+#include <botan/hash.h>
+#include <botan/hex.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include "ui_importFileErrorDialog.h"
+
+namespace {
+
+// OBJ and glTF readers write their digests in lower case, the STL reader in upper case;
+// the extension is compared as the import picks its reader.
+bool lowerCaseDigest(const QString& path)
 {
-    setObjectName("importFileErrorDialog");
-    setWindowTitle(tr("Mesh files not found or changed"));
-    table = new QTableWidget(0, 4, this);
-    table->setHorizontalHeaderLabels({tr("File"), tr("Error"), tr("Sha1"), tr("Size")});
-    table->horizontalHeader()->setStretchLastSection(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(table);
-    layout->addWidget(buttons);
-    resize(800, 300);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == "obj" || suffix == "gltf" || suffix == "glb";
 }
 
-void ImportFileErrorDialog::setImportErrors(const QStringList& files, const QStringList& expectedSha1s,
-                                            const std::vector<qulonglong>& expectedSizes,
-                                            const std::vector<ImportFailure>& failures)
+QTableWidgetItem* cell(const QString& text) { return new QTableWidgetItem(text); }
+
+}  // namespace
+
+ImportFileErrorDialog::ImportFileErrorDialog(QWidget* parent) : QDialog(parent), ui(new Ui::importFileErrorDialog)
 {
-    files_ = files;
-    expectedSha1s_ = expectedSha1s;
-    expectedSizes_ = expectedSizes;
-    failures_ = failures;
-    error = false;
-    table->setRowCount(int(failures.size()));
-    for (int row = 0; row < int(failures.size()); ++row) {
-        const ImportFailure& failure = failures[size_t(row)];
-        const int i = int(failure.position);
-        const QString name = QString::fromStdString(failure.entry.name);
-        const QString sha1 = i < expectedSha1s.size() ? expectedSha1s[i] : QString::fromStdString(failure.entry.sha1);
-        const qulonglong size = size_t(i) < expectedSizes.size() ? expectedSizes[size_t(i)] : qulonglong(failure.entry.fileSize);
-        QString reason;
-        if (!QFileInfo::exists(name))
-            reason = tr("File not found");
-        else if (i < expectedSha1s.size() && expectedSha1s[i].toStdString() != failure.entry.sha1)
-            reason = tr("SHA-1 differs");
-        else if (size_t(i) < expectedSizes.size() && expectedSizes[size_t(i)] != qulonglong(failure.entry.fileSize))
-            reason = tr("Size differs");
-        else
-            reason = tr("Cannot read the file");
-        auto fixed = [](const QString& text) {
-            auto* item = new QTableWidgetItem(text);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            return item;
-        };
-        table->setItem(row, 0, new QTableWidgetItem(name));
-        table->setItem(row, 1, fixed(reason));
-        table->setItem(row, 2, fixed(sha1));
-        table->setItem(row, 3, fixed(QString::number(size)));
+    ui->setupUi(this);
+    connect(ui->retry, &QPushButton::released, this, &ImportFileErrorDialog::onRetry);
+    connect(ui->selectFile, &QPushButton::released, this, &ImportFileErrorDialog::onSelectFile);
+    connect(ui->selectDirectory, &QPushButton::released, this, &ImportFileErrorDialog::onSelectDirectory);
+    connect(ui->updateChecksum, &QPushButton::released, this, &ImportFileErrorDialog::onUpdateChecksum);
+    connect(ui->searchDirectory, &QPushButton::released, this, &ImportFileErrorDialog::onSearchDirectory);
+}
+
+ImportFileErrorDialog::~ImportFileErrorDialog() { delete ui; }
+
+void ImportFileErrorDialog::setImportData(const QStringList& newFiles, const QStringList& newExpectedSha1,
+                                          const std::vector<qulonglong>& newExpectedSizes,
+                                          const std::vector<ImportFailure>& newErrorRows)
+{
+    files = newFiles;
+    expectedSha1 = newExpectedSha1;
+    expectedSizes = newExpectedSizes;
+    errorRows = newErrorRows;
+    hasError = false;
+    updateGUI();
+}
+
+void ImportFileErrorDialog::updateGUI()
+{
+    QTableWidget* table = ui->tableWidget;
+    table->clearContents();
+    table->setRowCount(int(errorRows.size()));
+    table->setColumnCount(6);
+    for (int row = 0; row < int(errorRows.size()); ++row) {
+        const ImportFailure& failure = errorRows[size_t(row)];
+        const int i = failure.fileIndex;
+        const QString path = QString::fromStdString(failure.entry.name);
+        const QString sha1 = QString::fromStdString(failure.entry.sha1);
+        const qulonglong size = qulonglong(failure.entry.fileSize);
+
+        QString fileError;
+        if (!QFileInfo::exists(path))
+            fileError += tr("Does not exist");
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly))
+            fileError += tr("Is not readable");
+        QString sha1Error;
+        if (i >= 0 && i < expectedSha1.size() && (sha1.isEmpty() || sha1 != expectedSha1[i]))
+            sha1Error = tr("Incorrect :") + expectedSha1[i];
+        QString sizeError;
+        if (i >= 0 && size_t(i) < expectedSizes.size() && expectedSizes[size_t(i)] != size)
+            sizeError = tr("Size issue :") + QString::number(expectedSizes[size_t(i)]);
+
+        const QString texts[6] = {path, fileError, sha1, sha1Error, QString::number(size), sizeError};
+        const bool clean = fileError.isEmpty() && sha1Error.isEmpty() && sizeError.isEmpty();
+        for (int column = 0; column < 6; ++column) {
+            QTableWidgetItem* item = cell(texts[column]);
+            if (clean)
+                item->setBackground(Qt::green);
+            table->setItem(row, column, item);
+        }
     }
     table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    checkReadyToLoad();
 }
 
-void ImportFileErrorDialog::generateForImportFiles(QStringList& names, QStringList& sha1s,
+void ImportFileErrorDialog::checkReadyToLoad()
+{
+    hasError = false;
+    const QTableWidget* table = ui->tableWidget;
+    for (int row = 0; row < table->rowCount() && !hasError; ++row)
+        for (int column : {1, 3}) {
+            const QTableWidgetItem* item = table->item(row, column);
+            if (item != nullptr && !item->text().isEmpty())
+                hasError = true;
+        }
+    if (!hasError)
+        QMessageBox::information(this, tr("Import File Error"), tr("No error, ready to load."), QMessageBox::Ok);
+}
+
+void ImportFileErrorDialog::onRetry() { updateGUI(); }
+
+QString ImportFileErrorDialog::fileSha1(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const std::unique_ptr<Botan::HashFunction> hash = Botan::HashFunction::create_or_throw("SHA-1");
+    char block[2048];
+    for (qint64 n = file.read(block, sizeof block); n > 0; n = file.read(block, sizeof block))
+        hash->update(reinterpret_cast<const uint8_t*>(block), size_t(n));
+    return QString::fromStdString(Botan::hex_encode(hash->final(), !lowerCaseDigest(path)));
+}
+
+void ImportFileErrorDialog::updateSHA1(int row)
+{
+    if (row < 0 || size_t(row) >= errorRows.size())
+        return;
+    ImportFailure& failure = errorRows[size_t(row)];
+    const QString path = QString::fromStdString(failure.entry.name);
+    const QString digest = fileSha1(path);
+    if (digest.isEmpty()) {
+        std::cerr << "ERROR: Can't open stl file:" << failure.entry.name << '\n';
+        failure.entry.sha1.clear();
+        return;
+    }
+    const qulonglong size = qulonglong(QFileInfo(path).size());
+    failure.entry.sha1 = digest.toStdString();
+    failure.entry.fileSize = size;
+    const int i = failure.fileIndex;
+    if (i >= 0 && i < expectedSha1.size())
+        expectedSha1[i] = digest;
+    if (i >= 0 && size_t(i) < expectedSizes.size())
+        expectedSizes[size_t(i)] = size;
+}
+
+std::vector<int> ImportFileErrorDialog::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : ui->tableWidget->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    return rows;
+}
+
+void ImportFileErrorDialog::onSelectFile()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.size() != 1) {
+        QMessageBox::warning(this, tr("Import Files"), tr("Only one row must be selected"), QMessageBox::Ok);
+        return;
+    }
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("Import file"), QString(), tr("STL (*.stl)"), nullptr,
+                                                        QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty() || size_t(rows[0]) >= errorRows.size())
+        return;
+    errorRows[size_t(rows[0])].entry.name = chosen.toStdString();
+    updateSHA1(rows[0]);
+    updateGUI();
+}
+
+void ImportFileErrorDialog::onUpdateChecksum()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty()) {
+        for (int row = 0; row < int(errorRows.size()); ++row)
+            updateSHA1(row);
+    } else {
+        for (int row : rows)
+            updateSHA1(row);
+    }
+    updateGUI();
+}
+
+QString ImportFileErrorDialog::askFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Select Directory"), QString(),
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QString();
+    return folder;
+}
+
+void ImportFileErrorDialog::onSelectDirectory()
+{
+    const QString folder = askFolder();
+    if (folder.isEmpty())
+        return;
+    std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        for (int row = 0; row < int(errorRows.size()); ++row)
+            rows.push_back(row);
+    const QString base = QDir(folder).absolutePath() + QDir::separator();
+    for (int row : rows) {
+        if (size_t(row) >= errorRows.size())
+            continue;
+        std::string& name = errorRows[size_t(row)].entry.name;
+        name = QDir::toNativeSeparators(base + QFileInfo(QString::fromStdString(name)).fileName()).toStdString();
+    }
+    updateGUI();
+}
+
+void ImportFileErrorDialog::onSearchDirectory()
+{
+    const QString folder = askFolder();
+    if (folder.isEmpty())
+        return;
+    QProgressDialog progress(this);
+    progress.setLabelText(tr("Scanning directory...please wait"));
+    progress.setAutoClose(true);
+    const QMetaObject::Connection shown = connect(this, &ImportFileErrorDialog::recurseDirectory, &progress,
+                                                  &QProgressDialog::setValue, Qt::DirectConnection);
+    searchDirectory(folder);
+    disconnect(shown);
+    updateGUI();
+}
+
+void ImportFileErrorDialog::searchDirectory(const QString& folder)
+{
+    filesHashed = 0;
+    std::vector<QString> foundPath(size_t(files.size()));  // empty: not found
+
+    // only files of an expected size are hashed, each once
+    std::multimap<qulonglong, int> indexesBySize;
+    for (size_t i = 0; i < expectedSizes.size() && int(i) < expectedSha1.size(); ++i)
+        if (expectedSizes[i] != 0)
+            indexesBySize.emplace(expectedSizes[i], int(i));
+
+    int counter = 0;
+    auto scan = [&](const QString& dir, auto& self) -> void {
+        std::vector<QString> subFolders;
+        for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot,
+                                                             QDir::Name | QDir::IgnoreCase)) {
+            if (info.isDir()) {
+                if (!info.isSymLink())
+                    subFolders.push_back(info.absoluteFilePath());
+                continue;
+            }
+            const auto range = indexesBySize.equal_range(qulonglong(info.size()));
+            if (range.first != range.second && info.isReadable()) {
+                const QString path = info.absoluteFilePath();
+                const QString digest = fileSha1(path);
+                ++filesHashed;
+                if (digest.isEmpty())
+                    std::cerr << "ERROR: Can't open stl file:" << path.toStdString() << '\n';
+                for (auto it = range.first; it != range.second && !digest.isEmpty(); ++it)
+                    if (digest.compare(expectedSha1[it->second], Qt::CaseInsensitive) == 0 &&
+                        size_t(it->second) < foundPath.size())
+                        foundPath[size_t(it->second)] = path;
+            }
+            emit recurseDirectory(++counter);
+        }
+        for (const QString& sub : subFolders)
+            self(sub, self);
+    };
+    scan(folder, scan);
+
+    for (ImportFailure& failure : errorRows) {
+        const int i = failure.fileIndex;
+        if (i < 0 || size_t(i) >= foundPath.size() || foundPath[size_t(i)].isEmpty())
+            continue;
+        failure.entry.name = foundPath[size_t(i)].toStdString();
+        failure.entry.sha1 = expectedSha1[i].toStdString();
+        failure.entry.fileSize = expectedSizes[size_t(i)];
+    }
+}
+
+void ImportFileErrorDialog::generateForImportFiles(QStringList& outFiles, QStringList& sha1s,
                                                    std::vector<qulonglong>& sizes)
 {
-    names.clear();
+    outFiles.clear();
     sha1s.clear();
     sizes.clear();
-    error = false;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* file = table->item(row, 0);
-        if (file == nullptr || file->text().isEmpty() || !QFileInfo(file->text()).isFile())
-            error = true;
-    }
-    if (error) {
+    if (hasError) {
         QMessageBox::critical(this, tr("Import File Error"), tr("At least an error found, please fix it."),
                               QMessageBox::Ok);
         return;
     }
+    const QTableWidget* table = ui->tableWidget;
+    auto text = [table](int row, int column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item != nullptr ? item->text() : QString();
+    };
     for (int row = 0; row < table->rowCount(); ++row) {
-        names.append(table->item(row, 0)->text());
-        sha1s.append(table->item(row, 2)->text());
-        sizes.push_back(table->item(row, 3)->text().toULongLong());
+        outFiles.append(text(row, 0));
+        sha1s.append(text(row, 2));
+        sizes.push_back(text(row, 4).toULongLong());
     }
 }

@@ -8,37 +8,67 @@
 
 #include "geometry/ProjectMeshEntry.h"
 
-class QTableWidget;
+namespace Ui {
+class importFileErrorDialog;
+}
 
-// A mesh file of an import that could not be used: its position in the import's list and
-// what it gave (name, SHA-1 text, size; no mesh, no instances).
+// A mesh file of an import in trouble: its index in the import's lists and what it gave
+// (its path as name, the SHA-1 of its present content, empty when unreadable, its size in
+// bytes; no mesh, no instances).
 struct ImportFailure {
-    uint32_t position = 0;
+    int32_t fileIndex = 0;
     ProjectMeshEntry entry;
 };
 
-// The repair dialog of an import: one row per failed file (File, Error, Sha1, Size) whose
-// file name the user may change. Run with exec(): Accepted whenever the button box
-// confirms, whether or not errors remain.
+// The repair table of an import's missing or changed mesh files: one row per failure,
+// with what the file gives and what the import expects. The user points rows to another
+// file or folder, searches a folder tree for the expected content, or accepts the present
+// content. Run with exec(); on Accepted, `generateForImportFiles` hands the rows back.
+// Digests are 40 hexadecimal digits in the case the file's reader gives them: lower-case
+// for OBJ and glTF files, upper-case for STL. GUI thread only.
 class ImportFileErrorDialog : public QDialog {
     Q_OBJECT
 public:
-    ImportFileErrorDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit ImportFileErrorDialog(QWidget* parent = nullptr);
+    ~ImportFileErrorDialog() override;
 
-    // Fills the table: a row's SHA-1 and size are the expected ones when the import had
-    // them (project loading), else what the file gave.
-    void setImportErrors(const QStringList& files, const QStringList& expectedSha1s,
-                         const std::vector<qulonglong>& expectedSizes, const std::vector<ImportFailure>& failures);
+    // Copies the import's lists (by file index; the expected ones empty when nothing is
+    // expected) and its failures, then refreshes the table.
+    void setImportData(const QStringList& files, const QStringList& expectedSha1, const std::vector<qulonglong>& expectedSizes,
+                       const std::vector<ImportFailure>& errorRows);
+    // Scans `folder` for the files of the error rows by expected size and SHA-1 and points
+    // every row whose file is found there; no refresh. A found file serves every index it
+    // matches.
+    void searchDirectory(const QString& folder);
+    // The SHA-1 of a file's bytes as its reader writes it; empty when it cannot be opened.
+    static QString fileSha1(const QString& path);
 
-    // One value per row in row order; when a row names no existing file, the critical box
-    // "At least an error found, please fix it." instead, and all three stay empty.
-    void generateForImportFiles(QStringList& names, QStringList& sha1s, std::vector<qulonglong>& sizes);
+    Ui::importFileErrorDialog* ui = nullptr;  // owned
+    QStringList files;
+    QStringList expectedSha1;
+    std::vector<qulonglong> expectedSizes;
+    std::vector<ImportFailure> errorRows;
+    bool hasError = false;
+    uint64_t filesHashed = 0;  // by the last search
 
-    QTableWidget* table = nullptr;  // Qt child
-    bool error = false;
+signals:
+    // The number of files the folder search has examined so far.
+    void recurseDirectory(int count);
+
+public slots:
+    void updateGUI();
+    void checkReadyToLoad();
+    void onRetry();
+    void onSelectFile();
+    void onSelectDirectory();
+    void onUpdateChecksum();
+    void onSearchDirectory();
+    void updateSHA1(int row);
+    // Empties the lists, then fills them from the table's rows (file, SHA-1, size); with an
+    // error left, the critical box "At least an error found, please fix it." instead.
+    void generateForImportFiles(QStringList& files, QStringList& sha1s, std::vector<qulonglong>& sizes);
 
 private:
-    QStringList files_, expectedSha1s_;
-    std::vector<qulonglong> expectedSizes_;
-    std::vector<ImportFailure> failures_;
+    QString askFolder();
+    std::vector<int> selectedRows() const;
 };

@@ -29,6 +29,7 @@
 #include "viewer/QOgreWidget.h"
 #include "viewer/TreeItemKind.h"
 #include "viewer/tools/CameraDialog.h"
+#include "viewer/tools/MeshPropertiesDialog.h"
 #include "viewer/tools/ViewerCommands.h"
 
 namespace {
@@ -393,6 +394,8 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
     // the normal lines go with their instance's node, before its mesh objects are listed
     cameraDialog->forgetNormals(toDelete);
     for (Ogre::ManualObject* object : manualObjectsOf(toDelete, cameraDialog->faceNormals)) {
+        if (meshPropertiesDialog != nullptr)
+            meshPropertiesDialog->forgetInstance(object);  // its part highlights go with it
         meshList.removeNode(object);
 
         const auto item = objectTreeItems.find(object);

@@ -24,6 +24,7 @@
 #include "viewer/TreeItemKind.h"
 #include "viewer/tools/ArrangeDialog.h"
 #include "viewer/tools/CameraDialog.h"
+#include "viewer/tools/MeshPropertiesDialog.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int positi
     }
     delete stored.mesh;
     meshList.entries.pop_back();
-    failure.position = uint32_t(position);
+    failure.fileIndex = position;
     failure.entry = ProjectMeshEntry();
     failure.entry.name = utf8;
     failure.entry.sha1 = _sha1;
@@ -158,7 +159,7 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
         for (size_t k = 0; k < failures.size(); ++k)
             std::cout << "importFiles" << " Error Models [" << k << " ] = " << failures[k].entry.name << "  ; "
                       << failures[k].entry.sha1 << '\n';
-        importFileErrorDialog->setImportErrors(files, expectedSha1s, expectedSizes, failures);
+        importFileErrorDialog->setImportData(files, expectedSha1s, expectedSizes, failures);
         if (importFileErrorDialog->exec() != QDialog::Accepted)
             return;
         QStringList names, sha1s;
@@ -166,7 +167,7 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
         importFileErrorDialog->generateForImportFiles(names, sha1s, sizes);
         std::vector<int> repaired;
         for (size_t k = 0; k < failures.size() && k < size_t(names.size()); ++k) {
-            const int i = int(failures[k].position);
+            const int i = failures[k].fileIndex;
             files[i] = names[int(k)];
             if (i < expectedSha1s.size())
                 expectedSha1s[i] = sha1s.value(int(k));
@@ -337,6 +338,8 @@ void OgreViewer::clearBed()
             objectTreeItems.erase(item);
         }
         Ogre::SceneNode* node = object->getParentSceneNode();
+        if (meshPropertiesDialog != nullptr)
+            meshPropertiesDialog->forgetInstance(object);  // its part highlights go with it
         meshList.removeNode(object);
         forgetRayCastDisplays(object, node);
         if (node != nullptr)

@@ -71,3 +71,16 @@ void writeCubeStl(const std::string& path, float s)
         out.write(reinterpret_cast<const char*>(&attributes), 2);
     }
 }
+
+std::vector<Ogre::SceneNode*> importOntoPlate(OgreViewer* viewer, const QStringList& files, const QStringList& sha1s,
+                                              const std::vector<qulonglong>& sizes, bool arrange)
+{
+    std::vector<Ogre::ManualObject*> objects;
+    std::vector<Ogre::SceneNode*> nodes;
+    std::vector<OgreViewer::InstanceKey> keys;
+    OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
+    OgreViewer::Fixes<qulonglong> sizeFixes;
+    viewer->importFiles(files, sha1s, sizes, objects, nodes, keys, arrange, fileFixes, sha1Fixes, sizeFixes, true,
+                        nullptr);
+    return nodes;
+}

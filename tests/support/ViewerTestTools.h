@@ -3,9 +3,16 @@
 #include <string>
 
 #include <QImage>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <vector>
 
 class OgreViewer;
 class QWidget;
+namespace Ogre {
+class SceneNode;
+}
 
 
 // Renders the viewer's render window and reads its frame back (saved as a PNG too).
@@ -19,3 +26,9 @@ bool isUniform(const QImage& image);
 
 // Writes a binary STL cube of `size` millimetres with a corner at the origin (12 facets).
 void writeCubeStl(const std::string& path, float size);
+
+// Imports `files` onto the viewer's plate as its import does (arranged on the bed, centred),
+// expecting `sha1s` and `sizes` when given; returns the new instance nodes in order.
+std::vector<Ogre::SceneNode*> importOntoPlate(OgreViewer* viewer, const QStringList& files,
+                                              const QStringList& sha1s = {},
+                                              const std::vector<qulonglong>& sizes = {}, bool arrange = true);

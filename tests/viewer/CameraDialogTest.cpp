@@ -71,13 +71,7 @@ protected:
     // One instance of the 10 mm cube; its node.
     Ogre::SceneNode* importCube()
     {
-        std::vector<Ogre::ManualObject*> objects;
-        std::vector<Ogre::SceneNode*> nodes;
-        std::vector<OgreViewer::InstanceKey> keys;
-        OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
-        OgreViewer::Fixes<qulonglong> sizeFixes;
-        viewer->importFiles({QString::fromStdString(cube)}, {}, {}, objects, nodes, keys, true, fileFixes,
-                            sha1Fixes, sizeFixes, true, nullptr);
+        const std::vector<Ogre::SceneNode*> nodes = importOntoPlate(viewer, {QString::fromStdString(cube)});
         return nodes.size() == 1 ? nodes[0] : nullptr;
     }
     CameraDialog* rig() { return viewer->cameraDialog; }

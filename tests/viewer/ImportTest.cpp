@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -27,6 +28,7 @@
 #include "support/ViewerTestTools.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/ImportFileErrorDialog.h"
+#include "ui_importFileErrorDialog.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/CameraDialog.h"
 
@@ -352,7 +354,7 @@ TEST_F(ImportTest, FailuresGoToTheRepairDialogOncePerOccurrence)
         auto* dialog = qobject_cast<ImportFileErrorDialog*>(modal);
         if (dialog == nullptr)
             return false;
-        rows = dialog->table->rowCount();
+        rows = dialog->ui->tableWidget->rowCount();
         dialog->reject();
         return true;
     };
@@ -378,13 +380,30 @@ TEST_F(ImportTest, RepairedNamesAreReadAndPlacedInTheSameImport)
     writeCubeStl(env.work + "/moved.stl", 10.0f);
     const QString missing = file("missing.stl");
     QString repairTo = file("moved.stl");
+    QString typedSha1;  // typed into every row's Sha1 cell after the repair, when set
+    std::vector<ModalAnswerer::Box> repairBoxes;
+    bool repairing = false;
     otherModal = [&](QWidget* modal) {
         auto* dialog = qobject_cast<ImportFileErrorDialog*>(modal);
         if (dialog == nullptr)
             return false;
-        for (int row = 0; row < dialog->table->rowCount(); ++row)
-            dialog->table->item(row, 0)->setText(repairTo);
-        dialog->accept();
+        // every row to the new file, its present content accepted, outside this poll so
+        // that the dialog's own boxes are answered too
+        if (repairing)
+            return true;
+        repairing = true;
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            const size_t before = answerer.boxes.size();
+            for (ImportFailure& row : dialog->errorRows)
+                row.entry.name = repairTo.toStdString();
+            dialog->onUpdateChecksum();
+            repairBoxes.assign(answerer.boxes.begin() + long(before), answerer.boxes.end());
+            answerer.boxes.resize(before);
+            for (int row = 0; row < dialog->ui->tableWidget->rowCount() && !typedSha1.isEmpty(); ++row)
+                dialog->ui->tableWidget->item(row, 2)->setText(typedSha1);
+            dialog->accept();
+            repairing = false;
+        });
         return true;
     };
     importDirect({missing, missing});
@@ -396,10 +415,13 @@ TEST_F(ImportTest, RepairedNamesAreReadAndPlacedInTheSameImport)
     EXPECT_EQ(fileFixes[0], std::make_pair(0u, repairTo));
     EXPECT_EQ(fileFixes[1], std::make_pair(1u, repairTo));
     EXPECT_TRUE(answerer.boxes.empty());
+    ASSERT_EQ(repairBoxes.size(), 1u);
+    EXPECT_EQ(repairBoxes[0].text, "No error, ready to load.");
 
     // a repaired file that still does not match what is expected gets no instance
     viewer->clearBed();
     fileFixes.clear();
+    typedSha1 = "0000";
     importDirect({missing}, {"0000"}, {});
     EXPECT_TRUE(viewer->meshList.entries.empty());
     EXPECT_TRUE(objects.empty());
@@ -411,6 +433,7 @@ TEST_F(ImportTest, RepairedNamesAreReadAndPlacedInTheSameImport)
 
     // a row naming no file: the dialog says so, the import places nothing
     answerer.boxes.clear();
+    typedSha1.clear();
     repairTo = file("still-missing.stl");
     importDirect({missing});
     EXPECT_TRUE(objects.empty());

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,6 +20,7 @@
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/ImportFileErrorDialog.h"
+#include "ui_importFileErrorDialog.h"
 #include "viewer/OgreViewer.h"
 
 namespace {
@@ -46,13 +48,25 @@ protected:
             auto* dialog = qobject_cast<ImportFileErrorDialog*>(modal);
             if (dialog == nullptr)
                 return false;
-            repairRows.push_back(dialog->table->rowCount());
+            repairRows.push_back(dialog->ui->tableWidget->rowCount());
             if (repairTo.isEmpty()) {
                 dialog->reject();
             } else {
-                for (int row = 0; row < dialog->table->rowCount(); ++row)
-                    dialog->table->item(row, 0)->setText(repairTo);
-                dialog->accept();
+                // every row to the new file, its present content accepted, outside this
+                // poll so that the dialog's own "ready" box is answered too; that box is
+                // not counted with the load's
+                if (repairing)
+                    return true;
+                repairing = true;
+                QTimer::singleShot(0, dialog, [this, dialog] {
+                    const size_t before = answerer.boxes.size();
+                    for (ImportFailure& row : dialog->errorRows)
+                        row.entry.name = repairTo.toStdString();
+                    dialog->onUpdateChecksum();
+                    answerer.boxes.resize(before);
+                    dialog->accept();
+                    repairing = false;
+                });
             }
             return true;
         };
@@ -107,6 +121,7 @@ protected:
     ModalAnswerer answerer;
     QString repairTo;            // empty: the repair dialog is dismissed
     std::vector<int> repairRows; // rows of each repair dialog shown
+    bool repairing = false;      // a repair is under way
 };
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(ToolDialogsTest, EveryToolDialogIsBuiltAndShownByItsSlot)
     EXPECT_EQ(viewer->supportsDialog->pillarMaterial, "green_widget");
     EXPECT_EQ(viewer->supportsDialog->platerFaceMaterial, "Ogre/Tusks");
     EXPECT_EQ(viewer->presetsDialog->viewer, viewer);
-    EXPECT_EQ(viewer->meshPropertiesDialog->viewer(), viewer);
+    EXPECT_EQ(viewer->meshPropertiesDialog->viewer, viewer);
     for (QDialog* dialog : {viewer->translationDialog, viewer->rotationDialog, viewer->scalingDialog,
                             viewer->mirrorDialog, viewer->trsDialog})
         ASSERT_NE(dialog, nullptr);

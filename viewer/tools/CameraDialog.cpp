@@ -7,6 +7,7 @@
 #include "viewer/OgreViewer.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/QCameraMan.h"
+#include "ui_cameraDialog.h"
 
 namespace {
 
@@ -53,9 +54,57 @@ Ogre::Radian stepAngle(float degrees, double rotateIncrement)
 
 }  // namespace
 
-CameraDialog::CameraDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+CameraDialog::CameraDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), ui(new Ui::cameraDialog)
 {
-    setWindowTitle(tr("Camera"));
+    ui->setupUi(this);
+    ui->pushButtonOrbitAroundSelection->setEnabled(true);
+
+    using D = CameraDialog;
+    const std::pair<QPushButton*, void (D::*)()> buttons[] = {
+        {ui->pushButtonZoomIn, &D::onZoomIn},
+        {ui->pushButtonZoomOut, &D::onZoomOut},
+        {ui->pushButtonLeft, &D::onLeft},
+        {ui->pushButtonRight, &D::onRight},
+        {ui->pushButtonUp, &D::onUp},
+        {ui->pushButtonDown, &D::onDown},
+        {ui->pushButtonRollUp, &D::onRollUp},
+        {ui->pushButtonRollDown, &D::onRollDown},
+        {ui->pushButtonPitchUp, &D::onPitchUp},
+        {ui->pushButtonPitchDown, &D::onPitchDown},
+        {ui->pushButtonRotateXUp, qOverload<>(&D::onRotateXUp)},
+        {ui->pushButtonRotateXDown, qOverload<>(&D::onRotateXDown)},
+        {ui->pushButtonRotateYUp, qOverload<>(&D::onRotateYUp)},
+        {ui->pushButtonRotateYDown, qOverload<>(&D::onRotateYDown)},
+        {ui->pushButtonRotateZUp, qOverload<>(&D::onRotateZUp)},
+        {ui->pushButtonRotateZDown, qOverload<>(&D::onRotateZDown)},
+        {ui->pushButtonShowNormals, &D::onShowNormals},
+        {ui->pushButtonShowVertexNormals, &D::onShowVertexNormals},
+        {ui->pushButtonWireframeMode, &D::onWireframeMode},
+        {ui->pushButtonPointsMode, &D::onPointsMode},
+        {ui->pushButtonSolidMode, &D::onSolidMode},
+        {ui->pushButtonStandardCamera, &D::onCameraStandard},
+        {ui->pushButtonSetStandardCamera, &D::setOnCameraStandard},
+        {ui->pushButtonFrontCamera, &D::onCameraFront},
+        {ui->pushButtonSetFrontCamera, &D::setOnCameraFront},
+        {ui->pushButtonSideCamera, &D::onCameraSide},
+        {ui->pushButtonSetSideCamera, &D::setOnCameraSide},
+        {ui->pushButtonTopCamera, &D::onCameraTop},
+        {ui->pushButtonSetTopCamera, &D::setOnCameraTop},
+        {ui->pushButtonOrbital, &D::onCameraOrbital},
+        {ui->pushButtonFreeLook, &D::onCameraFreeLook},
+        {ui->pushButtonOrbitAroundSelection, &D::onCameraOrbitAroundSelection},
+        {ui->pushButtonQuintrel3d, &D::onCameraQuintrel3d},
+        {ui->pushButtonOrbitAroundBed, &D::onCameraOrbitAroundBed},
+        {ui->pushButtonSwitchMode, &D::onCameraSwitchMode},
+        {ui->pushButtonResetTopCamera, &D::resetTopCamera},
+        {ui->pushButtonResetFrontCamera, &D::resetFrontCamera},
+        {ui->pushButtonResetSideCamera, &D::resetSideCamera},
+        {ui->pushButtonPerspective, &D::onCameraPerspective},
+        {ui->pushButtonOrthographic, &D::onCameraOrthographic},
+    };
+    for (const auto& button : buttons)
+        connect(button.first, &QPushButton::released, this, button.second);
 }
 
 CameraDialog::~CameraDialog()
@@ -63,6 +112,7 @@ CameraDialog::~CameraDialog()
     faceNormals.clear();
     vertexNormals.clear();
     delete cameraMan;
+    delete ui;
 }
 
 void CameraDialog::create(OgreViewer* viewer)

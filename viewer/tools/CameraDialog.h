@@ -19,6 +19,10 @@ namespace OgreBites {
 class QCameraMan;
 }
 
+namespace Ui {
+class cameraDialog;
+}
+
 namespace Ogre {
 class Camera;
 class Light;
@@ -35,7 +39,8 @@ class Viewport;
 // controller, the node the controller orbits and the normal lines of the plate's meshes.
 // Every camera hangs on a node of its own: a camera's pose is its node's, in world terms.
 // Everything in the scene belongs to the view's scene manager; the controller is ours.
-// `create` binds the dialog to its view before anything else is used. GUI thread only.
+// `create` binds the dialog to its view before anything else is used. The window's buttons
+// act on release; their shortcuts work while the window is active. GUI thread only.
 class CameraDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,6 +56,7 @@ public:
     Ogre::SceneNode* targetNode = nullptr;       // what the orbit styles orbit
     OgreViewer* ogreViewer = nullptr;            // bound view, or null
     OgrePathViewer* pathViewer = nullptr;        // bound view, or null
+    Ui::cameraDialog* ui = nullptr;              // owned; the buttons of the four tabs
     Ogre::Viewport* viewport = nullptr;
     Ogre::SceneNode* cameraNode = nullptr;  // the standard camera's node, with the light
     Ogre::Light* cameraLight = nullptr;
