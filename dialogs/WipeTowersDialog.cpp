@@ -1,5 +1,6 @@
 #include "dialogs/WipeTowersDialog.h"
 
+#include "app/WindowRaise.h"
 #include "dialogs/DialogFieldChecks.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
@@ -210,6 +211,13 @@ void WipeTowersDialog::updateGUIFromData(WipeTowerData* data)
 
 // --- creation ----------------------------------------------------------------------------
 
+void WipeTowersDialog::tellKeyTaken(const WipeTowerId& key)
+{
+    QMessageBox::information(viewer != nullptr ? static_cast<QWidget*>(viewer) : this, tr("Wipe Towers"),
+                             tr("You already set a wipe tower for this tool: %1")
+                                 .arg(QString::fromUtf8(key.toString().c_str())));
+}
+
 void WipeTowersDialog::buildSceneObjects(const std::string& name, Ogre::ManualObject*& main,
                                          Ogre::ManualObject*& top, Ogre::ManualObject*& bottom)
 {
@@ -242,9 +250,7 @@ void WipeTowersDialog::createWipeTower(WipeTowerData* data)
         return;
     const WipeTowerId key = keyFromForm();
     if (idToObject[key] != nullptr) {
-        QMessageBox::information(viewer != nullptr ? static_cast<QWidget*>(viewer) : this, tr("Wipe Towers"),
-                                 tr("You already set a wipe tower for this tool: %1")
-                                     .arg(QString::fromUtf8(key.toString().c_str())));
+        tellKeyTaken(key);
         return;
     }
     if (data == nullptr) {
@@ -412,9 +418,7 @@ void WipeTowersDialog::setWipeTower()
     const WipeTowerId key = keyFromForm();
     Ogre::ManualObject* holder = idToObject[key];
     if (holder != nullptr && holder != object) {
-        QMessageBox::information(viewer != nullptr ? static_cast<QWidget*>(viewer) : this, tr("Wipe Towers"),
-                                 tr("You already set a wipe tower for this tool: %1")
-                                     .arg(QString::fromUtf8(key.toString().c_str())));
+        tellKeyTaken(key);
         return;
     }
     Ogre::Vector3 position = Ogre::Vector3::ZERO;
@@ -549,30 +553,28 @@ void WipeTowersDialog::showContextMenu(QPoint position)
 
 void WipeTowersDialog::showExtruderDialog()
 {
-    if (extruderDialog == nullptr)
-        return;
-    extruderDialog->show();
-    extruderDialog->raise();
-    extruderDialog->activateWindow();
+    if (extruderDialog != nullptr)
+        showRaiseActivate(extruderDialog);
 }
 
 void WipeTowersDialog::showInfillDialog()
 {
-    if (infillDialog == nullptr)
-        return;
-    infillDialog->show();
-    infillDialog->raise();
-    infillDialog->activateWindow();
+    if (infillDialog != nullptr)
+        showRaiseActivate(infillDialog);
+}
+
+bool WipeTowersDialog::replaceExtruderAsked(const QString& source)
+{
+    return QMessageBox::question(
+               this, tr("Wipe Towers"),
+               tr("Do you want to replace existing extruder configurations with the default extruder from %1 ?")
+                   .arg(source),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void WipeTowersDialog::useQuickSlicerDefaultExtruder()
 {
-    if (viewer == nullptr || viewer->quickSliceDialog == nullptr)
-        return;
-    if (QMessageBox::question(
-            this, tr("Wipe Towers"),
-            tr("Do you want to replace existing extruder configurations with the default extruder from Quick Slicer ?"),
-            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (viewer == nullptr || viewer->quickSliceDialog == nullptr || !replaceExtruderAsked("Quick Slicer"))
         return;
     viewer->quickSliceDialog->setExtruderDialogFromDefaultExtruder(extruderDialog);
     setWipeTower();
@@ -580,12 +582,7 @@ void WipeTowersDialog::useQuickSlicerDefaultExtruder()
 
 void WipeTowersDialog::useSlicerDefaultExtruder()
 {
-    if (viewer == nullptr || viewer->sliceDialog == nullptr)
-        return;
-    if (QMessageBox::question(
-            this, tr("Wipe Towers"),
-            tr("Do you want to replace existing extruder configurations with the default extruder from Slicer ?"),
-            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (viewer == nullptr || viewer->sliceDialog == nullptr || !replaceExtruderAsked("Slicer"))
         return;
     // the detailed slicer has no default extruder dialog yet: the form's extruder stays
     setWipeTower();

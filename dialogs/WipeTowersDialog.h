@@ -120,6 +120,10 @@ private:
     // Every non-null table item in row order, taken out of the table.
     std::vector<QTableWidgetItem*> takeItems();
     void putItemsBack(const std::vector<QTableWidgetItem*>& items);
+    // The information box over the viewer for a key that a tower holds.
+    void tellKeyTaken(const WipeTowerId& key);
+    // The question before the default extruder of `source` replaces the form's; true on Yes.
+    bool replaceExtruderAsked(const QString& source);
     // The record and its extruder and pattern objects.
     static void deleteRecord(WipeTowerData* record);
 };

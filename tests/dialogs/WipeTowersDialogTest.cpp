@@ -5,6 +5,8 @@
 #include <Ogre.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMetaMethod>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/WipeTowerId.h"
@@ -68,6 +71,46 @@ TEST(WipeTowerKeys, TextFormOrderAndSharedCopies)
     copy.id.tool = "T5";
     EXPECT_EQ(first.id.tool, "T0");
     EXPECT_EQ(copy.extruder, first.extruder);
+}
+
+TEST(WipeTowersDialogInterface, SignalAndSlotsInDeclaredOrder)
+{
+    ensureGuiApp();
+    WipeTowersDialog dialog;
+    const char* const expected[] = {
+        "modified()", "setModified(bool)", "setModified()", "createWipeTower(WipeTowerData*)", "createWipeTower()",
+        "removeWipeTower(Ogre::ManualObject*)", "removeAll()", "setWipeTower()", "itemSelected(int,int)",
+        "itemMeshSelected(Ogre::ManualObject*)", "unselectAllItems()", "updateWipeTowerTab(QTableWidgetItem*)",
+        "createFromData(std::vector<WipeTowerData*>)", "setMeshes(std::vector<DAOWipeTowers::DAOWTMI>)",
+        "updateHeightsFromSlicer_Update(WipeTowerId,double)", "updateHeightsFromSlicer()",
+        "getConfiguration(WipeTowerConfiguration*)", "showContextMenu(QPoint)", "showExtruderDialog()",
+        "showInfillDialog()", "updateGUIFromData(WipeTowerData*)", "updateDataFromGUI(WipeTowerData*)",
+        "deleteHelper()", "getTRS(Ogre::ManualObject*,Ogre::Vector3&,Ogre::Vector3&,Ogre::Quaternion&)",
+        "checkValues()", "checkValuesDeeper()", "getErrorValue()", "singleToolChangeForEachMesh()",
+        "wipeTowersStatus()", "checkReuseWipeTowerErrors(QString&)", "useQuickSlicerDefaultExtruder()",
+        "useSlicerDefaultExtruder()"};
+    const QMetaObject* meta = dialog.metaObject();
+    ASSERT_EQ(meta->methodCount() - meta->methodOffset(), int(std::size(expected)));
+    for (int k = 0; k < int(std::size(expected)); ++k)
+        EXPECT_EQ(meta->method(meta->methodOffset() + k).methodSignature().toStdString(), expected[k]) << k;
+    EXPECT_EQ(dialog.windowTitle(), "Wipe Towers");
+    EXPECT_EQ(dialog.materialName, "blue_widget");
+    EXPECT_EQ(dialog.viewer, nullptr);
+    EXPECT_FALSE(dialog.getErrorValue());
+    EXPECT_EQ(dialog.ui.tableWidget->horizontalHeaderItem(0)->text(), "Tool");
+    EXPECT_EQ(dialog.ui.tableWidget->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(dialog.ui.InfillType->count(), 9);
+    EXPECT_EQ(dialog.ui.InfillType->itemText(4), "Concentric");
+    EXPECT_EQ(dialog.ui.insets->text(), "2");
+    EXPECT_EQ(dialog.ui.infillDensity->text(), "100");
+    EXPECT_EQ(dialog.ui.defaultLayerHeight->text(), "0.2");
+    EXPECT_TRUE(dialog.ui.rectangular->isChecked());
+    EXPECT_EQ(dialog.extruderDialog->parent(), &dialog);
+    EXPECT_EQ(dialog.infillDialog->parent(), &dialog);
+    EXPECT_EQ(dialog.infillDialog->kindComboBox, dialog.ui.InfillType);
+    EXPECT_EQ(dialog.infillDialog->optionalLineEdit, dialog.ui.infillDensity);
+    EXPECT_EQ(dialog.infillDialog->optionalLineEditOverlap, dialog.ui.infillOverlap);
+    EXPECT_EQ(dialog.extruderDialog->infillDialog, dialog.infillDialog);
 }
 
 // Message boxes as they are shown: parent, title and text.
@@ -399,6 +442,42 @@ TEST_F(WipeTowersDialogTest, TheFormFromARecordAndPlacementsByRow)
     EXPECT_EQ(b->getOrientation(), Ogre::Quaternion(0, 0, 0, 1));
     EXPECT_EQ(viewer->objectMaterials.at(objectOfRow(0)), "Tower/Red");
     EXPECT_EQ(viewer->objectMaterials.at(objectOfRow(1)), "Tower/Blue");
+}
+
+TEST_F(WipeTowersDialogTest, DefaultExtruderQuestions)
+{
+    fill("T0");
+    dialog->createWipeTower();
+    const std::string tower = objectOfRow(0)->getParentSceneNode()->getName();
+    struct Case {
+        void (WipeTowersDialog::*slot)();
+        const char* text;
+    };
+    const Case cases[] = {
+        {&WipeTowersDialog::useQuickSlicerDefaultExtruder,
+         "Do you want to replace existing extruder configurations with the default extruder from Quick Slicer ?"},
+        {&WipeTowersDialog::useSlicerDefaultExtruder,
+         "Do you want to replace existing extruder configurations with the default extruder from Slicer ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::No};
+        (dialog->*c.slot)();
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Wipe Towers");
+        EXPECT_EQ(answerer.boxes[0].text, c.text);
+        EXPECT_EQ(objectOfRow(0)->getParentSceneNode()->getName(), tower);  // No: the tower stays
+    }
+    // Yes: the selected tower is built again from the form
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    selectRows({0});
+    dialog->useSlicerDefaultExtruder();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(dialog->ui.tableWidget->rowCount(), 1);
+    EXPECT_NE(objectOfRow(0)->getParentSceneNode()->getName(), tower);
+    EXPECT_FALSE(viewer->sceneManager->hasSceneNode(tower));
 }
 
 // The plate cleared, and the window closed, with three towers: each object is destroyed
