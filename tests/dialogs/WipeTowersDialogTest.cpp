@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -450,20 +451,20 @@ TEST_F(WipeTowersDialogTest, DefaultExtruderQuestions)
     dialog->createWipeTower();
     const std::string tower = objectOfRow(0)->getParentSceneNode()->getName();
     struct Case {
-        void (WipeTowersDialog::*slot)();
+        std::function<void()> slot;
         const char* text;
     };
     const Case cases[] = {
-        {&WipeTowersDialog::useQuickSlicerDefaultExtruder,
+        {[this] { dialog->useQuickSlicerDefaultExtruder(); },
          "Do you want to replace existing extruder configurations with the default extruder from Quick Slicer ?"},
-        {&WipeTowersDialog::useSlicerDefaultExtruder,
+        {[this] { dialog->useSlicerDefaultExtruder(); },
          "Do you want to replace existing extruder configurations with the default extruder from Slicer ?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         answerer.boxes.clear();
         answerer.answers = {QMessageBox::No};
-        (dialog->*c.slot)();
+        c.slot();
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(answerer.boxes[0].title, "Wipe Towers");
         EXPECT_EQ(answerer.boxes[0].text, c.text);
