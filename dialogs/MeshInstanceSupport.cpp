@@ -1,5 +1,9 @@
 #include "dialogs/MeshInstanceSupport.h"
 
+#include <cmath>
+#include <iostream>
+#include <limits>
+
 #include <Ogre.h>
 
 #include "geometry/MeshModel.h"
@@ -25,6 +29,142 @@ void MeshInstanceSupport::saveTransform()
     referenceScale = {s.x, s.y, s.z};
 }
 
+namespace {
+
+// Equal within twice the float epsilon relative to the sum, or both below the smallest
+// normal float apart.
+bool nearlyEqual(float a, float b)
+{
+    const float d = std::fabs(a - b);
+    return d <= 2.0f * std::numeric_limits<float>::epsilon() * std::fabs(a + b) ||
+           d < std::numeric_limits<float>::min();
+}
+
+template <class F>
+void forEachPillar(FaceSupports* grid, F f)
+{
+    if (grid == nullptr)
+        return;
+    for (auto& row : grid->grid)
+        for (SupportGridCell& cell : row)
+            for (SupportPillar& pillar : cell.pillars)
+                f(pillar);
+}
+
+}  // namespace
+
+bool MeshInstanceSupport::isTransformed() const
+{
+    if (node == nullptr)
+        return false;
+    const Ogre::Quaternion q = node->getOrientation();
+    const float now[4] = {q.x, q.y, q.z, q.w};
+    const float saved[4] = {referenceOrientation[1], referenceOrientation[2], referenceOrientation[3],
+                            referenceOrientation[0]};
+    for (int k = 0; k < 4; ++k)
+        if (!nearlyEqual(now[k], saved[k]))
+            return true;
+    const Ogre::Vector3 scale = node->getScale();
+    for (int k = 0; k < 3; ++k)
+        if (!(scale[k] == referenceScale[size_t(k)]))  // a NaN differs
+            return true;
+    return false;
+}
+
+bool MeshInstanceSupport::hasEnabledPillars() const
+{
+    bool any = false;
+    forEachPillar(cGrid, [&any](SupportPillar& pillar) { any = any || pillar.enabled != 0; });
+    return any;
+}
+
+void MeshInstanceSupport::clearPillars()
+{
+    forEachPillar(cGrid, [](SupportPillar& pillar) { pillar.enabled = 0; });
+    pillarsCleared = true;
+}
+
+void MeshInstanceSupport::restorePillars()
+{
+    if (cGrid == nullptr)
+        generateFacesSupports(false);
+    if (!pillarsCleared || cGrid == nullptr)
+        return;
+    forEachPillar(cGrid, [](SupportPillar& pillar) { pillar.enabled = 1; });
+    pillarsCleared = false;
+    cGrid->applyZHeightFilters();
+}
+
+void MeshInstanceSupport::keepOnlyBedPillars()
+{
+    restorePillars();
+    if (cGrid == nullptr)
+        return;
+    forEachPillar(cGrid, [](SupportPillar& pillar) { pillar.enabled = pillar.startZ == 0 ? 1 : 0; });
+    cGrid->applyZHeightFilters();
+}
+
+const ProjectMeshEntry* MeshInstanceSupport::heldEntry(size_t& slot) const
+{
+    if (viewer == nullptr || node == nullptr)
+        return nullptr;
+    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+        for (size_t k = 0; k < entry.instances.size(); ++k)
+            if (entry.instances[k] != nullptr && entry.instances[k]->getParentSceneNode() == node) {
+                slot = k;
+                return entry.mesh != nullptr ? &entry : nullptr;
+            }
+    return nullptr;
+}
+
+MeshModel* MeshInstanceSupport::placedCopy(const ProjectMeshEntry& entry, size_t slot) const
+{
+    Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
+    viewer->meshList.nodeTransform(transform, entry.instances[slot]);
+    double matrix[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            matrix[r * 4 + c] = transform[r][c];
+    // transformedCopy takes the translation in scene units and scales it itself
+    return entry.mesh->transformedCopy(matrix);
+}
+
+void MeshInstanceSupport::updateGridPosition()
+{
+    if (cGrid == nullptr || node == nullptr || placedModel == nullptr)
+        return;
+    const Ogre::Vector3 p = node->getPosition();
+    if (p.x == referencePosition[0] && p.y == referencePosition[1] && p.z == referencePosition[2])
+        return;
+    if (cGrid->gridXInc <= 0 || cGrid->gridYInc <= 0) {
+        std::cout << "updateGridPosition" << " grid step not positive, grid left as it was" << std::endl;
+        return;
+    }
+    size_t slot = 0;
+    const ProjectMeshEntry* entry = heldEntry(slot);
+    if (entry == nullptr)
+        return;
+    std::unique_ptr<MeshModel> moved(placedCopy(*entry, slot));
+    if (moved->triangles.size() != placedModel->triangles.size())
+        return;
+    placedModel->box = moved->box;
+    placedModel->triangles = moved->triangles;
+    const int64_t xFirst = int64_t(moved->box.xMin), xLast = int64_t(moved->box.xMax);
+    const int64_t yFirst = int64_t(moved->box.yMin), yLast = int64_t(moved->box.yMax);
+    size_t r = 0;
+    for (int64_t y = yFirst; y <= yLast && r < cGrid->grid.size(); y += cGrid->gridYInc, ++r) {
+        auto& row = cGrid->grid[r];
+        size_t c = 0;
+        for (int64_t x = xFirst; x <= xLast && c < row.size(); x += cGrid->gridXInc, ++c) {
+            row[c].xMin = x;
+            row[c].yMin = y;
+            row[c].xMax = x + cGrid->gridXInc;
+            row[c].yMax = y + cGrid->gridYInc;
+        }
+    }
+    referencePosition = {p.x, p.y, p.z};
+}
+
 MeshInstanceSupport::~MeshInstanceSupport() {
     if (sceneManager) {
         for (Ogre::MovableObject* object : supportObjects)
@@ -36,7 +176,7 @@ MeshInstanceSupport::~MeshInstanceSupport() {
     sceneNodes.clear();
     grid.clear();
     cells.clear();
-    storedConfigurations.configurations.clear();
+    configurations.reset();
     if (cGrid) {
         cGrid->clear();
         delete cGrid;
