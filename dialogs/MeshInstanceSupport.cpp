@@ -247,6 +247,24 @@ void MeshInstanceSupport::showPillarsOnExit(OgreViewer* owner, bool bedPillars, 
     }
 }
 
+std::array<float, 4> normalValueColour(double maximum, double value)
+{
+    const double band = 0.25 * maximum;
+    const double quotient = std::trunc(value / band);
+    if (quotient < 0)
+        return {0, 0, 1, 1};
+    const float r = float(value - band * quotient);
+    if (quotient == 0)
+        return {0, r, 1, 1};
+    if (quotient == 1)
+        return {0, 1, 1 - r, 1};
+    if (quotient == 2)
+        return {r, 1, 0, 1};
+    if (quotient == 3)
+        return {1, 1 - r, 0, 1};
+    return {1, 0, 0, 1};
+}
+
 void copyMeshInstanceSupport(const MeshInstanceSupport& from, MeshInstanceSupport& to)
 {
     to.uiConf = from.uiConf;

@@ -139,6 +139,11 @@ private:
     MeshModel* placedCopy(const ProjectMeshEntry& entry, size_t slot) const;
 };
 
+// Colour (red, green, blue, alpha) of a face angle `value` on the scale up to `maximum`
+// (radians): four bands blue to green to yellow to red, the remainder in the value's unit;
+// blue below the first band, red from the fifth on.
+std::array<float, 4> normalValueColour(double maximum, double value);
+
 // Copies the grid settings of `from` into `to` and gives `to` a clone of its face supports
 // (without a mesh; `to`'s earlier generator goes).
 void copyMeshInstanceSupport(const MeshInstanceSupport& from, MeshInstanceSupport& to);

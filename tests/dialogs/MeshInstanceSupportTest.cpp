@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,32 @@ TEST(MeshInstanceSupportRecord, ANewRecordHasTheDefaults)
     EXPECT_TRUE(record.configurations->configurations.isEmpty());
     EXPECT_FALSE(record.hasEnabledPillars());
     EXPECT_FALSE(record.isTransformed());
+}
+
+TEST(MeshInstanceSupportRecord, FaceAngleColours)
+{
+    struct Case {
+        double value;
+        std::array<float, 4> colour;  // maximum 4: bands of 1
+    };
+    const Case cases[] = {
+        {-1.5, {0, 0, 1, 1}},    // a band or more below the scale: blue
+        {-0.5, {0, -0.5f, 1, 1}}, // less than a band below: truncated to the first band
+        {0.25, {0, 0.25f, 1, 1}},
+        {1.5, {0, 1, 0.5f, 1}},
+        {2.75, {0.75f, 1, 0, 1}},
+        {3.25, {1, 0.75f, 0, 1}},
+        {4.0, {1, 0, 0, 1}},     // the fifth band on: red
+        {9.0, {1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::array<float, 4> got = normalValueColour(4.0, c.value);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(got[size_t(k)], c.colour[size_t(k)]) << k;
+    }
+    // the remainder is not rescaled: bands wider than 1 leave the colour range
+    EXPECT_FLOAT_EQ(normalValueColour(8.0, 7.5)[1], -0.5f);  // 1 - (7.5 - 6)
 }
 
 TEST_F(MeshInstanceSupportTest, WhatCountsAsTransformed)
