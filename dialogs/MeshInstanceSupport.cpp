@@ -8,6 +8,7 @@
 
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
+#include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 
 MeshInstanceSupport::MeshInstanceSupport(OgreViewer* viewer_, uint32_t entryIndex_, uint32_t instanceIndex_,
@@ -168,7 +169,11 @@ void MeshInstanceSupport::updateGridPosition()
 MeshInstanceSupport::~MeshInstanceSupport() {
     if (sceneManager) {
         for (Ogre::MovableObject* object : supportObjects)
-            if (object) sceneManager->destroyMovableObject(object);
+            if (object) {
+                if (viewer != nullptr)
+                    viewer->objectMaterials.erase(object);
+                sceneManager->destroyMovableObject(object);
+            }
         for (Ogre::SceneNode* node : sceneNodes)
             if (node) sceneManager->destroySceneNode(node);
     }
@@ -196,6 +201,8 @@ void MeshInstanceSupport::setPlacedModel(MeshModel* mesh)
     placedModel = mesh;
 }
 
+int MeshInstanceSupport::exitPillarCounter = 0;
+
 void MeshInstanceSupport::showPillarsOnExit(OgreViewer* owner, bool bedPillars, bool objectPillars,
                                             const std::string& bedPillarMaterial,
                                             const std::string& objectPillarMaterial)
@@ -206,43 +213,55 @@ void MeshInstanceSupport::showPillarsOnExit(OgreViewer* owner, bool bedPillars, 
         sceneManager = owner->sceneManager;
     if (!sceneManager)
         return;
+    const std::string name = "pillarExit_" + std::to_string(++exitPillarCounter);
     for (Ogre::MovableObject* object : supportObjects)
-        if (object) sceneManager->destroyMovableObject(object);
+        if (object) {
+            if (owner)
+                owner->objectMaterials.erase(object);
+            sceneManager->destroyMovableObject(object);
+        }
     for (Ogre::SceneNode* shown : sceneNodes)
         if (shown) sceneManager->destroySceneNode(shown);
     supportObjects.clear();
     sceneNodes.clear();
-    if (!cGrid)
-        return;
-    // one line list per kind, from the cell centre at startZ to endZ (micrometres)
-    const double toScene = 0.01;
+
+    // bed pillars, then model pillars; boxes in whole millimetres at the generator's
+    // placed coordinates, so the nodes stay at the origin
+    Ogre::ManualObject* objects[2] = {nullptr, nullptr};
     for (int kind = 0; kind < 2; ++kind) {
-        const bool bed = kind == 0;
-        if ((bed && !bedPillars) || (!bed && !objectPillars))
-            continue;
-        Ogre::ManualObject* lines = sceneManager->createManualObject();
-        lines->begin(bed ? bedPillarMaterial : objectPillarMaterial, Ogre::RenderOperation::OT_LINE_LIST);
-        size_t count = 0;
+        objects[kind] = sceneManager->createManualObject(kind == 0 ? name : name + "_");
+        objects[kind]->setQueryFlags(16);
+        objects[kind]->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    }
+    OgreCommon* common = owner != nullptr ? owner->ogreCommon : (viewer != nullptr ? viewer->ogreCommon : nullptr);
+    if (cGrid != nullptr && common != nullptr) {
+        updateGridPosition();
+        const int width = int(cGrid->gridXInc / 1000);
+        const int depth = int(cGrid->gridYInc / 1000);
         for (const auto& row : cGrid->grid)
             for (const SupportGridCell& cell : row)
                 for (const SupportPillar& pillar : cell.pillars) {
-                    if (!pillar.enabled || bool(pillar.onBed) != bed)
+                    if (!pillar.enabled)
                         continue;
-                    const float x = float((cell.xMin + cell.xMax) / 2 * toScene);
-                    const float y = float((cell.yMin + cell.yMax) / 2 * toScene);
-                    lines->position(x, y, float(pillar.startZ * toScene));
-                    lines->position(x, y, float(pillar.endZ * toScene));
-                    ++count;
+                    const bool bed = pillar.startZ == 0;
+                    if ((bed && !bedPillars) || (!bed && !objectPillars))
+                        continue;
+                    const int height = int((bed ? pillar.endZ : pillar.endZ - pillar.startZ) / 1000);
+                    common->createBox(objects[bed ? 0 : 1], width, depth, height, double(cell.xMin) / 1000.0,
+                                      double(cell.yMin) / 1000.0, double(pillar.startZ) / 1000.0);
                 }
-        if (count == 0) {
-            // an empty section cannot be ended
-            lines->position(0, 0, 0);
-            lines->position(0, 0, 0);
-        }
-        lines->end();
-        Ogre::SceneNode* shown = sceneManager->getRootSceneNode()->createChildSceneNode();
-        shown->attachObject(lines);
-        supportObjects.push_back(lines);
+    }
+    const std::string* materials[2] = {&bedPillarMaterial, &objectPillarMaterial};
+    for (int kind = 0; kind < 2; ++kind) {
+        objects[kind]->end();  // an empty section is dropped
+        if (!objects[kind]->getSections().empty())
+            objects[kind]->setMaterialName(0, *materials[kind],
+                                           Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        if (owner)
+            owner->objectMaterials[objects[kind]] = *materials[kind];
+        Ogre::SceneNode* shown = sceneManager->getRootSceneNode()->createChildSceneNode(objects[kind]->getName());
+        shown->attachObject(objects[kind]);
+        supportObjects.push_back(objects[kind]);
         sceneNodes.push_back(shown);
     }
 }

@@ -72,8 +72,10 @@ public:
     // nothing without a generator, when the node did not move or for a grid step <= 0.
     void updateGridPosition();
 
-    // Builds the scene objects that show the generator's enabled pillars (bed pillars when
-    // `showBedPillars`, object pillars when `showObjectPillars`), replacing earlier ones.
+    // Builds the two exit-pillar objects "pillarExit_"n (bed pillars) and "pillarExit_"n"_"
+    // (model pillars), query flags 16, one box per enabled pillar of a shown kind, each on a
+    // node of the same name under the root; earlier ones go. Without a generator both are
+    // empty. n counts the builds of the process (exitPillarCounter), so names never repeat.
     void showPillarsOnExit(OgreViewer* viewer, bool showBedPillars, bool showObjectPillars,
                            const std::string& bedPillarMaterial, const std::string& objectPillarMaterial);
     // Gives the generator `mesh` (placed, micrometres), which this state then owns.
@@ -126,8 +128,9 @@ public:
     // Before a support-surface object is destroyed or rebuilt, the support-painting ray
     // caster's `releaseDisplay` is called on it: the caster keys its records by address,
     // and a new object may take a destroyed one's.
-    std::vector<Ogre::MovableObject*> supportObjects;  // generated, destroyed by us
-    std::vector<Ogre::SceneNode*> sceneNodes;          // created for them, destroyed by us
+    std::vector<Ogre::MovableObject*> supportObjects;  // the exit pillars (bed, model), destroyed by us
+    std::vector<Ogre::SceneNode*> sceneNodes;          // their nodes, destroyed by us
+    static int exitPillarCounter;
     std::vector<double> grid;                          // micrometres
     std::vector<int> cells;
 

@@ -14,6 +14,30 @@
 #include "slicing/supports/FaceSupports.h"
 #include "viewer/OgreViewer.h"
 
+namespace {
+
+// The thirteen grid settings, which the record's settings and a stored configuration name
+// alike, from one to the other.
+template <class From, class To>
+void copySettings(const From& from, To& to)
+{
+    to.gridXInc = from.gridXInc;
+    to.gridYInc = from.gridYInc;
+    to.supportAngle = from.supportAngle;
+    to.bedMinimumZHeight = from.bedMinimumZHeight;
+    to.modelMinimumZHeight = from.modelMinimumZHeight;
+    to.mergeMaximumZHeight = from.mergeMaximumZHeight;
+    to.minSupportSurfaceArea = from.minSupportSurfaceArea;
+    to.showSupportsSurfaces = from.showSupportsSurfaces;
+    to.showPillarSupportsSurfaces = from.showPillarSupportsSurfaces;
+    to.showReverseSupportsSurfaces = from.showReverseSupportsSurfaces;
+    to.showBedPillars = from.showBedPillars;
+    to.showObjPillars = from.showObjPillars;
+    to.showNormalValues = from.showNormalValues;
+}
+
+}  // namespace
+
 void MeshInstanceSupport::generateFacesSupports(bool noQuestion)
 {
     QWidget* parent = viewer;
@@ -93,19 +117,7 @@ void MeshInstanceSupport::loadConfigurationAtIndex(int index, bool& desynchroniz
     placedModel = nullptr;
 
     const GridSupportConfiguration stored = configurations->configurations[index];
-    uiConf.gridXInc = stored.gridXInc;
-    uiConf.gridYInc = stored.gridYInc;
-    uiConf.supportAngle = stored.supportAngle;
-    uiConf.bedMinimumZHeight = stored.bedMinimumZHeight;
-    uiConf.modelMinimumZHeight = stored.modelMinimumZHeight;
-    uiConf.mergeMaximumZHeight = stored.mergeMaximumZHeight;
-    uiConf.minSupportSurfaceArea = stored.minSupportSurfaceArea;
-    uiConf.showSupportsSurfaces = stored.showSupportsSurfaces;
-    uiConf.showPillarSupportsSurfaces = stored.showPillarSupportsSurfaces;
-    uiConf.showReverseSupportsSurfaces = stored.showReverseSupportsSurfaces;
-    uiConf.showBedPillars = stored.showBedPillars;
-    uiConf.showObjPillars = stored.showObjPillars;
-    uiConf.showNormalValues = stored.showNormalValues;
+    copySettings(stored, uiConf);
     generateFacesSupports(true);
     if (cGrid == nullptr) {
         desynchronized = !stored.pillars.isEmpty();
@@ -134,19 +146,7 @@ void MeshInstanceSupport::buildConfiguration(bool isDefault, const QString& name
                                              GridSupportConfiguration& configuration) const
 {
     configuration = GridSupportConfiguration();
-    configuration.gridXInc = uiConf.gridXInc;
-    configuration.gridYInc = uiConf.gridYInc;
-    configuration.supportAngle = uiConf.supportAngle;
-    configuration.bedMinimumZHeight = uiConf.bedMinimumZHeight;
-    configuration.modelMinimumZHeight = uiConf.modelMinimumZHeight;
-    configuration.mergeMaximumZHeight = uiConf.mergeMaximumZHeight;
-    configuration.minSupportSurfaceArea = uiConf.minSupportSurfaceArea;
-    configuration.showSupportsSurfaces = uiConf.showSupportsSurfaces;
-    configuration.showPillarSupportsSurfaces = uiConf.showPillarSupportsSurfaces;
-    configuration.showReverseSupportsSurfaces = uiConf.showReverseSupportsSurfaces;
-    configuration.showBedPillars = uiConf.showBedPillars;
-    configuration.showObjPillars = uiConf.showObjPillars;
-    configuration.showNormalValues = uiConf.showNormalValues;
+    copySettings(uiConf, configuration);
     configuration.isDefault = isDefault;
     configuration.Name = name;
     configuration.Description = description;

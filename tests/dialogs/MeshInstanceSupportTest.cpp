@@ -14,6 +14,7 @@
 #include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
+#include "support/ViewerTestTools.h"
 #include "viewer/OgreViewer.h"
 
 namespace {
@@ -273,6 +274,64 @@ TEST_F(MeshInstanceSupportTest, ConfigurationsInMemory)
     EXPECT_FALSE(desynchronized);
     EXPECT_EQ(enabledCount(), pillars().size());
     EXPECT_TRUE(support->uiConf.showBedPillars);
+}
+
+TEST_F(MeshInstanceSupportTest, ExitPillarsAreBoxesUnderTheSurfaces)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    const size_t bedPillars = enabledCount();
+    ASSERT_GT(bedPillars, 0u);
+    support->showPillarsOnExit(viewer, true, true, "BaseWhite", "BaseWhite");
+    ASSERT_EQ(support->supportObjects.size(), 2u);
+    ASSERT_EQ(support->sceneNodes.size(), 2u);
+    auto* bed = static_cast<Ogre::ManualObject*>(support->supportObjects[0]);
+    auto* model = static_cast<Ogre::ManualObject*>(support->supportObjects[1]);
+    const std::string first = bed->getName();
+    EXPECT_EQ(first.rfind("pillarExit_", 0), 0u);
+    EXPECT_EQ(model->getName(), first + "_");
+    EXPECT_EQ(bed->getQueryFlags(), 16u);
+    EXPECT_EQ(model->getQueryFlags(), 16u);
+    EXPECT_EQ(support->sceneNodes[0]->getName(), first);
+    ASSERT_EQ(bed->getSections().size(), 1u);
+    EXPECT_EQ(bed->getSections()[0]->getRenderOperation()->vertexData->vertexCount, 36 * bedPillars);
+    EXPECT_TRUE(model->getSections().empty());  // no pillar stands on the model
+    // from the bed up to the cube's bottom, 10 mm, in scene units
+    const Ogre::AxisAlignedBox box = bed->getBoundingBox();
+    EXPECT_NEAR(box.getMinimum().z, 0.0f, 0.01f);
+    EXPECT_NEAR(box.getMaximum().z, 100.0f, 10.0f);
+    EXPECT_EQ(viewer->objectMaterials.at(bed), "BaseWhite");
+
+    // twice: new names, nothing of the first call left
+    const size_t recorded = viewer->objectMaterials.size();
+    support->showPillarsOnExit(viewer, true, true, "BaseWhite", "BaseWhite");
+    EXPECT_EQ(viewer->objectMaterials.size(), recorded);
+    EXPECT_NE(support->supportObjects[0]->getName(), first);
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject(first));
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject(first + "_"));
+    EXPECT_FALSE(viewer->sceneManager->hasSceneNode(first));
+}
+
+// Reads the render window; runs alone with the other screen tests.
+class MeshInstanceSupportScreenTest : public MeshInstanceSupportTest {};
+
+TEST_F(MeshInstanceSupportScreenTest, ABedPillarIsDrawnUntilThePillarsAreCleared)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    node->setVisible(false);  // the instance hidden: only its pillars stand there
+    const QImage empty = grabViewer(viewer, "supports-plate-empty");
+    support->showPillarsOnExit(viewer, true, true, "BaseWhite", "BaseWhite");
+    const Ogre::Vector3 middle = support->supportObjects[0]->getBoundingBox().getCenter();
+    const QPoint at = projectToImage(viewer, middle.x, middle.y, middle.z);
+    ASSERT_TRUE(empty.rect().contains(at));
+    const QImage shown = grabViewer(viewer, "supports-plate-pillars");
+    EXPECT_NE(shown.pixel(at), empty.pixel(at));
+
+    support->clearPillars();
+    support->showPillarsOnExit(viewer, true, true, "BaseWhite", "BaseWhite");
+    const QImage cleared = grabViewer(viewer, "supports-plate-cleared");
+    EXPECT_EQ(cleared.pixel(at), empty.pixel(at));
 }
 
 }  // namespace
