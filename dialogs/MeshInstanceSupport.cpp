@@ -213,7 +213,12 @@ void MeshInstanceSupport::showPillarsOnExit(OgreViewer* owner, bool bedPillars, 
         sceneManager = owner->sceneManager;
     if (!sceneManager)
         return;
-    const std::string name = "pillarExit_" + std::to_string(++exitPillarCounter);
+    // a name something else took is skipped: the scene refuses a taken name with an exception
+    std::string name;
+    do
+        name = "pillarExit_" + std::to_string(++exitPillarCounter);
+    while (sceneManager->hasManualObject(name) || sceneManager->hasManualObject(name + "_") ||
+           sceneManager->hasSceneNode(name) || sceneManager->hasSceneNode(name + "_"));
     for (Ogre::MovableObject* object : supportObjects)
         if (object) {
             if (owner)

@@ -312,6 +312,28 @@ TEST_F(MeshInstanceSupportTest, ExitPillarsAreBoxesUnderTheSurfaces)
     EXPECT_FALSE(viewer->sceneManager->hasSceneNode(first));
 }
 
+TEST_F(MeshInstanceSupportTest, ExitPillarNamesAreNeverTakenAndGoWithTheInstance)
+{
+    support->generateFacesSupports(true);
+    // the next names already in the scene
+    const std::string next = "pillarExit_" + std::to_string(MeshInstanceSupport::exitPillarCounter + 1);
+    viewer->sceneManager->createManualObject(next);
+    viewer->sceneManager->getRootSceneNode()->createChildSceneNode(
+        "pillarExit_" + std::to_string(MeshInstanceSupport::exitPillarCounter + 2) + "_");
+    EXPECT_NO_THROW(support->showPillarsOnExit(viewer, true, true, "BaseWhite", "BaseWhite"));
+    ASSERT_EQ(support->supportObjects.size(), 2u);
+    const std::string built = support->supportObjects[0]->getName();
+    EXPECT_NE(built, next);
+
+    // the instance leaves the plate with its pillars
+    viewer->onDeleteHelper(node);
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject(built));
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject(built + "_"));
+    EXPECT_FALSE(viewer->sceneManager->hasSceneNode(built));
+    for (const auto& entry : viewer->sceneManager->getMovableObjects("ManualObject"))
+        EXPECT_TRUE(entry.first == next || entry.first.rfind("pillarExit_", 0) != 0) << entry.first;
+}
+
 // Reads the render window; runs alone with the other screen tests.
 class MeshInstanceSupportScreenTest : public MeshInstanceSupportTest {};
 
