@@ -334,6 +334,26 @@ TEST_F(MeshInstanceSupportTest, ExitPillarNamesAreNeverTakenAndGoWithTheInstance
         EXPECT_TRUE(entry.first == next || entry.first.rfind("pillarExit_", 0) != 0) << entry.first;
 }
 
+TEST_F(MeshInstanceSupportTest, ADuplicateShowsItsPillarsUnderItself)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    viewer->onDuplicateHelper(node, 1, nullptr);
+    ASSERT_EQ(viewer->meshList.entries[0].supports.size(), 2u);
+    MeshInstanceSupport* copy = viewer->meshList.entries[0].supports[1];
+    ASSERT_NE(copy->cGrid, nullptr);
+    const Ogre::Vector3 offset = copy->node->getPosition() - node->getPosition();  // scene units
+    ASSERT_GT(offset.length(), 1.0f) << "the copy stands elsewhere";
+    const SupportGridCell& mine = support->cGrid->grid[0][0];
+    const SupportGridCell& its = copy->cGrid->grid[0][0];
+    EXPECT_NEAR(double(its.xMin - mine.xMin), offset.x * 100.0, 2.0);
+    EXPECT_NEAR(double(its.yMin - mine.yMin), offset.y * 100.0, 2.0);
+    const Ogre::AxisAlignedBox pillars = copy->supportObjects.at(0)->getBoundingBox();
+    const Ogre::AxisAlignedBox instance = viewer->meshList.entries[0].instances[1]->getWorldBoundingBox(true);
+    EXPECT_LE(std::abs(pillars.getCenter().x - instance.getCenter().x), 40.0f);  // within a cell
+    EXPECT_LE(std::abs(pillars.getCenter().y - instance.getCenter().y), 40.0f);
+}
+
 // Reads the render window; runs alone with the other screen tests.
 class MeshInstanceSupportScreenTest : public MeshInstanceSupportTest {};
 
