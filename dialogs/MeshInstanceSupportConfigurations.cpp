@@ -14,6 +14,30 @@
 #include "slicing/supports/FaceSupports.h"
 #include "viewer/OgreViewer.h"
 
+namespace {
+
+// The thirteen grid settings, which the record's settings and a stored configuration name
+// alike, from one to the other.
+template <class From, class To>
+void copySettings(const From& from, To& to)
+{
+    to.gridXInc = from.gridXInc;
+    to.gridYInc = from.gridYInc;
+    to.supportAngle = from.supportAngle;
+    to.bedMinimumZHeight = from.bedMinimumZHeight;
+    to.modelMinimumZHeight = from.modelMinimumZHeight;
+    to.mergeMaximumZHeight = from.mergeMaximumZHeight;
+    to.minSupportSurfaceArea = from.minSupportSurfaceArea;
+    to.showSupportsSurfaces = from.showSupportsSurfaces;
+    to.showPillarSupportsSurfaces = from.showPillarSupportsSurfaces;
+    to.showReverseSupportsSurfaces = from.showReverseSupportsSurfaces;
+    to.showBedPillars = from.showBedPillars;
+    to.showObjPillars = from.showObjPillars;
+    to.showNormalValues = from.showNormalValues;
+}
+
+}  // namespace
+
 void MeshInstanceSupport::generateFacesSupports(bool noQuestion)
 {
     QWidget* parent = viewer;
@@ -30,18 +54,9 @@ void MeshInstanceSupport::generateFacesSupports(bool noQuestion)
         delete placedModel;
         placedModel = nullptr;
     }
-    if (viewer == nullptr)
-        return;
-    // The entry that holds this state: positions shift when an earlier file leaves the list.
-    const ProjectMeshEntry* held = nullptr;
     size_t slot = 0;
-    for (const ProjectMeshEntry& candidate : viewer->meshList.entries)
-        for (size_t k = 0; k < candidate.supports.size() && held == nullptr; ++k)
-            if (candidate.supports[k] == this) {
-                held = &candidate;
-                slot = k;
-            }
-    if (held == nullptr || held->mesh == nullptr || slot >= held->instances.size())
+    const ProjectMeshEntry* held = heldEntry(slot);
+    if (held == nullptr)
         return;
     const ProjectMeshEntry& entry = *held;
 
@@ -55,14 +70,8 @@ void MeshInstanceSupport::generateFacesSupports(bool noQuestion)
               << " mergeMaximumZHeight = " << uiConf.mergeMaximumZHeight
               << " minSupportSurfaceArea = " << uiConf.minSupportSurfaceArea << '\n';
 
-    Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
-    viewer->meshList.nodeTransform(transform, entry.instances[slot]);
-    double matrix[16];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            matrix[r * 4 + c] = transform[r][c];
     // the placed copy stays with this state: the generator only borrows it
-    setPlacedModel(entry.mesh->transformedCopy(matrix));
+    setPlacedModel(placedCopy(entry, slot));
     cGrid->setModel(placedModel);
     cGrid->computeBasicModel();
     cGrid->buildGridCells();
@@ -84,7 +93,7 @@ void MeshInstanceSupport::generateFacesSupports(bool noQuestion)
 
 void MeshInstanceSupport::loadConfigurationAtIndex(int index, bool& desynchronized)
 {
-    if (index < 0 || index >= storedConfigurations.configurations.size()) {
+    if (index < 0 || index >= configurations->configurations.size()) {
         desynchronized = true;
         return;
     }
@@ -107,14 +116,8 @@ void MeshInstanceSupport::loadConfigurationAtIndex(int index, bool& desynchroniz
     delete placedModel;
     placedModel = nullptr;
 
-    const GridSupportConfiguration& stored = storedConfigurations.configurations[index];
-    uiConf.gridXInc = stored.gridXInc;
-    uiConf.gridYInc = stored.gridYInc;
-    uiConf.supportAngle = stored.supportAngle;
-    uiConf.bedMinimumZHeight = stored.bedMinimumZHeight;
-    uiConf.modelMinimumZHeight = stored.modelMinimumZHeight;
-    uiConf.mergeMaximumZHeight = stored.mergeMaximumZHeight;
-    uiConf.minSupportSurfaceArea = stored.minSupportSurfaceArea;
+    const GridSupportConfiguration stored = configurations->configurations[index];
+    copySettings(stored, uiConf);
     generateFacesSupports(true);
     if (cGrid == nullptr) {
         desynchronized = !stored.pillars.isEmpty();
@@ -137,6 +140,66 @@ void MeshInstanceSupport::loadConfigurationAtIndex(int index, bool& desynchroniz
         }
         pillars[size_t(pillar.pillarIndex)].enabled = pillar.enabled ? 1 : 0;
     }
+}
+
+void MeshInstanceSupport::buildConfiguration(bool isDefault, const QString& name, const QString& description,
+                                             GridSupportConfiguration& configuration) const
+{
+    configuration = GridSupportConfiguration();
+    copySettings(uiConf, configuration);
+    configuration.isDefault = isDefault;
+    configuration.Name = name;
+    configuration.Description = description;
+    if (cGrid == nullptr)
+        return;
+    for (size_t r = 0; r < cGrid->grid.size(); ++r)
+        for (size_t c = 0; c < cGrid->grid[r].size(); ++c) {
+            const std::vector<SupportPillar>& pillars = cGrid->grid[r][c].pillars;
+            for (size_t k = 0; k < pillars.size(); ++k) {
+                DAOGridSupportPillarData pillar;
+                pillar.XIndex = int(c);
+                pillar.YIndex = int(r);
+                pillar.startZ = int(pillars[k].startZ);
+                pillar.endZ = int(pillars[k].endZ);
+                pillar.enabled = pillars[k].enabled != 0;
+                pillar.pillarIndex = int(k);
+                configuration.pillars.push_back(pillar);
+            }
+        }
+}
+
+void MeshInstanceSupport::addConfiguration(bool isDefault, const QString& name, const QString& description)
+{
+    GridSupportConfiguration made;
+    buildConfiguration(isDefault, name, description, made);
+    configurations->configurations.push_back(made);
+    currentConfiguration = configurations->configurations.size() - 1;
+}
+
+void MeshInstanceSupport::updateConfigurationAtIndex(int index, bool isDefault, const QString& name,
+                                                     const QString& description)
+{
+    if (index < 0 || index >= configurations->configurations.size()) {
+        std::cout << "updateConfigurationAtIndex" << " broken index invariant" << std::endl;
+        return;
+    }
+    GridSupportConfiguration& old = configurations->configurations[index];
+    GridSupportConfiguration made;
+    buildConfiguration(isDefault, name, description, made);
+    made.PK = old.PK;
+    made.modified = old.modified;
+    made.stored = old.stored;
+    old = made;
+    currentConfiguration = index;
+}
+
+void MeshInstanceSupport::deleteConfigurationAtIndex(int index)
+{
+    if (index < 0 || index >= configurations->configurations.size()) {
+        std::cout << "deleteConfigurationAtIndex" << " broken index invariant" << std::endl;
+        return;
+    }
+    configurations->configurations.removeAt(index);
 }
 
 void MeshInstanceSupport::findDefaultSupportConfiguration(const QVector<GridSupportConfiguration>& configurations,

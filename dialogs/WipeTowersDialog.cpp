@@ -1,195 +1,609 @@
 #include "dialogs/WipeTowersDialog.h"
 
+#include "app/WindowRaise.h"
+#include "dialogs/DialogFieldChecks.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
+#include "dialogs/QuickSliceDialog.h"
 #include "dialogs/WipeTowerData.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/infill/InfillBase2D.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_viewerMainWindow.h"
+#include "viewer/OgreCommon.h"
+#include "viewer/OgreViewer.h"
+#include "viewer/TreeItemKind.h"
 
 #include <Ogre.h>
 
+#include <QMenu>
 #include <QMessageBox>
-#include <QTableWidget>
+#include <QSignalBlocker>
 #include <QTableWidgetItem>
-#include <QVBoxLayout>
+#include <QTreeWidgetItem>
 
-#include <cmath>
+#include <iostream>
+
+int WipeTowersDialog::nodeCounter = 0;
+int WipeTowersDialog::rebuildCounter = 0;
 
 namespace {
 
-constexpr float SceneUnitsPerMm = 10.0f;
-constexpr float TowerHeight = 100.0f; // scene units, until the towers are sliced
+constexpr double DisplayHeight = 200.0;  // millimetres at a display scale of 10
+constexpr int CylinderSegments = 600;
 
-void deleteRecord(WipeTowerData* record)
+QString numberText(double value)
 {
+    return QString::number(value, 'g', 6);
+}
+
+}  // namespace
+
+WipeTowersDialog::WipeTowersDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), materialName("blue_widget")
+{
+    ui.setupUi(this);
+    connect(ui.create, SIGNAL(released()), this, SLOT(createWipeTower()));
+    connect(ui.set, SIGNAL(released()), this, SLOT(setWipeTower()));
+    connect(ui.setExtruder, SIGNAL(released()), this, SLOT(showExtruderDialog()));
+    connect(ui.setInfill, SIGNAL(released()), this, SLOT(showInfillDialog()));
+    connect(ui.tableWidget, SIGNAL(cellClicked(int, int)), this, SLOT(itemSelected(int, int)));
+    ui.tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.tableWidget, SIGNAL(customContextMenuRequested(const QPoint&)), this,
+            SLOT(showContextMenu(QPoint)));
+
+    extruderDialog = new ExtruderDialog(this);
+    infillDialog = new InfillDialog(this);
+    infillDialog->setOptionalLineEdit(ui.infillDensity);
+    infillDialog->setOptionalLineEditOverlap(ui.infillOverlap);
+    infillDialog->kindComboBox = ui.InfillType;
+    infillDialog->setExtruderDialog(extruderDialog);
+    extruderDialog->infillDialog = infillDialog;
+
+    connect(ui.useQuickSlicerDftExtruder, SIGNAL(released()), this, SLOT(useQuickSlicerDefaultExtruder()));
+    connect(ui.useSlicerDftExtruder, SIGNAL(released()), this, SLOT(useSlicerDefaultExtruder()));
+}
+
+WipeTowersDialog::~WipeTowersDialog()
+{
+    delete extruderDialog;
+    extruderDialog = nullptr;
+    delete infillDialog;
+    infillDialog = nullptr;
+    for (auto& entry : rowToData)
+        deleteRecord(entry.second);
+}
+
+void WipeTowersDialog::setViewer(OgreViewer* owner)
+{
+    viewer = owner;
+}
+
+void WipeTowersDialog::deleteRecord(WipeTowerData* record)
+{
+    if (record == nullptr)
+        return;
     delete record->extruder;
     delete record->infill;
     delete record;
 }
 
-QString keyText(const WipeTowerId& id)
+void WipeTowersDialog::setModified(bool value)
 {
-    return QString::fromStdString(id.tool + "_" + id.printingPhase + "_" + id.mesh);
+    if (value)
+        emit modified();
 }
 
-} // namespace
-
-WipeTowersDialog::WipeTowersDialog(Ogre::SceneManager* scene, std::map<Ogre::MovableObject*, std::string>* materialMap,
-                                   QWidget* parent)
-    : QDialog(parent), materials(materialMap), sceneManager(scene)
+WipeTowerId WipeTowersDialog::keyFromForm() const
 {
-    setWindowTitle(tr("Wipe Towers"));
-    tableWidget = new QTableWidget(0, 1, this);
-    tableWidget->setHorizontalHeaderLabels({tr("Wipe Tower")});
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tableWidget);
+    WipeTowerId id;
+    id.tool = ui.tool->text().toUtf8().toStdString();
+    id.printingPhase = ui.printingPhase->text().toUtf8().toStdString();
+    id.mesh = ui.mesh->text().toUtf8().toStdString();
+    return id;
 }
 
-WipeTowersDialog::~WipeTowersDialog()
+// --- checks ------------------------------------------------------------------------------
+
+void WipeTowersDialog::checkValues()
 {
-    const bool blocked = blockSignals(true);
-    removeAll();
-    blockSignals(blocked);
+    using dialogfieldchecks::NumberKind;
+    if (dialogfieldchecks::anyBadNumber({{ui.width, NumberKind::Decimal},
+                                         {ui.length, NumberKind::Decimal},
+                                         {ui.defaultLayerHeight, NumberKind::Decimal}})) {
+        QMessageBox::critical(this, tr("Wipe Towers"), tr("A number is expected, please correct highlighted fields."));
+        errorValue = true;
+        return;
+    }
+    if (dialogfieldchecks::anyBadNumber({{ui.insets, NumberKind::Whole}})) {
+        QMessageBox::critical(this, tr("Wipe Towers"), tr("An integer is expected, please correct highlighted field."));
+        errorValue = true;
+        return;
+    }
+    if (ui.tool->text().isEmpty()) {
+        ui.tool->selectAll();
+        ui.tool->setFocus();
+        QMessageBox::critical(this, tr("Wipe Towers"), tr("A tool must be set at least to create a wipe tower."));
+        errorValue = true;
+        return;
+    }
+    errorValue = false;
+    checkValuesDeeper();
+    if (extruderDialog != nullptr && extruderDialog->form()->tool->text() != ui.tool->text())
+        QMessageBox::warning(this, tr("Wipe Towers"),
+                             tr("The tool of the extruder should probably be the same with the wipetower"));
 }
 
-void WipeTowersDialog::removeAll()
+void WipeTowersDialog::checkValuesDeeper()
 {
-    for (auto& entry : itemToData)
-        deleteRecord(entry.second);
-    for (auto& entry : itemToObject)
-        destroyObject(entry.second);
-    itemToData.clear();
-    itemToObject.clear();
-    tableWidget->clearContents();
-    tableWidget->setRowCount(0);
+    if (infillDialog != nullptr) {
+        infillDialog->checkValues();
+        if (infillDialog->getErrorValue()) {
+            errorValue = true;
+            return;
+        }
+    }
+    if (extruderDialog != nullptr) {
+        extruderDialog->checkValues();
+        errorValue = extruderDialog->getErrorValue();
+    } else {
+        errorValue = false;
+    }
+}
+
+bool WipeTowersDialog::getErrorValue()
+{
+    return errorValue;
+}
+
+// --- record and form ---------------------------------------------------------------------
+
+void WipeTowersDialog::updateDataFromGUI(WipeTowerData* data)
+{
+    if (data == nullptr)
+        return;
+    data->width = ui.width->text().toDouble();
+    data->length = ui.length->text().toDouble();
+    data->id = keyFromForm();
+    data->rectangular = ui.rectangular->isChecked();
+    if (data->extruder == nullptr)
+        data->extruder = new GCodeExtruder();
+    const double layerHeight = ui.defaultLayerHeight->text().toDouble();
+    if (extruderDialog != nullptr)
+        extruderDialog->SetExtruderConfiguration(data->extruder, layerHeight);
+    data->defaultLayerHeight = layerHeight;
+    data->insets = ui.insets->text().toInt(nullptr, 10);
+    if (infillDialog != nullptr) {
+        int kind = 0;
+        InfillBase2D* pattern = nullptr;
+        infillDialog->SetSlicerConfiguration(kind, pattern);
+        delete data->infill;  // the record owns its pattern
+        data->infill = pattern;
+        data->infillKind = kind;
+    }
+    data->reuseCurrentTool = ui.ReuseCurrentToolForForcedWipeTowers->checkState() != Qt::Unchecked;
+}
+
+void WipeTowersDialog::updateGUIFromData(WipeTowerData* data)
+{
+    if (data == nullptr)
+        return;
+    ui.width->setText(numberText(data->width));
+    ui.length->setText(numberText(data->length));
+    ui.tool->setText(QString::fromUtf8(data->id.tool.c_str()));
+    ui.printingPhase->setText(QString::fromUtf8(data->id.printingPhase.c_str()));
+    ui.mesh->setText(QString::fromUtf8(data->id.mesh.c_str()));
+    ui.rectangular->setChecked(false);
+    ui.cylinder->setChecked(false);
+    (data->rectangular ? ui.rectangular : ui.cylinder)->setChecked(true);
+    if (data->extruder != nullptr && extruderDialog != nullptr)
+        extruderDialog->SetFromExtruderConfiguration(*data->extruder);
+    ui.defaultLayerHeight->setText(numberText(data->defaultLayerHeight));
+    ui.insets->setText(QString::number(data->insets));
+    if (data->infill != nullptr && infillDialog != nullptr) {
+        infillDialog->SetFromSlicerConfiguration(int(data->infillKind), data->infill);
+        infillDialog->updateSliceDialog();
+    }
+    ui.ReuseCurrentToolForForcedWipeTowers->setChecked(false);
+    if (data->reuseCurrentTool)
+        ui.ReuseCurrentToolForForcedWipeTowers->setChecked(true);
+}
+
+// --- creation ----------------------------------------------------------------------------
+
+void WipeTowersDialog::tellKeyTaken(const WipeTowerId& key)
+{
+    QMessageBox::information(viewer != nullptr ? static_cast<QWidget*>(viewer) : this, tr("Wipe Towers"),
+                             tr("You already set a wipe tower for this tool: %1")
+                                 .arg(QString::fromUtf8(key.toString().c_str())));
+}
+
+void WipeTowersDialog::buildSceneObjects(const std::string& name, Ogre::ManualObject*& main,
+                                         Ogre::ManualObject*& top, Ogre::ManualObject*& bottom)
+{
+    const double s = viewer->displayScale;
+    const double w = ui.width->text().toDouble();
+    const double l = ui.length->text().toDouble();
+    const double h = DisplayHeight * s / 10.0;
+    top = bottom = nullptr;
+    if (ui.rectangular->isChecked()) {
+        // millimetres: the builder multiplies them by the scene scale
+        main = viewer->ogreCommon->createPillar(viewer->sceneManager, name, int(w * s / 10.0), int(l * s / 10.0),
+                                                int(h));
+    } else {
+        viewer->ogreCommon->createCylinder(viewer->sceneManager, materialName, name, (w * s / 10.0) * s * 0.5,
+                                           CylinderSegments, h * s, bottom, top, main);
+    }
+    for (Ogre::ManualObject* object : {main, top, bottom}) {
+        if (object == nullptr)
+            continue;
+        object->setQueryFlags(1);
+        object->setMaterialName(0, materialName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        viewer->objectMaterials[object] = materialName;
+    }
+}
+
+void WipeTowersDialog::createWipeTower(WipeTowerData* data)
+{
+    checkValues();
+    if (errorValue)
+        return;
+    const WipeTowerId key = keyFromForm();
+    if (idToObject[key] != nullptr) {
+        tellKeyTaken(key);
+        return;
+    }
+    if (data == nullptr) {
+        data = new WipeTowerData();
+        updateDataFromGUI(data);
+    }
+    ++nodeCounter;
+    const std::string name = "wipeTower_" + std::to_string(nodeCounter);
+
+    Ogre::ManualObject* main = nullptr;
+    Ogre::ManualObject* top = nullptr;
+    Ogre::ManualObject* bottom = nullptr;
+    if (viewer != nullptr && viewer->sceneManager != nullptr && viewer->ogreCommon != nullptr) {
+        buildSceneObjects(name, main, top, bottom);
+        Ogre::SceneNode* node = viewer->sceneManager->getRootSceneNode()->createChildSceneNode(name);
+        node->attachObject(main);
+        if (top != nullptr)
+            node->attachObject(top);
+        if (bottom != nullptr)
+            node->attachObject(bottom);
+        node->setVisible(true, true);
+        viewer->updateOgreWidget();
+
+        const QString treeText = QString("WipeTower_%1_%2_%3").arg(ui.tool->text(), ui.printingPhase->text(),
+                                                                  ui.mesh->text());
+        auto* treeItem = new QTreeWidgetItem(viewer->ui->treeWidget, QStringList(treeText), TreeItemWipeTower);
+        treeItem->setExpanded(true);
+        viewer->objectTreeItems[main] = treeItem;
+        viewer->treeItemObjects[treeItem] = main;
+    }
+    if (main != nullptr)
+        objectToId[main] = key;
+    // the discs are in no map; a destroyed tower's entries must not speak for them
+    for (Ogre::ManualObject* disc : {top, bottom}) {
+        if (disc != nullptr) {
+            objectToId.erase(disc);
+            objectToRow.erase(disc);
+        }
+    }
+    // without a scene the row and the record stand alone, and the key stays free
+    idToObject[key] = main;
+
+    const int row = ui.tableWidget->rowCount();
+    ui.tableWidget->setRowCount(row + 1);
+    auto* item = new QTableWidgetItem(QString::fromUtf8(key.toString().c_str()));
+    ui.tableWidget->setItem(row, 0, item);
+    if (main != nullptr)
+        objectToRow[main] = item;
+    rowToObject[item] = main;
+    rowToData[item] = data;
+    item->setSelected(true);
     emit modified();
 }
 
-void WipeTowersDialog::forgetScene()
+void WipeTowersDialog::createFromData(std::vector<WipeTowerData*> data)
 {
-    for (auto& entry : itemToObject) {
-        if (materials)
-            materials->erase(entry.second);
-        entry.second = nullptr;
+    for (WipeTowerData* record : data) {
+        if (record == nullptr)
+            continue;
+        const int rows = ui.tableWidget->rowCount();
+        updateGUIFromData(record);
+        createWipeTower(record);
+        if (ui.tableWidget->rowCount() == rows)
+            deleteRecord(record);  // refused: no map holds it
     }
-    sceneManager = nullptr;
+}
+
+void WipeTowersDialog::setMeshes(std::vector<DAOWipeTowers::DAOWTMI> instances)
+{
+    const int rows = std::min(ui.tableWidget->rowCount(), int(instances.size()));
+    for (int row = 0; row < rows; ++row) {
+        Ogre::ManualObject* object = rowToObject[ui.tableWidget->item(row, 0)];
+        if (object == nullptr)
+            continue;
+        const DAOWipeTowers::DAOWTMI& m = instances[size_t(row)];
+        if (Ogre::SceneNode* node = object->getParentSceneNode()) {
+            node->setScale(float(m.ScaleX), float(m.ScaleY), float(m.ScaleZ));
+            node->setOrientation(float(m.RotationW), float(m.RotationX), float(m.RotationY), float(m.RotationZ));
+            node->setPosition(float(m.TranslationX), float(m.TranslationY), float(m.TranslationZ));
+        }
+        const std::string material = m.MaterialName.toUtf8().toStdString();
+        object->setMaterialName(0, material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        if (viewer != nullptr)
+            viewer->objectMaterials[object] = material;
+    }
+}
+
+// --- selection ---------------------------------------------------------------------------
+
+void WipeTowersDialog::itemSelected(int row, int column)
+{
+    if (row >= ui.tableWidget->rowCount() || column != 0)
+        return;
+    const QSignalBlocker block(ui.tableWidget);
+    QTableWidgetItem* item = ui.tableWidget->item(row, 0);
+    Ogre::ManualObject* object = item != nullptr ? rowToObject[item] : nullptr;
+    if (object != nullptr) {
+        if (viewer != nullptr) {
+            viewer->onDeselectAll();
+            viewer->selectionJob_OBJECT_ManualObject(object);
+        }
+        item->setSelected(true);
+        updateGUIFromData(rowToData[item]);
+    }
+    if (viewer != nullptr)
+        viewer->updateOgreWidget();
+}
+
+void WipeTowersDialog::itemMeshSelected(Ogre::ManualObject* object)
+{
+    if (object == nullptr)
+        return;
+    QTableWidgetItem* item = objectToRow[object];
+    if (item == nullptr)
+        return;
+    if (item->tableWidget() != nullptr)
+        item->setSelected(true);
+    updateWipeTowerTab(item);
+}
+
+void WipeTowersDialog::updateWipeTowerTab(QTableWidgetItem* item)
+{
+    if (item == nullptr)
+        return;
+    if (WipeTowerData* record = rowToData[item])
+        updateGUIFromData(record);
+}
+
+void WipeTowersDialog::unselectAllItems()
+{
+    for (int row = 0; row < ui.tableWidget->rowCount(); ++row)
+        if (QTableWidgetItem* item = ui.tableWidget->item(row, 0))
+            item->setSelected(false);
+}
+
+void WipeTowersDialog::getTRS(Ogre::ManualObject* object, Ogre::Vector3& position, Ogre::Vector3& scale,
+                              Ogre::Quaternion& orientation)
+{
+    Ogre::SceneNode* node = object != nullptr ? object->getParentSceneNode() : nullptr;
+    if (node == nullptr)
+        return;
+    position = node->getPosition();
+    scale = node->getScale();
+    orientation = node->getOrientation();
+}
+
+// --- replacing and removing --------------------------------------------------------------
+
+void WipeTowersDialog::setWipeTower()
+{
+    const QList<QTableWidgetItem*> selected = ui.tableWidget->selectedItems();
+    if (selected.size() > 1) {
+        QMessageBox::critical(this, tr("Wipe Towers"), tr("Please select only one wipe tower"));
+        return;
+    }
+    if (selected.isEmpty())
+        return;
+    checkValues();
+    if (errorValue)
+        return;
+    Ogre::ManualObject* object = rowToObject[selected.front()];
+    if (object == nullptr)
+        return;
+    // a key that another tower holds refuses the replacement before anything is deleted
+    const WipeTowerId key = keyFromForm();
+    Ogre::ManualObject* holder = idToObject[key];
+    if (holder != nullptr && holder != object) {
+        tellKeyTaken(key);
+        return;
+    }
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+    Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+    getTRS(object, position, scale, orientation);
+
+    deleteHelper();
+    createWipeTower();
+
+    Ogre::SceneNode* node = nullptr;
+    for (QTableWidgetItem* item : ui.tableWidget->selectedItems())
+        if (Ogre::ManualObject* made = rowToObject[item])
+            if (made->getParentSceneNode() != nullptr)
+                node = made->getParentSceneNode();
+    if (node != nullptr) {
+        node->setPosition(position);
+        node->setScale(scale);
+        node->setOrientation(orientation);
+    }
+}
+
+void WipeTowersDialog::deleteHelper()
+{
+    const QList<QTableWidgetItem*> selected = ui.tableWidget->selectedItems();
+    for (QTableWidgetItem* item : selected) {
+        Ogre::ManualObject* object = rowToObject[item];
+        if (object == nullptr) {
+            const int row = item->row();
+            if (row >= 0)
+                delete ui.tableWidget->takeItem(row, 0);
+            continue;
+        }
+        removeWipeTower(object);  // deletes the item
+        if (viewer != nullptr && object->getParentSceneNode() != nullptr) {
+            const QSignalBlocker block(viewer->ui->treeWidget);
+            viewer->onDeleteHelper(object->getParentSceneNode());
+            viewer->selectedNode = nullptr;
+        }
+    }
+    putItemsBack(takeItems());
+    if (viewer != nullptr)
+        viewer->updateOgreWidget();
+    emit modified();
+}
+
+std::vector<QTableWidgetItem*> WipeTowersDialog::takeItems()
+{
+    std::vector<QTableWidgetItem*> items;
+    for (int row = 0; row < ui.tableWidget->rowCount(); ++row)
+        if (QTableWidgetItem* item = ui.tableWidget->takeItem(row, 0))
+            items.push_back(item);
+    return items;
+}
+
+void WipeTowersDialog::putItemsBack(const std::vector<QTableWidgetItem*>& items)
+{
+    ui.tableWidget->setRowCount(int(items.size()));
+    for (size_t row = 0; row < items.size(); ++row)
+        ui.tableWidget->setItem(int(row), 0, items[row]);
 }
 
 void WipeTowersDialog::removeWipeTower(Ogre::ManualObject* object)
 {
-    if (object == nullptr)
-        return;
-    for (auto at = itemToObject.begin(); at != itemToObject.end(); ++at) {
-        if (at->second != object)
-            continue;
-        QTableWidgetItem* item = at->first;
-        itemToObject.erase(at);
-        const auto data = itemToData.find(item);
-        if (data != itemToData.end()) {
-            deleteRecord(data->second);
-            itemToData.erase(data);
-        }
-        if (materials)
-            materials->erase(object);
-        tableWidget->removeRow(item->row());  // deletes the item
+    const WipeTowerId key = objectToId[object];
+    Ogre::ManualObject* holder = key.tool.empty() ? nullptr : idToObject[key];
+    // no tower, or the address of a destroyed tower's object taken by a new object while
+    // another tower holds the key
+    if (key.tool.empty() || (holder != nullptr && holder != object)) {
         emit modified();
         return;
     }
-}
-
-void WipeTowersDialog::createFromData(const std::vector<WipeTowerData*>& records)
-{
-    for (WipeTowerData* record : records)
-        if (record && !createWipeTower(record))
-            deleteRecord(record);
-}
-
-bool WipeTowersDialog::createWipeTower(WipeTowerData* record)
-{
-    if (record->id.tool.empty()) {
-        QMessageBox::warning(this, tr("Wipe Towers"), tr("The tool cannot be empty"));
-        return false;
-    }
-    for (const auto& entry : itemToData) {
-        if (entry.second->id == record->id) {
-            QMessageBox::warning(this, tr("Wipe Towers"),
-                                 tr("You already set a wipe tower for this tool: %1").arg(keyText(record->id)));
-            return false;
-        }
-    }
-    const int row = tableWidget->rowCount();
-    tableWidget->setRowCount(row + 1);
-    auto* item = new QTableWidgetItem(keyText(record->id));
-    tableWidget->setItem(row, 0, item);
-    itemToData[item] = record;
-    itemToObject[item] = buildObject(*record);
-    emit modified();
-    return true;
-}
-
-Ogre::ManualObject* WipeTowersDialog::buildObject(const WipeTowerData& record)
-{
-    if (!sceneManager)
-        return nullptr;
-    Ogre::ManualObject* object = sceneManager->createManualObject();
-    const float w = static_cast<float>(record.width) * SceneUnitsPerMm;
-    const float l = static_cast<float>(record.length) * SceneUnitsPerMm;
-    object->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_TRIANGLE_LIST);
-    if (record.rectangular) {
-        for (int corner = 0; corner < 8; ++corner)
-            object->position((corner & 1) ? w : 0.0f, (corner & 2) ? l : 0.0f, (corner & 4) ? TowerHeight : 0.0f);
-        const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                  {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-        for (const auto& f : faces)
-            object->triangle(f[0], f[1], f[2]);
-    } else {
-        const int sides = 24;
-        const float r = w / 2.0f;
-        for (int i = 0; i < sides; ++i) {
-            const float a = 2.0f * static_cast<float>(M_PI) * i / sides;
-            object->position(r + r * std::cos(a), r + r * std::sin(a), 0.0f);
-            object->position(r + r * std::cos(a), r + r * std::sin(a), TowerHeight);
-        }
-        for (int i = 0; i < sides; ++i) {
-            const int j = (i + 1) % sides;
-            object->triangle(2 * i, 2 * j, 2 * i + 1);
-            object->triangle(2 * j, 2 * j + 1, 2 * i + 1);
-        }
-    }
-    object->end();
-    sceneManager->getRootSceneNode()->createChildSceneNode()->attachObject(object);
-    return object;
-}
-
-void WipeTowersDialog::destroyObject(Ogre::ManualObject* object)
-{
-    if (!object || !sceneManager)
-        return;
-    if (materials)
-        materials->erase(object);
-    Ogre::SceneNode* node = object->getParentSceneNode();
-    sceneManager->destroyManualObject(object);
-    if (node)
-        sceneManager->destroySceneNode(node);
-}
-
-void WipeTowersDialog::setMeshes(const std::vector<DAOWipeTowers::DAOWTMI>& instances)
-{
-    for (int i = 0; i < tableWidget->rowCount() && i < static_cast<int>(instances.size()); ++i) {
-        const DAOWipeTowers::DAOWTMI& m = instances[static_cast<size_t>(i)];
-        auto found = itemToObject.find(tableWidget->item(i, 0));
-        if (found == itemToObject.end() || !found->second)
+    idToObject[key] = nullptr;
+    const QString keyText = QString::fromUtf8(key.toString().c_str());
+    std::vector<QTableWidgetItem*> kept;
+    for (QTableWidgetItem* item : takeItems()) {
+        if (item->text() != keyText) {
+            kept.push_back(item);
             continue;
-        Ogre::ManualObject* object = found->second;
-        Ogre::SceneNode* node = object->getParentSceneNode();
-        if (node) {
-            node->setScale(static_cast<float>(m.ScaleX), static_cast<float>(m.ScaleY), static_cast<float>(m.ScaleZ));
-            node->setOrientation(Ogre::Quaternion(static_cast<float>(m.RotationW), static_cast<float>(m.RotationX),
-                                                  static_cast<float>(m.RotationY), static_cast<float>(m.RotationZ)));
-            node->setPosition(static_cast<float>(m.TranslationX), static_cast<float>(m.TranslationY),
-                              static_cast<float>(m.TranslationZ));
         }
-        const std::string material = m.MaterialName.toStdString();
-        object->setMaterialName(0, material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-        if (materials)
-            (*materials)[object] = material;
+        rowToObject[item] = nullptr;
+        objectToRow[object] = nullptr;
+        deleteRecord(rowToData[item]);
+        rowToData[item] = nullptr;
+        delete item;
     }
+    putItemsBack(kept);
+    emit modified();
+}
+
+void WipeTowersDialog::removeAll()
+{
+    objectToId.clear();
+    idToObject.clear();
+    rowToObject.clear();
+    objectToRow.clear();
+    for (auto& entry : rowToData)
+        deleteRecord(entry.second);
+    rowToData.clear();
+    for (QTableWidgetItem* item : takeItems())
+        delete item;
+    ui.tableWidget->setRowCount(0);
+    emit modified();
+}
+
+void WipeTowersDialog::destroyTowerObjects()
+{
+    if (viewer == nullptr || viewer->sceneManager == nullptr)
+        return;
+    std::vector<Ogre::SceneNode*> nodes;
+    for (const auto& entry : rowToObject)
+        if (entry.second != nullptr && entry.second->getParentSceneNode() != nullptr)
+            nodes.push_back(entry.second->getParentSceneNode());
+    for (Ogre::SceneNode* node : nodes)
+        viewer->onDeleteHelper(node);  // tells removeWipeTower of each of its objects
+}
+
+// --- menus and sub-dialogs ---------------------------------------------------------------
+
+void WipeTowersDialog::showContextMenu(QPoint position)
+{
+    QMenu menu(this);
+    QAction* remove = menu.addAction(tr("Delete"));
+    QAction* chosen = menu.exec(ui.tableWidget->viewport()->mapToGlobal(position));
+    if (chosen == nullptr)
+        return;
+    if (chosen == remove)
+        deleteHelper();
+    else
+        std::cout << "showContextMenu" << " : no such menu entry " << std::endl;
+}
+
+void WipeTowersDialog::showExtruderDialog()
+{
+    if (extruderDialog != nullptr)
+        showRaiseActivate(extruderDialog);
+}
+
+void WipeTowersDialog::showInfillDialog()
+{
+    if (infillDialog != nullptr)
+        showRaiseActivate(infillDialog);
+}
+
+bool WipeTowersDialog::replaceExtruderAsked(const QString& source)
+{
+    return QMessageBox::question(
+               this, tr("Wipe Towers"),
+               tr("Do you want to replace existing extruder configurations with the default extruder from %1 ?")
+                   .arg(source),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void WipeTowersDialog::useQuickSlicerDefaultExtruder()
+{
+    if (viewer == nullptr || viewer->quickSliceDialog == nullptr || !replaceExtruderAsked("Quick Slicer"))
+        return;
+    viewer->quickSliceDialog->setExtruderDialogFromDefaultExtruder(extruderDialog);
+    setWipeTower();
+}
+
+void WipeTowersDialog::useSlicerDefaultExtruder()
+{
+    if (viewer == nullptr || viewer->sliceDialog == nullptr || !replaceExtruderAsked("Slicer"))
+        return;
+    // the detailed slicer has no default extruder dialog yet: the form's extruder stays
+    setWipeTower();
+}
+
+// --- the slicer's side, filled in with the slicing of the towers -------------------------
+
+void WipeTowersDialog::updateHeightsFromSlicer_Update(WipeTowerId, double) {}
+
+void WipeTowersDialog::updateHeightsFromSlicer() {}
+
+void WipeTowersDialog::getConfiguration(WipeTowerConfiguration*) {}
+
+bool WipeTowersDialog::singleToolChangeForEachMesh()
+{
+    return false;
+}
+
+void WipeTowersDialog::wipeTowersStatus() {}
+
+bool WipeTowersDialog::checkReuseWipeTowerErrors(QString&)
+{
+    return false;
 }

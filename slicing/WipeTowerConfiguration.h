@@ -8,9 +8,10 @@
 class GCodeExtruder;
 class InfillBase2D;
 
-// One wipe tower handed to the slicer, from its scene node and the tower dialog.
+// One wipe tower handed to the slicer, from its scene node and the tower dialog: the node's
+// transform, then the fields of the tower's record, flat (the slicer reads them so).
 // Copied by value; the pointers are shared, not owned.
-struct WipeTowerEntry {
+struct WipeTowerConfigurationEntry {
     double positionX = 0.0; // scene units (100 micrometres)
     double positionY = 0.0;
     double positionZ = 0.0;
@@ -33,8 +34,11 @@ struct WipeTowerEntry {
     bool reuseCurrentTool = false;
 };
 
+// The slicer's older name of the entry.
+using WipeTowerEntry = WipeTowerConfigurationEntry;
+
 // The towers of one layer range, in list order.
 class WipeTowerConfiguration {
 public:
-    std::vector<WipeTowerEntry> towers;
+    std::vector<WipeTowerConfigurationEntry> towers;
 };

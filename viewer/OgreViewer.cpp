@@ -180,9 +180,6 @@ OgreViewer::~OgreViewer()
     objectMaterials.clear();
     delete cameraDialog;
     cameraDialog = nullptr;
-    // When the main window already freed the root, the towers' objects went with the scene.
-    if (wipeTowersDialog != nullptr && (sceneManager == nullptr || ogreCommon == nullptr))
-        wipeTowersDialog->forgetScene();
     deleteToolDialogs();
     delete quickSliceDialog;
     quickSliceDialog = nullptr;

@@ -141,6 +141,7 @@ public:
     std::map<Ogre::MovableObject*, std::string> objectMaterials;
     double sceneScale = 10.0;    // scene units per millimetre
     double unitFactor = 1000.0;  // micrometres per millimetre
+    double displayScale = 10.0;  // factor of the wipe towers' display sizes
     PreferencesDialog* preferencesDialog = nullptr;  // borrowed
     std::string solidMaterial, wireframeMaterial, platerMaterial, selectionMaterial;
     std::string supportPillarMaterial, supportPlaterPillarMaterial, supportSelectionPillarMaterial;

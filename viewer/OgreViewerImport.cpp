@@ -15,6 +15,7 @@
 #include "dialogs/MeshInstanceSupport.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "dialogs/WipeTowersDialog.h"
 #include "geometry/MeshModel.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/ImportFileErrorDialog.h"
@@ -325,7 +326,7 @@ void OgreViewer::onImportKeepOrigin()
 void OgreViewer::clearBed()
 {
     // Collected first: removing an instance also destroys its normals object, another
-    // manual object of the same map.
+    // manual object of the same map. The wipe towers' objects are among them.
     std::vector<Ogre::ManualObject*> instances;
     for (const auto& entry : sceneManager->getMovableObjects("ManualObject"))
         if (entry.second->getQueryFlags() == 1)
@@ -350,6 +351,8 @@ void OgreViewer::clearBed()
     }
     quickSliceDialog->clearPlater();
     sliceDialog->clearPlater();
+    if (wipeTowersDialog != nullptr)
+        wipeTowersDialog->removeAll();  // their objects went with the instances above
     ui->treeWidget->clear();
     resetSelectionState();
     ogreWidget->requestRender();

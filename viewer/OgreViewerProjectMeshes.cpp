@@ -67,7 +67,7 @@ int OgreViewer::Mesh_Save(QSqlDatabase& myDB, qulonglong pk_project)
                 instance.MaterialName = QString::fromStdString(material->second);
             GridSupportConfigurationStore* owner = nullptr;
             if (k < entry.supports.size() && entry.supports[k] != nullptr) {
-                owner = &entry.supports[k]->storedConfigurations;
+                owner = entry.supports[k]->configurations.get();
                 instance.supports = *owner;
             }
             supportOwners.push_back(owner);
@@ -170,10 +170,10 @@ int OgreViewer::Mesh_Load(QSqlDatabase& myDB, qulonglong pk_project)
             MeshInstanceSupport* support =
                 keys[k].second < entry.supports.size() ? entry.supports[keys[k].second] : nullptr;
             if (support != nullptr) {
-                support->storedConfigurations = instance.supports;
+                *support->configurations = instance.supports;
                 bool any = false, hasDefault = false, severalDefaults = false;
                 int index = -1;
-                MeshInstanceSupport::findDefaultSupportConfiguration(support->storedConfigurations.configurations,
+                MeshInstanceSupport::findDefaultSupportConfiguration(support->configurations->configurations,
                                                                      any, hasDefault, severalDefaults, index);
                 if (hasDefault) {
                     bool desynchronized = false;

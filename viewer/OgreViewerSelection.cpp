@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "dialogs/WipeTowersDialog.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/PolygonRayCaster.h"
 #include "viewer/QOgreWidget.h"
@@ -516,6 +517,8 @@ void OgreViewer::meshChangeSelectedItems()
 {
     meshChangeSelectedItemsCleanup();
     meshChangeSelectedItems_GROUP();
+    if (wipeTowersDialog != nullptr)
+        wipeTowersDialog->unselectAllItems();
     const QList<QTreeWidgetItem*> items = ui->treeWidget->selectedItems();
     for (int i = 0; i < items.size() && selectionMode == selectMode; ++i) {
         QTreeWidgetItem* item = items[i];
@@ -527,6 +530,8 @@ void OgreViewer::meshChangeSelectedItems()
             continue;
         }
         Ogre::ManualObject* object = found->second;
+        if (wipeTowersDialog != nullptr)
+            wipeTowersDialog->itemMeshSelected(object);
         setMaterial(object, selectionMaterial, "meshChangeSelectedItems");
         Ogre::SceneNode* node = object->getParentSceneNode();
         if (node == nullptr)

@@ -179,8 +179,9 @@ void OgreViewer::createSupportsDialog()
 
 void OgreViewer::createWipeTowersDialog()
 {
-    wipeTowersDialog = new WipeTowersDialog(sceneManager, &objectMaterials, this);
-    connect(wipeTowersDialog, &WipeTowersDialog::modified, this, qOverload<>(&OgreViewer::setModified));
+    wipeTowersDialog = new WipeTowersDialog(this);
+    wipeTowersDialog->setViewer(this);
+    connect(wipeTowersDialog, SIGNAL(modified()), this, SLOT(setModified()));
 }
 
 void OgreViewer::createMeshPropertiesDialog()
@@ -216,7 +217,7 @@ void OgreViewer::deleteToolDialogs()
     trsForm = nullptr;
     delete supportsDialog;
     supportsDialog = nullptr;
-    delete wipeTowersDialog;  // its towers leave the scene, which still lives
+    delete wipeTowersDialog;  // its records; the towers' objects are the scene's
     wipeTowersDialog = nullptr;
 }
 

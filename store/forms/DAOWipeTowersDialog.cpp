@@ -5,6 +5,7 @@
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/infill/InfillBase2D.h"
+#include "viewer/OgreViewer.h"
 
 #include <Ogre.h>
 
@@ -41,10 +42,10 @@ int DAOWipeTowers::SaveProfile(QSqlDatabase* db, qulonglong projectKey, WipeTowe
 {
     std::vector<WipeTowerData*> records;
     std::vector<QTableWidgetItem*> items;
-    for (int row = 0; row < dialog->tableWidget->rowCount(); ++row) {
-        QTableWidgetItem* item = dialog->tableWidget->item(row, 0);
-        auto found = dialog->itemToData.find(item);
-        if (found == dialog->itemToData.end())
+    for (int row = 0; row < dialog->ui.tableWidget->rowCount(); ++row) {
+        QTableWidgetItem* item = dialog->ui.tableWidget->item(row, 0);
+        auto found = dialog->rowToData.find(item);
+        if (found == dialog->rowToData.end() || found->second == nullptr)
             continue;
         records.push_back(found->second);
         items.push_back(item);
@@ -57,8 +58,8 @@ int DAOWipeTowers::SaveProfile(QSqlDatabase* db, qulonglong projectKey, WipeTowe
     std::vector<DAOWTMI> instances;
     for (QTableWidgetItem* item : items) {
         DAOWTMI m;
-        auto found = dialog->itemToObject.find(item);
-        Ogre::ManualObject* object = found == dialog->itemToObject.end() ? nullptr : found->second;
+        auto found = dialog->rowToObject.find(item);
+        Ogre::ManualObject* object = found == dialog->rowToObject.end() ? nullptr : found->second;
         Ogre::SceneNode* node = object ? object->getParentSceneNode() : nullptr;
         if (node) {
             const Ogre::Vector3& p = node->getPosition();
@@ -75,9 +76,9 @@ int DAOWipeTowers::SaveProfile(QSqlDatabase* db, qulonglong projectKey, WipeTowe
             m.RotationY = o.y;
             m.RotationZ = o.z;
         }
-        if (object && dialog->materials) {
-            auto material = dialog->materials->find(object);
-            if (material != dialog->materials->end())
+        if (object && dialog->viewer) {
+            auto material = dialog->viewer->objectMaterials.find(object);
+            if (material != dialog->viewer->objectMaterials.end())
                 m.MaterialName = QString::fromStdString(material->second);
         }
         instances.push_back(m);
@@ -96,13 +97,15 @@ int DAOWipeTowers::LoadProfile(QSqlDatabase* db, qulonglong projectKey, WipeTowe
         deleteRecords(records);
         return r;
     }
+    // the plate keeps its scene: the shown towers leave it before they are forgotten
+    dialog->destroyTowerObjects();
     dialog->removeAll();
     // record by record: a refused one gets no row, and its placement must go with it
     std::vector<qulonglong> shownKeys;
     for (size_t i = 0; i < records.size(); ++i) {
-        const int rows = dialog->tableWidget->rowCount();
+        const int rows = dialog->ui.tableWidget->rowCount();
         dialog->createFromData({records[i]});
-        if (dialog->tableWidget->rowCount() > rows)
+        if (dialog->ui.tableWidget->rowCount() > rows)
             shownKeys.push_back(towerKeys[i]);
     }
     std::vector<DAOWTMI> instances;

@@ -22,6 +22,7 @@
 #include "dialogs/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "geometry/MeshModel.h"
+#include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
 #include "support/LiveAllocations.h"
@@ -561,25 +562,28 @@ TEST_F(GroupsTest, ClicksInBothMaterialListsChangeTheSelection) {
 }
 
 TEST_F(GroupsTest, ADeletedWipeTowerLeavesTheDialogsTable) {
-    WipeTowersDialog dialog(viewer->sceneManager, &viewer->objectMaterials, viewer);
+    WipeTowersDialog* dialog = viewer->wipeTowersDialog;
     auto* record = new WipeTowerData();
     record->id.tool = "T0";
     record->width = record->length = 10.0;
-    dialog.createFromData({record});
-    ASSERT_EQ(dialog.tableWidget->rowCount(), 1);
-    Ogre::ManualObject* tower = dialog.itemToObject.begin()->second;
+    record->extruder = new GCodeExtruder();
+    record->extruder->tool = "T0";
+    dialog->createFromData({record});
+    ASSERT_EQ(dialog->ui.tableWidget->rowCount(), 1);
+    QTableWidgetItem* row = dialog->ui.tableWidget->item(0, 0);
+    Ogre::ManualObject* tower = dialog->rowToObject[row];
     ASSERT_NE(tower, nullptr);
-    auto* towerItem = new QTreeWidgetItem(tree, QStringList("Tower"), TreeItemWipeTower);
-    viewer->objectTreeItems[tower] = towerItem;
-    viewer->treeItemObjects[towerItem] = tower;
-    viewer->wipeTowersDialog = &dialog;
+    QTreeWidgetItem* towerItem = viewer->objectTreeItems.at(tower);
+    EXPECT_EQ(towerItem->type(), int(TreeItemWipeTower));
     selectQuiet({towerItem});
     viewer->selectedNode = tower->getParentSceneNode();
     viewer->onDelete();
-    viewer->wipeTowersDialog = nullptr;
-    EXPECT_EQ(dialog.tableWidget->rowCount(), 0);
-    EXPECT_TRUE(dialog.itemToObject.empty());
-    EXPECT_TRUE(dialog.itemToData.empty());
+    EXPECT_EQ(dialog->ui.tableWidget->rowCount(), 0);
+    EXPECT_EQ(dialog->rowToObject[row], nullptr);
+    EXPECT_EQ(dialog->rowToData[row], nullptr);
+    WipeTowerId key;
+    key.tool = "T0";
+    EXPECT_EQ(dialog->idToObject[key], nullptr) << "the key is free again";
     EXPECT_EQ(tree->indexOfTopLevelItem(towerItem), -1);
     EXPECT_EQ(viewer->treeItemObjects.count(towerItem), 0u);
     EXPECT_EQ(instanceCount(), 4u);
@@ -631,6 +635,7 @@ TEST(WipeTowersOfTheMainWindow, DestroyingTheWindowWithTowersTouchesNoFreedScene
     GuiTestEnv env("wipetowerswindow");
     writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
     auto cycle = [&](int towers) {
+        ModalAnswerer answerer;  // none is expected: each extruder has its tower's tool
         auto window = std::make_unique<SlicerMain>();
         window->show();
         window->ProjectNew();
@@ -641,10 +646,12 @@ TEST(WipeTowersOfTheMainWindow, DestroyingTheWindowWithTowersTouchesNoFreedScene
             auto* record = new WipeTowerData();
             record->id.tool = "T" + std::to_string(t);
             record->width = record->length = 10.0;
+            record->extruder = new GCodeExtruder();
+            record->extruder->tool = record->id.tool;
             records.push_back(record);
         }
         viewer->wipeTowersDialog->createFromData(records);
-        ASSERT_EQ(viewer->wipeTowersDialog->itemToObject.size(), size_t(towers));
+        ASSERT_EQ(viewer->wipeTowersDialog->ui.tableWidget->rowCount(), towers);
         processEventsFor(50);
         window.reset();
         // what the window's objects left to the loop (deferred deletes, short timers) goes
@@ -664,12 +671,13 @@ TEST(WipeTowersOfTheMainWindow, DestroyingTheWindowWithTowersTouchesNoFreedScene
 #else
     ASSERT_TRUE(liveallocations::available());
     const int64_t before = liveallocations::count();
+    ASSERT_NO_FATAL_FAILURE(cycle(64));
+    const int64_t afterMany = liveallocations::count();
     ASSERT_NO_FATAL_FAILURE(cycle(32));
-    const int64_t afterTowers = liveallocations::count();
-    ASSERT_NO_FATAL_FAILURE(cycle(0));
-    const int64_t afterNone = liveallocations::count();
-    // a window with 32 towers leaves no more behind than one without (a few objects of the
-    // toolkit's own vary from window to window; each record left would be one more)
-    EXPECT_LE((afterTowers - before) - (afterNone - afterTowers), 8) << before << " " << afterTowers << " " << afterNone;
+    const int64_t afterFewer = liveallocations::count();
+    // a window with 64 towers leaves no more behind than one with 32 (a few objects of the
+    // toolkit's own vary from window to window, and a shown tree item adds a few once per
+    // window; each record left would be one more per tower)
+    EXPECT_LE((afterMany - before) - (afterFewer - afterMany), 8) << before << " " << afterMany << " " << afterFewer;
 #endif
 }

@@ -327,8 +327,8 @@ TEST_F(ProjectMeshesTest, OnlyTheInstanceWithADefaultSupportConfigurationGetsIt)
     chosen.Name = "chosen";
     chosen.isDefault = true;
     chosen.gridXInc = chosen.gridYInc = 2500;
-    states[0]->storedConfigurations.configurations = {plain};
-    states[1]->storedConfigurations.configurations = {plain, chosen};
+    states[0]->configurations->configurations = {plain};
+    states[1]->configurations->configurations = {plain, chosen};
     ASSERT_EQ(viewer->Mesh_Save(db, 1), 0);
 
     viewer->clearBed();
@@ -337,10 +337,10 @@ TEST_F(ProjectMeshesTest, OnlyTheInstanceWithADefaultSupportConfigurationGetsIt)
         EXPECT_NE(box.title, "Load Meshes");
     states = supports();
     ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0]->storedConfigurations.configurations.size(), 1);
+    EXPECT_EQ(states[0]->configurations->configurations.size(), 1);
     EXPECT_EQ(states[0]->cGrid, nullptr);
     EXPECT_TRUE(states[0]->supportObjects.empty());
-    ASSERT_EQ(states[1]->storedConfigurations.configurations.size(), 2);
+    ASSERT_EQ(states[1]->configurations->configurations.size(), 2);
     ASSERT_NE(states[1]->cGrid, nullptr);
     EXPECT_EQ(states[1]->uiConf.gridXInc, 2500);
     EXPECT_EQ(states[1]->supportObjects.size(), 2u);  // bed and object pillars shown
@@ -348,8 +348,8 @@ TEST_F(ProjectMeshesTest, OnlyTheInstanceWithADefaultSupportConfigurationGetsIt)
     EXPECT_FLOAT_EQ(states[1]->referencePosition[2], 30.0f);
 
     // two defaults on one instance: the last one, and a warning
-    states[1]->storedConfigurations.configurations[0].isDefault = true;
-    states[1]->storedConfigurations.configurations[1].gridXInc = 3000;
+    states[1]->configurations->configurations[0].isDefault = true;
+    states[1]->configurations->configurations[1].gridXInc = 3000;
     ASSERT_EQ(viewer->Mesh_Save(db, 2), 0);
     viewer->clearBed();
     answerer.boxes.clear();
@@ -372,17 +372,17 @@ TEST_F(ProjectMeshesTest, ASaveHandsTheNewSupportKeysToTheInstances)
     ASSERT_EQ(states.size(), 2u);
     GridSupportConfiguration grid;
     grid.Name = "grid";
-    states[1]->storedConfigurations.configurations = {grid};
+    states[1]->configurations->configurations = {grid};
     for (qulonglong project : {1u, 2u}) {
         SCOPED_TRACE(project);
         ASSERT_EQ(viewer->Mesh_Save(db, project), 0);
         QSqlQuery newest(db);
         ASSERT_TRUE(newest.exec("SELECT max(PK) FROM gridsupportconf") && newest.next());
-        const GridSupportConfigurationStore& stored = states[1]->storedConfigurations;
+        const GridSupportConfigurationStore& stored = *states[1]->configurations;
         ASSERT_EQ(stored.configurations.size(), 1);
         EXPECT_EQ(stored.configurations[0].PK, newest.value(0).toLongLong()); // the support dialog updates this row
         EXPECT_TRUE(stored.stored);
-        EXPECT_TRUE(states[0]->storedConfigurations.configurations.isEmpty());
+        EXPECT_TRUE(states[0]->configurations->configurations.isEmpty());
     }
 }
 

@@ -1,5 +1,5 @@
-// A project's wipe towers stored from and loaded into the wipe towers dialog, over OGRE
-// scene objects made without a render system.
+// A project's wipe towers stored from and loaded into wipe towers dialogs of one plate
+// viewer, whose scene carries the towers' objects.
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -18,8 +19,9 @@
 #include "store/DAOLog.h"
 #include "store/DAOWipeTowers.h"
 #include "support/GuiTestEnv.h"
-#include "support/HeadlessOgre.h"
+#include "support/ProjectWindowTest.h"
 #include "tests/store/StoreFixtures.h"
+#include "ui_viewerMainWindow.h"
 
 using namespace storetest;
 
@@ -64,6 +66,7 @@ WipeTowerData* tower(bool rectangular, const char* tool, const char* mesh)
     t->insets = rectangular ? 2 : 3;
     t->reuseCurrentTool = !rectangular;
     t->extruder = extruder(rectangular ? 0.4 : 0.6, !rectangular);
+    t->extruder->tool = tool;  // as the tower's: no warning on creation
     if (rectangular) {
         auto* lines = new ParallelLineInfill;
         lines->setDistance(2000);
@@ -81,23 +84,16 @@ WipeTowerData* tower(bool rectangular, const char* tool, const char* mesh)
     return t;
 }
 
-class WipeTowerStoreTest : public testing::Test
+class WipeTowerStoreTest : public ProjectWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureGuiApp();
-        scene = std::make_unique<Ogre::DefaultSceneManager>("WipeTowerStoreTest");
-    }
-    void TearDown() override
-    {
-        dialogs.clear();
-        scene->clearScene();
-        scene.reset();
-    }
+    WipeTowerStoreTest() : ProjectWindowTest("wipetowerstore") {}
+    void TearDown() override { dialogs.clear(); }
+    // A dialog of the plate beside the viewer's own, freed by the test.
     WipeTowersDialog* newDialog()
     {
-        dialogs.push_back(std::make_unique<WipeTowersDialog>(scene.get(), &materials));
+        dialogs.push_back(std::make_unique<WipeTowersDialog>());
+        dialogs.back()->setViewer(viewer);
         return dialogs.back().get();
     }
     // The two towers of the tests, placed and coloured.
@@ -105,7 +101,7 @@ protected:
     {
         WipeTowersDialog* d = newDialog();
         d->createFromData({tower(true, "T1", "2"), tower(false, "T0", "")});
-        EXPECT_EQ(d->tableWidget->rowCount(), 2);
+        EXPECT_EQ(d->ui.tableWidget->rowCount(), 2);
         std::vector<DAOWipeTowers::DAOWTMI> placed(2);
         placed[0].TranslationX = 500;
         placed[0].TranslationY = -250.5;
@@ -118,20 +114,17 @@ protected:
         d->setMeshes(placed);
         return d;
     }
-    HeadlessOgre ogre{"wipetowerstore"};
-    std::unique_ptr<Ogre::SceneManager> scene;
-    std::map<Ogre::MovableObject*, std::string> materials;
     std::vector<std::unique_ptr<WipeTowersDialog>> dialogs;
 };
 
 WipeTowerData* recordOfRow(WipeTowersDialog* d, int row)
 {
-    return d->itemToData.at(d->tableWidget->item(row, 0));
+    return d->rowToData.at(d->ui.tableWidget->item(row, 0));
 }
 
 Ogre::SceneNode* nodeOfRow(WipeTowersDialog* d, int row)
 {
-    return d->itemToObject.at(d->tableWidget->item(row, 0))->getParentSceneNode();
+    return d->rowToObject.at(d->ui.tableWidget->item(row, 0))->getParentSceneNode();
 }
 
 } // namespace
@@ -151,13 +144,17 @@ TEST_F(WipeTowerStoreTest, TwoTowersComeBackAsSaved)
 
     WipeTowersDialog* loaded = newDialog();
     loaded->createFromData({tower(true, "T9", "")}); // replaced by the load
+    const std::string replacedNode = nodeOfRow(loaded, 0)->getName();
     int modified = 0;
     QObject::connect(loaded, &WipeTowersDialog::modified, [&modified] { ++modified; });
     ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 4, loaded), 0);
     EXPECT_EQ(modified, 0);
     EXPECT_FALSE(loaded->signalsBlocked());
     EXPECT_EQ(out.text(), "");
-    ASSERT_EQ(loaded->tableWidget->rowCount(), 2);
+    ASSERT_EQ(loaded->ui.tableWidget->rowCount(), 2);
+    // the replaced tower left the plate's scene and tree
+    EXPECT_FALSE(viewer->sceneManager->hasSceneNode(replacedNode));
+    EXPECT_EQ(viewer->ui->treeWidget->findItems("WipeTower_T9__", Qt::MatchExactly).size(), 0);
 
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
@@ -209,7 +206,7 @@ TEST_F(WipeTowerStoreTest, TwoTowersComeBackAsSaved)
         // the node normalises the quaternion again on load
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(to->getOrientation()[k], from->getOrientation()[k], 1e-6);
-        EXPECT_EQ(materials.at(loaded->itemToObject.at(loaded->tableWidget->item(row, 0))),
+        EXPECT_EQ(viewer->objectMaterials.at(loaded->rowToObject.at(loaded->ui.tableWidget->item(row, 0))),
                   row == 0 ? "Tower/Red" : "Tower/Blue");
     }
     EXPECT_EQ(recordOfRow(loaded, 0)->id.mesh, "2");
@@ -248,8 +245,8 @@ TEST_F(WipeTowerStoreTest, NoTowersAndTheCylinderType)
     EXPECT_EQ(scalar(t.db(), "SELECT count(*) FROM wipetower").toInt(), 0);
     WipeTowersDialog* d = twoTowers();
     ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 1, d), 0);
-    EXPECT_EQ(d->tableWidget->rowCount(), 0);
-    EXPECT_TRUE(d->itemToData.empty());
+    EXPECT_EQ(d->ui.tableWidget->rowCount(), 0);
+    EXPECT_TRUE(d->rowToData.empty());
 
     // any type but 0 reads back as a cylinder
     std::vector<qulonglong> keys;
@@ -301,7 +298,7 @@ TEST_F(WipeTowerStoreTest, AFailedRecordLoadLeavesTheDialogAndFreesTheRecords)
     DAOLog::Capture out;
     EXPECT_EQ(DAOWipeTowers::LoadProfile(t.db(), 5, other), -1);
     EXPECT_TRUE(other->signalsBlocked()); // the caller's state comes back
-    EXPECT_EQ(other->tableWidget->rowCount(), 1);
+    EXPECT_EQ(other->ui.tableWidget->rowCount(), 1);
     EXPECT_EQ(recordOfRow(other, 0)->id.tool, "T5");
 }
 
@@ -319,15 +316,16 @@ TEST_F(WipeTowerStoreTest, AFileWithoutTheMeshColumnGainsItAndLoads)
     ASSERT_EQ(DAOWipeTowers::SaveProfile(t.db(), 6, d, nullptr), 0);
     EXPECT_EQ(columns(t.db(), "wipetower").last(), "mesh");
     ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 6, loaded), 0);
-    ASSERT_EQ(loaded->tableWidget->rowCount(), 2);
+    ASSERT_EQ(loaded->ui.tableWidget->rowCount(), 2);
     EXPECT_EQ(recordOfRow(loaded, 0)->id.mesh, "2");
 
     // without the column, a tool-wide and a mesh tower of one tool come back equal: refused
     ASSERT_TRUE(exec(t.db(), "UPDATE wipetower SET tool = 'T0', mesh = NULL"));
+    ASSERT_TRUE(exec(t.db(), "UPDATE gcodeextruderconf SET tool = 'T0'"));  // no tool warning
     ASSERT_TRUE(exec(t.db(), "ALTER TABLE wipetower DROP COLUMN mesh"));
     ModalAnswerer answers;
     ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 6, loaded), 0);
-    EXPECT_EQ(loaded->tableWidget->rowCount(), 1);
+    EXPECT_EQ(loaded->ui.tableWidget->rowCount(), 1);
     ASSERT_EQ(answers.boxes.size(), 1u);
     EXPECT_EQ(answers.boxes[0].title, "Wipe Towers");
     EXPECT_EQ(answers.boxes[0].text, "You already set a wipe tower for this tool: T0__");
@@ -359,7 +357,7 @@ TEST_F(WipeTowerStoreTest, PlacementsFollowTheTowersThatAreShown)
         for (size_t i = 0; i < c.tools.size(); ++i)
             records.push_back(tower(i % 2 == 0, c.tools[i], ("m" + std::to_string(i)).c_str()));
         saved->createFromData(records);
-        ASSERT_EQ(saved->tableWidget->rowCount(), int(c.tools.size()));
+        ASSERT_EQ(saved->ui.tableWidget->rowCount(), int(c.tools.size()));
         std::vector<DAOWipeTowers::DAOWTMI> placed(c.tools.size());
         for (size_t i = 0; i < placed.size(); ++i) {
             placed[i].TranslationX = 100.0 * double(i + 1);
@@ -378,14 +376,14 @@ TEST_F(WipeTowerStoreTest, PlacementsFollowTheTowersThatAreShown)
         WipeTowersDialog* loaded = newDialog();
         ModalAnswerer answers;
         ASSERT_EQ(DAOWipeTowers::LoadProfile(t.db(), 3, loaded), 0);
-        ASSERT_EQ(loaded->tableWidget->rowCount(), int(c.shown.size()));
+        ASSERT_EQ(loaded->ui.tableWidget->rowCount(), int(c.shown.size()));
         for (size_t row = 0; row < c.shown.size(); ++row) {
             SCOPED_TRACE(row);
             const int from = c.shown[row];
             const WipeTowerData* record = recordOfRow(loaded, int(row));
             EXPECT_EQ(record->id.tool, c.tools[size_t(from)]);
             EXPECT_EQ(record->rectangular, from % 2 == 0); // the record of the tower, not a neighbour's
-            const std::string material = materials.at(loaded->itemToObject.at(loaded->tableWidget->item(int(row), 0)));
+            const std::string material = viewer->objectMaterials.at(loaded->rowToObject.at(loaded->ui.tableWidget->item(int(row), 0)));
             if (c.placed[row]) {
                 EXPECT_EQ(nodeOfRow(loaded, int(row))->getPosition().x, float(100.0 * (from + 1)));
                 EXPECT_EQ(material, "Tower/" + std::to_string(from));
