@@ -59,31 +59,44 @@ void copyValue(int32_t*& target, const int32_t* source) {
 
 }  // namespace
 
-void QuickJobValues::writeInto(InfillFactory& s) const {
-    s.originX = form.homeOffsetX;
-    s.originY = form.homeOffsetY;
-    s.originZ = form.homeOffsetZ;
-    s.lastInsetSpeed = form.lastInsetPrintSpeed;
-    const FirstLayerSettings& f = form.firstLayer;
-    s.firstLayerIncrement = f.layerIncrement;
-    s.firstLayerExtruderFlow = f.extruderFlow;
-    s.firstLayerPlaterTemperature = f.bedTemperature;
-    s.firstLayerExtruderTemperature = f.extruderTemperature;
-    s.firstLayerFanSpeed = f.fanSpeed;
-    s.firstLayerAllPrintSpeed = f.allPrintSpeed;
-    s.oneFirstLayerSpeed = f.enableAllPrintSpeed;
-    s.firstLayerInsetPrintSpeed = f.insetPrintSpeed;
-    s.firstLayerLastInsetPrintSpeed = f.lastInsetPrintSpeed;
-    s.firstLayerInfillPrintSpeed = f.infillPrintSpeed;
-    s.firstLayerTopPrintSpeed = f.topPrintSpeed;
-    s.firstLayerBottomPrintSpeed = f.bottomPrintSpeed;
-    s.printMode = mode.printMode;
-    s.heightClearance = mode.heightClearance;
-    s.clearance = mode.clearance;
-    s.gcodePrefix = gcodePrefix;
-    s.gcodeSuffix = gcodeSuffix;
-    s.layerStartGCode = layerStartGCode;
-    s.layerEndGCode = layerEndGCode;
+namespace {
+
+// Each job value with its factory field, in the factory's order; `V` and `S` may be const.
+template <typename V, typename S, typename Field>
+void eachJobValue(V& v, S& s, Field field) {
+    field(v.form.homeOffsetX, s.originX);
+    field(v.form.homeOffsetY, s.originY);
+    field(v.form.homeOffsetZ, s.originZ);
+    field(v.form.lastInsetPrintSpeed, s.lastInsetSpeed);
+    field(v.form.firstLayer.layerIncrement, s.firstLayerIncrement);
+    field(v.form.firstLayer.extruderFlow, s.firstLayerExtruderFlow);
+    field(v.form.firstLayer.bedTemperature, s.firstLayerPlaterTemperature);
+    field(v.form.firstLayer.extruderTemperature, s.firstLayerExtruderTemperature);
+    field(v.form.firstLayer.fanSpeed, s.firstLayerFanSpeed);
+    field(v.form.firstLayer.allPrintSpeed, s.firstLayerAllPrintSpeed);
+    field(v.form.firstLayer.enableAllPrintSpeed, s.oneFirstLayerSpeed);
+    field(v.form.firstLayer.insetPrintSpeed, s.firstLayerInsetPrintSpeed);
+    field(v.form.firstLayer.lastInsetPrintSpeed, s.firstLayerLastInsetPrintSpeed);
+    field(v.form.firstLayer.infillPrintSpeed, s.firstLayerInfillPrintSpeed);
+    field(v.form.firstLayer.topPrintSpeed, s.firstLayerTopPrintSpeed);
+    field(v.form.firstLayer.bottomPrintSpeed, s.firstLayerBottomPrintSpeed);
+    field(v.mode.printMode, s.printMode);
+    field(v.mode.heightClearance, s.heightClearance);
+    field(v.mode.clearance, s.clearance);
+    field(v.gcodePrefix, s.gcodePrefix);
+    field(v.gcodeSuffix, s.gcodeSuffix);
+    field(v.layerStartGCode, s.layerStartGCode);
+    field(v.layerEndGCode, s.layerEndGCode);
+}
+
+}  // namespace
+
+void QuickJobValues::writeInto(InfillFactory& settings) const {
+    eachJobValue(*this, settings, [](const auto& value, auto& factory) { factory = value; });
+}
+
+void QuickJobValues::readFrom(const InfillFactory& settings) {
+    eachJobValue(*this, settings, [](auto& value, const auto& factory) { value = factory; });
 }
 
 void buildPattern(const PatternChoice& choice, uint32_t& kind, InfillBase2D*& pattern) {

@@ -60,6 +60,7 @@ struct QuickJobValues {
 
     // The quick job settings under their profile names, as the dialog keeps them.
     void writeInto(InfillFactory& settings) const;
+    void readFrom(const InfillFactory& settings);
 };
 
 // One infill trio of the form (type combo, density, overlap) with the line width.

@@ -245,7 +245,7 @@ public:
         factory.firstLayerExtruderTemperature = 210.0;
         factory.firstLayerFanSpeed = 0.0;
         factory.gcodeSuffix = "M84\n";
-        readJobValues();
+        jobValues.readFrom(factory);
         fillRecords();
         for (SlicerProjectMesh* mesh : project.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
@@ -272,36 +272,6 @@ public:
     std::string readError; // why the last readMesh gave null
 
 private:
-    // The job-wide values as the dialog keeps them in its factory.
-    void readJobValues()
-    {
-        QuickFormJobValues& v = jobValues.form;
-        v.homeOffsetX = factory.originX;
-        v.homeOffsetY = factory.originY;
-        v.homeOffsetZ = factory.originZ;
-        v.lastInsetPrintSpeed = factory.lastInsetSpeed;
-        FirstLayerSettings& f = v.firstLayer;
-        f.layerIncrement = factory.firstLayerIncrement;
-        f.extruderFlow = factory.firstLayerExtruderFlow;
-        f.bedTemperature = factory.firstLayerPlaterTemperature;
-        f.extruderTemperature = factory.firstLayerExtruderTemperature;
-        f.fanSpeed = factory.firstLayerFanSpeed;
-        f.allPrintSpeed = factory.firstLayerAllPrintSpeed;
-        f.enableAllPrintSpeed = factory.oneFirstLayerSpeed;
-        f.insetPrintSpeed = factory.firstLayerInsetPrintSpeed;
-        f.lastInsetPrintSpeed = factory.firstLayerLastInsetPrintSpeed;
-        f.infillPrintSpeed = factory.firstLayerInfillPrintSpeed;
-        f.topPrintSpeed = factory.firstLayerTopPrintSpeed;
-        f.bottomPrintSpeed = factory.firstLayerBottomPrintSpeed;
-        jobValues.mode.printMode = factory.printMode;
-        jobValues.mode.heightClearance = factory.heightClearance;
-        jobValues.mode.clearance = factory.clearance;
-        jobValues.gcodePrefix = factory.gcodePrefix;
-        jobValues.gcodeSuffix = factory.gcodeSuffix;
-        jobValues.layerStartGCode = factory.layerStartGCode;
-        jobValues.layerEndGCode = factory.layerEndGCode;
-    }
-
     // The entry records the settings stand for.
     void fillRecords()
     {

@@ -330,4 +330,29 @@ TEST(QuickJobAssembly, TheFillHandsTheProjectOverWithTheBedAndTheJobValues)
     if (liveallocations::available()) EXPECT_EQ(liveallocations::count(), start);
 }
 
+TEST(QuickJobAssembly, JobValuesGoIntoTheFactoryAndBack)
+{
+    QuickJobValues values;
+    values.form.homeOffsetZ = 1.5;
+    values.form.lastInsetPrintSpeed = 1200.0;
+    values.form.firstLayer.fanSpeed = 128.0;
+    values.form.firstLayer.enableAllPrintSpeed = false;
+    values.mode = {2, 0.0, 0.0};
+    values.layerEndGCode = ";END\n";
+    InfillFactory factory;
+    values.writeInto(factory);
+    EXPECT_EQ(factory.originZ, 1.5);
+    EXPECT_EQ(factory.lastInsetSpeed, 1200.0);
+    EXPECT_EQ(factory.firstLayerFanSpeed, 128.0);
+    EXPECT_FALSE(factory.oneFirstLayerSpeed);
+    EXPECT_EQ(factory.printMode, 2u);
+    QuickJobValues back;
+    back.readFrom(factory);
+    EXPECT_EQ(back.form.homeOffsetZ, 1.5);
+    EXPECT_EQ(back.form.firstLayer.fanSpeed, 128.0);
+    EXPECT_FALSE(back.form.firstLayer.enableAllPrintSpeed);
+    EXPECT_EQ(back.mode.printMode, 2u);
+    EXPECT_EQ(back.layerEndGCode, ";END\n");
+}
+
 }  // namespace
