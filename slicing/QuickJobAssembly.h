@@ -3,8 +3,12 @@
 // The quick slice job without windows: the records one quick configuration set (an entry of
 // the quick slicer dialog) is read into, the build of one slicing configuration per mesh
 // instance from them, and the launch's fill of a new job. A reader fills the records once
-// per entry, field by field from its form and sub-dialogs (the section setters write into
-// `sections`); the build then only copies and clones.
+// per entry, field by field from its form and sub-dialogs: the skirt, brim, raft and support
+// setters write into `skirt`, `brim`, `raft->values` and `support.values`; the travel, G-code
+// (with the job settings' layer texts), cooling and time-estimation setters into
+// `sections.values`; each infill dialog gives a `PatternPrototype` and each advanced dialog
+// its entries, the towers dialog one `TowerRecord` per tower, the scheduling tree its items
+// and extruder sources. The build then only copies and clones, once per instance.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -149,6 +153,8 @@ public:
 // One quick configuration set, read once from its form and sub-dialogs. Lengths in mm and
 // counts as typed unless the name says otherwise.
 struct QuickEntryRecords {
+    // Not read by the build: the caller takes the job values of the global entry (all
+    // meshes) or of the last instance's entry (per mesh), and the global entry's print mode.
     QuickFormJobValues jobValues;
     QuickPrintMode printMode;
 
