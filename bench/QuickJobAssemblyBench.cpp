@@ -15,16 +15,14 @@
 
 namespace {
 
-PatternPrototype lines(double density)
-{
+PatternPrototype lines(double density) {
     return PatternPrototype::of(InfillKindParallelLine,
                                 InfillFactory::generateParallelLine(400.0, density, 45.0));
 }
 
 // A full form: skirt, brim, raft, supports with their six patterns, advanced infill, towers,
 // and the quick dialog's 19 print phases, each with twelve ring extruders.
-QuickEntryRecords fullEntry()
-{
+QuickEntryRecords fullEntry() {
     QuickEntryRecords e;
     e.infill = {InfillKindGridLine, 20.0, 400.0, true, 15};
     e.top = {InfillKindZigZag, 100.0, 400.0, true, 15};
@@ -40,8 +38,9 @@ QuickEntryRecords fullEntry()
     raft.thin = lines(100.0);
     raft.thick = lines(50.0);
     e.support.values.GenerateSupports = true;
-    for (PatternPrototype* p : {&e.support.bedPillars, &e.support.objectPillars, &e.support.bedTop,
-                                &e.support.objectTop, &e.support.bedBottom, &e.support.objectBottom})
+    for (PatternPrototype* p :
+         {&e.support.bedPillars, &e.support.objectPillars, &e.support.bedTop, &e.support.objectTop,
+          &e.support.bedBottom, &e.support.objectBottom})
         *p = lines(20.0);
     for (int t = 0; t < 2; ++t) {
         TowerRecord& tower = e.towers.emplace_back();
@@ -67,8 +66,7 @@ QuickEntryRecords fullEntry()
     return e;
 }
 
-void BM_QuickJobBuild(benchmark::State& state)
-{
+void BM_QuickJobBuild(benchmark::State& state) {
     const int instances = static_cast<int>(state.range(0));
     const QuickEntryRecords entry = fullEntry();
     SlicerProject project;
@@ -89,6 +87,9 @@ void BM_QuickJobBuild(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_QuickJobBuild)->DenseRange(1, 5)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuickJobBuild)
+    ->DenseRange(1, 5)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -102,11 +102,13 @@ void QuickJobValues::readFrom(const InfillFactory& settings) {
 void buildPattern(const PatternChoice& choice, uint32_t& kind, InfillBase2D*& pattern) {
     kind = choice.kind;
     if (choice.kind == InfillKindNone) {
-        std::cout << "setInfillConfigurationFromGUI" << " : no infill " << std::endl;
+        std::cout << "setInfillConfigurationFromGUI"
+                  << " : no infill " << std::endl;
         return;
     }
     if (choice.kind > InfillKindRoundZigZag) {
-        std::cerr << "setInfillConfigurationFromGUI" << "Unknown kind of infill" << std::endl;
+        std::cerr << "setInfillConfigurationFromGUI"
+                  << "Unknown kind of infill" << std::endl;
         return;
     }
     const InfillKind k = choice.kind;
@@ -308,7 +310,8 @@ void BuildQuickProject(SlicerProject& project, const QuickEntryRecords& entry) {
     for (SlicerProjectMesh* mesh : project.meshes) {
         if (!mesh) continue;
         for (SlicerProjectInstance* instance : mesh->instances)
-            if (instance) BuildInstanceConfiguration(project, *instance, entry, QuickRoad::allMeshes);
+            if (instance)
+                BuildInstanceConfiguration(project, *instance, entry, QuickRoad::allMeshes);
     }
 }
 

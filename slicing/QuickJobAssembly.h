@@ -170,7 +170,7 @@ struct QuickEntryRecords {
 
     double insetWidth = 400.0;  // micrometres: the nozzle size times 1000, truncated per inset
     int32_t insetsCount = 2;
-    bool useAdvancedInsets = false;  // read on the all-meshes road only
+    bool useAdvancedInsets = false;                         // read on the all-meshes road only
     std::vector<std::pair<double, double>> advancedInsets;  // table rows: width, overlap (mm)
 
     int32_t cleanupMinimumLength = 400;  // micrometres
@@ -182,11 +182,11 @@ struct QuickEntryRecords {
 
     bool mergeTopAndBottom = false;
     PatternChoice infill;
-    PatternChoice top;     // also the merged top/bottom
+    PatternChoice top;  // also the merged top/bottom
     PatternChoice bottom;
 
     AdvancedInfillRecord advancedInfill;
-    AdvancedInfillRecord advancedTop;     // also the merged top/bottom
+    AdvancedInfillRecord advancedTop;  // also the merged top/bottom
     AdvancedInfillRecord advancedBottom;
 
     std::optional<SkirtConfiguration> skirt;  // null: the `Skirt` box is off

@@ -20,8 +20,7 @@ namespace {
 
 // Two meshes of two instances each; every instance has a grid of its own (never read here).
 struct TwoByTwo {
-    TwoByTwo()
-    {
+    TwoByTwo() {
         for (int m = 0; m < 2; ++m) {
             auto* mesh = new SlicerProjectMesh();
             mesh->name = "mesh" + std::to_string(m);
@@ -34,13 +33,11 @@ struct TwoByTwo {
             project.meshes.push_back(mesh);
         }
     }
-    ~TwoByTwo()
-    {
+    ~TwoByTwo() {
         project.releaseConfigurations();
         for (SlicerProjectMesh* mesh : project.meshes) delete mesh;
     }
-    std::vector<SlicerProjectInstance*> instances() const
-    {
+    std::vector<SlicerProjectInstance*> instances() const {
         std::vector<SlicerProjectInstance*> all;
         for (SlicerProjectMesh* mesh : project.meshes)
             all.insert(all.end(), mesh->instances.begin(), mesh->instances.end());
@@ -50,14 +47,12 @@ struct TwoByTwo {
     int grids[4] = {};
 };
 
-PatternPrototype lines(uint32_t kind, double density)
-{
+PatternPrototype lines(uint32_t kind, double density) {
     return PatternPrototype::of(kind, InfillFactory::generateParallelLine(400.0, density, 45.0));
 }
 
 // A form with the skirt off, brim and raft on, supports off, no tower, a two-node tree.
-QuickEntryRecords usualEntry()
-{
+QuickEntryRecords usualEntry() {
     QuickEntryRecords e;
     e.sliceInc = 0.15;
     e.insetsCount = 3;
@@ -71,8 +66,9 @@ QuickEntryRecords usualEntry()
     raft.thick = lines(InfillKindZigZag, 50.0);
     raft.perimeterExtrusionWidth = 500.0;
     e.support.values.OverhangAngle = 55.0;
-    for (PatternPrototype* p : {&e.support.bedPillars, &e.support.objectPillars, &e.support.bedTop,
-                                &e.support.objectTop, &e.support.bedBottom, &e.support.objectBottom})
+    for (PatternPrototype* p :
+         {&e.support.bedPillars, &e.support.objectPillars, &e.support.bedTop, &e.support.objectTop,
+          &e.support.bedBottom, &e.support.objectBottom})
         *p = lines(InfillKindParallelLine, 20.0);
     e.sections.values.EPrecision = 4;
     e.sections.values.platerTemperature = new double(55.0);
@@ -83,14 +79,12 @@ QuickEntryRecords usualEntry()
     return e;
 }
 
-std::vector<InfillBase2D*> supportPatterns(const SupportConfiguration& s)
-{
+std::vector<InfillBase2D*> supportPatterns(const SupportConfiguration& s) {
     return {s.bedPillars.infill, s.objectPillars.infill, s.bedTop.infill,
             s.objectTop.infill,  s.bedBottom.infill,     s.objectBottom.infill};
 }
 
-TEST(QuickJobAssembly, TwoMeshesOfTwoInstancesGetFourEqualConfigurationsSharingNothing)
-{
+TEST(QuickJobAssembly, TwoMeshesOfTwoInstancesGetFourEqualConfigurationsSharingNothing) {
     TwoByTwo job;
     const QuickEntryRecords entry = usualEntry();
     BuildQuickProject(job.project, entry);
@@ -126,11 +120,11 @@ TEST(QuickJobAssembly, TwoMeshesOfTwoInstancesGetFourEqualConfigurationsSharingN
         EXPECT_EQ(c.support->supportGrid, instance->supportGrid);
         for (InfillBase2D* p : supportPatterns(*c.support)) EXPECT_EQ(p, nullptr);
         ASSERT_EQ(c.schedulingRoot->children.size(), 2u);
-        for (const void* p : {(const void*)c.infill, (const void*)c.topInfill,
-                              (const void*)c.bottomInfill, (const void*)c.brim,
-                              (const void*)c.raft, (const void*)c.raft->thinInfill,
-                              (const void*)c.raft->thickInfill, (const void*)c.support,
-                              (const void*)c.schedulingRoot, (const void*)c.platerTemperature})
+        for (const void* p :
+             {(const void*)c.infill, (const void*)c.topInfill, (const void*)c.bottomInfill,
+              (const void*)c.brim, (const void*)c.raft, (const void*)c.raft->thinInfill,
+              (const void*)c.raft->thickInfill, (const void*)c.support,
+              (const void*)c.schedulingRoot, (const void*)c.platerTemperature})
             own(p);
     }
     for (const PatternPrototype* p : {&entry.raft->thin, &entry.raft->thick})
@@ -138,8 +132,7 @@ TEST(QuickJobAssembly, TwoMeshesOfTwoInstancesGetFourEqualConfigurationsSharingN
     EXPECT_EQ(parts.size(), partCount + 2) << "a part is shared";
 }
 
-TEST(QuickJobAssembly, RebuildingKeepsOneConfigurationAndFreesTheEarlierOnes)
-{
+TEST(QuickJobAssembly, RebuildingKeepsOneConfigurationAndFreesTheEarlierOnes) {
     TwoByTwo job;
     const QuickEntryRecords entry = usualEntry();
     BuildQuickProject(job.project, entry);
@@ -241,8 +234,7 @@ const SectionCase kSectionCases[] = {
      }},
 };
 
-TEST(QuickJobAssembly, SectionsFollowTheForm)
-{
+TEST(QuickJobAssembly, SectionsFollowTheForm) {
     for (const SectionCase& k : kSectionCases) {
         SCOPED_TRACE(k.what);
         TwoByTwo job;
@@ -255,8 +247,7 @@ TEST(QuickJobAssembly, SectionsFollowTheForm)
     }
 }
 
-TEST(QuickJobAssembly, ThePrintOrderWalkBuildsTheTreeWithoutAPrebuiltOne)
-{
+TEST(QuickJobAssembly, ThePrintOrderWalkBuildsTheTreeWithoutAPrebuiltOne) {
     TwoByTwo job;
     QuickEntryRecords entry = usualEntry();
     entry.scheduling.prebuilt.reset();
@@ -273,13 +264,13 @@ TEST(QuickJobAssembly, ThePrintOrderWalkBuildsTheTreeWithoutAPrebuiltOne)
     }
 }
 
-TEST(QuickJobAssembly, PatternChoicesAsTheFormBuildsThem)
-{
+TEST(QuickJobAssembly, PatternChoicesAsTheFormBuildsThem) {
     uint32_t kind = 9;
     InfillBase2D* pattern = nullptr;
     testing::internal::CaptureStdout();
     buildPattern({InfillKindNone, 20.0, 400.0, true, 15}, kind, pattern);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "setInfillConfigurationFromGUI : no infill \n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "setInfillConfigurationFromGUI : no infill \n");
     EXPECT_EQ(kind, 0u);
     EXPECT_EQ(pattern, nullptr);
     buildPattern({InfillKindHex, 20.0, 400.9, true, 40}, kind, pattern);
@@ -290,8 +281,7 @@ TEST(QuickJobAssembly, PatternChoicesAsTheFormBuildsThem)
     delete pattern;
 }
 
-TEST(QuickJobAssembly, TheFillHandsTheProjectOverWithTheBedAndTheJobValues)
-{
+TEST(QuickJobAssembly, TheFillHandsTheProjectOverWithTheBedAndTheJobValues) {
     const int64_t start = liveallocations::count();
     {
         TwoByTwo plate;
@@ -330,8 +320,7 @@ TEST(QuickJobAssembly, TheFillHandsTheProjectOverWithTheBedAndTheJobValues)
     if (liveallocations::available()) EXPECT_EQ(liveallocations::count(), start);
 }
 
-TEST(QuickJobAssembly, JobValuesGoIntoTheFactoryAndBack)
-{
+TEST(QuickJobAssembly, JobValuesGoIntoTheFactoryAndBack) {
     QuickJobValues values;
     values.form.homeOffsetZ = 1.5;
     values.form.lastInsetPrintSpeed = 1200.0;
