@@ -93,7 +93,7 @@ TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
     QuickSlicer& job = launcher.launch();
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations) c->platerTemperature = &bed;
+            for (SlicerConfiguration* c : instance->configurations) harness::setValue(c->platerTemperature, bed);
     testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     testing::internal::GetCapturedStdout();
@@ -143,7 +143,7 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
             for (SlicerConfiguration* c : instance->configurations) {
-                c->fanSpeed = &fan;
+                harness::setValue(c->fanSpeed, fan);
                 SlicerConfiguration& k = *c;
                 k.speedOverrides = true;
                 k.thresholdSpeedLayerTime = 30.0;
@@ -275,7 +275,7 @@ TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* k : instance->configurations) {
-                    k->fanSpeed = &fan;
+                    harness::setValue(k->fanSpeed, fan);
                     k->fanOverrides = true;
                     k->thresholdFanLayerTime = threshold;
                     k->maximumSpeed = 255;

@@ -123,14 +123,9 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
         launcher.addMesh(model, "Cube", {{-10, 0}, {10, 0}});
         QuickSlicer& job = launcher.launch();
         job.clearanceHeight = 1.5; // bands of a few layers
-        for (SlicerProjectMesh* mesh : job.meshes)
-            for (SlicerProjectInstance* instance : mesh->instances)
-                for (SlicerConfiguration* conf : instance->configurations)
-                {
-                    conf->skirt = &skirt;
-                    conf->brim = &brim;
-                    conf->raft = &raft;
-                }
+        harness::setSection(job, &SlicerConfiguration::skirt, &skirt);
+        harness::setSection(job, &SlicerConfiguration::brim, &brim);
+        harness::setSection(job, &SlicerConfiguration::raft, &raft);
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, &report);
         testing::internal::GetCapturedStdout();

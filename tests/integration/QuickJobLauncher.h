@@ -23,6 +23,7 @@
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "slicing/QuickJobAssembly.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProject.h"
@@ -35,10 +36,11 @@
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
 
-// Builds and launches a quick slicing job without windows, the way the quick slicer
-// dialog does: meshes read from STL into a SlicerProject, one configuration per
-// instance from the InfillFactory, printer values, print mode and bed outline.
-// Shared by the end-to-end test and the whole-job benchmark.
+// Builds and launches a quick slicing job without windows through the core assembly the
+// quick slicer dialog uses: meshes read from STL into a SlicerProject, the entry records
+// filled from QuickJobSettings, one configuration per instance, then the launch's fill with
+// a rectangular bed. Shared by the end-to-end tests, the whole-job benchmarks and the fuzz
+// target.
 namespace harness {
 
 // Reads one STL file into a mesh (file units times `unitFactor` give micrometres).
@@ -140,20 +142,57 @@ inline void yUpToZUp(double m[16])
         m[i] = r[i];
 }
 
+// Gives every configuration of the job its own copy of `value` (null: none) in place of the
+// section it owned; for tests that change a section after the launch.
+inline SkirtConfiguration* ownCopy(const SkirtConfiguration& s) { return new SkirtConfiguration(s); }
+inline BrimConfiguration* ownCopy(const BrimConfiguration& b) { return new BrimConfiguration(b); }
+inline RaftConfiguration* ownCopy(const RaftConfiguration& r)
+{
+    auto* copy = new RaftConfiguration(r);
+    copy->thickInfill = r.thickInfill ? r.thickInfill->clone() : nullptr;
+    copy->thinInfill = r.thinInfill ? r.thinInfill->clone() : nullptr;
+    return copy;
+}
+inline void freeSection(SkirtConfiguration* s) { delete s; }
+inline void freeSection(BrimConfiguration* b) { delete b; }
+inline void freeSection(RaftConfiguration* r)
+{
+    if (!r) return;
+    delete r->thickInfill;
+    delete r->thinInfill;
+    delete r;
+}
+template <typename Section>
+void setSection(QuickSlicer& job, Section* SlicerConfiguration::*member, const Section* value)
+{
+    for (SlicerProjectMesh* mesh : job.meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* c : instance->configurations) {
+                freeSection(c->*member);
+                c->*member = value ? ownCopy(*value) : nullptr;
+            }
+}
+// A new owned value in place of the configuration's own.
+template <typename T>
+void setValue(T*& slot, T value)
+{
+    delete slot;
+    slot = new T(value);
+}
+
 class QuickJobLauncher {
 public:
     explicit QuickJobLauncher(QuickJobSettings s = {}) : settings(s) {}
     QuickJobLauncher(const QuickJobLauncher&) = delete;
     QuickJobLauncher& operator=(const QuickJobLauncher&) = delete;
-    // The job goes first: its instances point into the configurations.
+    // The job goes first (it frees the configurations handed over), then the project's
+    // records, which the project never frees.
     ~QuickJobLauncher()
     {
         job.reset();
+        project.releaseConfigurations();
         for (SlicerProjectMesh* mesh : project.meshes)
             delete mesh;
-        releaseConfigurations();
-        for (InfillBase2D* p : supportPatterns)
-            delete p;
     }
 
     // Reads `path` into a new mesh; null when the file cannot be read or gives no usable
@@ -182,6 +221,7 @@ public:
         mesh->mesh = model;
         for (const auto& offset : offsetsMm) {
             auto* instance = new SlicerProjectInstance();
+            instance->owner = mesh;
             place(*model, rotation, settings.bedWidth / 2.0 + offset.first,
                   settings.bedDepth / 2.0 + offset.second, instance->transform);
             mesh->instances.push_back(instance);
@@ -190,8 +230,8 @@ public:
         return mesh;
     }
 
-    // Fills the factory and the configurations and hands everything to a new job, which
-    // the launcher keeps as its current result (a second launch replaces it).
+    // Fills the records, builds the configurations and hands them to a new job, which the
+    // launcher keeps as its current result (a second launch replaces it).
     QuickSlicer& launch()
     {
         job.reset();
@@ -205,148 +245,110 @@ public:
         factory.firstLayerExtruderTemperature = 210.0;
         factory.firstLayerFanSpeed = 0.0;
         factory.gcodeSuffix = "M84\n";
-        factory.generateForJob(&project);
-        // the factory builds the kind each configuration names (lines by default); the
-        // dialog's choice goes into the sparse infill's configuration
+        jobValues.readFrom(factory);
+        fillRecords();
         for (SlicerProjectMesh* mesh : project.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
-                if (!instance->configurations.empty()) {
-                    SlicerConfiguration& cfg = *instance->configurations.front();
-                    if (cfg.infillKind == settings.infillKind) continue;
-                    cfg.infillKind = settings.infillKind;
-                    delete cfg.infill;
-                    cfg.infill = nullptr;
-                    InfillFactory::generateCommon(settings.extrusionWidthMicrons,
-                                                  settings.infillDensity, &cfg.infillKind,
-                                                  &cfg.infill);
-                }
-
-        for (SlicerProjectMesh* mesh : project.meshes)
-            for (SlicerProjectInstance* instance : mesh->instances)
-                for (SlicerConfiguration* c : instance->configurations) {
-                    configure(*c);
-                    configurations.insert(c);
-                }
+                if (settings.supportSection.supportGrid)
+                    instance->supportGrid = settings.supportSection.supportGrid;
+        BuildQuickProject(project, entry);
 
         job = std::make_unique<QuickSlicer>();
-        job->meshes = project.meshes;
-        project.meshes.clear();
-        job->gcodePrefix = factory.gcodePrefix;
-        job->gcodeSuffix = factory.gcodeSuffix;
-        job->homeOffsetX = factory.originX;
-        job->homeOffsetY = factory.originY;
-        job->homeOffsetZ = factory.originZ;
-        job->printMode = factory.printMode;
-        job->clearanceHeight = factory.heightClearance;
-        job->clearance = factory.clearance;
-        // The factory keeps its first-layer values as loose fields; the job reads them
-        // through a FirstLayerSettings block, so the launcher copies them into one.
-        firstLayer.layerIncrement = factory.firstLayerIncrement;
-        firstLayer.extruderFlow = factory.firstLayerExtruderFlow;
-        firstLayer.bedTemperature = factory.firstLayerPlaterTemperature;
-        firstLayer.extruderTemperature = factory.firstLayerExtruderTemperature;
-        firstLayer.fanSpeed = factory.firstLayerFanSpeed;
-        firstLayer.allPrintSpeed = factory.firstLayerAllPrintSpeed;
-        firstLayer.enableAllPrintSpeed = factory.oneFirstLayerSpeed;
-        firstLayer.insetPrintSpeed = factory.firstLayerInsetPrintSpeed;
-        firstLayer.lastInsetPrintSpeed = factory.firstLayerLastInsetPrintSpeed;
-        firstLayer.infillPrintSpeed = factory.firstLayerInfillPrintSpeed;
-        firstLayer.topPrintSpeed = factory.firstLayerTopPrintSpeed;
-        firstLayer.bottomPrintSpeed = factory.firstLayerBottomPrintSpeed;
-        job->firstLayer = &firstLayer;
-        job->layerStartGCode = factory.layerStartGCode;
-        job->layerEndGCode = factory.layerEndGCode;
         const ClipperLib::cInt w = static_cast<ClipperLib::cInt>(settings.bedWidth * 1000.0);
         const ClipperLib::cInt d = static_cast<ClipperLib::cInt>(settings.bedDepth * 1000.0);
-        job->_bedPolygons = {{{0, 0}, {w, 0}, {w, d}, {0, d}}};
-        job->bedMaxZ = settings.bedMaxZ;
+        FillQuickJob(*job, project, jobValues, {{{0, 0}, {w, 0}, {w, d}, {0, d}}},
+                     settings.bedMaxZ);
         return *job;
     }
 
     std::unique_ptr<QuickSlicer> job;
     QuickJobSettings settings;
-    InfillFactory factory;
+    InfillFactory factory; // the dialog's job settings; a test may change them before launch
     SlicerProject project;
-    FirstLayerSettings firstLayer;
+    QuickJobValues jobValues; // the job points at its first-layer block
+    QuickEntryRecords entry;  // what the dialog's form and sub-dialogs would give
     std::vector<std::unique_ptr<MeshModel>> models;
     std::vector<std::string> sha1s;
     std::string readError; // why the last readMesh gave null
 
 private:
-    void configure(SlicerConfiguration& c) const
+    // The entry records the settings stand for.
+    void fillRecords()
     {
-        c.sliceFrom = -1.0; // the quick projection takes the mesh's own extent
-        c.sliceTo = 0.0;
-        c.sliceInc = settings.layerHeight;
-        const int32_t width = static_cast<int32_t>(settings.extrusionWidthMicrons);
-        c.insetExtrusionWidths.assign(settings.insetCount, width);
-        c.insetExtrusionOverlaps.assign(settings.insetCount, 15);
-        if (settings.supports)
-            c.support = &supportSection();
-        c.downCount = c.upCount = settings.topBottomLayers;
-        // the output these jobs were written against: plain G-code as sliced, no cooling
-        c.verbose = false;
-        c.EPrecision = 5;
-        c.sliceFromBed = false;
-        c.speedOverrides = c.fanOverrides = c.fwdSliceSpeedSmoothing = false;
-        c.schedulingRoot = schedulingTree(settings.sequentialIslands);
-        trees.emplace_back(c.schedulingRoot);
-        if (settings.printOrder)
-            configureRoad(c);
-    }
-
-    // The sections and the tree a quick profile chooses, shared by every configuration.
-    void configureRoad(SlicerConfiguration& c) const
-    {
-        Road& r = road();
-        c.dialect = settings.dialect;
-        c.platerTemperature = &r.bedTemperature;
-        c.schedulingRoot = r.tree.get();
-        c.skirt = settings.skirtLoops > 0 ? &r.skirt : nullptr;
-        c.brim = settings.brimMm > 0 ? &r.brim : nullptr;
-        c.raft = settings.raft ? &r.raft : nullptr;
-        c.wipeTowers = settings.extruders > 1 ? &r.towers : nullptr;
-    }
-
-    struct Road {
-        std::unique_ptr<TravelOrderConfiguration> tree;
-        SkirtConfiguration skirt;
-        BrimConfiguration brim;
-        RaftConfiguration raft;
-        WipeTowerConfiguration towers;
-        GCodeExtruder tools[2];
-        double bedTemperature = 60.0;
-        std::vector<std::unique_ptr<InfillBase2D>> patterns;
-    };
-
-    Road& road() const
-    {
-        if (roadParts)
-            return *roadParts;
-        roadParts = std::make_unique<Road>();
-        Road& r = *roadParts;
+        QuickEntryRecords& e = entry;
+        e = QuickEntryRecords();
+        e.jobValues = jobValues.form;
+        e.printMode = jobValues.mode;
+        e.sliceFromOn = true;
+        e.sliceFrom = -1.0; // the quick projection takes the mesh's own extent
+        e.sliceInc = settings.layerHeight;
+        e.insetWidth = settings.extrusionWidthMicrons;
+        e.insetsCount = int32_t(settings.insetCount);
+        e.downCount = e.upCount = settings.topBottomLayers;
         const double width = settings.extrusionWidthMicrons;
-        for (int t = 0; t < 2; ++t) {
-            GCodeExtruder& e = r.tools[t];
-            e.tool = "T" + std::to_string(t);
-            e.toolChange = e.tool; // the tool-change text a quick profile writes
-            e.Name = e.tool;
-            e.temperature = settings.nozzleTemperature;
-            e.filamentDiameter = settings.filamentDiameter;
-            e.lineWidth = width / 1000.0;
-            e.nozzleSize = width / 1000.0;
-            e.layerThickness = settings.layerHeight;
+        e.infill = {settings.infillKind, settings.infillDensity, width, false, 15};
+        e.top = {InfillKindZigZag, factory.topDensity, width, false, 15};
+        e.bottom = {InfillKindZigZag, factory.bottomDensity, width, false, 15};
+
+        e.support.values = settings.supportSection;
+        SupportConfiguration& s = e.support.values;
+        s.GenerateSupports = settings.supports;
+        if (settings.supports) {
+            s.GenerateBedSupports = true;
+            s.GenerateObjectSupports = true;
+            auto pattern = [&](const auto& block, bool top) {
+                return PatternPrototype::of(
+                    block.infillKind, top ? InfillFactory::generateGridLine(width, 30.0)
+                                          : InfillFactory::generateParallelLine(width, 20.0, 45.0));
+            };
+            e.support.bedTop = pattern(s.bedTop, true);
+            e.support.objectTop = pattern(s.objectTop, true);
+            e.support.bedBottom = pattern(s.bedBottom, false);
+            e.support.objectBottom = pattern(s.objectBottom, false);
+            e.support.bedPillars = pattern(s.bedPillars, false);
+            e.support.objectPillars = pattern(s.objectPillars, false);
         }
-        r.bedTemperature = settings.bedTemperature;
-        const GCodeExtruder* insetTool = &r.tools[0];
-        const GCodeExtruder* otherTool = &r.tools[settings.extruders > 1 ? 1 : 0];
+
+        // the output these jobs were written against: plain G-code as sliced, no cooling
+        SlicerConfiguration& sections = e.sections.values;
+        sections.verbose = false;
+        sections.EPrecision = 5;
+        sections.sliceFromBed = false;
+        sections.speedOverrides = sections.fanOverrides = sections.fwdSliceSpeedSmoothing = false;
+        if (settings.printOrder)
+            fillRoad(e);
+        else
+            e.scheduling.prebuilt.reset(schedulingTree(settings.sequentialIslands));
+    }
+
+    // The sections and the tree a quick profile chooses.
+    void fillRoad(QuickEntryRecords& e) const
+    {
+        const double width = settings.extrusionWidthMicrons;
+        GCodeExtruder tools[2];
+        for (int t = 0; t < 2; ++t) {
+            GCodeExtruder& x = tools[t];
+            x.tool = "T" + std::to_string(t);
+            x.toolChange = x.tool; // the tool-change text a quick profile writes
+            x.Name = x.tool;
+            x.temperature = settings.nozzleTemperature;
+            x.filamentDiameter = settings.filamentDiameter;
+            x.lineWidth = width / 1000.0;
+            x.nozzleSize = width / 1000.0;
+            x.layerThickness = settings.layerHeight;
+        }
+        SlicerConfiguration& sections = e.sections.values;
+        sections.dialect = settings.dialect;
+        setValue(sections.platerTemperature, settings.bedTemperature);
+        const GCodeExtruder* insetTool = &tools[0];
+        const GCodeExtruder* otherTool = &tools[settings.extruders > 1 ? 1 : 0];
         const uint32_t brimLoops =
             settings.brimMm > 0 ? uint32_t(settings.brimMm * 1000.0 / width + 0.5) : 0;
         const uint32_t levels = std::max({12u, settings.insetCount, brimLoops,
                                           uint32_t(std::max(0, settings.skirtLoops))});
         // the dialog's default order: raft, skirt, brim, supports, insets, then the fills
-        r.tree = std::make_unique<TravelOrderConfiguration>("Main");
-        r.tree->Type = TravelOrderItemSequentialLayer;
+        auto tree = std::make_shared<TravelOrderConfiguration>("Main");
+        tree->Type = TravelOrderItemSequentialLayer;
         for (const char* phase :
              {"Raft Insets", "Raft Thick Infills", "Raft Thin Infills", "Raft Infills",
               "Skirt Insets", "Brim Insets", "Supports Bed Insets", "Supports Bed Infills",
@@ -366,41 +368,51 @@ private:
                 for (uint32_t level = 0; level < levels; ++level)
                     node->extruders.perimetersExtruder->push_back(cloneExtruder(tool));
             }
-            r.tree->addChild(node);
+            tree->addChild(node);
         }
-        r.skirt.perimeters = settings.skirtLoops;
-        r.skirt.slices = 1;
-        r.skirt.additionalSlices = 0;
-        r.skirt.extrusionWidth = int32_t(width);
-        r.brim.perimeters = std::max(1, int32_t(settings.brimMm * 1000.0 / width + 0.5));
-        r.brim.slices = 1;
-        r.brim.additionalSlices = 0;
-        r.brim.extrusionWidth = int32_t(width);
-        r.raft.extrusionWidth = int32_t(width);
-        r.raft.distance = 2000;
-        r.raft.thickSlices = 1;
-        r.raft.thinSlices = 2;
-        r.raft.slices = 1;
-        r.raft.additionalSlices = 0;
-        r.patterns.emplace_back(InfillFactory::generateParallelLine(width, 50.0, 45.0));
-        r.patterns.emplace_back(InfillFactory::generateParallelLine(width, 100.0, 45.0));
-        r.raft.thickInfill = r.patterns[0].get();
-        r.raft.thinInfill = r.patterns[1].get();
+        e.scheduling.prebuilt = tree;
+        if (settings.skirtLoops > 0) {
+            SkirtConfiguration& skirt = e.skirt.emplace();
+            skirt.perimeters = settings.skirtLoops;
+            skirt.slices = 1;
+            skirt.additionalSlices = 0;
+            skirt.extrusionWidth = int32_t(width);
+        }
+        if (settings.brimMm > 0) {
+            BrimConfiguration& brim = e.brim.emplace();
+            brim.perimeters = std::max(1, int32_t(settings.brimMm * 1000.0 / width + 0.5));
+            brim.slices = 1;
+            brim.additionalSlices = 0;
+            brim.extrusionWidth = int32_t(width);
+        }
+        if (settings.raft) {
+            RaftRecord& raft = e.raft.emplace();
+            raft.values.distance = 2000;
+            raft.values.thickSlices = 1;
+            raft.values.thinSlices = 2;
+            raft.values.slices = 1;
+            raft.values.additionalSlices = 0;
+            raft.perimeterExtrusionWidth = width;
+            raft.thick = PatternPrototype::of(InfillKindParallelLine,
+                                              InfillFactory::generateParallelLine(width, 50.0, 45.0));
+            raft.thin = PatternPrototype::of(InfillKindParallelLine,
+                                             InfillFactory::generateParallelLine(width, 100.0, 45.0));
+        }
         // one 10 mm tower per tool near the bed's front left corner
-        r.patterns.emplace_back(InfillFactory::generateParallelLine(width, 100.0, 45.0));
+        const PatternPrototype towerInfill = PatternPrototype::of(
+            InfillKindParallelLine, InfillFactory::generateParallelLine(width, 100.0, 45.0));
         for (int t = 0; t < 2 && settings.extruders > 1; ++t) {
-            WipeTowerEntry tower;
-            tower.positionX = (15.0 + 15.0 * t) * 10.0; // scene units of 100 micrometres
-            tower.positionY = 15.0 * 10.0;
-            tower.width = tower.length = 10.0;
-            tower.id = WipeTowerId{r.tools[t].tool, "", ""};
-            tower.extruder = &r.tools[t];
-            tower.defaultLayerHeight = settings.layerHeight;
-            tower.insetsCount = 2;
-            tower.infill = r.patterns.back().get();
-            r.towers.towers.push_back(tower);
+            TowerRecord tower;
+            tower.entry.positionX = (15.0 + 15.0 * t) * 10.0; // scene units of 100 micrometres
+            tower.entry.positionY = 15.0 * 10.0;
+            tower.entry.width = tower.entry.length = 10.0;
+            tower.entry.id = WipeTowerId{tools[t].tool, "", ""};
+            tower.entry.defaultLayerHeight = settings.layerHeight;
+            tower.entry.insetsCount = 2;
+            tower.extruder = tools[t];
+            tower.infill = towerInfill;
+            e.towers.push_back(tower);
         }
-        return r;
     }
 
     // The quick dialog's scheduling tree: "Main", a Sequential Layer with one child per
@@ -451,30 +463,6 @@ private:
         return root;
     }
 
-    // One support section for every configuration, made on first use.
-    SupportConfiguration& supportSection() const
-    {
-        if (!support) {
-            support = std::make_unique<SupportConfiguration>(settings.supportSection);
-            support->GenerateSupports = true;
-            support->GenerateBedSupports = true;
-            support->GenerateObjectSupports = true;
-            const double width = settings.extrusionWidthMicrons;
-            auto pattern = [&](bool top) {
-                InfillBase2D* p = top ? InfillFactory::generateGridLine(width, 30.0)
-                                      : InfillFactory::generateParallelLine(width, 20.0, 45.0);
-                supportPatterns.push_back(p);
-                return p;
-            };
-            for (SupportLayerSettings* block : {&support->bedTop, &support->objectTop,
-                                                &support->bedBottom, &support->objectBottom})
-                block->infill = pattern(block == &support->bedTop || block == &support->objectTop);
-            support->bedPillars.infill = pattern(false);
-            support->objectPillars.infill = pattern(false);
-        }
-        return *support;
-    }
-
     // Stands the rotated box on the bed with its XY centre at (xMm, yMm).
     static void place(const MeshModel& model, const double* rotation, double xMm, double yMm,
                       double placement[16])
@@ -502,28 +490,6 @@ private:
         placement[11] = -lo[2] / 100.0;
     }
 
-    // The job assembly owns the configurations it made and their pattern objects; the
-    // job frees the first-layer ranges it adds, which share these patterns.
-    void releaseConfigurations()
-    {
-        std::set<InfillBase2D*> patterns;
-        for (SlicerConfiguration* c : configurations)
-            for (InfillBase2D* p : {c->infill, c->topInfill, c->bottomInfill, c->topBottomInfill})
-                if (p)
-                    patterns.insert(p);
-        for (InfillBase2D* p : patterns)
-            delete p;
-        for (SlicerConfiguration* c : configurations)
-            delete c;
-        configurations.clear();
-        trees.clear();
-    }
-
-    std::set<SlicerConfiguration*> configurations;
-    mutable std::vector<std::unique_ptr<TravelOrderConfiguration>> trees; // one per configuration
-    mutable std::unique_ptr<SupportConfiguration> support;
-    mutable std::unique_ptr<Road> roadParts;
-    mutable std::vector<InfillBase2D*> supportPatterns;
 };
 
 } // namespace harness

@@ -46,13 +46,9 @@ Section section(int32_t slices, int32_t additional, int32_t perimeters)
 void attachSections(QuickSlicer& job, SkirtConfiguration* skirt, BrimConfiguration* brim,
                     RaftConfiguration* raft)
 {
-    for (SlicerProjectMesh* mesh : job.meshes)
-        for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations) {
-                c->skirt = skirt;
-                c->brim = brim;
-                c->raft = raft;
-            }
+    harness::setSection(job, &SlicerConfiguration::skirt, skirt);
+    harness::setSection(job, &SlicerConfiguration::brim, brim);
+    harness::setSection(job, &SlicerConfiguration::raft, raft);
 }
 
 TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)

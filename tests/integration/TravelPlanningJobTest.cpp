@@ -106,11 +106,11 @@ TEST_P(TravelPlanningJob, TwoPassesOverEverySlice)
         harness::yUpToZUp(rotation);
         launcher.addMesh(model, c.name, {{0, 0}}, c.yUp ? rotation : nullptr);
         QuickSlicer& job = launcher.launch();
+        harness::setSection(job, &SlicerConfiguration::skirt, &skirt);
+        harness::setSection(job, &SlicerConfiguration::brim, &brim);
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* conf : instance->configurations) {
-                    conf->skirt = &skirt;
-                    conf->brim = &brim;
                     // combing as a profile stores it: per print phase
                     for (TravelConf& phase : conf->travelConfs) {
                         phase.avoidCrossingPerimeters = true;
@@ -273,10 +273,8 @@ struct RetractionJob {
                             SkirtConfiguration* skirt = nullptr)
     {
         QuickSlicer& job = launcher.launch();
-        for (SlicerProjectMesh* mesh : job.meshes)
-            for (SlicerProjectInstance* instance : mesh->instances)
-                for (SlicerConfiguration* c : instance->configurations)
-                    c->skirt = skirt;
+        harness::setSection(job, &SlicerConfiguration::skirt,
+                            static_cast<const SkirtConfiguration*>(skirt));
         adjustTrees(job, conf);
         const std::filesystem::path dir = scratchDir("RetractionJob");
         const std::string out = (dir / (name + ".gcode")).string();

@@ -1,0 +1,334 @@
+#include "slicing/QuickJobAssembly.h"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+#include "slicing/AdvancedInfillConfiguration.h"
+#include "slicing/QuickSlicer.h"
+#include "slicing/SaturatingCast.h"
+#include "slicing/SlicerProject.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/infill/InfillBase2D.h"
+#include "slicing/infill/InfillFactory.h"
+#include "slicing/travel/TravelOrderConfiguration.h"
+
+namespace {
+
+// Micrometres from a form's millimetres, truncated toward zero.
+int32_t micrometres(double mm) { return saturatingCast<int32_t>(mm * 1000.0); }
+
+// The prototype's kind and a clone, when it has a pattern; otherwise both stay.
+template <typename Kind>
+void takePrototype(const PatternPrototype& prototype, Kind& kind, InfillBase2D*& pattern) {
+    if (!prototype.pattern) return;
+    kind = static_cast<Kind>(prototype.kind);
+    pattern = prototype.clone();
+}
+
+AdvancedInfillConfiguration* advancedFrom(const AdvancedInfillRecord& record) {
+    if (!record.on) return nullptr;
+    auto* advanced = new AdvancedInfillConfiguration();
+    for (const PatternPrototype& p : record.infills) advanced->infills.push_back(p.clone());
+    for (const GCodeExtruder& e : record.extruders)
+        advanced->extruders.push_back(new GCodeExtruder(e));
+    return advanced;
+}
+
+// Frees the configurations of the instance that the project owns and empties its list.
+void dropConfigurations(SlicerProject& project, SlicerProjectInstance& instance) {
+    for (SlicerConfiguration* c : instance.configurations) {
+        auto owned = std::find(project.configurations.begin(), project.configurations.end(), c);
+        if (owned == project.configurations.end()) continue;
+        project.configurations.erase(owned);
+        delete c;
+    }
+    instance.configurations.clear();
+}
+
+void copyValue(double*& target, const double* source) {
+    delete target;
+    target = source ? new double(*source) : nullptr;
+}
+
+void copyValue(int32_t*& target, const int32_t* source) {
+    delete target;
+    target = source ? new int32_t(*source) : nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Each job value with its factory field, in the factory's order; `V` and `S` may be const.
+template <typename V, typename S, typename Field>
+void eachJobValue(V& v, S& s, Field field) {
+    field(v.form.homeOffsetX, s.originX);
+    field(v.form.homeOffsetY, s.originY);
+    field(v.form.homeOffsetZ, s.originZ);
+    field(v.form.lastInsetPrintSpeed, s.lastInsetSpeed);
+    field(v.form.firstLayer.layerIncrement, s.firstLayerIncrement);
+    field(v.form.firstLayer.extruderFlow, s.firstLayerExtruderFlow);
+    field(v.form.firstLayer.bedTemperature, s.firstLayerPlaterTemperature);
+    field(v.form.firstLayer.extruderTemperature, s.firstLayerExtruderTemperature);
+    field(v.form.firstLayer.fanSpeed, s.firstLayerFanSpeed);
+    field(v.form.firstLayer.allPrintSpeed, s.firstLayerAllPrintSpeed);
+    field(v.form.firstLayer.enableAllPrintSpeed, s.oneFirstLayerSpeed);
+    field(v.form.firstLayer.insetPrintSpeed, s.firstLayerInsetPrintSpeed);
+    field(v.form.firstLayer.lastInsetPrintSpeed, s.firstLayerLastInsetPrintSpeed);
+    field(v.form.firstLayer.infillPrintSpeed, s.firstLayerInfillPrintSpeed);
+    field(v.form.firstLayer.topPrintSpeed, s.firstLayerTopPrintSpeed);
+    field(v.form.firstLayer.bottomPrintSpeed, s.firstLayerBottomPrintSpeed);
+    field(v.mode.printMode, s.printMode);
+    field(v.mode.heightClearance, s.heightClearance);
+    field(v.mode.clearance, s.clearance);
+    field(v.gcodePrefix, s.gcodePrefix);
+    field(v.gcodeSuffix, s.gcodeSuffix);
+    field(v.layerStartGCode, s.layerStartGCode);
+    field(v.layerEndGCode, s.layerEndGCode);
+}
+
+}  // namespace
+
+void QuickJobValues::writeInto(InfillFactory& settings) const {
+    eachJobValue(*this, settings, [](const auto& value, auto& factory) { factory = value; });
+}
+
+void QuickJobValues::readFrom(const InfillFactory& settings) {
+    eachJobValue(*this, settings, [](auto& value, const auto& factory) { value = factory; });
+}
+
+void buildPattern(const PatternChoice& choice, uint32_t& kind, InfillBase2D*& pattern) {
+    kind = choice.kind;
+    if (choice.kind == InfillKindNone) {
+        std::cout << "setInfillConfigurationFromGUI"
+                  << " : no infill " << std::endl;
+        return;
+    }
+    if (choice.kind > InfillKindRoundZigZag) {
+        std::cerr << "setInfillConfigurationFromGUI"
+                  << "Unknown kind of infill" << std::endl;
+        return;
+    }
+    const InfillKind k = choice.kind;
+    InfillBase2D* made = nullptr;
+    InfillFactory::generateCommon(choice.width, choice.density, &k, &made);
+    if (!made) return;
+    if (choice.hasOverlap) made->setOverlap(choice.overlap);
+    pattern = made;
+}
+
+PatternPrototype PatternPrototype::of(uint32_t kind, InfillBase2D* made) {
+    PatternPrototype p;
+    p.kind = kind;
+    p.pattern.reset(made);
+    return p;
+}
+
+InfillBase2D* PatternPrototype::clone() const { return pattern ? pattern->clone() : nullptr; }
+
+SectionValues::SectionValues() { values.ownsParts.value = true; }
+
+SectionValues::SectionValues(const SectionValues& other) : values(other.values) {
+    values.ownsParts.value = true;
+    values.platerTemperature = nullptr;
+    values.fanSpeed = nullptr;
+    copyValue(values.platerTemperature, other.values.platerTemperature);
+    copyValue(values.fanSpeed, other.values.fanSpeed);
+}
+
+SectionValues& SectionValues::operator=(const SectionValues& other) {
+    if (this == &other) return *this;
+    double* temperature = values.platerTemperature;
+    int32_t* fan = values.fanSpeed;
+    values = other.values;
+    values.platerTemperature = temperature;
+    values.fanSpeed = fan;
+    copyValue(values.platerTemperature, other.values.platerTemperature);
+    copyValue(values.fanSpeed, other.values.fanSpeed);
+    return *this;
+}
+
+SectionValues::~SectionValues() = default;
+
+void SectionValues::copyInto(SlicerConfiguration& c) const {
+    const SlicerConfiguration& s = values;
+    c.travelConfs = s.travelConfs;
+
+    copyValue(c.platerTemperature, s.platerTemperature);
+    copyValue(c.fanSpeed, s.fanSpeed);
+    c.layerStart = s.layerStart;
+    c.layerEnd = s.layerEnd;
+    c.homeOffsetX = s.homeOffsetX;
+    c.homeOffsetY = s.homeOffsetY;
+    c.homeOffsetZ = s.homeOffsetZ;
+    c.sliceFromBed = s.sliceFromBed;
+    c.avoidBurningPrintSurface = s.avoidBurningPrintSurface;
+    c.dialect = s.dialect;
+    c.resetExtruderLayer = s.resetExtruderLayer;
+    c.resetExtruderToolChange = s.resetExtruderToolChange;
+    c.hasIndividualObjects = s.hasIndividualObjects;
+    c.XYPrecision = s.XYPrecision;
+    c.ZPrecision = s.ZPrecision;
+    c.EPrecision = s.EPrecision;
+    c.verbose = s.verbose;
+
+    c.coolingDebug = s.coolingDebug;
+    c.minimumXYMoveSpeed = s.minimumXYMoveSpeed;
+    c.minimumPrintSpeed = s.minimumPrintSpeed;
+    c.thresholdSpeedLayerTime = s.thresholdSpeedLayerTime;
+    c.speedOverrides = s.speedOverrides;
+    c.maximumSpeed = s.maximumSpeed;
+    c.thresholdFanLayerTime = s.thresholdFanLayerTime;
+    c.fanOverrides = s.fanOverrides;
+    c.fwdSliceSpeedSmoothing = s.fwdSliceSpeedSmoothing;
+    c.fwdMaxSpeedRatio = s.fwdMaxSpeedRatio;
+    c.bwdSliceSpeedSmoothing = s.bwdSliceSpeedSmoothing;
+    c.bwdMaxSpeedRatio = s.bwdMaxSpeedRatio;
+
+    c.MinimumPlannerSpeed = s.MinimumPlannerSpeed;
+    c.MinimumFeedRate = s.MinimumFeedRate;
+    c.Acceleration = s.Acceleration;
+    c.MaxXYJerk = s.MaxXYJerk;
+    c.MaxZJerk = s.MaxZJerk;
+    c.MaxEJerk = s.MaxEJerk;
+    c.MaxFeedRateX = s.MaxFeedRateX;
+    c.MaxFeedRateY = s.MaxFeedRateY;
+    c.MaxFeedRateZ = s.MaxFeedRateZ;
+    c.MaxFeedRateE = s.MaxFeedRateE;
+    c.MaxAccelerationX = s.MaxAccelerationX;
+    c.MaxAccelerationY = s.MaxAccelerationY;
+    c.MaxAccelerationZ = s.MaxAccelerationZ;
+    c.MaxAccelerationE = s.MaxAccelerationE;
+}
+
+SlicerConfiguration* BuildInstanceConfiguration(SlicerProject& project,
+                                                SlicerProjectInstance& instance,
+                                                const QuickEntryRecords& e, QuickRoad road) {
+    dropConfigurations(project, instance);
+    auto* c = new SlicerConfiguration();
+    c->ownsParts.value = true;
+    c->ownsParts.patterns = true;
+    instance.configurations.push_back(c);
+    project.configurations.push_back(c);
+
+    c->sliceFrom = e.sliceFromOn ? e.sliceFrom : 0.0;
+    c->sliceTo = e.sliceToOn ? e.sliceTo : 0.0;
+    c->sliceInc = e.sliceInc;
+
+    c->performPolygonsUnion = e.performPolygonsUnion;
+    c->cleanDistance = e.cleanDistance;
+    c->keepShellOnly = e.keepShellOnly;
+
+    c->insetExtrusionWidths.assign(static_cast<size_t>(std::max(e.insetsCount, 0)),
+                                   saturatingCast<int32_t>(e.insetWidth));
+    if (road == QuickRoad::allMeshes && e.useAdvancedInsets) {
+        c->insetExtrusionWidths.clear();
+        c->insetExtrusionOverlaps.clear();
+        c->advancedInset = true;
+        for (const auto& [width, overlap] : e.advancedInsets) {
+            c->insetExtrusionWidths.push_back(micrometres(width));
+            c->insetExtrusionOverlaps.push_back(micrometres(overlap));
+        }
+    }
+
+    c->cleanupMinimumLength = e.cleanupMinimumLength;
+    c->cleanupMinimumArea = e.cleanupMinimumArea;
+    c->miterLimit = e.miterLimit;
+    c->downCount = e.downCount;
+    c->upCount = e.upCount;
+    c->vaseMode = e.vaseMode;
+
+    buildPattern(e.infill, c->infillKind, c->infill);
+    if (!e.mergeTopAndBottom) {
+        buildPattern(e.top, c->topInfillKind, c->topInfill);
+        buildPattern(e.bottom, c->bottomInfillKind, c->bottomInfill);
+    } else {
+        buildPattern(e.top, c->topBottomInfillKind, c->topBottomInfill);
+    }
+
+    c->advancedInfill = advancedFrom(e.advancedInfill);
+    if (!e.mergeTopAndBottom) {
+        c->advancedTopInfill = advancedFrom(e.advancedTop);
+        c->advancedBottomInfill = advancedFrom(e.advancedBottom);
+    } else {
+        c->advancedTopBottomInfill = advancedFrom(e.advancedTop);
+    }
+
+    if (e.skirt) c->skirt = new SkirtConfiguration(*e.skirt);
+    if (e.brim) c->brim = new BrimConfiguration(*e.brim);
+    if (e.raft) {
+        c->raft = new RaftConfiguration(e.raft->values);
+        c->raft->thinInfill = nullptr;
+        c->raft->thickInfill = nullptr;
+        takePrototype(e.raft->thin, c->raft->thinInfillKind, c->raft->thinInfill);
+        takePrototype(e.raft->thick, c->raft->thickInfillKind, c->raft->thickInfill);
+        c->raft->extrusionWidth = saturatingCast<int32_t>(e.raft->perimeterExtrusionWidth);
+    }
+
+    c->support = new SupportConfiguration(e.support.values);
+    SupportConfiguration& s = *c->support;
+    for (SupportLayerSettings* l : {&s.bedTop, &s.objectTop, &s.bedBottom, &s.objectBottom})
+        l->infill = nullptr;
+    s.bedPillars.infill = s.objectPillars.infill = nullptr;
+    s.supportGrid = instance.supportGrid;
+    if (s.GenerateSupports) {
+        takePrototype(e.support.bedPillars, s.bedPillars.infillKind, s.bedPillars.infill);
+        takePrototype(e.support.objectPillars, s.objectPillars.infillKind, s.objectPillars.infill);
+        takePrototype(e.support.bedTop, s.bedTop.infillKind, s.bedTop.infill);
+        takePrototype(e.support.objectTop, s.objectTop.infillKind, s.objectTop.infill);
+        takePrototype(e.support.bedBottom, s.bedBottom.infillKind, s.bedBottom.infill);
+        takePrototype(e.support.objectBottom, s.objectBottom.infillKind, s.objectBottom.infill);
+    }
+
+    if (!e.towers.empty()) {
+        c->wipeTowers = new WipeTowerConfiguration();
+        for (const TowerRecord& t : e.towers) {
+            WipeTowerEntry tower = t.entry;
+            tower.extruder = t.extruder ? new GCodeExtruder(*t.extruder) : nullptr;
+            tower.infill = t.infill.clone();
+            c->wipeTowers->towers.push_back(tower);
+        }
+    }
+
+    // travel first: the print-order walk reads the phases' travel settings
+    e.sections.copyInto(*c);
+    if (e.scheduling.prebuilt)
+        c->schedulingRoot = e.scheduling.prebuilt->clone();
+    else
+        SetSchedulingConfiguration(*c, e.scheduling.items, e.scheduling.sources);
+    if (road == QuickRoad::perMesh) {
+        c->layerStart = e.layerStart;
+        c->layerEnd = e.layerEnd;
+    }
+    return c;
+}
+
+void BuildQuickProject(SlicerProject& project, const QuickEntryRecords& entry) {
+    project.releaseConfigurations();
+    for (SlicerProjectMesh* mesh : project.meshes) {
+        if (!mesh) continue;
+        for (SlicerProjectInstance* instance : mesh->instances)
+            if (instance)
+                BuildInstanceConfiguration(project, *instance, entry, QuickRoad::allMeshes);
+    }
+}
+
+void FillQuickJob(QuickSlicer& job, SlicerProject& project, QuickJobValues& values,
+                  ClipperLib::Paths bedPolygons, double bedMaxZ) {
+    project.handOver(job);
+    job.gcodePrefix = values.gcodePrefix;
+    job.gcodeSuffix = values.gcodeSuffix;
+    job.layerStartGCode = values.layerStartGCode;
+    job.layerEndGCode = values.layerEndGCode;
+    job.homeOffsetX = values.form.homeOffsetX;
+    job.homeOffsetY = values.form.homeOffsetY;
+    job.homeOffsetZ = values.form.homeOffsetZ;
+    job.firstLayer = &values.form.firstLayer;
+    job._bedPolygons = std::move(bedPolygons);
+    job.bedMaxZ = bedMaxZ;
+    job.printMode = values.mode.printMode;
+    job.clearanceHeight = values.mode.heightClearance;
+    job.clearance = values.mode.clearance;
+}
