@@ -1,5 +1,8 @@
 #pragma once
 
+// TBB ahead of Qt: its headers do not survive Qt's macros
+#include <tbb/concurrent_vector.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,6 +11,7 @@
 
 #include <QMainWindow>
 
+#include "slicing/travel/TravelTSP.h"
 #include "viewer/IOgreEventHandler.h"
 #include "viewer/tools/OgreBed.h"
 #include "viewer/tools/OgreViewerPresets.h"
@@ -28,8 +32,14 @@ class QTimer;
 class QTreeWidgetItem;
 class ToolheadModel;
 class ToolpathStatusDialog;
+class SliceLayer;
 class TravelOrderItem;
 class TravelOrderPath;
+using SliceTable = tbb::concurrent_vector<SliceLayer*>;
+struct MultimaterialScheduling;
+struct ToolState;
+using ExtruderList = std::vector<GCodeExtruder*>;
+using ToolStatePtr = std::shared_ptr<ToolState>;
 
 namespace Ui {
 class toolpathMainWindow;
@@ -182,7 +192,7 @@ public:
     std::vector<ToolheadModel*> toolheads;
     // Where and how the last counted piece ends; display units.
     GCodeExtruder* toolheadExtruder = nullptr;
-    const TravelOrderPath* toolheadPath = nullptr;
+    const TravelTSP* toolheadPath = nullptr;
     uint32_t toolheadSegment = 0;
     float toolheadX = 0.0f;
     float toolheadY = 0.0f;
@@ -194,6 +204,9 @@ public:
     int maxMoveSpeed = 0;  // mm/min, top of the speed colour scale
     std::string colourMaterial = "BaseWhiteNoLighting";
     std::map<std::string, Ogre::ColourValue*> toolColours;  // owned values, by tool name
+    // What the height fields show after a build that drew nothing: the smallest positive
+    // normal double.
+    static constexpr double kNoHeight = 2.2250738585072014e-308;
 
 public slots:
     // Reads the start field, clamps it to the slices, moves the start slider to it and
@@ -279,8 +292,95 @@ public:
     void createBedDialog();
     void handleCameraKeys(QKeyEvent* event);
 
+    // --- the build: one slice's walk, the dispatchers and the tube builders ---
+    // Every pointer argument may be null unless said otherwise; `objectCounter`, `stop` and
+    // `holder` are the build's own and never null. Heights in mm.
+    void createLayerNew(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                        const std::vector<SliceTable>& tables, MultimaterialScheduling* schedule,
+                        uint8_t* stop, ToolStatePtr* holder);
+    void createLayerNew_rec(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                            double accZHeight, TravelOrderItem* item, uint32_t* treeIndex,
+                            double zHeight, MultimaterialScheduling* schedule, uint8_t* stop,
+                            ToolStatePtr* holder);
+    // `childLimit` is shared by every island of one item: -1 for all children.
+    void createLayerNew_SequentialIslandHelper(int32_t meshIndex, int32_t sliceIndex,
+                                               uint32_t* objectCounter, double accZHeight,
+                                               TravelOrderItem* item, double zHeight,
+                                               MultimaterialScheduling* schedule, uint8_t* stop,
+                                               ToolStatePtr* holder, int32_t islandIndex,
+                                               int32_t* childLimit);
+    void createPerimeters(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                          std::vector<TravelOrderPath>* insetData, TourList* orderedInsets,
+                          ExtruderList* extruders, double accZHeight, bool showMoves,
+                          const std::string* feature, double zHeight, TravelOrderItem* item,
+                          MultimaterialScheduling* schedule, uint8_t* stop, TravelBits* doneBits,
+                          ToolStatePtr* holder);
+    void createInfill(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                      TravelOrderPath* infillData, TravelTSP* orderedInfill, GCodeExtruder* extruder,
+                      double accZHeight, bool showMoves, const std::string* feature, double zHeight,
+                      TravelOrderItem* item, MultimaterialScheduling* schedule, uint8_t* stop,
+                      bool* done, ToolStatePtr* holder);
+    // Wipe-tower pieces of a node; nothing is drawn for them yet.
+    void createForcedWipeTowersOfInsets(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                        double accZHeight, bool showMoves, const std::string* feature,
+                                        double zHeight, TravelOrderItem* item,
+                                        std::vector<TravelOrderPath>* insetData, ExtruderList* extruders,
+                                        MultimaterialScheduling* schedule, uint8_t* stop,
+                                        ToolStatePtr* holder);
+    void createWipeTowersOfInsets(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                  double accZHeight, bool showMoves, const std::string* feature,
+                                  double zHeight, TravelOrderItem* item,
+                                  std::vector<TravelOrderPath>* insetData,
+                                  MultimaterialScheduling* schedule, uint8_t* stop, ToolStatePtr* holder);
+    void createForcedWipeTowerInfill(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                     double accZHeight, bool showMoves, const std::string* feature,
+                                     double zHeight, TravelOrderItem* item, TravelOrderPath* infillData,
+                                     GCodeExtruder* extruder, MultimaterialScheduling* schedule,
+                                     uint8_t* stop, ToolStatePtr* holder);
+    void createWipeTowerInfill(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                               double accZHeight, bool showMoves, const std::string* feature,
+                               double zHeight, TravelOrderItem* item, TravelOrderPath* infillData,
+                               MultimaterialScheduling* schedule, uint8_t* stop, ToolStatePtr* holder);
+    void createPerimetersAsLines(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                 TourList* orderedInsets, ExtruderList* extruders, double accZHeight,
+                                 bool showMoves, const std::string* feature, double zHeight,
+                                 TravelOrderItem* item, MultimaterialScheduling* schedule,
+                                 uint8_t* stop, TravelBits* doneBits, ToolStatePtr* holder);
+    void createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                       TourList* orderedInsets, ExtruderList* extruders,
+                                       double accZHeight, bool showMoves, const std::string* feature,
+                                       double zHeight, TravelOrderItem* item,
+                                       MultimaterialScheduling* schedule, uint8_t* stop,
+                                       TravelBits* doneBits, ToolStatePtr* holder);
+    void createInfillAsLines(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                             TravelTSP* orderedInfill, GCodeExtruder* extruder, double accZHeight,
+                             bool showMoves, const std::string* feature, double zHeight,
+                             TravelOrderItem* item, MultimaterialScheduling* schedule, uint8_t* stop,
+                             bool* done, ToolStatePtr* holder);
+    void createInfillAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                   TravelTSP* orderedInfill, GCodeExtruder* extruder, double accZHeight,
+                                   bool showMoves, const std::string* feature, double zHeight,
+                                   TravelOrderItem* item, MultimaterialScheduling* schedule,
+                                   uint8_t* stop, bool* done, ToolStatePtr* holder);
+    // Moves toolhead `index` to the toolhead state; nothing until the toolheads exist.
+    void updateToolhead(int index);
+
 private:
+    // The parts of one build (the traversals' shared start, check and height fields).
+    void startTraversal(MultimaterialScheduling& schedule, uint8_t& stop, ToolStatePtr& holder,
+                        uint32_t& objectCounter);
+    void checkAfterLayer(const char* traversal, MultimaterialScheduling& schedule, uint8_t stop);
+    void showHeights(double zHeight, double accZHeight);
+    // The build proper, between the removal of the last one and the frame.
+    void rebuildToolpath();
+    // The least tube builder: every extruded segment of the tours drawn as one line in the
+    // feature's write object.
+    // `tours` (done bit per tour) or else the single `tour` (one done flag).
+    void drawExtrudedSegments(uint32_t* objectCounter, TourList* tours, TravelTSP* tour, double accZHeight,
+                              const std::string& feature, const std::string& defaultMaterial,
+                              TravelBits* doneBits, bool* done);
+    Ogre::SceneNode* featureNode(const std::string& feature, uint32_t* objectCounter);
+
     // Numbers the print-order tree from `item` in pre-order, marking every item shown.
     void showAllItems_rec(const TravelOrderItem* item, int& index);
-    std::string materialOrPlain(const std::string& name) const;
 };
