@@ -148,9 +148,10 @@ OgrePathViewer::OgrePathViewer(
     connect(sliceTimer, &QTimer::timeout, this, &OgrePathViewer::updatePlayTimer);
     connect(moveTimer, &QTimer::timeout, this, &OgrePathViewer::updatePlaySliceTimer);
 
-    // 17. - 19. (the top move speed comes with the colouring)
+    // 17. - 19.
     ToolpathMode = 2;
     colourMaterial = "BaseWhiteNoLighting";
+    getMaxMoveSpeed();
     meshFaceCounter = 0;
     createBedDialog();
     createPresetsDialog();
@@ -201,8 +202,6 @@ OgrePathViewer::~OgrePathViewer()
     ogreCommon = nullptr;
     deleteAndForget(bed.floorPlane);  // ours; the entity went with the scene
     // 8.
-    for (auto& entry : toolColours)
-        delete entry.second;
     toolColours.clear();
     deleteAndForget(ui);
 }
@@ -445,7 +444,6 @@ void OgrePathViewer::onCloseMaterialWARDialog(bool) {}
 void OgrePathViewer::onCloseMaterialCADDialog(bool) {}
 void OgrePathViewer::onCloseMaterialWBDRDialog(bool) {}
 void OgrePathViewer::onCloseMaterialACPDialog(bool) {}
-void OgrePathViewer::onViewerMode(int) {}
 void OgrePathViewer::onToolpathMaximumSlicesLineEdit() {}
 void OgrePathViewer::onToolpathMaximumSlicesHorizontalSlider() {}
 void OgrePathViewer::onToolpathSliceIncrementLineEdit() {}
@@ -465,7 +463,6 @@ void OgrePathViewer::playSlice() {}
 void OgrePathViewer::stop() {}
 void OgrePathViewer::pause() {}
 void OgrePathViewer::updateTimers() {}
-void OgrePathViewer::changeViewMode(bool) {}
 void OgrePathViewer::onViewerShowAllSlices() {}
 
 void OgrePathViewer::ogrePaintEvent(QPaintEvent*) {}

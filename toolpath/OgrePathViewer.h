@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <OgrePrerequisites.h>
 #include <QMainWindow>
 
 #include "slicing/travel/TravelTSP.h"
@@ -54,6 +55,10 @@ class SceneManager;
 class SceneNode;
 class Viewport;
 }  // namespace Ogre
+
+// The colour of `value` on a scale to `max`: blue at 0 and below, then cyan, green and
+// yellow at each quarter, red from `max` on.
+void toolpathColourRamp(const double& max, const double& value, Ogre::ColourValue& out);
 
 // One print-preview tab: the toolpaths of a slicing result drawn layer by layer in its own
 // scene, with the form's dock on the left and the render widget in the middle. The result
@@ -201,9 +206,10 @@ public:
     bool toolheadRetracting = false;
     bool showTools = true;
     ToolpathStatusDialog* statusDialog = nullptr;  // null until the dialog exists
-    int maxMoveSpeed = 0;  // mm/min, top of the speed colour scale
+    int32_t maxMoveSpeed = 0;  // mm/min, top of the speed colour scale
     std::string colourMaterial = "BaseWhiteNoLighting";
-    std::map<std::string, Ogre::ColourValue*> toolColours;  // owned values, by tool name
+    // One colour per tool name met, kept for the window's life (builds never clear it).
+    std::map<std::string, std::unique_ptr<Ogre::ColourValue>> toolColours;
     // What the height fields show after a build that drew nothing: the smallest positive
     // normal double.
     static constexpr double kNoHeight = 2.2250738585072014e-308;
@@ -362,6 +368,21 @@ public:
                                    bool showMoves, const std::string* feature, double zHeight,
                                    TravelOrderItem* item, MultimaterialScheduling* schedule,
                                    uint8_t* stop, bool* done, ToolStatePtr* holder);
+    // --- colouring ---
+    // The colour of tool `tool`: the table's, else the first colour of a fixed sequence that
+    // the table does not hold yet, entered under `tool`.
+    void getToolColour(const std::string& tool, Ogre::ColourValue& out);
+    // The top of the speed scale over every slice of the result, with its log line.
+    void getMaxMoveSpeed();
+    void getMaxMoveSpeed_helper(int32_t meshIndex, int32_t sliceIndex, const std::vector<SliceTable>& tables,
+                                bool includeMoves);
+    void getMaxMoveSpeed_helper_rec(int32_t meshIndex, int32_t sliceIndex, const TravelOrderItem* item,
+                                    bool includeMoves);
+    // One solid block from A to B (display units; only A's z counts) into the open triangle
+    // section of `tube`, coloured by `ViewerMode` from the four candidates (any may be null).
+    void appendSolidPiece(Ogre::ManualObject* tube, const Ogre::Vector3& A, const Ogre::Vector3& B, double width,
+                          double height, const Ogre::ColourValue* speedColour, const Ogre::ColourValue* toolColour,
+                          const Ogre::ColourValue* temperatureColour, const Ogre::ColourValue* layerHeightColour);
     // Moves toolhead `index` to the toolhead state; nothing until the toolheads exist.
     void updateToolhead(int index);
 
@@ -373,11 +394,19 @@ private:
     void showHeights(double zHeight, double accZHeight);
     // The build proper, between the removal of the last one and the frame.
     void rebuildToolpath();
-    // The least tube builder: every extruded segment of the tours drawn as one line in the
-    // feature's write object.
-    // `tours` (done bit per tour) or else the single `tour` (one done flag).
-    void drawExtrudedSegments(uint32_t* objectCounter, TourList* tours, TravelTSP* tour, double accZHeight,
-                              const std::string& feature, const std::string& defaultMaterial,
+    // The least tube builder: every extruded segment of the tours as one write piece (a line,
+    // or a block in solid mode) of the feature's write object, coloured by `ViewerMode`.
+    struct LeastPass {
+        const std::string* feature;
+        const char* defaultMaterial;
+        double accZHeight;  // mm
+        double zHeight;     // mm
+        ExtruderList* extruders = nullptr;  // per path, by the outside-to-inside rule
+        bool outsideToInside = false;
+        GCodeExtruder* extruder = nullptr;  // without a list
+    };
+    // `tours` (a done bit per tour) or else the single `tour` (one done flag).
+    void drawExtrudedSegments(uint32_t* objectCounter, const LeastPass& pass, TourList* tours, TravelTSP* tour,
                               TravelBits* doneBits, bool* done);
     Ogre::SceneNode* featureNode(const std::string& feature, uint32_t* objectCounter);
 

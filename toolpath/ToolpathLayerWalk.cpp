@@ -266,15 +266,18 @@ void OgrePathViewer::createWipeTowerInfill(int32_t, int32_t, uint32_t*, double, 
 {
 }
 
-// Until the tube pass: lines in both modes, no travels, no tool tracking, no counting.
+// Until the tube pass: the extruded segments only, no travels, tool tracking or counting.
 void OgrePathViewer::createPerimetersAsLines(int32_t, int32_t, uint32_t* objectCounter, TourList* orderedInsets,
-                                             ExtruderList*, double accZHeight, bool, const std::string* feature,
-                                             double, TravelOrderItem*, MultimaterialScheduling*, uint8_t*,
-                                             TravelBits* doneBits, ToolStatePtr*)
+                                             ExtruderList* extruders, double accZHeight, bool,
+                                             const std::string* feature, double zHeight, TravelOrderItem* item,
+                                             MultimaterialScheduling*, uint8_t*, TravelBits* doneBits, ToolStatePtr*)
 {
-    if (orderedInsets != nullptr)
-        drawExtrudedSegments(objectCounter, orderedInsets, nullptr, accZHeight, *feature,
-                             "Templates/RadioactiveGreen", doneBits, nullptr);
+    if (orderedInsets == nullptr)
+        return;
+    LeastPass pass{feature, "Templates/RadioactiveGreen", accZHeight, zHeight};
+    pass.extruders = extruders;
+    pass.outsideToInside = item != nullptr && item->node.OutsideToInsidePerimeters;
+    drawExtrudedSegments(objectCounter, pass, orderedInsets, nullptr, doneBits, nullptr);
 }
 
 void OgrePathViewer::createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
@@ -289,13 +292,15 @@ void OgrePathViewer::createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sl
 }
 
 void OgrePathViewer::createInfillAsLines(int32_t, int32_t, uint32_t* objectCounter, TravelTSP* orderedInfill,
-                                         GCodeExtruder*, double accZHeight, bool, const std::string* feature, double,
-                                         TravelOrderItem*, MultimaterialScheduling*, uint8_t*, bool* done,
-                                         ToolStatePtr*)
+                                         GCodeExtruder* extruder, double accZHeight, bool, const std::string* feature,
+                                         double zHeight, TravelOrderItem*, MultimaterialScheduling*, uint8_t*,
+                                         bool* done, ToolStatePtr*)
 {
-    if (orderedInfill != nullptr && !*done)
-        drawExtrudedSegments(objectCounter, nullptr, orderedInfill, accZHeight, *feature, "Ogre/Earring", nullptr,
-                             done);
+    if (orderedInfill == nullptr || *done)
+        return;
+    LeastPass pass{feature, "Ogre/Earring", accZHeight, zHeight};
+    pass.extruder = extruder;
+    drawExtrudedSegments(objectCounter, pass, nullptr, orderedInfill, nullptr, done);
 }
 
 void OgrePathViewer::createInfillAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
@@ -318,29 +323,52 @@ Ogre::SceneNode* OgrePathViewer::featureNode(const std::string& feature, uint32_
     return node;
 }
 
-void OgrePathViewer::drawExtrudedSegments(uint32_t* objectCounter, TourList* tours, TravelTSP* tour,
-                                          double accZHeight, const std::string& feature,
-                                          const std::string& defaultMaterial, TravelBits* doneBits, bool* done)
+void OgrePathViewer::drawExtrudedSegments(uint32_t* objectCounter, const LeastPass& pass, TourList* tours,
+                                          TravelTSP* tour, TravelBits* doneBits, bool* done)
 {
+    const std::string& feature = *pass.feature;
     Ogre::SceneNode* node = featureNode(feature, objectCounter);
     const size_t count = tours != nullptr ? tours->size() : 1;
-    if (count == 0)
+    // a mode without colour rule begins no section
+    if (count == 0 || ViewerMode < 0 || ViewerMode > 4)
         return;
+    const bool solid = ToolpathMode == 3;
     Ogre::ManualObject*& object = tubeObjects[feature];
     if (object == nullptr) {
         Ogre::ManualObject* created =
             sceneManager->createManualObject("tube_" + std::to_string((*objectCounter)++));
         pathManualObjects.push_back(created);
         const std::string& material = writeMaterials[feature];
-        created->begin(material.empty() ? defaultMaterial : material, Ogre::RenderOperation::OT_LINE_LIST);
+        const std::string& phaseMaterial = material.empty() ? pass.defaultMaterial : material;
+        created->begin(ViewerMode == 0 ? phaseMaterial : colourMaterial,
+                       solid ? Ogre::RenderOperation::OT_TRIANGLE_LIST : Ogre::RenderOperation::OT_LINE_LIST);
         node->attachObject(created);
         object = created;
     }
-    const float z = float(sceneScale * accZHeight);
+    const float z = float(sceneScale * pass.accZHeight);
     for (size_t i = 0; i < count; ++i) {
         if (doneBits != nullptr && testBit(*doneBits, i))
             continue;
         const TravelTSP& path = tours != nullptr ? (*tours)[i] : *tour;
+        GCodeExtruder* extruder = pass.extruder;
+        if (pass.extruders != nullptr) {
+            const size_t entry = pass.outsideToInside ? i : count - 1 - i;
+            extruder = entry < pass.extruders->size() ? (*pass.extruders)[entry] : nullptr;
+        }
+        // the four colours of the path's write pieces
+        Ogre::ColourValue speed = Ogre::ColourValue::Green;
+        Ogre::ColourValue tool = Ogre::ColourValue::Green;
+        Ogre::ColourValue temperature = Ogre::ColourValue::Green;
+        Ogre::ColourValue layerHeight = Ogre::ColourValue::Green;
+        if (extruder != nullptr && ViewerMode != 0) {
+            toolpathColourRamp(double(maxMoveSpeed), double(extruder->writeSpeed), speed);
+            getToolColour(extruder->tool, tool);
+            toolpathColourRamp(500.0, extruder->temperature, temperature);
+            toolpathColourRamp(1.0, extruder->layerThickness, layerHeight);
+        }
+        const Ogre::ColourValue* const colours[] = {nullptr, &speed, &tool, &temperature, &layerHeight};
+        const Ogre::ColourValue* colour = colours[ViewerMode];
+        const double width = 10.0 * 0.5 * (extruder != nullptr ? extruder->lineWidth : 0.0);
         const size_t points = path.points.size();
         for (size_t k = 1; k < path.order.size(); ++k) {
             const int32_t a = path.order[k - 1];
@@ -349,8 +377,19 @@ void OgrePathViewer::drawExtrudedSegments(uint32_t* objectCounter, TourList* tou
                 continue;
             const ClipperLib::IntPoint& p = path.points[size_t(a)];
             const ClipperLib::IntPoint& q = path.points[size_t(b)];
-            object->position(float(double(p.X) / 100.0), float(double(p.Y) / 100.0), z);
-            object->position(float(double(q.X) / 100.0), float(double(q.Y) / 100.0), z);
+            const Ogre::Vector3 from(float(double(p.X) / 100.0), float(double(p.Y) / 100.0), z);
+            const Ogre::Vector3 to(float(double(q.X) / 100.0), float(double(q.Y) / 100.0), z);
+            if (solid) {
+                appendSolidPiece(object, from, to, width, sceneScale * pass.zHeight, &speed, &tool, &temperature,
+                                 &layerHeight);
+                continue;
+            }
+            object->position(from);
+            if (colour != nullptr)
+                object->colour(*colour);
+            object->position(to);
+            if (colour != nullptr)
+                object->colour(*colour);
         }
         if (doneBits != nullptr)
             setBit(*doneBits, i);

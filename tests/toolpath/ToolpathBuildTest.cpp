@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "support/ProjectWindowTest.h"
 #include "tests/toolpath/ToolpathFixtures.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
@@ -18,68 +17,7 @@ using namespace toolpathfixtures;
 
 namespace {
 
-struct FrameCounter : Ogre::FrameListener {
-    int frames = 0;
-    bool frameStarted(const Ogre::FrameEvent&) override
-    {
-        ++frames;
-        return true;
-    }
-};
-
-class ToolpathBuildTest : public ProjectWindowTest {
-protected:
-    ToolpathBuildTest() : ProjectWindowTest("toolpathbuild") {}
-
-    void TearDown() override
-    {
-        delete preview;
-        preview = nullptr;
-    }
-
-    // A preview of a new job of `shape` (the previous one closed), built once more after
-    // `prepare` set its range.
-    OgrePathViewer* open(const JobShape& shape)
-    {
-        delete preview;
-        job = buildJob(shape);
-        testing::internal::CaptureStdout();
-        preview = openPreview(job, window.ogreCommon, &window);
-        testing::internal::GetCapturedStdout();
-        return preview;
-    }
-
-    // Builds with the range [start, end) in steps of `increment`; returns the build's log.
-    std::string build(int start, int end, int increment = 1)
-    {
-        preview->sliceStart = start;
-        preview->maximumSlices = end;
-        preview->sliceIncrement = increment;
-        testing::internal::CaptureStdout();
-        preview->updateToolpath(false);
-        return testing::internal::GetCapturedStdout();
-    }
-
-    Ogre::ManualObject* writeObject(const std::string& feature) const
-    {
-        const auto found = preview->tubeObjects.find(feature);
-        return found == preview->tubeObjects.end() ? nullptr : found->second;
-    }
-
-    std::vector<DrawnSlice> drawn(const std::string& feature = "Insets", uint32_t raftSlices = 0) const
-    {
-        return drawnSlices(writeObject(feature), raftSlices);
-    }
-
-    size_t sceneManualObjects() const
-    {
-        return preview->sceneManager->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME).size();
-    }
-
-    ModalAnswerer answerer;
-    std::shared_ptr<Slicer> job;
-    OgrePathViewer* preview = nullptr;
-};
+using ToolpathBuildTest = ToolpathWindowTest;
 
 TEST_F(ToolpathBuildTest, PrintModeChoosesTheTraversal)
 {

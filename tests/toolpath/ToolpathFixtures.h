@@ -18,7 +18,11 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelOrderItem.h"
+#include <QApplication>
+#include <QLineEdit>
+
 #include "support/HeadlessOgre.h"
+#include "support/ProjectWindowTest.h"
 #include "toolpath/OgrePathViewer.h"
 
 namespace toolpathfixtures {
@@ -184,5 +188,69 @@ inline OgrePathViewer* openPreview(const std::shared_ptr<Slicer>& job, OgreCommo
     return new OgrePathViewer(job, none, none, none, none, none, none, none, none, none, none, none, none, none,
                               none, none, none, none, common, name, nullptr, parent);
 }
+
+struct FrameCounter : Ogre::FrameListener {
+    int frames = 0;
+    bool frameStarted(const Ogre::FrameEvent&) override
+    {
+        ++frames;
+        return true;
+    }
+};
+
+// A shown main window and one preview of a hand-built job inside it.
+class ToolpathWindowTest : public ProjectWindowTest {
+protected:
+    ToolpathWindowTest() : ProjectWindowTest("toolpathwindow") {}
+
+    void TearDown() override
+    {
+        delete preview;
+        preview = nullptr;
+    }
+
+    // A preview of a new job of `shape` (the previous one closed), built once more after
+    // `prepare` set its range.
+    OgrePathViewer* open(const JobShape& shape)
+    {
+        delete preview;
+        job = buildJob(shape);
+        testing::internal::CaptureStdout();
+        preview = openPreview(job, window.ogreCommon, &window);
+        testing::internal::GetCapturedStdout();
+        return preview;
+    }
+
+    // Builds with the range [start, end) in steps of `increment`; returns the build's log.
+    std::string build(int start, int end, int increment = 1)
+    {
+        preview->sliceStart = start;
+        preview->maximumSlices = end;
+        preview->sliceIncrement = increment;
+        testing::internal::CaptureStdout();
+        preview->updateToolpath(false);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    Ogre::ManualObject* writeObject(const std::string& feature) const
+    {
+        const auto found = preview->tubeObjects.find(feature);
+        return found == preview->tubeObjects.end() ? nullptr : found->second;
+    }
+
+    std::vector<DrawnSlice> drawn(const std::string& feature = "Insets", uint32_t raftSlices = 0) const
+    {
+        return drawnSlices(writeObject(feature), raftSlices);
+    }
+
+    size_t sceneManualObjects() const
+    {
+        return preview->sceneManager->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME).size();
+    }
+
+    ModalAnswerer answerer;
+    std::shared_ptr<Slicer> job;
+    OgrePathViewer* preview = nullptr;
+};
 
 }  // namespace toolpathfixtures
