@@ -14,6 +14,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelOrderItem.h"
+#include "toolpath/ToolpathItems.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
 
@@ -88,14 +89,6 @@ void raiseBy(int32_t& max, const GCodeExtruder* extruder, bool includeMoves)
 
 bool counts(const TravelTSP* path) { return path != nullptr && !path->order.empty(); }
 
-const GCodeExtruder* infillExtruderAt(const ExtruderSelection& selection, int32_t sliceIndex)
-{
-    const ExtruderList* advanced = selection.advancedInfillExtruder;
-    if (advanced != nullptr && !advanced->empty())
-        return (*advanced)[size_t(sliceIndex) % advanced->size()];
-    return selection.infillExtruder;
-}
-
 void raiseByInsets(int32_t& max, const TourList* paths, const ExtruderList* extruders, bool includeMoves)
 {
     if (paths == nullptr || extruders == nullptr)
@@ -141,16 +134,14 @@ void OgrePathViewer::getMaxMoveSpeed_helper_rec(int32_t meshIndex, int32_t slice
     if (item == nullptr)
         return;
     const TravelOrderNode& node = item->node;
-    const bool insetKind =
-        node.type == TravelOrderItemInset || (node.type == TravelOrderItemMergePaths && node.subtype == 1);
     switch (node.type) {
     case TravelOrderItemInset:
     case TravelOrderItemInfill:
     case TravelOrderItemMergePaths:
-        if (insetKind)
+        if (insetLike(node))
             raiseByInsets(maxMoveSpeed, node.insetTours.get(), node.extruders.perimetersExtruder, includeMoves);
         else if (counts(node.infillTour.get()))
-            raiseBy(maxMoveSpeed, infillExtruderAt(node.extruders, sliceIndex), includeMoves);
+            raiseBy(maxMoveSpeed, infillExtruderOf(node.extruders, sliceIndex), includeMoves);
         break;
     case TravelOrderItemSequentialLayer: break;
     case TravelOrderItemSequentialIsland: {
@@ -168,7 +159,7 @@ void OgrePathViewer::getMaxMoveSpeed_helper_rec(int32_t meshIndex, int32_t slice
                 if (child == nullptr || selection == nullptr)
                     continue;
                 const TravelOrderNode& phase = child->node;
-                if (phase.type == TravelOrderItemInset || (phase.type == TravelOrderItemMergePaths && phase.subtype == 1)) {
+                if (insetLike(phase)) {
                     const ExtruderList* extruders = selection->perimetersExtruder;
                     if (extruders == nullptr || extruders->size() != phases[c].size())
                         std::cout << "getMaxMoveSpeed_helper_rec"
@@ -177,7 +168,7 @@ void OgrePathViewer::getMaxMoveSpeed_helper_rec(int32_t meshIndex, int32_t slice
                         raiseByInsets(maxMoveSpeed, &phases[c], extruders, includeMoves);
                 } else if (phase.type == TravelOrderItemInfill || phase.type == TravelOrderItemMergePaths) {
                     if (!phases[c].empty() && counts(&phases[c].front()))
-                        raiseBy(maxMoveSpeed, infillExtruderAt(*selection, sliceIndex), includeMoves);
+                        raiseBy(maxMoveSpeed, infillExtruderOf(*selection, sliceIndex), includeMoves);
                 } else {
                     std::cout << "getMaxMoveSpeed_helper_rec"
                               << " Error: no such kind of path " << std::endl;

@@ -13,6 +13,7 @@
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelOrderItem.h"
+#include "toolpath/ToolpathItems.h"
 
 namespace {
 
@@ -24,21 +25,6 @@ uint32_t itemsBelow(const TravelOrderItem& item)
         if (child != nullptr)
             count += 1 + itemsBelow(*child);
     return count;
-}
-
-// The infill extruder of an item at slice `sliceIndex`: the advanced list taken in turn
-// when the item has one, else its infill extruder.
-GCodeExtruder* infillExtruderOf(const ExtruderSelection& extruders, int32_t sliceIndex)
-{
-    const ExtruderList* advanced = extruders.advancedInfillExtruder;
-    if (advanced != nullptr && !advanced->empty())
-        return (*advanced)[size_t(sliceIndex) % advanced->size()];
-    return extruders.infillExtruder;
-}
-
-bool insetLike(const TravelOrderNode& node)
-{
-    return node.type == TravelOrderItemInset || (node.type == TravelOrderItemMergePaths && node.subtype == 1);
 }
 
 // Entry `i` of `list`, null when absent.
