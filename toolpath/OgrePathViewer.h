@@ -386,7 +386,45 @@ public:
     // Moves toolhead `index` to the toolhead state; nothing until the toolheads exist.
     void updateToolhead(int index);
 
+    // What one tube pass draws from: a node's path list and the build's state.
+    struct TubePassInput {
+        uint32_t* objectCounter;
+        TourList* paths;                  // null: nothing
+        ExtruderList* extruders;          // path i: entry i outside in, else entry n - 1 - i
+        bool outsideToInside;
+        double accZHeight;                // mm
+        double zHeight;                   // mm
+        bool showMoves;
+        const std::string* feature;
+        TravelOrderItem* item;
+        MultimaterialScheduling* schedule;  // may be null
+        uint8_t* stop;
+        TravelBits* doneBits;             // one per path
+        ToolStatePtr* holder;
+        const char* writeDefault;         // write material without a feature's own
+        size_t writeHint;                 // vertices expected in the write object
+        const char* wipeDeRetractionPrefix;  // null: "tubeWipeBeforeDeRetraction_"
+    };
+    void runTubePass(const TubePassInput& in);
+
 private:
+    struct TubePass;
+    // Follows the tool of a path; false when the path waits for a later pass.
+    bool trackTool(const TubePassInput& in, GCodeExtruder* extruder, size_t pathIndex);
+    // The playback position for the status dialog.
+    void updateStatus(TravelOrderItem* item, GCodeExtruder* extruder);
+    // The tool tracking writes these into the result's extruders, which the G-code writer
+    // reads again: a build puts them back when it ends.
+    struct SavedExtruderFields {
+        GCodeExtruder* extruder;
+        std::string name;
+        std::string tool;
+        double lastContinuousExtrusionDistance;
+    };
+    std::vector<SavedExtruderFields> savedExtruders;
+    void keepExtruderFields(GCodeExtruder* extruder);
+    void restoreExtruderFields();
+
     // The parts of one build (the traversals' shared start, check and height fields).
     void startTraversal(MultimaterialScheduling& schedule, uint8_t& stop, ToolStatePtr& holder,
                         uint32_t& objectCounter);

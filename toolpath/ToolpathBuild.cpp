@@ -60,6 +60,7 @@ void OgrePathViewer::updateToolpath(bool waitCursor)
         std::cout << "updateToolpath"
                   << " : out of memory, the toolpath is drawn in part" << std::endl;
     }
+    restoreExtruderFields();
     if (waitCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -190,6 +191,7 @@ void OgrePathViewer::updateToolpathCONTINUOUS(bool forced)
         showHeights(zRunning, accRunning);
     }
     showHeights(zRunning, accRunning);
+    restoreExtruderFields();
 
     // a limit beyond the last piece starts playback again
     if (playbackLimit > pieceCounter)
@@ -252,4 +254,5 @@ void OgrePathViewer::updateToolpathSEQMODELS()
     phase(sliceStart, raftEnd, slicer->raftSlices);
     phase(std::max<int64_t>(0, sliceStart - R), end - raftEnd, slicer->slices);
     showHeights(zLast, accLast);
+    restoreExtruderFields();
 }

@@ -1,5 +1,7 @@
 // The walk of one slice's print-order tree, the dispatch of its items to the tube builders,
-// and the least tube builders: every extruded segment as one line.
+// and the tube pass over a node's path list: every segment sorted into its piece kind, the
+// pieces of one kind and feature in one open object, counted for playback, with the tool
+// changes of a multi-material print followed.
 #include <tbb/concurrent_vector.h>
 
 #include "toolpath/OgrePathViewer.h"
@@ -12,6 +14,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/ToolTracking.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "toolpath/ToolpathItems.h"
 
@@ -252,18 +255,18 @@ void OgrePathViewer::createWipeTowerInfill(int32_t, int32_t, uint32_t*, double, 
 {
 }
 
-// Until the tube pass: the extruded segments only, no travels, tool tracking or counting.
 void OgrePathViewer::createPerimetersAsLines(int32_t, int32_t, uint32_t* objectCounter, TourList* orderedInsets,
-                                             ExtruderList* extruders, double accZHeight, bool,
+                                             ExtruderList* extruders, double accZHeight, bool moves,
                                              const std::string* feature, double zHeight, TravelOrderItem* item,
-                                             MultimaterialScheduling*, uint8_t*, TravelBits* doneBits, ToolStatePtr*)
+                                             MultimaterialScheduling* schedule, uint8_t* stop, TravelBits* doneBits,
+                                             ToolStatePtr* holder)
 {
-    if (orderedInsets == nullptr)
-        return;
-    LeastPass pass{feature, "Templates/RadioactiveGreen", accZHeight, zHeight};
-    pass.extruders = extruders;
-    pass.outsideToInside = item != nullptr && item->node.OutsideToInsidePerimeters;
-    drawExtrudedSegments(objectCounter, pass, orderedInsets, nullptr, doneBits, nullptr);
+    TravelBits unkept;  // a node without done bits still draws each path once
+    runTubePass({objectCounter, orderedInsets, extruders, item != nullptr && item->node.OutsideToInsidePerimeters,
+                 accZHeight, zHeight, moves, feature, item, schedule, stop, doneBits != nullptr ? doneBits : &unkept,
+                 holder, "Templates/RadioactiveGreen",
+                 orderedInsets != nullptr && !orderedInsets->empty() ? orderedInsets->front().order.size() : 2,
+                 ToolpathMode == 3 ? "tubeWipeDeRetraction_" : nullptr});
 }
 
 void OgrePathViewer::createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
@@ -277,6 +280,7 @@ void OgrePathViewer::createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sl
                             feature, zHeight, item, schedule, stop, doneBits, holder);
 }
 
+// Until the infill tubes: the extruded segments only, no travels, tool tracking or counting.
 void OgrePathViewer::createInfillAsLines(int32_t, int32_t, uint32_t* objectCounter, TravelTSP* orderedInfill,
                                          GCodeExtruder* extruder, double accZHeight, bool, const std::string* feature,
                                          double zHeight, TravelOrderItem*, MultimaterialScheduling*, uint8_t*,
@@ -382,4 +386,340 @@ void OgrePathViewer::drawExtrudedSegments(uint32_t* objectCounter, const LeastPa
     }
     if (done != nullptr)
         *done = true;
+}
+
+// --- the tube pass ---
+
+namespace {
+
+enum Kind { kWrite, kMove, kRetraction, kWipeBefore, kWipeAfter, kCut, kWipeDeRetraction, kDetour, kKinds };
+
+struct KindTable {
+    const char* prefix;
+    const char* defaultMaterial;  // null: the builder's
+};
+
+const KindTable kKindTable[kKinds] = {
+    {"tube_", nullptr},
+    {"tubeMove_", "blue_widget"},
+    {"tubeRetract_", "red_widget"},
+    {"tubeWipeRetraction_", "green_widget"},
+    {"tubeWipeAfterRetraction_", "green_widget"},
+    {"tubeCutAtDistance_", "yellow_widget"},
+    {"tubeWipeBeforeDeRetraction_", "yellow_widget"},
+    {"tubeAvoidCrossingPerimeters_", "Template/Red50"},
+};
+
+// Drawn after the main queue (OGRE asserts above 105).
+constexpr Ogre::uint8 kLateQueue = 102;
+
+template <class List>
+auto entryAt(const std::unique_ptr<List>& list, size_t k) -> decltype(list->at(k).get())
+{
+    return list != nullptr && k < list->size() ? (*list)[k].get() : nullptr;
+}
+
+}  // namespace
+
+// One pass; lives for one builder call.
+struct OgrePathViewer::TubePass {
+    OgrePathViewer& viewer;
+    const TubePassInput& in;
+    std::string materials[kKinds];
+    std::map<std::string, Ogre::ManualObject*>* maps[kKinds];
+    Ogre::SceneNode* node = nullptr;
+    float z = 0.0f;
+    double height = 0.0;  // display units
+    GCodeExtruder* extruder = nullptr;
+    Ogre::ColourValue speed, tool, temperature, layerHeight;
+    const TravelTSP* path = nullptr;
+    uint32_t segment = 0;
+
+    Ogre::ManualObject* object(Kind kind)
+    {
+        Ogre::ManualObject*& found = (*maps[kind])[*in.feature];
+        if (found != nullptr)
+            return found;
+        const std::string prefix =
+            kind == kWipeDeRetraction && in.wipeDeRetractionPrefix != nullptr ? in.wipeDeRetractionPrefix
+                                                                              : kKindTable[kind].prefix;
+        Ogre::ManualObject* created =
+            viewer.sceneManager->createManualObject(prefix + std::to_string((*in.objectCounter)++));
+        if (kind >= kWipeBefore)
+            created->setRenderQueueGroup(kLateQueue);
+        found = created;
+        viewer.pathManualObjects.push_back(created);
+        created->estimateVertexCount(kind == kWrite ? in.writeHint : 2);
+        created->begin(viewer.ViewerMode == 0 ? materials[kind] : viewer.colourMaterial,
+                       viewer.ToolpathMode == 3 ? Ogre::RenderOperation::OT_TRIANGLE_LIST
+                                                : Ogre::RenderOperation::OT_LINE_LIST,
+                       Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        node->attachObject(created);
+        return created;
+    }
+
+    void colours(int64_t speedMmPerMin)
+    {
+        speed = tool = temperature = layerHeight = Ogre::ColourValue::White;
+        toolpathColourRamp(double(viewer.maxMoveSpeed), double(speedMmPerMin), speed);
+        viewer.getToolColour(extruder->tool, tool);
+        toolpathColourRamp(500.0, extruder->temperature, temperature);
+        toolpathColourRamp(1.0, extruder->layerThickness, layerHeight);
+    }
+
+    void draw(Kind kind, const Ogre::Vector3& a, const Ogre::Vector3& b)
+    {
+        Ogre::ManualObject* target = object(kind);
+        if (viewer.ToolpathMode == 3) {
+            viewer.appendSolidPiece(target, a, b, 10.0 * 0.5 * extruder->lineWidth, height, &speed, &tool,
+                                    &temperature, &layerHeight);
+            return;
+        }
+        const Ogre::ColourValue* const chosen[] = {nullptr, &speed, &tool, &temperature, &layerHeight};
+        const Ogre::ColourValue* colour = chosen[viewer.ViewerMode];
+        target->position(a);
+        if (colour != nullptr)
+            target->colour(*colour);
+        target->position(b);
+        if (colour != nullptr)
+            target->colour(*colour);
+    }
+
+    // Counts a piece ending at `at`; true when playback stops there.
+    bool count(const Ogre::Vector3& at, bool extruding, bool retracting)
+    {
+        if (viewer.playbackLimit > 0)
+            ++viewer.pieceCounter;
+        viewer.toolheadExtruder = extruder;
+        viewer.toolheadPath = path;
+        viewer.toolheadSegment = segment;
+        viewer.toolheadX = at.x;
+        viewer.toolheadY = at.y;
+        viewer.toolheadZ = z;
+        viewer.toolheadExtruding = extruding;
+        viewer.toolheadRetracting = retracting;
+        return viewer.pieceCounter == viewer.playbackLimit;
+    }
+
+    Ogre::Vector3 point(const ClipperLib::IntPoint& p) const
+    {
+        return Ogre::Vector3(float(double(p.X) / 100.0), float(double(p.Y) / 100.0), z);
+    }
+
+    // Draws and counts `kind` along `points`; true when playback stops.
+    bool run(Kind kind, const ClipperLib::Path& points, size_t from, size_t to)
+    {
+        for (size_t m = from; m + 1 <= to && m + 1 < points.size(); ++m) {
+            draw(kind, point(points[m]), point(points[m + 1]));
+            if (count(point(points[m + 1]), false, false))
+                return true;
+        }
+        return false;
+    }
+
+    bool wipe(Kind kind, const WipeRecord* w)
+    {
+        object(kind);
+        if (w == nullptr || w->repetition == 0 || w->points.empty())
+            return false;
+        const ClipperLib::Path& p = w->points;
+        const size_t n = p.size();
+        for (uint32_t r = 0; r < w->repetition; ++r) {
+            if (run(kind, p, 0, n - 1))
+                return true;
+            if (w->backAndForth && n >= 3)
+                for (size_t m = n - 1; m >= 2; --m) {
+                    draw(kind, point(p[m]), point(p[m - 1]));
+                    if (count(point(p[m - 1]), false, false))
+                        return true;
+                }
+        }
+        return false;
+    }
+
+    // The segment from order entry k-1 to k; true when playback stops.
+    bool segmentPieces(const TravelTSP& tour, size_t k)
+    {
+        const size_t s = k - 1;
+        const int32_t ia = tour.order[s];
+        const int32_t ib = tour.order[k];
+        if (ia < 0 || ib < 0 || size_t(ia) >= tour.points.size() || size_t(ib) >= tour.points.size())
+            return false;
+        const Ogre::Vector3 P = point(tour.points[size_t(ia)]);
+        const Ogre::Vector3 Q = point(tour.points[size_t(ib)]);
+        segment = uint32_t(k);
+        if (testBit(tour.stepKinds, s)) {
+            colours(extruder->writeSpeed);
+            const ExtrusionCut* cut = entryAt(tour.extrusionCuts, s);
+            if (cut == nullptr) {
+                draw(kWrite, P, Q);
+                return count(Q, true, false);
+            }
+            if (!cut->active)
+                return false;
+            object(kCut);
+            if (cut->cutHere) {
+                const Ogre::Vector3 C = point(cut->cutPoint);
+                draw(kCut, P, C);
+                if (count(C, true, false))
+                    return true;
+                draw(kMove, C, Q);
+            } else {
+                draw(kMove, P, Q);
+            }
+            return count(Q, false, false);
+        }
+        if (!in.showMoves)
+            return false;
+        if (!retractionOf(tour, s)) {
+            colours(extruder->moveSpeed);
+            draw(kMove, P, Q);
+            return count(Q, false, false);
+        }
+        colours(extruder->moveSpeed);
+        draw(kRetraction, P, Q);
+        if (tour.wipeBeforeRetraction != nullptr && s < tour.wipeBeforeRetraction->size() &&
+            wipe(kWipeBefore, entryAt(tour.wipeBeforeRetraction, s)))
+            return true;
+        if (tour.wipeAfterRetraction != nullptr && s < tour.wipeAfterRetraction->size() &&
+            wipe(kWipeAfter, entryAt(tour.wipeAfterRetraction, s)))
+            return true;
+        if (tour.combedTravels != nullptr && s < tour.combedTravels->size()) {
+            object(kDetour);
+            if (const ClipperLib::Path* detour = entryAt(tour.combedTravels, s)) {
+                toolpathColourRamp(double(viewer.maxMoveSpeed), double(extruder->avoidCrossingPerimetersMoveSpeed),
+                                   speed);
+                if (run(kDetour, *detour, 0, detour->size() - 1))
+                    return true;
+            }
+        }
+        if (tour.wipeBeforeDeRetraction != nullptr && s < tour.wipeBeforeDeRetraction->size() &&
+            wipe(kWipeDeRetraction, entryAt(tour.wipeBeforeDeRetraction, s)))
+            return true;
+        return count(Q, false, true);
+    }
+};
+
+void OgrePathViewer::keepExtruderFields(GCodeExtruder* extruder)
+{
+    for (const SavedExtruderFields& saved : savedExtruders)
+        if (saved.extruder == extruder)
+            return;
+    savedExtruders.push_back({extruder, extruder->Name, extruder->tool, extruder->lastContinuousExtrusionDistance});
+}
+
+void OgrePathViewer::restoreExtruderFields()
+{
+    for (const SavedExtruderFields& saved : savedExtruders) {
+        saved.extruder->Name = saved.name;
+        saved.extruder->tool = saved.tool;
+        saved.extruder->lastContinuousExtrusionDistance = saved.lastContinuousExtrusionDistance;
+    }
+    savedExtruders.clear();
+}
+
+bool OgrePathViewer::trackTool(const TubePassInput& in, GCodeExtruder* extruder, size_t pathIndex)
+{
+    ToolStatePtr& holder = *in.holder;
+    MultimaterialScheduling* schedule = in.schedule;
+    if (!holder) {
+        setCurrentTool(holder, extruder);
+        if (schedule != nullptr && schedule->active)
+            schedule->takeToolIfUnset(extruder->tool);
+    }
+    const bool change = isToolChange(holder.get(), *extruder);
+    if (schedule != nullptr && change && schedule->active) {
+        for (size_t e = 0; e < schedule->laterEntries.size(); ++e)
+            if (schedule->laterEntries[e].item == in.item) {
+                schedule->eraseEntryIfKey(in.item, e);
+                break;
+            }
+        if (schedule->takeToolIfUnset(extruder->tool)) {
+            ScheduledPath deferred;
+            deferred.item = in.item;
+            deferred.pathIndex = uint32_t(pathIndex);
+            schedule->pending.push_back(deferred);
+            *in.stop = 1;
+            return false;
+        }
+        bool same = false;
+        keepExtruderFields(extruder);
+        syncExtruderWithCurrentTool(holder.get(), *extruder, same, *in.feature);
+    }
+    changeCurrentTool(holder, extruder);
+    return true;
+}
+
+void OgrePathViewer::runTubePass(const TubePassInput& in)
+{
+    // 1. - 2.
+    if (in.paths == nullptr)
+        return;
+    TubePass pass{*this, in};
+    std::map<std::string, std::string>* const tables[kKinds] = {
+        &writeMaterials, &moveMaterials, &retractionMaterials, &wipeBeforeRetractionMaterials,
+        &wipeAfterRetractionMaterials, &cutAtDistanceMaterials, &wipeBeforeDeRetractionMaterials,
+        &avoidCrossingPerimetersMaterials};
+    std::map<std::string, Ogre::ManualObject*>* const maps[kKinds] = {
+        &tubeObjects, &tubeMoveObjects, &tubeRetractObjects, &tubeWipeBeforeRetractionObjects,
+        &tubeWipeAfterRetractionObjects, &tubeCutAtDistanceObjects, &tubeWipeBeforeDeRetractionObjects,
+        &tubeAvoidCrossingPerimetersObjects};
+    for (int k = 0; k < kKinds; ++k) {
+        const std::string& name = (*tables[k])[*in.feature];
+        pass.materials[k] = !name.empty() ? name : k == kWrite ? in.writeDefault : kKindTable[k].defaultMaterial;
+        pass.maps[k] = maps[k];
+    }
+    // 3. - 5.
+    if (playbackLimit > 0 && playbackLimit <= pieceCounter)
+        return;
+    pass.node = featureNode(*in.feature, in.objectCounter);
+    TourList& paths = *in.paths;
+    const size_t n = paths.size();
+    if (n == 0)
+        return;
+    // a mode without colour rule draws nothing: OGRE has no section to add to
+    if (ViewerMode < 0 || ViewerMode > 4)
+        return;
+    pass.z = float(sceneScale * in.accZHeight);
+    pass.height = sceneScale * in.zHeight;
+    // 6.
+    for (size_t i = 0; i < n; ++i) {
+        if (testBit(*in.doneBits, i))
+            continue;
+        const size_t entry = in.outsideToInside ? i : n - 1 - i;
+        GCodeExtruder* extruder =
+            in.extruders != nullptr && entry < in.extruders->size() ? (*in.extruders)[entry] : nullptr;
+        if (extruder == nullptr) {
+            setBit(*in.doneBits, i);  // nothing to draw it with
+            continue;
+        }
+        if (pieceCounter == playbackLimit) {
+            updateStatus(in.item, extruder);
+            setBit(*in.doneBits, i);
+            return;
+        }
+        const TravelTSP& tour = paths[i];
+        if (tour.order.size() >= 2 && !trackTool(in, extruder, i))
+            return;
+        // the helicoidal layer change is drawn before path 0 once its builder exists
+        if (tour.order.size() < 2) {
+            setBit(*in.doneBits, i);
+            continue;
+        }
+        pass.extruder = extruder;
+        pass.path = &tour;
+        for (size_t k = 1; k < tour.order.size(); ++k)
+            if (pass.segmentPieces(tour, k)) {
+                // the rest of the path is left out; the next open path is reported by the
+                // counter check above, which ends the pass
+                updateStatus(in.item, extruder);
+                break;
+            }
+        setBit(*in.doneBits, i);
+    }
+}
+
+void OgrePathViewer::updateStatus(TravelOrderItem*, GCodeExtruder*)
+{
+    // the status dialog shows the playback position once it exists
 }

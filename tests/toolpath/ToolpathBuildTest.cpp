@@ -201,17 +201,22 @@ TEST_F(ToolpathBuildTest, PlaybackLimitBeyondTheLastPieceWrapsInContinuousBuilds
 {
     const struct {
         uint32_t printMode;
-        int64_t limit;
-    } cases[] = {{0, 1}, {2, 1}, {1, 5}};
+        bool hidden;    // the roots hidden: nothing counted
+        int64_t set;    // playback limit before the build
+        int64_t limit;  // after it
+    } cases[] = {{0, true, 5, 1}, {2, true, 5, 1}, {1, true, 5, 5},
+                 // ten slices of four inset writes: 40 pieces (infill lines are not counted yet)
+                 {0, false, 41, 1}, {0, false, 40, 40}, {1, false, 41, 41}};
     for (const auto& c : cases) {
         JobShape shape;
         shape.printMode = c.printMode;
         shape.clearanceHeight = 1.0;
         open(shape);
-        preview->playbackLimit = 5;
+        preview->shownItems[1] = !c.hidden;
+        preview->playbackLimit = c.set;
         build(0, 20);
-        EXPECT_EQ(preview->pieceCounter, 0);
-        EXPECT_EQ(preview->playbackLimit, c.limit) << c.printMode;
+        EXPECT_EQ(preview->pieceCounter, c.hidden ? 0 : std::min<int64_t>(c.set, 40)) << c.printMode;
+        EXPECT_EQ(preview->playbackLimit, c.limit) << c.printMode << " " << c.set;
     }
     preview->playbackLimit = -1;  // nothing plays
     job->printMode = 0;
