@@ -278,6 +278,30 @@ TEST_F(TubePassTest, ExtrudersByInsetOrderAndToolsThatWait)
         delete e;
 }
 
+TEST_F(TubePassTest, EachFeatureHasItsOwnNodeAndObjects)
+{
+    JobShape shape;
+    shape.modelSlices = 2;
+    open(shape);
+    for (SliceLayer* slice : job->slices[0]) {
+        TravelOrderItem* skirt = addItem(slice->travelOrder.root(), TravelOrderItemInset, "Skirt Insets");
+        skirt->node.insetTours = std::make_unique<TourList>(1);
+        setTour(skirt->node.insetTours->front(), {{-5000, 0}, {-4000, 0}}, {true});
+        skirt->node.extruders.perimetersExtruder = new ExtruderList{extruderOfTool("T0")};
+    }
+    preview->shownItems[4] = true;
+    build(0, 20);
+    ASSERT_EQ(preview->featureNodes.count("Skirt Insets"), 1u);
+    ASSERT_EQ(preview->featureNodes.count("Insets"), 1u);
+    EXPECT_NE(preview->featureNodes.at("Skirt Insets"), preview->featureNodes.at("Insets"));
+    Ogre::ManualObject* skirt = preview->tubeObjects.at("Skirt Insets");
+    Ogre::ManualObject* insets = preview->tubeObjects.at("Insets");
+    EXPECT_NE(skirt, insets);
+    EXPECT_EQ(skirt->getParentSceneNode(), preview->featureNodes.at("Skirt Insets"));
+    EXPECT_EQ(insets->getParentSceneNode(), preview->featureNodes.at("Insets"));
+    EXPECT_EQ(readSectionVertices(skirt).size(), 2u * 2u);  // one line in each slice
+}
+
 // A build leaves the result's extruders as they were: the next saved file must not depend
 // on a preview.
 TEST_F(TubePassTest, ABuildLeavesTheExtrudersAsTheResultHadThem)
