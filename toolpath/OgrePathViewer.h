@@ -405,10 +405,14 @@ public:
         size_t writeHint;                 // vertices expected in the write object
         const char* wipeDeRetractionPrefix;  // null: "tubeWipeBeforeDeRetraction_"
     };
+    // The perimeter pass over `in.paths`, and the infill pass over one path with one
+    // extruder and the node's done byte.
     void runTubePass(const TubePassInput& in);
+    void runInfillTubePass(const TubePassInput& in, TravelTSP* path, GCodeExtruder* extruder, bool* done);
 
 private:
     struct TubePass;
+    void prepareTubePass(TubePass& pass);
     // Follows the tool of a path; false when the path waits for a later pass.
     bool trackTool(const TubePassInput& in, GCodeExtruder* extruder, size_t pathIndex);
     // The playback position for the status dialog.
@@ -432,20 +436,6 @@ private:
     void showHeights(double zHeight, double accZHeight);
     // The build proper, between the removal of the last one and the frame.
     void rebuildToolpath();
-    // The least tube builder: every extruded segment of the tours as one write piece (a line,
-    // or a block in solid mode) of the feature's write object, coloured by `ViewerMode`.
-    struct LeastPass {
-        const std::string* feature;
-        const char* defaultMaterial;
-        double accZHeight;  // mm
-        double zHeight;     // mm
-        ExtruderList* extruders = nullptr;  // per path, by the outside-to-inside rule
-        bool outsideToInside = false;
-        GCodeExtruder* extruder = nullptr;  // without a list
-    };
-    // `tours` (a done bit per tour) or else the single `tour` (one done flag).
-    void drawExtrudedSegments(uint32_t* objectCounter, const LeastPass& pass, TourList* tours, TravelTSP* tour,
-                              TravelBits* doneBits, bool* done);
     Ogre::SceneNode* featureNode(const std::string& feature, uint32_t* objectCounter);
 
     // Numbers the print-order tree from `item` in pre-order, marking every item shown.

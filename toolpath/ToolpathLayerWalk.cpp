@@ -280,17 +280,16 @@ void OgrePathViewer::createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sl
                             feature, zHeight, item, schedule, stop, doneBits, holder);
 }
 
-// Until the infill tubes: the extruded segments only, no travels, tool tracking or counting.
 void OgrePathViewer::createInfillAsLines(int32_t, int32_t, uint32_t* objectCounter, TravelTSP* orderedInfill,
-                                         GCodeExtruder* extruder, double accZHeight, bool, const std::string* feature,
-                                         double zHeight, TravelOrderItem*, MultimaterialScheduling*, uint8_t*,
-                                         bool* done, ToolStatePtr*)
+                                         GCodeExtruder* extruder, double accZHeight, bool moves,
+                                         const std::string* feature, double zHeight, TravelOrderItem* item,
+                                         MultimaterialScheduling* schedule, uint8_t* stop, bool* done,
+                                         ToolStatePtr* holder)
 {
-    if (orderedInfill == nullptr || *done)
-        return;
-    LeastPass pass{feature, "Ogre/Earring", accZHeight, zHeight};
-    pass.extruder = extruder;
-    drawExtrudedSegments(objectCounter, pass, nullptr, orderedInfill, nullptr, done);
+    TravelBits unused;
+    runInfillTubePass({objectCounter, nullptr, nullptr, false, accZHeight, zHeight, moves, feature, item, schedule,
+                       stop, &unused, holder, "Ogre/Earring", 10, nullptr},
+                      orderedInfill, extruder, done);
 }
 
 void OgrePathViewer::createInfillAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
@@ -299,6 +298,8 @@ void OgrePathViewer::createInfillAsSolidLayers(int32_t meshIndex, int32_t sliceI
                                                TravelOrderItem* item, MultimaterialScheduling* schedule,
                                                uint8_t* stop, bool* done, ToolStatePtr* holder)
 {
+    // the detour object is a triangle list like every other solid one: blocks sent into a
+    // line list would draw as stray lines
     createInfillAsLines(meshIndex, sliceIndex, objectCounter, orderedInfill, extruder, accZHeight, moves, feature,
                         zHeight, item, schedule, stop, done, holder);
 }
@@ -311,81 +312,6 @@ Ogre::SceneNode* OgrePathViewer::featureNode(const std::string& feature, uint32_
         pathSceneNodes.push_back(node);
     }
     return node;
-}
-
-void OgrePathViewer::drawExtrudedSegments(uint32_t* objectCounter, const LeastPass& pass, TourList* tours,
-                                          TravelTSP* tour, TravelBits* doneBits, bool* done)
-{
-    const std::string& feature = *pass.feature;
-    Ogre::SceneNode* node = featureNode(feature, objectCounter);
-    const size_t count = tours != nullptr ? tours->size() : 1;
-    // a mode without colour rule begins no section
-    if (count == 0 || ViewerMode < 0 || ViewerMode > 4)
-        return;
-    const bool solid = ToolpathMode == 3;
-    Ogre::ManualObject*& object = tubeObjects[feature];
-    if (object == nullptr) {
-        Ogre::ManualObject* created =
-            sceneManager->createManualObject("tube_" + std::to_string((*objectCounter)++));
-        pathManualObjects.push_back(created);
-        const std::string& material = writeMaterials[feature];
-        const std::string& phaseMaterial = material.empty() ? pass.defaultMaterial : material;
-        created->begin(ViewerMode == 0 ? phaseMaterial : colourMaterial,
-                       solid ? Ogre::RenderOperation::OT_TRIANGLE_LIST : Ogre::RenderOperation::OT_LINE_LIST);
-        node->attachObject(created);
-        object = created;
-    }
-    const float z = float(sceneScale * pass.accZHeight);
-    for (size_t i = 0; i < count; ++i) {
-        if (doneBits != nullptr && testBit(*doneBits, i))
-            continue;
-        const TravelTSP& path = tours != nullptr ? (*tours)[i] : *tour;
-        GCodeExtruder* extruder = pass.extruder;
-        if (pass.extruders != nullptr) {
-            const size_t entry = pass.outsideToInside ? i : count - 1 - i;
-            extruder = entry < pass.extruders->size() ? (*pass.extruders)[entry] : nullptr;
-        }
-        // the four colours of the path's write pieces
-        Ogre::ColourValue speed = Ogre::ColourValue::Green;
-        Ogre::ColourValue tool = Ogre::ColourValue::Green;
-        Ogre::ColourValue temperature = Ogre::ColourValue::Green;
-        Ogre::ColourValue layerHeight = Ogre::ColourValue::Green;
-        if (extruder != nullptr && ViewerMode != 0) {
-            toolpathColourRamp(double(maxMoveSpeed), double(extruder->writeSpeed), speed);
-            getToolColour(extruder->tool, tool);
-            toolpathColourRamp(500.0, extruder->temperature, temperature);
-            toolpathColourRamp(1.0, extruder->layerThickness, layerHeight);
-        }
-        const Ogre::ColourValue* const colours[] = {nullptr, &speed, &tool, &temperature, &layerHeight};
-        const Ogre::ColourValue* colour = colours[ViewerMode];
-        const double width = 10.0 * 0.5 * (extruder != nullptr ? extruder->lineWidth : 0.0);
-        const size_t points = path.points.size();
-        for (size_t k = 1; k < path.order.size(); ++k) {
-            const int32_t a = path.order[k - 1];
-            const int32_t b = path.order[k];
-            if (!testBit(path.stepKinds, k - 1) || a < 0 || b < 0 || size_t(a) >= points || size_t(b) >= points)
-                continue;
-            const ClipperLib::IntPoint& p = path.points[size_t(a)];
-            const ClipperLib::IntPoint& q = path.points[size_t(b)];
-            const Ogre::Vector3 from(float(double(p.X) / 100.0), float(double(p.Y) / 100.0), z);
-            const Ogre::Vector3 to(float(double(q.X) / 100.0), float(double(q.Y) / 100.0), z);
-            if (solid) {
-                appendSolidPiece(object, from, to, width, sceneScale * pass.zHeight, &speed, &tool, &temperature,
-                                 &layerHeight);
-                continue;
-            }
-            object->position(from);
-            if (colour != nullptr)
-                object->colour(*colour);
-            object->position(to);
-            if (colour != nullptr)
-                object->colour(*colour);
-        }
-        if (doneBits != nullptr)
-            setBit(*doneBits, i);
-    }
-    if (done != nullptr)
-        *done = true;
 }
 
 // --- the tube pass ---
@@ -650,12 +576,9 @@ bool OgrePathViewer::trackTool(const TubePassInput& in, GCodeExtruder* extruder,
     return true;
 }
 
-void OgrePathViewer::runTubePass(const TubePassInput& in)
+void OgrePathViewer::prepareTubePass(TubePass& pass)
 {
-    // 1. - 2.
-    if (in.paths == nullptr)
-        return;
-    TubePass pass{*this, in};
+    const TubePassInput& in = pass.in;
     std::map<std::string, std::string>* const tables[kKinds] = {
         &writeMaterials, &moveMaterials, &retractionMaterials, &wipeBeforeRetractionMaterials,
         &wipeAfterRetractionMaterials, &cutAtDistanceMaterials, &wipeBeforeDeRetractionMaterials,
@@ -669,6 +592,58 @@ void OgrePathViewer::runTubePass(const TubePassInput& in)
         pass.materials[k] = !name.empty() ? name : k == kWrite ? in.writeDefault : kKindTable[k].defaultMaterial;
         pass.maps[k] = maps[k];
     }
+    pass.z = float(sceneScale * in.accZHeight);
+    pass.height = sceneScale * in.zHeight;
+}
+
+void OgrePathViewer::runInfillTubePass(const TubePassInput& in, TravelTSP* path, GCodeExtruder* extruder, bool* done)
+{
+    // 1. - 2.
+    if (path == nullptr || *done)
+        return;
+    if (extruder == nullptr) {
+        *done = true;  // nothing to draw it with
+        return;
+    }
+    if (path->order.size() >= 2 && !trackTool(in, extruder, 0))
+        return;
+    // 3. - 5.
+    TubePass pass{*this, in};
+    prepareTubePass(pass);
+    if (playbackLimit > 0 && playbackLimit <= pieceCounter) {
+        *done = true;
+        return;
+    }
+    pass.node = featureNode(*in.feature, in.objectCounter);
+    // 6. the helicoidal layer change is drawn here once its builder exists
+    // 7.
+    if (path->order.size() < 2 || ViewerMode < 0 || ViewerMode > 4) {
+        *done = true;
+        return;
+    }
+    if (pieceCounter == playbackLimit) {
+        updateStatus(in.item, extruder);
+        *done = true;
+        return;
+    }
+    // 8. - 9.
+    pass.extruder = extruder;
+    pass.path = path;
+    for (size_t k = 1; k < path->order.size(); ++k)
+        if (pass.segmentPieces(*path, k)) {
+            updateStatus(in.item, extruder);
+            break;
+        }
+    *done = true;
+}
+
+void OgrePathViewer::runTubePass(const TubePassInput& in)
+{
+    // 1. - 2.
+    if (in.paths == nullptr)
+        return;
+    TubePass pass{*this, in};
+    prepareTubePass(pass);
     // 3. - 5.
     if (playbackLimit > 0 && playbackLimit <= pieceCounter)
         return;
@@ -680,8 +655,6 @@ void OgrePathViewer::runTubePass(const TubePassInput& in)
     // a mode without colour rule draws nothing: OGRE has no section to add to
     if (ViewerMode < 0 || ViewerMode > 4)
         return;
-    pass.z = float(sceneScale * in.accZHeight);
-    pass.height = sceneScale * in.zHeight;
     // 6.
     for (size_t i = 0; i < n; ++i) {
         if (testBit(*in.doneBits, i))

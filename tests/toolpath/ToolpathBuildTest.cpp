@@ -205,8 +205,8 @@ TEST_F(ToolpathBuildTest, PlaybackLimitBeyondTheLastPieceWrapsInContinuousBuilds
         int64_t set;    // playback limit before the build
         int64_t limit;  // after it
     } cases[] = {{0, true, 5, 1}, {2, true, 5, 1}, {1, true, 5, 5},
-                 // ten slices of four inset writes: 40 pieces (infill lines are not counted yet)
-                 {0, false, 41, 1}, {0, false, 40, 40}, {1, false, 41, 41}};
+                 // ten slices of four inset writes and one infill write: 50 pieces
+                 {0, false, 51, 1}, {0, false, 50, 50}, {1, false, 51, 51}};
     for (const auto& c : cases) {
         JobShape shape;
         shape.printMode = c.printMode;
@@ -215,7 +215,7 @@ TEST_F(ToolpathBuildTest, PlaybackLimitBeyondTheLastPieceWrapsInContinuousBuilds
         preview->shownItems[1] = !c.hidden;
         preview->playbackLimit = c.set;
         build(0, 20);
-        EXPECT_EQ(preview->pieceCounter, c.hidden ? 0 : std::min<int64_t>(c.set, 40)) << c.printMode;
+        EXPECT_EQ(preview->pieceCounter, c.hidden ? 0 : std::min<int64_t>(c.set, 50)) << c.printMode;
         EXPECT_EQ(preview->playbackLimit, c.limit) << c.printMode << " " << c.set;
     }
     preview->playbackLimit = -1;  // nothing plays
