@@ -1,5 +1,6 @@
 // The toolpath build: the traversal of each print mode, the shown range, hidden items,
 // the height fields, the playback wrap and repeated builds, read from the drawn lines.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,29 @@ TEST_F(ToolpathBuildTest, ABuildReplacesTheLastOne)
     EXPECT_EQ(sceneManualObjects(), objects);
     EXPECT_EQ(preview->sceneManager->getRootSceneNode()->numChildren(), nodes);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Insets on tool A and infill on tool B in two instances: the second pass draws what had
+// to wait for tool B, and playback follows the tool changes.
+TEST_F(ToolpathBuildTest, PlaybackWalksTheToolsInPrintOrder)
+{
+    JobShape shape;
+    shape.instances = 2;
+    shape.modelSlices = 1;
+    shape.insetTool = "A";
+    shape.infillTool = "B";
+    open(shape);
+    std::vector<std::string> walked;
+    for (int64_t limit = 1; limit <= 10; ++limit) {
+        preview->playbackLimit = limit;
+        const std::string log = build(0, 1);
+        EXPECT_EQ(log.find("Major multimaterial scheduling error"), std::string::npos) << log;
+        ASSERT_NE(preview->toolheadExtruder, nullptr);
+        const long instance = std::lround(preview->toolheadX * 100.0 / double(kInstanceSpacing));
+        walked.push_back(preview->toolheadExtruder->tool + std::to_string(instance));
+    }
+    const std::vector<std::string> expected = {"A0", "A0", "A0", "A0", "A1", "A1", "A1", "A1", "B0", "B1"};
+    EXPECT_EQ(walked, expected);
 }
 
 TEST_F(ToolpathBuildTest, AnOgreErrorIsLoggedAndLeavesNoWaitCursor)
