@@ -43,12 +43,7 @@ protected:
         else
             preview->createInfillAsLines(0, 0, &counter, tour, extruder.get(), 1.0, moves, &node.name, 0.2, &node,
                                          &schedule, &stop, &done, &holder);
-        for (auto* map : {&preview->tubeObjects, &preview->tubeMoveObjects, &preview->tubeRetractObjects,
-                          &preview->tubeWipeBeforeRetractionObjects, &preview->tubeWipeAfterRetractionObjects,
-                          &preview->tubeCutAtDistanceObjects, &preview->tubeWipeBeforeDeRetractionObjects,
-                          &preview->tubeAvoidCrossingPerimetersObjects})
-            for (auto& entry : *map)
-                entry.second->end();
+        endTubeObjects();
     }
 
     static size_t vertices(const std::map<std::string, Ogre::ManualObject*>& map)

@@ -243,6 +243,17 @@ protected:
         return drawnSlices(writeObject(feature), raftSlices);
     }
 
+    // Ends the open objects of a builder called outside a build, as the build would.
+    void endTubeObjects()
+    {
+        for (auto* map : {&preview->tubeObjects, &preview->tubeMoveObjects, &preview->tubeRetractObjects,
+                          &preview->tubeWipeBeforeRetractionObjects, &preview->tubeWipeAfterRetractionObjects,
+                          &preview->tubeCutAtDistanceObjects, &preview->tubeWipeBeforeDeRetractionObjects,
+                          &preview->tubeAvoidCrossingPerimetersObjects})
+            for (auto& entry : *map)
+                entry.second->end();
+    }
+
     size_t sceneManualObjects() const
     {
         return preview->sceneManager->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME).size();

@@ -39,12 +39,7 @@ protected:
         preview->runTubePass({&counter, paths, extruders, node.node.OutsideToInsidePerimeters, 1.0, 0.2, moves,
                               &node.name, &node, &schedule, &stop, &done, &holder, "Templates/RadioactiveGreen",
                               2, nullptr});
-        for (auto* map : {&preview->tubeObjects, &preview->tubeMoveObjects, &preview->tubeRetractObjects,
-                          &preview->tubeWipeBeforeRetractionObjects, &preview->tubeWipeAfterRetractionObjects,
-                          &preview->tubeCutAtDistanceObjects, &preview->tubeWipeBeforeDeRetractionObjects,
-                          &preview->tubeAvoidCrossingPerimetersObjects})
-            for (auto& entry : *map)
-                entry.second->end();
+        endTubeObjects();
     }
 
     // Line pieces of one kind's object, as (from, to) pairs in display units.
