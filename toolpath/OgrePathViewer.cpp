@@ -7,7 +7,6 @@
 
 #include <Ogre.h>
 #include <OgreOverlaySystem.h>
-#include <clipper.hpp>
 
 #include <QApplication>
 #include <QMenu>
@@ -29,27 +28,6 @@
 #include "viewer/tools/QCameraMan.h"
 
 namespace {
-
-constexpr double kSceneUnitsPerMicron = 0.01;  // one scene unit is 0.1 mm, as on the plate
-
-// Segments of one material, as pairs of scene points.
-using LineList = std::vector<Ogre::Vector3>;
-
-void appendPaths(LineList& lines, const ClipperLib::Paths& paths, bool closed, double zMm)
-{
-    const float z = float(zMm * 1000.0 * kSceneUnitsPerMicron);
-    for (const ClipperLib::Path& path : paths) {
-        if (path.size() < 2)
-            continue;
-        const size_t n = closed ? path.size() : path.size() - 1;
-        for (size_t i = 0; i < n; ++i) {
-            const ClipperLib::IntPoint& a = path[i];
-            const ClipperLib::IntPoint& b = path[(i + 1) % path.size()];
-            lines.emplace_back(float(a.X * kSceneUnitsPerMicron), float(a.Y * kSceneUnitsPerMicron), z);
-            lines.emplace_back(float(b.X * kSceneUnitsPerMicron), float(b.Y * kSceneUnitsPerMicron), z);
-        }
-    }
-}
 
 template <class T>
 void deleteAndForget(T*& pointer)
@@ -170,9 +148,10 @@ OgrePathViewer::OgrePathViewer(
     connect(sliceTimer, &QTimer::timeout, this, &OgrePathViewer::updatePlayTimer);
     connect(moveTimer, &QTimer::timeout, this, &OgrePathViewer::updatePlaySliceTimer);
 
-    // 17. - 19. (the top move speed comes with the colouring)
+    // 17. - 19.
     ToolpathMode = 2;
     colourMaterial = "BaseWhiteNoLighting";
+    getMaxMoveSpeed();
     meshFaceCounter = 0;
     createBedDialog();
     createPresetsDialog();
@@ -223,8 +202,6 @@ OgrePathViewer::~OgrePathViewer()
     ogreCommon = nullptr;
     deleteAndForget(bed.floorPlane);  // ours; the entity went with the scene
     // 8.
-    for (auto& entry : toolColours)
-        delete entry.second;
     toolColours.clear();
     deleteAndForget(ui);
 }
@@ -394,72 +371,6 @@ void OgrePathViewer::showPresetsDialog()
     showRaiseActivate(presetsDialog);
 }
 
-std::string OgrePathViewer::materialOrPlain(const std::string& name) const
-{
-    if (!name.empty() && Ogre::MaterialManager::getSingleton().resourceExists(name))
-        return name;
-    return "BaseWhiteNoLighting";
-}
-
-void OgrePathViewer::updateToolpath(bool waitCursor)
-{
-    if (sceneManager == nullptr)
-        return;
-    if (waitCursor)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (Ogre::ManualObject* object : pathManualObjects)
-        sceneManager->destroyManualObject(object);
-    for (Ogre::SceneNode* node : pathSceneNodes)
-        sceneManager->destroySceneNode(node);
-    pathManualObjects.clear();
-    pathSceneNodes.clear();
-
-    // Lines of each feature from the start slice up to the top of every instance.
-    const std::string* const featureMaterials[] = {&platerMaterial, &insetsMaterial, &infillMaterial,
-                                                   &topBottomMaterial, &topMaterial, &bottomMaterial};
-    enum Feature { kBed, kInsets, kInfill, kTopBottom, kTop, kBottom, kFeatures };
-    LineList lines[kFeatures];
-    if (slicer != nullptr) {
-        for (const ClipperLib::Path& ring : slicer->_bedPolygons)
-            appendPaths(lines[kBed], ClipperLib::Paths{ring}, true, 0.0);
-        for (const SliceTable& table : slicer->slices) {
-            for (size_t i = size_t(std::max(sliceStart, 0)); i < table.size(); ++i) {
-                const SliceLayer* slice = table[i];
-                if (slice == nullptr)
-                    continue;
-                for (const TravelOrderPath& ring : slice->islands.insets)
-                    appendPaths(lines[kInsets], ring.paths, true, slice->accZHeight);
-                if (const SliceInfillData* infill = slice->infillData) {
-                    appendPaths(lines[kInfill], infill->infillPaths.paths, false, slice->accZHeight);
-                    appendPaths(lines[kTopBottom], infill->topBottomPaths.paths, false, slice->accZHeight);
-                    appendPaths(lines[kTop], infill->topPaths.paths, false, slice->accZHeight);
-                    appendPaths(lines[kBottom], infill->bottomPaths.paths, false, slice->accZHeight);
-                }
-            }
-        }
-    }
-    // OGRE refuses empty sections: only features that have lines get an object.
-    for (int feature = 0; feature < kFeatures; ++feature) {
-        if (lines[feature].empty())
-            continue;
-        const std::string counter = std::to_string(pathManualObjects.size());
-        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode("tubeNode_" + counter);
-        Ogre::ManualObject* object = sceneManager->createManualObject("tube_" + counter);
-        object->setQueryFlags(0);
-        object->begin(materialOrPlain(*featureMaterials[feature]), Ogre::RenderOperation::OT_LINE_LIST);
-        for (const Ogre::Vector3& p : lines[feature])
-            object->position(p);
-        object->end();
-        node->attachObject(object);
-        pathManualObjects.push_back(object);
-        pathSceneNodes.push_back(node);
-    }
-    if (ogreWidget != nullptr)
-        ogreWidget->update();
-    if (waitCursor)
-        QApplication::restoreOverrideCursor();
-}
-
 void OgrePathViewer::onToolpathSliceStartLineEdit()
 {
     bool ok = false;
@@ -533,11 +444,6 @@ void OgrePathViewer::onCloseMaterialWARDialog(bool) {}
 void OgrePathViewer::onCloseMaterialCADDialog(bool) {}
 void OgrePathViewer::onCloseMaterialWBDRDialog(bool) {}
 void OgrePathViewer::onCloseMaterialACPDialog(bool) {}
-void OgrePathViewer::onViewerMode(int) {}
-void OgrePathViewer::updateToolpathCONTINUOUS(bool) {}
-void OgrePathViewer::updateToolpathCONTINUOUS() { updateToolpathCONTINUOUS(false); }
-void OgrePathViewer::updateToolpathSEQMODELS() {}
-void OgrePathViewer::updateToolpathSEQFILES() {}
 void OgrePathViewer::onToolpathMaximumSlicesLineEdit() {}
 void OgrePathViewer::onToolpathMaximumSlicesHorizontalSlider() {}
 void OgrePathViewer::onToolpathSliceIncrementLineEdit() {}
@@ -557,7 +463,6 @@ void OgrePathViewer::playSlice() {}
 void OgrePathViewer::stop() {}
 void OgrePathViewer::pause() {}
 void OgrePathViewer::updateTimers() {}
-void OgrePathViewer::changeViewMode(bool) {}
 void OgrePathViewer::onViewerShowAllSlices() {}
 
 void OgrePathViewer::ogrePaintEvent(QPaintEvent*) {}

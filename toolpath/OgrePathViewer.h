@@ -1,13 +1,18 @@
 #pragma once
 
+// TBB ahead of Qt: its headers do not survive Qt's macros
+#include <tbb/concurrent_vector.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <OgrePrerequisites.h>
 #include <QMainWindow>
 
+#include "slicing/travel/TravelTSP.h"
 #include "viewer/IOgreEventHandler.h"
 #include "viewer/tools/OgreBed.h"
 #include "viewer/tools/OgreViewerPresets.h"
@@ -28,8 +33,14 @@ class QTimer;
 class QTreeWidgetItem;
 class ToolheadModel;
 class ToolpathStatusDialog;
+class SliceLayer;
 class TravelOrderItem;
 class TravelOrderPath;
+using SliceTable = tbb::concurrent_vector<SliceLayer*>;
+struct MultimaterialScheduling;
+struct ToolState;
+using ExtruderList = std::vector<GCodeExtruder*>;
+using ToolStatePtr = std::shared_ptr<ToolState>;
 
 namespace Ui {
 class toolpathMainWindow;
@@ -44,6 +55,10 @@ class SceneManager;
 class SceneNode;
 class Viewport;
 }  // namespace Ogre
+
+// The colour of `value` on a scale to `max`: blue at 0 and below, then cyan, green and
+// yellow at each quarter, red from `max` on.
+void toolpathColourRamp(const double& max, const double& value, Ogre::ColourValue& out);
 
 // One print-preview tab: the toolpaths of a slicing result drawn layer by layer in its own
 // scene, with the form's dock on the left and the render widget in the middle. The result
@@ -182,7 +197,7 @@ public:
     std::vector<ToolheadModel*> toolheads;
     // Where and how the last counted piece ends; display units.
     GCodeExtruder* toolheadExtruder = nullptr;
-    const TravelOrderPath* toolheadPath = nullptr;
+    const TravelTSP* toolheadPath = nullptr;
     uint32_t toolheadSegment = 0;
     float toolheadX = 0.0f;
     float toolheadY = 0.0f;
@@ -191,9 +206,13 @@ public:
     bool toolheadRetracting = false;
     bool showTools = true;
     ToolpathStatusDialog* statusDialog = nullptr;  // null until the dialog exists
-    int maxMoveSpeed = 0;  // mm/min, top of the speed colour scale
+    int32_t maxMoveSpeed = 0;  // mm/min, top of the speed colour scale
     std::string colourMaterial = "BaseWhiteNoLighting";
-    std::map<std::string, Ogre::ColourValue*> toolColours;  // owned values, by tool name
+    // One colour per tool name met, kept for the window's life (builds never clear it).
+    std::map<std::string, std::unique_ptr<Ogre::ColourValue>> toolColours;
+    // What the height fields show after a build that drew nothing: the smallest positive
+    // normal double.
+    static constexpr double kNoHeight = 2.2250738585072014e-308;
 
 public slots:
     // Reads the start field, clamps it to the slices, moves the start slider to it and
@@ -279,8 +298,146 @@ public:
     void createBedDialog();
     void handleCameraKeys(QKeyEvent* event);
 
+    // --- the build: one slice's walk, the dispatchers and the tube builders ---
+    // Every pointer argument may be null unless said otherwise; `objectCounter`, `stop` and
+    // `holder` are the build's own and never null. Heights in mm.
+    void createLayerNew(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                        const std::vector<SliceTable>& tables, MultimaterialScheduling* schedule,
+                        uint8_t* stop, ToolStatePtr* holder);
+    void createLayerNew_rec(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                            double accZHeight, TravelOrderItem* item, uint32_t* treeIndex,
+                            double zHeight, MultimaterialScheduling* schedule, uint8_t* stop,
+                            ToolStatePtr* holder);
+    // `childLimit` is shared by every island of one item: -1 for all children.
+    void createLayerNew_SequentialIslandHelper(int32_t meshIndex, int32_t sliceIndex,
+                                               uint32_t* objectCounter, double accZHeight,
+                                               TravelOrderItem* item, double zHeight,
+                                               MultimaterialScheduling* schedule, uint8_t* stop,
+                                               ToolStatePtr* holder, int32_t islandIndex,
+                                               int32_t* childLimit);
+    void createPerimeters(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                          std::vector<TravelOrderPath>* insetData, TourList* orderedInsets,
+                          ExtruderList* extruders, double accZHeight, bool showMoves,
+                          const std::string* feature, double zHeight, TravelOrderItem* item,
+                          MultimaterialScheduling* schedule, uint8_t* stop, TravelBits* doneBits,
+                          ToolStatePtr* holder);
+    void createInfill(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                      TravelOrderPath* infillData, TravelTSP* orderedInfill, GCodeExtruder* extruder,
+                      double accZHeight, bool showMoves, const std::string* feature, double zHeight,
+                      TravelOrderItem* item, MultimaterialScheduling* schedule, uint8_t* stop,
+                      bool* done, ToolStatePtr* holder);
+    // Wipe-tower pieces of a node; nothing is drawn for them yet.
+    void createForcedWipeTowersOfInsets(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                        double accZHeight, bool showMoves, const std::string* feature,
+                                        double zHeight, TravelOrderItem* item,
+                                        std::vector<TravelOrderPath>* insetData, ExtruderList* extruders,
+                                        MultimaterialScheduling* schedule, uint8_t* stop,
+                                        ToolStatePtr* holder);
+    void createWipeTowersOfInsets(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                  double accZHeight, bool showMoves, const std::string* feature,
+                                  double zHeight, TravelOrderItem* item,
+                                  std::vector<TravelOrderPath>* insetData,
+                                  MultimaterialScheduling* schedule, uint8_t* stop, ToolStatePtr* holder);
+    void createForcedWipeTowerInfill(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                     double accZHeight, bool showMoves, const std::string* feature,
+                                     double zHeight, TravelOrderItem* item, TravelOrderPath* infillData,
+                                     GCodeExtruder* extruder, MultimaterialScheduling* schedule,
+                                     uint8_t* stop, ToolStatePtr* holder);
+    void createWipeTowerInfill(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                               double accZHeight, bool showMoves, const std::string* feature,
+                               double zHeight, TravelOrderItem* item, TravelOrderPath* infillData,
+                               MultimaterialScheduling* schedule, uint8_t* stop, ToolStatePtr* holder);
+    void createPerimetersAsLines(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                 TourList* orderedInsets, ExtruderList* extruders, double accZHeight,
+                                 bool showMoves, const std::string* feature, double zHeight,
+                                 TravelOrderItem* item, MultimaterialScheduling* schedule,
+                                 uint8_t* stop, TravelBits* doneBits, ToolStatePtr* holder);
+    void createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                       TourList* orderedInsets, ExtruderList* extruders,
+                                       double accZHeight, bool showMoves, const std::string* feature,
+                                       double zHeight, TravelOrderItem* item,
+                                       MultimaterialScheduling* schedule, uint8_t* stop,
+                                       TravelBits* doneBits, ToolStatePtr* holder);
+    void createInfillAsLines(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                             TravelTSP* orderedInfill, GCodeExtruder* extruder, double accZHeight,
+                             bool showMoves, const std::string* feature, double zHeight,
+                             TravelOrderItem* item, MultimaterialScheduling* schedule, uint8_t* stop,
+                             bool* done, ToolStatePtr* holder);
+    void createInfillAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                   TravelTSP* orderedInfill, GCodeExtruder* extruder, double accZHeight,
+                                   bool showMoves, const std::string* feature, double zHeight,
+                                   TravelOrderItem* item, MultimaterialScheduling* schedule,
+                                   uint8_t* stop, bool* done, ToolStatePtr* holder);
+    // --- colouring ---
+    // The colour of tool `tool`: the table's, else the first colour of a fixed sequence that
+    // the table does not hold yet, entered under `tool`.
+    void getToolColour(const std::string& tool, Ogre::ColourValue& out);
+    // The top of the speed scale over every slice of the result, with its log line.
+    void getMaxMoveSpeed();
+    void getMaxMoveSpeed_helper(int32_t meshIndex, int32_t sliceIndex, const std::vector<SliceTable>& tables,
+                                bool includeMoves);
+    void getMaxMoveSpeed_helper_rec(int32_t meshIndex, int32_t sliceIndex, const TravelOrderItem* item,
+                                    bool includeMoves);
+    // One solid block from A to B (display units; only A's z counts) into the open triangle
+    // section of `tube`, coloured by `ViewerMode` from the four candidates (any may be null).
+    void appendSolidPiece(Ogre::ManualObject* tube, const Ogre::Vector3& A, const Ogre::Vector3& B, double width,
+                          double height, const Ogre::ColourValue* speedColour, const Ogre::ColourValue* toolColour,
+                          const Ogre::ColourValue* temperatureColour, const Ogre::ColourValue* layerHeightColour);
+    // Moves toolhead `index` to the toolhead state; nothing until the toolheads exist.
+    void updateToolhead(int index);
+
+    // What one tube pass draws from: a node's path list and the build's state.
+    struct TubePassInput {
+        uint32_t* objectCounter;
+        TourList* paths;                  // null: nothing
+        ExtruderList* extruders;          // path i: entry i outside in, else entry n - 1 - i
+        bool outsideToInside;
+        double accZHeight;                // mm
+        double zHeight;                   // mm
+        bool showMoves;
+        const std::string* feature;
+        TravelOrderItem* item;
+        MultimaterialScheduling* schedule;  // may be null
+        uint8_t* stop;
+        TravelBits* doneBits;             // one per path
+        ToolStatePtr* holder;
+        const char* writeDefault;         // write material without a feature's own
+        size_t writeHint;                 // vertices expected in the write object
+        const char* wipeDeRetractionPrefix;  // null: "tubeWipeBeforeDeRetraction_"
+    };
+    // The perimeter pass over `in.paths`, and the infill pass over one path with one
+    // extruder and the node's done byte.
+    void runTubePass(const TubePassInput& in);
+    void runInfillTubePass(const TubePassInput& in, TravelTSP* path, GCodeExtruder* extruder, bool* done);
+
 private:
+    struct TubePass;
+    void prepareTubePass(TubePass& pass);
+    // Follows the tool of a path; false when the path waits for a later pass.
+    bool trackTool(const TubePassInput& in, GCodeExtruder* extruder, size_t pathIndex);
+    // The playback position for the status dialog.
+    void updateStatus(TravelOrderItem* item, GCodeExtruder* extruder);
+    // The tool tracking writes these into the result's extruders, which the G-code writer
+    // reads again: a build puts them back when it ends.
+    struct SavedExtruderFields {
+        GCodeExtruder* extruder;
+        std::string name;
+        std::string tool;
+        double lastContinuousExtrusionDistance;
+    };
+    std::vector<SavedExtruderFields> savedExtruders;
+    void keepExtruderFields(GCodeExtruder* extruder);
+    void restoreExtruderFields();
+
+    // The parts of one build (the traversals' shared start, check and height fields).
+    void startTraversal(MultimaterialScheduling& schedule, uint8_t& stop, ToolStatePtr& holder,
+                        uint32_t& objectCounter);
+    void checkAfterLayer(const char* traversal, MultimaterialScheduling& schedule, uint8_t stop);
+    void showHeights(double zHeight, double accZHeight);
+    // The build proper, between the removal of the last one and the frame.
+    void rebuildToolpath();
+    Ogre::SceneNode* featureNode(const std::string& feature, uint32_t* objectCounter);
+
     // Numbers the print-order tree from `item` in pre-order, marking every item shown.
     void showAllItems_rec(const TravelOrderItem* item, int& index);
-    std::string materialOrPlain(const std::string& name) const;
 };

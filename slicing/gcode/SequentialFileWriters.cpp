@@ -298,11 +298,23 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
 
 } // namespace
 
+namespace {
+
+// A height within the first layer gives index 0: bands of one layer, never of none.
+uint32_t bandLayersOfIndex(uint32_t index) { return index == 0 ? 1 : index; }
+
+} // namespace
+
+uint32_t partialSequentialBandLayers(const CommonSlicer& job, double heightMm)
+{
+    return bandLayersOfIndex(job.getPartialSequentialSliceIndex(heightMm));
+}
+
 uint32_t partialSequentialBandSize(const CommonSlicer& job, double heightMm, SlicingReport* report)
 {
     const uint32_t index = job.getPartialSequentialSliceIndex(heightMm);
     if (index != 0)
-        return index;
+        return bandLayersOfIndex(index);
     std::cout << "partialSequentialBandSize"
               << " : the partial sequential height " << heightMm
               << " is within the first layer, bands of 1 layer used" << std::endl;

@@ -14,6 +14,9 @@ class SlicingReport;
 // a paragraph in the status report (`report`, or the first slice's report window when null).
 uint32_t partialSequentialBandSize(const CommonSlicer& job, double heightMm,
                                    SlicingReport* report);
+// The same number without any report: what every reader of a band size (the writer, the
+// travel stage, the preview) must agree on. Never 0.
+uint32_t partialSequentialBandLayers(const CommonSlicer& job, double heightMm);
 
 // The band of every slice of a table in print mode 1. With a band height h > 0 (mm), band
 // b holds the slices whose tops, stacked from the table's first slice, lie in

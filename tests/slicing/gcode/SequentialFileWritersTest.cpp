@@ -184,6 +184,16 @@ TEST(PartialSequentialBandSize, WithinTheFirstLayerIsOneLayerAndReported)
     EXPECT_EQ(partialSequentialBandSize(job, 0.5, &report), 2u);
     EXPECT_EQ(partialSequentialBandSize(job, 0.0, &report), 0xFFFFFFFFu);
     EXPECT_TRUE(report.html.empty());
+    // the same numbers for the readers that report nothing
+    testing::internal::CaptureStdout();
+    for (const double height : {0.1, 0.5, 0.0})
+        EXPECT_EQ(partialSequentialBandLayers(job, height), partialSequentialBandSize(job, height, nullptr))
+            << height;
+    testing::internal::GetCapturedStdout();
+    report.html.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(partialSequentialBandLayers(job, 0.1), 1u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 // Bands are cut by the clearance height: an instance of 0.3 mm layers gets six of them
