@@ -150,7 +150,10 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
         trayIcon->setVisible(true);
     }
     projectPK.reset();
-    connect(this, &OgreViewer::selectedSceneNodeChanged, this, &OgreViewer::updateSupportsDialog);
+    for (void (OgreViewer::*update)() : {&OgreViewer::updateTranslationDialog, &OgreViewer::updateRotationDialog,
+                                         &OgreViewer::updateScalingDialog, &OgreViewer::updateTRSDialog,
+                                         &OgreViewer::updateTRSDock, &OgreViewer::updateSupportsDialog})
+        connect(this, &OgreViewer::selectedSceneNodeChanged, this, update);
 
     auto* probe = new QTreeWidgetItem(ui->treeWidget, QStringList("test"));
     defaultItemForeground = probe->data(0, Qt::ForegroundRole).value<QBrush>();

@@ -98,6 +98,16 @@ private:
 
 }  // namespace
 
+MeshModel* OgreViewer::generateFromSceneNode(Ogre::SceneNode*, uint modelIndex, uint instanceIndex)
+{
+    if (modelIndex >= meshList.entries.size())
+        return nullptr;
+    const ProjectMeshEntry& entry = meshList.entries[modelIndex];
+    if (entry.mesh == nullptr || instanceIndex >= entry.instances.size() || entry.instances[instanceIndex] == nullptr)
+        return nullptr;
+    return placedMeshCopy(*entry.mesh, entry.instances[instanceIndex]);
+}
+
 MeshModel* OgreViewer::placedMeshCopy(const MeshModel& mesh, const Ogre::ManualObject* object) const {
     Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
     meshList.nodeTransform(transform, object);

@@ -376,6 +376,12 @@ void OgreViewer::clearPaintedSupportsDialog()
         supportsDialog->clearPaintedFaces();
 }
 
+// --- the views' own controls -----------------------------------------------------------
+
+void OgreViewer::onScaleUniformScale(int) {}
+
+void OgreViewer::onMirrorFinish() {}
+
 // --- modified callbacks -----------------------------------------------------------------
 
 void OgreViewer::setModifiedCallbacks()

@@ -245,6 +245,7 @@ TEST_F(ToolDialogsTest, TransformFormEditsSetModifiedByTheirTable)
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             edit->setText("1");  // set by program: no edit
             EXPECT_FALSE(viewer->modified);
+            edit->setEnabled(true);  // the per-axis fields start disabled
             edit->setFocus();
             pressKey(edit, Qt::Key_2, "2");
         } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
