@@ -137,9 +137,6 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
 
     dragging = false;
     selectionMode = 1;
-    // the tree drives the scene selection
-    connect(ui->treeWidget, &QTreeWidget::itemSelectionChanged, this, &OgreViewer::meshChangeSelectedItems,
-            Qt::UniqueConnection);
     createSupportsDialog();
     importFileErrorDialog = new ImportFileErrorDialog(this);
     createWipeTowersDialog();

@@ -635,8 +635,19 @@ public slots:
     // --- end of step buttons, keys and typed values ---
 
     // The transform views' own controls (OgreViewerToolDialogs.cpp).
+    // 0: uniform scaling in the three scale views, 1 or 2: per axis, other states change no
+    // widget; the dock turns to its Scaling tab in every case.
     void onScaleUniformScale(int state);
+    // Hides the mirror dialog and goes back to select mode; the tool bar is left alone.
     void onMirrorFinish();
+
+public:
+    // With exactly one node selected, sets its orientation (supports following, recorded
+    // when asked) to the typed degrees about X, Y and Z composed as (qy * qx) * qz; text
+    // that is not a number counts as 0.
+    void onLineEditRotateMesh(QLineEdit* x, QLineEdit* y, QLineEdit* z, bool performUndoStack);
+
+public slots:
 
 private:
     void createQtWidgets(const std::string& widgetName);

@@ -123,12 +123,6 @@ void OgreViewer::updateAfterScaling()
     placeScalingGizmo();
 }
 
-// The dialogs and the dock read the scene; they come with the transform dialogs.
-void OgreViewer::updateTranslationDialog() {}
-void OgreViewer::updateRotationDialog() {}
-void OgreViewer::updateScalingDialog() {}
-void OgreViewer::updateTRSDialog() {}
-void OgreViewer::updateTRSDock() {}
 
 void OgreViewer::onPerformRotation(Ogre::SceneNode* meshInstance, Ogre::Degree* pitch, Ogre::Degree* yaw,
                                    Ogre::Degree* roll, bool updateSupports, bool performUndoStack)
