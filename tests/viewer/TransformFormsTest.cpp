@@ -413,40 +413,27 @@ protected:
 
 }  // namespace
 
+namespace {
+// One single dialog: its frame, its table, nothing else, in creation order.
+template <class Ui>
+void checkSingleForm(const char* name, const char* title, QSize size, const char* icon, const std::vector<W>& table)
+{
+    SCOPED_TRACE(name);
+    Form<Ui> f;
+    checkFrame(f, name, title, size, icon);
+    checkRows(&f.window, f.grid("gridLayout"), table, true);
+    checkCreationOrder(&f.window, {&table});
+    checkNothingElse(&f.window, {&table});
+}
+}  // namespace
+
 TEST_F(TransformFormsTest, SingleFormsHoldTheirTables)
 {
-    {
-        SCOPED_TRACE("translate");
-        Form<Ui_translateDialog> f;
-        checkFrame(f, "translateDialog", "Translation", QSize(434, 189), ":/icons/arrows86.png");
-        checkRows(&f.window, f.grid("gridLayout"), translateForm, true);
-        checkCreationOrder(&f.window, {&translateForm});
-        checkNothingElse(&f.window, {&translateForm});
-    }
-    {
-        SCOPED_TRACE("rotate");
-        Form<Ui_rotateDialog> f;
-        checkFrame(f, "rotateDialog", "Rotate", QSize(466, 205), ":/icons/rotating11.png");
-        checkRows(&f.window, f.grid("gridLayout"), rotateForm, true);
-        checkCreationOrder(&f.window, {&rotateForm});
-        checkNothingElse(&f.window, {&rotateForm});
-    }
-    {
-        SCOPED_TRACE("scale");
-        Form<Ui_scaleDialog> f;
-        checkFrame(f, "scaleDialog", "Scaling", QSize(403, 374), nullptr);
-        checkRows(&f.window, f.grid("gridLayout"), scaleForm, true);
-        checkCreationOrder(&f.window, {&scaleForm});
-        checkNothingElse(&f.window, {&scaleForm});
-    }
-    {
-        SCOPED_TRACE("mirror");
-        Form<Ui_mirrorDialog> f;
-        checkFrame(f, "mirrorDialog", "Mirror", QSize(184, 230), nullptr);
-        checkRows(&f.window, f.grid("gridLayout"), mirrorForm, true);
-        checkCreationOrder(&f.window, {&mirrorForm});
-        checkNothingElse(&f.window, {&mirrorForm});
-    }
+    checkSingleForm<Ui_translateDialog>("translateDialog", "Translation", QSize(434, 189), ":/icons/arrows86.png",
+                                        translateForm);
+    checkSingleForm<Ui_rotateDialog>("rotateDialog", "Rotate", QSize(466, 205), ":/icons/rotating11.png", rotateForm);
+    checkSingleForm<Ui_scaleDialog>("scaleDialog", "Scaling", QSize(403, 374), nullptr, scaleForm);
+    checkSingleForm<Ui_mirrorDialog>("mirrorDialog", "Mirror", QSize(184, 230), nullptr, mirrorForm);
 }
 
 TEST_F(TransformFormsTest, CombinedFormRepeatsTheSingleFormsOnItsPages)
