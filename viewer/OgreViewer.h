@@ -380,12 +380,9 @@ public:
     MeshInstanceSupport* supportOfNode(Ogre::SceneNode* node);
 
     // STL export (OgreViewerExport.cpp)
-public:
-    // The mesh placed by the node transform of `object`, in micrometres; owned by the caller.
-    MeshModel* placedMeshCopy(const MeshModel& mesh, const Ogre::ManualObject* object) const;
 public slots:
-    // Instance `instanceIndex` of entry `modelIndex` placed in the scene, in micrometres
-    // (owned by the caller); null for indexes off the list. The node is not read.
+    // Instance `instanceIndex` of entry `modelIndex` placed by its node's transform, in
+    // micrometres (owned by the caller); null for indexes off the list. The node is not read.
     MeshModel* generateFromSceneNode(Ogre::SceneNode* _mySceneNode, uint modelIndex, uint instanceIndex);
     // Every instance on the plate into one binary STL file (millimetres); nothing without
     // instances. Written beside the target and renamed over it at the end: a file that

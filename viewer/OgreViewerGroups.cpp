@@ -247,7 +247,7 @@ void OgreViewer::GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox&
     std::array<uint32_t, 2> at{};
     if (!meshList.findIndexesByNode(found->second, at) || meshList.entries[at[0]].mesh == nullptr)
         return;
-    MeshModel* placed = placedMeshCopy(*meshList.entries[at[0]].mesh, found->second);
+    MeshModel* placed = generateFromSceneNode(nullptr, at[0], at[1]);
     const BoundingBox& box = placed->box;
     // micrometres to scene units
     result.merge(Ogre::AxisAlignedBox(Ogre::Real(box.xMin / 100), Ogre::Real(box.yMin / 100),
@@ -573,7 +573,7 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
                 if (support == nullptr || sourceSupport == nullptr) continue;
                 copyMeshInstanceSupport(*sourceSupport, *support);
                 if (support->cGrid == nullptr) continue;
-                support->setPlacedModel(placedMeshCopy(*to.mesh, to.instances[key.second]));
+                support->setPlacedModel(generateFromSceneNode(nullptr, key.first, key.second));
                 support->showPillarsOnExit(this, support->showBedPillars,
                                            support->showObjectPillars, supportPillarMaterial,
                                            supportPlaterPillarMaterial);
