@@ -54,6 +54,7 @@ class QOgreWidget;
 class QSqlDatabase;
 class QStatusBar;
 class QSystemTrayIcon;
+class QCheckBox;
 class QLineEdit;
 class QListWidgetItem;
 class QTreeWidgetItem;
@@ -630,6 +631,43 @@ public slots:
     void onScaleObjectHeightLineEditDock();
     void onScaleObjectLengthLineEditDock();
     // --- end of step buttons, keys and typed values ---
+
+public:
+    // Typed values of one view on the single selected top-level group or ungrouped
+    // instance; text that is not a finite number counts as 0. Scale factors that would be 0
+    // or not finite are refused with a "Scale" box before anything changes.
+    void applyPositionXFromEdit(QLineEdit* edit);
+    void applyPositionYFromEdit(QLineEdit* edit);
+    void applyPositionZFromEdit(QLineEdit* edit);
+    // Every member moved by what brings the selected node to the typed coordinate.
+    void setGroupPositionXFromEdit(QLineEdit* edit, QTreeWidgetItem* group);
+    void setGroupPositionYFromEdit(QLineEdit* edit, QTreeWidgetItem* group);
+    void setGroupPositionZFromEdit(QLineEdit* edit, QTreeWidgetItem* group);
+    void applyRotationFromEdits(QLineEdit* x, QLineEdit* y, QLineEdit* z, bool performUndoStack);
+    // The selected node gets the typed orientation q; every member turns by the same
+    // rotation q * s^-1 (s the selected node's orientation before).
+    void applyRotationToGroup(QLineEdit* x, QLineEdit* y, QLineEdit* z, QTreeWidgetItem* group,
+                              bool performUndoStack);
+    void applyScaleFactorsFromEdits(QCheckBox* nonUniform, QLineEdit* scale, QLineEdit* x, QLineEdit* y,
+                                    QLineEdit* z);
+    void applyScaleFactorsToMesh(QCheckBox* nonUniform, QLineEdit* scale, QLineEdit* x, QLineEdit* y,
+                                 QLineEdit* z, QTreeWidgetItem* item);
+    void applyScaleFactorsToGroup(QCheckBox* nonUniform, QLineEdit* scale, QLineEdit* x, QLineEdit* y,
+                                  QLineEdit* z, QTreeWidgetItem* group);
+    // The typed factors, per axis or uniform by the box; false after the refusal box.
+    bool typedScaleFactors(QCheckBox* nonUniform, QLineEdit* scale, QLineEdit* x, QLineEdit* y, QLineEdit* z,
+                           Ogre::Vector3& factors);
+    // Typed sizes in millimetres of the mesh along its own axes; an axis the mesh has no
+    // extent along keeps its factor.
+    void applyObjectSizeFromEdits(QCheckBox* nonUniform, QLineEdit* width, QLineEdit* length, QLineEdit* height,
+                                  bool widthChanged, bool lengthChanged, bool heightChanged);
+    void applyObjectSizeToMesh(QTreeWidgetItem* item, QCheckBox* nonUniform, QLineEdit* width, QLineEdit* length,
+                               QLineEdit* height, bool widthChanged, bool lengthChanged, bool heightChanged);
+    void applyObjectSizeToGroup(QTreeWidgetItem* group, QCheckBox* nonUniform, QLineEdit* width,
+                                QLineEdit* length, QLineEdit* height, bool widthChanged, bool lengthChanged,
+                                bool heightChanged);
+
+public slots:
 
     // The transform views' own controls (OgreViewerToolDialogs.cpp).
     // 0: uniform scaling in the three scale views, 1 or 2: per axis, other states change no

@@ -234,7 +234,6 @@ void OgreViewer::onZZeroAlign(bool updateTab)
 }
 
 
-void OgreViewer::onScaleFitToBed() {}
 
 void OgreViewer::onScalePerformJob_MESH(Ogre::Vector3 scaleVec, bool updateSupports, QTreeWidgetItem* item,
                                         bool performUndo)

@@ -1,6 +1,7 @@
 // The mesh tree's groups, hiding and showing, deletion, duplication and material changes
 // of the plate viewer.
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <iostream>
 #include <limits>
@@ -736,7 +737,8 @@ void mirrorSelection(OgreViewer* viewer, const Ogre::Vector3& flip) {
 void setPositionFromEdit(OgreViewer* viewer, QLineEdit* edit, int axis) {
     if (viewer->selectedNode == nullptr || !viewer->selectionList.empty() || edit == nullptr) return;
     Ogre::Vector3 position = viewer->selectedNode->getPosition();
-    position[axis] = float(edit->text().toDouble() * viewer->sceneScale);
+    const double typed = edit->text().toDouble();  // "inf" and "nan" count as 0, like letters
+    position[axis] = float((std::isfinite(typed) ? typed : 0.0) * viewer->sceneScale);
     viewer->onPerformAbsTranslation(viewer->selectedNode, position, true, true, true);
 }
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -272,4 +274,183 @@ TEST_F(StepSlotsTest, PillarExitsEndAtTheMeshScale)
     if (hadNone)
         EXPECT_TRUE(support->sceneNodes.empty());
     viewer->sceneManager->destroySceneNode(exit);
+}
+
+// --- typed values ------------------------------------------------------------------------------
+
+TEST_F(StepSlotsTest, TypedValuesMoveScaleAndTurnAGroup)
+{
+    QTreeWidgetItem* group = groupFirstTwo();
+    select({group});
+    ASSERT_EQ(viewer->selectedNode, node(0));
+    Ui::viewerMainWindow* d = viewer->ui;
+
+    // typed X 100 mm with the selected node at 20 mm: every member 80 mm on
+    node(0)->setPosition(200, 0, 50);
+    node(1)->setPosition(500, 30, 50);
+    d->lineEditXT->setText("100");
+    viewer->onXLineEditTranslateDock();
+    EXPECT_TRUE(near(node(0)->getPosition(), Ogre::Vector3(1000, 0, 50)));
+    EXPECT_TRUE(near(node(1)->getPosition(), Ogre::Vector3(1300, 30, 50)));
+
+    // typed width 20 of a 10 mm cube, uniform: every member at scale 2
+    d->lineEditWidth->setText("20");
+    viewer->onScaleObjectWidthLineEditDock();
+    for (int i : {0, 1})
+        EXPECT_EQ(node(i)->getScale(), Ogre::Vector3(2, 2, 2)) << i;
+    EXPECT_EQ(node(2)->getScale(), Ogre::Vector3::UNIT_SCALE);
+
+    // typed yaw 30 with the members at yaw 0 (selected) and 90: at 30 and 120
+    node(1)->setOrientation(Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
+    d->lineEditXR->setText("0");
+    d->lineEditYR->setText("30");
+    d->lineEditZR->setText("0");
+    viewer->onLineEditRotateDock();
+    const Ogre::Quaternion at30(Ogre::Degree(30), Ogre::Vector3::UNIT_Y);
+    const Ogre::Quaternion at120(Ogre::Degree(120), Ogre::Vector3::UNIT_Y);
+    EXPECT_NEAR(std::abs(node(0)->getOrientation().Dot(at30)), 1, 1e-5);
+    EXPECT_NEAR(std::abs(node(1)->getOrientation().Dot(at120)), 1, 1e-5);
+    for (int i : {0, 1})
+        EXPECT_NEAR(node(i)->getOrientation().Norm(), 1, 1e-5) << i;
+
+    // a group floating from 5 to 9 mm drops 5 mm
+    for (int i : {0, 1}) {
+        node(i)->setScale(1, 1, 1);
+        node(i)->setOrientation(Ogre::Quaternion::IDENTITY);
+    }
+    node(0)->setPosition(0, 0, 100);  // 5 to 15 mm
+    node(1)->setPosition(300, 0, 120);
+    viewer->onZZeroAlignGroup(group);
+    EXPECT_NEAR(node(0)->getPosition().z, 50, 1e-3);
+    EXPECT_NEAR(node(1)->getPosition().z, 70, 1e-3);
+}
+
+TEST_F(StepSlotsTest, NoTypedValueGivesADegenerateScale)
+{
+    select({item(2)});
+    Ui::viewerMainWindow* d = viewer->ui;
+    struct Case {
+        const char* what;
+        bool perAxis;
+        const char* width;   // typed into the width field, null: the factor fields
+        const char* factor;  // typed into lineEditScale (uniform) or lineEditScaleY (per axis)
+        bool box;
+    };
+    const Case cases[] = {
+        {"width 0", false, "0", nullptr, true},
+        {"width inf", false, "inf", nullptr, true},
+        {"width nan", false, "nan", nullptr, true},
+        {"factor 0", false, nullptr, "0", true},
+        {"factor letters", false, nullptr, "abc", true},
+        {"factor nan", false, nullptr, "nan", true},
+        {"factor inf", false, nullptr, "inf", true},
+        {"per-axis Y 0", true, nullptr, "0", true},
+        {"per-axis Y inf", true, nullptr, "inf", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        node(2)->setScale(1, 1, 1);
+        viewer->onScaleUniformScale(c.perAxis ? 2 : 0);
+        d->lineEditScaleX->setText("1");
+        d->lineEditScaleY->setText("1");
+        d->lineEditScaleZ->setText("1");
+        ModalAnswerer answerer;
+        if (c.width != nullptr) {
+            d->lineEditWidth->setText(c.width);
+            viewer->onScaleObjectWidthLineEditDock();
+        } else {
+            (c.perAxis ? d->lineEditScaleY : d->lineEditScale)->setText(c.factor);
+            viewer->onScaleXYZLineEditDock();
+        }
+        ASSERT_EQ(answerer.boxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(answerer.boxes[0].title, "Scale");
+            EXPECT_EQ(answerer.boxes[0].text, c.perAxis ? "Scale cannot be 0 for at least a dimension"
+                                                        : "Scale cannot be 0");
+        }
+        EXPECT_EQ(node(2)->getScale(), Ogre::Vector3::UNIT_SCALE);
+    }
+    viewer->onScaleUniformScale(0);
+
+    // a typed X of "inf" puts the mesh at 0, like letters
+    d->lineEditXT->setText("inf");
+    viewer->onXLineEditTranslateDock();
+    EXPECT_EQ(node(2)->getPosition().x, 0);
+}
+
+TEST_F(StepSlotsTest, AFlatPlateKeepsItsFactorAlongItsFlatAxis)
+{
+    const std::string flat = env.work + "/plate.stl";
+    {
+        // one square of 10 mm in the plane z = 0
+        FILE* f = std::fopen(flat.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        char header[80] = {};
+        std::fwrite(header, 1, 80, f);
+        const uint32_t count = 2;
+        std::fwrite(&count, 4, 1, f);
+        const float t[2][12] = {{0, 0, 0, 0, 0, 0, 10, 0, 0, 10, 10, 0}, {0, 0, 0, 0, 0, 0, 10, 10, 0, 0, 10, 0}};
+        for (const auto& tri : t) {
+            std::fwrite(tri, 4, 12, f);
+            const uint16_t attributes = 0;
+            std::fwrite(&attributes, 2, 1, f);
+        }
+        std::fclose(f);
+    }
+    QStringList files = {QString::fromStdString(flat)};
+    viewer->onImport(&files);
+    Ogre::ManualObject* plate = viewer->meshList.entries.back().instances.at(0);
+    select({viewer->objectTreeItems.at(plate)});
+    Ui::viewerMainWindow* d = viewer->ui;
+    viewer->onScaleUniformScale(2);
+    d->lineEditWidth->setText("20");
+    d->lineEditLength->setText("30");
+    d->lineEditHeight->setText("5");
+    ModalAnswerer answerer;
+    viewer->onScaleObjectHeightLineEditDock();
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_EQ(plate->getParentSceneNode()->getScale(), Ogre::Vector3(2, 3, 1));
+    viewer->onScaleUniformScale(0);
+    viewer->onScaleObjectHeightLineEditDock();  // uniform from the flat axis: no change
+    EXPECT_EQ(plate->getParentSceneNode()->getScale(), Ogre::Vector3(2, 3, 1));
+}
+
+TEST_F(StepSlotsTest, FitToBedScalesUniformlyIntoTheBed)
+{
+    // a 400 × 100 × 100 mm box: a cube file stretched by its corners
+    const std::string big = env.work + "/big.stl";
+    writeCubeStl(big, 100.0f);
+    {
+        std::vector<char> bytes;
+        FILE* f = std::fopen(big.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        bytes.resize(84 + 12 * 50);
+        ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        for (int facet = 0; facet < 12; ++facet)
+            for (int v = 0; v < 3; ++v) {
+                float x;
+                char* at = bytes.data() + 84 + facet * 50 + 12 + v * 12;
+                std::memcpy(&x, at, 4);
+                x *= 4;
+                std::memcpy(at, &x, 4);
+            }
+        f = std::fopen(big.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    QStringList files = {QString::fromStdString(big)};
+    viewer->onImport(&files);
+    Ogre::ManualObject* object = viewer->meshList.entries.back().instances.at(0);
+    Ogre::SceneNode* n = object->getParentSceneNode();
+    select({viewer->objectTreeItems.at(object)});
+    viewer->bed.volumeX = viewer->bed.volumeY = viewer->bed.volumeZ = 200;
+    viewer->modified = false;
+    viewer->onScaleFitToBed();
+    EXPECT_NEAR(n->getScale().x, 0.5, 1e-5);
+    EXPECT_NEAR(n->getScale().z, 0.5, 1e-5);
+    EXPECT_EQ(viewer->ui->lineEditWidth->text(), "200");
+    n->_update(true, false);
+    EXPECT_NEAR(n->_getWorldAABB().getMinimum().z, 0, 1e-2);
+    EXPECT_TRUE(viewer->modified);
 }
