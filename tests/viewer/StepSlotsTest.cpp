@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <Ogre.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -18,6 +20,10 @@
 
 #include "dialogs/MeshInstanceSupport.h"
 #include "support/ProjectWindowTest.h"
+#include "ui_combinedTRS.h"
+#include "ui_rotateDialog.h"
+#include "ui_scaleDialog.h"
+#include "ui_translateDialog.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/TreeItemKind.h"
@@ -453,4 +459,71 @@ TEST_F(StepSlotsTest, FitToBedScalesUniformlyIntoTheBed)
     n->_update(true, false);
     EXPECT_NEAR(n->_getWorldAABB().getMinimum().z, 0, 1e-2);
     EXPECT_TRUE(viewer->modified);
+}
+
+TEST_F(StepSlotsTest, EveryViewsStepButtonsAndFieldsActOnTheSelection)
+{
+    select({item(2)});
+    Ogre::SceneNode* n = node(2);
+    Ui::viewerMainWindow* d = viewer->ui;
+    Ui_combinedTRS* c = viewer->trsForm;
+    Ui_translateDialog* t = viewer->translateForm;
+    Ui_rotateDialog* r = viewer->rotateForm;
+    Ui_scaleDialog* s = viewer->scaleForm;
+    viewer->onScaleUniformScale(2);  // the axis buttons usable
+    auto moved = [n](Ogre::Vector3 by) {
+        return [n, by](const Ogre::Vector3& p0) { return near(n->getPosition(), p0 + by); };
+    };
+    const struct {
+        const char* what;
+        QPushButton* button;
+        std::function<bool(const Ogre::Vector3&)> acted;  // given the position before
+    } buttons[] = {
+        {"dialog X up", t->pushButtonXUp, moved({100, 0, 0})},
+        {"dialog Z down", t->pushButtonZDown, moved({0, 0, -100})},
+        {"combined Y up", c->pushButtonYUpT, moved({0, 100, 0})},
+        {"dock X down", d->pushButtonXDownT, moved({-100, 0, 0})},
+        {"dock Z up", d->pushButtonZUpT, moved({0, 0, 100})},
+        {"rotate dialog Y up", r->pushButtonYUp,
+         [n](const Ogre::Vector3&) { return std::abs(n->getOrientation().getYaw().valueDegrees() - 10) < 1e-3; }},
+        {"dock rotate Y down", d->pushButtonYDownR,
+         [n](const Ogre::Vector3&) { return std::abs(n->getOrientation().getYaw().valueDegrees()) < 1e-3; }},
+        {"scale dialog X up", s->pushButtonScaleXUp,
+         [n](const Ogre::Vector3&) { return std::abs(n->getScale().x - 1.1f) < 1e-4; }},
+        {"combined X down", c->pushButtonScaleXDown,
+         [n](const Ogre::Vector3&) { return std::abs(n->getScale().x - 0.99f) < 1e-4; }},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.what);
+        const Ogre::Vector3 before = n->getPosition();
+        b.button->click();
+        EXPECT_TRUE(b.acted(before));
+    }
+    n->setScale(1, 1, 1);
+    const struct {
+        const char* what;
+        QLineEdit* field;
+        const char* text;
+        std::function<bool()> acted;
+    } fields[] = {
+        {"dialog X", t->lineEditX, "12", [n] { return std::abs(n->getPosition().x - 120) < 1e-3; }},
+        {"combined Y", c->lineEditYT, "13", [n] { return std::abs(n->getPosition().y - 130) < 1e-3; }},
+        {"dock Z", d->lineEditZT, "14", [n] { return std::abs(n->getPosition().z - 140) < 1e-3; }},
+        {"scale dialog Y factor", s->lineEditScaleY, "3", [n] { return n->getScale().y == 3; }},
+        {"combined height", c->lineEditHeight, "40", [n] { return std::abs(n->getScale().z - 4) < 1e-4; }},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.what);
+        f.field->setText(f.text);
+        emit f.field->editingFinished();
+        EXPECT_TRUE(f.acted());
+    }
+    // the Set buttons read their view's angle fields
+    for (QPushButton* set : {r->pushButtonSet, c->pushButtonSetR, d->pushButtonSetR}) {
+        QLineEdit* z = set == r->pushButtonSet ? r->lineEditZ : set == c->pushButtonSetR ? c->lineEditZR : d->lineEditZR;
+        n->setOrientation(Ogre::Quaternion::IDENTITY);
+        z->setText("30");
+        set->click();
+        EXPECT_NEAR(n->getOrientation().getRoll().valueDegrees(), 30, 1e-3) << set->objectName().toStdString();
+    }
 }

@@ -215,7 +215,8 @@ TEST_F(ToolDialogsTest, TransformFormEditsSetModifiedByTheirTable)
         {"translate", viewer->translationDialog, "pushButtonFinishTranslation", false},
         {"rotate", viewer->rotationDialog, "pushButtonZDown", true},
         {"rotate", viewer->rotationDialog, "lineEditY", true},
-        {"rotate", viewer->rotationDialog, "pushButtonSet", false},
+        // (Set is not listed either, but its slot marks the plate itself)
+        {"rotate", viewer->rotationDialog, "pushButtonFinishRotation", false},
         {"rotate", viewer->rotationDialog, "pushButtonReset", false},
         {"scale", viewer->scalingDialog, "pushButtonReset", true},
         {"scale", viewer->scalingDialog, "lineEditHeight", true},
