@@ -633,6 +633,9 @@ public slots:
     // --- end of step buttons, keys and typed values ---
 
 public:
+    // A typed angle in degrees as radians in [-pi, pi]; text that is not a finite number
+    // counts as 0.
+    static float typedRadians(const QLineEdit* field);
     // Typed values of one view on the single selected top-level group or ungrouped
     // instance; text that is not a finite number counts as 0. Scale factors that would be 0
     // or not finite are refused with a "Scale" box before anything changes.

@@ -313,22 +313,6 @@ void setGroupPosition(OgreViewer* viewer, QLineEdit* edit, QTreeWidgetItem* grou
         viewer->onPerformTranslation(node, delta, true, true);
 }
 
-// Radians of a typed angle brought into [-pi, pi].
-float wrappedAngle(const QLineEdit* field)
-{
-    float a = float(typedValue(field)) * Ogre::Math::fDeg2Rad;
-    if (a < -Ogre::Math::PI) {
-        a = std::fmod(a, Ogre::Math::TWO_PI);
-        if (a < -Ogre::Math::PI)
-            a += Ogre::Math::TWO_PI;
-    } else if (a > Ogre::Math::PI) {
-        a = std::fmod(a, Ogre::Math::TWO_PI);
-        if (a > Ogre::Math::PI)
-            a -= Ogre::Math::TWO_PI;
-    }
-    return a;
-}
-
 // The unscaled extents of the first manual object's mesh (micrometres); false without one.
 bool meshExtents(OgreViewer* viewer, Ogre::SceneNode* node, float extents[3])
 {
@@ -380,6 +364,21 @@ bool scaleForSize(OgreViewer* viewer, Ogre::SceneNode* node, QCheckBox* nonUnifo
 
 }  // namespace
 
+float OgreViewer::typedRadians(const QLineEdit* field)
+{
+    float a = float(typedValue(field)) * Ogre::Math::fDeg2Rad;
+    if (a < -Ogre::Math::PI) {
+        a = std::fmod(a, Ogre::Math::TWO_PI);
+        if (a < -Ogre::Math::PI)
+            a += Ogre::Math::TWO_PI;
+    } else if (a > Ogre::Math::PI) {
+        a = std::fmod(a, Ogre::Math::TWO_PI);
+        if (a > Ogre::Math::PI)
+            a -= Ogre::Math::TWO_PI;
+    }
+    return a;
+}
+
 void OgreViewer::applyPositionXFromEdit(QLineEdit* edit) { applyPosition(this, edit, 0); }
 void OgreViewer::applyPositionYFromEdit(QLineEdit* edit) { applyPosition(this, edit, 1); }
 void OgreViewer::applyPositionZFromEdit(QLineEdit* edit) { applyPosition(this, edit, 2); }
@@ -415,7 +414,7 @@ void OgreViewer::applyRotationToGroup(QLineEdit* x, QLineEdit* y, QLineEdit* z, 
 {
     if (selectedNode == nullptr)
         return;
-    const float yaw = wrappedAngle(y), pitch = wrappedAngle(x), roll = wrappedAngle(z);
+    const float yaw = typedRadians(y), pitch = typedRadians(x), roll = typedRadians(z);
     const Ogre::Quaternion q = Ogre::Quaternion(Ogre::Radian(yaw), Ogre::Vector3::UNIT_Y) *
                                Ogre::Quaternion(Ogre::Radian(pitch), Ogre::Vector3::UNIT_X) *
                                Ogre::Quaternion(Ogre::Radian(roll), Ogre::Vector3::UNIT_Z);

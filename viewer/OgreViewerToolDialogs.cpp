@@ -595,22 +595,6 @@ void applyUniformState(Form* form, bool perAxis)
     form->checkBoxNonUniform->setChecked(perAxis);
 }
 
-// An angle in degrees as radians brought into [-pi, pi].
-float typedAngle(const QLineEdit* field)
-{
-    float a = float(field->text().toDouble()) * Ogre::Math::fDeg2Rad;
-    if (a < -Ogre::Math::PI) {
-        a = std::fmod(a, Ogre::Math::TWO_PI);
-        if (a < -Ogre::Math::PI)
-            a += Ogre::Math::TWO_PI;
-    } else if (a > Ogre::Math::PI) {
-        a = std::fmod(a, Ogre::Math::TWO_PI);
-        if (a > Ogre::Math::PI)
-            a -= Ogre::Math::TWO_PI;
-    }
-    return a;
-}
-
 }  // namespace
 
 void OgreViewer::updateTranslationDialog()
@@ -668,9 +652,9 @@ void OgreViewer::onLineEditRotateMesh(QLineEdit* x, QLineEdit* y, QLineEdit* z, 
 {
     if (selectedNode == nullptr || !selectionList.empty())
         return;
-    const Ogre::Quaternion qz(Ogre::Radian(typedAngle(z)), Ogre::Vector3::UNIT_Z);
-    const Ogre::Quaternion qx(Ogre::Radian(typedAngle(x)), Ogre::Vector3::UNIT_X);
-    const Ogre::Quaternion qy(Ogre::Radian(typedAngle(y)), Ogre::Vector3::UNIT_Y);
+    const Ogre::Quaternion qz(Ogre::Radian(typedRadians(z)), Ogre::Vector3::UNIT_Z);
+    const Ogre::Quaternion qx(Ogre::Radian(typedRadians(x)), Ogre::Vector3::UNIT_X);
+    const Ogre::Quaternion qy(Ogre::Radian(typedRadians(y)), Ogre::Vector3::UNIT_Y);
     onPerformAbsRotation(selectedNode, (qy * qx) * qz, true, performUndoStack);
 }
 

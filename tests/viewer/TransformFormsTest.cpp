@@ -186,6 +186,19 @@ void checkPage(QTabWidget* tabs, int index, const char* page, const char* text, 
     EXPECT_EQ(inner->objectName(), innerName);
 }
 
+// The five pages of a transform tab widget, the first one shown; the last two pages' names
+// differ between the combined dialog and the dock.
+void checkTabs(QTabWidget* tabs, const char* mirrorPage, const char* materialPage)
+{
+    ASSERT_EQ(tabs->count(), 5);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    checkPage(tabs, 0, "translate", "Translation", ":/icons/arrows86.png", "verticalLayout_2", "gridLayout");
+    checkPage(tabs, 1, "rotate", "Rotation", ":/icons/rotating11.png", "verticalLayout_3", "gridLayout_2");
+    checkPage(tabs, 2, "scale", "Scaling", ":/icons/arrows16.png", "verticalLayout_4", "gridLayout_3");
+    checkPage(tabs, 3, mirrorPage, "Mirror", ":/icons/mirror1.png", "verticalLayout_5", "gridLayout_4");
+    checkPage(tabs, 4, materialPage, "Material", ":/icons/marker.png", "verticalLayout_6", "materialListWidget");
+}
+
 // --- the tables ---------------------------------------------------------------------------
 
 const std::vector<W> dockTranslate = {
@@ -445,14 +458,7 @@ TEST_F(TransformFormsTest, CombinedFormRepeatsTheSingleFormsOnItsPages)
     ASSERT_EQ(f.window.layout()->count(), 1);
     EXPECT_EQ(f.window.layout()->objectName(), "verticalLayout");
     EXPECT_EQ(f.window.layout()->itemAt(0)->widget(), f.ui.tabWidget);
-    QTabWidget* tabs = f.ui.tabWidget;
-    ASSERT_EQ(tabs->count(), 5);
-    EXPECT_EQ(tabs->currentIndex(), 0);
-    checkPage(tabs, 0, "translate", "Translation", ":/icons/arrows86.png", "verticalLayout_2", "gridLayout");
-    checkPage(tabs, 1, "rotate", "Rotation", ":/icons/rotating11.png", "verticalLayout_3", "gridLayout_2");
-    checkPage(tabs, 2, "scale", "Scaling", ":/icons/arrows16.png", "verticalLayout_4", "gridLayout_3");
-    checkPage(tabs, 3, "tab_2", "Mirror", ":/icons/mirror1.png", "verticalLayout_5", "gridLayout_4");
-    checkPage(tabs, 4, "tab", "Material", ":/icons/marker.png", "verticalLayout_6", "materialListWidget");
+    checkTabs(f.ui.tabWidget, "tab_2", "tab");
     EXPECT_EQ(f.ui.materialListWidget->count(), 0);
     checkRows(&f.window, f.grid("gridLayout"), combinedTranslate(), true);
     checkRows(&f.window, f.grid("gridLayout_2"), combinedRotate(), true);
@@ -503,14 +509,7 @@ TEST_F(TransformFormsTest, ViewerWindowFormHoldsItsDocksAndTabs)
     EXPECT_EQ(f.ui.treeWidget->headerItem()->text(0), "Model");
     EXPECT_EQ(f.ui.treeWidget->columnCount(), 1);
 
-    QTabWidget* tabs = f.ui.tabWidget;
-    ASSERT_EQ(tabs->count(), 5);
-    EXPECT_EQ(tabs->currentIndex(), 0);
-    checkPage(tabs, 0, "translate", "Translation", ":/icons/arrows86.png", "verticalLayout_2", "gridLayout");
-    checkPage(tabs, 1, "rotate", "Rotation", ":/icons/rotating11.png", "verticalLayout_3", "gridLayout_2");
-    checkPage(tabs, 2, "scale", "Scaling", ":/icons/arrows16.png", "verticalLayout_4", "gridLayout_3");
-    checkPage(tabs, 3, "mirror", "Mirror", ":/icons/mirror1.png", "verticalLayout_5", "gridLayout_4");
-    checkPage(tabs, 4, "material", "Material", ":/icons/marker.png", "verticalLayout_6", "materialListWidget");
+    checkTabs(f.ui.tabWidget, "mirror", "material");
     EXPECT_EQ(f.ui.materialListWidget->count(), 0);
     checkRows(&w, f.grid("gridLayout"), dockTranslate, false);
     checkRows(&w, f.grid("gridLayout_2"), dockRotate, false);
@@ -573,6 +572,7 @@ TEST_F(ViewerFormTest, DockKeysActOnTheShownTabOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         viewer->ui->tabWidget->setCurrentIndex(c.tab);
+        ASSERT_TRUE(showActive(&window));  // shortcuts need their window active
         viewer->ogreWidget->setFocus();
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (const char* name : watched) {
