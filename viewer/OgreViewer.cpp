@@ -141,9 +141,6 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
 
     dragging = false;
     selectionMode = 1;
-    // the tree drives the scene selection
-    connect(ui->treeWidget, &QTreeWidget::itemSelectionChanged, this, &OgreViewer::meshChangeSelectedItems,
-            Qt::UniqueConnection);
     createSupportsDialog();
     importFileErrorDialog = new ImportFileErrorDialog(this);
     createWipeTowersDialog();
@@ -154,7 +151,10 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
         trayIcon->setVisible(true);
     }
     projectPK.reset();
-    connect(this, &OgreViewer::selectedSceneNodeChanged, this, &OgreViewer::updateSupportsDialog);
+    for (void (OgreViewer::*update)() : {&OgreViewer::updateTranslationDialog, &OgreViewer::updateRotationDialog,
+                                         &OgreViewer::updateScalingDialog, &OgreViewer::updateTRSDialog,
+                                         &OgreViewer::updateTRSDock, &OgreViewer::updateSupportsDialog})
+        connect(this, &OgreViewer::selectedSceneNodeChanged, this, update);
 
     auto* probe = new QTreeWidgetItem(ui->treeWidget, QStringList("test"));
     defaultItemForeground = probe->data(0, Qt::ForegroundRole).value<QBrush>();

@@ -54,6 +54,7 @@ class QOgreWidget;
 class QSqlDatabase;
 class QStatusBar;
 class QSystemTrayIcon;
+class QCheckBox;
 class QLineEdit;
 class QListWidgetItem;
 class QTreeWidgetItem;
@@ -304,7 +305,6 @@ public:
 public slots:
     // --- end of project meshes ---
     // groups, visibility, deletion, materials
-public:
     // The single selected top-level group and/or ungrouped instance; false when a second,
     // different one of either kind is selected. Both outputs start null.
     bool GETSINGLESELECTED(QTreeWidgetItem*& myTopGroup, QTreeWidgetItem*& myMesh);
@@ -382,10 +382,10 @@ public:
     MeshInstanceSupport* supportOfNode(Ogre::SceneNode* node);
 
     // STL export (OgreViewerExport.cpp)
-public:
-    // The mesh placed by the node transform of `object`, in micrometres; owned by the caller.
-    MeshModel* placedMeshCopy(const MeshModel& mesh, const Ogre::ManualObject* object) const;
 public slots:
+    // Instance `instanceIndex` of entry `modelIndex` placed by its node's transform, in
+    // micrometres (owned by the caller); null for indexes off the list. The node is not read.
+    MeshModel* generateFromSceneNode(Ogre::SceneNode* _mySceneNode, uint modelIndex, uint instanceIndex);
     // Every instance on the plate into one binary STL file (millimetres); nothing without
     // instances. Written beside the target and renamed over it at the end: a file that
     // cannot be written is named in a critical box, and a file that was there before is
@@ -474,14 +474,14 @@ public slots:
     void onMouseMoveRotate(QMouseEvent* event, int dx, int dy);
     void onMouseMoveScale(QMouseEvent* event, int dx, int dy);
     void onMouseMoveGizmo(QMouseEvent* event, int dx, int dy);
-    void onCloseTranslationDialog(int result);
-    void onCloseRotationDialog(int result);
-    void onScaleFinish(int result);
+    void onCloseTranslationDialog(int value = 0);
+    void onCloseRotationDialog(int value = 0);
+    void onScaleFinish(int value = 0);
     void onTranslateTab();
     void onRotateTab();
     void onScaleTab();
     // Drops the selection so that its lowest point lies on z = 0.
-    void onZZeroAlign(bool updateTab);
+    void onZZeroAlign(bool updateTab = true);
     // Refreshes after a change: dialogs, dock, its page, and the four gizmos.
     void updateAfterTranslation(bool switchTab);
     void updateAfterRotation();
@@ -495,6 +495,198 @@ public slots:
     void getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWidgetItem*>& meshInstances);
     void onDeselectAll();
     // end of input, picks and gizmos
+
+    // --- alignment, groups and fitting (OgreViewerAlign.cpp) ---
+    void onXMinAlign();
+    void onXMaxAlign();
+    void onXCenterAlign();
+    void onYMinAlign();
+    void onYMaxAlign();
+    void onYCenterAlign();
+    void onZMinAlign();
+    void onZMaxAlign();
+    void onZCenterAlign();
+    void onXMinAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onXMaxAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onXCenterAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onYMinAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onYMaxAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onYCenterAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onZMinAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onZMaxAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onZCenterAlignGroup(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onXMinAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onXMaxAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onXCenterAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onYMinAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onYMaxAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onYCenterAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onZMinAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onZMaxAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onZCenterAlignMesh(QTreeWidgetItem* item, Ogre::Vector3 shift);
+    void onZZeroAlignGroup(QTreeWidgetItem* topGroup);
+    void onZZeroAlignMesh(QTreeWidgetItem* item);
+    void onScaleFitToBed();
+    void onScalePerformJob(Ogre::Vector3 scaleVec, bool updateSupports, bool performUndo = true);
+    void onScalePerformJob_MESH(Ogre::Vector3 scaleVec, bool updateSupports, QTreeWidgetItem* item,
+                                bool performUndo = true);
+    void onScalePerformJob_GROUP(Ogre::Vector3 scaleVec, bool updateSupports, QTreeWidgetItem* myTopGroup,
+                                 bool performUndo = true);
+    // --- mesh origins ---
+    void onAlignMeshesOrigins();
+    void onResetMeshesOrigins();
+    void job_onResetMeshesOrigins(Ogre::ManualObject* entity, uint index, MeshModel* _meshModel);
+    // --- end of alignment, groups and fitting ---
+
+    // --- step buttons, keys and typed values (OgreViewerSteps.cpp) ---
+    // Each step slot comes twice: the form's button (the presets' step) and the gizmo's
+    // (`increment` times the preset `presetsInc` points to).
+    void onXUpTranslate();
+    void onXUpTranslate(double increment, double* presetsInc);
+    void onXDownTranslate();
+    void onXDownTranslate(double increment, double* presetsInc);
+    void onYUpTranslate();
+    void onYUpTranslate(double increment, double* presetsInc);
+    void onYDownTranslate();
+    void onYDownTranslate(double increment, double* presetsInc);
+    void onZUpTranslate();
+    void onZUpTranslate(double increment, double* presetsInc);
+    void onZDownTranslate();
+    void onZDownTranslate(double increment, double* presetsInc);
+    void onXUpTranslateGroup(QTreeWidgetItem* mesh, double increment);
+    void onXDownTranslateGroup(QTreeWidgetItem* mesh, double increment);
+    void onYUpTranslateGroup(QTreeWidgetItem* mesh, double increment);
+    void onYDownTranslateGroup(QTreeWidgetItem* mesh, double increment);
+    void onZUpTranslateGroup(QTreeWidgetItem* mesh, double increment);
+    void onZDownTranslateGroup(QTreeWidgetItem* mesh, double increment);
+    void onXUpTranslateMesh(QTreeWidgetItem* mesh, double increment);
+    void onXDownTranslateMesh(QTreeWidgetItem* mesh, double increment);
+    void onYUpTranslateMesh(QTreeWidgetItem* mesh, double increment);
+    void onYDownTranslateMesh(QTreeWidgetItem* mesh, double increment);
+    void onZUpTranslateMesh(QTreeWidgetItem* mesh, double increment);
+    void onZDownTranslateMesh(QTreeWidgetItem* mesh, double increment);
+    void onXLineEditTranslate();
+    void onYLineEditTranslate();
+    void onZLineEditTranslate();
+    void onXLineEditTranslateTRS();
+    void onYLineEditTranslateTRS();
+    void onZLineEditTranslateTRS();
+    void onXLineEditTranslateDock();
+    void onYLineEditTranslateDock();
+    void onZLineEditTranslateDock();
+
+    void onXUpRotate();
+    void onXUpRotate(double increment, double* presetsInc);
+    void onXDownRotate();
+    void onXDownRotate(double increment, double* presetsInc);
+    void onYUpRotate();
+    void onYUpRotate(double increment, double* presetsInc);
+    void onYDownRotate();
+    void onYDownRotate(double increment, double* presetsInc);
+    void onZUpRotate();
+    void onZUpRotate(double increment, double* presetsInc);
+    void onZDownRotate();
+    void onZDownRotate(double increment, double* presetsInc);
+    void onXUpRotateGroup(QTreeWidgetItem* mesh, double increment);
+    void onXDownRotateGroup(QTreeWidgetItem* mesh, double increment);
+    void onYUpRotateGroup(QTreeWidgetItem* mesh, double increment);
+    void onYDownRotateGroup(QTreeWidgetItem* mesh, double increment);
+    void onZUpRotateGroup(QTreeWidgetItem* mesh, double increment);
+    void onZDownRotateGroup(QTreeWidgetItem* mesh, double increment);
+    void onXUpRotateMesh(QTreeWidgetItem* mesh, double increment);
+    void onXDownRotateMesh(QTreeWidgetItem* mesh, double increment);
+    void onYUpRotateMesh(QTreeWidgetItem* mesh, double increment);
+    void onYDownRotateMesh(QTreeWidgetItem* mesh, double increment);
+    void onZUpRotateMesh(QTreeWidgetItem* mesh, double increment);
+    void onZDownRotateMesh(QTreeWidgetItem* mesh, double increment);
+    void onLineEditRotate();
+    void onLineEditRotateTRS();
+    void onLineEditRotateDock();
+
+    void onScaleUp();
+    void onScaleUp(double increment, double* presetsInc);
+    void onScaleDown();
+    void onScaleDown(double increment, double* presetsInc);
+    void onScaleXUp();
+    void onScaleXUp(double increment, double* presetsInc);
+    void onScaleXDown();
+    void onScaleXDown(double increment, double* presetsInc);
+    void onScaleYUp();
+    void onScaleYUp(double increment, double* presetsInc);
+    void onScaleYDown();
+    void onScaleYDown(double increment, double* presetsInc);
+    void onScaleZUp();
+    void onScaleZUp(double increment, double* presetsInc);
+    void onScaleZDown();
+    void onScaleZDown(double increment, double* presetsInc);
+    void onScaleXYZLineEdit();
+    void onScaleObjectWidthLineEdit();
+    void onScaleObjectHeightLineEdit();
+    void onScaleObjectLengthLineEdit();
+    void onScaleXYZLineEditTRS();
+    void onScaleObjectWidthLineEditTRS();
+    void onScaleObjectHeightLineEditTRS();
+    void onScaleObjectLengthLineEditTRS();
+    void onScaleXYZLineEditDock();
+    void onScaleObjectWidthLineEditDock();
+    void onScaleObjectHeightLineEditDock();
+    void onScaleObjectLengthLineEditDock();
+    // --- end of step buttons, keys and typed values ---
+
+public:
+    // A typed angle in degrees as radians in [-pi, pi]; text that is not a finite number
+    // counts as 0.
+    static float typedRadians(const QLineEdit* field);
+    // Typed values of one view on the single selected top-level group or ungrouped
+    // instance; text that is not a finite number counts as 0. Scale factors that would be 0
+    // or not finite are refused with a "Scale" box before anything changes.
+    void applyPositionXFromEdit(QLineEdit* edit);
+    void applyPositionYFromEdit(QLineEdit* edit);
+    void applyPositionZFromEdit(QLineEdit* edit);
+    // Every member moved by what brings the selected node to the typed coordinate.
+    void setGroupPositionXFromEdit(QLineEdit* edit, QTreeWidgetItem* group);
+    void setGroupPositionYFromEdit(QLineEdit* edit, QTreeWidgetItem* group);
+    void setGroupPositionZFromEdit(QLineEdit* edit, QTreeWidgetItem* group);
+    void applyRotationFromEdits(QLineEdit* x, QLineEdit* y, QLineEdit* z, bool performUndoStack);
+    // The selected node gets the typed orientation q; every member turns by the same
+    // rotation q * s^-1 (s the selected node's orientation before).
+    void applyRotationToGroup(QLineEdit* x, QLineEdit* y, QLineEdit* z, QTreeWidgetItem* group,
+                              bool performUndoStack);
+    void applyScaleFactorsFromEdits(QCheckBox* nonUniform, QLineEdit* scale, QLineEdit* x, QLineEdit* y,
+                                    QLineEdit* z);
+    void applyScaleFactorsToMesh(QCheckBox* nonUniform, QLineEdit* scale, QLineEdit* x, QLineEdit* y,
+                                 QLineEdit* z, QTreeWidgetItem* item);
+    void applyScaleFactorsToGroup(QCheckBox* nonUniform, QLineEdit* scale, QLineEdit* x, QLineEdit* y,
+                                  QLineEdit* z, QTreeWidgetItem* group);
+    // The typed factors, per axis or uniform by the box; false after the refusal box.
+    bool typedScaleFactors(QCheckBox* nonUniform, QLineEdit* scale, QLineEdit* x, QLineEdit* y, QLineEdit* z,
+                           Ogre::Vector3& factors);
+    // Typed sizes in millimetres of the mesh along its own axes; an axis the mesh has no
+    // extent along keeps its factor.
+    void applyObjectSizeFromEdits(QCheckBox* nonUniform, QLineEdit* width, QLineEdit* length, QLineEdit* height,
+                                  bool widthChanged, bool lengthChanged, bool heightChanged);
+    void applyObjectSizeToMesh(QTreeWidgetItem* item, QCheckBox* nonUniform, QLineEdit* width, QLineEdit* length,
+                               QLineEdit* height, bool widthChanged, bool lengthChanged, bool heightChanged);
+    void applyObjectSizeToGroup(QTreeWidgetItem* group, QCheckBox* nonUniform, QLineEdit* width,
+                                QLineEdit* length, QLineEdit* height, bool widthChanged, bool lengthChanged,
+                                bool heightChanged);
+
+public slots:
+
+    // The transform views' own controls (OgreViewerToolDialogs.cpp).
+    // 0: uniform scaling in the three scale views, 1 or 2: per axis, other states change no
+    // widget; the dock turns to its Scaling tab in every case.
+    void onScaleUniformScale(int state);
+    // Hides the mirror dialog and goes back to select mode; the tool bar is left alone.
+    void onMirrorFinish();
+
+public:
+    // With exactly one node selected, sets its orientation (supports following, recorded
+    // when asked) to the typed degrees about X, Y and Z composed as (qy * qx) * qz; text
+    // that is not a number counts as 0.
+    void onLineEditRotateMesh(QLineEdit* x, QLineEdit* y, QLineEdit* z, bool performUndoStack);
+
+public slots:
 
 private:
     void createQtWidgets(const std::string& widgetName);

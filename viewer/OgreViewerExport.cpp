@@ -98,13 +98,20 @@ private:
 
 }  // namespace
 
-MeshModel* OgreViewer::placedMeshCopy(const MeshModel& mesh, const Ogre::ManualObject* object) const {
+MeshModel* OgreViewer::generateFromSceneNode(Ogre::SceneNode*, uint modelIndex, uint instanceIndex)
+{
+    if (modelIndex >= meshList.entries.size())
+        return nullptr;
+    const ProjectMeshEntry& entry = meshList.entries[modelIndex];
+    if (entry.mesh == nullptr || instanceIndex >= entry.instances.size() || entry.instances[instanceIndex] == nullptr)
+        return nullptr;
     Ogre::Matrix4 transform = Ogre::Matrix4::IDENTITY;
-    meshList.nodeTransform(transform, object);
+    meshList.nodeTransform(transform, entry.instances[instanceIndex]);
     double matrix[16];
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) matrix[r * 4 + c] = transform[r][c];
-    return mesh.transformedCopy(matrix);
+        for (int c = 0; c < 4; ++c)
+            matrix[r * 4 + c] = transform[r][c];
+    return entry.mesh->transformedCopy(matrix);
 }
 
 void OgreViewer::exportBedToSTL(QString fileName) {
@@ -117,11 +124,12 @@ void OgreViewer::exportBedToSTL(QString fileName) {
     if (facetTotal == 0) return;
 
     StlExport out(this, fileName);
-    for (const ProjectMeshEntry& entry : meshList.entries) {
+    for (uint e = 0; e < meshList.entries.size(); ++e) {
+        const ProjectMeshEntry& entry = meshList.entries[e];
         if (entry.mesh == nullptr) continue;
-        for (Ogre::ManualObject* object : entry.instances) {
-            if (object == nullptr) continue;
-            const std::unique_ptr<MeshModel> placed(placedMeshCopy(*entry.mesh, object));
+        for (uint i = 0; i < entry.instances.size(); ++i) {
+            if (entry.instances[i] == nullptr) continue;
+            const std::unique_ptr<MeshModel> placed(generateFromSceneNode(nullptr, e, i));
             if (!out.write(*placed, uint32_t(facetTotal))) {
                 out.finish();
                 return;
@@ -138,9 +146,8 @@ void OgreViewer::exportSelectionToSTL(QString fileName) {
         const auto* object = static_cast<const Ogre::ManualObject*>(attached);
         std::array<uint32_t, 2> at{};
         if (!meshList.findIndexesByNode(object, at)) continue;  // its normals, say
-        const MeshModel* mesh = meshList.entries[at[0]].mesh;
-        if (mesh == nullptr) return;
-        const std::unique_ptr<MeshModel> placed(placedMeshCopy(*mesh, object));
+        if (meshList.entries[at[0]].mesh == nullptr) return;
+        const std::unique_ptr<MeshModel> placed(generateFromSceneNode(nullptr, at[0], at[1]));
         StlExport out(this, fileName);
         out.write(*placed, uint32_t(placed->triangles.size()));
         out.finish();

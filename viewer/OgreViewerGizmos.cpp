@@ -123,12 +123,6 @@ void OgreViewer::updateAfterScaling()
     placeScalingGizmo();
 }
 
-// The dialogs and the dock read the scene; they come with the transform dialogs.
-void OgreViewer::updateTranslationDialog() {}
-void OgreViewer::updateRotationDialog() {}
-void OgreViewer::updateScalingDialog() {}
-void OgreViewer::updateTRSDialog() {}
-void OgreViewer::updateTRSDock() {}
 
 void OgreViewer::onPerformRotation(Ogre::SceneNode* meshInstance, Ogre::Degree* pitch, Ogre::Degree* yaw,
                                    Ogre::Degree* roll, bool updateSupports, bool performUndoStack)
@@ -183,23 +177,6 @@ void OgreViewer::onPerformAbsRotation(Ogre::SceneNode* meshInstance, Ogre::Quate
         undoStack->push(new RotateCommand(this, meshInstance, oldOrientation, quat));
 }
 
-void OgreViewer::onZZeroAlign(bool)
-{
-    std::vector<Ogre::SceneNode*> nodes;
-    if (selectedNode != nullptr)
-        nodes.push_back(selectedNode);
-    nodes.insert(nodes.end(), selectionList.begin(), selectionList.end());
-    for (Ogre::SceneNode* node : nodes) {
-        node->_update(true, false);
-        const Ogre::AxisAlignedBox& box = node->_getWorldAABB();
-        if (!box.isFinite())
-            continue;
-        node->translate(Ogre::Vector3(0, 0, -box.getMinimum().z), Ogre::Node::TS_WORLD);
-        modified = true;
-    }
-    updateAfterTranslation(true);
-    ogreWidget->requestRender();
-}
 
 void OgreViewer::createBedParametersDialog()
 {

@@ -1,6 +1,7 @@
 // The mesh tree's groups, hiding and showing, deletion, duplication and material changes
 // of the plate viewer.
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <iostream>
 #include <limits>
@@ -257,7 +258,7 @@ void OgreViewer::GETAXISALIGNEDBOX(QTreeWidgetItem* group, Ogre::AxisAlignedBox&
     std::array<uint32_t, 2> at{};
     if (!meshList.findIndexesByNode(found->second, at) || meshList.entries[at[0]].mesh == nullptr)
         return;
-    MeshModel* placed = placedMeshCopy(*meshList.entries[at[0]].mesh, found->second);
+    MeshModel* placed = generateFromSceneNode(nullptr, at[0], at[1]);
     const BoundingBox& box = placed->box;
     // micrometres to scene units
     result.merge(Ogre::AxisAlignedBox(Ogre::Real(box.xMin / 100), Ogre::Real(box.yMin / 100),
@@ -585,7 +586,7 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
                 if (support == nullptr || sourceSupport == nullptr) continue;
                 copyMeshInstanceSupport(*sourceSupport, *support);
                 if (support->cGrid == nullptr) continue;
-                support->setPlacedModel(placedMeshCopy(*to.mesh, to.instances[key.second]));
+                support->setPlacedModel(generateFromSceneNode(nullptr, key.first, key.second));
                 support->showPillarsOnExit(this, support->showBedPillars,
                                            support->showObjectPillars, supportPillarMaterial,
                                            supportPlaterPillarMaterial);
@@ -748,7 +749,8 @@ void mirrorSelection(OgreViewer* viewer, const Ogre::Vector3& flip) {
 void setPositionFromEdit(OgreViewer* viewer, QLineEdit* edit, int axis) {
     if (viewer->selectedNode == nullptr || !viewer->selectionList.empty() || edit == nullptr) return;
     Ogre::Vector3 position = viewer->selectedNode->getPosition();
-    position[axis] = float(edit->text().toDouble() * viewer->sceneScale);
+    const double typed = edit->text().toDouble();  // "inf" and "nan" count as 0, like letters
+    position[axis] = float((std::isfinite(typed) ? typed : 0.0) * viewer->sceneScale);
     viewer->onPerformAbsTranslation(viewer->selectedNode, position, true, true, true);
 }
 }  // namespace

@@ -437,29 +437,44 @@ void OgreViewer::onMouseMoveGizmo(QMouseEvent*, int, int) {}
 
 void OgreViewer::onCloseTranslationDialog(int)
 {
-    if (QDialog* dialog = findChild<QDialog*>(QStringLiteral("translateDialog")))
-        dialog->hide();
+    translatePickNode = nullptr;  // its box stays shown
+    if (translationDialog != nullptr)
+        translationDialog->hide();
     selectionMode = SELECT;
     syncToolbarState();
-    translatePickNode = nullptr;
 }
 
 void OgreViewer::onCloseRotationDialog(int)
 {
-    if (QDialog* dialog = findChild<QDialog*>(QStringLiteral("rotateDialog")))
-        dialog->hide();
+    if (rotationDialog != nullptr)
+        rotationDialog->hide();
     selectionMode = SELECT;
     syncToolbarState();
 }
 
 void OgreViewer::onScaleFinish(int)
 {
-    if (QDialog* dialog = findChild<QDialog*>(QStringLiteral("scaleDialog")))
-        dialog->hide();
+    if (scalingDialog != nullptr)
+        scalingDialog->hide();
     selectionMode = SELECT;
     syncToolbarState();
 }
 
-void OgreViewer::onTranslateTab() { ui->tabWidget->setCurrentIndex(0); }
-void OgreViewer::onRotateTab() { ui->tabWidget->setCurrentIndex(1); }
-void OgreViewer::onScaleTab() { ui->tabWidget->setCurrentIndex(2); }
+// The page first, then the index, as the dock's users expect both set.
+void OgreViewer::onTranslateTab()
+{
+    ui->tabWidget->setCurrentWidget(ui->translate);
+    ui->tabWidget->setCurrentIndex(0);
+}
+
+void OgreViewer::onRotateTab()
+{
+    ui->tabWidget->setCurrentWidget(ui->rotate);
+    ui->tabWidget->setCurrentIndex(1);
+}
+
+void OgreViewer::onScaleTab()
+{
+    ui->tabWidget->setCurrentWidget(ui->scale);
+    ui->tabWidget->setCurrentIndex(2);
+}

@@ -3,7 +3,9 @@
 // view and the mesh tree.
 #include "viewer/OgreViewer.h"
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/QOgreWidget.h"
+#include "geometry/MeshModel.h"
 #include "viewer/tools/AdaptiveSliceDialog.h"
 #include "viewer/tools/Gizmo.h"
 #include "viewer/tools/MeshPropertiesDialog.h"
@@ -122,29 +125,176 @@ std::function<void()> slotByName(OgreViewer* viewer, const char* name)
 
 // --- creation ---------------------------------------------------------------------------
 
-void OgreViewer::createTranslationDialog() { makeFormDialog(this, translationDialog, translateForm); }
+namespace {
 
-void OgreViewer::createRotationDialog() { makeFormDialog(this, rotationDialog, rotateForm); }
+using ViewerSlot = void (OgreViewer::*)();
 
-void OgreViewer::createScalingDialog() { makeFormDialog(this, scalingDialog, scaleForm); }
+// One row of the wiring tables: the widget of each view that drives `slot` (null: the view
+// has none). Buttons drive it with released(), line edits with editingFinished(). The Done
+// buttons of the single dialogs are connected by their dialogs.
+struct Wire {
+    const char* single;
+    const char* combined;
+    const char* dock;
+    ViewerSlot slot;
+};
 
-void OgreViewer::createMirrorDialog() { makeFormDialog(this, mirrorDialog, mirrorForm); }
+const Wire translateWires[] = {
+    {"pushButtonXUp", "pushButtonXUpT", "pushButtonXUpT", &OgreViewer::onXUpTranslate},
+    {"pushButtonXDown", "pushButtonXDownT", "pushButtonXDownT", &OgreViewer::onXDownTranslate},
+    {"pushButtonYUp", "pushButtonYUpT", "pushButtonYUpT", &OgreViewer::onYUpTranslate},
+    {"pushButtonYDown", "pushButtonYDownT", "pushButtonYDownT", &OgreViewer::onYDownTranslate},
+    {"pushButtonZUp", "pushButtonZUpT", "pushButtonZUpT", &OgreViewer::onZUpTranslate},
+    {"pushButtonZDown", "pushButtonZDownT", "pushButtonZDownT", &OgreViewer::onZDownTranslate},
+    {"pushButtonReset", "pushButtonResetT", "pushButtonResetT", &OgreViewer::onResetTranslate},
+    {"lineEditX", nullptr, nullptr, &OgreViewer::onXLineEditTranslate},
+    {"lineEditY", nullptr, nullptr, &OgreViewer::onYLineEditTranslate},
+    {"lineEditZ", nullptr, nullptr, &OgreViewer::onZLineEditTranslate},
+    {nullptr, "lineEditXT", nullptr, &OgreViewer::onXLineEditTranslateTRS},
+    {nullptr, "lineEditYT", nullptr, &OgreViewer::onYLineEditTranslateTRS},
+    {nullptr, "lineEditZT", nullptr, &OgreViewer::onZLineEditTranslateTRS},
+    {nullptr, nullptr, "lineEditXT", &OgreViewer::onXLineEditTranslateDock},
+    {nullptr, nullptr, "lineEditYT", &OgreViewer::onYLineEditTranslateDock},
+    {nullptr, nullptr, "lineEditZT", &OgreViewer::onZLineEditTranslateDock},
+};
+
+const Wire rotateWires[] = {
+    {"pushButtonXUp", "pushButtonXUpR", "pushButtonXUpR", &OgreViewer::onXUpRotate},
+    {"pushButtonXDown", "pushButtonXDownR", "pushButtonXDownR", &OgreViewer::onXDownRotate},
+    {"pushButtonYUp", "pushButtonYUpR", "pushButtonYUpR", &OgreViewer::onYUpRotate},
+    {"pushButtonYDown", "pushButtonYDownR", "pushButtonYDownR", &OgreViewer::onYDownRotate},
+    {"pushButtonZUp", "pushButtonZUpR", "pushButtonZUpR", &OgreViewer::onZUpRotate},
+    {"pushButtonZDown", "pushButtonZDownR", "pushButtonZDownR", &OgreViewer::onZDownRotate},
+    {"pushButtonReset", "pushButtonResetR", "pushButtonResetR", &OgreViewer::onResetRotate},
+    {"pushButtonSet", nullptr, nullptr, &OgreViewer::onLineEditRotate},
+    {nullptr, "pushButtonSetR", nullptr, &OgreViewer::onLineEditRotateTRS},
+    {nullptr, nullptr, "pushButtonSetR", &OgreViewer::onLineEditRotateDock},
+};
+
+const Wire scaleWires[] = {
+    {"pushButtonScaleUp", "pushButtonScaleUp", "pushButtonScaleUp", &OgreViewer::onScaleUp},
+    {"pushButtonScaleDown", "pushButtonScaleDown", "pushButtonScaleDown", &OgreViewer::onScaleDown},
+    {"pushButtonScaleXUp", "pushButtonScaleXUp", "pushButtonScaleXUp", &OgreViewer::onScaleXUp},
+    {"pushButtonScaleYUp", "pushButtonScaleYUp", "pushButtonScaleYUp", &OgreViewer::onScaleYUp},
+    {"pushButtonScaleZUp", "pushButtonScaleZUp", "pushButtonScaleZUp", &OgreViewer::onScaleZUp},
+    {"pushButtonScaleXDown", "pushButtonScaleXDown", "pushButtonScaleXDown", &OgreViewer::onScaleXDown},
+    {"pushButtonScaleYDown", "pushButtonScaleYDown", "pushButtonScaleYDown", &OgreViewer::onScaleYDown},
+    {"pushButtonScaleZDown", "pushButtonScaleZDown", "pushButtonScaleZDown", &OgreViewer::onScaleZDown},
+    {"pushButtonReset", "pushButtonResetS", "pushButtonResetS", &OgreViewer::onScaleReset},
+    {nullptr, nullptr, "pushButtonFitToBed", &OgreViewer::onScaleFitToBed},
+    {"lineEditScale", nullptr, nullptr, &OgreViewer::onScaleXYZLineEdit},
+    {"lineEditScaleX", nullptr, nullptr, &OgreViewer::onScaleXYZLineEdit},
+    {"lineEditScaleY", nullptr, nullptr, &OgreViewer::onScaleXYZLineEdit},
+    {"lineEditScaleZ", nullptr, nullptr, &OgreViewer::onScaleXYZLineEdit},
+    {"lineEditWidth", nullptr, nullptr, &OgreViewer::onScaleObjectWidthLineEdit},
+    {"lineEditLength", nullptr, nullptr, &OgreViewer::onScaleObjectLengthLineEdit},
+    {"lineEditHeight", nullptr, nullptr, &OgreViewer::onScaleObjectHeightLineEdit},
+    {nullptr, "lineEditScale", nullptr, &OgreViewer::onScaleXYZLineEditTRS},
+    {nullptr, "lineEditScaleX", nullptr, &OgreViewer::onScaleXYZLineEditTRS},
+    {nullptr, "lineEditScaleY", nullptr, &OgreViewer::onScaleXYZLineEditTRS},
+    {nullptr, "lineEditScaleZ", nullptr, &OgreViewer::onScaleXYZLineEditTRS},
+    {nullptr, "lineEditWidth", nullptr, &OgreViewer::onScaleObjectWidthLineEditTRS},
+    {nullptr, "lineEditLength", nullptr, &OgreViewer::onScaleObjectLengthLineEditTRS},
+    {nullptr, "lineEditHeight", nullptr, &OgreViewer::onScaleObjectHeightLineEditTRS},
+    {nullptr, nullptr, "lineEditScale", &OgreViewer::onScaleXYZLineEditDock},
+    {nullptr, nullptr, "lineEditScaleX", &OgreViewer::onScaleXYZLineEditDock},
+    {nullptr, nullptr, "lineEditScaleY", &OgreViewer::onScaleXYZLineEditDock},
+    {nullptr, nullptr, "lineEditScaleZ", &OgreViewer::onScaleXYZLineEditDock},
+    {nullptr, nullptr, "lineEditWidth", &OgreViewer::onScaleObjectWidthLineEditDock},
+    {nullptr, nullptr, "lineEditLength", &OgreViewer::onScaleObjectLengthLineEditDock},
+    {nullptr, nullptr, "lineEditHeight", &OgreViewer::onScaleObjectHeightLineEditDock},
+};
+
+const Wire mirrorWires[] = {
+    {"pushButtonMirror", "pushButtonMirror", "pushButtonMirror", &OgreViewer::onMirror},
+    {"pushButtonMirrorX", "pushButtonMirrorX", "pushButtonMirrorX", &OgreViewer::onMirrorX},
+    {"pushButtonMirrorY", "pushButtonMirrorY", "pushButtonMirrorY", &OgreViewer::onMirrorY},
+    {"pushButtonMirrorZ", "pushButtonMirrorZ", "pushButtonMirrorZ", &OgreViewer::onMirrorZ},
+    {"pushButtonReset", "pushButtonResetM", "pushButtonResetM", &OgreViewer::onScaleReset},
+    {"pushButtonFinishMirror", nullptr, nullptr, &OgreViewer::onMirrorFinish},
+};
+
+enum class View { Single, Combined, Dock };
+
+template <size_t N>
+void connectWires(OgreViewer* viewer, QWidget* view, View which, const Wire (&wires)[N])
+{
+    for (const Wire& wire : wires) {
+        const char* name = which == View::Single ? wire.single : which == View::Combined ? wire.combined : wire.dock;
+        if (name == nullptr)
+            continue;
+        if (auto* button = view->findChild<QPushButton*>(QLatin1String(name)))
+            QObject::connect(button, &QPushButton::released, viewer, wire.slot);
+        else if (auto* edit = view->findChild<QLineEdit*>(QLatin1String(name)))
+            QObject::connect(edit, &QLineEdit::editingFinished, viewer, wire.slot);
+    }
+}
+
+// The check box of a scale view enters the shared uniform-scale state.
+void connectUniformBox(OgreViewer* viewer, QWidget* view)
+{
+    if (auto* box = view->findChild<QCheckBox*>(QStringLiteral("checkBoxNonUniform")))
+        QObject::connect(box, &QCheckBox::stateChanged, viewer, &OgreViewer::onScaleUniformScale);
+}
+
+// Every view but a single dialog of one tool: the combined dialog's pages and the dock.
+void connectAllWires(OgreViewer* viewer, QWidget* view, View which)
+{
+    connectWires(viewer, view, which, translateWires);
+    connectWires(viewer, view, which, rotateWires);
+    connectWires(viewer, view, which, scaleWires);
+    connectWires(viewer, view, which, mirrorWires);
+    connectUniformBox(viewer, view);
+    if (auto* list = view->findChild<QListWidget*>(QStringLiteral("materialListWidget"))) {
+        fillMaterialList(list);
+        QObject::connect(list, &QListWidget::itemClicked, viewer,
+                         qOverload<QListWidgetItem*>(&OgreViewer::onChangeMaterial));
+    }
+}
+
+}  // namespace
+
+void OgreViewer::createTranslationDialog()
+{
+    makeFormDialog(this, translationDialog, translateForm);
+    connectWires(this, translationDialog, View::Single, translateWires);
+    connect(translateForm->pushButtonFinishTranslation, &QPushButton::released, this,
+            [this] { onCloseTranslationDialog(); });
+}
+
+void OgreViewer::createRotationDialog()
+{
+    makeFormDialog(this, rotationDialog, rotateForm);
+    connectWires(this, rotationDialog, View::Single, rotateWires);
+    connect(rotateForm->pushButtonFinishRotation, &QPushButton::released, this, [this] { onCloseRotationDialog(); });
+}
+
+void OgreViewer::createScalingDialog()
+{
+    makeFormDialog(this, scalingDialog, scaleForm);
+    connectWires(this, scalingDialog, View::Single, scaleWires);
+    connectUniformBox(this, scalingDialog);
+    connect(scaleForm->pushButtonFinishScaling, &QPushButton::released, this, [this] { onScaleFinish(); });
+}
+
+void OgreViewer::createMirrorDialog()
+{
+    makeFormDialog(this, mirrorDialog, mirrorForm);
+    connectWires(this, mirrorDialog, View::Single, mirrorWires);
+}
 
 void OgreViewer::createTRSDialog()
 {
     makeFormDialog(this, trsDialog, trsForm);
-    fillMaterialList(trsForm->materialListWidget);
-    connect(trsForm->materialListWidget, &QListWidget::itemClicked, this,
-            qOverload<QListWidgetItem*>(&OgreViewer::onChangeMaterial));
+    connectAllWires(this, trsDialog, View::Combined);
 }
 
 void OgreViewer::createTRSDock()
 {
-    fillMaterialList(ui->materialListWidget);
-    connect(ui->materialListWidget, &QListWidget::itemClicked, this,
-            qOverload<QListWidgetItem*>(&OgreViewer::onChangeMaterial));
+    connectAllWires(this, ui->dockWidgetTRS, View::Dock);
     ui->treeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->treeWidget, &QWidget::customContextMenuRequested, this, &OgreViewer::meshContextMenu);
+    connect(ui->treeWidget, &QTreeWidget::itemSelectionChanged, this, &OgreViewer::meshChangeSelectedItems);
 }
 
 void OgreViewer::createAdaptiveSliceDialog()
@@ -375,6 +525,145 @@ void OgreViewer::clearPaintedSupportsDialog()
 {
     if (supportsDialog != nullptr)
         supportsDialog->clearPaintedFaces();
+}
+
+// --- the views' own controls -----------------------------------------------------------
+
+namespace {
+
+QString shown(double value) { return QString::number(value, 'g', 6); }
+
+// Millimetres of the node's own position.
+void writePosition(const Ogre::SceneNode* node, double sceneScale, QLineEdit* x, QLineEdit* y, QLineEdit* z)
+{
+    const Ogre::Vector3 p = node->getPosition();
+    x->setText(shown(double(p.x) / sceneScale));
+    y->setText(shown(double(p.y) / sceneScale));
+    z->setText(shown(double(p.z) / sceneScale));
+}
+
+// The orientation as the three angles the Set button composes, (qy * qx) * qz, so that Set
+// with the fields as shown keeps it: degrees about X, Y and Z.
+void writeRotation(const Ogre::SceneNode* node, QLineEdit* x, QLineEdit* y, QLineEdit* z)
+{
+    Ogre::Matrix3 m;
+    node->getOrientation().ToRotationMatrix(m);
+    Ogre::Radian yaw, pitch, roll;
+    m.ToEulerAnglesYXZ(yaw, pitch, roll);
+    x->setText(shown(pitch.valueRadians() * Ogre::Math::fRad2Deg));
+    y->setText(shown(yaw.valueRadians() * Ogre::Math::fRad2Deg));
+    z->setText(shown(roll.valueRadians() * Ogre::Math::fRad2Deg));
+}
+
+// Scale factors and the sizes of the unrotated mesh, on any of the three scale views.
+template <class Form>
+void writeScale(OgreViewer* viewer, const Ogre::SceneNode* node, Form* form)
+{
+    const Ogre::Vector3 s = node->getScale();
+    form->lineEditScaleX->setText(shown(s.x));
+    form->lineEditScaleY->setText(shown(s.y));
+    form->lineEditScaleZ->setText(shown(s.z));
+    if (!form->checkBoxNonUniform->isChecked())
+        form->lineEditScale->setText(shown(s.x));
+
+    Ogre::ManualObject* object = nullptr;
+    for (Ogre::MovableObject* attached : node->getAttachedObjects())
+        if ((object = dynamic_cast<Ogre::ManualObject*>(attached)) != nullptr)
+            break;
+    const ProjectMeshEntry* entry = viewer->meshList.findEntryByNode(object);
+    if (entry == nullptr || entry->mesh == nullptr)
+        return;
+    const BoundingBox& box = entry->mesh->box;
+    const float perMicrometre = float(1.0 / viewer->unitFactor);
+    form->lineEditWidth->setText(shown(float(box.xMax - box.xMin) * perMicrometre * s.x));
+    form->lineEditLength->setText(shown(float(box.yMax - box.yMin) * perMicrometre * s.y));
+    form->lineEditHeight->setText(shown(float(box.zMax - box.zMin) * perMicrometre * s.z));
+}
+
+// The uniform-scale state on one scale view: uniform enables the overall factor, per-axis
+// the six axis buttons and three fields.
+template <class Form>
+void applyUniformState(Form* form, bool perAxis)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form->pushButtonScaleXUp, form->pushButtonScaleYUp, form->pushButtonScaleZUp, form->pushButtonScaleXDown,
+             form->pushButtonScaleYDown, form->pushButtonScaleZDown, form->lineEditScaleX, form->lineEditScaleY,
+             form->lineEditScaleZ})
+        w->setEnabled(perAxis);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form->pushButtonScaleUp, form->pushButtonScaleDown, form->lineEditScale})
+        w->setEnabled(!perAxis);
+    form->checkBoxNonUniform->setChecked(perAxis);
+}
+
+}  // namespace
+
+void OgreViewer::updateTranslationDialog()
+{
+    if (selectedNode != nullptr && translateForm != nullptr)
+        writePosition(selectedNode, sceneScale, translateForm->lineEditX, translateForm->lineEditY,
+                      translateForm->lineEditZ);
+}
+
+void OgreViewer::updateRotationDialog()
+{
+    if (selectedNode != nullptr && rotateForm != nullptr)
+        writeRotation(selectedNode, rotateForm->lineEditX, rotateForm->lineEditY, rotateForm->lineEditZ);
+}
+
+void OgreViewer::updateScalingDialog()
+{
+    if (selectedNode != nullptr && scaleForm != nullptr)
+        writeScale(this, selectedNode, scaleForm);
+}
+
+void OgreViewer::updateTRSDialog()
+{
+    if (selectedNode == nullptr || trsForm == nullptr)
+        return;
+    writePosition(selectedNode, sceneScale, trsForm->lineEditXT, trsForm->lineEditYT, trsForm->lineEditZT);
+    writeRotation(selectedNode, trsForm->lineEditXR, trsForm->lineEditYR, trsForm->lineEditZR);
+    writeScale(this, selectedNode, trsForm);
+}
+
+void OgreViewer::updateTRSDock()
+{
+    if (selectedNode == nullptr)
+        return;
+    writePosition(selectedNode, sceneScale, ui->lineEditXT, ui->lineEditYT, ui->lineEditZT);
+    writeRotation(selectedNode, ui->lineEditXR, ui->lineEditYR, ui->lineEditZR);
+    writeScale(this, selectedNode, ui);
+}
+
+void OgreViewer::onScaleUniformScale(int state)
+{
+    if (state >= 0 && state <= 2) {
+        const bool perAxis = state != 0;
+        // each box set here comes back through this slot and finds everything in place
+        if (scaleForm != nullptr)
+            applyUniformState(scaleForm, perAxis);
+        if (trsForm != nullptr)
+            applyUniformState(trsForm, perAxis);
+        applyUniformState(ui, perAxis);
+    }
+    onScaleTab();
+}
+
+void OgreViewer::onLineEditRotateMesh(QLineEdit* x, QLineEdit* y, QLineEdit* z, bool performUndoStack)
+{
+    if (selectedNode == nullptr || !selectionList.empty())
+        return;
+    const Ogre::Quaternion qz(Ogre::Radian(typedRadians(z)), Ogre::Vector3::UNIT_Z);
+    const Ogre::Quaternion qx(Ogre::Radian(typedRadians(x)), Ogre::Vector3::UNIT_X);
+    const Ogre::Quaternion qy(Ogre::Radian(typedRadians(y)), Ogre::Vector3::UNIT_Y);
+    onPerformAbsRotation(selectedNode, (qy * qx) * qz, true, performUndoStack);
+}
+
+void OgreViewer::onMirrorFinish()
+{
+    if (mirrorDialog != nullptr)
+        mirrorDialog->hide();
+    selectionMode = 1;
 }
 
 // --- modified callbacks -----------------------------------------------------------------

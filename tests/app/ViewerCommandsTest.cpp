@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include "app/GCodePPRunner.h"
 #include "app/ProcessDetailsDialog.h"
@@ -196,7 +197,7 @@ TEST_F(ViewerCommandsTest, ForwardedCommandsActOnTheCurrentPlate)
     ASSERT_EQ(instanceCount(), 1u);
     Ogre::SceneNode* node = viewer->meshList.entries[0].instances[0]->getParentSceneNode();
     node->translate(Ogre::Vector3(0, 0, 250));
-    viewer->selectedNode = node;
+    viewer->objectTreeItems.at(viewer->meshList.entries[0].instances[0])->setSelected(true);
     window.AlignZZero();
     node->_update(true, false);
     EXPECT_NEAR(node->_getWorldAABB().getMinimum().z, 0.0f, 1e-3f);

@@ -216,7 +216,8 @@ TEST_F(ToolDialogsTest, TransformFormEditsSetModifiedByTheirTable)
         {"translate", viewer->translationDialog, "pushButtonFinishTranslation", false},
         {"rotate", viewer->rotationDialog, "pushButtonZDown", true},
         {"rotate", viewer->rotationDialog, "lineEditY", true},
-        {"rotate", viewer->rotationDialog, "pushButtonSet", false},
+        // (Set is not listed either, but its slot marks the plate itself)
+        {"rotate", viewer->rotationDialog, "pushButtonFinishRotation", false},
         {"rotate", viewer->rotationDialog, "pushButtonReset", false},
         {"scale", viewer->scalingDialog, "pushButtonReset", true},
         {"scale", viewer->scalingDialog, "lineEditHeight", true},
@@ -246,6 +247,7 @@ TEST_F(ToolDialogsTest, TransformFormEditsSetModifiedByTheirTable)
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             edit->setText("1");  // set by program: no edit
             EXPECT_FALSE(viewer->modified);
+            edit->setEnabled(true);  // the per-axis fields start disabled
             edit->setFocus();
             pressKey(edit, Qt::Key_2, "2");
         } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {

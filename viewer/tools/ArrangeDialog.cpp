@@ -2,70 +2,207 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vector>
+
+#include <omp.h>
 
 #include <Ogre.h>
 
 #include <QMessageBox>
 
+#include "app/FieldChecks.h"
+#include "geometry/MeshModel.h"
+#include "ui_arrangeDialog.h"
 #include "viewer/OgreViewer.h"
+#include "viewer/QOgreWidget.h"
 
-ArrangeDialog::ArrangeDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+ArrangeDialog::ArrangeDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags), ui(new Ui_arrangeDialog)
 {
-    setObjectName("arrangeDialog");
-    setWindowTitle(tr("Arrange"));
+    ui->setupUi(this);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ArrangeDialog::onArrange);
+}
+
+ArrangeDialog::~ArrangeDialog() { delete ui; }
+
+bool compareNodesByDepth(Ogre::SceneNode* a, Ogre::SceneNode* b)
+{
+    auto depth = [](Ogre::SceneNode* node) {
+        const Ogre::AxisAlignedBox& box = node->_getWorldAABB();
+        if (box.isNull() || box.isInfinite())
+            return Ogre::Real(1);
+        return box.getMaximum().y - box.getMinimum().y;
+    };
+    return depth(a) < depth(b);
+}
+
+void translateBox(Ogre::AxisAlignedBox& box, const Ogre::Vector3& shift)
+{
+    box.setExtents(box.getMinimum() + shift, box.getMaximum() + shift);
 }
 
 namespace {
-Ogre::AxisAlignedBox worldBox(Ogre::SceneNode* node, Ogre::MovableObject* object)
-{
-    node->_update(true, false);
-    return object->getWorldBoundingBox(true);
-}
+
+// A number read as the arrangement reads it: text that is not a number counts as 0.
+double fieldValue(const QLineEdit* field) { return field->text().toDouble(); }
+
+// One mesh of one arrangement.
+struct ArrangeItem {
+    Ogre::SceneNode* node = nullptr;
+    Ogre::ManualObject* object = nullptr;
+    const MeshModel* mesh = nullptr;
+    Ogre::Matrix4 transform;
+    BoundingBox box;  // placed by `transform`, micrometres
+};
+
+double depthOf(const ArrangeItem& item) { return item.box.yMax - item.box.yMin; }
+
 }  // namespace
 
-void ArrangeDialog::importFilesBasicArrange(const std::string& nodeName, const std::string& objectName)
+bool ArrangeDialog::checkValues()
 {
-    Ogre::SceneManager* scene = viewer->sceneManager;
-    if (!scene->hasSceneNode(nodeName) || !scene->hasManualObject(objectName))
+    beginFieldCheck();
+    bool bad = false;
+    for (QLineEdit* field : {ui->maximumWidth, ui->widthMargin, ui->heightMargin, ui->homeOffsetX, ui->homeOffsetY,
+                             ui->homeOffsetZ}) {
+        bool error = false;
+        checkDoubleField(field, error);
+        bad = bad || error;
+    }
+    if (bad)
+        QMessageBox::critical(this, tr("Arrange"), tr("A number is expected, please correct  highlighted fields."),
+                              QMessageBox::Ok);
+    return !bad;
+}
+
+void ArrangeDialog::onArrange()
+{
+    if (viewer == nullptr || !checkValues())
         return;
-    Ogre::SceneNode* node = scene->getSceneNode(nodeName);
-    Ogre::ManualObject* object = scene->getManualObject(objectName);
-    Ogre::AxisAlignedBox box = worldBox(node, object);
-    if (box.isNull() || box.isInfinite()) {
+    if (QMessageBox::question(this, tr("Arrange"), tr("Are you sure you want to arrange all elements ?"),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    stripPackingFirstFitDecreasingHeight();
+    emit modified();
+    if (viewer->ogreWidget != nullptr)
+        viewer->ogreWidget->update();
+    viewer->updateTRSDialog();
+    viewer->updateTRSDock();
+}
+
+void ArrangeDialog::stripPackingFirstFitDecreasingHeight()
+{
+    if (viewer == nullptr || viewer->sceneManager == nullptr)
+        return;
+    std::vector<ArrangeItem> items;
+    for (const auto& named : viewer->sceneManager->getMovableObjects("ManualObject")) {
+        auto* object = dynamic_cast<Ogre::ManualObject*>(named.second);
+        if (object == nullptr || object->getQueryFlags() != 1 || object->getParentSceneNode() == nullptr)
+            continue;
+        const ProjectMeshEntry* entry = viewer->meshList.findEntryByNode(object);
+        if (entry == nullptr || entry->mesh == nullptr)
+            continue;  // not one of the plate's meshes
+        ArrangeItem item;
+        item.node = object->getParentSceneNode();
+        item.object = object;
+        item.mesh = entry->mesh;
+        item.transform.makeTransform(item.node->getPosition(), item.node->getScale(), item.node->getOrientation());
+        items.push_back(item);
+    }
+
+    // Only the placed box is needed, which the mesh gives without a copy. With fewer items
+    // than threads each box's own loop gets the threads instead.
+    const long count = static_cast<long>(items.size());
+#pragma omp parallel for schedule(static) if (count >= omp_get_max_threads())
+    for (long i = 0; i < count; ++i) {
+        ArrangeItem& item = items[size_t(i)];
+        double matrix[16];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                matrix[r * 4 + c] = item.transform[r][c];
+        item.box = item.mesh->placedBox(matrix);
+    }
+
+    std::sort(items.begin(), items.end(),
+              [](const ArrangeItem& a, const ArrangeItem& b) { return depthOf(a) < depthOf(b); });
+
+    const double scale = viewer->sceneScale;
+    const double maxWidth = fieldValue(ui->maximumWidth) * scale;
+    const double widthMargin = fieldValue(ui->widthMargin) * scale;
+    const double heightMargin = fieldValue(ui->heightMargin) * scale;
+    const float homeX = float(fieldValue(ui->homeOffsetX) * scale);
+    const float homeY = float(fieldValue(ui->homeOffsetY) * scale);
+    const float homeZ = float(fieldValue(ui->homeOffsetZ) * scale);
+
+    double x = 0.0, y = 0.0;
+    double stripDepth = items.empty() ? 0.0 : float(items.back().box.yMax / 100.0) - float(items.back().box.yMin / 100.0);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const float minX = float(it->box.xMin / 100.0), maxX = float(it->box.xMax / 100.0);
+        const float minY = float(it->box.yMin / 100.0), maxY = float(it->box.yMax / 100.0);
+        const float minZ = float(it->box.zMin / 100.0);
+        const float w = maxX - minX, d = maxY - minY;
+        if (x + w > maxWidth) {
+            y = y + stripDepth + heightMargin;
+            stripDepth = d;
+            x = 0.0;
+        }
+        const Ogre::Vector3 target(homeX + float(x), homeY + float(y), homeZ);
+        it->node->setPosition(it->node->getPosition() + (target - Ogre::Vector3(minX, minY, minZ)));
+        x = x + w + widthMargin;
+    }
+}
+
+void ArrangeDialog::importFilesBasicArrange(const std::string& sceneNodeName, const std::string& manualObjectName)
+{
+    Ogre::SceneManager* scene = viewer != nullptr ? viewer->sceneManager : nullptr;
+    if (scene == nullptr || !scene->hasSceneNode(sceneNodeName) || !scene->hasManualObject(manualObjectName))
+        return;
+    importFilesBasicArrange(scene->getSceneNode(sceneNodeName), scene->getManualObject(manualObjectName));
+}
+
+void ArrangeDialog::importFilesBasicArrange(Ogre::SceneNode* node, Ogre::ManualObject* object)
+{
+    if (viewer == nullptr || node == nullptr || object == nullptr)
+        return;
+    const Ogre::AxisAlignedBox& own = object->getBoundingBox();
+    if (own.isNull() || own.isInfinite()) {
         std::cout << "importFilesBasicArrange" << " Issue with bounding box on this mesh " << '\n';
-        QMessageBox::critical(viewer, tr("Import File"),
+        QMessageBox::critical(this, tr("Import File"),
                               tr("Issue with the mesh the axis aligned box is either null or infinite."),
                               QMessageBox::Ok);
         return;
     }
-    const Ogre::Vector3 centre = box.getCenter();
-    Ogre::Vector3 position = node->getPosition() - Ogre::Vector3(centre.x, centre.y, box.getMinimum().z);
-    node->setPosition(position);
-    box = worldBox(node, object);
+    node->_update(true, false);
+    Ogre::AxisAlignedBox candidate = own;
+    candidate.transform(node->_getFullTransform());
+    const Ogre::Vector3 centre = candidate.getCenter();
+    Ogre::Vector3 offset(-centre.x, -centre.y, -candidate.getMinimum().z);
+    translateBox(candidate, offset);
 
-    // The other placed instances: mesh objects (query flags 1) on a node.
+    // The other meshes' world boxes, once: nothing moves them during the scan.
     std::vector<Ogre::AxisAlignedBox> others;
-    for (const auto& entry : scene->getMovableObjects("ManualObject")) {
-        Ogre::MovableObject* other = entry.second;
-        if (other == object || other->getQueryFlags() != 1 || other->getParentSceneNode() == nullptr)
+    for (const auto& named : viewer->sceneManager->getMovableObjects("ManualObject")) {
+        auto* other = dynamic_cast<Ogre::ManualObject*>(named.second);
+        if (other == nullptr || other->getQueryFlags() != 1 || other->getParentSceneNode() == nullptr ||
+            other->getParentSceneNode() == node)
             continue;
-        const Ogre::AxisAlignedBox otherBox = other->getWorldBoundingBox(true);
-        if (!otherBox.isNull() && !otherBox.isInfinite())
-            others.push_back(otherBox);
+        const Ogre::AxisAlignedBox& box = other->getBoundingBox();
+        if (box.isNull() || box.isInfinite())
+            continue;
+        other->getParentSceneNode()->_update(true, false);
+        Ogre::AxisAlignedBox world = box;
+        world.transform(other->getParentSceneNode()->_getFullTransform());
+        others.push_back(world);
     }
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const Ogre::AxisAlignedBox& other : others) {
-            if (!box.intersects(other))
-                continue;
-            // a flat neighbour still pushes us on, one unit at least
-            const float step = std::max(other.getSize().x * 0.5f, 1.0f);
-            position.x += step;
-            box = Ogre::AxisAlignedBox(box.getMinimum() + Ogre::Vector3(step, 0, 0),
-                                       box.getMaximum() + Ogre::Vector3(step, 0, 0));
-            moved = true;
-            break;  // check every object again from the first
+    for (size_t i = 0; i < others.size();) {
+        if (!candidate.intersects(others[i])) {  // touching counts as overlap
+            ++i;
+            continue;
         }
+        // a neighbour of no X size still pushes us on, one unit at least
+        const float step = std::max((others[i].getMaximum().x - others[i].getMinimum().x) / 2, 1.0f);
+        offset.x += step;
+        translateBox(candidate, Ogre::Vector3(step, 0, 0));
+        i = 0;  // scan again from the first
     }
-    node->setPosition(position);
+    node->setPosition(node->getPosition() + offset);
 }

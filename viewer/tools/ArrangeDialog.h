@@ -4,22 +4,45 @@
 
 #include <QDialog>
 
-class OgreViewer;
+#include <OgrePrerequisites.h>
 
-// Arrangement of the meshes of one plate. The automatic arrangement grows here; imports use
-// importFilesBasicArrange.
+class OgreViewer;
+class Ui_arrangeDialog;
+
+// Arrangement of the meshes of one plate: all of them in rows on request, or one freshly
+// imported mesh beside the others. Works on node positions without undo steps; the meshes
+// are the manual objects of query flags exactly 1. GUI thread only.
 class ArrangeDialog : public QDialog {
     Q_OBJECT
 public:
     ArrangeDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ArrangeDialog() override;
 
-    // Puts the named instance on the bed: its world box centred on x = 0, y = 0 with its
-    // bottom at z = 0, then moved along +x while it overlaps another mesh instance. A null
-    // or infinite box is reported ("Import File") and the node stays where it is.
-    void importFilesBasicArrange(const std::string& nodeName, const std::string& objectName);
-
-    OgreViewer* viewer = nullptr;
+    OgreViewer* viewer = nullptr;  // the owning plate viewer, set right after construction
+    Ui_arrangeDialog* ui = nullptr;  // owned
 
 signals:
     void modified();
+
+public slots:
+    // Checks the fields, asks, arranges every mesh, tells `modified()` and refreshes.
+    void onArrange();
+    // Rows along +X from the home corner, the deepest meshes first, each mesh's bottom at
+    // the home Z; a new row along +Y whenever the next mesh would pass the maximum width.
+    void stripPackingFirstFitDecreasingHeight();
+    // The named node and object of the viewer's scene; nothing when either is missing.
+    void importFilesBasicArrange(const std::string& sceneNodeName, const std::string& manualObjectName);
+    // Puts the node's world box centred on x = 0, y = 0 with its bottom at z = 0, then
+    // along +x while it overlaps (touching counts) another mesh. A null or infinite box is
+    // reported ("Import File") and the node stays where it is.
+    void importFilesBasicArrange(Ogre::SceneNode* sceneNode, Ogre::ManualObject* manualObject);
+    // True when all six fields are numbers; otherwise the first bad field is selected and
+    // an "Arrange" box says so.
+    bool checkValues();
 };
+
+// True when b's world box is deeper along Y than a's (a null or infinite box counts as
+// Y from 0 to 1).
+bool compareNodesByDepth(Ogre::SceneNode* a, Ogre::SceneNode* b);
+// Moves both corners of the box by `shift` and makes it finite.
+void translateBox(Ogre::AxisAlignedBox& box, const Ogre::Vector3& shift);
