@@ -15,6 +15,7 @@
 
 #include <QStringList>
 
+#include "PlateWindowBench.h"
 #include "BenchMeshes.h"
 #include "app/SlicerMain.h"
 #include "geometry/MeshModel.h"
@@ -143,17 +144,7 @@ int main(int argc, char** argv)
             std::cerr << "no bunny at " << world.bunny << '\n';
             status = 1;
         } else {
-            SlicerMain window;
-            window.resize(1000, 800);
-            window.show();
-            world.window = &window;
-            window.ProjectNew();
-            if (window.currentViewer() == nullptr) {
-                std::cerr << "no viewer: is a display there (xvfb-run)?\n";
-                status = 1;
-            } else {
-                benchmark::RunSpecifiedBenchmarks();
-            }
+            status = bench::runOnPlateWindow(world.window);
         }
     }
     std::error_code ignored;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "bench/PlateWindowBench.h"
 #include "bench/BenchMeshes.h"
 #include "app/SlicerMain.h"
 #include "geometry/MeshFacetAppender.h"
@@ -352,19 +353,10 @@ int main(int argc, char** argv) {
         world.env = &env;
         writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
         {
-            SlicerMain window;
-            window.resize(1000, 800);
-            window.show();
-            window.ProjectNew();
-            world.window = &window;
-            world.viewer = window.currentViewer();
-            if (world.viewer == nullptr) {
-                std::cerr << "no viewer: is a display there (xvfb-run)?\n";
-                status = 1;
-            } else {
+            status = bench::runOnPlateWindow(world.window, [](SlicerMain& window) {
+                world.viewer = window.currentViewer();
                 world.ready = writeFiles();
-                benchmark::RunSpecifiedBenchmarks();
-            }
+            });
         }
     }
     std::error_code ignored;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "PlateWindowBench.h"
 #include "app/SlicerMain.h"
 #include "bench/BenchBunny.h"
 #include "bench/BenchMeshes.h"
@@ -155,19 +156,12 @@ int main(int argc, char** argv)
         world.env = &env;
         writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
         {
-            SlicerMain window;
-            window.resize(1000, 800);
-            window.show();
-            window.ProjectNew();
-            world.viewer = window.currentViewer();
-            if (world.viewer == nullptr) {
-                std::cerr << "no viewer: is a display there (xvfb-run)?\n";
-                status = 1;
-            } else {
+            SlicerMain* window = nullptr;
+            status = bench::runOnPlateWindow(window, [](SlicerMain& shown) {
+                world.viewer = shown.currentViewer();
                 world.bunnies = placeBunnies();
                 writeTree();
-                benchmark::RunSpecifiedBenchmarks();
-            }
+            });
         }
     }
     std::error_code ignored;

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
+#include "PlateWindowBench.h"
 #include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
 #include "support/ViewerTestTools.h"
@@ -96,17 +97,7 @@ int main(int argc, char** argv)
         world.cube = env.work + "/cube.stl";
         writeCubeStl(world.cube, 10.0f);
         writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
-        SlicerMain window;
-        window.resize(1000, 800);
-        window.show();
-        world.window = &window;
-        window.ProjectNew();
-        if (window.currentViewer() == nullptr) {
-            std::cerr << "no viewer: is a display there (xvfb-run)?\n";
-            status = 1;
-        } else {
-            benchmark::RunSpecifiedBenchmarks();
-        }
+        status = bench::runOnPlateWindow(world.window);
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
