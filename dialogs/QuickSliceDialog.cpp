@@ -362,11 +362,14 @@ void QuickSliceDialog::createDialogs()
         (*a.first)->advancedInfillCheckBox = a.second;
         (*a.first)->defaultExtruderDialog = globalEntry.defaultExtruderDialog;
         setExtruderDialogFromDefaultExtruder(globalEntry.defaultExtruderDialog);
+        connect(*a.first, SIGNAL(modified()), this, SLOT(setModified()));
     }
 
     const std::vector<ExtruderDialog**> extruders = globalEntry.placeExtruders();
-    for (size_t i = 0; i < extruders.size(); ++i)
+    for (size_t i = 0; i < extruders.size(); ++i) {
         replace(*extruders[i], QuickSliceMeshEntry::makeExtruder(int(i), window));
+        connect(*extruders[i], SIGNAL(modified()), this, SLOT(setModified()));
+    }
 
     struct InfillFields {
         QComboBox* type;
@@ -421,9 +424,10 @@ void QuickSliceDialog::showInfillOfPlace(InfillDialog* dialog)
 
 void QuickSliceDialog::showExtruderOfPlace(ExtruderDialog* dialog)
 {
-    // The extruder dialog has no check of its own yet.
-    if (!dialog->isVisible())
+    if (!dialog->isVisible()) {
         showRaiseActivate(dialog);
+        dialog->checkValues();
+    }
 }
 
 void QuickSliceDialog::showAdvanced(AdvancedInfillDialog* dialog)
@@ -558,57 +562,6 @@ void QuickSliceDialog::onQuickSliceEditEndGCode() {}
 void QuickSliceDialog::onQuickSliceEditStartLayerGCode() {}
 void QuickSliceDialog::onQuickSliceEditEndLayerGCode() {}
 
-void QuickSliceDialog::onQuickSliceChangeSpeedUnitmmmin(bool v)
-{
-    if (v)
-        onQuickSliceChangeSpeedUnit(2);
-}
-
-void QuickSliceDialog::onQuickSliceChangeSpeedUnitmms(bool v)
-{
-    if (v)
-        onQuickSliceChangeSpeedUnit(0);
-}
-
-void QuickSliceDialog::onQuickSliceChangeSpeedUnit(int) {}
-
-void QuickSliceDialog::onQuickSliceFLChangeSpeedUnitmmmin(bool v)
-{
-    if (v)
-        onQuickSliceFLChangeSpeedUnit(2);
-}
-
-void QuickSliceDialog::onQuickSliceFLChangeSpeedUnitmms(bool v)
-{
-    if (v)
-        onQuickSliceFLChangeSpeedUnit(0);
-}
-
-void QuickSliceDialog::onQuickSliceFLChangeSpeedUnit(int) {}
-void QuickSliceDialog::onQuickSliceDetailedSpeeds(int) {}
-void QuickSliceDialog::onQuickSliceFLDetailedSpeeds(int) {}
-void QuickSliceDialog::onQuickSliceEditAllPrintSpeed() {}
-void QuickSliceDialog::onQuickSliceEditFLAllPrintSpeed() {}
-void QuickSliceDialog::onQuickSliceEditUpdateLayersInMM() {}
-void QuickSliceDialog::onQuickSliceEditUpdateLayersInAmount() {}
-
-void QuickSliceDialog::onQuickSliceCoolingChangeSpeedUnitmmmin(bool v)
-{
-    if (v)
-        onQuickSliceCoolingChangeSpeedUnit(2);
-}
-
-void QuickSliceDialog::onQuickSliceCoolingChangeSpeedUnitmms(bool v)
-{
-    if (v)
-        onQuickSliceCoolingChangeSpeedUnit(0);
-}
-
-void QuickSliceDialog::onQuickSliceCoolingChangeSpeedUnit(int) {}
-void QuickSliceDialog::onQuickSliceMergeTopAndBottomSurfaces(int) {}
-void QuickSliceDialog::onQuickSliceVaseMode(int) {}
-void QuickSliceDialog::onQuickSliceUseAdvancedInsets(int) {}
-
 // Tables, profiles and their storage come with their own code.
 void QuickSliceDialog::SetCore(bool) {}
 void QuickSliceDialog::SwitchToDB(QSqlDatabase*) {}
@@ -685,13 +638,6 @@ void QuickSliceDialog::checkValuesMultipleToolsHelper(QuickSliceMeshEntry*, bool
 {
 }
 
-void QuickSliceDialog::onFanSpeedChange() {}
-void QuickSliceDialog::onFanPercentageChange() {}
-void QuickSliceDialog::onFanCoolingSpeedChange() {}
-void QuickSliceDialog::onFanCoolingPercentageChange() {}
-void QuickSliceDialog::onFanFirstLayerSpeedChange() {}
-void QuickSliceDialog::onFanFirstLayerPercentageChange() {}
-
 void QuickSliceDialog::onUseRetractionRestartSpeed(int state)
 {
     Ui_quickSlice* ui = globalEntry.ui;
@@ -709,9 +655,6 @@ void QuickSliceDialog::setModified(bool value)
     globalEntry.modified = value;
 }
 
-void QuickSliceDialog::setModifiedCallbacks() {}
-void QuickSliceDialog::setReadOnlyCallbacks() {}
-void QuickSliceDialog::setReadOnly() {}
 
 bool QuickSliceDialog::checkCurrentModified() { return globalEntry.modified; }
 

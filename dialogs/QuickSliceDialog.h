@@ -17,7 +17,10 @@ class GCodePPDialog;
 class GCodePPRunner;
 class GPXDialog;
 class GPXGCodeProcess;
+class InfillBase2D;
 class InfillFactory;
+class QComboBox;
+class QLineEdit;
 class MeshModel;
 class OgreViewer;
 class PrinterConfTable;
@@ -30,10 +33,12 @@ class QuickProfileTable;
 class QuickSlicer;
 class RaftDialog;
 class SkirtDialog;
+class SlicerConfiguration;
 class SlicerProject;
 class StatDialog;
 class StatusReportDialog;
 class TravelConfigurationDialog;
+class Ui_quickSlice;
 
 namespace Ogre {
 class ManualObject;
@@ -116,6 +121,14 @@ public:
     // emptied first; the job becomes the dialog's result and the main window's result
     // commands follow it.
     void runQuickSliceJob(std::shared_ptr<QuickSlicer> job);
+
+    // Fills `form` from a configuration (speeds in mm/min, shown in the form's checked units)
+    // and the quick job settings `record` (null: its defaults). Marks nothing modified.
+    void SetQuickSliceUIFromConf(Ui_quickSlice* form, SlicerConfiguration* configuration, InfillFactory* record);
+    // One infill trio of a form into its kind (always written) and a new pattern owned by the
+    // caller (written only when one is built). `overlap` may be null.
+    void setInfillConfigurationFromGUI(unsigned* kind, InfillBase2D** pattern, QComboBox* type, QLineEdit* density,
+                                       double extrusionWidthMm, QLineEdit* overlap);
 
 public slots:
     void ShowStatistics();
@@ -287,4 +300,7 @@ private:
     void showAdvanced(AdvancedInfillDialog* dialog);
     void reopenOnError(QDialog* dialog, bool error);
     void releaseMeshEntries();
+    // Thicknesses from the counts: XY from the inset count or the widths table, Z from layers.
+    void writeXYShellFromCount();
+    void writeZShellsFromCounts();
 };
