@@ -225,11 +225,8 @@ QuickSliceDialog::~QuickSliceDialog()
         *t = nullptr;
     globalEntry.deleteDialogs();
 
-    delete slicerProject;
-    slicerProject = nullptr;
+    releaseSlicerProject();
     quickSlicer.reset();
-    delete infillFactory;
-    infillFactory = nullptr;
 
     releaseMeshEntries();
     objectTreeItems.clear();
@@ -253,10 +250,7 @@ void QuickSliceDialog::releaseMeshEntries()
 
 void QuickSliceDialog::clearPlater()
 {
-    delete slicerProject;
-    slicerProject = nullptr;
-    delete infillFactory;
-    infillFactory = nullptr;
+    releaseSlicerProject();
     quickSlicer.reset();
     releaseMeshEntries();
     if (cfgTreeMeshes != nullptr)
@@ -469,7 +463,6 @@ void QuickSliceDialog::showRaftConfiguration()
         showRaiseActivate(raftDialog);
 }
 
-void QuickSliceDialog::showQuickSliceDialog(bool) { showRaiseActivate(window); }
 
 #define QUICK_TRAVEL_SHOW(slot, member)         \
     void QuickSliceDialog::slot()               \
@@ -598,8 +591,6 @@ void QuickSliceDialog::UseCfgPerModel(int)
     }
 }
 
-void QuickSliceDialog::cfgTreeMeshContextMenu(QPoint) {}
-void QuickSliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem*, QTreeWidgetItem*) {}
 
 // The tab checks come with their own code; until then every tab passes.
 void QuickSliceDialog::checkValuesCoreGeneral(QuickSliceMeshEntry*, bool&) {}
@@ -664,12 +655,7 @@ void QuickSliceDialog::disableCurrentPk()
     initialProfileLoaded = false;
 }
 
-bool QuickSliceDialog::checkAnyMeshModified() { return false; }
 
-bool QuickSliceDialog::buildMapTreeWidgetItemToQuickSliceConfiguration(std::map<QTreeWidgetItem*, qulonglong*>&)
-{
-    return false;
-}
 
 void QuickSliceDialog::insetsExtrusionWidthsContextMenu(QPoint) {}
 void QuickSliceDialog::onInsetsUseDefaultExtruder(bool) {}

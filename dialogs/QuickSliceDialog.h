@@ -95,6 +95,7 @@ public:
     bool modified = false;
     bool initialProfileLoaded = false;
     bool readOnly = false;
+    bool formFilled = false;  // the form was filled from a first project's configuration
     PrinterTable* printerTable = nullptr;  // children of the form
     PrinterConfTable* printerConfTable = nullptr;
     QuickProfileTable* quickProfileTable = nullptr;
@@ -127,6 +128,20 @@ public:
     void SetQuickSliceUIFromConf(Ui_quickSlice* form, SlicerConfiguration* configuration, InfillFactory* record);
     // One infill trio of a form into its kind (always written) and a new pattern owned by the
     // caller (written only when one is built). `overlap` may be null.
+    // The plate's meshes into the project, by position: built into an empty project, else
+    // brought up to date (meshes, models, instances, transforms, support grids).
+    SlicerProject* buildSlicerProject();
+    void updateSlicerProject(SlicerProject* project);
+    void buildSlicerProjectMeshes(SlicerProject* project);
+    void updateSlicerProjectMeshes(SlicerProject* project);
+    // The job settings bound to the project; the form filled from the first instance's first
+    // configuration at the first build only.
+    void prepareDialogState(Ui_quickSlice* form, SlicerProject* project, InfillFactory* record);
+    // The top-level item of a plate mesh; a null entry is made for one not seen yet.
+    QTreeWidgetItem* meshTreeItem(const MeshModel* mesh);
+    // One configuration set into another: widgets through their setters (the unit pairs with
+    // their signals blocked), sub-dialogs through their copy operations, then the flags.
+    void copyMeshEntry(QuickSliceMeshEntry* from, QuickSliceMeshEntry* to);
     void setInfillConfigurationFromGUI(unsigned* kind, InfillBase2D** pattern, QComboBox* type, QLineEdit* density,
                                        double extrusionWidthMm, QLineEdit* overlap);
 
@@ -300,6 +315,11 @@ private:
     void showAdvanced(AdvancedInfillDialog* dialog);
     void reopenOnError(QDialog* dialog, bool error);
     void releaseMeshEntries();
+    // The project with its mesh and instance records, and its job settings.
+    void releaseSlicerProject();
+    // The two entries of the tree's context menu.
+    void useCurrentConfiguration();
+    void editConfiguration();
     // Thicknesses from the counts: XY from the inset count or the widths table, Z from layers.
     void writeXYShellFromCount();
     void writeZShellsFromCounts();
