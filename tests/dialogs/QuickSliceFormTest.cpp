@@ -485,3 +485,51 @@ TEST_F(QuickSliceFormTest, VaseModeOnThenOffRestoresTheDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+// The advanced insets travel with a copied set: switch, overlaps flag, rows and each row's
+// extruder; the unit pairs arrive without converting the copied texts.
+TEST_F(QuickSliceFormTest, ACopiedSetCarriesItsAdvancedInsetsAndUnits)
+{
+    QuickSliceMeshEntry& global = dialog->globalEntry;
+    QTableWidget* table = ui->InsetsExtrusionWidths;
+    table->setRowCount(2);
+    table->setItem(0, 0, new QTableWidgetItem("0.45"));
+    table->setItem(0, 1, new QTableWidgetItem("0.05"));
+    table->setItem(1, 0, new QTableWidgetItem("0.4"));
+    for (int row = 0; row < 2; ++row) {
+        auto* extruder = new ExtruderDialog(dialog->window);
+        extruder->form()->ExtrusionWidth->setText(row == 0 ? "0.45" : "0.4");
+        extruder->setModelFromGUI();
+        global.insetExtruderDialogs.push_back(extruder);
+    }
+    ui->UseAdvancedInsets->setChecked(true);
+    ui->InsetsEnableExtrusionOverlaps->setChecked(true);
+    ui->SpeedUnitmms->setChecked(true);
+    ui->AllPrintSpeed->setText("50");
+
+    QuickSliceMeshEntry copy(nullptr, Qt::WindowFlags());
+    dialog->copyMeshEntry(&global, &copy);
+    EXPECT_TRUE(copy.ui->UseAdvancedInsets->isChecked());
+    EXPECT_TRUE(copy.ui->InsetsEnableExtrusionOverlaps->isChecked());
+    ASSERT_EQ(copy.ui->InsetsExtrusionWidths->rowCount(), 2);
+    EXPECT_EQ(copy.ui->InsetsExtrusionWidths->item(0, 1)->text(), "0.05");
+    EXPECT_EQ(copy.ui->InsetsExtrusionWidths->item(1, 1), nullptr);
+    ASSERT_EQ(copy.insetExtruderDialogs.size(), 2u);
+    EXPECT_EQ(copy.insetExtruderDialogs[0]->getModel().lineWidth, global.insetExtruderDialogs[0]->getModel().lineWidth);
+    EXPECT_EQ(copy.insetExtruderDialogs[1]->form()->ExtrusionWidth->text(), "0.4");
+    EXPECT_TRUE(copy.ui->SpeedUnitmms->isChecked());
+    EXPECT_EQ(copy.ui->AllPrintSpeed->text(), "50");
+
+    // and back into the shown form, which converts nothing either
+    ui->SpeedUnitmmmin->setChecked(true);
+    ui->UseAdvancedInsets->setChecked(false);
+    dialog->copyMeshEntry(&copy, &global);
+    EXPECT_TRUE(ui->SpeedUnitmms->isChecked());
+    EXPECT_EQ(ui->AllPrintSpeed->text(), "50");
+    EXPECT_TRUE(ui->UseAdvancedInsets->isChecked());
+    EXPECT_TRUE(ui->InsetsExtrusionWidths->isEnabled());
+}
+
+}  // namespace

@@ -269,4 +269,32 @@ TEST_F(QuickSliceOpeningTest, SaveChecksVisitEveryInstance)
     quick->window->hide();
 }
 
+TEST_F(QuickSliceOpeningTest, ChoosingAnInstanceSelectsItOnThePlate)
+{
+    import(cube);
+    const std::string second = env.work + "/second.stl";
+    writeCubeStl(second, 5.0f);
+    import(second);
+    const std::vector<QTreeWidgetItem*> items = instanceItems();
+    ASSERT_EQ(items.size(), 2u);
+    for (QTreeWidgetItem* item : items) {
+        quick->cfgTreeMeshChangeSelectedItem(item, nullptr);
+        Ogre::ManualObject* object = quick->treeItemObjects[item];
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(viewer->selectedNode, object->getParentSceneNode());
+        EXPECT_EQ(object->getSection(0)->getMaterialName(), viewer->selectionMaterial);
+    }
+    // the first one got its own material back
+    Ogre::ManualObject* first = quick->treeItemObjects[items[0]];
+    EXPECT_EQ(first->getSection(0)->getMaterialName(), viewer->objectMaterials[first]);
+    // a mesh item, or another mode than select, changes nothing
+    Ogre::SceneNode* selected = viewer->selectedNode;
+    quick->cfgTreeMeshChangeSelectedItem(items[0]->parent(), nullptr);
+    EXPECT_EQ(viewer->selectedNode, selected);
+    viewer->selectionMode = 2;
+    quick->cfgTreeMeshChangeSelectedItem(items[0], nullptr);
+    EXPECT_EQ(viewer->selectedNode, selected);
+    viewer->selectionMode = 1;
+}
+
 }  // namespace
