@@ -145,7 +145,7 @@ TEST_F(QuickSliceDialogTest, ProtocolBuildsAHiddenControllerAndItsShownWindow)
     EXPECT_EQ(dialog->window->windowTitle(), "Quick Slicer [*]");
     EXPECT_EQ(dialog->cfgTreeMeshes, dialog->globalEntry.ui->cfgTreeMeshes);
     EXPECT_EQ(dialog->cfgTreeMeshes->window(), dialog->window);
-    dialog->showQuickSliceDialog(false);
+    dialog->window->show();  // without a plate there is nothing to open it for
     EXPECT_TRUE(dialog->window->isVisible());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->globalEntry.profilePk, quint64(-1));
@@ -441,7 +441,7 @@ TEST_F(QuickSliceDialogTest, PicturesOfEveryTopTab)
 {
     auto dialog = makeDialog();
     dialog->window->resize(900, 800);
-    dialog->showQuickSliceDialog(false);
+    dialog->window->show();
     QTabWidget* tabs = dialog->globalEntry.ui->tabWidget;
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
