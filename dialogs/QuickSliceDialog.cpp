@@ -517,21 +517,6 @@ void QuickSliceDialog::showRaftPerimeterExtruderConfiguration() { showExtruderOf
 void QuickSliceDialog::showRaftThinExtruderConfiguration() { showExtruderOfPlace(globalEntry.raftThinExtruderDialog); }
 void QuickSliceDialog::showRaftThickExtruderConfiguration() { showExtruderOfPlace(globalEntry.raftThickExtruderDialog); }
 
-// Default extruder propagation comes with its own code.
-void QuickSliceDialog::setExtruderDialogFromDefaultExtruder(ExtruderDialog*) {}
-void QuickSliceDialog::onSupportsUseDefaultExtruder() {}
-void QuickSliceDialog::onSupportBedUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportBedTopUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportBedBottomUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportObjUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportObjTopUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportObjBottomUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onRaftThinUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onRaftThickUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onRaftPerimeterUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onRaftUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onUseDefaultExtruder() {}
-
 void QuickSliceDialog::onCloseSkirtDialog()
 {
     skirtDialog->checkValues();
@@ -654,11 +639,3 @@ void QuickSliceDialog::disableCurrentPk()
     profileLoaded = false;
     initialProfileLoaded = false;
 }
-
-
-
-void QuickSliceDialog::insetsExtrusionWidthsContextMenu(QPoint) {}
-void QuickSliceDialog::onInsetsUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onInsetsUseDefaultExtruderAll(bool) {}
-void QuickSliceDialog::showInsetsExtruderConfiguration() {}
-void QuickSliceDialog::InsetsExtrusionWidthsCellChanged(int, int) {}

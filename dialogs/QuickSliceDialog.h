@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -320,6 +321,15 @@ private:
     // The two entries of the tree's context menu.
     void useCurrentConfiguration();
     void editConfiguration();
+    // Asks when `showWarning` (false on No), then copies the default extruder into each target.
+    bool useDefaultExtruderIn(bool showWarning, const QString& title, const QString& question,
+                              std::initializer_list<ExtruderDialog*> targets);
+    // The default extruder into the inset row's dialog; its cells take the default width and "0".
+    void useDefaultExtruderInRow(int row);
+    // The inset table's menu actions: a row after the current one, or the current row removed
+    // (false without one); one dialog per row, titled by row.
+    void insertInsetRow();
+    bool deleteInsetRow();
     // Thicknesses from the counts: XY from the inset count or the widths table, Z from layers.
     void writeXYShellFromCount();
     void writeZShellsFromCounts();
