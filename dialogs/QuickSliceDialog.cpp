@@ -365,20 +365,7 @@ void QuickSliceDialog::createDialogs()
         connect(*extruders[i], SIGNAL(modified()), this, SLOT(setModified()));
     }
 
-    struct InfillFields {
-        QComboBox* type;
-        QLineEdit* density;
-        QLineEdit* overlap;
-    };
-    const InfillFields fields[] = {
-        {ui->SupportBedTopInfillType, ui->SupportBedTopInfillDensity, ui->SupportBedTopInfillOverlap},
-        {ui->SupportBedBottomInfillType, ui->SupportBedBottomInfillDensity, ui->SupportBedBottomInfillOverlap},
-        {ui->SupportBedInfillType, ui->SupportBedInfillPercentage, ui->SupportBedInfillOverlap},
-        {ui->SupportObjTopInfillType, ui->SupportObjTopInfillDensity, ui->SupportObjTopInfillOverlap},
-        {ui->SupportObjBottomInfillType, ui->SupportObjBottomInfillDensity, ui->SupportObjBottomInfillOverlap},
-        {ui->SupportObjInfillType, ui->SupportObjInfillPercentage, ui->SupportObjInfillOverlap},
-        {ui->RaftThinInfillType, ui->RaftThinInfillDensity, ui->RaftThinInfillOverlap},
-        {ui->RaftThickInfillType, ui->RaftThickInfillDensity, ui->RaftThickInfillOverlap}};
+    const std::vector<InfillSummary> fields = infillSummaries();
     const std::vector<QuickSliceMeshEntry::InfillPlace> places = globalEntry.infillPlaces();
     for (size_t i = 0; i < places.size(); ++i) {
         InfillDialog* infill = QuickSliceMeshEntry::makeInfill(int(i), window, Qt::WindowFlags());

@@ -316,6 +316,13 @@ private:
     void showAdvanced(AdvancedInfillDialog* dialog);
     void reopenOnError(QDialog* dialog, bool error);
     void releaseMeshEntries();
+    // The form's summary fields of the eight support and raft infill places, in place order.
+    struct InfillSummary {
+        QComboBox* type;
+        QLineEdit* density;
+        QLineEdit* overlap;
+    };
+    std::vector<InfillSummary> infillSummaries() const;
     // The project with its mesh and instance records, and its job settings.
     void releaseSlicerProject();
     // The two entries of the tree's context menu.

@@ -316,24 +316,22 @@ void QuickSliceDialog::setModifiedCallbacks()
     connect(ui->UseRetractionRestartSpeed, SIGNAL(stateChanged(int)), this, SLOT(onUseRetractionRestartSpeed(int)));
 }
 
+std::vector<QuickSliceDialog::InfillSummary> QuickSliceDialog::infillSummaries() const
+{
+    const Ui_quickSlice* ui = globalEntry.ui;
+    return {{ui->SupportBedTopInfillType, ui->SupportBedTopInfillDensity, ui->SupportBedTopInfillOverlap},
+            {ui->SupportBedBottomInfillType, ui->SupportBedBottomInfillDensity, ui->SupportBedBottomInfillOverlap},
+            {ui->SupportBedInfillType, ui->SupportBedInfillPercentage, ui->SupportBedInfillOverlap},
+            {ui->SupportObjTopInfillType, ui->SupportObjTopInfillDensity, ui->SupportObjTopInfillOverlap},
+            {ui->SupportObjBottomInfillType, ui->SupportObjBottomInfillDensity, ui->SupportObjBottomInfillOverlap},
+            {ui->SupportObjInfillType, ui->SupportObjInfillPercentage, ui->SupportObjInfillOverlap},
+            {ui->RaftThinInfillType, ui->RaftThinInfillDensity, ui->RaftThinInfillOverlap},
+            {ui->RaftThickInfillType, ui->RaftThickInfillDensity, ui->RaftThickInfillOverlap}};
+}
+
 void QuickSliceDialog::setReadOnlyCallbacks()
 {
-    Ui_quickSlice* ui = globalEntry.ui;
-    struct Summary {
-        QComboBox* type;
-        QLineEdit* density;
-        QLineEdit* overlap;
-    };
-    const Summary summaries[] = {
-        {ui->SupportBedTopInfillType, ui->SupportBedTopInfillDensity, ui->SupportBedTopInfillOverlap},
-        {ui->SupportBedBottomInfillType, ui->SupportBedBottomInfillDensity, ui->SupportBedBottomInfillOverlap},
-        {ui->SupportBedInfillType, ui->SupportBedInfillPercentage, ui->SupportBedInfillOverlap},
-        {ui->SupportObjTopInfillType, ui->SupportObjTopInfillDensity, ui->SupportObjTopInfillOverlap},
-        {ui->SupportObjBottomInfillType, ui->SupportObjBottomInfillDensity, ui->SupportObjBottomInfillOverlap},
-        {ui->SupportObjInfillType, ui->SupportObjInfillPercentage, ui->SupportObjInfillOverlap},
-        {ui->RaftThinInfillType, ui->RaftThinInfillDensity, ui->RaftThinInfillOverlap},
-        {ui->RaftThickInfillType, ui->RaftThickInfillDensity, ui->RaftThickInfillOverlap}};
-    for (const Summary& s : summaries) {
+    for (const InfillSummary& s : infillSummaries()) {
         connect(s.type, SIGNAL(currentIndexChanged(int)), this, SLOT(setReadOnly()));
         connect(s.density, SIGNAL(textEdited(const QString&)), this, SLOT(setReadOnly()));
         connect(s.overlap, SIGNAL(textEdited(const QString&)), this, SLOT(setReadOnly()));

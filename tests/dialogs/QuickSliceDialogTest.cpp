@@ -27,6 +27,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceTestTools.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
@@ -61,15 +62,7 @@ private:
     QtMessageHandler previous_;
 };
 
-// A dialog made as the plate viewer makes it, without a viewer.
-std::unique_ptr<QuickSliceDialog> makeDialog()
-{
-    auto dialog = std::make_unique<QuickSliceDialog>(nullptr, Qt::WindowFlags());
-    dialog->createWindow(nullptr);
-    dialog->createDialogs();
-    dialog->SetCore(false);
-    return dialog;
-}
+std::unique_ptr<QuickSliceDialog> makeDialog() { return makeQuickSliceDialog(); }
 
 class QuickSliceDialogTest : public testing::Test {
 protected:

@@ -14,6 +14,7 @@
 
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceTestTools.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "ui_extruderConfiguration.h"
@@ -26,10 +27,7 @@ protected:
     static void SetUpTestSuite() { ensureGuiApp(); }
     void SetUp() override
     {
-        dialog = std::make_unique<QuickSliceDialog>(nullptr, Qt::WindowFlags());
-        dialog->createWindow(nullptr);
-        dialog->createDialogs();
-        dialog->SetCore(false);
+        dialog = makeQuickSliceDialog();
         ui = dialog->globalEntry.ui;
     }
     void TearDown() override

@@ -18,6 +18,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceTestTools.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/infill/GridLineInfill.h"
@@ -29,21 +30,12 @@
 
 namespace {
 
-std::unique_ptr<QuickSliceDialog> makeDialog()
-{
-    auto dialog = std::make_unique<QuickSliceDialog>(nullptr, Qt::WindowFlags());
-    dialog->createWindow(nullptr);
-    dialog->createDialogs();
-    dialog->SetCore(false);
-    return dialog;
-}
-
 class QuickSliceFormTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { ensureGuiApp(); }
     void SetUp() override
     {
-        dialog = makeDialog();
+        dialog = makeQuickSliceDialog();
         ui = dialog->globalEntry.ui;
     }
     // Edited forms would ask the save question at destruction.
