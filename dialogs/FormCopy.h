@@ -1,11 +1,52 @@
 #pragma once
 
-// Copies between two forms or dialogs of the same kind. Stateless.
+// Copies between two forms or dialogs of the same kind. Stateless; none checks values or
+// emits a signal of its own (the widgets' setters notify as usual).
+class AdvancedInfillDialog;
+class BrimDialog;
 class ExtruderDialog;
+class GCodePPDialog;
+class GPXDialog;
 class InfillDialog;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QTreeWidget;
+class QWidget;
+class RaftDialog;
+class SkirtDialog;
+class TravelConfigurationDialog;
+class Ui_gCodeSimpleEditor;
+
+// One widget into the widget of the same kind: text, check state (all three), current
+// index, checked state, plain text.
+void copyField(const QLineEdit* source, QLineEdit* destination);
+void copyField(const QCheckBox* source, QCheckBox* destination);
+void copyField(const QComboBox* source, QComboBox* destination);
+void copyField(const QAbstractButton* source, QAbstractButton* destination);
+void copyField(const QTextEdit* source, QTextEdit* destination);
+void copyField(const QPlainTextEdit* source, QPlainTextEdit* destination);
 
 // Through the model: the destination stores the source's stored model, shows it, and pushes
 // its shown kind, density and overlap to the slicer dialog that owns it.
 void copyInfillDialog(InfillDialog* source, InfillDialog* destination);
 // Through the model: the destination stores the source's stored model and shows it.
 void copyExtruderDialog(ExtruderDialog* source, ExtruderDialog* destination);
+void copySkirtDialog(SkirtDialog* source, SkirtDialog* destination);
+void copyBrimDialog(BrimDialog* source, BrimDialog* destination);
+void copyRaftDialog(RaftDialog* source, RaftDialog* destination);
+// Through the model.
+void copyTravelConfigurationDialog(TravelConfigurationDialog* source, TravelConfigurationDialog* destination);
+void copyTextEdit(Ui_gCodeSimpleEditor* source, Ui_gCodeSimpleEditor* destination);
+// Appends copies of the source's item tree (types and display texts, every item expanded);
+// the destination is not emptied first.
+void copyTreeWidget(QTreeWidget* source, QTreeWidget* destination);
+void copyGPXDialog(GPXDialog* source, GPXDialog* destination);
+// The post-processor table's rows, display texts only.
+void copyGCodePPDialog(GCodePPDialog* source, GCodePPDialog* destination);
+// Rebuilds the destination's entries with new infill and extruder dialogs (children of
+// `parent`) copied from the source's, each pair linked, and its table from them.
+void copyAdvancedInfillDialog(QWidget* parent, AdvancedInfillDialog* source, AdvancedInfillDialog* destination);

@@ -225,11 +225,8 @@ QuickSliceDialog::~QuickSliceDialog()
         *t = nullptr;
     globalEntry.deleteDialogs();
 
-    delete slicerProject;
-    slicerProject = nullptr;
+    releaseSlicerProject();
     quickSlicer.reset();
-    delete infillFactory;
-    infillFactory = nullptr;
 
     releaseMeshEntries();
     objectTreeItems.clear();
@@ -253,10 +250,7 @@ void QuickSliceDialog::releaseMeshEntries()
 
 void QuickSliceDialog::clearPlater()
 {
-    delete slicerProject;
-    slicerProject = nullptr;
-    delete infillFactory;
-    infillFactory = nullptr;
+    releaseSlicerProject();
     quickSlicer.reset();
     releaseMeshEntries();
     if (cfgTreeMeshes != nullptr)
@@ -362,26 +356,16 @@ void QuickSliceDialog::createDialogs()
         (*a.first)->advancedInfillCheckBox = a.second;
         (*a.first)->defaultExtruderDialog = globalEntry.defaultExtruderDialog;
         setExtruderDialogFromDefaultExtruder(globalEntry.defaultExtruderDialog);
+        connect(*a.first, SIGNAL(modified()), this, SLOT(setModified()));
     }
 
     const std::vector<ExtruderDialog**> extruders = globalEntry.placeExtruders();
-    for (size_t i = 0; i < extruders.size(); ++i)
+    for (size_t i = 0; i < extruders.size(); ++i) {
         replace(*extruders[i], QuickSliceMeshEntry::makeExtruder(int(i), window));
+        connect(*extruders[i], SIGNAL(modified()), this, SLOT(setModified()));
+    }
 
-    struct InfillFields {
-        QComboBox* type;
-        QLineEdit* density;
-        QLineEdit* overlap;
-    };
-    const InfillFields fields[] = {
-        {ui->SupportBedTopInfillType, ui->SupportBedTopInfillDensity, ui->SupportBedTopInfillOverlap},
-        {ui->SupportBedBottomInfillType, ui->SupportBedBottomInfillDensity, ui->SupportBedBottomInfillOverlap},
-        {ui->SupportBedInfillType, ui->SupportBedInfillPercentage, ui->SupportBedInfillOverlap},
-        {ui->SupportObjTopInfillType, ui->SupportObjTopInfillDensity, ui->SupportObjTopInfillOverlap},
-        {ui->SupportObjBottomInfillType, ui->SupportObjBottomInfillDensity, ui->SupportObjBottomInfillOverlap},
-        {ui->SupportObjInfillType, ui->SupportObjInfillPercentage, ui->SupportObjInfillOverlap},
-        {ui->RaftThinInfillType, ui->RaftThinInfillDensity, ui->RaftThinInfillOverlap},
-        {ui->RaftThickInfillType, ui->RaftThickInfillDensity, ui->RaftThickInfillOverlap}};
+    const std::vector<InfillSummary> fields = infillSummaries();
     const std::vector<QuickSliceMeshEntry::InfillPlace> places = globalEntry.infillPlaces();
     for (size_t i = 0; i < places.size(); ++i) {
         InfillDialog* infill = QuickSliceMeshEntry::makeInfill(int(i), window, Qt::WindowFlags());
@@ -421,9 +405,10 @@ void QuickSliceDialog::showInfillOfPlace(InfillDialog* dialog)
 
 void QuickSliceDialog::showExtruderOfPlace(ExtruderDialog* dialog)
 {
-    // The extruder dialog has no check of its own yet.
-    if (!dialog->isVisible())
+    if (!dialog->isVisible()) {
         showRaiseActivate(dialog);
+        dialog->checkValues();
+    }
 }
 
 void QuickSliceDialog::showAdvanced(AdvancedInfillDialog* dialog)
@@ -465,7 +450,6 @@ void QuickSliceDialog::showRaftConfiguration()
         showRaiseActivate(raftDialog);
 }
 
-void QuickSliceDialog::showQuickSliceDialog(bool) { showRaiseActivate(window); }
 
 #define QUICK_TRAVEL_SHOW(slot, member)         \
     void QuickSliceDialog::slot()               \
@@ -520,21 +504,6 @@ void QuickSliceDialog::showRaftPerimeterExtruderConfiguration() { showExtruderOf
 void QuickSliceDialog::showRaftThinExtruderConfiguration() { showExtruderOfPlace(globalEntry.raftThinExtruderDialog); }
 void QuickSliceDialog::showRaftThickExtruderConfiguration() { showExtruderOfPlace(globalEntry.raftThickExtruderDialog); }
 
-// Default extruder propagation comes with its own code.
-void QuickSliceDialog::setExtruderDialogFromDefaultExtruder(ExtruderDialog*) {}
-void QuickSliceDialog::onSupportsUseDefaultExtruder() {}
-void QuickSliceDialog::onSupportBedUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportBedTopUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportBedBottomUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportObjUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportObjTopUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onSupportObjBottomUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onRaftThinUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onRaftThickUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onRaftPerimeterUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onRaftUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onUseDefaultExtruder() {}
-
 void QuickSliceDialog::onCloseSkirtDialog()
 {
     skirtDialog->checkValues();
@@ -557,57 +526,6 @@ void QuickSliceDialog::onQuickSliceEditStartGCode() {}
 void QuickSliceDialog::onQuickSliceEditEndGCode() {}
 void QuickSliceDialog::onQuickSliceEditStartLayerGCode() {}
 void QuickSliceDialog::onQuickSliceEditEndLayerGCode() {}
-
-void QuickSliceDialog::onQuickSliceChangeSpeedUnitmmmin(bool v)
-{
-    if (v)
-        onQuickSliceChangeSpeedUnit(2);
-}
-
-void QuickSliceDialog::onQuickSliceChangeSpeedUnitmms(bool v)
-{
-    if (v)
-        onQuickSliceChangeSpeedUnit(0);
-}
-
-void QuickSliceDialog::onQuickSliceChangeSpeedUnit(int) {}
-
-void QuickSliceDialog::onQuickSliceFLChangeSpeedUnitmmmin(bool v)
-{
-    if (v)
-        onQuickSliceFLChangeSpeedUnit(2);
-}
-
-void QuickSliceDialog::onQuickSliceFLChangeSpeedUnitmms(bool v)
-{
-    if (v)
-        onQuickSliceFLChangeSpeedUnit(0);
-}
-
-void QuickSliceDialog::onQuickSliceFLChangeSpeedUnit(int) {}
-void QuickSliceDialog::onQuickSliceDetailedSpeeds(int) {}
-void QuickSliceDialog::onQuickSliceFLDetailedSpeeds(int) {}
-void QuickSliceDialog::onQuickSliceEditAllPrintSpeed() {}
-void QuickSliceDialog::onQuickSliceEditFLAllPrintSpeed() {}
-void QuickSliceDialog::onQuickSliceEditUpdateLayersInMM() {}
-void QuickSliceDialog::onQuickSliceEditUpdateLayersInAmount() {}
-
-void QuickSliceDialog::onQuickSliceCoolingChangeSpeedUnitmmmin(bool v)
-{
-    if (v)
-        onQuickSliceCoolingChangeSpeedUnit(2);
-}
-
-void QuickSliceDialog::onQuickSliceCoolingChangeSpeedUnitmms(bool v)
-{
-    if (v)
-        onQuickSliceCoolingChangeSpeedUnit(0);
-}
-
-void QuickSliceDialog::onQuickSliceCoolingChangeSpeedUnit(int) {}
-void QuickSliceDialog::onQuickSliceMergeTopAndBottomSurfaces(int) {}
-void QuickSliceDialog::onQuickSliceVaseMode(int) {}
-void QuickSliceDialog::onQuickSliceUseAdvancedInsets(int) {}
 
 // Tables, profiles and their storage come with their own code.
 void QuickSliceDialog::SetCore(bool) {}
@@ -645,8 +563,6 @@ void QuickSliceDialog::UseCfgPerModel(int)
     }
 }
 
-void QuickSliceDialog::cfgTreeMeshContextMenu(QPoint) {}
-void QuickSliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem*, QTreeWidgetItem*) {}
 
 // The tab checks come with their own code; until then every tab passes.
 void QuickSliceDialog::checkValuesCoreGeneral(QuickSliceMeshEntry*, bool&) {}
@@ -685,13 +601,6 @@ void QuickSliceDialog::checkValuesMultipleToolsHelper(QuickSliceMeshEntry*, bool
 {
 }
 
-void QuickSliceDialog::onFanSpeedChange() {}
-void QuickSliceDialog::onFanPercentageChange() {}
-void QuickSliceDialog::onFanCoolingSpeedChange() {}
-void QuickSliceDialog::onFanCoolingPercentageChange() {}
-void QuickSliceDialog::onFanFirstLayerSpeedChange() {}
-void QuickSliceDialog::onFanFirstLayerPercentageChange() {}
-
 void QuickSliceDialog::onUseRetractionRestartSpeed(int state)
 {
     Ui_quickSlice* ui = globalEntry.ui;
@@ -709,9 +618,6 @@ void QuickSliceDialog::setModified(bool value)
     globalEntry.modified = value;
 }
 
-void QuickSliceDialog::setModifiedCallbacks() {}
-void QuickSliceDialog::setReadOnlyCallbacks() {}
-void QuickSliceDialog::setReadOnly() {}
 
 bool QuickSliceDialog::checkCurrentModified() { return globalEntry.modified; }
 
@@ -720,16 +626,3 @@ void QuickSliceDialog::disableCurrentPk()
     profileLoaded = false;
     initialProfileLoaded = false;
 }
-
-bool QuickSliceDialog::checkAnyMeshModified() { return false; }
-
-bool QuickSliceDialog::buildMapTreeWidgetItemToQuickSliceConfiguration(std::map<QTreeWidgetItem*, qulonglong*>&)
-{
-    return false;
-}
-
-void QuickSliceDialog::insetsExtrusionWidthsContextMenu(QPoint) {}
-void QuickSliceDialog::onInsetsUseDefaultExtruder(bool) {}
-void QuickSliceDialog::onInsetsUseDefaultExtruderAll(bool) {}
-void QuickSliceDialog::showInsetsExtruderConfiguration() {}
-void QuickSliceDialog::InsetsExtrusionWidthsCellChanged(int, int) {}

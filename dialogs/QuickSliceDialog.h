@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -17,7 +18,10 @@ class GCodePPDialog;
 class GCodePPRunner;
 class GPXDialog;
 class GPXGCodeProcess;
+class InfillBase2D;
 class InfillFactory;
+class QComboBox;
+class QLineEdit;
 class MeshModel;
 class OgreViewer;
 class PrinterConfTable;
@@ -30,10 +34,12 @@ class QuickProfileTable;
 class QuickSlicer;
 class RaftDialog;
 class SkirtDialog;
+class SlicerConfiguration;
 class SlicerProject;
 class StatDialog;
 class StatusReportDialog;
 class TravelConfigurationDialog;
+class Ui_quickSlice;
 
 namespace Ogre {
 class ManualObject;
@@ -90,6 +96,7 @@ public:
     bool modified = false;
     bool initialProfileLoaded = false;
     bool readOnly = false;
+    bool formFilled = false;  // the form was filled from a first project's configuration
     PrinterTable* printerTable = nullptr;  // children of the form
     PrinterConfTable* printerConfTable = nullptr;
     QuickProfileTable* quickProfileTable = nullptr;
@@ -116,6 +123,28 @@ public:
     // emptied first; the job becomes the dialog's result and the main window's result
     // commands follow it.
     void runQuickSliceJob(std::shared_ptr<QuickSlicer> job);
+
+    // Fills `form` from a configuration (speeds in mm/min, shown in the form's checked units)
+    // and the quick job settings `record` (null: its defaults). Marks nothing modified.
+    void SetQuickSliceUIFromConf(Ui_quickSlice* form, SlicerConfiguration* configuration, InfillFactory* record);
+    // One infill trio of a form into its kind (always written) and a new pattern owned by the
+    // caller (written only when one is built). `overlap` may be null.
+    // The plate's meshes into the project, by position: built into an empty project, else
+    // brought up to date (meshes, models, instances, transforms, support grids).
+    SlicerProject* buildSlicerProject();
+    void updateSlicerProject(SlicerProject* project);
+    void buildSlicerProjectMeshes(SlicerProject* project);
+    void updateSlicerProjectMeshes(SlicerProject* project);
+    // The job settings bound to the project; the form filled from the first instance's first
+    // configuration at the first build only.
+    void prepareDialogState(Ui_quickSlice* form, SlicerProject* project, InfillFactory* record);
+    // The top-level item of a plate mesh; a null entry is made for one not seen yet.
+    QTreeWidgetItem* meshTreeItem(const MeshModel* mesh);
+    // One configuration set into another: widgets through their setters (the unit pairs with
+    // their signals blocked), sub-dialogs through their copy operations, then the flags.
+    void copyMeshEntry(QuickSliceMeshEntry* from, QuickSliceMeshEntry* to);
+    void setInfillConfigurationFromGUI(unsigned* kind, InfillBase2D** pattern, QComboBox* type, QLineEdit* density,
+                                       double extrusionWidthMm, QLineEdit* overlap);
 
 public slots:
     void ShowStatistics();
@@ -287,4 +316,28 @@ private:
     void showAdvanced(AdvancedInfillDialog* dialog);
     void reopenOnError(QDialog* dialog, bool error);
     void releaseMeshEntries();
+    // The form's summary fields of the eight support and raft infill places, in place order.
+    struct InfillSummary {
+        QComboBox* type;
+        QLineEdit* density;
+        QLineEdit* overlap;
+    };
+    std::vector<InfillSummary> infillSummaries() const;
+    // The project with its mesh and instance records, and its job settings.
+    void releaseSlicerProject();
+    // The two entries of the tree's context menu.
+    void useCurrentConfiguration();
+    void editConfiguration();
+    // Asks when `showWarning` (false on No), then copies the default extruder into each target.
+    bool useDefaultExtruderIn(bool showWarning, const QString& title, const QString& question,
+                              std::initializer_list<ExtruderDialog*> targets);
+    // The default extruder into the inset row's dialog; its cells take the default width and "0".
+    void useDefaultExtruderInRow(int row);
+    // The inset table's menu actions: a row after the current one, or the current row removed
+    // (false without one); one dialog per row, titled by row.
+    void insertInsetRow();
+    bool deleteInsetRow();
+    // Thicknesses from the counts: XY from the inset count or the widths table, Z from layers.
+    void writeXYShellFromCount();
+    void writeZShellsFromCounts();
 };

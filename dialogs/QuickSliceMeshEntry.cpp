@@ -93,8 +93,8 @@ ExtruderDialog* QuickSliceMeshEntry::makeExtruder(int place, QWidget* parent)
 
 void QuickSliceMeshEntry::link(InfillDialog* infill, ExtruderDialog* extruder)
 {
-    // The extruder side holds no pointer back yet: its width reaches the infill on request.
-    infill->extruderDialog = extruder;
+    infill->setExtruderDialog(extruder);
+    extruder->infillDialog = infill;
 }
 
 QuickSliceMeshEntry::QuickSliceMeshEntry(QWidget* parent, Qt::WindowFlags flags, Build build)

@@ -83,6 +83,7 @@ protected:
     {
         quick->globalEntry.ui->UseGPX->setChecked(true);
         quick->gpxDialog->ui.generatedCmdLine->setPlainText(line);
+        quick->setModified(false);  // set up by the test: no save question when the tab closes
     }
 
     bool waitForGpx()

@@ -27,6 +27,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceTestTools.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
@@ -61,15 +62,7 @@ private:
     QtMessageHandler previous_;
 };
 
-// A dialog made as the plate viewer makes it, without a viewer.
-std::unique_ptr<QuickSliceDialog> makeDialog()
-{
-    auto dialog = std::make_unique<QuickSliceDialog>(nullptr, Qt::WindowFlags());
-    dialog->createWindow(nullptr);
-    dialog->createDialogs();
-    dialog->SetCore(false);
-    return dialog;
-}
+std::unique_ptr<QuickSliceDialog> makeDialog() { return makeQuickSliceDialog(); }
 
 class QuickSliceDialogTest : public testing::Test {
 protected:
@@ -145,7 +138,7 @@ TEST_F(QuickSliceDialogTest, ProtocolBuildsAHiddenControllerAndItsShownWindow)
     EXPECT_EQ(dialog->window->windowTitle(), "Quick Slicer [*]");
     EXPECT_EQ(dialog->cfgTreeMeshes, dialog->globalEntry.ui->cfgTreeMeshes);
     EXPECT_EQ(dialog->cfgTreeMeshes->window(), dialog->window);
-    dialog->showQuickSliceDialog(false);
+    dialog->window->show();  // without a plate there is nothing to open it for
     EXPECT_TRUE(dialog->window->isVisible());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->globalEntry.profilePk, quint64(-1));
@@ -441,7 +434,7 @@ TEST_F(QuickSliceDialogTest, PicturesOfEveryTopTab)
 {
     auto dialog = makeDialog();
     dialog->window->resize(900, 800);
-    dialog->showQuickSliceDialog(false);
+    dialog->window->show();
     QTabWidget* tabs = dialog->globalEntry.ui->tabWidget;
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);

@@ -44,11 +44,16 @@ TEST_F(QuickSliceViewerTest, TheTabsDialogIsMadeWithTheProtocolAndFollowsThePlat
     EXPECT_EQ(quick->statusReportDialog->parent(), viewer);
     EXPECT_EQ(quick->skirtDialog->parent(), quick->window);
 
+    viewer->showQuickSliceDialog2();  // an empty plate: nothing to slice
+    EXPECT_FALSE(quick->window->isVisible());
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Nothing to slice, please import an object.");
+    answerer.boxes.clear();
+
+    import(cube);
     viewer->showQuickSliceDialog2();
     EXPECT_TRUE(quick->window->isVisible());
     EXPECT_FALSE(quick->isVisible());
-
-    import(cube);
     ASSERT_EQ(quick->objectTreeItems.size(), 1u);
     QTreeWidgetItem* item = quick->objectTreeItems.begin()->second;
     EXPECT_EQ(item->treeWidget(), quick->globalEntry.ui->cfgTreeMeshes);

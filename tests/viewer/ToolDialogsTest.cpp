@@ -91,7 +91,11 @@ TEST_F(ToolDialogsTest, EveryToolDialogIsBuiltAndShownByItsSlot)
         {"wipe towers", [&] { viewer->showWipeTowersDialog(); }, [&] { return (QWidget*)viewer->wipeTowersDialog; }},
         {"mesh properties", [&] { viewer->showMeshPropertiesDialog(); },
          [&] { return (QWidget*)viewer->meshPropertiesDialog; }},
-        {"quick slicer", [&] { viewer->showQuickSliceDialog2(); },
+        {"quick slicer",
+         [&] {
+             importCubes(1);  // an empty plate has nothing to open it for
+             viewer->showQuickSliceDialog2();
+         },
          [&] { return (QWidget*)viewer->quickSliceDialog->window; }},
         {"slicer", [&] { viewer->showSliceDialog(); }, [&] { return (QWidget*)viewer->sliceDialog->form.window; }},
         {"quick statistics", [&] { viewer->ShowQuickSliceStatistics(); },

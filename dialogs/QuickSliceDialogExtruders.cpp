@@ -1,0 +1,358 @@
+// The quick form's default extruder handed to the feature and inset extruders, and the inset
+// widths table that keeps one extruder dialog per row.
+#include "dialogs/QuickSliceDialog.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/FormCopy.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_quickSlice.h"
+#include "viewer/OgreViewer.h"
+
+namespace {
+
+QString insetTitle(int row)
+{
+    return QObject::tr("Extruder Configuration: Inset @ ") + QString::number(row) + QStringLiteral("[*]");
+}
+
+// Moves the items of row `from` into row `to` (empty before).
+void moveRow(QTableWidget* table, int from, int to)
+{
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setItem(to, column, table->takeItem(from, column));
+}
+
+}  // namespace
+
+void QuickSliceDialog::setExtruderDialogFromDefaultExtruder(ExtruderDialog* e)
+{
+    if (e == nullptr)
+        return;
+    const Ui_quickSlice* q = globalEntry.ui;
+    Ui_extruderConfiguration* d = e->form();
+    copyField(q->ExtruderNozzleSize, d->NozzleDiameter);
+    copyField(q->ExtruderNozzleSize, d->ExtrusionWidth);
+    copyField(q->FilamentDiameter, d->FilamentDiameter);
+    copyField(q->FilamentCost, d->FilamentCost);
+    copyField(q->FilamentDensity, d->FilamentDensity);
+    copyField(q->FilamentExtruderFlow, d->ExtrusionFlow);
+    copyField(q->AllPrintSpeed, d->PrintSpeed);
+    copyField(q->XYMoveSpeed, d->XYMoveSpeed);
+    copyField(q->ZMoveSpeed, d->ZMoveSpeed);
+    copyField(q->XYAvoidCrossingPerimetersSpeed, d->XYAvoidCrossingPerimetersSpeed);
+    d->checkBoxEnableOverSpeed->setChecked(false);
+    d->overSpeedDistance->setText(QStringLiteral("80"));
+    copyField(q->AllPrintSpeed, d->overSpeedPrintSpeed);
+    copyField(q->ExtruderTemperature, d->temperature);
+    copyField(q->StandbyTemperature, d->standbyTemperature);
+    copyField(q->UseStandbyTemperatureTC, d->UseStandbyTemperatureTC);
+    copyField(q->BlockUntilStandbyTemperature, d->BlockUntilStandbyTemperature);
+    copyField(q->gCodeTool, d->tool);
+    copyField(q->gCodeToolChange, d->toolChange);
+    copyField(q->gCodePostToolChange, d->postToolChange);
+    copyField(q->gCodeOffsetX, d->offsetX);
+    copyField(q->gCodeOffsetY, d->offsetY);
+    copyField(q->gCodeOffsetZ, d->offsetZ);
+    copyField(q->UseFirmwareRetraction, d->UseFirmwareRetraction);
+    copyField(q->FirmwareRetraction, d->FirmwareRetraction);
+    copyField(q->FirmwareDeRetraction, d->FirmwareDeRetraction);
+    copyField(q->RetractionEnabled, d->RetractionEnabled);
+    copyField(q->UseRetractionRestartSpeed, d->UseRetractionRestartSpeed);
+    copyField(q->RetractionDistance, d->RetractionDistance);
+    copyField(q->RetractionRestartDistance, d->RetractionRestartDistance);
+    copyField(q->RetractionSpeed, d->RetractionSpeed);
+    copyField(q->RetractionRestartSpeed, d->RetractionRestartSpeed);
+    copyField(q->RetractionLiftZ, d->RetractionLiftZ);
+    copyField(q->RetractionMinimumTravelDistance, d->RetractionMinimumTravelDistance);
+    copyField(q->RetractionMinimumExtrusionDistance, d->RetractionMinimumExtrusionDistance);
+    copyField(q->RetractionToolChangeDistance, d->RetractionToolChangeDistance);
+    copyField(q->RetractionToolChangeRestartDistance, d->RetractionToolChangeRestartDistance);
+    copyField(q->hasPrintAcceleration, d->hasPrintAcceleration);
+    copyField(q->hasRetractAcceleration, d->hasRetractAcceleration);
+    copyField(q->hasTravelAcceleration, d->hasTravelAcceleration);
+    copyField(q->hasXJerk, d->hasXJerk);
+    copyField(q->hasYJerk, d->hasYJerk);
+    copyField(q->hasZJerk, d->hasZJerk);
+    copyField(q->hasEJerk, d->hasEJerk);
+    copyField(q->hasJunctionDeviation, d->hasJunctionDeviation);
+    copyField(q->printAcceleration, d->printAcceleration);
+    copyField(q->retractAcceleration, d->retractAcceleration);
+    copyField(q->travelAcceleration, d->travelAcceleration);
+    copyField(q->XJerk, d->XJerk);
+    copyField(q->YJerk, d->YJerk);
+    copyField(q->ZJerk, d->ZJerk);
+    copyField(q->EJerk, d->EJerk);
+    copyField(q->JunctionDeviation, d->JunctionDeviation);
+    e->updateInfillDialog();
+    // the copied speeds are in the quick form's unit: the dialog shows the same unit and
+    // converts nothing; its model then holds them in mm/min
+    const QSignalBlocker blockMin(d->SpeedUnitmmmin);
+    const QSignalBlocker blockPerSecond(d->SpeedUnitmms);
+    d->SpeedUnitmmmin->setChecked(q->SpeedUnitmmmin->isChecked());
+    d->SpeedUnitmms->setChecked(q->SpeedUnitmms->isChecked());
+    e->setModelFromGUI();
+}
+
+bool QuickSliceDialog::useDefaultExtruderIn(bool showWarning, const QString& title, const QString& question,
+                                            std::initializer_list<ExtruderDialog*> targets)
+{
+    if (showWarning &&
+        QMessageBox::question(window, title, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    for (ExtruderDialog* target : targets)
+        setExtruderDialogFromDefaultExtruder(target);
+    return true;
+}
+
+void QuickSliceDialog::onSupportsUseDefaultExtruder()
+{
+    const QuickSliceMeshEntry& e = globalEntry;
+    if (useDefaultExtruderIn(true, tr("Supports"),
+                             tr("Do you want to replace existing support extruders configurations with the default "
+                                "extruder ?"),
+                             {e.supportBedTopExtruderDialog, e.supportBedBottomExtruderDialog,
+                              e.supportBedPillarsExtruderDialog, e.supportObjTopExtruderDialog,
+                              e.supportObjBottomExtruderDialog, e.supportObjPillarsExtruderDialog}))
+        setModified(true);
+}
+
+#define QUICK_FEATURE_DEFAULT(slot, title, question, target)                                    \
+    void QuickSliceDialog::slot(bool showWarning)                                               \
+    {                                                                                           \
+        useDefaultExtruderIn(showWarning, tr(title), tr(question), {globalEntry.target});       \
+        setModified(true);                                                                      \
+    }
+QUICK_FEATURE_DEFAULT(onSupportBedUseDefaultExtruder, "Supports",
+                      "Do you want to replace existing support bed pillars extruder configuration with the default "
+                      "extruder ?",
+                      supportBedPillarsExtruderDialog)
+QUICK_FEATURE_DEFAULT(onSupportBedTopUseDefaultExtruder, "Supports",
+                      "Do you want to replace existing support bed top extruder configuration with the default "
+                      "extruder ?",
+                      supportBedTopExtruderDialog)
+QUICK_FEATURE_DEFAULT(onSupportBedBottomUseDefaultExtruder, "Supports",
+                      "Do you want to replace existing support bed bottom extruder configuration with the default "
+                      "extruder ?",
+                      supportBedBottomExtruderDialog)
+QUICK_FEATURE_DEFAULT(onSupportObjUseDefaultExtruder, "Supports",
+                      "Do you want to replace existing support obj pillars extruder configuration with the default "
+                      "extruder ?",
+                      supportObjPillarsExtruderDialog)
+QUICK_FEATURE_DEFAULT(onSupportObjTopUseDefaultExtruder, "Supports",
+                      "Do you want to replace existing support obj top extruder configuration with the default "
+                      "extruder ?",
+                      supportObjTopExtruderDialog)
+QUICK_FEATURE_DEFAULT(onSupportObjBottomUseDefaultExtruder, "Supports",
+                      "Do you want to replace existing support obj bottom extruder configuration with the default "
+                      "extruder ?",
+                      supportObjBottomExtruderDialog)
+QUICK_FEATURE_DEFAULT(onRaftThinUseDefaultExtruder, "Raft",
+                      "Do you want to replace existing thin extruder configuration with the default extruder ?",
+                      raftThinExtruderDialog)
+QUICK_FEATURE_DEFAULT(onRaftThickUseDefaultExtruder, "Raft",
+                      "Do you want to replace existing thick extruder configuration with the default extruder ?",
+                      raftThickExtruderDialog)
+QUICK_FEATURE_DEFAULT(onRaftPerimeterUseDefaultExtruder, "Raft",
+                      "Do you want to replace existing perimeter extruder configuration with the default extruder ?",
+                      raftPerimeterExtruderDialog)
+#undef QUICK_FEATURE_DEFAULT
+
+void QuickSliceDialog::onRaftUseDefaultExtruder(bool showWarning)
+{
+    const QuickSliceMeshEntry& e = globalEntry;
+    useDefaultExtruderIn(showWarning, tr("Raft"),
+                         tr("Do you want to replace existing extruder configurations with the default extruder ?"),
+                         {e.raftThinExtruderDialog, e.raftThickExtruderDialog, e.raftPerimeterExtruderDialog});
+    setModified(true);
+}
+
+void QuickSliceDialog::onUseDefaultExtruder()
+{
+    QuickSliceMeshEntry& e = globalEntry;
+    if (QMessageBox::question(window, tr("Quick Slice"),
+                              tr("Do you want to replace ALL existing extruders configurations with the default "
+                                 "extruder ?"),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // the tool texts only; the inset dialogs keep theirs
+    Ui_extruderConfiguration* d = e.defaultExtruderDialog->form();
+    copyField(e.ui->gCodeTool, d->tool);
+    copyField(e.ui->gCodeToolChange, d->toolChange);
+    copyField(e.ui->gCodePostToolChange, d->postToolChange);
+    for (ExtruderDialog* target :
+         {e.supportBedTopExtruderDialog, e.supportBedBottomExtruderDialog, e.supportBedPillarsExtruderDialog,
+          e.supportObjTopExtruderDialog, e.supportObjBottomExtruderDialog, e.supportObjPillarsExtruderDialog,
+          e.raftThinExtruderDialog, e.raftThickExtruderDialog, e.raftPerimeterExtruderDialog})
+        setExtruderDialogFromDefaultExtruder(target);
+    for (AdvancedInfillDialog* advanced : {e.advancedInfillDialog, e.advancedTopDialog, e.advancedBottomDialog}) {
+        if (advanced == nullptr)
+            continue;
+        for (ExtruderDialog* target : advanced->extruderDialogs)
+            setExtruderDialogFromDefaultExtruder(target);
+    }
+    setModified(true);
+}
+
+// ---- the inset widths table ---------------------------------------------------------------
+
+void QuickSliceDialog::onInsetsUseDefaultExtruder(bool showWarning)
+{
+    QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
+    const int row = table->currentRow();
+    if (row < 0)
+        return;
+    if (!showWarning ||
+        QMessageBox::question(window, tr("Insets"),
+                              tr("Do you want to replace existing selected inset extruder configuration with the "
+                                 "default extruder ?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        useDefaultExtruderInRow(row);
+    setModified(true);
+}
+
+void QuickSliceDialog::onInsetsUseDefaultExtruderAll(bool showWarning)
+{
+    if (!showWarning ||
+        QMessageBox::question(window, tr("Insets"),
+                              tr("Do you want to replace existing ALL insets extruders configurations with the "
+                                 "default extruder ?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        for (size_t row = 0; row < globalEntry.insetExtruderDialogs.size(); ++row)
+            useDefaultExtruderInRow(int(row));
+    }
+    setModified(true);
+}
+
+void QuickSliceDialog::useDefaultExtruderInRow(int row)
+{
+    QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
+    ExtruderDialog* source = globalEntry.defaultExtruderDialog;
+    if (size_t(row) < globalEntry.insetExtruderDialogs.size() && globalEntry.insetExtruderDialogs[size_t(row)] != nullptr)
+        copyExtruderDialog(source, globalEntry.insetExtruderDialogs[size_t(row)]);
+    const QString width = source->form()->ExtrusionWidth->text();
+    for (int column = 0; column < 2; ++column) {
+        QTableWidgetItem* cell = table->item(row, column);
+        if (cell == nullptr) {
+            cell = new QTableWidgetItem;
+            table->setItem(row, column, cell);
+        }
+        cell->setText(column == 0 ? width : QStringLiteral("0"));
+    }
+}
+
+void QuickSliceDialog::showInsetsExtruderConfiguration()
+{
+    QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
+    const int row = table->currentRow();
+    if (row < 0 || size_t(row) >= globalEntry.insetExtruderDialogs.size())
+        return;
+    ExtruderDialog* dialog = globalEntry.insetExtruderDialogs[size_t(row)];
+    QTableWidgetItem* width = table->item(row, 0);
+    if (dialog == nullptr || width == nullptr)
+        return;
+    dialog->form()->ExtrusionWidth->setText(width->text());
+    dialog->widthCell = width;
+    // shown again, the dialog still writes its width once per OK
+    connect(dialog, SIGNAL(accepted()), dialog, SLOT(updateExtrusionWidth()), Qt::UniqueConnection);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void QuickSliceDialog::InsetsExtrusionWidthsCellChanged(int row, int)
+{
+    std::vector<ExtruderDialog*>& dialogs = globalEntry.insetExtruderDialogs;
+    if (row < 0 || size_t(row) >= dialogs.size() || dialogs[size_t(row)] == nullptr)
+        return;
+    const QTableWidgetItem* width = globalEntry.ui->InsetsExtrusionWidths->item(row, 0);
+    if (width == nullptr)
+        return;
+    dialogs[size_t(row)]->form()->ExtrusionWidth->setText(width->text());
+    dialogs[size_t(row)]->setModelFromGUI();
+    onQuickSliceEditUpdateLayersInAmount();
+}
+
+void QuickSliceDialog::insertInsetRow()
+{
+    QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
+    std::vector<ExtruderDialog*>& dialogs = globalEntry.insetExtruderDialogs;
+    const int current = table->currentRow();
+    const int last = table->rowCount() - 1;
+    const int added = current + 1;
+    {
+        const QSignalBlocker block(table);
+        table->setRowCount(last + 2);
+        table->setColumnCount(2);
+        dialogs.resize(size_t(last + 2), nullptr);
+        for (int r = last; r >= added; --r) {
+            moveRow(table, r, r + 1);
+            dialogs[size_t(r + 1)] = dialogs[size_t(r)];
+            if (dialogs[size_t(r + 1)] != nullptr)
+                dialogs[size_t(r + 1)]->row = r + 1;  // the title keeps its index
+        }
+        auto* width = new QTableWidgetItem(
+            QString::number(globalEntry.defaultExtruderDialog->form()->ExtrusionWidth->text().toDouble(), 'g', 6));
+        table->setItem(added, 0, width);
+        table->setItem(added, 1, new QTableWidgetItem(QStringLiteral("0")));
+        auto* dialog = new ExtruderDialog(viewer);
+        dialog->setWindowTitle(insetTitle(added));
+        connect(dialog, SIGNAL(accepted()), dialog, SLOT(updateExtrusionWidth()), Qt::UniqueConnection);
+        dialog->widthCell = width;
+        dialog->row = added;
+        dialog->quickSliceForm = globalEntry.ui;
+        dialogs[size_t(added)] = dialog;
+        table->setCurrentItem(width);
+    }
+}
+
+bool QuickSliceDialog::deleteInsetRow()
+{
+    QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
+    std::vector<ExtruderDialog*>& dialogs = globalEntry.insetExtruderDialogs;
+    const int current = table->currentRow();
+    if (current < 0)
+        return false;
+    const int count = table->rowCount();
+    dialogs.resize(size_t(std::max(count, int(dialogs.size()))), nullptr);
+    const QSignalBlocker block(table);
+    for (int column = 0; column < table->columnCount(); ++column)
+        delete table->takeItem(current, column);
+    delete dialogs[size_t(current)];
+    for (int r = current + 1; r < count; ++r) {
+        moveRow(table, r, r - 1);
+        dialogs[size_t(r - 1)] = dialogs[size_t(r)];
+        if (ExtruderDialog* moved = dialogs[size_t(r - 1)]) {
+            moved->setWindowTitle(insetTitle(r - 1));
+            moved->row = r - 1;
+        }
+    }
+    table->setRowCount(count - 1);
+    dialogs.resize(size_t(count - 1));
+    return true;
+}
+
+void QuickSliceDialog::insetsExtrusionWidthsContextMenu(QPoint pos)
+{
+    QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
+    QMenu menu(this);
+    QAction* insert = menu.addAction(tr("Insert"));
+    QAction* remove = menu.addAction(tr("Delete"));
+    QAction* chosen = menu.exec(table->mapToGlobal(pos));
+    if (chosen == nullptr)
+        return;
+    if (chosen == insert)
+        insertInsetRow();
+    else if (chosen == remove && !deleteInsetRow())
+        return;
+    setModified(true);
+    onQuickSliceEditUpdateLayersInAmount();
+}
