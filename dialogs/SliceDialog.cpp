@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
 #include <QFormLayout>
 #include <QInputDialog>
@@ -28,6 +30,7 @@
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SlicerSubWindows.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "ui_gCodeSimpleEditor.h"
 #include "slicing/Slicer.h"
 #include "slicing/SlicerProject.h"
 #include "store/DAODefaultProfile.h"
@@ -291,7 +294,10 @@ SliceDialog::~SliceDialog()
         printerConfTable = nullptr;
         detailedProfileTable = nullptr;
     }
-    globalEntry.clear();
+    if (window_ != nullptr)
+        globalEntry.clear();
+    else
+        globalEntry.forgetWindowObjects();
     meshEntries.clear();
     instanceItems.clear();
     itemInstances.clear();
@@ -328,21 +334,112 @@ void SliceDialog::createWindow(QWidget* parent)
 
 void SliceDialog::resizeLayerRanges(SliceMeshEntry* set, int n)
 {
+    // new pointer slots are null, new records default, new flags false and keys 0
     const size_t count = size_t(std::max(n, 0));
-    set->profileLoaded.resize(count, false);
-    set->profilePk.resize(count, qulonglong(-1));
-    set->modified.resize(count, false);
+    set->forEachList([count](auto& list) { list.resize(count); });
 }
 
-// So far a range holds only its flags; its forms, records and sub-dialogs join them with
-// the per-range storage.
 void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
 {
-    for (int i = std::max(from, 0); i < to && size_t(i) < set->modified.size(); ++i) {
-        set->profileLoaded[size_t(i)] = false;
-        set->profilePk[size_t(i)] = qulonglong(-1);
-        set->modified[size_t(i)] = false;
+    if (form.window == nullptr) {
+        std::cout << "allocateLayerRanges" << " : no window, createWindow first" << std::endl;
+        return;
     }
+    QDialog* const parent = form.window;
+    for (int r = std::max(from, 0); r < to && size_t(r) < set->rangeForms.size(); ++r) {
+        const size_t i = size_t(r);
+        // a range allocated again (the split's old last range) must not leave orphans
+        set->deleteRangeObjects(i);
+        set->rangeWindows[i] = new QDialog(parent);
+        set->rangeForms[i] = new Ui_slice;
+        set->rangeForms[i]->setupUi(set->rangeWindows[i]);
+        set->polygonConfs[i] = DAOPolygonConfData();
+        set->skirtDialogs[i] = new SkirtDialog(parent);
+        set->brimDialogs[i] = new BrimDialog(parent);
+        set->raftDialogs[i] = new RaftDialog(parent);
+        set->insetsExtruders[i].clear();
+        for (auto& list : set->extruders)
+            list[i] = ExtruderModel();
+        for (auto& list : set->infillModels)
+            list[i] = DAOInfillModel();
+        for (auto& list : set->tConfs)
+            list[i] = DAOTConfData();
+        const std::array<std::pair<std::vector<Ui_gCodeSimpleEditor*>*, std::vector<QDialog*>*>, 4> editors = {
+            {{&set->startLayerGCodeEditors, &set->startLayerGCodeWindows},
+             {&set->endLayerGCodeEditors, &set->endLayerGCodeWindows},
+             {&set->startGCodeEditors, &set->startGCodeWindows},
+             {&set->endGCodeEditors, &set->endGCodeWindows}}};
+        for (const auto& [editorForms, editorWindows] : editors) {
+            (*editorForms)[i] = new Ui_gCodeSimpleEditor;
+            (*editorWindows)[i] = new QDialog(parent);
+            (*editorForms)[i]->setupUi((*editorWindows)[i]);
+        }
+        set->gpxDialogs[i] = new GPXDialog(parent);
+        set->gcodePPDialogs[i] = new GCodePPDialog(parent);
+        set->profileLoaded[i] = false;
+        set->profilePk[i] = qulonglong(-1);
+        set->modified[i] = false;
+    }
+}
+
+void SliceDialog::deleteLayerRangeDialogs(SliceMeshEntry* set)
+{
+    deleteAllKeepSlots(set->rangeForms);
+    deleteAllKeepSlots(set->rangeWindows);
+    deleteAllKeepSlots(set->skirtDialogs);
+    deleteAllKeepSlots(set->brimDialogs);
+    deleteAllKeepSlots(set->raftDialogs);
+    deleteAllKeepSlots(set->startLayerGCodeEditors);
+    deleteAllKeepSlots(set->endLayerGCodeEditors);
+    deleteAllKeepSlots(set->startLayerGCodeWindows);
+    deleteAllKeepSlots(set->endLayerGCodeWindows);
+    deleteAllKeepSlots(set->startGCodeEditors);
+    deleteAllKeepSlots(set->endGCodeEditors);
+    deleteAllKeepSlots(set->startGCodeWindows);
+    deleteAllKeepSlots(set->endGCodeWindows);
+    deleteAllKeepSlots(set->gpxDialogs);
+    deleteAllKeepSlots(set->gcodePPDialogs);
+}
+
+void SliceDialog::copyMeshEntry(SliceMeshEntry* source, SliceMeshEntry* target)
+{
+    if (source == target)
+        return;
+    deleteLayerRangeDialogs(target);
+    const int n = int(source->rangeForms.size());
+    resizeLayerRanges(target, n);
+    for (int i = 0; i < n; ++i) {
+        if (target->rangeForms[size_t(i)] == nullptr)
+            allocateLayerRanges(target, i, i + 1);
+        target->copyLayerRange(form.window, source, i, form);
+    }
+}
+
+void SliceDialog::insertLayerRanges(SliceMeshEntry* set, int at, int count)
+{
+    const size_t n = set->rangeForms.size();
+    if (at < 0 || size_t(at) > n || count <= 0)
+        return;
+    set->forEachList([at, count](auto& list) {
+        using Entry = typename std::decay_t<decltype(list)>::value_type;
+        const size_t place = std::min(size_t(at), list.size());
+        list.insert(list.begin() + std::ptrdiff_t(place), size_t(count), Entry());
+    });
+    allocateLayerRanges(set, at, at + count);
+}
+
+void SliceDialog::eraseLayerRanges(SliceMeshEntry* set, int at, int count)
+{
+    const size_t n = set->rangeForms.size();
+    if (at < 0 || size_t(at) >= n || count <= 0)
+        return;
+    const size_t last = std::min(n, size_t(at) + size_t(count));
+    for (size_t i = size_t(at); i < last; ++i)
+        set->deleteRangeObjects(i);
+    set->forEachList([at, last](auto& list) {
+        const size_t first = std::min(size_t(at), list.size());
+        list.erase(list.begin() + std::ptrdiff_t(first), list.begin() + std::ptrdiff_t(std::min(last, list.size())));
+    });
 }
 
 void SliceDialog::createDialogs()
