@@ -1,11 +1,13 @@
 #include "dialogs/SliceDialog.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <type_traits>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -339,6 +341,22 @@ void SliceDialog::resizeLayerRanges(SliceMeshEntry* set, int n)
     set->forEachList([count](auto& list) { list.resize(count); });
 }
 
+namespace {
+// A range's windows stay hidden; they are polished and laid out when shown. Left queued,
+// the requests of their some 700 widgets would be delivered at the next turn of the event
+// loop, and every deletion would scan them: both grow with the number of ranges.
+void dropPendingPolish(QWidget* window)
+{
+    const auto drop = [](QWidget* w) {
+        QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
+        QCoreApplication::removePostedEvents(w, QEvent::LayoutRequest);
+    };
+    drop(window);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        drop(w);
+}
+}  // namespace
+
 void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
 {
     if (form.window == nullptr) {
@@ -376,6 +394,11 @@ void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
         }
         set->gpxDialogs[i] = new GPXDialog(parent);
         set->gcodePPDialogs[i] = new GCodePPDialog(parent);
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 set->rangeWindows[i], set->skirtDialogs[i], set->brimDialogs[i], set->raftDialogs[i],
+                 set->startLayerGCodeWindows[i], set->endLayerGCodeWindows[i], set->startGCodeWindows[i],
+                 set->endGCodeWindows[i], set->gpxDialogs[i], set->gcodePPDialogs[i]})
+            dropPendingPolish(w);
         set->profileLoaded[i] = false;
         set->profilePk[i] = qulonglong(-1);
         set->modified[i] = false;

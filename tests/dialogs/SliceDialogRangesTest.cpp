@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTableWidget>
@@ -96,6 +98,33 @@ bool allLive(const std::vector<QPointer<QObject>>& list)
     return true;
 }
 
+// Counts the polish and layout requests delivered to widgets of the windows on `window`
+// (its own form not included).
+class RequestCounter : public QObject {
+public:
+    explicit RequestCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~RequestCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::PolishRequest && event->type() != QEvent::LayoutRequest)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr || widget->window() == window_)
+            return false;
+        for (QObject* o = widget->parent(); o != nullptr; o = o->parent()) {
+            if (o == window_) {
+                ++count;
+                break;
+            }
+        }
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* window_;
+};
+
 class SliceDialogRangesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,6 +189,7 @@ TEST_F(SliceDialogRangesTest, ANewSetHasNoRangesAndClearOrEmptyIntervalsChangeNo
 
 TEST_F(SliceDialogRangesTest, AllocatedRangesHaveHiddenObjectsOnTheWindowAndResetRecords)
 {
+    QCoreApplication::sendPostedEvents();  // the window's own requests
     SliceMeshEntry& s = fresh();
     dialog->resizeLayerRanges(&s, 3);
     dialog->allocateLayerRanges(&s, 0, 3);
@@ -189,6 +219,10 @@ TEST_F(SliceDialogRangesTest, AllocatedRangesHaveHiddenObjectsOnTheWindowAndRese
             EXPECT_TRUE(s.extruders[f][i].Equals(defaults)) << i << " " << f;
         EXPECT_TRUE(s.insetsExtruders[i].empty());
     }
+    // no polish or layout request of a hidden range window waits for the event loop
+    RequestCounter requests(dialog->form.window);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(requests.count, 0);
     // the global set of the window: its one "Base" range
     EXPECT_TRUE(allOfLength(dialog->globalEntry, 1));
     EXPECT_EQ(dialog->globalEntry.rangeWindows[0]->parent(), dialog->form.window);
@@ -379,9 +413,17 @@ TEST(SliceDialogRangesFreeing, ADialogWithThreeRangesFreesWhatItMade)
         dialog.reset();
         owner.reset();
     };
-    cycle();  // the style's and fonts' caches fill once
+    // what earlier tests left queued goes first; the style's and fonts' caches fill once
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    settle();
+    cycle();
+    settle();
     const int64_t before = liveallocations::count();
     cycle();
+    settle();
     if (liveallocations::available())
         EXPECT_EQ(liveallocations::count(), before);
 }
