@@ -7,9 +7,12 @@
 #include <type_traits>
 #include <utility>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -465,21 +468,144 @@ void SliceDialog::eraseLayerRanges(SliceMeshEntry* set, int at, int count)
     });
 }
 
+namespace {
+// The travel phases' names in their titles, in the order of form.travelDialogs.
+const char* const kTravelNames[18] = {
+    "Insets", "Infills", "Top", "Bottom", "Bed Pillars Supports Insets", "Bed Pillars Supports Infills",
+    "Object Pillars Supports Insets", "Object Pillars Supports Infills", "Skirt Insets", "Brim Insets",
+    "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft Thick Infills", "Bed Top Supports Infills",
+    "Object Top Supports Infills", "Object Bottom Supports Infills", "Bed Bottom Supports Infills"};
+
+// The 14 feature extruders in the order of form.extruderDialogs, then the default one.
+const char* const kExtruderTitles[15] = {
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Infill [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Top [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Bottom [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Brim [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Skirt [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Thin [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Thick [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Inset [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Bed Pillars [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Object Pillars [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Bed Top [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Object Top [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Object Bottom [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Bed Bottom [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Default Extruder [*]")};
+
+// One infill feature: its title, its three form widgets, its extruder (index into
+// form.extruderDialogs) and its close slot.
+struct InfillFeature {
+    const char* title;
+    const char* kind;
+    const char* density;
+    const char* overlap;
+    int extruder;
+    const char* closeSlot;
+};
+const InfillFeature kInfillFeatures[11] = {
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Infill [*]"), "InfillInfillType", "InfillDensity",
+     "InfillInfillOverlap", 0, SLOT(onCloseInfillInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Top [*]"), "TopInfillType", "TopDensity", "TopInfillOverlap",
+     1, SLOT(onCloseTopInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Bottom [*]"), "BottomInfillType", "BottomDensity",
+     "BottomInfillOverlap", 2, SLOT(onCloseBottomInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Bed Pillars [*]"), "SupportBedInfillType",
+     "SupportBedInfillPercentage", "SupportBedInfillOverlap", 8, SLOT(onCloseSupportBedPillarsInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Object Pillars [*]"), "SupportObjInfillType",
+     "SupportObjInfillPercentage", "SupportObjInfillOverlap", 9, SLOT(onCloseSupportObjPillarsInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Raft Thin [*]"), "RaftThinInfillType",
+     "RaftThinInfillDensity", "RaftThinInfillOverlap", 5, SLOT(onCloseRaftThinInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Raft Thick [*]"), "RaftThickInfillType",
+     "RaftThickInfillDensity", "RaftThickInfillOverlap", 6, SLOT(onCloseRaftThickInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Bed Top [*]"), "SupportBedTopInfillType",
+     "SupportBedTopInfillDensity", "SupportBedTopInfillOverlap", 10, SLOT(onCloseSupportBedTopInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Object Top [*]"), "SupportObjTopInfillType",
+     "SupportObjTopInfillDensity", "SupportObjTopInfillOverlap", 11, SLOT(onCloseSupportObjTopInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Object Bottom [*]"), "SupportObjBottomInfillType",
+     "SupportObjBottomInfillDensity", "SupportObjBottomInfillOverlap", 12,
+     SLOT(onCloseSupportObjBottomInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Bed Bottom [*]"), "SupportBedBottomInfillType",
+     "SupportBedBottomInfillDensity", "SupportBedBottomInfillOverlap", 13,
+     SLOT(onCloseSupportBedBottomInfillConfiguration())}};
+
+// The switches of the three advanced-infill dialogs: infill, top, bottom.
+const char* const kAdvancedSwitches[3] = {"UseAdvancedInfill", "UseAdvancedTopInfill", "UseAdvancedBottomInfill"};
+}  // namespace
+
 void SliceDialog::createDialogs()
 {
     if (form.window == nullptr) {
         std::cout << "createDialogs" << " : no window, createWindow first" << std::endl;
         return;
     }
+    QDialog* const parent = form.window;
     // without a viewer (a short-lived dialog) the window holds them
     QWidget* statisticsParent = viewer != nullptr ? static_cast<QWidget*>(viewer) : form.window;
     statDialog = new StatDialog(statisticsParent);
     statusReportDialog = new StatusReportDialog(statisticsParent);
-    form.gpxDialog = new GPXDialog(form.window);
-    gpxProcess = new GPXGCodeProcess(form.window);
-    form.gcodePPDialog = new GCodePPDialog(form.window);
+
+    form.skirtDialog = new SkirtDialog(parent);
+    connect(form.skirtDialog, SIGNAL(modified()), this, SLOT(setModified()));
+    form.brimDialog = new BrimDialog(parent);
+    connect(form.brimDialog, SIGNAL(modified()), this, SLOT(setModified()));
+    form.raftDialog = new RaftDialog(parent);
+    connect(form.raftDialog, SIGNAL(modified()), this, SLOT(setModified()));
+
+    for (size_t k = 0; k < form.travelDialogs.size(); ++k) {
+        form.travelDialogs[k] = new TravelConfigurationDialog(parent);
+        form.travelDialogs[k]->setNameDesc(QString::fromLatin1(kTravelNames[k]), QString());
+    }
+
+    for (size_t k = 0; k < form.extruderDialogs.size(); ++k) {
+        form.extruderDialogs[k] = new ExtruderDialog(parent);
+        form.extruderDialogs[k]->setWindowTitle(QObject::tr(kExtruderTitles[k]));
+    }
+    form.defaultExtruderDialog = new ExtruderDialog(parent);
+    form.defaultExtruderDialog->setWindowTitle(QObject::tr(kExtruderTitles[14]));
+
+    for (size_t k = 0; k < form.infillDialogs.size(); ++k) {
+        const InfillFeature& f = kInfillFeatures[k];
+        auto* dialog = new InfillDialog(parent);
+        form.infillDialogs[k] = dialog;
+        dialog->setWindowTitle(QObject::tr(f.title));
+        dialog->kindComboBox = form.window->findChild<QComboBox*>(QString::fromLatin1(f.kind));
+        dialog->setOptionalLineEdit(form.window->findChild<QLineEdit*>(QString::fromLatin1(f.density)));
+        dialog->setOptionalLineEditOverlap(form.window->findChild<QLineEdit*>(QString::fromLatin1(f.overlap)));
+        connect(dialog->ui.buttonBox, SIGNAL(accepted()), this, f.closeSlot);
+        connect(dialog->ui.buttonBox, SIGNAL(rejected()), this, f.closeSlot);
+        ExtruderDialog* extruder = form.extruderDialogs[size_t(f.extruder)];
+        dialog->setExtruderDialog(extruder);
+        extruder->infillDialog = dialog;
+    }
+    for (InfillDialog* d : form.infillDialogs)
+        d->onUpdate();
+    for (InfillDialog* d : form.infillDialogs)
+        d->updateExtrusionWidthFromEDialog();
+
+    for (size_t k = 0; k < form.gcodeEditorDialogs.size(); ++k) {
+        form.gcodeEditorDialogs[k] = new QDialog(parent);
+        form.gcodeEditors[k].setupUi(form.gcodeEditorDialogs[k]);
+    }
+
+    // the split-interval dialog comes with its own class
+    for (size_t k = 0; k < form.advancedInfillDialogs.size(); ++k) {
+        auto* dialog = new AdvancedInfillDialog(parent);
+        form.advancedInfillDialogs[k] = dialog;
+        dialog->advancedInfillCheckBox = form.window->findChild<QCheckBox*>(QString::fromLatin1(kAdvancedSwitches[k]));
+        dialog->defaultExtruderDialog = form.defaultExtruderDialog;
+    }
+
+    form.gpxDialog = new GPXDialog(parent);
+    connect(form.gpxDialog, SIGNAL(modified()), this, SLOT(setModified()));
+    connect(form.ui.pushButtonGPXSettings, SIGNAL(released()), this, SLOT(showGPXGCodeDialog()));
+    gpxProcess = new GPXGCodeProcess(parent);
+    form.gcodePPDialog = new GCodePPDialog(parent);
+    connect(form.gcodePPDialog, SIGNAL(modified()), this, SLOT(setModified()));
+    connect(form.ui.gcodePostProcessing, SIGNAL(released()), this, SLOT(showGCodePPDialog()));
     gcodePPDialogMain = form.gcodePPDialog;
-    gcodePPRunner = new GCodePPRunner(form.window);
+    gcodePPRunner = new GCodePPRunner(parent);
 }
 
 void SliceDialog::setCore(bool noDefaultProfile)
