@@ -19,6 +19,7 @@
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "dialogs/SliceDialogWindowFixture.h"
 #include "support/GuiTestEnv.h"
 #include "support/LiveAllocations.h"
 #include "ui_gCodeSimpleEditor.h"
@@ -125,20 +126,12 @@ private:
     QWidget* window_;
 };
 
-class SliceDialogRangesTest : public ::testing::Test {
+class SliceDialogRangesTest : public SliceDialogWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ensureGuiApp();
-        owner = std::make_unique<QWidget>();
-        dialog = std::make_unique<SliceDialog>();
-        dialog->createWindow(owner.get());
-    }
     void TearDown() override
     {
         set.reset();
-        dialog.reset();
-        owner.reset();
+        SliceDialogWindowFixture::TearDown();
     }
 
     // A per-model set, as the tree makes it: no parent, no flags.
@@ -165,8 +158,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<QWidget> owner;
-    std::unique_ptr<SliceDialog> dialog;
     std::unique_ptr<SliceMeshEntry> set;
 };
 

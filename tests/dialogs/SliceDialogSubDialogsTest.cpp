@@ -23,6 +23,7 @@
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "dialogs/SliceDialogWindowFixture.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "support/GuiTestEnv.h"
 
@@ -34,23 +35,13 @@ struct Window {
     QString title;  // empty: its own
 };
 
-class SliceDialogSubDialogsTest : public ::testing::Test {
+class SliceDialogSubDialogsTest : public SliceDialogWindowFixture {
 protected:
     void SetUp() override
     {
-        ensureGuiApp();
-        owner = std::make_unique<QWidget>();
-        dialog = std::make_unique<SliceDialog>();
-        dialog->createWindow(owner.get());
+        SliceDialogWindowFixture::SetUp();
         dialog->createDialogs();
     }
-    void TearDown() override
-    {
-        dialog.reset();
-        owner.reset();
-    }
-    std::unique_ptr<QWidget> owner;
-    std::unique_ptr<SliceDialog> dialog;
 };
 
 TEST_F(SliceDialogSubDialogsTest, EveryWindowHasItsClassParentTitleAndIsHidden)
