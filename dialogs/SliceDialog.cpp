@@ -854,73 +854,137 @@ void SliceDialog::UseCfgPerModel(int) {}
 void SliceDialog::onSliceCoolingChangeSpeedUnitmmmin(bool) {}
 void SliceDialog::onSliceCoolingChangeSpeedUnitmms(bool) {}
 void SliceDialog::onSliceCoolingChangeSpeedUnit(int) {}
-void SliceDialog::showSkirtConfiguration() {}
-void SliceDialog::showBrimConfiguration() {}
-void SliceDialog::showRaftConfiguration() {}
-void SliceDialog::showInsetsTConfDialog() {}
-void SliceDialog::showInfillsTConfDialog() {}
-void SliceDialog::showTopTConfDialog() {}
-void SliceDialog::showBottomTConfDialog() {}
-void SliceDialog::showBedSupportsInsetsTConfDialog() {}
-void SliceDialog::showBedSupportsInfillsTConfDialog() {}
-void SliceDialog::showObjSupportsInsetsTConfDialog() {}
-void SliceDialog::showObjSupportsInfillsTConfDialog() {}
-void SliceDialog::showSkirtInsetsTConfDialog() {}
-void SliceDialog::showBrimInsetsTConfDialog() {}
-void SliceDialog::showRaftInsetsTConfDialog() {}
-void SliceDialog::showRaftInfillsTConfDialog() {}
-void SliceDialog::showRaftThinInfillsTConfDialog() {}
-void SliceDialog::showRaftThickInfillsTConfDialog() {}
-void SliceDialog::showBedTopSupportsInfillsTConfDialog() {}
-void SliceDialog::showObjTopSupportsInfillsTConfDialog() {}
-void SliceDialog::showObjBottomSupportsInfillsTConfDialog() {}
-void SliceDialog::showBedBottomSupportsInfillsTConfDialog() {}
-void SliceDialog::showInfillInfillConfiguration() {}
-void SliceDialog::showTopInfillConfiguration() {}
-void SliceDialog::showBottomInfillConfiguration() {}
-void SliceDialog::showSupportBedPillarsInfillConfiguration() {}
-void SliceDialog::showSupportObjPillarsInfillConfiguration() {}
-void SliceDialog::showRaftThinInfillConfiguration() {}
-void SliceDialog::showRaftThickInfillConfiguration() {}
-void SliceDialog::showSupportBedTopInfillConfiguration() {}
-void SliceDialog::showSupportObjTopInfillConfiguration() {}
-void SliceDialog::showSupportObjBottomInfillConfiguration() {}
-void SliceDialog::showSupportBedBottomInfillConfiguration() {}
-void SliceDialog::onCloseInfillInfillConfiguration() {}
-void SliceDialog::onCloseTopInfillConfiguration() {}
-void SliceDialog::onCloseBottomInfillConfiguration() {}
-void SliceDialog::onCloseSupportBedPillarsInfillConfiguration() {}
-void SliceDialog::onCloseSupportObjPillarsInfillConfiguration() {}
-void SliceDialog::onCloseRaftThinInfillConfiguration() {}
-void SliceDialog::onCloseRaftThickInfillConfiguration() {}
-void SliceDialog::onCloseSupportBedTopInfillConfiguration() {}
-void SliceDialog::onCloseSupportObjTopInfillConfiguration() {}
-void SliceDialog::onCloseSupportObjBottomInfillConfiguration() {}
-void SliceDialog::onCloseSupportBedBottomInfillConfiguration() {}
+namespace {
+// A travel dialog opens only when hidden, then checks its fields; an open one stays put.
+void showTravel(TravelConfigurationDialog* dialog)
+{
+    if (dialog == nullptr || !dialog->isHidden())
+        return;
+    showRaiseActivate(dialog);
+    dialog->checkValues();
+}
+void showWhenHidden(QWidget* dialog)
+{
+    if (dialog != nullptr && dialog->isHidden())
+        showRaiseActivate(dialog);
+}
+// Always shown, raised and checked again.
+void showExtruder(ExtruderDialog* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    showRaiseActivate(dialog);
+    dialog->checkValues();
+}
+void showAlways(QWidget* dialog)
+{
+    if (dialog != nullptr)
+        showRaiseActivate(dialog);
+}
+}  // namespace
+
+// Infill dialog k: refreshed, the extruder's width taken, shown, checked; but for Top and
+// Bottom the form's density field then shows the dialog's percentage.
+void SliceDialog::showInfillFeature(size_t k)
+{
+    InfillDialog* dialog = form.infillDialogs[k];
+    if (dialog == nullptr)
+        return;
+    dialog->onUpdate();
+    dialog->updateExtrusionWidthFromEDialog();
+    showRaiseActivate(dialog);
+    dialog->checkValues();
+    if (k == SliceMeshEntry::TopI || k == SliceMeshEntry::BottomI)
+        return;
+    if (auto* density = form.window->findChild<QLineEdit*>(QString::fromLatin1(kInfillFeatures[k].density)))
+        density->setText(dialog->getCurrentPercentage());
+}
+
+void SliceDialog::closeInfillFeature(size_t k)
+{
+    if (form.infillDialogs[k] != nullptr)
+        form.infillDialogs[k]->onUpdate();
+}
+
+void SliceDialog::showSkirtConfiguration() { showWhenHidden(form.skirtDialog); }
+void SliceDialog::showBrimConfiguration() { showWhenHidden(form.brimDialog); }
+void SliceDialog::showRaftConfiguration() { showWhenHidden(form.raftDialog); }
+void SliceDialog::showInsetsTConfDialog() { showTravel(form.travelDialogs[0]); }
+void SliceDialog::showInfillsTConfDialog() { showTravel(form.travelDialogs[1]); }
+void SliceDialog::showTopTConfDialog() { showTravel(form.travelDialogs[2]); }
+void SliceDialog::showBottomTConfDialog() { showTravel(form.travelDialogs[3]); }
+void SliceDialog::showBedSupportsInsetsTConfDialog() { showTravel(form.travelDialogs[4]); }
+void SliceDialog::showBedSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[5]); }
+void SliceDialog::showObjSupportsInsetsTConfDialog() { showTravel(form.travelDialogs[6]); }
+void SliceDialog::showObjSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[7]); }
+void SliceDialog::showSkirtInsetsTConfDialog() { showTravel(form.travelDialogs[8]); }
+void SliceDialog::showBrimInsetsTConfDialog() { showTravel(form.travelDialogs[9]); }
+void SliceDialog::showRaftInsetsTConfDialog() { showTravel(form.travelDialogs[10]); }
+void SliceDialog::showRaftInfillsTConfDialog() { showTravel(form.travelDialogs[11]); }
+void SliceDialog::showRaftThinInfillsTConfDialog() { showTravel(form.travelDialogs[12]); }
+void SliceDialog::showRaftThickInfillsTConfDialog() { showTravel(form.travelDialogs[13]); }
+void SliceDialog::showBedTopSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[14]); }
+void SliceDialog::showObjTopSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[15]); }
+void SliceDialog::showObjBottomSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[16]); }
+void SliceDialog::showBedBottomSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[17]); }
+void SliceDialog::showInfillInfillConfiguration() { showInfillFeature(0); }
+void SliceDialog::showTopInfillConfiguration() { showInfillFeature(1); }
+void SliceDialog::showBottomInfillConfiguration() { showInfillFeature(2); }
+void SliceDialog::showSupportBedPillarsInfillConfiguration() { showInfillFeature(3); }
+void SliceDialog::showSupportObjPillarsInfillConfiguration() { showInfillFeature(4); }
+void SliceDialog::showRaftThinInfillConfiguration() { showInfillFeature(5); }
+void SliceDialog::showRaftThickInfillConfiguration() { showInfillFeature(6); }
+void SliceDialog::showSupportBedTopInfillConfiguration() { showInfillFeature(7); }
+void SliceDialog::showSupportObjTopInfillConfiguration() { showInfillFeature(8); }
+void SliceDialog::showSupportObjBottomInfillConfiguration() { showInfillFeature(9); }
+void SliceDialog::showSupportBedBottomInfillConfiguration() { showInfillFeature(10); }
+void SliceDialog::onCloseInfillInfillConfiguration() { closeInfillFeature(0); }
+void SliceDialog::onCloseTopInfillConfiguration() { closeInfillFeature(1); }
+void SliceDialog::onCloseBottomInfillConfiguration() { closeInfillFeature(2); }
+void SliceDialog::onCloseSupportBedPillarsInfillConfiguration() { closeInfillFeature(3); }
+void SliceDialog::onCloseSupportObjPillarsInfillConfiguration() { closeInfillFeature(4); }
+void SliceDialog::onCloseRaftThinInfillConfiguration() { closeInfillFeature(5); }
+void SliceDialog::onCloseRaftThickInfillConfiguration() { closeInfillFeature(6); }
+void SliceDialog::onCloseSupportBedTopInfillConfiguration() { closeInfillFeature(7); }
+void SliceDialog::onCloseSupportObjTopInfillConfiguration() { closeInfillFeature(8); }
+void SliceDialog::onCloseSupportObjBottomInfillConfiguration() { closeInfillFeature(9); }
+void SliceDialog::onCloseSupportBedBottomInfillConfiguration() { closeInfillFeature(10); }
 void SliceDialog::showInsetsExtruderConfiguration() {}
-void SliceDialog::showInfillExtruderConfiguration() {}
-void SliceDialog::showTopExtruderConfiguration() {}
-void SliceDialog::showBottomExtruderConfiguration() {}
-void SliceDialog::showBrimExtruderConfiguration() {}
-void SliceDialog::showRaftThinExtruderConfiguration() {}
-void SliceDialog::showRaftThickExtruderConfiguration() {}
-void SliceDialog::showRaftPerimeterExtruderConfiguration() {}
-void SliceDialog::showSkirtExtruderConfiguration() {}
-void SliceDialog::showSupportBedExtruderConfiguration() {}
-void SliceDialog::showSupportObjExtruderConfiguration() {}
-void SliceDialog::showSupportBedTopExtruderConfiguration() {}
-void SliceDialog::showSupportObjTopExtruderConfiguration() {}
-void SliceDialog::showSupportObjBottomExtruderConfiguration() {}
-void SliceDialog::showSupportBedBottomExtruderConfiguration() {}
-void SliceDialog::showAdvancedInfillDialog() {}
-void SliceDialog::showAdvancedTopInfillDialog() {}
-void SliceDialog::showAdvancedBottomInfillDialog() {}
-void SliceDialog::onSliceEditStartGCode() {}
-void SliceDialog::onSliceEditEndGCode() {}
-void SliceDialog::onSliceEditStartLayerGCode() {}
-void SliceDialog::onSliceEditEndLayerGCode() {}
+void SliceDialog::showInfillExtruderConfiguration() { showExtruder(form.extruderDialogs[0]); }
+void SliceDialog::showTopExtruderConfiguration() { showExtruder(form.extruderDialogs[1]); }
+void SliceDialog::showBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[2]); }
+void SliceDialog::showBrimExtruderConfiguration() { showExtruder(form.extruderDialogs[3]); }
+void SliceDialog::showRaftThinExtruderConfiguration() { showExtruder(form.extruderDialogs[5]); }
+void SliceDialog::showRaftThickExtruderConfiguration() { showExtruder(form.extruderDialogs[6]); }
+void SliceDialog::showRaftPerimeterExtruderConfiguration() { showExtruder(form.extruderDialogs[7]); }
+void SliceDialog::showSkirtExtruderConfiguration() { showExtruder(form.extruderDialogs[4]); }
+void SliceDialog::showSupportBedExtruderConfiguration() { showExtruder(form.extruderDialogs[8]); }
+void SliceDialog::showSupportObjExtruderConfiguration() { showExtruder(form.extruderDialogs[9]); }
+void SliceDialog::showSupportBedTopExtruderConfiguration() { showExtruder(form.extruderDialogs[10]); }
+void SliceDialog::showSupportObjTopExtruderConfiguration() { showExtruder(form.extruderDialogs[11]); }
+void SliceDialog::showSupportObjBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[12]); }
+void SliceDialog::showSupportBedBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[13]); }
+void SliceDialog::showAdvancedInfillDialog()
+{
+    if (form.advancedInfillDialogs[0] != nullptr)
+        showAlways(form.advancedInfillDialogs[0]->window);
+}
+void SliceDialog::showAdvancedTopInfillDialog()
+{
+    if (form.advancedInfillDialogs[1] != nullptr)
+        showAlways(form.advancedInfillDialogs[1]->window);
+}
+void SliceDialog::showAdvancedBottomInfillDialog()
+{
+    if (form.advancedInfillDialogs[2] != nullptr)
+        showAlways(form.advancedInfillDialogs[2]->window);
+}
+void SliceDialog::onSliceEditStartGCode() { showAlways(form.gcodeEditorDialogs[2]); }
+void SliceDialog::onSliceEditEndGCode() { showAlways(form.gcodeEditorDialogs[3]); }
+void SliceDialog::onSliceEditStartLayerGCode() { showAlways(form.gcodeEditorDialogs[0]); }
+void SliceDialog::onSliceEditEndLayerGCode() { showAlways(form.gcodeEditorDialogs[1]); }
 void SliceDialog::onLayersUseDefaultExtruder() {}
-void SliceDialog::showDefaultExtruder() {}
+void SliceDialog::showDefaultExtruder() { showExtruder(form.defaultExtruderDialog); }
 void SliceDialog::onCurrentRangeUseDefaultExtruder(bool) {}
 void SliceDialog::onInsetsUseDefaultExtruder(bool) {}
 void SliceDialog::onInsetsUseDefaultExtruderAll(bool) {}

@@ -316,6 +316,8 @@ public slots:
     void insetsExtrusionWidthsContextMenu(const QPoint& pos);
 
 private:
+    void showInfillFeature(size_t k);
+    void closeInfillFeature(size_t k);
     // The window given to createWindow, gone when its parent went first.
     QPointer<QDialog> window_;
 };

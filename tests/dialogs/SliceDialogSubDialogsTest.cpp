@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QTest>
 #include <QDialog>
 #include <QLineEdit>
 
@@ -120,6 +123,45 @@ TEST_F(SliceDialogSubDialogsTest, InfillDialogsAreBoundToTheirFormWidgetsAndExtr
     for (size_t k = 0; k < 3; ++k) {
         EXPECT_NE(f.advancedInfillDialogs[k]->advancedInfillCheckBox, nullptr) << k;
         EXPECT_EQ(f.advancedInfillDialogs[k]->defaultExtruderDialog, f.defaultExtruderDialog) << k;
+    }
+}
+
+// Each button of the form opens its dialog.
+TEST_F(SliceDialogSubDialogsTest, EveryButtonOpensItsDialog)
+{
+    SliceRangeForm& f = dialog->form;
+    ModalAnswerer answerer;
+    ASSERT_TRUE(showActive(f.window));
+    const std::vector<std::pair<const char*, QWidget*>> buttons = {
+        {"SchedulingInsets", f.travelDialogs[0]},
+        {"SchedulingBedBottomSupportsInfills", f.travelDialogs[17]},
+        {"infillExtruderConfiguration", f.extruderDialogs[0]},
+        {"raftPerimeterExtruderConfiguration", f.extruderDialogs[7]},
+        {"SupportBedBottomInfillExtruderConfiguration", f.extruderDialogs[13]},
+        {"LayersEditDefaultExtruder", f.defaultExtruderDialog},
+        {"infillInfillConfiguration", f.infillDialogs[0]},
+        {"SupportBedBottomInfillConfiguration", f.infillDialogs[10]},
+        {"pushButtonEditStartGCode", f.gcodeEditorDialogs[2]},
+        {"pushButtonEditEndGCode", f.gcodeEditorDialogs[3]},
+        {"pushButtonEditStartLayerGCode", f.gcodeEditorDialogs[0]},
+        {"pushButtonEditEndLayerGCode", f.gcodeEditorDialogs[1]},
+        {"SetAdvancedInfill", f.advancedInfillDialogs[0]->window},
+        {"pushButtonGPXSettings", f.gpxDialog},
+        {"gcodePostProcessing", f.gcodePPDialog},
+    };
+    for (const auto& [name, target] : buttons) {
+        auto* button = f.window->findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(target->isHidden()) << name;
+        if (!button->isVisible() || !button->isEnabled()) {
+            // on another page: its signal as a click gives it
+            QMetaObject::invokeMethod(button, "released");
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(target->isVisible()) << name;
+        target->hide();
     }
 }
 
