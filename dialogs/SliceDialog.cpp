@@ -1,11 +1,18 @@
 #include "dialogs/SliceDialog.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -28,6 +35,7 @@
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SlicerSubWindows.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "ui_gCodeSimpleEditor.h"
 #include "slicing/Slicer.h"
 #include "slicing/SlicerProject.h"
 #include "store/DAODefaultProfile.h"
@@ -291,7 +299,10 @@ SliceDialog::~SliceDialog()
         printerConfTable = nullptr;
         detailedProfileTable = nullptr;
     }
-    globalEntry.clear();
+    if (window_ != nullptr)
+        globalEntry.clear();
+    else
+        globalEntry.forgetWindowObjects();
     meshEntries.clear();
     instanceItems.clear();
     itemInstances.clear();
@@ -328,22 +339,200 @@ void SliceDialog::createWindow(QWidget* parent)
 
 void SliceDialog::resizeLayerRanges(SliceMeshEntry* set, int n)
 {
+    // new pointer slots are null, new records default, new flags false and keys 0
     const size_t count = size_t(std::max(n, 0));
-    set->profileLoaded.resize(count, false);
-    set->profilePk.resize(count, qulonglong(-1));
-    set->modified.resize(count, false);
+    set->forEachList([count](auto& list) { list.resize(count); });
 }
 
-// So far a range holds only its flags; its forms, records and sub-dialogs join them with
-// the per-range storage.
+namespace {
+// A range's windows stay hidden; they are polished and laid out when shown. Left queued,
+// the requests of their some 700 widgets would be delivered at the next turn of the event
+// loop, and every deletion would scan them: both grow with the number of ranges.
+void dropPendingPolish(QWidget* window)
+{
+    const auto drop = [](QWidget* w) {
+        QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
+        QCoreApplication::removePostedEvents(w, QEvent::LayoutRequest);
+    };
+    drop(window);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        drop(w);
+}
+}  // namespace
+
 void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
 {
-    for (int i = std::max(from, 0); i < to && size_t(i) < set->modified.size(); ++i) {
-        set->profileLoaded[size_t(i)] = false;
-        set->profilePk[size_t(i)] = qulonglong(-1);
-        set->modified[size_t(i)] = false;
+    if (form.window == nullptr) {
+        std::cout << "allocateLayerRanges" << " : no window, createWindow first" << std::endl;
+        return;
+    }
+    QDialog* const parent = form.window;
+    for (int r = std::max(from, 0); r < to && size_t(r) < set->rangeForms.size(); ++r) {
+        const size_t i = size_t(r);
+        // a range allocated again (the split's old last range) must not leave orphans
+        set->deleteRangeObjects(i);
+        set->rangeWindows[i] = new QDialog(parent);
+        set->rangeForms[i] = new Ui_slice;
+        set->rangeForms[i]->setupUi(set->rangeWindows[i]);
+        set->polygonConfs[i] = DAOPolygonConfData();
+        set->skirtDialogs[i] = new SkirtDialog(parent);
+        set->brimDialogs[i] = new BrimDialog(parent);
+        set->raftDialogs[i] = new RaftDialog(parent);
+        set->insetsExtruders[i].clear();
+        for (auto& list : set->extruders)
+            list[i] = ExtruderModel();
+        for (auto& list : set->infillModels)
+            list[i] = DAOInfillModel();
+        for (auto& list : set->tConfs)
+            list[i] = DAOTConfData();
+        const std::array<std::pair<std::vector<Ui_gCodeSimpleEditor*>*, std::vector<QDialog*>*>, 4> editors = {
+            {{&set->startLayerGCodeEditors, &set->startLayerGCodeWindows},
+             {&set->endLayerGCodeEditors, &set->endLayerGCodeWindows},
+             {&set->startGCodeEditors, &set->startGCodeWindows},
+             {&set->endGCodeEditors, &set->endGCodeWindows}}};
+        for (const auto& [editorForms, editorWindows] : editors) {
+            (*editorForms)[i] = new Ui_gCodeSimpleEditor;
+            (*editorWindows)[i] = new QDialog(parent);
+            (*editorForms)[i]->setupUi((*editorWindows)[i]);
+        }
+        set->gpxDialogs[i] = new GPXDialog(parent);
+        set->gcodePPDialogs[i] = new GCodePPDialog(parent);
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 set->rangeWindows[i], set->skirtDialogs[i], set->brimDialogs[i], set->raftDialogs[i],
+                 set->startLayerGCodeWindows[i], set->endLayerGCodeWindows[i], set->startGCodeWindows[i],
+                 set->endGCodeWindows[i], set->gpxDialogs[i], set->gcodePPDialogs[i]})
+            dropPendingPolish(w);
+        set->profileLoaded[i] = false;
+        set->profilePk[i] = qulonglong(-1);
+        set->modified[i] = false;
     }
 }
+
+void SliceDialog::deleteLayerRangeDialogs(SliceMeshEntry* set)
+{
+    deleteAllKeepSlots(set->rangeForms);
+    deleteAllKeepSlots(set->rangeWindows);
+    deleteAllKeepSlots(set->skirtDialogs);
+    deleteAllKeepSlots(set->brimDialogs);
+    deleteAllKeepSlots(set->raftDialogs);
+    deleteAllKeepSlots(set->startLayerGCodeEditors);
+    deleteAllKeepSlots(set->endLayerGCodeEditors);
+    deleteAllKeepSlots(set->startLayerGCodeWindows);
+    deleteAllKeepSlots(set->endLayerGCodeWindows);
+    deleteAllKeepSlots(set->startGCodeEditors);
+    deleteAllKeepSlots(set->endGCodeEditors);
+    deleteAllKeepSlots(set->startGCodeWindows);
+    deleteAllKeepSlots(set->endGCodeWindows);
+    deleteAllKeepSlots(set->gpxDialogs);
+    deleteAllKeepSlots(set->gcodePPDialogs);
+}
+
+void SliceDialog::copyMeshEntry(SliceMeshEntry* source, SliceMeshEntry* target)
+{
+    if (source == target)
+        return;
+    deleteLayerRangeDialogs(target);
+    const int n = int(source->rangeForms.size());
+    resizeLayerRanges(target, n);
+    for (int i = 0; i < n; ++i) {
+        if (target->rangeForms[size_t(i)] == nullptr)
+            allocateLayerRanges(target, i, i + 1);
+        target->copyLayerRange(form.window, source, i, form);
+    }
+}
+
+void SliceDialog::insertLayerRanges(SliceMeshEntry* set, int at, int count)
+{
+    const size_t n = set->rangeForms.size();
+    if (at < 0 || size_t(at) > n || count <= 0)
+        return;
+    set->forEachList([at, count](auto& list) {
+        using Entry = typename std::decay_t<decltype(list)>::value_type;
+        const size_t place = std::min(size_t(at), list.size());
+        list.insert(list.begin() + std::ptrdiff_t(place), size_t(count), Entry());
+    });
+    allocateLayerRanges(set, at, at + count);
+}
+
+void SliceDialog::eraseLayerRanges(SliceMeshEntry* set, int at, int count)
+{
+    const size_t n = set->rangeForms.size();
+    if (at < 0 || size_t(at) >= n || count <= 0)
+        return;
+    const size_t last = std::min(n, size_t(at) + size_t(count));
+    for (size_t i = size_t(at); i < last; ++i)
+        set->deleteRangeObjects(i);
+    set->forEachList([at, last](auto& list) {
+        const size_t first = std::min(size_t(at), list.size());
+        list.erase(list.begin() + std::ptrdiff_t(first), list.begin() + std::ptrdiff_t(std::min(last, list.size())));
+    });
+}
+
+namespace {
+// The travel phases' names in their titles, in the order of form.travelDialogs.
+const char* const kTravelNames[18] = {
+    "Insets", "Infills", "Top", "Bottom", "Bed Pillars Supports Insets", "Bed Pillars Supports Infills",
+    "Object Pillars Supports Insets", "Object Pillars Supports Infills", "Skirt Insets", "Brim Insets",
+    "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft Thick Infills", "Bed Top Supports Infills",
+    "Object Top Supports Infills", "Object Bottom Supports Infills", "Bed Bottom Supports Infills"};
+
+// The 14 feature extruders in the order of form.extruderDialogs, then the default one.
+const char* const kExtruderTitles[15] = {
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Infill [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Top [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Bottom [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Brim [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Skirt [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Thin [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Thick [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Inset [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Bed Pillars [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Object Pillars [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Bed Top [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Object Top [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Object Bottom [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Bed Bottom [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Default Extruder [*]")};
+
+// One infill feature: its title, its three form widgets, its extruder (index into
+// form.extruderDialogs) and its close slot.
+struct InfillFeature {
+    const char* title;
+    const char* kind;
+    const char* density;
+    const char* overlap;
+    int extruder;
+    const char* closeSlot;
+};
+const InfillFeature kInfillFeatures[11] = {
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Infill [*]"), "InfillInfillType", "InfillDensity",
+     "InfillInfillOverlap", 0, SLOT(onCloseInfillInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Top [*]"), "TopInfillType", "TopDensity", "TopInfillOverlap",
+     1, SLOT(onCloseTopInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Bottom [*]"), "BottomInfillType", "BottomDensity",
+     "BottomInfillOverlap", 2, SLOT(onCloseBottomInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Bed Pillars [*]"), "SupportBedInfillType",
+     "SupportBedInfillPercentage", "SupportBedInfillOverlap", 8, SLOT(onCloseSupportBedPillarsInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Object Pillars [*]"), "SupportObjInfillType",
+     "SupportObjInfillPercentage", "SupportObjInfillOverlap", 9, SLOT(onCloseSupportObjPillarsInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Raft Thin [*]"), "RaftThinInfillType",
+     "RaftThinInfillDensity", "RaftThinInfillOverlap", 5, SLOT(onCloseRaftThinInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Raft Thick [*]"), "RaftThickInfillType",
+     "RaftThickInfillDensity", "RaftThickInfillOverlap", 6, SLOT(onCloseRaftThickInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Bed Top [*]"), "SupportBedTopInfillType",
+     "SupportBedTopInfillDensity", "SupportBedTopInfillOverlap", 10, SLOT(onCloseSupportBedTopInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Object Top [*]"), "SupportObjTopInfillType",
+     "SupportObjTopInfillDensity", "SupportObjTopInfillOverlap", 11, SLOT(onCloseSupportObjTopInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Object Bottom [*]"), "SupportObjBottomInfillType",
+     "SupportObjBottomInfillDensity", "SupportObjBottomInfillOverlap", 12,
+     SLOT(onCloseSupportObjBottomInfillConfiguration())},
+    {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Bed Bottom [*]"), "SupportBedBottomInfillType",
+     "SupportBedBottomInfillDensity", "SupportBedBottomInfillOverlap", 13,
+     SLOT(onCloseSupportBedBottomInfillConfiguration())}};
+
+// The switches of the three advanced-infill dialogs: infill, top, bottom.
+const char* const kAdvancedSwitches[3] = {"UseAdvancedInfill", "UseAdvancedTopInfill", "UseAdvancedBottomInfill"};
+}  // namespace
 
 void SliceDialog::createDialogs()
 {
@@ -351,15 +540,72 @@ void SliceDialog::createDialogs()
         std::cout << "createDialogs" << " : no window, createWindow first" << std::endl;
         return;
     }
+    QDialog* const parent = form.window;
     // without a viewer (a short-lived dialog) the window holds them
     QWidget* statisticsParent = viewer != nullptr ? static_cast<QWidget*>(viewer) : form.window;
     statDialog = new StatDialog(statisticsParent);
     statusReportDialog = new StatusReportDialog(statisticsParent);
-    form.gpxDialog = new GPXDialog(form.window);
-    gpxProcess = new GPXGCodeProcess(form.window);
-    form.gcodePPDialog = new GCodePPDialog(form.window);
+
+    form.skirtDialog = new SkirtDialog(parent);
+    connect(form.skirtDialog, SIGNAL(modified()), this, SLOT(setModified()));
+    form.brimDialog = new BrimDialog(parent);
+    connect(form.brimDialog, SIGNAL(modified()), this, SLOT(setModified()));
+    form.raftDialog = new RaftDialog(parent);
+    connect(form.raftDialog, SIGNAL(modified()), this, SLOT(setModified()));
+
+    for (size_t k = 0; k < form.travelDialogs.size(); ++k) {
+        form.travelDialogs[k] = new TravelConfigurationDialog(parent);
+        form.travelDialogs[k]->setNameDesc(QString::fromLatin1(kTravelNames[k]), QString());
+    }
+
+    for (size_t k = 0; k < form.extruderDialogs.size(); ++k) {
+        form.extruderDialogs[k] = new ExtruderDialog(parent);
+        form.extruderDialogs[k]->setWindowTitle(QObject::tr(kExtruderTitles[k]));
+    }
+    form.defaultExtruderDialog = new ExtruderDialog(parent);
+    form.defaultExtruderDialog->setWindowTitle(QObject::tr(kExtruderTitles[14]));
+
+    for (size_t k = 0; k < form.infillDialogs.size(); ++k) {
+        const InfillFeature& f = kInfillFeatures[k];
+        auto* dialog = new InfillDialog(parent);
+        form.infillDialogs[k] = dialog;
+        dialog->setWindowTitle(QObject::tr(f.title));
+        dialog->kindComboBox = form.window->findChild<QComboBox*>(QString::fromLatin1(f.kind));
+        dialog->setOptionalLineEdit(form.window->findChild<QLineEdit*>(QString::fromLatin1(f.density)));
+        dialog->setOptionalLineEditOverlap(form.window->findChild<QLineEdit*>(QString::fromLatin1(f.overlap)));
+        connect(dialog->ui.buttonBox, SIGNAL(accepted()), this, f.closeSlot);
+        connect(dialog->ui.buttonBox, SIGNAL(rejected()), this, f.closeSlot);
+        ExtruderDialog* extruder = form.extruderDialogs[size_t(f.extruder)];
+        dialog->setExtruderDialog(extruder);
+        extruder->infillDialog = dialog;
+    }
+    for (InfillDialog* d : form.infillDialogs)
+        d->onUpdate();
+    for (InfillDialog* d : form.infillDialogs)
+        d->updateExtrusionWidthFromEDialog();
+
+    for (size_t k = 0; k < form.gcodeEditorDialogs.size(); ++k) {
+        form.gcodeEditorDialogs[k] = new QDialog(parent);
+        form.gcodeEditors[k].setupUi(form.gcodeEditorDialogs[k]);
+    }
+
+    // the split-interval dialog comes with its own class
+    for (size_t k = 0; k < form.advancedInfillDialogs.size(); ++k) {
+        auto* dialog = new AdvancedInfillDialog(parent);
+        form.advancedInfillDialogs[k] = dialog;
+        dialog->advancedInfillCheckBox = form.window->findChild<QCheckBox*>(QString::fromLatin1(kAdvancedSwitches[k]));
+        dialog->defaultExtruderDialog = form.defaultExtruderDialog;
+    }
+
+    form.gpxDialog = new GPXDialog(parent);
+    connect(form.gpxDialog, SIGNAL(modified()), this, SLOT(setModified()));
+    connect(form.ui.pushButtonGPXSettings, SIGNAL(released()), this, SLOT(showGPXGCodeDialog()));
+    gpxProcess = new GPXGCodeProcess(parent);
+    form.gcodePPDialog = new GCodePPDialog(parent);
+    connect(form.gcodePPDialog, SIGNAL(modified()), this, SLOT(setModified()));
+    connect(form.ui.gcodePostProcessing, SIGNAL(released()), this, SLOT(showGCodePPDialog()));
     gcodePPDialogMain = form.gcodePPDialog;
-    gcodePPRunner = new GCodePPRunner(form.window);
+    gcodePPRunner = new GCodePPRunner(parent);
 }
 
 void SliceDialog::setCore(bool noDefaultProfile)
@@ -608,73 +854,137 @@ void SliceDialog::UseCfgPerModel(int) {}
 void SliceDialog::onSliceCoolingChangeSpeedUnitmmmin(bool) {}
 void SliceDialog::onSliceCoolingChangeSpeedUnitmms(bool) {}
 void SliceDialog::onSliceCoolingChangeSpeedUnit(int) {}
-void SliceDialog::showSkirtConfiguration() {}
-void SliceDialog::showBrimConfiguration() {}
-void SliceDialog::showRaftConfiguration() {}
-void SliceDialog::showInsetsTConfDialog() {}
-void SliceDialog::showInfillsTConfDialog() {}
-void SliceDialog::showTopTConfDialog() {}
-void SliceDialog::showBottomTConfDialog() {}
-void SliceDialog::showBedSupportsInsetsTConfDialog() {}
-void SliceDialog::showBedSupportsInfillsTConfDialog() {}
-void SliceDialog::showObjSupportsInsetsTConfDialog() {}
-void SliceDialog::showObjSupportsInfillsTConfDialog() {}
-void SliceDialog::showSkirtInsetsTConfDialog() {}
-void SliceDialog::showBrimInsetsTConfDialog() {}
-void SliceDialog::showRaftInsetsTConfDialog() {}
-void SliceDialog::showRaftInfillsTConfDialog() {}
-void SliceDialog::showRaftThinInfillsTConfDialog() {}
-void SliceDialog::showRaftThickInfillsTConfDialog() {}
-void SliceDialog::showBedTopSupportsInfillsTConfDialog() {}
-void SliceDialog::showObjTopSupportsInfillsTConfDialog() {}
-void SliceDialog::showObjBottomSupportsInfillsTConfDialog() {}
-void SliceDialog::showBedBottomSupportsInfillsTConfDialog() {}
-void SliceDialog::showInfillInfillConfiguration() {}
-void SliceDialog::showTopInfillConfiguration() {}
-void SliceDialog::showBottomInfillConfiguration() {}
-void SliceDialog::showSupportBedPillarsInfillConfiguration() {}
-void SliceDialog::showSupportObjPillarsInfillConfiguration() {}
-void SliceDialog::showRaftThinInfillConfiguration() {}
-void SliceDialog::showRaftThickInfillConfiguration() {}
-void SliceDialog::showSupportBedTopInfillConfiguration() {}
-void SliceDialog::showSupportObjTopInfillConfiguration() {}
-void SliceDialog::showSupportObjBottomInfillConfiguration() {}
-void SliceDialog::showSupportBedBottomInfillConfiguration() {}
-void SliceDialog::onCloseInfillInfillConfiguration() {}
-void SliceDialog::onCloseTopInfillConfiguration() {}
-void SliceDialog::onCloseBottomInfillConfiguration() {}
-void SliceDialog::onCloseSupportBedPillarsInfillConfiguration() {}
-void SliceDialog::onCloseSupportObjPillarsInfillConfiguration() {}
-void SliceDialog::onCloseRaftThinInfillConfiguration() {}
-void SliceDialog::onCloseRaftThickInfillConfiguration() {}
-void SliceDialog::onCloseSupportBedTopInfillConfiguration() {}
-void SliceDialog::onCloseSupportObjTopInfillConfiguration() {}
-void SliceDialog::onCloseSupportObjBottomInfillConfiguration() {}
-void SliceDialog::onCloseSupportBedBottomInfillConfiguration() {}
+namespace {
+// A travel dialog opens only when hidden, then checks its fields; an open one stays put.
+void showTravel(TravelConfigurationDialog* dialog)
+{
+    if (dialog == nullptr || !dialog->isHidden())
+        return;
+    showRaiseActivate(dialog);
+    dialog->checkValues();
+}
+void showWhenHidden(QWidget* dialog)
+{
+    if (dialog != nullptr && dialog->isHidden())
+        showRaiseActivate(dialog);
+}
+// Always shown, raised and checked again.
+void showExtruder(ExtruderDialog* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    showRaiseActivate(dialog);
+    dialog->checkValues();
+}
+void showAlways(QWidget* dialog)
+{
+    if (dialog != nullptr)
+        showRaiseActivate(dialog);
+}
+}  // namespace
+
+// Infill dialog k: refreshed, the extruder's width taken, shown, checked; but for Top and
+// Bottom the form's density field then shows the dialog's percentage.
+void SliceDialog::showInfillFeature(size_t k)
+{
+    InfillDialog* dialog = form.infillDialogs[k];
+    if (dialog == nullptr)
+        return;
+    dialog->onUpdate();
+    dialog->updateExtrusionWidthFromEDialog();
+    showRaiseActivate(dialog);
+    dialog->checkValues();
+    if (k == SliceMeshEntry::TopI || k == SliceMeshEntry::BottomI)
+        return;
+    if (auto* density = form.window->findChild<QLineEdit*>(QString::fromLatin1(kInfillFeatures[k].density)))
+        density->setText(dialog->getCurrentPercentage());
+}
+
+void SliceDialog::closeInfillFeature(size_t k)
+{
+    if (form.infillDialogs[k] != nullptr)
+        form.infillDialogs[k]->onUpdate();
+}
+
+void SliceDialog::showSkirtConfiguration() { showWhenHidden(form.skirtDialog); }
+void SliceDialog::showBrimConfiguration() { showWhenHidden(form.brimDialog); }
+void SliceDialog::showRaftConfiguration() { showWhenHidden(form.raftDialog); }
+void SliceDialog::showInsetsTConfDialog() { showTravel(form.travelDialogs[0]); }
+void SliceDialog::showInfillsTConfDialog() { showTravel(form.travelDialogs[1]); }
+void SliceDialog::showTopTConfDialog() { showTravel(form.travelDialogs[2]); }
+void SliceDialog::showBottomTConfDialog() { showTravel(form.travelDialogs[3]); }
+void SliceDialog::showBedSupportsInsetsTConfDialog() { showTravel(form.travelDialogs[4]); }
+void SliceDialog::showBedSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[5]); }
+void SliceDialog::showObjSupportsInsetsTConfDialog() { showTravel(form.travelDialogs[6]); }
+void SliceDialog::showObjSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[7]); }
+void SliceDialog::showSkirtInsetsTConfDialog() { showTravel(form.travelDialogs[8]); }
+void SliceDialog::showBrimInsetsTConfDialog() { showTravel(form.travelDialogs[9]); }
+void SliceDialog::showRaftInsetsTConfDialog() { showTravel(form.travelDialogs[10]); }
+void SliceDialog::showRaftInfillsTConfDialog() { showTravel(form.travelDialogs[11]); }
+void SliceDialog::showRaftThinInfillsTConfDialog() { showTravel(form.travelDialogs[12]); }
+void SliceDialog::showRaftThickInfillsTConfDialog() { showTravel(form.travelDialogs[13]); }
+void SliceDialog::showBedTopSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[14]); }
+void SliceDialog::showObjTopSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[15]); }
+void SliceDialog::showObjBottomSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[16]); }
+void SliceDialog::showBedBottomSupportsInfillsTConfDialog() { showTravel(form.travelDialogs[17]); }
+void SliceDialog::showInfillInfillConfiguration() { showInfillFeature(0); }
+void SliceDialog::showTopInfillConfiguration() { showInfillFeature(1); }
+void SliceDialog::showBottomInfillConfiguration() { showInfillFeature(2); }
+void SliceDialog::showSupportBedPillarsInfillConfiguration() { showInfillFeature(3); }
+void SliceDialog::showSupportObjPillarsInfillConfiguration() { showInfillFeature(4); }
+void SliceDialog::showRaftThinInfillConfiguration() { showInfillFeature(5); }
+void SliceDialog::showRaftThickInfillConfiguration() { showInfillFeature(6); }
+void SliceDialog::showSupportBedTopInfillConfiguration() { showInfillFeature(7); }
+void SliceDialog::showSupportObjTopInfillConfiguration() { showInfillFeature(8); }
+void SliceDialog::showSupportObjBottomInfillConfiguration() { showInfillFeature(9); }
+void SliceDialog::showSupportBedBottomInfillConfiguration() { showInfillFeature(10); }
+void SliceDialog::onCloseInfillInfillConfiguration() { closeInfillFeature(0); }
+void SliceDialog::onCloseTopInfillConfiguration() { closeInfillFeature(1); }
+void SliceDialog::onCloseBottomInfillConfiguration() { closeInfillFeature(2); }
+void SliceDialog::onCloseSupportBedPillarsInfillConfiguration() { closeInfillFeature(3); }
+void SliceDialog::onCloseSupportObjPillarsInfillConfiguration() { closeInfillFeature(4); }
+void SliceDialog::onCloseRaftThinInfillConfiguration() { closeInfillFeature(5); }
+void SliceDialog::onCloseRaftThickInfillConfiguration() { closeInfillFeature(6); }
+void SliceDialog::onCloseSupportBedTopInfillConfiguration() { closeInfillFeature(7); }
+void SliceDialog::onCloseSupportObjTopInfillConfiguration() { closeInfillFeature(8); }
+void SliceDialog::onCloseSupportObjBottomInfillConfiguration() { closeInfillFeature(9); }
+void SliceDialog::onCloseSupportBedBottomInfillConfiguration() { closeInfillFeature(10); }
 void SliceDialog::showInsetsExtruderConfiguration() {}
-void SliceDialog::showInfillExtruderConfiguration() {}
-void SliceDialog::showTopExtruderConfiguration() {}
-void SliceDialog::showBottomExtruderConfiguration() {}
-void SliceDialog::showBrimExtruderConfiguration() {}
-void SliceDialog::showRaftThinExtruderConfiguration() {}
-void SliceDialog::showRaftThickExtruderConfiguration() {}
-void SliceDialog::showRaftPerimeterExtruderConfiguration() {}
-void SliceDialog::showSkirtExtruderConfiguration() {}
-void SliceDialog::showSupportBedExtruderConfiguration() {}
-void SliceDialog::showSupportObjExtruderConfiguration() {}
-void SliceDialog::showSupportBedTopExtruderConfiguration() {}
-void SliceDialog::showSupportObjTopExtruderConfiguration() {}
-void SliceDialog::showSupportObjBottomExtruderConfiguration() {}
-void SliceDialog::showSupportBedBottomExtruderConfiguration() {}
-void SliceDialog::showAdvancedInfillDialog() {}
-void SliceDialog::showAdvancedTopInfillDialog() {}
-void SliceDialog::showAdvancedBottomInfillDialog() {}
-void SliceDialog::onSliceEditStartGCode() {}
-void SliceDialog::onSliceEditEndGCode() {}
-void SliceDialog::onSliceEditStartLayerGCode() {}
-void SliceDialog::onSliceEditEndLayerGCode() {}
+void SliceDialog::showInfillExtruderConfiguration() { showExtruder(form.extruderDialogs[0]); }
+void SliceDialog::showTopExtruderConfiguration() { showExtruder(form.extruderDialogs[1]); }
+void SliceDialog::showBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[2]); }
+void SliceDialog::showBrimExtruderConfiguration() { showExtruder(form.extruderDialogs[3]); }
+void SliceDialog::showRaftThinExtruderConfiguration() { showExtruder(form.extruderDialogs[5]); }
+void SliceDialog::showRaftThickExtruderConfiguration() { showExtruder(form.extruderDialogs[6]); }
+void SliceDialog::showRaftPerimeterExtruderConfiguration() { showExtruder(form.extruderDialogs[7]); }
+void SliceDialog::showSkirtExtruderConfiguration() { showExtruder(form.extruderDialogs[4]); }
+void SliceDialog::showSupportBedExtruderConfiguration() { showExtruder(form.extruderDialogs[8]); }
+void SliceDialog::showSupportObjExtruderConfiguration() { showExtruder(form.extruderDialogs[9]); }
+void SliceDialog::showSupportBedTopExtruderConfiguration() { showExtruder(form.extruderDialogs[10]); }
+void SliceDialog::showSupportObjTopExtruderConfiguration() { showExtruder(form.extruderDialogs[11]); }
+void SliceDialog::showSupportObjBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[12]); }
+void SliceDialog::showSupportBedBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[13]); }
+void SliceDialog::showAdvancedInfillDialog()
+{
+    if (form.advancedInfillDialogs[0] != nullptr)
+        showAlways(form.advancedInfillDialogs[0]->window);
+}
+void SliceDialog::showAdvancedTopInfillDialog()
+{
+    if (form.advancedInfillDialogs[1] != nullptr)
+        showAlways(form.advancedInfillDialogs[1]->window);
+}
+void SliceDialog::showAdvancedBottomInfillDialog()
+{
+    if (form.advancedInfillDialogs[2] != nullptr)
+        showAlways(form.advancedInfillDialogs[2]->window);
+}
+void SliceDialog::onSliceEditStartGCode() { showAlways(form.gcodeEditorDialogs[2]); }
+void SliceDialog::onSliceEditEndGCode() { showAlways(form.gcodeEditorDialogs[3]); }
+void SliceDialog::onSliceEditStartLayerGCode() { showAlways(form.gcodeEditorDialogs[0]); }
+void SliceDialog::onSliceEditEndLayerGCode() { showAlways(form.gcodeEditorDialogs[1]); }
 void SliceDialog::onLayersUseDefaultExtruder() {}
-void SliceDialog::showDefaultExtruder() {}
+void SliceDialog::showDefaultExtruder() { showExtruder(form.defaultExtruderDialog); }
 void SliceDialog::onCurrentRangeUseDefaultExtruder(bool) {}
 void SliceDialog::onInsetsUseDefaultExtruder(bool) {}
 void SliceDialog::onInsetsUseDefaultExtruderAll(bool) {}

@@ -134,8 +134,19 @@ public:
     QString windowTitleText();
     // Gives every per-range list of `set` exactly n entries; creates and deletes nothing.
     void resizeLayerRanges(SliceMeshEntry* set, int n);
-    // Resets ranges from .. to - 1 of `set` (lists sized first); nothing when from >= to.
+    // Gives ranges from .. to - 1 of `set` new hidden objects on form.window (an object a
+    // slot still held is deleted first) and resets their records and flags; the slicer and
+    // inset records and the advanced infill models stay. Lists sized first; nothing when
+    // from >= to.
     void allocateLayerRanges(SliceMeshEntry* set, int from, int to);
+    // Deletes every range object of `set`; lengths, records and flags stay.
+    void deleteLayerRangeDialogs(SliceMeshEntry* set);
+    // Makes `target` a copy of `source` (every range allocated) with objects of its own.
+    void copyMeshEntry(SliceMeshEntry* source, SliceMeshEntry* target);
+    // Inserts `count` allocated ranges with default records before range `at` of every list.
+    void insertLayerRanges(SliceMeshEntry* set, int at, int count);
+    // Removes ranges at .. at + count - 1 of every list, their objects deleted.
+    void eraseLayerRanges(SliceMeshEntry* set, int at, int count);
 
     // The plate was cleared: the tree and its maps go.
     void clearPlater();
@@ -305,6 +316,8 @@ public slots:
     void insetsExtrusionWidthsContextMenu(const QPoint& pos);
 
 private:
+    void showInfillFeature(size_t k);
+    void closeInfillFeature(size_t k);
     // The window given to createWindow, gone when its parent went first.
     QPointer<QDialog> window_;
 };

@@ -1,0 +1,168 @@
+// The detailed slicer's sub-dialogs as createDialogs builds them: class, parent, title,
+// hidden, and the infill dialogs' initial values in the form.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTest>
+#include <QDialog>
+#include <QLineEdit>
+
+#include "app/GCodePPDialog.h"
+#include "app/GCodePPRunner.h"
+#include "app/GPXDialog.h"
+#include "app/ProcessDetailsDialog.h"
+#include "app/StatDialog.h"
+#include "app/StatusReportDialog.h"
+#include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/BrimDialog.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
+#include "dialogs/RaftDialog.h"
+#include "dialogs/SkirtDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "dialogs/SliceDialogWindowFixture.h"
+#include "dialogs/TravelConfigurationDialog.h"
+#include "support/GuiTestEnv.h"
+
+namespace slicesubdialogstest {
+
+struct Window {
+    QWidget* widget;
+    const char* className;
+    QString title;  // empty: its own
+};
+
+class SliceDialogSubDialogsTest : public SliceDialogWindowFixture {
+protected:
+    void SetUp() override
+    {
+        SliceDialogWindowFixture::SetUp();
+        dialog->createDialogs();
+    }
+};
+
+TEST_F(SliceDialogSubDialogsTest, EveryWindowHasItsClassParentTitleAndIsHidden)
+{
+    SliceRangeForm& f = dialog->form;
+    std::vector<Window> windows = {
+        {dialog->statDialog, "StatDialog", {}},
+        {dialog->statusReportDialog, "StatusReportDialog", {}},
+        {f.skirtDialog, "SkirtDialog", {}},
+        {f.brimDialog, "BrimDialog", {}},
+        {f.raftDialog, "RaftDialog", {}},
+    };
+    const char* travel[18] = {"Insets", "Infills", "Top", "Bottom", "Bed Pillars Supports Insets",
+                              "Bed Pillars Supports Infills", "Object Pillars Supports Insets",
+                              "Object Pillars Supports Infills", "Skirt Insets", "Brim Insets", "Raft Insets",
+                              "Raft Infills", "Raft Thin Infills", "Raft Thick Infills", "Bed Top Supports Infills",
+                              "Object Top Supports Infills", "Object Bottom Supports Infills",
+                              "Bed Bottom Supports Infills"};
+    for (size_t k = 0; k < 18; ++k)
+        windows.push_back({f.travelDialogs[k], "TravelConfigurationDialog",
+                           QString("Travel Configuration: ") + travel[k] + "[*]"});
+    const char* extruders[14] = {"Infill", "Top", "Bottom", "Brim", "Skirt", "Raft Thin", "Raft Thick", "Raft Inset",
+                                 "Support Bed Pillars", "Support Object Pillars", "Support Bed Top",
+                                 "Support Object Top", "Support Object Bottom", "Support Bed Bottom"};
+    for (size_t k = 0; k < 14; ++k)
+        windows.push_back({f.extruderDialogs[k], "ExtruderDialog",
+                           QString("Extruder Configuration: ") + extruders[k] + " [*]"});
+    windows.push_back({f.defaultExtruderDialog, "ExtruderDialog", "Extruder Configuration: Default Extruder [*]"});
+    const char* infills[11] = {"Infill", "Top", "Bottom", "Support Bed Pillars", "Support Object Pillars",
+                               "Raft Thin", "Raft Thick", "Support Bed Top", "Support Object Top",
+                               "Support Object Bottom", "Support Bed Bottom"};
+    for (size_t k = 0; k < 11; ++k)
+        windows.push_back(
+            {f.infillDialogs[k], "InfillDialog", QString("Infill Configuration: ") + infills[k] + " [*]"});
+    for (QDialog* editor : f.gcodeEditorDialogs)
+        windows.push_back({editor, "QDialog", "GCode"});
+    for (AdvancedInfillDialog* advanced : f.advancedInfillDialogs)
+        windows.push_back({advanced, "AdvancedInfillDialog", {}});
+    windows.push_back({f.gpxDialog, "GPXDialog", {}});
+    windows.push_back({dialog->gpxProcess, "GPXGCodeProcess", {}});
+    windows.push_back({f.gcodePPDialog, "GCodePPDialog", {}});
+    windows.push_back({dialog->gcodePPRunner, "GCodePPRunner", {}});
+    ASSERT_EQ(windows.size(), 60u);  // the split-interval dialog comes with its class
+
+    for (size_t k = 0; k < windows.size(); ++k) {
+        const Window& w = windows[k];
+        ASSERT_NE(w.widget, nullptr) << k;
+        QObject* object = w.widget;
+        EXPECT_STREQ(object->metaObject()->className(), w.className) << k;
+        // without a viewer the statistics windows live on the window too
+        EXPECT_EQ(object->parent(), dialog->form.window) << k;
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            EXPECT_TRUE(widget->isHidden()) << k;
+            if (!w.title.isEmpty())
+                EXPECT_EQ(widget->windowTitle(), w.title) << k;
+        }
+    }
+    EXPECT_EQ(dialog->gcodePPDialogMain, f.gcodePPDialog);
+}
+
+TEST_F(SliceDialogSubDialogsTest, InfillDialogsAreBoundToTheirFormWidgetsAndExtruders)
+{
+    SliceRangeForm& f = dialog->form;
+    const char* kinds[11] = {"InfillInfillType",        "TopInfillType",           "BottomInfillType",
+                             "SupportBedInfillType",    "SupportObjInfillType",    "RaftThinInfillType",
+                             "RaftThickInfillType",     "SupportBedTopInfillType", "SupportObjTopInfillType",
+                             "SupportObjBottomInfillType", "SupportBedBottomInfillType"};
+    const size_t extruders[11] = {0, 1, 2, 8, 9, 5, 6, 10, 11, 12, 13};
+    for (size_t k = 0; k < 11; ++k) {
+        InfillDialog* infill = f.infillDialogs[k];
+        EXPECT_EQ(infill->kindComboBox, f.window->findChild<QComboBox*>(kinds[k])) << k;
+        EXPECT_NE(infill->kindComboBox, nullptr) << k;
+        EXPECT_EQ(infill->extruderDialog, f.extruderDialogs[extruders[k]]) << k;
+        EXPECT_EQ(f.extruderDialogs[extruders[k]]->infillDialog, infill) << k;
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_NE(f.advancedInfillDialogs[k]->advancedInfillCheckBox, nullptr) << k;
+        EXPECT_EQ(f.advancedInfillDialogs[k]->defaultExtruderDialog, f.defaultExtruderDialog) << k;
+    }
+}
+
+// Each button of the form opens its dialog.
+TEST_F(SliceDialogSubDialogsTest, EveryButtonOpensItsDialog)
+{
+    SliceRangeForm& f = dialog->form;
+    ModalAnswerer answerer;
+    ASSERT_TRUE(showActive(f.window));
+    const std::vector<std::pair<const char*, QWidget*>> buttons = {
+        {"SchedulingInsets", f.travelDialogs[0]},
+        {"SchedulingBedBottomSupportsInfills", f.travelDialogs[17]},
+        {"infillExtruderConfiguration", f.extruderDialogs[0]},
+        {"raftPerimeterExtruderConfiguration", f.extruderDialogs[7]},
+        {"SupportBedBottomInfillExtruderConfiguration", f.extruderDialogs[13]},
+        {"LayersEditDefaultExtruder", f.defaultExtruderDialog},
+        {"infillInfillConfiguration", f.infillDialogs[0]},
+        {"SupportBedBottomInfillConfiguration", f.infillDialogs[10]},
+        {"pushButtonEditStartGCode", f.gcodeEditorDialogs[2]},
+        {"pushButtonEditEndGCode", f.gcodeEditorDialogs[3]},
+        {"pushButtonEditStartLayerGCode", f.gcodeEditorDialogs[0]},
+        {"pushButtonEditEndLayerGCode", f.gcodeEditorDialogs[1]},
+        {"SetAdvancedInfill", f.advancedInfillDialogs[0]->window},
+        {"pushButtonGPXSettings", f.gpxDialog},
+        {"gcodePostProcessing", f.gcodePPDialog},
+    };
+    for (const auto& [name, target] : buttons) {
+        auto* button = f.window->findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(target->isHidden()) << name;
+        if (!button->isVisible() || !button->isEnabled()) {
+            // on another page: its signal as a click gives it
+            QMetaObject::invokeMethod(button, "released");
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(target->isVisible()) << name;
+        target->hide();
+    }
+}
+
+}  // namespace slicesubdialogstest
