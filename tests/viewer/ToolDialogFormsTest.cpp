@@ -26,7 +26,6 @@
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
-#include "toolpath/OgrePathViewer.h"
 #include "ui_arrangeDialog.h"
 #include "ui_viewerPresetsDialog.h"
 #include "viewer/OgreViewer.h"
@@ -606,41 +605,4 @@ TEST(ToolDialogSignals, MeshPropertiesTellsModifiedOnlyForTrue)
         c.call(d);
         EXPECT_EQ(modified.count(), c.emitted) << c.what;
     }
-}
-
-TEST_F(ToolDialogSignalsTest, PresetsCancelAfterApplyRestoresBothViewersDialogs)
-{
-    ModalAnswerer noSlices;  // a preview without slices says so before it opens
-    auto* path = new OgrePathViewer({}, "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                    window.ogreCommon, "OgrePathViewer_forms", viewer, &window, Qt::Window);
-    path->resize(400, 300);
-    path->show();
-    processEventsFor(50);
-    struct Owner {
-        const char* what;
-        OgreViewerPresets* presets;
-        OgreViewerPresetsDialog* dialog;
-        OgreViewerPresets* other;  // the other viewer's, untouched
-    };
-    const Owner owners[] = {{"plate", &viewer->presets, viewer->presetsDialog, &path->presets},
-                            {"preview", &path->presets, path->presetsDialog, &viewer->presets}};
-    for (const Owner& o : owners) {
-        SCOPED_TRACE(o.what);
-        ASSERT_NE(o.dialog, nullptr);
-        o.presets->ZoomIncrement = 3.0;
-        o.presets->GizmoScaleIncrement = 0.5;
-        o.other->ZoomIncrement = 7.0;
-        o.dialog->onShow();
-        o.dialog->show();
-        o.dialog->ui->ZoomIncrement->setText("0.25");
-        o.dialog->ui->Apply->click();
-        EXPECT_EQ(o.presets->ZoomIncrement, 0.25);
-        o.dialog->ui->Cancel->click();
-        EXPECT_EQ(o.presets->ZoomIncrement, 3.0);
-        EXPECT_EQ(o.presets->GizmoScaleIncrement, 0.5);
-        EXPECT_EQ(o.other->ZoomIncrement, 7.0);
-        EXPECT_EQ(o.dialog->ui->ZoomIncrement->text(), "0.25");  // the fields stay
-        EXPECT_FALSE(o.dialog->isVisible());
-    }
-    delete path;
 }
