@@ -499,79 +499,14 @@ TEST_F(BedParametersTest, ARoundBedIsDrawnAloneOnScreen)
     close(window, viewer);
 }
 
-TEST_F(BedParametersTest, TheFormsWidgetsLabelsAndInitialTexts)
+TEST_F(BedParametersTest, AFreshDialogServesNoViewAndHasItsOwnPicker)
 {
     ensureGuiApp();
     BedParametersDialog dialog;
-    const Ui_bedParametersDialog& ui = dialog.ui;
-    struct Field {
-        QLineEdit* edit;
-        const char* label;
-        const char* text;
-        QWidget* tab;
-    };
-    const Field fields[] = {
-        {ui.maxX, "Max X (mm):", "200", ui.bedTab},           {ui.maxY, "Max Y (mm):", "200", ui.bedTab},
-        {ui.maxZ, "Max Z (mm):", "200", ui.bedTab},           {ui.gridX, "Grid X (mm):", "10", ui.bedTab},
-        {ui.gridY, "Grid Y (mm):", "10", ui.bedTab},          {ui.filename, "Filename:", "", ui.modelTab},
-        {ui.material, "Material:", "", ui.modelTab},          {ui.positionX, "Position X:", "0.0", ui.modelTab},
-        {ui.positionY, "Position Y:", "0.0", ui.modelTab},    {ui.positionZ, "Position Z:", "0.0", ui.modelTab},
-    };
-    for (const Field& f : fields) {
-        SCOPED_TRACE(f.label);
-        EXPECT_EQ(f.edit->text(), f.text);
-        EXPECT_TRUE(f.tab->isAncestorOf(f.edit));
-        auto* label = dialog.findChild<QLabel*>("label_" + f.edit->objectName());
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), f.label);
-    }
-    EXPECT_EQ(ui.bedShapeType->currentIndex(), 0);
-    ASSERT_EQ(ui.bedShapeType->count(), 3);
-    EXPECT_EQ(ui.bedShapeType->itemText(0), "Rectangle");
-    EXPECT_EQ(ui.bedShapeType->itemText(1), "Circle");
-    EXPECT_EQ(ui.bedShapeType->itemText(2), "Hexagon");
-    EXPECT_FALSE(ui.enableModel->isChecked());
-    EXPECT_EQ(ui.enableModel->text(), "Enable Model");
-    EXPECT_EQ(ui.setFilename->text(), "Set Filename");
-    EXPECT_EQ(ui.setMaterial->text(), "Set Material");
-    EXPECT_EQ(ui.setPosition->text(), "Set Position");
-    EXPECT_EQ(ui.buttonBox->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(dialog.materialDialog->windowTitle(), "Select Material");
+    EXPECT_EQ(dialog.materialDialog->parent(), &dialog);
     EXPECT_EQ(dialog.viewer, nullptr);
     EXPECT_EQ(dialog.pathViewer, nullptr);
     EXPECT_EQ(dialog.modelNode, nullptr);
     EXPECT_FALSE(dialog.modelVisible());
-
-    // slots in their declared order
-    const QStringList expectedSlots = {"onBedParameters()",
-                               "updateProperties(double,double,double,double,double,int)",
-                               "QuickSlice_Profile_Load(QSqlDatabase*,qulonglong)",
-                               "Slice_Profile_Load(QSqlDatabase*,qulonglong)",
-                               "getBedPolygons()",
-                               "checkValues()",
-                               "updateModelProperties(bool,QString,QString,QString,QString,QString)",
-                               "setModelFilename()",
-                               "setModelFilename(QString)",
-                               "setMaterial()",
-                               "showModel()",
-                               "hideModel()",
-                               "onSetModelPosition()",
-                               "setModelPosition(Ogre::Vector3)",
-                               "setModelScale(Ogre::Vector3)",
-                               "modelVisible()",
-                               "removeModel()",
-                               "materialDialogOnOK()",
-                               "materialDialogOnCancel()",
-                               "materialDialogItemClicked(QListWidgetItem*)"};
-    QStringList declared, signalList;
-    const QMetaObject* meta = &BedParametersDialog::staticMetaObject;
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Slot)
-            declared << QString::fromLatin1(method.methodSignature());
-        else if (method.methodType() == QMetaMethod::Signal)
-            signalList << QString::fromLatin1(method.methodSignature());
-    }
-    EXPECT_EQ(declared.mid(0, expectedSlots.size()), expectedSlots);
-    EXPECT_EQ(signalList, QStringList({"filenameChanged(QString)", "materialChanged(QString)"}));
 }

@@ -226,6 +226,17 @@ protected:
         dialog = viewer->presetsDialog;
         ASSERT_NE(dialog, nullptr);
     }
+    // A shown preview of no slices on the plate; the caller deletes it.
+    OgrePathViewer* openPreview(const std::string& name)
+    {
+        ModalAnswerer noSlices;  // a preview without slices says so before it opens
+        auto* path = new OgrePathViewer({}, "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                        window.ogreCommon, name, viewer, &window, Qt::Window);
+        path->resize(400, 300);
+        path->show();
+        processEventsFor(50);
+        return path;
+    }
     OgreViewerPresetsDialog* dialog = nullptr;
 };
 
@@ -309,12 +320,7 @@ TEST_F(PresetsOnViewerTest, CancelAfterApplyRestoresTheValuesOfTheLastShowing)
 
 TEST_F(PresetsOnViewerTest, AToolpathViewersDialogChangesOnlyItsViewer)
 {
-    ModalAnswerer noSlices;  // a preview without slices says so before it opens
-    auto* path = new OgrePathViewer({}, "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                    window.ogreCommon, "OgrePathViewer_presets", viewer, &window, Qt::Window);
-    path->resize(400, 300);
-    path->show();
-    processEventsFor(50);
+    OgrePathViewer* path = openPreview("OgrePathViewer_presets");
     ASSERT_NE(path->presetsDialog, nullptr);
     ASSERT_NE(path->presetsDialog, dialog);
     EXPECT_EQ(path->presetsDialog->pathViewer, path);
@@ -352,6 +358,38 @@ TEST_F(PresetsOnViewerTest, AToolpathViewersDialogChangesOnlyItsViewer)
         EXPECT_FALSE(isUniform(image)) << pictures[tab];
     }
     shown->hide();
+    delete path;
+}
+
+TEST_F(PresetsOnViewerTest, CancelAfterApplyRestoresTheShownValuesInEitherViewer)
+{
+    OgrePathViewer* path = openPreview("OgrePathViewer_cancel");
+    struct Owner {
+        const char* what;
+        OgreViewerPresets* presets;
+        OgreViewerPresetsDialog* dialog;
+        OgreViewerPresets* other;  // the other viewer's, untouched
+    };
+    const Owner owners[] = {{"plate", &viewer->presets, viewer->presetsDialog, &path->presets},
+                            {"preview", &path->presets, path->presetsDialog, &viewer->presets}};
+    for (const Owner& o : owners) {
+        SCOPED_TRACE(o.what);
+        ASSERT_NE(o.dialog, nullptr);
+        o.presets->ZoomIncrement = 3.0;
+        o.presets->GizmoScaleIncrement = 0.5;
+        o.other->ZoomIncrement = 7.0;
+        o.dialog->onShow();
+        o.dialog->show();
+        o.dialog->ui->ZoomIncrement->setText("0.25");
+        o.dialog->ui->Apply->click();
+        EXPECT_EQ(o.presets->ZoomIncrement, 0.25);
+        o.dialog->ui->Cancel->click();
+        EXPECT_EQ(o.presets->ZoomIncrement, 3.0);
+        EXPECT_EQ(o.presets->GizmoScaleIncrement, 0.5);
+        EXPECT_EQ(o.other->ZoomIncrement, 7.0);
+        EXPECT_EQ(o.dialog->ui->ZoomIncrement->text(), "0.25");  // the fields stay
+        EXPECT_FALSE(o.dialog->isVisible());
+    }
     delete path;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <Ogre.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>

@@ -58,7 +58,9 @@ double depthOf(const ArrangeItem& item) { return item.box.yMax - item.box.yMin; 
 
 }  // namespace
 
-bool ArrangeDialog::checkValues()
+void ArrangeDialog::checkValues() { fieldsAreNumbers(); }
+
+bool ArrangeDialog::fieldsAreNumbers()
 {
     beginFieldCheck();
     bool bad = false;
@@ -76,7 +78,7 @@ bool ArrangeDialog::checkValues()
 
 void ArrangeDialog::onArrange()
 {
-    if (viewer == nullptr || !checkValues())
+    if (viewer == nullptr || !fieldsAreNumbers())
         return;
     if (QMessageBox::question(this, tr("Arrange"), tr("Are you sure you want to arrange all elements ?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

@@ -36,9 +36,12 @@ public slots:
     // along +x while it overlaps (touching counts) another mesh. A null or infinite box is
     // reported ("Import File") and the node stays where it is.
     void importFilesBasicArrange(Ogre::SceneNode* sceneNode, Ogre::ManualObject* manualObject);
-    // True when all six fields are numbers; otherwise the first bad field is selected and
-    // an "Arrange" box says so.
-    bool checkValues();
+    // Every bad field is selected and focused in turn, and one "Arrange" box says so.
+    void checkValues();
+
+private:
+    // checkValues() telling whether all six fields are numbers.
+    bool fieldsAreNumbers();
 };
 
 // True when b's world box is deeper along Y than a's (a null or infinite box counts as

@@ -47,6 +47,7 @@ BedParametersDialog::BedParametersDialog(QWidget* parent, Qt::WindowFlags flags)
     connect(ui.setFilename, &QPushButton::released, this, qOverload<>(&BedParametersDialog::setModelFilename));
     connect(ui.setMaterial, &QPushButton::released, this, &BedParametersDialog::setMaterial);
     connect(ui.setPosition, &QPushButton::released, this, &BedParametersDialog::onSetModelPosition);
+    connect(this, &QDialog::rejected, this, [this] { refillFromBed(); });
     materialDialog = new MaterialDialog(this);
     connect(materialDialog, &MaterialDialog::OK, this, &BedParametersDialog::materialDialogOnOK);
     connect(materialDialog, &MaterialDialog::Cancel, this, &BedParametersDialog::materialDialogOnCancel);
@@ -269,8 +270,9 @@ void BedParametersDialog::checkValues()
                               QMessageBox::Ok);
 }
 
-void BedParametersDialog::updateModelProperties(bool enabledModel, QString filename, QString materialName,
-                                                QString positionX, QString positionY, QString positionZ)
+void BedParametersDialog::updateModelProperties(bool enabledModel, const QString& filename,
+                                                const QString& materialName, const QString& positionX,
+                                                const QString& positionY, const QString& positionZ)
 {
     ui.enableModel->setChecked(enabledModel);
     ui.filename->setText(filename);
@@ -290,7 +292,7 @@ void BedParametersDialog::setModelFilename()
     emit filenameChanged(filename);
 }
 
-void BedParametersDialog::setModelFilename(QString filename)
+void BedParametersDialog::setModelFilename(const QString& filename)
 {
     Ogre::SceneManager* scene = sceneManager();
     if (scene == nullptr)
@@ -388,13 +390,13 @@ void BedParametersDialog::onSetModelPosition()
     repaintViews();
 }
 
-void BedParametersDialog::setModelPosition(Ogre::Vector3 newPosition)
+void BedParametersDialog::setModelPosition(const Ogre::Vector3& newPosition)
 {
     if (modelNode != nullptr)
         modelNode->setPosition(newPosition);
 }
 
-void BedParametersDialog::setModelScale(Ogre::Vector3 scale)
+void BedParametersDialog::setModelScale(const Ogre::Vector3& scale)
 {
     if (modelNode != nullptr)
         modelNode->setScale(scale);
@@ -452,7 +454,7 @@ void BedParametersDialog::materialDialogItemClicked(QListWidgetItem* item)
     showModel();
 }
 
-void BedParametersDialog::reject()
+void BedParametersDialog::refillFromBed()
 {
     const OgreBed* bed = pathViewer != nullptr ? &pathViewer->bed : viewer != nullptr ? &viewer->bed : nullptr;
     if (bed != nullptr) {
@@ -461,5 +463,4 @@ void BedParametersDialog::reject()
                               QString::fromStdString(bed->meshMaterial), numberText(bed->meshPositionX),
                               numberText(bed->meshPositionY), numberText(bed->meshPositionZ));
     }
-    QDialog::reject();
 }

@@ -67,25 +67,27 @@ public slots:
     // One closed path in micrometres around the bed centre, from the fields' texts.
     ClipperLib::Paths getBedPolygons();
     void checkValues();
-    void updateModelProperties(bool enabledModel, QString filename, QString materialName, QString positionX,
-                               QString positionY, QString positionZ);
+    void updateModelProperties(bool enabledModel, const QString& filename, const QString& materialName,
+                               const QString& positionX, const QString& positionY, const QString& positionZ);
+    // Qt's own file dialog; a chosen name is loaded, then announced by `filenameChanged`.
     void setModelFilename();
-    void setModelFilename(QString filename);
+    void setModelFilename(const QString& filename);
     void setMaterial();
     void showModel();
     void hideModel();
     void onSetModelPosition();
-    void setModelPosition(Ogre::Vector3 newPosition);
-    void setModelScale(Ogre::Vector3 scale);
+    void setModelPosition(const Ogre::Vector3& newPosition);
+    void setModelScale(const Ogre::Vector3& scale);
     bool modelVisible();
     void removeModel();
     void materialDialogOnOK();
     void materialDialogOnCancel();
-    void materialDialogItemClicked(QListWidgetItem* item);
-    // Cancel: the fields go back to the bed the view shows, so the outline stays the applied one.
-    void reject() override;
+    void materialDialogItemClicked(QListWidgetItem*);
 
 private:
+    // After Cancel: the fields go back to the bed the view shows, so the outline stays the
+    // applied one.
+    void refillFromBed();
     void readBed(OgreBed& bed);
     void recordModel(OgreBed& bed);
     void loadModelFromFields();
