@@ -200,7 +200,7 @@ void readEntryRecords(QuickSliceMeshEntry& entry, const InfillFactory* jobSettin
         raft.thick = patternOf(entry.raftThickInfillDialog);
         if (entry.raftPerimeterExtruderDialog != nullptr)
             raft.perimeterExtrusionWidth =
-                decimal(entry.raftPerimeterExtruderDialog->form()->ExtrusionWidth);
+                decimal(entry.raftPerimeterExtruderDialog->form()->ExtrusionWidth) * 1000.0;
     }
     SetSupportConfigurationQuickSlice(&r.support.values, f);
     if (r.support.values.GenerateSupports) {
