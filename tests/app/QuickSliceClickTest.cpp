@@ -6,14 +6,34 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/StatDialog.h"
 #include "support/GCodeReader.h"
+#include "tests/store/StoreFixtures.h"
 #include "tests/app/SlicedWindow.h"
 #include "ui_quickSlice.h"
 #include "ui_MainWindow.h"
 
 namespace {
 
-class QuickSliceClickTest : public SlicedWindowTest {};
+class QuickSliceClickTest : public SlicedWindowTest {
+protected:
+    // The Slice button's slot, its log kept.
+    std::string slice()
+    {
+        testing::internal::CaptureStdout();
+        quick->runQuickSlice();
+        return testing::internal::GetCapturedStdout();
+    }
+    void openQuickSlicer()
+    {
+        importCube();
+        window.ui->actionSlicerQuintrel->trigger();
+        quick = viewer->quickSliceDialog;
+        ASSERT_NE(quick, nullptr);
+    }
+
+    QuickSliceDialog* quick = nullptr;
+};
 
 std::string readFile(const QString& path)
 {
@@ -56,4 +76,65 @@ TEST_F(QuickSliceClickTest, TheSliceButtonSlicesAndTheResultSaves)
     ASSERT_FALSE(report.blocks.empty());
     EXPECT_FALSE(report.extrusions.empty());
     EXPECT_NEAR(report.highestPrinted(), 10.0, 0.5);  // the 10 mm cube, printed to its top
+}
+
+TEST_F(QuickSliceClickTest, ASecondLaunchAsksAndAFailedStoreLeavesNoLink)
+{
+    ASSERT_NO_FATAL_FAILURE(openQuickSlicer());
+    storetest::TestDatabase store("quick-launch-stats");
+    ASSERT_TRUE(store.ok) << store.error.toStdString();
+    const QString links = "SELECT COUNT(*) FROM mapquickslicertostats";
+
+    // the first launch asks nothing and, without a current profile, stores nothing
+    quick->db = store.db();
+    const std::string line = "QuickSlice : no system tray on this system \n";
+    const std::string log = slice();
+    ASSERT_GE(log.size(), line.size());
+    EXPECT_EQ(log.substr(log.size() - line.size()), line);  // the launch's last line
+    EXPECT_TRUE(answerer.boxes.empty());
+    std::weak_ptr<QuickSlicer> first = quick->quickSlicer;
+    ASSERT_FALSE(first.expired());
+    EXPECT_FALSE(quick->statsStored);
+    EXPECT_EQ(storetest::scalar(store.db(), links).toInt(), 0);
+
+    // No keeps the result current and savable
+    quick->profileLoaded = true;
+    quick->loadedProfilePk = 7;
+    answerer.answers = {QMessageBox::No};
+    slice();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Slicing");
+    EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
+    EXPECT_EQ(quick->quickSlicer, first.lock());
+    EXPECT_TRUE(window.ui->actionQuickSliceSaveGCode->isEnabled());
+    EXPECT_EQ(storetest::scalar(store.db(), links).toInt(), 0);
+
+    // Yes replaces it, the old one freed, and the statistics are stored under the profile
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    slice();
+    EXPECT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_TRUE(first.expired());
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    EXPECT_EQ(quick->statDialog->result, quick->quickSlicer);
+    EXPECT_TRUE(quick->statsStored);
+    EXPECT_EQ(storetest::scalar(store.db(), links).toInt(), 1);
+    EXPECT_EQ(storetest::scalar(store.db(), "SELECT FK_quickslicerprofile FROM mapquickslicertostats").toInt(), 7);
+    EXPECT_NE(quick->statsLinkKey, qulonglong(-1));
+
+    // a refused store: its box, no flag, no key, and the launch still completes
+    ASSERT_TRUE(storetest::exec(store.db(), "CREATE TEMP TRIGGER refuse BEFORE INSERT ON mapquickslicertostats "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Ok};
+    quick->window->show();
+    slice();
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[1].title, "DB Issue");
+    EXPECT_EQ(answerer.boxes[1].text, "SaveStats_QuickSlice");
+    EXPECT_FALSE(quick->statsStored);
+    EXPECT_EQ(quick->statsLinkKey, qulonglong(-1));
+    EXPECT_FALSE(quick->window->isVisible());
+    EXPECT_EQ(storetest::scalar(store.db(), links).toInt(), 1);
+    quick->db = nullptr;
 }
