@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/StatDialog.h"
+#include "app/StatusReportDialog.h"
 #include "support/GCodeReader.h"
 #include "tests/store/StoreFixtures.h"
 #include "tests/app/SlicedWindow.h"
@@ -137,4 +138,31 @@ TEST_F(QuickSliceClickTest, ASecondLaunchAsksAndAFailedStoreLeavesNoLink)
     EXPECT_FALSE(quick->window->isVisible());
     EXPECT_EQ(storetest::scalar(store.db(), links).toInt(), 1);
     quick->db = nullptr;
+}
+
+TEST_F(QuickSliceClickTest, ACriticalIssueIsAnnouncedThenItsReportShown)
+{
+    ASSERT_NO_FATAL_FAILURE(openQuickSlicer());
+    const double height = viewer->bed.volumeZ;
+    viewer->bed.volumeZ = 5.0;  // the 10 mm cube is taller than the bed allows
+    slice();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Slicing issue");
+    EXPECT_EQ(answerer.boxes[0].text,
+              "At least one critical slicing issue has been found, please check the associated status "
+              "report and/or preview the generated toolpath");
+    EXPECT_TRUE(quick->statusReportDialog->isVisible());
+    EXPECT_FALSE(quick->window->isVisible());
+    EXPECT_TRUE(quick->statDialog->textEdit->toPlainText().contains("Run time on: "));
+    saveWindowPng(quick->statusReportDialog, "quick-slice-critical-report");
+
+    // the next run without one: neither box nor report
+    quick->statusReportDialog->hide();
+    viewer->bed.volumeZ = height;
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    slice();
+    ASSERT_EQ(answerer.boxes.size(), 1u);  // the delete question only
+    EXPECT_EQ(answerer.boxes[0].title, "Slicing");
+    EXPECT_FALSE(quick->statusReportDialog->isVisible());
 }
