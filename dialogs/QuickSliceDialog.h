@@ -120,7 +120,7 @@ public:
     // The plate was cleared: the project, its job settings, the per-mesh sets, the trees and
     // their maps and the last result go.
     void clearPlater();
-    // The job values of the last assembly; the current job points at their first layer.
+    // The job values of the last assembly; each launch gives its job a copy of its own.
     QuickJobValues jobValues;
     // Set when the statistics of the current result were stored, with their mapping row.
     bool statsStored = false;

@@ -234,20 +234,28 @@ bool valueChecks(QWidget* parent, const Ui_quickSlice* f)
                         f->SupportGenerateObjectSupports, f->SupportUserFiltering,
                         f->SupportUserGeneration, f->overhangsAngle, warnings, errors);
     checkSliceRange(f->SliceFrom, f->SliceTo, f->sliceFrom, f->sliceTo, errors);
-    checkSupportLayerValues(f->SupportAirGapLayers, f->SupportBedTopThickness,
-                            f->SupportBedTopOffsetDistance, nullptr,
-                            f->SupportBedTopEnlargeSmallSurfaceTo, errors);
-    checkSupportLayerValues(nullptr, f->SupportBedBottomThickness, f->SupportBedBottomOffsetDistance,
-                            nullptr, f->SupportBedBottomEnlargeSmallSurfaceTo, errors);
-    checkSupportLayerValues(nullptr, nullptr, f->SupportBedOffsetDistance, f->SupportBedClearance,
-                            f->SupportBedEnlargeSmallSurfaceTo, errors);
-    checkSupportLayerValues(f->SupportObjTopAirGap, f->SupportObjTopThickness,
-                            f->SupportObjTopOffsetDistance, nullptr,
-                            f->SupportObjTopEnlargeSmallSurfaceTo, errors);
-    checkSupportLayerValues(nullptr, f->SupportObjBottomThickness, f->SupportObjBottomOffsetDistance,
-                            nullptr, f->SupportObjBottomEnlargeSmallSurfaceTo, errors);
-    checkSupportLayerValues(nullptr, nullptr, f->SupportObjOffsetDistance, f->SupportObjClearance,
-                            f->SupportObjEnlargeSmallSurfaceTo, errors);
+    // top, bottom and pillars of the bed supports, then of the object supports
+    struct Side {
+        const QLineEdit *airGap, *topThickness, *topOffset, *topEnlarge;
+        const QLineEdit *bottomThickness, *bottomOffset, *bottomEnlarge;
+        const QLineEdit *offset, *clearance, *enlarge;
+    };
+    const Side sides[] = {
+        {f->SupportAirGapLayers, f->SupportBedTopThickness, f->SupportBedTopOffsetDistance,
+         f->SupportBedTopEnlargeSmallSurfaceTo, f->SupportBedBottomThickness,
+         f->SupportBedBottomOffsetDistance, f->SupportBedBottomEnlargeSmallSurfaceTo,
+         f->SupportBedOffsetDistance, f->SupportBedClearance, f->SupportBedEnlargeSmallSurfaceTo},
+        {f->SupportObjTopAirGap, f->SupportObjTopThickness, f->SupportObjTopOffsetDistance,
+         f->SupportObjTopEnlargeSmallSurfaceTo, f->SupportObjBottomThickness,
+         f->SupportObjBottomOffsetDistance, f->SupportObjBottomEnlargeSmallSurfaceTo,
+         f->SupportObjOffsetDistance, f->SupportObjClearance, f->SupportObjEnlargeSmallSurfaceTo},
+    };
+    for (const Side& s : sides) {
+        checkSupportLayerValues(s.airGap, s.topThickness, s.topOffset, nullptr, s.topEnlarge, errors);
+        checkSupportLayerValues(nullptr, s.bottomThickness, s.bottomOffset, nullptr, s.bottomEnlarge,
+                                errors);
+        checkSupportLayerValues(nullptr, nullptr, s.offset, s.clearance, s.enlarge, errors);
+    }
     if (!warnings.isEmpty() &&
         QMessageBox::warning(parent, QObject::tr("QuickSlice"), warnings,
                              QMessageBox::Ok | QMessageBox::Cancel,
@@ -403,14 +411,19 @@ void QuickSliceDialog::launchQuickSlice(OgreViewer* plateViewer)
         QMessageBox::question(window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    auto job = std::make_shared<QuickSlicer>();
+    // each job keeps the values it points at, so an older result still saves as it was sliced
+    auto* values = new QuickJobValues(jobValues);
+    std::shared_ptr<QuickSlicer> job(new QuickSlicer(), [values](QuickSlicer* done) {
+        delete done;
+        delete values;
+    });
     ClipperLib::Paths bed;
     double maxZ = 0.0;
     if (plateViewer != nullptr && plateViewer->bedParametersDialog != nullptr) {
         bed = plateViewer->bedParametersDialog->getBedPolygons();
         maxZ = plateViewer->bed.volumeZ;
     }
-    FillQuickJob(*job, *slicerProject, jobValues, std::move(bed), maxZ);
+    FillQuickJob(*job, *slicerProject, *values, std::move(bed), maxZ);
     runLaunchedJob(std::move(job), plateViewer);
 }
 

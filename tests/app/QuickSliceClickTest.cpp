@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -98,11 +99,15 @@ TEST_F(QuickSliceClickTest, ASecondLaunchAsksAndAFailedStoreLeavesNoLink)
     EXPECT_FALSE(quick->statsStored);
     EXPECT_EQ(storetest::scalar(store.db(), links).toInt(), 0);
 
-    // No keeps the result current and savable
+    // No keeps the result current and savable, with the first layer it was sliced with
     quick->profileLoaded = true;
     quick->loadedProfilePk = 7;
+    const double flow = first.lock()->firstLayer->extruderFlow;
+    quick->globalEntry.ui->FirstLayerExtruderFlow->setText(QString::number(flow + 5.0));
     answerer.answers = {QMessageBox::No};
     slice();
+    EXPECT_DOUBLE_EQ(quick->jobValues.form.firstLayer.extruderFlow, flow + 5.0);
+    EXPECT_DOUBLE_EQ(first.lock()->firstLayer->extruderFlow, flow);
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].title, "Slicing");
     EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
