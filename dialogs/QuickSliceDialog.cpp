@@ -418,15 +418,6 @@ void QuickSliceDialog::showAdvanced(AdvancedInfillDialog* dialog)
         showRaiseActivate(dialog->window);
 }
 
-void QuickSliceDialog::runQuickSliceJob(std::shared_ptr<QuickSlicer> job)
-{
-    if (job == nullptr)
-        return;
-    slicersubwindows::runJob(this, quickSlicer, std::move(job));
-    if (viewer != nullptr && viewer->slicerMain != nullptr)
-        viewer->slicerMain->updateActionsEnabled();
-}
-
 // ---- slots ----------------------------------------------------------------------------
 
 void QuickSliceDialog::ShowStatistics() { showRaiseActivate(statDialog); }
@@ -483,7 +474,6 @@ void QuickSliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialog); }
 void QuickSliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
 void QuickSliceDialog::gcodePPRContextMenu(QPoint) {}
 void QuickSliceDialog::schedulingTravelContextMenu(QPoint) {}
-void QuickSliceDialog::runQuickSlice() {}
 
 void QuickSliceDialog::showSupportBedTopInfillConfiguration() { showInfillOfPlace(globalEntry.supportBedTopInfillDialog); }
 void QuickSliceDialog::showSupportBedBottomInfillConfiguration() { showInfillOfPlace(globalEntry.supportBedBottomInfillDialog); }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "dialogs/QuickSliceMeshEntry.h"
+#include "slicing/QuickJobAssembly.h"
 
 class BrimDialog;
 class CheckValueToolChange;
@@ -119,9 +120,25 @@ public:
     // The plate was cleared: the project, its job settings, the per-mesh sets, the trees and
     // their maps and the last result go.
     void clearPlater();
-    // Runs a job assembled from the dialog with the statistics and status report windows
-    // emptied first; the job becomes the dialog's result and the main window's result
-    // commands follow it.
+    // The job values of the last assembly; each launch gives its job a copy of its own.
+    QuickJobValues jobValues;
+    // Set when the statistics of the current result were stored, with their mapping row.
+    bool statsStored = false;
+    qulonglong statsLinkKey = qulonglong(-1);
+
+    // The checked entries into the project's configurations; `error` true: no launch.
+    void SetSlicerProjectFromQuickSliceDialog(QuickSliceMeshEntry& entry, SlicerProject& project,
+                                              InfillFactory& jobSettings, bool& error);
+    void SetSlicerProjectFromQuickSliceDialogWithMeshes(SlicerProject& project,
+                                                        InfillFactory& jobSettings, bool& error);
+    // The print-order tree of `configuration` from a form's scheduling tree and the entry's
+    // extruder models.
+    void SetSchedulingConfiguration(SlicerConfiguration& configuration, QTreeWidget* tree,
+                                    QuickSliceMeshEntry& entry);
+    // A new job from the assembled project, run with the viewer's status bar (null viewer:
+    // none) and the form's progress bar; it becomes the dialog's result. The window is hidden.
+    void launchQuickSlice(OgreViewer* plateViewer);
+    // The launch's run and completion for a job already filled (tests hand one in).
     void runQuickSliceJob(std::shared_ptr<QuickSlicer> job);
 
     // Fills `form` from a configuration (speeds in mm/min, shown in the form's checked units)
@@ -340,4 +357,7 @@ private:
     // Thicknesses from the counts: XY from the inset count or the widths table, Z from layers.
     void writeXYShellFromCount();
     void writeZShellsFromCounts();
+    // The G-code texts of the global set's four editors into `jobValues`.
+    void readJobTexts();
+    void runLaunchedJob(std::shared_ptr<QuickSlicer> job, OgreViewer* plateViewer);
 };

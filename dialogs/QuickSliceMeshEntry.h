@@ -1,6 +1,7 @@
 #pragma once
 // One configuration set of the quick slicer: a complete quick form with every sub-dialog
 // that holds part of a quick configuration.
+#include <Qt>
 #include <QtGlobal>
 #include <vector>
 

@@ -104,7 +104,7 @@ struct RaftRecord {
     RaftConfiguration values;  // patterns ignored
     PatternPrototype thin;
     PatternPrototype thick;
-    double perimeterExtrusionWidth = 0.4;  // mm
+    double perimeterExtrusionWidth = 400.0;  // micrometres
 };
 
 // The support form's values (by `SetSupportConfigurationQuickSlice`) and the six infill
