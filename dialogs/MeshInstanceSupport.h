@@ -109,15 +109,17 @@ public:
     void showReverseSupportSurfaces(const std::string& material);
     // One box per shown pillar (bed pillars with showBed, the others with showObj), each on
     // its own node under the root, a switched-off one hidden; every object lands in
-    // `pickMap`, and the instance's earlier entries leave it.
+    // `pickMap` (the dialog's, shared so that a record outliving it forgets it), and the
+    // instance's earlier entries leave it. A null map builds nothing.
     void buildPillarDisplay(const std::string& objectPillarMaterial, bool showObj,
-                            const std::string& bedPillarMaterial, bool showBed, PillarPickMap& pickMap);
+                            const std::string& bedPillarMaterial, bool showBed,
+                            const std::shared_ptr<PillarPickMap>& pickMap);
     void destroySupportSurface();
     void destroyNormalValues();
     void destroyBedSupportSurfaces();
     void destroyReverseSupportSurfaces();
-    // The pillar objects and nodes and the node table; the objects' `pickMap` entries go
-    // with them when a map was given to the last build.
+    // The pillar objects and nodes and the node table; the objects' entries leave the map
+    // of the last build while it lives.
     void destroyPillarDisplay();
     void destroyExitPillars();
     // Switches on every pillar whose cell and Z range a painted support-surface triangle
@@ -189,7 +191,7 @@ public:
     Ogre::ManualObject* normalValuesObject = nullptr;
     // rows, cells, pillars: the node showing each pillar, null where none is shown
     std::vector<std::vector<std::vector<Ogre::SceneNode*>>> pillarNodeTable;
-    PillarPickMap* pillarPickMap = nullptr;  // the map of the last pillar build; not owned
+    std::weak_ptr<PillarPickMap> pillarPickMap;  // the map of the last pillar build
 
 private:
     // The entry holding this instance (found by its node: positions shift when an earlier

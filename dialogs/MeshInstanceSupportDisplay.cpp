@@ -170,14 +170,14 @@ void MeshInstanceSupport::showReverseSupportSurfaces(const std::string& material
 
 void MeshInstanceSupport::buildPillarDisplay(const std::string& objectPillarMaterial, bool showObj,
                                              const std::string& bedPillarMaterial, bool showBed,
-                                             PillarPickMap& pickMap)
+                                             const std::shared_ptr<PillarPickMap>& pickMap)
 {
     destroyPillarDisplay();
     if (cGrid == nullptr || sceneManager == nullptr || viewer == nullptr || viewer->ogreCommon == nullptr ||
-        cGrid->model == nullptr)
+        cGrid->model == nullptr || pickMap == nullptr)
         return;
     updateGridPosition();
-    pillarPickMap = &pickMap;
+    pillarPickMap = pickMap;
     const double s = displayScale(viewer);
     const double xMin = cGrid->model->box.xMin, yMin = cGrid->model->box.yMin;
     // whole millimetres: the boxes at the node's scale
@@ -204,7 +204,7 @@ void MeshInstanceSupport::buildPillarDisplay(const std::string& objectPillarMate
                 if (!object->getSections().empty())
                     object->setMaterialName(0, material, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
                 viewer->objectMaterials[object] = material;
-                pickMap[object] = {entryIndex, instanceIndex, uint32_t(r), uint32_t(c), uint32_t(k)};
+                (*pickMap)[object] = {entryIndex, instanceIndex, uint32_t(r), uint32_t(c), uint32_t(k)};
                 pillarObjects.push_back(object);
                 Ogre::SceneNode* shown = root->createChildSceneNode(name);
                 shown->attachObject(object);
@@ -259,9 +259,10 @@ void MeshInstanceSupport::destroyReverseSupportSurfaces()
 
 void MeshInstanceSupport::destroyPillarDisplay()
 {
+    const std::shared_ptr<PillarPickMap> pickMap = pillarPickMap.lock();
     for (Ogre::MovableObject* object : pillarObjects) {
-        if (pillarPickMap != nullptr)
-            pillarPickMap->erase(object);
+        if (pickMap != nullptr)
+            pickMap->erase(object);
         destroyDisplayObject(object, false);
     }
     if (sceneManager != nullptr)

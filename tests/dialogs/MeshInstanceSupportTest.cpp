@@ -567,14 +567,14 @@ TEST_F(SlabSupportTest, PillarDisplayShowsTheAskedKindsAndHidesTheSwitchedOff)
             off = p;
     off->enabled = 0;
 
-    PillarPickMap pickMap;
+    const auto pickMap = std::make_shared<PillarPickMap>();
     support->buildPillarDisplay("BaseWhite", false, "BaseWhiteNoLighting", true, pickMap);
     ASSERT_EQ(support->pillarObjects.size(), bed);
     ASSERT_EQ(support->pillarNodes.size(), bed);
-    ASSERT_EQ(pickMap.size(), bed);
+    ASSERT_EQ(pickMap->size(), bed);
     Ogre::SceneNode* hidden = nullptr;
     PillarReference hiddenAt;
-    for (const auto& [object, at] : pickMap) {
+    for (const auto& [object, at] : *pickMap) {
         const SupportGridCell& cell = support->cGrid->grid[at.row][at.cell];
         const SupportPillar& pillar = cell.pillars[at.pillar];
         EXPECT_EQ(pillar.startZ, 0);
@@ -606,14 +606,22 @@ TEST_F(SlabSupportTest, PillarDisplayShowsTheAskedKindsAndHidesTheSwitchedOff)
     // both kinds; the earlier objects leave the map and the scene
     const std::string firstName = first->getName();
     support->buildPillarDisplay("BaseWhite", true, "BaseWhiteNoLighting", true, pickMap);
-    EXPECT_EQ(pickMap.size(), bed + model);
+    EXPECT_EQ(pickMap->size(), bed + model);
     EXPECT_EQ(support->pillarObjects.size(), bed + model);
     EXPECT_TRUE(viewer->sceneManager->hasManualObject(firstName));  // rebuilt under its name
     support->destroyPillarDisplay();
-    EXPECT_TRUE(pickMap.empty());
+    EXPECT_TRUE(pickMap->empty());
     EXPECT_TRUE(support->pillarNodeTable.empty());
     EXPECT_FALSE(viewer->sceneManager->hasManualObject(firstName));
     EXPECT_FALSE(viewer->sceneManager->hasSceneNode(firstName));
+
+    // a map gone before the display (a closed dialog) is left alone
+    {
+        const auto gone = std::make_shared<PillarPickMap>();
+        support->buildPillarDisplay("BaseWhite", true, "BaseWhite", true, gone);
+    }
+    support->destroyPillarDisplay();
+    EXPECT_TRUE(support->pillarObjects.empty());
 }
 
 TEST_F(SlabSupportTest, TakenNamesDoNotThrow)
@@ -625,7 +633,7 @@ TEST_F(SlabSupportTest, TakenNamesDoNotThrow)
     scene->createManualObject("supportNormalValues_t_0_0");
     scene->createManualObject("facesBedSupportSurface_Mesh_0_0__0__0__0");
     scene->getRootSceneNode()->createChildSceneNode("support_0_0_0_0_0");
-    PillarPickMap pickMap;
+    const auto pickMap = std::make_shared<PillarPickMap>();
     EXPECT_NO_THROW(support->buildSupportSurfaceDisplay("BaseWhite"));
     EXPECT_NO_THROW(support->buildNormalValuesDisplay("BaseWhite"));
     EXPECT_NO_THROW(support->showBedSupportSurfaces("BaseWhite"));
@@ -741,7 +749,7 @@ TEST_F(SlabSupportTest, TheInstanceLeavesWithEveryDisplay)
 {
     support->generateFacesSupports(true);
     ASSERT_NE(support->cGrid, nullptr);
-    PillarPickMap pickMap;
+    const auto pickMap = std::make_shared<PillarPickMap>();
     support->buildSupportSurfaceDisplay("BaseWhite");
     support->buildNormalValuesDisplay("BaseWhite");
     support->showBedSupportSurfaces("BaseWhite");
@@ -764,7 +772,7 @@ TEST_F(SlabSupportTest, TheInstanceLeavesWithEveryDisplay)
         EXPECT_FALSE(viewer->sceneManager->hasManualObject(name)) << name;
         EXPECT_FALSE(viewer->sceneManager->hasSceneNode(name)) << name;
     }
-    EXPECT_TRUE(pickMap.empty());
+    EXPECT_TRUE(pickMap->empty());
     EXPECT_LE(viewer->objectMaterials.size(), materials - names.size());
 }
 
@@ -772,7 +780,7 @@ TEST_F(SlabSupportTest, MovedPillarsFollowTheInstance)
 {
     support->generateFacesSupports(true);
     ASSERT_NE(support->cGrid, nullptr);
-    PillarPickMap pickMap;
+    const auto pickMap = std::make_shared<PillarPickMap>();
     support->buildPillarDisplay("BaseWhite", true, "BaseWhite", true, pickMap);
     ASSERT_FALSE(support->pillarNodes.empty());
     const Ogre::Vector3 before = support->pillarNodes[0]->getPosition();
