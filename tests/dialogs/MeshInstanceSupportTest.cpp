@@ -27,35 +27,11 @@
 
 namespace {
 
-// Axis-aligned boxes (millimetres: x0, y0, z0, x1, y1, z1) as one binary STL, faces outward.
-void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 6>>& boxes)
-{
-    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    char header[80] = {};
-    out.write(header, 80);
-    const uint32_t count = uint32_t(12 * boxes.size());
-    out.write(reinterpret_cast<const char*>(&count), 4);
-    for (const auto& b : boxes) {
-        const float v[8][3] = {{b[0], b[1], b[2]}, {b[3], b[1], b[2]}, {b[3], b[4], b[2]}, {b[0], b[4], b[2]},
-                               {b[0], b[1], b[5]}, {b[3], b[1], b[5]}, {b[3], b[4], b[5]}, {b[0], b[4], b[5]}};
-        for (const auto& face : f) {
-            const float normal[3] = {0, 0, 0};
-            out.write(reinterpret_cast<const char*>(normal), 12);
-            for (int k : face)
-                out.write(reinterpret_cast<const char*>(v[k]), 12);
-            const uint16_t attributes = 0;
-            out.write(reinterpret_cast<const char*>(&attributes), 2);
-        }
-    }
-}
-
 // A 2 mm slab 10 mm up, 30 mm long, over a 5 mm block under its first third: pillars on the
 // block under one part, pillars on the bed under the rest.
 void writeSlabStl(const std::string& path)
 {
-    writeBoxesStl(path, {{0, 0, 0, 10, 10, 5}, {0, 0, 10, 30, 10, 12}});
+    writeBoxesStl(path, {{0, 0, 0, 10, 10, 5}, {0, 0, 10, 30, 10, 12}}, "slab");
 }
 
 // A 20 mm cube raised 10 mm above the bed: its bottom needs pillars standing on the bed.
