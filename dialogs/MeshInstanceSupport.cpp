@@ -81,6 +81,7 @@ bool MeshInstanceSupport::hasEnabledPillars() const
 
 void MeshInstanceSupport::clearPillars()
 {
+    destroyPillarDisplay();
     forEachPillar(cGrid, [](SupportPillar& pillar) { pillar.enabled = 0; });
     pillarsCleared = true;
 }
@@ -167,29 +168,21 @@ void MeshInstanceSupport::updateGridPosition()
 }
 
 MeshInstanceSupport::~MeshInstanceSupport() {
-    if (sceneManager) {
-        for (Ogre::MovableObject* object : supportObjects)
-            if (object) {
-                if (viewer != nullptr)
-                    viewer->objectMaterials.erase(object);
-                sceneManager->destroyMovableObject(object);
-            }
-        for (Ogre::SceneNode* node : sceneNodes)
-            if (node) sceneManager->destroySceneNode(node);
-    }
-    supportObjects.clear();
-    sceneNodes.clear();
-    grid.clear();
-    cells.clear();
-    configurations.reset();
     if (cGrid) {
         cGrid->clear();
         delete cGrid;
         cGrid = nullptr;
     }
-    pillarsCleared = false;
     delete placedModel;
     placedModel = nullptr;
+    destroyPillarDisplay();
+    destroyBedSupportSurfaces();
+    destroyReverseSupportSurfaces();
+    destroySupportSurface();
+    destroyNormalValues();
+    destroyExitPillars();
+    pillarsCleared = false;
+    configurations.reset();
 }
 
 void MeshInstanceSupport::setPlacedModel(MeshModel* mesh)
@@ -207,8 +200,6 @@ void MeshInstanceSupport::showPillarsOnExit(OgreViewer* owner, bool bedPillars, 
                                             const std::string& bedPillarMaterial,
                                             const std::string& objectPillarMaterial)
 {
-    showBedPillars = bedPillars;
-    showObjectPillars = objectPillars;
     if (!sceneManager && owner)
         sceneManager = owner->sceneManager;
     if (!sceneManager)
@@ -219,16 +210,8 @@ void MeshInstanceSupport::showPillarsOnExit(OgreViewer* owner, bool bedPillars, 
         name = "pillarExit_" + std::to_string(++exitPillarCounter);
     while (sceneManager->hasManualObject(name) || sceneManager->hasManualObject(name + "_") ||
            sceneManager->hasSceneNode(name) || sceneManager->hasSceneNode(name + "_"));
-    for (Ogre::MovableObject* object : supportObjects)
-        if (object) {
-            if (owner)
-                owner->objectMaterials.erase(object);
-            sceneManager->destroyMovableObject(object);
-        }
-    for (Ogre::SceneNode* shown : sceneNodes)
-        if (shown) sceneManager->destroySceneNode(shown);
-    supportObjects.clear();
-    sceneNodes.clear();
+    destroyPillarDisplay();
+    destroyExitPillars();
 
     // bed pillars, then model pillars; boxes in whole millimetres at the generator's
     // placed coordinates, so the nodes stay at the origin
@@ -292,11 +275,7 @@ std::array<float, 4> normalValueColour(double maximum, double value)
 void copyMeshInstanceSupport(const MeshInstanceSupport& from, MeshInstanceSupport& to)
 {
     to.uiConf = from.uiConf;
-    to.grid = from.grid;
-    to.cells = from.cells;
     to.pillarsCleared = from.pillarsCleared;
-    to.showBedPillars = from.showBedPillars;
-    to.showObjectPillars = from.showObjectPillars;
     if (to.cGrid) {
         to.cGrid->clear();
         delete to.cGrid;

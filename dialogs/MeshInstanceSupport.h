@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,10 @@
 class FaceSupports;
 class MeshModel;
 class OgreViewer;
+class PolygonRayCaster;
 
 namespace Ogre {
+class ManualObject;
 class MovableObject;
 class SceneManager;
 class SceneNode;
@@ -38,6 +42,16 @@ struct GridSupportSettings {
 };
 
 class ProjectMeshEntry;
+
+// The grid position of one displayed pillar: what a picked pillar object stands for.
+struct PillarReference {
+    uint32_t entry = 0;
+    uint32_t instance = 0;
+    uint32_t row = 0;
+    uint32_t cell = 0;
+    uint32_t pillar = 0;
+};
+using PillarPickMap = std::map<Ogre::MovableObject*, PillarReference>;
 
 // The support state of one mesh instance: the support objects generated for it, the scene
 // nodes that show them, and its grid, cell and stored-configuration tables. The destructor
@@ -81,6 +95,43 @@ public:
     // Gives the generator `mesh` (placed, micrometres), which this state then owns.
     void setPlacedModel(MeshModel* mesh);
 
+    // --- scene displays (MeshInstanceSupportDisplay.cpp) ---
+    // Each build destroys its earlier objects first and, without a generator, stops there.
+    // Surfaces are drawn from the entry's own mesh on a child node of the instance's node;
+    // pillars from the generator's placed mesh on nodes under the root. A name the scene
+    // already holds gets a counter suffix.
+    // Every face needing support, red; the n-th triangle shows face supportSurfaceFaces[n].
+    void buildSupportSurfaceDisplay(const std::string& material);
+    // Every face that does not face upwards, coloured by its angle (normalValueColour).
+    void buildNormalValuesDisplay(const std::string& material);
+    // One object per support surface of every cell, colours cycling per cell.
+    void showBedSupportSurfaces(const std::string& material);
+    void showReverseSupportSurfaces(const std::string& material);
+    // One box per shown pillar (bed pillars with showBed, the others with showObj), each on
+    // its own node under the root, a switched-off one hidden; every object lands in
+    // `pickMap` (the dialog's, shared so that a record outliving it forgets it), and the
+    // instance's earlier entries leave it. A null map builds nothing.
+    void buildPillarDisplay(const std::string& objectPillarMaterial, bool showObj,
+                            const std::string& bedPillarMaterial, bool showBed,
+                            const std::shared_ptr<PillarPickMap>& pickMap);
+    void destroySupportSurface();
+    void destroyNormalValues();
+    void destroyBedSupportSurfaces();
+    void destroyReverseSupportSurfaces();
+    // The pillar objects and nodes and the node table; the objects' entries leave the map
+    // of the last build while it lives.
+    void destroyPillarDisplay();
+    void destroyExitPillars();
+    // Switches on every pillar whose cell and Z range a painted support-surface triangle
+    // reaches; switches nothing off. Nothing without a surface display, a generator, a
+    // positive grid step or painted triangles.
+    void enablePillarsUnderPaintedFaces(PolygonRayCaster* rayCaster);
+    // Forgets the triangles painted on the support-surface display and empties what shows them.
+    void clearPaintedFaces(PolygonRayCaster* rayCaster);
+    // Shows or hides pillar (row, cell, pillar)'s node, if it has one; false otherwise.
+    bool showPillarNode(size_t row, size_t cell, size_t pillar, bool visible);
+    // --- end of scene displays ---
+
     // --- stored configurations (MeshInstanceSupportConfigurations.cpp) ---
     // Rebuilds the generator from uiConf for the node's current placement; with an existing
     // generator and !noQuestion, asks first (No changes nothing). Tells the user when nothing
@@ -121,8 +172,6 @@ public:
     FaceSupports* cGrid = nullptr; // owned; null until generated
     bool pillarsCleared = false;   // every pillar was switched off by the user
     int currentConfiguration = -1; // the configuration last added or updated
-    bool showBedPillars = true;    // display flags of the pillars
-    bool showObjectPillars = true;
     MeshModel* placedModel = nullptr;  // owned; the generator's mesh, or null
     Ogre::SceneManager* sceneManager = nullptr;       // not owned; may be null
     // Before a support-surface object is destroyed or rebuilt, the support-painting ray
@@ -131,8 +180,18 @@ public:
     std::vector<Ogre::MovableObject*> supportObjects;  // the exit pillars (bed, model), destroyed by us
     std::vector<Ogre::SceneNode*> sceneNodes;          // their nodes, destroyed by us
     static int exitPillarCounter;
-    std::vector<double> grid;                          // micrometres
-    std::vector<int> cells;
+
+    // Scene displays; the objects and nodes are the scene manager's, destroyed by us.
+    Ogre::ManualObject* supportSurface = nullptr;
+    std::vector<uint32_t> supportSurfaceFaces;  // mesh face of each triangle of supportSurface
+    std::vector<Ogre::ManualObject*> bedSupportSurfaceObjects;
+    std::vector<Ogre::ManualObject*> reverseSupportSurfaceObjects;
+    std::vector<Ogre::MovableObject*> pillarObjects;
+    std::vector<Ogre::SceneNode*> pillarNodes;
+    Ogre::ManualObject* normalValuesObject = nullptr;
+    // rows, cells, pillars: the node showing each pillar, null where none is shown
+    std::vector<std::vector<std::vector<Ogre::SceneNode*>>> pillarNodeTable;
+    std::weak_ptr<PillarPickMap> pillarPickMap;  // the map of the last pillar build
 
 private:
     // The entry holding this instance (found by its node: positions shift when an earlier
@@ -140,6 +199,20 @@ private:
     const ProjectMeshEntry* heldEntry(size_t& slot) const;
     // The entry's mesh placed by the node's transform (micrometres), owned by the caller.
     MeshModel* placedCopy(const ProjectMeshEntry& entry, size_t slot) const;
+    // `base`, or base + "_" + a counter when the scene already has an object or node so named.
+    std::string freeName(const std::string& base) const;
+    // Detaches `object`, forgets its material and paint record and destroys it, with the
+    // node carrying it when `withNode`.
+    void destroyDisplayObject(Ogre::MovableObject* object, bool withNode);
+    // Builds one surface object of `faces` of the entry's mesh, the n-th coloured
+    // colourOf(n), on a new child node of the instance's node; indexed triangles or three
+    // vertices per triangle.
+    Ogre::ManualObject* buildSurfaceObject(const std::string& name, const std::string& material,
+                                           const std::vector<uint32_t>& faces,
+                                           const std::function<std::array<float, 4>(size_t)>& colourOf,
+                                           uint32_t queryFlags, bool indexed);
+    // The support surfaces (bed) or reverse support surfaces of every cell into `kept`.
+    void showCellSurfaces(bool bed, const std::string& material, std::vector<Ogre::ManualObject*>& kept);
 };
 
 // Colour (red, green, blue, alpha) of a face angle `value` on the scale up to `maximum`

@@ -98,16 +98,9 @@ void MeshInstanceSupport::loadConfigurationAtIndex(int index, bool& desynchroniz
         return;
     }
     // the displays of the old grid go with it
-    if (sceneManager != nullptr) {
-        for (Ogre::MovableObject* object : supportObjects)
-            if (object != nullptr)
-                sceneManager->destroyMovableObject(object);
-        for (Ogre::SceneNode* shown : sceneNodes)
-            if (shown != nullptr)
-                sceneManager->destroySceneNode(shown);
-    }
-    supportObjects.clear();
-    sceneNodes.clear();
+    destroyPillarDisplay();
+    destroyBedSupportSurfaces();
+    destroyReverseSupportSurfaces();
     if (cGrid != nullptr) {
         cGrid->clear();
         delete cGrid;

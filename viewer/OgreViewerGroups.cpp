@@ -587,8 +587,7 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
                 copyMeshInstanceSupport(*sourceSupport, *support);
                 if (support->cGrid == nullptr) continue;
                 support->setPlacedModel(generateFromSceneNode(nullptr, key.first, key.second));
-                support->showPillarsOnExit(this, support->showBedPillars,
-                                           support->showObjectPillars, supportPillarMaterial,
+                support->showPillarsOnExit(this, true, true, supportPillarMaterial,
                                            supportPlaterPillarMaterial);
                 // the copy already stands at its place: the step records no move
                 onPerformTranslation(support->node, Ogre::Vector3::ZERO, true, true);
@@ -639,13 +638,15 @@ MeshInstanceSupport* OgreViewer::supportOfNode(Ogre::SceneNode* node) {
 }
 
 namespace {
-// The pillar-exit nodes of the instance's supports, when asked and found.
+// The pillar-exit and pillar nodes of the instance's supports, when asked and found.
 std::vector<Ogre::SceneNode*> pillarExits(OgreViewer* viewer, Ogre::SceneNode* node, bool asked) {
     std::vector<Ogre::SceneNode*> exits;
     MeshInstanceSupport* support = asked ? viewer->supportOfNode(node) : nullptr;
-    if (support != nullptr)
+    if (support != nullptr) {
         for (Ogre::SceneNode* exit : support->sceneNodes)
             if (exit != nullptr) exits.push_back(exit);
+        exits.insert(exits.end(), support->pillarNodes.begin(), support->pillarNodes.end());
+    }
     return exits;
 }
 

@@ -6,18 +6,33 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dialogs/MeshInstanceSupport.h"
+#include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
+#include "support/HeadlessOgre.h"
+#include "support/VertexExpectations.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/OgreViewer.h"
+#include "viewer/PolygonRayCaster.h"
 
 namespace {
+
+// A 2 mm slab 10 mm up, 30 mm long, over a 5 mm block under its first third: pillars on the
+// block under one part, pillars on the bed under the rest.
+void writeSlabStl(const std::string& path)
+{
+    writeBoxesStl(path, {{0, 0, 0, 10, 10, 5}, {0, 0, 10, 30, 10, 12}}, "slab");
+}
 
 // A 20 mm cube raised 10 mm above the bed: its bottom needs pillars standing on the bed.
 class MeshInstanceSupportTest : public ProjectWindowTest {
@@ -27,8 +42,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
-        const std::string cube = env.work + "/cube20.stl";
-        writeCubeStl(cube, 20.0f);
+        const std::string cube = env.work + (slab ? "/slab.stl" : "/cube20.stl");
+        if (slab)
+            writeSlabStl(cube);
+        else
+            writeCubeStl(cube, 20.0f);
         QStringList files{QString::fromStdString(cube)};
         viewer->onImport(&files);
         ASSERT_EQ(viewer->meshList.entries.size(), 1u);
@@ -37,7 +55,8 @@ protected:
         ASSERT_NE(support, nullptr);
         node = support->node;
         ASSERT_NE(node, nullptr);
-        node->setPosition(node->getPosition() + Ogre::Vector3(0, 0, 100));  // 10 mm up
+        if (!slab)
+            node->setPosition(node->getPosition() + Ogre::Vector3(0, 0, 100));  // 10 mm up
         support->saveTransform();
     }
 
@@ -62,6 +81,12 @@ protected:
     ModalAnswerer answerer;
     MeshInstanceSupport* support = nullptr;
     Ogre::SceneNode* node = nullptr;
+    bool slab = false;  // the slab over a block instead of the raised cube
+};
+
+class SlabSupportTest : public MeshInstanceSupportTest {
+protected:
+    SlabSupportTest() { slab = true; }
 };
 
 TEST(MeshInstanceSupportRecord, ANewRecordHasTheDefaults)
@@ -96,6 +121,7 @@ TEST(MeshInstanceSupportRecord, FaceAngleColours)
         {-1.5, {0, 0, 1, 1}},    // a band or more below the scale: blue
         {-0.5, {0, -0.5f, 1, 1}}, // less than a band below: truncated to the first band
         {0.25, {0, 0.25f, 1, 1}},
+        {1.0, {0, 1, 1, 1}},      // a whole band lies in the next one
         {1.5, {0, 1, 0.5f, 1}},
         {2.75, {0.75f, 1, 0, 1}},
         {3.25, {1, 0.75f, 0, 1}},
@@ -352,6 +378,419 @@ TEST_F(MeshInstanceSupportTest, ADuplicateShowsItsPillarsUnderItself)
     const Ogre::AxisAlignedBox instance = viewer->meshList.entries[0].instances[1]->getWorldBoundingBox(true);
     EXPECT_LE(std::abs(pillars.getCenter().x - instance.getCenter().x), 40.0f);  // within a cell
     EXPECT_LE(std::abs(pillars.getCenter().y - instance.getCenter().y), 40.0f);
+}
+
+// ---- scene displays ----
+
+TEST_F(MeshInstanceSupportTest, TheSupportSurfaceShowsEveryFaceNeedingSupport)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    support->buildSupportSurfaceDisplay("BaseWhite");
+    Ogre::ManualObject* surface = support->supportSurface;
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->getName(), "supportSurface_t_0_0");
+    EXPECT_EQ(surface->getRenderQueueGroup(), 102);
+    EXPECT_EQ(surface->getQueryFlags(), 256u);
+    EXPECT_EQ(viewer->objectMaterials.at(surface), "BaseWhite");
+    EXPECT_EQ(surface->getParentSceneNode()->getParentSceneNode(), node);
+    const size_t faces = support->cGrid->facesNeedingSupport.count();
+    ASSERT_GT(faces, 0u);
+    ASSERT_EQ(support->supportSurfaceFaces.size(), faces);
+    const std::vector<SectionVertex> vertices = readSectionVertices(surface);
+    ASSERT_EQ(vertices.size(), 3 * faces);
+    for (const SectionVertex& v : vertices) {
+        expectColour(v, Ogre::ColourValue::Red);
+        EXPECT_NEAR(v.normal.z, -1.0f, 1e-5f);  // the cube's bottom, facing down
+    }
+
+    // rebuilt: the same name, the earlier object gone with its node
+    Ogre::SceneNode* carrier = surface->getParentSceneNode();
+    const size_t nodes = viewer->sceneManager->getRootSceneNode()->numChildren();
+    support->buildSupportSurfaceDisplay("BaseWhite");
+    EXPECT_EQ(support->supportSurface->getName(), "supportSurface_t_0_0");
+    EXPECT_EQ(viewer->objectMaterials.count(surface), support->supportSurface == surface ? 1u : 0u);
+    EXPECT_NE(support->supportSurface->getParentSceneNode(), nullptr);
+    EXPECT_EQ(viewer->sceneManager->getRootSceneNode()->numChildren(), nodes);
+    (void)carrier;
+
+    // without a generator only the destruction remains
+    support->destroySupportSurface();
+    EXPECT_EQ(support->supportSurface, nullptr);
+    EXPECT_TRUE(support->supportSurfaceFaces.empty());
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject("supportSurface_t_0_0"));
+}
+
+TEST_F(MeshInstanceSupportTest, AMeshNeedingNoSupportGivesAnEmptySurface)
+{
+    support->uiConf.supportAngle = 90.0;  // even a face looking straight down is steep enough
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    ASSERT_FALSE(support->cGrid->hasFacesNeedingSupport());
+    ASSERT_EQ(answerer.boxes.size(), 2u);  // no face, no surface: both boxes
+    EXPECT_EQ(answerer.boxes[0].text, "The model does not have any face needing a support");
+    EXPECT_EQ(answerer.boxes[1].text, "The model does not have any surface needing a support according to parameters");
+    EXPECT_NO_THROW(support->buildSupportSurfaceDisplay("BaseWhite"));
+    ASSERT_NE(support->supportSurface, nullptr);
+    EXPECT_TRUE(support->supportSurface->getSections().empty());
+    EXPECT_TRUE(support->supportSurfaceFaces.empty());
+}
+
+TEST_F(MeshInstanceSupportTest, SurfaceColoursCycleByCell)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    // one row: four surfaces in cell 0, one in each of cells 1 to 3, all of face 0
+    SupportSurface one;
+    one.faces = {0};
+    std::vector<SupportGridCell> row(4);
+    row[0].supportSurfaces.assign(4, one);
+    for (size_t c = 1; c < 4; ++c)
+        row[c].supportSurfaces.assign(1, one);
+    row[1].supportSurfaces.push_back(SupportSurface());  // an empty one: logged, empty object
+    for (SupportGridCell& cell : row)
+        cell.reverseSupportSurfaces = cell.supportSurfaces;
+    support->cGrid->grid = {row};
+
+    struct Case {
+        const char* what;
+        bool bed;
+        std::vector<Ogre::ColourValue> colours;  // cell 0's four, then cells 1, 2, 3
+    };
+    const Ogre::ColourValue r1(0, 0.5f, 1, 1), r2(0.8f, 0, 0.5f, 1), r3(0.5f, 0.5f, 0, 1);
+    const Case cases[] = {
+        {"bed", true,
+         {Ogre::ColourValue::Blue, Ogre::ColourValue::Red, Ogre::ColourValue::Green, Ogre::ColourValue::Blue,
+          Ogre::ColourValue::Red, Ogre::ColourValue::Blue, Ogre::ColourValue::Green}},
+        {"reverse", false, {r1, r2, r3, r1, r2, r1, r3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bed)
+            support->showBedSupportSurfaces("BaseWhite");
+        else
+            support->showReverseSupportSurfaces("BaseWhite");
+        const std::vector<Ogre::ManualObject*>& objects =
+            c.bed ? support->bedSupportSurfaceObjects : support->reverseSupportSurfaceObjects;
+        ASSERT_EQ(objects.size(), 8u);
+        const std::string prefix = c.bed ? "facesBedSupportSurface_Mesh_0_0__" : "facesReverseSupportSurface_Mesh_0_0__";
+        EXPECT_EQ(objects[0]->getName(), prefix + "0__0__0");
+        EXPECT_EQ(objects[5]->getName(), prefix + "1__0__1");
+        EXPECT_TRUE(objects[5]->getSections().empty());
+        const size_t shown[7] = {0, 1, 2, 3, 4, 6, 7};
+        for (size_t k = 0; k < 7; ++k) {
+            Ogre::ManualObject* object = objects[shown[k]];
+            EXPECT_EQ(object->getRenderQueueGroup(), 102);
+            EXPECT_EQ(object->getQueryFlags(), 256u);
+            const std::vector<SectionVertex> vertices = readSectionVertices(object);
+            ASSERT_EQ(vertices.size(), 3u) << k;
+            expectColour(vertices[0], c.colours[k]);
+        }
+    }
+    // building again replaces; destroying empties
+    support->showBedSupportSurfaces("BaseWhite");
+    EXPECT_EQ(support->bedSupportSurfaceObjects.size(), 8u);
+    support->destroyBedSupportSurfaces();
+    support->destroyReverseSupportSurfaces();
+    EXPECT_TRUE(support->bedSupportSurfaceObjects.empty());
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject("facesBedSupportSurface_Mesh_0_0__0__0__0"));
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject("facesReverseSupportSurface_Mesh_0_0__0__0__0"));
+}
+
+TEST_F(MeshInstanceSupportTest, FaceAnglesSkipTheUpwardFaces)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    support->buildSupportSurfaceDisplay("BaseWhite");
+    const std::vector<uint32_t> surfaceFaces = support->supportSurfaceFaces;
+    support->buildNormalValuesDisplay("BaseWhite");
+    Ogre::ManualObject* angles = support->normalValuesObject;
+    ASSERT_NE(angles, nullptr);
+    EXPECT_EQ(angles->getName(), "supportNormalValues_t_0_0");
+    EXPECT_EQ(angles->getQueryFlags(), 16u);
+    EXPECT_EQ(angles->getRenderQueueGroup(), 102);
+    const FaceSupports& grid = *support->cGrid;
+    const double maximum = grid.supportAngle * M_PI / 180.0 + M_PI / 2.0;
+    std::vector<size_t> faces;
+    for (size_t i = 0; i < grid.facesNeedingSupport.size(); ++i)
+        if (!grid.reverseFaces[i])
+            faces.push_back(i);
+    ASSERT_LT(faces.size(), grid.facesNeedingSupport.size()) << "the top faces up";
+    const std::vector<SectionVertex> vertices = readSectionVertices(angles);
+    ASSERT_EQ(vertices.size(), 3 * faces.size());
+    for (size_t n = 0; n < faces.size(); ++n) {
+        const std::array<float, 4> c = normalValueColour(maximum, grid.normalValues[faces[n]]);
+        expectColour(vertices[3 * n], Ogre::ColourValue(c[0], c[1], c[2], c[3]));
+    }
+    EXPECT_EQ(support->supportSurfaceFaces, surfaceFaces);
+    support->destroyNormalValues();
+    EXPECT_EQ(support->normalValuesObject, nullptr);
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject("supportNormalValues_t_0_0"));
+}
+
+TEST_F(SlabSupportTest, PillarDisplayShowsTheAskedKindsAndHidesTheSwitchedOff)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    size_t bed = 0, model = 0;
+    for (SupportPillar* p : pillars())
+        (p->startZ == 0 ? bed : model) += 1;
+    ASSERT_GT(bed, 0u);
+    ASSERT_GT(model, 0u) << "pillars stand on the block";
+    SupportPillar* off = nullptr;
+    for (SupportPillar* p : pillars())
+        if (p->startZ == 0)
+            off = p;
+    off->enabled = 0;
+
+    const auto pickMap = std::make_shared<PillarPickMap>();
+    support->buildPillarDisplay("BaseWhite", false, "BaseWhiteNoLighting", true, pickMap);
+    ASSERT_EQ(support->pillarObjects.size(), bed);
+    ASSERT_EQ(support->pillarNodes.size(), bed);
+    ASSERT_EQ(pickMap->size(), bed);
+    Ogre::SceneNode* hidden = nullptr;
+    PillarReference hiddenAt;
+    for (const auto& [object, at] : *pickMap) {
+        const SupportGridCell& cell = support->cGrid->grid[at.row][at.cell];
+        const SupportPillar& pillar = cell.pillars[at.pillar];
+        EXPECT_EQ(pillar.startZ, 0);
+        EXPECT_EQ(object->getName(), "support_0_0_" + std::to_string(at.cell) + "_" + std::to_string(at.row) + "_" +
+                                         std::to_string(at.pillar));
+        EXPECT_EQ(object->getQueryFlags(), 32u);
+        EXPECT_EQ(viewer->objectMaterials.at(object), "BaseWhiteNoLighting");
+        Ogre::SceneNode* shown = support->pillarNodeTable[at.row][at.cell][at.pillar];
+        ASSERT_EQ(object->getParentSceneNode(), shown);
+        EXPECT_EQ(shown->getParentSceneNode(), viewer->sceneManager->getRootSceneNode());
+        // the node stands at its cell's corner, the box as high as the pillar
+        EXPECT_NEAR(shown->getPosition().x, double(cell.xMin) / 100.0, 0.02);
+        EXPECT_NEAR(shown->getPosition().y, double(cell.yMin) / 100.0, 0.02);
+        EXPECT_NEAR(object->getBoundingBox().getMaximum().z, double(pillar.endZ - pillar.startZ) / 100.0, 10.0);
+        EXPECT_EQ(object->isVisible(), &pillar != off);
+        if (&pillar == off) {
+            hidden = shown;
+            hiddenAt = at;
+        }
+    }
+    ASSERT_NE(hidden, nullptr);
+    // shown later: the same node, no rebuild
+    Ogre::MovableObject* first = support->pillarObjects[0];
+    EXPECT_TRUE(support->showPillarNode(hiddenAt.row, hiddenAt.cell, hiddenAt.pillar, true));
+    EXPECT_TRUE(hidden->getAttachedObject(0)->isVisible());
+    EXPECT_EQ(support->pillarObjects[0], first);
+    EXPECT_FALSE(support->showPillarNode(99, 0, 0, true));
+
+    // both kinds; the earlier objects leave the map and the scene
+    const std::string firstName = first->getName();
+    support->buildPillarDisplay("BaseWhite", true, "BaseWhiteNoLighting", true, pickMap);
+    EXPECT_EQ(pickMap->size(), bed + model);
+    EXPECT_EQ(support->pillarObjects.size(), bed + model);
+    EXPECT_TRUE(viewer->sceneManager->hasManualObject(firstName));  // rebuilt under its name
+    support->destroyPillarDisplay();
+    EXPECT_TRUE(pickMap->empty());
+    EXPECT_TRUE(support->pillarNodeTable.empty());
+    EXPECT_FALSE(viewer->sceneManager->hasManualObject(firstName));
+    EXPECT_FALSE(viewer->sceneManager->hasSceneNode(firstName));
+
+    // a map gone before the display (a closed dialog) is left alone
+    {
+        const auto gone = std::make_shared<PillarPickMap>();
+        support->buildPillarDisplay("BaseWhite", true, "BaseWhite", true, gone);
+    }
+    support->destroyPillarDisplay();
+    EXPECT_TRUE(support->pillarObjects.empty());
+}
+
+TEST_F(SlabSupportTest, TakenNamesDoNotThrow)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    Ogre::SceneManager* scene = viewer->sceneManager;
+    scene->createManualObject("supportSurface_t_0_0");
+    scene->createManualObject("supportNormalValues_t_0_0");
+    scene->createManualObject("facesBedSupportSurface_Mesh_0_0__0__0__0");
+    scene->getRootSceneNode()->createChildSceneNode("support_0_0_0_0_0");
+    const auto pickMap = std::make_shared<PillarPickMap>();
+    EXPECT_NO_THROW(support->buildSupportSurfaceDisplay("BaseWhite"));
+    EXPECT_NO_THROW(support->buildNormalValuesDisplay("BaseWhite"));
+    EXPECT_NO_THROW(support->showBedSupportSurfaces("BaseWhite"));
+    EXPECT_NO_THROW(support->buildPillarDisplay("BaseWhite", true, "BaseWhite", true, pickMap));
+    ASSERT_NE(support->supportSurface, nullptr);
+    EXPECT_NE(support->supportSurface->getName(), "supportSurface_t_0_0");
+    EXPECT_FALSE(support->pillarObjects.empty());
+    // what others named stays theirs
+    support->destroySupportSurface();
+    support->destroyPillarDisplay();
+    EXPECT_TRUE(scene->hasManualObject("supportSurface_t_0_0"));
+    EXPECT_TRUE(scene->hasSceneNode("support_0_0_0_0_0"));
+}
+
+// The painted triangles of the support surface, as the support-painting caster keeps them.
+void paint(PolygonRayCaster& caster, Ogre::MovableObject* surface, const std::vector<uint32_t>& triangles)
+{
+    std::unique_ptr<PickDisplay>& display = caster.displays[surface];
+    if (!display) {
+        display = std::make_unique<PickDisplay>();
+        display->object = surface;
+    }
+    for (uint32_t t : triangles)
+        display->pickedIndexes.push_back({{3 * t, t}, {3 * t + 1, t}, {3 * t + 2, t}});
+}
+
+TEST_F(SlabSupportTest, PaintedFacesSwitchOnThePillarsUnderThem)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    PolygonRayCaster* caster = viewer->supportPaintRayCaster;
+    ASSERT_NE(caster, nullptr);
+    support->enablePillarsUnderPaintedFaces(caster);  // no display yet: nothing
+    support->buildSupportSurfaceDisplay("BaseWhite");
+    ASSERT_FALSE(support->supportSurfaceFaces.empty());
+    const MeshModel& model = *support->cGrid->model;
+    const double bottom = model.box.zMin;
+
+    struct Case {
+        const char* what;
+        double zLow, zHigh;   // micrometres above the mesh's bottom: where the painted face lies
+        size_t cellsAtLeast;  // distinct cells along X with a pillar switched on
+        bool someReachedStayOff; // a pillar of a reached cell lies above the face
+    };
+    const Case cases[] = {
+        {"the slab's bottom, over the block and past it", 9000, 11000, 2, false},
+        {"the block's bottom on the bed: the pillars on the block stand above it", -1, 1000, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support->clearPillars();
+        support->clearPaintedFaces(caster);
+        // the face of that height reaching furthest along X
+        uint32_t painted = 0;
+        double widest = -1;
+        for (uint32_t n = 0; n < support->supportSurfaceFaces.size(); ++n) {
+            const MeshTriangle& t = model.triangles[support->supportSurfaceFaces[n]];
+            const double z = std::min({t.z0, t.z1, t.z2}) - bottom;
+            const double span = std::max({t.x0, t.x1, t.x2}) - std::min({t.x0, t.x1, t.x2});
+            if (z > c.zLow && z < c.zHigh && span > widest) {
+                widest = span;
+                painted = n;
+            }
+        }
+        ASSERT_GT(widest, double(support->cGrid->gridXInc)) << "the face spans cells";
+        paint(*caster, support->supportSurface, {painted});
+        support->enablePillarsUnderPaintedFaces(caster);
+
+        const MeshTriangle& t = model.triangles[support->supportSurfaceFaces[painted]];
+        const double minX = std::min({t.x0, t.x1, t.x2}), maxX = std::max({t.x0, t.x1, t.x2});
+        const double minY = std::min({t.y0, t.y1, t.y2}), maxY = std::max({t.y0, t.y1, t.y2});
+        const double minZ = std::trunc(std::min({t.z0, t.z1, t.z2})), maxZ = std::trunc(std::max({t.z0, t.z1, t.z2}));
+        std::set<size_t> cellsOn;
+        size_t on = 0, reachedOff = 0;
+        for (size_t r = 0; r < support->cGrid->grid.size(); ++r)
+            for (size_t k = 0; k < support->cGrid->grid[r].size(); ++k) {
+                const SupportGridCell& cell = support->cGrid->grid[r][k];
+                const bool reached = double(cell.xMin) <= maxX && double(cell.xMax) > minX &&
+                                     double(cell.yMin) <= maxY && double(cell.yMax) > minY;
+                for (const SupportPillar& pillar : cell.pillars) {
+                    const bool overlaps = double(pillar.startZ) <= maxZ && double(pillar.endZ) >= minZ;
+                    EXPECT_EQ(pillar.enabled != 0, reached && overlaps) << r << " " << k;
+                    reachedOff += reached && !overlaps;
+                    if (pillar.enabled) {
+                        cellsOn.insert(k);
+                        ++on;
+                    }
+                }
+            }
+        EXPECT_GE(cellsOn.size(), c.cellsAtLeast);
+        EXPECT_EQ(reachedOff > 0, c.someReachedStayOff);
+
+        // a triangle past the list ends the operation, switching nothing off
+        paint(*caster, support->supportSurface, {uint32_t(support->supportSurfaceFaces.size())});
+        support->enablePillarsUnderPaintedFaces(caster);
+        EXPECT_EQ(enabledCount(), on);
+    }
+
+    // a grid step of 0: nothing, at once
+    support->clearPillars();
+    support->cGrid->gridXInc = 0;
+    support->enablePillarsUnderPaintedFaces(caster);
+    EXPECT_EQ(enabledCount(), 0u);
+    support->cGrid->gridXInc = support->uiConf.gridXInc;
+
+    support->clearPaintedFaces(caster);
+    EXPECT_TRUE(caster->getDisplay(support->supportSurface)->pickedIndexes.empty());
+    support->enablePillarsUnderPaintedFaces(caster);
+    EXPECT_EQ(enabledCount(), 0u);
+}
+
+TEST_F(SlabSupportTest, TheInstanceLeavesWithEveryDisplay)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    const auto pickMap = std::make_shared<PillarPickMap>();
+    support->buildSupportSurfaceDisplay("BaseWhite");
+    support->buildNormalValuesDisplay("BaseWhite");
+    support->showBedSupportSurfaces("BaseWhite");
+    support->showReverseSupportSurfaces("BaseWhite");
+    support->buildPillarDisplay("BaseWhite", true, "BaseWhite", true, pickMap);
+    std::vector<std::string> names;
+    for (Ogre::MovableObject* object : support->pillarObjects)
+        names.push_back(object->getName());
+    for (Ogre::ManualObject* object : support->bedSupportSurfaceObjects)
+        names.push_back(object->getName());
+    for (Ogre::ManualObject* object : support->reverseSupportSurfaceObjects)
+        names.push_back(object->getName());
+    names.push_back(support->supportSurface->getName());
+    names.push_back(support->normalValuesObject->getName());
+    const size_t materials = viewer->objectMaterials.size();
+    ASSERT_GT(names.size(), 4u);
+
+    viewer->onDeleteHelper(node);
+    for (const std::string& name : names) {
+        EXPECT_FALSE(viewer->sceneManager->hasManualObject(name)) << name;
+        EXPECT_FALSE(viewer->sceneManager->hasSceneNode(name)) << name;
+    }
+    EXPECT_TRUE(pickMap->empty());
+    EXPECT_LE(viewer->objectMaterials.size(), materials - names.size());
+}
+
+TEST_F(SlabSupportTest, MovedPillarsFollowTheInstance)
+{
+    support->generateFacesSupports(true);
+    ASSERT_NE(support->cGrid, nullptr);
+    const auto pickMap = std::make_shared<PillarPickMap>();
+    support->buildPillarDisplay("BaseWhite", true, "BaseWhite", true, pickMap);
+    ASSERT_FALSE(support->pillarNodes.empty());
+    const Ogre::Vector3 before = support->pillarNodes[0]->getPosition();
+    viewer->onPerformTranslation(node, Ogre::Vector3(50, 20, 0), true, false);
+    EXPECT_NEAR(support->pillarNodes[0]->getPosition().x, before.x + 50, 1e-3);
+    EXPECT_NEAR(support->pillarNodes[0]->getPosition().y, before.y + 20, 1e-3);
+    // rebuilt at the new place: the same positions
+    const Ogre::Vector3 moved = support->pillarNodes[0]->getPosition();
+    support->buildPillarDisplay("BaseWhite", true, "BaseWhite", true, pickMap);
+    EXPECT_NEAR(support->pillarNodes[0]->getPosition().x, moved.x, 0.02);
+    EXPECT_NEAR(support->pillarNodes[0]->getPosition().y, moved.y, 0.02);
+}
+
+TEST_F(MeshInstanceSupportTest, AfterAnEarlierFileLeavesTheSecondGeneratesOnItsOwnMesh)
+{
+    const std::string slabFile = env.work + "/slab.stl";
+    writeSlabStl(slabFile);
+    QStringList files{QString::fromStdString(slabFile)};
+    viewer->onImport(&files);
+    ASSERT_EQ(viewer->meshList.entries.size(), 2u);
+    MeshInstanceSupport* second = viewer->meshList.entries[1].supports.at(0);
+    ASSERT_NE(second, nullptr);
+    const size_t slabFaces = viewer->meshList.entries[1].mesh->triangles.size();
+    viewer->onDeleteHelper(node);
+    ASSERT_EQ(viewer->meshList.entries.size(), 1u);
+    second->generateFacesSupports(true);
+    ASSERT_NE(second->cGrid, nullptr);
+    ASSERT_NE(second->cGrid->model, nullptr);
+    EXPECT_EQ(second->cGrid->model->triangles.size(), slabFaces);
+    EXPECT_FALSE(second->cGrid->grid.empty());
+
+    // a grid step of 0 comes back at once
+    second->uiConf.gridXInc = 0;
+    EXPECT_NO_THROW(second->generateFacesSupports(true));
 }
 
 // Reads the render window; runs alone with the other screen tests.

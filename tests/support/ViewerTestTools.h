@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include <QImage>
@@ -26,6 +27,9 @@ bool isUniform(const QImage& image);
 
 // Writes a binary STL cube of `size` millimetres with a corner at the origin (12 facets).
 void writeCubeStl(const std::string& path, float size);
+// Writes axis-aligned boxes (millimetres: x0, y0, z0, x1, y1, z1) as one binary STL, 12
+// outward facets each, `title` in the header.
+void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 6>>& boxes, const char* title);
 
 // Imports `files` onto the viewer's plate as its import does (arranged on the bed, centred),
 // expecting `sha1s` and `sizes` when given; returns the new instance nodes in order.
