@@ -469,7 +469,9 @@ public slots:
     // Sets the orientation; no flag, no refresh of its own.
     void onPerformAbsRotation(Ogre::SceneNode* meshInstance, Ogre::Quaternion quat,
                               bool updateSupports, bool performUndoStack = true);
-    // Drags of the transform tools; the tools move the selection.
+    // One left-button move of a drag (dx, dy: previous minus current pixel position) on the
+    // selection: one step of its transform, recorded for undo. A drag the press did not arm
+    // on the selection or a handle turns the camera instead.
     void onMouseMoveTranslate(QMouseEvent* event, int dx, int dy);
     void onMouseMoveRotate(QMouseEvent* event, int dx, int dy);
     void onMouseMoveScale(QMouseEvent* event, int dx, int dy);

@@ -51,9 +51,16 @@ bool isUniform(const QImage& image)
     return true;
 }
 
-void writeCubeStl(const std::string& path, float s)
+void writeCubeStl(const std::string& path, float s) { writeCubeStlAt(path, s, 0, 0, 0); }
+
+void writeCubeStlAt(const std::string& path, float s, float x, float y, float z)
 {
-    const float v[8][3] = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}};
+    float v[8][3] = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}};
+    for (auto& corner : v) {
+        corner[0] += x;
+        corner[1] += y;
+        corner[2] += z;
+    }
     const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                           {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

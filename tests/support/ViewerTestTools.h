@@ -26,6 +26,8 @@ bool isUniform(const QImage& image);
 
 // Writes a binary STL cube of `size` millimetres with a corner at the origin (12 facets).
 void writeCubeStl(const std::string& path, float size);
+// The same cube with its lowest corner at (x, y, z) millimetres.
+void writeCubeStlAt(const std::string& path, float size, float x, float y, float z);
 
 // Imports `files` onto the viewer's plate as its import does (arranged on the bed, centred),
 // expecting `sha1s` and `sizes` when given; returns the new instance nodes in order.
