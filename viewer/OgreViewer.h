@@ -133,6 +133,11 @@ public:
                               QTreeWidgetItem* parentItem);
     // Takes every mesh instance off the plate, without a question.
     void clearBed();
+    // The files without expectations, placed on the bed and centred, or at their own
+    // coordinates; false after a library's exception, logged under `caller` (the instances
+    // built before it are in `nodes`, without tree items).
+    bool importChosen(const QStringList& chosen, bool onBed, const char* caller,
+                      std::vector<Ogre::ManualObject*>& objects, std::vector<Ogre::SceneNode*>& nodes);
 
     void setProjectPK(bool valid, uint64_t pk);
     void updateOgreWidget();

@@ -332,14 +332,9 @@ void OgreViewer::onAlignMeshesOrigins()
 
     std::vector<Ogre::ManualObject*> objects;
     std::vector<Ogre::SceneNode*> nodes;
-    std::vector<InstanceKey> keys;
-    Fixes<QString> fileFixes, sha1Fixes;
-    Fixes<qulonglong> sizeFixes;
-    try {
-        importFiles(files, {}, {}, objects, nodes, keys, false, fileFixes, sha1Fixes, sizeFixes, false, nullptr);
-    } catch (const std::exception& e) {
+    if (!importChosen(files, false, "onAlignMeshesOrigins", objects, nodes)) {
         // the instances built before the failure have no tree items yet: they go again
-        std::cout << "onAlignMeshesOrigins" << " import failed, the selection is kept: " << e.what() << std::endl;
+        std::cout << "onAlignMeshesOrigins" << " the selection is kept" << std::endl;
         for (Ogre::SceneNode* node : nodes)
             onDeleteHelper(node);
         return;

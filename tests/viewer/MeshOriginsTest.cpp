@@ -8,13 +8,10 @@
 
 #include <Ogre.h>
 
-#include <QTabWidget>
 #include <QTreeWidget>
 #include <QUndoStack>
 
-#include "app/SlicerMain.h"
-#include "support/GuiTestEnv.h"
-#include "support/ViewerTestTools.h"
+#include "support/ProjectWindowTest.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 
@@ -22,23 +19,14 @@ namespace {
 
 // A shown plate with two 10 mm cubes whose files place them at X 0-10 and 30-40 mm,
 // imported centred and arranged on the bed.
-class MeshOriginsTest : public testing::Test {
+class MeshOriginsTest : public ProjectWindowTest {
 protected:
+    MeshOriginsTest() : ProjectWindowTest("meshorigins") {}
+
     void SetUp() override
     {
-        writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
-        window = std::make_unique<SlicerMain>();
-        const std::string e;
-        viewer = new OgreViewer(&window->database, e, e, e, e, e, e, e, e, e, e, e, e, e, e, e, {},
-                                window->ogreCommon, "OgreViewer_origins", window->statusBar(),
-                                window->preferencesDialog, window.get());
-        viewer->slicerMain = window.get();
-        window->viewers.append(viewer);
-        window->tabs->setCurrentIndex(window->tabs->addTab(viewer, "Project: untitled"));
-        window->resize(1000, 700);
-        window->show();
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
         processEventsFor(100);
-
         fileA = QString::fromStdString(env.work + "/left.stl");
         fileB = QString::fromStdString(env.work + "/right.stl");
         writeCubeStlAt(fileA.toStdString(), 10.0f, 0, 0, 0);
@@ -47,14 +35,6 @@ protected:
         ASSERT_EQ(nodes.size(), 2u);
         a = nodes[0];
         b = nodes[1];
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->tabs->removeTab(0);
-            delete viewer;
-        }
     }
 
     Ogre::ManualObject* objectOf(Ogre::SceneNode* node)
@@ -75,19 +55,7 @@ protected:
         viewer->meshList.nameOfNode(objectOf(node), name);
         return name;
     }
-    // Instances on the plate (a deleted instance leaves an empty slot).
-    int instanceCount()
-    {
-        int n = 0;
-        for (const ProjectMeshEntry& entry : viewer->meshList.entries)
-            for (const Ogre::ManualObject* object : entry.instances)
-                n += object != nullptr ? 1 : 0;
-        return n;
-    }
 
-    GuiTestEnv env{"meshorigins"};
-    std::unique_ptr<SlicerMain> window;
-    OgreViewer* viewer = nullptr;
     QString fileA, fileB;
     Ogre::SceneNode* a = nullptr;
     Ogre::SceneNode* b = nullptr;
@@ -109,7 +77,7 @@ TEST_F(MeshOriginsTest, NewInstancesStandAsTheirFilesPlaceThemWithTheSelectedTra
 
     EXPECT_FALSE(viewer->sceneManager->hasSceneNode(oldA));
     EXPECT_FALSE(viewer->sceneManager->hasSceneNode(oldB));
-    EXPECT_EQ(instanceCount(), 2);
+    EXPECT_EQ(int(instanceCount(viewer)), 2);
     ASSERT_NE(viewer->selectedNode, nullptr);
     ASSERT_EQ(viewer->selectionList.size(), 1u);
     Ogre::SceneNode* first = viewer->selectedNode;
@@ -181,7 +149,7 @@ TEST_F(MeshOriginsTest, FewerThanTwoSelectedMeshesAreRefused)
         EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Information);
         EXPECT_FALSE(viewer->modified);
         EXPECT_TRUE(viewer->sceneManager->hasSceneNode(a->getName()));
-        EXPECT_EQ(instanceCount(), 2);
+        EXPECT_EQ(int(instanceCount(viewer)), 2);
     }
 }
 
@@ -211,7 +179,7 @@ TEST_F(MeshOriginsTest, AFailedReimportDeletesNothing)
     EXPECT_NO_THROW(viewer->onAlignMeshesOrigins());
     EXPECT_TRUE(viewer->sceneManager->hasSceneNode(a->getName()));
     EXPECT_TRUE(viewer->sceneManager->hasSceneNode(b->getName()));
-    EXPECT_EQ(instanceCount(), 2);
+    EXPECT_EQ(int(instanceCount(viewer)), 2);
     EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), items);
     EXPECT_EQ(viewer->selectedNode, a);
     EXPECT_EQ(viewer->selectionList, std::list<Ogre::SceneNode*>{b});
@@ -232,7 +200,7 @@ TEST_F(MeshOriginsTest, InstancesWithoutAFileAreKept)
     EXPECT_TRUE(viewer->sceneManager->hasSceneNode("bareOne"));
     EXPECT_TRUE(viewer->sceneManager->hasSceneNode("bareTwo"));
     EXPECT_TRUE(viewer->sceneManager->hasSceneNode(a->getName()));
-    EXPECT_EQ(instanceCount(), 2);
+    EXPECT_EQ(int(instanceCount(viewer)), 2);
     EXPECT_EQ(viewer->selectedNode, bare[0]);
     viewer->selectedNode = nullptr;
     viewer->selectionList.clear();

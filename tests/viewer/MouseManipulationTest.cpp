@@ -14,13 +14,10 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTabWidget>
 #include <QTreeWidget>
 #include <QUndoStack>
 
-#include "app/SlicerMain.h"
-#include "support/GuiTestEnv.h"
-#include "support/ViewerTestTools.h"
+#include "support/ProjectWindowTest.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/QOgreWidget.h"
@@ -32,23 +29,14 @@
 namespace {
 
 // A shown plate with two 20 mm cubes side by side, seen from straight above.
-class MouseManipulationTest : public testing::Test {
+class MouseManipulationTest : public ProjectWindowTest {
 protected:
+    MouseManipulationTest() : ProjectWindowTest("mousedrags") {}
+
     void SetUp() override
     {
-        writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
-        window = std::make_unique<SlicerMain>();
-        const std::string e;
-        viewer = new OgreViewer(&window->database, e, e, e, e, e, e, e, e, e, e, e, e, e, e, e, {},
-                                window->ogreCommon, "OgreViewer_drags", window->statusBar(),
-                                window->preferencesDialog, window.get());
-        viewer->slicerMain = window.get();
-        window->viewers.append(viewer);
-        window->tabs->setCurrentIndex(window->tabs->addTab(viewer, "Project: untitled"));
-        window->resize(1100, 800);
-        window->show();
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
         processEventsFor(100);
-
         writeCubeStl(env.work + "/cube.stl", 20.0f);
         const QString cube = QString::fromStdString(env.work + "/cube.stl");
         const std::vector<Ogre::SceneNode*> nodes = importOntoPlate(viewer, {cube, cube});
@@ -56,14 +44,6 @@ protected:
         a = nodes[0];
         b = nodes[1];
         lookFromAbove();
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->tabs->removeTab(0);
-            delete viewer;
-        }
     }
 
     void lookFromAbove()
@@ -144,9 +124,6 @@ protected:
         return texts;
     }
 
-    GuiTestEnv env{"mousedrags"};
-    std::unique_ptr<SlicerMain> window;
-    OgreViewer* viewer = nullptr;
     Ogre::SceneNode* a = nullptr;
     Ogre::SceneNode* b = nullptr;
 };
