@@ -133,6 +133,11 @@ public:
                               QTreeWidgetItem* parentItem);
     // Takes every mesh instance off the plate, without a question.
     void clearBed();
+    // The files without expectations, placed on the bed and centred, or at their own
+    // coordinates; false after a library's exception, logged under `caller` (the instances
+    // built before it are in `nodes`, without tree items).
+    bool importChosen(const QStringList& chosen, bool onBed, const char* caller,
+                      std::vector<Ogre::ManualObject*>& objects, std::vector<Ogre::SceneNode*>& nodes);
 
     void setProjectPK(bool valid, uint64_t pk);
     void updateOgreWidget();
@@ -469,7 +474,9 @@ public slots:
     // Sets the orientation; no flag, no refresh of its own.
     void onPerformAbsRotation(Ogre::SceneNode* meshInstance, Ogre::Quaternion quat,
                               bool updateSupports, bool performUndoStack = true);
-    // Drags of the transform tools; the tools move the selection.
+    // One left-button move of a drag (dx, dy: previous minus current pixel position) on the
+    // selection: one step of its transform, recorded for undo. A drag the press did not arm
+    // on the selection or a handle turns the camera instead.
     void onMouseMoveTranslate(QMouseEvent* event, int dx, int dy);
     void onMouseMoveRotate(QMouseEvent* event, int dx, int dy);
     void onMouseMoveScale(QMouseEvent* event, int dx, int dy);

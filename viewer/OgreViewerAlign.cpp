@@ -1,9 +1,10 @@
 // Alignment of the selection, its groups and meshes; Fit to Bed and the scale jobs of whole
-// groups; the mesh origins. Filled with their tools; until then they change nothing.
+// groups; the mesh origins.
 #include "viewer/OgreViewer.h"
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <Ogre.h>
 
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -19,6 +21,7 @@
 #include "ui_viewerMainWindow.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/TreeItemKind.h"
+#include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/ViewerCommands.h"
 
 namespace {
@@ -286,6 +289,83 @@ void OgreViewer::onScalePerformJob_GROUP(Ogre::Vector3 scaleVec, bool updateSupp
     }
 }
 
-void OgreViewer::onAlignMeshesOrigins() {}
-void OgreViewer::onResetMeshesOrigins() {}
+namespace {
+// Where a new instance of `mesh` stands when it takes over `reference`'s placement: a mesh
+// re-centred at import is moved back by its old centre (scene units), under the reference's
+// scale and orientation, so that it keeps its place in its file.
+Ogre::Vector3 filePlacement(const MeshModel* mesh, Ogre::SceneNode* reference)
+{
+    Ogre::Vector3 offset = Ogre::Vector3::ZERO;
+    if (mesh != nullptr && mesh->originalBox != nullptr) {
+        const BoundingBox& b = *mesh->originalBox;
+        offset = Ogre::Vector3(float((b.xMin + b.xMax) * 0.5 / 100.0), float((b.yMin + b.yMax) * 0.5 / 100.0),
+                               float((b.zMin + b.zMax) * 0.5 / 100.0));
+    }
+    return reference->getPosition() + reference->getOrientation() * (reference->getScale() * offset);
+}
+}  // namespace
+
+void OgreViewer::onAlignMeshesOrigins()
+{
+    if (selectedNode == nullptr || selectionList.empty()) {
+        QMessageBox::information(this, tr("Align Meshes Origins"), tr("Please select at least 2 meshes before"),
+                                 QMessageBox::Ok);
+        return;
+    }
+    std::vector<Ogre::SceneNode*> old{selectedNode};
+    old.insert(old.end(), selectionList.begin(), selectionList.end());
+    QStringList files;
+    for (Ogre::SceneNode* node : old) {
+        const auto normals = cameraDialog->faceNormals.find(node);
+        for (unsigned short i = 0; i < node->numAttachedObjects(); ++i) {
+            Ogre::MovableObject* object = node->getAttachedObject(i);
+            if (object->getMovableType() != "ManualObject" ||
+                (normals != cameraDialog->faceNormals.end() && object == normals->second))
+                continue;
+            std::string name;
+            if (meshList.nameOfNode(static_cast<Ogre::ManualObject*>(object), name))
+                files << QString::fromUtf8(name.c_str());
+            else
+                std::cerr << "onAlignMeshesOrigins" << " : Error : No filename set for entity " << std::endl;
+        }
+    }
+
+    std::vector<Ogre::ManualObject*> objects;
+    std::vector<Ogre::SceneNode*> nodes;
+    if (!importChosen(files, false, "onAlignMeshesOrigins", objects, nodes)) {
+        // the instances built before the failure have no tree items yet: they go again
+        std::cout << "onAlignMeshesOrigins" << " the selection is kept" << std::endl;
+        for (Ogre::SceneNode* node : nodes)
+            onDeleteHelper(node);
+        return;
+    }
+    if (nodes.empty())
+        return;  // nothing to take the old instances' place
+
+    // A name already held is not read again: its new instance is re-centred like the old.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const ProjectMeshEntry* entry = i < objects.size() ? meshList.findEntryByNode(objects[i]) : nullptr;
+        nodes[i]->setPosition(filePlacement(entry != nullptr ? entry->mesh : nullptr, selectedNode));
+        nodes[i]->setScale(nodes[i]->getScale() * selectedNode->getScale());
+        nodes[i]->setOrientation(selectedNode->getOrientation());
+    }
+    onDelete();
+    selectedNode = nodes.front();
+    selectionList.assign(nodes.begin() + 1, nodes.end());
+    {
+        const QSignalBlocker blocker(ui->treeWidget);
+        selectionJob_UpdateBoundingBox();
+    }
+    meshChangeSelectedItems();
+}
+
+void OgreViewer::onResetMeshesOrigins()
+{
+    if (selectedNode == nullptr || selectionList.empty()) {
+        QMessageBox::information(this, tr("Reset Meshes Origins"), tr("Please select at least 2 meshes before"),
+                                 QMessageBox::Ok);
+        return;
+    }
+    modified = true;
+}
 void OgreViewer::job_onResetMeshesOrigins(Ogre::ManualObject*, uint, MeshModel*) {}

@@ -261,23 +261,20 @@ void OgreViewer::addImportedTreeItems(const QStringList&, const std::vector<Ogre
     }
 }
 
-namespace {
-// The files a user chose, placed on the bed and centred, or at their own coordinates; a
-// library's exception is logged under `caller`. The new objects and nodes come out.
-void importChosen(OgreViewer* viewer, const QStringList& chosen, bool onBed, const char* caller,
-                  std::vector<Ogre::ManualObject*>& objects, std::vector<Ogre::SceneNode*>& nodes)
+bool OgreViewer::importChosen(const QStringList& chosen, bool onBed, const char* caller,
+                              std::vector<Ogre::ManualObject*>& objects, std::vector<Ogre::SceneNode*>& nodes)
 {
-    std::vector<OgreViewer::InstanceKey> keys;
-    OgreViewer::Fixes<QString> fileFixes, sha1Fixes;
-    OgreViewer::Fixes<qulonglong> sizeFixes;
+    std::vector<InstanceKey> keys;
+    Fixes<QString> fileFixes, sha1Fixes;
+    Fixes<qulonglong> sizeFixes;
     try {
-        viewer->importFiles(chosen, {}, {}, objects, nodes, keys, onBed, fileFixes, sha1Fixes, sizeFixes, onBed,
-                            nullptr);
+        importFiles(chosen, {}, {}, objects, nodes, keys, onBed, fileFixes, sha1Fixes, sizeFixes, onBed, nullptr);
     } catch (const std::exception& e) {
         std::cout << caller << " " << e.what() << '\n';
+        return false;
     }
+    return true;
 }
-}  // namespace
 
 void OgreViewer::onImport(QStringList* files)
 {
@@ -291,7 +288,7 @@ void OgreViewer::onImport(QStringList* files)
     }
     std::vector<Ogre::ManualObject*> objects;
     std::vector<Ogre::SceneNode*> nodes;
-    importChosen(this, chosen, true, "onImport", objects, nodes);
+    importChosen(chosen, true, "onImport", objects, nodes);
     if (slicerMain != nullptr)
         for (const QString& name : chosen)
             slicerMain->setCurrentFile(name);
@@ -304,7 +301,7 @@ void OgreViewer::onImportKeepOrigin()
                                                              QFileDialog::DontUseNativeDialog);
     std::vector<Ogre::ManualObject*> objects;
     std::vector<Ogre::SceneNode*> nodes;
-    importChosen(this, chosen, false, "onImportKeepOrigin", objects, nodes);
+    importChosen(chosen, false, "onImportKeepOrigin", objects, nodes);
     for (size_t i = 0; i < nodes.size(); ++i) {
         std::cout << "onImportKeepOrigin" << " position [" << i << "] = " << nodes[i]->getPosition() << '\n';
         std::cout << "onImportKeepOrigin" << " man Position [" << i

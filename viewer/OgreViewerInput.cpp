@@ -429,12 +429,7 @@ void OgreViewer::onFaceOrientationRayCastAction()
     syncToolbarState();
 }
 
-// The transform tools' drags and dialog closings; their dialogs bring the moves.
-void OgreViewer::onMouseMoveTranslate(QMouseEvent*, int, int) {}
-void OgreViewer::onMouseMoveRotate(QMouseEvent*, int, int) {}
-void OgreViewer::onMouseMoveScale(QMouseEvent*, int, int) {}
-void OgreViewer::onMouseMoveGizmo(QMouseEvent*, int, int) {}
-
+// The transform tools' dialog closings (their drags: OgreViewerDrags.cpp).
 void OgreViewer::onCloseTranslationDialog(int)
 {
     translatePickNode = nullptr;  // its box stays shown

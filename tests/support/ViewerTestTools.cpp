@@ -80,6 +80,11 @@ void writeCubeStl(const std::string& path, float s)
     writeBoxesStl(path, {{0, 0, 0, s, s, s}}, "cube");
 }
 
+void writeCubeStlAt(const std::string& path, float s, float x, float y, float z)
+{
+    writeBoxesStl(path, {{x, y, z, x + s, y + s, z + s}}, "cube");
+}
+
 std::vector<Ogre::SceneNode*> importOntoPlate(OgreViewer* viewer, const QStringList& files, const QStringList& sha1s,
                                               const std::vector<qulonglong>& sizes, bool arrange)
 {

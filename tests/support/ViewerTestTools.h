@@ -27,6 +27,8 @@ bool isUniform(const QImage& image);
 
 // Writes a binary STL cube of `size` millimetres with a corner at the origin (12 facets).
 void writeCubeStl(const std::string& path, float size);
+// The same cube with its lowest corner at (x, y, z) millimetres.
+void writeCubeStlAt(const std::string& path, float size, float x, float y, float z);
 // Writes axis-aligned boxes (millimetres: x0, y0, z0, x1, y1, z1) as one binary STL, 12
 // outward facets each, `title` in the header.
 void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 6>>& boxes, const char* title);
