@@ -26,6 +26,8 @@ class OgreCommon;
 class OgreTextDisplay;
 class OgreViewer;
 class OgreViewerPresetsDialog;
+class QLineEdit;
+class QSlider;
 class QListWidgetItem;
 class QOgreWidget;
 class QPoint;
@@ -289,6 +291,7 @@ public:
     int clampedEnd(int v) const;
     int clampedIncrement(int v) const;
     void endAfterSlice(int s);
+    void takeRangeValue(int& member, int value, QLineEdit* field, QSlider* slider);
     void sliceAction();
     int playInterval() const;
 

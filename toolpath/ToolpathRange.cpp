@@ -88,36 +88,37 @@ void OgrePathViewer::onToolpathSliceStartHorizontalSlider()
     updateToolpath(true);
 }
 
+// A clamped value into its member, shown by both widgets of its pair, then one rebuild.
+void OgrePathViewer::takeRangeValue(int& member, int value, QLineEdit* field, QSlider* slider)
+{
+    member = value;
+    keepRangeInvariant();
+    showPair(field, slider, member);
+    updateToolpath(true);
+}
+
 void OgrePathViewer::onToolpathMaximumSlicesLineEdit()
 {
-    maximumSlices = clampedEnd(numberIn(ui->maximumSlicesLineEdit));
-    keepRangeInvariant();
-    showPair(ui->maximumSlicesLineEdit, ui->maximumSlicesHorizontalSlider, maximumSlices);
-    updateToolpath(true);
+    takeRangeValue(maximumSlices, clampedEnd(numberIn(ui->maximumSlicesLineEdit)), ui->maximumSlicesLineEdit,
+                   ui->maximumSlicesHorizontalSlider);
 }
 
 void OgrePathViewer::onToolpathMaximumSlicesHorizontalSlider()
 {
-    maximumSlices = clampedEnd(ui->maximumSlicesHorizontalSlider->value());
-    keepRangeInvariant();
-    showPair(ui->maximumSlicesLineEdit, ui->maximumSlicesHorizontalSlider, maximumSlices);
-    updateToolpath(true);
+    takeRangeValue(maximumSlices, clampedEnd(ui->maximumSlicesHorizontalSlider->value()),
+                   ui->maximumSlicesLineEdit, ui->maximumSlicesHorizontalSlider);
 }
 
 void OgrePathViewer::onToolpathSliceIncrementLineEdit()
 {
-    sliceIncrement = clampedIncrement(numberIn(ui->sliceIncrementLineEdit));
-    keepRangeInvariant();
-    showPair(ui->sliceIncrementLineEdit, ui->sliceIncrementHorizontalSlider, sliceIncrement);
-    updateToolpath(true);
+    takeRangeValue(sliceIncrement, clampedIncrement(numberIn(ui->sliceIncrementLineEdit)),
+                   ui->sliceIncrementLineEdit, ui->sliceIncrementHorizontalSlider);
 }
 
 void OgrePathViewer::onToolpathSliceIncrementHorizontalSlider()
 {
-    sliceIncrement = clampedIncrement(ui->sliceIncrementHorizontalSlider->value());
-    keepRangeInvariant();
-    showPair(ui->sliceIncrementLineEdit, ui->sliceIncrementHorizontalSlider, sliceIncrement);
-    updateToolpath(true);
+    takeRangeValue(sliceIncrement, clampedIncrement(ui->sliceIncrementHorizontalSlider->value()),
+                   ui->sliceIncrementLineEdit, ui->sliceIncrementHorizontalSlider);
 }
 
 void OgrePathViewer::onViewerShowAllSlices()
