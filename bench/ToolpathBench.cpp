@@ -2,7 +2,8 @@
 // bench_SliceJob's defaults; 15 copies: about 1.04 M facets, 771 slices), sliced once:
 // updateToolpath(false) for 1, 20, 100 and all slices as lines, 1 and 20 as solid layers,
 // and one move-playback tick late in a middle slice. Counters: pieces (vertices per piece
-// kind), vertices, vertex MB, peak memory. A GUI bench: run it under xvfb-run -a.
+// kind), the write pieces of infill and of insets apart, vertices, vertex MB, peak memory.
+// A GUI bench: run it under xvfb-run -a.
 // BENCH_TOOLPATH_TILES sets the copies (default 15).
 #include <sys/resource.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -19,10 +21,13 @@
 #include "app/SlicerMain.h"
 #include "bench/BenchMeshes.h"
 #include "slicing/QuickSlicer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/travel/TravelOrderItem.h"
 #include "support/GuiTestEnv.h"
 #include "support/TestPaths.h"
 #include "tests/integration/QuickJobLauncher.h"
 #include "toolpath/OgrePathViewer.h"
+#include "toolpath/ToolpathItems.h"
 #include "viewer/OgreCommon.h"
 
 namespace {
@@ -31,6 +36,7 @@ struct World {
     SlicerMain* window = nullptr;
     std::shared_ptr<QuickSlicer> job;
     OgrePathViewer* preview = nullptr;
+    std::set<std::string> infillFeatures;  // names of the print-order items that draw infill
 };
 World world;
 
@@ -44,7 +50,18 @@ double peakMegabytes()
 struct Drawn {
     size_t vertices = 0;
     size_t bytes = 0;
+    size_t infillWriteVertices = 0;
+    size_t insetWriteVertices = 0;
 };
+
+size_t vertexCount(const Ogre::ManualObject* object)
+{
+    size_t count = 0;
+    for (Ogre::ManualObject::ManualObjectSection* section : object->getSections())
+        if (const Ogre::VertexData* data = section->getRenderOperation()->vertexData)
+            count += data->vertexCount;
+    return count;
+}
 
 // What the last build put into its objects.
 Drawn drawn(const OgrePathViewer& preview)
@@ -58,7 +75,23 @@ Drawn drawn(const OgrePathViewer& preview)
             d.vertices += data->vertexCount;
             d.bytes += data->vertexCount * data->vertexDeclaration->getVertexSize(0);
         }
+    for (const auto& [feature, object] : preview.tubeObjects)
+        if (object != nullptr)
+            (world.infillFeatures.count(feature) != 0 ? d.infillWriteVertices : d.insetWriteVertices) +=
+                vertexCount(object);
     return d;
+}
+
+// The items of `item`'s tree that draw infill, by name.
+void collectInfillFeatures(const TravelOrderItem* item)
+{
+    if (item == nullptr)
+        return;
+    const TravelOrderNode& node = item->node;
+    if (node.type == TravelOrderItemInfill || (node.type == TravelOrderItemMergePaths && !insetLike(node)))
+        world.infillFeatures.insert(item->name);
+    for (const TravelOrderItem* child : item->children)
+        collectInfillFeatures(child);
 }
 
 bool sliceTile()
@@ -85,13 +118,21 @@ bool sliceTile()
     QuickSlicer& job = launcher->launch();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     world.job = std::shared_ptr<QuickSlicer>(launcher->job.release());
+    for (const std::vector<SliceTable>* tables : {&world.job->raftSlices, &world.job->slices})
+        for (const SliceTable& table : *tables)
+            for (SliceLayer* slice : table)
+                if (slice != nullptr)
+                    collectInfillFeatures(&slice->travelOrder.root());
     return true;
 }
 
 void report(benchmark::State& state, const OgrePathViewer& preview)
 {
     const Drawn d = drawn(preview);
-    state.counters["pieces"] = double(preview.ToolpathMode == 3 ? d.vertices / 36 : d.vertices / 2);
+    const size_t perPiece = preview.ToolpathMode == 3 ? 36 : 2;
+    state.counters["pieces"] = double(d.vertices / perPiece);
+    state.counters["infillWrites"] = double(d.infillWriteVertices / perPiece);
+    state.counters["insetWrites"] = double(d.insetWriteVertices / perPiece);
     state.counters["vertices"] = double(d.vertices);
     state.counters["vertexMB"] = double(d.bytes) / 1e6;
     state.counters["peakMB"] = peakMegabytes();

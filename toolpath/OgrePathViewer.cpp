@@ -371,26 +371,6 @@ void OgrePathViewer::showPresetsDialog()
     showRaiseActivate(presetsDialog);
 }
 
-void OgrePathViewer::onToolpathSliceStartLineEdit()
-{
-    bool ok = false;
-    int value = ui->sliceStartLineEdit->text().toInt(&ok);
-    if (!ok)
-        value = 0;
-    value = std::clamp(value, 0, std::max(0, numberOfSlices - 1));
-    ui->sliceStartLineEdit->setText(QString::number(value));
-    const QSignalBlocker block(ui->sliceStartHorizontalSlider);
-    ui->sliceStartHorizontalSlider->setValue(value);
-    sliceStart = value;
-    updateToolpath(true);
-}
-
-void OgrePathViewer::onToolpathSliceStartHorizontalSlider()
-{
-    ui->sliceStartLineEdit->setText(QString::number(ui->sliceStartHorizontalSlider->value()));
-    onToolpathSliceStartLineEdit();
-}
-
 void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
 {
     QMenu menu(this);
@@ -444,26 +424,8 @@ void OgrePathViewer::onCloseMaterialWARDialog(bool) {}
 void OgrePathViewer::onCloseMaterialCADDialog(bool) {}
 void OgrePathViewer::onCloseMaterialWBDRDialog(bool) {}
 void OgrePathViewer::onCloseMaterialACPDialog(bool) {}
-void OgrePathViewer::onToolpathMaximumSlicesLineEdit() {}
-void OgrePathViewer::onToolpathMaximumSlicesHorizontalSlider() {}
-void OgrePathViewer::onToolpathSliceIncrementLineEdit() {}
-void OgrePathViewer::onToolpathSliceIncrementHorizontalSlider() {}
-void OgrePathViewer::onToolpathMovesCheckBox(int) {}
-void OgrePathViewer::onToolpathToolsCheckBox(int) {}
-void OgrePathViewer::onToolpathSliceLineEdit() {}
-void OgrePathViewer::onToolpathSliceHorizontalSlider() {}
-void OgrePathViewer::onToolpathSliceHorizontalSlider2(int) {}
-void OgrePathViewer::onToolpathAccumulateSlices(int) {}
 void OgrePathViewer::toolpathDialogItemChanged(QTreeWidgetItem*, int) {}
 void OgrePathViewer::toolpathDialogContextMenu(const QPoint&) {}
-void OgrePathViewer::updatePlayTimer() {}
-void OgrePathViewer::updatePlaySliceTimer() {}
-void OgrePathViewer::play() {}
-void OgrePathViewer::playSlice() {}
-void OgrePathViewer::stop() {}
-void OgrePathViewer::pause() {}
-void OgrePathViewer::updateTimers() {}
-void OgrePathViewer::onViewerShowAllSlices() {}
 
 void OgrePathViewer::ogrePaintEvent(QPaintEvent*) {}
 void OgrePathViewer::ogreResizeEvent(QResizeEvent*) {}

@@ -26,6 +26,8 @@ class OgreCommon;
 class OgreTextDisplay;
 class OgreViewer;
 class OgreViewerPresetsDialog;
+class QLineEdit;
+class QSlider;
 class QListWidgetItem;
 class QOgreWidget;
 class QPoint;
@@ -282,6 +284,17 @@ public slots:
     void showTextStatistics();
 
 public:
+    // The range handlers' shared rules: start >= 0, increment >= 1, end <= the slice count;
+    // the clamps of a typed or slid end and increment; the end and increment after the
+    // player's slice; the player slider's action; the play timer field in milliseconds.
+    void keepRangeInvariant();
+    int clampedEnd(int v) const;
+    int clampedIncrement(int v) const;
+    void endAfterSlice(int s);
+    void takeRangeValue(int& member, int value, QLineEdit* field, QSlider* slider);
+    void sliceAction();
+    int playInterval() const;
+
     void createScene();
     void createQtWidgets();
     void createRenderWidget(const std::string& renderWindowName);

@@ -39,13 +39,14 @@ protected:
         answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
     }
 
-    // A new quick result of the cube (or the job, not run yet), with a raft when asked; its
-    // launcher lives as long as the test, since the result points into the launcher's
-    // configurations.
-    std::shared_ptr<QuickSlicer> sliceCube(bool run = true, bool raft = false)
+    // A new quick result of the cube (or the job, not run yet), with a raft when asked and
+    // on one or two extruders; its launcher lives as long as the test, since the result
+    // points into the launcher's configurations.
+    std::shared_ptr<QuickSlicer> sliceCube(bool run = true, bool raft = false, uint32_t extruders = 1)
     {
         harness::QuickJobSettings settings;
         settings.raft = raft;
+        settings.extruders = extruders;
         settings.printOrder = true;
         settings.firstLayerHeight = 0.2;
         settings.infillDensity = 20.0;

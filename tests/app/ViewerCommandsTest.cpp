@@ -106,16 +106,23 @@ TEST_F(ViewerCommandsTest, FirstSliceFieldIsClampedToTheSlices)
     const int last = preview->numberOfSlices - 1;
     ASSERT_GT(last, 10);
     const size_t allObjects = preview->pathManualObjects.size();
+    // a start at or above the slices is refused and the field shows the start kept; a taken
+    // value keeps the text as typed (no number reads as 0)
     struct Case {
         QString typed;
         int applied;
+        QString shown;
     };
-    const Case cases[] = {{"5", 5}, {"100000", last}, {"", 0}, {"abc", 0}, {QString::number(last), last}};
+    const Case cases[] = {{"5", 5, "5"},
+                          {"100000", 5, "5"},
+                          {"", 0, ""},
+                          {"abc", 0, "abc"},
+                          {QString::number(last), last, QString::number(last)}};
     for (const Case& c : cases) {
         preview->ui->sliceStartLineEdit->setText(c.typed);
         preview->onToolpathSliceStartLineEdit();
         EXPECT_EQ(preview->sliceStart, c.applied) << c.typed.toStdString();
-        EXPECT_EQ(preview->ui->sliceStartLineEdit->text(), QString::number(c.applied));
+        EXPECT_EQ(preview->ui->sliceStartLineEdit->text(), c.shown);
         EXPECT_EQ(preview->ui->sliceStartHorizontalSlider->value(), c.applied);
     }
     // the top slice alone has no sparse infill left to draw

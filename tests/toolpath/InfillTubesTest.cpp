@@ -137,6 +137,68 @@ TEST_F(InfillTubesTest, LayerHeightColoursAndTheSolidDetour)
     EXPECT_EQ(readSectionVertices(detour).size(), 2u * 36u);
 }
 
+// Without moves the travels between lines are neither drawn nor counted, and the toolhead
+// goes from write to write.
+TEST_F(InfillTubesTest, WithoutMovesOnlyWritesAndCutsOfLinesJoinedByTravels)
+{
+    // write, travel, write, retracting travel, write cut at its middle
+    TravelTSP lines;
+    setTour(lines, {{0, 0}, {1000, 0}, {1000, 500}, {0, 500}, {0, 1000}, {1000, 1000}},
+            {true, false, true, false, true});
+    lines.retractions->set(3);
+    lines.extrusionCuts = std::make_unique<CutList>(6);
+    auto cut = std::make_unique<ExtrusionCut>();
+    cut->active = true;
+    cut->cutHere = true;
+    cut->cutPoint = {600, 1000};
+    (*lines.extrusionCuts)[4] = std::move(cut);
+
+    draw(&lines, false);
+    EXPECT_EQ(vertices(preview->tubeObjects), 2u * 2u);
+    EXPECT_EQ(vertices(preview->tubeCutAtDistanceObjects), 2u);
+    EXPECT_EQ(vertices(preview->tubeMoveObjects), 2u);  // the cut's move only
+    EXPECT_EQ(vertices(preview->tubeRetractObjects), 0u);
+
+    // counted: write, write, cut piece, the cut's move; the second stop is the second write
+    struct Stop {
+        int64_t limit;
+        float x, y;  // display units
+        bool extruding;
+        uint32_t segment;
+    };
+    const Stop stops[] = {{1, 10, 0, true, 1}, {2, 0, 5, true, 3}, {3, 6, 10, true, 5}, {4, 10, 10, false, 5}};
+    for (const Stop& s : stops) {
+        preview->playbackLimit = s.limit;
+        done = false;
+        draw(&lines, false);
+        EXPECT_EQ(preview->pieceCounter, s.limit);
+        EXPECT_FLOAT_EQ(preview->toolheadX, s.x) << s.limit;
+        EXPECT_FLOAT_EQ(preview->toolheadY, s.y) << s.limit;
+        EXPECT_EQ(preview->toolheadExtruding, s.extruding) << s.limit;
+        EXPECT_EQ(preview->toolheadSegment, s.segment) << s.limit;
+    }
+    preview->playbackLimit = 100;
+    done = false;
+    draw(&lines, false);
+    EXPECT_EQ(preview->pieceCounter, 4);
+}
+
+// Infill nodes of one feature in two slices draw into one node and one write object.
+TEST_F(InfillTubesTest, OneFeatureInTwoSlicesSharesItsNodeAndWriteObject)
+{
+    JobShape shape;
+    shape.modelSlices = 2;
+    open(shape);
+    preview->shownItems[2] = false;  // the insets
+    build(0, 2);
+    ASSERT_EQ(preview->featureNodes.size(), 1u);
+    ASSERT_EQ(preview->tubeObjects.size(), 1u);
+    Ogre::ManualObject* writes = preview->tubeObjects.at("Infills");
+    EXPECT_EQ(writes->getParentSceneNode(), preview->featureNodes.at("Infills"));
+    EXPECT_EQ(writes->getNumSections(), 1u);
+    EXPECT_EQ(drawn("Infills"), sliceRun(false, 0, 0, 2));
+}
+
 TEST_F(InfillTubesTest, AnotherToolWaitsWithPathIndex0)
 {
     holder = std::make_shared<ToolState>();

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
@@ -276,7 +277,14 @@ TEST_F(OgrePathViewerTest, FormStartsAsDesigned)
         modes << ui.viewMode->itemText(i);
     EXPECT_EQ(modes, (QStringList{"Printing Phases", "Speeds", "Tools", "Temperatures", "Layer Heights"}));
     EXPECT_EQ(ui.playTimer->text(), "25");
-    EXPECT_EQ(ui.maximumSlicesLineEdit->text(), "100");
+    {
+        // the form's own end text; the window's first range handlers then show slice 0 alone
+        QMainWindow designed;
+        Ui::toolpathMainWindow form;
+        form.setupUi(&designed);
+        EXPECT_EQ(form.maximumSlicesLineEdit->text(), "100");
+        EXPECT_EQ(ui.maximumSlicesLineEdit->text(), "1");
+    }
     EXPECT_EQ(ui.treeWidget->headerItem()->text(0), "Name");
     EXPECT_EQ(ui.treeWidget->headerItem()->text(1), "Property");
     EXPECT_FALSE(ui.playButton->icon().isNull());

@@ -297,6 +297,80 @@ TEST_F(TubePassTest, EachFeatureHasItsOwnNodeAndObjects)
     EXPECT_EQ(readSectionVertices(skirt).size(), 2u * 2u);  // one line in each slice
 }
 
+// A Sequential Island item whose first island stops at child 2 for another tool: the other
+// islands go up to that child in the same pass, the rest waits for the next.
+TEST_F(TubePassTest, AnIslandThatStopsHoldsTheOtherIslandsToItsChildren)
+{
+    JobShape shape;
+    shape.modelSlices = 1;
+    open(shape);
+    TravelOrderItem& root = job->slices[0][0]->travelOrder.root();
+    TravelOrderItem* islands = addItem(root, TravelOrderItemSequentialIsland, "Islands");
+    const char* const tools[] = {"A", "A", "B", "A"};
+    const int children = 4;
+    const int islandCount = 2;
+    islands->node.islandExtruders = std::make_unique<IslandExtruderRows>(1);
+    islands->node.islandExtruders->front().resize(children);
+    for (int k = 0; k < children; ++k) {
+        const std::string name = "Island child " + std::to_string(k);
+        TravelOrderItem* child = addItem(*islands, TravelOrderItemInset, name);
+        (void)child;
+        islands->node.islandExtruders->front()[size_t(k)].perimetersExtruder =
+            new ExtruderList{extruderOfTool(tools[k])};
+        // the feature tree's indices: root 1, its two items, the island item 4, then these
+        preview->treeIndexByName[name] = 5 + k;
+        preview->shownItems[5 + k] = true;
+    }
+    islands->node.islandTours.resize(islandCount);
+    for (int j = 0; j < islandCount; ++j) {
+        islands->node.islandTours[size_t(j)].resize(children);
+        for (int k = 0; k < children; ++k) {
+            TourList& tours = islands->node.islandTours[size_t(j)][size_t(k)];
+            tours.resize(1);
+            setTour(tours[0], {{k * 3000, j * 10000}, {k * 3000 + 1000, j * 10000}}, {true});
+        }
+        islands->node.islandOrder.push_back(uint32_t(j));
+    }
+    preview->shownItems[1] = true;
+    preview->shownItems[2] = preview->shownItems[3] = false;  // the slice's own items
+    preview->shownItems[4] = true;
+
+    // the islands each child of the scene drew, by the y of its lines
+    const auto drawnIslands = [&](int k) {
+        std::vector<int> out;
+        const auto found = preview->tubeObjects.find("Island child " + std::to_string(k));
+        if (found == preview->tubeObjects.end())
+            return out;
+        const std::vector<SectionVertex> v = readSectionVertices(found->second);
+        for (size_t m = 0; m < v.size(); m += 2)
+            out.push_back(int(std::lround(v[m].position.y * 100.0 / 10000.0)));
+        return out;
+    };
+
+    // one pass by hand: island 0 stops at child 2, island 1 draws children 0-2 (child 2
+    // waits for its tool as well), child 3 of no island
+    build(0, 0);
+    schedule = MultimaterialScheduling();
+    holder.reset();
+    stop = 0;
+    preview->createLayerNew(0, 0, &counter, job->slices, &schedule, &stop, &holder);
+    endTubeObjects();
+    EXPECT_EQ(stop, 1);
+    EXPECT_EQ(drawnIslands(0), (std::vector<int>{0, 1}));
+    EXPECT_EQ(drawnIslands(1), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(drawnIslands(2).empty());
+    EXPECT_TRUE(drawnIslands(3).empty());
+    ASSERT_EQ(schedule.pending.size(), 2u);
+    EXPECT_EQ(schedule.pending[0].item, islands->children[2]);
+    EXPECT_EQ(schedule.pending[1].item, islands->children[2]);
+
+    // the build's later passes draw the rest: tool B for child 2, then A for child 3
+    const std::string log = build(0, 1);
+    EXPECT_EQ(log.find("Major multimaterial scheduling error"), std::string::npos) << log;
+    for (int k = 0; k < children; ++k)
+        EXPECT_EQ(drawnIslands(k), (std::vector<int>{0, 1})) << k;
+}
+
 // A build leaves the result's extruders as they were: the next saved file must not depend
 // on a preview.
 TEST_F(TubePassTest, ABuildLeavesTheExtrudersAsTheResultHadThem)
