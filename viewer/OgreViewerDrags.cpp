@@ -3,6 +3,7 @@
 // the combined gizmo per move event. The press handler arms each drag.
 #include "viewer/OgreViewer.h"
 
+#include <functional>
 #include <cstdlib>
 
 #include <Ogre.h>
@@ -232,5 +233,5 @@ void OgreViewer::onMouseMoveGizmo(QMouseEvent* event, int dx, int dy)
                         : row->increment == Increment::Translate ? &presets.GizmoTranslateIncrement
                                                                  : &presets.GizmoScaleIncrement;
     const StepCall& call = firstCallWanted(*row, dx, dy) ? row->whenPassed : row->otherwise;
-    (this->*call.slot)(call.value, increment);
+    std::invoke(call.slot, this, call.value, increment);
 }

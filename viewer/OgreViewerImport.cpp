@@ -328,6 +328,8 @@ void OgreViewer::clearBed()
     for (const auto& entry : sceneManager->getMovableObjects("ManualObject"))
         if (entry.second->getQueryFlags() == 1)
             instances.push_back(static_cast<Ogre::ManualObject*>(entry.second));
+    // the selection names nodes destroyed below: clearing the tree must not restore them
+    resetSelectionState();
     for (Ogre::ManualObject* object : instances) {
         objectMaterials.erase(object);
         const auto item = objectTreeItems.find(object);

@@ -1,6 +1,7 @@
 // The step buttons and keys of the transform views and the gizmos, and their typed values.
 #include "viewer/OgreViewer.h"
 
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -590,12 +591,12 @@ void OgreViewer::onScaleFitToBed()
     const double bedSize[3] = {bed.volumeX, bed.volumeY, bed.volumeZ};
     for (int a = 0; a < 3; ++a) {
         fields[a]->setText(QString::number(bedSize[a], 'g', 6));
-        (this->*sizeSlots[a])();
+        std::invoke(sizeSlots[a], this);
     }
     for (int a = 0; a < 3; ++a) {
         if (fields[a]->text().toDouble() > bedSize[a]) {
             fields[a]->setText(QString::number(bedSize[a], 'g', 6));
-            (this->*sizeSlots[a])();
+            std::invoke(sizeSlots[a], this);
         }
     }
     onZZeroAlign(false);

@@ -87,8 +87,9 @@ struct Report {
 
 inline int64_t cellKey(double x, double y)
 {
-    return (static_cast<int64_t>(std::floor(x)) << 32) ^
-           (static_cast<int64_t>(std::floor(y)) & 0xFFFFFFFFll);
+    // shifted unsigned: a negative cell would make the shift undefined
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<int64_t>(std::floor(x))) << 32) ^
+                                (static_cast<uint64_t>(static_cast<int64_t>(std::floor(y))) & 0xFFFFFFFFull));
 }
 
 namespace detail {

@@ -1,5 +1,6 @@
 // Alignment of the selection on the selected mesh's exact box, groups as wholes, and the
 // drop onto the bed by the exact triangles.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -158,7 +159,7 @@ TEST_F(AlignTest, OneSelectedMeshIsNotEnough)
     for (const auto& a : aligns) {
         SCOPED_TRACE(a.title);
         ModalAnswerer answerer;
-        (viewer->*a.slot)();
+        std::invoke(a.slot, viewer);
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(answerer.boxes[0].title, a.title);
         EXPECT_EQ(answerer.boxes[0].text, "Please select at least 2 meshes before");

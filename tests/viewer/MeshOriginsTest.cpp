@@ -1,4 +1,5 @@
 // Giving meshes back the placement their files give them relative to each other.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <list>
@@ -142,7 +143,7 @@ TEST_F(MeshOriginsTest, FewerThanTwoSelectedMeshesAreRefused)
         select(row.selected == 1 ? std::vector<Ogre::SceneNode*>{a} : std::vector<Ogre::SceneNode*>{});
         viewer->modified = false;
         ModalAnswerer answerer;
-        (viewer->*row.slot)();
+        std::invoke(row.slot, viewer);
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(answerer.boxes[0].title, row.title);
         EXPECT_EQ(answerer.boxes[0].text, "Please select at least 2 meshes before");

@@ -1,6 +1,7 @@
 // Left-button drags on the plate: the selection follows the bed under the cursor, turns on
 // the rotation rings, scales on the scaling handles and takes gizmo steps, one undo step per
 // move event.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -239,7 +240,7 @@ TEST_F(MouseManipulationTest, DragsNotArmedOnTheSelectionTurnTheCamera)
         SCOPED_TRACE(row.name);
         viewer->onSelectAction();
         doubleClick(topOf(a));
-        (viewer->*row.tool)();
+        std::invoke(row.tool, viewer);
         ASSERT_EQ(viewer->selectionMode, row.mode);
         const Ogre::Vector3 start = a->getPosition();
         const Ogre::Quaternion turned = a->getOrientation(), look = cameraNode()->getOrientation();

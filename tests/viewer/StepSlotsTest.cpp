@@ -107,7 +107,7 @@ TEST_F(StepSlotsTest, TranslationStepsMoveInstancesAndGroupsOnce)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         before = positions();
-        (viewer->*s.slot)();
+        std::invoke(s.slot, viewer);
         EXPECT_TRUE(near(node(2)->getPosition(), before[2] + s.move));
         EXPECT_TRUE(near(node(0)->getPosition(), before[0]));
     }
@@ -192,7 +192,7 @@ TEST_F(StepSlotsTest, ScaleStepsUseThePresetsFieldInTheirDirection)
         SCOPED_TRACE(c.what);
         node(2)->setScale(1, 1, 1);
         viewer->presets.ScaleIncrement = c.field;
-        (viewer->*c.slot)();
+        std::invoke(c.slot, viewer);
         const Ogre::Vector3 s = node(2)->getScale();
         EXPECT_NEAR(s.x, c.expected, 1e-4);
         EXPECT_FLOAT_EQ(s.x, s.z);
