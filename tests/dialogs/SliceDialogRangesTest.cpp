@@ -412,11 +412,9 @@ TEST(SliceDialogRangesFreeing, ADialogWithThreeRangesFreesWhatItMade)
     settle();
     cycle();
     settle();
-    const int64_t before = liveallocations::count();
-    cycle();
-    settle();
+    const int64_t least = liveallocations::leastLeftBehind([&] { cycle(); settle(); }, 4);
     if (liveallocations::available())
-        EXPECT_EQ(liveallocations::count(), before);
+        EXPECT_EQ(least, 0);
 }
 
 }  // namespace slicerangestest

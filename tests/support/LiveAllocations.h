@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 // Objects made by operator new and not yet deleted, counted in every test program so that
 // a test can see whether what it built is freed again. Under AddressSanitizer the
@@ -10,5 +12,22 @@ namespace liveallocations {
 
 bool available();
 int64_t count();
+
+// The change in count nearest to zero over up to `tries` runs of `cycle`. What the toolkit
+// fills or frees once (caches, a session bus answered on its own thread) shows in one run
+// only; a leak shows in every run.
+template <class Cycle>
+int64_t leastLeftBehind(Cycle&& cycle, int tries)
+{
+    int64_t least = std::numeric_limits<int64_t>::max();
+    for (int i = 0; i < tries && least != 0; ++i) {
+        const int64_t before = count();
+        cycle();
+        const int64_t change = count() - before;
+        if (std::llabs(change) < std::llabs(least))
+            least = change;
+    }
+    return least;
+}
 
 }  // namespace liveallocations

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -15,13 +17,37 @@ std::string testSchemaFile() { return SLICER_SCHEMA_FILE; }
 
 std::string testSeedDir() { return SLICER_SEED_DIR; }
 
+namespace {
+
+// The folders this process made, removed when it ends.
+class ScratchFolders {
+public:
+    ~ScratchFolders() {
+        std::error_code ignored;
+        for (const auto& dir : dirs_)
+            std::filesystem::remove_all(dir, ignored);
+    }
+    void add(const std::filesystem::path& dir) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dirs_.push_back(dir);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::filesystem::path> dirs_;
+};
+
+}  // namespace
+
 std::string scratchDir(const std::string& name) {
     namespace fs = std::filesystem;
+    static ScratchFolders made;
     // Tests run in parallel processes: one folder per process and name.
     const fs::path dir = fs::temp_directory_path() / "quintrel3d-tests" /
                          (name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    made.add(dir);
     return dir.string();
 }
 
