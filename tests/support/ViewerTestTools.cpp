@@ -51,28 +51,37 @@ bool isUniform(const QImage& image)
     return true;
 }
 
-void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 6>>& boxes, const char* title)
+void writeTrianglesStl(const std::string& path, const std::vector<StlTriangle>& triangles, const char* title)
 {
-    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     char header[80] = {};
     std::strncpy(header, title, sizeof header - 1);
     out.write(header, 80);
-    const uint32_t count = uint32_t(12 * boxes.size());
+    const uint32_t count = uint32_t(triangles.size());
     out.write(reinterpret_cast<const char*>(&count), 4);
-    for (const auto& b : boxes) {
-        const float v[8][3] = {{b[0], b[1], b[2]}, {b[3], b[1], b[2]}, {b[3], b[4], b[2]}, {b[0], b[4], b[2]},
-                               {b[0], b[1], b[5]}, {b[3], b[1], b[5]}, {b[3], b[4], b[5]}, {b[0], b[4], b[5]}};
-        for (const auto& face : f) {
-            const float normal[3] = {0, 0, 0};
-            out.write(reinterpret_cast<const char*>(normal), 12);
-            for (int k : face)
-                out.write(reinterpret_cast<const char*>(v[k]), 12);
-            const uint16_t attributes = 0;
-            out.write(reinterpret_cast<const char*>(&attributes), 2);
-        }
+    for (const auto& triangle : triangles) {
+        const float normal[3] = {0, 0, 0};
+        out.write(reinterpret_cast<const char*>(normal), 12);
+        for (const auto& corner : triangle)
+            out.write(reinterpret_cast<const char*>(corner.data()), 12);
+        const uint16_t attributes = 0;
+        out.write(reinterpret_cast<const char*>(&attributes), 2);
     }
+}
+
+void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 6>>& boxes, const char* title)
+{
+    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::vector<StlTriangle> triangles;
+    for (const auto& b : boxes) {
+        const std::array<float, 3> v[8] = {{b[0], b[1], b[2]}, {b[3], b[1], b[2]}, {b[3], b[4], b[2]},
+                                           {b[0], b[4], b[2]}, {b[0], b[1], b[5]}, {b[3], b[1], b[5]},
+                                           {b[3], b[4], b[5]}, {b[0], b[4], b[5]}};
+        for (const auto& face : f)
+            triangles.push_back({v[face[0]], v[face[1]], v[face[2]]});
+    }
+    writeTrianglesStl(path, triangles, title);
 }
 
 void writeCubeStl(const std::string& path, float s)

@@ -32,6 +32,9 @@ void writeCubeStlAt(const std::string& path, float size, float x, float y, float
 // Writes axis-aligned boxes (millimetres: x0, y0, z0, x1, y1, z1) as one binary STL, 12
 // outward facets each, `title` in the header.
 void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 6>>& boxes, const char* title);
+// Writes triangles (three corners in millimetres, in facet order) as one binary STL.
+using StlTriangle = std::array<std::array<float, 3>, 3>;
+void writeTrianglesStl(const std::string& path, const std::vector<StlTriangle>& triangles, const char* title);
 
 // Imports `files` onto the viewer's plate as its import does (arranged on the bed, centred),
 // expecting `sha1s` and `sizes` when given; returns the new instance nodes in order.

@@ -21,26 +21,11 @@
 
 namespace {
 
-// A binary STL tetrahedron with the corners (0,0,0), (s,0,0), (0,s,0), (0,0,s) millimetres.
+// A tetrahedron with the corners (0,0,0), (s,0,0), (0,s,0), (0,0,s) millimetres.
 void writeTetraStl(const std::string& path, float s)
 {
-    const float v[4][3] = {{0, 0, 0}, {s, 0, 0}, {0, s, 0}, {0, 0, s}};
-    const int faces[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    char header[80] = {};
-    std::fwrite(header, 1, 80, f);
-    const uint32_t count = 4;
-    std::fwrite(&count, 4, 1, f);
-    for (const auto& face : faces) {
-        const float normal[3] = {0, 0, 0};
-        std::fwrite(normal, 4, 3, f);
-        for (int k : face)
-            std::fwrite(v[k], 4, 3, f);
-        const uint16_t attributes = 0;
-        std::fwrite(&attributes, 2, 1, f);
-    }
-    std::fclose(f);
+    const std::array<float, 3> o{0, 0, 0}, x{s, 0, 0}, y{0, s, 0}, z{0, 0, s};
+    writeTrianglesStl(path, {{o, y, x}, {o, x, z}, {o, z, y}, {x, y, z}}, "tetra");
 }
 
 // Cubes of 20, 10 and 10 mm, each from its own file.

@@ -33,30 +33,6 @@
 
 namespace {
 
-// A binary STL box of sx × sy × sz millimetres with a corner at the origin.
-void writeBoxStl(const std::string& path, float sx, float sy, float sz)
-{
-    const float v[8][3] = {{0, 0, 0}, {sx, 0, 0}, {sx, sy, 0}, {0, sy, 0},
-                           {0, 0, sz}, {sx, 0, sz}, {sx, sy, sz}, {0, sy, sz}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    char header[80] = {};
-    std::fwrite(header, 1, 80, f);
-    const uint32_t count = 12;
-    std::fwrite(&count, 4, 1, f);
-    for (const auto& face : faces) {
-        const float normal[3] = {0, 0, 0};
-        std::fwrite(normal, 4, 3, f);
-        for (int k : face)
-            std::fwrite(v[k], 4, 3, f);
-        const uint16_t attributes = 0;
-        std::fwrite(&attributes, 2, 1, f);
-    }
-    std::fclose(f);
-}
-
 class TransformViewsTest : public CubeWindowTest {
 protected:
     TransformViewsTest() : CubeWindowTest("transformviews") {}
@@ -85,7 +61,7 @@ protected:
     {
         const std::string path = env.work + "/box" + std::to_string(int(sx)) + "x" + std::to_string(int(sy)) + "x" +
                                  std::to_string(int(sz)) + ".stl";
-        writeBoxStl(path, sx, sy, sz);
+        writeBoxesStl(path, {{0, 0, 0, sx, sy, sz}}, "box");
         return path;
     }
     void select(Ogre::SceneNode* node)
