@@ -204,10 +204,10 @@ TEST_F(BedParametersTest, BedModelLoadedPlacedAndRemoved)
     dialog->setMaterial();
     EXPECT_TRUE(dialog->modelVisible());
     EXPECT_TRUE(model->isVisible());
-    QList<QListWidgetItem*> found = dialog->materialDialog->list->findItems("red_widget", Qt::MatchExactly);
+    QList<QListWidgetItem*> found = dialog->materialDialog->materialListWidget->findItems("red_widget", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
-    dialog->materialDialog->list->setCurrentItem(found[0]);  // a click
-    emit dialog->materialDialog->list->itemClicked(found[0]);
+    dialog->materialDialog->materialListWidget->setCurrentItem(found[0]);  // a click
+    emit dialog->materialDialog->materialListWidget->itemClicked(found[0]);
     for (Ogre::ManualObject* object : dialog->modelObjects)
         EXPECT_EQ(object->getSection(0)->getMaterialName(), "red_widget");
     dialog->materialDialog->onOK();

@@ -508,7 +508,7 @@ TEST_F(ToolDialogSignalsTest, ArrangeOkAsksAndOnlyYesTellsModified)
 TEST_F(ToolDialogSignalsTest, BedPickerCancelTellsTheRestoredMaterial)
 {
     BedParametersDialog* bed = viewer->bedParametersDialog;
-    QListWidget* list = bed->materialDialog->list;
+    QListWidget* list = bed->materialDialog->materialListWidget;
     ASSERT_FALSE(list->findItems("Ogre/Tusks", Qt::MatchExactly).isEmpty());
     ASSERT_FALSE(list->findItems("Template/Grey10", Qt::MatchExactly).isEmpty());
     bed->ui.material->setText("Template/Grey10");

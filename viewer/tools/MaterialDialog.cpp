@@ -6,45 +6,53 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-MaterialDialog::MaterialDialog(QWidget* parent) : QDialog(parent)
+#include "ui_materialDialog.h"
+
+MaterialDialog::MaterialDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
-    setWindowTitle(tr("Select Material"));
-    auto* layout = new QVBoxLayout(this);
-    list = new QListWidget(this);
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
+    // the form connects the buttons to accept() and reject() first, so a button hides the
+    // dialog before our slots run
+    Ui::materialDialog form;
+    form.setupUi(this);
+    verticalLayout = form.verticalLayout;
+    materialListWidget = form.materialListWidget;
+    buttonBox = form.buttonBox;
     if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr()) {
-        QStringList names;
+        // the iterator walks the resources by handle: the order of their creation
         Ogre::ResourceManager::ResourceMapIterator it = materials->getResourceIterator();
         while (it.hasMoreElements())
-            names << QString::fromStdString(it.getNext()->getName());
-        names.sort();
-        list->addItems(names);
+            materialListWidget->addItem(QString::fromUtf8(it.getNext()->getName().c_str()));
     }
-    connect(list, &QListWidget::itemClicked, this, &MaterialDialog::itemClicked);
-    connect(buttons, &QDialogButtonBox::accepted, this, &MaterialDialog::onOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &MaterialDialog::onCancel);
+    connect(materialListWidget, &QListWidget::itemClicked, this, &MaterialDialog::onChangeMaterial);
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &MaterialDialog::onOK);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &MaterialDialog::onCancel);
+}
+
+MaterialDialog::~MaterialDialog() = default;
+
+void MaterialDialog::onChangeMaterial(QListWidgetItem* item)
+{
+    emit itemClicked(item);
+    emit materialChanged(item->text());
 }
 
 void MaterialDialog::onSetCancelMaterial(QString name) { cancelMaterial = name; }
 
 void MaterialDialog::onSetMaterial(QString name)
 {
-    for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem* item = list->item(row);
+    for (int row = 0; row < materialListWidget->count(); ++row) {
+        QListWidgetItem* item = materialListWidget->item(row);
         if (item->text() != name)
             continue;
-        list->setCurrentItem(item);
-        emit itemClicked(item);
-        emit materialChanged(item->text());
+        materialListWidget->setCurrentItem(item);
+        onChangeMaterial(item);
     }
     material = name;
 }
 
 void MaterialDialog::onOK()
 {
-    QListWidgetItem* current = list->currentItem();
+    QListWidgetItem* current = materialListWidget->currentItem();
     if (current == nullptr)
         return;
     material = current->text();
