@@ -281,6 +281,7 @@ TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserW
     EXPECT_EQ(form->pushButtonSlice->text(), "Insert");
     EXPECT_TRUE(form->pushButtonSlice->icon().isNull());
     EXPECT_TRUE(chooser->window->isVisible());
+    form->tabWidget->setCurrentIndex(0);  // the profile page with the buttons
     saveWindowPng(chooser->window, "project-profiles-quick-chooser");
 
     // "Insert" before a load: the message, nothing stored
@@ -418,6 +419,8 @@ TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing)
                 auto* button = view->findChild<QPushButton*>(name);
                 enabled.push_back(button == nullptr || button->isEnabled());
             }
+            if (auto* pages = view->findChild<QTabWidget*>("tabWidget"))
+                pages->setCurrentIndex(0);  // the profile page with the buttons
             saveWindowPng(view, c.png.toStdString());
             view->reject();
             return true;
