@@ -2,14 +2,17 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QDialog>
+#include <QString>
 #include <QVector>
 
 #include "store/DAOMeshInstance.h"
 #include "store/DAOProject.h"
 
 class OgreViewer;
+class QAbstractScrollArea;
 class QPoint;
 class QSqlDatabase;
 class QTableWidget;
@@ -31,7 +34,7 @@ public:
     std::unique_ptr<Ui_showProjectProfilesDialog> ui;
     QSqlDatabase* db = nullptr;  // not owned
     qulonglong projectPK = 0;
-    OgreViewer* viewer = nullptr;  // not owned; may be null
+    OgreViewer* viewer = nullptr;              // not owned; may be null
     QuickSliceDialog* quickChooser = nullptr;  // owned; made by the first quick insert
     SliceDialog* sliceChooser = nullptr;       // owned; made by the first detailed insert
     // top-level item of treeMesh to its set's key and to its position in meshConfigurations
@@ -72,17 +75,26 @@ public slots:
     void loadMeshConfiguration();
 
 private:
+    struct MenuEntry {
+        QString text;
+        void (ProjectProfilesDialog::*action)();
+        bool needsViewer;  // offered only with a viewer
+    };
+    // Pops the entries up at the widget's position; choosing nothing does nothing.
+    void runMenu(QAbstractScrollArea* widget, const QPoint& position,
+                 const std::vector<MenuEntry>& entries);
     // The keys of the current row's columns 2, 4 and 7; false without a current item or
     // with one of the three cells missing.
-    static bool currentRowKeys(QTableWidget* table, qlonglong& printerKey, qlonglong& printerConfKey,
-                               qlonglong& profileKey);
+    static bool currentRowKeys(QTableWidget* table, qlonglong& printerKey,
+                               qlonglong& printerConfKey, qlonglong& profileKey);
     // The "Load Profile in Viewer" entries.
     void loadQuickSliceProfileInViewer();
     void loadSliceProfileInViewer();
     // Forgets the shown sets: tree, both maps and the list.
     void clearMeshConfigurations();
     // One set's tree rows; false when a mesh or printer lookup failed (the rebuild stops).
-    bool addMeshConfigurationItems(QTreeWidgetItem* setItem, const DAOProject::MeshConfiguration& set);
+    bool addMeshConfigurationItems(QTreeWidgetItem* setItem,
+                                   const DAOProject::MeshConfiguration& set);
     // Applies one profile of a set to the viewer's quick or detailed dialog; false when a
     // printer lookup failed (the whole apply ends).
     bool applyQuickProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey);

@@ -55,40 +55,42 @@ enum Tab { QuickTab = 0, SlicerTab = 1, MeshTab = 2 };
 class ProjectProfilesTest : public testing::Test {
 protected:
     struct SchemaStartup {
-        explicit SchemaStartup(const GuiTestEnv& env)
-        {
+        explicit SchemaStartup(const GuiTestEnv& env) {
             QString error;
             EXPECT_TRUE(DAOSchema::writeDatabaseFile(QString::fromStdString(testSchemaFile()),
-                                                     QString::fromStdString(env.work + "/Core.db"), error))
+                                                     QString::fromStdString(env.work + "/Core.db"),
+                                                     error))
                 << error.toStdString();
         }
     };
 
-    void SetUp() override
-    {
+    void SetUp() override {
         // the mesh load's progress dialog is modal too: leave it alone
         answerer.otherModal = [this](QWidget* modal) {
-            if (qobject_cast<QProgressDialog*>(modal) != nullptr)
-                return true;
+            if (qobject_cast<QProgressDialog*>(modal) != nullptr) return true;
             return onModal ? onModal(modal) : false;
         };
         window.resize(1000, 800);
         window.show();
         db = &window.database;
         ASSERT_TRUE(db->isOpen());
-        for (const char* statement : {
-                 "INSERT INTO PrinterCore(PK, Brand, Name) VALUES (1, 'Acme', 'P1')",
-                 "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (1, 'Bundle', 'b', 1)",
-                 "INSERT INTO quickslicerprofile(PK, name, description, FK_PRINTERCONF) VALUES "
-                 "(1, 'Fine', 'fine layers', 1), (2, 'Draft', 'fast', 1)",
-                 "INSERT INTO detailedslicerprofile(PK, Name, Description, FK_PRINTERCONF) VALUES "
-                 "(1, 'Ranges', 'two ranges', 1), (2, 'Coarse', 'thick', 1)",
-                 "INSERT INTO slicerproject(PK, Name) VALUES (1, 'Bracket'), (2, 'Empty'), (3, 'SetsOnly'), (4, 'Quick')",
-                 "INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) VALUES "
-                 "(1, 1), (1, 2), (4, 2)",
-                 "INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, FK_detailedslicerprofile) "
-                 "VALUES (1, 1)",
-                 "INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (3)"})
+        for (const char* statement :
+             {"INSERT INTO PrinterCore(PK, Brand, Name) VALUES (1, 'Acme', 'P1')",
+              "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (1, 'Bundle', "
+              "'b', 1)",
+              "INSERT INTO quickslicerprofile(PK, name, description, FK_PRINTERCONF) VALUES "
+              "(1, 'Fine', 'fine layers', 1), (2, 'Draft', 'fast', 1)",
+              "INSERT INTO detailedslicerprofile(PK, Name, Description, FK_PRINTERCONF) VALUES "
+              "(1, 'Ranges', 'two ranges', 1), (2, 'Coarse', 'thick', 1)",
+              "INSERT INTO slicerproject(PK, Name) VALUES (1, 'Bracket'), (2, 'Empty'), (3, "
+              "'SetsOnly'), (4, 'Quick')",
+              "INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, "
+              "FK_quickslicerprofile) VALUES "
+              "(1, 1), (1, 2), (4, 2)",
+              "INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, "
+              "FK_detailedslicerprofile) "
+              "VALUES (1, 1)",
+              "INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (3)"})
             ASSERT_TRUE(exec(statement)) << statement;
         // the tab's slicer dialogs read the printers and profiles when they are made
         window.ProjectNew();
@@ -115,17 +117,18 @@ protected:
         qlonglong quick;     // 0: NULL
         qlonglong detailed;  // 0: NULL
     };
-    qlonglong addSet(qlonglong project, std::initializer_list<Row> rows)
-    {
+    qlonglong addSet(qlonglong project, std::initializer_list<Row> rows) {
         QSqlQuery q(*db);
-        q.prepare("INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (?)");
+        q.prepare(
+            "INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (?)");
         q.addBindValue(project);
         EXPECT_TRUE(q.exec());
         const qlonglong key = q.lastInsertId().toLongLong();
         for (const Row& r : rows) {
             QSqlQuery e(*db);
-            e.prepare("INSERT INTO projectmapslicerconftomeshinstances(FK_conf, FK_meshinstance, "
-                      "FK_quickslicerconf, FK_detailedslicerconf) VALUES (?, ?, ?, ?)");
+            e.prepare(
+                "INSERT INTO projectmapslicerconftomeshinstances(FK_conf, FK_meshinstance, "
+                "FK_quickslicerconf, FK_detailedslicerconf) VALUES (?, ?, ?, ?)");
             e.addBindValue(key);
             e.addBindValue(r.instance);
             e.addBindValue(r.quick != 0 ? QVariant(r.quick) : QVariant(QVariant::LongLong));
@@ -134,23 +137,20 @@ protected:
         }
         return key;
     }
-    bool exec(const QString& statement)
-    {
+    bool exec(const QString& statement) {
         QSqlQuery q(*db);
         return q.exec(statement);
     }
-    int count(const QString& query)
-    {
+    int count(const QString& query) {
         QSqlQuery q(*db);
         return q.exec(query) && q.next() ? q.value(0).toInt() : -1;
     }
-    int links(const char* table, qlonglong project)
-    {
-        return count(QString("SELECT count(*) FROM %1 WHERE FK_slicerproject = %2").arg(table).arg(project));
+    int links(const char* table, qlonglong project) {
+        return count(
+            QString("SELECT count(*) FROM %1 WHERE FK_slicerproject = %2").arg(table).arg(project));
     }
     // A profiles dialog as the project browser opens it.
-    std::unique_ptr<ProjectProfilesDialog> open(qulonglong project, bool withViewer = true)
-    {
+    std::unique_ptr<ProjectProfilesDialog> open(qulonglong project, bool withViewer = true) {
         auto dialog = std::make_unique<ProjectProfilesDialog>(&window);
         dialog->db = db;
         dialog->viewer = withViewer ? viewer : nullptr;
@@ -158,18 +158,15 @@ protected:
         return dialog;
     }
     // The windows of `dialog` that carry a slicer form holding a widget of that name.
-    static int formWindows(QWidget* dialog, const char* formWidget)
-    {
+    static int formWindows(QWidget* dialog, const char* formWidget) {
         int n = 0;
         for (QDialog* child : dialog->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
             n += child->findChild<QWidget*>(formWidget) != nullptr;
         return n;
     }
-    QStringList titles() const
-    {
+    QStringList titles() const {
         QStringList out;
-        for (const ModalAnswerer::Box& b : answerer.boxes)
-            out << b.title + "|" + b.text;
+        for (const ModalAnswerer::Box& b : answerer.boxes) out << b.title + "|" + b.text;
         return out;
     }
 
@@ -183,18 +180,17 @@ protected:
     qlonglong bracket = 0, gear = 0, setA = 0, setB = 0;
 };
 
-TEST_F(ProjectProfilesTest, LinkedProfilesFillTheTablesAndChooseTheTab)
-{
+TEST_F(ProjectProfilesTest, LinkedProfilesFillTheTablesAndChooseTheTab) {
     struct Case {
         qulonglong project;
         bool empty;
         int tab;  // after load, the Mesh Configurations tab current before
         int quickRows, slicerRows;
     } cases[] = {
-        {2, true, MeshTab, 0, 0},    // nothing: the tab stays
-        {3, true, MeshTab, 0, 0},    // a set is no link
-        {4, false, QuickTab, 1, 0},  // quick links only
-        {1, false, SlicerTab, 2, 1}, // both kinds: the detailed list comes last
+        {2, true, MeshTab, 0, 0},     // nothing: the tab stays
+        {3, true, MeshTab, 0, 0},     // a set is no link
+        {4, false, QuickTab, 1, 0},   // quick links only
+        {1, false, SlicerTab, 2, 1},  // both kinds: the detailed list comes last
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.project);
@@ -223,8 +219,10 @@ TEST_F(ProjectProfilesTest, LinkedProfilesFillTheTablesAndChooseTheTab)
         ASSERT_EQ(t.table->columnCount(), 8);
         for (int column = 0; column < 8; ++column) {
             ASSERT_NE(t.table->horizontalHeaderItem(column), nullptr);
-            EXPECT_EQ(t.table->horizontalHeaderItem(column)->text(), column < 7 ? common[column] : t.keyHeader);
-            EXPECT_EQ(t.table->isColumnHidden(column), column == 2 || column == 4 || column == 7) << column;
+            EXPECT_EQ(t.table->horizontalHeaderItem(column)->text(),
+                      column < 7 ? common[column] : t.keyHeader);
+            EXPECT_EQ(t.table->isColumnHidden(column), column == 2 || column == 4 || column == 7)
+                << column;
         }
     }
     const QStringList firstQuick = {"Acme", "P1", "1", "Bundle", "1", "Fine", "fine layers", "1"};
@@ -235,24 +233,28 @@ TEST_F(ProjectProfilesTest, LinkedProfilesFillTheTablesAndChooseTheTab)
 
     dialog->resize(658, 582);
     dialog->show();
-    const char* names[] = {"project-profiles-quick", "project-profiles-slicer", "project-profiles-meshes"};
+    const char* names[] = {"project-profiles-quick", "project-profiles-slicer",
+                           "project-profiles-meshes"};
     for (int tab : {QuickTab, SlicerTab, MeshTab}) {
         dialog->ui->tabWidget->setCurrentIndex(tab);
         saveWindowPng(dialog.get(), names[tab]);
     }
 }
 
-TEST_F(ProjectProfilesTest, MenusOfferTheViewerEntriesOnlyWithAViewer)
-{
+TEST_F(ProjectProfilesTest, MenusOfferTheViewerEntriesOnlyWithAViewer) {
     for (bool withViewer : {false, true}) {
         SCOPED_TRACE(withViewer);
         auto dialog = open(1, withViewer);
         dialog->show();
         QStringList quick, slicer, mesh;
-        popup::withMenu([&] { dialog->QuickSlicerMenu(QPoint(5, 5)); }, [&](QMenu* m) { quick = popup::entries(m); });
-        popup::withMenu([&] { dialog->SlicerMenu(QPoint(5, 5)); }, [&](QMenu* m) { slicer = popup::entries(m); });
-        popup::withMenu([&] { dialog->MeshMenu(QPoint(5, 5)); }, [&](QMenu* m) { mesh = popup::entries(m); });
-        QStringList profileEntries = {"Insert New Profile", "Delete Profile", "Open Profile in Read-Only Mode"};
+        popup::withMenu([&] { dialog->QuickSlicerMenu(QPoint(5, 5)); },
+                        [&](QMenu* m) { quick = popup::entries(m); });
+        popup::withMenu([&] { dialog->SlicerMenu(QPoint(5, 5)); },
+                        [&](QMenu* m) { slicer = popup::entries(m); });
+        popup::withMenu([&] { dialog->MeshMenu(QPoint(5, 5)); },
+                        [&](QMenu* m) { mesh = popup::entries(m); });
+        QStringList profileEntries = {"Insert New Profile", "Delete Profile",
+                                      "Open Profile in Read-Only Mode"};
         QStringList meshEntries = {"Insert New Configuration", "Delete Configuration"};
         if (withViewer) {
             profileEntries << "Load Profile in Viewer";
@@ -264,8 +266,7 @@ TEST_F(ProjectProfilesTest, MenusOfferTheViewerEntriesOnlyWithAViewer)
     }
 }
 
-TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserWindow)
-{
+TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserWindow) {
     auto dialog = open(2);
     dialog->show();
     dialog->insertQuickSliceProfile();
@@ -286,7 +287,9 @@ TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserW
 
     // "Insert" before a load: the message, nothing stored
     form->pushButtonSlice->click();
-    EXPECT_EQ(titles(), QStringList{"Quick Slicer - insert mode|No profile loaded, please click on the Load button"});
+    EXPECT_EQ(titles(),
+              QStringList{
+                  "Quick Slicer - insert mode|No profile loaded, please click on the Load button"});
     EXPECT_EQ(links("mapslicerprojectquickslicerprofile", 2), 0);
 
     // what the chooser's Load button leaves behind, then two inserts
@@ -311,8 +314,7 @@ TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserW
     EXPECT_EQ(answerer.boxes.size(), 1u);
 }
 
-TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile)
-{
+TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile) {
     auto dialog = open(2);
     dialog->show();
     dialog->insertSliceProfile();  // its first showing loads the selection: none yet
@@ -325,8 +327,10 @@ TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile)
     answerer.boxes.clear();
 
     chooser->form.ui.pushButtonSlice->click();
-    EXPECT_EQ(titles(),
-              QStringList{"Detailed Slicer - insert mode|No profile loaded, please click on the Load button"});
+    EXPECT_EQ(
+        titles(),
+        QStringList{
+            "Detailed Slicer - insert mode|No profile loaded, please click on the Load button"});
     EXPECT_EQ(links("mapslicerprojectdetailedslicerprofile", 2), 0);
 
     chooser->printerTable->selectRecord(1);
@@ -335,9 +339,11 @@ TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile)
     chooser->SliceLoadProfile(true);
     chooser->form.ui.pushButtonSlice->click();
     chooser->form.ui.pushButtonSlice->click();
-    EXPECT_EQ(count("SELECT count(*) FROM mapslicerprojectdetailedslicerprofile WHERE FK_slicerproject = 2 "
-                    "AND FK_detailedslicerprofile = 2"),
-              2);
+    EXPECT_EQ(
+        count(
+            "SELECT count(*) FROM mapslicerprojectdetailedslicerprofile WHERE FK_slicerproject = 2 "
+            "AND FK_detailedslicerprofile = 2"),
+        2);
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), SlicerTab);
     EXPECT_TRUE(chooser->form.window->isVisible());
 
@@ -349,12 +355,14 @@ TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile)
     EXPECT_EQ(answerer.boxes.size(), 1u) << titles().join("\n").toStdString();
 }
 
-TEST_F(ProjectProfilesTest, DeletingALinkRemovesEveryRowOfThatPair)
-{
-    ASSERT_TRUE(exec("INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) "
-                     "VALUES (1, 1)"));
-    ASSERT_TRUE(exec("INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, FK_detailedslicerprofile) "
-                     "VALUES (1, 1), (4, 1)"));
+TEST_F(ProjectProfilesTest, DeletingALinkRemovesEveryRowOfThatPair) {
+    ASSERT_TRUE(exec(
+        "INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) "
+        "VALUES (1, 1)"));
+    ASSERT_TRUE(
+        exec("INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, "
+             "FK_detailedslicerprofile) "
+             "VALUES (1, 1), (4, 1)"));
     auto dialog = open(1);
 
     // the quick delete asks; No keeps the links
@@ -367,9 +375,10 @@ TEST_F(ProjectProfilesTest, DeletingALinkRemovesEveryRowOfThatPair)
     answerer.answers = {QMessageBox::Yes};
     dialog->ui->tableQuickSlicer->setCurrentCell(0, 0);
     dialog->deleteQuickSliceProfile();
-    EXPECT_EQ(count("SELECT count(*) FROM mapslicerprojectquickslicerprofile WHERE FK_slicerproject = 1 "
-                    "AND FK_quickslicerprofile = 1"),
-              0);
+    EXPECT_EQ(
+        count("SELECT count(*) FROM mapslicerprojectquickslicerprofile WHERE FK_slicerproject = 1 "
+              "AND FK_quickslicerprofile = 1"),
+        0);
     EXPECT_EQ(links("mapslicerprojectquickslicerprofile", 1), 1);
     EXPECT_EQ(dialog->ui->tableQuickSlicer->rowCount(), 1);
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), QuickTab);
@@ -384,8 +393,7 @@ TEST_F(ProjectProfilesTest, DeletingALinkRemovesEveryRowOfThatPair)
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), SlicerTab);
 }
 
-TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing)
-{
+TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing) {
     auto dialog = open(1);
     dialog->show();
     struct Case {
@@ -412,8 +420,7 @@ TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing)
         std::vector<bool> enabled;
         onModal = [&](QWidget* modal) {
             auto* view = qobject_cast<QDialog*>(modal);
-            if (view == nullptr || !seenTitle.isEmpty())
-                return false;
+            if (view == nullptr || !seenTitle.isEmpty()) return false;
             seenTitle = view->windowTitle();
             for (const char* name : {"LoadProfile", "SaveProfile", "pushButtonSlice"}) {
                 auto* button = view->findChild<QPushButton*>(name);
@@ -445,13 +452,13 @@ TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing)
     EXPECT_EQ(titles(), QStringList{"Read-only data|Read-only data"});
 }
 
-TEST_F(ProjectProfilesTest, LoadingAProfileInTheViewerShowsItsDialogAndHidesThisOne)
-{
+TEST_F(ProjectProfilesTest, LoadingAProfileInTheViewerShowsItsDialogAndHidesThisOne) {
     auto dialog = open(1);
     dialog->show();
     // the detailed table's row: the viewer's detailed dialog loads profile 1
     dialog->ui->tableSlicer->setCurrentCell(0, 0);
-    popup::withMenu([&] { dialog->SlicerMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Load Profile in Viewer");
+    popup::withMenu([&] { dialog->SlicerMenu(QPoint(5, 5)); }, [](QMenu*) {},
+                    "Load Profile in Viewer");
     EXPECT_TRUE(processEventsUntil([&] { return !dialog->isVisible(); }, 2000));
     EXPECT_TRUE(viewer->sliceDialog->currentPkValid);
     EXPECT_EQ(viewer->sliceDialog->currentPk, 1u);
@@ -460,17 +467,18 @@ TEST_F(ProjectProfilesTest, LoadingAProfileInTheViewerShowsItsDialogAndHidesThis
     // the quick table's row: the viewer's quick dialog is shown
     dialog->show();
     dialog->ui->tableQuickSlicer->setCurrentCell(1, 0);
-    popup::withMenu([&] { dialog->QuickSlicerMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Load Profile in Viewer");
+    popup::withMenu([&] { dialog->QuickSlicerMenu(QPoint(5, 5)); }, [](QMenu*) {},
+                    "Load Profile in Viewer");
     EXPECT_TRUE(processEventsUntil([&] { return !dialog->isVisible(); }, 2000));
     EXPECT_TRUE(viewer->quickSliceDialog->window->isVisible());
 }
 
-TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst)
-{
+TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst) {
     auto dialog = open(1);
     QTreeWidget* tree = dialog->ui->treeMesh;
     ASSERT_EQ(tree->topLevelItemCount(), 2);
-    const QString b = QString::number(bracket) + ":bracket.stl", g = QString::number(gear) + ":gear.stl";
+    const QString b = QString::number(bracket) + ":bracket.stl",
+                  g = QString::number(gear) + ":gear.stl";
     const std::vector<std::vector<QStringList>> expected = {
         {{b, "Q:Acme/P1/Bundle/Fine - fine layers"},
          {b, "D:Acme/P1/Bundle/Coarse - thick"},
@@ -494,7 +502,8 @@ TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst)
     const qlonglong broken = addSet(1, {{bracket, 99, 1}, {gear, 1, 0}});
     CoutCapture out;
     dialog->load(1);
-    EXPECT_NE(out.text().find("loadMeshConfigurations quickslice profile not found : pk = 99"), std::string::npos);
+    EXPECT_NE(out.text().find("loadMeshConfigurations quickslice profile not found : pk = 99"),
+              std::string::npos);
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     ASSERT_EQ(tree->topLevelItem(2)->childCount(), 1);
     EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(1), g);
@@ -504,7 +513,8 @@ TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst)
     dialog->ui->tabWidget->setCurrentIndex(QuickTab);
     tree->setCurrentItem(tree->topLevelItem(0)->child(1));
     dialog->deleteMeshConfiguration();
-    EXPECT_EQ(titles(), QStringList{"Delete Profile|Do you want to delete this mapped configuration ?"});
+    EXPECT_EQ(titles(),
+              QStringList{"Delete Profile|Do you want to delete this mapped configuration ?"});
     EXPECT_EQ(tree->topLevelItemCount(), 3);  // No: reloaded all the same
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), MeshTab);
     tree->setCurrentItem(tree->topLevelItem(0)->child(1));
@@ -513,11 +523,13 @@ TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst)
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "0");
     EXPECT_EQ(dialog->confPKByItem[tree->topLevelItem(0)], qulonglong(setB));
     EXPECT_EQ(dialog->confPKByItem[tree->topLevelItem(1)], qulonglong(broken));
-    EXPECT_EQ(count(QString("SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = %1").arg(setA)), 0);
+    EXPECT_EQ(
+        count(QString("SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = %1")
+                  .arg(setA)),
+        0);
 }
 
-TEST_F(ProjectProfilesTest, AFailedListingForgetsTheSetsShownBefore)
-{
+TEST_F(ProjectProfilesTest, AFailedListingForgetsTheSetsShownBefore) {
     auto dialog = open(1);
     ASSERT_EQ(dialog->ui->treeMesh->topLevelItemCount(), 2);
     ASSERT_TRUE(exec("DROP TABLE projectmapslicerconftomeshinstances"));
@@ -534,15 +546,16 @@ TEST_F(ProjectProfilesTest, AFailedListingForgetsTheSetsShownBefore)
     EXPECT_EQ(answerer.boxes.size(), 1u);
 }
 
-TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere)
-{
+TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere) {
     auto dialog = open(1);
     const int sets = count("SELECT count(*) FROM projectconfmapslicerconftomeshinstances");
     const int entries = count("SELECT count(*) FROM projectmapslicerconftomeshinstances");
     // the second entry of a set is refused
-    ASSERT_TRUE(exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON projectmapslicerconftomeshinstances "
-                     "WHEN (SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = NEW.FK_conf) >= 1 "
-                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(
+        exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON projectmapslicerconftomeshinstances "
+             "WHEN (SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = "
+             "NEW.FK_conf) >= 1 "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     qulonglong quick = 1, detailed = 2;
     std::map<QTreeWidgetItem*, qulonglong*> quickMap, detailedMap;
     for (const auto& [item, key] : viewer->savedInstancePKs) {
@@ -551,7 +564,8 @@ TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere)
     }
     CoutCapture out;
     EXPECT_FALSE(dialog->storeMeshConfiguration(viewer->savedInstancePKs, quickMap, detailedMap));
-    EXPECT_EQ(titles(), QStringList{"Insert Mesh Configuration|Failure SaveProject_ConfigurationsForMeshes"});
+    EXPECT_EQ(titles(),
+              QStringList{"Insert Mesh Configuration|Failure SaveProject_ConfigurationsForMeshes"});
     EXPECT_EQ(count("SELECT count(*) FROM projectconfmapslicerconftomeshinstances"), sets);
     EXPECT_EQ(count("SELECT count(*) FROM projectmapslicerconftomeshinstances"), entries);
     ASSERT_TRUE(exec("DROP TRIGGER refuse"));
@@ -560,34 +574,43 @@ TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere)
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), MeshTab);
 
     // a set row that cannot go keeps its entries too
-    ASSERT_TRUE(exec("CREATE TEMP TRIGGER keep BEFORE DELETE ON projectconfmapslicerconftomeshinstances "
-                     "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    ASSERT_TRUE(
+        exec("CREATE TEMP TRIGGER keep BEFORE DELETE ON projectconfmapslicerconftomeshinstances "
+             "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     answerer.boxes.clear();
     answerer.answers = {QMessageBox::Yes};
     dialog->ui->treeMesh->setCurrentItem(dialog->ui->treeMesh->topLevelItem(0));
     dialog->deleteMeshConfiguration();
-    EXPECT_NE(out.text().find("deleteMeshConfigurationError during DeleteProject_ConfigurationForMeshes"),
-              std::string::npos);
-    EXPECT_EQ(count(QString("SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = %1").arg(setA)), 2);
+    EXPECT_NE(
+        out.text().find("deleteMeshConfigurationError during DeleteProject_ConfigurationForMeshes"),
+        std::string::npos);
+    EXPECT_EQ(
+        count(QString("SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = %1")
+                  .arg(setA)),
+        2);
     EXPECT_EQ(dialog->ui->treeMesh->topLevelItemCount(), 3);
 
     // without a viewer nothing is stored
     dialog->viewer = nullptr;
     answerer.boxes.clear();
     dialog->insertMeshConfiguration();
-    EXPECT_EQ(titles(), QStringList{"Insert Mesh Configuration|In order to insert a new configuration, you must first "
-                                    "open the project and set the configuration for each mesh."});
+    EXPECT_EQ(
+        titles(),
+        QStringList{
+            "Insert Mesh Configuration|In order to insert a new configuration, you must first "
+            "open the project and set the configuration for each mesh."});
 }
 
-TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
-{
+TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog) {
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     SliceDialog* detailed = viewer->sliceDialog;
     auto quickItem = [&](qlonglong instance) {
-        return quick->objectTreeItems.at(viewer->treeItemObjects.at(viewer->savedInstanceItems.at(qulonglong(instance))));
+        return quick->objectTreeItems.at(
+            viewer->treeItemObjects.at(viewer->savedInstanceItems.at(qulonglong(instance))));
     };
     auto detailedItem = [&](qlonglong instance) {
-        return detailed->instanceItems.at(viewer->treeItemObjects.at(viewer->savedInstanceItems.at(qulonglong(instance))));
+        return detailed->instanceItems.at(
+            viewer->treeItemObjects.at(viewer->savedInstanceItems.at(qulonglong(instance))));
     };
     // a row naming an instance that is not on this plate is skipped
     const qlonglong elsewhere = addSet(1, {{999, 1, 1}, {gear, 0, 2}});
@@ -596,22 +619,27 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
 
     struct Case {
         const char* what;
-        int set;                     // position in the tree
-        bool quickPerMesh;           // the quick dialog switched to per-mesh configurations
+        int set;                             // position in the tree
+        bool quickPerMesh;                   // the quick dialog switched to per-mesh configurations
         std::vector<qlonglong> quickMeshes;  // configured, painted blue
         std::map<qlonglong, QString> detailedMeshes;  // the same, with the profile in the title
-        qulonglong lastDetailed;     // loaded last: the keys are walked in ascending order
+        qulonglong lastDetailed;  // loaded last: the keys are walked in ascending order
     } cases[] = {
         {"set B: only detailed", 1, false, {}, {{gear, "Ranges"}}, 1},
-        {"set A: both kinds, chosen through a child", 0, true, {bracket, gear},
-         {{bracket, "Coarse"}, {gear, "Ranges"}}, 2},
+        {"set A: both kinds, chosen through a child",
+         0,
+         true,
+         {bracket, gear},
+         {{bracket, "Coarse"}, {gear, "Ranges"}},
+         2},
         {"a row of another plate", 2, true, {}, {{gear, "Coarse"}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         quick->globalEntry.ui->applyCfgAllMeshes->setChecked(true);
         detailed->form.ui.applyCfgAllMeshes->setChecked(true);
-        for (QTreeWidgetItem* item : {quickItem(bracket), quickItem(gear), detailedItem(bracket), detailedItem(gear)}) {
+        for (QTreeWidgetItem* item :
+             {quickItem(bracket), quickItem(gear), detailedItem(bracket), detailedItem(gear)}) {
             item->setForeground(0, QBrush(Qt::black));
             item->setText(1, QString());
         }
@@ -646,12 +674,17 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
     detailed->form.ui.applyCfgAllMeshes->setChecked(true);
     tree->setCurrentItem(tree->topLevelItem(1));
     dialog->loadMeshConfiguration();
-    EXPECT_EQ(titles(), QStringList{"Load Mesh Configuration|The current viewer is modified, please reload the project"});
+    EXPECT_EQ(
+        titles(),
+        QStringList{
+            "Load Mesh Configuration|The current viewer is modified, please reload the project"});
     EXPECT_FALSE(detailed->form.ui.applyCfgAllMeshes->isChecked());
 
     dialog->viewer = nullptr;
     answerer.boxes.clear();
     dialog->loadMeshConfiguration();
-    EXPECT_EQ(titles(), QStringList{"Load Mesh Configuration|In order to insert a new configuration, you must first "
-                                    "open the project and set the configuration for each mesh."});
+    EXPECT_EQ(titles(),
+              QStringList{
+                  "Load Mesh Configuration|In order to insert a new configuration, you must first "
+                  "open the project and set the configuration for each mesh."});
 }
