@@ -688,3 +688,103 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog) {
                   "Load Mesh Configuration|In order to insert a new configuration, you must first "
                   "open the project and set the configuration for each mesh."});
 }
+
+TEST_F(ProjectProfilesTest, AFailingLinkOperationShowsItsBoxAndReloads) {
+    struct Case {
+        const char* statement;  // makes the operation fail
+        std::function<void(ProjectProfilesDialog&)> run;
+        QStringList boxes;
+    } cases[] = {
+        {"DROP TABLE mapslicerprojectquickslicerprofile",
+         [](ProjectProfilesDialog& d) { d.load(1); },
+         {"loadQuickSliceProfiles|DB issue dao.select_mapslicerproject2quickslicer"}},
+        {"DROP TABLE mapslicerprojectdetailedslicerprofile",
+         [](ProjectProfilesDialog& d) { d.load(1); },
+         {"loadSliceProfiles|DB issue dao.select_mapslicerproject2detailedslicer"}},
+        {"CREATE TEMP TRIGGER f BEFORE INSERT ON mapslicerprojectquickslicerprofile "
+         "BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](ProjectProfilesDialog& d) {
+             d.insertQuickSliceProfile();
+             d.quickChooser->profileLoaded = true;
+             d.quickChooser->loadedProfilePk = 1;
+             d.insertQuickSliceProfile_accept();
+         },
+         {"insertQuickSliceProfile|DB issue dao.saveProjectQuickSlice_map"}},
+        {"CREATE TEMP TRIGGER f BEFORE INSERT ON mapslicerprojectdetailedslicerprofile "
+         "BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](ProjectProfilesDialog& d) {
+             d.insertSliceProfile();
+             d.sliceChooser->currentPkValid = true;
+             d.sliceChooser->currentPk = 2;
+             d.insertSliceProfile_accept();
+         },
+         // the chooser's first showing finds no selected profile
+         {"DB Issue|Error, cannot load profile",
+          "insertSliceProfile|DB issue dao.saveProjectDetailedSlice_map"}},
+        {"CREATE TEMP TRIGGER f BEFORE DELETE ON mapslicerprojectquickslicerprofile "
+         "BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](ProjectProfilesDialog& d) {
+             d.ui->tableQuickSlicer->setCurrentCell(0, 0);
+             d.deleteQuickSliceProfile();
+         },
+         {"Delete Profile|Do you want to delete this mapped profile ?",
+          "deleteQuickSliceProfile|DB issue dao.delete_mapslicerproject2quickslicer"}},
+        {"CREATE TEMP TRIGGER f BEFORE DELETE ON mapslicerprojectdetailedslicerprofile "
+         "BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](ProjectProfilesDialog& d) {
+             d.ui->tableSlicer->setCurrentCell(0, 0);
+             d.deleteSliceProfile();
+         },
+         {"deleteSliceProfile|DB issue dao.delete_mapslicerproject2detailedslicer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        {
+            auto dialog = open(1);
+            dialog->show();
+            const int quickRows = dialog->ui->tableQuickSlicer->rowCount();
+            const int slicerRows = dialog->ui->tableSlicer->rowCount();
+            ASSERT_TRUE(exec(c.statement));
+            answerer.boxes.clear();
+            answerer.answers = {QMessageBox::Yes};
+            CoutCapture out;  // the store's reports
+            c.run(*dialog);
+            EXPECT_EQ(titles(), c.boxes) << titles().join("\n").toStdString();
+            if (QString(c.statement).startsWith("CREATE")) {
+                // reloaded: the rows as stored
+                EXPECT_EQ(dialog->ui->tableQuickSlicer->rowCount(), quickRows);
+                EXPECT_EQ(dialog->ui->tableSlicer->rowCount(), slicerRows);
+                EXPECT_TRUE(exec("DROP TRIGGER f"));
+            }
+        }
+        // the dropped tables come back for the next case
+        exec(
+            "CREATE TABLE IF NOT EXISTS mapslicerprojectquickslicerprofile (PK INTEGER NOT NULL "
+            "PRIMARY KEY "
+            "AUTOINCREMENT, FK_slicerproject INTEGER, FK_quickslicerprofile INTEGER)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS mapslicerprojectdetailedslicerprofile (PK INTEGER NOT NULL "
+            "PRIMARY KEY "
+            "AUTOINCREMENT, FK_slicerproject INTEGER, FK_detailedslicerprofile INTEGER)");
+        exec(
+            "INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, "
+            "FK_quickslicerprofile) "
+            "SELECT 1, 1 WHERE NOT EXISTS (SELECT 1 FROM mapslicerprojectquickslicerprofile)");
+        exec(
+            "INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, "
+            "FK_detailedslicerprofile) "
+            "SELECT 1, 1 WHERE NOT EXISTS (SELECT 1 FROM mapslicerprojectdetailedslicerprofile)");
+    }
+}
+
+TEST_F(ProjectProfilesTest, OnlyTheDetailedChooserAsksToSaveWhenTheDialogGoes) {
+    auto dialog = open(2);
+    dialog->insertQuickSliceProfile();
+    dialog->insertSliceProfile();
+    dialog->quickChooser->modified = true;  // read-only: asks nothing
+    dialog->sliceChooser->setModified(true);
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::No};
+    dialog.reset();
+    EXPECT_EQ(titles(), QStringList{"Slice|Do you want to save the modified profile ?"});
+}
