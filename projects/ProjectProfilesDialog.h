@@ -81,20 +81,18 @@ private:
         bool needsViewer;  // offered only with a viewer
     };
     // Pops the entries up at the widget's position; choosing nothing does nothing.
-    void runMenu(QAbstractScrollArea* widget, const QPoint& position,
-                 const std::vector<MenuEntry>& entries);
+    void runMenu(QAbstractScrollArea* widget, const QPoint& position, const std::vector<MenuEntry>& entries);
     // The keys of the current row's columns 2, 4 and 7; false without a current item or
     // with one of the three cells missing.
-    static bool currentRowKeys(QTableWidget* table, qlonglong& printerKey,
-                               qlonglong& printerConfKey, qlonglong& profileKey);
+    static bool currentRowKeys(QTableWidget* table, qlonglong& printerKey, qlonglong& printerConfKey,
+                               qlonglong& profileKey);
     // The "Load Profile in Viewer" entries.
     void loadQuickSliceProfileInViewer();
     void loadSliceProfileInViewer();
     // Forgets the shown sets: tree, both maps and the list.
     void clearMeshConfigurations();
     // One set's tree rows; false when a mesh or printer lookup failed (the rebuild stops).
-    bool addMeshConfigurationItems(QTreeWidgetItem* setItem,
-                                   const DAOProject::MeshConfiguration& set);
+    bool addMeshConfigurationItems(QTreeWidgetItem* setItem, const DAOProject::MeshConfiguration& set);
     // Applies one profile of a set to the viewer's quick or detailed dialog; false when a
     // printer lookup failed (the whole apply ends).
     bool applyQuickProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey);

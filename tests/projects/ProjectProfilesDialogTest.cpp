@@ -55,19 +55,21 @@ enum Tab { QuickTab = 0, SlicerTab = 1, MeshTab = 2 };
 class ProjectProfilesTest : public testing::Test {
 protected:
     struct SchemaStartup {
-        explicit SchemaStartup(const GuiTestEnv& env) {
+        explicit SchemaStartup(const GuiTestEnv& env)
+        {
             QString error;
             EXPECT_TRUE(DAOSchema::writeDatabaseFile(QString::fromStdString(testSchemaFile()),
-                                                     QString::fromStdString(env.work + "/Core.db"),
-                                                     error))
+                                                     QString::fromStdString(env.work + "/Core.db"), error))
                 << error.toStdString();
         }
     };
 
-    void SetUp() override {
+    void SetUp() override
+    {
         // the mesh load's progress dialog is modal too: leave it alone
         answerer.otherModal = [this](QWidget* modal) {
-            if (qobject_cast<QProgressDialog*>(modal) != nullptr) return true;
+            if (qobject_cast<QProgressDialog*>(modal) != nullptr)
+                return true;
             return onModal ? onModal(modal) : false;
         };
         window.resize(1000, 800);
@@ -117,10 +119,10 @@ protected:
         qlonglong quick;     // 0: NULL
         qlonglong detailed;  // 0: NULL
     };
-    qlonglong addSet(qlonglong project, std::initializer_list<Row> rows) {
+    qlonglong addSet(qlonglong project, std::initializer_list<Row> rows)
+    {
         QSqlQuery q(*db);
-        q.prepare(
-            "INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (?)");
+        q.prepare("INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (?)");
         q.addBindValue(project);
         EXPECT_TRUE(q.exec());
         const qlonglong key = q.lastInsertId().toLongLong();
@@ -137,20 +139,23 @@ protected:
         }
         return key;
     }
-    bool exec(const QString& statement) {
+    bool exec(const QString& statement)
+    {
         QSqlQuery q(*db);
         return q.exec(statement);
     }
-    int count(const QString& query) {
+    int count(const QString& query)
+    {
         QSqlQuery q(*db);
         return q.exec(query) && q.next() ? q.value(0).toInt() : -1;
     }
-    int links(const char* table, qlonglong project) {
-        return count(
-            QString("SELECT count(*) FROM %1 WHERE FK_slicerproject = %2").arg(table).arg(project));
+    int links(const char* table, qlonglong project)
+    {
+        return count(QString("SELECT count(*) FROM %1 WHERE FK_slicerproject = %2").arg(table).arg(project));
     }
     // A profiles dialog as the project browser opens it.
-    std::unique_ptr<ProjectProfilesDialog> open(qulonglong project, bool withViewer = true) {
+    std::unique_ptr<ProjectProfilesDialog> open(qulonglong project, bool withViewer = true)
+    {
         auto dialog = std::make_unique<ProjectProfilesDialog>(&window);
         dialog->db = db;
         dialog->viewer = withViewer ? viewer : nullptr;
@@ -158,15 +163,18 @@ protected:
         return dialog;
     }
     // The windows of `dialog` that carry a slicer form holding a widget of that name.
-    static int formWindows(QWidget* dialog, const char* formWidget) {
+    static int formWindows(QWidget* dialog, const char* formWidget)
+    {
         int n = 0;
         for (QDialog* child : dialog->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
             n += child->findChild<QWidget*>(formWidget) != nullptr;
         return n;
     }
-    QStringList titles() const {
+    QStringList titles() const
+    {
         QStringList out;
-        for (const ModalAnswerer::Box& b : answerer.boxes) out << b.title + "|" + b.text;
+        for (const ModalAnswerer::Box& b : answerer.boxes)
+            out << b.title + "|" + b.text;
         return out;
     }
 
@@ -180,7 +188,8 @@ protected:
     qlonglong bracket = 0, gear = 0, setA = 0, setB = 0;
 };
 
-TEST_F(ProjectProfilesTest, LinkedProfilesFillTheTablesAndChooseTheTab) {
+TEST_F(ProjectProfilesTest, LinkedProfilesFillTheTablesAndChooseTheTab)
+{
     struct Case {
         qulonglong project;
         bool empty;
@@ -219,10 +228,8 @@ TEST_F(ProjectProfilesTest, LinkedProfilesFillTheTablesAndChooseTheTab) {
         ASSERT_EQ(t.table->columnCount(), 8);
         for (int column = 0; column < 8; ++column) {
             ASSERT_NE(t.table->horizontalHeaderItem(column), nullptr);
-            EXPECT_EQ(t.table->horizontalHeaderItem(column)->text(),
-                      column < 7 ? common[column] : t.keyHeader);
-            EXPECT_EQ(t.table->isColumnHidden(column), column == 2 || column == 4 || column == 7)
-                << column;
+            EXPECT_EQ(t.table->horizontalHeaderItem(column)->text(), column < 7 ? common[column] : t.keyHeader);
+            EXPECT_EQ(t.table->isColumnHidden(column), column == 2 || column == 4 || column == 7) << column;
         }
     }
     const QStringList firstQuick = {"Acme", "P1", "1", "Bundle", "1", "Fine", "fine layers", "1"};
@@ -233,28 +240,24 @@ TEST_F(ProjectProfilesTest, LinkedProfilesFillTheTablesAndChooseTheTab) {
 
     dialog->resize(658, 582);
     dialog->show();
-    const char* names[] = {"project-profiles-quick", "project-profiles-slicer",
-                           "project-profiles-meshes"};
+    const char* names[] = {"project-profiles-quick", "project-profiles-slicer", "project-profiles-meshes"};
     for (int tab : {QuickTab, SlicerTab, MeshTab}) {
         dialog->ui->tabWidget->setCurrentIndex(tab);
         saveWindowPng(dialog.get(), names[tab]);
     }
 }
 
-TEST_F(ProjectProfilesTest, MenusOfferTheViewerEntriesOnlyWithAViewer) {
+TEST_F(ProjectProfilesTest, MenusOfferTheViewerEntriesOnlyWithAViewer)
+{
     for (bool withViewer : {false, true}) {
         SCOPED_TRACE(withViewer);
         auto dialog = open(1, withViewer);
         dialog->show();
         QStringList quick, slicer, mesh;
-        popup::withMenu([&] { dialog->QuickSlicerMenu(QPoint(5, 5)); },
-                        [&](QMenu* m) { quick = popup::entries(m); });
-        popup::withMenu([&] { dialog->SlicerMenu(QPoint(5, 5)); },
-                        [&](QMenu* m) { slicer = popup::entries(m); });
-        popup::withMenu([&] { dialog->MeshMenu(QPoint(5, 5)); },
-                        [&](QMenu* m) { mesh = popup::entries(m); });
-        QStringList profileEntries = {"Insert New Profile", "Delete Profile",
-                                      "Open Profile in Read-Only Mode"};
+        popup::withMenu([&] { dialog->QuickSlicerMenu(QPoint(5, 5)); }, [&](QMenu* m) { quick = popup::entries(m); });
+        popup::withMenu([&] { dialog->SlicerMenu(QPoint(5, 5)); }, [&](QMenu* m) { slicer = popup::entries(m); });
+        popup::withMenu([&] { dialog->MeshMenu(QPoint(5, 5)); }, [&](QMenu* m) { mesh = popup::entries(m); });
+        QStringList profileEntries = {"Insert New Profile", "Delete Profile", "Open Profile in Read-Only Mode"};
         QStringList meshEntries = {"Insert New Configuration", "Delete Configuration"};
         if (withViewer) {
             profileEntries << "Load Profile in Viewer";
@@ -266,7 +269,8 @@ TEST_F(ProjectProfilesTest, MenusOfferTheViewerEntriesOnlyWithAViewer) {
     }
 }
 
-TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserWindow) {
+TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserWindow)
+{
     auto dialog = open(2);
     dialog->show();
     dialog->insertQuickSliceProfile();
@@ -287,9 +291,7 @@ TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserW
 
     // "Insert" before a load: the message, nothing stored
     form->pushButtonSlice->click();
-    EXPECT_EQ(titles(),
-              QStringList{
-                  "Quick Slicer - insert mode|No profile loaded, please click on the Load button"});
+    EXPECT_EQ(titles(), QStringList{"Quick Slicer - insert mode|No profile loaded, please click on the Load button"});
     EXPECT_EQ(links("mapslicerprojectquickslicerprofile", 2), 0);
 
     // what the chooser's Load button leaves behind, then two inserts
@@ -314,7 +316,8 @@ TEST_F(ProjectProfilesTest, QuickInsertStoresTheLoadedProfileAndKeepsOneChooserW
     EXPECT_EQ(answerer.boxes.size(), 1u);
 }
 
-TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile) {
+TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile)
+{
     auto dialog = open(2);
     dialog->show();
     dialog->insertSliceProfile();  // its first showing loads the selection: none yet
@@ -327,10 +330,8 @@ TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile) {
     answerer.boxes.clear();
 
     chooser->form.ui.pushButtonSlice->click();
-    EXPECT_EQ(
-        titles(),
-        QStringList{
-            "Detailed Slicer - insert mode|No profile loaded, please click on the Load button"});
+    EXPECT_EQ(titles(),
+              QStringList{"Detailed Slicer - insert mode|No profile loaded, please click on the Load button"});
     EXPECT_EQ(links("mapslicerprojectdetailedslicerprofile", 2), 0);
 
     chooser->printerTable->selectRecord(1);
@@ -339,11 +340,9 @@ TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile) {
     chooser->SliceLoadProfile(true);
     chooser->form.ui.pushButtonSlice->click();
     chooser->form.ui.pushButtonSlice->click();
-    EXPECT_EQ(
-        count(
-            "SELECT count(*) FROM mapslicerprojectdetailedslicerprofile WHERE FK_slicerproject = 2 "
-            "AND FK_detailedslicerprofile = 2"),
-        2);
+    EXPECT_EQ(count("SELECT count(*) FROM mapslicerprojectdetailedslicerprofile WHERE FK_slicerproject = 2 "
+                    "AND FK_detailedslicerprofile = 2"),
+              2);
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), SlicerTab);
     EXPECT_TRUE(chooser->form.window->isVisible());
 
@@ -355,10 +354,11 @@ TEST_F(ProjectProfilesTest, DetailedInsertStoresTheChoosersProfile) {
     EXPECT_EQ(answerer.boxes.size(), 1u) << titles().join("\n").toStdString();
 }
 
-TEST_F(ProjectProfilesTest, DeletingALinkRemovesEveryRowOfThatPair) {
-    ASSERT_TRUE(exec(
-        "INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) "
-        "VALUES (1, 1)"));
+TEST_F(ProjectProfilesTest, DeletingALinkRemovesEveryRowOfThatPair)
+{
+    ASSERT_TRUE(
+        exec("INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) "
+             "VALUES (1, 1)"));
     ASSERT_TRUE(
         exec("INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, "
              "FK_detailedslicerprofile) "
@@ -375,10 +375,9 @@ TEST_F(ProjectProfilesTest, DeletingALinkRemovesEveryRowOfThatPair) {
     answerer.answers = {QMessageBox::Yes};
     dialog->ui->tableQuickSlicer->setCurrentCell(0, 0);
     dialog->deleteQuickSliceProfile();
-    EXPECT_EQ(
-        count("SELECT count(*) FROM mapslicerprojectquickslicerprofile WHERE FK_slicerproject = 1 "
-              "AND FK_quickslicerprofile = 1"),
-        0);
+    EXPECT_EQ(count("SELECT count(*) FROM mapslicerprojectquickslicerprofile WHERE FK_slicerproject = 1 "
+                    "AND FK_quickslicerprofile = 1"),
+              0);
     EXPECT_EQ(links("mapslicerprojectquickslicerprofile", 1), 1);
     EXPECT_EQ(dialog->ui->tableQuickSlicer->rowCount(), 1);
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), QuickTab);
@@ -393,7 +392,8 @@ TEST_F(ProjectProfilesTest, DeletingALinkRemovesEveryRowOfThatPair) {
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), SlicerTab);
 }
 
-TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing) {
+TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing)
+{
     auto dialog = open(1);
     dialog->show();
     struct Case {
@@ -420,7 +420,8 @@ TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing) {
         std::vector<bool> enabled;
         onModal = [&](QWidget* modal) {
             auto* view = qobject_cast<QDialog*>(modal);
-            if (view == nullptr || !seenTitle.isEmpty()) return false;
+            if (view == nullptr || !seenTitle.isEmpty())
+                return false;
             seenTitle = view->windowTitle();
             for (const char* name : {"LoadProfile", "SaveProfile", "pushButtonSlice"}) {
                 auto* button = view->findChild<QPushButton*>(name);
@@ -452,13 +453,13 @@ TEST_F(ProjectProfilesTest, ReadOnlyViewsDisableTheirButtonsAndStoreNothing) {
     EXPECT_EQ(titles(), QStringList{"Read-only data|Read-only data"});
 }
 
-TEST_F(ProjectProfilesTest, LoadingAProfileInTheViewerShowsItsDialogAndHidesThisOne) {
+TEST_F(ProjectProfilesTest, LoadingAProfileInTheViewerShowsItsDialogAndHidesThisOne)
+{
     auto dialog = open(1);
     dialog->show();
     // the detailed table's row: the viewer's detailed dialog loads profile 1
     dialog->ui->tableSlicer->setCurrentCell(0, 0);
-    popup::withMenu([&] { dialog->SlicerMenu(QPoint(5, 5)); }, [](QMenu*) {},
-                    "Load Profile in Viewer");
+    popup::withMenu([&] { dialog->SlicerMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Load Profile in Viewer");
     EXPECT_TRUE(processEventsUntil([&] { return !dialog->isVisible(); }, 2000));
     EXPECT_TRUE(viewer->sliceDialog->currentPkValid);
     EXPECT_EQ(viewer->sliceDialog->currentPk, 1u);
@@ -467,24 +468,22 @@ TEST_F(ProjectProfilesTest, LoadingAProfileInTheViewerShowsItsDialogAndHidesThis
     // the quick table's row: the viewer's quick dialog is shown
     dialog->show();
     dialog->ui->tableQuickSlicer->setCurrentCell(1, 0);
-    popup::withMenu([&] { dialog->QuickSlicerMenu(QPoint(5, 5)); }, [](QMenu*) {},
-                    "Load Profile in Viewer");
+    popup::withMenu([&] { dialog->QuickSlicerMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Load Profile in Viewer");
     EXPECT_TRUE(processEventsUntil([&] { return !dialog->isVisible(); }, 2000));
     EXPECT_TRUE(viewer->quickSliceDialog->window->isVisible());
 }
 
-TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst) {
+TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst)
+{
     auto dialog = open(1);
     QTreeWidget* tree = dialog->ui->treeMesh;
     ASSERT_EQ(tree->topLevelItemCount(), 2);
-    const QString b = QString::number(bracket) + ":bracket.stl",
-                  g = QString::number(gear) + ":gear.stl";
-    const std::vector<std::vector<QStringList>> expected = {
-        {{b, "Q:Acme/P1/Bundle/Fine - fine layers"},
-         {b, "D:Acme/P1/Bundle/Coarse - thick"},
-         {g, "Q:Acme/P1/Bundle/Draft - fast"},
-         {g, "D:Acme/P1/Bundle/Ranges - two ranges"}},
-        {{g, "D:Acme/P1/Bundle/Ranges - two ranges"}}};
+    const QString b = QString::number(bracket) + ":bracket.stl", g = QString::number(gear) + ":gear.stl";
+    const std::vector<std::vector<QStringList>> expected = {{{b, "Q:Acme/P1/Bundle/Fine - fine layers"},
+                                                             {b, "D:Acme/P1/Bundle/Coarse - thick"},
+                                                             {g, "Q:Acme/P1/Bundle/Draft - fast"},
+                                                             {g, "D:Acme/P1/Bundle/Ranges - two ranges"}},
+                                                            {{g, "D:Acme/P1/Bundle/Ranges - two ranges"}}};
     for (int i = 0; i < 2; ++i) {
         QTreeWidgetItem* set = tree->topLevelItem(i);
         EXPECT_EQ(set->text(0), QString::number(i));
@@ -499,22 +498,24 @@ TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst) {
     }
 
     // a missing quick profile drops its row, also its detailed child; the next row shows
-    const qlonglong broken = addSet(1, {{bracket, 99, 1}, {gear, 1, 0}});
+    // a missing detailed profile leaves the row's quick child
+    const qlonglong broken = addSet(1, {{bracket, 99, 1}, {gear, 1, 98}});
     CoutCapture out;
     dialog->load(1);
-    EXPECT_NE(out.text().find("loadMeshConfigurations quickslice profile not found : pk = 99"),
-              std::string::npos);
+    EXPECT_NE(out.text().find("loadMeshConfigurations quickslice profile not found : pk = 99"), std::string::npos);
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     ASSERT_EQ(tree->topLevelItem(2)->childCount(), 1);
     EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(1), g);
+    EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(2), "Q:Acme/P1/Bundle/Fine - fine layers");
+    EXPECT_NE(out.text().find("loadMeshConfigurations detailedslice profile not found : pk = 98"),
+              std::string::npos);
 
     // deleting set "0" from one of its children: asked first, the rest renumbered from "0"
     answerer.answers = {QMessageBox::No, QMessageBox::Yes};
     dialog->ui->tabWidget->setCurrentIndex(QuickTab);
     tree->setCurrentItem(tree->topLevelItem(0)->child(1));
     dialog->deleteMeshConfiguration();
-    EXPECT_EQ(titles(),
-              QStringList{"Delete Profile|Do you want to delete this mapped configuration ?"});
+    EXPECT_EQ(titles(), QStringList{"Delete Profile|Do you want to delete this mapped configuration ?"});
     EXPECT_EQ(tree->topLevelItemCount(), 3);  // No: reloaded all the same
     EXPECT_EQ(dialog->ui->tabWidget->currentIndex(), MeshTab);
     tree->setCurrentItem(tree->topLevelItem(0)->child(1));
@@ -523,13 +524,12 @@ TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst) {
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "0");
     EXPECT_EQ(dialog->confPKByItem[tree->topLevelItem(0)], qulonglong(setB));
     EXPECT_EQ(dialog->confPKByItem[tree->topLevelItem(1)], qulonglong(broken));
-    EXPECT_EQ(
-        count(QString("SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = %1")
-                  .arg(setA)),
-        0);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = %1").arg(setA)),
+              0);
 }
 
-TEST_F(ProjectProfilesTest, AFailedListingForgetsTheSetsShownBefore) {
+TEST_F(ProjectProfilesTest, AFailedListingForgetsTheSetsShownBefore)
+{
     auto dialog = open(1);
     ASSERT_EQ(dialog->ui->treeMesh->topLevelItemCount(), 2);
     ASSERT_TRUE(exec("DROP TABLE projectmapslicerconftomeshinstances"));
@@ -546,7 +546,8 @@ TEST_F(ProjectProfilesTest, AFailedListingForgetsTheSetsShownBefore) {
     EXPECT_EQ(answerer.boxes.size(), 1u);
 }
 
-TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere) {
+TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere)
+{
     auto dialog = open(1);
     const int sets = count("SELECT count(*) FROM projectconfmapslicerconftomeshinstances");
     const int entries = count("SELECT count(*) FROM projectmapslicerconftomeshinstances");
@@ -564,8 +565,7 @@ TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere) {
     }
     CoutCapture out;
     EXPECT_FALSE(dialog->storeMeshConfiguration(viewer->savedInstancePKs, quickMap, detailedMap));
-    EXPECT_EQ(titles(),
-              QStringList{"Insert Mesh Configuration|Failure SaveProject_ConfigurationsForMeshes"});
+    EXPECT_EQ(titles(), QStringList{"Insert Mesh Configuration|Failure SaveProject_ConfigurationsForMeshes"});
     EXPECT_EQ(count("SELECT count(*) FROM projectconfmapslicerconftomeshinstances"), sets);
     EXPECT_EQ(count("SELECT count(*) FROM projectmapslicerconftomeshinstances"), entries);
     ASSERT_TRUE(exec("DROP TRIGGER refuse"));
@@ -581,27 +581,22 @@ TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere) {
     answerer.answers = {QMessageBox::Yes};
     dialog->ui->treeMesh->setCurrentItem(dialog->ui->treeMesh->topLevelItem(0));
     dialog->deleteMeshConfiguration();
-    EXPECT_NE(
-        out.text().find("deleteMeshConfigurationError during DeleteProject_ConfigurationForMeshes"),
-        std::string::npos);
-    EXPECT_EQ(
-        count(QString("SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = %1")
-                  .arg(setA)),
-        2);
+    EXPECT_NE(out.text().find("deleteMeshConfigurationError during DeleteProject_ConfigurationForMeshes"),
+              std::string::npos);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM projectmapslicerconftomeshinstances WHERE FK_conf = %1").arg(setA)),
+              2);
     EXPECT_EQ(dialog->ui->treeMesh->topLevelItemCount(), 3);
 
     // without a viewer nothing is stored
     dialog->viewer = nullptr;
     answerer.boxes.clear();
     dialog->insertMeshConfiguration();
-    EXPECT_EQ(
-        titles(),
-        QStringList{
-            "Insert Mesh Configuration|In order to insert a new configuration, you must first "
-            "open the project and set the configuration for each mesh."});
+    EXPECT_EQ(titles(), QStringList{"Insert Mesh Configuration|In order to insert a new configuration, you must first "
+                                    "open the project and set the configuration for each mesh."});
 }
 
-TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog) {
+TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
+{
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     SliceDialog* detailed = viewer->sliceDialog;
     auto quickItem = [&](qlonglong instance) {
@@ -619,11 +614,11 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog) {
 
     struct Case {
         const char* what;
-        int set;                             // position in the tree
-        bool quickPerMesh;                   // the quick dialog switched to per-mesh configurations
-        std::vector<qlonglong> quickMeshes;  // configured, painted blue
+        int set;                                      // position in the tree
+        bool quickPerMesh;                            // the quick dialog switched to per-mesh configurations
+        std::vector<qlonglong> quickMeshes;           // configured, painted blue
         std::map<qlonglong, QString> detailedMeshes;  // the same, with the profile in the title
-        qulonglong lastDetailed;  // loaded last: the keys are walked in ascending order
+        qulonglong lastDetailed;                      // loaded last: the keys are walked in ascending order
     } cases[] = {
         {"set B: only detailed", 1, false, {}, {{gear, "Ranges"}}, 1},
         {"set A: both kinds, chosen through a child",
@@ -638,8 +633,7 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog) {
         SCOPED_TRACE(c.what);
         quick->globalEntry.ui->applyCfgAllMeshes->setChecked(true);
         detailed->form.ui.applyCfgAllMeshes->setChecked(true);
-        for (QTreeWidgetItem* item :
-             {quickItem(bracket), quickItem(gear), detailedItem(bracket), detailedItem(gear)}) {
+        for (QTreeWidgetItem* item : {quickItem(bracket), quickItem(gear), detailedItem(bracket), detailedItem(gear)}) {
             item->setForeground(0, QBrush(Qt::black));
             item->setText(1, QString());
         }
@@ -674,22 +668,19 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog) {
     detailed->form.ui.applyCfgAllMeshes->setChecked(true);
     tree->setCurrentItem(tree->topLevelItem(1));
     dialog->loadMeshConfiguration();
-    EXPECT_EQ(
-        titles(),
-        QStringList{
-            "Load Mesh Configuration|The current viewer is modified, please reload the project"});
+    EXPECT_EQ(titles(),
+              QStringList{"Load Mesh Configuration|The current viewer is modified, please reload the project"});
     EXPECT_FALSE(detailed->form.ui.applyCfgAllMeshes->isChecked());
 
     dialog->viewer = nullptr;
     answerer.boxes.clear();
     dialog->loadMeshConfiguration();
-    EXPECT_EQ(titles(),
-              QStringList{
-                  "Load Mesh Configuration|In order to insert a new configuration, you must first "
-                  "open the project and set the configuration for each mesh."});
+    EXPECT_EQ(titles(), QStringList{"Load Mesh Configuration|In order to insert a new configuration, you must first "
+                                    "open the project and set the configuration for each mesh."});
 }
 
-TEST_F(ProjectProfilesTest, AFailingLinkOperationShowsItsBoxAndReloads) {
+TEST_F(ProjectProfilesTest, AFailingLinkOperationShowsItsBoxAndReloads)
+{
     struct Case {
         const char* statement;  // makes the operation fail
         std::function<void(ProjectProfilesDialog&)> run;
@@ -719,8 +710,7 @@ TEST_F(ProjectProfilesTest, AFailingLinkOperationShowsItsBoxAndReloads) {
              d.insertSliceProfile_accept();
          },
          // the chooser's first showing finds no selected profile
-         {"DB Issue|Error, cannot load profile",
-          "insertSliceProfile|DB issue dao.saveProjectDetailedSlice_map"}},
+         {"DB Issue|Error, cannot load profile", "insertSliceProfile|DB issue dao.saveProjectDetailedSlice_map"}},
         {"CREATE TEMP TRIGGER f BEFORE DELETE ON mapslicerprojectquickslicerprofile "
          "BEGIN SELECT RAISE(ABORT, 'x'); END",
          [](ProjectProfilesDialog& d) {
@@ -777,7 +767,8 @@ TEST_F(ProjectProfilesTest, AFailingLinkOperationShowsItsBoxAndReloads) {
     }
 }
 
-TEST_F(ProjectProfilesTest, OnlyTheDetailedChooserAsksToSaveWhenTheDialogGoes) {
+TEST_F(ProjectProfilesTest, OnlyTheDetailedChooserAsksToSaveWhenTheDialogGoes)
+{
     auto dialog = open(2);
     dialog->insertQuickSliceProfile();
     dialog->insertSliceProfile();
