@@ -22,6 +22,17 @@ QVariant profileKey(std::map<QTreeWidgetItem*, qulonglong*>& map, QTreeWidgetIte
     return found ? key(*found) : QVariant(QVariant::ULongLong);
 }
 
+// Commits a transaction begun by the caller's operation itself; a failed commit is rolled back.
+int commitOwn(QSqlDatabase* db, bool own, const QString& tag)
+{
+    if (own && !db->commit()) {
+        DAOLog::line(tag + " commit failed");
+        db->rollback();
+        return -1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int DAOProject::SaveProject_Meshes(QSqlDatabase* db, Meshes& meshes, qulonglong projectKey,
@@ -137,15 +148,22 @@ int DAOProject::SaveProject_ConfigurationsForMeshes(QSqlDatabase* db, const Mesh
                                                     qulonglong projectKey)
 {
     const QString tag = QStringLiteral("SaveProject_ConfigurationsForMeshes");
+    // one transaction, so a refused entry leaves no half set; begun only when the caller
+    // has none open (then the rows belong to the caller's)
+    const bool own = db->transaction();
+    auto fail = [&](const QSqlQuery& q) {
+        DAOLog::line(tag);
+        DAOLog::statementReport(q);
+        if (own)
+            db->rollback();
+        return -1;
+    };
     QSqlQuery set(*db);
     set.prepare(QStringLiteral("INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) "
                                "VALUES (:FK_slicerproject)"));
     set.bindValue(QStringLiteral(":FK_slicerproject"), key(projectKey));
-    if (!set.exec()) {
-        DAOLog::line(tag);
-        DAOLog::statementReport(set);
-        return -1;
-    }
+    if (!set.exec())
+        return fail(set);
     const qlonglong setKey = set.lastInsertId().toLongLong();
 
     QSqlQuery entry(*db);
@@ -157,13 +175,10 @@ int DAOProject::SaveProject_ConfigurationsForMeshes(QSqlDatabase* db, const Mesh
         entry.bindValue(QStringLiteral(":FK_meshinstance"), key(instanceKey));
         entry.bindValue(QStringLiteral(":FK_quickslicerconf"), profileKey(quickMap, item));
         entry.bindValue(QStringLiteral(":FK_detailedslicerconf"), profileKey(detailedMap, item));
-        if (!entry.exec()) {
-            DAOLog::line(tag);
-            DAOLog::statementReport(entry);
-            return -1;
-        }
+        if (!entry.exec())
+            return fail(entry);
     }
-    return 0;
+    return commitOwn(db, own, tag);
 }
 
 int DAOProject::LoadProject_ConfigurationsForMeshes(QSqlDatabase* db, qulonglong projectKey,
@@ -208,6 +223,7 @@ int DAOProject::LoadProject_ConfigurationsForMeshes(QSqlDatabase* db, qulonglong
 int DAOProject::DeleteProject_ConfigurationForMeshes(QSqlDatabase* db, qulonglong setKey)
 {
     const QString tag = QStringLiteral("DeleteProject_ConfigurationForMeshes");
+    const bool own = db->transaction();  // both deletes or neither
     const QString statements[] = {
         QStringLiteral("DELETE FROM projectmapslicerconftomeshinstances where FK_conf = :FK_conf"),
         QStringLiteral("DELETE FROM projectconfmapslicerconftomeshinstances where PK = :FK_conf"),
@@ -219,8 +235,10 @@ int DAOProject::DeleteProject_ConfigurationForMeshes(QSqlDatabase* db, qulonglon
         if (!q.exec()) {
             DAOLog::line(tag);
             DAOLog::statementReport(q);
+            if (own)
+                db->rollback();
             return -1;
         }
     }
-    return 0;
+    return commitOwn(db, own, tag);
 }
