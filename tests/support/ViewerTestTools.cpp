@@ -69,17 +69,25 @@ void writeTrianglesStl(const std::string& path, const std::vector<StlTriangle>& 
     }
 }
 
-void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 6>>& boxes, const char* title)
+std::vector<StlTriangle> boxTriangles(const std::array<float, 6>& b)
 {
     const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                           {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    const std::array<float, 3> v[8] = {{b[0], b[1], b[2]}, {b[3], b[1], b[2]}, {b[3], b[4], b[2]},
+                                       {b[0], b[4], b[2]}, {b[0], b[1], b[5]}, {b[3], b[1], b[5]},
+                                       {b[3], b[4], b[5]}, {b[0], b[4], b[5]}};
     std::vector<StlTriangle> triangles;
-    for (const auto& b : boxes) {
-        const std::array<float, 3> v[8] = {{b[0], b[1], b[2]}, {b[3], b[1], b[2]}, {b[3], b[4], b[2]},
-                                           {b[0], b[4], b[2]}, {b[0], b[1], b[5]}, {b[3], b[1], b[5]},
-                                           {b[3], b[4], b[5]}, {b[0], b[4], b[5]}};
-        for (const auto& face : f)
-            triangles.push_back({v[face[0]], v[face[1]], v[face[2]]});
+    for (const auto& face : f)
+        triangles.push_back({v[face[0]], v[face[1]], v[face[2]]});
+    return triangles;
+}
+
+void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 6>>& boxes, const char* title)
+{
+    std::vector<StlTriangle> triangles;
+    for (const auto& box : boxes) {
+        const auto faces = boxTriangles(box);
+        triangles.insert(triangles.end(), faces.begin(), faces.end());
     }
     writeTrianglesStl(path, triangles, title);
 }

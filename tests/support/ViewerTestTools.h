@@ -35,6 +35,8 @@ void writeBoxesStl(const std::string& path, const std::vector<std::array<float, 
 // Writes triangles (three corners in millimetres, in facet order) as one binary STL.
 using StlTriangle = std::array<std::array<float, 3>, 3>;
 void writeTrianglesStl(const std::string& path, const std::vector<StlTriangle>& triangles, const char* title);
+// The 12 outward facets of an axis-aligned box (x0, y0, z0, x1, y1, z1).
+std::vector<StlTriangle> boxTriangles(const std::array<float, 6>& box);
 
 // Imports `files` onto the viewer's plate as its import does (arranged on the bed, centred),
 // expecting `sha1s` and `sizes` when given; returns the new instance nodes in order.

@@ -23,39 +23,6 @@
 
 namespace {
 
-using Corner = std::array<float, 3>;
-using Facet = std::array<Corner, 3>;
-
-// The 12 facets of a cube of `s` mm with its low corner at (x, 0, 0).
-std::vector<Facet> cubeFacets(float x, float s)
-{
-    const Corner v[8] = {{x, 0, 0}, {x + s, 0, 0}, {x + s, s, 0}, {x, s, 0},
-                         {x, 0, s}, {x + s, 0, s}, {x + s, s, s}, {x, s, s}};
-    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::vector<Facet> facets;
-    for (const auto& face : f)
-        facets.push_back({v[face[0]], v[face[1]], v[face[2]]});
-    return facets;
-}
-
-void writeStl(const std::string& path, const std::vector<Facet>& facets)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    char header[80] = {};
-    out.write(header, 80);
-    const uint32_t count = uint32_t(facets.size());
-    out.write(reinterpret_cast<const char*>(&count), 4);
-    for (const Facet& facet : facets) {
-        const float normal[3] = {0, 0, 0};
-        out.write(reinterpret_cast<const char*>(normal), 12);
-        for (const Corner& c : facet)
-            out.write(reinterpret_cast<const char*>(c.data()), 12);
-        const uint16_t attributes = 0;
-        out.write(reinterpret_cast<const char*>(&attributes), 2);
-    }
-}
-
 uint32_t stlCount(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -75,12 +42,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
         answerer.otherModal = [](QWidget* modal) { return qobject_cast<QProgressDialog*>(modal) != nullptr; };
         // two separate cubes, the second with one facet missing: 2 parts, holes
-        std::vector<Facet> facets = cubeFacets(0, 10);
-        std::vector<Facet> second = cubeFacets(20, 10);
+        std::vector<StlTriangle> facets = boxTriangles({0, 0, 0, 10, 10, 10});
+        std::vector<StlTriangle> second = boxTriangles({20, 0, 0, 30, 10, 10});
         second.pop_back();
         facets.insert(facets.end(), second.begin(), second.end());
         twoCubes = env.work + "/two-cubes.stl";
-        writeStl(twoCubes, facets);
+        writeTrianglesStl(twoCubes, facets, "");
     }
 
     std::vector<Ogre::SceneNode*> import(const QStringList& files) { return importOntoPlate(viewer, files); }
