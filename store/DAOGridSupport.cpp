@@ -109,6 +109,32 @@ int DAOGridSupport::Update(QSqlDatabase* db, const GridSupportConfiguration& c)
     return run(q) ? 0 : -1;
 }
 
+int DAOGridSupport::UpdateSettings(QSqlDatabase* db, const GridSupportConfiguration& c)
+{
+    QSqlQuery q(*db);
+    q.prepare(QStringLiteral(
+        "UPDATE gridsupportconf SET Name = :Name, Description = :Description, isDefault = :isDefault, "
+        "gridXInc = :gridXInc, gridYInc = :gridYInc, supportAngle = :supportAngle, "
+        "bedMinimumZHeight = :bedMinimumZHeight, modelMinimumZHeight = :modelMinimumZHeight, "
+        "mergeMaximumZHeight = :mergeMaximumZHeight, minSupportSurfaceArea = :minSupportSurfaceArea, "
+        "showPillarSupportsSurfaces = :showPillarSupportsSurfaces, "
+        "showReverseSupportsSurfaces = :showReverseSupportsSurfaces WHERE PK = :PK"));
+    q.bindValue(QStringLiteral(":Name"), c.Name);
+    q.bindValue(QStringLiteral(":Description"), c.Description);
+    q.bindValue(QStringLiteral(":isDefault"), c.isDefault);
+    q.bindValue(QStringLiteral(":gridXInc"), integer(c.gridXInc));
+    q.bindValue(QStringLiteral(":gridYInc"), integer(c.gridYInc));
+    q.bindValue(QStringLiteral(":supportAngle"), c.supportAngle);
+    q.bindValue(QStringLiteral(":bedMinimumZHeight"), integer(c.bedMinimumZHeight));
+    q.bindValue(QStringLiteral(":modelMinimumZHeight"), integer(c.modelMinimumZHeight));
+    q.bindValue(QStringLiteral(":mergeMaximumZHeight"), integer(c.mergeMaximumZHeight));
+    q.bindValue(QStringLiteral(":minSupportSurfaceArea"), integer(c.minSupportSurfaceArea));
+    q.bindValue(QStringLiteral(":showPillarSupportsSurfaces"), c.showPillarSupportsSurfaces);
+    q.bindValue(QStringLiteral(":showReverseSupportsSurfaces"), c.showReverseSupportsSurfaces);
+    q.bindValue(QStringLiteral(":PK"), DAOKey::bind(c.PK));
+    return run(q) ? 0 : -1;
+}
+
 int DAOGridSupport::UpdatePillars(QSqlDatabase* db, qlonglong configurationKey,
                                   const QVector<DAOGridSupportPillarData>& pillars)
 {
@@ -220,6 +246,8 @@ int DAOGridSupport::SaveConfigurations(QSqlDatabase* db, qlonglong meshInstanceK
         const int r = Save(db, meshInstanceKey, c);
         if (r != 0)
             return r;
+        c.modified = false;
+        c.stored = true;
     }
     store.modified = false;
     store.stored = true;
