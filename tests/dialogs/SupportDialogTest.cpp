@@ -4,6 +4,7 @@
 
 #include <Ogre.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -71,6 +72,9 @@ protected:
 
     void TearDown() override
     {
+        // the support modes' cursor stays on the stack until select mode comes back
+        while (QApplication::overrideCursor() != nullptr)
+            QApplication::restoreOverrideCursor();
         dialog->hide();
         if (savedDatabase != nullptr)
             viewer->database = savedDatabase;
