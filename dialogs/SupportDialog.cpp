@@ -326,9 +326,11 @@ void SupportDialog::cleanupPillars()
     showPillars();
 }
 
-void SupportDialog::generatePillarsFromSupportSurfaces(bool all, bool)
+void SupportDialog::generatePillarsFromSupportSurfaces(bool allPillars, bool)
 {
-    if (checkValues())
+    const bool all = allPillars;
+    checkValues();
+    if (valuesRejected)
         return;  // a step of 0 or a text read as 0 would build no grid at all
     MeshInstanceSupport* support = selectedSupport();
     if (support == nullptr)
@@ -475,7 +477,7 @@ void SupportDialog::clearPaintedFaces()
 
 // --- checks ------------------------------------------------------------------------------
 
-bool SupportDialog::checkValues()
+void SupportDialog::checkValues()
 {
     beginFieldCheck();
     bool any = false;
@@ -491,9 +493,9 @@ bool SupportDialog::checkValues()
         }
         any = any || error;
     }
+    valuesRejected = any;
     if (any)
         QMessageBox::critical(this, tr("Support"), tr("A number is expected, please correct  highlighted fields."));
-    return any;
 }
 
 void SupportDialog::checkMinSupportSurfaceArea()
@@ -589,7 +591,7 @@ void SupportDialog::disablePillar(const PillarReference& ref)
     switchPillar(ref, false);
 }
 
-void SupportDialog::customMenuSelectionTab(const QPoint& pos)
+void SupportDialog::customMenuSelectionTab(QPoint pos)
 {
     MeshInstanceSupport* support = selectedSupport();
     QTableWidget* table = ui->tablePillars;

@@ -43,6 +43,7 @@ public:
     std::shared_ptr<PillarPickMap> pickMap = std::make_shared<PillarPickMap>();
     // The form's settings differ from those the current grid was computed with.
     bool modifiedFlag = false;
+    bool valuesRejected = false;  // the last checkValues flagged a field
 
     void setViewer(OgreViewer* viewer) { viewer_ = viewer; }
     OgreViewer* viewer() const { return viewer_; }
@@ -68,8 +69,8 @@ public slots:
     void onShowObjPillars(int state);
     void onShowNormalValues(int state);
     void cleanupPillars();
-    // `all`: every pillar, else the bed pillars only; the second flag is not read.
-    void generatePillarsFromSupportSurfaces(bool all = true, bool unused = true);
+    // `allPillars`: every pillar, else the bed pillars only; `resetEnabled` is not read.
+    void generatePillarsFromSupportSurfaces(bool allPillars = true, bool resetEnabled = true);
     void generateOnlyPlaterPillarsFromSupportSurfaces();
     void clearAllPillars();
     void clearPillars();
@@ -85,17 +86,17 @@ public slots:
     void selectionGridY(int index);
     void updateSelectionGridXGridY();
     void updateSelectionTab();
-    void customMenuSelectionTab(const QPoint& pos);
+    void customMenuSelectionTab(QPoint pos);
     // --- the configurations page (SupportDialogConfigurations.cpp) ---
     void load();
     void save();
     void deleteConfiguration();
     void editConfiguration();
-    void customMenuConfigurationsTab(const QPoint& pos);
+    void customMenuConfigurationsTab(QPoint pos);
     // --- end of the configurations page ---
-    // True when a field is not a number or a pillar width or length gives a step below
-    // one micrometre; the fields are flagged and one message is shown.
-    bool checkValues();
+    // Flags each field that is not a number, or a pillar width or length giving a step
+    // below one micrometre, and shows one message; the outcome goes to valuesRejected.
+    void checkValues();
 
 private:
     enum class Display { SupportSurface, BedSurfaces, ReverseSurfaces, NormalValues };

@@ -41,7 +41,7 @@ int SupportDialog::currentConfigurationRow() const
     return ui->tableWidget->currentItem() != nullptr ? ui->tableWidget->currentRow() : -1;
 }
 
-void SupportDialog::customMenuConfigurationsTab(const QPoint& pos)
+void SupportDialog::customMenuConfigurationsTab(QPoint pos)
 {
     QMenu menu(this);
     QAction* loadAction = menu.addAction(tr("Load"));

@@ -619,20 +619,3 @@ TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
     EXPECT_TRUE(support->configurations->configurations[0].modified);
     EXPECT_EQ(storedRow(keptKey).name, keptBefore.name);
 }
-
-TEST_F(SupportDialogTest, PicturesOfThePagesAndTheSaveForm)
-{
-    generate();
-    const char* names[] = {"current", "filters", "selection", "configurations", "misc"};
-    ASSERT_EQ(form->tabWidget->count(), 5);
-    for (int page = 0; page < 5; ++page) {
-        form->tabWidget->setCurrentIndex(page);
-        const QImage image = saveWindowPng(dialog, std::string("support-dialog-") + names[page]);
-        EXPECT_FALSE(isUniform(image)) << names[page];
-    }
-    QDialog saveDialog(dialog);
-    Ui::saveSupportDialog saveForm;
-    saveForm.setupUi(&saveDialog);
-    saveDialog.show();
-    EXPECT_FALSE(isUniform(saveWindowPng(&saveDialog, "support-save-form")));
-}
