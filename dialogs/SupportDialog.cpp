@@ -441,7 +441,7 @@ void SupportDialog::hidePillarsOnExit()
     repaint();
 }
 
-void SupportDialog::usePaintedFaces()
+void SupportDialog::withPaintedFaces(void (MeshInstanceSupport::*operation)(PolygonRayCaster*))
 {
     MeshInstanceSupport* support = selectedSupport();
     if (support == nullptr)
@@ -450,7 +450,7 @@ void SupportDialog::usePaintedFaces()
         support->generateFacesSupports(true);
         modifiedFlag = false;
     }
-    support->enablePillarsUnderPaintedFaces(picker_);
+    (support->*operation)(picker_);
     if (ui->showBedPillars->isChecked())
         onShowBedPillars(ui->showBedPillars->checkState());
     if (ui->showObjPillars->isChecked())
@@ -458,21 +458,14 @@ void SupportDialog::usePaintedFaces()
     repaint();
 }
 
+void SupportDialog::usePaintedFaces()
+{
+    withPaintedFaces(&MeshInstanceSupport::enablePillarsUnderPaintedFaces);
+}
+
 void SupportDialog::clearPaintedFaces()
 {
-    MeshInstanceSupport* support = selectedSupport();
-    if (support == nullptr)
-        return;
-    if (support->cGrid == nullptr) {
-        support->generateFacesSupports(true);
-        modifiedFlag = false;
-    }
-    support->clearPaintedFaces(picker_);
-    if (ui->showBedPillars->isChecked())
-        onShowBedPillars(ui->showBedPillars->checkState());
-    if (ui->showObjPillars->isChecked())
-        onShowObjPillars(ui->showObjPillars->checkState());
-    repaint();
+    withPaintedFaces(&MeshInstanceSupport::clearPaintedFaces);
 }
 
 // --- checks ------------------------------------------------------------------------------

@@ -114,6 +114,9 @@ private:
     void showPillarsOf(QCheckBox* box, const QString& title, bool GridSupportSettings::*flag);
     // Regenerates the grid when there is none or the form was modified; true when it did.
     bool regenerateIfNeeded(MeshInstanceSupport* support);
+    // Runs a painted-faces operation of the record with the viewer's caster (a grid made
+    // first when there is none), then refreshes the shown pillars.
+    void withPaintedFaces(void (MeshInstanceSupport::*operation)(PolygonRayCaster*));
     // Switches pillar (row, cell, pillar) of `ref` on or off with its node.
     void switchPillar(const PillarReference& ref, bool on);
     void repaint();

@@ -301,6 +301,10 @@ TEST_F(SupportShortcutsTest, ALetterTypedIntoAFieldIsTextAndOtherwiseItsButton)
     answerer.answers = {QMessageBox::Yes};
     press(Qt::Key_C);
     EXPECT_FALSE(support->hasEnabledPillars());
+    // the question box took the focus: the dialog's shortcuts wait for it to come back
+    dialog->activateWindow();
+    ASSERT_TRUE(processEventsUntil([this] { return QApplication::activeWindow() == dialog; }, 5000));
+    form->tabWidget->setFocus();
     press(Qt::Key_S);
     EXPECT_EQ(viewer->selectionMode, 32);
     press(Qt::Key_S);
