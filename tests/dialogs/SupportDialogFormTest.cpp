@@ -2,6 +2,8 @@
 // signal and slots.
 #include <gtest/gtest.h>
 
+#include <Ogre.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 
 #include "dialogs/MeshInstanceSupport.h"
 #include "dialogs/SupportDialog.h"
+#include "slicing/supports/FaceSupports.h"
 #include "support/DeclaredMethods.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
@@ -261,6 +264,8 @@ protected:
         dialog->setSelectedMesh({0, 0});
         support = dialog->selectedSupport();
         ASSERT_NE(support, nullptr);
+        support->node->setPosition(support->node->getPosition() + Ogre::Vector3(0, 0, 100));  // 10 mm up
+        support->saveTransform();
         ASSERT_TRUE(showActive(dialog));
     }
     void TearDown() override
@@ -328,6 +333,20 @@ TEST_F(SupportShortcutsTest, PicturesOfTheTabsAndTheSaveForm)
     saveForm.setupUi(&window);
     window.show();
     EXPECT_FALSE(isUniform(saveWindowPng(&window, "supports-save-form")));
+}
+
+TEST_F(SupportShortcutsTest, ChoosingTheSameGridIndexAgainRefreshesThePillars)
+{
+    Ui::supportsDialog* form = dialog->ui;
+    form->generateSupportsSurface->click();
+    ASSERT_NE(support->cGrid, nullptr);
+    form->gridY->setCurrentIndex(0);
+    form->gridX->setCurrentIndex(1);
+    ASSERT_GT(form->tablePillars->rowCount(), 0);
+    ASSERT_EQ(form->tablePillars->item(0, 0)->text(), "Y");
+    support->cGrid->grid[0][1].pillars[0].enabled = 0;
+    emit form->gridX->activated(1);
+    EXPECT_EQ(form->tablePillars->item(0, 0)->text(), "N");
 }
 
 }  // namespace supportformtest

@@ -216,7 +216,6 @@ void paintTriangles(PolygonRayCaster& caster, Ogre::MovableObject* surface, cons
 
 TEST_F(SupportDialogTest, EveryShowBoxResetsItselfWithoutASelection)
 {
-    dialog->selectedMesh.reset();
     struct Row {
         QCheckBox* box;
         const char* title;
@@ -229,15 +228,22 @@ TEST_F(SupportDialogTest, EveryShowBoxResetsItselfWithoutASelection)
         {form->showObjPillars, "Show Object Pillars"},
         {form->showNormalValues, "Show Normal Values"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.title);
-        answerer.boxes.clear();
-        row.box->click();
-        EXPECT_FALSE(row.box->isChecked());
-        ASSERT_EQ(answerer.boxes.size(), 1u);  // the reset runs no slot again
-        EXPECT_EQ(answerer.boxes[0].title, row.title);
-        EXPECT_EQ(answerer.boxes[0].text, "Please select first a model");
-        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Warning);
+    // none yet, then a pair past the mesh list (an instance that went)
+    for (bool stale : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.title);
+            if (stale)
+                dialog->setSelectedMesh({0, 7});
+            else
+                dialog->selectedMesh.reset();
+            answerer.boxes.clear();
+            row.box->click();
+            EXPECT_FALSE(row.box->isChecked());
+            ASSERT_EQ(answerer.boxes.size(), 1u);  // the reset runs no slot again
+            EXPECT_EQ(answerer.boxes[0].title, row.title);
+            EXPECT_EQ(answerer.boxes[0].text, "Please select first a model");
+            EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Warning);
+        }
     }
 }
 
