@@ -325,7 +325,11 @@ TEST_F(SplitIntervalsOnThePlateTest, ShowDrawsOneRedBoxPerRowAndHideRemovesThem)
     }
     EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists("layer_red_widget"));
     const QImage shown = grabViewer(viewer, "split-intervals-shown");
-    EXPECT_NE(shown, before);  // the boxes are drawn, not white nor missing
+    // the middle of the first box, over the bed's centre: no longer what was there
+    const QPoint inside = projectToImage(viewer, 0.0f, 0.0f, 5.0f);
+    ASSERT_TRUE(shown.rect().contains(inside));
+    EXPECT_NE(shown.pixel(inside), before.pixel(inside));
+    EXPECT_NE(QColor(shown.pixel(inside)), QColor(Qt::white));  // a missing material draws white
     choose("Hide Intervals");
     EXPECT_TRUE(viewer->layerRangeObjects.empty());
 }
