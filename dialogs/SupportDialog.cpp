@@ -131,17 +131,18 @@ void SupportDialog::updateConfigurationFromGUI(MeshInstanceSupport* support)
               << " showReverseSupportsSurfaces = " << c.showReverseSupportsSurfaces << std::endl;
 }
 
-void SupportDialog::setShowBoxes(const GridSupportSettings& flags, bool withSupportSurfaces)
+void SupportDialog::setShowBoxes(const GridSupportSettings& flags, bool loaded)
 {
     const GridSupportSettings copy = flags;  // each box's slot rewrites the record's flags
     auto state = [](bool on) { return on ? Qt::Checked : Qt::Unchecked; };
     ui->showPillarSupportsSurfaces->setCheckState(state(copy.showPillarSupportsSurfaces));
     ui->showReverseSupportsSurfaces->setCheckState(state(copy.showReverseSupportsSurfaces));
-    if (withSupportSurfaces)
+    if (loaded)
         ui->showSupportsSurfaces->setCheckState(state(copy.showSupportsSurfaces));
     ui->showBedPillars->setCheckState(state(copy.showBedPillars));
     ui->showObjPillars->setCheckState(state(copy.showObjPillars));
-    ui->showNormalValues->setCheckState(state(copy.showNormalValues));
+    if (!loaded)
+        ui->showNormalValues->setCheckState(state(copy.showNormalValues));
 }
 
 void SupportDialog::updateGUIFromConfiguration(MeshInstanceSupport* support)

@@ -105,8 +105,9 @@ private:
     // The record's settings and configurations into the form; the show boxes' slots run.
     void updateGUIFromConfiguration(MeshInstanceSupport* support);
     // Sets the show boxes from a copy of `flags`, so that the slots run by one box do not
-    // change what the next box takes; showSupportsSurfaces only with `withSupportSurfaces`.
-    void setShowBoxes(const GridSupportSettings& flags, bool withSupportSurfaces);
+    // change what the next box takes. A loaded configuration sets showSupportsSurfaces and
+    // leaves showNormalValues; the record's settings do the reverse.
+    void setShowBoxes(const GridSupportSettings& flags, bool loaded);
     // Without a selected record: `box` unchecked with its signals blocked and the warning
     // under `title`; true then.
     bool resetWithoutSelection(QCheckBox* box, const QString& title);
