@@ -503,6 +503,36 @@ TEST_F(SupportDialogTest, ConfigurationsInMemory)
     EXPECT_EQ(support->uiConf.gridXInc, 4000);
     EXPECT_EQ(form->width->text(), "4");
 
+    // a stored pillar outside the grid: the message, the fitting ones take their flags
+    GridSupportConfiguration odd = support->configurations->configurations[0];
+    odd.Name = "odd";
+    odd.pillars[0].enabled = false;
+    DAOGridSupportPillarData outside = odd.pillars[0];
+    outside.YIndex = 99;
+    odd.pillars.push_back(outside);
+    support->configurations->configurations.push_back(odd);
+    dialog->setSelectedMesh({0, 0});
+    form->tableWidget->setCurrentCell(2, 1);
+    answerer.boxes.clear();
+    form->load->click();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Load Support Configuration");
+    EXPECT_EQ(answerer.boxes[0].text, "Desynchronization with DB Data found, probable change at the model file, "
+                                      "supports should be updated");
+    EXPECT_EQ(support->cGrid->grid[size_t(odd.pillars[0].YIndex)][size_t(odd.pillars[0].XIndex)]
+                  .pillars[size_t(odd.pillars[0].pillarIndex)]
+                  .enabled,
+              0);
+    support->configurations->configurations.removeLast();
+    dialog->setSelectedMesh({0, 0});
+
+    // load without a current row
+    form->tableWidget->setCurrentItem(nullptr);
+    answerer.boxes.clear();
+    form->load->click();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Please select a configuration to load");
+
     // delete: Yes removes the row
     form->tableWidget->setCurrentCell(1, 1);
     answerer.answers = {QMessageBox::Yes};
@@ -551,8 +581,14 @@ TEST_F(SupportDialogTest, StoredConfigurationsFollowWhatIsShown)
     EXPECT_EQ(row.enabled, int(enabledCount()));
     EXPECT_FALSE(made->modified);
 
-    // the list comes back as shown
-    const QString names[] = {form->tableWidget->item(0, 1)->text(), form->tableWidget->item(1, 1)->text()};
+    // a deletion leaves the database alone: the row comes back with the project
+    form->tableWidget->setCurrentCell(0, 1);
+    answerer.answers = {QMessageBox::Yes};
+    dialog->deleteConfiguration();
+    ASSERT_EQ(support->configurations->configurations.size(), 1);
+    const QString names[] = {"kept", form->tableWidget->item(0, 1)->text()};
+
+    // the list comes back as stored
     viewer->clearBed();
     answerer.boxes.clear();
     ASSERT_EQ(viewer->Mesh_Load(db, 1), 0);
