@@ -23,6 +23,23 @@ QVariant integer(qlonglong value)
     return QVariant(value);
 }
 
+// The twelve stored columns of a configuration, by their placeholders.
+void bindSettings(QSqlQuery& q, const GridSupportConfiguration& c)
+{
+    q.bindValue(QStringLiteral(":Name"), c.Name);
+    q.bindValue(QStringLiteral(":Description"), c.Description);
+    q.bindValue(QStringLiteral(":isDefault"), c.isDefault);
+    q.bindValue(QStringLiteral(":gridXInc"), integer(c.gridXInc));
+    q.bindValue(QStringLiteral(":gridYInc"), integer(c.gridYInc));
+    q.bindValue(QStringLiteral(":supportAngle"), c.supportAngle);
+    q.bindValue(QStringLiteral(":bedMinimumZHeight"), integer(c.bedMinimumZHeight));
+    q.bindValue(QStringLiteral(":modelMinimumZHeight"), integer(c.modelMinimumZHeight));
+    q.bindValue(QStringLiteral(":mergeMaximumZHeight"), integer(c.mergeMaximumZHeight));
+    q.bindValue(QStringLiteral(":minSupportSurfaceArea"), integer(c.minSupportSurfaceArea));
+    q.bindValue(QStringLiteral(":showPillarSupportsSurfaces"), c.showPillarSupportsSurfaces);
+    q.bindValue(QStringLiteral(":showReverseSupportsSurfaces"), c.showReverseSupportsSurfaces);
+}
+
 int savePillars(QSqlDatabase* db, qlonglong configurationKey, const QVector<DAOGridSupportPillarData>& pillars)
 {
     for (const DAOGridSupportPillarData& pillar : pillars) {
@@ -45,18 +62,7 @@ int DAOGridSupport::SaveConfiguration(QSqlDatabase* db, qlonglong meshInstanceKe
         "showPillarSupportsSurfaces, showReverseSupportsSurfaces) VALUES(:Name, :Description, :isDefault, "
         ":gridXInc, :gridYInc, :supportAngle, :bedMinimumZHeight, :modelMinimumZHeight, :mergeMaximumZHeight, "
         ":minSupportSurfaceArea, :showPillarSupportsSurfaces, :showReverseSupportsSurfaces)"));
-    q.bindValue(QStringLiteral(":Name"), c.Name);
-    q.bindValue(QStringLiteral(":Description"), c.Description);
-    q.bindValue(QStringLiteral(":isDefault"), c.isDefault);
-    q.bindValue(QStringLiteral(":gridXInc"), integer(c.gridXInc));
-    q.bindValue(QStringLiteral(":gridYInc"), integer(c.gridYInc));
-    q.bindValue(QStringLiteral(":supportAngle"), c.supportAngle);
-    q.bindValue(QStringLiteral(":bedMinimumZHeight"), integer(c.bedMinimumZHeight));
-    q.bindValue(QStringLiteral(":modelMinimumZHeight"), integer(c.modelMinimumZHeight));
-    q.bindValue(QStringLiteral(":mergeMaximumZHeight"), integer(c.mergeMaximumZHeight));
-    q.bindValue(QStringLiteral(":minSupportSurfaceArea"), integer(c.minSupportSurfaceArea));
-    q.bindValue(QStringLiteral(":showPillarSupportsSurfaces"), c.showPillarSupportsSurfaces);
-    q.bindValue(QStringLiteral(":showReverseSupportsSurfaces"), c.showReverseSupportsSurfaces);
+    bindSettings(q, c);
     if (!run(q))
         return -1;
     outKey = q.lastInsertId().toLongLong();
@@ -105,6 +111,21 @@ int DAOGridSupport::Update(QSqlDatabase* db, const GridSupportConfiguration& c)
     q.bindValue(QStringLiteral(":Name"), c.Name);
     q.bindValue(QStringLiteral(":Description"), c.Description);
     q.bindValue(QStringLiteral(":isDefault"), c.isDefault);
+    q.bindValue(QStringLiteral(":PK"), DAOKey::bind(c.PK));
+    return run(q) ? 0 : -1;
+}
+
+int DAOGridSupport::UpdateSettings(QSqlDatabase* db, const GridSupportConfiguration& c)
+{
+    QSqlQuery q(*db);
+    q.prepare(QStringLiteral(
+        "UPDATE gridsupportconf SET Name = :Name, Description = :Description, isDefault = :isDefault, "
+        "gridXInc = :gridXInc, gridYInc = :gridYInc, supportAngle = :supportAngle, "
+        "bedMinimumZHeight = :bedMinimumZHeight, modelMinimumZHeight = :modelMinimumZHeight, "
+        "mergeMaximumZHeight = :mergeMaximumZHeight, minSupportSurfaceArea = :minSupportSurfaceArea, "
+        "showPillarSupportsSurfaces = :showPillarSupportsSurfaces, "
+        "showReverseSupportsSurfaces = :showReverseSupportsSurfaces WHERE PK = :PK"));
+    bindSettings(q, c);
     q.bindValue(QStringLiteral(":PK"), DAOKey::bind(c.PK));
     return run(q) ? 0 : -1;
 }
@@ -220,6 +241,8 @@ int DAOGridSupport::SaveConfigurations(QSqlDatabase* db, qlonglong meshInstanceK
         const int r = Save(db, meshInstanceKey, c);
         if (r != 0)
             return r;
+        c.modified = false;
+        c.stored = true;
     }
     store.modified = false;
     store.stored = true;

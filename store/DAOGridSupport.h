@@ -78,6 +78,9 @@ public:
     static int Save(QSqlDatabase* db, qlonglong meshInstanceKey, GridSupportConfiguration& configuration);
     // Name, Description and isDefault of row configuration.PK; the rest stays as stored.
     static int Update(QSqlDatabase* db, const GridSupportConfiguration& configuration);
+    // Every column SaveConfiguration inserts, of row configuration.PK: the texts, the
+    // default flag, the grid settings and the two stored display flags.
+    static int UpdateSettings(QSqlDatabase* db, const GridSupportConfiguration& configuration);
     // Replaces every pillar of the configuration.
     static int UpdatePillars(QSqlDatabase* db, qlonglong configurationKey,
                              const QVector<DAOGridSupportPillarData>& pillars);
@@ -88,6 +91,7 @@ public:
     // Replaces store.configurations; on success modified false, stored true, the key kept.
     static int LoadConfigurations(QSqlDatabase* db, qlonglong meshInstanceKey, GridSupportConfigurationStore& store);
     // Writes every configuration under the instance key (new rows, their keys written into
-    // the configurations); on success the same state as a load.
+    // the configurations, each then stored and not modified); on success the same state as
+    // a load.
     static int SaveConfigurations(QSqlDatabase* db, qlonglong meshInstanceKey, GridSupportConfigurationStore& store);
 };

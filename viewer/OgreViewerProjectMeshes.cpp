@@ -11,7 +11,7 @@
 #include "store/DAOLog.h"
 #include "store/DAOMeshConf.h"
 #include "store/DAOProject.h"
-#include "viewer/tools/SupportDialog.h"
+#include "dialogs/SupportDialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -182,9 +182,11 @@ int OgreViewer::Mesh_Load(QSqlDatabase& myDB, qulonglong pk_project)
                         DAOLog::line(QStringLiteral("Mesh_Load") +
                                      QStringLiteral(" Error while loading configuration for supports "));
                     const std::string bedMaterial =
-                        supportsDialog != nullptr ? supportsDialog->pillarMaterial : supportPillarMaterial;
+                        supportsDialog != nullptr ? supportsDialog->supportMaterials[SupportDialog::BedPillar]
+                                                  : supportPlaterPillarMaterial;
                     const std::string objectMaterial =
-                        supportsDialog != nullptr ? supportsDialog->platerPillarMaterial : supportPlaterPillarMaterial;
+                        supportsDialog != nullptr ? supportsDialog->supportMaterials[SupportDialog::ModelPillar]
+                                                  : supportPillarMaterial;
                     support->showPillarsOnExit(this, true, true, bedMaterial, objectMaterial);
                     support->referencePosition = {position.x, position.y, position.z};
                     support->referenceOrientation = {rotation.w, rotation.x, rotation.y, rotation.z};

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "dialogs/SupportDialog.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/PolygonRayCaster.h"
@@ -380,6 +381,11 @@ void OgreViewer::selectionJob_FREESUPPORT(QMouseEvent* event)
             continue;
         hoveredPillarNode = node;
         node->showBoundingBox(true);
+        if (!hidden && supportsDialog != nullptr) {
+            const auto found = supportsDialog->pickMap->find(pillar);
+            if (found != supportsDialog->pickMap->end())
+                supportsDialog->selectGridCell(found->second);
+        }
         if (pillar->getMovableType() == "ManualObject")
             setMaterial(static_cast<Ogre::ManualObject*>(pillar), freeSupportSelectionMaterial,
                         "selectionJob_FREESUPPORT");
@@ -396,18 +402,32 @@ void OgreViewer::selectionJob_SUPPORT(QMouseEvent* event)
         for (const Ogre::RaySceneQueryResultEntry& entry : raySceneQuery->execute())
             if (entry.movable != nullptr && entry.movable->getParentSceneNode() != nullptr)
                 nodes.push_back(entry.movable->getParentSceneNode());
+        // only the dialog's own pillars: an object missing from its map is left alone
+        const auto pillarOf = [this](Ogre::SceneNode* node, bool visible, PillarReference& ref) {
+            Ogre::MovableObject* pillar = nullptr;
+            if (supportsDialog == nullptr || !hasQueryFlag(node, 32, visible, &pillar))
+                return false;
+            const auto found = supportsDialog->pickMap->find(pillar);
+            if (found == supportsDialog->pickMap->end())
+                return false;
+            ref = found->second;
+            return true;
+        };
+        PillarReference ref;
         if (event->modifiers() == Qt::NoModifier) {
             for (Ogre::SceneNode* node : nodes) {
-                if (hasQueryFlag(node, 32, true)) {
+                if (pillarOf(node, true, ref)) {
                     node->setVisible(false, true);
+                    supportsDialog->disablePillar(ref);
                     break;
                 }
             }
         } else if (event->modifiers() & (Qt::AltModifier | Qt::ShiftModifier)) {
             std::reverse(nodes.begin(), nodes.end());
             for (Ogre::SceneNode* node : nodes) {
-                if (hasQueryFlag(node, 32, false)) {
+                if (pillarOf(node, false, ref)) {
                     node->setVisible(true, true);
+                    supportsDialog->enablePillar(ref);
                     break;
                 }
             }

@@ -41,7 +41,8 @@
 #include "viewer/tools/Gizmo.h"
 #include "viewer/tools/MeshPropertiesDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
-#include "viewer/tools/SupportDialog.h"
+#include "dialogs/SupportDialog.h"
+#include "ui_supportsDialog.h"
 #include "app/WindowRaise.h"
 
 namespace {
@@ -313,16 +314,14 @@ void OgreViewer::createSupportsDialog()
 {
     supportsDialog = new SupportDialog(this);
     supportsDialog->setViewer(this);
-    supportsDialog->pillarMaterial = supportPillarMaterial;
-    supportsDialog->platerPillarMaterial = supportPlaterPillarMaterial;
-    supportsDialog->selectedPillarMaterial = supportSelectionPillarMaterial;
-    supportsDialog->faceMaterial = supportFaceMaterial;
-    supportsDialog->platerFaceMaterial = supportFacePlaterMaterial;
+    supportsDialog->setPicker(supportPaintRayCaster);
+    supportsDialog->supportMaterials[SupportDialog::ModelPillar] = supportPillarMaterial;
+    supportsDialog->supportMaterials[SupportDialog::BedPillar] = supportPlaterPillarMaterial;
     connect(supportsDialog, &QDialog::accepted, this, &OgreViewer::onCloseSupportsDialog);
     connect(supportsDialog, &QDialog::rejected, this, &OgreViewer::onCloseSupportsDialog);
-    connect(supportsDialog->manualSupports, &QPushButton::released, this, &OgreViewer::manualSupportsDialog);
-    connect(supportsDialog->paintSupports, &QPushButton::released, this, &OgreViewer::paintSupportsDialog);
-    connect(supportsDialog->clearPaintedSupports, &QPushButton::released, this,
+    connect(supportsDialog->ui->manualSupports, &QPushButton::released, this, &OgreViewer::manualSupportsDialog);
+    connect(supportsDialog->ui->paintSupports, &QPushButton::released, this, &OgreViewer::paintSupportsDialog);
+    connect(supportsDialog->ui->clearPaintedSupports, &QPushButton::released, this,
             &OgreViewer::clearPaintedSupportsDialog);
     connect(supportsDialog, &SupportDialog::modified, this, qOverload<>(&OgreViewer::setModified));
 }
@@ -475,7 +474,7 @@ void OgreViewer::updateSupportsDialog()
 void OgreViewer::onCloseSupportsDialog()
 {
     if (supportsDialog != nullptr) {
-        supportsDialog->clearPillars();
+        supportsDialog->clearAllPillars();
         supportsDialog->showPillarsOnExit();
         if (ogreWidget != nullptr)
             ogreWidget->requestRender();
@@ -517,7 +516,7 @@ void OgreViewer::paintSupportsDialog()
 {
     if (supportsDialog == nullptr)
         return;
-    supportsDialog->showSupportsSurfaces->setCheckState(Qt::Checked);
+    supportsDialog->ui->showSupportsSurfaces->setCheckState(Qt::Checked);
     toggleSupportMode(this, 256, tr("Supports - Paint Selection"), Qt::OpenHandCursor);
 }
 

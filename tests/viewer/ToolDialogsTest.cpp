@@ -32,7 +32,8 @@
 #include "viewer/tools/MeshPropertiesDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
 #include "ui_viewerPresetsDialog.h"
-#include "viewer/tools/SupportDialog.h"
+#include "dialogs/SupportDialog.h"
+#include "ui_supportsDialog.h"
 
 using popup::allActions;
 using popup::entries;
@@ -70,8 +71,10 @@ TEST_F(ToolDialogsTest, EveryToolDialogIsBuiltAndShownByItsSlot)
 {
     ASSERT_NE(viewer->supportsDialog, nullptr);
     EXPECT_EQ(viewer->supportsDialog->viewer(), viewer);
-    EXPECT_EQ(viewer->supportsDialog->pillarMaterial, "green_widget");
-    EXPECT_EQ(viewer->supportsDialog->platerFaceMaterial, "Ogre/Tusks");
+    EXPECT_EQ(viewer->supportsDialog->picker(), viewer->supportPaintRayCaster);
+    EXPECT_EQ(viewer->supportsDialog->supportMaterials[SupportDialog::ModelPillar], "green_widget");
+    EXPECT_EQ(viewer->supportsDialog->supportMaterials[SupportDialog::BedPillar], "yellow_widget");
+    EXPECT_EQ(viewer->supportsDialog->supportMaterials[SupportDialog::Surface], "Voxel/Default");
     EXPECT_EQ(viewer->presetsDialog->viewer, viewer);
     EXPECT_EQ(viewer->meshPropertiesDialog->viewer, viewer);
     for (QDialog* dialog : {viewer->translationDialog, viewer->rotationDialog, viewer->scalingDialog,
@@ -138,13 +141,14 @@ TEST_F(ToolDialogsTest, SupportsDialogNeedsASelectionAndFollowsTheSelectedMesh)
     }
     importCubes(2);
     viewer->selectedNode = instanceNode(1);
-    viewer->supportsDialog->pillarsOnExitShown = true;
+    MeshInstanceSupport* second = viewer->meshList.entries[0].supports[1];
+    second->showPillarsOnExit(viewer, true, true, "green_widget", "yellow_widget");
+    ASSERT_FALSE(second->supportObjects.empty());
     viewer->showSupportsDialog();
     EXPECT_TRUE(viewer->supportsDialog->isVisible());
-    ASSERT_TRUE(viewer->supportsDialog->selectedMesh.has_value());
+    ASSERT_NE(viewer->supportsDialog->selectedMesh, nullptr);
     EXPECT_EQ(*viewer->supportsDialog->selectedMesh, std::make_pair(0u, 1u));
-    EXPECT_FALSE(viewer->supportsDialog->pillarsOnExitShown);
-    EXPECT_TRUE(viewer->supportsDialog->pillarsShown);
+    EXPECT_TRUE(second->supportObjects.empty());  // the exit pillars give way while the dialog is open
 
     // the selection signal hands the new instance over
     viewer->selectedNode = instanceNode(0);
@@ -164,8 +168,8 @@ TEST_F(ToolDialogsTest, SupportsDialogNeedsASelectionAndFollowsTheSelectedMesh)
     viewer->supportsDialog->reject();
     EXPECT_EQ(viewer->selectionMode, 1);
     EXPECT_EQ(viewer->supportsDialog->windowTitle(), "Supports");
-    EXPECT_FALSE(viewer->supportsDialog->pillarsShown);
-    EXPECT_TRUE(viewer->supportsDialog->pillarsOnExitShown);
+    EXPECT_TRUE(viewer->meshList.entries[0].supports[0]->pillarObjects.empty());
+    EXPECT_FALSE(viewer->meshList.entries[0].supports[0]->supportObjects.empty());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
 }
@@ -173,6 +177,10 @@ TEST_F(ToolDialogsTest, SupportsDialogNeedsASelectionAndFollowsTheSelectedMesh)
 TEST_F(ToolDialogsTest, SupportModeButtonsToggleWithTitlesAndOneCursor)
 {
     SupportDialog* dialog = viewer->supportsDialog;
+    // a selected instance: the surfaces box that painting ticks needs one
+    ModalAnswerer answerer;
+    importCubes(1);
+    dialog->setSelectedMesh({0, 0});
     struct Step {
         QPushButton* button;
         int mode;
@@ -180,29 +188,28 @@ TEST_F(ToolDialogsTest, SupportModeButtonsToggleWithTitlesAndOneCursor)
         Qt::CursorShape cursor;
     };
     const std::vector<Step> steps = {
-        {dialog->manualSupports, 32, "Supports - Manual Selection", Qt::CrossCursor},
-        {dialog->manualSupports, 1, "Supports", Qt::ArrowCursor},
-        {dialog->manualSupports, 32, "Supports - Manual Selection", Qt::CrossCursor},
-        {dialog->paintSupports, 256, "Supports - Paint Selection", Qt::OpenHandCursor},
-        {dialog->paintSupports, 1, "Supports", Qt::ArrowCursor},
+        {dialog->ui->manualSupports, 32, "Supports - Manual Selection", Qt::CrossCursor},
+        {dialog->ui->manualSupports, 1, "Supports", Qt::ArrowCursor},
+        {dialog->ui->manualSupports, 32, "Supports - Manual Selection", Qt::CrossCursor},
+        {dialog->ui->paintSupports, 256, "Supports - Paint Selection", Qt::OpenHandCursor},
+        {dialog->ui->paintSupports, 1, "Supports", Qt::ArrowCursor},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
-        dialog->showSupportsSurfaces->setCheckState(Qt::Unchecked);
+        dialog->ui->showSupportsSurfaces->setCheckState(Qt::Unchecked);
         steps[i].button->click();
         EXPECT_EQ(viewer->selectionMode, steps[i].mode);
         EXPECT_EQ(dialog->windowTitle(), steps[i].title);
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), steps[i].cursor);
         // painting ticks the surfaces on the way in and on the way out
-        EXPECT_EQ(dialog->showSupportsSurfaces->isChecked(), steps[i].button == dialog->paintSupports);
+        EXPECT_EQ(dialog->ui->showSupportsSurfaces->isChecked(), steps[i].button == dialog->ui->paintSupports);
     }
     // five changes, one cursor on the stack
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    dialog->clearPaintedSupports->click();
-    EXPECT_EQ(dialog->paintedFacesCleared, 1);
+    // (what the clear button does to painted faces is the support dialog's own test)
 }
 
 TEST_F(ToolDialogsTest, TransformFormEditsSetModifiedByTheirTable)

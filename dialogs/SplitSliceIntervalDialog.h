@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+
+#include "ui_splitLayerDialog.h"
+
+class QPoint;
+class QTableWidget;
+class SliceDialog;
+
+// Cuts one layer range of the detailed slicer dialog into consecutive intervals, and serves
+// any table of the five interval columns (layer height, From, To, Layers, Name; millimetre
+// texts) with the recomputation after an edit, the row colours and the interval check.
+class SplitSliceIntervalDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SplitSliceIntervalDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+
+    SliceDialog* sliceDialog = nullptr;  // the owner; not owned
+    bool error = false;                  // the last checkSplitIntervals refused a row
+    int rangeIndex = -1;                 // the owner's layers-table row being split
+    Ui_splitLayerDialog ui;
+    std::string detailedRangeMaterial = "layer_red_widget";  // the owner's range boxes
+    std::string splitRangeMaterial = "layer_red_widget";     // this table's interval boxes
+
+public slots:
+    void splitCellChanged(int row, int column);
+    void splitContextMenu(const QPoint& pos);
+    // The first refused rule selects its cell and says why ("Interval"); `error` tells.
+    void checkSplitIntervals(QTableWidget& table, bool reportSuccess);
+    // Replaces the owner's range rangeIndex by this table's rows; nothing for a refused
+    // check or an empty table.
+    void splitAccept();
+    // Layers and To of `row` follow the edited cell, then the row is recoloured; re-entered
+    // through the table's cell changes until a write changes nothing.
+    void commonLayersCellChanged(int row, int column, QTableWidget* table);
+    // Green and red backgrounds of `row` and of its neighbours' From and To, the table's
+    // signals blocked meanwhile; `column` is not used.
+    void commonLayersCellChangedColors(int row, int column, QTableWidget* table);
+
+private:
+    void insertInterval();
+    void deleteInterval();
+    void showIntervals(bool show);
+};
