@@ -56,9 +56,9 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
 
     DebugLog::write("Before projectDialog");
     projectDialog = new ProjectDialog(this);
-    projectDialog->slicerMain = this;
-    projectDialog->database = &database;
-    projectDialog->preferencesDialog = preferencesDialog;
+    projectDialog->db = &database;
+    projectDialog->mainWindow = this;
+    projectDialog->preferences = preferencesDialog;
 
     createActions();
     createRecentFileMenu();

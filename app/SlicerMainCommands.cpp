@@ -18,6 +18,7 @@
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SlicerSubWindows.h"
 #include "projects/ProjectDialog.h"
+#include "ui_projectDialog.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/Slicer.h"
 #include "store/DAOProject.h"
@@ -272,16 +273,18 @@ void SlicerMain::SlicerExportSelection()
 void SlicerMain::ProjectLoad()
 {
     projectDialog->LoadMode();
-    projectDialog->projectTree->clear();
-    DAOProject::updateProjectList(projectDialog->projectTree, &database);
+    projectDialog->ui->treeWidget->clear();
+    DAOProject::updateProjectList(projectDialog->ui->treeWidget, &database);
+    projectDialog->copiedItems.clear();
     slicersubwindows::showRaiseActivate(projectDialog);
 }
 
 void SlicerMain::ProjectSave()
 {
-    projectDialog->projectTree->clear();
-    DAOProject::updateProjectList(projectDialog->projectTree, &database);
     projectDialog->SaveMode();
+    projectDialog->ui->treeWidget->clear();
+    DAOProject::updateProjectList(projectDialog->ui->treeWidget, &database);
+    projectDialog->copiedItems.clear();
     slicersubwindows::showRaiseActivate(projectDialog);
 }
 

@@ -1,28 +1,111 @@
 #pragma once
 
-#include <QDialog>
+#include <map>
+#include <memory>
 
+#include <QDialog>
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+#include <QVector>
+
+#include "store/DAOProject.h"
+#include "store/DAOStats.h"
+
+class OgreViewer;
+class PreferencesDialog;
+class QDialogButtonBox;
+class QPoint;
 class QSqlDatabase;
 class QTreeWidget;
-class PreferencesDialog;
+class QTreeWidgetItem;
+class QVBoxLayout;
 class SlicerMain;
+class Ui_projectDialog;
+class Ui_projectStatisticsDialog;
 
-// The project tree dialog. The main window sets the three pointers after construction;
-// none is owned. Saving, loading, import and export of projects grow here with the
-// project store.
+// The project browser: the stored projects as a tree (items of type 1, columns name,
+// description, local creation date, key, parent key) and every project operation. The main
+// window sets `db`, `mainWindow` and `preferences` after construction; none is owned.
 class ProjectDialog : public QDialog {
     Q_OBJECT
 public:
     ProjectDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ProjectDialog() override;
 
-    SlicerMain* slicerMain = nullptr;
-    QSqlDatabase* database = nullptr;
-    PreferencesDialog* preferencesDialog = nullptr;
-    QTreeWidget* projectTree = nullptr;  // Qt child
+    std::unique_ptr<Ui_projectDialog> ui;
+    QSqlDatabase* db = nullptr;
+    SlicerMain* mainWindow = nullptr;
+    QList<QTreeWidgetItem*> copiedItems;  // an entry may be null
+    QDialog* importProjectDialog = nullptr;
+    QVBoxLayout* importProjectLayout = nullptr;
+    QTreeWidget* importTreeWidget = nullptr;
+    QDialogButtonBox* importButtonBox = nullptr;
+    QDialog* exportProjectDialog = nullptr;
+    QVBoxLayout* exportProjectLayout = nullptr;
+    QTreeWidget* exportTreeWidget = nullptr;
+    QDialogButtonBox* exportButtonBox = nullptr;
+    PreferencesDialog* preferences = nullptr;
+    QDialog* statisticsDialog = nullptr;  // the last statistics window, child of this dialog
+    std::unique_ptr<Ui_projectStatisticsDialog> statisticsUi;
 
 public slots:
+    void exportProjectContextMenu(const QPoint& position);
+    void importProjectContextMenu(const QPoint& position);
+    void projectContextMenu(const QPoint& position);
+    void RestoreMode();
     void LoadMode();
+    void LoadProject(const QModelIndex& index);
+    void LoadProject();
+    // The current item of `tree` into `viewer`; false (nothing done) without a current
+    // project item, else true with its key in projectKey, also when a step stopped it.
+    bool loadProject(QSqlDatabase* database, QTreeWidget* tree, OgreViewer* viewer, qulonglong& projectKey);
+    // "Load inside Current Viewer": into the current plate viewer (made when none).
+    void loadProjectInCurrentViewer();
     void SaveMode();
-    void importProject();
+    void SaveProject();
+    void renameProject(QSqlDatabase* database, const QString& title);
+    void commonSaveProject(QSqlDatabase* database, QTreeWidget* tree, const QString& title, bool flag = false);
+    void saveProject(QSqlDatabase* database, const QString& title, bool flag = false);
+    // From records (the import): stops at the first failure after its message and returns
+    // its code; the caller owns the transaction.
+    int saveProject_slicerproject2(QSqlDatabase* database, QString name, QString description, QString parentKey,
+                                   bool quickUsed, qulonglong quickKey,
+                                   QVector<DAOStats::StatEntry> quickProfileStats,
+                                   QVector<DAOStats::StatEntry> quickProjectStats, bool detailedUsed,
+                                   qulonglong detailedKey, QVector<DAOStats::StatEntry> detailedProfileStats,
+                                   QVector<DAOStats::StatEntry> detailedProjectStats, DAOProject::Meshes& meshes,
+                                   DAOProject::Cameras& cameras, qulonglong& projectKey, QString& creationDateText);
+    // From the current plate viewer; the caller owns the transaction.
+    int saveProject_slicerproject(QSqlDatabase* database, QString name, QString description, QString parentKey,
+                                  bool quickUsed, qulonglong quickKey, QVector<DAOStats::StatEntry> quickProfileStats,
+                                  QVector<DAOStats::StatEntry> quickProjectStats,
+                                  std::map<QTreeWidgetItem*, qulonglong*>& quickMeshMap, bool detailedUsed,
+                                  qulonglong detailedKey, QVector<DAOStats::StatEntry> detailedProfileStats,
+                                  QVector<DAOStats::StatEntry> detailedProjectStats,
+                                  std::map<QTreeWidgetItem*, qulonglong*>& detailedMeshMap, qulonglong& projectKey,
+                                  QString& creationDateText);
+    // 0 done or nothing to do, -1 when the store refused (nothing was changed).
+    int deleteProject(QSqlDatabase* database, QTreeWidget* tree);
+    void editProjectDescription(QSqlDatabase* database);
+    void showProjectProfiles(QSqlDatabase* database, QTreeWidget* tree, bool loadMode, bool ask, OgreViewer* viewer);
+    void copyProject();
+    void copyProject_rec(QTreeWidgetItem* source, QTreeWidgetItem* newParent,
+                         std::map<QTreeWidgetItem*, bool>& visited);
+    void pasteProject();
     void exportProject();
+    void importProject();
+    QString getProjectTitle(QTreeWidgetItem* item);
+    void showProjectStatistics(QSqlDatabase* database, QTreeWidget* tree);
+    void ShowQuickSlicerStatisticsContextMenu(const QPoint& position);
+    void ShowSlicerStatisticsContextMenu(const QPoint& position);
+
+private:
+    // The menu's "Delete": the question, the delete and the rebuilt tree.
+    void deleteSelectedProject();
+    // The tree cleared and refilled from db; false when the store failed.
+    bool rebuildTree();
+    void resizeTreeColumns();
+    // "Show" in a statistics table's menu: the entry of the current row in a StatDialog.
+    void showStatisticsEntry(const QPoint& position, bool quick);
 };

@@ -77,6 +77,11 @@ public:
                                         const QString& description);
     // The row alone: children, links and plate rows stay.
     static int delete_slicerproject(QSqlDatabase* db, qulonglong key);
+    // The project and every row stored under it: meshes and instances with their supports,
+    // groups, per-mesh sets, wipe towers with their extruder and infill rows, cameras,
+    // statistics links and profile links; its children move to parentKeyText (empty: top
+    // level). Stops at the first failing statement (-1); the caller owns the transaction.
+    static int deleteProject(QSqlDatabase* db, qulonglong projectKey, const QString& parentKeyText);
 
     // Appends the project tree to `tree` (never cleared here): items of type 1 with the
     // texts Name, Description, local creation date, PK, parent PK in columns 0 to 4,
