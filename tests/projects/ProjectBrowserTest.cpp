@@ -8,6 +8,7 @@
 
 #include "dialogs/WipeTowersDialog.h"
 #include "store/DAOProject.h"
+#include "toolpath/OgrePathViewer.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/tools/CameraDialog.h"
 
@@ -291,6 +292,24 @@ TEST_F(ProjectBrowser, SavingWithoutAPlateViewerWritesNothing)
     EXPECT_EQ(boxes(), QStringList{"Save project|Please select first a project"});
     EXPECT_EQ(tableCounts(), before);
     EXPECT_EQ(currentTabText(), "Other");
+}
+
+TEST_F(ProjectBrowser, SavingFromAPreviewTabSavesItsPlateAndRenamesThePreview)
+{
+    const std::string none;
+    auto* preview = new OgrePathViewer(nullptr, "KV/Metal", none, none, none, none, none, none, none, none, none,
+                                       none, none, none, none, none, none, none, window.ogreCommon,
+                                       "OgrePathViewer_save", viewer, &window);
+    window.previewViewers.append(preview);
+    viewer->previewViewers.append(preview);
+    window.tabs->setCurrentIndex(window.tabs->addTab(preview, "Preview: untitled"));
+    ASSERT_EQ(window.currentViewer(), viewer);
+    answerer.boxes.clear();
+    const qulonglong key = saveAs("Owner", nullptr);
+    ASSERT_NE(key, 0u) << boxes().join("\n").toStdString();
+    EXPECT_EQ(count(QString("SELECT count(*) FROM mapslicerprojectmeshconf WHERE FK_slicerproject = %1").arg(key)), 1);
+    EXPECT_EQ(window.tabs->currentWidget(), preview);
+    EXPECT_EQ(currentTabText(), "Project: Owner");
 }
 
 TEST_F(ProjectBrowser, DeleteTakesEveryRowOfTheProjectAndMovesItsChildrenUp)
