@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceMeshEntry.h"
+#include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "store/DAOProject.h"
 #include "toolpath/OgrePathViewer.h"
@@ -193,6 +196,72 @@ TEST_F(ProjectBrowser, SavingPutsTheNewProjectLastUnderTheCurrentOneAndNamesTheT
     EXPECT_EQ(tableCounts(), before);
     EXPECT_EQ(currentTabText(), "Project: ChangeMe/Second");
     EXPECT_TRUE(answerer.boxes.empty()) << boxes().join("\n").toStdString();
+}
+
+TEST_F(ProjectBrowser, AModifiedProfileIsAskedAboutFirst)
+{
+    QuickSliceDialog* quick = viewer->quickSliceDialog;
+    SliceDialog* detailed = viewer->sliceDialog;
+    ASSERT_NE(quick, nullptr);
+    ASSERT_NE(detailed, nullptr);
+    const QString quickQuestion = "Save project|The current Quick Slice profile is modified, do you want to save it "
+                                  "before to associate it to the project ?";
+    const QString detailedQuestion = "Save project|The current Detailed Slice profile is modified, do you want to "
+                                     "save it before to associate it to the project ?";
+    struct Case {
+        bool quickModified, detailedModified;
+        QMessageBox::StandardButton answer;
+        QStringList questions;
+        bool saved;
+    } cases[] = {
+        {true, false, QMessageBox::Yes, {quickQuestion}, false},
+        {false, true, QMessageBox::Yes, {detailedQuestion}, false},
+        {true, true, QMessageBox::No, {quickQuestion, detailedQuestion}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.questions.join(" ").toStdString());
+        quick->globalEntry.modified = c.quickModified;
+        quick->profileLoaded = true;
+        quick->loadedProfilePk = 1;
+        detailed->form.modified = c.detailedModified;
+        detailed->currentPkValid = true;
+        detailed->currentPk = 1;
+        const QStringList before = tableCounts();
+        answerer.answers = {c.answer, c.answer};
+        answerer.boxes.clear();
+        inputs.clear();
+        const qulonglong key = saveAs("Asked", nullptr);
+        QStringList questions;
+        for (const ModalAnswerer::Box& b : answerer.boxes)
+            if (b.icon == QMessageBox::Question)
+                questions << b.title + "|" + b.text;
+        EXPECT_EQ(questions, c.questions);
+        if (!c.saved) {
+            EXPECT_EQ(key, 0u);
+            EXPECT_TRUE(inputs.isEmpty());
+            EXPECT_EQ(tableCounts(), before);
+            continue;
+        }
+        // No: saved without the modified profiles, which no longer count as loaded
+        ASSERT_NE(key, 0u) << boxes().join("\n").toStdString();
+        EXPECT_FALSE(quick->profileLoaded);
+        EXPECT_FALSE(detailed->currentPkValid);
+        EXPECT_EQ(count("SELECT count(*) FROM mapslicerprojectquickslicerprofile"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM mapslicerprojectdetailedslicerprofile"), 0);
+    }
+    // loaded and unmodified: both linked
+    quick->globalEntry.modified = false;
+    detailed->form.modified = false;
+    quick->profileLoaded = true;
+    detailed->currentPkValid = true;
+    const qulonglong linked = saveAs("Linked", nullptr);
+    ASSERT_NE(linked, 0u);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM mapslicerprojectquickslicerprofile WHERE FK_slicerproject = %1 "
+                            "AND FK_quickslicerprofile = 1").arg(linked)), 1);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM mapslicerprojectdetailedslicerprofile WHERE FK_slicerproject = %1 "
+                            "AND FK_detailedslicerprofile = 1").arg(linked)), 1);
+    quick->globalEntry.modified = false;
+    detailed->form.modified = false;
 }
 
 TEST_F(ProjectBrowser, ASaveReadsBackThroughTheStore)
