@@ -81,6 +81,10 @@ public:
     void buildTopRangesDisplay();
     void buildBottomRangesDisplay();
 
+    // The other dialog's first layer, range tables and check boxes; the modified flag, the
+    // title, the selections and the face mapping stay.
+    void copyFrom(AdaptiveSliceDialog* other);
+
     void showRangeDialog();
     void fillRangeMeshes();
 
