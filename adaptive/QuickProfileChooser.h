@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QString>
 
+#include "adaptive/AdaptiveSliceDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 
-class AdaptiveSliceDialog;
 
 // What the two quick-profile choosers share: a read-only quick slicer dialog on the
 // adaptive dialog's plate viewer, its "SaveProfile" button turned into Cancel and its
@@ -18,7 +18,7 @@ public:
     ~QuickProfileChooser() override;
 
     QPointer<QuickSliceDialog> quickDialog;  // owned; a child of the plate viewer, which may go first
-    AdaptiveSliceDialog* adaptiveDialog = nullptr;  // not owned
+    QPointer<AdaptiveSliceDialog> adaptiveDialog;  // not owned; may go while the window is open
     bool accepted = false;
 
     // The profile loaded in the quick dialog: its key, its printer configuration and

@@ -284,7 +284,14 @@ TEST_F(AdaptiveSliceDialogTest, StartSelectsTheStoredDefault)
                      "('AdaptativeSlice_DefaultPrinter', 'PrinterTable', 1), "
                      "('AdaptativeSlice_DefaultPrinter', 'PrinterConfTable', 1), "
                      "('AdaptativeSlice_DefaultPrinter', 'AdaptativeProfileTable', 280)"));
+    // the default is loaded too: profile 280 with quick profile 1 as its first layer
+    ASSERT_TRUE(exec("INSERT INTO quickslicerfirstlayer(layerIncrement, PK_quickslicerprofile) VALUES (0.3, 1)"));
+    ASSERT_TRUE(exec("UPDATE adaptativesliceprofile SET PK_firstlayer_quickprofile = 1 WHERE PK = 280"));
+    ModalAnswerer answerer;
     AdaptiveSliceDialog* started = makeDialog();
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_EQ(started->ui.firstLayerHeight->text(), "0.3");
+    EXPECT_EQ(started->windowTitle(), "Adaptive Slicer : B1 N1/C1/A280[*]");
     EXPECT_EQ(started->printerTable->getCurrentPk(), 1);
     EXPECT_EQ(started->printerConfTable->getCurrentPk(), 1u);
     EXPECT_EQ(started->adaptiveProfileTable->getCurrentPk(), 280u);
