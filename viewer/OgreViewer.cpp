@@ -11,6 +11,7 @@
 
 #include "app/DebugLog.h"
 #include "app/PreferencesDialog.h"
+#include "adaptive/AdaptiveSliceDialog.h"
 #include "app/SlicerMain.h"
 #include "dialogs/MeshInstanceSupport.h"
 #include "dialogs/QuickSliceDialog.h"
@@ -181,6 +182,9 @@ OgreViewer::~OgreViewer()
     delete cameraDialog;
     cameraDialog = nullptr;
     deleteToolDialogs();
+    // its displays and range boxes leave the scene while the plate still holds them
+    delete adaptiveSliceDialog;
+    adaptiveSliceDialog = nullptr;
     delete quickSliceDialog;
     quickSliceDialog = nullptr;
     delete arrangeDialog;

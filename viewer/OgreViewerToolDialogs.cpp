@@ -37,7 +37,7 @@
 #include "viewer/OgreCommon.h"
 #include "viewer/QOgreWidget.h"
 #include "geometry/MeshModel.h"
-#include "viewer/tools/AdaptiveSliceDialog.h"
+#include "adaptive/AdaptiveSliceDialog.h"
 #include "viewer/tools/Gizmo.h"
 #include "viewer/tools/MeshPropertiesDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
@@ -306,7 +306,7 @@ void OgreViewer::createAdaptiveSliceDialog()
     adaptiveSliceDialog->createSliceDialog();
     if (preferencesDialog != nullptr) {
         if (auto* box = preferencesDialog->findChild<QComboBox*>(QStringLiteral("viewerAdaptativeRangeMaterial")))
-            adaptiveSliceDialog->setRangeMaterial(box->currentText());
+            adaptiveSliceDialog->setRangeMaterial(box->currentText().toStdString());
     }
 }
 

@@ -1,0 +1,260 @@
+// Saving and loading whole adaptive profiles, and copying one dialog's profile into another.
+#include <iostream>
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QTableWidget>
+
+#include "adaptive/AdaptiveProfileTable.h"
+#include "adaptive/AdaptiveSliceDialog.h"
+#include "store/DAOAdaptiveSlicer.h"
+#include "store/DAODefaultProfile.h"
+#include "store/DAOPrinterCore.h"
+#include "store/DAOQuickSlicer.h"
+#include "tables/ProfileTables.h"
+
+namespace {
+
+QString profileNumber(double value) { return QString::number(value, 'g', 6); }
+
+// A key cell as stored: signed; a cell written unsigned (-1 as all bits) keeps its value.
+qlonglong keyOfCell(const QTableWidgetItem* item)
+{
+    if (item == nullptr)
+        return -1;
+    bool ok = false;
+    const qlonglong key = item->text().toLongLong(&ok);
+    return ok ? key : qlonglong(item->text().toULongLong());
+}
+
+DAOAdaptiveRanges rangesOfTable(const QTableWidget* table, int type)
+{
+    DAOAdaptiveRanges ranges;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto value = [&](int column) {
+            const QTableWidgetItem* item = table->item(row, column);
+            return item != nullptr ? item->text().toDouble() : 0.0;
+        };
+        DAOAdaptiveRangeData range;
+        range.type = type;
+        range.from = value(0);
+        range.to = value(1);
+        range.layerHeight = value(2);
+        range.FK_printer = keyOfCell(table->item(row, 4));
+        range.FK_printerconf = keyOfCell(table->item(row, 5));
+        range.FK_quickslicerprofile = keyOfCell(table->item(row, 6));
+        ranges.push_back(range);
+    }
+    return ranges;
+}
+
+void fillTable(QTableWidget* table, QSqlDatabase& db, const DAOAdaptiveRanges& ranges)
+{
+    table->clearContents();
+    table->setRowCount(int(ranges.size()));
+    for (int row = 0; row < int(ranges.size()); ++row) {
+        const DAOAdaptiveRangeData& r = ranges[size_t(row)];
+        QString text;
+        if (DAOQuickSlicer::LoadProfileWithPrinter(db, r.FK_printer, r.FK_printerconf, r.FK_quickslicerprofile, text)
+            != 0)
+            text.clear();
+        const QString cells[7] = {profileNumber(r.from),
+                                  profileNumber(r.to),
+                                  profileNumber(r.layerHeight),
+                                  text,
+                                  QString::number(qulonglong(r.FK_printer)),
+                                  QString::number(qulonglong(r.FK_printerconf)),
+                                  QString::number(qulonglong(r.FK_quickslicerprofile))};
+        for (int column = 0; column < 7; ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+}
+
+void copyTable(QTableWidget* target, const QTableWidget* source)
+{
+    target->clearContents();
+    target->setRowCount(source->rowCount());
+    for (int row = 0; row < source->rowCount(); ++row)
+        for (int column = 0; column < source->columnCount(); ++column) {
+            const QTableWidgetItem* from = source->item(row, column);
+            target->setItem(row, column, new QTableWidgetItem(from != nullptr ? from->text() : QString()));
+        }
+}
+
+}  // namespace
+
+int AdaptiveSliceDialog::Profile_Load(QSqlDatabase& db, qulonglong pk, QCryptographicHash& loadSha1,
+                                      bool checkSumChange)
+{
+    loadSha1.reset();
+    DAOAdaptiveProfileData profile;
+    DAOAdaptiveRanges top, bottom;
+    bool found = false;
+    if (DAOAdaptiveSlicer::LoadProfile_AdaptiveSlice(&db, qlonglong(pk), profile, top, bottom, found, &loadSha1) != 0
+        && !found) {
+        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot load the profile."), QMessageBox::Ok);
+        return -1;
+    }
+
+    // The first layer changes only once all its lookups succeeded; a lookup that finds no
+    // row leaves its key at -1 and fails too.
+    const qlonglong firstLayerKey = profile.PK_firstlayer_quickprofile;
+    qlonglong printerConfKey = -1;
+    if (DAOQuickSlicer::LoadParentPrinterConf(db, firstLayerKey, printerConfKey) != 0 || printerConfKey < 0) {
+        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot load the profile: LoadParentPrinterConf"),
+                              QMessageBox::Ok);
+        return -1;
+    }
+    qlonglong printerKey = -1;
+    if (DAOPrinterConf::LoadParentPrinterCore(&db, printerConfKey, printerKey) != 0 || printerKey < 0) {
+        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot load the profile: LoadParentPrinterCore"),
+                              QMessageBox::Ok);
+        return -1;
+    }
+    DAOQuickFirstLayerData firstLayer;
+    bool firstLayerFound = false;
+    if (DAOQuickSlicer::LoadProfile_QuickSlicerFirstLayer(db, firstLayerKey, firstLayer, firstLayerFound) != 0
+        || !firstLayerFound) {
+        QMessageBox::critical(this, tr("Adaptive Slicer"),
+                              tr("Cannot load the profile: LoadProfile_QuickSlicerFirstLayer"), QMessageBox::Ok);
+        return -1;
+    }
+    firstLayerProfileSet = true;
+    firstLayerQuickProfilePk = qulonglong(firstLayerKey);
+    firstLayerPrinterConfPk = qulonglong(printerConfKey);
+    firstLayerPrinterPk = qulonglong(printerKey);
+    onUpdateFirstLayerProfile();
+    ui.firstLayerHeight->setText(profileNumber(firstLayer.layerIncrement));
+
+    if (QString::fromLatin1(loadSha1.result().toHex()) != profile.sha1 && !checkSumChange
+        && QMessageBox::question(this, tr("Checksum change"),
+                                 tr("The checksum of the profile changed, do you want to update it ?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes
+        && DAOAdaptiveSlicer::UpdateSha1(&db, qlonglong(pk), &loadSha1) != 0) {
+        QMessageBox::critical(this, tr("DB Issue"), tr("UpdateProfile_QuickSlice"), QMessageBox::Ok);
+        return -1;
+    }
+
+    fillTable(ui.topRanges, db, top);
+    fillTable(ui.bottomRanges, db, bottom);
+    setModified(false);
+    updateAdaptiveSliceDialogTitle();
+    return 0;
+}
+
+void AdaptiveSliceDialog::onLoadProfile()
+{
+    if (printerTable == nullptr || printerConfTable == nullptr || adaptiveProfileTable == nullptr
+        || database == nullptr)
+        return;
+    const QSqlRecord profile = adaptiveProfileTable->getSelectedRecord();
+    if (printerTable->getSelectedRecord().isEmpty() || printerConfTable->getSelectedRecord().isEmpty()
+        || profile.isEmpty())
+        return;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (Profile_Load(*database, profile.value(0).toULongLong(), hash, true) != 0)
+        return;
+    database->transaction();
+    if (DAODefaultProfile::SaveDefaultProfile_PrinterAdaptativeSlice(printerTable, printerConfTable,
+                                                                     adaptiveProfileTable, database)
+        != 0) {
+        database->rollback();
+        QMessageBox::critical(this, tr("DB Issue"), tr("Cannot SaveDefaultProfile_Printer"), QMessageBox::Ok);
+    } else {
+        database->commit();
+    }
+}
+
+int AdaptiveSliceDialog::SaveProfile_Insert(QSqlDatabase& db, QString name, QString description, qulonglong& pk,
+                                            QCryptographicHash& sha1)
+{
+    DAOAdaptiveProfileData profile;
+    profile.name = name;
+    profile.description = description;
+    profile.date = QDateTime::currentDateTime().toUTC().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz"));
+    profile.FK_printer = printerTable != nullptr ? printerTable->getCurrentPk() : -1;
+    profile.FK_printerconf = printerConfTable != nullptr ? qlonglong(printerConfTable->getCurrentPk()) : -1;
+    profile.PK_firstlayer_quickprofile = qlonglong(firstLayerQuickProfilePk);
+    DAOAdaptiveRanges top = rangesOfTable(ui.topRanges, AdaptiveTopRange);
+    DAOAdaptiveRanges bottom = rangesOfTable(ui.bottomRanges, AdaptiveBottomRange);
+
+    // A caller's open transaction (the profile import) takes these rows: begin and end only our own.
+    const bool own = db.transaction();
+    sha1.reset();
+    qlonglong key = -1;
+    if (DAOAdaptiveSlicer::SaveProfile_AdaptiveSlice(&db, profile, top, bottom, key, &sha1) != 0) {
+        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot save the profile."), QMessageBox::Ok);
+        if (own)
+            db.rollback();
+        return -1;
+    }
+    std::cout << "SaveProfile_Insert" << " Saved SHA1 = " << sha1.result().toHex().constData() << std::endl;
+    if (DAOAdaptiveSlicer::UpdateSha1(&db, key, &sha1) != 0 || (own && !db.commit())) {
+        if (own)
+            db.rollback();
+        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot update the SHA1 of the profile."),
+                              QMessageBox::Ok);
+        return -1;
+    }
+    // only now is the profile stored for good
+    QMessageBox::information(this, tr("Save Profile"), tr("Profile saved"), QMessageBox::Ok);
+    pk = qulonglong(key);
+    return 0;
+}
+
+void AdaptiveSliceDialog::onSaveProfile()
+{
+    if (printerTable == nullptr || printerConfTable == nullptr || adaptiveProfileTable == nullptr
+        || database == nullptr || !firstLayerProfileSet)
+        return;
+    if (printerTable->getSelectedRecord().isEmpty() || printerConfTable->getSelectedRecord().isEmpty())
+        return;
+    if (!checkAll())
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(adaptiveProfileTable, tr("Please set the name of the Profile"),
+                                               tr("Name"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.isEmpty())
+        return;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    qulonglong key = 0;
+    if (SaveProfile_Insert(*database, name, QString(), key, hash) != 0)
+        return;
+    // the new profile selected first, so the default names it
+    adaptiveProfileTable->updateModel();
+    adaptiveProfileTable->selectRecord(qlonglong(key));
+    if (DAODefaultProfile::SaveDefaultProfile_PrinterAdaptativeSlice(printerTable, printerConfTable,
+                                                                     adaptiveProfileTable, database)
+        != 0) {
+        QMessageBox::critical(this, tr("DB Issue"), tr("Cannot SaveDefaultProfile_Printer"), QMessageBox::Ok);
+        return;
+    }
+    setModified(false);
+    updateAdaptiveSliceDialogTitle();
+}
+
+void AdaptiveSliceDialog::copyFrom(AdaptiveSliceDialog* other)
+{
+    if (other == nullptr || other == this)
+        return;
+    firstLayerProfileSet = other->firstLayerProfileSet;
+    firstLayerPrinterPk = other->firstLayerPrinterPk;
+    firstLayerPrinterConfPk = other->firstLayerPrinterConfPk;
+    firstLayerQuickProfilePk = other->firstLayerQuickProfilePk;
+    ui.firstLayerHeight->setText(other->ui.firstLayerHeight->text());
+    ui.firstLayerProfile->setText(other->ui.firstLayerProfile->text());
+    copyTable(ui.topRanges, other->ui.topRanges);
+    copyTable(ui.bottomRanges, other->ui.bottomRanges);
+    const QCheckBox* const from[] = {other->ui.DebugTopFaces, other->ui.DebugBottomFaces, other->ui.DebugTopRanges,
+                                     other->ui.DebugBottomRanges, other->ui.ShowRanges, other->ui.applyCfgAllMeshes};
+    QCheckBox* const to[] = {ui.DebugTopFaces, ui.DebugBottomFaces, ui.DebugTopRanges,
+                             ui.DebugBottomRanges, ui.ShowRanges, ui.applyCfgAllMeshes};
+    for (size_t k = 0; k < 6; ++k)
+        to[k]->setCheckState(from[k]->checkState());
+}
