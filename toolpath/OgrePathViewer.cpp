@@ -18,6 +18,9 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
+#include "toolpath/OgreTextDisplay.h"
+#include "toolpath/ToolpathStatusDialog.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
@@ -183,7 +186,12 @@ OgrePathViewer::~OgrePathViewer()
     pathManualObjects.clear();
     pathSceneNodes.clear();
     pathEntityObjects.clear();
-    // 6. the render window goes with the widget, before the scene its viewport shows
+    // 6. the render window goes with the widget, before the scene its viewport shows; the
+    // label listens to that window and its overlay belongs to the overlay system, so it goes
+    // first (without the set-up the overlay system went with it)
+    if (ogreCommon == nullptr && overlayLabel != nullptr)
+        overlayLabel->showOnlyIn(nullptr, nullptr);
+    deleteAndForget(overlayLabel);
     deleteAndForget(sliceTimer);
     deleteAndForget(moveTimer);
     deleteAndForget(ogreWidget);
@@ -202,6 +210,7 @@ OgrePathViewer::~OgrePathViewer()
     ogreCommon = nullptr;
     deleteAndForget(bed.floorPlane);  // ours; the entity went with the scene
     // 8.
+    deleteAndForget(statusDialog);
     toolColours.clear();
     deleteAndForget(ui);
 }
@@ -237,12 +246,14 @@ void OgrePathViewer::createRenderWidget(const std::string& renderWindowName)
 
 void OgrePathViewer::createStatusDialog()
 {
-    // the toolpath status dialog hooks in here
+    statusDialog = new ToolpathStatusDialog(this, Qt::WindowFlags());
+    statusDialog->pathViewer = this;
 }
 
 void OgrePathViewer::showStatusDialog()
 {
-    // nothing to show until the status dialog exists
+    if (statusDialog != nullptr)
+        showRaiseActivate(statusDialog);
 }
 
 void OgrePathViewer::createCameraDialog() { cameraDialog = new CameraDialog(this); }
@@ -268,7 +279,8 @@ void OgrePathViewer::createScene()
     OgreViewer::createMainLights(sceneManager);
     ogreCommon->createAxes(sceneManager, axesObject, axesNode);
 
-    // 10. - 11., 13. - 14. (12., the overlay label, hooks in between)
+    // 10. - 14. (the bed objects are rebuilt together; the label first)
+    createOverlayLabel();
     bedFromScene();
     rebuildBedDisplay();
 
@@ -391,7 +403,7 @@ void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
     } else if (chosen == statusAction) {
         showStatusDialog();
     } else if (chosen == statisticsAction) {
-        showTextStatistics(true);  // a toggle once the label exists
+        showTextStatistics(overlayLabel == nullptr || !overlayLabel->isEnabled());
     } else {
         std::cout << "Error unmapped menu entry ... " << std::endl;
     }
@@ -399,9 +411,27 @@ void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
         ogreWidget->update();
 }
 
-void OgrePathViewer::showTextStatistics(bool)
+void OgrePathViewer::createOverlayLabel()
 {
-    // the overlay label shows the print-time text once it exists
+    // the label needs the overlay system, and an object to be named after
+    if (ogreCommon->mOverlaySystem == nullptr || axesObject == nullptr)
+        return;
+    overlayLabel = new OgreTextDisplay(axesObject);
+    overlayLabel->enable(false);
+    overlayLabel->setText("XYZ Cross");
+    // only in this preview's view, not in every viewport the overlay system draws
+    overlayLabel->showOnlyIn(ogreWidget->getRenderWindow(), cameraDialog->viewport);
+}
+
+void OgrePathViewer::showTextStatistics(bool show)
+{
+    if (overlayLabel == nullptr)
+        return;
+    overlayLabel->enable(show);
+    if (slicer != nullptr)
+        overlayLabel->setText(NaiveTimeEstimator::totalTimeString(slicer->statistics));
+    if (ogreWidget != nullptr)
+        ogreWidget->update();
 }
 
 void OgrePathViewer::showTextStatistics() { showTextStatistics(true); }

@@ -301,6 +301,9 @@ public:
     // The bed record takes the scene bed's sizes and shape.
     void bedFromScene();
     void createStatusDialog();
+    // The label over the view, named after the axes object, hidden, "XYZ Cross"; none
+    // without the overlay system.
+    void createOverlayLabel();
     void showStatusDialog();
     void createCameraDialog();
     // The presets dialog on the plate viewer's database connection (an invalid connection

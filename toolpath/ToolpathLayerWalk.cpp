@@ -17,6 +17,7 @@
 #include "slicing/travel/ToolTracking.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "toolpath/ToolpathItems.h"
+#include "toolpath/ToolpathStatusDialog.h"
 
 namespace {
 
@@ -692,7 +693,8 @@ void OgrePathViewer::runTubePass(const TubePassInput& in)
     }
 }
 
-void OgrePathViewer::updateStatus(TravelOrderItem*, GCodeExtruder*)
+void OgrePathViewer::updateStatus(TravelOrderItem* item, GCodeExtruder* extruder)
 {
-    // the status dialog shows the playback position once it exists
+    if (statusDialog != nullptr)
+        statusDialog->updateData(item, extruder);
 }
