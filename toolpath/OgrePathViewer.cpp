@@ -20,6 +20,7 @@
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/NaiveTimeEstimator.h"
 #include "toolpath/OgreTextDisplay.h"
+#include "toolpath/ToolheadModel.h"
 #include "toolpath/ToolpathStatusDialog.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
@@ -208,6 +209,8 @@ OgrePathViewer::~OgrePathViewer()
     }
     sceneManager = nullptr;
     ogreCommon = nullptr;
+    // their node and models went with the scene; the meshes go with them
+    toolheads.clear();
     deleteAndForget(bed.floorPlane);  // ours; the entity went with the scene
     // 8.
     deleteAndForget(statusDialog);
@@ -272,7 +275,9 @@ void OgrePathViewer::createScene()
     sceneManager->setAmbientLight(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
 
-    // 6. toolheads: their Part hooks in here
+    // 6.
+    createToolheads();
+    showToolheads();
 
     // 7. - 9.
     updateToolpath(true);

@@ -196,7 +196,7 @@ public:
     bool movePlaybackPaused = false;
     bool slicePlaybackPaused = false;
     OgreTextDisplay* overlayLabel = nullptr;  // null until the label exists
-    std::vector<ToolheadModel*> toolheads;
+    std::vector<std::unique_ptr<ToolheadModel>> toolheads;  // owned; their scene objects are the scene's
     // Where and how the last counted piece ends; display units.
     GCodeExtruder* toolheadExtruder = nullptr;
     const TravelTSP* toolheadPath = nullptr;
@@ -399,7 +399,14 @@ public:
     void appendSolidPiece(Ogre::ManualObject* tube, const Ogre::Vector3& A, const Ogre::Vector3& B, double width,
                           double height, const Ogre::ColourValue* speedColour, const Ogre::ColourValue* toolColour,
                           const Ogre::ColourValue* temperatureColour, const Ogre::ColourValue* layerHeightColour);
-    // Moves toolhead `index` to the toolhead state; nothing until the toolheads exist.
+    // Toolhead 0 anew, its models read from the folder "extruder"; a toolhead dropped
+    // leaves the scene.
+    void createToolheads();
+    void showToolheads();
+    void hideToolheads();
+    void setToolheadPosition(const Ogre::Vector3& position, int index);
+    // Moves toolhead `index` to the toolhead state, switches its extruding and retracting
+    // models and shows or hides it by Show Tools; nothing for an index it does not hold.
     void updateToolhead(int index);
 
     // What one tube pass draws from: a node's path list and the build's state.
