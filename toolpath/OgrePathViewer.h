@@ -384,6 +384,13 @@ public:
                                    bool showMoves, const std::string* feature, double zHeight,
                                    TravelOrderItem* item, MultimaterialScheduling* schedule,
                                    uint8_t* stop, bool* done, ToolStatePtr* holder);
+    // The rising move of a helicoidal layer change before a node's paths: from `path` (else
+    // the first of `paths`) with `extruder` (else the first of `extruders`); drawn whatever
+    // Show Moves says, into one object per feature and mesh.
+    void buildHelicoidalLayerChange(uint32_t meshIndex, uint32_t layerIndex, uint32_t* objectCounter, TravelTSP* path,
+                                    GCodeExtruder* extruder, TourList* paths, ExtruderList* extruders,
+                                    double accZHeight, bool showMoves, const std::string* feature, double zHeight,
+                                    TravelOrderItem* item, ToolStatePtr* holder);
     // --- colouring ---
     // The colour of tool `tool`: the table's, else the first colour of a fixed sequence that
     // the table does not hold yet, entered under `tool`.
@@ -427,6 +434,8 @@ public:
         const char* writeDefault;         // write material without a feature's own
         size_t writeHint;                 // vertices expected in the write object
         const char* wipeDeRetractionPrefix;  // null: "tubeWipeBeforeDeRetraction_"
+        int32_t meshIndex = 0;            // for the helicoidal layer change
+        int32_t sliceIndex = 0;
     };
     // The perimeter pass over `in.paths`, and the infill pass over one path with one
     // extruder and the node's done byte.
@@ -436,6 +445,12 @@ public:
 private:
     struct TubePass;
     void prepareTubePass(TubePass& pass);
+    // The forced towers (`forced`) or the normal tower of one path record; `recordExtruder`
+    // prints the record itself.
+    void runTowerPass(bool forced, int32_t meshIndex, uint32_t* objectCounter, double accZHeight, bool showMoves,
+                      const std::string* feature, double zHeight, TravelOrderItem* item, TravelOrderPath* record,
+                      GCodeExtruder* recordExtruder, MultimaterialScheduling* schedule, uint8_t* stop,
+                      ToolStatePtr* holder);
     // Follows the tool of a path; false when the path waits for a later pass.
     bool trackTool(const TubePassInput& in, GCodeExtruder* extruder, size_t pathIndex);
     // The playback position for the status dialog.
