@@ -28,6 +28,7 @@
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/BedParametersDialog.h"
 #include "viewer/tools/CameraDialog.h"
+#include "viewer/tools/MaterialDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
 #include "viewer/tools/QCameraMan.h"
 
@@ -113,7 +114,8 @@ OgrePathViewer::OgrePathViewer(
         numberOfSlices = sliceBound(slicer.get());
     }
 
-    // 7. feature materials: their Part fills them
+    // 7.
+    initFeatureMaterials();
 
     // 8.
     if (viewer != nullptr) {
@@ -180,9 +182,12 @@ OgrePathViewer::~OgrePathViewer()
     // 3.
     deleteAndForget(cameraDialog);
     deleteAndForget(bedDialog);
-    // 4. (the material pickers, once they exist, are children and go with the window)
+    // 4.
     writeMaterials.clear();
     moveMaterials.clear();
+    for (MaterialDialog** dialog : {&materialDialog, &materialMDialog, &materialRDialog, &materialWBRDialog,
+                                    &materialWARDialog, &materialCADDialog, &materialWBDRDialog, &materialACPDialog})
+        deleteAndForget(*dialog);
     // 5.
     pathManualObjects.clear();
     pathSceneNodes.clear();
@@ -302,7 +307,9 @@ void OgrePathViewer::rebuildBedDisplay()
 
 void OgrePathViewer::createQtWidgets()
 {
-    // Material pickers and the feature tree come with their Part; the range controls:
+    for (MaterialDialog** dialog : {&materialDialog, &materialMDialog, &materialRDialog, &materialWBRDialog,
+                                    &materialWARDialog, &materialCADDialog, &materialWBDRDialog, &materialACPDialog})
+        *dialog = new MaterialDialog(this);
     const int n = numberOfSlices;
     ui->sliceStartHorizontalSlider->setRange(0, n);
     ui->maximumSlicesHorizontalSlider->setRange(1, n);
@@ -330,6 +337,8 @@ void OgrePathViewer::createQtWidgets()
     connect(ui->playSliceButton, &QPushButton::released, this, &OgrePathViewer::playSlice);
     connect(ui->playTimer, &QLineEdit::editingFinished, this, &OgrePathViewer::updateTimers);
     connect(ui->AccumulateSlicesCheckBox, &QCheckBox::stateChanged, this, &OgrePathViewer::onToolpathAccumulateSlices);
+    createFeatureTree();
+    connectMaterialDialogs();
     connect(ui->viewLines, &QRadioButton::toggled, this, &OgrePathViewer::changeViewMode);
     connect(ui->viewLayers, &QRadioButton::toggled, this, &OgrePathViewer::changeViewMode);
     connect(ui->viewMode, qOverload<int>(&QComboBox::currentIndexChanged), this, &OgrePathViewer::onViewerMode);
@@ -441,26 +450,6 @@ void OgrePathViewer::showTextStatistics(bool show)
 
 void OgrePathViewer::showTextStatistics() { showTextStatistics(true); }
 
-// Material pickers, the colouring, the other builds, the range controls beyond the start
-// and playback come with their own code; until then these slots change nothing.
-void OgrePathViewer::onChangeMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeMMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeRMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeWBRMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeWARMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeCADMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeWBDRMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeACPMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onCloseMaterialDialog(bool) {}
-void OgrePathViewer::onCloseMaterialMDialog(bool) {}
-void OgrePathViewer::onCloseMaterialRDialog(bool) {}
-void OgrePathViewer::onCloseMaterialWBRDialog(bool) {}
-void OgrePathViewer::onCloseMaterialWARDialog(bool) {}
-void OgrePathViewer::onCloseMaterialCADDialog(bool) {}
-void OgrePathViewer::onCloseMaterialWBDRDialog(bool) {}
-void OgrePathViewer::onCloseMaterialACPDialog(bool) {}
-void OgrePathViewer::toolpathDialogItemChanged(QTreeWidgetItem*, int) {}
-void OgrePathViewer::toolpathDialogContextMenu(const QPoint&) {}
 
 void OgrePathViewer::ogrePaintEvent(QPaintEvent*) {}
 void OgrePathViewer::ogreResizeEvent(QResizeEvent*) {}

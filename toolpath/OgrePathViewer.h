@@ -297,6 +297,16 @@ public:
 
     void createScene();
     void createQtWidgets();
+    // --- feature materials and the feature tree ---
+    // The write, move and retraction materials of the sixteen printed features.
+    void initFeatureMaterials();
+    // One tree item per print-order item from `item` down, numbered in pre-order after
+    // `counter`; `names` holds the names from the root to the parent.
+    void createToolpathDialogTree_rec(std::vector<std::string>& names, const TravelOrderItem* item, int& counter,
+                                      QTreeWidgetItem* parent);
+    // The tree of the first slice, then its connections.
+    void createFeatureTree();
+    void connectMaterialDialogs();
     void createRenderWidget(const std::string& renderWindowName);
     // The bed record takes the scene bed's sizes and shape.
     void bedFromScene();
@@ -475,6 +485,12 @@ private:
     // The build proper, between the removal of the last one and the frame.
     void rebuildToolpath();
     Ogre::SceneNode* featureNode(const std::string& feature, uint32_t* objectCounter);
+
+    // The preview and closing slots of the material pickers, on the selected feature's
+    // entry of `table`; the write and move kinds keep a previewed material on Cancel.
+    void previewMaterial(std::map<std::string, std::string>& table, QListWidgetItem* item);
+    void closeMaterial(const char* slot, MaterialDialog* dialog, std::map<std::string, std::string>& table, bool ok,
+                       bool keepsPreview);
 
     // Numbers the print-order tree from `item` in pre-order, marking every item shown.
     void showAllItems_rec(const TravelOrderItem* item, int& index);
