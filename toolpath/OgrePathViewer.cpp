@@ -6,6 +6,7 @@
 #include <map>
 
 #include <Ogre.h>
+#include <OgreFontManager.h>
 #include <OgreOverlaySystem.h>
 
 #include <QApplication>
@@ -427,8 +428,9 @@ void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
 
 void OgrePathViewer::createOverlayLabel()
 {
-    // the label needs the overlay system, and an object to be named after
-    if (ogreCommon->mOverlaySystem == nullptr || axesObject == nullptr)
+    // the label needs the overlay system, its font and an object to be named after
+    if (ogreCommon->mOverlaySystem == nullptr || axesObject == nullptr ||
+        !Ogre::FontManager::getSingleton().resourceExists("BlueHighway", "Popular"))
         return;
     overlayLabel = new OgreTextDisplay(axesObject);
     overlayLabel->enable(false);

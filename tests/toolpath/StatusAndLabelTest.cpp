@@ -6,6 +6,7 @@
 #include <string>
 
 #include <Ogre.h>
+#include <OgreFontManager.h>
 #include <OgreOverlay.h>
 #include <OgreOverlayContainer.h>
 #include <OgreOverlayManager.h>
@@ -367,6 +368,25 @@ TEST_F(StatusAndLabelTest, TheLabelShowsInItsOwnViewOnly)
     preview = second;
     delete first;
     EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName(overlayName), nullptr);
+}
+
+TEST_F(StatusAndLabelTest, WithoutTheFontThereIsNoLabel)
+{
+    Ogre::FontManager& fonts = Ogre::FontManager::getSingleton();
+    ASSERT_TRUE(fonts.resourceExists("BlueHighway", "Popular"));
+    fonts.remove("BlueHighway", "Popular");
+    open(JobShape());
+    EXPECT_EQ(preview->overlayLabel, nullptr);
+    preview->showTextStatistics(true);  // nothing to show, nothing breaks
+    delete preview;
+    preview = nullptr;
+    // the font's glyph texture goes with it, or the font cannot be made again
+    Ogre::TextureManager::getSingleton().remove("BlueHighwayTexture", "Popular");
+    Ogre::FontPtr font = fonts.create("BlueHighway", "Popular");
+    font->setType(Ogre::FT_TRUETYPE);
+    font->setSource("bluehigh.ttf");
+    font->setTrueTypeSize(32);
+    font->load();
 }
 
 }  // namespace
