@@ -7,6 +7,7 @@
 
 #include <Ogre.h>
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "geometry/MeshModel.h"
@@ -118,9 +119,11 @@ void ToolheadModel::loadModel(const std::string& folder, const std::string& file
     // 4.
     if (readStlFile(path.c_str()) == -1) {
         dropLastEntry(meshes);
-        QMessageBox::critical(viewer, QObject::tr("Toolpath: cannot open STL file"),
-                              QObject::tr("Cannot open the following file %1").arg(QString::fromStdString(path)),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            viewer, QCoreApplication::translate("ToolheadModel", "Toolpath: cannot open STL file"),
+            QCoreApplication::translate("ToolheadModel", "Cannot open the following file %1")
+                .arg(QString::fromStdString(path)),
+            QMessageBox::Ok);
         return;
     }
     meshes.entries.back().sha1 = _sha1;
