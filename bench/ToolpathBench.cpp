@@ -20,6 +20,7 @@
 
 #include "app/SlicerMain.h"
 #include "bench/BenchMeshes.h"
+#include "bench/PlateWindowBench.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/travel/TravelOrderItem.h"
@@ -142,6 +143,10 @@ void report(benchmark::State& state, const OgrePathViewer& preview)
 // range(0): slices shown (0: all), range(1): 2 lines, 3 solid layers.
 void BM_UpdateToolpath(benchmark::State& state)
 {
+    if (world.preview == nullptr) {
+        state.SkipWithError("no preview");
+        return;
+    }
     OgrePathViewer& preview = *world.preview;
     preview.ToolpathMode = int32_t(state.range(1));
     preview.sliceStart = 0;
@@ -161,6 +166,10 @@ BENCHMARK(BM_UpdateToolpath)
 // One move-playback tick late in the middle slice of a range of its lower half.
 void BM_PlaybackTick(benchmark::State& state)
 {
+    if (world.preview == nullptr) {
+        state.SkipWithError("no preview");
+        return;
+    }
     OgrePathViewer& preview = *world.preview;
     preview.ToolpathMode = 2;
     preview.sliceStart = preview.numberOfSlices / 2;
@@ -191,22 +200,22 @@ int main(int argc, char** argv)
     {
         GuiTestEnv env("toolpath-bench");
         writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0");
-        SlicerMain window;
-        window.resize(1000, 800);
-        window.show();
-        window.ProjectNew();
-        world.window = &window;
-        if (window.ogreCommon == nullptr || !sliceTile()) {
-            std::cerr << "bench_Toolpath: no OGRE set-up (a display? xvfb-run) or no mesh\n";
-            status = 1;
-        } else {
+        status = bench::runOnPlateWindow(world.window, [](SlicerMain& window) {
+            if (window.ogreCommon == nullptr || !sliceTile())
+                return;
             const std::string none;
             world.preview = new OgrePathViewer(world.job, none, none, none, none, none, none, none, none, none, none,
                                                none, none, none, none, none, none, none, window.ogreCommon,
                                                "OgrePathViewer_bench", nullptr, &window);
-            benchmark::RunSpecifiedBenchmarks();
-            delete world.preview;
+            // the window clears the preview's scene pointers when it frees the root, then
+            // deletes it with its children
+            window.previewViewers.append(world.preview);
+        });
+        if (status == 0 && world.preview == nullptr) {
+            std::cerr << "bench_Toolpath: no OGRE set-up (a display? xvfb-run) or no mesh\n";
+            status = 1;
         }
+        world.preview = nullptr;
     }
     benchmark::Shutdown();
     return status;

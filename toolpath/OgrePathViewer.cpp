@@ -6,6 +6,7 @@
 #include <map>
 
 #include <Ogre.h>
+#include <OgreFontManager.h>
 #include <OgreOverlaySystem.h>
 
 #include <QApplication>
@@ -18,12 +19,17 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
+#include "slicing/gcode/NaiveTimeEstimator.h"
+#include "toolpath/OgreTextDisplay.h"
+#include "toolpath/ToolheadModel.h"
+#include "toolpath/ToolpathStatusDialog.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/BedParametersDialog.h"
 #include "viewer/tools/CameraDialog.h"
+#include "viewer/tools/MaterialDialog.h"
 #include "viewer/tools/OgreViewerPresetsDialog.h"
 #include "viewer/tools/QCameraMan.h"
 
@@ -109,7 +115,8 @@ OgrePathViewer::OgrePathViewer(
         numberOfSlices = sliceBound(slicer.get());
     }
 
-    // 7. feature materials: their Part fills them
+    // 7.
+    initFeatureMaterials();
 
     // 8.
     if (viewer != nullptr) {
@@ -176,14 +183,22 @@ OgrePathViewer::~OgrePathViewer()
     // 3.
     deleteAndForget(cameraDialog);
     deleteAndForget(bedDialog);
-    // 4. (the material pickers, once they exist, are children and go with the window)
+    // 4.
     writeMaterials.clear();
     moveMaterials.clear();
+    for (MaterialDialog** dialog : {&materialDialog, &materialMDialog, &materialRDialog, &materialWBRDialog,
+                                    &materialWARDialog, &materialCADDialog, &materialWBDRDialog, &materialACPDialog})
+        deleteAndForget(*dialog);
     // 5.
     pathManualObjects.clear();
     pathSceneNodes.clear();
     pathEntityObjects.clear();
-    // 6. the render window goes with the widget, before the scene its viewport shows
+    // 6. the render window goes with the widget, before the scene its viewport shows; the
+    // label listens to that window and its overlay belongs to the overlay system, so it goes
+    // first (without the set-up the overlay system went with it)
+    if (ogreCommon == nullptr && overlayLabel != nullptr)
+        overlayLabel->showOnlyIn(nullptr, nullptr);
+    deleteAndForget(overlayLabel);
     deleteAndForget(sliceTimer);
     deleteAndForget(moveTimer);
     deleteAndForget(ogreWidget);
@@ -200,8 +215,11 @@ OgrePathViewer::~OgrePathViewer()
     }
     sceneManager = nullptr;
     ogreCommon = nullptr;
+    // their node and models went with the scene; the meshes go with them
+    toolheads.clear();
     deleteAndForget(bed.floorPlane);  // ours; the entity went with the scene
     // 8.
+    deleteAndForget(statusDialog);
     toolColours.clear();
     deleteAndForget(ui);
 }
@@ -237,12 +255,14 @@ void OgrePathViewer::createRenderWidget(const std::string& renderWindowName)
 
 void OgrePathViewer::createStatusDialog()
 {
-    // the toolpath status dialog hooks in here
+    statusDialog = new ToolpathStatusDialog(this, Qt::WindowFlags());
+    statusDialog->pathViewer = this;
 }
 
 void OgrePathViewer::showStatusDialog()
 {
-    // nothing to show until the status dialog exists
+    if (statusDialog != nullptr)
+        showRaiseActivate(statusDialog);
 }
 
 void OgrePathViewer::createCameraDialog() { cameraDialog = new CameraDialog(this); }
@@ -261,14 +281,17 @@ void OgrePathViewer::createScene()
     sceneManager->setAmbientLight(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
 
-    // 6. toolheads: their Part hooks in here
+    // 6.
+    createToolheads();
+    showToolheads();
 
     // 7. - 9.
     updateToolpath(true);
     OgreViewer::createMainLights(sceneManager);
     ogreCommon->createAxes(sceneManager, axesObject, axesNode);
 
-    // 10. - 11., 13. - 14. (12., the overlay label, hooks in between)
+    // 10. - 14. (the bed objects are rebuilt together; the label first)
+    createOverlayLabel();
     bedFromScene();
     rebuildBedDisplay();
 
@@ -285,7 +308,9 @@ void OgrePathViewer::rebuildBedDisplay()
 
 void OgrePathViewer::createQtWidgets()
 {
-    // Material pickers and the feature tree come with their Part; the range controls:
+    for (MaterialDialog** dialog : {&materialDialog, &materialMDialog, &materialRDialog, &materialWBRDialog,
+                                    &materialWARDialog, &materialCADDialog, &materialWBDRDialog, &materialACPDialog})
+        *dialog = new MaterialDialog(this);
     const int n = numberOfSlices;
     ui->sliceStartHorizontalSlider->setRange(0, n);
     ui->maximumSlicesHorizontalSlider->setRange(1, n);
@@ -313,6 +338,8 @@ void OgrePathViewer::createQtWidgets()
     connect(ui->playSliceButton, &QPushButton::released, this, &OgrePathViewer::playSlice);
     connect(ui->playTimer, &QLineEdit::editingFinished, this, &OgrePathViewer::updateTimers);
     connect(ui->AccumulateSlicesCheckBox, &QCheckBox::stateChanged, this, &OgrePathViewer::onToolpathAccumulateSlices);
+    createFeatureTree();
+    connectMaterialDialogs();
     connect(ui->viewLines, &QRadioButton::toggled, this, &OgrePathViewer::changeViewMode);
     connect(ui->viewLayers, &QRadioButton::toggled, this, &OgrePathViewer::changeViewMode);
     connect(ui->viewMode, qOverload<int>(&QComboBox::currentIndexChanged), this, &OgrePathViewer::onViewerMode);
@@ -391,7 +418,7 @@ void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
     } else if (chosen == statusAction) {
         showStatusDialog();
     } else if (chosen == statisticsAction) {
-        showTextStatistics(true);  // a toggle once the label exists
+        showTextStatistics(overlayLabel == nullptr || !overlayLabel->isEnabled());
     } else {
         std::cout << "Error unmapped menu entry ... " << std::endl;
     }
@@ -399,33 +426,32 @@ void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
         ogreWidget->update();
 }
 
-void OgrePathViewer::showTextStatistics(bool)
+void OgrePathViewer::createOverlayLabel()
 {
-    // the overlay label shows the print-time text once it exists
+    // the label needs the overlay system, its font and an object to be named after
+    if (ogreCommon->mOverlaySystem == nullptr || axesObject == nullptr ||
+        !Ogre::FontManager::getSingleton().resourceExists("BlueHighway", "Popular"))
+        return;
+    overlayLabel = new OgreTextDisplay(axesObject);
+    overlayLabel->enable(false);
+    overlayLabel->setText("XYZ Cross");
+    // only in this preview's view, not in every viewport the overlay system draws
+    overlayLabel->showOnlyIn(ogreWidget->getRenderWindow(), cameraDialog->viewport);
+}
+
+void OgrePathViewer::showTextStatistics(bool show)
+{
+    if (overlayLabel == nullptr)
+        return;
+    overlayLabel->enable(show);
+    if (slicer != nullptr)
+        overlayLabel->setText(NaiveTimeEstimator::totalTimeString(slicer->statistics));
+    if (ogreWidget != nullptr)
+        ogreWidget->update();
 }
 
 void OgrePathViewer::showTextStatistics() { showTextStatistics(true); }
 
-// Material pickers, the colouring, the other builds, the range controls beyond the start
-// and playback come with their own code; until then these slots change nothing.
-void OgrePathViewer::onChangeMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeMMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeRMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeWBRMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeWARMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeCADMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeWBDRMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onChangeACPMaterial(QListWidgetItem*) {}
-void OgrePathViewer::onCloseMaterialDialog(bool) {}
-void OgrePathViewer::onCloseMaterialMDialog(bool) {}
-void OgrePathViewer::onCloseMaterialRDialog(bool) {}
-void OgrePathViewer::onCloseMaterialWBRDialog(bool) {}
-void OgrePathViewer::onCloseMaterialWARDialog(bool) {}
-void OgrePathViewer::onCloseMaterialCADDialog(bool) {}
-void OgrePathViewer::onCloseMaterialWBDRDialog(bool) {}
-void OgrePathViewer::onCloseMaterialACPDialog(bool) {}
-void OgrePathViewer::toolpathDialogItemChanged(QTreeWidgetItem*, int) {}
-void OgrePathViewer::toolpathDialogContextMenu(const QPoint&) {}
 
 void OgrePathViewer::ogrePaintEvent(QPaintEvent*) {}
 void OgrePathViewer::ogreResizeEvent(QResizeEvent*) {}

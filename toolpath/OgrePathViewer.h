@@ -196,7 +196,7 @@ public:
     bool movePlaybackPaused = false;
     bool slicePlaybackPaused = false;
     OgreTextDisplay* overlayLabel = nullptr;  // null until the label exists
-    std::vector<ToolheadModel*> toolheads;
+    std::vector<std::unique_ptr<ToolheadModel>> toolheads;  // owned; their scene objects are the scene's
     // Where and how the last counted piece ends; display units.
     GCodeExtruder* toolheadExtruder = nullptr;
     const TravelTSP* toolheadPath = nullptr;
@@ -297,10 +297,23 @@ public:
 
     void createScene();
     void createQtWidgets();
+    // --- feature materials and the feature tree ---
+    // The write, move and retraction materials of the sixteen printed features.
+    void initFeatureMaterials();
+    // One tree item per print-order item from `item` down, numbered in pre-order after
+    // `counter`; `names` holds the names from the root to the parent.
+    void createToolpathDialogTree_rec(std::vector<std::string>& names, const TravelOrderItem* item, int& counter,
+                                      QTreeWidgetItem* parent);
+    // The tree of the first slice, then its connections.
+    void createFeatureTree();
+    void connectMaterialDialogs();
     void createRenderWidget(const std::string& renderWindowName);
     // The bed record takes the scene bed's sizes and shape.
     void bedFromScene();
     void createStatusDialog();
+    // The label over the view, named after the axes object, hidden, "XYZ Cross"; none
+    // without the overlay system.
+    void createOverlayLabel();
     void showStatusDialog();
     void createCameraDialog();
     // The presets dialog on the plate viewer's database connection (an invalid connection
@@ -381,6 +394,13 @@ public:
                                    bool showMoves, const std::string* feature, double zHeight,
                                    TravelOrderItem* item, MultimaterialScheduling* schedule,
                                    uint8_t* stop, bool* done, ToolStatePtr* holder);
+    // The rising move of a helicoidal layer change before a node's paths: from `path` (else
+    // the first of `paths`) with `extruder` (else the first of `extruders`); drawn whatever
+    // Show Moves says, into one object per feature and mesh.
+    void buildHelicoidalLayerChange(uint32_t meshIndex, uint32_t layerIndex, uint32_t* objectCounter, TravelTSP* path,
+                                    GCodeExtruder* extruder, TourList* paths, ExtruderList* extruders,
+                                    double accZHeight, bool showMoves, const std::string* feature, double zHeight,
+                                    TravelOrderItem* item, ToolStatePtr* holder);
     // --- colouring ---
     // The colour of tool `tool`: the table's, else the first colour of a fixed sequence that
     // the table does not hold yet, entered under `tool`.
@@ -396,7 +416,14 @@ public:
     void appendSolidPiece(Ogre::ManualObject* tube, const Ogre::Vector3& A, const Ogre::Vector3& B, double width,
                           double height, const Ogre::ColourValue* speedColour, const Ogre::ColourValue* toolColour,
                           const Ogre::ColourValue* temperatureColour, const Ogre::ColourValue* layerHeightColour);
-    // Moves toolhead `index` to the toolhead state; nothing until the toolheads exist.
+    // Toolhead 0 anew, its models read from the folder "extruder"; a toolhead dropped
+    // leaves the scene.
+    void createToolheads();
+    void showToolheads();
+    void hideToolheads();
+    void setToolheadPosition(const Ogre::Vector3& position, int index);
+    // Moves toolhead `index` to the toolhead state, switches its extruding and retracting
+    // models and shows or hides it by Show Tools; nothing for an index it does not hold.
     void updateToolhead(int index);
 
     // What one tube pass draws from: a node's path list and the build's state.
@@ -417,6 +444,8 @@ public:
         const char* writeDefault;         // write material without a feature's own
         size_t writeHint;                 // vertices expected in the write object
         const char* wipeDeRetractionPrefix;  // null: "tubeWipeBeforeDeRetraction_"
+        int32_t meshIndex = 0;            // for the helicoidal layer change
+        int32_t sliceIndex = 0;
     };
     // The perimeter pass over `in.paths`, and the infill pass over one path with one
     // extruder and the node's done byte.
@@ -426,6 +455,12 @@ public:
 private:
     struct TubePass;
     void prepareTubePass(TubePass& pass);
+    // The forced towers (`forced`) or the normal tower of one path record; `recordExtruder`
+    // prints the record itself.
+    void runTowerPass(bool forced, int32_t meshIndex, uint32_t* objectCounter, double accZHeight, bool showMoves,
+                      const std::string* feature, double zHeight, TravelOrderItem* item, TravelOrderPath* record,
+                      GCodeExtruder* recordExtruder, MultimaterialScheduling* schedule, uint8_t* stop,
+                      ToolStatePtr* holder);
     // Follows the tool of a path; false when the path waits for a later pass.
     bool trackTool(const TubePassInput& in, GCodeExtruder* extruder, size_t pathIndex);
     // The playback position for the status dialog.
@@ -450,6 +485,12 @@ private:
     // The build proper, between the removal of the last one and the frame.
     void rebuildToolpath();
     Ogre::SceneNode* featureNode(const std::string& feature, uint32_t* objectCounter);
+
+    // The preview and closing slots of the material pickers, on the selected feature's
+    // entry of `table`; the write and move kinds keep a previewed material on Cancel.
+    void previewMaterial(std::map<std::string, std::string>& table, QListWidgetItem* item);
+    void closeMaterial(const char* slot, MaterialDialog* dialog, std::map<std::string, std::string>& table, bool ok,
+                       bool keepsPreview);
 
     // Numbers the print-order tree from `item` in pre-order, marking every item shown.
     void showAllItems_rec(const TravelOrderItem* item, int& index);

@@ -17,6 +17,7 @@
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/gcode/SequentialFileWriters.h"
+#include "toolpath/ToolheadModel.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
 
@@ -106,9 +107,45 @@ void OgrePathViewer::rebuildToolpath()
         ogreCommon->mRoot->renderOneFrame();
 }
 
-void OgrePathViewer::updateToolhead(int)
+void OgrePathViewer::createToolheads()
 {
-    // the toolhead models follow the toolhead state once they exist
+    for (std::unique_ptr<ToolheadModel>& toolhead : toolheads)
+        toolhead->destroySceneObjects();
+    toolheads.clear();
+    toolheads.push_back(std::make_unique<ToolheadModel>(this, 0));
+    toolheads.front()->createModels("extruder");
+}
+
+void OgrePathViewer::showToolheads()
+{
+    for (std::unique_ptr<ToolheadModel>& toolhead : toolheads)
+        toolhead->show();
+}
+
+void OgrePathViewer::hideToolheads()
+{
+    for (std::unique_ptr<ToolheadModel>& toolhead : toolheads)
+        toolhead->hide();
+}
+
+void OgrePathViewer::setToolheadPosition(const Ogre::Vector3& position, int index)
+{
+    if (index >= 0 && size_t(index) < toolheads.size())
+        toolheads[size_t(index)]->setPosition(position);
+}
+
+void OgrePathViewer::updateToolhead(int index)
+{
+    if (index < 0 || size_t(index) >= toolheads.size())
+        return;
+    ToolheadModel& toolhead = *toolheads[size_t(index)];
+    toolhead.setPosition(Ogre::Vector3(toolheadX, toolheadY, toolheadZ));
+    toolhead.showExtruding(toolheadExtruding);
+    toolhead.showRetracting(toolheadRetracting);
+    if (showTools)
+        showToolheads();
+    else
+        hideToolheads();
 }
 
 void OgrePathViewer::startTraversal(MultimaterialScheduling& schedule, uint8_t& stop, ToolStatePtr& holder,

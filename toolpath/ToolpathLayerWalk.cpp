@@ -15,8 +15,13 @@
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/ToolTracking.h"
+#include "slicing/travel/ClosedPathWithOffset.h"
+#include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelOrderItem.h"
+#include "slicing/travel/TravelOrderPath.h"
+#include "slicing/travel/WipeTowerItem.h"
 #include "toolpath/ToolpathItems.h"
+#include "toolpath/ToolpathStatusDialog.h"
 
 namespace {
 
@@ -233,29 +238,57 @@ void OgrePathViewer::createInfill(int32_t meshIndex, int32_t sliceIndex, uint32_
     }
 }
 
-// The wipe towers draw nothing yet.
-void OgrePathViewer::createForcedWipeTowersOfInsets(int32_t, int32_t, uint32_t*, double, bool, const std::string*,
-                                                    double, TravelOrderItem*, std::vector<TravelOrderPath>*,
-                                                    ExtruderList*, MultimaterialScheduling*, uint8_t*, ToolStatePtr*)
+void OgrePathViewer::createForcedWipeTowersOfInsets(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                                    double accZHeight, bool moves, const std::string* feature,
+                                                    double zHeight, TravelOrderItem* item,
+                                                    std::vector<TravelOrderPath>* insetData, ExtruderList* extruders,
+                                                    MultimaterialScheduling* schedule, uint8_t* stop,
+                                                    ToolStatePtr* holder)
 {
-}
-void OgrePathViewer::createWipeTowersOfInsets(int32_t, int32_t, uint32_t*, double, bool, const std::string*, double,
-                                              TravelOrderItem*, std::vector<TravelOrderPath>*,
-                                              MultimaterialScheduling*, uint8_t*, ToolStatePtr*)
-{
-}
-void OgrePathViewer::createForcedWipeTowerInfill(int32_t, int32_t, uint32_t*, double, bool, const std::string*,
-                                                 double, TravelOrderItem*, TravelOrderPath*, GCodeExtruder*,
-                                                 MultimaterialScheduling*, uint8_t*, ToolStatePtr*)
-{
-}
-void OgrePathViewer::createWipeTowerInfill(int32_t, int32_t, uint32_t*, double, bool, const std::string*, double,
-                                           TravelOrderItem*, TravelOrderPath*, MultimaterialScheduling*, uint8_t*,
-                                           ToolStatePtr*)
-{
+    if (insetData == nullptr)
+        return;
+    for (size_t i = 0; i < insetData->size(); ++i) {
+        GCodeExtruder* extruder = extruders != nullptr && i < extruders->size() ? (*extruders)[i] : nullptr;
+        createForcedWipeTowerInfill(meshIndex, sliceIndex, objectCounter, accZHeight, moves, feature, zHeight, item,
+                                    &(*insetData)[i], extruder, schedule, stop, holder);
+    }
 }
 
-void OgrePathViewer::createPerimetersAsLines(int32_t, int32_t, uint32_t* objectCounter, TourList* orderedInsets,
+void OgrePathViewer::createWipeTowersOfInsets(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                              double accZHeight, bool moves, const std::string* feature,
+                                              double zHeight, TravelOrderItem* item,
+                                              std::vector<TravelOrderPath>* insetData,
+                                              MultimaterialScheduling* schedule, uint8_t* stop, ToolStatePtr* holder)
+{
+    if (insetData == nullptr)
+        return;
+    for (TravelOrderPath& record : *insetData) {
+        createWipeTowerInfill(meshIndex, sliceIndex, objectCounter, accZHeight, moves, feature, zHeight, item,
+                              &record, schedule, stop, holder);
+    }
+}
+
+void OgrePathViewer::createForcedWipeTowerInfill(int32_t meshIndex, int32_t, uint32_t* objectCounter,
+                                                 double accZHeight, bool moves, const std::string* feature,
+                                                 double zHeight, TravelOrderItem* item, TravelOrderPath* infillData,
+                                                 GCodeExtruder* extruder, MultimaterialScheduling* schedule,
+                                                 uint8_t* stop, ToolStatePtr* holder)
+{
+    runTowerPass(true, meshIndex, objectCounter, accZHeight, moves, feature, zHeight, item, infillData, extruder,
+                 schedule, stop, holder);
+}
+
+void OgrePathViewer::createWipeTowerInfill(int32_t meshIndex, int32_t, uint32_t* objectCounter, double accZHeight,
+                                           bool moves, const std::string* feature, double zHeight,
+                                           TravelOrderItem* item, TravelOrderPath* infillData,
+                                           MultimaterialScheduling* schedule, uint8_t* stop, ToolStatePtr* holder)
+{
+    runTowerPass(false, meshIndex, objectCounter, accZHeight, moves, feature, zHeight, item, infillData, nullptr,
+                 schedule, stop, holder);
+}
+
+void OgrePathViewer::createPerimetersAsLines(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                             TourList* orderedInsets,
                                              ExtruderList* extruders, double accZHeight, bool moves,
                                              const std::string* feature, double zHeight, TravelOrderItem* item,
                                              MultimaterialScheduling* schedule, uint8_t* stop, TravelBits* doneBits,
@@ -266,7 +299,7 @@ void OgrePathViewer::createPerimetersAsLines(int32_t, int32_t, uint32_t* objectC
                  accZHeight, zHeight, moves, feature, item, schedule, stop, doneBits != nullptr ? doneBits : &unkept,
                  holder, "Templates/RadioactiveGreen",
                  orderedInsets != nullptr && !orderedInsets->empty() ? orderedInsets->front().order.size() : 2,
-                 ToolpathMode == 3 ? "tubeWipeDeRetraction_" : nullptr});
+                 ToolpathMode == 3 ? "tubeWipeDeRetraction_" : nullptr, meshIndex, sliceIndex});
 }
 
 void OgrePathViewer::createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
@@ -280,7 +313,8 @@ void OgrePathViewer::createPerimetersAsSolidLayers(int32_t meshIndex, int32_t sl
                             feature, zHeight, item, schedule, stop, doneBits, holder);
 }
 
-void OgrePathViewer::createInfillAsLines(int32_t, int32_t, uint32_t* objectCounter, TravelTSP* orderedInfill,
+void OgrePathViewer::createInfillAsLines(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
+                                         TravelTSP* orderedInfill,
                                          GCodeExtruder* extruder, double accZHeight, bool moves,
                                          const std::string* feature, double zHeight, TravelOrderItem* item,
                                          MultimaterialScheduling* schedule, uint8_t* stop, bool* done,
@@ -288,7 +322,7 @@ void OgrePathViewer::createInfillAsLines(int32_t, int32_t, uint32_t* objectCount
 {
     TravelBits unused;
     runInfillTubePass({objectCounter, nullptr, nullptr, false, accZHeight, zHeight, moves, feature, item, schedule,
-                       stop, &unused, holder, "Ogre/Earring", 10, nullptr},
+                       stop, &unused, holder, "Ogre/Earring", 10, nullptr, meshIndex, sliceIndex},
                       orderedInfill, extruder, done);
 }
 
@@ -615,7 +649,10 @@ void OgrePathViewer::runInfillTubePass(const TubePassInput& in, TravelTSP* path,
         return;
     }
     pass.node = featureNode(*in.feature, in.objectCounter);
-    // 6. the helicoidal layer change is drawn here once its builder exists
+    // 6.
+    buildHelicoidalLayerChange(uint32_t(in.meshIndex), uint32_t(in.sliceIndex), in.objectCounter, path, extruder,
+                               nullptr, nullptr, in.accZHeight, in.showMoves, in.feature, in.zHeight, in.item,
+                               in.holder);
     // 7.
     if (path->order.size() < 2 || ViewerMode < 0 || ViewerMode > 4) {
         *done = true;
@@ -674,7 +711,17 @@ void OgrePathViewer::runTubePass(const TubePassInput& in)
         const TravelTSP& tour = paths[i];
         if (tour.order.size() >= 2 && !trackTool(in, extruder, i))
             return;
-        // the helicoidal layer change is drawn before path 0 once its builder exists
+        if (i == 0) {
+            buildHelicoidalLayerChange(uint32_t(in.meshIndex), uint32_t(in.sliceIndex), in.objectCounter, nullptr,
+                                       nullptr, in.paths, in.extruders, in.accZHeight, in.showMoves, in.feature,
+                                       in.zHeight, in.item, in.holder);
+            // a stop inside the layer change leaves the path out, as a stop inside a path does
+            if (pieceCounter == playbackLimit) {
+                updateStatus(in.item, extruder);
+                setBit(*in.doneBits, i);
+                continue;
+            }
+        }
         if (tour.order.size() < 2) {
             setBit(*in.doneBits, i);
             continue;
@@ -692,7 +739,207 @@ void OgrePathViewer::runTubePass(const TubePassInput& in)
     }
 }
 
-void OgrePathViewer::updateStatus(TravelOrderItem*, GCodeExtruder*)
+void OgrePathViewer::updateStatus(TravelOrderItem* item, GCodeExtruder* extruder)
 {
-    // the status dialog shows the playback position once it exists
+    if (statusDialog != nullptr)
+        statusDialog->updateData(item, extruder);
+}
+
+// --- wipe towers ---
+
+void OgrePathViewer::runTowerPass(bool forced, int32_t meshIndex, uint32_t* objectCounter, double accZHeight,
+                                  bool moves, const std::string* feature, double zHeight, TravelOrderItem* item,
+                                  TravelOrderPath* record, GCodeExtruder* recordExtruder,
+                                  MultimaterialScheduling* schedule, uint8_t* stop, ToolStatePtr* holder)
+{
+    const char* const name = forced ? "createForcedWipeTowerInfill" : "createWipeTowerInfill";
+    // 1.
+    if (record == nullptr)
+        return;
+    if (forced ? record->forcedWipeTowers.empty() : record->wipeTower == nullptr || record->done)
+        return;
+    // 2. - 4.
+    const std::string key = *feature + "_" + std::to_string(meshIndex) + (forced ? "_ForcedWipeTower" : "_WipeTower");
+    TravelBits unused;
+    const TubePassInput in{objectCounter, nullptr, nullptr, false, accZHeight, zHeight, moves, &key, item, schedule,
+                           stop, &unused, holder, "Ogre/Earring", 10, nullptr, meshIndex, 0};
+    TubePass pass{*this, in};
+    std::map<std::string, std::string>* const tables[] = {&writeMaterials, &moveMaterials, &retractionMaterials};
+    std::map<std::string, Ogre::ManualObject*>* const maps[kKinds] = {
+        &tubeObjects, &tubeMoveObjects, &tubeRetractObjects, &tubeWipeBeforeRetractionObjects,
+        &tubeWipeAfterRetractionObjects, &tubeCutAtDistanceObjects, &tubeWipeBeforeDeRetractionObjects,
+        &tubeAvoidCrossingPerimetersObjects};
+    for (int k = 0; k < kKinds; ++k)
+        pass.maps[k] = maps[k];
+    for (int k = kWrite; k <= kRetraction; ++k) {
+        const std::string& material = (*tables[k])[key];
+        pass.materials[k] = !material.empty() ? material : k == kWrite ? in.writeDefault : kKindTable[k].defaultMaterial;
+    }
+    pass.z = float(sceneScale * accZHeight);
+    pass.height = sceneScale * zHeight;
+    pass.node = featureNode(key, objectCounter);
+    const bool drawable = (ToolpathMode == 2 || ToolpathMode == 3) && ViewerMode >= 0 && ViewerMode <= 4;
+
+    // 5. - 6.
+    const size_t towers = forced ? record->forcedWipeTowers.size() : 1;
+    for (size_t t = 0; t < towers; ++t) {
+        if (forced && testBit(record->forcedWipeTowersDone, t))
+            continue;
+        WipeTowerItem* tower = forced ? record->forcedWipeTowers[t].get() : record->wipeTower;
+        const auto flagDone = [&] {
+            if (forced)
+                setBit(record->forcedWipeTowersDone, t);
+            else
+                record->done = true;
+        };
+        if (tower == nullptr) {
+            flagDone();
+            continue;
+        }
+        for (const TowerPath& towerPath : towerPaths(tower)) {
+            TravelTSP* path = towerPath.paths;
+            if (path == nullptr)
+                continue;
+            if (path->extruderSelection == nullptr) {
+                std::cout << name << " Error ! " << std::endl;
+                continue;
+            }
+            GCodeExtruder* extruder = towerExtruder(towerPath);
+            if (extruder == nullptr)
+                continue;  // an index beyond the selection's list
+            if (!trackTool(in, extruder, 0))
+                return;  // the tower stays open for a later walk
+            if (path->order.size() < 2)
+                continue;
+            if (pieceCounter == playbackLimit) {
+                updateStatus(item, extruder);
+                flagDone();
+                continue;
+            }
+            pass.extruder = extruder;
+            pass.path = path;
+            for (size_t k = 1; k < path->order.size(); ++k) {
+                const size_t s = k - 1;
+                const int32_t ia = path->order[s];
+                const int32_t ib = path->order[k];
+                if (ia < 0 || ib < 0 || size_t(ia) >= path->points.size() || size_t(ib) >= path->points.size())
+                    continue;
+                const Ogre::Vector3 P = pass.point(path->points[size_t(ia)]);
+                const Ogre::Vector3 Q = pass.point(path->points[size_t(ib)]);
+                pass.segment = uint32_t(k);
+                const bool write = testBit(path->stepKinds, s);
+                if (!write && !moves)
+                    continue;
+                Kind kind = kWrite;
+                if (write) {
+                    pass.colours(extruder->writeSpeed);
+                    // a tower that reuses the current tool prints in the record's tool
+                    if (forced && tower->reuseCurrentTool && recordExtruder != nullptr &&
+                        extruder->tool != recordExtruder->tool)
+                        getToolColour(recordExtruder->tool, pass.tool);
+                } else {
+                    pass.colours(extruder->moveSpeed);
+                    kind = retractionOf(*path, s) ? kRetraction : kMove;
+                }
+                if (drawable)
+                    pass.draw(kind, P, Q);
+                else
+                    std::cout << name << ": Error Unknown ToolpathMode " << std::endl;
+                if (pass.count(Q, write, false)) {
+                    updateStatus(item, extruder);
+                    flagDone();
+                    break;
+                }
+            }
+        }
+        flagDone();
+    }
+}
+
+// --- helicoidal layer change ---
+
+void OgrePathViewer::buildHelicoidalLayerChange(uint32_t meshIndex, uint32_t, uint32_t* objectCounter,
+                                                TravelTSP* path, GCodeExtruder* extruder, TourList* paths,
+                                                ExtruderList* extruders, double accZHeight, bool,
+                                                const std::string* feature, double zHeight, TravelOrderItem*,
+                                                ToolStatePtr*)
+{
+    // 1.
+    Ogre::SceneNode* node = featureNode(*feature, objectCounter);
+    // 2. - 4.
+    if (path == nullptr && paths != nullptr && !paths->empty())
+        path = &paths->front();
+    if (path == nullptr || path->travelConf == nullptr || !path->travelConf->hasHelicoidalLayerChange ||
+        path->helicoidalMove == nullptr)
+        return;
+    if (extruder == nullptr && extruders != nullptr && !extruders->empty())
+        extruder = extruders->front();
+    if (extruder == nullptr)
+        return;
+    // 5.
+    const double start = accZHeight - zHeight;
+    const std::vector<PathSample> samples = path->helicoidalMove->samplePath(&start);
+    if (samples.size() < 2)
+        return;
+    const double width = 10.0 * 0.5 * extruder->lineWidth;
+    const double height = sceneScale * zHeight;
+    const std::string key = *feature + "_" + std::to_string(meshIndex) + "_HelicoidalLChange";
+    const bool modeKnown = ToolpathMode == 2 || ToolpathMode == 3;
+    const auto display = [&](const PathSample& s) {
+        return Ogre::Vector3(float(double(s.x) / 100.0), float(double(s.y) / 100.0), float(sceneScale * double(s.z)));
+    };
+    // 6.
+    for (size_t k = 1; k < samples.size(); ++k) {
+        const Ogre::Vector3 A = display(samples[k - 1]);
+        const Ogre::Vector3 B = display(samples[k]);
+        Ogre::ManualObject*& object = tubeMoveObjects[key];
+        if (object == nullptr) {
+            object = sceneManager->createManualObject("tube_" + std::to_string((*objectCounter)++));
+            pathManualObjects.push_back(object);
+            object->estimateVertexCount(10);
+            if (!modeKnown)
+                std::cout << "buildHelicoidalLayerChange"
+                          << ": Error Unknown ToolpathMode " << std::endl;
+            else if (ViewerMode >= 0 && ViewerMode <= 4)
+                object->begin(ViewerMode == 0 ? std::string("yellow_widget") : colourMaterial,
+                              ToolpathMode == 3 ? Ogre::RenderOperation::OT_TRIANGLE_LIST
+                                                : Ogre::RenderOperation::OT_LINE_LIST,
+                              Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+            node->attachObject(object);
+        }
+        Ogre::ColourValue speed = Ogre::ColourValue::White, tool = Ogre::ColourValue::White;
+        Ogre::ColourValue temperature = Ogre::ColourValue::White, layerHeight = Ogre::ColourValue::White;
+        toolpathColourRamp(double(maxMoveSpeed), double(extruder->moveSpeed), speed);
+        getToolColour(extruder->tool, tool);
+        toolpathColourRamp(500.0, extruder->temperature, temperature);
+        toolpathColourRamp(1.0, extruder->layerThickness, layerHeight);
+        if (!modeKnown) {
+            std::cout << "buildHelicoidalLayerChange"
+                      << ": Error Unknown ToolpathMode " << std::endl;
+        } else if (ViewerMode >= 0 && ViewerMode <= 4) {
+            if (ToolpathMode == 3) {
+                appendSolidPiece(object, A, B, width, height, &speed, &tool, &temperature, &layerHeight);
+            } else {
+                const Ogre::ColourValue* const chosen[] = {nullptr, &speed, &tool, &temperature, &layerHeight};
+                const Ogre::ColourValue* colour = chosen[ViewerMode];
+                object->position(A);
+                if (colour != nullptr)
+                    object->colour(*colour);
+                object->position(B);
+                if (colour != nullptr)
+                    object->colour(*colour);
+            }
+        }
+        // the head stands at the piece's end, as after every other piece
+        if (playbackLimit > 0)
+            ++pieceCounter;
+        toolheadExtruder = extruder;
+        toolheadX = B.x;
+        toolheadY = B.y;
+        toolheadZ = float(sceneScale * accZHeight);
+        toolheadExtruding = false;
+        toolheadRetracting = false;
+        if (pieceCounter == playbackLimit)
+            break;
+    }
 }

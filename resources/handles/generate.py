@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the gizmo handle meshes: binary STL files in millimetres about the gizmo's origin,
-one folder per gizmo ("gizmo", "translationGizmo", "rotationGizmo", "scalingGizmo") under
-the folder given (default: resources/handles). Every solid is closed with outward faces.
+one folder per gizmo ("gizmo", "translationGizmo", "rotationGizmo", "scalingGizmo"), and the
+toolpath viewer's toolhead ("extruder"), under the folder given (default: resources/handles). Every solid is closed with outward faces.
 
     python3 resources/handles/generate.py [output folder]
 """
@@ -108,6 +108,37 @@ def write_stl(path, name, triangles):
             out.write(struct.pack("<H", 0))
 
 
+def outward(triangles):
+    """The triangles of a convex solid, each turned to face away from the solid's centre."""
+    points = [p for t in triangles for p in t]
+    centre = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
+    out = []
+    for t in triangles:
+        n = normal_of(t)
+        middle = tuple(sum(p[i] for p in t) / 3.0 for i in range(3))
+        if sum(n[i] * (middle[i] - centre[i]) for i in range(3)) < 0:
+            t = (t[0], t[2], t[1])
+        out.append(t)
+    return out
+
+
+def cone(tip_z, base_z, half):
+    """A four-sided pyramid standing on the Z axis, its tip at (0, 0, tip_z)."""
+    tip = (0.0, 0.0, tip_z)
+    base = [(-half, -half, base_z), (half, -half, base_z), (half, half, base_z), (-half, half, base_z)]
+    tris = [(base[i], base[(i + 1) % 4], tip) for i in range(4)]
+    return outward(tris + [(base[0], base[2], base[1]), (base[0], base[3], base[2])])
+
+
+def extruder_heads():
+    """The toolpath viewer's toolhead: at rest, extruding and retracting; the nozzle tip at
+    the origin, the head above it."""
+    rest = cone(0.0, 3.0, 1.5) + outward(box(2, 3.0, 9.0, 4.0))
+    extruding = cone(0.0, -1.5, 0.8)
+    retracting = outward(box(2, 10.0, 14.0, 0.6)) + cone(17.0, 14.0, 1.5)
+    return {"Extruder.stl": rest, "Extruding.stl": extruding, "Retracting.stl": retracting}
+
+
 def handles():
     axes = "XYZ"
     combined = {}
@@ -126,6 +157,7 @@ def handles():
         "rotationGizmo": {"Rotate%s.stl" % axes[a]: ring(a) for a in range(3)},
         "scalingGizmo": dict([("Scale%s.stl" % axes[a], stick(a)) for a in range(3)] +
                              [("Scale.stl", box(0, -UNIFORM_HALF, UNIFORM_HALF, UNIFORM_HALF))]),
+        "extruder": extruder_heads(),
     }
 
 

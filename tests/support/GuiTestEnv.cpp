@@ -60,7 +60,7 @@ GuiTestEnv::GuiTestEnv(const std::string& name)
     for (const char* file : {"plugins.cfg", "resources.cfg", "bluehigh.ttf"})
         fs::copy_file(fs::path(SLICER_BUILD_DIR) / file, fs::path(work) / file,
                       fs::copy_options::overwrite_existing);
-    for (const char* folder : {"gizmo", "translationGizmo", "rotationGizmo", "scalingGizmo"})
+    for (const char* folder : {"gizmo", "translationGizmo", "rotationGizmo", "scalingGizmo", "extruder"})
         fs::copy(fs::path(SLICER_BUILD_DIR) / folder, fs::path(work) / folder,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ::setenv("HOME", home.c_str(), 1);

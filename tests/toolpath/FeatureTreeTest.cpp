@@ -1,0 +1,280 @@
+// The feature materials of a new preview, the feature tree of its "Filter" tab, the
+// shown flags it sets, and the exchange with the material pickers it opens.
+#include <string>
+#include <vector>
+
+#include <Ogre.h>
+
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "support/PopupMenus.h"
+#include "tests/toolpath/ToolpathFixtures.h"
+#include "ui_toolpathMainWindow.h"
+#include "viewer/tools/MaterialDialog.h"
+
+using namespace toolpathfixtures;
+
+namespace {
+
+class FeatureTreeTest : public ToolpathWindowTest {
+protected:
+    QTreeWidget* tree() const { return preview->ui->treeWidget; }
+
+    QTreeWidgetItem* itemNamed(const QString& name) const
+    {
+        const QList<QTreeWidgetItem*> found = tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+    void select(const QString& name)
+    {
+        tree()->clearSelection();
+        if (QTreeWidgetItem* item = itemNamed(name))
+            item->setSelected(true);
+    }
+
+    // Chooses `entry` of the tree's context menu; returns what was logged.
+    std::string chooseInTreeMenu(const QString& entry, QStringList* entries = nullptr)
+    {
+        testing::internal::CaptureStdout();
+        popup::withMenu([&] { preview->toolpathDialogContextMenu(QPoint(5, 5)); },
+                        [&](QMenu* menu) {
+                            if (entries != nullptr)
+                                *entries = popup::entries(menu);
+                        },
+                        entry);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // Clicks the entry `name` of a picker as a user would.
+    static void click(MaterialDialog* dialog, const QString& name)
+    {
+        const QList<QListWidgetItem*> found = dialog->materialListWidget->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        dialog->materialListWidget->setCurrentItem(found.front());
+        emit dialog->materialListWidget->itemClicked(found.front());
+    }
+
+    // Vertices drawn for `feature` by all kinds.
+    size_t writeVertices(const std::string& feature) const
+    {
+        const Ogre::ManualObject* object = writeObject(feature);
+        return object == nullptr ? 0 : readSectionVertices(object).size();
+    }
+};
+
+TEST_F(FeatureTreeTest, ANewPreviewsFeatureMaterials)
+{
+    job = buildJob(JobShape());
+    std::vector<std::string> m;
+    for (int i = 0; i < 17; ++i)
+        m.push_back("pref" + std::to_string(i));
+    testing::internal::CaptureStdout();
+    preview = new OgrePathViewer(job, m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12],
+                                 m[13], m[14], m[15], m[16], window.ogreCommon, "OgrePathViewer_prefs", nullptr,
+                                 &window);
+    testing::internal::GetCapturedStdout();
+    const std::pair<const char*, int> rows[] = {
+        {"Insets", 1},
+        {"Infills", 2},
+        {"Top/Bottom", 3},
+        {"Raft Insets", 4},
+        {"Raft Infills", 5},
+        {"Brim Insets", 6},
+        {"Skirt Insets", 7},
+        {"Supports Bed Insets", 8},
+        {"Supports Bed Infills", 9},
+        {"Supports Object Insets", 10},
+        {"Supports Object Infills", 11},
+        {"Top", 12},
+        {"Bottom", 13},
+        {"Supports Bed Top Infills", 14},
+        {"Supports Object Top Infills", 15},
+        {"Supports Object Bottom Infills", 16},
+    };
+    for (const auto& [feature, preference] : rows) {
+        SCOPED_TRACE(feature);
+        EXPECT_EQ(preview->writeMaterials[feature], m[size_t(preference)]);
+        EXPECT_EQ(preview->moveMaterials[feature], "blue_widget");
+        EXPECT_EQ(preview->retractionMaterials[feature], "red_widget");
+    }
+    for (const char* feature : {"Insets", "Supports Bed Bottom Infills", "Raft Thin Infills", "Raft Thick Infills"})
+        for (auto* table : {&preview->wipeBeforeRetractionMaterials, &preview->wipeAfterRetractionMaterials,
+                            &preview->cutAtDistanceMaterials, &preview->wipeBeforeDeRetractionMaterials,
+                            &preview->avoidCrossingPerimetersMaterials})
+            EXPECT_EQ((*table)[feature], "") << feature;
+    for (const char* feature : {"Supports Bed Bottom Infills", "Raft Thin Infills", "Raft Thick Infills"}) {
+        EXPECT_EQ(preview->writeMaterials[feature], "") << feature;
+        EXPECT_EQ(preview->moveMaterials[feature], "") << feature;
+        EXPECT_EQ(preview->retractionMaterials[feature], "") << feature;
+    }
+    // eight pickers, children of the preview
+    for (MaterialDialog* dialog : {preview->materialDialog, preview->materialMDialog, preview->materialRDialog,
+                                   preview->materialWBRDialog, preview->materialWARDialog, preview->materialCADDialog,
+                                   preview->materialWBDRDialog, preview->materialACPDialog}) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parent(), preview);
+        EXPECT_FALSE(dialog->isModal());
+    }
+}
+
+TEST_F(FeatureTreeTest, TheTreeMirrorsSliceZeroInPreOrder)
+{
+    open(JobShape());
+    ASSERT_EQ(tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2);
+    const std::vector<std::pair<QTreeWidgetItem*, std::pair<QString, int>>> expected = {
+        {root, {"Sequential Layer", 1}}, {root->child(0), {"Insets", 2}}, {root->child(1), {"Infills", 3}}};
+    for (const auto& [item, want] : expected) {
+        SCOPED_TRACE(want.first.toStdString());
+        EXPECT_EQ(item->type(), 10);
+        EXPECT_EQ(item->text(0), want.first);
+        EXPECT_EQ(item->text(1), "Show");
+        EXPECT_EQ(item->checkState(1), Qt::Checked);
+        EXPECT_EQ(item->data(2, Qt::UserRole).toInt(), want.second);
+        EXPECT_TRUE(item->isExpanded());
+        EXPECT_EQ(preview->treeIndexByName[want.first.toStdString()], want.second);
+    }
+    EXPECT_EQ(tree()->header()->count(), 2);
+    EXPECT_EQ(tree()->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(FeatureTreeTest, UncheckingHidesAnItemAndItsSubtreeInEveryLayer)
+{
+    open(JobShape());
+    build(0, 5);
+    ASSERT_EQ(drawn("Insets").size(), 5u);
+    ASSERT_EQ(drawn("Infills").size(), 5u);
+    preview->sliceStart = 0;
+    preview->maximumSlices = 5;
+    testing::internal::CaptureStdout();
+    // a leaf hides only itself
+    itemNamed("Insets")->setCheckState(1, Qt::Unchecked);
+    EXPECT_FALSE(preview->shownItems[2]);
+    EXPECT_EQ(writeObject("Insets"), nullptr);
+    EXPECT_EQ(drawn("Infills").size(), 5u);
+    itemNamed("Insets")->setCheckState(1, Qt::Checked);
+    EXPECT_EQ(drawn("Insets").size(), 5u);
+    // the root hides everything below; the children keep their ticks
+    itemNamed("Sequential Layer")->setCheckState(1, Qt::Unchecked);
+    EXPECT_EQ(writeObject("Insets"), nullptr);
+    EXPECT_EQ(writeObject("Infills"), nullptr);
+    EXPECT_EQ(itemNamed("Insets")->checkState(1), Qt::Checked);
+    EXPECT_TRUE(preview->shownItems[2]);
+    itemNamed("Sequential Layer")->setCheckState(1, Qt::Checked);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(drawn("Insets").size(), 5u);
+    EXPECT_EQ(drawn("Infills").size(), 5u);
+}
+
+TEST_F(FeatureTreeTest, AResultWithoutSlicesHasAnEmptyTreeAndTheMenuStillWorks)
+{
+    JobShape shape;
+    shape.modelSlices = 0;
+    open(shape);
+    EXPECT_EQ(tree()->topLevelItemCount(), 0);
+    QStringList entries;
+    chooseInTreeMenu("Set Cut At Distance Material", &entries);
+    const QStringList expected = {"Set Write Material",
+                                  "Set Move Material",
+                                  "Set Retraction Material",
+                                  "Set Wipe Before Retraction Material",
+                                  "Set Wipe After Retraction Material",
+                                  "Set Cut At Distance Material",
+                                  "Set Wipe Before DeRetraction Material",
+                                  "Set Avoid Crossing Perimeters Material"};
+    EXPECT_EQ(entries, expected);
+    EXPECT_TRUE(preview->materialCADDialog->isVisible());
+    preview->materialCADDialog->hide();
+}
+
+TEST_F(FeatureTreeTest, PicksPreviewOkKeepsCancelRestores)
+{
+    open(JobShape());
+    build(0, 1);
+    select("Insets");
+    // opened on the feature: its current material committed as it stands
+    std::string out = chooseInTreeMenu("Set Write Material");
+    MaterialDialog* write = preview->materialDialog;
+    EXPECT_TRUE(write->isVisible());
+    // a never-used picker has no current entry: nothing is committed
+    EXPECT_EQ(out.find("onCloseMaterialDialog"), std::string::npos) << out;
+    EXPECT_EQ(preview->writeMaterials["Insets"], "");  // the fixture's empty preference
+
+    // a pick previews at once, on the selected feature
+    testing::internal::CaptureStdout();
+    click(write, "red_widget");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(preview->writeMaterials["Insets"], "red_widget");
+    ASSERT_NE(writeObject("Insets"), nullptr);
+    EXPECT_EQ(writeObject("Insets")->getSection(0)->getMaterialName(), "red_widget");
+    // Cancel of the write kind: the opening material is empty, the preview stays
+    testing::internal::CaptureStdout();
+    write->onCancel();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("onCloseMaterialDialog\n"), std::string::npos);
+    EXPECT_EQ(preview->writeMaterials["Insets"], "red_widget");
+
+    // the retraction kind: opened on "red_widget", previews, Cancel restores it
+    chooseInTreeMenu("Set Retraction Material");
+    MaterialDialog* retraction = preview->materialRDialog;
+    testing::internal::CaptureStdout();
+    click(retraction, "green_widget");
+    click(retraction, "yellow_widget");
+    EXPECT_EQ(preview->retractionMaterials["Insets"], "yellow_widget");
+    retraction->onCancel();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("onCloseMaterialRDialog\n"), std::string::npos);
+    EXPECT_EQ(preview->retractionMaterials["Insets"], "red_widget");
+
+    // a kind the feature has no material of: Cancel clears the preview from the table
+    chooseInTreeMenu("Set Wipe After Retraction Material");
+    MaterialDialog* wipe = preview->materialWARDialog;
+    testing::internal::CaptureStdout();
+    click(wipe, "green_widget");
+    EXPECT_EQ(preview->wipeAfterRetractionMaterials["Insets"], "green_widget");
+    wipe->onCancel();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(preview->wipeAfterRetractionMaterials["Insets"], "");
+
+    // reused on a feature without that kind: the entry still current is committed
+    select("Infills");
+    chooseInTreeMenu("Set Wipe After Retraction Material");
+    EXPECT_EQ(preview->wipeAfterRetractionMaterials["Infills"], "green_widget");
+    testing::internal::CaptureStdout();
+    click(wipe, "blue_widget");
+    wipe->onOK();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(preview->wipeAfterRetractionMaterials["Infills"], "blue_widget");
+    select("Insets");
+    chooseInTreeMenu("Set Wipe After Retraction Material");
+    EXPECT_EQ(preview->wipeAfterRetractionMaterials["Insets"], "blue_widget");
+
+    // another tree item selected meanwhile takes the next pick; none selected: nothing
+    select("Infills");
+    testing::internal::CaptureStdout();
+    click(write, "green_widget");
+    EXPECT_EQ(preview->writeMaterials["Infills"], "green_widget");
+    EXPECT_EQ(preview->writeMaterials["Insets"], "red_widget");
+    tree()->clearSelection();
+    click(write, "yellow_widget");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(preview->writeMaterials["Infills"], "green_widget");
+    for (MaterialDialog* d : {write, retraction, wipe})
+        d->hide();
+}
+
+TEST_F(FeatureTreeTest, PictureOfTheFilterTab)
+{
+    open(JobShape());
+    preview->ui->tabWidget->setCurrentIndex(preview->ui->tabWidget->indexOf(preview->ui->tab_2));
+    const QImage image = saveWindowPng(&window, "toolpath-filter-tab");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_FALSE(isUniform(image));
+}
+
+}  // namespace

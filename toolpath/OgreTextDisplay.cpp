@@ -1,0 +1,112 @@
+#include "toolpath/OgreTextDisplay.h"
+
+#include <OgreMovableObject.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayContainer.h>
+#include <OgreOverlayManager.h>
+#include <OgreRenderTarget.h>
+#include <OgreRenderTargetListener.h>
+#include <OgreRoot.h>
+
+int OgreTextDisplay::instanceCounter = 0;
+
+// Shows the overlay for the one viewport it belongs to and hides it again afterwards.
+struct OgreTextDisplay::ViewportGate : Ogre::RenderTargetListener {
+    OgreTextDisplay& label;
+    Ogre::RenderTarget* target = nullptr;
+    Ogre::Viewport* viewport = nullptr;
+
+    explicit ViewportGate(OgreTextDisplay& owner) : label(owner) {}
+
+    bool ours(const Ogre::RenderTargetViewportEvent& event) const
+    {
+        return viewport == nullptr || event.source == viewport;
+    }
+    void preViewportUpdate(const Ogre::RenderTargetViewportEvent& event) override
+    {
+        if (label.enabled && ours(event))
+            label.overlay->show();
+    }
+    void postViewportUpdate(const Ogre::RenderTargetViewportEvent&) override { label.overlay->hide(); }
+};
+
+OgreTextDisplay::OgreTextDisplay(const Ogre::MovableObject* object)
+{
+    // 1.
+    ++instanceCounter;
+    enabled = false;
+    text.clear();
+    const std::string suffix = "_" + std::to_string(instanceCounter);
+    const std::string objectName = object != nullptr ? object->getName() : std::string();
+    Ogre::OverlayManager& manager = Ogre::OverlayManager::getSingleton();
+
+    // 2.
+    overlay = manager.create("floatingTextOverlay" + suffix);
+    overlay->show();
+
+    // 3.
+    panelName = "c_" + objectName + suffix;
+    panel = static_cast<Ogre::OverlayContainer*>(manager.createOverlayElement("Panel", panelName));
+    overlay->add2D(panel);
+
+    // 4.
+    textAreaName = "ct_" + objectName + suffix;
+    textArea = manager.createOverlayElement("TextArea", textAreaName);
+    textArea->setDimensions(1.0f, 1.0f);
+    textArea->setMetricsMode(Ogre::GMM_PIXELS);
+    textArea->setPosition(0.0f, 0.0f);
+    textArea->setParameter("font_name", "BlueHighway");
+    textArea->setParameter("char_height", "32");
+    textArea->setParameter("horz_align", "center");
+    textArea->setColour(Ogre::ColourValue(1.0f, 1.0f, 1.0f, 1.0f));
+
+    // 5.
+    panel->addChild(textArea);
+}
+
+OgreTextDisplay::~OgreTextDisplay()
+{
+    showOnlyIn(nullptr, nullptr);
+    // the overlay system may already be gone, and its elements with it
+    Ogre::OverlayManager* manager = Ogre::OverlayManager::getSingletonPtr();
+    if (manager == nullptr)
+        return;
+    panel->removeChild(textAreaName);
+    overlay->remove2D(panel);
+    manager->destroyOverlayElement(textArea);
+    manager->destroyOverlayElement(panel);
+    // one overlay per label ever made would pile up otherwise
+    manager->destroy(overlay);
+}
+
+void OgreTextDisplay::enable(bool shown)
+{
+    enabled = shown;
+    if (shown)
+        panel->show();
+    else
+        panel->hide();
+}
+
+void OgreTextDisplay::setText(const std::string& caption)
+{
+    text = caption;
+    textArea->setCaption(text);
+}
+
+void OgreTextDisplay::showOnlyIn(Ogre::RenderTarget* target, Ogre::Viewport* viewport)
+{
+    // without a root its render targets are gone already
+    if (gate != nullptr && gate->target != nullptr && Ogre::Root::getSingletonPtr() != nullptr)
+        gate->target->removeListener(gate.get());
+    if (target == nullptr) {
+        gate.reset();
+        return;
+    }
+    if (gate == nullptr)
+        gate = std::make_unique<ViewportGate>(*this);
+    gate->target = target;
+    gate->viewport = viewport;
+    target->addListener(gate.get());
+    overlay->hide();
+}
