@@ -42,6 +42,36 @@ void overrideGroups(SliceGCodes& g, TravelOrderItem& item, const FirstLayerSetti
     }
 }
 
+// True when the item or a descendant has tours: its extruders are written by the passes.
+bool printsTours(const TravelOrderItem& item)
+{
+    if (!item.tours.empty())
+        return true;
+    for (const TravelOrderItem* child : item.children)
+        if (child && printsTours(*child))
+            return true;
+    return false;
+}
+
+// The extruders that the passes write stop borrowing the shared copy of the slices.
+void ownWrittenSelections(TravelOrderItem& item)
+{
+    if (item.node.extruders.borrows() && printsTours(item))
+        item.node.extruders.own();
+    for (TravelTSP* tour : item.tours)
+        if (tour && tour->extruderSelection)
+            tour->extruderSelection->own();
+}
+
+// Every selection of the item and its groups stops borrowing.
+void ownAllSelections(TravelOrderItem& item)
+{
+    item.node.extruders.own();
+    for (TravelTSP* tour : item.tours)
+        if (tour && tour->extruderSelection)
+            tour->extruderSelection->own();
+}
+
 } // namespace
 
 void setExtruderFromItem(SliceGCodes&, const TravelOrderItem* item, bool& found,
@@ -108,6 +138,8 @@ void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
 {
     if (!item)
         return;
+    // a borrowed extruder is prepared in the shared copy: the same values for every slice
+    ownWrittenSelections(*item);
     ExtruderSelection& s = item->node.extruders;
     switch (item->node.type) {
     case kInset:
@@ -145,6 +177,7 @@ void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSett
     g.fanSpeed = &g.firstLayerFanSpeed;
     g.platerTemperature = &g.firstLayerBedTemperature;
 
+    ownAllSelections(*item);
     ExtruderSelection& s = item->node.extruders;
     switch (item->node.type) {
     case kInset:

@@ -67,7 +67,8 @@ ExtruderSelection::ExtruderSelection(ExtruderSelection&& other) noexcept
     : infillExtruder(std::exchange(other.infillExtruder, nullptr)),
       perimetersExtruder(std::exchange(other.perimetersExtruder, nullptr)),
       advancedInfillExtruder(std::exchange(other.advancedInfillExtruder, nullptr)),
-      selectionIndex(std::exchange(other.selectionIndex, -1))
+      selectionIndex(std::exchange(other.selectionIndex, -1)),
+      shared_(std::move(other.shared_))
 {
 }
 
@@ -88,6 +89,7 @@ ExtruderSelection& ExtruderSelection::operator=(ExtruderSelection&& other) noexc
         perimetersExtruder = std::exchange(other.perimetersExtruder, nullptr);
         advancedInfillExtruder = std::exchange(other.advancedInfillExtruder, nullptr);
         selectionIndex = std::exchange(other.selectionIndex, -1);
+        shared_ = std::move(other.shared_);
     }
     return *this;
 }
@@ -96,12 +98,70 @@ ExtruderSelection::~ExtruderSelection() { release(); }
 
 void ExtruderSelection::release()
 {
-    delete infillExtruder;
+    const ExtruderSelection* block = shared_.get();
+    if (!block || infillExtruder != block->infillExtruder)
+        delete infillExtruder;
     infillExtruder = nullptr;
-    freeExtruderList(perimetersExtruder);
+    if (!block || perimetersExtruder != block->perimetersExtruder)
+        freeExtruderList(perimetersExtruder);
     perimetersExtruder = nullptr;
-    freeExtruderList(advancedInfillExtruder);
+    if (!block || advancedInfillExtruder != block->advancedInfillExtruder)
+        freeExtruderList(advancedInfillExtruder);
     advancedInfillExtruder = nullptr;
+    shared_.reset();
+}
+
+std::shared_ptr<const ExtruderSelection>
+ExtruderSelection::makeShared(const ExtruderSelection& source)
+{
+    return std::make_shared<const ExtruderSelection>(source);
+}
+
+void ExtruderSelection::borrow(std::shared_ptr<const ExtruderSelection> block)
+{
+    release();
+    if (!block)
+        return;
+    infillExtruder = block->infillExtruder;
+    perimetersExtruder = block->perimetersExtruder;
+    advancedInfillExtruder = block->advancedInfillExtruder;
+    selectionIndex = block->selectionIndex;
+    shared_ = std::move(block);
+}
+
+bool ExtruderSelection::borrows() const
+{
+    const ExtruderSelection* block = shared_.get();
+    return block && ((infillExtruder && infillExtruder == block->infillExtruder) ||
+                     (perimetersExtruder && perimetersExtruder == block->perimetersExtruder) ||
+                     (advancedInfillExtruder &&
+                      advancedInfillExtruder == block->advancedInfillExtruder));
+}
+
+void ExtruderSelection::own()
+{
+    const ExtruderSelection* block = shared_.get();
+    if (!block)
+        return;
+    // the copies are made before anything is replaced, so a failure leaves it borrowing
+    std::unique_ptr<GCodeExtruder> infill(
+        infillExtruder == block->infillExtruder ? cloneExtruder(infillExtruder) : nullptr);
+    std::unique_ptr<ExtruderList, void (*)(ExtruderList*)> perimeters(
+        perimetersExtruder == block->perimetersExtruder ? cloneExtruderList(perimetersExtruder)
+                                                        : nullptr,
+        freeExtruderList);
+    std::unique_ptr<ExtruderList, void (*)(ExtruderList*)> advanced(
+        advancedInfillExtruder == block->advancedInfillExtruder
+            ? cloneExtruderList(advancedInfillExtruder)
+            : nullptr,
+        freeExtruderList);
+    if (infillExtruder == block->infillExtruder)
+        infillExtruder = infill.release();
+    if (perimetersExtruder == block->perimetersExtruder)
+        perimetersExtruder = perimeters.release();
+    if (advancedInfillExtruder == block->advancedInfillExtruder)
+        advancedInfillExtruder = advanced.release();
+    shared_.reset();
 }
 
 void ExtruderSelection::dump() const

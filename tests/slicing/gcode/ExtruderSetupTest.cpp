@@ -32,6 +32,39 @@ TravelOrderItem* item(const std::string& name, uint32_t type, size_t perimeters 
     return it;
 }
 
+// The set-up takes own copies for the items with tours (the passes write their extruders)
+// and leaves the others reading the shared copy, prepared.
+TEST(ExtruderSetup, OnlyItemsWithToursStopBorrowing)
+{
+    std::unique_ptr<TravelOrderItem> source(item("Insets", 1, 2, 0));
+    std::shared_ptr<const ExtruderSelection> block =
+        ExtruderSelection::makeShared(source->node.extruders);
+    TravelOrderItem root;
+    root.node.type = 4;
+    for (int k = 0; k < 2; ++k) {
+        auto* child = new TravelOrderItem();
+        child->name = "Insets";
+        child->node.type = 1;
+        child->node.extruders.borrow(block);
+        child->parent = &root;
+        root.children.push_back(child);
+    }
+    TravelTSP tour;
+    tour.extruderSelection = &root.children[0]->node.extruders;
+    root.children[0]->tours.push_back(&tour);
+    SliceGCodes g;
+    setupExtruders(g, &root);
+    EXPECT_FALSE(root.children[0]->node.extruders.borrows());
+    EXPECT_TRUE(root.children[1]->node.extruders.borrows());
+    EXPECT_GT(block->perimetersExtruder->at(0)->extrusionPerMM, 0.0);
+    EXPECT_EQ(root.children[0]->node.extruders.perimetersExtruder->at(0)->extrusionPerMM,
+              block->perimetersExtruder->at(0)->extrusionPerMM);
+    root.children[0]->tours.clear();
+    for (TravelOrderItem* child : root.children)
+        delete child;
+    root.children.clear();
+}
+
 TEST(ExtruderSetup, ExtrudersByPrintPhase)
 {
     struct Case {
