@@ -42,11 +42,15 @@ void overrideGroups(SliceGCodes& g, TravelOrderItem& item, const FirstLayerSetti
     }
 }
 
-// True when the item or a descendant has tours: its extruders are written by the passes.
+bool walksTour(const TravelTSP* tour) { return tour && !tour->order.empty(); }
+
+// True when the item or a descendant has a tour with steps: the passes write the
+// extruders of such items (an empty tour, as an infill item without paths has, writes none).
 bool printsTours(const TravelOrderItem& item)
 {
-    if (!item.tours.empty())
-        return true;
+    for (const TravelTSP* tour : item.tours)
+        if (walksTour(tour))
+            return true;
     for (const TravelOrderItem* child : item.children)
         if (child && printsTours(*child))
             return true;
@@ -56,11 +60,25 @@ bool printsTours(const TravelOrderItem& item)
 // The extruders that the passes write stop borrowing the shared copy of the slices.
 void ownWrittenSelections(TravelOrderItem& item)
 {
-    if (item.node.extruders.borrows() && printsTours(item))
-        item.node.extruders.own();
+    // an inset item's tour writes the extruder of its level only
+    const bool perimeter =
+        item.node.type == kInset || (item.node.type == kMerge && item.node.subtype == 1);
+    if (item.node.extruders.borrows() && printsTours(item)) {
+        if (perimeter && item.children.empty()) {
+            for (const TravelTSP* tour : item.tours)
+                if (walksTour(tour))
+                    item.node.extruders.ownPerimeterLevel(tour->insetLevel);
+        } else {
+            item.node.extruders.own();
+        }
+    }
     for (TravelTSP* tour : item.tours)
-        if (tour && tour->extruderSelection)
-            tour->extruderSelection->own();
+        if (walksTour(tour) && tour->extruderSelection) {
+            if (perimeter)
+                tour->extruderSelection->ownPerimeterLevel(tour->insetLevel);
+            else
+                tour->extruderSelection->own();
+        }
 }
 
 // Every selection of the item and its groups stops borrowing.

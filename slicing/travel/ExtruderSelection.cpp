@@ -96,6 +96,28 @@ ExtruderSelection& ExtruderSelection::operator=(ExtruderSelection&& other) noexc
 
 ExtruderSelection::~ExtruderSelection() { release(); }
 
+bool ExtruderSelection::borrowedEntry(const ExtruderList* list, const ExtruderList* shared,
+                                      size_t i)
+{
+    return list && shared && i < list->size() && i < shared->size() && (*list)[i] &&
+           (*list)[i] == (*shared)[i];
+}
+
+namespace {
+
+// Frees an owned list: its own entries, not those it still borrows from `shared`.
+void freeOwnedList(ExtruderList* list, const ExtruderList* shared)
+{
+    if (!list)
+        return;
+    for (size_t i = 0; i < list->size(); ++i)
+        if (!(shared && i < shared->size() && (*list)[i] == (*shared)[i]))
+            delete (*list)[i];
+    delete list;
+}
+
+} // namespace
+
 void ExtruderSelection::release()
 {
     const ExtruderSelection* block = shared_.get();
@@ -103,10 +125,10 @@ void ExtruderSelection::release()
         delete infillExtruder;
     infillExtruder = nullptr;
     if (!block || perimetersExtruder != block->perimetersExtruder)
-        freeExtruderList(perimetersExtruder);
+        freeOwnedList(perimetersExtruder, block ? block->perimetersExtruder : nullptr);
     perimetersExtruder = nullptr;
     if (!block || advancedInfillExtruder != block->advancedInfillExtruder)
-        freeExtruderList(advancedInfillExtruder);
+        freeOwnedList(advancedInfillExtruder, block ? block->advancedInfillExtruder : nullptr);
     advancedInfillExtruder = nullptr;
     shared_.reset();
 }
@@ -132,10 +154,41 @@ void ExtruderSelection::borrow(std::shared_ptr<const ExtruderSelection> block)
 bool ExtruderSelection::borrows() const
 {
     const ExtruderSelection* block = shared_.get();
-    return block && ((infillExtruder && infillExtruder == block->infillExtruder) ||
-                     (perimetersExtruder && perimetersExtruder == block->perimetersExtruder) ||
-                     (advancedInfillExtruder &&
-                      advancedInfillExtruder == block->advancedInfillExtruder));
+    if (!block)
+        return false;
+    if ((infillExtruder && infillExtruder == block->infillExtruder) ||
+        (perimetersExtruder && perimetersExtruder == block->perimetersExtruder) ||
+        (advancedInfillExtruder && advancedInfillExtruder == block->advancedInfillExtruder))
+        return true;
+    for (const auto& [list, shared] :
+         {std::pair{perimetersExtruder, block->perimetersExtruder},
+          std::pair{advancedInfillExtruder, block->advancedInfillExtruder}})
+        if (list)
+            for (size_t i = 0; i < list->size(); ++i)
+                if (borrowedEntry(list, shared, i))
+                    return true;
+    return false;
+}
+
+void ExtruderSelection::ownPerimeterLevel(size_t level)
+{
+    const ExtruderSelection* block = shared_.get();
+    if (!block)
+        return;
+    // the entry a short list gives for the level: its last one, else the infill extruder
+    if (perimetersExtruder && (level >= perimetersExtruder->size() || !(*perimetersExtruder)[level]))
+        level = perimetersExtruder->empty() || !perimetersExtruder->back()
+                    ? perimetersExtruder->size()
+                    : perimetersExtruder->size() - 1;
+    if (!perimetersExtruder || level >= perimetersExtruder->size()) {
+        if (infillExtruder && infillExtruder == block->infillExtruder)
+            infillExtruder = cloneExtruder(infillExtruder);
+        return;
+    }
+    if (perimetersExtruder == block->perimetersExtruder)
+        perimetersExtruder = new ExtruderList(*block->perimetersExtruder); // entries borrowed
+    if (borrowedEntry(perimetersExtruder, block->perimetersExtruder, level))
+        (*perimetersExtruder)[level] = cloneExtruder((*perimetersExtruder)[level]);
 }
 
 void ExtruderSelection::own()
@@ -155,6 +208,24 @@ void ExtruderSelection::own()
             ? cloneExtruderList(advancedInfillExtruder)
             : nullptr,
         freeExtruderList);
+    // lists owned already may still hold borrowed entries
+    std::vector<std::pair<GCodeExtruder**, GCodeExtruder*>> entries;
+    try {
+        for (const auto& [list, shared] :
+             {std::pair{perimetersExtruder, block->perimetersExtruder},
+              std::pair{advancedInfillExtruder, block->advancedInfillExtruder}})
+            if (list && list != shared)
+                for (size_t i = 0; i < list->size(); ++i)
+                    if (borrowedEntry(list, shared, i))
+                        entries.emplace_back(&(*list)[i], nullptr),
+                            entries.back().second = cloneExtruder((*list)[i]);
+    } catch (...) {
+        for (auto& entry : entries)
+            delete entry.second;
+        throw;
+    }
+    for (auto& entry : entries)
+        *entry.first = entry.second;
     if (infillExtruder == block->infillExtruder)
         infillExtruder = infill.release();
     if (perimetersExtruder == block->perimetersExtruder)

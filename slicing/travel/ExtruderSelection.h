@@ -36,6 +36,9 @@ public:
     bool borrows() const;
     // Copies every borrowed extruder and list, so that the selection may write them.
     void own();
+    // Copies the extruder that prints perimeter level `level` only (a short list gives its
+    // last entry, an empty one the infill extruder); the other levels stay borrowed.
+    void ownPerimeterLevel(size_t level);
 
     GCodeExtruder* infillExtruder = nullptr;
     ExtruderList* perimetersExtruder = nullptr;     // level k uses entry k
@@ -43,6 +46,8 @@ public:
     int32_t selectionIndex = -1;
 
 private:
+    // Entry `i` of `list` is the block's own entry of `shared`.
+    static bool borrowedEntry(const ExtruderList* list, const ExtruderList* shared, size_t i);
     std::shared_ptr<const ExtruderSelection> shared_;
 };
 

@@ -227,7 +227,15 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     end = start;
     if (!levels || levels->empty())
         return;
-    ownToured(phase, selection);
+    // the levels that get a tour write their extruders: only those stop borrowing
+    for (size_t level = 0; level < levels->size(); ++level)
+        for (const Path& path : (*levels)[level].paths)
+            if (path.size() >= 2) {
+                phase.node.extruders.ownPerimeterLevel(level);
+                if (selection)
+                    selection->ownPerimeterLevel(level);
+                break;
+            }
     SliceGCodes g;
     bool found = false;
     ExtruderList* perimeters = nullptr;

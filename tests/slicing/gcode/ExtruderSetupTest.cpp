@@ -32,8 +32,9 @@ TravelOrderItem* item(const std::string& name, uint32_t type, size_t perimeters 
     return it;
 }
 
-// The set-up takes own copies for the items with tours (the passes write their extruders)
-// and leaves the others reading the shared copy, prepared.
+// The set-up takes own copies for the items with tours that walk (the passes write their
+// extruders), of an inset item the tour's level only, and leaves the rest reading the
+// shared copy, prepared.
 TEST(ExtruderSetup, OnlyItemsWithToursStopBorrowing)
 {
     std::unique_ptr<TravelOrderItem> source(item("Insets", 1, 2, 0));
@@ -49,16 +50,21 @@ TEST(ExtruderSetup, OnlyItemsWithToursStopBorrowing)
         child->parent = &root;
         root.children.push_back(child);
     }
-    TravelTSP tour;
+    TravelTSP tour, empty;
     tour.extruderSelection = &root.children[0]->node.extruders;
+    tour.insetLevel = 1;
+    tour.order = {0, 1};
+    empty.extruderSelection = &root.children[1]->node.extruders;
     root.children[0]->tours.push_back(&tour);
+    root.children[1]->tours.push_back(&empty);
     SliceGCodes g;
     setupExtruders(g, &root);
-    EXPECT_FALSE(root.children[0]->node.extruders.borrows());
-    EXPECT_TRUE(root.children[1]->node.extruders.borrows());
+    const ExtruderList& toured = *root.children[0]->node.extruders.perimetersExtruder;
+    EXPECT_EQ(toured.at(0), block->perimetersExtruder->at(0));
+    EXPECT_NE(toured.at(1), block->perimetersExtruder->at(1));
+    EXPECT_EQ(root.children[1]->node.extruders.perimetersExtruder, block->perimetersExtruder);
     EXPECT_GT(block->perimetersExtruder->at(0)->extrusionPerMM, 0.0);
-    EXPECT_EQ(root.children[0]->node.extruders.perimetersExtruder->at(0)->extrusionPerMM,
-              block->perimetersExtruder->at(0)->extrusionPerMM);
+    EXPECT_EQ(toured.at(1)->extrusionPerMM, block->perimetersExtruder->at(1)->extrusionPerMM);
     root.children[0]->tours.clear();
     for (TravelOrderItem* child : root.children)
         delete child;

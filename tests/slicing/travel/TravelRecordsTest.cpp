@@ -137,6 +137,46 @@ TEST(ExtruderSelectionTest, BorrowedExtrudersAreCopiedOnlyWhenOwned)
     EXPECT_EQ(block->infillExtruder->writeSpeed, 2400);
 }
 
+// One perimeter level is copied alone; a level past a short list is its last entry, past
+// an empty list the infill extruder; a later `own` copies what is still borrowed.
+TEST(ExtruderSelectionTest, OnePerimeterLevelStopsBorrowing)
+{
+    ExtruderSelection source;
+    source.infillExtruder = new GCodeExtruder();
+    source.perimetersExtruder = new ExtruderList{new GCodeExtruder(), new GCodeExtruder(),
+                                                 new GCodeExtruder()};
+    std::shared_ptr<const ExtruderSelection> block = ExtruderSelection::makeShared(source);
+    const ExtruderList& shared = *block->perimetersExtruder;
+
+    ExtruderSelection s;
+    s.borrow(block);
+    s.ownPerimeterLevel(1);
+    ASSERT_NE(s.perimetersExtruder, block->perimetersExtruder);
+    EXPECT_EQ(s.perimetersExtruder->at(0), shared[0]);
+    EXPECT_NE(s.perimetersExtruder->at(1), shared[1]);
+    EXPECT_EQ(s.perimetersExtruder->at(2), shared[2]);
+    EXPECT_EQ(s.infillExtruder, block->infillExtruder);
+    EXPECT_TRUE(s.borrows());
+    s.ownPerimeterLevel(7);
+    EXPECT_NE(s.perimetersExtruder->at(2), shared[2]);
+    EXPECT_EQ(s.perimetersExtruder->at(0), shared[0]);
+    s.own();
+    EXPECT_FALSE(s.borrows());
+    EXPECT_NE(s.perimetersExtruder->at(0), shared[0]);
+    EXPECT_NE(s.infillExtruder, block->infillExtruder);
+    s.release();
+
+    ExtruderSelection noLevels;
+    noLevels.infillExtruder = new GCodeExtruder();
+    noLevels.perimetersExtruder = new ExtruderList();
+    ExtruderSelection t;
+    t.borrow(ExtruderSelection::makeShared(noLevels));
+    GCodeExtruder* borrowedInfill = t.infillExtruder;
+    t.ownPerimeterLevel(0);
+    EXPECT_NE(t.infillExtruder, borrowedInfill);
+    EXPECT_EQ(block.use_count(), 1);
+}
+
 TEST(ExtruderSelectionTest, DumpOfAnEmptySelection)
 {
     ExtruderSelection selection;
