@@ -42,6 +42,54 @@ void overrideGroups(SliceGCodes& g, TravelOrderItem& item, const FirstLayerSetti
     }
 }
 
+bool walksTour(const TravelTSP* tour) { return tour && !tour->order.empty(); }
+
+// True when the item or a descendant has a tour with steps: the passes write the
+// extruders of such items (an empty tour, as an infill item without paths has, writes none).
+bool printsTours(const TravelOrderItem& item)
+{
+    for (const TravelTSP* tour : item.tours)
+        if (walksTour(tour))
+            return true;
+    for (const TravelOrderItem* child : item.children)
+        if (child && printsTours(*child))
+            return true;
+    return false;
+}
+
+// The extruders that the passes write stop borrowing the shared copy of the slices.
+void ownWrittenSelections(TravelOrderItem& item)
+{
+    // an inset item's tour writes the extruder of its level only
+    const bool perimeter =
+        item.node.type == kInset || (item.node.type == kMerge && item.node.subtype == 1);
+    if (item.node.extruders.borrows() && printsTours(item)) {
+        if (perimeter && item.children.empty()) {
+            for (const TravelTSP* tour : item.tours)
+                if (walksTour(tour))
+                    item.node.extruders.ownPerimeterLevel(tour->insetLevel);
+        } else {
+            item.node.extruders.own();
+        }
+    }
+    for (TravelTSP* tour : item.tours)
+        if (walksTour(tour) && tour->extruderSelection) {
+            if (perimeter)
+                tour->extruderSelection->ownPerimeterLevel(tour->insetLevel);
+            else
+                tour->extruderSelection->own();
+        }
+}
+
+// Every selection of the item and its groups stops borrowing.
+void ownAllSelections(TravelOrderItem& item)
+{
+    item.node.extruders.own();
+    for (TravelTSP* tour : item.tours)
+        if (tour && tour->extruderSelection)
+            tour->extruderSelection->own();
+}
+
 } // namespace
 
 void setExtruderFromItem(SliceGCodes&, const TravelOrderItem* item, bool& found,
@@ -108,6 +156,8 @@ void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
 {
     if (!item)
         return;
+    // a borrowed extruder is prepared in the shared copy: the same values for every slice
+    ownWrittenSelections(*item);
     ExtruderSelection& s = item->node.extruders;
     switch (item->node.type) {
     case kInset:
@@ -145,6 +195,7 @@ void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSett
     g.fanSpeed = &g.firstLayerFanSpeed;
     g.platerTemperature = &g.firstLayerBedTemperature;
 
+    ownAllSelections(*item);
     ExtruderSelection& s = item->node.extruders;
     switch (item->node.type) {
     case kInset:

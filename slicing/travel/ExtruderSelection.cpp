@@ -67,7 +67,8 @@ ExtruderSelection::ExtruderSelection(ExtruderSelection&& other) noexcept
     : infillExtruder(std::exchange(other.infillExtruder, nullptr)),
       perimetersExtruder(std::exchange(other.perimetersExtruder, nullptr)),
       advancedInfillExtruder(std::exchange(other.advancedInfillExtruder, nullptr)),
-      selectionIndex(std::exchange(other.selectionIndex, -1))
+      selectionIndex(std::exchange(other.selectionIndex, -1)),
+      shared_(std::move(other.shared_))
 {
 }
 
@@ -88,20 +89,150 @@ ExtruderSelection& ExtruderSelection::operator=(ExtruderSelection&& other) noexc
         perimetersExtruder = std::exchange(other.perimetersExtruder, nullptr);
         advancedInfillExtruder = std::exchange(other.advancedInfillExtruder, nullptr);
         selectionIndex = std::exchange(other.selectionIndex, -1);
+        shared_ = std::move(other.shared_);
     }
     return *this;
 }
 
 ExtruderSelection::~ExtruderSelection() { release(); }
 
+bool ExtruderSelection::borrowedEntry(const ExtruderList* list, const ExtruderList* shared,
+                                      size_t i)
+{
+    return list && shared && i < list->size() && i < shared->size() && (*list)[i] &&
+           (*list)[i] == (*shared)[i];
+}
+
+namespace {
+
+// Frees an owned list: its own entries, not those it still borrows from `shared`.
+void freeOwnedList(ExtruderList* list, const ExtruderList* shared)
+{
+    if (!list)
+        return;
+    for (size_t i = 0; i < list->size(); ++i)
+        if (!(shared && i < shared->size() && (*list)[i] == (*shared)[i]))
+            delete (*list)[i];
+    delete list;
+}
+
+} // namespace
+
 void ExtruderSelection::release()
 {
-    delete infillExtruder;
+    const ExtruderSelection* block = shared_.get();
+    if (!block || infillExtruder != block->infillExtruder)
+        delete infillExtruder;
     infillExtruder = nullptr;
-    freeExtruderList(perimetersExtruder);
+    if (!block || perimetersExtruder != block->perimetersExtruder)
+        freeOwnedList(perimetersExtruder, block ? block->perimetersExtruder : nullptr);
     perimetersExtruder = nullptr;
-    freeExtruderList(advancedInfillExtruder);
+    if (!block || advancedInfillExtruder != block->advancedInfillExtruder)
+        freeOwnedList(advancedInfillExtruder, block ? block->advancedInfillExtruder : nullptr);
     advancedInfillExtruder = nullptr;
+    shared_.reset();
+}
+
+std::shared_ptr<const ExtruderSelection>
+ExtruderSelection::makeShared(const ExtruderSelection& source)
+{
+    return std::make_shared<const ExtruderSelection>(source);
+}
+
+void ExtruderSelection::borrow(std::shared_ptr<const ExtruderSelection> block)
+{
+    release();
+    if (!block)
+        return;
+    infillExtruder = block->infillExtruder;
+    perimetersExtruder = block->perimetersExtruder;
+    advancedInfillExtruder = block->advancedInfillExtruder;
+    selectionIndex = block->selectionIndex;
+    shared_ = std::move(block);
+}
+
+bool ExtruderSelection::borrows() const
+{
+    const ExtruderSelection* block = shared_.get();
+    if (!block)
+        return false;
+    if ((infillExtruder && infillExtruder == block->infillExtruder) ||
+        (perimetersExtruder && perimetersExtruder == block->perimetersExtruder) ||
+        (advancedInfillExtruder && advancedInfillExtruder == block->advancedInfillExtruder))
+        return true;
+    for (const auto& [list, shared] :
+         {std::pair{perimetersExtruder, block->perimetersExtruder},
+          std::pair{advancedInfillExtruder, block->advancedInfillExtruder}})
+        if (list)
+            for (size_t i = 0; i < list->size(); ++i)
+                if (borrowedEntry(list, shared, i))
+                    return true;
+    return false;
+}
+
+void ExtruderSelection::ownPerimeterLevel(size_t level)
+{
+    const ExtruderSelection* block = shared_.get();
+    if (!block)
+        return;
+    // the entry a short list gives for the level: its last one, else the infill extruder
+    if (perimetersExtruder && (level >= perimetersExtruder->size() || !(*perimetersExtruder)[level]))
+        level = perimetersExtruder->empty() || !perimetersExtruder->back()
+                    ? perimetersExtruder->size()
+                    : perimetersExtruder->size() - 1;
+    if (!perimetersExtruder || level >= perimetersExtruder->size()) {
+        if (infillExtruder && infillExtruder == block->infillExtruder)
+            infillExtruder = cloneExtruder(infillExtruder);
+        return;
+    }
+    if (perimetersExtruder == block->perimetersExtruder)
+        perimetersExtruder = new ExtruderList(*block->perimetersExtruder); // entries borrowed
+    if (borrowedEntry(perimetersExtruder, block->perimetersExtruder, level))
+        (*perimetersExtruder)[level] = cloneExtruder((*perimetersExtruder)[level]);
+}
+
+void ExtruderSelection::own()
+{
+    const ExtruderSelection* block = shared_.get();
+    if (!block)
+        return;
+    // the copies are made before anything is replaced, so a failure leaves it borrowing
+    std::unique_ptr<GCodeExtruder> infill(
+        infillExtruder == block->infillExtruder ? cloneExtruder(infillExtruder) : nullptr);
+    std::unique_ptr<ExtruderList, void (*)(ExtruderList*)> perimeters(
+        perimetersExtruder == block->perimetersExtruder ? cloneExtruderList(perimetersExtruder)
+                                                        : nullptr,
+        freeExtruderList);
+    std::unique_ptr<ExtruderList, void (*)(ExtruderList*)> advanced(
+        advancedInfillExtruder == block->advancedInfillExtruder
+            ? cloneExtruderList(advancedInfillExtruder)
+            : nullptr,
+        freeExtruderList);
+    // lists owned already may still hold borrowed entries
+    std::vector<std::pair<GCodeExtruder**, GCodeExtruder*>> entries;
+    try {
+        for (const auto& [list, shared] :
+             {std::pair{perimetersExtruder, block->perimetersExtruder},
+              std::pair{advancedInfillExtruder, block->advancedInfillExtruder}})
+            if (list && list != shared)
+                for (size_t i = 0; i < list->size(); ++i)
+                    if (borrowedEntry(list, shared, i))
+                        entries.emplace_back(&(*list)[i], nullptr),
+                            entries.back().second = cloneExtruder((*list)[i]);
+    } catch (...) {
+        for (auto& entry : entries)
+            delete entry.second;
+        throw;
+    }
+    for (auto& entry : entries)
+        *entry.first = entry.second;
+    if (infillExtruder == block->infillExtruder)
+        infillExtruder = infill.release();
+    if (perimetersExtruder == block->perimetersExtruder)
+        perimetersExtruder = perimeters.release();
+    if (advancedInfillExtruder == block->advancedInfillExtruder)
+        advancedInfillExtruder = advanced.release();
+    shared_.reset();
 }
 
 void ExtruderSelection::dump() const

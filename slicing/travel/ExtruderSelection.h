@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GCodeExtruder;
@@ -9,7 +10,10 @@ class GCodeExtruder;
 using ExtruderList = std::vector<GCodeExtruder*>;
 
 // The extruders that print one node of the print-order tree. Owns every extruder and
-// list it points to; a copy is deep. Any pointer may be null.
+// list it points to, except those it borrows from a shared block (`borrow`): the slices of
+// a job read one block until a slice that writes its extruders takes its own copies
+// (`own`). A copy is deep and owns all. Any pointer may be null; a pointer set from
+// outside is owned.
 class ExtruderSelection {
 public:
     ExtruderSelection() = default;
@@ -24,10 +28,27 @@ public:
     // Diagnostic dump to standard output.
     void dump() const;
 
+    // A deep copy of `source` that selections can borrow.
+    static std::shared_ptr<const ExtruderSelection> makeShared(const ExtruderSelection& source);
+    // Frees what the selection owns and points at the block's extruders and lists.
+    void borrow(std::shared_ptr<const ExtruderSelection> block);
+    // True while any pointer still refers to the borrowed block.
+    bool borrows() const;
+    // Copies every borrowed extruder and list, so that the selection may write them.
+    void own();
+    // Copies the extruder that prints perimeter level `level` only (a short list gives its
+    // last entry, an empty one the infill extruder); the other levels stay borrowed.
+    void ownPerimeterLevel(size_t level);
+
     GCodeExtruder* infillExtruder = nullptr;
     ExtruderList* perimetersExtruder = nullptr;     // level k uses entry k
     ExtruderList* advancedInfillExtruder = nullptr; // used cyclically
     int32_t selectionIndex = -1;
+
+private:
+    // Entry `i` of `list` is the block's own entry of `shared`.
+    static bool borrowedEntry(const ExtruderList* list, const ExtruderList* shared, size_t i);
+    std::shared_ptr<const ExtruderSelection> shared_;
 };
 
 // A new list holding a copy of every extruder of `source` in order (null stays null).

@@ -65,7 +65,7 @@ void takePhaseCombing(TravelOrderItem& item, const TravelOrder& order)
 } // namespace
 
 void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t instanceIndex,
-                             SliceTravelKind kind)
+                             SliceTravelKind kind, SharedExtruderBlocks* blocks)
 {
     TravelOrder& order = slice.travelOrder;
     const SlicerConfiguration* c = slice.configuration;
@@ -80,7 +80,7 @@ void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t in
     root.meshIndex = instanceIndex;
     order.layerIndex = static_cast<int32_t>(layerIndex);
     if (c && c->schedulingRoot) {
-        buildTravelOrderTree(order, *c->schedulingRoot);
+        buildTravelOrderTree(order, *c->schedulingRoot, blocks);
     } else {
         TravelOrderConfiguration main("Main");
         main.Type = TravelOrderItemSequentialLayer;
@@ -107,12 +107,14 @@ bool forEachLayerSlice(std::vector<SliceTable>& tables, uint32_t layerIndex, boo
 
 void buildAllTravelOrderTrees(CommonSlicer& job)
 {
+    // the slices of one configuration read one copy of its extruders until they write them
+    SharedExtruderBlocks blocks;
     for (const bool raft : {true, false}) {
         std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
         const SliceTravelKind kind = raft ? SliceTravelKind::Raft : SliceTravelKind::Slice;
         for (uint32_t L = 0;; ++L)
-            if (!forEachLayerSlice(tables, L, raft, [L, kind](SliceLayer& s, uint32_t g) {
-                    prepareSliceTravelOrder(s, L, g, kind);
+            if (!forEachLayerSlice(tables, L, raft, [L, kind, &blocks](SliceLayer& s, uint32_t g) {
+                    prepareSliceTravelOrder(s, L, g, kind, &blocks);
                 }))
                 break;
     }

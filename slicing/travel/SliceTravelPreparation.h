@@ -8,6 +8,7 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/TravelOrderTree.h"
 
 class CommonSlicer;
 class SliceLayer;
@@ -22,9 +23,9 @@ enum class SliceTravelKind {
 // Copies the slice's per-phase travel settings into its travel order, stamps the root with
 // the layer and instance index and rebuilds the tree from the slice's scheduling tree
 // (a root "Main" without children when the slice has none). The items of an earlier
-// build are freed.
+// build are freed. With `blocks`, the items borrow the shared extruders kept there.
 void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t instanceIndex,
-                             SliceTravelKind kind);
+                             SliceTravelKind kind, SharedExtruderBlocks* blocks = nullptr);
 
 // Calls `visit(slice, instanceIndex)` for layer `layerIndex` of every table that holds it,
 // in table order; merger placeholders are left out unless `raft`. False when it called

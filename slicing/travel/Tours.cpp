@@ -29,6 +29,15 @@ namespace {
 uint32_t insetPictureCounter = 0;
 uint32_t infillPictureCounter = 0;
 
+// A tour writes the tool's name and state into the extruders it prints with: the slice
+// takes its own copies of them instead of the shared ones.
+void ownToured(TravelOrderItem& phase, ExtruderSelection* selection)
+{
+    phase.node.extruders.own();
+    if (selection)
+        selection->own();
+}
+
 // A debug file name part from a phase name: no path separators, no leading dots.
 std::string fileNamePart(const std::string& name)
 {
@@ -218,6 +227,15 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     end = start;
     if (!levels || levels->empty())
         return;
+    // the levels that get a tour write their extruders: only those stop borrowing
+    for (size_t level = 0; level < levels->size(); ++level)
+        for (const Path& path : (*levels)[level].paths)
+            if (path.size() >= 2) {
+                phase.node.extruders.ownPerimeterLevel(level);
+                if (selection)
+                    selection->ownPerimeterLevel(level);
+                break;
+            }
     SliceGCodes g;
     bool found = false;
     ExtruderList* perimeters = nullptr;
@@ -308,6 +326,8 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     end = start;
     if (!group || done)
         return;
+    if (!group->paths.empty())
+        ownToured(phase, selection);
     const std::string picture = "output/TSP_Infill_" + fileNamePart(phase.name) + "_" +
                                 std::to_string(c.meshIndex) + ".svg";
     bool anyLong = false;

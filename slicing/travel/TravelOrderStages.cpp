@@ -36,6 +36,7 @@ struct TravelPass {
     ToolStatePtr lastToolState;
     bool toolChangeRequested = false;
     std::unique_ptr<MultimaterialScheduling> schedule; // continuous stage only
+    SharedExtruderBlocks extruderBlocks; // read by the trees of the sequential stages
     ClipperLib::Paths previousRegion;
     // previousRegion united with the current layer's region, made ahead; null when none
     const ClipperLib::Paths* pendingUnion = nullptr;
@@ -333,7 +334,8 @@ void planSequentialSlice(TravelPass& pass, SliceLayer& s, uint32_t L, uint32_t g
 {
     prepareSliceTravelOrder(s, L, g,
                             raft ? SliceTravelKind::Raft
-                                 : (band ? SliceTravelKind::BandSlice : SliceTravelKind::Slice));
+                                 : (band ? SliceTravelKind::BandSlice : SliceTravelKind::Slice),
+                            &pass.extruderBlocks);
     WipeTowerUse plannerMap;
     ClipperLib::Paths layerRegion = sliceRegion(s);
     planSlice(pass, s, g, raft, layerRegion, plannerMap, tag);

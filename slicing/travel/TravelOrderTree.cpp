@@ -38,7 +38,8 @@ const PhaseSlot kPhaseSlots[kPrintPhaseCount] = {
 
 constexpr int kRaftInfills = 15;
 
-void buildChildren(TravelOrderItem& parent, const TravelOrderConfiguration& configuration)
+void buildChildren(TravelOrderItem& parent, const TravelOrderConfiguration& configuration,
+                   SharedExtruderBlocks* blocks)
 {
     for (const TravelOrderConfiguration* child : configuration.children) {
         if (!child)
@@ -53,12 +54,19 @@ void buildChildren(TravelOrderItem& parent, const TravelOrderConfiguration& conf
         item->node.type = child->Type;
         item->node.subtype = child->subtype;
         item->node.OutsideToInsidePerimeters = child->OutsideToInsidePerimeters;
-        item->node.extruders = child->extruders;
+        if (blocks) {
+            std::shared_ptr<const ExtruderSelection>& block = (*blocks)[&child->extruders];
+            if (!block)
+                block = ExtruderSelection::makeShared(child->extruders);
+            item->node.extruders.borrow(block);
+        } else {
+            item->node.extruders = child->extruders;
+        }
         if (child->islandExtruders)
             item->node.islandExtruders =
                 std::make_unique<IslandExtruderRows>(*child->islandExtruders);
         item->debugOutput = child->Debug;
-        buildChildren(*item, *child);
+        buildChildren(*item, *child, blocks);
     }
 }
 
@@ -179,7 +187,8 @@ void resetPathsDone(TravelOrderItem& item)
         resetPathsDone(*child);
 }
 
-void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& root)
+void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& root,
+                          SharedExtruderBlocks* blocks)
 {
     TravelOrderItem& item = order.root();
     for (TravelOrderItem* child : item.children)
@@ -189,7 +198,7 @@ void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& ro
     item.node.type = root.Type;
     item.node.OutsideToInsidePerimeters = root.OutsideToInsidePerimeters;
     item.node.travelConf = root.Configuration;
-    buildChildren(item, root);
+    buildChildren(item, root, blocks);
 }
 
 void debugOrder(const TravelOrderItem& item)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "slicing/travel/PrintPhase.h"
 
+class ExtruderSelection;
 class TravelOrder;
 class TravelOrderConfiguration;
 class TravelOrderItem;
@@ -22,7 +25,12 @@ void resetPathsDone(TravelOrderItem& item);
 // Rebuilds the tree of `order` from a stored configuration root: the root takes the
 // name, type, inset order and settings; every configuration child becomes an item with
 // its settings and clones of its extruders, below the parent's layer and mesh index.
-void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& root);
+// With `blocks`, the items borrow one shared copy of each configuration node's extruders,
+// made the first time the node is met (the trees of one configuration share them).
+using SharedExtruderBlocks =
+    std::unordered_map<const ExtruderSelection*, std::shared_ptr<const ExtruderSelection>>;
+void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& root,
+                          SharedExtruderBlocks* blocks = nullptr);
 
 // Debug output, standard output.
 void debugOrder(const TravelOrderItem& item);

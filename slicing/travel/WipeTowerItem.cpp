@@ -34,5 +34,8 @@ std::vector<TowerPath> towerPaths(WipeTowerItem* tower)
 
 GCodeExtruder* towerExtruder(const TowerPath& t)
 {
+    // the passes that ask write the extruder: it stops borrowing the slices' shared copy
+    if (t.paths->extruderSelection)
+        t.paths->extruderSelection->own();
     return pathSetExtruder(t.paths->extruderSelection, t.perimeterLike, t.paths->insetLevel);
 }

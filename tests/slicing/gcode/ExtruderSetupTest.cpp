@@ -32,6 +32,45 @@ TravelOrderItem* item(const std::string& name, uint32_t type, size_t perimeters 
     return it;
 }
 
+// The set-up takes own copies for the items with tours that walk (the passes write their
+// extruders), of an inset item the tour's level only, and leaves the rest reading the
+// shared copy, prepared.
+TEST(ExtruderSetup, OnlyItemsWithToursStopBorrowing)
+{
+    std::unique_ptr<TravelOrderItem> source(item("Insets", 1, 2, 0));
+    std::shared_ptr<const ExtruderSelection> block =
+        ExtruderSelection::makeShared(source->node.extruders);
+    TravelOrderItem root;
+    root.node.type = 4;
+    for (int k = 0; k < 2; ++k) {
+        auto* child = new TravelOrderItem();
+        child->name = "Insets";
+        child->node.type = 1;
+        child->node.extruders.borrow(block);
+        child->parent = &root;
+        root.children.push_back(child);
+    }
+    TravelTSP tour, empty;
+    tour.extruderSelection = &root.children[0]->node.extruders;
+    tour.insetLevel = 1;
+    tour.order = {0, 1};
+    empty.extruderSelection = &root.children[1]->node.extruders;
+    root.children[0]->tours.push_back(&tour);
+    root.children[1]->tours.push_back(&empty);
+    SliceGCodes g;
+    setupExtruders(g, &root);
+    const ExtruderList& toured = *root.children[0]->node.extruders.perimetersExtruder;
+    EXPECT_EQ(toured.at(0), block->perimetersExtruder->at(0));
+    EXPECT_NE(toured.at(1), block->perimetersExtruder->at(1));
+    EXPECT_EQ(root.children[1]->node.extruders.perimetersExtruder, block->perimetersExtruder);
+    EXPECT_GT(block->perimetersExtruder->at(0)->extrusionPerMM, 0.0);
+    EXPECT_EQ(toured.at(1)->extrusionPerMM, block->perimetersExtruder->at(1)->extrusionPerMM);
+    root.children[0]->tours.clear();
+    for (TravelOrderItem* child : root.children)
+        delete child;
+    root.children.clear();
+}
+
 TEST(ExtruderSetup, ExtrudersByPrintPhase)
 {
     struct Case {

@@ -285,6 +285,44 @@ TEST(PrintOrderTreeTest, TreeFromConfiguration)
               insets->extruders.perimetersExtruder->at(0));
 }
 
+// The trees of one configuration built with one block table read the same copy of each
+// node's extruders, made once and apart from the configuration's own.
+TEST(PrintOrderTreeTest, TreesOfOneConfigurationShareTheirExtruders)
+{
+    TravelOrderConfiguration root("Main");
+    root.Type = TravelOrderItemSequentialLayer;
+    auto* insets = root.addChild(new TravelOrderConfiguration("Insets"));
+    insets->Type = TravelOrderItemInset;
+    insets->extruders.perimetersExtruder = new ExtruderList{new GCodeExtruder()};
+    auto* infills = root.addChild(new TravelOrderConfiguration("Infills"));
+    infills->Type = TravelOrderItemInfill;
+    infills->extruders.infillExtruder = new GCodeExtruder();
+
+    SharedExtruderBlocks blocks;
+    TravelOrder first, second, alone;
+    buildTravelOrderTree(first, root, &blocks);
+    buildTravelOrderTree(second, root, &blocks);
+    buildTravelOrderTree(alone, root);
+    EXPECT_EQ(blocks.size(), 2u);
+    ASSERT_EQ(first.children.size(), 2u);
+    ASSERT_EQ(second.children.size(), 2u);
+    const ExtruderSelection& a = first.children[0]->node.extruders;
+    const ExtruderSelection& b = second.children[0]->node.extruders;
+    EXPECT_TRUE(a.borrows());
+    EXPECT_EQ(a.perimetersExtruder, b.perimetersExtruder);
+    EXPECT_NE(a.perimetersExtruder, insets->extruders.perimetersExtruder);
+    EXPECT_EQ(first.children[1]->node.extruders.infillExtruder,
+              second.children[1]->node.extruders.infillExtruder);
+    EXPECT_FALSE(alone.children[0]->node.extruders.borrows());
+    EXPECT_NE(alone.children[0]->node.extruders.perimetersExtruder, a.perimetersExtruder);
+
+    // the trees outlive the table and the configuration's own extruders are left alone
+    blocks.clear();
+    insets->extruders.release();
+    ASSERT_EQ(b.perimetersExtruder->size(), 1u);
+    EXPECT_NE(b.perimetersExtruder->at(0), nullptr);
+}
+
 TEST(PrintOrderTreeTest, DebugOrderAndRetractionDump)
 {
     TravelOrder order;

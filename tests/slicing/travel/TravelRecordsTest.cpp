@@ -87,6 +87,96 @@ TEST(ExtruderSelectionTest, CopyIsDeepAndKeepsEmptyLists)
     EXPECT_EQ(copy.perimetersExtruder->at(1), nullptr);
 }
 
+// Slices borrow one shared copy; a slice that writes takes its own, the others keep
+// reading the shared values; a copy of a borrowing selection owns everything.
+TEST(ExtruderSelectionTest, BorrowedExtrudersAreCopiedOnlyWhenOwned)
+{
+    ExtruderSelection source;
+    source.infillExtruder = new GCodeExtruder();
+    source.infillExtruder->writeSpeed = 2400;
+    source.perimetersExtruder = new ExtruderList{new GCodeExtruder(), nullptr};
+    source.selectionIndex = 5;
+    std::shared_ptr<const ExtruderSelection> block = ExtruderSelection::makeShared(source);
+    ASSERT_NE(block->infillExtruder, source.infillExtruder);
+    EXPECT_EQ(block->infillExtruder->writeSpeed, 2400);
+
+    ExtruderSelection a, b;
+    a.borrow(block);
+    b.borrow(block);
+    EXPECT_TRUE(a.borrows());
+    EXPECT_EQ(a.infillExtruder, block->infillExtruder);
+    EXPECT_EQ(b.perimetersExtruder, block->perimetersExtruder);
+    EXPECT_EQ(a.advancedInfillExtruder, nullptr);
+    EXPECT_EQ(a.selectionIndex, 5);
+
+    a.own();
+    EXPECT_FALSE(a.borrows());
+    ASSERT_NE(a.infillExtruder, block->infillExtruder);
+    ASSERT_NE(a.perimetersExtruder, block->perimetersExtruder);
+    ASSERT_EQ(a.perimetersExtruder->size(), 2u);
+    EXPECT_NE(a.perimetersExtruder->at(0), block->perimetersExtruder->at(0));
+    EXPECT_EQ(a.perimetersExtruder->at(1), nullptr);
+    a.infillExtruder->writeSpeed = 1200;
+    EXPECT_EQ(b.infillExtruder->writeSpeed, 2400);
+    EXPECT_EQ(block->infillExtruder->writeSpeed, 2400);
+
+    // a pointer set from outside is owned, the rest stays borrowed
+    b.advancedInfillExtruder = new ExtruderList{new GCodeExtruder()};
+    EXPECT_TRUE(b.borrows());
+    ExtruderSelection copy(b);
+    EXPECT_FALSE(copy.borrows());
+    EXPECT_NE(copy.infillExtruder, block->infillExtruder);
+    EXPECT_EQ(copy.infillExtruder->writeSpeed, 2400);
+    ExtruderSelection moved(std::move(b));
+    EXPECT_TRUE(moved.borrows());
+    EXPECT_EQ(b.infillExtruder, nullptr);
+    EXPECT_FALSE(b.borrows());
+    moved.release();
+    a.release();
+    EXPECT_EQ(block.use_count(), 1);
+    EXPECT_EQ(block->infillExtruder->writeSpeed, 2400);
+}
+
+// One perimeter level is copied alone; a level past a short list is its last entry, past
+// an empty list the infill extruder; a later `own` copies what is still borrowed.
+TEST(ExtruderSelectionTest, OnePerimeterLevelStopsBorrowing)
+{
+    ExtruderSelection source;
+    source.infillExtruder = new GCodeExtruder();
+    source.perimetersExtruder = new ExtruderList{new GCodeExtruder(), new GCodeExtruder(),
+                                                 new GCodeExtruder()};
+    std::shared_ptr<const ExtruderSelection> block = ExtruderSelection::makeShared(source);
+    const ExtruderList& shared = *block->perimetersExtruder;
+
+    ExtruderSelection s;
+    s.borrow(block);
+    s.ownPerimeterLevel(1);
+    ASSERT_NE(s.perimetersExtruder, block->perimetersExtruder);
+    EXPECT_EQ(s.perimetersExtruder->at(0), shared[0]);
+    EXPECT_NE(s.perimetersExtruder->at(1), shared[1]);
+    EXPECT_EQ(s.perimetersExtruder->at(2), shared[2]);
+    EXPECT_EQ(s.infillExtruder, block->infillExtruder);
+    EXPECT_TRUE(s.borrows());
+    s.ownPerimeterLevel(7);
+    EXPECT_NE(s.perimetersExtruder->at(2), shared[2]);
+    EXPECT_EQ(s.perimetersExtruder->at(0), shared[0]);
+    s.own();
+    EXPECT_FALSE(s.borrows());
+    EXPECT_NE(s.perimetersExtruder->at(0), shared[0]);
+    EXPECT_NE(s.infillExtruder, block->infillExtruder);
+    s.release();
+
+    ExtruderSelection noLevels;
+    noLevels.infillExtruder = new GCodeExtruder();
+    noLevels.perimetersExtruder = new ExtruderList();
+    ExtruderSelection t;
+    t.borrow(ExtruderSelection::makeShared(noLevels));
+    GCodeExtruder* borrowedInfill = t.infillExtruder;
+    t.ownPerimeterLevel(0);
+    EXPECT_NE(t.infillExtruder, borrowedInfill);
+    EXPECT_EQ(block.use_count(), 1);
+}
+
 TEST(ExtruderSelectionTest, DumpOfAnEmptySelection)
 {
     ExtruderSelection selection;
