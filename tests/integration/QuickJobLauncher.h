@@ -122,7 +122,9 @@ struct QuickJobSettings {
 
     // --- the whole road to a G-code file ---
     // The slicer dialog's print-order tree ("Main" and one node per print phase), its
-    // extruder records and the G-code values below; off: no tree, as before.
+    // extruder records and the G-code values below. With one tool the records are what the
+    // quick form gives for these settings, its print order walked by the core; off: a tree
+    // of bare T0 extruders, which no form gives.
     bool printOrder = false;
     uint32_t dialect = 0;             // GCodeDialect: 0 RepRap, 1 Makerbot, 2 UltiGCode, 3 Griffin
     uint32_t topBottomLayers = 6;     // solid layers at the top and at the bottom
