@@ -35,6 +35,9 @@
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
+#include "slicing/travel/SchedulingConfiguration.h"
+#include "store/DAOInfillModel.h"
+#include "store/ExtruderModel.h"
 
 // Builds and launches a quick slicing job without windows through the core assembly the
 // quick slicer dialog uses: meshes read from STL into a SlicerProject, the entry records
@@ -119,7 +122,9 @@ struct QuickJobSettings {
 
     // --- the whole road to a G-code file ---
     // The slicer dialog's print-order tree ("Main" and one node per print phase), its
-    // extruder records and the G-code values below; off: no tree, as before.
+    // extruder records and the G-code values below. With one tool the records are what the
+    // quick form gives for these settings, its print order walked by the core; off: a tree
+    // of bare T0 extruders, which no form gives.
     bool printOrder = false;
     uint32_t dialect = 0;             // GCodeDialect: 0 RepRap, 1 Makerbot, 2 UltiGCode, 3 Griffin
     uint32_t topBottomLayers = 6;     // solid layers at the top and at the bottom
@@ -261,6 +266,20 @@ public:
         return *job;
     }
 
+    // `setSection` on the current job, then the print order walked again where the form's
+    // road built it, so the tree holds the new section's loops as a launch with it would.
+    template <typename Section>
+    void setSection(Section* SlicerConfiguration::*member, const Section* value)
+    {
+        harness::setSection(*job, member, value);
+        if (entry.scheduling.prebuilt)
+            return;
+        for (SlicerProjectMesh* mesh : job->meshes)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                for (SlicerConfiguration* c : instance->configurations)
+                    SetSchedulingConfiguration(*c, entry.scheduling.items, entry.scheduling.sources);
+    }
+
     std::unique_ptr<QuickSlicer> job;
     QuickJobSettings settings;
     InfillFactory factory; // the dialog's job settings; a test may change them before launch
@@ -279,8 +298,7 @@ private:
         e = QuickEntryRecords();
         e.jobValues = jobValues.form;
         e.printMode = jobValues.mode;
-        e.sliceFromOn = true;
-        e.sliceFrom = -1.0; // the quick projection takes the mesh's own extent
+        e.sliceFromOn = false; // from the bed up, where every instance stands
         e.sliceInc = settings.layerHeight;
         e.insetWidth = settings.extrusionWidthMicrons;
         e.insetsCount = int32_t(settings.insetCount);
@@ -296,8 +314,11 @@ private:
         if (settings.supports) {
             s.GenerateBedSupports = true;
             s.GenerateObjectSupports = true;
-            auto pattern = [&](const auto& block, bool top) {
-                return PatternPrototype::of(
+            auto pattern = [&](auto& block, bool top) {
+                // a top is a grid, and its kind says so as the form's combo would
+                if (top)
+                    block.infillKind = InfillKindGridLine;
+                return asInfillDialogGives(
                     block.infillKind, top ? InfillFactory::generateGridLine(width, 30.0)
                                           : InfillFactory::generateParallelLine(width, 20.0, 45.0));
             };
@@ -340,6 +361,7 @@ private:
         SlicerConfiguration& sections = e.sections.values;
         sections.dialect = settings.dialect;
         setValue(sections.platerTemperature, settings.bedTemperature);
+        setValue(sections.fanSpeed, int32_t(tools[0].fanSpeed)); // the form always gives one
         const GCodeExtruder* insetTool = &tools[0];
         const GCodeExtruder* otherTool = &tools[settings.extruders > 1 ? 1 : 0];
         const uint32_t brimLoops =
@@ -370,7 +392,10 @@ private:
             }
             tree->addChild(node);
         }
-        e.scheduling.prebuilt = tree;
+        if (settings.extruders > 1)
+            e.scheduling.prebuilt = tree;
+        else
+            oneToolRoad(e, tools[0]);
         if (settings.skirtLoops > 0) {
             SkirtConfiguration& skirt = e.skirt.emplace();
             skirt.perimeters = settings.skirtLoops;
@@ -413,6 +438,138 @@ private:
             tower.infill = towerInfill;
             e.towers.push_back(tower);
         }
+    }
+
+    // The pattern an infill dialog showing `made` hands over (the store's conversion: a grid
+    // keeps only its two line sets); `made` is freed.
+    static PatternPrototype asInfillDialogGives(uint32_t kind, InfillBase2D* made)
+    {
+        DAOInfillModel shown;
+        shown.SetFromSlicerConfiguration(kind, made);
+        delete made;
+        InfillBase2D* given = nullptr;
+        shown.SetSlicerConfiguration(kind, given);
+        return PatternPrototype::of(kind, given);
+    }
+
+    // One tool: the quick form's own road. Its print-order items and extruder fields (the
+    // form's, and the support and raft extruder dialogs' models) all hold `tool`, and the
+    // core walks them into the tree as it walks the dialog's.
+    void oneToolRoad(QuickEntryRecords& e, const GCodeExtruder& tool) const
+    {
+        e.scheduling.items.clear();
+        for (const char* phase :
+             {"Raft Insets", "Raft Thick Infills", "Raft Thin Infills", "Raft Infills",
+              "Skirt Insets", "Brim Insets", "Supports Bed Insets", "Supports Bed Infills",
+              "Supports Bed Bottom Infills", "Supports Bed Top Infills",
+              "Supports Object Insets", "Supports Object Infills",
+              "Supports Object Bottom Infills", "Supports Object Top Infills", "Insets",
+              "Infills", "Top/Bottom", "Bottom", "Top"}) {
+            const bool inset = std::string(phase).find("Insets") != std::string::npos;
+            e.scheduling.items.push_back({phase, inset ? "Inside to Outside" : "NA", {}});
+        }
+        QuickSchedulingSources& s = e.scheduling.sources;
+        s = QuickSchedulingSources();
+        s.form = formFields(tool);
+        s.form.insetsCount = int32_t(settings.insetCount);
+        s.form.lastInsetSpeed = jobValues.form.lastInsetPrintSpeed;
+        const ExtruderModel model = modelOf(tool);
+        for (ExtruderModel* m : {&s.supportBedPillars, &s.supportObjectPillars, &s.supportBedTop,
+                                 &s.supportBedBottom, &s.supportObjectTop, &s.supportObjectBottom,
+                                 &s.raftPerimeter, &s.raftThin, &s.raftThick})
+            *m = model;
+        const RaftConfiguration raftHeights;
+        s.raft.thick = raftHeights.thickSliceHeight;
+        s.raft.thin = raftHeights.thinSliceHeight;
+    }
+
+    // The quick form's extruder fields as they would show `x` (speeds in mm/min, one print
+    // speed for all).
+    static QuickExtruderFields formFields(const GCodeExtruder& x)
+    {
+        QuickExtruderFields f;
+        f.insetSpeed = f.infillSpeed = f.topSpeed = f.bottomSpeed = f.allPrintSpeed =
+            double(x.writeSpeed);
+        f.lastInsetSpeed = double(x.writeSpeed);
+        f.xyMoveSpeed = double(x.moveSpeed);
+        f.zMoveSpeed = double(x.zMoveSpeed);
+        f.xyAvoidCrossingPerimetersSpeed = double(x.avoidCrossingPerimetersMoveSpeed);
+        f.nozzleSize = x.lineWidth;
+        f.filamentDiameter = x.filamentDiameter;
+        f.flow = x.flow;
+        f.filamentCost = x.filamentCost;
+        f.filamentDensity = x.filamentDensity;
+        f.temperature = x.temperature;
+        f.standbyTemperature = x.standbyTemperature;
+        f.useStandbyTemperatureOnTC = x.useStandbyTemperatureOnTC;
+        f.blockUntilStandbyTemperature = x.blockUntilStandbyTemperature;
+        const GCodeExtruderRetraction& r = x.retraction;
+        f.retractionEnabled = r.enabled;
+        f.retractionSpeed = double(r.retractionSpeed);
+        f.useRetractionRestartSpeed = r.enableRetractionRestartSpeed;
+        f.retractionRestartSpeed = double(r.retractionRestartSpeed);
+        f.retractionDistance = r.retractionDistance;
+        f.retractionRestartDistance = r.retractionRestartDistance;
+        f.liftZ = r.liftZ;
+        f.minimumTravelDistance = r.minimumTravelDistance;
+        f.minimumExtrusionDistance = r.minimumExtrusionDistance;
+        f.toolchangeDistance = r.toolchangeDistance;
+        f.toolchangeRestartDistance = r.toolchangeRestartDistance;
+        f.toolChange = x.toolChange;
+        f.postToolChange = x.postToolChange;
+        f.tool = x.tool;
+        f.offsetX = x.offsetX;
+        f.offsetY = x.offsetY;
+        f.offsetZ = x.offsetZ;
+        f.useFirmwareRetraction = x.useFirmwareRetraction;
+        f.firmwareRetraction = x.firmwareRetraction;
+        f.firmwareDeRetraction = x.firmwareDeRetraction;
+        f.hasFan = x.hasFan;
+        f.fanSpeed = int32_t(x.fanSpeed);
+        return f;
+    }
+
+    // An extruder dialog's model holding `x` (the quick form's dialogs name none).
+    static ExtruderModel modelOf(const GCodeExtruder& x)
+    {
+        ExtruderModel m;
+        m.nozzleSize = x.nozzleSize;
+        m.lineWidth = x.lineWidth;
+        m.layerThickness = x.layerThickness;
+        m.filamentDiameter = x.filamentDiameter;
+        m.flow = x.flow;
+        m.useFirmwareRetraction = x.useFirmwareRetraction;
+        m.moveSpeed = double(x.moveSpeed);
+        m.writeSpeed = double(x.writeSpeed);
+        m.zMoveSpeed = double(x.zMoveSpeed);
+        m.avoidCrossingPerimetersMoveSpeed = double(x.avoidCrossingPerimetersMoveSpeed);
+        m.temperature = x.temperature;
+        m.standbyTemperature = x.standbyTemperature;
+        m.blockUntilStandbyTemperature = x.blockUntilStandbyTemperature;
+        m.useStandbyTemperatureOnTC = x.useStandbyTemperatureOnTC;
+        m.overspeed = double(x.overspeed);
+        m.overspeedDistance = x.overspeedDistance;
+        m.enableOverspeed = x.enableOverspeed;
+        m.toolChange = QString::fromStdString(x.toolChange);
+        m.postToolChange = QString::fromStdString(x.postToolChange);
+        m.tool = QString::fromStdString(x.tool);
+        m.filamentCost = x.filamentCost;
+        m.filamentDensity = x.filamentDensity;
+        m.hasFan = x.hasFan;
+        m.fanSpeed = x.fanSpeed;
+        const GCodeExtruderRetraction& r = x.retraction;
+        m.retraction.enabled = r.enabled;
+        m.retraction.minimumTravelDistance = r.minimumTravelDistance;
+        m.retraction.minimumExtrusionDistance = r.minimumExtrusionDistance;
+        m.retraction.liftZ = r.liftZ;
+        m.retraction.retractionSpeed = int(r.retractionSpeed);
+        m.retraction.retractionDistance = r.retractionDistance;
+        m.retraction.retractionRestartDistance = r.retractionRestartDistance;
+        m.retraction.toolchangeDistance = r.toolchangeDistance;
+        m.retraction.toolchangeRestartDistance = r.toolchangeRestartDistance;
+        m.retraction.enableRetractionRestartSpeed = r.enableRetractionRestartSpeed;
+        m.retraction.retractionRestartSpeed = int(r.retractionRestartSpeed);
+        return m;
     }
 
     // The quick dialog's scheduling tree: "Main", a Sequential Layer with one child per

@@ -43,12 +43,12 @@ Section section(int32_t slices, int32_t additional, int32_t perimeters)
 }
 
 // Every layer range of the job points to the sections (null: none).
-void attachSections(QuickSlicer& job, SkirtConfiguration* skirt, BrimConfiguration* brim,
-                    RaftConfiguration* raft)
+void attachSections(harness::QuickJobLauncher& launcher, SkirtConfiguration* skirt,
+                    BrimConfiguration* brim, RaftConfiguration* raft)
 {
-    harness::setSection(job, &SlicerConfiguration::skirt, skirt);
-    harness::setSection(job, &SlicerConfiguration::brim, brim);
-    harness::setSection(job, &SlicerConfiguration::raft, raft);
+    launcher.setSection(&SlicerConfiguration::skirt, static_cast<const SkirtConfiguration*>(skirt));
+    launcher.setSection(&SlicerConfiguration::brim, static_cast<const BrimConfiguration*>(brim));
+    launcher.setSection(&SlicerConfiguration::raft, static_cast<const RaftConfiguration*>(raft));
 }
 
 TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
@@ -71,7 +71,7 @@ TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
         ASSERT_NE(model, nullptr);
         launcher.addMesh(model, "Cube", {{-15, 0}, {15, 0}});
         QuickSlicer& job = launcher.launch();
-        attachSections(job, &skirt, &brim, &raft);
+        attachSections(launcher, &skirt, &brim, &raft);
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, &report);
         testing::internal::GetCapturedStdout();
@@ -138,7 +138,7 @@ TEST(SkirtBrimRaftJob, TwoMeshesPrintTheSkirtAndBrimOnce)
         launcher.addMesh(model, "Left", {{-15, 0}});
         launcher.addMesh(model, "Right", {{15, 0}});
         QuickSlicer& job = launcher.launch();
-        attachSections(job, &skirt, &brim, nullptr);
+        attachSections(launcher, &skirt, &brim, nullptr);
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         job.runGCodeSetup(nullptr);

@@ -106,8 +106,8 @@ TEST_P(TravelPlanningJob, TwoPassesOverEverySlice)
         harness::yUpToZUp(rotation);
         launcher.addMesh(model, c.name, {{0, 0}}, c.yUp ? rotation : nullptr);
         QuickSlicer& job = launcher.launch();
-        harness::setSection(job, &SlicerConfiguration::skirt, &skirt);
-        harness::setSection(job, &SlicerConfiguration::brim, &brim);
+        launcher.setSection(&SlicerConfiguration::skirt, static_cast<const SkirtConfiguration*>(&skirt));
+        launcher.setSection(&SlicerConfiguration::brim, static_cast<const BrimConfiguration*>(&brim));
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* conf : instance->configurations) {
@@ -273,8 +273,7 @@ struct RetractionJob {
                             SkirtConfiguration* skirt = nullptr)
     {
         QuickSlicer& job = launcher.launch();
-        harness::setSection(job, &SlicerConfiguration::skirt,
-                            static_cast<const SkirtConfiguration*>(skirt));
+        launcher.setSection(&SlicerConfiguration::skirt, static_cast<const SkirtConfiguration*>(skirt));
         adjustTrees(job, conf);
         const std::filesystem::path dir = scratchDir("RetractionJob");
         const std::string out = (dir / (name + ".gcode")).string();
