@@ -2,6 +2,8 @@
 // signal and slots.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <Ogre.h>
 
 #include <QApplication>
@@ -292,30 +294,24 @@ TEST_F(SupportShortcutsTest, ALetterTypedIntoAFieldIsTextAndOtherwiseItsButton)
     form->width->setText("4");
 
     form->tabWidget->setFocus();
-    // a shortcut clicks its button after the click's animation
-    const auto press = [&](Qt::Key key) {
+    // a shortcut clicks its button after the click's animation: wait for what it does
+    const auto press = [&](Qt::Key key, const std::function<bool()>& done) {
         QTest::keyClick(form->tabWidget, key);
-        processEventsFor(300);
+        return processEventsUntil(done, 5000);
     };
-    press(Qt::Key_B);
-    ASSERT_NE(support->cGrid, nullptr);  // Generate Only Bed Supports
+    ASSERT_TRUE(press(Qt::Key_B, [&] { return support->cGrid != nullptr; }));  // Generate Only Bed Supports
     EXPECT_TRUE(form->showBedPillars->isChecked());
     EXPECT_FALSE(form->showObjPillars->isChecked());
-    press(Qt::Key_A);
-    EXPECT_TRUE(form->showObjPillars->isChecked());
+    EXPECT_TRUE(press(Qt::Key_A, [&] { return form->showObjPillars->isChecked(); }));
     answerer.answers = {QMessageBox::Yes};
-    press(Qt::Key_C);
-    EXPECT_FALSE(support->hasEnabledPillars());
+    EXPECT_TRUE(press(Qt::Key_C, [&] { return !support->hasEnabledPillars(); }));
     // the question box took the focus: the dialog's shortcuts wait for it to come back
     dialog->activateWindow();
     ASSERT_TRUE(processEventsUntil([this] { return QApplication::activeWindow() == dialog; }, 5000));
     form->tabWidget->setFocus();
-    press(Qt::Key_S);
-    EXPECT_EQ(viewer->selectionMode, 32);
-    press(Qt::Key_S);
-    EXPECT_EQ(viewer->selectionMode, 1);
-    press(Qt::Key_P);
-    EXPECT_EQ(viewer->selectionMode, 256);
+    EXPECT_TRUE(press(Qt::Key_S, [&] { return viewer->selectionMode == 32; }));
+    EXPECT_TRUE(press(Qt::Key_S, [&] { return viewer->selectionMode == 1; }));
+    EXPECT_TRUE(press(Qt::Key_P, [&] { return viewer->selectionMode == 256; }));
     EXPECT_TRUE(form->showSupportsSurfaces->isChecked());
 }
 

@@ -124,6 +124,44 @@ TEST(ToolChangeJobTest, EveryForcedTowerIsInTheFile)
     EXPECT_GT(forced, 0u);
 }
 
+// Saving again walks the same trees: the forced towers written the first time are written
+// the second time too, each path set with its verbose mark.
+TEST(ToolChangeJobTest, ASecondSaveWritesEveryForcedTowerAgain)
+{
+    TwoToolJob t("objects/gearwheel.bin.stl", 1000.0, false, 0.0);
+    ASSERT_NE(t.model, nullptr);
+    t.job = &t.launcher->launch();
+    for (SlicerProjectMesh* mesh : t.job->meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* c : instance->configurations)
+                c->verbose = true;
+    testing::internal::CaptureStdout();
+    t.job->run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    t.job->runGCodeSetup(nullptr);
+    size_t marks[2] = {0, 0};
+    for (int save = 0; save < 2; ++save) {
+        const std::string out = testing::TempDir() + "forced_towers_save" +
+                                std::to_string(save) + ".gcode";
+        PrintModeRecord mode;
+        std::string error;
+        EXPECT_TRUE(GCode(*t.job, out, mode, t.job->gcodePrefix, t.job->gcodeSuffix, error))
+            << error;
+        const std::string text = readFileBytes(out);
+        const std::string mark = ";Start ForcedWipeTower Component\n";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+            ++marks[save];
+    }
+    testing::internal::GetCapturedStdout();
+
+    size_t forced = 0;
+    for (const auto& slice : t.job->slices.at(0))
+        forced += slice->forcedWipeTowers.size();
+    ASSERT_GT(forced, 0u);
+    // every forced tower has at least one path set
+    EXPECT_GE(marks[0], forced);
+    EXPECT_EQ(marks[1], marks[0]);
+}
+
 // Level 0 (the outer ring) on T1, level 1 on T0: each ring is read back with its tool.
 TEST(ToolChangeJobTest, EachInsetRingPrintsWithItsLevelsTool)
 {
