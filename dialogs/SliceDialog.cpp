@@ -206,6 +206,11 @@ const char* const kInfillSummaries[] = {
     "SupportObjBottomInfillDensity", "SupportObjBottomInfillOverlap", "SupportObjInfillType",
     "SupportObjInfillPercentage", "SupportObjInfillOverlap"};
 
+const char* const kTimeEvaluationFields[] = {
+    "TEMinimumPlannerSpeed", "TEMinimumFeedRate", "TEAcceleration", "TEMaxXYJerk", "TEMaxZJerk", "TEMaxEJerk",
+    "TEMaxFeedRateX", "TEMaxFeedRateY", "TEMaxFeedRateZ", "TEMaxFeedRateE", "TEMaxAccelerationX",
+    "TEMaxAccelerationY", "TEMaxAccelerationZ", "TEMaxAccelerationE"};
+
 void connectNamed(QWidget* window, const char* sender, const char* signal, QObject* receiver, const char* slot)
 {
     QObject* from = window->findChild<QObject*>(QLatin1String(sender));
@@ -327,10 +332,11 @@ void SliceDialog::createWindow(QWidget* parent)
             if (p.beforeConnection == number)
                 setMenuPolicy(form.window, p.widget);
         }
+        if (number == 37)
+            buildDefaultSchedulingTree(form.ui.SchedulingTravel);
         connectNamed(form.window, c.sender, c.signal, this, c.slot);
         ++number;
     }
-    // the scheduling tree's default items come with the tree's own code
     resizeLayerRanges(&globalEntry, form.ui.layerWidget->rowCount());  // the form's one row, "Base"
     allocateLayerRanges(&globalEntry, 0, 1);
     setModifiedCallbacks();
@@ -606,6 +612,7 @@ void SliceDialog::createDialogs()
     connect(form.ui.gcodePostProcessing, SIGNAL(released()), this, SLOT(showGCodePPDialog()));
     gcodePPDialogMain = form.gcodePPDialog;
     gcodePPRunner = new GCodePPRunner(parent);
+    watchSubDialogChanges();
 }
 
 void SliceDialog::setCore(bool noDefaultProfile)
@@ -693,6 +700,16 @@ void SliceDialog::setModifiedCallbacks()
         connectNamed(form.window, name, SIGNAL(stateChanged(int)), this, SLOT(setModified()));
     connectNamed(form.window, "gcodeDialect", SIGNAL(currentIndexChanged(int)), this, SLOT(setModified()));
     for (const char* name : kModifiedRadios)
+        connectNamed(form.window, name, SIGNAL(pressed()), this, SLOT(setModified()));
+    // Every other stored value: the time evaluation fields, the infill summaries (a kind
+    // combo by a user's choice only), the cooling speed unit.
+    for (const char* name : kTimeEvaluationFields)
+        connectNamed(form.window, name, SIGNAL(textEdited(const QString&)), this, SLOT(setModified()));
+    for (size_t i = 0; i < std::size(kInfillSummaries); ++i) {
+        const char* signal = i % 3 == 0 ? SIGNAL(activated(int)) : SIGNAL(textEdited(const QString&));
+        connectNamed(form.window, kInfillSummaries[i], signal, this, SLOT(setModified()));
+    }
+    for (const char* name : {"CoolUnitmmmin", "CoolUnitmms"})
         connectNamed(form.window, name, SIGNAL(pressed()), this, SLOT(setModified()));
 }
 
@@ -1012,7 +1029,6 @@ void SliceDialog::onFanCoolingPercentageChange() {}
 void SliceDialog::onSliceMergeTopAndBottomSurfaces(int) {}
 void SliceDialog::onSliceVaseMode(int) {}
 void SliceDialog::onSliceEditUpdateLayersInAmount() {}
-void SliceDialog::schedulingTravelContextMenu(const QPoint&) {}
 void SliceDialog::updateInsetCounts() {}
 void SliceDialog::InsetsExtrusionWidthsCellChanged(int, int) {}
 void SliceDialog::insetsExtrusionWidthsContextMenu(const QPoint&) {}
