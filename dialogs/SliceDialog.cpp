@@ -831,7 +831,6 @@ void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
 void SliceDialog::onEditSlice() {}
 void SliceDialog::layersContextMenu(const QPoint&) {}
 void SliceDialog::layersCellChanged(int, int) {}
-void SliceDialog::onSliceEditUpdateLayersInMM() {}
 void SliceDialog::setLayerRange() {}
 void SliceDialog::setAllLayers() {}
 void SliceDialog::onLoadQuickSlice() {}
@@ -966,7 +965,6 @@ void SliceDialog::onCloseSupportBedTopInfillConfiguration() { closeInfillFeature
 void SliceDialog::onCloseSupportObjTopInfillConfiguration() { closeInfillFeature(8); }
 void SliceDialog::onCloseSupportObjBottomInfillConfiguration() { closeInfillFeature(9); }
 void SliceDialog::onCloseSupportBedBottomInfillConfiguration() { closeInfillFeature(10); }
-void SliceDialog::showInsetsExtruderConfiguration() {}
 void SliceDialog::showInfillExtruderConfiguration() { showExtruder(form.extruderDialogs[0]); }
 void SliceDialog::showTopExtruderConfiguration() { showExtruder(form.extruderDialogs[1]); }
 void SliceDialog::showBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[2]); }
@@ -1029,6 +1027,3 @@ void SliceDialog::onFanCoolingPercentageChange() {}
 void SliceDialog::onSliceMergeTopAndBottomSurfaces(int) {}
 void SliceDialog::onSliceVaseMode(int) {}
 void SliceDialog::onSliceEditUpdateLayersInAmount() {}
-void SliceDialog::updateInsetCounts() {}
-void SliceDialog::InsetsExtrusionWidthsCellChanged(int, int) {}
-void SliceDialog::insetsExtrusionWidthsContextMenu(const QPoint&) {}

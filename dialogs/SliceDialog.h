@@ -152,6 +152,13 @@ public:
     // Removes ranges at .. at + count - 1 of every list, their objects deleted.
     void eraseLayerRanges(SliceMeshEntry* set, int at, int count);
 
+    // A new inset extruder dialog on `parent` for `row` of InsetsExtrusionWidths, linked to
+    // the row's Width cell and the form; its OK writes the width cell and, when it changed
+    // the dialog, marks the profile modified. Titled "... Inset @ row", with "[*]" when asked.
+    ExtruderDialog* createInsetExtruderDialog(QWidget* parent, int row, bool titleMark);
+    // Passes every range of globalEntry through the form so that its bounds are its row's.
+    void storeAllLayerRanges();
+
     // The plate was cleared: the tree and its maps go.
     void clearPlater();
     void showGCodePPRDialog();
