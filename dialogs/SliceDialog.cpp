@@ -34,6 +34,7 @@
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SlicerSubWindows.h"
+#include "dialogs/SplitSliceIntervalDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "slicing/Slicer.h"
@@ -283,7 +284,9 @@ SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags)
 SliceDialog::~SliceDialog()
 {
     if (window_ != nullptr) {
-        if (form.modified) {
+        const bool anyRange =
+            std::find(globalEntry.modified.begin(), globalEntry.modified.end(), true) != globalEntry.modified.end();
+        if (form.modified || anyRange) {
             const QMessageBox::StandardButton answer =
                 QMessageBox::question(form.window, tr("Slice"), tr("Do you want to save the modified profile ?"),
                                       QMessageBox::Yes | QMessageBox::No);
@@ -292,11 +295,14 @@ SliceDialog::~SliceDialog()
                 SliceSaveProfile();
             }
         }
+        delete splitDialog;
+        splitDialog = nullptr;
         form.deleteDialogs();
     } else {
         // The window's parent went first and took everything on the window with it: the
         // sub-dialogs and the profile tables of its Profile page.
         form.reset();
+        splitDialog = nullptr;
         gcodePPRunner = nullptr;
         gpxProcess = nullptr;
         gcodePPDialogMain = nullptr;
@@ -315,7 +321,7 @@ SliceDialog::~SliceDialog()
     deleteAndNull(printerTable);
     deleteAndNull(printerConfTable);
     deleteAndNull(detailedProfileTable);
-    // splitDialog and jobSettings come with the split dialog and the job assembly
+    // jobSettings comes with the job assembly
     deleteAndNull(project);
     slicer.reset();
     deleteAndNull(gcodePPRunner);
@@ -595,7 +601,8 @@ void SliceDialog::createDialogs()
         form.gcodeEditors[k].setupUi(form.gcodeEditorDialogs[k]);
     }
 
-    // the split-interval dialog comes with its own class
+    splitDialog = new SplitSliceIntervalDialog(parent);
+    splitDialog->sliceDialog = this;
     for (size_t k = 0; k < form.advancedInfillDialogs.size(); ++k) {
         auto* dialog = new AdvancedInfillDialog(parent);
         form.advancedInfillDialogs[k] = dialog;
@@ -828,7 +835,6 @@ void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
 
 // The slots whose bodies come with the layer ranges, the checks, the sub-dialogs, the
 // default extruders, the scheduling tree and the inset table.
-void SliceDialog::onEditSlice() {}
 void SliceDialog::layersContextMenu(const QPoint&) {}
 void SliceDialog::layersCellChanged(int, int) {}
 void SliceDialog::setLayerRange() {}

@@ -34,6 +34,7 @@
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceDialogWindowFixture.h"
+#include "dialogs/SplitSliceIntervalDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "support/GuiTestEnv.h"
 
@@ -93,13 +94,14 @@ TEST_F(SliceDialogSubDialogsTest, EveryWindowHasItsClassParentTitleAndIsHidden)
             {f.infillDialogs[k], "InfillDialog", QString("Infill Configuration: ") + infills[k] + " [*]"});
     for (QDialog* editor : f.gcodeEditorDialogs)
         windows.push_back({editor, "QDialog", "GCode"});
+    windows.push_back({dialog->splitDialog, "SplitSliceIntervalDialog", "Split Interval"});
     for (AdvancedInfillDialog* advanced : f.advancedInfillDialogs)
         windows.push_back({advanced, "AdvancedInfillDialog", {}});
     windows.push_back({f.gpxDialog, "GPXDialog", {}});
     windows.push_back({dialog->gpxProcess, "GPXGCodeProcess", {}});
     windows.push_back({f.gcodePPDialog, "GCodePPDialog", {}});
     windows.push_back({dialog->gcodePPRunner, "GCodePPRunner", {}});
-    ASSERT_EQ(windows.size(), 60u);  // the split-interval dialog comes with its class
+    ASSERT_EQ(windows.size(), 61u);
 
     for (size_t k = 0; k < windows.size(); ++k) {
         const Window& w = windows[k];
@@ -115,6 +117,7 @@ TEST_F(SliceDialogSubDialogsTest, EveryWindowHasItsClassParentTitleAndIsHidden)
         }
     }
     EXPECT_EQ(dialog->gcodePPDialogMain, f.gcodePPDialog);
+    EXPECT_EQ(dialog->splitDialog->sliceDialog, dialog.get());
 }
 
 TEST_F(SliceDialogSubDialogsTest, InfillDialogsAreBoundToTheirFormWidgetsAndExtruders)
