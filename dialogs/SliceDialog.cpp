@@ -836,7 +836,12 @@ void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
 // The slots whose bodies come with the layer ranges, the checks, the sub-dialogs, the
 // default extruders, the scheduling tree and the inset table.
 void SliceDialog::layersContextMenu(const QPoint&) {}
-void SliceDialog::layersCellChanged(int, int) {}
+void SliceDialog::layersCellChanged(int row, int col)
+{
+    // the row's Layers or To follows the edited cell, then the row is recoloured
+    if (splitDialog != nullptr && form.window != nullptr)
+        splitDialog->commonLayersCellChanged(row, col, form.ui.layerWidget);
+}
 void SliceDialog::setLayerRange() {}
 void SliceDialog::setAllLayers() {}
 void SliceDialog::onLoadQuickSlice() {}

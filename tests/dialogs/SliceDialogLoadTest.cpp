@@ -191,4 +191,12 @@ TEST_F(SliceDialogLoadTest, CopiesCarryRetractionAndMakeNewObjects)
     dialog->deleteLayerRangeDialogs(&target);
 }
 
+// The layers table's cells go through the split dialog's recomputation.
+TEST_F(SliceDialogLoadTest, AnEditedToCellSetsTheLayersAndSnapsToTheLayerHeight)
+{
+    u().layerWidget->item(0, 2)->setText("1.1");
+    EXPECT_EQ(u().layerWidget->item(0, 3)->text(), "6");
+    EXPECT_EQ(u().layerWidget->item(0, 2)->text(), "1.2");
+}
+
 }  // namespace slicedialogloadtest
