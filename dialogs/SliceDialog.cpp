@@ -34,6 +34,7 @@
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SlicerSubWindows.h"
+#include "dialogs/SplitSliceIntervalDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "slicing/Slicer.h"
@@ -206,6 +207,11 @@ const char* const kInfillSummaries[] = {
     "SupportObjBottomInfillDensity", "SupportObjBottomInfillOverlap", "SupportObjInfillType",
     "SupportObjInfillPercentage", "SupportObjInfillOverlap"};
 
+const char* const kTimeEvaluationFields[] = {
+    "TEMinimumPlannerSpeed", "TEMinimumFeedRate", "TEAcceleration", "TEMaxXYJerk", "TEMaxZJerk", "TEMaxEJerk",
+    "TEMaxFeedRateX", "TEMaxFeedRateY", "TEMaxFeedRateZ", "TEMaxFeedRateE", "TEMaxAccelerationX",
+    "TEMaxAccelerationY", "TEMaxAccelerationZ", "TEMaxAccelerationE"};
+
 void connectNamed(QWidget* window, const char* sender, const char* signal, QObject* receiver, const char* slot)
 {
     QObject* from = window->findChild<QObject*>(QLatin1String(sender));
@@ -278,7 +284,9 @@ SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags)
 SliceDialog::~SliceDialog()
 {
     if (window_ != nullptr) {
-        if (form.modified) {
+        const bool anyRange =
+            std::find(globalEntry.modified.begin(), globalEntry.modified.end(), true) != globalEntry.modified.end();
+        if (form.modified || anyRange) {
             const QMessageBox::StandardButton answer =
                 QMessageBox::question(form.window, tr("Slice"), tr("Do you want to save the modified profile ?"),
                                       QMessageBox::Yes | QMessageBox::No);
@@ -287,11 +295,14 @@ SliceDialog::~SliceDialog()
                 SliceSaveProfile();
             }
         }
+        delete splitDialog;
+        splitDialog = nullptr;
         form.deleteDialogs();
     } else {
         // The window's parent went first and took everything on the window with it: the
         // sub-dialogs and the profile tables of its Profile page.
         form.reset();
+        splitDialog = nullptr;
         gcodePPRunner = nullptr;
         gpxProcess = nullptr;
         gcodePPDialogMain = nullptr;
@@ -310,7 +321,7 @@ SliceDialog::~SliceDialog()
     deleteAndNull(printerTable);
     deleteAndNull(printerConfTable);
     deleteAndNull(detailedProfileTable);
-    // splitDialog and jobSettings come with the split dialog and the job assembly
+    // jobSettings comes with the job assembly
     deleteAndNull(project);
     slicer.reset();
     deleteAndNull(gcodePPRunner);
@@ -327,10 +338,11 @@ void SliceDialog::createWindow(QWidget* parent)
             if (p.beforeConnection == number)
                 setMenuPolicy(form.window, p.widget);
         }
+        if (number == 37)
+            buildDefaultSchedulingTree(form.ui.SchedulingTravel);
         connectNamed(form.window, c.sender, c.signal, this, c.slot);
         ++number;
     }
-    // the scheduling tree's default items come with the tree's own code
     resizeLayerRanges(&globalEntry, form.ui.layerWidget->rowCount());  // the form's one row, "Base"
     allocateLayerRanges(&globalEntry, 0, 1);
     setModifiedCallbacks();
@@ -589,7 +601,8 @@ void SliceDialog::createDialogs()
         form.gcodeEditors[k].setupUi(form.gcodeEditorDialogs[k]);
     }
 
-    // the split-interval dialog comes with its own class
+    splitDialog = new SplitSliceIntervalDialog(parent);
+    splitDialog->sliceDialog = this;
     for (size_t k = 0; k < form.advancedInfillDialogs.size(); ++k) {
         auto* dialog = new AdvancedInfillDialog(parent);
         form.advancedInfillDialogs[k] = dialog;
@@ -606,6 +619,7 @@ void SliceDialog::createDialogs()
     connect(form.ui.gcodePostProcessing, SIGNAL(released()), this, SLOT(showGCodePPDialog()));
     gcodePPDialogMain = form.gcodePPDialog;
     gcodePPRunner = new GCodePPRunner(parent);
+    watchSubDialogChanges();
 }
 
 void SliceDialog::setCore(bool noDefaultProfile)
@@ -693,6 +707,16 @@ void SliceDialog::setModifiedCallbacks()
         connectNamed(form.window, name, SIGNAL(stateChanged(int)), this, SLOT(setModified()));
     connectNamed(form.window, "gcodeDialect", SIGNAL(currentIndexChanged(int)), this, SLOT(setModified()));
     for (const char* name : kModifiedRadios)
+        connectNamed(form.window, name, SIGNAL(pressed()), this, SLOT(setModified()));
+    // Every other stored value: the time evaluation fields, the infill summaries (a kind
+    // combo by a user's choice only), the cooling speed unit.
+    for (const char* name : kTimeEvaluationFields)
+        connectNamed(form.window, name, SIGNAL(textEdited(const QString&)), this, SLOT(setModified()));
+    for (size_t i = 0; i < std::size(kInfillSummaries); ++i) {
+        const char* signal = i % 3 == 0 ? SIGNAL(activated(int)) : SIGNAL(textEdited(const QString&));
+        connectNamed(form.window, kInfillSummaries[i], signal, this, SLOT(setModified()));
+    }
+    for (const char* name : {"CoolUnitmmmin", "CoolUnitmms"})
         connectNamed(form.window, name, SIGNAL(pressed()), this, SLOT(setModified()));
 }
 
@@ -811,10 +835,13 @@ void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
 
 // The slots whose bodies come with the layer ranges, the checks, the sub-dialogs, the
 // default extruders, the scheduling tree and the inset table.
-void SliceDialog::onEditSlice() {}
 void SliceDialog::layersContextMenu(const QPoint&) {}
-void SliceDialog::layersCellChanged(int, int) {}
-void SliceDialog::onSliceEditUpdateLayersInMM() {}
+void SliceDialog::layersCellChanged(int row, int col)
+{
+    // the row's Layers or To follows the edited cell, then the row is recoloured
+    if (splitDialog != nullptr && form.window != nullptr)
+        splitDialog->commonLayersCellChanged(row, col, form.ui.layerWidget);
+}
 void SliceDialog::setLayerRange() {}
 void SliceDialog::setAllLayers() {}
 void SliceDialog::onLoadQuickSlice() {}
@@ -949,7 +976,6 @@ void SliceDialog::onCloseSupportBedTopInfillConfiguration() { closeInfillFeature
 void SliceDialog::onCloseSupportObjTopInfillConfiguration() { closeInfillFeature(8); }
 void SliceDialog::onCloseSupportObjBottomInfillConfiguration() { closeInfillFeature(9); }
 void SliceDialog::onCloseSupportBedBottomInfillConfiguration() { closeInfillFeature(10); }
-void SliceDialog::showInsetsExtruderConfiguration() {}
 void SliceDialog::showInfillExtruderConfiguration() { showExtruder(form.extruderDialogs[0]); }
 void SliceDialog::showTopExtruderConfiguration() { showExtruder(form.extruderDialogs[1]); }
 void SliceDialog::showBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[2]); }
@@ -1012,7 +1038,3 @@ void SliceDialog::onFanCoolingPercentageChange() {}
 void SliceDialog::onSliceMergeTopAndBottomSurfaces(int) {}
 void SliceDialog::onSliceVaseMode(int) {}
 void SliceDialog::onSliceEditUpdateLayersInAmount() {}
-void SliceDialog::schedulingTravelContextMenu(const QPoint&) {}
-void SliceDialog::updateInsetCounts() {}
-void SliceDialog::InsetsExtrusionWidthsCellChanged(int, int) {}
-void SliceDialog::insetsExtrusionWidthsContextMenu(const QPoint&) {}

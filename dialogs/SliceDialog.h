@@ -31,7 +31,9 @@ class OgreViewer;
 class PrinterConfTable;
 class PrinterTable;
 
+class QDialogButtonBox;
 class QSqlDatabase;
+class QTreeWidget;
 class QTreeWidgetItem;
 class RaftDialog;
 class SkirtDialog;
@@ -130,6 +132,8 @@ public:
     void createWindow(QWidget* parent);
     // The sub-windows; createWindow first.
     void createDialogs();
+    // Appends the 19 default print phases to `tree` and sizes its two columns.
+    static void buildDefaultSchedulingTree(QTreeWidget* tree);
     void updateWindowTitle();
     QString windowTitleText();
     // Gives every per-range list of `set` exactly n entries; creates and deletes nothing.
@@ -147,6 +151,13 @@ public:
     void insertLayerRanges(SliceMeshEntry* set, int at, int count);
     // Removes ranges at .. at + count - 1 of every list, their objects deleted.
     void eraseLayerRanges(SliceMeshEntry* set, int at, int count);
+
+    // A new inset extruder dialog on `parent` for `row` of InsetsExtrusionWidths, linked to
+    // the row's Width cell and the form; its OK writes the width cell and, when it changed
+    // the dialog, marks the profile modified. Titled "... Inset @ row", with "[*]" when asked.
+    ExtruderDialog* createInsetExtruderDialog(QWidget* parent, int row, bool titleMark);
+    // Passes every range of globalEntry through the form so that its bounds are its row's.
+    void storeAllLayerRanges();
 
     // The plate was cleared: the tree and its maps go.
     void clearPlater();
@@ -316,8 +327,21 @@ public slots:
     void insetsExtrusionWidthsContextMenu(const QPoint& pos);
 
 private:
+    // The scheduling menu's actions on SchedulingTravel's current item or selection.
+    void schedulingMove(bool up);
+    void schedulingMerge();
+    void schedulingSequential(int kind);
+    void schedulingSplit();
+    void schedulingInsetDirection(const QString& direction);
+    // An OK of `box` marks the profile modified when `shown` then differs from when it was
+    // last shown; an unchanged OK or a Cancel does not.
+    void watchChangedAccept(QWidget* shown, QDialogButtonBox* box);
+    void watchExtruderDialog(ExtruderDialog* dialog);
+    // The travel, extruder, infill and advanced-infill dialogs and the G-code editors.
+    void watchSubDialogChanges();
     void showInfillFeature(size_t k);
     void closeInfillFeature(size_t k);
     // The window given to createWindow, gone when its parent went first.
     QPointer<QDialog> window_;
+    QObject* shownStates_ = nullptr;  // child; keeps what a watched window showed
 };

@@ -122,28 +122,3 @@ void SliceMeshEntry::deleteRangeObjects(size_t i)
     deleteSlot(gpxDialogs, i);
     deleteSlot(gcodePPDialogs, i);
 }
-
-// The records and flags; the widget values and sub-dialog contents move with the form copies.
-void SliceMeshEntry::copyLayerRange(QWidget* window, SliceMeshEntry* source, int j, SliceRangeForm& form)
-{
-    Q_UNUSED(window);
-    Q_UNUSED(form);
-    const size_t k = size_t(j);
-    profileLoaded[k] = source->profileLoaded[k];
-    profilePk[k] = source->profilePk[k];
-    modified[k] = source->modified[k];
-    slicerConfs[k] = source->slicerConfs[k];
-    rangeForms[k]->InsetsMergeThinWalls->setCheckState(source->rangeForms[k]->InsetsMergeThinWalls->checkState());
-    insetConfs[k] = source->insetConfs[k];
-    insetsExtruders[k] = source->insetsExtruders[k];
-    for (size_t f = 0; f < infillModels.size(); ++f)
-        infillModels[f][k] = source->infillModels[f][k];
-    for (size_t f = 0; f < extruders.size(); ++f)
-        extruders[f][k] = source->extruders[f][k];
-    for (size_t f = 0; f < tConfs.size(); ++f)
-        tConfs[f][k] = source->tConfs[f][k];
-    polygonConfs[k] = source->polygonConfs[k];
-    advancedInfillModels[k] = source->advancedInfillModels[k];
-    advancedTopInfillModels[k] = source->advancedTopInfillModels[k];
-    advancedBottomInfillModels[k] = source->advancedBottomInfillModels[k];
-}

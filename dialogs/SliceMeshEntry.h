@@ -22,6 +22,7 @@ class QDialog;
 class QWidget;
 class RaftDialog;
 class SkirtDialog;
+class SliceDialog;
 class Ui_gCodeSimpleEditor;
 class Ui_slice;
 struct SliceRangeForm;
@@ -90,6 +91,11 @@ public:
     // Copies range j of `source` into range j of this set; both allocated. The window and
     // the form are not used.
     void copyLayerRange(QWidget* window, SliceMeshEntry* source, int j, SliceRangeForm& form);
+    // Stores the dialog's form, its sub-dialogs and its three range values into range i
+    // (allocated). The window is not used.
+    void storeLayerRangeFromUI(QWidget* window, SliceRangeForm& form, int i);
+    // Loads range i (allocated) into the dialog's form and sub-dialogs.
+    void loadLayerRangeToUI(int i, SliceDialog* dialog);
     // Built on first use with the constructor's parent and flags; nothing shows or reads it.
     ExtruderDialog* extruderDialog();
 

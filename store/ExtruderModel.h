@@ -3,6 +3,8 @@
 #include <QString>
 
 class ExtruderDialog;
+class QTableWidgetItem;
+class Ui_slice;
 class GCodeExtruder;
 class QCryptographicHash;
 
@@ -82,10 +84,24 @@ public:
     int hasFan = 0;
     double fanSpeed = 0;
     RetractionModel retraction;
+    // Links of an inset's extruder to the slicer form; never stored, hashed or compared.
+    int insetNumber = 0;
+    Ui_slice* sliceForm = nullptr;
+    QTableWidgetItem* widthCell = nullptr;  // may be null
 
     // Fields 1 to 48; the retraction part stays.
     void copyMain(const ExtruderModel& other);
-    void copyMainAndRetraction(const ExtruderModel& other) { *this = other; }
+    // Every stored field, the retraction part included; this model's links stay.
+    void copyMainAndRetraction(const ExtruderModel& other)
+    {
+        const int number = insetNumber;
+        Ui_slice* const form = sliceForm;
+        QTableWidgetItem* const cell = widthCell;
+        *this = other;
+        insetNumber = number;
+        sliceForm = form;
+        widthCell = cell;
+    }
     // The dialog's model, main and retraction parts (GUI library).
     void copyFromDialog(const ExtruderDialog& dialog);
     // Every field of both parts: numbers in thousandths, texts and flags exactly.

@@ -2,6 +2,7 @@
 // hidden, and the infill dialogs' initial values in the form.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@
 #include <QTest>
 #include <QDialog>
 #include <QLineEdit>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "ui_TravelConfiguration.h"
+#include "ui_extruderConfiguration.h"
 
 #include "app/GCodePPDialog.h"
 #include "app/GCodePPRunner.h"
@@ -27,6 +34,7 @@
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceDialogWindowFixture.h"
+#include "dialogs/SplitSliceIntervalDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "support/GuiTestEnv.h"
 
@@ -44,6 +52,11 @@ protected:
     {
         SliceDialogWindowFixture::SetUp();
         dialog->createDialogs();
+    }
+    void TearDown() override
+    {
+        dialog->setModified(false);  // no save question
+        SliceDialogWindowFixture::TearDown();
     }
 };
 
@@ -81,13 +94,14 @@ TEST_F(SliceDialogSubDialogsTest, EveryWindowHasItsClassParentTitleAndIsHidden)
             {f.infillDialogs[k], "InfillDialog", QString("Infill Configuration: ") + infills[k] + " [*]"});
     for (QDialog* editor : f.gcodeEditorDialogs)
         windows.push_back({editor, "QDialog", "GCode"});
+    windows.push_back({dialog->splitDialog, "SplitSliceIntervalDialog", "Split Interval"});
     for (AdvancedInfillDialog* advanced : f.advancedInfillDialogs)
         windows.push_back({advanced, "AdvancedInfillDialog", {}});
     windows.push_back({f.gpxDialog, "GPXDialog", {}});
     windows.push_back({dialog->gpxProcess, "GPXGCodeProcess", {}});
     windows.push_back({f.gcodePPDialog, "GCodePPDialog", {}});
     windows.push_back({dialog->gcodePPRunner, "GCodePPRunner", {}});
-    ASSERT_EQ(windows.size(), 60u);  // the split-interval dialog comes with its class
+    ASSERT_EQ(windows.size(), 61u);
 
     for (size_t k = 0; k < windows.size(); ++k) {
         const Window& w = windows[k];
@@ -103,6 +117,7 @@ TEST_F(SliceDialogSubDialogsTest, EveryWindowHasItsClassParentTitleAndIsHidden)
         }
     }
     EXPECT_EQ(dialog->gcodePPDialogMain, f.gcodePPDialog);
+    EXPECT_EQ(dialog->splitDialog->sliceDialog, dialog.get());
 }
 
 TEST_F(SliceDialogSubDialogsTest, InfillDialogsAreBoundToTheirFormWidgetsAndExtruders)
@@ -162,6 +177,127 @@ TEST_F(SliceDialogSubDialogsTest, EveryButtonOpensItsDialog)
         QCoreApplication::processEvents();
         EXPECT_TRUE(target->isVisible()) << name;
         target->hide();
+    }
+}
+
+namespace {
+void press(QDialogButtonBox* box, QDialogButtonBox::StandardButton which)
+{
+    ASSERT_NE(box->button(which), nullptr);
+    box->button(which)->click();
+    QCoreApplication::processEvents();
+}
+}  // namespace
+
+// Cancel puts back the text the editor showed; only an OK that changed it marks modified.
+TEST_F(SliceDialogSubDialogsTest, GCodeEditorsRestoreOnCancelAndMarkAChangedOk)
+{
+    SliceRangeForm& f = dialog->form;
+    const std::vector<std::pair<void (SliceDialog::*)(), size_t>> editors = {
+        {&SliceDialog::onSliceEditStartLayerGCode, 0},
+        {&SliceDialog::onSliceEditEndLayerGCode, 1},
+        {&SliceDialog::onSliceEditStartGCode, 2},
+        {&SliceDialog::onSliceEditEndGCode, 3}};
+    EXPECT_FALSE(f.modified);
+    for (const auto& [slot, k] : editors) {
+        SCOPED_TRACE(k);
+        QTextEdit* text = f.gcodeEditors[k].textEditGCode;
+        QDialogButtonBox* box = f.gcodeEditors[k].buttonBox;
+        text->setPlainText("G28 ; home=all");
+        (dialog.get()->*slot)();
+        ASSERT_TRUE(f.gcodeEditorDialogs[k]->isVisible());
+        EXPECT_EQ(f.gcodeEditorDialogs[k]->windowTitle(), "GCode");
+        text->setPlainText("edited");
+        press(box, QDialogButtonBox::Cancel);
+        EXPECT_FALSE(f.gcodeEditorDialogs[k]->isVisible());
+        EXPECT_EQ(text->toPlainText(), "G28 ; home=all");
+        EXPECT_FALSE(f.modified);
+        (dialog.get()->*slot)();
+        press(box, QDialogButtonBox::Ok);
+        EXPECT_FALSE(f.modified);  // unchanged
+        (dialog.get()->*slot)();
+        text->setPlainText("G1 X1");
+        press(box, QDialogButtonBox::Ok);
+        EXPECT_EQ(text->toPlainText(), "G1 X1");
+        EXPECT_TRUE(f.modified);
+        EXPECT_TRUE(f.window->isWindowModified());
+        dialog->setModified(false);
+    }
+}
+
+// Every stored value edited marks the profile modified; a Cancel or an unchanged OK does not.
+TEST_F(SliceDialogSubDialogsTest, StoredEditsMarkTheProfileModified)
+{
+    SliceRangeForm& f = dialog->form;
+    EXPECT_FALSE(f.modified);  // building leaves it clean
+    struct Case {
+        const char* label;
+        std::function<void()> edit;
+        bool modified;
+    };
+    const auto typeInto = [&](const char* name) {
+        auto* line = f.window->findChild<QLineEdit*>(name);
+        ASSERT_NE(line, nullptr) << name;
+        line->setEnabled(true);
+        QMetaObject::invokeMethod(line, "textEdited", Q_ARG(QString, "5"));
+    };
+    const auto dialogOk = [&](QWidget* shown, QDialogButtonBox* box, QLineEdit* field, const QString& text,
+                              bool cancel) {
+        shown->show();
+        QCoreApplication::processEvents();
+        if (field != nullptr)
+            field->setText(text);
+        press(box, cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok);
+        shown->hide();
+    };
+    ExtruderDialog* infillExtruder = f.extruderDialogs[0];
+    const std::vector<Case> cases = {
+        {"time evaluation field", [&] { typeInto("TEMinimumPlannerSpeed"); }, true},
+        {"time evaluation field, last", [&] { typeInto("TEMaxAccelerationE"); }, true},
+        {"infill density summary", [&] { typeInto("InfillDensity"); }, true},
+        {"support bed overlap summary", [&] { typeInto("SupportBedInfillOverlap"); }, true},
+        {"infill kind chosen",
+         [&] { QMetaObject::invokeMethod(f.ui.InfillInfillType, "activated", Q_ARG(int, 1)); }, true},
+        {"infill kind set by the program", [&] { f.ui.TopInfillType->setCurrentIndex(2); }, false},
+        {"cooling unit pressed", [&] { QMetaObject::invokeMethod(f.ui.CoolUnitmms, "pressed"); }, true},
+        {"layer height typed", [&] { typeInto("layerHeight"); }, true},
+        {"extruder OK changed",
+         [&] { dialogOk(infillExtruder, infillExtruder->form()->buttonBox, infillExtruder->form()->ExtrusionWidth,
+                        "0.61", false); }, true},
+        {"extruder OK unchanged",
+         [&] { dialogOk(infillExtruder, infillExtruder->form()->buttonBox, nullptr, {}, false); }, false},
+        {"extruder Cancel",
+         [&] { dialogOk(infillExtruder, infillExtruder->form()->buttonBox, infillExtruder->form()->ExtrusionWidth,
+                        "0.77", true); }, false},
+        {"default extruder OK changed",
+         [&] { dialogOk(f.defaultExtruderDialog, f.defaultExtruderDialog->form()->buttonBox,
+                        f.defaultExtruderDialog->form()->ExtrusionWidth, "0.52", false); }, true},
+        {"travel OK unchanged",
+         [&] { dialogOk(f.travelDialogs[0], f.travelDialogs[0]->ui.buttonBox, nullptr, {}, false); }, false},
+        {"travel OK changed",
+         [&] {
+             QLineEdit* field = f.travelDialogs[3]->findChild<QLineEdit*>();
+             ASSERT_NE(field, nullptr);
+             dialogOk(f.travelDialogs[3], f.travelDialogs[3]->ui.buttonBox, field, field->text() + "1", false);
+         }, true},
+        {"infill OK unchanged",
+         [&] { dialogOk(f.infillDialogs[1], f.infillDialogs[1]->ui.buttonBox, nullptr, {}, false); }, false},
+        {"infill Cancel",
+         [&] {
+             QLineEdit* field = f.infillDialogs[1]->findChild<QLineEdit*>();
+             dialogOk(f.infillDialogs[1], f.infillDialogs[1]->ui.buttonBox, field, "3", true);
+         }, false},
+        {"advanced infill OK unchanged",
+         [&] { dialogOk(f.advancedInfillDialogs[0]->window, f.advancedInfillDialogs[0]->ui.buttonBox, nullptr, {},
+                        false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ModalAnswerer answerer;  // a refused field's box
+        dialog->setModified(false);
+        c.edit();
+        EXPECT_EQ(f.modified, c.modified);
+        EXPECT_EQ(f.window->isWindowModified(), c.modified);
     }
 }
 
