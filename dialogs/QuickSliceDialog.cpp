@@ -554,43 +554,6 @@ void QuickSliceDialog::UseCfgPerModel(int)
 }
 
 
-// The tab checks come with their own code; until then every tab passes.
-void QuickSliceDialog::checkValuesCoreGeneral(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesCoreTopBottom(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesCoreInfill(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesCoreFilament(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesCoreAdvanced(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesTemperatures(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSpeeds(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesAccelerations(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesRetraction(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesFirstLayer(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSupportGeneral(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSupportBedTop(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSupportBedBottom(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSupportBedPillars(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSupportObjTop(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSupportObjBottom(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSupportObjPillars(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSupportAdvanced(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesCooling(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesGCodeGeneral(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesGCodeTool(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesGCodeAdvanced(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesScheduling(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesTimeEvaluation(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesSkirt(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesRaft(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesBrim(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesMultipleTools(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValues(QuickSliceMeshEntry*, bool&) {}
-void QuickSliceDialog::checkValuesGlobal(std::vector<QuickSliceMeshEntry*>, bool&) {}
-void QuickSliceDialog::checkValuesGlobalMultipleTools(std::vector<QuickSliceMeshEntry*>, bool&) {}
-void QuickSliceDialog::checkValuesMultipleToolsHelper(QuickSliceMeshEntry*, bool&,
-                                                      std::map<CheckValueToolChange, bool*>&)
-{
-}
-
 void QuickSliceDialog::onUseRetractionRestartSpeed(int state)
 {
     Ui_quickSlice* ui = globalEntry.ui;

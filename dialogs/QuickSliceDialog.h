@@ -155,11 +155,15 @@ public:
     // The job settings bound to the project; the form filled from the first instance's first
     // configuration at the first build only.
     void prepareDialogState(Ui_quickSlice* form, SlicerProject* project, InfillFactory* record);
+    // The checked fields that neither the form nor the first fill gives a text.
+    void fillEmptyCheckedFields(Ui_quickSlice* form, const InfillFactory* record);
     // The top-level item of a plate mesh; a null entry is made for one not seen yet.
     QTreeWidgetItem* meshTreeItem(const MeshModel* mesh);
     // One configuration set into another: widgets through their setters (the unit pairs with
     // their signals blocked), sub-dialogs through their copy operations, then the flags.
     void copyMeshEntry(QuickSliceMeshEntry* from, QuickSliceMeshEntry* to);
+    // The default extruder fields of `form` into an extruder dialog (null: nothing).
+    void copyDefaultExtruderFromForm(const Ui_quickSlice* form, ExtruderDialog* e);
     void setInfillConfigurationFromGUI(unsigned* kind, InfillBase2D** pattern, QComboBox* type, QLineEdit* density,
                                        double extrusionWidthMm, QLineEdit* overlap);
 

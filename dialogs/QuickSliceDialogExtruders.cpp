@@ -35,9 +35,13 @@ void moveRow(QTableWidget* table, int from, int to)
 
 void QuickSliceDialog::setExtruderDialogFromDefaultExtruder(ExtruderDialog* e)
 {
-    if (e == nullptr)
+    copyDefaultExtruderFromForm(globalEntry.ui, e);
+}
+
+void QuickSliceDialog::copyDefaultExtruderFromForm(const Ui_quickSlice* q, ExtruderDialog* e)
+{
+    if (e == nullptr || q == nullptr)
         return;
-    const Ui_quickSlice* q = globalEntry.ui;
     Ui_extruderConfiguration* d = e->form();
     copyField(q->ExtruderNozzleSize, d->NozzleDiameter);
     copyField(q->ExtruderNozzleSize, d->ExtrusionWidth);

@@ -8,6 +8,7 @@
 
 #include <Ogre.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTreeWidget>
@@ -167,8 +168,33 @@ void QuickSliceDialog::prepareDialogState(Ui_quickSlice* form, SlicerProject* pr
     // The form is filled once, at the first build: a cleared plate keeps the loaded values.
     if (!formFilled) {
         SetQuickSliceUIFromConf(form, first->configurations.front(), record);
+        fillEmptyCheckedFields(form, record);
         formFilled = true;
     }
+}
+
+void QuickSliceDialog::fillEmptyCheckedFields(Ui_quickSlice* form, const InfillFactory* record)
+{
+    // the configuration leaves these to a profile; without one they would fail the value
+    // checks, so a plate could never slice: the record's densities, else what the job
+    // reads an empty field as
+    const QString zero = QStringLiteral("0");
+    const struct {
+        QLineEdit* field;
+        QString text;
+    } fields[] = {
+        {form->TopInfillDensity, QString::number(record != nullptr ? record->topDensity : 100.0, 'g', 6)},
+        {form->BottomInfillDensity, QString::number(record != nullptr ? record->bottomDensity : 100.0, 'g', 6)},
+        {form->PlaterTemperature, zero},
+        {form->FanSpeed, zero},
+        {form->SupportMinLayerHeightThreshold, zero},
+        {form->SupportMaxLayerHeightThreshold, zero},
+    };
+    for (const auto& f : fields)
+        if (f.field->text().trimmed().isEmpty())
+            f.field->setText(f.text);
+    if (form == globalEntry.ui)
+        onFanSpeedChange();
 }
 
 void QuickSliceDialog::showQuickSliceDialog(bool readOnly)

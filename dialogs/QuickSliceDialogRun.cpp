@@ -211,7 +211,6 @@ void readEntryRecords(QuickSliceMeshEntry& entry, const InfillFactory* jobSettin
         r.support.bedBottom = patternOf(entry.supportBedBottomInfillDialog);
         r.support.objectBottom = patternOf(entry.supportObjBottomInfillDialog);
     }
-    // The towers dialog gives no configuration yet: no towers.
 
     SlicerConfiguration& sections = r.sections.values;
     SetTravelConfigurationsQuickSlice(sections, entry);
@@ -223,6 +222,28 @@ void readEntryRecords(QuickSliceMeshEntry& entry, const InfillFactory* jobSettin
 
     r.layerStart = editorText(entry.startLayerGCodeEditor);
     r.layerEnd = editorText(entry.endLayerGCodeEditor);
+}
+
+// The plate's towers as placed, each with an extruder and pattern of its own.
+void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)
+{
+    towers.clear();
+    if (dialog == nullptr)
+        return;
+    WipeTowerConfiguration placed;
+    dialog->getConfiguration(&placed);
+    for (WipeTowerConfigurationEntry& entry : placed.towers) {
+        TowerRecord& tower = towers.emplace_back();
+        tower.entry = entry;
+        tower.entry.extruder = nullptr;
+        tower.entry.infill = nullptr;
+        if (entry.extruder != nullptr)
+            tower.extruder = *entry.extruder;
+        delete entry.extruder;
+        entry.extruder = nullptr;
+        tower.infill = PatternPrototype::of(entry.infillKind, entry.infill);  // takes it over
+        entry.infill = nullptr;
+    }
 }
 
 // The support and slice-range checks with their boxes; false: stop.
@@ -324,6 +345,7 @@ void QuickSliceDialog::SetSlicerProjectFromQuickSliceDialog(QuickSliceMeshEntry&
     jobValues.writeInto(jobSettings);
     QuickEntryRecords records;
     qsr::readEntryRecords(entry, &jobSettings, records);
+    qsr::readTowers(viewer != nullptr ? viewer->wipeTowersDialog : nullptr, records.towers);
     BuildQuickProject(project, records);
     if (!qsr::valueChecks(window, entry.ui))
         return;
@@ -374,6 +396,7 @@ void QuickSliceDialog::SetSlicerProjectFromQuickSliceDialogWithMeshes(SlicerProj
             if (records == nullptr) {
                 records = std::make_unique<QuickEntryRecords>();
                 qsr::readEntryRecords(*entry, &jobSettings, *records);
+                qsr::readTowers(viewer != nullptr ? viewer->wipeTowersDialog : nullptr, records->towers);
             }
             jobValues.form = records->jobValues;
             BuildInstanceConfiguration(project, *instance, *records, QuickRoad::perMesh);
@@ -460,7 +483,7 @@ void QuickSliceDialog::runLaunchedJob(std::shared_ptr<QuickSlicer> job, OgreView
     if (plateViewer != nullptr && plateViewer->slicerMain != nullptr)
         plateViewer->slicerMain->updateActionsEnabled();
     if (towers != nullptr) {
-        towers->slicer = job.get();
+        towers->slicer = job;
         towers->updateHeightsFromSlicer();
     }
     statDialog->textEdit->setPlainText(QString::fromStdString(job->runTimeReport));

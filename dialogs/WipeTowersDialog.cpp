@@ -6,7 +6,14 @@
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/WipeTowerData.h"
+#include "app/StatusReportDialog.h"
+#include "slicing/CommonSlicer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/WipeTowerConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/WipeTowerPropagation.h"
+#include "slicing/travel/ToolTracking.h"
+#include "slicing/travel/TravelOrder.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "ui_extruderConfiguration.h"
 #include "ui_viewerMainWindow.h"
@@ -22,7 +29,9 @@
 #include <QTableWidgetItem>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 int WipeTowersDialog::nodeCounter = 0;
 int WipeTowersDialog::rebuildCounter = 0;
@@ -588,22 +597,299 @@ void WipeTowersDialog::useSlicerDefaultExtruder()
     setWipeTower();
 }
 
-// --- the slicer's side, filled in with the slicing of the towers -------------------------
+// --- the slicer's side ------------------------------------------------------------------
 
-void WipeTowersDialog::updateHeightsFromSlicer_Update(WipeTowerId, double) {}
+void WipeTowersDialog::getConfiguration(WipeTowerConfiguration* configuration)
+{
+    if (configuration == nullptr)
+        return;
+    // entries own copies of the extruder and pattern: a job outlives the rows it came from
+    for (WipeTowerConfigurationEntry& old : configuration->towers) {
+        delete old.extruder;
+        delete old.infill;
+    }
+    configuration->towers.clear();
+    for (int row = 0; row < ui.tableWidget->rowCount(); ++row) {
+        QTableWidgetItem* item = ui.tableWidget->item(row, 0);
+        const auto object = rowToObject.find(item);
+        if (item == nullptr || object == rowToObject.end() || object->second == nullptr)
+            continue;
+        const auto record = rowToData.find(item);
+        if (record == rowToData.end() || record->second == nullptr)
+            continue;
+        const WipeTowerData& data = *record->second;
+        WipeTowerConfigurationEntry entry;
+        entry.width = data.width;
+        entry.length = data.length;
+        entry.id = data.id;
+        entry.rectangular = data.rectangular;
+        entry.extruder = data.extruder != nullptr ? new GCodeExtruder(*data.extruder) : nullptr;
+        entry.defaultLayerHeight = data.defaultLayerHeight;
+        entry.insetsCount = uint32_t(data.insets);
+        entry.infillKind = uint32_t(data.infillKind);
+        entry.infill = data.infill != nullptr ? data.infill->clone() : nullptr;
+        entry.reuseCurrentTool = data.reuseCurrentTool;
+        Ogre::Vector3 position = Ogre::Vector3::ZERO;
+        Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+        Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+        getTRS(object->second, position, scale, orientation);
+        entry.positionX = double(position.x);
+        entry.positionY = double(position.y);
+        entry.positionZ = double(position.z);
+        entry.scaleX = double(scale.x);
+        entry.scaleY = double(scale.y);
+        entry.scaleZ = double(scale.z);
+        entry.orientationW = double(orientation.w);
+        entry.orientationX = double(orientation.x);
+        entry.orientationY = double(orientation.y);
+        entry.orientationZ = double(orientation.z);
+        configuration->towers.push_back(entry);
+    }
+}
 
-void WipeTowersDialog::updateHeightsFromSlicer() {}
+bool WipeTowersDialog::towerOf(const WipeTowerId& id, Ogre::ManualObject*& object, QTableWidgetItem*& row) const
+{
+    const auto byId = idToObject.find(id);
+    object = byId != idToObject.end() ? byId->second : nullptr;
+    if (object == nullptr)
+        return false;
+    const auto byObject = objectToRow.find(object);
+    row = byObject != objectToRow.end() ? byObject->second : nullptr;
+    if (row == nullptr)
+        return false;
+    const auto record = rowToData.find(row);
+    return record != rowToData.end() && record->second != nullptr;
+}
 
-void WipeTowersDialog::getConfiguration(WipeTowerConfiguration*) {}
+void WipeTowersDialog::updateHeightsFromSlicer_Update(WipeTowerId id, double height)
+{
+    Ogre::ManualObject* old = nullptr;
+    QTableWidgetItem* row = nullptr;
+    if (!towerOf(id, old, row))
+        return;
+    if (viewer == nullptr || viewer->sceneManager == nullptr || viewer->ogreCommon == nullptr)
+        return;
+    const WipeTowerData& data = *rowToData[row];
+    ++rebuildCounter;
+    const std::string name = "wipeTowerZ_" + std::to_string(rebuildCounter);
+
+    const double s = viewer->displayScale;
+    const double h = height * s / 10.0;
+    Ogre::ManualObject* main = nullptr;
+    Ogre::ManualObject* top = nullptr;
+    Ogre::ManualObject* bottom = nullptr;
+    if (data.rectangular) {
+        main = viewer->ogreCommon->createPillar(viewer->sceneManager, name, int(data.width * s / 10.0),
+                                                int(data.length * s / 10.0), int(h));
+    } else {
+        viewer->ogreCommon->createCylinder(viewer->sceneManager, materialName, name,
+                                           (data.width * s / 10.0) * s * 0.5, CylinderSegments, h * s, bottom,
+                                           top, main);
+        for (Ogre::ManualObject* disc : {top, bottom}) {
+            if (disc == nullptr)
+                continue;
+            disc->setQueryFlags(1);
+            disc->setMaterialName(0, materialName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+            viewer->objectMaterials[disc] = materialName;
+        }
+    }
+    if (main == nullptr)
+        return;
+    main->setQueryFlags(1);
+    const auto material = viewer->objectMaterials.find(old);
+    const std::string kept = material != viewer->objectMaterials.end() ? material->second : materialName;
+    main->setMaterialName(0, kept, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    viewer->objectMaterials[main] = kept;
+
+    // the old objects (box, or side wall and discs) are destroyed, and their addresses leave
+    // every map, so a later object at one of them is no tower
+    std::vector<Ogre::MovableObject*> previous;
+    if (Ogre::SceneNode* node = old->getParentSceneNode()) {
+        for (unsigned short i = 0; i < node->numAttachedObjects(); ++i)
+            previous.push_back(node->getAttachedObject(i));
+        node->detachAllObjects();
+        node->attachObject(main);
+        if (top != nullptr)
+            node->attachObject(top);
+        if (bottom != nullptr)
+            node->attachObject(bottom);
+    } else {
+        previous.push_back(old);
+    }
+
+    objectToRow.erase(old);
+    objectToId.erase(old);
+    objectToRow[main] = row;
+    rowToObject[row] = main;
+    idToObject[id] = main;
+    objectToId[main] = id;
+    const auto treeItem = viewer->objectTreeItems.find(old);
+    if (treeItem != viewer->objectTreeItems.end()) {
+        QTreeWidgetItem* item = treeItem->second;
+        viewer->objectTreeItems.erase(treeItem);
+        if (item != nullptr) {
+            viewer->objectTreeItems[main] = item;
+            viewer->treeItemObjects[item] = main;
+        }
+    }
+    for (Ogre::MovableObject* object : previous) {
+        viewer->objectMaterials.erase(object);
+        if (auto* manual = dynamic_cast<Ogre::ManualObject*>(object)) {
+            objectToRow.erase(manual);
+            objectToId.erase(manual);
+            viewer->objectTreeItems.erase(manual);
+        }
+        viewer->sceneManager->destroyMovableObject(object);
+    }
+}
+
+void WipeTowersDialog::updateHeightsFromSlicer()
+{
+    wipeTowersStatus();
+    const std::shared_ptr<CommonSlicer> job = slicer.lock();
+    if (job == nullptr)
+        return;
+    std::vector<ToolIntervals> intervals;
+    computeMaxWipeTowerForEachMesh(*job, intervals);
+
+    std::map<std::string, int> users;  // instances per tool
+    for (const ToolIntervals& perInstance : intervals)
+        for (const auto& entry : perInstance)
+            ++users[entry.first];
+    // the top of the instance's model slice at `index`; 0 without one
+    auto heightAt = [&job](size_t instance, uint32_t index) {
+        if (instance >= job->slices.size() || index >= job->slices[instance].size())
+            return 0.0;
+        const SliceLayer* slice = job->slices[instance][index];
+        return slice != nullptr ? slice->accZHeight : 0.0;
+    };
+    auto rebuildOrList = [this](const WipeTowerId& key, double height, std::vector<WipeTowerId>& missing) {
+        Ogre::ManualObject* object = nullptr;
+        QTableWidgetItem* row = nullptr;
+        if (towerOf(key, object, row))
+            updateHeightsFromSlicer_Update(key, height);
+        else
+            missing.push_back(key);
+    };
+
+    std::vector<WipeTowerId> missingUnique;
+    for (const auto& [tool, count] : users) {
+        if (count != 1)
+            continue;
+        for (size_t i = 0; i < intervals.size(); ++i) {
+            const auto found = intervals[i].find(tool);
+            if (found == intervals[i].end())
+                continue;
+            rebuildOrList(WipeTowerId{tool, "", ""}, heightAt(i, found->second.last), missingUnique);
+            break;
+        }
+    }
+
+    std::map<WipeTowerId, ToolInterval> meshSpecific;
+    for (size_t i = 0; i < intervals.size(); ++i)
+        for (const auto& [tool, interval] : intervals[i])
+            if (users[tool] >= 2)
+                meshSpecific[WipeTowerId{tool, "", std::to_string(i)}] = interval;
+    std::vector<WipeTowerId> missingMesh;
+    for (const auto& [key, interval] : meshSpecific) {
+        const size_t instance = size_t(std::stoul(key.mesh));
+        rebuildOrList(key, heightAt(instance, interval.last), missingMesh);
+    }
+
+    QString report;
+    auto list = [&report](const QString& heading, const std::vector<WipeTowerId>& keys) {
+        if (keys.empty())
+            return;
+        report += "<h1>" + heading + "</h1><ul>";
+        for (const WipeTowerId& key : keys)
+            report += "<li>" + QString::fromUtf8(key.toString().c_str()) + "</li>";
+        report += "</ul>";
+    };
+    list(tr("Missing unique wipe towers"), missingUnique);
+    list(tr("Missing mesh specific wipe towers"), missingMesh);
+    if (!report.isEmpty() && statusReport != nullptr && statusReport->criticalTextEdit != nullptr)
+        statusReport->criticalTextEdit->setHtml(statusReport->criticalTextEdit->toHtml() + report);
+}
 
 bool WipeTowersDialog::singleToolChangeForEachMesh()
 {
-    return false;
+    const std::shared_ptr<CommonSlicer> job = slicer.lock();
+    if (job == nullptr)
+        return true;
+    const size_t instances = std::max(job->slices.size(), job->raftSlices.size());
+    std::vector<std::string> remembered(instances);
+    for (const std::vector<SliceTable>* tables : {&job->raftSlices, &job->slices}) {
+        for (size_t i = 0; i < tables->size(); ++i) {
+            for (const SliceLayer* slice : (*tables)[i]) {
+                if (slice == nullptr)
+                    continue;
+                std::vector<std::string> tools;
+                getRawTools(slice->travelOrder, tools, true);
+                if (tools.size() > 1) {
+                    std::cout << "singleToolChangeForEachMesh" << " Error detected more than one tool " << std::endl;
+                    for (size_t k = 0; k < tools.size(); ++k)
+                        std::cout << "singleToolChangeForEachMesh" << " tools[ " << k << " ] = " << tools[k]
+                                  << std::endl;
+                    return false;
+                }
+                if (tools.size() == 1) {
+                    if (remembered[i].empty()) {
+                        remembered[i] = tools[0];
+                    } else if (remembered[i] != tools[0]) {
+                        std::cout << "singleToolChangeForEachMesh" << " Error different tool at a given layer "
+                                  << std::endl;
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
 }
 
-void WipeTowersDialog::wipeTowersStatus() {}
-
-bool WipeTowersDialog::checkReuseWipeTowerErrors(QString&)
+void WipeTowersDialog::wipeTowersStatus()
 {
-    return false;
+    if (slicer.expired())
+        return;
+    const bool single = singleToolChangeForEachMesh();
+    if (statusReport != nullptr && statusReport->infoTextEdit != nullptr) {
+        const QString sentence =
+            single ? tr("Single Tool Change for each mesh: scheduling can be continuous, or one mesh after each if "
+                        "there is no mesh intersection")
+                   : tr("At least a mesh is having more than one Tool Change: scheduling can be continuous");
+        statusReport->infoTextEdit->setHtml(statusReport->infoTextEdit->toHtml() + "<h1>"
+                                            + tr("Wipe Towers Scheduling Status") + "</h1>" + sentence);
+    }
+    QString report;
+    if (checkReuseWipeTowerErrors(report) && statusReport != nullptr && statusReport->criticalTextEdit != nullptr)
+        statusReport->criticalTextEdit->setHtml(statusReport->criticalTextEdit->toHtml() + report);
+}
+
+bool WipeTowersDialog::checkReuseWipeTowerErrors(QString& report)
+{
+    const std::shared_ptr<CommonSlicer> job = slicer.lock();
+    if (job == nullptr)
+        return false;
+    bool any = false;
+    QString collected;
+    for (size_t n = 0; n < job->slices.size(); ++n) {
+        collected += tr("<h2>Problem at Mesh") + QString::number(n) + tr("</h2>") + "<ul>";
+        const SliceTable& table = job->slices[n];
+        for (size_t k = 0; k < table.size(); ++k) {
+            const SliceLayer* slice = table[k];
+            if (slice == nullptr)
+                continue;
+            // the planner keys its reuse errors by the towers' key texts, in key order
+            for (const auto& error : slice->auxiliaryMap) {
+                collected += "<li>" + tr(" Slice Index:") + QString::number(k) + tr(" Id :")
+                             + QString::fromUtf8(error.first.c_str()) + "</li>";
+                any = true;
+            }
+        }
+        collected += "</ul>";
+    }
+    report += tr("<h1>Wipe Towers Reuse Errors</h1>")
+              + tr("Please check the wipe towers for those that are missing, or check the scheduling parameters")
+              + collected;
+    return any;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ public:
     std::map<Ogre::ManualObject*, QTableWidgetItem*> objectToRow;
     std::map<QTableWidgetItem*, WipeTowerData*> rowToData;  // owned records
     OgreViewer* viewer = nullptr;                           // borrowed; null until setViewer
-    CommonSlicer* slicer = nullptr;                         // the last job; null until a slice ran
+    std::weak_ptr<CommonSlicer> slicer;                     // the last job; expired: no job
     ExtruderDialog* extruderDialog = nullptr;               // Qt child
     InfillDialog* infillDialog = nullptr;                   // Qt child
     StatusReportDialog* statusReport = nullptr;             // borrowed; null until set
@@ -111,6 +112,8 @@ public slots:
     void useSlicerDefaultExtruder();
 
 private:
+    // The tower of a key: its main object, row and record all exist; the first two are set.
+    bool towerOf(const WipeTowerId& id, Ogre::ManualObject*& object, QTableWidgetItem*& row) const;
     // The key from the texts of the form's tool, printing phase and mesh, as typed.
     WipeTowerId keyFromForm() const;
     // The display objects of the form's tower under `name`, with query flags, material and

@@ -1,0 +1,206 @@
+// The multi-tool checks: every tool of a configuration that uses several needs tool-change
+// code in every feature that uses it; missing towers and features without a tool are warned.
+#include "dialogs/QuickSliceDialog.h"
+
+#include <iostream>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTextEdit>
+
+#include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/QuickSliceToolChecks.h"
+#include "dialogs/WipeTowersDialog.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_quickSlice.h"
+#include "viewer/OgreViewer.h"
+
+void checkSetValueMultipleTools(ToolChangeMap& map, const CheckValueToolChange& key, const std::string& toolChange)
+{
+    auto found = map.find(key);
+    if (found == map.end())
+        found = map.emplace(key, nullptr).first;
+    bool*& flag = found->second;
+    if (flag == nullptr)
+        flag = new bool(true);
+    else if (!toolChange.empty())
+        return;
+    if (toolChange.empty()) {
+        *flag = false;
+        std::cout << "checkSetValueMultipleTools" << " Empty toolChange for : " << "Extruder = " << key.extruder
+                  << " Tool = " << key.tool << std::endl;
+    }
+}
+
+void releaseToolFlags(ToolChangeMap& map)
+{
+    for (auto& entry : map) {
+        delete entry.second;
+        entry.second = nullptr;
+    }
+}
+
+namespace {
+
+// Frees a check's flags when the check ends.
+struct ToolFlagsOwner {
+    ToolChangeMap map;
+    ~ToolFlagsOwner() { releaseToolFlags(map); }
+};
+
+QString text(const std::string& s)
+{
+    return QString::fromUtf8(s.c_str());
+}
+
+// The empty-tool warning and the number of non-empty tools.
+int toolsInUse(const ToolChangeMap& map, QString& warnings)
+{
+    int used = 0;
+    for (const auto& entry : map) {
+        if (entry.first.tool.empty())
+            warnings += QObject::tr("At least an empty tool for an Extruder") + "\n";
+        else
+            ++used;
+    }
+    return used;
+}
+
+// Whether the plate has a tower for the tool alone (no printing phase, no mesh).
+bool hasWholePlateTower(const WipeTowersDialog& towers, const std::string& tool)
+{
+    const auto found = towers.idToObject.find(WipeTowerId{tool, "", ""});
+    return found != towers.idToObject.end() && found->second != nullptr;
+}
+
+}  // namespace
+
+void QuickSliceDialog::checkValuesMultipleToolsHelper(QuickSliceMeshEntry* entry, bool& error, ToolChangeMap& map)
+{
+    error = false;
+    if (entry == nullptr)
+        return;
+    auto registerTool = [&map](const std::string& name, ExtruderDialog* dialog) {
+        if (dialog == nullptr)
+            return;
+        const Ui_extruderConfiguration* f = dialog->form();
+        checkSetValueMultipleTools(map, CheckValueToolChange{name, f->tool->text().toUtf8().toStdString()},
+                                   f->toolChange->toPlainText().toUtf8().toStdString());
+    };
+    auto registerAdvanced = [&](const char* prefix, AdvancedInfillDialog* dialog, const QCheckBox* box) {
+        if (dialog == nullptr || box == nullptr || box->checkState() == Qt::Unchecked)
+            return;
+        for (size_t i = 0; i < dialog->extruderDialogs.size(); ++i)
+            registerTool(prefix + std::to_string(i), dialog->extruderDialogs[i]);
+    };
+    const Ui_quickSlice* f = entry->ui;
+    if (f != nullptr) {
+        registerAdvanced("AdvancedInfill_", entry->advancedInfillDialog, f->UseAdvancedInfill);
+        registerAdvanced("AdvancedTop_", entry->advancedTopDialog, f->UseAdvancedTopInfill);
+        registerAdvanced("AdvancedBottom_", entry->advancedBottomDialog, f->UseAdvancedBottomInfill);
+    }
+    registerTool("SupportBedTop", entry->supportBedTopExtruderDialog);
+    registerTool("SupportObjTop", entry->supportObjTopExtruderDialog);
+    registerTool("SupportBedBottom", entry->supportBedBottomExtruderDialog);
+    registerTool("SupportObjBottom", entry->supportObjBottomExtruderDialog);
+    registerTool("SupportBedPillar", entry->supportBedPillarsExtruderDialog);
+    registerTool("SupportObjPillar", entry->supportObjPillarsExtruderDialog);
+    registerTool("RaftThin", entry->raftThinExtruderDialog);
+    registerTool("RaftThick", entry->raftThickExtruderDialog);
+    registerTool("RaftPerimeter", entry->raftPerimeterExtruderDialog);
+    // the entry's default extruder from its own form (a per-mesh set keeps its own tool),
+    // then registered with those values
+    copyDefaultExtruderFromForm(f, entry->defaultExtruderDialog);
+    registerTool("DefaultExtruder", entry->defaultExtruderDialog);
+}
+
+void QuickSliceDialog::checkValuesMultipleTools(QuickSliceMeshEntry* entry, bool& error)
+{
+    error = false;
+    ToolFlagsOwner tools;
+    bool ignored = false;
+    checkValuesMultipleToolsHelper(entry, ignored, tools.map);
+
+    QString warnings;
+    QString errors;
+    const int used = toolsInUse(tools.map, warnings);
+    if (used > 1) {
+        for (const auto& [key, flag] : tools.map) {
+            if (flag == nullptr || *flag)
+                continue;
+            std::cout << "checkValuesMultipleTools" << " At least an empty toolChange for Extruder : "
+                      << "Extruder = " << key.extruder << " Tool = " << key.tool << std::endl;
+            errors += tr("At least an empty toolChange for the tool : ") + text(key.tool) + tr(" Extruder : ")
+                      + text(key.extruder) + "\n";
+            error = true;
+        }
+    }
+    if (viewer != nullptr && viewer->wipeTowersDialog != nullptr) {
+        QString missing;
+        int counted = 0;
+        for (const auto& entryOfMap : tools.map) {
+            const std::string& tool = entryOfMap.first.tool;
+            if (tool.empty())
+                continue;
+            ++counted;
+            if (!hasWholePlateTower(*viewer->wipeTowersDialog, tool))
+                missing += tr("Missing wipe tower for the tool : ") + "WipeTower_" + text(tool) + "__"
+                           + tr(".\n Such wipe tower may be required when changing from a printing phase to "
+                                "another one inside the same mesh.")
+                           + "\n";
+        }
+        if (counted > 1)
+            warnings += missing;
+    }
+    if (!errors.isEmpty())
+        QMessageBox::critical(window, tr("Multiple Tools"), errors, QMessageBox::Ok);
+    if (!warnings.isEmpty())
+        QMessageBox::warning(window, tr("Multiple Tools"), warnings, QMessageBox::Ok);
+}
+
+void QuickSliceDialog::checkValuesGlobalMultipleTools(std::vector<QuickSliceMeshEntry*> entries, bool& error)
+{
+    ToolFlagsOwner tools;
+    for (QuickSliceMeshEntry* entry : entries) {
+        bool ignored = false;
+        checkValuesMultipleToolsHelper(entry, ignored, tools.map);
+    }
+    QString warnings;
+    QString errors;
+    const int used = toolsInUse(tools.map, warnings);
+    if (used > 1) {
+        for (const auto& [key, flag] : tools.map) {
+            if (flag == nullptr || *flag)
+                continue;
+            errors += tr("At least an empty toolChange for the tool : ") + "Extruder = " + text(key.extruder)
+                      + " Tool = " + text(key.tool) + "\n";
+            error = true;
+        }
+    }
+    if (viewer != nullptr && viewer->wipeTowersDialog != nullptr) {
+        QString missing;
+        int counted = 0;
+        for (const auto& entryOfMap : tools.map) {
+            const CheckValueToolChange& key = entryOfMap.first;
+            if (key.tool.empty())
+                continue;
+            ++counted;
+            if (!hasWholePlateTower(*viewer->wipeTowersDialog, key.tool))
+                missing += tr("Missing wipe tower for the tool : ") + "WipeTower_" + text(key.tool) + "__"
+                           + "Extruder = " + text(key.extruder) + " Tool = " + text(key.tool) + "\n";
+        }
+        if (counted > 1)
+            warnings += missing;
+    }
+    if (!errors.isEmpty())
+        QMessageBox::critical(window, tr("Global Multiple Tools"), errors, QMessageBox::Ok);
+    if (!warnings.isEmpty())
+        QMessageBox::warning(window, tr("Global Multiple Tools"), warnings, QMessageBox::Ok);
+}
+
+void QuickSliceDialog::checkValuesGlobal(std::vector<QuickSliceMeshEntry*> entries, bool& error)
+{
+    checkValuesGlobalMultipleTools(std::move(entries), error);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// The key of the multi-tool checks' tool maps: the feature that uses a tool and the tool's
+// text as typed. Ordered and compared by `tool` alone, byte by byte, so a map holds one entry
+// per tool and keeps the feature of its first registration.
+class CheckValueToolChange {
+public:
+    std::string extruder;
+    std::string tool;
+
+    bool operator<(const CheckValueToolChange& other) const { return tool < other.tool; }
+    bool operator==(const CheckValueToolChange& other) const { return tool == other.tool; }
+};
+
+// The map's values: a tool's flag "has tool-change code", owned by the map's holder.
+using ToolChangeMap = std::map<CheckValueToolChange, bool*>;
+
+// One registration: a new tool's flag starts true; an empty tool-change text makes it false
+// for good and writes a log line naming this registration.
+void checkSetValueMultipleTools(ToolChangeMap& map, const CheckValueToolChange& key,
+                                const std::string& toolChange);
+
+// Frees the flags of a map; the keys stay.
+void releaseToolFlags(ToolChangeMap& map);

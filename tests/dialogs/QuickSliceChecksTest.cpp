@@ -1,0 +1,356 @@
+// The quick slicer's value checks on the global set of a plate tab's dialog and on a
+// per-mesh set: the first failing tab reported and brought forward, the rest unchecked.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "dialogs/BrimDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/RaftDialog.h"
+#include "dialogs/SkirtDialog.h"
+#include "slicing/SlicerConfiguration.h"
+#include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
+#include "ui_dialogBrim.h"
+#include "ui_dialogRaft.h"
+#include "ui_dialogSkirt.h"
+#include "ui_quickSlice.h"
+
+namespace {
+
+const QString NumberExpected = "A number is expected, please correct  highlighted fields.";
+const QString ClearanceZero = "The height clearance cannot be 0 please fix it or use the continuous mode.";
+const QString GreaterThanZero = "The value must be greater than 0, please correct  highlighted fields.";
+
+class QuickSliceChecksTest : public CubeWindowTest {
+protected:
+    QuickSliceChecksTest() : CubeWindowTest("quickslice-checks") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
+        quick = viewer->quickSliceDialog;
+        ASSERT_NE(quick, nullptr);
+        ui = quick->globalEntry.ui;
+        ASSERT_NE(ui, nullptr);
+        // the form as the first opening on a plate fills it
+        QStringList files{QString::fromStdString(cube)};
+        viewer->onImport(&files);
+        quick->showQuickSliceDialog(false);
+        ASSERT_TRUE(quick->window->isVisible());
+    }
+
+    // a modified dialog would ask on closing, after the answerer is gone
+    void TearDown() override
+    {
+        if (quick != nullptr)
+            quick->setModified(false);
+    }
+
+    bool failsOn(QuickSliceMeshEntry* entry)
+    {
+        answerer.boxes.clear();
+        bool error = false;
+        quick->checkValues(entry, error);
+        return error;
+    }
+    bool fails() { return failsOn(&quick->globalEntry); }
+
+    // The critical boxes only: a form whose tools are all empty also gets the multi-tool
+    // check's warning about an empty tool.
+    std::vector<ModalAnswerer::Box> critical() const
+    {
+        std::vector<ModalAnswerer::Box> found;
+        for (const ModalAnswerer::Box& b : answerer.boxes)
+            if (b.icon == QMessageBox::Critical)
+                found.push_back(b);
+        return found;
+    }
+    std::vector<QString> titles() const
+    {
+        std::vector<QString> all;
+        for (const ModalAnswerer::Box& b : critical())
+            all.push_back(b.title);
+        return all;
+    }
+    std::vector<QString> texts() const
+    {
+        std::vector<QString> all;
+        for (const ModalAnswerer::Box& b : critical())
+            all.push_back(b.text);
+        return all;
+    }
+    // Every tab widget of a form on a page that no check brings forward.
+    static void turnAway(Ui_quickSlice* f)
+    {
+        f->tabWidget->setCurrentWidget(f->tab_6);
+        for (QTabWidget* inner : {f->tabWidget_5, f->tabWidget_2, f->tabWidget_3})
+            inner->setCurrentIndex(inner->count() - 1);
+        f->tabWidget_5->setCurrentWidget(f->tab_44);  // Insets: no check of its own
+    }
+    void sequential(bool on)
+    {
+        (on ? ui->sequentialPrintingMode : ui->continuousPrintingMode)->setChecked(true);
+    }
+
+    QuickSliceDialog* quick = nullptr;
+    Ui_quickSlice* ui = nullptr;
+    ModalAnswerer answerer;
+};
+
+struct StepRow {
+    int step;
+    std::function<QLineEdit*(QuickSliceDialog*, Ui_quickSlice*)> field;
+    const char* title;
+    const char* page;       // of tabWidget; null: not turned
+    const char* innerPage;  // of the tab's inner tab widget; null: none
+    std::function<QCheckBox*(Ui_quickSlice*)> box = nullptr;  // switched on for the step
+    const char* ownTitle = nullptr;                            // the sub-dialog's own box
+};
+
+#define FORM(name) [](QuickSliceDialog*, Ui_quickSlice* f) { return f->name; }
+
+TEST_F(QuickSliceChecksTest, EachStepReportsItsFirstFieldUnderItsTitleOnItsPage)
+{
+    const std::vector<StepRow> rows = {
+        {1, FORM(ExtruderNozzleSize), "QuickSliceDialog Core General", "tab", "tab_29"},
+        {2, FORM(TopLayers), "QuickSliceDialog Core TopBottom", "tab", "tab_33"},
+        {3, FORM(InfillDensity), "QuickSliceDialog Core Infill", "tab", "tab_30"},
+        {4, FORM(FilamentDiameter), "QuickSliceDialog Core Filament", "tab", "tab_31"},
+        {5, FORM(polygonCleanDistance), "QuickSliceDialog Core Advanced", "tab", "tab_32"},
+        {6, FORM(PlaterTemperature), "QuickSliceDialog Temperatures", "tab_2", nullptr},
+        {7, FORM(AllPrintSpeed), "QuickSliceDialog Speeds", "tab_3", nullptr},
+        {8, FORM(RetractionDistance), "QuickSliceDialog Retraction", "tab_4", nullptr},
+        {9, FORM(FirstLayerIncrement), "QuickSliceDialog First Layer", "tab_12", nullptr},
+        {10, FORM(overhangsAngle), "QuickSliceDialog Support General", "tab_8", "tab_15"},
+        {11, FORM(SupportAirGapLayers), "QuickSliceDialog Support Bed Top", "tab_8", "tab_16"},
+        {12, FORM(SupportBedBottomThickness), "QuickSliceDialog Support Bed Bottom", "tab_8", "tab_22"},
+        {13, FORM(SupportBedClearance), "QuickSliceDialog Support Bed Pillars", "tab_8", "tab_17"},
+        {14, FORM(SupportObjTopAirGap), "QuickSliceDialog Support Object Top", "tab_8", "tab_18"},
+        {15, FORM(SupportObjBottomAirGap), "QuickSliceDialog Support Object Bottom", "tab_8", "tab_19"},
+        {16, FORM(SupportObjClearance), "QuickSliceDialog Support Object Pillars", "tab_8", "tab_20"},
+        {17, FORM(SupportMinLayerHeightThreshold), "QuickSliceDialog Support Advanced", "tab_8", "tab_21"},
+        {18, FORM(CoolingMinimumXYMoveSpeed), "QuickSliceDialog Cooling", "tab_14", nullptr},
+        {19, FORM(OriginX), "QuickSliceDialog GCode General", "tab_7", "tab_23"},
+        {20, FORM(gCodeOffsetX), "QuickSliceDialog GCode Tool", "tab_7", "tab_37"},
+        {21, FORM(GCodeXYPrecision), "QuickSliceDialog GCode Advanced", "tab_7", "tab_34"},
+        {22, FORM(sequentialPrintingClearance), "QuickSliceDialog Scheduling", "tab_9", nullptr},
+        {23, FORM(TEMinimumPlannerSpeed), "QuickSliceDialog Time Evaluation", "tab_11", nullptr},
+        {24, [](QuickSliceDialog* q, Ui_quickSlice*) { return q->globalEntry.skirtDialog->ui.Distance; },
+         "QuickSliceDialog Adhesion Skirt", nullptr, nullptr, [](Ui_quickSlice* f) { return f->Skirt; },
+         "Skirt Dialog"},
+        {25, [](QuickSliceDialog* q, Ui_quickSlice*) { return q->globalEntry.raftDialog->ui.Distance; },
+         "QuickSliceDialog Adhesion Raft", nullptr, nullptr, [](Ui_quickSlice* f) { return f->Raft; },
+         "Raft Dialog"},
+        {26, [](QuickSliceDialog* q, Ui_quickSlice*) { return q->globalEntry.brimDialog->ui.Distance; },
+         "QuickSliceDialog Adhesion Brim", nullptr, nullptr, [](Ui_quickSlice* f) { return f->Brim; },
+         "Brim Dialog"},
+        {28, FORM(printAcceleration), "QuickSliceDialog Accelerations", "tab_36", nullptr},
+    };
+    for (const StepRow& row : rows) {
+        SCOPED_TRACE("step " + std::to_string(row.step));
+        turnAway(ui);
+        QLineEdit* field = row.field(quick, ui);
+        const QString kept = field->text();
+        field->setText("x");
+        // a later step's bad field would be the next report
+        const QString keptAcceleration = ui->XJerk->text();
+        if (row.step != 28)
+            ui->XJerk->setText("x");
+        if (row.box)
+            row.box(ui)->setChecked(true);
+
+        EXPECT_TRUE(fails());
+        if (row.ownTitle != nullptr) {
+            EXPECT_EQ(titles(), (std::vector<QString>{row.ownTitle, row.title}));
+            QDialog* shown = row.step == 24   ? static_cast<QDialog*>(quick->skirtDialog)
+                             : row.step == 25 ? static_cast<QDialog*>(quick->raftDialog)
+                                              : static_cast<QDialog*>(quick->brimDialog);
+            EXPECT_TRUE(shown->isVisible());
+            shown->hide();
+        } else {
+            EXPECT_EQ(titles(), std::vector<QString>{row.title});
+        }
+        for (const QString& text : texts())
+            EXPECT_EQ(text, NumberExpected);
+        EXPECT_TRUE(field->hasSelectedText());
+        if (row.page != nullptr)
+            EXPECT_EQ(ui->tabWidget->currentWidget()->objectName(), row.page);
+        if (row.innerPage != nullptr) {
+            const std::string page = row.page;
+            QTabWidget* inner = page == "tab" ? ui->tabWidget_5 : page == "tab_8" ? ui->tabWidget_2 : ui->tabWidget_3;
+            EXPECT_EQ(inner->currentWidget()->objectName(), row.innerPage);
+        }
+
+        field->setText(kept);
+        ui->XJerk->setText(keptAcceleration);
+        if (row.box)
+            row.box(ui)->setChecked(false);
+    }
+    EXPECT_FALSE(fails());
+    EXPECT_TRUE(critical().empty());
+}
+
+TEST_F(QuickSliceChecksTest, OnlyTheFirstFailingTabIsCheckedAndMarked)
+{
+    ui->InfillOverlap->setText("x");
+    ui->TopSpeed->setText("fast");
+    ui->TopSpeed->deselect();
+    EXPECT_TRUE(fails());
+    EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Core Infill"});
+    EXPECT_TRUE(ui->InfillOverlap->hasSelectedText());
+    EXPECT_FALSE(ui->TopSpeed->hasSelectedText());
+
+    // the acceleration tab is reported only once every other step passed
+    ui->InfillOverlap->setText("15");
+    ui->TopSpeed->setText("1800");
+    ui->JunctionDeviation->setText("");
+    ui->Skirt->setChecked(true);
+    EXPECT_TRUE(fails());
+    EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Accelerations"});
+    EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tab_36);
+}
+
+TEST_F(QuickSliceChecksTest, CountsAreCheckedAsDecimals)
+{
+    const struct {
+        const char* text;
+        bool fails;
+    } cases[] = {{"2.5", false}, {"-3", false}, {"three", true}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui->InsetsCount->setText(c.text);
+        EXPECT_EQ(fails(), c.fails);
+        EXPECT_EQ(titles(), c.fails ? std::vector<QString>{"QuickSliceDialog Core General"}
+                                    : std::vector<QString>{});
+    }
+}
+
+TEST_F(QuickSliceChecksTest, LayerIncrementAndNozzleMustBeAboveZero)
+{
+    const struct {
+        QLineEdit* field;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {ui->LayerIncrement, "0", "QuickSliceDialog Core General"},
+        {ui->LayerIncrement, "-0.2", "QuickSliceDialog Core General"},
+        {ui->ExtruderNozzleSize, "0", "QuickSliceDialog Core General"},
+        {ui->FirstLayerIncrement, "0", "QuickSliceDialog First Layer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString() + " " + c.text);
+        const QString kept = c.field->text();
+        c.field->setText(c.text);
+        turnAway(ui);
+        EXPECT_TRUE(fails());
+        EXPECT_EQ(titles(), std::vector<QString>{c.title});
+        EXPECT_EQ(texts(), std::vector<QString>{GreaterThanZero});
+        EXPECT_TRUE(c.field->hasSelectedText());
+        EXPECT_NE(ui->tabWidget->currentWidget(), ui->tab_6);
+        c.field->setText(kept);
+    }
+    ui->LayerIncrement->setText("0.0001");
+    EXPECT_FALSE(fails());
+}
+
+TEST_F(QuickSliceChecksTest, CleanupLimitsAreWholeNumbers)
+{
+    for (QLineEdit* field : {ui->InsetsCleanupMinimumLength, ui->InsetsCleanupMinimumArea}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QString kept = field->text();
+        field->setText("1.2");
+        EXPECT_TRUE(fails());
+        EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Core Advanced"});
+        field->setText(kept);
+    }
+    EXPECT_EQ(ui->InsetsCleanupMinimumLength->text(), "400");
+    EXPECT_EQ(ui->InsetsCleanupMinimumArea->text(), "2400");
+    EXPECT_FALSE(fails());
+}
+
+TEST_F(QuickSliceChecksTest, HeightClearanceCountsOnlyInSequentialMode)
+{
+    EXPECT_EQ(ui->sequentialPrintingHeightClearance->text(), "0.0");
+    sequential(false);
+    EXPECT_FALSE(fails());  // a continuous plate slices from the form's defaults
+    EXPECT_TRUE(critical().empty());
+
+    sequential(true);
+    for (const char* text : {"0.0", "0", "-1"}) {
+        SCOPED_TRACE(text);
+        ui->sequentialPrintingHeightClearance->setText(text);
+        turnAway(ui);
+        EXPECT_TRUE(fails());
+        EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Scheduling"});
+        EXPECT_EQ(texts(), std::vector<QString>{ClearanceZero});
+        EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tab_9);
+    }
+    ui->sequentialPrintingHeightClearance->setText("0.0001");
+    EXPECT_FALSE(fails());
+    for (const char* text : {"", "abc"}) {
+        SCOPED_TRACE(text);
+        ui->sequentialPrintingHeightClearance->setText(text);
+        ui->sequentialPrintingHeightClearance->deselect();
+        EXPECT_TRUE(fails());
+        EXPECT_EQ(titles(),
+                  (std::vector<QString>{"QuickSliceDialog Scheduling", "QuickSliceDialog Scheduling"}));
+        EXPECT_EQ(texts(), (std::vector<QString>{ClearanceZero, NumberExpected}));
+        if (*text != '\0')
+            EXPECT_TRUE(ui->sequentialPrintingHeightClearance->hasSelectedText());
+    }
+    // an unreadable clearance still fails in continuous mode, as any field does
+    sequential(false);
+    EXPECT_TRUE(fails());
+    EXPECT_EQ(texts(), std::vector<QString>{NumberExpected});
+}
+
+TEST_F(QuickSliceChecksTest, AdhesionDialogsAreCheckedOnlyWhileSwitchedOn)
+{
+    quick->globalEntry.skirtDialog->ui.Perimeters->setText("1.5");
+    ui->Skirt->setChecked(false);
+    EXPECT_FALSE(fails());
+    EXPECT_TRUE(critical().empty());
+
+    ui->Skirt->setChecked(true);
+    EXPECT_TRUE(fails());
+    EXPECT_EQ(titles(), (std::vector<QString>{"Skirt Dialog", "QuickSliceDialog Adhesion Skirt"}));
+    EXPECT_TRUE(quick->skirtDialog->isVisible());
+}
+
+TEST_F(QuickSliceChecksTest, APerMeshEntryTurnsItsOwnForm)
+{
+    auto entry = std::make_unique<QuickSliceMeshEntry>(nullptr, Qt::WindowFlags());
+    quick->copyMeshEntry(&quick->globalEntry, entry.get());
+    Ui_quickSlice* own = entry->ui;
+    turnAway(own);
+    turnAway(ui);
+    own->InfillDensity->setText("x");
+    EXPECT_TRUE(failsOn(entry.get()));
+    EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Core Infill"});
+    EXPECT_EQ(own->tabWidget->currentWidget(), own->tab);
+    EXPECT_EQ(own->tabWidget_5->currentWidget(), own->tab_30);
+    EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tab_6);
+    EXPECT_EQ(ui->tabWidget_5->currentWidget(), ui->tab_44);
+
+    own->InfillDensity->setText("20");
+    EXPECT_FALSE(failsOn(entry.get()));
+}
+
+TEST_F(QuickSliceChecksTest, TheFormsDefaultsPass)
+{
+    EXPECT_FALSE(fails());
+    EXPECT_TRUE(critical().empty());
+    for (const ModalAnswerer::Box& b : critical())
+        ADD_FAILURE() << b.title.toStdString() << ": " << b.text.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The multi-tool checks of the quick slicer: tools gathered from every feature's extruder
+// dialog, tool-change code required once two tools are in use, missing towers warned.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QTableWidget>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceToolChecks.h"
+#include "dialogs/WipeTowersDialog.h"
+#include "slicing/SlicerConfiguration.h"
+#include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_quickSlice.h"
+
+namespace {
+
+TEST(CheckValueToolChangeTest, KeysAreTheirToolAloneAndTheFirstFeatureStays)
+{
+    ToolChangeMap map;
+    testing::internal::CaptureStdout();
+    checkSetValueMultipleTools(map, {"SupportBedTop", "2"}, "");
+    checkSetValueMultipleTools(map, {"AdvancedInfill_0", "2"}, "T2");
+    checkSetValueMultipleTools(map, {"RaftThin", "1"}, "T1");
+    checkSetValueMultipleTools(map, {"DefaultExtruder", " 1"}, "T1");
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(map.size(), 3u);
+    std::vector<std::string> tools;
+    for (const auto& [key, flag] : map)
+        tools.push_back(key.tool);
+    EXPECT_EQ(tools, (std::vector<std::string>{" 1", "1", "2"}));
+    const auto two = map.find({"", "2"});
+    EXPECT_EQ(two->first.extruder, "SupportBedTop");
+    EXPECT_FALSE(*two->second);  // once false, false for good
+    EXPECT_TRUE(*map.find({"", "1"})->second);
+    EXPECT_EQ(log, "checkSetValueMultipleTools Empty toolChange for : Extruder = SupportBedTop Tool = 2\n");
+    releaseToolFlags(map);
+}
+
+class QuickSliceToolChecksTest : public CubeWindowTest {
+protected:
+    QuickSliceToolChecksTest() : CubeWindowTest("quickslice-tools") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
+        quick = viewer->quickSliceDialog;
+        ASSERT_NE(quick, nullptr);
+        ui = quick->globalEntry.ui;
+        ASSERT_NE(ui, nullptr);
+        SlicerConfiguration defaults;
+        quick->SetQuickSliceUIFromConf(ui, &defaults, nullptr);
+        quick->onQuickSliceEditUpdateLayersInMM();
+        setAll(&quick->globalEntry, "1", "");
+    }
+
+    // a modified dialog would ask on closing, after the answerer is gone
+    void TearDown() override
+    {
+        if (quick != nullptr)
+            quick->setModified(false);
+    }
+
+    static void setTool(ExtruderDialog* d, const char* tool, const char* change)
+    {
+        d->form()->tool->setText(tool);
+        d->form()->toolChange->setPlainText(change);
+    }
+    // Every feature of the entry, the default extruder through its form.
+    static void setAll(QuickSliceMeshEntry* e, const char* tool, const char* change)
+    {
+        for (ExtruderDialog** d : e->placeExtruders())
+            setTool(*d, tool, change);
+        e->ui->gCodeTool->setText(tool);
+        e->ui->gCodeToolChange->setPlainText(change);
+    }
+
+    bool perEntry(QuickSliceMeshEntry* e)
+    {
+        answerer.boxes.clear();
+        bool error = false;
+        quick->checkValuesMultipleTools(e, error);
+        return error;
+    }
+    bool global(const std::vector<QuickSliceMeshEntry*>& entries)
+    {
+        answerer.boxes.clear();
+        bool error = false;
+        quick->checkValuesGlobalMultipleTools(entries, error);
+        return error;
+    }
+    void placeTower(const char* tool, const char* phase = "", const char* mesh = "")
+    {
+        WipeTowersDialog* towers = viewer->wipeTowersDialog;
+        towers->ui.width->setText("10");
+        towers->ui.length->setText("20");
+        towers->ui.tool->setText(tool);
+        towers->ui.printingPhase->setText(phase);
+        towers->ui.mesh->setText(mesh);
+        towers->extruderDialog->form()->tool->setText(tool);
+        const int rows = towers->ui.tableWidget->rowCount();
+        towers->createWipeTower();
+        ASSERT_EQ(towers->ui.tableWidget->rowCount(), rows + 1);
+    }
+    std::vector<ModalAnswerer::Box> boxes() const { return answerer.boxes; }
+
+    QuickSliceDialog* quick = nullptr;
+    Ui_quickSlice* ui = nullptr;
+    ModalAnswerer answerer;
+};
+
+TEST_F(QuickSliceToolChecksTest, OneToolNeedsNoToolChangeCode)
+{
+    EXPECT_FALSE(perEntry(&quick->globalEntry));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(QuickSliceToolChecksTest, AnEmptyToolChangeNamesTheFirstFeatureOfItsTool)
+{
+    setAll(&quick->globalEntry, "1", "T1");
+    ASSERT_NE(quick->globalEntry.advancedInfillDialog, nullptr);
+    quick->globalEntry.advancedInfillDialog->menuNew();
+    ASSERT_EQ(quick->globalEntry.advancedInfillDialog->extruderDialogs.size(), 1u);
+    setTool(quick->globalEntry.advancedInfillDialog->extruderDialogs[0], "2", "T2");
+    ui->UseAdvancedInfill->setCheckState(Qt::PartiallyChecked);  // counts as checked
+    setTool(quick->globalEntry.supportBedTopExtruderDialog, "2", "");
+    placeTower("1");
+    placeTower("2");
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(perEntry(&quick->globalEntry));
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, "Multiple Tools");
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes()[0].text, "At least an empty toolChange for the tool : 2 Extruder : AdvancedInfill_0\n");
+    EXPECT_NE(log.find("checkSetValueMultipleTools Empty toolChange for : Extruder = SupportBedTop Tool = 2"),
+              std::string::npos);
+    EXPECT_NE(log.find("checkValuesMultipleTools At least an empty toolChange for Extruder : Extruder = "
+                       "AdvancedInfill_0 Tool = 2"),
+              std::string::npos);
+
+    // unchecked, the advanced entries are not gathered: the bed top alone names tool 2
+    ui->UseAdvancedInfill->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(perEntry(&quick->globalEntry));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "At least an empty toolChange for the tool : 2 Extruder : SupportBedTop\n");
+}
+
+TEST_F(QuickSliceToolChecksTest, ToolTextsAreTakenAsTyped)
+{
+    setAll(&quick->globalEntry, "1", "T1");
+    setTool(quick->globalEntry.raftThinExtruderDialog, " 1", "");
+    EXPECT_TRUE(perEntry(&quick->globalEntry));  // two tools, one without code
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes()[0].text, "At least an empty toolChange for the tool :  1 Extruder : RaftThin\n");
+}
+
+TEST_F(QuickSliceToolChecksTest, AnEmptyToolIsOnlyAWarning)
+{
+    setAll(&quick->globalEntry, "1", "");
+    setTool(quick->globalEntry.supportObjTopExtruderDialog, "", "");
+    EXPECT_FALSE(perEntry(&quick->globalEntry));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes()[0].text, "At least an empty tool for an Extruder\n");
+}
+
+TEST_F(QuickSliceToolChecksTest, MissingTowersAreWarnedPerToolInToolOrder)
+{
+    setAll(&quick->globalEntry, "2", "T2");
+    setTool(quick->globalEntry.raftPerimeterExtruderDialog, "1", "T1");
+    const QString explanation =
+        ".\n Such wipe tower may be required when changing from a printing phase to another one inside the same "
+        "mesh.\n";
+    EXPECT_FALSE(perEntry(&quick->globalEntry));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes()[0].title, "Multiple Tools");
+    EXPECT_EQ(boxes()[0].text, "Missing wipe tower for the tool : WipeTower_1__" + explanation
+                                   + "Missing wipe tower for the tool : WipeTower_2__" + explanation);
+
+    // a tower tied to a phase or a mesh is no whole-plate tower
+    placeTower("1", "Insets");
+    placeTower("1", "", "0");
+    EXPECT_FALSE(perEntry(&quick->globalEntry));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith("Missing wipe tower for the tool : WipeTower_1__"));
+
+    placeTower("1");
+    placeTower("2");
+    EXPECT_FALSE(perEntry(&quick->globalEntry));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(QuickSliceToolChecksTest, SupportToolsCountWithSupportsOff)
+{
+    ui->SupportGenerateSupports->setChecked(false);
+    setTool(quick->globalEntry.supportObjPillarsExtruderDialog, "2", "");
+    EXPECT_TRUE(perEntry(&quick->globalEntry));
+}
+
+TEST_F(QuickSliceToolChecksTest, EntriesOfOneToolEachFailTogether)
+{
+    auto first = std::make_unique<QuickSliceMeshEntry>(nullptr, Qt::WindowFlags());
+    auto second = std::make_unique<QuickSliceMeshEntry>(nullptr, Qt::WindowFlags());
+    quick->copyMeshEntry(&quick->globalEntry, first.get());
+    quick->copyMeshEntry(&quick->globalEntry, second.get());
+    setAll(first.get(), "1", "");
+    setAll(second.get(), "2", "");
+    ui->gCodeTool->setText("1");  // the shown form
+
+    EXPECT_FALSE(perEntry(first.get()));
+    EXPECT_FALSE(perEntry(second.get()));
+    EXPECT_TRUE(global({first.get(), second.get()}));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].title, "Global Multiple Tools");
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes()[0].text, "At least an empty toolChange for the tool : Extruder = SupportBedTop Tool = 1\n"
+                               "At least an empty toolChange for the tool : Extruder = SupportBedTop Tool = 2\n");
+    EXPECT_EQ(boxes()[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes()[1].text,
+              "Missing wipe tower for the tool : WipeTower_1__Extruder = SupportBedTop Tool = 1\n"
+              "Missing wipe tower for the tool : WipeTower_2__Extruder = SupportBedTop Tool = 2\n");
+    // each per-mesh set's default extruder comes from its own form, not the shown one
+    EXPECT_EQ(second->defaultExtruderDialog->form()->tool->text(), "2");
+    EXPECT_EQ(first->defaultExtruderDialog->form()->tool->text(), "1");
+
+    // the global check only ever sets the flag
+    setAll(second.get(), "1", "");
+    answerer.boxes.clear();
+    bool error = true;
+    quick->checkValuesGlobal({first.get(), second.get()}, error);
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(answerer.boxes.empty());
+}
+
+}  // namespace
