@@ -763,12 +763,15 @@ void WipeTowersDialog::updateHeightsFromSlicer()
         const SliceLayer* slice = job->slices[instance][index];
         return slice != nullptr ? slice->accZHeight : 0.0;
     };
-    auto rebuildOrList = [this](const WipeTowerId& key, double height, std::vector<WipeTowerId>& missing) {
+    // a job printed with one tool changes no tool and needs no tower: none is missing
+    const bool severalTools = users.size() > 1;
+    auto rebuildOrList = [this, severalTools](const WipeTowerId& key, double height,
+                                              std::vector<WipeTowerId>& missing) {
         Ogre::ManualObject* object = nullptr;
         QTableWidgetItem* row = nullptr;
         if (towerOf(key, object, row))
             updateHeightsFromSlicer_Update(key, height);
-        else
+        else if (severalTools)
             missing.push_back(key);
     };
 

@@ -148,21 +148,29 @@ TEST_F(WipeTowersSlicerTest, TheConfigurationListsPlacedTowersWithCopiesOfTheirO
     EXPECT_TRUE(placed.towers.empty());
 }
 
-TEST_F(WipeTowersSlicerTest, OneToolOnTwoInstancesNeedsMeshSpecificTowers)
+TEST_F(WipeTowersSlicerTest, OneToolChangesNoToolAndNeedsNoTower)
 {
     ASSERT_NO_FATAL_FAILURE(slice(2, 1));
     testing::internal::CaptureStdout();
     dialog->updateHeightsFromSlicer();
     testing::internal::GetCapturedStdout();
-    const QString html = report->criticalTextEdit->toHtml();
-    EXPECT_NE(criticalText().find("Missing mesh specific wipe towers"), std::string::npos) << criticalText();
-    EXPECT_NE(criticalText().find("T0__0"), std::string::npos);
-    EXPECT_NE(criticalText().find("T0__1"), std::string::npos);
-    EXPECT_EQ(criticalText().find("Missing unique wipe towers"), std::string::npos);
+    EXPECT_EQ(criticalText().find("Missing"), std::string::npos) << criticalText();
     EXPECT_NE(infoText().find("Wipe Towers Scheduling Status"), std::string::npos);
     EXPECT_NE(infoText().find("Single Tool Change for each mesh: scheduling can be continuous, or one mesh "
                               "after each if there is no mesh intersection"),
               std::string::npos);
+}
+
+TEST_F(WipeTowersSlicerTest, ToolsOfTwoInstancesNeedMeshSpecificTowers)
+{
+    ASSERT_NO_FATAL_FAILURE(slice(2, 2));
+    testing::internal::CaptureStdout();
+    dialog->updateHeightsFromSlicer();
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(criticalText().find("Missing mesh specific wipe towers"), std::string::npos) << criticalText();
+    EXPECT_NE(criticalText().find("T0__0"), std::string::npos);
+    EXPECT_NE(criticalText().find("T0__1"), std::string::npos);
+    EXPECT_EQ(criticalText().find("Missing unique wipe towers"), std::string::npos);
 }
 
 TEST_F(WipeTowersSlicerTest, AUniqueTowerIsRebuiltAtItsToolsLastSlice)
