@@ -13,10 +13,12 @@
 
 namespace {
 
+constexpr int MeshFileItemType = 1;
 constexpr int MeshItemType = 2;
 constexpr int GroupItemType = 3;
 
-// Moves the group's linked meshes from the top level into it, in link order.
+// Moves the group's linked meshes from the top level into it, in link order. An instance
+// item under its mesh file item moves with that item, as the viewer groups them.
 int attachMeshes(QSqlDatabase* db, QTreeWidget* tree, QTreeWidgetItem* group, qlonglong groupKey,
                  std::map<qulonglong, QTreeWidgetItem*>& itemMap)
 {
@@ -34,12 +36,13 @@ int attachMeshes(QSqlDatabase* db, QTreeWidget* tree, QTreeWidgetItem* group, ql
             DAOLog::line(QStringLiteral("LoadError null son"));
             continue;
         }
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            if (tree->topLevelItem(i) == mesh) {
-                tree->takeTopLevelItem(i);
-                group->addChild(mesh);
-                break;
-            }
+        QTreeWidgetItem* moved = mesh;
+        if (mesh->parent() != nullptr && mesh->parent()->type() == MeshFileItemType)
+            moved = mesh->parent();
+        const int i = tree->indexOfTopLevelItem(moved);
+        if (i >= 0) {
+            tree->takeTopLevelItem(i);
+            group->addChild(moved);
         }
     }
     return 0;

@@ -86,11 +86,7 @@ protected:
         for (size_t i = 0; i < a.transforms.size(); ++i)
             for (size_t k = 0; k < 10; ++k)
                 EXPECT_NEAR(a.transforms[i][k], b.transforms[i][k], 1e-9) << i << "," << k;
-        // the group store moves top-level instance items only, and the plate keeps its
-        // instances under their mesh items: the groups come back, their members do not
-        ASSERT_EQ(a.groups.size(), b.groups.size());
-        for (int i = 0; i < a.groups.size(); ++i)
-            EXPECT_EQ(a.groups[i].section(':', 0, 0), b.groups[i].section(':', 0, 0));
+        EXPECT_EQ(a.groups, b.groups);
         EXPECT_EQ(a.towerWidths, b.towerWidths);
         ASSERT_EQ(a.cameras.size(), b.cameras.size());
         for (int i = 0; i < a.cameras.size(); ++i) {

@@ -283,6 +283,27 @@ TEST(GroupStore, FailingInsertsStopTheSave)
     }
 }
 
+// The viewer keeps instances under their mesh file's item: a group takes the file's item, once.
+TEST(GroupStore, LoadMovesAnInstancesMeshFileItem)
+{
+    TestDatabase t("groups-load-files");
+    ASSERT_TRUE(t.ok);
+    ASSERT_TRUE(exec(t.db(), "INSERT INTO mapslicerprojectgroup(PK, FK_slicerproject, name, fk_parent) VALUES "
+                             "(1, 7, 'group', NULL)"));
+    ASSERT_TRUE(exec(t.db(), "INSERT INTO mapgroupmeshinstance(PK, FK_group, FK_meshinstance) VALUES "
+                             "(10, 1, 21), (11, 1, 22)"));
+    QTreeWidget tree;
+    auto* grouped = new QTreeWidgetItem(&tree, QStringList{"grouped.stl"}, 1);
+    auto* alone = new QTreeWidgetItem(&tree, QStringList{"alone.stl"}, 1);
+    InstanceKeyToMeshItem items;
+    items[21] = new QTreeWidgetItem(grouped, QStringList{"i21"}, MeshType);
+    items[22] = new QTreeWidgetItem(grouped, QStringList{"i22"}, MeshType);
+    items[23] = new QTreeWidgetItem(alone, QStringList{"i23"}, MeshType);
+    ASSERT_EQ(DAOGroup::Load(t.db(), 7, &tree, items), 0);
+    EXPECT_EQ(describe(tree),
+              (QStringList{"0M:alone.stl", "1M:i23", "0G:group", "1M:grouped.stl", "2M:i21", "2M:i22"}));
+}
+
 TEST(GroupStore, LoadMovesMeshesInLinkOrderAndReportsUnknownInstances)
 {
     TestDatabase t("groups-load");
