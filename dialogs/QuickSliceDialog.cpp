@@ -205,6 +205,9 @@ QuickSliceDialog::~QuickSliceDialog()
             SaveProfile();
         }
     }
+    // Hidden while its form lives: hiding ends an edit, whose slots read the form.
+    if (window != nullptr)
+        window->hide();
     // The controller's sub-dialogs are the global set's: they go once, through the set.
     delete gpxProcess;
     gpxProcess = nullptr;

@@ -100,6 +100,7 @@ TEST_F(ProgramTest, WithoutTheGLPluginShowsWhyAndExitsWithOne)
     // Under load the box can be mapped before its button takes clicks: click again until it goes.
     bool finished = false;
     for (int attempt = 0; attempt < 10 && !finished; ++attempt) {
+        xdotool({"windowraise", box});  // another test's window may cover it
         xdotool({"mousemove", "--window", box, "--sync", QString::number(width - 50), QString::number(height - 25)});
         xdotool({"click", "1"});
         finished = program.waitForFinished(2000);

@@ -1,6 +1,6 @@
 // The per-mesh road stops at the first instance it cannot go on with: an instance without
-// entry stops before the checks of the instances after it, and a failing check of an earlier
-// instance stops before the missing entry is reached.
+// entry stops before the checks of the instances after it, and a failing value check of an
+// earlier instance stops before the missing entry is reached.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,18 +27,18 @@ namespace quickslicepermeshstop {
 struct StopCase {
     const char* what;
     int withoutEntry;  // the instance whose item has no entry
-    int failing;       // the instance whose entry warns and fails its support check
-    std::vector<QMessageBox::Icon> boxes;
-    std::string firstText;  // the first box's text; empty: not checked
+    int failing;       // the instance whose entry fails its support values
+    const char* title;  // the one box of the stop
+    const char* text;
 };
 
 void PrintTo(const StopCase& c, std::ostream* out) { *out << c.what; }
 
 const StopCase kCases[] = {
-    {"a missing entry before a failing one", 0, 1, {QMessageBox::Critical},
+    {"a missing entry before a failing one", 0, 1, "QuickSlice",
      "There is at least a configuration not set for a mesh, please set it before re-slicing"},
-    // the warning is answered OK, then the error of the same instance stops the road
-    {"a failing entry before a missing one", 1, 0, {QMessageBox::Warning, QMessageBox::Critical}, ""},
+    {"a failing entry before a missing one", 1, 0, "QuickSliceDialog Support General",
+     "A number is expected, please correct  highlighted fields."},
 };
 
 class QuickSlicePerMeshStopTest : public testing::TestWithParam<StopCase> {
@@ -61,6 +61,7 @@ TEST_P(QuickSlicePerMeshStopTest, TheRoadStopsAtTheFirstInstanceItCannotTake)
 {
     const StopCase& c = GetParam();
     dialog->globalEntry.ui->continuousPrintingMode->setChecked(true);
+    fillAsFirstOpening(*dialog);
     // three meshes of one instance each, one item per instance
     for (int m = 0; m < 3; ++m) {
         auto* mesh = new SlicerProjectMesh();
@@ -93,13 +94,10 @@ TEST_P(QuickSlicePerMeshStopTest, TheRoadStopsAtTheFirstInstanceItCannotTake)
     dialog->SetSlicerProjectFromQuickSliceDialogWithMeshes(project, jobSettings, error);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(error);
-    ASSERT_EQ(answerer.boxes.size(), c.boxes.size());
-    for (size_t i = 0; i < c.boxes.size(); ++i) {
-        EXPECT_EQ(answerer.boxes[i].title, "QuickSlice");
-        EXPECT_EQ(answerer.boxes[i].icon, c.boxes[i]);
-    }
-    if (!c.firstText.empty())
-        EXPECT_EQ(answerer.boxes[0].text.toStdString(), c.firstText);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title.toStdString(), c.title);
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.boxes[0].text.toStdString(), c.text);
     // nothing was built for the instance the road stopped at, nor after it
     const int stop = std::min(c.withoutEntry, c.failing);
     for (int m = stop; m < 3; ++m)

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/QuickSliceTestTools.h"
 #include "slicing/SlicerConfiguration.h"
@@ -21,7 +20,6 @@
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/infill/InfillFactory.h"
 #include "support/GuiTestEnv.h"
-#include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
 
 namespace {
@@ -34,20 +32,7 @@ protected:
         dialog = makeQuickSliceDialog();
         ui = dialog->globalEntry.ui;
         ui->continuousPrintingMode->setChecked(true);
-        // the form as the first opening fills it, every feature on one tool: the per-mesh
-        // road's value checks pass without a box
-        SlicerConfiguration defaults;
-        dialog->SetQuickSliceUIFromConf(ui, &defaults, nullptr);
-        dialog->fillEmptyCheckedFields(ui, nullptr);
-        dialog->onQuickSliceEditUpdateLayersInMM();
-        for (QLineEdit* field : ui->tabWidget->findChildren<QLineEdit*>())
-            if (field->text().isEmpty())
-                field->setText("0");  // what the road read an empty field as
-        for (ExtruderDialog** d : dialog->globalEntry.placeExtruders()) {
-            (*d)->form()->tool->setText("T0");
-            (*d)->setModelFromGUI();  // the copies of the per-mesh sets take the model
-        }
-        ui->gCodeTool->setText("T0");
+        fillAsFirstOpening(*dialog);
     }
     void TearDown() override
     {

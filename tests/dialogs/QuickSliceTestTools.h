@@ -2,7 +2,14 @@
 // The quick slicer dialog as the plate viewer makes it, without a viewer.
 #include <memory>
 
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "slicing/SlicerConfiguration.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_quickSlice.h"
 
 inline std::unique_ptr<QuickSliceDialog> makeQuickSliceDialog()
 {
@@ -11,4 +18,23 @@ inline std::unique_ptr<QuickSliceDialog> makeQuickSliceDialog()
     dialog->createDialogs();
     dialog->SetCore(false);
     return dialog;
+}
+
+// The global form as the first opening fills it, every feature on one tool: the value checks
+// of a slice pass without a box.
+inline void fillAsFirstOpening(QuickSliceDialog& dialog)
+{
+    Ui_quickSlice* ui = dialog.globalEntry.ui;
+    SlicerConfiguration defaults;
+    dialog.SetQuickSliceUIFromConf(ui, &defaults, nullptr);
+    dialog.fillEmptyCheckedFields(ui, nullptr);
+    dialog.onQuickSliceEditUpdateLayersInMM();
+    for (QLineEdit* field : ui->tabWidget->findChildren<QLineEdit*>())
+        if (field->text().isEmpty())
+            field->setText("0");  // what the road read an empty field as
+    for (ExtruderDialog** d : dialog.globalEntry.placeExtruders()) {
+        (*d)->form()->tool->setText("T0");
+        (*d)->setModelFromGUI();  // the copies of the per-mesh sets take the model
+    }
+    ui->gCodeTool->setText("T0");
 }
