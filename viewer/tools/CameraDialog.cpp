@@ -3,6 +3,7 @@
 #include <Ogre.h>
 
 #include "geometry/IndexModel.h"
+#include "geometry/MeshModel.h"
 #include "toolpath/OgrePathViewer.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/QOgreWidget.h"
