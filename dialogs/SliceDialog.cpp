@@ -310,6 +310,14 @@ SliceDialog::~SliceDialog()
         printerConfTable = nullptr;
         detailedProfileTable = nullptr;
     }
+    // The per-mesh sets are owned here like the global one.
+    for (auto& entry : meshEntries) {
+        if (entry.second == nullptr)
+            continue;
+        if (window_ == nullptr)
+            entry.second->forgetWindowObjects();
+        delete entry.second;
+    }
     if (window_ != nullptr)
         globalEntry.clear();
     else

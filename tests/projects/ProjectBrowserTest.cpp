@@ -145,8 +145,10 @@ TEST_F(ProjectBrowser, TheTreeDialogsAreBuiltInCode)
         c.dialog->show();
         saveWindowPng(c.dialog, std::string("project-browser-") + c.name);
         QStringList entries;
-        popup::withMenu([&] { (dialog->*c.menu)(QPoint(5, 5)); }, [&](QMenu* m) { entries = popup::entries(m); },
-                        "Deselect");
+        ProjectDialog* browser = dialog;
+        void (ProjectDialog::*menu)(const QPoint&) = c.menu;
+        popup::withMenu([browser, menu] { (browser->*menu)(QPoint(5, 5)); },
+                        [&](QMenu* m) { entries = popup::entries(m); }, "Deselect");
         EXPECT_EQ(entries, QStringList{"Deselect"});
         EXPECT_EQ(c.tree->currentItem(), nullptr);
         auto* buttons = c.dialog->findChild<QDialogButtonBox*>("buttonBox");
