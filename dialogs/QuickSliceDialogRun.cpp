@@ -22,6 +22,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceTowers.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SchedulingTreeItems.h"
 #include "dialogs/SectionChecks.h"

@@ -7,19 +7,24 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/StatusReportDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/QuickSliceTowers.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/WipeTowerConfiguration.h"
+#include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/WipeTowerPropagation.h"
 #include "slicing/infill/InfillBase2D.h"
+#include "support/GCodeReader.h"
 #include "support/GuiTestEnv.h"
+#include "support/TestPaths.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "tests/integration/QuickJobLauncher.h"
@@ -57,6 +62,7 @@ protected:
         dialog->ui.mesh->setText(mesh);
         (rectangular ? dialog->ui.rectangular : dialog->ui.cylinder)->setChecked(true);
         dialog->extruderDialog->form()->tool->setText(tool);
+        dialog->extruderDialog->setModelFromGUI();  // as its OK does
         dialog->createWipeTower();
     }
 
@@ -273,6 +279,60 @@ TEST_F(WipeTowersSlicerTest, AnExpiredJobReadsAsNoJob)
     dialog->updateHeightsFromSlicer();
     EXPECT_TRUE(report->infoTextEdit->toPlainText().isEmpty());
     EXPECT_TRUE(report->criticalTextEdit->toPlainText().isEmpty());
+}
+
+// The plate's towers read as the quick slicer reads them, handed to a two-tool job, then
+// removed from the plate before the G-code is written: the job prints from its own copies.
+TEST_F(WipeTowersSlicerTest, TowersRemovedAfterTheHandOverLeaveTheGCodeWhole)
+{
+    // each tower's extruder selects its tool, as a user types it into the tower's dialog
+    for (const char* tool : {"T0", "T1"}) {
+        dialog->extruderDialog->form()->toolChange->setPlainText(tool);
+        place(tool);
+    }
+    const float centres[2][2] = {{150.0f, 150.0f}, {300.0f, 150.0f}};  // 100 micrometre units
+    for (int row = 0; row < 2; ++row)
+        dialog->rowToObject[dialog->ui.tableWidget->item(row, 0)]->getParentSceneNode()->setPosition(
+            centres[row][0], centres[row][1], 0.0f);
+    std::vector<TowerRecord> towers;
+    quickslicerun::readTowers(dialog, towers);
+    ASSERT_EQ(towers.size(), 2u);
+
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    settings.extruders = 2;
+    launcher = std::make_unique<harness::QuickJobLauncher>(settings);
+    MeshModel* model = launcher->readMesh(cube, 1000.0);
+    ASSERT_NE(model, nullptr) << launcher->readError;
+    launcher->addMesh(model, "cube", {{60.0, 60.0}});
+    launcher->plateTowers = towers;
+    QuickSlicer& sliced = launcher->launch();
+    testing::internal::CaptureStdout();
+    sliced.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+
+    dialog->removeAll();
+    ASSERT_TRUE(dialog->rowToData.empty());
+    sliced.runGCodeSetup(nullptr);
+    const std::string out = env.work + "/removed-towers.gcode";
+    PrintModeRecord mode;
+    std::string error;
+    testing::internal::CaptureStdout();
+    const bool written = GCode(sliced, out, mode, sliced.gcodePrefix, sliced.gcodeSuffix, error);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(written) << error;
+    const gcodereader::Report r = gcodereader::readGCode(readFileBytes(out));
+    EXPECT_TRUE(r.ok()) << r.errorText();
+
+    // each tower printed where it was placed, by its own tool
+    for (int t = 0; t < 2; ++t) {
+        const std::string tool = t == 0 ? "T0" : "T1";
+        size_t near = 0;
+        for (const gcodereader::Extrusion& e : r.extrusions)
+            near += e.tool == tool && std::fabs(e.x - centres[t][0] / 10.0) < 8.0 &&
+                    std::fabs(e.y - centres[t][1] / 10.0) < 8.0;
+        EXPECT_GT(near, 0u) << tool;
+    }
 }
 
 }  // namespace

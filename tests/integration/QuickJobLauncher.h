@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -286,6 +287,8 @@ public:
     SlicerProject project;
     QuickJobValues jobValues; // the job points at its first-layer block
     QuickEntryRecords entry;  // what the dialog's form and sub-dialogs would give
+    // Set: the towers of a plate (as the dialog reads them) in place of the launcher's own.
+    std::optional<std::vector<TowerRecord>> plateTowers;
     std::vector<std::unique_ptr<MeshModel>> models;
     std::vector<std::string> sha1s;
     std::string readError; // why the last readMesh gave null
@@ -422,6 +425,10 @@ private:
                                               InfillFactory::generateParallelLine(width, 50.0, 45.0));
             raft.thin = PatternPrototype::of(InfillKindParallelLine,
                                              InfillFactory::generateParallelLine(width, 100.0, 45.0));
+        }
+        if (plateTowers) {
+            e.towers = *plateTowers;
+            return;
         }
         // one 10 mm tower per tool near the bed's front left corner
         const PatternPrototype towerInfill = PatternPrototype::of(

@@ -9,7 +9,9 @@
 
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicingStatusBar.h"
+#include "slicing/gcode/GCodeExport.h"
 #include "slicing/supports/SupportSlices.h"
+#include "support/LiveAllocations.h"
 #include "support/TestPaths.h"
 #include "tests/integration/QuickJobLauncher.h"
 #include "tests/integration/SliceChecks.h"
@@ -233,6 +235,54 @@ TEST(SupportJobTest, OverhangsFollowTheLayerHeightPrintedNotTheFirstLayer)
     // most of the 20 x 42.9 mm triangle under the lean, 5 mm deep
     EXPECT_GT(even, 1500.0);
     EXPECT_NEAR(thickFirst, even, 0.02 * even);
+}
+
+// A job with supports and a first layer of its own height, run, written and destroyed,
+// leaves nothing behind.
+TEST(SupportJobTest, AJobWithSupportsAndAFirstLayerIsFreedWhole)
+{
+    ASSERT_TRUE(liveallocations::available());
+    const struct {
+        const char* name;
+        void (*build)(MeshModel&);
+    } models[] = {
+        {"cube", [](MeshModel& m) { addBox(m, 0, 0, 0, 10000, 10000, 10000); }},
+        {"wedge", addWedge},
+    };
+    for (const auto& c : models) {
+        SCOPED_TRACE(c.name);
+        const std::string out = testing::TempDir() + "freed-" + c.name + ".gcode";
+        size_t supported = 0;
+        const int64_t left = liveallocations::leastLeftBehind(
+            [&] {
+                harness::QuickJobSettings settings;
+                settings.supports = true;
+                settings.firstLayerHeight = 0.3;
+                harness::QuickJobLauncher launcher(settings);
+                auto mesh = std::make_unique<MeshModel>();
+                c.build(*mesh);
+                MeshModel* model = mesh.get();
+                launcher.models.push_back(std::move(mesh));
+                launcher.addMesh(model, c.name, {{0, 0}});
+                QuickSlicer& job = launcher.launch();
+                SupportProbe probe(job);
+                testing::internal::CaptureStdout();
+                job.run(&probe, nullptr, nullptr, nullptr, nullptr);
+                job.runGCodeSetup(nullptr);
+                PrintModeRecord mode;
+                std::string error;
+                EXPECT_TRUE(GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error)) << error;
+                testing::internal::GetCapturedStdout();
+                supported = 0;
+                for (const SupportProbe::Seen& seen : probe.slices)
+                    for (const ClipperLib::Paths& region : seen.regions)
+                        supported += !region.empty();
+            },
+            3);
+        EXPECT_EQ(left, 0);
+        if (std::string(c.name) == "wedge")
+            EXPECT_GT(supported, 0u);  // the supports step made regions to free
+    }
 }
 
 } // namespace
