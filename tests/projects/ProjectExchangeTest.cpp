@@ -386,6 +386,7 @@ TEST_F(ProjectExchange, TwiceIntoOneFileReusesPrinterBundleAndProfilesAndHonours
         writes.clear();
         choosers.clear();
         parentName = c.parent;
+        pngName = c.parent[0] != 0 ? "project-export" : "";
         CoutCapture output;
         exportTo(file, c.name);
         const std::string printed = output.text();
@@ -407,6 +408,61 @@ TEST_F(ProjectExchange, TwiceIntoOneFileReusesPrinterBundleAndProfilesAndHonours
                   c.storedParent);
     }
     EXPECT_EQ(FileConnection(file).count("slicerproject"), 3);
+
+    // a new file takes the project at the top level whatever the chooser still holds
+    ASSERT_GT(dialog->exportTreeWidget->topLevelItemCount(), 0);
+    dialog->exportTreeWidget->setCurrentItem(dialog->exportTreeWidget->topLevelItem(0));
+    choosers.clear();
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(fileIn("fresh.db"), "Fresh");
+    EXPECT_TRUE(choosers.isEmpty());
+    EXPECT_EQ(FileConnection(fileIn("fresh.db"))
+                  .scalar("SELECT count(*) FROM slicerproject WHERE Name = 'Fresh' AND FK_parentproject IS NULL")
+                  .toInt(),
+              1);
+}
+
+TEST_F(ProjectExchange, AProfileWithoutAChecksumIsNeverTakenForAnother)
+{
+    ASSERT_TRUE(exec("UPDATE quickslicerprofile SET sha1 = NULL WHERE PK = 1"));
+    loadProfiles(1, "", 0);
+    const QString file = fileIn("nosum.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "A");
+    exportTo(file, "B");
+    EXPECT_EQ(writes, (QStringList{"quick|Fine|fine layers", "quick|Fine|fine layers"}));
+    FileConnection out(file);
+    EXPECT_EQ(out.count("quickslicerprofile"), 2);
+    EXPECT_EQ(out.count("PrinterCore"), 1);
+    EXPECT_EQ(out.count("slicerproject"), 2);
+}
+
+TEST_F(ProjectExchange, EveryFileOpenedCountsForTheClosingMessageAlsoWhenItsChoiceIsCancelled)
+{
+    const QString first = fileIn("first.db");
+    const QString second = fileIn("second.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(first, "One");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(second, "Two");
+    answerer.boxes.clear();
+    choosers.clear();
+    const int projects = count("SELECT count(*) FROM slicerproject");
+    int projectChoices = 0;
+    // the second file's project chooser is cancelled
+    answerer.otherModal = [&](QWidget* modal) {
+        if (modal == dialog->importProjectDialog && ++projectChoices == 2) {
+            static_cast<QDialog*>(modal)->reject();
+            choosers << "import:cancelled";
+            return true;
+        }
+        return answerModal(modal);
+    };
+    importFrom({first, second}, "One", "", "Imported");
+    EXPECT_EQ(choosers, (QStringList{"import:One", "export:", "import:cancelled"}));
+    EXPECT_EQ(boxes(), QStringList{"Import project|Projects successfully imported"});
+    EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), projects + 1);
+    EXPECT_EQ(count("SELECT count(*) FROM slicerproject WHERE Name = 'Imported'"), 1);
 }
 
 TEST_F(ProjectExchange, EveryRoadOutLeavesTheFileAsItWas)
