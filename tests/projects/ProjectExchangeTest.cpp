@@ -599,6 +599,12 @@ TEST_F(ProjectExchange, AProjectOfAnotherFileBringsItsPrinterAndProfileOnce)
               "INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) VALUES (5, 9)",
               "INSERT INTO projectcamera(FK_slicerproject, Name, positionX) VALUES (5, 'Top_Cam', 3.5)"})
             ASSERT_TRUE(other.exec(s));
+        // one slice's statistics stored for the file's profile
+        DAOStats::StatEntry entry;
+        entry.core.append({"Layers", "", "42"});
+        entry.logs = "sliced";
+        qulonglong linkKey = 0, entryKey = 0;
+        ASSERT_EQ(DAOStats::SaveStats_QuickSlice(other.db(), 9, entry, linkKey, entryKey), 0);
     }
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
@@ -613,6 +619,13 @@ TEST_F(ProjectExchange, AProjectOfAnotherFileBringsItsPrinterAndProfileOnce)
     EXPECT_EQ(count("SELECT count(*) FROM PrinterCore WHERE Brand = 'Zeta' AND Name = 'Z1' AND volumeX = 321"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM PrinterConf WHERE Name = 'ZB'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM quickslicerprofile WHERE sha1 = 'zzzz'"), 1);
+    // the statistics came with the copy only, not with the reuse
+    QVector<DAOStats::StatEntry> entries;
+    ASSERT_EQ(DAOStats::LoadStats_QuickSliceEntries(
+                  db, scalar("SELECT PK FROM quickslicerprofile WHERE sha1 = 'zzzz'").toULongLong(), entries),
+              0);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].logs, "sliced");
     EXPECT_EQ(count("SELECT count(DISTINCT l.FK_quickslicerprofile) FROM mapslicerprojectquickslicerprofile l JOIN "
                     "slicerproject s ON s.PK = l.FK_slicerproject WHERE s.Name LIKE 'Imported%'"),
               1);
@@ -716,4 +729,23 @@ TEST_F(ProjectExchange, ANewerFileIsSkippedLikeOneThatDoesNotOpen)
     EXPECT_TRUE(choosers.isEmpty());
     EXPECT_EQ(boxes(), QStringList{"Import project|Projects successfully imported"});
     EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), projects);
+}
+
+TEST_F(ProjectExchange, TheHiddenDialogsProfileSaveThatWritesNothingStopsTheImport)
+{
+    const QString file = fileIn("hidden.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "Hidden");
+    {
+        FileConnection out(file);
+        ASSERT_TRUE(out.exec("UPDATE PrinterCore SET Name = 'Elsewhere'"));  // nothing to reuse
+    }
+    dialog->profileWriter = nullptr;  // the hidden quick dialog's own load and save
+    const QStringList before = rowsOf(db, tablesOf(db));
+    answerer.boxes.clear();
+    importFrom({file}, "Hidden", "", "X");
+    EXPECT_EQ(boxes(), QStringList{"Import project|DB issue qd.SaveProfile_Insert"});
+    EXPECT_EQ(rowsOf(db, tablesOf(db)), before);
+    expectNoOpenTransaction();
+    EXPECT_FALSE(QSqlDatabase::contains("Import project"));
 }
