@@ -749,3 +749,41 @@ TEST_F(ProjectExchange, TheHiddenDialogsProfileSaveThatWritesNothingStopsTheImpo
     expectNoOpenTransaction();
     EXPECT_FALSE(QSqlDatabase::contains("Import project"));
 }
+
+TEST_F(ProjectExchange, NoFileNoTabOrNoNewFileWritesNothing)
+{
+    const QString file = fileIn("never.db");
+    struct Case {
+        const char* what;
+        QStringList files;
+        bool otherTab;
+        QMessageBox::StandardButton answer;
+        QString templateName;
+        QStringList expected;
+    } cases[] = {
+        {"file dialog cancelled", {}, false, QMessageBox::No, templateFile, {}},
+        {"new file declined", {file}, false, QMessageBox::No, templateFile,
+         {"Export project|Do you want to create a new empty DB ?"}},
+        {"template missing", {file}, false, QMessageBox::Yes, fileIn("missing-template.db"),
+         {"Export project|Do you want to create a new empty DB ?", "Export project|Cannot copy the Template DB to the file"}},
+        {"no plate viewer tab", {file}, true, QMessageBox::No, templateFile,
+         {"Export project|Please select a tab containing the project you want to export"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherTab) {
+            auto* other = new QWidget;
+            window.tabs->addTab(other, "Other");
+            window.tabs->setCurrentWidget(other);
+        }
+        answerer.boxes.clear();
+        answerer.answers = {c.answer};
+        dialog->preferences->ui->templateDatabase->setText(c.templateName);
+        chosenFiles = c.files;
+        nextText = "X";
+        dialog->exportProject();
+        EXPECT_EQ(boxes(), c.expected);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(writes.isEmpty());
+    }
+}
