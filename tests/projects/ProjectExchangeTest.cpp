@@ -17,11 +17,13 @@
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlTableModel>
 
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "store/DAODbVersion.h"
+#include "tables/ProfileTables.h"
 #include "ui_Preferences.h"
 #include "viewer/tools/CameraDialog.h"
 
@@ -328,6 +330,13 @@ protected:
 
 TEST_F(ProjectExchange, ANewFileGetsThePlateThePrintersAndTheProfilesAtTheTopLevel)
 {
+    // the detailed dialog's table shows another printer than the one owning the loaded profile
+    PrinterTable* printers = viewer->sliceDialog->printerTable;
+    ASSERT_NE(printers, nullptr);
+    ASSERT_NE(printers->model, nullptr);
+    printers->model->select();
+    printers->selectRecord(2);
+    ASSERT_EQ(printers->getCurrentPk(), 2);
     const QString file = fileIn("new.db");
     answerer.answers = {QMessageBox::Yes};
     const auto keysBefore = viewer->savedInstancePKs;
