@@ -773,17 +773,7 @@ void ProjectDialog::copyProject_rec(QTreeWidgetItem* source, QTreeWidgetItem* ne
     }
 }
 
-// --- export and import ------------------------------------------------------------------
-
-void ProjectDialog::exportProject()
-{
-    std::cout << "exportProject" << " : project export is not available in this build" << std::endl;
-}
-
-void ProjectDialog::importProject()
-{
-    std::cout << "importProject" << " : project import is not available in this build" << std::endl;
-}
+// Export and import: ProjectExchange.cpp.
 
 // --- statistics -------------------------------------------------------------------------
 

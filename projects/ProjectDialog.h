@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -15,6 +16,7 @@
 class OgreViewer;
 class PreferencesDialog;
 class QDialogButtonBox;
+class QuickSliceDialog;
 class QPoint;
 class QSqlDatabase;
 class QTreeWidget;
@@ -48,6 +50,22 @@ public:
     PreferencesDialog* preferences = nullptr;
     QDialog* statisticsDialog = nullptr;  // the last statistics window, child of this dialog
     std::unique_ptr<Ui_projectStatisticsDialog> statisticsUi;
+
+    // One profile to write into another database during an export or import.
+    struct ProfileCopyRequest {
+        bool quick = true;
+        bool fromFile = false;          // import: the profile of sourceKey in source
+        QSqlDatabase* source = nullptr;  // export: the tab's database
+        qlonglong sourceKey = 0;
+        QSqlDatabase* target = nullptr;
+        QString name;
+        QString description;
+        qlonglong targetConfKey = 0;
+        QuickSliceDialog* quickDialog = nullptr;  // the tab's (export) or the file's hidden one
+    };
+    // Writes the requested profile; 0 with its new key, else non-zero after its own message.
+    // Null: the slicer dialogs' own profile save.
+    std::function<int(const ProfileCopyRequest&, qlonglong& newKey)> profileWriter;
 
 public slots:
     void exportProjectContextMenu(const QPoint& position);
@@ -101,6 +119,10 @@ public slots:
     void ShowSlicerStatisticsContextMenu(const QPoint& position);
 
 private:
+    // The slicer dialogs' profile save for one copied profile.
+    int writeProfileCopy(const ProfileCopyRequest& request, qlonglong& newKey);
+    // The chosen projects of one opened file into db; non-zero: the import stops.
+    int importProjectsOfFile(QSqlDatabase* file, const QString& title);
     // The menu's "Delete": the question, the delete and the rebuilt tree.
     void deleteSelectedProject();
     // The tree cleared and refilled from db; false when the store failed.

@@ -1,0 +1,798 @@
+// Exporting the tab's project into another database file and importing projects from
+// other files: what each file holds afterwards, reuse of printers and profiles, and the
+// roads out that must leave both files as they were.
+#include "tests/projects/ProjectBrowserFixture.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+
+#include "app/PreferencesDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "store/DAODbVersion.h"
+#include "tables/ProfileTables.h"
+#include "ui_Preferences.h"
+#include "viewer/tools/CameraDialog.h"
+
+namespace {
+
+// Standard output while it lives.
+class CoutCapture {
+public:
+    CoutCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
+    ~CoutCapture() { std::cout.rdbuf(previous_); }
+    std::string text() const { return buffer_.str(); }
+
+private:
+    std::ostringstream buffer_;
+    std::streambuf* previous_;
+};
+
+// A connection of the test's own on another file.
+class FileConnection {
+public:
+    explicit FileConnection(const QString& file)
+    {
+        static int counter = 0;
+        name_ = QString("exchange-test-%1").arg(++counter);
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name_);
+        d.setDatabaseName(file);
+        d.open();
+        db_ = d;
+    }
+    ~FileConnection()
+    {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QSqlDatabase* db() { return &db_; }
+    bool exec(const QString& statement)
+    {
+        QSqlQuery q(db_);
+        const bool ok = q.exec(statement);
+        if (!ok)
+            ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        return ok;
+    }
+    QVariant scalar(const QString& query)
+    {
+        QSqlQuery q(db_);
+        return q.exec(query) && q.next() ? q.value(0) : QVariant();
+    }
+    int count(const QString& table) { return scalar("SELECT count(*) FROM " + table).toInt(); }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+};
+
+// Every table's rows of a database, "table:row" lines with the key column left out, so
+// that two files holding the same data compare equal whatever keys they gave it.
+QStringList rowsOf(QSqlDatabase* d, const QStringList& tables)
+{
+    QStringList out;
+    for (const QString& table : tables) {
+        QSqlQuery q(*d);
+        q.exec("SELECT * FROM \"" + table + "\"");
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.record().fieldName(i) + "=" + q.value(i).toString();
+            rows << table + ":" + cells.join(",");
+        }
+        rows.sort();
+        out << rows;
+    }
+    return out;
+}
+
+QStringList tablesOf(QSqlDatabase* d)
+{
+    QStringList names;
+    QSqlQuery q(*d);
+    q.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Sets or clears the immutable attribute of a file (rights alone do not stop root).
+bool setImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+class ProjectExchange : public ProjectBrowserTest {
+protected:
+    ProjectExchange() : ProjectBrowserTest("project-exchange") {}
+
+    void SetUp() override
+    {
+        ProjectBrowserTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        templateFile = QString::fromStdString(env.work + "/Template.db");
+        QString error;
+        ASSERT_TRUE(DAOSchema::writeDatabaseFile(QString::fromStdString(testSchemaFile()), templateFile, error));
+        dialog->preferences->ui->templateDatabase->setText(templateFile);
+        for (const char* statement :
+             {"INSERT INTO PrinterCore(PK, Brand, Name, volumeX) VALUES (1, 'Acme', 'P1', 200), (2, 'Other', "
+              "'P2', 100)",
+              "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (1, 'Bundle', 'b', 1), (2, "
+              "'Second', 's', 2)",
+              "INSERT INTO quickslicerprofile(PK, name, description, sha1, FK_PRINTERCONF) VALUES "
+              "(1, 'Fine', 'fine layers', 'aaaa', 1), (2, 'Draft', 'fast', 'bbbb', 2)",
+              "INSERT INTO detailedslicerprofile(PK, Name, Description, sha1, FK_PRINTERCONF) VALUES "
+              "(1, 'Ranges', 'two ranges', 'dddd', 1)"})
+            ASSERT_TRUE(exec(statement)) << statement;
+        importOntoPlate(viewer, {QString::fromStdString(cube)});  // a second mesh
+        // the cameras moved from where a new tab puts them
+        DAOProject::Cameras moved(2);
+        moved[0].Name = "Front_Cam";
+        moved[1].Name = "Top_Cam";
+        for (DAOProject::Camera& camera : moved) {
+            camera.positionX = 12.5;
+            camera.positionY = -40.0;
+            camera.positionZ = 75.0;
+        }
+        ASSERT_NE(viewer->cameraDialog, nullptr);
+        viewer->cameraDialog->setCameras(moved);
+        loadProfiles(1, "aaaa", 1);
+        viewer->modified = true;
+        profileWriter();
+        answerer.otherModal = [this](QWidget* modal) { return answerModal(modal); };
+        answerer.boxes.clear();
+    }
+
+    void loadProfiles(qulonglong quickKey, const QString& sha1, qulonglong detailedKey)
+    {
+        viewer->quickSliceDialog->profileLoaded = quickKey != 0;
+        viewer->quickSliceDialog->loadedProfilePk = quickKey;
+        viewer->quickSliceDialog->loadedProfileSha1 = sha1;
+        viewer->quickSliceDialog->modified = false;
+        viewer->sliceDialog->currentPkValid = detailedKey != 0;
+        viewer->sliceDialog->currentPk = detailedKey;
+    }
+
+    // The profile writer: the source row copied with its checksum under the target
+    // configuration (the profile save keeps the source's checksum).
+    void profileWriter()
+    {
+        dialog->profileWriter = [this](const ProjectDialog::ProfileCopyRequest& r, qlonglong& key) {
+            writes << QString("%1|%2|%3").arg(r.quick ? "quick" : "detailed", r.name, r.description);
+            if (refuseWrite)
+                return -1;
+            const QString table = r.quick ? "quickslicerprofile" : "detailedslicerprofile";
+            const QString nameColumn = r.quick ? "name" : "Name";
+            const QString descriptionColumn = r.quick ? "description" : "Description";
+            QSqlQuery read(*r.source);
+            read.prepare("SELECT sha1 FROM " + table + " WHERE PK = :pk");
+            read.bindValue(":pk", r.sourceKey);
+            if (!read.exec() || !read.next())
+                return -1;
+            QSqlQuery q(*r.target);
+            q.prepare("INSERT INTO " + table + "(" + nameColumn + ", " + descriptionColumn
+                      + ", sha1, FK_PRINTERCONF) VALUES (:n, :d, :s, :c)");
+            q.bindValue(":n", r.name);
+            q.bindValue(":d", r.description);
+            q.bindValue(":s", read.value(0));
+            q.bindValue(":c", r.targetConfKey);
+            if (!q.exec())
+                return -1;
+            key = q.lastInsertId().toLongLong();
+            return 0;
+        };
+    }
+
+    bool answerModal(QWidget* modal)
+    {
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            fileDialogs << files->windowTitle() + "|" + files->nameFilters().join(";");
+            if (chosenFiles.isEmpty()) {
+                files->reject();
+                return true;
+            }
+            QStringList quoted;
+            for (const QString& f : chosenFiles)
+                quoted << "\"" + f + "\"";
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(chosenFiles.size() == 1 ? chosenFiles[0]
+                                                                                          : quoted.join(" "));
+            QMetaObject::invokeMethod(files, "accept");
+            return true;
+        }
+        if (modal == dialog->exportProjectDialog || modal == dialog->importProjectDialog) {
+            const bool isExport = modal == dialog->exportProjectDialog;
+            QTreeWidget* t = isExport ? dialog->exportTreeWidget : dialog->importTreeWidget;
+            QStringList listed;
+            for (QTreeWidgetItemIterator it(t); *it != nullptr; ++it)
+                listed << (*it)->text(0);
+            choosers << QString(isExport ? "export" : "import") + ":" + listed.join(",");
+            if (!pngName.isEmpty()) {
+                saveWindowPng(modal, (pngName + (isExport ? "-parent" : "-projects")).toStdString());
+            }
+            const QString wanted = isExport ? parentName : importName;
+            t->clearSelection();
+            t->setCurrentItem(nullptr);
+            for (QTreeWidgetItemIterator it(t); *it != nullptr; ++it)
+                if ((*it)->text(0) == wanted) {
+                    t->setCurrentItem(*it);
+                    (*it)->setSelected(true);
+                }
+            if ((isExport ? cancelParent : cancelImport))
+                static_cast<QDialog*>(modal)->reject();
+            else
+                static_cast<QDialog*>(modal)->accept();
+            return true;
+        }
+        return answerOther(modal);
+    }
+
+    QString fileIn(const char* name) const { return QString::fromStdString(env.work + "/") + name; }
+
+    // A file made from the schema.
+    QString schemaFileNamed(const char* name)
+    {
+        const QString f = fileIn(name);
+        QFile::remove(f);
+        QString error;
+        EXPECT_TRUE(DAOSchema::writeDatabaseFile(QString::fromStdString(testSchemaFile()), f, error));
+        return f;
+    }
+
+    void exportTo(const QString& file, const QString& name)
+    {
+        chosenFiles = QStringList{file};
+        nextText = name;
+        dialog->exportProject();
+    }
+    void importFrom(const QStringList& files, const QString& project, const QString& parent, const QString& name)
+    {
+        chosenFiles = files;
+        importName = project;
+        parentName = parent;
+        nextText = name;
+        dialog->importProject();
+    }
+    // The main connection takes and ends a new transaction: no earlier one was left open.
+    void expectNoOpenTransaction()
+    {
+        EXPECT_TRUE(db->transaction()) << db->lastError().text().toStdString();
+        EXPECT_TRUE(db->rollback());
+    }
+    QStringList cameraRows(QSqlDatabase* d, qulonglong project)
+    {
+        QStringList out;
+        QSqlQuery q(*d);
+        q.exec(QString("SELECT Name, positionX, positionY, positionZ, lookAtX, lookAtY, lookAtZ, rotateW, rotateX, "
+                       "rotateY, rotateZ FROM projectcamera WHERE FK_slicerproject = %1 ORDER BY Name")
+                   .arg(project));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 11; ++i)
+                cells << q.value(i).toString();
+            out << cells.join(",");
+        }
+        return out;
+    }
+    QStringList meshRows(QSqlDatabase* d, qulonglong project)
+    {
+        QStringList out;
+        QSqlQuery q(*d);
+        q.exec(QString("SELECT c.filename, c.sha1, c.filesize, i.TranslationX, i.TranslationY, i.TranslationZ, "
+                       "i.RotationW, i.ScaleX, i.MaterialName FROM mapslicerprojectmeshconf m JOIN meshconf c ON c.PK = "
+                       "m.FK_meshconf JOIN meshinstance i ON i.FK_meshconf = c.PK WHERE m.FK_slicerproject = %1")
+                   .arg(project));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 9; ++i)
+                cells << q.value(i).toString();
+            out << cells.join(",");
+        }
+        out.sort();
+        return out;
+    }
+
+    QString templateFile;
+    QStringList chosenFiles;
+    QString importName, parentName;
+    bool cancelParent = false, cancelImport = false;
+    bool refuseWrite = false;
+    QString pngName;
+    QStringList writes, choosers, fileDialogs;
+};
+
+}  // namespace
+
+TEST_F(ProjectExchange, ANewFileGetsThePlateThePrintersAndTheProfilesAtTheTopLevel)
+{
+    // the detailed dialog's table shows another printer than the one owning the loaded profile
+    PrinterTable* printers = viewer->sliceDialog->printerTable;
+    ASSERT_NE(printers, nullptr);
+    ASSERT_NE(printers->model, nullptr);
+    printers->model->select();
+    printers->selectRecord(2);
+    ASSERT_EQ(printers->getCurrentPk(), 2);
+    const QString file = fileIn("new.db");
+    answerer.answers = {QMessageBox::Yes};
+    const auto keysBefore = viewer->savedInstancePKs;
+    exportTo(file, "Out");
+    EXPECT_EQ(boxes(), (QStringList{"Export project|Do you want to create a new empty DB ?",
+                                    "Export project|Project successfully exported"}));
+    EXPECT_EQ(fileDialogs, QStringList{"Export project|DB (*.db)"});
+    EXPECT_TRUE(choosers.isEmpty());  // a new file: no chooser
+    // the profiles' own names, not a table's selected row
+    EXPECT_EQ(writes, (QStringList{"quick|Fine|fine layers", "detailed|Ranges|two ranges"}));
+    // the tab is still as unsaved as before
+    EXPECT_TRUE(viewer->modified);
+    EXPECT_EQ(viewer->savedInstancePKs, keysBefore);
+
+    FileConnection out(file);
+    EXPECT_EQ(out.scalar("SELECT Brand || '/' || Name || '/' || CAST(volumeX AS INTEGER) FROM PrinterCore").toString(),
+              "Acme/P1/200");
+    EXPECT_EQ(out.count("PrinterCore"), 1);
+    EXPECT_EQ(out.scalar("SELECT Name || '/' || Description FROM PrinterConf").toString(), "Bundle/b");
+    EXPECT_EQ(out.scalar("SELECT count(*) FROM slicerproject WHERE Name = 'Out' AND FK_parentproject IS NULL").toInt(),
+              1);
+    const qulonglong key = out.scalar("SELECT PK FROM slicerproject").toULongLong();
+    EXPECT_EQ(meshRows(out.db(), key).size(), 2);
+    EXPECT_EQ(out.count("mapslicerprojectgroup"), 0);
+    EXPECT_EQ(out.scalar("SELECT count(*) FROM mapslicerprojectquickslicerprofile l JOIN quickslicerprofile p ON "
+                         "p.PK = l.FK_quickslicerprofile WHERE p.sha1 = 'aaaa'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(out.scalar("SELECT count(*) FROM mapslicerprojectdetailedslicerprofile l JOIN detailedslicerprofile p "
+                         "ON p.PK = l.FK_detailedslicerprofile WHERE p.sha1 = 'dddd'")
+                  .toInt(),
+              1);
+    // no statistics travel with an export
+    EXPECT_EQ(out.count("statentry"), 0);
+    EXPECT_EQ(cameraRows(out.db(), key).size(), 4);
+    EXPECT_EQ(out.scalar(QString("SELECT count(*) FROM projectcamera WHERE FK_slicerproject = %1 AND positionX = 12.5 "
+                                 "AND positionY = -40 AND positionZ = 75").arg(key)).toInt(),
+              2);
+}
+
+TEST_F(ProjectExchange, TwiceIntoOneFileReusesPrinterBundleAndProfilesAndHonoursTheChosenParent)
+{
+    const QString file = fileIn("twice.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "First");
+    ASSERT_EQ(boxes().last(), "Export project|Project successfully exported");
+    struct Case {
+        const char* parent;  // the chooser's item, "" for none ("Deselect")
+        const char* name;
+        const char* storedName;
+        const char* storedParent;
+    } cases[] = {{"First", "Child", "Child", "First"}, {"", "", "ChangeMe", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerer.boxes.clear();
+        writes.clear();
+        choosers.clear();
+        parentName = c.parent;
+        pngName = c.parent[0] != 0 ? "project-export" : "";
+        CoutCapture output;
+        exportTo(file, c.name);
+        const std::string printed = output.text();
+        EXPECT_EQ(boxes(), QStringList{"Export project|Project successfully exported"});
+        EXPECT_TRUE(writes.isEmpty()) << writes.join(";").toStdString();
+        EXPECT_NE(printed.find(" Existing quickslice profile found in exportDB"), std::string::npos);
+        EXPECT_NE(printed.find(" Existing detailedslice profile found in exportDB"), std::string::npos);
+        EXPECT_NE(printed.find("Stat Equal"), std::string::npos);
+        EXPECT_EQ(choosers.size(), 1);
+        FileConnection out(file);
+        EXPECT_EQ(out.count("PrinterCore"), 1);
+        EXPECT_EQ(out.count("PrinterConf"), 1);
+        EXPECT_EQ(out.count("quickslicerprofile"), 1);
+        EXPECT_EQ(out.count("detailedslicerprofile"), 1);
+        EXPECT_EQ(out.scalar(QString("SELECT ifnull(p.Name, '') FROM slicerproject s LEFT JOIN slicerproject p ON p.PK "
+                                     "= s.FK_parentproject WHERE s.Name = '%1'")
+                                 .arg(c.storedName))
+                      .toString(),
+                  c.storedParent);
+    }
+    EXPECT_EQ(FileConnection(file).count("slicerproject"), 3);
+
+    // a new file takes the project at the top level whatever the chooser still holds
+    ASSERT_GT(dialog->exportTreeWidget->topLevelItemCount(), 0);
+    dialog->exportTreeWidget->setCurrentItem(dialog->exportTreeWidget->topLevelItem(0));
+    choosers.clear();
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(fileIn("fresh.db"), "Fresh");
+    EXPECT_TRUE(choosers.isEmpty());
+    EXPECT_EQ(FileConnection(fileIn("fresh.db"))
+                  .scalar("SELECT count(*) FROM slicerproject WHERE Name = 'Fresh' AND FK_parentproject IS NULL")
+                  .toInt(),
+              1);
+}
+
+TEST_F(ProjectExchange, AProfileWithoutAChecksumIsNeverTakenForAnother)
+{
+    ASSERT_TRUE(exec("UPDATE quickslicerprofile SET sha1 = NULL WHERE PK = 1"));
+    loadProfiles(1, "", 0);
+    const QString file = fileIn("nosum.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "A");
+    exportTo(file, "B");
+    EXPECT_EQ(writes, (QStringList{"quick|Fine|fine layers", "quick|Fine|fine layers"}));
+    FileConnection out(file);
+    EXPECT_EQ(out.count("quickslicerprofile"), 2);
+    EXPECT_EQ(out.count("PrinterCore"), 1);
+    EXPECT_EQ(out.count("slicerproject"), 2);
+}
+
+TEST_F(ProjectExchange, EveryFileOpenedCountsForTheClosingMessageAlsoWhenItsChoiceIsCancelled)
+{
+    const QString first = fileIn("first.db");
+    const QString second = fileIn("second.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(first, "One");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(second, "Two");
+    answerer.boxes.clear();
+    choosers.clear();
+    const int projects = count("SELECT count(*) FROM slicerproject");
+    int projectChoices = 0;
+    // the second file's project chooser is cancelled
+    answerer.otherModal = [&](QWidget* modal) {
+        if (modal == dialog->importProjectDialog && ++projectChoices == 2) {
+            static_cast<QDialog*>(modal)->reject();
+            choosers << "import:cancelled";
+            return true;
+        }
+        return answerModal(modal);
+    };
+    importFrom({first, second}, "One", "", "Imported");
+    EXPECT_EQ(choosers, (QStringList{"import:One", "export:", "import:cancelled"}));
+    EXPECT_EQ(boxes(), QStringList{"Import project|Projects successfully imported"});
+    EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), projects + 1);
+    EXPECT_EQ(count("SELECT count(*) FROM slicerproject WHERE Name = 'Imported'"), 1);
+}
+
+TEST_F(ProjectExchange, EveryRoadOutLeavesTheFileAsItWas)
+{
+    const QString file = fileIn("kept.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "Kept");
+    ASSERT_EQ(boxes().last(), "Export project|Project successfully exported");
+    // a second printer with its own profile: the export must insert rows before the chooser
+    loadProfiles(2, "bbbb", 0);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QStringList expected;
+    } cases[] = {
+        {"chooser cancelled", [this] { cancelParent = true; }, {}},
+        {"name cancelled", [this] { cancelInput = true; }, {}},
+        {"camera refused",
+         [&file] {
+             FileConnection(file).exec("CREATE TRIGGER refuse BEFORE INSERT ON projectcamera BEGIN SELECT "
+                                       "RAISE(ABORT, 'refused'); END");
+         },
+         {"Save Project|DB issue dao.SaveProject_Cameras"}},
+        {"profile write refused", [this] { refuseWrite = true; }, {}},
+        {"configuration table missing",
+         [&file] { FileConnection(file).exec("ALTER TABLE PrinterConf RENAME TO PrinterConfGone"); },
+         {"Export project|DB issue daoPc.LoadByName"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cancelParent = cancelInput = refuseWrite = false;
+        c.arrange();
+        QStringList before;
+        {
+            FileConnection out(file);
+            before = rowsOf(out.db(), tablesOf(out.db()));
+        }
+        const std::string bytes = readFileBytes(file.toStdString());
+        answerer.boxes.clear();
+        exportTo(file, "Lost");
+        EXPECT_EQ(boxes(), c.expected);
+        FileConnection out(file);
+        EXPECT_EQ(rowsOf(out.db(), tablesOf(out.db())), before);
+        EXPECT_EQ(readFileBytes(file.toStdString()), bytes);
+        out.exec("DROP TRIGGER IF EXISTS refuse");
+        if (QString(c.what) == "configuration table missing")
+            out.exec("ALTER TABLE PrinterConfGone RENAME TO PrinterConf");
+    }
+    EXPECT_FALSE(QSqlDatabase::contains("Export project"));
+}
+
+TEST_F(ProjectExchange, AFileThatIsNoDatabaseOrCannotBeWrittenKeepsItsBytes)
+{
+    const QString garbage = fileIn("garbage.db");
+    writeFileBytes(garbage.toStdString(), std::string(4096, 'x'));
+    exportTo(garbage, "X");
+    EXPECT_EQ(boxes().size(), 1);
+    EXPECT_FALSE(boxes().join("\n").contains("successfully"));
+    EXPECT_EQ(readFileBytes(garbage.toStdString()), std::string(4096, 'x'));
+
+    const QString locked = schemaFileNamed("locked.db");
+    if (!setImmutable(locked.toStdString(), true))
+        GTEST_SKIP() << "the file system keeps no immutable attribute";
+    const std::string bytes = readFileBytes(locked.toStdString());
+    answerer.boxes.clear();
+    exportTo(locked, "X");
+    setImmutable(locked.toStdString(), false);
+    EXPECT_FALSE(boxes().join("\n").contains("successfully")) << boxes().join("\n").toStdString();
+    EXPECT_GE(boxes().size(), 1);
+    EXPECT_EQ(readFileBytes(locked.toStdString()), bytes);
+}
+
+TEST_F(ProjectExchange, TheDialogsProfileSaveThatWritesNothingStopsTheExport)
+{
+    dialog->profileWriter = nullptr;  // the slicer dialogs' own save
+    const QString file = schemaFileNamed("plain.db");
+    FileConnection before(file);
+    const QStringList rows = rowsOf(before.db(), tablesOf(before.db()));
+    exportTo(file, "X");
+    EXPECT_EQ(boxes(), QStringList{"Export project|DB issue SaveProfile_Insert"});
+    EXPECT_EQ(rowsOf(before.db(), tablesOf(before.db())), rows);
+}
+
+TEST_F(ProjectExchange, ARoundTripGivesTheTabsMeshesAndCamerasLinkedToTheMainFilesOwnProfiles)
+{
+    const QString file = fileIn("round.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "Trip");
+    ASSERT_EQ(boxes().last(), "Export project|Project successfully exported");
+    const qulonglong tabKey = saveAs("Tab", nullptr);
+    ASSERT_NE(tabKey, 0u);
+    answerer.boxes.clear();
+    writes.clear();
+    const int printers = count("SELECT count(*) FROM PrinterCore");
+    const int profiles = count("SELECT count(*) FROM quickslicerprofile");
+    pngName = "project-import";
+    CoutCapture output;
+    importFrom({file}, "Trip", "Tab", "Back");
+    const std::string printed = output.text();
+    EXPECT_EQ(boxes(), QStringList{"Import project|Project successfully imported"});
+    EXPECT_EQ(choosers, (QStringList{"import:Trip", "export:Tab"}));
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_NE(printed.find(" Existing quickslice profile found in existing DB"), std::string::npos);
+    EXPECT_NE(printed.find(" Existing detailedslice profile found in exportDB"), std::string::npos);
+    const qulonglong back = scalar("SELECT PK FROM slicerproject WHERE Name = 'Back'").toULongLong();
+    ASSERT_NE(back, 0u);
+    EXPECT_EQ(scalar(QString("SELECT FK_parentproject FROM slicerproject WHERE PK = %1").arg(back)).toULongLong(),
+              tabKey);
+    EXPECT_EQ(meshRows(db, back), meshRows(db, tabKey));
+    EXPECT_EQ(meshRows(db, back).size(), 2);
+    EXPECT_EQ(cameraRows(db, back), cameraRows(db, tabKey));
+    EXPECT_EQ(scalar(QString("SELECT FK_quickslicerprofile FROM mapslicerprojectquickslicerprofile WHERE "
+                             "FK_slicerproject = %1").arg(back)).toInt(), 1);
+    EXPECT_EQ(scalar(QString("SELECT FK_detailedslicerprofile FROM mapslicerprojectdetailedslicerprofile WHERE "
+                             "FK_slicerproject = %1").arg(back)).toInt(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM PrinterCore"), printers);
+    EXPECT_EQ(count("SELECT count(*) FROM quickslicerprofile"), profiles);
+    expectNoOpenTransaction();
+    EXPECT_FALSE(QSqlDatabase::contains("Import project"));
+}
+
+TEST_F(ProjectExchange, AProjectOfAnotherFileBringsItsPrinterAndProfileOnce)
+{
+    const QString file = schemaFileNamed("other.db");
+    {
+        FileConnection other(file);
+        for (const char* s :
+             {"INSERT INTO PrinterCore(PK, Brand, Name, volumeX) VALUES (7, 'Zeta', 'Z1', 321)",
+              "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (4, 'ZB', 'zb', 7)",
+              "INSERT INTO quickslicerprofile(PK, name, description, sha1, FK_PRINTERCONF) VALUES (9, 'ZQ', 'zq', "
+              "'zzzz', 4)",
+              "INSERT INTO slicerproject(PK, Name) VALUES (3, 'Parent')",
+              "INSERT INTO slicerproject(PK, Name, FK_parentproject) VALUES (5, 'Sub', 3)",
+              "INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) VALUES (5, 9)",
+              "INSERT INTO projectcamera(FK_slicerproject, Name, positionX) VALUES (5, 'Top_Cam', 3.5)"})
+            ASSERT_TRUE(other.exec(s));
+        // one slice's statistics stored for the file's profile
+        DAOStats::StatEntry entry;
+        entry.core.append({"Layers", "", "42"});
+        entry.logs = "sliced";
+        qulonglong linkKey = 0, entryKey = 0;
+        ASSERT_EQ(DAOStats::SaveStats_QuickSlice(other.db(), 9, entry, linkKey, entryKey), 0);
+    }
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        answerer.boxes.clear();
+        writes.clear();
+        importFrom({file}, "Sub", "", QString("Imported%1").arg(run));
+        EXPECT_EQ(boxes(), QStringList{"Import project|Project successfully imported"});
+        EXPECT_EQ(choosers.at(2 * run - 2), "import:Parent,Sub");  // sub-projects listed
+        // the first run copies, the second links the copy
+        EXPECT_EQ(writes, run == 1 ? QStringList{"quick|ZQ|zq"} : QStringList{});
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM PrinterCore WHERE Brand = 'Zeta' AND Name = 'Z1' AND volumeX = 321"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM PrinterConf WHERE Name = 'ZB'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM quickslicerprofile WHERE sha1 = 'zzzz'"), 1);
+    // the statistics came with the copy only, not with the reuse
+    QVector<DAOStats::StatEntry> entries;
+    ASSERT_EQ(DAOStats::LoadStats_QuickSliceEntries(
+                  db, scalar("SELECT PK FROM quickslicerprofile WHERE sha1 = 'zzzz'").toULongLong(), entries),
+              0);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].logs, "sliced");
+    EXPECT_EQ(count("SELECT count(DISTINCT l.FK_quickslicerprofile) FROM mapslicerprojectquickslicerprofile l JOIN "
+                    "slicerproject s ON s.PK = l.FK_slicerproject WHERE s.Name LIKE 'Imported%'"),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM projectcamera c JOIN slicerproject s ON s.PK = c.FK_slicerproject WHERE "
+                    "s.Name LIKE 'Imported%' AND c.Name = 'Top_Cam' AND c.positionX = 3.5"),
+              2);
+    expectNoOpenTransaction();
+}
+
+TEST_F(ProjectExchange, AnImportThatStopsLeavesTheMainFileAsItWas)
+{
+    const QString file = fileIn("source.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "Source");
+    ASSERT_EQ(boxes().last(), "Export project|Project successfully exported");
+    {
+        // a printer the main file lacks, so profiles are copied before the stop
+        FileConnection out(file);
+        ASSERT_TRUE(out.exec("UPDATE PrinterCore SET Name = 'Renamed'"));
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QStringList expected;
+    } cases[] = {
+        {"file dialog cancelled", [this] { chosenFiles.clear(); }, {}},
+        {"parent chooser cancelled", [this] { cancelParent = true; }, {}},
+        {"name cancelled", [this] { cancelInput = true; }, {}},
+        {"profile write refused", [this] { refuseWrite = true; }, {}},
+        {"mesh refused",
+         [this] {
+             exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON meshconf BEGIN SELECT RAISE(ABORT, 'refused'); END");
+         },
+         {"Save Project|DB issue dao.SaveProject_Meshes"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cancelParent = cancelInput = refuseWrite = false;
+        chosenFiles = QStringList{file};
+        const QStringList before = rowsOf(db, tablesOf(db));
+        answerer.boxes.clear();
+        c.arrange();
+        const QStringList files = chosenFiles;
+        importName = "Source";
+        parentName.clear();
+        nextText = "Lost";
+        chosenFiles = files;
+        dialog->importProject();
+        EXPECT_EQ(boxes(), c.expected);
+        EXPECT_EQ(rowsOf(db, tablesOf(db)), before);
+        exec("DROP TRIGGER IF EXISTS refuse");
+        expectNoOpenTransaction();
+    }
+    EXPECT_FALSE(QSqlDatabase::contains("Import project"));
+}
+
+TEST_F(ProjectExchange, AnOlderFileIsReadThroughAnUpgradedCopyThatGoesAfterwards)
+{
+    const QString file = schemaFileNamed("beta.db");
+    {
+        FileConnection old(file);
+        // the last upgrade step adds wipetower.mesh; without it the file is what that step starts from
+        ASSERT_TRUE(old.exec("ALTER TABLE wipetower DROP COLUMN mesh"));
+        ASSERT_TRUE(old.exec("UPDATE DbVersion SET Version = 'BETA_13'"));
+        ASSERT_TRUE(old.exec("INSERT INTO slicerproject(PK, Name) VALUES (2, 'Old')"));
+        ASSERT_TRUE(old.exec("INSERT INTO projectcamera(FK_slicerproject, Name, positionZ) VALUES (2, 'Side_Cam', 9)"));
+    }
+    const std::string bytes = readFileBytes(file.toStdString());
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool imported;
+    } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.imported);
+        answerer.boxes.clear();
+        answerer.answers = {c.answer};
+        const int projects = count("SELECT count(*) FROM slicerproject");
+        importFrom({file}, "Old", "", "FromBeta");
+        ASSERT_FALSE(boxes().isEmpty());
+        EXPECT_EQ(boxes().first(),
+                  "Old DB version found|The version of the provided DB is an older version that this version does "
+                  "not support. Can we upgrade it in a temporary DB to allow the import ?");
+        EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), projects + (c.imported ? 1 : 0));
+        EXPECT_EQ(readFileBytes(file.toStdString()), bytes);
+        EXPECT_FALSE(QFile::exists(fileIn("beta_0.db")));
+        expectNoOpenTransaction();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM projectcamera WHERE Name = 'Side_Cam' AND positionZ = 9"), 1);
+}
+
+TEST_F(ProjectExchange, ANewerFileIsSkippedLikeOneThatDoesNotOpen)
+{
+    const QString newer = schemaFileNamed("newer.db");
+    {
+        FileConnection f(newer);
+        ASSERT_TRUE(f.exec("UPDATE DbVersion SET Version = 'R9_0_0'"));
+        ASSERT_TRUE(f.exec("INSERT INTO slicerproject(PK, Name) VALUES (1, 'Future')"));
+    }
+    const int projects = count("SELECT count(*) FROM slicerproject");
+    importFrom({newer}, "Future", "", "X");
+    EXPECT_TRUE(choosers.isEmpty());
+    EXPECT_EQ(boxes(), QStringList{"Import project|Projects successfully imported"});
+    EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), projects);
+}
+
+TEST_F(ProjectExchange, TheHiddenDialogsProfileSaveThatWritesNothingStopsTheImport)
+{
+    const QString file = fileIn("hidden.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "Hidden");
+    {
+        FileConnection out(file);
+        ASSERT_TRUE(out.exec("UPDATE PrinterCore SET Name = 'Elsewhere'"));  // nothing to reuse
+    }
+    dialog->profileWriter = nullptr;  // the hidden quick dialog's own load and save
+    const QStringList before = rowsOf(db, tablesOf(db));
+    answerer.boxes.clear();
+    importFrom({file}, "Hidden", "", "X");
+    EXPECT_EQ(boxes(), QStringList{"Import project|DB issue qd.SaveProfile_Insert"});
+    EXPECT_EQ(rowsOf(db, tablesOf(db)), before);
+    expectNoOpenTransaction();
+    EXPECT_FALSE(QSqlDatabase::contains("Import project"));
+}
+
+TEST_F(ProjectExchange, NoFileNoTabOrNoNewFileWritesNothing)
+{
+    const QString file = fileIn("never.db");
+    struct Case {
+        const char* what;
+        QStringList files;
+        bool otherTab;
+        QMessageBox::StandardButton answer;
+        QString templateName;
+        QStringList expected;
+    } cases[] = {
+        {"file dialog cancelled", {}, false, QMessageBox::No, templateFile, {}},
+        {"new file declined", {file}, false, QMessageBox::No, templateFile,
+         {"Export project|Do you want to create a new empty DB ?"}},
+        {"template missing", {file}, false, QMessageBox::Yes, fileIn("missing-template.db"),
+         {"Export project|Do you want to create a new empty DB ?", "Export project|Cannot copy the Template DB to the file"}},
+        {"no plate viewer tab", {file}, true, QMessageBox::No, templateFile,
+         {"Export project|Please select a tab containing the project you want to export"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherTab) {
+            auto* other = new QWidget;
+            window.tabs->addTab(other, "Other");
+            window.tabs->setCurrentWidget(other);
+        }
+        answerer.boxes.clear();
+        answerer.answers = {c.answer};
+        dialog->preferences->ui->templateDatabase->setText(c.templateName);
+        chosenFiles = c.files;
+        nextText = "X";
+        dialog->exportProject();
+        EXPECT_EQ(boxes(), c.expected);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(writes.isEmpty());
+    }
+}
