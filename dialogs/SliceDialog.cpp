@@ -30,6 +30,7 @@
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/ImportQuickSlicerToSlicer.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -283,6 +284,7 @@ SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags)
 
 SliceDialog::~SliceDialog()
 {
+    delete quickImporter;  // an import still open goes with its quick dialog
     if (window_ != nullptr) {
         const bool anyRange =
             std::find(globalEntry.modified.begin(), globalEntry.modified.end(), true) != globalEntry.modified.end();
@@ -843,17 +845,6 @@ void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
 
 // The slots whose bodies come with the layer ranges, the checks, the sub-dialogs, the
 // default extruders, the scheduling tree and the inset table.
-void SliceDialog::layersContextMenu(const QPoint&) {}
-void SliceDialog::layersCellChanged(int row, int col)
-{
-    // the row's Layers or To follows the edited cell, then the row is recoloured
-    if (splitDialog != nullptr && form.window != nullptr)
-        splitDialog->commonLayersCellChanged(row, col, form.ui.layerWidget);
-}
-void SliceDialog::setLayerRange() {}
-void SliceDialog::setAllLayers() {}
-void SliceDialog::onLoadQuickSlice() {}
-void SliceDialog::onLoadQuickSliceClose(ImportQuickSlicerToSlicer*) {}
 void SliceDialog::cfgTreeMeshContextMenu(const QPoint&) {}
 void SliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem*, QTreeWidgetItem*) {}
 bool SliceDialog::buildMapTreeWidgetItemToDetailedSliceConfiguration(std::map<QTreeWidgetItem*, qulonglong*>&) { return false; }
