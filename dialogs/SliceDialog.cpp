@@ -848,30 +848,6 @@ void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
 void SliceDialog::cfgTreeMeshContextMenu(const QPoint&) {}
 void SliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem*, QTreeWidgetItem*) {}
 bool SliceDialog::buildMapTreeWidgetItemToDetailedSliceConfiguration(std::map<QTreeWidgetItem*, qulonglong*>&) { return false; }
-void SliceDialog::checkValuesCurrentRange(bool&) {}
-void SliceDialog::checkValuesInsets(bool&) {}
-void SliceDialog::checkValuesInfill(bool&) {}
-void SliceDialog::checkValuesTop(bool&) {}
-void SliceDialog::checkValuesBottom(bool&) {}
-void SliceDialog::checkValuesTemperatures(bool&) {}
-void SliceDialog::checkValuesSkirt(bool&) {}
-void SliceDialog::checkValuesRaft(bool&) {}
-void SliceDialog::checkValuesBrim(bool&) {}
-void SliceDialog::checkValuesSupportGeneral(bool&) {}
-void SliceDialog::checkValuesSupportBedTop(bool&) {}
-void SliceDialog::checkValuesSupportBedBottom(bool&) {}
-void SliceDialog::checkValuesSupportBedPillars(bool&) {}
-void SliceDialog::checkValuesSupportObjTop(bool&) {}
-void SliceDialog::checkValuesSupportObjBottom(bool&) {}
-void SliceDialog::checkValuesSupportObjPillars(bool&) {}
-void SliceDialog::checkValuesSupportAdvanced(bool&) {}
-void SliceDialog::checkValuesCooling(bool&) {}
-void SliceDialog::checkValuesGCodeGeneral(bool&) {}
-void SliceDialog::checkValuesGCodeAdvanced(bool&) {}
-void SliceDialog::checkValuesScheduling(bool&) {}
-void SliceDialog::checkValuesTimeEvaluation(bool&) {}
-void SliceDialog::checkValuesPolygon(bool&) {}
-void SliceDialog::checkValues(bool&) {}
 void SliceDialog::checkAllValues(bool&) {}
 bool SliceDialog::checkAnyMeshModified() { return false; }
 void SliceDialog::checkMultipleToolsHelper(SliceMeshEntry*, std::map<CheckValueToolChange, bool*>&, uint, bool&) {}
