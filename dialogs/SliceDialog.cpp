@@ -30,6 +30,7 @@
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/ImportQuickSlicerToSlicer.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -283,6 +284,7 @@ SliceDialog::SliceDialog(QWidget* parent, Qt::WindowFlags flags)
 
 SliceDialog::~SliceDialog()
 {
+    delete quickImporter;  // an import still open goes with its quick dialog
     if (window_ != nullptr) {
         const bool anyRange =
             std::find(globalEntry.modified.begin(), globalEntry.modified.end(), true) != globalEntry.modified.end();
@@ -843,44 +845,9 @@ void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
 
 // The slots whose bodies come with the layer ranges, the checks, the sub-dialogs, the
 // default extruders, the scheduling tree and the inset table.
-void SliceDialog::layersContextMenu(const QPoint&) {}
-void SliceDialog::layersCellChanged(int row, int col)
-{
-    // the row's Layers or To follows the edited cell, then the row is recoloured
-    if (splitDialog != nullptr && form.window != nullptr)
-        splitDialog->commonLayersCellChanged(row, col, form.ui.layerWidget);
-}
-void SliceDialog::setLayerRange() {}
-void SliceDialog::setAllLayers() {}
-void SliceDialog::onLoadQuickSlice() {}
-void SliceDialog::onLoadQuickSliceClose(ImportQuickSlicerToSlicer*) {}
 void SliceDialog::cfgTreeMeshContextMenu(const QPoint&) {}
 void SliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem*, QTreeWidgetItem*) {}
 bool SliceDialog::buildMapTreeWidgetItemToDetailedSliceConfiguration(std::map<QTreeWidgetItem*, qulonglong*>&) { return false; }
-void SliceDialog::checkValuesCurrentRange(bool&) {}
-void SliceDialog::checkValuesInsets(bool&) {}
-void SliceDialog::checkValuesInfill(bool&) {}
-void SliceDialog::checkValuesTop(bool&) {}
-void SliceDialog::checkValuesBottom(bool&) {}
-void SliceDialog::checkValuesTemperatures(bool&) {}
-void SliceDialog::checkValuesSkirt(bool&) {}
-void SliceDialog::checkValuesRaft(bool&) {}
-void SliceDialog::checkValuesBrim(bool&) {}
-void SliceDialog::checkValuesSupportGeneral(bool&) {}
-void SliceDialog::checkValuesSupportBedTop(bool&) {}
-void SliceDialog::checkValuesSupportBedBottom(bool&) {}
-void SliceDialog::checkValuesSupportBedPillars(bool&) {}
-void SliceDialog::checkValuesSupportObjTop(bool&) {}
-void SliceDialog::checkValuesSupportObjBottom(bool&) {}
-void SliceDialog::checkValuesSupportObjPillars(bool&) {}
-void SliceDialog::checkValuesSupportAdvanced(bool&) {}
-void SliceDialog::checkValuesCooling(bool&) {}
-void SliceDialog::checkValuesGCodeGeneral(bool&) {}
-void SliceDialog::checkValuesGCodeAdvanced(bool&) {}
-void SliceDialog::checkValuesScheduling(bool&) {}
-void SliceDialog::checkValuesTimeEvaluation(bool&) {}
-void SliceDialog::checkValuesPolygon(bool&) {}
-void SliceDialog::checkValues(bool&) {}
 void SliceDialog::checkAllValues(bool&) {}
 bool SliceDialog::checkAnyMeshModified() { return false; }
 void SliceDialog::checkMultipleToolsHelper(SliceMeshEntry*, std::map<CheckValueToolChange, bool*>&, uint, bool&) {}

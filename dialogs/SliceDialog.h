@@ -127,6 +127,7 @@ public:
     SlicerProject* project = nullptr;
     std::shared_ptr<Slicer> slicer;  // null before the first run; a preview may share it
     DetailedJobSettings* jobSettings = nullptr;
+    QPointer<ImportQuickSlicerToSlicer> quickImporter;  // owned; the open quick-profile import
 
     // Builds form.window on `parent` with the form and every connection of its widgets.
     void createWindow(QWidget* parent);
@@ -327,6 +328,12 @@ public slots:
     void insetsExtrusionWidthsContextMenu(const QPoint& pos);
 
 private:
+    // The layers table's menu actions.
+    void splitLayerRange();
+    void joinLayerRanges();
+    void showLayerRanges();
+    // The distinct rows of the selected cells of layerWidget, ascending.
+    std::vector<int> selectedLayerRows() const;
     // The scheduling menu's actions on SchedulingTravel's current item or selection.
     void schedulingMove(bool up);
     void schedulingMerge();

@@ -295,6 +295,8 @@ void SplitSliceIntervalDialog::splitAccept()
         return;
     QTableWidget* owner = sliceDialog->form.ui.layerWidget;
     if (rangeIndex >= 0 && owner != nullptr && rangeIndex < owner->rowCount()) {
+        // the split range into the form, to be stored into each of its intervals
+        owner->setCurrentCell(rangeIndex, 0);
         sliceDialog->onEditSlice();
         {
             const QSignalBlocker block(owner);  // moved rows keep their texts
@@ -305,6 +307,10 @@ void SplitSliceIntervalDialog::splitAccept()
         }
         // the new ranges' entries right after the split one: the ranges below keep theirs
         sliceDialog->insertLayerRanges(&sliceDialog->globalEntry, rangeIndex + 1, k - 1);
+        if (sliceDialog->form.window != nullptr)
+            for (int i = 0; i < k; ++i)
+                sliceDialog->globalEntry.storeLayerRangeFromUI(sliceDialog->form.window, sliceDialog->form,
+                                                               rangeIndex + i);
         {
             const QSignalBlocker block(ui.tableWidget);
             ui.tableWidget->clearContents();

@@ -156,6 +156,31 @@ TEST_F(SliceDialogLoadTest, StoreAllRangesGivesEachItsRowsBoundsAndEndsOnTheLast
     EXPECT_EQ(u().layerStart->text(), "2");
 }
 
+TEST_F(SliceDialogLoadTest, StoreAllRangesChecksTheLayersTableAndSkipsRowsWithoutARange)
+{
+    u().layerWidget->item(1, 1)->setText("0.8");
+    {
+        ModalAnswerer answerer;
+        dialog->storeAllLayerRanges();
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Interval");
+        EXPECT_EQ(answerer.boxes[0].text, "Incorrect interval for From@1 < To@0, please correct the highlighted row.");
+    }
+    // a fourth row over three ranges: the three are stored, the row is passed over
+    u().layerWidget->item(1, 1)->setText("1");
+    QTableWidget* table = u().layerWidget;
+    table->setRowCount(4);
+    const QString cells[5] = {"0.2", "3", "4", "5", "Range"};
+    for (int c = 0; c < 5; ++c)
+        table->setItem(3, c, new QTableWidgetItem(cells[c]));
+    ModalAnswerer answerer;
+    dialog->storeAllLayerRanges();
+    EXPECT_TRUE(answerer.boxes.empty());
+    ASSERT_EQ(e().slicerConfs.size(), 3u);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(e().slicerConfs[size_t(r)].sliceTo, r + 1) << r;
+}
+
 TEST_F(SliceDialogLoadTest, RepeatedLoadsLeaveNoInsetDialogsBehind)
 {
     threeInsets(1);

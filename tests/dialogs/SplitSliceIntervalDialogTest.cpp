@@ -6,6 +6,7 @@
 #include <Ogre.h>
 
 #include <QBrush>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -249,6 +250,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(SliceDialogWindowFixture::SetUp());
+        dialog->createDialogs();  // the form's sub-dialogs, which a store reads
         split = std::make_unique<SplitSliceIntervalDialog>();
         split->sliceDialog = dialog.get();
         layers = dialog->form.ui.layerWidget;
@@ -267,6 +269,9 @@ protected:
 
 TEST_F(SplitAcceptTest, TheSplitRangeGivesWayToTheRowsAndTheRangesBelowKeepTheirs)
 {
+    for (int i = 0; i < 3; ++i)
+        dialog->globalEntry.rangeForms[size_t(i)]->InfillDensity->setText(QString::number(10 * (i + 1)));
+    layers->setCurrentCell(2, 0);  // the split row is the remembered one, not the current one
     split->rangeIndex = 1;
     fill(split->ui.tableWidget, {{"0.1", "1", "1.2", "2", "s1"}, {"0.1", "1.2", "1.5", "3", "s2"},
                                  {"0.1", "1.5", "2", "5", "s3"}});
@@ -280,6 +285,10 @@ TEST_F(SplitAcceptTest, TheSplitRangeGivesWayToTheRowsAndTheRangesBelowKeepTheir
     EXPECT_EQ(dialog->globalEntry.rangeWindows[0], windows[0]);
     EXPECT_EQ(dialog->globalEntry.rangeWindows[1], windows[1]);
     EXPECT_EQ(dialog->globalEntry.rangeWindows[4], windows[2]);  // the last range keeps its own
+    // each interval holds the split range's settings
+    const QStringList densities = {"10", "20", "20", "20", "30"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(dialog->globalEntry.rangeForms[size_t(i)]->InfillDensity->text(), densities[i]) << i;
     EXPECT_EQ(split->ui.tableWidget->rowCount(), 0);
 }
 

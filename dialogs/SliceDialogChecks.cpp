@@ -1,0 +1,228 @@
+// The number checks of the detailed slicer's form, tab by tab, and the run of them all that
+// stops at the first tab that fails and brings it forward.
+#include <initializer_list>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "app/WindowRaise.h"
+#include "dialogs/BrimDialog.h"
+#include "dialogs/DialogFieldChecks.h"
+#include "dialogs/RaftDialog.h"
+#include "dialogs/SkirtDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "ui_slice.h"
+
+namespace {
+
+using dialogfieldchecks::NumberField;
+using dialogfieldchecks::NumberKind;
+
+const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
+
+NumberField decimalField(QLineEdit* field) { return {field, NumberKind::Decimal}; }
+// counts, precisions and the clean-up limits are stored as whole numbers
+NumberField wholeField(QLineEdit* field) { return {field, NumberKind::Whole}; }
+
+// A page of the main tab widget and, for the support and G-code tabs, the inner page.
+struct FormPage {
+    QWidget* page;
+    QTabWidget* inner = nullptr;
+    QWidget* innerPage = nullptr;
+};
+
+void bringPageForward(Ui_slice& u, const FormPage& at)
+{
+    u.tabWidget->setCurrentWidget(at.page);
+    if (at.inner != nullptr)
+        at.inner->setCurrentWidget(at.innerPage);
+}
+
+}  // namespace
+
+// Every field checked, then one box under `title` and the page brought forward on a fault.
+#define SLICE_FIELD_TAB(slot, title, page, ...)                                                       \
+    void SliceDialog::slot(bool& error)                                                               \
+    {                                                                                                 \
+        error = false;                                                                                \
+        if (form.window == nullptr)                                                                   \
+            return;                                                                                   \
+        Ui_slice& u = form.ui;                                                                        \
+        if (!dialogfieldchecks::anyBadNumber({__VA_ARGS__}))                                          \
+            return;                                                                                   \
+        error = true;                                                                                 \
+        QMessageBox::critical(this, tr(title), tr(kNumberExpected), QMessageBox::Ok);                \
+        bringPageForward(u, page);                                                                    \
+    }
+
+SLICE_FIELD_TAB(checkValuesCurrentRange, "SliceDialog CurrentRange", (FormPage{u.tab_3}),
+                decimalField(u.layerHeight), decimalField(u.layerStart), decimalField(u.layerEnd))
+SLICE_FIELD_TAB(checkValuesInsets, "SliceDialog Insets", (FormPage{u.tab_9}), wholeField(u.InsetsCount),
+                decimalField(u.InsetsXYShellThickness), wholeField(u.InsetsCleanupMinimumLength),
+                wholeField(u.InsetsCleanupMinimumArea), decimalField(u.offsetMiterLimit))
+SLICE_FIELD_TAB(checkValuesInfill, "SliceDialog Infill", (FormPage{u.tab_12}), decimalField(u.InfillDensity))
+SLICE_FIELD_TAB(checkValuesTop, "SliceDialog Top", (FormPage{u.tab_13}), wholeField(u.TopLayers),
+                decimalField(u.ZTopShell), decimalField(u.TopDensity))
+SLICE_FIELD_TAB(checkValuesBottom, "SliceDialog Bottom", (FormPage{u.tab_33}), wholeField(u.BottomLayers),
+                decimalField(u.ZBottomShell), decimalField(u.BottomDensity))
+SLICE_FIELD_TAB(checkValuesTemperatures, "SliceDialog Temperatures", (FormPage{u.tab_2}),
+                decimalField(u.PlaterTemperature), decimalField(u.FanSpeed), decimalField(u.FanPercentage))
+SLICE_FIELD_TAB(checkValuesSupportGeneral, "SliceDialog Support General",
+                (FormPage{u.tab_8, u.tabWidget_2, u.tab_17}), decimalField(u.overhangsAngle))
+SLICE_FIELD_TAB(checkValuesSupportBedTop, "SliceDialog Support Bed Top", (FormPage{u.tab_8, u.tabWidget_2, u.tab_18}),
+                decimalField(u.SupportAirGapLayers), decimalField(u.SupportBedTopThickness),
+                decimalField(u.SupportBedTopInfillDensity), decimalField(u.SupportBedTopOffsetDistance),
+                decimalField(u.SupportBedTopEnlargeSmallSurfaceTo))
+SLICE_FIELD_TAB(checkValuesSupportBedBottom, "SliceDialog Support Bed Bottom",
+                (FormPage{u.tab_8, u.tabWidget_2, u.tab_24}), decimalField(u.SupportBedBottomThickness),
+                decimalField(u.SupportBedBottomInfillDensity), decimalField(u.SupportBedBottomOffsetDistance),
+                decimalField(u.SupportBedBottomEnlargeSmallSurfaceTo))
+SLICE_FIELD_TAB(checkValuesSupportBedPillars, "SliceDialog Support Bed Pillars",
+                (FormPage{u.tab_8, u.tabWidget_2, u.tab_19}), decimalField(u.SupportBedClearance),
+                decimalField(u.SupportBedInfillPercentage), decimalField(u.SupportBedEnlargeFromLayer),
+                decimalField(u.coneOverhangsAngle), decimalField(u.SupportBedOffsetDistance),
+                decimalField(u.SupportBedEnlargeSmallSurfaceTo))
+SLICE_FIELD_TAB(checkValuesSupportObjTop, "SliceDialog Support Object Top",
+                (FormPage{u.tab_8, u.tabWidget_2, u.tab_20}), decimalField(u.SupportObjTopAirGap),
+                decimalField(u.SupportObjTopThickness), decimalField(u.SupportObjTopInfillDensity),
+                decimalField(u.SupportObjTopOffsetDistance), decimalField(u.SupportObjTopEnlargeSmallSurfaceTo))
+SLICE_FIELD_TAB(checkValuesSupportObjBottom, "SliceDialog Support Object Bottom",
+                (FormPage{u.tab_8, u.tabWidget_2, u.tab_21}), decimalField(u.SupportObjBottomAirGap),
+                decimalField(u.SupportObjBottomThickness), decimalField(u.SupportObjBottomInfillDensity),
+                decimalField(u.SupportObjBottomOffsetDistance), decimalField(u.SupportObjBottomEnlargeSmallSurfaceTo))
+SLICE_FIELD_TAB(checkValuesSupportObjPillars, "SliceDialog Support Object Pillars",
+                (FormPage{u.tab_8, u.tabWidget_2, u.tab_22}), decimalField(u.SupportObjClearance),
+                decimalField(u.SupportObjInfillPercentage), decimalField(u.SupportObjConicBottomHeight),
+                decimalField(u.SupportObjConeAngle), decimalField(u.SupportObjOffsetDistance),
+                decimalField(u.SupportObjEnlargeSmallSurfaceTo))
+SLICE_FIELD_TAB(checkValuesSupportAdvanced, "SliceDialog Support Advanced",
+                (FormPage{u.tab_8, u.tabWidget_2, u.tab_23}), decimalField(u.SupportMinLayerHeightThreshold),
+                decimalField(u.SupportMaxLayerHeightThreshold), decimalField(u.SupportOffsetInOutDistance))
+SLICE_FIELD_TAB(checkValuesCooling, "SliceDialog Cooling", (FormPage{u.tab_15}),
+                decimalField(u.CoolingMinimumXYMoveSpeed), decimalField(u.CoolingMinimumPrintSpeed),
+                decimalField(u.CoolingThresholdSpeedLayerTime), decimalField(u.CoolingMaximumSpeed),
+                decimalField(u.CoolingMaximumSpeedPercentage), decimalField(u.CoolingThresholdFanLayerTime),
+                decimalField(u.CoolingFwdMaxSpeedRatio), decimalField(u.CoolingBwdMaxSpeedRatio))
+SLICE_FIELD_TAB(checkValuesGCodeGeneral, "SliceDialog GCode General", (FormPage{u.tab_7, u.tabWidget_3, u.tab_25}),
+                decimalField(u.OriginX), decimalField(u.OriginY), decimalField(u.OriginZ))
+SLICE_FIELD_TAB(checkValuesGCodeAdvanced, "SliceDialog GCode Advanced", (FormPage{u.tab_7, u.tabWidget_3, u.tab_34}),
+                wholeField(u.GCodeXYPrecision), wholeField(u.GCodeEPrecision), wholeField(u.GCodeZPrecision))
+SLICE_FIELD_TAB(checkValuesTimeEvaluation, "SliceDialog Time Evaluation", (FormPage{u.tab_11}),
+                decimalField(u.TEMinimumPlannerSpeed), decimalField(u.TEMinimumFeedRate), decimalField(u.TEAcceleration),
+                decimalField(u.TEMaxXYJerk), decimalField(u.TEMaxZJerk), decimalField(u.TEMaxEJerk),
+                decimalField(u.TEMaxFeedRateX), decimalField(u.TEMaxFeedRateY), decimalField(u.TEMaxFeedRateZ),
+                decimalField(u.TEMaxFeedRateE), decimalField(u.TEMaxAccelerationX), decimalField(u.TEMaxAccelerationY),
+                decimalField(u.TEMaxAccelerationZ), decimalField(u.TEMaxAccelerationE))
+SLICE_FIELD_TAB(checkValuesPolygon, "SliceDialog Polygon", (FormPage{u.tab}), decimalField(u.polygonCleanDistance))
+
+#undef SLICE_FIELD_TAB
+
+void SliceDialog::checkValuesScheduling(bool& error)
+{
+    error = false;
+    if (form.window == nullptr)
+        return;
+    Ui_slice& u = form.ui;
+    const char* const title = "SliceDialog Scheduling";
+    const bool badNumber = dialogfieldchecks::anyBadNumber(
+        {decimalField(u.sequentialPrintingHeightClearance), decimalField(u.sequentialPrintingClearance)});
+    error = badNumber;
+    // only the sequential mode reads the height clearance; an unreadable one reads as 0
+    if (u.sequentialPrintingMode->isChecked()
+        && u.sequentialPrintingHeightClearance->text().toDouble() * 1000.0 <= 0.0) {
+        QMessageBox::critical(this, tr(title),
+                              tr("The height clearance cannot be 0 please fix it or use the continuous mode."),
+                              QMessageBox::Ok);
+        bringPageForward(u, FormPage{u.tab_4});
+        error = true;
+    }
+    if (badNumber) {
+        QMessageBox::critical(this, tr(title), tr(kNumberExpected), QMessageBox::Ok);
+        bringPageForward(u, FormPage{u.tab_4});
+    }
+}
+
+// The range's own skirt, raft or brim dialog checks itself with its own box and comes
+// forward on a fault.
+#define SLICE_ADHESION_CHECK(slot, member)                                                            \
+    void SliceDialog::slot(bool& error)                                                               \
+    {                                                                                                 \
+        error = false;                                                                                \
+        if (form.member == nullptr)                                                                   \
+            return;                                                                                   \
+        form.member->checkValues();                                                                   \
+        error = form.member->error;                                                                   \
+        if (error)                                                                                    \
+            showRaiseActivate(form.member);                                                           \
+    }
+
+SLICE_ADHESION_CHECK(checkValuesSkirt, skirtDialog)
+SLICE_ADHESION_CHECK(checkValuesRaft, raftDialog)
+
+#undef SLICE_ADHESION_CHECK
+
+void SliceDialog::checkValuesBrim(bool& error)
+{
+    error = false;
+    if (form.brimDialog == nullptr)
+        return;
+    form.brimDialog->checkValues();
+    error = form.brimDialog->error;
+    if (!error)
+        return;
+    QMessageBox::critical(this, tr("SliceDialog Adhesion Brim"), tr(kNumberExpected), QMessageBox::Ok);
+    showRaiseActivate(form.brimDialog);
+}
+
+void SliceDialog::checkValues(bool& error)
+{
+    error = false;
+    if (form.window == nullptr) {
+        error = true;  // no form to read a configuration from
+        return;
+    }
+    using Check = void (SliceDialog::*)(bool&);
+    const Ui_slice& u = form.ui;
+    struct Step {
+        Check check;
+        const QCheckBox* onlyWhen;  // null: always; else only when not unchecked
+    };
+    const Step steps[] = {
+        {&SliceDialog::checkValuesCurrentRange, nullptr},
+        {&SliceDialog::checkValuesInsets, nullptr},
+        {&SliceDialog::checkValuesInfill, nullptr},
+        {&SliceDialog::checkValuesTop, nullptr},
+        {&SliceDialog::checkValuesBottom, nullptr},
+        {&SliceDialog::checkValuesTemperatures, nullptr},
+        {&SliceDialog::checkValuesSupportGeneral, nullptr},
+        {&SliceDialog::checkValuesSupportBedTop, nullptr},
+        {&SliceDialog::checkValuesSupportBedBottom, nullptr},
+        {&SliceDialog::checkValuesSupportBedPillars, nullptr},
+        {&SliceDialog::checkValuesSupportObjTop, nullptr},
+        {&SliceDialog::checkValuesSupportObjBottom, nullptr},
+        {&SliceDialog::checkValuesSupportObjPillars, nullptr},
+        {&SliceDialog::checkValuesSupportAdvanced, nullptr},
+        {&SliceDialog::checkValuesCooling, nullptr},
+        {&SliceDialog::checkValuesGCodeGeneral, nullptr},
+        {&SliceDialog::checkValuesGCodeAdvanced, nullptr},
+        {&SliceDialog::checkValuesScheduling, nullptr},
+        {&SliceDialog::checkValuesTimeEvaluation, nullptr},
+        {&SliceDialog::checkValuesPolygon, nullptr},
+        {&SliceDialog::checkValuesSkirt, u.Skirt},
+        {&SliceDialog::checkValuesRaft, u.Raft},
+        {&SliceDialog::checkValuesBrim, u.Brim},
+    };
+    for (const Step& step : steps) {
+        if (step.onlyWhen != nullptr && step.onlyWhen->checkState() == Qt::Unchecked)
+            continue;
+        bool failed = false;
+        (this->*step.check)(failed);
+        if (failed) {
+            error = true;
+            return;
+        }
+    }
+}
