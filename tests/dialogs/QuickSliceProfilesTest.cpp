@@ -19,6 +19,7 @@
 
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "store/DAODefaultProfile.h"
 #include "support/GuiTestEnv.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
@@ -529,6 +530,44 @@ TEST_F(QuickSliceSaveSlotTest, ARefusedSectionInAnOverwriteLeavesEveryTableAsItW
     for (const auto& [table, count] : before)
         EXPECT_EQ(rows(table.toUtf8().constData()), count) << table.toStdString();
     EXPECT_TRUE(dialog->window->isWindowModified());
+}
+
+}  // namespace
+
+namespace {
+
+// The stored default choice opens the dialog on its profile: a fresh form takes every value,
+// the named tools included, so the checks of a slice pass without a box.
+TEST_F(QuickSliceProfilesTest, TheStoredDefaultFillsAFreshFormAtItsFirstLoad)
+{
+    const qulonglong key = save(*dialog);
+    choose(*dialog);
+    dialog->quickProfileTable->selectRecord(qlonglong(key));
+    ASSERT_EQ(DAODefaultProfile::SaveDefaultProfile_PrinterQuickSlice(dialog->printerTable, dialog->printerConfTable,
+                                                                      dialog->quickProfileTable, store.db()),
+              0);
+
+    auto opened = std::make_unique<QuickSliceDialog>(nullptr, Qt::WindowFlags());
+    opened->db = store.db();
+    opened->createWindow(nullptr);
+    opened->createDialogs();
+    opened->SetCore(false);
+    EXPECT_EQ(opened->quickProfileTable->getCurrentPk(), key);
+    EXPECT_TRUE(opened->globalEntry.supportBedTopExtruderDialog->form()->tool->text().isEmpty());
+    ModalAnswerer answerer;
+    opened->LoadProfile(true);
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_TRUE(opened->profileLoaded);
+    EXPECT_EQ(opened->loadedProfilePk, key);
+    EXPECT_EQ(opened->globalEntry.ui->gCodeTool->text(), "T0");
+    for (ExtruderDialog** d : opened->globalEntry.placeExtruders())
+        EXPECT_EQ((*d)->form()->tool->text(), "T0") << (*d)->windowTitle().toStdString();
+    bool error = false;
+    opened->checkValuesMultipleTools(&opened->globalEntry, error);
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_EQ(opened->window->windowTitle(), "Quick Slicer : Acme P1/Bundle/First[*]");
+    opened->setModified(false);
 }
 
 }  // namespace
