@@ -12,6 +12,7 @@
 
 #include "dialogs/QuickSliceDialog.h"
 #include "support/GuiTestEnv.h"
+#include "tests/dialogs/FormCells.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tests/store/StoreFixtures.h"
@@ -226,6 +227,26 @@ TEST_F(QuickSliceTablesTest, DeletingTheSelectedProfileAsksNothingAndForgetsItsS
     d->meshEntries.clear();
     delete fromDeleted;
     delete fromOther;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuickSliceTablesTest, TheProfilePageShowsItsThreeTablesFilled)
+{
+    std::unique_ptr<QuickSliceDialog> d = make(store.db());
+    Ui_quickSlice* ui = d->globalEntry.ui;
+    d->printerTable->selectRecord(1);
+    d->printerConfTable->selectRecord(1);
+    d->quickProfileTable->selectRecord(2);
+    ui->tabWidget->setCurrentWidget(ui->tab_6);
+    d->window->resize(900, 700);
+    ASSERT_TRUE(showActive(d->window));
+    EXPECT_EQ(d->printerConfTable->model->rowCount(), 2);
+    EXPECT_EQ(d->quickProfileTable->model->rowCount(), 2);
+    EXPECT_TRUE(formcells::notBlank(saveWindowPng(d->window, "quick-slice-profile-page")));
+    d->window->hide();
 }
 
 }  // namespace
