@@ -1,5 +1,5 @@
-// Loading a quick profile and a detailed profile of 50 ranges from database files that
-// hold 1, 100 and 1000 quick profiles: how the lookups grow with the stored profiles.
+// Saving a quick profile, and loading a quick profile and a detailed profile of 50 ranges,
+// in database files that hold 1, 100 and 1000 quick profiles: how the lookups grow with the stored profiles.
 // Before the runs, the query plan of every lookup that scans its table is printed.
 #include <benchmark/benchmark.h>
 
@@ -204,7 +204,21 @@ void BM_LoadDetailedProfile50Ranges(benchmark::State& state)
     }
 }
 
+// One more quick profile written by the section writers in one transaction, rolled back so
+// the file keeps its count.
+void BM_SaveQuickProfile(benchmark::State& state)
+{
+    StoreFile& file = storeFile(static_cast<int>(state.range(0)));
+    DAOLog::Capture quiet;
+    for (auto _ : state) {
+        file.db.transaction();
+        benchmark::DoNotOptimize(storeQuickProfile(&file.db));
+        file.db.rollback();
+    }
+}
+
 BENCHMARK(BM_LoadQuickProfile)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveQuickProfile)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDetailedProfile50Ranges)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The lookups by a key column of another table; "SCAN" means the whole table is read.

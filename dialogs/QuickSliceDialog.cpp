@@ -520,28 +520,6 @@ void QuickSliceDialog::onQuickSliceEditEndGCode() {}
 void QuickSliceDialog::onQuickSliceEditStartLayerGCode() {}
 void QuickSliceDialog::onQuickSliceEditEndLayerGCode() {}
 
-// Tables, profiles and their storage come with their own code.
-void QuickSliceDialog::SetCore(bool) {}
-void QuickSliceDialog::SwitchToDB(QSqlDatabase*) {}
-void QuickSliceDialog::LoadProfile(bool) {}
-int QuickSliceDialog::Profile_Load(QSqlDatabase&, qulonglong, QCryptographicHash&, bool) { return 0; }
-int QuickSliceDialog::LoadProfile_Optional(QSqlDatabase&, bool, qulonglong, bool, qulonglong, bool, qulonglong, bool,
-                                           qulonglong, QCryptographicHash&)
-{
-    return 0;
-}
-void QuickSliceDialog::SaveProfile() {}
-void QuickSliceDialog::SaveProfile_Delete() {}
-int QuickSliceDialog::SaveProfile_Insert(QSqlDatabase&, QString, QString, qulonglong, qulonglong&, QCryptographicHash&)
-{
-    return 0;
-}
-int QuickSliceDialog::SaveProfile_InsertOptional(QSqlDatabase&, qulonglong, qulonglong&, qulonglong&, qulonglong&,
-                                                 qulonglong&, QCryptographicHash&)
-{
-    return 0;
-}
-
 void QuickSliceDialog::showAdvancedInfillDialog() { showAdvanced(globalEntry.advancedInfillDialog); }
 void QuickSliceDialog::showAdvancedTopDialog() { showAdvanced(globalEntry.advancedTopDialog); }
 void QuickSliceDialog::showAdvancedBottomDialog() { showAdvanced(globalEntry.advancedBottomDialog); }

@@ -166,6 +166,9 @@ public:
     void copyDefaultExtruderFromForm(const Ui_quickSlice* form, ExtruderDialog* e);
     void setInfillConfigurationFromGUI(unsigned* kind, InfillBase2D** pattern, QComboBox* type, QLineEdit* density,
                                        double extrusionWidthMm, QLineEdit* overlap);
+    // "Quick Slicer", the read-only mark, " : brand name/bundle/profile" for a full choice, "[*]".
+    QString windowTitleText();
+    void updateWindowTitle();
 
 public slots:
     void ShowStatistics();
@@ -330,6 +333,9 @@ public slots:
     void InsetsExtrusionWidthsCellChanged(int row, int column);
 
 private:
+    // One new extruder dialog per row of the inset widths table, titled by row; the
+    // dialogs they replace are deleted.
+    void rebuildInsetExtruderDialogs();
     // The global set's form on window, the first time.
     void buildForm();
     void showInfillOfPlace(InfillDialog* dialog);

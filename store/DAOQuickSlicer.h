@@ -91,6 +91,10 @@ public:
     static int SaveProfile_Map(QSqlDatabase db, qlonglong slicerConfKey, qlonglong profileKey,
                                qlonglong& outMapKey);
     static int LoadProfile_Map(QSqlDatabase db, qlonglong profileKey, qlonglong& outSlicerConfKey);
+    // A profile replaced by a new row: what names the old key (projects, per-mesh sets,
+    // statistics, adaptive profiles, the default choice) names the new one, and the old
+    // profile's link, first-layer and printer mode rows go. In the caller's transaction.
+    static int RepointProfile(QSqlDatabase db, qlonglong oldKey, qlonglong newKey);
     static int LoadParentPrinterConf(QSqlDatabase db, qlonglong profileKey, qlonglong& outPrinterConfKey);
     // "Brand Name/configuration/profile".
     static int LoadProfileWithPrinter(QSqlDatabase db, qlonglong printerCoreKey, qlonglong printerConfKey,

@@ -34,7 +34,15 @@ protected:
         window.ui->actionSlicerQuintrel->trigger();
         quick = viewer->quickSliceDialog;
         ASSERT_NE(quick, nullptr);
+        ASSERT_NO_FATAL_FAILURE(expectNoProfileBox());
         nameFeatureTools();
+    }
+    // The window's database holds no quick profile: the first opening asks for one.
+    void expectNoProfileBox()
+    {
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].text, "Please select a profile to load");
+        answerer.boxes.clear();
     }
     // Without a stored profile the extruders have no tool, which the multi-tool check warns
     // of; these tests name the one tool, as a loaded profile would.
@@ -71,6 +79,7 @@ TEST_F(QuickSliceClickTest, TheSliceButtonSlicesAndTheResultSaves)
     window.ui->actionSlicerQuintrel->trigger();
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     ASSERT_NE(quick, nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectNoProfileBox());
     ASSERT_TRUE(quick->window->isVisible());
     EXPECT_EQ(window.ui->actionSlicerQuintrel->text(), "Quick Slice");
     EXPECT_FALSE(window.ui->actionQuickSliceSaveGCode->isEnabled());

@@ -53,6 +53,15 @@ protected:
                 items.push_back(*it);
         return items;
     }
+    // The first opening on this database, which holds no profile: the profile load asks
+    // for one.
+    void openWithoutProfile()
+    {
+        ModalAnswerer answerer;
+        quick->showQuickSliceDialog(false);
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].text, "Please select a profile to load");
+    }
     void menu(QTreeWidgetItem* item, const QString& entry)
     {
         quick->cfgTreeMeshes->setCurrentItem(item);
@@ -132,7 +141,10 @@ TEST_F(QuickSliceOpeningTest, TheProjectFollowsThePlateByPosition)
     quick->showQuickSliceDialog(false);
     std::swap(viewer->meshList.entries[0].mesh, viewer->meshList.entries[1].mesh);
     EXPECT_EQ(first->mesh, viewer->meshList.entries[1].mesh);
-    EXPECT_TRUE(answerer.boxes.empty());
+    // only the first opening asks for a profile: the database holds none
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Load Profile");
+    EXPECT_EQ(answerer.boxes[0].text, "Please select a profile to load");
     quick->window->hide();
 }
 
@@ -155,7 +167,7 @@ TEST_F(QuickSliceOpeningTest, AClearedPlateKeepsTheFormsValues)
 TEST_F(QuickSliceOpeningTest, AnInstanceCarriesAndGivesBackItsConfiguration)
 {
     import(cube);
-    quick->showQuickSliceDialog(false);
+    openWithoutProfile();
     const std::vector<QTreeWidgetItem*> items = instanceItems();
     ASSERT_EQ(items.size(), 1u);
     QTreeWidgetItem* item = items[0];
@@ -208,7 +220,7 @@ TEST_F(QuickSliceOpeningTest, SaveChecksVisitEveryInstance)
     const std::string second = env.work + "/second.stl";
     writeCubeStl(second, 5.0f);
     import(second);
-    quick->showQuickSliceDialog(false);
+    openWithoutProfile();
     const std::vector<QTreeWidgetItem*> items = instanceItems();
     ASSERT_EQ(items.size(), 2u);
 

@@ -51,7 +51,10 @@ TEST_F(QuickSliceViewerTest, TheTabsDialogIsMadeWithTheProtocolAndFollowsThePlat
     answerer.boxes.clear();
 
     import(cube);
-    viewer->showQuickSliceDialog2();
+    viewer->showQuickSliceDialog2();  // the database holds no profile to load
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Please select a profile to load");
+    answerer.boxes.clear();
     EXPECT_TRUE(quick->window->isVisible());
     EXPECT_FALSE(quick->isVisible());
     ASSERT_EQ(quick->objectTreeItems.size(), 1u);

@@ -1,0 +1,573 @@
+// Quick profiles through the dialog: save, load, overwrite and the checksum on both sides.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QTableWidget>
+
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "store/DAODefaultProfile.h"
+#include "support/GuiTestEnv.h"
+#include "tables/ProfileTables.h"
+#include "tables/SlicerProfileTables.h"
+#include "tests/dialogs/QuickSliceTestTools.h"
+#include "tests/store/StoreFixtures.h"
+#include "ui_quickSlice.h"
+
+namespace {
+
+using storetest::exec;
+using storetest::scalar;
+
+// Standard output while it lives.
+class CoutCapture {
+public:
+    CoutCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
+    ~CoutCapture() { std::cout.rdbuf(previous_); }
+    std::string text() const { return buffer_.str(); }
+
+private:
+    std::ostringstream buffer_;
+    std::streambuf* previous_;
+};
+
+// The digests an operation printed, by section label ("Polygon", "SlicerConf", ...).
+std::map<QString, std::string> digests(const std::string& output, const QString& operation)
+{
+    std::map<QString, std::string> found;
+    const QRegularExpression line(QRegularExpression::escape(operation)
+                                  + QStringLiteral(" (?:Computed|Saved) SHA1 (\\w+) = ([0-9a-f]{40})"));
+    auto it = line.globalMatch(QString::fromStdString(output));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        found[m.captured(1)] = m.captured(2).toStdString();
+    }
+    return found;
+}
+
+// Every value widget of the form's pages by object name, as text.
+std::map<QString, std::string> formValues(Ui_quickSlice* ui)
+{
+    std::map<QString, std::string> values;
+    for (QLineEdit* w : ui->tabWidget->findChildren<QLineEdit*>())
+        if (qobject_cast<QComboBox*>(w->parentWidget()) == nullptr)
+            values[w->objectName()] = w->text().toStdString();
+    for (QCheckBox* w : ui->tabWidget->findChildren<QCheckBox*>())
+        values[w->objectName()] = std::to_string(int(w->checkState()));
+    for (QRadioButton* w : ui->tabWidget->findChildren<QRadioButton*>())
+        values[w->objectName()] = w->isChecked() ? "on" : "off";
+    for (QComboBox* w : ui->tabWidget->findChildren<QComboBox*>())
+        values[w->objectName()] = std::to_string(w->currentIndex());
+    return values;
+}
+
+int insetDialogsAlive()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<ExtruderDialog*>(w) != nullptr
+            && w->windowTitle().startsWith("Extruder Configuration: Inset @ "))
+            ++n;
+    return n;
+}
+
+class QuickSliceProfilesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureGuiApp(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(store.ok) << store.error.toStdString();
+        ASSERT_TRUE(exec(store.db(), "INSERT INTO PrinterCore(PK, Brand, Name) VALUES (1, 'Acme', 'P1')"));
+        ASSERT_TRUE(exec(store.db(), "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) "
+                                     "VALUES (1, 'Bundle', '', 1)"));
+        dialog = makeDialog();
+    }
+    void TearDown() override
+    {
+        if (dialog != nullptr)
+            dialog->setModified(false);
+    }
+
+    std::unique_ptr<QuickSliceDialog> makeDialog()
+    {
+        auto d = std::make_unique<QuickSliceDialog>(nullptr, Qt::WindowFlags());
+        d->db = store.db();
+        d->createWindow(nullptr);
+        d->createDialogs();
+        d->SetCore(true);
+        fillAsFirstOpening(*d);
+        Ui_quickSlice* ui = d->globalEntry.ui;
+        // every optional section on, so that each one is stored
+        ui->Skirt->setChecked(true);
+        ui->Brim->setChecked(true);
+        ui->Raft->setChecked(true);
+        return d;
+    }
+
+    // The dialog's configuration as a new profile of bundle 1, committed.
+    qulonglong save(QuickSliceDialog& d, QString* digest = nullptr, std::string* output = nullptr)
+    {
+        CoutCapture capture;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        qulonglong key = 0;
+        store.db()->transaction();
+        const int r = d.SaveProfile_Insert(*store.db(), "First", "", 1, key, hash);
+        EXPECT_EQ(r, 0);
+        store.db()->commit();
+        if (digest != nullptr)
+            *digest = QString::fromLatin1(hash.result().toHex());
+        if (output != nullptr)
+            *output = capture.text();
+        return key;
+    }
+    // Profile_Load as the export and the project dialogs call it; the boxes it showed.
+    std::vector<ModalAnswerer::Box> load(QuickSliceDialog& d, qulonglong key,
+                                         std::vector<QMessageBox::StandardButton> answers = {}, int* result = nullptr,
+                                         std::string* output = nullptr)
+    {
+        ModalAnswerer answerer(answers);
+        CoutCapture capture;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        const int r = d.Profile_Load(*store.db(), key, hash, false);
+        if (result != nullptr)
+            *result = r;
+        else
+            EXPECT_EQ(r, 0);
+        if (output != nullptr)
+            *output = capture.text();
+        return answerer.boxes;
+    }
+    // Printer 1 and its bundle chosen, as a user or the stored default does.
+    static void choose(QuickSliceDialog& d)
+    {
+        d.printerTable->selectRecord(1);
+        d.printerConfTable->selectRecord(1);
+    }
+    static bool asksChecksum(const std::vector<ModalAnswerer::Box>& boxes)
+    {
+        return boxes.size() == 1 && boxes[0].title == "Checksum change"
+               && boxes[0].text == "The checksum of the profile changed, do you want to update it ?";
+    }
+    int rows(const char* table)
+    {
+        return scalar(store.db(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    storetest::TestDatabase store{"quick-profiles"};
+    std::unique_ptr<QuickSliceDialog> dialog;
+};
+
+TEST_F(QuickSliceProfilesTest, ASavedProfileLoadsBackIntoAFreshDialogWithTheSameDigests)
+{
+    Ui_quickSlice* ui = dialog->globalEntry.ui;
+    ui->SliceTo->setChecked(true);
+    ui->sliceTo->setText("12.5");
+    ui->MergeTopAndBottomSurfaces->setChecked(false);
+    QString saved;
+    std::string saveOutput;
+    const qulonglong key = save(*dialog, &saved, &saveOutput);
+    const std::map<QString, std::string> before = formValues(ui);
+
+    std::unique_ptr<QuickSliceDialog> fresh = makeDialog();
+    fresh->globalEntry.ui->Skirt->setChecked(false);
+    std::string loadOutput;
+    EXPECT_TRUE(load(*fresh, key, {}, nullptr, &loadOutput).empty());  // no question
+
+    EXPECT_EQ(saved.size(), 40);
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{40}$").match(saved).hasMatch());
+    EXPECT_EQ(scalar(store.db(), "SELECT sha1 FROM quickslicerprofile").toString(), saved);
+    EXPECT_EQ(fresh->loadedProfileSha1, saved);
+    EXPECT_TRUE(fresh->profileLoaded);
+    EXPECT_EQ(fresh->loadedProfilePk, key);
+    EXPECT_EQ(fresh->globalEntry.profilePk, key);
+    EXPECT_TRUE(fresh->globalEntry.profileStored);
+
+    const std::map<QString, std::string> onSave = digests(saveOutput, "SaveProfile_Insert");
+    const std::map<QString, std::string> onLoad = digests(loadOutput, "Profile_Load");
+    for (const char* section :
+         {"Polygon", "Inset", "Infill", "TravelComputation", "GCode", "Cooling", "Optional", "SlicerConf"}) {
+        ASSERT_EQ(onSave.count(section), 1u) << section;
+        ASSERT_EQ(onLoad.count(section), 1u) << section;
+        EXPECT_EQ(onSave.at(section), onLoad.at(section)) << section;
+    }
+    EXPECT_EQ(onLoad.at("QuickConf"), saved.toStdString());
+
+    const std::map<QString, std::string> after = formValues(fresh->globalEntry.ui);
+    // numbers by value: the load writes its own text of a number ("0" for "0.0")
+    for (const auto& [name, value] : before) {
+        if (name == "FirstLayerFanSpeedPercentage")
+            continue;  // follows FirstLayerFanSpeed, refreshed by the load only
+        bool a = false, b = false;
+        const double x = QString::fromStdString(after.at(name)).toDouble(&a);
+        const double y = QString::fromStdString(value).toDouble(&b);
+        if (a && b)
+            EXPECT_DOUBLE_EQ(x, y) << name.toStdString();
+        else
+            EXPECT_EQ(after.at(name), value) << name.toStdString();
+    }
+    EXPECT_TRUE(fresh->globalEntry.ui->Skirt->isChecked());
+}
+
+// One stored column changed behind the program's back, section by section.
+TEST_F(QuickSliceProfilesTest, AChangedRowIsDetectedAndYesStoresTheNewChecksum)
+{
+    struct Case {
+        const char* section;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {"polygon", "UPDATE polygonConf SET cleanDistance = cleanDistance + 1"},
+        {"inset", "UPDATE insetConf SET count = count + 1"},
+        {"base", "UPDATE infillbaseconf SET overlap = overlap + 1"},
+        {"skin", "UPDATE skinconf SET upCount = upCount + 1"},
+        {"travel", "UPDATE travelconf SET bucketSize = bucketSize + 1"},
+        {"G-code", "UPDATE gcodeconf SET platerTemperature = platerTemperature + 1"},
+        {"extruder", "UPDATE gcodeextruderconf SET flow = flow + 1"},
+        {"cooling", "UPDATE coolingconf SET thresholdSpeedLayerTime = thresholdSpeedLayerTime + 1"},
+        {"skirt", "UPDATE skirtconf SET distance = distance + 1"},
+        {"brim", "UPDATE brimconf SET distance = distance + 1"},
+        {"raft", "UPDATE raftconf SET distance = distance + 1"},
+        {"support", "UPDATE supportconf SET OverhangAngle = OverhangAngle + 1"},
+        {"slicerconf", "UPDATE slicerconf SET sliceInc = sliceInc + 1"},
+        {"profile", "UPDATE quickslicerprofile SET nozzleDiameter = nozzleDiameter + 1"},
+        {"first layer", "UPDATE quickslicerfirstlayer SET bedTemperature = bedTemperature + 1"},
+        {"printer mode", "UPDATE printermodeconf SET clearance = clearance + 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const qulonglong key = save(*dialog);
+        QSqlQuery change(*store.db());
+        ASSERT_TRUE(change.exec(c.statement));
+        ASSERT_GT(change.numRowsAffected(), 0);
+        const QString before = scalar(store.db(), "SELECT sha1 FROM quickslicerprofile WHERE PK = "
+                                                      + QString::number(key)).toString();
+
+        EXPECT_TRUE(asksChecksum(load(*dialog, key, {QMessageBox::No})));
+        EXPECT_TRUE(asksChecksum(load(*dialog, key, {QMessageBox::No})));  // No keeps asking
+        EXPECT_EQ(scalar(store.db(), "SELECT sha1 FROM quickslicerprofile WHERE PK = " + QString::number(key))
+                      .toString(),
+                  before);
+        EXPECT_TRUE(asksChecksum(load(*dialog, key, {QMessageBox::Yes})));
+        const QString rewritten =
+            scalar(store.db(), "SELECT sha1 FROM quickslicerprofile WHERE PK = " + QString::number(key)).toString();
+        EXPECT_NE(rewritten, before);
+        EXPECT_EQ(rewritten, dialog->loadedProfileSha1);
+        EXPECT_TRUE(load(*dialog, key).empty());  // the next load is silent
+    }
+}
+
+TEST_F(QuickSliceProfilesTest, WhatTheChecksumLeavesOutChangesSilentlyAndNumbersCountToSixDigits)
+{
+    struct Case {
+        const char* what;
+        const char* statement;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"name", "UPDATE quickslicerprofile SET name = 'Other'", false},
+        {"description", "UPDATE quickslicerprofile SET description = 'Other'", false},
+        {"date", "UPDATE quickslicerprofile SET CreationDate = '01.01.2000 00:00:00.000'", false},
+        {"time estimation", "UPDATE gcodetimeeval SET Acceleration = Acceleration + 1", false},
+        {"below six digits", "UPDATE polygonConf SET cleanDistance = 10.0000004", false},
+        {"at six digits", "UPDATE polygonConf SET cleanDistance = 10.0001", true},
+        {"empty checksum", "UPDATE quickslicerprofile SET sha1 = ''", true},
+    };
+    dialog->globalEntry.ui->polygonCleanDistance->setText("10");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qulonglong key = save(*dialog);
+        QSqlQuery change(*store.db());
+        ASSERT_TRUE(change.exec(c.statement));
+        ASSERT_GT(change.numRowsAffected(), 0);
+        const std::vector<ModalAnswerer::Box> boxes = load(*dialog, key, {QMessageBox::No});
+        EXPECT_EQ(asksChecksum(boxes), c.asks);
+        if (!c.asks)
+            EXPECT_TRUE(boxes.empty());
+        dialog->globalEntry.ui->polygonCleanDistance->setText("10");
+    }
+}
+
+TEST_F(QuickSliceProfilesTest, TheButtonPathNeverAsksAndRecordsTheComputedChecksum)
+{
+    const qulonglong key = save(*dialog);
+    ASSERT_TRUE(exec(store.db(), "UPDATE coolingconf SET thresholdSpeedLayerTime = thresholdSpeedLayerTime + 1"));
+    const QString stored = scalar(store.db(), "SELECT sha1 FROM quickslicerprofile").toString();
+    choose(*dialog);
+    dialog->quickProfileTable->selectRecord(qlonglong(key));
+    ModalAnswerer answerer;
+    dialog->LoadProfile(true);
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_TRUE(dialog->profileLoaded);
+    EXPECT_NE(dialog->loadedProfileSha1, stored);
+    EXPECT_EQ(scalar(store.db(), "SELECT sha1 FROM quickslicerprofile").toString(), stored);
+    EXPECT_EQ(dialog->window->windowTitle(), "Quick Slicer : Acme P1/Bundle/First[*]");
+}
+
+TEST_F(QuickSliceProfilesTest, AKeyWithoutProfileFailsAtTheFirstStep)
+{
+    int r = 0;
+    const std::vector<ModalAnswerer::Box> boxes = load(*dialog, qulonglong(-1), {}, &r);
+    EXPECT_NE(r, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "DB Issue");
+    EXPECT_EQ(boxes[0].text, "LoadProfile_QuickSlice");
+    EXPECT_FALSE(dialog->profileLoaded);
+
+    // through the slot: a current row whose profile is gone
+    const qulonglong key = save(*dialog);
+    choose(*dialog);
+    dialog->quickProfileTable->selectRecord(qlonglong(key));
+    ASSERT_TRUE(exec(store.db(), "DELETE FROM quickslicerprofile"));
+    ModalAnswerer answerer;
+    dialog->LoadProfile(true);
+    EXPECT_EQ(answerer.titles(), std::vector<QString>({"DB Issue", "DB Issue"}));
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].text, "LoadProfile_QuickSlice");
+    EXPECT_EQ(answerer.boxes[1].text, "Profile_Load");
+}
+
+TEST_F(QuickSliceProfilesTest, SliceLimitsShowOnlyAboveZero)
+{
+    const qulonglong key = save(*dialog);
+    ASSERT_TRUE(exec(store.db(), "UPDATE slicerconf SET sliceFrom = 0, sliceTo = 12.5"));
+    Ui_quickSlice* ui = dialog->globalEntry.ui;
+    ui->SliceFrom->setChecked(true);
+    ui->sliceFrom->setText("3");
+    load(*dialog, key, {QMessageBox::No});
+    EXPECT_FALSE(ui->SliceFrom->isChecked());
+    EXPECT_EQ(ui->sliceFrom->text(), "0");
+    EXPECT_TRUE(ui->SliceTo->isChecked());
+    EXPECT_EQ(ui->sliceTo->text(), "12.5");
+}
+
+TEST_F(QuickSliceProfilesTest, EachInsetRowGetsOneDialogAndReloadsReplaceThem)
+{
+    Ui_quickSlice* ui = dialog->globalEntry.ui;
+    QTableWidget* table = ui->InsetsExtrusionWidths;
+    ui->UseAdvancedInsets->setChecked(true);
+    ui->InsetsCount->setText("3");
+    table->setRowCount(3);
+    table->setColumnCount(2);
+    for (int r = 0; r < 3; ++r) {
+        table->setItem(r, 0, new QTableWidgetItem(QString::number(0.4 + 0.1 * r)));
+        table->setItem(r, 1, new QTableWidgetItem("0"));
+    }
+    const qulonglong key = save(*dialog);
+    const int alive = insetDialogsAlive();
+    for (int i = 0; i < 3; ++i)
+        load(*dialog, key);
+    const std::vector<ExtruderDialog*>& dialogs = dialog->globalEntry.insetExtruderDialogs;
+    ASSERT_EQ(dialogs.size(), 3u);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(dialogs[size_t(r)]->windowTitle(), "Extruder Configuration: Inset @ " + QString::number(r) + "[*]");
+        EXPECT_EQ(dialogs[size_t(r)]->widthCell, table->item(r, 0));
+        EXPECT_EQ(dialogs[size_t(r)]->row, r);
+    }
+    EXPECT_EQ(table->currentItem(), table->item(2, 0));
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(insetDialogsAlive(), 3);
+}
+
+TEST_F(QuickSliceProfilesTest, MergedSurfacesWriteNoBottomTemplatesAndLoadSilently)
+{
+    Ui_quickSlice* ui = dialog->globalEntry.ui;
+    ui->MergeTopAndBottomSurfaces->setChecked(true);
+    ui->UseAdvancedBottomInfill->setChecked(true);
+    std::string output;
+    const qulonglong key = save(*dialog, nullptr, &output);
+    EXPECT_EQ(scalar(store.db(), "SELECT COUNT(*) FROM infillbaseconf WHERE Name = 'QuickSlice_Bottom'").toInt(), 0);
+    EXPECT_EQ(scalar(store.db(), "SELECT COUNT(*) FROM infillbaseconf WHERE Name = 'QuickSlice_TopBottom'").toInt(),
+              1);
+    EXPECT_EQ(scalar(store.db(), "SELECT COUNT(*) FROM mapinfilltemplateconf WHERE FK_infillbaseconf NOT IN "
+                                 "(SELECT PK FROM infillbaseconf)")
+                  .toInt(),
+              0);
+    EXPECT_TRUE(load(*dialog, key).empty());
+}
+
+// ---- the save slot ---------------------------------------------------------------------
+
+class QuickSliceSaveSlotTest : public QuickSliceProfilesTest {
+protected:
+    // A profile on the table's current row, as a load leaves it.
+    qulonglong current()
+    {
+        const qulonglong key = save(*dialog);
+        choose(*dialog);
+        dialog->quickProfileTable->selectRecord(qlonglong(key));
+        dialog->loadedProfilePk = key;
+        return key;
+    }
+    // Runs the slot; the name prompt is answered with `name` (null: cancelled).
+    ModalAnswerer* run(std::vector<QMessageBox::StandardButton> answers, const char* name)
+    {
+        answerer = std::make_unique<ModalAnswerer>(answers);
+        answerer->otherModal = [this, name](QWidget* modal) {
+            auto* input = qobject_cast<QInputDialog*>(modal);
+            if (input == nullptr)
+                return false;
+            prompts.push_back(input->windowTitle() + "|" + input->labelText());
+            if (name == nullptr) {
+                input->reject();
+            } else {
+                input->setTextValue(name);
+                input->accept();
+            }
+            return true;
+        };
+        dialog->setModified(true);
+        dialog->SaveProfile();
+        return answerer.get();
+    }
+    std::unique_ptr<ModalAnswerer> answerer;
+    std::vector<QString> prompts;
+};
+
+TEST_F(QuickSliceSaveSlotTest, CancelChangesNothingNoAddsAProfileAndAnEmptyNameSavesNothing)
+{
+    const qulonglong key = current();
+    run({QMessageBox::Cancel}, "Unused");
+    ASSERT_EQ(answerer->boxes.size(), 1u);
+    EXPECT_EQ(answerer->boxes[0].text, "Do you want to overwrite the selected profile ?");
+    EXPECT_EQ(answerer->boxes[0].title, "");
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_TRUE(dialog->window->isWindowModified());
+    EXPECT_EQ(rows("quickslicerprofile"), 1);
+
+    run({QMessageBox::No}, "");
+    EXPECT_EQ(prompts, std::vector<QString>({"Please set the name of the Profile|Name"}));
+    EXPECT_EQ(rows("quickslicerprofile"), 1);
+    EXPECT_FALSE(dialog->window->isWindowModified());
+    EXPECT_EQ(dialog->quickProfileTable->getCurrentPk(), key);  // the loaded one again
+
+    run({QMessageBox::No}, nullptr);
+    EXPECT_EQ(rows("quickslicerprofile"), 1);
+
+    run({QMessageBox::No}, "Second");
+    EXPECT_EQ(rows("quickslicerprofile"), 2);
+    EXPECT_EQ(answerer->boxes.back().text, "Profile saved");
+    EXPECT_EQ(scalar(store.db(), "SELECT COUNT(*) FROM quickslicerprofile WHERE PK = " + QString::number(key)).toInt(),
+              1);
+    EXPECT_TRUE(dialog->globalEntry.profileStored);
+    EXPECT_EQ(dialog->quickProfileTable->getCurrentName(), "Second");
+}
+
+TEST_F(QuickSliceSaveSlotTest, AnOverwriteMovesEveryReferenceToTheNewProfile)
+{
+    const qulonglong old = current();
+    const QString o = QString::number(old);
+    for (const QString& s :
+         {"INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) VALUES (1, " + o + ")",
+          "INSERT INTO projectmapslicerconftomeshinstances(FK_conf, FK_meshinstance, FK_quickslicerconf) VALUES (1, 1, "
+              + o + ")",
+          "INSERT INTO mapquickslicertostats(FK_quickslicerprofile, FK_statentry, datetime) VALUES (" + o + ", 1, '')",
+          "INSERT INTO adaptativesliceprofile(FK_printer, FK_printerconf, Name, Date, PK_firstlayer_quickprofile) "
+          "VALUES (1, 1, 'A', '', " + o + ")",
+          "INSERT INTO adaptativesliceprofilerange(FK_adaptativeslicerprofile, Type, _From, _To, LayerHeight, "
+          "FK_printer, FK_printerconf, FK_quicksliceprofile) VALUES (1, 0, 0, 1, 0.1, 1, 1, " + o + ")",
+          "INSERT INTO defaultprofile(name, tablename, FK_tablename) VALUES ('QuickSlice_DefaultPrinter', "
+          "'QuickProfileTable', " + o + ")"})
+        ASSERT_TRUE(exec(store.db(), s)) << s.toStdString();
+
+    run({QMessageBox::Yes}, "Unused");
+    EXPECT_TRUE(prompts.empty());
+    ASSERT_EQ(rows("quickslicerprofile"), 1);
+    const qulonglong now = scalar(store.db(), "SELECT PK FROM quickslicerprofile").toULongLong();
+    EXPECT_NE(now, old);
+    EXPECT_EQ(scalar(store.db(), "SELECT name FROM quickslicerprofile").toString(), "First");
+    EXPECT_EQ(dialog->loadedProfilePk, now);
+    EXPECT_EQ(dialog->loadedProfileSha1, scalar(store.db(), "SELECT sha1 FROM quickslicerprofile").toString());
+    EXPECT_EQ(dialog->quickProfileTable->getCurrentPk(), now);
+    const QString n = QString::number(now);
+    for (const char* q : {"SELECT FK_quickslicerprofile FROM mapslicerprojectquickslicerprofile",
+                          "SELECT FK_quickslicerconf FROM projectmapslicerconftomeshinstances",
+                          "SELECT FK_quickslicerprofile FROM mapquickslicertostats",
+                          "SELECT PK_firstlayer_quickprofile FROM adaptativesliceprofile",
+                          "SELECT FK_quicksliceprofile FROM adaptativesliceprofilerange",
+                          "SELECT FK_tablename FROM defaultprofile WHERE tablename = 'QuickProfileTable'"})
+        EXPECT_EQ(scalar(store.db(), q).toString(), n) << q;
+    for (const char* q : {"SELECT COUNT(*) FROM mapQuickSlicerToSlicer WHERE fk_quickslicerprofile = ",
+                          "SELECT COUNT(*) FROM quickslicerfirstlayer WHERE PK_quickslicerprofile = ",
+                          "SELECT COUNT(*) FROM quickslicerprintermodeconf WHERE FK_quickslicerprofile = "}) {
+        EXPECT_EQ(scalar(store.db(), q + o).toInt(), 0) << q;
+        EXPECT_EQ(scalar(store.db(), q + n).toInt(), 1) << q;
+    }
+    EXPECT_EQ(rows("slicerconf"), 2);  // the old sections stay
+}
+
+TEST_F(QuickSliceSaveSlotTest, ARefusedSectionInAnOverwriteLeavesEveryTableAsItWas)
+{
+    current();
+    std::map<QString, int> before;
+    QSqlQuery tables(*store.db());
+    ASSERT_TRUE(tables.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    while (tables.next())
+        before[tables.value(0).toString()] = 0;
+    for (auto& [table, count] : before)
+        count = rows(table.toUtf8().constData());
+    ASSERT_TRUE(exec(store.db(), "CREATE TEMP TRIGGER refuseCooling BEFORE INSERT ON coolingconf "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    run({QMessageBox::Yes}, "Unused");
+    std::vector<QString> texts;
+    for (const ModalAnswerer::Box& b : answerer->boxes)
+        texts.push_back(b.text);
+    EXPECT_EQ(texts, std::vector<QString>({"Do you want to overwrite the selected profile ?",
+                                           "SaveProfile_InsertCooling", "SaveProfile_Insert"}));
+    for (const auto& [table, count] : before)
+        EXPECT_EQ(rows(table.toUtf8().constData()), count) << table.toStdString();
+    EXPECT_TRUE(dialog->window->isWindowModified());
+}
+
+}  // namespace
+
+namespace {
+
+// The stored default choice opens the dialog on its profile: a fresh form takes every value,
+// the named tools included, so the checks of a slice pass without a box.
+TEST_F(QuickSliceProfilesTest, TheStoredDefaultFillsAFreshFormAtItsFirstLoad)
+{
+    const qulonglong key = save(*dialog);
+    choose(*dialog);
+    dialog->quickProfileTable->selectRecord(qlonglong(key));
+    ASSERT_EQ(DAODefaultProfile::SaveDefaultProfile_PrinterQuickSlice(dialog->printerTable, dialog->printerConfTable,
+                                                                      dialog->quickProfileTable, store.db()),
+              0);
+
+    auto opened = std::make_unique<QuickSliceDialog>(nullptr, Qt::WindowFlags());
+    opened->db = store.db();
+    opened->createWindow(nullptr);
+    opened->createDialogs();
+    opened->SetCore(false);
+    EXPECT_EQ(opened->quickProfileTable->getCurrentPk(), key);
+    EXPECT_TRUE(opened->globalEntry.supportBedTopExtruderDialog->form()->tool->text().isEmpty());
+    ModalAnswerer answerer;
+    opened->LoadProfile(true);
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_TRUE(opened->profileLoaded);
+    EXPECT_EQ(opened->loadedProfilePk, key);
+    EXPECT_EQ(opened->globalEntry.ui->gCodeTool->text(), "T0");
+    for (ExtruderDialog** d : opened->globalEntry.placeExtruders())
+        EXPECT_EQ((*d)->form()->tool->text(), "T0") << (*d)->windowTitle().toStdString();
+    bool error = false;
+    opened->checkValuesMultipleTools(&opened->globalEntry, error);
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_EQ(opened->window->windowTitle(), "Quick Slicer : Acme P1/Bundle/First[*]");
+    opened->setModified(false);
+}
+
+}  // namespace
