@@ -104,7 +104,11 @@ TEST_F(BedParametersTest, RebuildFromTheFields)
         {"200", "200", "0.5", 0, 200, 200, 10, 2000, 2000, 1000, "200", "0.5"},
         {"2000000", "200", "10", 0, 6000, 200, 10, 60000, 2000, 30000, "2000000", "10"},
         {"150", "300", "2", 2, 300, 300, 2, 3000, 3000, 1500, "300", "2"},
+        // text that is not a finite number reads as 0: no plate, the grid's default spacing
+        {"nan", "inf", "nan", 0, 0, 0, 10, 0, 0, 0, "nan", "nan"},
+        {"-inf", "1e400", "inf", 1, 0, 0, 10, 0, 0, 0, "0", "inf"},
     };
+    ModalAnswerer answerer;  // "1e400" is no number: the check's box
     SlicerMain window;
     OgreViewer* viewer = addViewer(window);
     BedParametersDialog* dialog = viewer->bedParametersDialog;
@@ -183,6 +187,14 @@ TEST_F(BedParametersTest, BedModelLoadedPlacedAndRemoved)
     ASSERT_NE(dialog->modelNode, nullptr);
     EXPECT_EQ(dialog->modelNode->getName(), "My_3DPrinter_");
     EXPECT_EQ(dialog->modelNode->getPosition(), Ogre::Vector3(100, 200, 0));
+    // text that is not a finite number places the model at 0 on that axis
+    dialog->ui.positionX->setText("inf");
+    dialog->ui.positionY->setText("nan");
+    dialog->onSetModelPosition();
+    EXPECT_EQ(dialog->modelNode->getPosition(), Ogre::Vector3(0, 0, 0));
+    dialog->ui.positionX->setText("10");
+    dialog->ui.positionY->setText("20");
+    dialog->onSetModelPosition();
     ASSERT_EQ(dialog->modelObjects.size(), 1u);
     Ogre::ManualObject* model = dialog->modelObjects[0];
     EXPECT_EQ(model->getName(), cube + "_ManualObject_");

@@ -294,11 +294,11 @@ void BedParametersDialog::setModelFilename()
 
 void BedParametersDialog::setModelFilename(const QString& filename)
 {
+    ui.filename->setText(filename);
     Ogre::SceneManager* scene = sceneManager();
     if (scene == nullptr)
         return;
     const double factor = sceneScale() / unitFactor();
-    ui.filename->setText(filename);
     removeModel();
     // The replaced model's mesh is not needed again: every load reads the file anew.
     if (!bedMeshes.entries.empty()) {

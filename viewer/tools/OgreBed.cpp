@@ -47,6 +47,11 @@ void OgreBed::destroyDisplay(Ogre::SceneManager* sceneManager)
             sceneManager->destroyManualObject(*object);
         *object = nullptr;
     }
+    for (Ogre::SceneNode** node : {&hexagonNode, &circleNode}) {
+        if (*node != nullptr)
+            sceneManager->destroySceneNode(*node);
+        *node = nullptr;
+    }
 }
 
 void OgreBed::buildDisplay(OgreCommon& ogreCommon, Ogre::SceneManager* sceneManager, const std::string& material,
@@ -59,12 +64,10 @@ void OgreBed::buildDisplay(OgreCommon& ogreCommon, Ogre::SceneManager* sceneMana
                           gridObject);
     const double radius = volumeX * 0.5 * sceneScale;
     Ogre::SceneNode* root = sceneManager->getRootSceneNode();
-    if (hexagonNode == nullptr)
-        hexagonNode = root->createChildSceneNode("_" + prefix + "hexagon");
+    hexagonNode = root->createChildSceneNode("_" + prefix + "hexagon");
     hexagonObject = ogreCommon.createRegularPolygon(sceneManager, material, prefix + "hexagon", radius, 6, 0);
     hexagonNode->attachObject(hexagonObject);
-    if (circleNode == nullptr)
-        circleNode = root->createChildSceneNode("_" + prefix + "circle");
+    circleNode = root->createChildSceneNode("_" + prefix + "circle");
     circleObject = ogreCommon.createRegularPolygon(sceneManager, material, prefix + "circle", radius, 600, 0);
     circleNode->attachObject(circleObject);
     setBedShapeType(bedShapeType);

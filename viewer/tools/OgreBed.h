@@ -46,11 +46,11 @@ public:
     // Builds the objects that show the bed in `sceneManager` from the sizes: the floor
     // `prefix`+"floor" with `material`, the grid `prefix`+"grid" ("KV/Metal1"), and the
     // plates `prefix`+"hexagon" and `prefix`+"circle" (radius half the X size, in scene
-    // units) on the nodes "_"+`prefix`+"hexagon" and "_"+`prefix`+"circle", made on first
-    // use; then shows the plate of the shape. Objects built before are destroyed first.
+    // units) on new nodes "_"+`prefix`+"hexagon" and "_"+`prefix`+"circle" at the origin;
+    // then shows the plate of the shape. Objects built before are destroyed first.
     void buildDisplay(OgreCommon& ogreCommon, Ogre::SceneManager* sceneManager, const std::string& material,
                       const std::string& prefix, double sceneScale);
-    // Destroys the floor (with its plane mesh), the grid and the two plates; keeps the
-    // plates' nodes.
+    // Destroys the floor (with its plane, its node and its plane mesh), the grid and the two
+    // plates with their nodes.
     void destroyDisplay(Ogre::SceneManager* sceneManager);
 };
