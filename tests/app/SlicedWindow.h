@@ -31,7 +31,7 @@ struct QuickJobLaunchers {
 
 class SlicedWindowTest : protected QuickJobLaunchers, public CubeWindowTest {
 protected:
-    SlicedWindowTest() : CubeWindowTest("slicedwindow") {}
+    explicit SlicedWindowTest(bool schemaDatabase = false) : CubeWindowTest("slicedwindow", schemaDatabase) {}
 
     void SetUp() override
     {

@@ -7,14 +7,17 @@
 #include <string>
 
 #include "app/SlicerMain.h"
+#include "store/DAOSchema.h"
 #include "support/GuiTestEnv.h"
+#include "support/TestPaths.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/OgreViewer.h"
 
 class ProjectWindowTest : public testing::Test {
 protected:
     // `envName` names the test's private folders.
-    explicit ProjectWindowTest(const std::string& envName) : env(envName) {}
+    explicit ProjectWindowTest(const std::string& envName, bool schemaDatabase = false)
+        : env(envName), startup(env, schemaDatabase) {}
 
     void SetUp() override
     {
@@ -25,12 +28,24 @@ protected:
         ASSERT_NE(viewer, nullptr);
     }
 
+    // A database holding only its version, or every table of the schema file.
     struct StartupDatabase {
-        explicit StartupDatabase(const GuiTestEnv& env) { writeVersionOnlyDatabase(env.work + "/Core.db", "R1_1_0"); }
+        StartupDatabase(const GuiTestEnv& env, bool schema)
+        {
+            const std::string path = env.work + "/Core.db";
+            if (!schema) {
+                writeVersionOnlyDatabase(path, "R1_1_0");
+                return;
+            }
+            QString error;
+            EXPECT_TRUE(DAOSchema::writeDatabaseFile(QString::fromStdString(testSchemaFile()),
+                                                     QString::fromStdString(path), error))
+                << error.toStdString();
+        }
     };
 
     GuiTestEnv env;
-    StartupDatabase startup{env};
+    StartupDatabase startup;
     SlicerMain window;
     OgreViewer* viewer = nullptr;  // the project tab's
 };
@@ -38,7 +53,8 @@ protected:
 // The same with a 10 mm cube file, `cube`, in the working directory.
 class CubeWindowTest : public ProjectWindowTest {
 protected:
-    explicit CubeWindowTest(const std::string& envName) : ProjectWindowTest(envName) {}
+    explicit CubeWindowTest(const std::string& envName, bool schemaDatabase = false)
+        : ProjectWindowTest(envName, schemaDatabase) {}
 
     void SetUp() override
     {
