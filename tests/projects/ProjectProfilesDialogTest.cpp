@@ -115,6 +115,13 @@ protected:
         answerer.boxes.clear();
     }
 
+    void TearDown() override
+    {
+        // a dialog that goes modified asks to save: No, and any other window is rejected
+        answerer.answers.clear();
+        answerer.otherModal = nullptr;
+    }
+
     struct Row {
         qlonglong instance;
         qlonglong quick;     // 0: NULL
@@ -181,11 +188,12 @@ protected:
 
     GuiTestEnv env{"project-profiles"};
     SchemaStartup startup{env};
+    // before the window: the boxes its dialogs show as they go are still answered
+    ModalAnswerer answerer{{QMessageBox::Yes}};
+    std::function<bool(QWidget*)> onModal;  // other modal windows, when set
     SlicerMain window;
     OgreViewer* viewer = nullptr;
     QSqlDatabase* db = nullptr;
-    ModalAnswerer answerer{{QMessageBox::Yes}};
-    std::function<bool(QWidget*)> onModal;  // other modal windows, when set
     qlonglong bracket = 0, gear = 0, setA = 0, setB = 0;
 };
 
