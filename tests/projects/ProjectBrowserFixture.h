@@ -68,6 +68,14 @@ protected:
         answerer.boxes.clear();
     }
 
+    void TearDown() override
+    {
+        // a dialog that goes modified asks to save: No, and any other window is rejected (the
+        // answering members of a derived fixture are gone before the window)
+        answerer.answers.clear();
+        answerer.otherModal = nullptr;
+    }
+
     bool answerOther(QWidget* modal)
     {
         if (qobject_cast<QProgressDialog*>(modal) != nullptr)
@@ -166,16 +174,17 @@ protected:
 
     GuiTestEnv env;
     SchemaStartup startup{env};
-    SlicerMain window;
-    ProjectDialog* dialog = nullptr;
-    QTreeWidget* tree = nullptr;
-    OgreViewer* viewer = nullptr;
-    QSqlDatabase* db = nullptr;
-    std::string cube;
+    // before the window: the boxes its dialogs show as they go are still answered
     ModalAnswerer answerer;
     QString nextText;
     bool cancelInput = false;
     QStringList inputs;  // what the name and description dialogs showed
     QStringList others;  // other modal windows, rejected
     std::function<bool(QWidget*)> onModal;
+    SlicerMain window;
+    ProjectDialog* dialog = nullptr;
+    QTreeWidget* tree = nullptr;
+    OgreViewer* viewer = nullptr;
+    QSqlDatabase* db = nullptr;
+    std::string cube;
 };

@@ -22,6 +22,7 @@
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "projects/StoredQuickProfile.h"
 #include "store/DAODbVersion.h"
 #include "tables/ProfileTables.h"
 #include "ui_Preferences.h"
@@ -740,23 +741,74 @@ TEST_F(ProjectExchange, ANewerFileIsSkippedLikeOneThatDoesNotOpen)
     EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), projects);
 }
 
-TEST_F(ProjectExchange, TheHiddenDialogsProfileSaveThatWritesNothingStopsTheImport)
+TEST_F(ProjectExchange, TheHiddenQuickDialogCopiesAWholeProfileOrNothing)
 {
+    // a whole quick profile, loaded in the viewer's quick dialog and exported through its save
+    const StoredQuickProfile source = storeQuickProfile(*db, "Whole", "every section", 1);
+    ASSERT_NE(source.key, 0u);
+    QCryptographicHash viewerHash(QCryptographicHash::Sha1);
+    ASSERT_EQ(viewer->quickSliceDialog->Profile_Load(*db, source.key, viewerHash, true), 0);
+    loadProfiles(source.key, source.sha1, 0);
+    dialog->profileWriter = nullptr;  // the quick dialogs' own load and save, both ways
     const QString file = fileIn("hidden.db");
     answerer.answers = {QMessageBox::Yes};
     exportTo(file, "Hidden");
+    ASSERT_EQ(boxes().last(), "Export project|Project successfully exported");
     {
         FileConnection out(file);
         ASSERT_TRUE(out.exec("UPDATE PrinterCore SET Name = 'Elsewhere'"));  // nothing to reuse
+        EXPECT_EQ(out.scalar("SELECT sha1 FROM quickslicerprofile").toString(), source.sha1);
     }
-    dialog->profileWriter = nullptr;  // the hidden quick dialog's own load and save
-    const QStringList before = rowsOf(db, tablesOf(db));
-    answerer.boxes.clear();
-    importFrom({file}, "Hidden", "", "X");
-    EXPECT_EQ(boxes(), QStringList{"Import project|DB issue qd.SaveProfile_Insert"});
-    EXPECT_EQ(rowsOf(db, tablesOf(db)), before);
-    expectNoOpenTransaction();
-    EXPECT_FALSE(QSqlDatabase::contains("Import project"));
+
+    struct Case {
+        const char* what;
+        const char* refuse;  // a trigger of the main file, or null
+        QStringList expected;
+    } cases[] = {
+        // first, while nothing is there to reuse; the sections stored before it must go too
+        {"first-layer row refused",
+         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON quickslicerfirstlayer BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         {"DB Issue|SaveProfile_QuickConf", "Import project|DB issue qd.SaveProfile_Insert"}},
+        {"copied", nullptr, {"Import project|Project successfully imported"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refuse != nullptr)
+            ASSERT_TRUE(exec(c.refuse));
+        const QStringList before = rowsOf(db, tablesOf(db));
+        const int profiles = count("SELECT count(*) FROM quickslicerprofile");
+        answerer.boxes.clear();
+        importFrom({file}, "Hidden", "", c.what);
+        EXPECT_EQ(boxes().join("\n").toStdString(), c.expected.join("\n").toStdString());
+        if (c.refuse != nullptr) {
+            EXPECT_EQ(rowsOf(db, tablesOf(db)), before);
+        } else {
+            EXPECT_EQ(count("SELECT count(*) FROM quickslicerprofile"), profiles + 1);
+            const qulonglong copy = scalar(QString("SELECT l.FK_quickslicerprofile FROM "
+                                                   "mapslicerprojectquickslicerprofile l JOIN slicerproject s ON "
+                                                   "s.PK = l.FK_slicerproject WHERE s.Name = '%1'")
+                                               .arg(c.what))
+                                        .toULongLong();
+            ASSERT_NE(copy, 0u);
+            EXPECT_NE(copy, source.key);
+            EXPECT_EQ(scalar(QString("SELECT c.Name FROM quickslicerprofile p JOIN PrinterConf f ON f.PK = "
+                                     "p.FK_PRINTERCONF JOIN PrinterCore c ON c.PK = f.FK_PRINTERCORE WHERE p.PK = %1")
+                                 .arg(copy))
+                          .toString(),
+                      "Elsewhere");
+            EXPECT_EQ(scalar(QString("SELECT sha1 FROM quickslicerprofile WHERE PK = %1").arg(copy)).toString(),
+                      source.sha1);
+            // the copy loads back whole, to the source's checksum
+            answerer.boxes.clear();
+            QString loaded;
+            EXPECT_EQ(loadQuickProfile(*db, copy, loaded), 0);
+            EXPECT_EQ(loaded, source.sha1);
+            EXPECT_TRUE(answerer.boxes.empty()) << boxes().join("\n").toStdString();
+        }
+        exec("DROP TRIGGER IF EXISTS refuse");
+        expectNoOpenTransaction();
+        EXPECT_FALSE(QSqlDatabase::contains("Import project"));
+    }
 }
 
 TEST_F(ProjectExchange, NoFileNoTabOrNoNewFileWritesNothing)

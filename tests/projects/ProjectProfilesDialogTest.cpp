@@ -19,6 +19,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "projects/ProjectProfilesDialog.h"
+#include "projects/StoredQuickProfile.h"
 #include "store/DAOSchema.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
@@ -80,20 +81,20 @@ protected:
              {"INSERT INTO PrinterCore(PK, Brand, Name) VALUES (1, 'Acme', 'P1')",
               "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (1, 'Bundle', "
               "'b', 1)",
-              "INSERT INTO quickslicerprofile(PK, name, description, FK_PRINTERCONF) VALUES "
-              "(1, 'Fine', 'fine layers', 1), (2, 'Draft', 'fast', 1)",
               "INSERT INTO detailedslicerprofile(PK, Name, Description, FK_PRINTERCONF) VALUES "
               "(1, 'Ranges', 'two ranges', 1), (2, 'Coarse', 'thick', 1)",
               "INSERT INTO slicerproject(PK, Name) VALUES (1, 'Bracket'), (2, 'Empty'), (3, "
               "'SetsOnly'), (4, 'Quick')",
-              "INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, "
-              "FK_quickslicerprofile) VALUES "
-              "(1, 1), (1, 2), (4, 2)",
               "INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, "
               "FK_detailedslicerprofile) "
               "VALUES (1, 1)",
               "INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (3)"})
             ASSERT_TRUE(exec(statement)) << statement;
+        // whole quick profiles 1 and 2, as the viewer's quick dialog loads them
+        ASSERT_EQ(storeQuickProfile(*db, "Fine", "fine layers", 1).key, 1u);
+        ASSERT_EQ(storeQuickProfile(*db, "Draft", "fast", 1).key, 2u);
+        ASSERT_TRUE(exec("INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) "
+                         "VALUES (1, 1), (1, 2), (4, 2)"));
         // the tab's slicer dialogs read the printers and profiles when they are made
         window.ProjectNew();
         viewer = window.currentViewer();
@@ -112,6 +113,13 @@ protected:
         setA = addSet(1, {{bracket, 1, 2}, {gear, 2, 1}});
         setB = addSet(1, {{gear, 0, 1}});
         answerer.boxes.clear();
+    }
+
+    void TearDown() override
+    {
+        // a dialog that goes modified asks to save: No, and any other window is rejected
+        answerer.answers.clear();
+        answerer.otherModal = nullptr;
     }
 
     struct Row {
@@ -180,11 +188,12 @@ protected:
 
     GuiTestEnv env{"project-profiles"};
     SchemaStartup startup{env};
+    // before the window: the boxes its dialogs show as they go are still answered
+    ModalAnswerer answerer{{QMessageBox::Yes}};
+    std::function<bool(QWidget*)> onModal;  // other modal windows, when set
     SlicerMain window;
     OgreViewer* viewer = nullptr;
     QSqlDatabase* db = nullptr;
-    ModalAnswerer answerer{{QMessageBox::Yes}};
-    std::function<bool(QWidget*)> onModal;  // other modal windows, when set
     qlonglong bracket = 0, gear = 0, setA = 0, setB = 0;
 };
 
@@ -616,15 +625,15 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
         const char* what;
         int set;                                      // position in the tree
         bool quickPerMesh;                            // the quick dialog switched to per-mesh configurations
-        std::vector<qlonglong> quickMeshes;           // configured, painted blue
-        std::map<qlonglong, QString> detailedMeshes;  // the same, with the profile in the title
+        std::map<qlonglong, QString> quickMeshes;     // configured, painted blue, the profile in the title
+        std::map<qlonglong, QString> detailedMeshes;  // the same for the detailed dialog
         qulonglong lastDetailed;                      // loaded last: the keys are walked in ascending order
     } cases[] = {
         {"set B: only detailed", 1, false, {}, {{gear, "Ranges"}}, 1},
         {"set A: both kinds, chosen through a child",
          0,
          true,
-         {bracket, gear},
+         {{bracket, "Fine"}, {gear, "Draft"}},
          {{bracket, "Coarse"}, {gear, "Ranges"}},
          2},
         {"a row of another plate", 2, true, {}, {{gear, "Coarse"}}, 2},
@@ -644,12 +653,13 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
         EXPECT_FALSE(detailed->form.ui.applyCfgAllMeshes->isChecked());
         EXPECT_EQ(detailed->currentPk, c.lastDetailed);
         for (qlonglong mesh : {bracket, gear}) {
-            const bool q = std::count(c.quickMeshes.begin(), c.quickMeshes.end(), mesh) > 0;
+            const bool q = c.quickMeshes.count(mesh) > 0;
             const bool d = c.detailedMeshes.count(mesh) > 0;
             EXPECT_EQ(quickItem(mesh)->foreground(0).color() == Qt::blue, q) << mesh;
             EXPECT_EQ(detailedItem(mesh)->foreground(0).color() == Qt::blue, d) << mesh;
             if (q) {
-                EXPECT_EQ(quickItem(mesh)->text(1), quick->window->windowTitle());
+                // the title when that mesh's profile was loaded
+                EXPECT_EQ(quickItem(mesh)->text(1), "Quick Slicer : Acme P1/Bundle/" + c.quickMeshes.at(mesh) + "[*]");
                 EXPECT_NE(quick->meshEntries[quickItem(mesh)], nullptr);
             }
             if (d) {
