@@ -344,14 +344,10 @@ void ProjectDialog::saveProject(QSqlDatabase* database, const QString& title, bo
     commonSaveProject(database, ui->treeWidget, title, flag);
 }
 
-void ProjectDialog::commonSaveProject(QSqlDatabase* database, QTreeWidget* tree, const QString& title, bool)
+// The two questions about modified slicer profiles: Yes opens that dialog to save it and
+// stops (false); No leaves the profile out of what follows.
+bool ProjectDialog::keepModifiedProfilesOut(OgreViewer* viewer, const QString& title)
 {
-    OgreViewer* viewer = mainWindow != nullptr ? mainWindow->currentViewer() : nullptr;
-    if (viewer == nullptr || database == nullptr || tree == nullptr) {
-        QMessageBox::critical(this, title, tr("Please select first a project"), QMessageBox::Ok);
-        resizeTreeColumns();
-        return;
-    }
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     SliceDialog* detailed = viewer->sliceDialog;
     const auto ask = [&](const QString& text) {
@@ -362,7 +358,7 @@ void ProjectDialog::commonSaveProject(QSqlDatabase* database, QTreeWidget* tree,
         if (ask(tr("The current Quick Slice profile is modified, do you want to save it before to associate it "
                    "to the project ?"))) {
             quick->showQuickSliceDialog(false);
-            return;
+            return false;
         }
         quick->disableCurrentPk();
     }
@@ -370,10 +366,29 @@ void ProjectDialog::commonSaveProject(QSqlDatabase* database, QTreeWidget* tree,
         if (ask(tr("The current Detailed Slice profile is modified, do you want to save it before to associate "
                    "it to the project ?"))) {
             detailed->showSliceDialog();
-            return;
+            return false;
         }
         detailed->disableCurrentPk();
     }
+    return true;
+}
+
+void ProjectDialog::commonSaveProject(QSqlDatabase* database, QTreeWidget* tree, const QString& title, bool)
+{
+    OgreViewer* viewer = mainWindow != nullptr ? mainWindow->currentViewer() : nullptr;
+    if (viewer == nullptr || database == nullptr || tree == nullptr) {
+        QMessageBox::critical(this, title, tr("Please select first a project"), QMessageBox::Ok);
+        resizeTreeColumns();
+        return;
+    }
+    if (!keepModifiedProfilesOut(viewer, title))
+        return;
+    QuickSliceDialog* quick = viewer->quickSliceDialog;
+    SliceDialog* detailed = viewer->sliceDialog;
+    const auto ask = [&](const QString& text) {
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               == QMessageBox::Yes;
+    };
     const QString meshQuestion = tr("Do you want to modify Mesh slicer configurations before saving the project ?");
     if (quick != nullptr && quick->checkAnyMeshModified() && ask(meshQuestion)) {
         quick->showQuickSliceDialog(false);

@@ -84,6 +84,7 @@ public slots:
     void SaveProject();
     void renameProject(QSqlDatabase* database, const QString& title);
     void commonSaveProject(QSqlDatabase* database, QTreeWidget* tree, const QString& title, bool flag = false);
+    bool keepModifiedProfilesOut(OgreViewer* viewer, const QString& title);
     void saveProject(QSqlDatabase* database, const QString& title, bool flag = false);
     // From records (the import): stops at the first failure after its message and returns
     // its code; the caller owns the transaction.

@@ -265,29 +265,11 @@ void ProjectDialog::exportProject()
         QMessageBox::warning(this, title, tr("Please select a tab containing the project you want to export"));
         return;
     }
+    // an edited profile would go out under the stored profile's checksum: save it first or leave it out
+    if (!keepModifiedProfilesOut(viewer, title))
+        return;
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     SliceDialog* detailed = viewer->sliceDialog;
-    // an edited profile would go out under the stored profile's checksum: save it first or leave it out
-    const auto ask = [&](const QString& text) {
-        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-               == QMessageBox::Yes;
-    };
-    if (quick != nullptr && quick->checkCurrentModified()) {
-        if (ask(tr("The current Quick Slice profile is modified, do you want to save it before to associate it "
-                   "to the project ?"))) {
-            quick->showQuickSliceDialog(false);
-            return;
-        }
-        quick->disableCurrentPk();
-    }
-    if (detailed != nullptr && detailed->checkCurrentModified()) {
-        if (ask(tr("The current Detailed Slice profile is modified, do you want to save it before to associate "
-                   "it to the project ?"))) {
-            detailed->showSliceDialog();
-            return;
-        }
-        detailed->disableCurrentPk();
-    }
 
     const bool existed = QFileInfo::exists(fileName);
     if (!existed) {

@@ -1,9 +1,6 @@
 // The whole quick road on a database made from the schema: a stored default profile opens
 // the quick slicer, the Slice button slices the plate without a question, and the G-code
 // saved through the main window reads as a printer reads it; a bad field stops before a job.
-#include <fstream>
-#include <sstream>
-
 #include <QCryptographicHash>
 #include <QTest>
 
@@ -11,6 +8,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "store/DAODefaultProfile.h"
 #include "support/GCodeReader.h"
+#include "support/TestPaths.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tests/app/SlicedWindow.h"
@@ -89,14 +87,6 @@ protected:
     QuickSliceDialog* quick = nullptr;
 };
 
-std::string readFile(const QString& path)
-{
-    std::ifstream in(path.toStdString());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 TEST_F(QuickSliceRoadTest, TheDefaultProfileSlicesThePlateWithoutAQuestion)
@@ -115,7 +105,7 @@ TEST_F(QuickSliceRoadTest, TheDefaultProfileSlicesThePlateWithoutAQuestion)
     window.ui->actionQuickSliceSaveGCode->trigger();
     const QString saved = work("road.gcode");
     ASSERT_TRUE(QFile::exists(saved));
-    const gcodereader::Report report = gcodereader::readGCode(readFile(saved));
+    const gcodereader::Report report = gcodereader::readGCode(readFileBytes(saved.toStdString()));
     EXPECT_TRUE(report.ok()) << report.errorText();
     EXPECT_FALSE(report.extrusions.empty());
     EXPECT_NEAR(report.highestPrinted(), 10.0, 0.5);  // the 10 mm cube, printed to its top
