@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 
+#include "support/CoutCapture.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "store/DAODefaultProfile.h"
@@ -31,18 +32,6 @@ namespace {
 
 using storetest::exec;
 using storetest::scalar;
-
-// Standard output while it lives.
-class CoutCapture {
-public:
-    CoutCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous_); }
-    std::string text() const { return buffer_.str(); }
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf* previous_;
-};
 
 // The digests an operation printed, by section label ("Polygon", "SlicerConf", ...).
 std::map<QString, std::string> digests(const std::string& output, const QString& operation)

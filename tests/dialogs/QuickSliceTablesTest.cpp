@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "support/CoutCapture.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "support/GuiTestEnv.h"
 #include "tests/dialogs/FormCells.h"
@@ -22,17 +23,6 @@ namespace {
 
 using storetest::exec;
 using storetest::scalar;
-
-class TablesCoutCapture {
-public:
-    TablesCoutCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~TablesCoutCapture() { std::cout.rdbuf(previous_); }
-    std::string text() const { return buffer_.str(); }
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf* previous_;
-};
 
 int occurrences(const std::string& text, const std::string& part)
 {
@@ -70,7 +60,7 @@ protected:
         d->db = db;
         d->createWindow(nullptr);
         d->createDialogs();
-        TablesCoutCapture capture;
+        CoutCapture capture;
         d->SetCore(noDefault);
         if (log != nullptr)
             *log = capture.text();

@@ -1,6 +1,7 @@
 // Exporting the tab's project into another database file and importing projects from
 // other files: what each file holds afterwards, reuse of printers and profiles, and the
 // roads out that must leave both files as they were.
+#include "support/CoutCapture.h"
 #include "tests/projects/ProjectBrowserFixture.h"
 
 #include <fcntl.h>
@@ -29,18 +30,6 @@
 #include "viewer/tools/CameraDialog.h"
 
 namespace {
-
-// Standard output while it lives.
-class CoutCapture {
-public:
-    CoutCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous_); }
-    std::string text() const { return buffer_.str(); }
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf* previous_;
-};
 
 // A connection of the test's own on another file.
 class FileConnection {

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 
+#include "support/CoutCapture.h"
 #include "app/SlicerMain.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
@@ -32,18 +33,6 @@
 #include "viewer/OgreViewer.h"
 
 namespace {
-
-// Standard output while it lives.
-class CoutCapture {
-public:
-    CoutCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous_); }
-    std::string text() const { return buffer_.str(); }
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf* previous_;
-};
 
 enum Tab { QuickTab = 0, SlicerTab = 1, MeshTab = 2 };
 
