@@ -157,6 +157,8 @@ TEST_F(QuickSliceChecksTest, EachStepReportsItsFirstFieldUnderItsTitleOnItsPage)
     };
     for (const StepRow& row : rows) {
         SCOPED_TRACE("step " + std::to_string(row.step));
+        // an adhesion row activates its dialog: the activation may still be on its way
+        ASSERT_TRUE(showActive(quick->window));
         turnAway(ui);
         QLineEdit* field = row.field(quick, ui);
         const QString kept = field->text();
