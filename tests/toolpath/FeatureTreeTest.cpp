@@ -5,14 +5,18 @@
 
 #include <Ogre.h>
 
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "tests/toolpath/ToolpathFixtures.h"
 #include "ui_toolpathMainWindow.h"
+#include "viewer/QOgreWidget.h"
+#include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/MaterialDialog.h"
 
 using namespace toolpathfixtures;
@@ -275,6 +279,55 @@ TEST_F(FeatureTreeTest, PictureOfTheFilterTab)
     const QImage image = saveWindowPng(&window, "toolpath-filter-tab");
     ASSERT_FALSE(image.isNull());
     EXPECT_FALSE(isUniform(image));
+}
+
+// On the screen: an inset tube seen from the top takes the write material picked for
+// "Insets" (the view coloured by phases).
+TEST_F(FeatureTreeTest, PictureOfAnInsetTubeTurningRed)
+{
+    JobShape shape;
+    shape.modelSlices = 5;
+    open(shape);
+    // every slice's insets become one wide wall across the bed centre
+    for (SliceLayer* slice : job->slices[0]) {
+        TravelOrderItem* insets = slice->travelOrder.root().children[0];
+        setTour(insets->node.insetTours->front(), {{-30000, 0}, {30000, 0}}, {true});
+        insets->node.extruders.perimetersExtruder->front()->lineWidth = 40.0;
+    }
+    preview->shownItems[3] = false;  // the infill line on top
+    window.tabs->addTab(preview, "inset picture");
+    window.tabs->setCurrentWidget(preview);
+    preview->ToolpathMode = 3;
+    preview->ViewerMode = 0;
+    build(0, 5);
+    ASSERT_NE(writeObject("Insets"), nullptr);
+    // the moves between layers run along the wall's top in their own colour
+    for (const auto& [key, moves] : preview->tubeMoveObjects)
+        if (moves != nullptr)
+            moves->setVisible(false);
+    preview->cameraDialog->onCameraTop();
+    auto centrePixel = [&](const std::string& name) {
+        const QImage image = saveWindowPng(&window, name);
+        const QPoint centre = preview->ogreWidget->mapTo(&window, preview->ogreWidget->rect().center());
+        return image.rect().contains(centre) ? image.pixelColor(centre) : QColor();
+    };
+    const QColor before = centrePixel("toolpath-inset-before-pick");
+    ASSERT_TRUE(before.isValid());
+
+    select("Insets");
+    chooseInTreeMenu("Set Write Material");
+    testing::internal::CaptureStdout();
+    click(preview->materialDialog, "red_widget");
+    preview->materialDialog->onOK();
+    testing::internal::GetCapturedStdout();
+    preview->materialDialog->hide();  // off the view's centre
+    ASSERT_EQ(writeObject("Insets")->getSection(0)->getMaterialName(), "red_widget");
+
+    // the top face under the camera's and the scene's lights is washed out towards white,
+    // so only the change is asserted, and that red stays full
+    const QColor after = centrePixel("toolpath-inset-red");
+    EXPECT_NE(after, before) << before.name().toStdString() << " " << after.name().toStdString();
+    EXPECT_GE(after.red(), before.red()) << after.name().toStdString();
 }
 
 }  // namespace
