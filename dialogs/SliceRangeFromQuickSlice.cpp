@@ -166,6 +166,11 @@ bool allocated(SliceMeshEntry* d, size_t r)
 
 }  // namespace
 
+bool sliceRangeAllocated(SliceMeshEntry* destination, int32_t rangeIndex)
+{
+    return destination != nullptr && rangeIndex >= 0 && allocated(destination, size_t(rangeIndex));
+}
+
 void SetFirstLayerExtruderModelFromQuickSliceEntry(QuickSliceMeshEntry* source, ExtruderModel& model,
                                                    bool firstLayer, const QLineEdit* firstLayerFeatureSpeed)
 {
@@ -301,7 +306,7 @@ void SetSliceRangeFromQuickSliceEntry(QuickSliceMeshEntry* source, SliceMeshEntr
     if (source == nullptr || source->ui == nullptr || destination == nullptr)
         return;
     const int32_t index = rangeIndex.value_or(0);
-    if (index < 0 || !allocated(destination, size_t(index))) {
+    if (!sliceRangeAllocated(destination, index)) {
         std::cout << "SetSliceRangeFromQuickSliceEntry" << " : range " << index << " is not allocated. Ignored."
                   << std::endl;
         return;

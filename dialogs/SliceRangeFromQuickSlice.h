@@ -16,6 +16,10 @@ class QLineEdit;
 class QuickSliceMeshEntry;
 class SliceMeshEntry;
 
+// Whether range `rangeIndex` of `destination` holds every per-range member the conversion
+// writes (false for a null destination).
+bool sliceRangeAllocated(SliceMeshEntry* destination, int32_t rangeIndex);
+
 // Overwrites range `rangeIndex` (range 0 when absent) of `destination` with the settings of
 // `source`. With `firstLayer` the quick first-layer speeds, flow and temperature replace the
 // ordinary ones in the range's extruder models. Nothing without a source, its form or a
