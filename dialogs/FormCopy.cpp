@@ -18,7 +18,10 @@
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "slicing/SlicerConfiguration.h"
+#include "store/ExtruderModel.h"
 #include "ui_gCodeSimpleEditor.h"
+#include "ui_lineInfillDialog.h"
 
 void copyField(const QLineEdit* source, QLineEdit* destination) { destination->setText(source->text()); }
 void copyField(const QCheckBox* source, QCheckBox* destination) { destination->setCheckState(source->checkState()); }
@@ -90,6 +93,16 @@ void copyRaftDialog(RaftDialog* source, RaftDialog* destination)
     copyField(s.Debug, d.Debug);
     copyField(s.PerimeterMinimumLength, d.PerimeterMinimumLength);
     copyField(s.PerimeterMinimumArea, d.PerimeterMinimumArea);
+}
+
+void copyLineInfillDialog(Ui_lineInfillDialog* source, Ui_lineInfillDialog* destination)
+{
+    copyField(source->overlap, destination->overlap);
+    copyField(source->offset, destination->offset);
+    copyField(source->rotation, destination->rotation);
+    copyField(source->extrusionWidth, destination->extrusionWidth);
+    copyField(source->distance, destination->distance);
+    copyField(source->percentage, destination->percentage);
 }
 
 void copyTravelConfigurationDialog(TravelConfigurationDialog* source, TravelConfigurationDialog* destination)
@@ -206,4 +219,9 @@ void copyAdvancedInfillDialog(QWidget* parent, AdvancedInfillDialog* source, Adv
         }
         header->setText(QCoreApplication::translate("advancedInfillDialog", headers[c]));
     }
+}
+
+void SetGCodeExtruderFromModel(SlicerConfiguration* configuration, GCodeExtruder* extruder, ExtruderModel* model)
+{
+    model->SetExtruderConfiguration(*extruder, configuration->sliceInc);
 }

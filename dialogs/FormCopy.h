@@ -5,6 +5,8 @@
 class AdvancedInfillDialog;
 class BrimDialog;
 class ExtruderDialog;
+class ExtruderModel;
+class GCodeExtruder;
 class GCodePPDialog;
 class GPXDialog;
 class InfillDialog;
@@ -18,8 +20,10 @@ class QTreeWidget;
 class QWidget;
 class RaftDialog;
 class SkirtDialog;
+class SlicerConfiguration;
 class TravelConfigurationDialog;
 class Ui_gCodeSimpleEditor;
+class Ui_lineInfillDialog;
 
 // One widget into the widget of the same kind: text, check state (all three), current
 // index, checked state, plain text.
@@ -38,6 +42,8 @@ void copyExtruderDialog(ExtruderDialog* source, ExtruderDialog* destination);
 void copySkirtDialog(SkirtDialog* source, SkirtDialog* destination);
 void copyBrimDialog(BrimDialog* source, BrimDialog* destination);
 void copyRaftDialog(RaftDialog* source, RaftDialog* destination);
+// One line set of an infill dialog's grid or triangle page.
+void copyLineInfillDialog(Ui_lineInfillDialog* source, Ui_lineInfillDialog* destination);
 // Through the model.
 void copyTravelConfigurationDialog(TravelConfigurationDialog* source, TravelConfigurationDialog* destination);
 void copyTextEdit(Ui_gCodeSimpleEditor* source, Ui_gCodeSimpleEditor* destination);
@@ -50,3 +56,6 @@ void copyGCodePPDialog(GCodePPDialog* source, GCodePPDialog* destination);
 // Rebuilds the destination's entries with new infill and extruder dialogs (children of
 // `parent`) copied from the source's, each pair linked, and its table from them.
 void copyAdvancedInfillDialog(QWidget* parent, AdvancedInfillDialog* source, AdvancedInfillDialog* destination);
+// Fills `extruder` from `model`, with the configuration's layer height as the extruder's
+// layer thickness.
+void SetGCodeExtruderFromModel(SlicerConfiguration* configuration, GCodeExtruder* extruder, ExtruderModel* model);

@@ -5,10 +5,12 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "dialogs/SliceRangeFromQuickSlice.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
@@ -79,17 +81,40 @@ void ImportQuickSlicerToSlicer::reject()
 
 void ImportQuickSlicerToSlicer::importProfile(bool message, bool firstLayer)
 {
-    Q_UNUSED(message);
-    Q_UNUSED(firstLayer);
     if (sliceDialog == nullptr)
         return;
-    // Writing a quick profile into a detailed range needs the quick-to-detailed range
-    // conversion, which the profile store does not offer yet: no range is changed, and no
-    // import is reported.
-    for (int r : rows)
-        std::cout << "importProfile" << " : no quick-to-detailed conversion yet, range " << r << " unchanged"
-                  << std::endl;
+    QuickSliceMeshEntry* source = quickDialog != nullptr ? &quickDialog->globalEntry : nullptr;
+    SliceMeshEntry* destination = &sliceDialog->globalEntry;
+    bool firstEntryNote = false;
+    int written = 0;
+    if (source != nullptr && source->ui != nullptr) {
+        for (int r : rows) {
+            if (!sliceRangeAllocated(destination, r)) {
+                std::cout << "importProfile" << " : no layer range " << r << ", skipped" << std::endl;
+                continue;
+            }
+            bool asFirstLayer = firstLayer;
+            if (r == 0 && rows.size() > 1) {
+                asFirstLayer = true;
+                firstEntryNote = true;
+            }
+            SetSliceRangeFromQuickSliceEntry(source, destination, r, asFirstLayer);
+            ++written;
+        }
+    } else {
+        std::cout << "importProfile" << " : no quick profile form, nothing imported" << std::endl;
+    }
+    if (written > 0)
+        sliceDialog->setModified(true);
     if (quickDialog != nullptr && quickDialog->window != nullptr)
         quickDialog->window->hide();
+    // a success is said only for ranges that were written
+    if (message && written > 0) {
+        QString text = tr("Import performed.");
+        if (firstEntryNote)
+            text += tr("NB: The first entry was imported as first layer.");
+        QMessageBox::information(sliceDialog->form.window, tr("Import QuickSlicer"), text, QMessageBox::Ok);
+    }
+    // the receiver may delete this importer: nothing of it is touched after the signal
     emit closedAndDone(this);
 }

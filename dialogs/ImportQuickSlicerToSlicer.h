@@ -33,7 +33,9 @@ public slots:
     void accept();
     void acceptImportOnlyFirstLayer();
     void reject();
-    // Writes the chosen profile into every listed range (range 0 by the first-layer rule
-    // when `firstLayer`, or when more than one range is listed), then emits closedAndDone.
+    // Writes the chosen profile into every listed range (all as first layers with
+    // `firstLayer`; range 0 as one whenever more than one range is listed), marks the dialog
+    // modified when a range was written, tells the user with `message` when a range was written, hides the
+    // quick dialog and emits closedAndDone. Ranges that are not allocated are skipped.
     void importProfile(bool message, bool firstLayer);
 };

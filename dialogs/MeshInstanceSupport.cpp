@@ -272,15 +272,20 @@ std::array<float, 4> normalValueColour(double maximum, double value)
     return {1, 0, 0, 1};
 }
 
-void copyMeshInstanceSupport(const MeshInstanceSupport& from, MeshInstanceSupport& to)
+void copyMeshInstanceSupport(const MeshInstanceSupport* from, MeshInstanceSupport* to)
 {
-    to.uiConf = from.uiConf;
-    to.pillarsCleared = from.pillarsCleared;
-    if (to.cGrid) {
-        to.cGrid->clear();
-        delete to.cGrid;
+    if (from == nullptr || to == nullptr || from == to)
+        return;
+    to->uiConf = from->uiConf;
+    if (from->cGrid == nullptr)
+        return;
+    if (to->cGrid) {
+        to->cGrid->clear();
+        delete to->cGrid;
     }
-    to.cGrid = from.cGrid ? from.cGrid->clone() : nullptr;
-    delete to.placedModel;
-    to.placedModel = nullptr;
+    to->cGrid = from->cGrid->clone();
+    to->pillarsCleared = from->pillarsCleared;
+    // the placed mesh was the old generator's
+    delete to->placedModel;
+    to->placedModel = nullptr;
 }

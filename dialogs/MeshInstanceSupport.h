@@ -220,6 +220,7 @@ private:
 // blue below the first band, red from the fifth on.
 std::array<float, 4> normalValueColour(double maximum, double value);
 
-// Copies the grid settings of `from` into `to` and gives `to` a clone of its face supports
-// (without a mesh; `to`'s earlier generator goes).
-void copyMeshInstanceSupport(const MeshInstanceSupport& from, MeshInstanceSupport& to);
+// Copies the grid settings and display switches of `from` into `to`; when `from` has face
+// supports, `to` gets a clone of them (without a mesh; `to`'s earlier generator goes), and
+// otherwise keeps its own. Nothing when either is null.
+void copyMeshInstanceSupport(const MeshInstanceSupport* from, MeshInstanceSupport* to);

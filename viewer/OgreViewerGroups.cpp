@@ -584,7 +584,7 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
                 MeshInstanceSupport* support =
                     key.second < to.supports.size() ? to.supports[key.second] : nullptr;
                 if (support == nullptr || sourceSupport == nullptr) continue;
-                copyMeshInstanceSupport(*sourceSupport, *support);
+                copyMeshInstanceSupport(sourceSupport, support);
                 if (support->cGrid == nullptr) continue;
                 support->setPlacedModel(generateFromSceneNode(nullptr, key.first, key.second));
                 support->showPillarsOnExit(this, true, true, supportPillarMaterial,
