@@ -104,8 +104,8 @@ public:
     // instance item of cfgTreeMeshes to its own set (null: none); the entries are owned
     std::map<QTreeWidgetItem*, QuickSliceMeshEntry*> meshEntries;
     // Links between the instance objects and their instance items of cfgTreeMeshes.
-    std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectTreeItems;
-    std::map<QTreeWidgetItem*, Ogre::ManualObject*> treeItemObjects;
+    std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectItems;
+    std::map<QTreeWidgetItem*, Ogre::ManualObject*> itemObjects;
     // a plate mesh (the list entry's mesh, which never moves) to its top-level item
     std::map<const MeshModel*, QTreeWidgetItem*> meshItems;
     StatDialog* statDialog = nullptr;
@@ -159,6 +159,8 @@ public:
     void fillEmptyCheckedFields(Ui_quickSlice* form, const InfillFactory* record);
     // The top-level item of a plate mesh; a null entry is made for one not seen yet.
     QTreeWidgetItem* meshTreeItem(const MeshModel* mesh);
+    // Frees the per-mesh set of an instance item that leaves the tree and forgets the item.
+    void releaseMeshEntry(QTreeWidgetItem* item);
     // One configuration set into another: widgets through their setters (the unit pairs with
     // their signals blocked), sub-dialogs through their copy operations, then the flags.
     void copyMeshEntry(QuickSliceMeshEntry* from, QuickSliceMeshEntry* to);

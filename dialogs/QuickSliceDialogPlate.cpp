@@ -248,8 +248,8 @@ void QuickSliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem* current, Q
         viewer->selectedNode = nullptr;
         viewer->selectionList.clear();
     }
-    auto found = treeItemObjects.find(current);
-    if (found == treeItemObjects.end() || found->second == nullptr) {
+    auto found = itemObjects.find(current);
+    if (found == itemObjects.end() || found->second == nullptr) {
         std::cout << "cfgTreeMeshChangeSelectedItem" << " Internal Error = " << std::endl;
         return;
     }
@@ -376,8 +376,8 @@ bool QuickSliceDialog::buildMapTreeWidgetItemToQuickSliceConfiguration(
                     tr("There is at least a configuration not saved for a mesh or modified, please save it before"));
                 return false;
             }
-            auto object = treeItemObjects.find(item);
-            if (object == treeItemObjects.end() || object->second == nullptr) {
+            auto object = itemObjects.find(item);
+            if (object == itemObjects.end() || object->second == nullptr) {
                 std::cout << "buildMapTreeWidgetItemToQuickSliceConfiguration" << " Internal Error = " << std::endl;
                 continue;
             }

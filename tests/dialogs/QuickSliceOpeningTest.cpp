@@ -266,7 +266,7 @@ TEST_F(QuickSliceOpeningTest, SaveChecksVisitEveryInstance)
     // each instance matched with its own: the viewer's item of each object
     ASSERT_EQ(map.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        Ogre::ManualObject* object = quick->treeItemObjects[items[i]];
+        Ogre::ManualObject* object = quick->itemObjects[items[i]];
         ASSERT_NE(map[viewer->objectTreeItems[object]], nullptr);
         EXPECT_EQ(*map[viewer->objectTreeItems[object]], 5u + i);
     }
@@ -291,13 +291,13 @@ TEST_F(QuickSliceOpeningTest, ChoosingAnInstanceSelectsItOnThePlate)
     ASSERT_EQ(items.size(), 2u);
     for (QTreeWidgetItem* item : items) {
         quick->cfgTreeMeshChangeSelectedItem(item, nullptr);
-        Ogre::ManualObject* object = quick->treeItemObjects[item];
+        Ogre::ManualObject* object = quick->itemObjects[item];
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(viewer->selectedNode, object->getParentSceneNode());
         EXPECT_EQ(object->getSection(0)->getMaterialName(), viewer->selectionMaterial);
     }
     // the first one got its own material back
-    Ogre::ManualObject* first = quick->treeItemObjects[items[0]];
+    Ogre::ManualObject* first = quick->itemObjects[items[0]];
     EXPECT_EQ(first->getSection(0)->getMaterialName(), viewer->objectMaterials[first]);
     // a mesh item, or another mode than select, changes nothing
     Ogre::SceneNode* selected = viewer->selectedNode;
