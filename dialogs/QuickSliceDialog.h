@@ -147,11 +147,14 @@ public:
     // One infill trio of a form into its kind (always written) and a new pattern owned by the
     // caller (written only when one is built). `overlap` may be null.
     // The plate's meshes into the project, by position: built into an empty project, else
-    // brought up to date (meshes, models, instances, transforms, support grids).
+    // brought up to date (meshes, models, instances, transforms, support grids). A grid whose
+    // instance was rotated or scaled is reset when no pillar is on, else kept and warned about.
     SlicerProject* buildSlicerProject();
     void updateSlicerProject(SlicerProject* project);
     void buildSlicerProjectMeshes(SlicerProject* project);
     void updateSlicerProjectMeshes(SlicerProject* project);
+    // "Supports": a transformed instance's grid has pillars on and must be redone.
+    void warnTransformedSupports();
     // The job settings bound to the project; the form filled from the first instance's first
     // configuration at the first build only.
     void prepareDialogState(Ui_quickSlice* form, SlicerProject* project, InfillFactory* record);
