@@ -20,6 +20,7 @@
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
+#include "QuickSliceTestTools.h"
 #include "ui_quickSlice.h"
 
 namespace {
@@ -440,6 +441,74 @@ TEST_F(QuickSliceOpeningTest, SaveChecksVisitEveryInstance)
     EXPECT_TRUE(quick->checkAnyMeshModified());
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].text, "At least a mesh is having a slicer configuration not saved");
+    quick->window->hide();
+}
+
+// Per-mesh sets reach the instances they were given to, one by one, also for a duplicate of
+// the first file imported after a second file: the tree lists it under its file's item.
+TEST_F(QuickSliceOpeningTest, InstancesAreMatchedOneByOne)
+{
+    import(cube);
+    const std::string second = env.work + "/second.stl";
+    writeCubeStl(second, 5.0f);
+    import(second);
+    import(cube);
+    openWithoutProfile();
+    ASSERT_EQ(viewer->meshList.entries.size(), 2u);
+    const ProjectMeshEntry& cubes = viewer->meshList.entries[0];
+    ASSERT_EQ(cubes.instances.size(), 2u);
+    struct Given {
+        Ogre::ManualObject* object;
+        int insets;  // what its own set says
+        qulonglong pk;
+    };
+    const Given given[] = {{cubes.instances[1], 2, 12},  // the duplicate first
+                           {viewer->meshList.entries[1].instances.at(0), 3, 13},
+                           {cubes.instances[0], 1, 11}};
+    fillAsFirstOpening(*quick);
+    ui->ExtruderNozzleSize->setText("0.4");
+    ui->applyCfgAllMeshes->setChecked(false);
+    for (const Given& g : given) {
+        ui->InsetsCount->setText(QString::number(g.insets));
+        QTreeWidgetItem* item = quick->objectItems.at(g.object);
+        menu(item, "Use Current Configuration");
+        ASSERT_NE(quick->meshEntries[item], nullptr);
+        quick->meshEntries[item]->profileStored = true;
+        quick->meshEntries[item]->profilePk = g.pk;
+        quick->meshEntries[item]->modified = false;
+    }
+    // the tree: the file's item holds the first instance, then the duplicate
+    ASSERT_EQ(quick->cfgTreeMeshes->topLevelItemCount(), 2);
+    EXPECT_EQ(quick->cfgTreeMeshes->topLevelItem(0)->child(0), quick->objectItems.at(cubes.instances[0]));
+    EXPECT_EQ(quick->cfgTreeMeshes->topLevelItem(0)->child(1), quick->objectItems.at(cubes.instances[1]));
+
+    ModalAnswerer answerer;
+    quick->showQuickSliceDialog(false);
+    bool error = false;
+    testing::internal::CaptureStdout();
+    quick->SetSlicerProjectFromQuickSliceDialogWithMeshes(*quick->slicerProject, *quick->infillFactory, error);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(answerer.boxes.empty());
+    auto insetsOf = [&](size_t mesh, size_t instance) {
+        const SlicerProjectInstance* i = quick->slicerProject->meshes.at(mesh)->instances.at(instance);
+        return i->configurations.empty() ? size_t(0) : i->configurations[0]->insetExtrusionWidths.size();
+    };
+    EXPECT_EQ(insetsOf(0, 0), 1u);
+    EXPECT_EQ(insetsOf(0, 1), 2u);
+    EXPECT_EQ(insetsOf(1, 0), 3u);
+
+    std::map<QTreeWidgetItem*, qulonglong*> map;
+    EXPECT_TRUE(quick->buildMapTreeWidgetItemToQuickSliceConfiguration(map));
+    ASSERT_EQ(map.size(), 3u);
+    for (const Given& g : given) {
+        qulonglong* pk = map[viewer->objectTreeItems.at(g.object)];
+        ASSERT_NE(pk, nullptr);
+        EXPECT_EQ(*pk, g.pk);
+    }
+    for (auto& m : map)
+        delete m.second;
+    quick->slicerProject->releaseConfigurations();
     quick->window->hide();
 }
 
