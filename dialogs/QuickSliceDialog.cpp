@@ -232,8 +232,8 @@ QuickSliceDialog::~QuickSliceDialog()
     quickSlicer.reset();
 
     releaseMeshEntries();
-    objectTreeItems.clear();
-    treeItemObjects.clear();
+    objectItems.clear();
+    itemObjects.clear();
     meshItems.clear();
     delete statDialog;
     statDialog = nullptr;
@@ -251,6 +251,15 @@ void QuickSliceDialog::releaseMeshEntries()
     meshEntries.clear();
 }
 
+void QuickSliceDialog::releaseMeshEntry(QTreeWidgetItem* item)
+{
+    const auto found = meshEntries.find(item);
+    if (found == meshEntries.end())
+        return;
+    delete found->second;
+    meshEntries.erase(found);
+}
+
 void QuickSliceDialog::clearPlater()
 {
     releaseSlicerProject();
@@ -258,8 +267,8 @@ void QuickSliceDialog::clearPlater()
     releaseMeshEntries();
     if (cfgTreeMeshes != nullptr)
         cfgTreeMeshes->clear();
-    objectTreeItems.clear();
-    treeItemObjects.clear();
+    objectItems.clear();
+    itemObjects.clear();
     meshItems.clear();
 }
 

@@ -104,8 +104,8 @@ public:
     // instance item of cfgTreeMeshes to its own set (null: none); the entries are owned
     std::map<QTreeWidgetItem*, QuickSliceMeshEntry*> meshEntries;
     // Links between the instance objects and their instance items of cfgTreeMeshes.
-    std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectTreeItems;
-    std::map<QTreeWidgetItem*, Ogre::ManualObject*> treeItemObjects;
+    std::map<Ogre::ManualObject*, QTreeWidgetItem*> objectItems;
+    std::map<QTreeWidgetItem*, Ogre::ManualObject*> itemObjects;
     // a plate mesh (the list entry's mesh, which never moves) to its top-level item
     std::map<const MeshModel*, QTreeWidgetItem*> meshItems;
     StatDialog* statDialog = nullptr;
@@ -147,11 +147,14 @@ public:
     // One infill trio of a form into its kind (always written) and a new pattern owned by the
     // caller (written only when one is built). `overlap` may be null.
     // The plate's meshes into the project, by position: built into an empty project, else
-    // brought up to date (meshes, models, instances, transforms, support grids).
+    // brought up to date (meshes, models, instances, transforms, support grids). A grid whose
+    // instance was rotated or scaled is reset when no pillar is on, else kept and warned about.
     SlicerProject* buildSlicerProject();
     void updateSlicerProject(SlicerProject* project);
     void buildSlicerProjectMeshes(SlicerProject* project);
     void updateSlicerProjectMeshes(SlicerProject* project);
+    // "Supports": a transformed instance's grid has pillars on and must be redone.
+    void warnTransformedSupports();
     // The job settings bound to the project; the form filled from the first instance's first
     // configuration at the first build only.
     void prepareDialogState(Ui_quickSlice* form, SlicerProject* project, InfillFactory* record);
@@ -159,6 +162,8 @@ public:
     void fillEmptyCheckedFields(Ui_quickSlice* form, const InfillFactory* record);
     // The top-level item of a plate mesh; a null entry is made for one not seen yet.
     QTreeWidgetItem* meshTreeItem(const MeshModel* mesh);
+    // Frees the per-mesh set of an instance item that leaves the tree and forgets the item.
+    void releaseMeshEntry(QTreeWidgetItem* item);
     // One configuration set into another: widgets through their setters (the unit pairs with
     // their signals blocked), sub-dialogs through their copy operations, then the flags.
     void copyMeshEntry(QuickSliceMeshEntry* from, QuickSliceMeshEntry* to);

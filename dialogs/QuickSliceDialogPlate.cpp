@@ -26,10 +26,38 @@ namespace {
 
 constexpr int instanceItemType = 2;
 
-// The instance's transform and support grid from its node slot. A support record gives its
-// grid; the checks of a transformed grid need the record's transform services.
+// Where an instance is set up: its support record's grid is handled a little differently.
+enum class SetUpPath {
+    Build,           // a project built from the plate
+    AddedByUpdate,   // a project mesh an update appended
+    ExistingMesh,    // a project mesh an update brings up to date
+};
+
+// The support step of one instance: a grid laid out for another orientation or scale is
+// reset when no pillar is on; one with pillars on is kept and `warn` set.
+void supportStep(MeshInstanceSupport* support, SetUpPath path, SlicerProjectInstance* instance, bool& warn)
+{
+    instance->supportGrid = nullptr;
+    if (support == nullptr)
+        return;
+    // a record without a grid of a mesh new to the project is left as it is
+    if (support->cGrid == nullptr && path != SetUpPath::ExistingMesh)
+        return;
+    if (support->isTransformed()) {
+        if (support->hasEnabledPillars()) {
+            warn = true;
+        } else {
+            support->clearPillars();
+            support->saveTransform();
+        }
+    }
+    support->updateGridPosition();
+    instance->supportGrid = support->cGrid;
+}
+
+// The instance's transform from its node slot, then its support step.
 void setUpInstance(const ProjectMeshList& list, Ogre::ManualObject* object, MeshInstanceSupport* support,
-                   SlicerProjectMesh* owner, SlicerProjectInstance* instance)
+                   SlicerProjectMesh* owner, SlicerProjectInstance* instance, SetUpPath path, bool& warn)
 {
     instance->owner = owner;
     Ogre::Matrix4 matrix = Ogre::Matrix4::IDENTITY;
@@ -37,10 +65,11 @@ void setUpInstance(const ProjectMeshList& list, Ogre::ManualObject* object, Mesh
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             instance->transform[r * 4 + c] = double(matrix[r][c]);
-    instance->supportGrid = support != nullptr ? support->cGrid : nullptr;
+    supportStep(support, path, instance, warn);
 }
 
-SlicerProjectMesh* newProjectMesh(const ProjectMeshList& list, const ProjectMeshEntry& entry)
+SlicerProjectMesh* newProjectMesh(const ProjectMeshList& list, const ProjectMeshEntry& entry, SetUpPath path,
+                                  bool& warn)
 {
     auto* mesh = new SlicerProjectMesh;
     mesh->name = entry.name;
@@ -51,7 +80,7 @@ SlicerProjectMesh* newProjectMesh(const ProjectMeshList& list, const ProjectMesh
         auto* instance = new SlicerProjectInstance;
         mesh->instances.push_back(instance);
         setUpInstance(list, entry.instances[j], j < entry.supports.size() ? entry.supports[j] : nullptr, mesh,
-                      instance);
+                      instance, path, warn);
     }
     return mesh;
 }
@@ -65,8 +94,11 @@ void QuickSliceDialog::buildSlicerProjectMeshes(SlicerProject* project)
     if (viewer == nullptr)
         return;
     const ProjectMeshList& list = viewer->meshList;
+    bool warn = false;
     for (const ProjectMeshEntry& entry : list.entries)
-        project->meshes.push_back(newProjectMesh(list, entry));
+        project->meshes.push_back(newProjectMesh(list, entry, SetUpPath::Build, warn));
+    if (warn)
+        warnTransformedSupports();
 }
 
 void QuickSliceDialog::updateSlicerProjectMeshes(SlicerProject* project)
@@ -75,12 +107,18 @@ void QuickSliceDialog::updateSlicerProjectMeshes(SlicerProject* project)
         return;
     const ProjectMeshList& list = viewer->meshList;
     const size_t count = list.entries.size();
-    while (project->meshes.size() > count) {
-        delete project->meshes.back();
-        project->meshes.pop_back();
+    bool warn = false;
+    if (project->meshes.size() != count) {
+        while (project->meshes.size() > count) {
+            delete project->meshes.back();
+            project->meshes.pop_back();
+        }
+        for (size_t i = project->meshes.size(); i < count; ++i)
+            project->meshes.push_back(newProjectMesh(list, list.entries[i], SetUpPath::AddedByUpdate, warn));
+        if (warn)
+            warnTransformedSupports();
     }
-    for (size_t i = project->meshes.size(); i < count; ++i)
-        project->meshes.push_back(newProjectMesh(list, list.entries[i]));
+    // the flag stays: a grid reported above is reported again below
     for (size_t i = 0; i < count; ++i) {
         const ProjectMeshEntry& entry = list.entries[i];
         SlicerProjectMesh* mesh = project->meshes[i];
@@ -104,10 +142,20 @@ void QuickSliceDialog::updateSlicerProjectMeshes(SlicerProject* project)
             if (instances[j] == nullptr)
                 instances[j] = new SlicerProjectInstance;
             setUpInstance(list, entry.instances[j], j < entry.supports.size() ? entry.supports[j] : nullptr, mesh,
-                          instances[j]);
+                          instances[j], SetUpPath::ExistingMesh, warn);
         }
         instances.erase(std::remove(instances.begin(), instances.end(), nullptr), instances.end());
     }
+    if (warn)
+        warnTransformedSupports();
+}
+
+void QuickSliceDialog::warnTransformedSupports()
+{
+    QMessageBox::warning(window, tr("Supports"),
+                         tr("At least a model has been transformed, the support configuration is not correct "
+                            "anymore and need to be updated."),
+                         QMessageBox::Ok);
 }
 
 void QuickSliceDialog::updateSlicerProject(SlicerProject* project)
@@ -248,8 +296,8 @@ void QuickSliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem* current, Q
         viewer->selectedNode = nullptr;
         viewer->selectionList.clear();
     }
-    auto found = treeItemObjects.find(current);
-    if (found == treeItemObjects.end() || found->second == nullptr) {
+    auto found = itemObjects.find(current);
+    if (found == itemObjects.end() || found->second == nullptr) {
         std::cout << "cfgTreeMeshChangeSelectedItem" << " Internal Error = " << std::endl;
         return;
     }
@@ -376,8 +424,8 @@ bool QuickSliceDialog::buildMapTreeWidgetItemToQuickSliceConfiguration(
                     tr("There is at least a configuration not saved for a mesh or modified, please save it before"));
                 return false;
             }
-            auto object = treeItemObjects.find(item);
-            if (object == treeItemObjects.end() || object->second == nullptr) {
+            auto object = itemObjects.find(item);
+            if (object == itemObjects.end() || object->second == nullptr) {
                 std::cout << "buildMapTreeWidgetItemToQuickSliceConfiguration" << " Internal Error = " << std::endl;
                 continue;
             }

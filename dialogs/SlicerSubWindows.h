@@ -2,10 +2,8 @@
 // The windows both slicer dialogs own: statistics, status reports, post-processing and GPX.
 #include <memory>
 
-#include <QCheckBox>
 #include <QMessageBox>
 #include <QTextEdit>
-#include <QLayout>
 #include <QWidget>
 
 #include "app/GCodePPDialog.h"
@@ -34,12 +32,6 @@ void create(Dialog* dialog)
         dialog->gcodePPDialog = new GCodePPDialog(dialog);
     if (dialog->gpxDialog == nullptr)
         dialog->gpxDialog = new GPXDialog(dialog);
-    if (dialog->UseGPX == nullptr) {
-        dialog->UseGPX = new QCheckBox(QObject::tr("Use GPX"), dialog);
-        dialog->UseGPX->setObjectName("UseGPX");
-        if (dialog->layout() != nullptr)
-            dialog->layout()->addWidget(dialog->UseGPX);
-    }
 }
 
 // The run of a job its dialog assembled (its windows made): the windows of the last run are emptied, the job

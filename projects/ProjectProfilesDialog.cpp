@@ -739,7 +739,7 @@ bool ProjectProfilesDialog::applyQuickProfile(const DAOProject::MeshConfiguratio
     for (const DAOProject::MeshConfigurationEntry& entry : set.entries) {
         if (!entry.hasQuick || entry.quickProfileKey != profileKey)
             continue;
-        QTreeWidgetItem* item = configurationItem(viewer, quick->objectTreeItems, entry.meshInstanceKey);
+        QTreeWidgetItem* item = configurationItem(viewer, quick->objectItems, entry.meshInstanceKey);
         if (item == nullptr) {
             std::cout << "loadMeshConfiguration"
                       << " mesh instance not on the plate : pk = " << entry.meshInstanceKey << " skipped" << std::endl;

@@ -126,12 +126,7 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     createRotationGizmo();
     createScalingGizmo();
     createBedParametersDialog();
-    quickSliceDialog = new QuickSliceDialog(this);
-    quickSliceDialog->viewer = this;
-    quickSliceDialog->db = database;
-    quickSliceDialog->createWindow(this);
-    quickSliceDialog->createDialogs();
-    quickSliceDialog->SetCore(false);
+    createQuickSliceDialog();
     sliceDialog = new SliceDialog(this);
     sliceDialog->viewer = this;
     sliceDialog->database = database;
@@ -168,6 +163,16 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     ogreCommon->mRoot->renderOneFrame();
     show();
     modified = true;
+}
+
+void OgreViewer::createQuickSliceDialog()
+{
+    quickSliceDialog = new QuickSliceDialog(this, Qt::WindowFlags());
+    quickSliceDialog->viewer = this;
+    quickSliceDialog->db = database;
+    quickSliceDialog->createWindow(this);
+    quickSliceDialog->createDialogs();
+    quickSliceDialog->SetCore(false);
 }
 
 OgreViewer::~OgreViewer()

@@ -127,8 +127,9 @@ public:
                      std::vector<InstanceKey>& newInstanceKeys, bool arrangeOnBed, Fixes<QString>& fileFixes,
                      Fixes<QString>& sha1Fixes, Fixes<qulonglong>& sizeFixes, bool centreAndKeepBox,
                      QTreeWidgetItem* parentItem);
-    // A mesh item with a "New instance" child per new object, in the viewer's tree (under
-    // parentItem, or at the top level) and in both slicer dialogs' trees.
+    // A mesh item with a "New instance" child per new object in the viewer's tree (under
+    // parentItem, or at the top level); in both slicer dialogs' trees a "New instance" child
+    // under the one mesh item of the object's plate mesh, made when the mesh is new there.
     void addImportedTreeItems(const QStringList& files, const std::vector<Ogre::ManualObject*>& newObjects,
                               QTreeWidgetItem* parentItem);
     // Takes every mesh instance off the plate, without a question.
@@ -219,6 +220,9 @@ public:
     void createTRSDialog();
     void createTRSDock();
     void createAdaptiveSliceDialog();
+    // The tab's quick slicer dialog (child of the viewer, window parented to it), made with
+    // the dialog's creation protocol.
+    void createQuickSliceDialog();
     void createSupportsDialog();
     void createWipeTowersDialog();
     void createMeshPropertiesDialog();

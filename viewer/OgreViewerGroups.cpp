@@ -94,33 +94,46 @@ bool anyGroup(const QList<QTreeWidgetItem*>& items) {
                        [](QTreeWidgetItem* i) { return i->type() == TreeItemGroup; });
 }
 
-// A slicer dialog's instance item of `object` and its mesh item leave that dialog's tree.
-template <class Items, class Instances>
-void removeFromDialogTree(QTreeWidget* tree, Items& items, Instances& instances, Ogre::ManualObject* object) {
+// A slicer dialog's instance item of `object` leaves that dialog's tree, and the item's mesh
+// item with it once that holds no instance, taking its `meshItems` entry along (the mesh may
+// be freed with its last instance, and a later one could take its address). The tree's
+// signals are blocked: a current item going selects nothing on the plate.
+template <class Items, class Instances, class MeshItems>
+void removeFromDialogTree(QTreeWidget* tree, Items& items, Instances& instances, MeshItems& meshItems,
+                          Ogre::ManualObject* object) {
     const auto found = items.find(object);
     if (found == items.end()) return;
+    const QSignalBlocker blocker(tree);
     QTreeWidgetItem* instanceItem = found->second;
     items.erase(found);
     instances.erase(instanceItem);
     QTreeWidgetItem* meshItem = instanceItem->parent();
-    if (meshItem != nullptr) {
-        meshItem->removeChild(instanceItem);
-        takeItem(tree, meshItem);
-        delete meshItem;
-    } else {
-        takeItem(tree, instanceItem);
-    }
+    takeItem(tree, instanceItem);
     delete instanceItem;
+    if (meshItem == nullptr || meshItem->childCount() > 0) return;
+    for (auto m = meshItems.begin(); m != meshItems.end();) {
+        if (m->second == meshItem)
+            m = meshItems.erase(m);
+        else
+            ++m;
+    }
+    takeItem(tree, meshItem);
+    delete meshItem;
 }
 
+// The instance's per-mesh set goes with its item.
 void removeFromDialogTree(QuickSliceDialog* dialog, Ogre::ManualObject* object) {
-    if (dialog != nullptr)
-        removeFromDialogTree(dialog->cfgTreeMeshes, dialog->objectTreeItems, dialog->treeItemObjects, object);
+    if (dialog == nullptr) return;
+    const auto found = dialog->objectItems.find(object);
+    if (found != dialog->objectItems.end()) dialog->releaseMeshEntry(found->second);
+    removeFromDialogTree(dialog->cfgTreeMeshes, dialog->objectItems, dialog->itemObjects, dialog->meshItems,
+                         object);
 }
 
 void removeFromDialogTree(SliceDialog* dialog, Ogre::ManualObject* object) {
-    if (dialog != nullptr)
-        removeFromDialogTree(dialog->form.ui.cfgTreeMeshes, dialog->instanceItems, dialog->itemInstances, object);
+    if (dialog == nullptr) return;
+    removeFromDialogTree(dialog->form.ui.cfgTreeMeshes, dialog->instanceItems, dialog->itemInstances,
+                         dialog->meshItems, object);
 }
 
 }  // namespace

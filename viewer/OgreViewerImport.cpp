@@ -231,30 +231,48 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
 void OgreViewer::addImportedTreeItems(const QStringList&, const std::vector<Ogre::ManualObject*>& newObjects,
                                       QTreeWidgetItem* parentItem)
 {
-    auto addPair = [](QTreeWidgetItem* meshItem) {
+    auto addInstanceItem = [](QTreeWidgetItem* meshItem) {
         meshItem->setExpanded(true);
         auto* instanceItem = new QTreeWidgetItem(meshItem, QStringList(QStringLiteral("New instance")), TreeItemMeshInstance);
         instanceItem->setExpanded(true);
         return instanceItem;
     };
+    // The slicer dialogs' trees hold one mesh item per plate mesh, found through the mesh
+    // the list entry owns: entries move in the list, their meshes never do.
+    auto dialogMeshItem = [](QTreeWidget* tree, QTreeWidgetItem* known, const QStringList& label) {
+        return known != nullptr ? known : new QTreeWidgetItem(tree, label, TreeItemMeshFile);
+    };
+    QTreeWidget* quickTree = quickSliceDialog->cfgTreeMeshes;
+    QTreeWidget* sliceTree = sliceDialog->form.ui.cfgTreeMeshes;
     for (Ogre::ManualObject* object : newObjects) {
         std::string name;
         meshList.nameOfNode(object, name);
         const QStringList label(QString::fromUtf8(name.c_str()));
+        const ProjectMeshEntry* entry = meshList.findEntryByNode(object);
+        const MeshModel* mesh = entry != nullptr ? entry->mesh : nullptr;
 
         auto* meshItem = parentItem != nullptr ? new QTreeWidgetItem(parentItem, label, TreeItemMeshFile)
                                                : new QTreeWidgetItem(ui->treeWidget, label, TreeItemMeshFile);
-        QTreeWidgetItem* instanceItem = addPair(meshItem);
+        QTreeWidgetItem* instanceItem = addInstanceItem(meshItem);
         objectTreeItems[object] = instanceItem;
         treeItemObjects[instanceItem] = object;
 
-        QTreeWidgetItem* quickItem = addPair(new QTreeWidgetItem(quickSliceDialog->cfgTreeMeshes, label, TreeItemMeshFile));
-        quickSliceDialog->cfgTreeMeshes->resizeColumnToContents(0);
-        quickSliceDialog->objectTreeItems[object] = quickItem;
-        quickSliceDialog->treeItemObjects[quickItem] = object;
+        // an object of no entry (never the case for an import) gets an item of its own
+        QTreeWidgetItem* quickMesh =
+            dialogMeshItem(quickTree, mesh != nullptr ? quickSliceDialog->meshTreeItem(mesh) : nullptr, label);
+        if (mesh != nullptr)
+            quickSliceDialog->meshItems[mesh] = quickMesh;
+        QTreeWidgetItem* quickItem = addInstanceItem(quickMesh);
+        quickTree->resizeColumnToContents(0);
+        quickSliceDialog->objectItems[object] = quickItem;
+        quickSliceDialog->itemObjects[quickItem] = object;
 
-        QTreeWidget* sliceTree = sliceDialog->form.ui.cfgTreeMeshes;
-        QTreeWidgetItem* sliceItem = addPair(new QTreeWidgetItem(sliceTree, label, TreeItemMeshFile));
+        const auto sliceKnown = mesh != nullptr ? sliceDialog->meshItems.find(mesh) : sliceDialog->meshItems.end();
+        QTreeWidgetItem* sliceMesh =
+            dialogMeshItem(sliceTree, sliceKnown != sliceDialog->meshItems.end() ? sliceKnown->second : nullptr, label);
+        if (mesh != nullptr)
+            sliceDialog->meshItems[mesh] = sliceMesh;
+        QTreeWidgetItem* sliceItem = addInstanceItem(sliceMesh);
         sliceTree->resizeColumnToContents(0);
         sliceDialog->instanceItems[object] = sliceItem;
         sliceDialog->itemInstances[sliceItem] = object;

@@ -7,6 +7,7 @@
 #include "app/StatusReportDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "store/DAODefaultProfile.h"
+#include "slicing/gcode/GCodeExport.h"
 #include "support/GCodeReader.h"
 #include "support/TestPaths.h"
 #include "tables/ProfileTables.h"
@@ -14,6 +15,7 @@
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/QuickSliceTestTools.h"
 #include "tests/store/StoreFixtures.h"
+#include "toolpath/OgrePathViewer.h"
 #include "ui_MainWindow.h"
 #include "ui_quickSlice.h"
 
@@ -121,4 +123,77 @@ TEST_F(QuickSliceRoadTest, ABadFieldStopsBeforeAJob)
     EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical) << answerer.boxes[0].text.toStdString();
     EXPECT_FALSE(window.ui->actionQuickSliceSaveGCode->isEnabled());
     EXPECT_TRUE(quick->window->isVisible());
+}
+
+// The records of a launch stay the project's: slicing again with a preview still showing the
+// first result, then after a cleared plate, frees nothing twice and leaves the previewed
+// result whole.
+TEST_F(QuickSliceRoadTest, SlicingAgainKeepsThePreviewedResultAndThePlatesRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(openQuickSlicer());
+    clickSlice();  // no preview open
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    ASSERT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    window.SlicerQuickSlicePrintPreview();
+    auto* preview = qobject_cast<OgrePathViewer*>(window.tabs->currentWidget());
+    ASSERT_NE(preview, nullptr);
+    const std::shared_ptr<CommonSlicer> previewed = preview->slicer;
+    ASSERT_EQ(previewed.get(), quick->quickSlicer.get());
+
+    // again, the preview open: the question about the current result, answered Yes
+    window.tabs->setCurrentWidget(viewer);
+    testing::internal::CaptureStdout();
+    window.ui->actionSlicerQuintrel->trigger();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(quick->window->isVisible());
+    answerer.answers = {QMessageBox::Yes};
+    clickSlice();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
+    answerer.boxes.clear();
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    EXPECT_NE(quick->quickSlicer.get(), previewed.get());
+    EXPECT_EQ(preview->slicer.get(), previewed.get());
+
+    // the previewed result still writes a file a printer reads
+    const std::string previewFile = work("previewed.gcode").toStdString();
+    std::string error;
+    {
+        PrintModeRecord mode;
+        mode.PrintMode = previewed->printMode;
+        mode.partialSequentialHeight = previewed->clearanceHeight;
+        testing::internal::CaptureStdout();
+        previewed->runGCodeSetup(nullptr);
+        const bool written = GCode(*previewed, previewFile, mode, previewed->gcodePrefix, previewed->gcodeSuffix, error);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(written) << error;
+    }
+    const gcodereader::Report previewReport = gcodereader::readGCode(readFileBytes(previewFile));
+    EXPECT_TRUE(previewReport.ok()) << previewReport.errorText();
+    EXPECT_FALSE(previewReport.extrusions.empty());
+    EXPECT_NEAR(previewReport.highestPrinted(), 10.0, 0.5);
+
+    // a cleared plate, a new cube, a third slice
+    window.tabs->setCurrentWidget(viewer);
+    viewer->clearBed();
+    EXPECT_EQ(quick->slicerProject, nullptr);
+    EXPECT_EQ(quick->quickSlicer, nullptr);
+    importCube();
+    testing::internal::CaptureStdout();
+    window.ui->actionSlicerQuintrel->trigger();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(quick->window->isVisible());
+    ASSERT_NE(quick->slicerProject, nullptr);
+    clickSlice();
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    answerNextFileDialog(work("third"));
+    window.ui->actionQuickSliceSaveGCode->trigger();
+    const QString saved = work("third.gcode");
+    ASSERT_TRUE(QFile::exists(saved));
+    const gcodereader::Report report = gcodereader::readGCode(readFileBytes(saved.toStdString()));
+    EXPECT_TRUE(report.ok()) << report.errorText();
+    EXPECT_NEAR(report.highestPrinted(), 10.0, 0.5);
+    // the preview outlived two slices and a cleared plate
+    EXPECT_EQ(preview->slicer.get(), previewed.get());
 }

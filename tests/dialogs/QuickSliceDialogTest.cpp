@@ -402,7 +402,7 @@ TEST_F(QuickSliceDialogTest, PerMeshSetsGoWithTheDialogAndWithTheClearedPlate)
         for (int i = 0; i < n; ++i) {
             auto* item = new QTreeWidgetItem(dialog->cfgTreeMeshes, QStringList("instance"), 2);
             dialog->meshEntries[item] = new QuickSliceMeshEntry(nullptr, Qt::WindowFlags());
-            dialog->treeItemObjects[item] = nullptr;
+            dialog->itemObjects[item] = nullptr;
         }
     };
     settle();
@@ -424,7 +424,7 @@ TEST_F(QuickSliceDialogTest, PerMeshSetsGoWithTheDialogAndWithTheClearedPlate)
     EXPECT_EQ(dialog->infillFactory, nullptr);
     EXPECT_EQ(dialog->slicerProject, nullptr);
     EXPECT_TRUE(dialog->meshEntries.empty());
-    EXPECT_TRUE(dialog->treeItemObjects.empty());
+    EXPECT_TRUE(dialog->itemObjects.empty());
     EXPECT_TRUE(dialog->meshItems.empty());
     EXPECT_EQ(dialog->cfgTreeMeshes->topLevelItemCount(), 0);
     EXPECT_LT(liveallocations::count(), withEntry - entryCost + noise);

@@ -11,13 +11,16 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "dialogs/MeshInstanceSupport.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
+#include "slicing/supports/FaceSupports.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
+#include "QuickSliceTestTools.h"
 #include "ui_quickSlice.h"
 
 namespace {
@@ -72,6 +75,43 @@ protected:
                         },
                         entry);
         processEventsFor(50);
+    }
+
+    // Raises an instance 10 mm (its bottom needs pillars standing on the bed), takes that
+    // placement as its supports' reference and generates its grid, every pillar on.
+    static void raiseWithGrid(MeshInstanceSupport* support)
+    {
+        support->node->setPosition(support->node->getPosition() + Ogre::Vector3(0, 0, 100));
+        support->saveTransform();
+        support->generateFacesSupports(true);
+    }
+    // Exactly the first `count` pillars of the grid on.
+    static void keepPillars(MeshInstanceSupport* support, size_t count)
+    {
+        size_t k = 0;
+        for (auto& row : support->cGrid->grid)
+            for (SupportGridCell& cell : row)
+                for (SupportPillar& pillar : cell.pillars)
+                    pillar.enabled = k++ < count ? 1 : 0;
+    }
+    static void turn(MeshInstanceSupport* support)
+    {
+        support->node->setOrientation(Ogre::Quaternion(Ogre::Degree(30), Ogre::Vector3::UNIT_Z));
+    }
+    // Opens the dialog and counts the "Supports" warnings it shows.
+    int supportWarnings(ModalAnswerer& answerer)
+    {
+        answerer.boxes.clear();
+        quick->showQuickSliceDialog(false);
+        int warnings = 0;
+        for (const auto& box : answerer.boxes) {
+            if (box.title != "Supports")
+                continue;
+            EXPECT_EQ(box.text, "At least a model has been transformed, the support configuration is not correct "
+                                "anymore and need to be updated.");
+            ++warnings;
+        }
+        return warnings;
     }
 
     QuickSliceDialog* quick = nullptr;
@@ -145,6 +185,129 @@ TEST_F(QuickSliceOpeningTest, TheProjectFollowsThePlateByPosition)
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].title, "Load Profile");
     EXPECT_EQ(answerer.boxes[0].text, "Please select a profile to load");
+    quick->window->hide();
+}
+
+// The support grids of the instances as the project follows the plate: a rotated grid with
+// pillars on is kept and warned about at every opening, one without is reset silently, a move
+// moves the grid.
+TEST_F(QuickSliceOpeningTest, SupportGridsFollowTheirInstances)
+{
+    ModalAnswerer answerer;  // the first opening asks for a profile too
+    import(cube);
+    import(cube);
+    ASSERT_EQ(viewer->meshList.entries.size(), 1u);
+    ProjectMeshEntry& entry = viewer->meshList.entries[0];
+    ASSERT_EQ(entry.supports.size(), 2u);
+    MeshInstanceSupport* rotated = entry.supports[0];
+    MeshInstanceSupport* other = entry.supports[1];
+    for (MeshInstanceSupport* support : {rotated, other}) {
+        raiseWithGrid(support);
+        ASSERT_NE(support->cGrid, nullptr);
+        ASSERT_TRUE(support->hasEnabledPillars());
+    }
+    EXPECT_EQ(supportWarnings(answerer), 0);
+    ASSERT_NE(quick->slicerProject, nullptr);
+    SlicerProjectMesh* mesh = quick->slicerProject->meshes.at(0);
+    ASSERT_EQ(mesh->instances.size(), 2u);
+    EXPECT_EQ(mesh->instances[0]->supportGrid, rotated->cGrid);
+    EXPECT_EQ(mesh->instances[1]->supportGrid, other->cGrid);
+
+    {
+        SCOPED_TRACE("rotated, two pillars on: a warning at every opening, the grids kept");
+        const Ogre::Quaternion before = rotated->node->getOrientation();
+        keepPillars(rotated, 2);
+        turn(rotated);
+        const std::array<float, 4> otherReference = other->referenceOrientation;
+        for (int opening = 0; opening < 2; ++opening) {
+            EXPECT_EQ(supportWarnings(answerer), 1);
+            EXPECT_TRUE(rotated->isTransformed());
+            EXPECT_TRUE(rotated->hasEnabledPillars());
+            EXPECT_FALSE(rotated->pillarsCleared);
+            EXPECT_EQ(mesh->instances[0]->supportGrid, rotated->cGrid);
+            EXPECT_EQ(mesh->instances[1]->supportGrid, other->cGrid);
+            EXPECT_EQ(other->referenceOrientation, otherReference);
+            EXPECT_FALSE(other->pillarsCleared);
+        }
+        rotated->node->setOrientation(before);
+        EXPECT_EQ(supportWarnings(answerer), 0);
+    }
+    {
+        SCOPED_TRACE("rotated, no pillar on: reset silently, the next opening silent too");
+        keepPillars(other, 0);
+        turn(other);
+        EXPECT_EQ(supportWarnings(answerer), 0);
+        EXPECT_TRUE(other->pillarsCleared);
+        EXPECT_FALSE(other->isTransformed());  // the new placement is the reference
+        EXPECT_EQ(mesh->instances[1]->supportGrid, other->cGrid);
+        EXPECT_EQ(supportWarnings(answerer), 0);
+    }
+    {
+        SCOPED_TRACE("moved only: no warning, the grid moves");
+        const int64_t xMin = rotated->cGrid->grid.at(0).at(0).xMin;
+        const int64_t yMin = rotated->cGrid->grid.at(0).at(0).yMin;
+        rotated->node->setPosition(rotated->node->getPosition() + Ogre::Vector3(100, -50, 0));  // 10, -5 mm
+        EXPECT_EQ(supportWarnings(answerer), 0);
+        EXPECT_NEAR(double(rotated->cGrid->grid[0][0].xMin - xMin), 10000.0, 1.0);
+        EXPECT_NEAR(double(rotated->cGrid->grid[0][0].yMin - yMin), -5000.0, 1.0);
+        EXPECT_FLOAT_EQ(rotated->referencePosition[0], rotated->node->getPosition().x);
+        EXPECT_TRUE(rotated->hasEnabledPillars());
+        EXPECT_DOUBLE_EQ(mesh->instances[0]->transform[3], double(rotated->node->getPosition().x));
+    }
+    {
+        SCOPED_TRACE("one more mesh whose grid needs the warning: two warnings");
+        const std::string second = env.work + "/second.stl";
+        writeCubeStl(second, 5.0f);
+        import(second);
+        ASSERT_EQ(viewer->meshList.entries.size(), 2u);
+        MeshInstanceSupport* added = viewer->meshList.entries[1].supports.at(0);
+        raiseWithGrid(added);
+        ASSERT_TRUE(added->hasEnabledPillars());
+        turn(added);
+        EXPECT_EQ(supportWarnings(answerer), 2);
+        ASSERT_EQ(quick->slicerProject->meshes.size(), 2u);
+        EXPECT_EQ(quick->slicerProject->meshes[1]->instances.at(0)->supportGrid, added->cGrid);
+        // then once per opening
+        EXPECT_EQ(supportWarnings(answerer), 1);
+    }
+    quick->window->hide();
+}
+
+// Without a grid a transformed record is left alone by a build and reset by an update.
+TEST_F(QuickSliceOpeningTest, ARecordWithoutGridIsResetOnlyByAnUpdate)
+{
+    ModalAnswerer answerer;
+    import(cube);
+    MeshInstanceSupport* support = viewer->meshList.entries.at(0).supports.at(0);
+    ASSERT_EQ(support->cGrid, nullptr);
+    turn(support);
+    quick->showQuickSliceDialog(false);  // built
+    ASSERT_NE(quick->slicerProject, nullptr);
+    EXPECT_TRUE(support->isTransformed());
+    EXPECT_FALSE(support->pillarsCleared);
+    quick->showQuickSliceDialog(false);  // brought up to date
+    EXPECT_FALSE(support->isTransformed());
+    EXPECT_TRUE(support->pillarsCleared);
+    EXPECT_EQ(quick->slicerProject->meshes.at(0)->instances.at(0)->supportGrid, nullptr);
+    for (const auto& box : answerer.boxes)
+        EXPECT_NE(box.title, "Supports");
+
+    // the second of three instances removed: two left, in the order of the remaining nodes
+    import(cube);
+    import(cube);
+    const ProjectMeshEntry& entry = viewer->meshList.entries.at(0);
+    ASSERT_EQ(entry.instances.size(), 3u);
+    Ogre::ManualObject* first = entry.instances[0];
+    Ogre::ManualObject* third = entry.instances[2];
+    quick->showQuickSliceDialog(false);
+    ASSERT_EQ(quick->slicerProject->meshes.at(0)->instances.size(), 3u);
+    viewer->onDeleteHelper(entry.instances[1]->getParentSceneNode());
+    quick->showQuickSliceDialog(false);
+    const std::vector<SlicerProjectInstance*>& instances = quick->slicerProject->meshes.at(0)->instances;
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_DOUBLE_EQ(instances[0]->transform[3], double(first->getParentSceneNode()->getPosition().x));
+    EXPECT_DOUBLE_EQ(instances[1]->transform[3], double(third->getParentSceneNode()->getPosition().x));
+    EXPECT_NE(instances[0]->transform[3], instances[1]->transform[3]);
     quick->window->hide();
 }
 
@@ -266,7 +429,7 @@ TEST_F(QuickSliceOpeningTest, SaveChecksVisitEveryInstance)
     // each instance matched with its own: the viewer's item of each object
     ASSERT_EQ(map.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        Ogre::ManualObject* object = quick->treeItemObjects[items[i]];
+        Ogre::ManualObject* object = quick->itemObjects[items[i]];
         ASSERT_NE(map[viewer->objectTreeItems[object]], nullptr);
         EXPECT_EQ(*map[viewer->objectTreeItems[object]], 5u + i);
     }
@@ -281,6 +444,74 @@ TEST_F(QuickSliceOpeningTest, SaveChecksVisitEveryInstance)
     quick->window->hide();
 }
 
+// Per-mesh sets reach the instances they were given to, one by one, also for a duplicate of
+// the first file imported after a second file: the tree lists it under its file's item.
+TEST_F(QuickSliceOpeningTest, InstancesAreMatchedOneByOne)
+{
+    import(cube);
+    const std::string second = env.work + "/second.stl";
+    writeCubeStl(second, 5.0f);
+    import(second);
+    import(cube);
+    openWithoutProfile();
+    ASSERT_EQ(viewer->meshList.entries.size(), 2u);
+    const ProjectMeshEntry& cubes = viewer->meshList.entries[0];
+    ASSERT_EQ(cubes.instances.size(), 2u);
+    struct Given {
+        Ogre::ManualObject* object;
+        int insets;  // what its own set says
+        qulonglong pk;
+    };
+    const Given given[] = {{cubes.instances[1], 2, 12},  // the duplicate first
+                           {viewer->meshList.entries[1].instances.at(0), 3, 13},
+                           {cubes.instances[0], 1, 11}};
+    fillAsFirstOpening(*quick);
+    ui->ExtruderNozzleSize->setText("0.4");
+    ui->applyCfgAllMeshes->setChecked(false);
+    for (const Given& g : given) {
+        ui->InsetsCount->setText(QString::number(g.insets));
+        QTreeWidgetItem* item = quick->objectItems.at(g.object);
+        menu(item, "Use Current Configuration");
+        ASSERT_NE(quick->meshEntries[item], nullptr);
+        quick->meshEntries[item]->profileStored = true;
+        quick->meshEntries[item]->profilePk = g.pk;
+        quick->meshEntries[item]->modified = false;
+    }
+    // the tree: the file's item holds the first instance, then the duplicate
+    ASSERT_EQ(quick->cfgTreeMeshes->topLevelItemCount(), 2);
+    EXPECT_EQ(quick->cfgTreeMeshes->topLevelItem(0)->child(0), quick->objectItems.at(cubes.instances[0]));
+    EXPECT_EQ(quick->cfgTreeMeshes->topLevelItem(0)->child(1), quick->objectItems.at(cubes.instances[1]));
+
+    ModalAnswerer answerer;
+    quick->showQuickSliceDialog(false);
+    bool error = false;
+    testing::internal::CaptureStdout();
+    quick->SetSlicerProjectFromQuickSliceDialogWithMeshes(*quick->slicerProject, *quick->infillFactory, error);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(answerer.boxes.empty());
+    auto insetsOf = [&](size_t mesh, size_t instance) {
+        const SlicerProjectInstance* i = quick->slicerProject->meshes.at(mesh)->instances.at(instance);
+        return i->configurations.empty() ? size_t(0) : i->configurations[0]->insetExtrusionWidths.size();
+    };
+    EXPECT_EQ(insetsOf(0, 0), 1u);
+    EXPECT_EQ(insetsOf(0, 1), 2u);
+    EXPECT_EQ(insetsOf(1, 0), 3u);
+
+    std::map<QTreeWidgetItem*, qulonglong*> map;
+    EXPECT_TRUE(quick->buildMapTreeWidgetItemToQuickSliceConfiguration(map));
+    ASSERT_EQ(map.size(), 3u);
+    for (const Given& g : given) {
+        qulonglong* pk = map[viewer->objectTreeItems.at(g.object)];
+        ASSERT_NE(pk, nullptr);
+        EXPECT_EQ(*pk, g.pk);
+    }
+    for (auto& m : map)
+        delete m.second;
+    quick->slicerProject->releaseConfigurations();
+    quick->window->hide();
+}
+
 TEST_F(QuickSliceOpeningTest, ChoosingAnInstanceSelectsItOnThePlate)
 {
     import(cube);
@@ -291,13 +522,13 @@ TEST_F(QuickSliceOpeningTest, ChoosingAnInstanceSelectsItOnThePlate)
     ASSERT_EQ(items.size(), 2u);
     for (QTreeWidgetItem* item : items) {
         quick->cfgTreeMeshChangeSelectedItem(item, nullptr);
-        Ogre::ManualObject* object = quick->treeItemObjects[item];
+        Ogre::ManualObject* object = quick->itemObjects[item];
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(viewer->selectedNode, object->getParentSceneNode());
         EXPECT_EQ(object->getSection(0)->getMaterialName(), viewer->selectionMaterial);
     }
     // the first one got its own material back
-    Ogre::ManualObject* first = quick->treeItemObjects[items[0]];
+    Ogre::ManualObject* first = quick->itemObjects[items[0]];
     EXPECT_EQ(first->getSection(0)->getMaterialName(), viewer->objectMaterials[first]);
     // a mesh item, or another mode than select, changes nothing
     Ogre::SceneNode* selected = viewer->selectedNode;

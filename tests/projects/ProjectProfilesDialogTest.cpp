@@ -598,7 +598,7 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     SliceDialog* detailed = viewer->sliceDialog;
     auto quickItem = [&](qlonglong instance) {
-        return quick->objectTreeItems.at(
+        return quick->objectItems.at(
             viewer->treeItemObjects.at(viewer->savedInstanceItems.at(qulonglong(instance))));
     };
     auto detailedItem = [&](qlonglong instance) {

@@ -109,7 +109,7 @@ protected:
     void expectForgotten(Ogre::ManualObject* object, Ogre::SceneNode* node) {
         EXPECT_EQ(viewer->objectTreeItems.count(object), 0u);
         EXPECT_EQ(viewer->objectMaterials.count(object), 0u);
-        EXPECT_EQ(viewer->quickSliceDialog->objectTreeItems.count(object), 0u);
+        EXPECT_EQ(viewer->quickSliceDialog->objectItems.count(object), 0u);
         EXPECT_EQ(viewer->sliceDialog->instanceItems.count(object), 0u);
         EXPECT_EQ(viewer->cameraDialog->faceNormals.count(node), 0u);
         EXPECT_FALSE(viewer->meshList.findEntryByNode(object));
@@ -320,14 +320,21 @@ TEST_F(GroupsTest, DeletingANestedGroupWithItsTopGroupOnce) {
         const std::vector<Ogre::SceneNode*> goneNodes = {node(0), node(1)};
         const size_t entries = viewer->meshList.entries.size();
         const int topLevel = tree->topLevelItemCount();
+        // the slicer dialogs' trees: one item per file, which goes with the file's last instance
+        QTreeWidget* quickTree = viewer->quickSliceDialog->cfgTreeMeshes;
+        QTreeWidget* sliceTree = viewer->sliceDialog->form.ui.cfgTreeMeshes;
+        const int dialogTopLevel = quickTree->topLevelItemCount();
+        EXPECT_EQ(sliceTree->topLevelItemCount(), dialogTopLevel);
         selectQuiet(innerFirst ? std::vector<QTreeWidgetItem*>{inner, outer}
                                : std::vector<QTreeWidgetItem*>{outer, inner});
         viewer->onDelete();
         EXPECT_EQ(tree->topLevelItemCount(), topLevel - 1);
         EXPECT_EQ(viewer->meshList.entries.size(),
                   entries - 1);  // the last instance took its entry
-        EXPECT_EQ(viewer->quickSliceDialog->cfgTreeMeshes->topLevelItemCount(), topLevel - 1);
-        EXPECT_EQ(viewer->sliceDialog->form.ui.cfgTreeMeshes->topLevelItemCount(), topLevel - 1);
+        EXPECT_EQ(quickTree->topLevelItemCount(), dialogTopLevel - 1);
+        EXPECT_EQ(sliceTree->topLevelItemCount(), dialogTopLevel - 1);
+        EXPECT_EQ(viewer->quickSliceDialog->meshItems.size(), size_t(dialogTopLevel - 1));
+        EXPECT_EQ(viewer->sliceDialog->meshItems.size(), size_t(dialogTopLevel - 1));
         for (size_t i = 0; i < gone.size(); ++i) expectForgotten(gone[i], goneNodes[i]);
         EXPECT_EQ(viewer->selectedNode, nullptr);
         EXPECT_TRUE(viewer->modified);  // a deleted mesh is a change to save

@@ -181,26 +181,42 @@ TEST_F(ImportTest, OneReadPerNameAndOneInstanceWithItsItemsPerOccurrence)
     EXPECT_EQ(entry.supports.size(), 3u);
     EXPECT_EQ(entry.fileSize, 84 + 12 * 50);
     EXPECT_EQ(entry.sha1, upper(digest(cube)));
-    for (QTreeWidget* tree : {viewer->ui->treeWidget, viewer->quickSliceDialog->cfgTreeMeshes,
-                              viewer->sliceDialog->form.ui.cfgTreeMeshes}) {
-        ASSERT_EQ(tree->topLevelItemCount(), 3);
+    // the viewer's tree: a mesh item per instance
+    QTreeWidget* tree = viewer->ui->treeWidget;
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem* mesh = tree->topLevelItem(i);
+        EXPECT_EQ(mesh->type(), 1);
+        EXPECT_EQ(mesh->text(0), QString::fromStdString(cube));
+        ASSERT_EQ(mesh->childCount(), 1);
+        EXPECT_EQ(mesh->child(0)->type(), 2);
+        EXPECT_EQ(mesh->child(0)->text(0), "New instance");
+    }
+    // the slicer dialogs' trees: the file's one mesh item holds the three instances
+    for (QTreeWidget* dialogTree :
+         {viewer->quickSliceDialog->cfgTreeMeshes, viewer->sliceDialog->form.ui.cfgTreeMeshes}) {
+        ASSERT_EQ(dialogTree->topLevelItemCount(), 1);
+        QTreeWidgetItem* mesh = dialogTree->topLevelItem(0);
+        EXPECT_EQ(mesh->type(), 1);
+        EXPECT_EQ(mesh->text(0), QString::fromStdString(cube));
+        ASSERT_EQ(mesh->childCount(), 3);
         for (int i = 0; i < 3; ++i) {
-            QTreeWidgetItem* mesh = tree->topLevelItem(i);
-            EXPECT_EQ(mesh->type(), 1);
-            EXPECT_EQ(mesh->text(0), QString::fromStdString(cube));
-            ASSERT_EQ(mesh->childCount(), 1);
-            EXPECT_EQ(mesh->child(0)->type(), 2);
-            EXPECT_EQ(mesh->child(0)->text(0), "New instance");
+            EXPECT_EQ(mesh->child(i)->type(), 2);
+            EXPECT_EQ(mesh->child(i)->text(0), "New instance");
         }
     }
+    EXPECT_EQ(viewer->quickSliceDialog->meshItems.at(entry.mesh), viewer->quickSliceDialog->cfgTreeMeshes->topLevelItem(0));
+    EXPECT_EQ(viewer->sliceDialog->meshItems.at(entry.mesh),
+              viewer->sliceDialog->form.ui.cfgTreeMeshes->topLevelItem(0));
     for (size_t i = 0; i < 3; ++i) {
         Ogre::ManualObject* object = entry.instances[i];
         EXPECT_EQ(object->getName(), "stlDebug" + std::to_string(i + 1));
         EXPECT_EQ(object->getParentSceneNode()->getName(), "stlDebug" + std::to_string(i + 1) + "_");
         EXPECT_EQ(viewer->objectTreeItems[object], viewer->ui->treeWidget->topLevelItem(int(i))->child(0));
         EXPECT_EQ(viewer->treeItemObjects[viewer->objectTreeItems[object]], object);
-        EXPECT_EQ(viewer->quickSliceDialog->objectTreeItems[object],
-                  viewer->quickSliceDialog->cfgTreeMeshes->topLevelItem(int(i))->child(0));
+        EXPECT_EQ(viewer->quickSliceDialog->objectItems[object],
+                  viewer->quickSliceDialog->cfgTreeMeshes->topLevelItem(0)->child(int(i)));
+        EXPECT_EQ(viewer->quickSliceDialog->itemObjects[viewer->quickSliceDialog->objectItems[object]], object);
         EXPECT_EQ(entry.supports[i]->instanceIndex, i);
         // the normals object waits, unattached, under the instance's node
         Ogre::ManualObject* normals = viewer->cameraDialog->faceNormals.at(object->getParentSceneNode());
