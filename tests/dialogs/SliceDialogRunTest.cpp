@@ -24,7 +24,12 @@
 #include "ui_extruderConfiguration.h"
 #include "support/GCodeReader.h"
 #include "tests/dialogs/SliceDialogPlateFixture.h"
+#include "dialogs/SkirtDialog.h"
+#include "dialogs/SlicerSubWindows.h"
+#include "slicing/DetailedJobAssembly.h"
 #include "slicing/Slicer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SkirtConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 
@@ -173,4 +178,131 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
     EXPECT_EQ(answerer.boxes[1].title, "Slicing");
     EXPECT_EQ(dialog->slicer, first.lock());
+}
+
+TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPerRange)
+{
+    ASSERT_NO_FATAL_FAILURE(importCubes(2));
+    const std::vector<QTreeWidgetItem*> models = modelItems();
+    SliceMeshEntry& g = dialog->globalEntry;
+    setGlobalRanges({{0.0, 2.0, 0.2}, {2.0, 4.0, 0.1}, {4.0, 10.0, 0.3}});
+    for (size_t k = 0; k < 3; ++k) {
+        DAOInsetEWConfData inset;
+        inset.extrusionWidth = 0.45;
+        inset.extrusionOverlap = 0.1;
+        g.insetConfs[k].widths = {inset};
+    }
+    g.rangeForms[0]->Skirt->setChecked(true);
+    g.skirtDialogs[0]->ui.Distance->setText("3");
+    g.skirtDialogs[2]->ui.Distance->setText("9");  // not used: range 2 has no skirt of its own
+    g.rangeForms[2]->sequentialFilesPrintingMode->setChecked(true);
+    dialog->form.gcodeEditors[2].textEditGCode->setPlainText("; start");
+    dialog->form.gcodeEditors[3].textEditGCode->setPlainText("; end");
+    auto assemble = [this] {
+        dialog->releaseProject();
+        dialog->project = new SlicerProject;
+        bool error = false;
+        CoutCapture out;
+        dialog->SetSlicerProjectFromSliceDialog(error);
+        return error;
+    };
+
+    {
+        SCOPED_TRACE("per model, none configured: nothing to slice, no launch");
+        dialog->form.ui.applyCfgAllMeshes->setChecked(false);
+        EXPECT_FALSE(assemble());
+        EXPECT_TRUE(dialog->project->meshes.empty());
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Slice");
+        EXPECT_EQ(answerer.boxes[0].text, "Nothing to slice, please import an object.");
+        answerer.boxes.clear();
+    }
+    {
+        SCOPED_TRACE("all models: each blue with a fresh copy, one mesh record each, ranges in order");
+        dialog->meshEntries[models[1]] = new SliceMeshEntry(nullptr, Qt::WindowFlags());  // an own set, emptied
+        dialog->form.ui.applyCfgAllMeshes->setChecked(true);
+        EXPECT_FALSE(assemble());
+        EXPECT_TRUE(answerer.boxes.empty());
+        ASSERT_EQ(dialog->project->meshes.size(), 2u);
+        for (size_t m = 0; m < 2; ++m) {
+            SCOPED_TRACE(m);
+            EXPECT_EQ(models[m]->foreground(0).color(), QColor(Qt::blue));
+            ASSERT_NE(setOf(models[m]), nullptr);
+            EXPECT_EQ(setOf(models[m])->rangeForms.size(), 3u);
+            EXPECT_EQ(dialog->projectItems[m].first, models[m]);  // tree order
+            const SlicerProjectMesh* mesh = dialog->project->meshes[m];
+            ASSERT_EQ(mesh->instances.size(), 1u);
+            EXPECT_NE(mesh->mesh, nullptr);
+            const std::vector<SlicerConfiguration*>& c = mesh->instances[0]->configurations;
+            ASSERT_EQ(c.size(), 3u);
+            for (size_t k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_DOUBLE_EQ(c[k]->sliceTo, g.slicerConfs[k].sliceTo);
+                EXPECT_TRUE(c[k]->advancedInset);
+                EXPECT_EQ(c[k]->insetExtrusionWidths, std::vector<int32_t>{450});
+                EXPECT_EQ(c[k]->insetExtrusionOverlaps, std::vector<int32_t>{100});
+                ASSERT_NE(c[k]->skirt, nullptr);  // range 0's, spread
+                EXPECT_EQ(c[k]->skirt->distance, 3000);
+                EXPECT_EQ(c[k]->wipeTowers, nullptr);
+                EXPECT_EQ(c[k]->support, nullptr);
+            }
+        }
+        const DetailedJobSettings& s = *dialog->jobSettings;
+        EXPECT_EQ(s.gcodePrefix, "; start");
+        EXPECT_EQ(s.gcodeSuffix, "; end");
+        EXPECT_EQ(s.printMode, 2u);  // the last range's
+    }
+    {
+        SCOPED_TRACE("merged surfaces: only the top/bottom pattern");
+        g.rangeForms[1]->MergeTopAndBottomSurfaces->setChecked(true);
+        g.infillModels[SliceMeshEntry::TopI][1].base.kind = 1;
+        EXPECT_FALSE(assemble());
+        const SlicerConfiguration* c = dialog->project->meshes[0]->instances[0]->configurations[1];
+        EXPECT_EQ(c->topInfill, nullptr);
+        EXPECT_EQ(c->bottomInfill, nullptr);
+        EXPECT_NE(c->topBottomInfill, nullptr);
+        EXPECT_EQ(c->topBottomInfillKind, 1u);
+        g.rangeForms[1]->MergeTopAndBottomSurfaces->setChecked(false);
+    }
+    struct Stop {
+        const char* name;
+        QCheckBox* Ui_slice::*box;
+        QString text;
+    };
+    const Stop stops[] = {
+        {"a skirt only in range 2", &Ui_slice::Skirt,
+         "Error there is a Skirt defined for the layer range at index 2 put it on the first range instead and it "
+         "will be propagated"},
+        {"a brim only in range 2", &Ui_slice::Brim,
+         "Error there is a Brim defined for the layer range at index 2 put it on the first range instead and it "
+         "will be propagated"},
+    };
+    g.rangeForms[0]->Skirt->setChecked(false);
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        (g.rangeForms[2]->*stop.box)->setChecked(true);
+        EXPECT_TRUE(assemble());
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Slice");
+        EXPECT_EQ(answerer.boxes[0].text, stop.text);
+        answerer.boxes.clear();
+        // the ranges before the stop stay with the first instance
+        EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 3u);
+        (g.rangeForms[2]->*stop.box)->setChecked(false);
+    }
+    {
+        SCOPED_TRACE("a support warning cancelled: error, the earlier ranges kept");
+        g.rangeForms[1]->SupportGenerateSupports->setChecked(false);
+        g.rangeForms[1]->SupportGenerateBedSupports->setChecked(true);
+        QString warnings, errors;
+        slicersubwindows::collectSupportChecks(g.rangeForms[1], warnings, errors);
+        ASSERT_FALSE(warnings.isEmpty()) << "no contradicting switches";
+        answerer.answers = {QMessageBox::Cancel};
+        EXPECT_TRUE(assemble());
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Warning);
+        answerer.boxes.clear();
+        EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 1u);
+        g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
+    }
 }
