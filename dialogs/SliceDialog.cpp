@@ -38,6 +38,7 @@
 #include "dialogs/SplitSliceIntervalDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "ui_gCodeSimpleEditor.h"
+#include "slicing/DetailedJobAssembly.h"
 #include "slicing/Slicer.h"
 #include "slicing/SlicerProject.h"
 #include "store/DAODefaultProfile.h"
@@ -331,8 +332,8 @@ SliceDialog::~SliceDialog()
     deleteAndNull(printerTable);
     deleteAndNull(printerConfTable);
     deleteAndNull(detailedProfileTable);
-    // jobSettings comes with the job assembly
-    deleteAndNull(project);
+    deleteAndNull(jobSettings);
+    releaseProject();
     slicer.reset();
     deleteAndNull(gcodePPRunner);
 }
@@ -816,17 +817,6 @@ void SliceDialog::SliceSaveProfile()
               << std::endl;
 }
 
-void SliceDialog::runSlice() {}
-
-void SliceDialog::clearPlater()
-{
-    if (form.window != nullptr)
-        form.ui.cfgTreeMeshes->clear();
-    instanceItems.clear();
-    itemInstances.clear();
-    meshItems.clear();
-}
-
 void SliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialogMain); }
 void SliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
 void SliceDialog::showGPXGCodeDialog() { showRaiseActivate(form.gpxDialog); }
@@ -834,28 +824,12 @@ void SliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxProcess); }
 void SliceDialog::ShowStatistics() { showRaiseActivate(statDialog); }
 void SliceDialog::ShowStatusReports() { showRaiseActivate(statusReportDialog); }
 
-void SliceDialog::runSliceJob(std::shared_ptr<Slicer> job)
-{
-    if (job == nullptr)
-        return;
-    slicersubwindows::runJob(this, slicer, std::move(job));
-    if (viewer != nullptr && viewer->slicerMain != nullptr)
-        viewer->slicerMain->updateActionsEnabled();
-}
-
 // The slots whose bodies come with the layer ranges, the checks, the sub-dialogs, the
 // default extruders, the scheduling tree and the inset table.
-void SliceDialog::cfgTreeMeshContextMenu(const QPoint&) {}
-void SliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem*, QTreeWidgetItem*) {}
-bool SliceDialog::buildMapTreeWidgetItemToDetailedSliceConfiguration(std::map<QTreeWidgetItem*, qulonglong*>&) { return false; }
 void SliceDialog::checkAllValues(bool&) {}
 bool SliceDialog::checkAnyMeshModified() { return false; }
 void SliceDialog::checkMultipleToolsHelper(SliceMeshEntry*, std::map<CheckValueToolChange, bool*>&, uint, bool&) {}
 void SliceDialog::checkMultipleTools(SliceMeshEntry*, std::map<CheckValueToolChange, bool*>&, bool&, bool) {}
-void SliceDialog::UseCfgPerModel(int) {}
-void SliceDialog::onSliceCoolingChangeSpeedUnitmmmin(bool) {}
-void SliceDialog::onSliceCoolingChangeSpeedUnitmms(bool) {}
-void SliceDialog::onSliceCoolingChangeSpeedUnit(int) {}
 namespace {
 // A travel dialog opens only when hidden, then checks its fields; an open one stays put.
 void showTravel(TravelConfigurationDialog* dialog)

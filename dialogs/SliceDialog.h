@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -39,6 +40,7 @@ class RaftDialog;
 class SkirtDialog;
 class Slicer;
 class SlicerProject;
+class SlicerProjectInstance;
 class SplitSliceIntervalDialog;
 class StatDialog;
 class StatusReportDialog;
@@ -124,9 +126,16 @@ public:
     std::map<Ogre::ManualObject*, QTreeWidgetItem*> instanceItems;
     std::map<QTreeWidgetItem*, Ogre::ManualObject*> itemInstances;
     std::map<const MeshModel*, QTreeWidgetItem*> meshItems;  // the mesh items of cfgTreeMeshes
-    SlicerProject* project = nullptr;
+    SlicerProject* project = nullptr;  // owned with its mesh records
+    // The model item and set of each mesh record of `project`, in its order; valid only
+    // while the sets stay.
+    std::vector<std::pair<QTreeWidgetItem*, SliceMeshEntry*>> projectItems;
     std::shared_ptr<Slicer> slicer;  // null before the first run; a preview may share it
-    DetailedJobSettings* jobSettings = nullptr;
+    DetailedJobSettings* jobSettings = nullptr;  // owned
+    // Statistics of the current result stored under the current profile: their mapping
+    // row (all bits set when none).
+    bool statsStored = false;
+    qulonglong statsLinkKey = qulonglong(-1);
     QPointer<ImportQuickSlicerToSlicer> quickImporter;  // owned; the open quick-profile import
 
     // Builds form.window on `parent` with the form and every connection of its widgets.
@@ -160,14 +169,28 @@ public:
     // Passes every range of globalEntry through the form so that its bounds are its row's.
     void storeAllLayerRanges();
 
-    // The plate was cleared: the tree and its maps go.
+    // The plate was cleared: the tree, its maps and the models' sets go.
     void clearPlater();
+    // A model leaves the plate: its set goes, before its item does.
+    void releaseModelConfiguration(Ogre::ManualObject* object);
+    // The mesh file's item of cfgTreeMeshes, or null (an unknown mesh is entered with null).
+    QTreeWidgetItem* meshTreeItem(const MeshModel* mesh);
     void showGCodePPRDialog();
     void showGPXGCodeProcessDialog();
-    // Runs a job assembled from the dialog with the statistics and status report windows
-    // emptied first; the job becomes the dialog's result and the main window's result
-    // commands follow it.
-    void runSliceJob(std::shared_ptr<Slicer> job);
+
+    // Fills `project` (made by the caller) from the models' sets, each model item in tree
+    // order a mesh record of its own, and makes new job settings; `error` when a range
+    // cannot be built. No model to slice: a warning, no mesh records.
+    void SetSlicerProjectFromSliceDialog(bool& error);
+    // One configuration per range of `set` for `instance`, with the job values into
+    // `settings`; stops at the first range that fails, with `error`.
+    void SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProjectInstance* instance,
+                                       DetailedJobSettings* settings, bool& error);
+    // The launch of `project` on the plate of `plateViewer`: the tool checks, the question
+    // about the current result, the run, the statistics and the windows.
+    void launchSlice(OgreViewer* plateViewer);
+    // Frees the project with its mesh records (a launched job has its own).
+    void releaseProject();
 
 public slots:
     void showSliceDialog();
@@ -328,6 +351,13 @@ public slots:
     void insetsExtrusionWidthsContextMenu(const QPoint& pos);
 
 private:
+    // The tree menu's two actions on a model item.
+    void useCurrentConfiguration(QTreeWidgetItem* item);
+    void editConfiguration(QTreeWidgetItem* item);
+    // The layers table rebuilt from globalEntry, range 0 loaded into the form.
+    void showGlobalRanges();
+    // Every range came from a stored profile and none changed since.
+    static bool isSetSaved(const SliceMeshEntry& set);
     // The layers table's menu actions.
     void splitLayerRange();
     void joinLayerRanges();

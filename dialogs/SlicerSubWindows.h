@@ -1,6 +1,9 @@
 #pragma once
 // The windows both slicer dialogs own: statistics, status reports, post-processing and GPX.
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QMessageBox>
 #include <QTextEdit>
@@ -13,6 +16,14 @@
 #include "app/StatDialog.h"
 #include "app/StatusReportDialog.h"
 #include "app/WindowRaise.h"
+#include "dialogs/SectionChecks.h"
+
+class CommonSlicer;
+class OgreViewer;
+class QLineEdit;
+class QProgressBar;
+class WipeTowersDialog;
+struct TowerRecord;
 
 namespace slicersubwindows {
 
@@ -34,28 +45,65 @@ void create(Dialog* dialog)
         dialog->gpxDialog = new GPXDialog(dialog);
 }
 
-// The run of a job its dialog assembled (its windows made): the windows of the last run are emptied, the job
-// runs with them and becomes the dialog's result and the one its statistics window shows.
-// A replaced result lives on while a preview still shares it. Critical issues of the run
-// are announced and their report shown.
-template <class Dialog, class Job>
-void runJob(Dialog* dialog, std::shared_ptr<Job>& current, std::shared_ptr<Job> job)
+// What a launch runs with and tells, the same for both slicer dialogs.
+struct LaunchWindows {
+    StatDialog* statDialog = nullptr;  // both windows required
+    StatusReportDialog* statusReportDialog = nullptr;
+    QProgressBar* progressBar = nullptr;  // may be null
+    QWidget* window = nullptr;            // the dialog's window: hidden after the run, parent of the box
+};
+struct LaunchTexts {
+    QString trayMessage;    // translated by the dialog
+    std::string logPrefix;  // before " : no system tray on this system "
+};
+
+// The run of a launched job, which the caller has already made its current result: the
+// windows of the last run are emptied, the job runs with the viewer's status bar and the
+// form's progress bar, the tray (or the log) tells it is done, the main window's result
+// commands follow, the towers take the job and their heights, the statistics window shows
+// it; then `storeStats` runs, the window hides, and critical issues are announced before
+// `showStatusReports`. A replaced result lives on while a preview still shares it.
+void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer, const LaunchWindows& windows,
+                    const LaunchTexts& texts, const std::function<void()>& storeStats,
+                    const std::function<void()>& showStatusReports);
+
+// The plate's towers as placed, each with an extruder and pattern of its own; none without
+// a towers dialog.
+void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers);
+
+// The support switches' warnings and the support fields' errors of a slicer form (both
+// forms name the fields alike).
+template <class Form>
+void collectSupportChecks(const Form* f, QString& warnings, QString& errors)
 {
-    dialog->statDialog->clearStatistics();
-    dialog->statusReportDialog->clearReports();
-    current = job;
-    job->run(nullptr, dialog->statDialog->projectStatTable(), dialog->statDialog, nullptr,
-             dialog->statusReportDialog);
-    dialog->statDialog->textEdit->setPlainText(QString::fromStdString(job->runTimeReport));
-    dialog->statDialog->result = job;
-    if (!dialog->statusReportDialog->criticalTextEdit->toPlainText().isEmpty()) {
-        QMessageBox::critical(dialog, QObject::tr("Slicing issue"),
-                              QObject::tr("At least one critical slicing issue has been found, please check the "
-                                          "associated status report and/or preview the generated toolpath"),
-                              QMessageBox::Ok);
-        dialog->ShowStatusReports();
+    checkSupportGeneral(f->SupportGenerateSupports, f->SupportGenerateBedSupports, f->SupportGenerateObjectSupports,
+                        f->SupportUserFiltering, f->SupportUserGeneration, f->overhangsAngle, warnings, errors);
+    // top, bottom and pillars of the bed supports, then of the object supports
+    struct Side {
+        const QLineEdit *airGap, *topThickness, *topOffset, *topEnlarge;
+        const QLineEdit *bottomThickness, *bottomOffset, *bottomEnlarge;
+        const QLineEdit *offset, *clearance, *enlarge;
+    };
+    const Side sides[] = {
+        {f->SupportAirGapLayers, f->SupportBedTopThickness, f->SupportBedTopOffsetDistance,
+         f->SupportBedTopEnlargeSmallSurfaceTo, f->SupportBedBottomThickness, f->SupportBedBottomOffsetDistance,
+         f->SupportBedBottomEnlargeSmallSurfaceTo, f->SupportBedOffsetDistance, f->SupportBedClearance,
+         f->SupportBedEnlargeSmallSurfaceTo},
+        {f->SupportObjTopAirGap, f->SupportObjTopThickness, f->SupportObjTopOffsetDistance,
+         f->SupportObjTopEnlargeSmallSurfaceTo, f->SupportObjBottomThickness, f->SupportObjBottomOffsetDistance,
+         f->SupportObjBottomEnlargeSmallSurfaceTo, f->SupportObjOffsetDistance, f->SupportObjClearance,
+         f->SupportObjEnlargeSmallSurfaceTo},
+    };
+    for (const Side& s : sides) {
+        checkSupportLayerValues(s.airGap, s.topThickness, s.topOffset, nullptr, s.topEnlarge, errors);
+        checkSupportLayerValues(nullptr, s.bottomThickness, s.bottomOffset, nullptr, s.bottomEnlarge, errors);
+        checkSupportLayerValues(nullptr, nullptr, s.offset, s.clearance, s.enlarge, errors);
     }
 }
+
+// Warnings in an Ok/Cancel box (Cancel the default), then errors in a critical box, both
+// under `title`; false: the user cancelled or there are errors.
+bool confirmValueChecks(QWidget* parent, const QString& title, const QString& warnings, const QString& errors);
 
 using ::showRaiseActivate;
 

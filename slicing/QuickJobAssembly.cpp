@@ -27,15 +27,6 @@ void takePrototype(const PatternPrototype& prototype, Kind& kind, InfillBase2D*&
     pattern = prototype.clone();
 }
 
-AdvancedInfillConfiguration* advancedFrom(const AdvancedInfillRecord& record) {
-    if (!record.on) return nullptr;
-    auto* advanced = new AdvancedInfillConfiguration();
-    for (const PatternPrototype& p : record.infills) advanced->infills.push_back(p.clone());
-    for (const GCodeExtruder& e : record.extruders)
-        advanced->extruders.push_back(new GCodeExtruder(e));
-    return advanced;
-}
-
 // Frees the configurations of the instance that the project owns and empties its list.
 void dropConfigurations(SlicerProject& project, SlicerProjectInstance& instance) {
     for (SlicerConfiguration* c : instance.configurations) {
@@ -127,6 +118,55 @@ PatternPrototype PatternPrototype::of(uint32_t kind, InfillBase2D* made) {
 }
 
 InfillBase2D* PatternPrototype::clone() const { return pattern ? pattern->clone() : nullptr; }
+
+AdvancedInfillConfiguration* BuildAdvancedInfill(const AdvancedInfillRecord& record) {
+    if (!record.on) return nullptr;
+    auto* advanced = new AdvancedInfillConfiguration();
+    for (const PatternPrototype& p : record.infills) advanced->infills.push_back(p.clone());
+    for (const GCodeExtruder& e : record.extruders)
+        advanced->extruders.push_back(new GCodeExtruder(e));
+    return advanced;
+}
+
+RaftConfiguration* BuildRaft(const RaftRecord& record) {
+    auto* raft = new RaftConfiguration(record.values);
+    raft->thinInfill = nullptr;
+    raft->thickInfill = nullptr;
+    takePrototype(record.thin, raft->thinInfillKind, raft->thinInfill);
+    takePrototype(record.thick, raft->thickInfillKind, raft->thickInfill);
+    raft->extrusionWidth = saturatingCast<int32_t>(record.perimeterExtrusionWidth);
+    return raft;
+}
+
+SupportConfiguration* BuildSupport(const SupportRecord& record, FaceSupports* grid) {
+    auto* support = new SupportConfiguration(record.values);
+    SupportConfiguration& s = *support;
+    for (SupportLayerSettings* l : {&s.bedTop, &s.objectTop, &s.bedBottom, &s.objectBottom})
+        l->infill = nullptr;
+    s.bedPillars.infill = s.objectPillars.infill = nullptr;
+    s.supportGrid = grid;
+    if (s.GenerateSupports) {
+        takePrototype(record.bedPillars, s.bedPillars.infillKind, s.bedPillars.infill);
+        takePrototype(record.objectPillars, s.objectPillars.infillKind, s.objectPillars.infill);
+        takePrototype(record.bedTop, s.bedTop.infillKind, s.bedTop.infill);
+        takePrototype(record.objectTop, s.objectTop.infillKind, s.objectTop.infill);
+        takePrototype(record.bedBottom, s.bedBottom.infillKind, s.bedBottom.infill);
+        takePrototype(record.objectBottom, s.objectBottom.infillKind, s.objectBottom.infill);
+    }
+    return support;
+}
+
+WipeTowerConfiguration* BuildWipeTowers(const std::vector<TowerRecord>& towers) {
+    if (towers.empty()) return nullptr;
+    auto* made = new WipeTowerConfiguration();
+    for (const TowerRecord& t : towers) {
+        WipeTowerEntry tower = t.entry;
+        tower.extruder = t.extruder ? new GCodeExtruder(*t.extruder) : nullptr;
+        tower.infill = t.infill.clone();
+        made->towers.push_back(tower);
+    }
+    return made;
+}
 
 SectionValues::SectionValues() { values.ownsParts.value = true; }
 
@@ -248,49 +288,19 @@ SlicerConfiguration* BuildInstanceConfiguration(SlicerProject& project,
         buildPattern(e.top, c->topBottomInfillKind, c->topBottomInfill);
     }
 
-    c->advancedInfill = advancedFrom(e.advancedInfill);
+    c->advancedInfill = BuildAdvancedInfill(e.advancedInfill);
     if (!e.mergeTopAndBottom) {
-        c->advancedTopInfill = advancedFrom(e.advancedTop);
-        c->advancedBottomInfill = advancedFrom(e.advancedBottom);
+        c->advancedTopInfill = BuildAdvancedInfill(e.advancedTop);
+        c->advancedBottomInfill = BuildAdvancedInfill(e.advancedBottom);
     } else {
-        c->advancedTopBottomInfill = advancedFrom(e.advancedTop);
+        c->advancedTopBottomInfill = BuildAdvancedInfill(e.advancedTop);
     }
 
     if (e.skirt) c->skirt = new SkirtConfiguration(*e.skirt);
     if (e.brim) c->brim = new BrimConfiguration(*e.brim);
-    if (e.raft) {
-        c->raft = new RaftConfiguration(e.raft->values);
-        c->raft->thinInfill = nullptr;
-        c->raft->thickInfill = nullptr;
-        takePrototype(e.raft->thin, c->raft->thinInfillKind, c->raft->thinInfill);
-        takePrototype(e.raft->thick, c->raft->thickInfillKind, c->raft->thickInfill);
-        c->raft->extrusionWidth = saturatingCast<int32_t>(e.raft->perimeterExtrusionWidth);
-    }
-
-    c->support = new SupportConfiguration(e.support.values);
-    SupportConfiguration& s = *c->support;
-    for (SupportLayerSettings* l : {&s.bedTop, &s.objectTop, &s.bedBottom, &s.objectBottom})
-        l->infill = nullptr;
-    s.bedPillars.infill = s.objectPillars.infill = nullptr;
-    s.supportGrid = instance.supportGrid;
-    if (s.GenerateSupports) {
-        takePrototype(e.support.bedPillars, s.bedPillars.infillKind, s.bedPillars.infill);
-        takePrototype(e.support.objectPillars, s.objectPillars.infillKind, s.objectPillars.infill);
-        takePrototype(e.support.bedTop, s.bedTop.infillKind, s.bedTop.infill);
-        takePrototype(e.support.objectTop, s.objectTop.infillKind, s.objectTop.infill);
-        takePrototype(e.support.bedBottom, s.bedBottom.infillKind, s.bedBottom.infill);
-        takePrototype(e.support.objectBottom, s.objectBottom.infillKind, s.objectBottom.infill);
-    }
-
-    if (!e.towers.empty()) {
-        c->wipeTowers = new WipeTowerConfiguration();
-        for (const TowerRecord& t : e.towers) {
-            WipeTowerEntry tower = t.entry;
-            tower.extruder = t.extruder ? new GCodeExtruder(*t.extruder) : nullptr;
-            tower.infill = t.infill.clone();
-            c->wipeTowers->towers.push_back(tower);
-        }
-    }
+    if (e.raft) c->raft = BuildRaft(*e.raft);
+    c->support = BuildSupport(e.support, instance.supportGrid);
+    c->wipeTowers = BuildWipeTowers(e.towers);
 
     // travel first: the print-order walk reads the phases' travel settings
     e.sections.copyInto(*c);
@@ -315,20 +325,32 @@ void BuildQuickProject(SlicerProject& project, const QuickEntryRecords& entry) {
     }
 }
 
-void FillQuickJob(QuickSlicer& job, SlicerProject& project, QuickJobValues& values,
-                  ClipperLib::Paths bedPolygons, double bedMaxZ) {
+void FillCommonJob(CommonSlicer& job, SlicerProject& project, const JobWideValues& values,
+                   ClipperLib::Paths bedPolygons, double bedMaxZ) {
     project.handOver(job);
     job.gcodePrefix = values.gcodePrefix;
     job.gcodeSuffix = values.gcodeSuffix;
-    job.layerStartGCode = values.layerStartGCode;
-    job.layerEndGCode = values.layerEndGCode;
-    job.homeOffsetX = values.form.homeOffsetX;
-    job.homeOffsetY = values.form.homeOffsetY;
-    job.homeOffsetZ = values.form.homeOffsetZ;
-    job.firstLayer = &values.form.firstLayer;
+    job.homeOffsetX = values.homeOffsetX;
+    job.homeOffsetY = values.homeOffsetY;
+    job.homeOffsetZ = values.homeOffsetZ;
     job._bedPolygons = std::move(bedPolygons);
     job.bedMaxZ = bedMaxZ;
     job.printMode = values.mode.printMode;
     job.clearanceHeight = values.mode.heightClearance;
     job.clearance = values.mode.clearance;
+}
+
+void FillQuickJob(QuickSlicer& job, SlicerProject& project, QuickJobValues& values,
+                  ClipperLib::Paths bedPolygons, double bedMaxZ) {
+    JobWideValues common;
+    common.gcodePrefix = values.gcodePrefix;
+    common.gcodeSuffix = values.gcodeSuffix;
+    common.homeOffsetX = values.form.homeOffsetX;
+    common.homeOffsetY = values.form.homeOffsetY;
+    common.homeOffsetZ = values.form.homeOffsetZ;
+    common.mode = values.mode;
+    FillCommonJob(job, project, common, std::move(bedPolygons), bedMaxZ);
+    job.layerStartGCode = values.layerStartGCode;
+    job.layerEndGCode = values.layerEndGCode;
+    job.firstLayer = &values.form.firstLayer;
 }

@@ -27,6 +27,9 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/SchedulingConfiguration.h"
 
+class AdvancedInfillConfiguration;
+class CommonSlicer;
+class FaceSupports;
 class InfillBase2D;
 class InfillFactory;
 class QuickSlicer;
@@ -203,6 +206,14 @@ struct QuickEntryRecords {
     std::string layerEnd;
 };
 
+// The parts both assemblies build alike from their records, each new, for a configuration
+// that owns its parts. BuildAdvancedInfill gives null when the record is off, BuildWipeTowers
+// without towers. BuildSupport sets the grid and, with `GenerateSupports`, the six patterns.
+AdvancedInfillConfiguration* BuildAdvancedInfill(const AdvancedInfillRecord& record);
+RaftConfiguration* BuildRaft(const RaftRecord& record);
+SupportConfiguration* BuildSupport(const SupportRecord& record, FaceSupports* grid);
+WipeTowerConfiguration* BuildWipeTowers(const std::vector<TowerRecord>& towers);
+
 enum class QuickRoad { allMeshes, perMesh };
 
 // The instance's configuration list becomes one new configuration built from `entry`; the
@@ -213,6 +224,21 @@ SlicerConfiguration* BuildInstanceConfiguration(SlicerProject& project,
 
 // The all-meshes road: every instance of every mesh, in order, from the one entry.
 void BuildQuickProject(SlicerProject& project, const QuickEntryRecords& entry);
+
+// What every launch copies into its job besides the meshes and the bed.
+struct JobWideValues {
+    std::string gcodePrefix;  // UTF-8
+    std::string gcodeSuffix;
+    double homeOffsetX = 0.0;  // mm
+    double homeOffsetY = 0.0;
+    double homeOffsetZ = 0.0;
+    QuickPrintMode mode;
+};
+
+// The fill both launches share: the project's records and configurations handed over, the
+// values above and the bed outline (micrometres) with its height limit (mm).
+void FillCommonJob(CommonSlicer& job, SlicerProject& project, const JobWideValues& values,
+                   ClipperLib::Paths bedPolygons, double bedMaxZ);
 
 // The launch's fill: the project's records and configurations handed over, the G-code
 // texts, home offsets, the first-layer block (pointed at), the print mode and the bed

@@ -429,6 +429,7 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
             }
             delete instanceItem;
             removeFromDialogTree(quickSliceDialog, object);
+            if (sliceDialog != nullptr) sliceDialog->releaseModelConfiguration(object);
             removeFromDialogTree(sliceDialog, object);
             if (wipeTowersDialog != nullptr) wipeTowersDialog->removeWipeTower(object);
         }

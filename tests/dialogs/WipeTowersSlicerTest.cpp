@@ -15,6 +15,7 @@
 #include "app/StatusReportDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceTowers.h"
+#include "dialogs/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/WipeTowerConfiguration.h"

@@ -1,0 +1,125 @@
+#include "dialogs/SlicerSubWindows.h"
+
+#include <iostream>
+
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+
+#include "app/SlicerMain.h"
+#include "dialogs/WipeTowersDialog.h"
+#include "slicing/CommonSlicer.h"
+#include "slicing/QuickJobAssembly.h"
+#include "slicing/SlicingProgressBar.h"
+#include "slicing/SlicingStatusBar.h"
+#include "slicing/WipeTowerConfiguration.h"
+#include "slicing/infill/InfillBase2D.h"
+#include "viewer/OgreViewer.h"
+
+namespace slicersubwindows {
+
+namespace {
+
+// The plate viewer's status bar as the job's progress line.
+class StatusBarAdapter : public SlicingStatusBar {
+public:
+    explicit StatusBarAdapter(QStatusBar* bar) : bar_(bar) {}
+    void showMessage(const std::string& text) override { bar_->showMessage(QString::fromStdString(text)); }
+
+private:
+    QStatusBar* bar_;
+};
+
+class ProgressBarAdapter : public SlicingProgressBar {
+public:
+    explicit ProgressBarAdapter(QProgressBar* bar) : bar_(bar) {}
+    void setValue(int value) override { bar_->setValue(value); }
+
+private:
+    QProgressBar* bar_;
+};
+
+}  // namespace
+
+void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer, const LaunchWindows& windows,
+                    const LaunchTexts& texts, const std::function<void()>& storeStats,
+                    const std::function<void()>& showStatusReports)
+{
+    // an old critical text must not warn again
+    windows.statDialog->clearStatistics();
+    windows.statusReportDialog->clearReports();
+    WipeTowersDialog* towers = viewer != nullptr ? viewer->wipeTowersDialog : nullptr;
+    if (towers != nullptr)
+        towers->statusReport = windows.statusReportDialog;
+
+    std::unique_ptr<StatusBarAdapter> status;
+    if (viewer != nullptr && viewer->statusBar != nullptr)
+        status = std::make_unique<StatusBarAdapter>(viewer->statusBar);
+    std::unique_ptr<ProgressBarAdapter> progress;
+    if (windows.progressBar != nullptr)
+        progress = std::make_unique<ProgressBarAdapter>(windows.progressBar);
+    job->run(status.get(), windows.statDialog->projectStatTable(), windows.statDialog, progress.get(),
+             windows.statusReportDialog);
+
+    if (viewer != nullptr && viewer->trayIcon != nullptr)
+        viewer->trayIcon->showMessage("Quintrel3D Slicer", texts.trayMessage, QSystemTrayIcon::Information, 10000);
+    else
+        std::cout << texts.logPrefix << " : no system tray on this system " << std::endl;
+    if (viewer != nullptr && viewer->slicerMain != nullptr)
+        viewer->slicerMain->updateActionsEnabled();
+    if (towers != nullptr) {
+        towers->slicer = job;
+        towers->updateHeightsFromSlicer();
+    }
+    windows.statDialog->textEdit->setPlainText(QString::fromStdString(job->runTimeReport));
+    windows.statDialog->result = job;
+    if (storeStats)
+        storeStats();
+
+    if (windows.window != nullptr)
+        windows.window->hide();
+    if (!windows.statusReportDialog->criticalTextEdit->toPlainText().isEmpty()) {
+        QMessageBox::critical(windows.window, QObject::tr("Slicing issue"),
+                              QObject::tr("At least one critical slicing issue has been found, please check the "
+                                          "associated status report and/or preview the generated toolpath"),
+                              QMessageBox::Ok);
+        if (showStatusReports)
+            showStatusReports();
+    }
+}
+
+void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)
+{
+    towers.clear();
+    if (dialog == nullptr)
+        return;
+    WipeTowerConfiguration placed;
+    dialog->getConfiguration(&placed);
+    for (WipeTowerConfigurationEntry& entry : placed.towers) {
+        TowerRecord& tower = towers.emplace_back();
+        tower.entry = entry;
+        tower.entry.extruder = nullptr;
+        tower.entry.infill = nullptr;
+        if (entry.extruder != nullptr)
+            tower.extruder = *entry.extruder;
+        delete entry.extruder;
+        entry.extruder = nullptr;
+        tower.infill = PatternPrototype::of(entry.infillKind, entry.infill);  // takes it over
+        entry.infill = nullptr;
+    }
+}
+
+bool confirmValueChecks(QWidget* parent, const QString& title, const QString& warnings, const QString& errors)
+{
+    if (!warnings.isEmpty()
+        && QMessageBox::warning(parent, title, warnings, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+               != QMessageBox::Ok)
+        return false;
+    if (!errors.isEmpty()) {
+        QMessageBox::critical(parent, title, errors, QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace slicersubwindows

@@ -1,0 +1,308 @@
+// The detailed Slice button end to end: three layer ranges set through the form and the
+// layers table, the button clicked, the result saved and read back as a printer reads it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/SlicerMain.h"
+#include "app/StatusReportDialog.h"
+#include "support/CoutCapture.h"
+#include "support/PopupMenus.h"
+#include "dialogs/ExtruderDialog.h"
+#include "ui_extruderConfiguration.h"
+#include "support/GCodeReader.h"
+#include "tests/dialogs/SliceDialogPlateFixture.h"
+#include "dialogs/SkirtDialog.h"
+#include "dialogs/SlicerSubWindows.h"
+#include "slicing/DetailedJobAssembly.h"
+#include "slicing/Slicer.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SkirtConfiguration.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+
+class SliceDialogRunTest : public SliceDialogPlateTest {
+protected:
+    SliceDialogRunTest() : SliceDialogPlateTest("slicedialog-run") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SliceDialogPlateTest::SetUp());
+        answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
+    }
+
+    // The fields a stored profile fills and a fresh form leaves empty, as a user types them.
+    void fillTheForm()
+    {
+        Ui_slice& u = dialog->form.ui;
+        const std::pair<QLineEdit*, const char*> fields[] = {
+            {u.InsetsXYShellThickness, "0.8"}, {u.InfillDensity, "20"}, {u.InfillInfillOverlap, "15"},
+            {u.ZTopShell, "0.6"}, {u.TopDensity, "100"}, {u.TopInfillOverlap, "15"},
+            {u.ZBottomShell, "0.6"}, {u.BottomDensity, "100"}, {u.BottomInfillOverlap, "15"},
+            {u.FanPercentage, "100"}, {u.RaftThinInfillDensity, "100"}, {u.RaftThinInfillOverlap, "15"},
+            {u.RaftThickInfillDensity, "100"}, {u.RaftThickInfillOverlap, "15"},
+            {u.CoolingMinimumXYMoveSpeed, "100"}, {u.CoolingMinimumPrintSpeed, "10"},
+            {u.CoolingMaximumSpeed, "60"}, {u.CoolingMaximumSpeedPercentage, "100"},
+            {u.FirmwareRetraction, "0"}, {u.FirmwareDeRetraction, "0"}, {u.polygonCleanDistance, "10"},
+        };
+        for (const auto& [field, text] : fields)
+            field->setText(text);
+        // two insets of the default extruder's width, inserted from the table's menu
+        dialog->form.defaultExtruderDialog->form()->ExtrusionWidth->setText("0.4");
+        for (int i = 0; i < 2; ++i)
+            popup::withMenu([this] { dialog->insetsExtrusionWidthsContextMenu(QPoint(4, 4)); }, [](QMenu*) {},
+                            "Insert");
+        ASSERT_EQ(u.InsetsExtrusionWidths->rowCount(), 2);
+    }
+
+    // The layers table and globalEntry get one row and range per entry, each stored from
+    // the form as a user sets it: bounds and height typed, "Set Current Layer Range".
+    void setRangesThroughTheForm(const std::vector<Range>& ranges)
+    {
+        QTableWidget* table = dialog->form.ui.layerWidget;
+        const int have = table->rowCount();
+        if (int(ranges.size()) > have) {
+            dialog->insertLayerRanges(&dialog->globalEntry, have, int(ranges.size()) - have);
+            table->setRowCount(int(ranges.size()));
+        }
+        {
+            // the rows a split would make, so that every interval check sees whole rows
+            const QSignalBlocker block(table);
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const Range& range = ranges[size_t(r)];
+                const QString texts[] = {QString::number(range.height), QString::number(range.from),
+                                         QString::number(range.to), "", "ChangeMe"};
+                for (int c = 0; c < 5; ++c)
+                    table->setItem(r, c, new QTableWidgetItem(texts[c]));
+            }
+        }
+        for (size_t r = 0; r < ranges.size(); ++r) {
+            dialog->form.ui.layerStart->setText(QString::number(ranges[r].from));
+            dialog->form.ui.layerEnd->setText(QString::number(ranges[r].to));
+            dialog->form.ui.layerHeight->setText(QString::number(ranges[r].height));
+            table->setCurrentCell(int(r), 0);
+            answerer.answers = {QMessageBox::Yes};
+            dialog->setLayerRange();
+        }
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
+        answerer.boxes.clear();
+    }
+
+    bool answerFileDialog(QWidget* modal)
+    {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (files == nullptr)
+            return false;
+        files->findChild<QLineEdit*>("fileNameEdit")->setText(saveAs);
+        QMetaObject::invokeMethod(files, "accept");
+        return true;
+    }
+
+    std::string readFile(const QString& path)
+    {
+        std::ifstream in(path.toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    QString saveAs;
+};
+
+TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
+{
+    ASSERT_NO_FATAL_FAILURE(importCubes(1));
+    dialog->showSliceDialog();
+    answerer.boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(fillTheForm());
+    setRangesThroughTheForm({{0.0, 2.0, 0.2}, {2.0, 4.0, 0.1}, {4.0, 10.0, 0.3}});
+    ASSERT_EQ(dialog->globalEntry.rangeForms.size(), 3u);
+    saveWindowPng(dialog->form.window, "detailed-slice-before-slice");
+
+    CoutCapture out;
+    QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
+    const std::string log = out.text();
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+    EXPECT_EQ(dialog->statusReportDialog->criticalTextEdit->toPlainText().toStdString(), "");
+    answerer.boxes.clear();
+    ASSERT_NE(dialog->slicer, nullptr) << log;
+    EXPECT_NE(log.find("Slice : no system tray on this system \n"), std::string::npos);
+    EXPECT_FALSE(dialog->form.window->isVisible());
+    ASSERT_EQ(dialog->slicer->meshes.size(), 1u);
+    ASSERT_EQ(dialog->slicer->meshes[0]->instances.size(), 1u);
+    EXPECT_EQ(dialog->slicer->meshes[0]->instances[0]->configurations.size(), 3u);
+
+    saveAs = QString::fromStdString(env.work + "/detailed.gcode");
+    window.SlicerSliceSaveGCode();
+    ASSERT_TRUE(QFile::exists(saveAs));
+    const gcodereader::Report report = gcodereader::readGCode(readFile(saveAs));
+    EXPECT_TRUE(report.ok()) << report.errorText();
+    EXPECT_FALSE(report.extrusions.empty());
+    EXPECT_NEAR(report.highestPrinted(), 10.0, 0.5);
+    // the heights printed at climb by each range's own layer height
+    std::set<long> heights;  // micrometres
+    for (const gcodereader::Extrusion& e : report.extrusions)
+        heights.insert(std::lround(e.z * 1000.0));
+    ASSERT_GT(heights.size(), 3u);
+    long previous = 0;
+    for (long z : heights) {
+        const long step = z - previous;
+        previous = z;
+        SCOPED_TRACE("layer at " + std::to_string(z) + " um");
+        const long expected = z <= 2000 ? 200 : z <= 4000 ? 100 : 300;
+        EXPECT_NEAR(double(step), double(expected), 1.0);
+    }
+    EXPECT_EQ(heights.size(), 10u + 20u + 20u);
+
+    // a second click asks both questions; No to the second keeps the first result
+    std::weak_ptr<Slicer> first = dialog->slicer;
+    answerer.answers = {QMessageBox::Yes, QMessageBox::No};
+    QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
+    EXPECT_EQ(answerer.boxes[0].title, "Slice");
+    EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
+    EXPECT_EQ(answerer.boxes[1].title, "Slicing");
+    EXPECT_EQ(dialog->slicer, first.lock());
+}
+
+TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPerRange)
+{
+    ASSERT_NO_FATAL_FAILURE(importCubes(2));
+    const std::vector<QTreeWidgetItem*> models = modelItems();
+    SliceMeshEntry& g = dialog->globalEntry;
+    setGlobalRanges({{0.0, 2.0, 0.2}, {2.0, 4.0, 0.1}, {4.0, 10.0, 0.3}});
+    for (size_t k = 0; k < 3; ++k) {
+        DAOInsetEWConfData inset;
+        inset.extrusionWidth = 0.45;
+        inset.extrusionOverlap = 0.1;
+        g.insetConfs[k].widths = {inset};
+    }
+    g.rangeForms[0]->Skirt->setChecked(true);
+    g.skirtDialogs[0]->ui.Distance->setText("3");
+    g.skirtDialogs[2]->ui.Distance->setText("9");  // not used: range 2 has no skirt of its own
+    g.rangeForms[2]->sequentialFilesPrintingMode->setChecked(true);
+    dialog->form.gcodeEditors[2].textEditGCode->setPlainText("; start");
+    dialog->form.gcodeEditors[3].textEditGCode->setPlainText("; end");
+    auto assemble = [this] {
+        dialog->releaseProject();
+        dialog->project = new SlicerProject;
+        bool error = false;
+        CoutCapture out;
+        dialog->SetSlicerProjectFromSliceDialog(error);
+        return error;
+    };
+
+    {
+        SCOPED_TRACE("per model, none configured: nothing to slice, no launch");
+        dialog->form.ui.applyCfgAllMeshes->setChecked(false);
+        EXPECT_FALSE(assemble());
+        EXPECT_TRUE(dialog->project->meshes.empty());
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Slice");
+        EXPECT_EQ(answerer.boxes[0].text, "Nothing to slice, please import an object.");
+        answerer.boxes.clear();
+    }
+    {
+        SCOPED_TRACE("all models: each blue with a fresh copy, one mesh record each, ranges in order");
+        dialog->meshEntries[models[1]] = new SliceMeshEntry(nullptr, Qt::WindowFlags());  // an own set, emptied
+        dialog->form.ui.applyCfgAllMeshes->setChecked(true);
+        EXPECT_FALSE(assemble());
+        EXPECT_TRUE(answerer.boxes.empty());
+        ASSERT_EQ(dialog->project->meshes.size(), 2u);
+        for (size_t m = 0; m < 2; ++m) {
+            SCOPED_TRACE(m);
+            EXPECT_EQ(models[m]->foreground(0).color(), QColor(Qt::blue));
+            ASSERT_NE(setOf(models[m]), nullptr);
+            EXPECT_EQ(setOf(models[m])->rangeForms.size(), 3u);
+            EXPECT_EQ(dialog->projectItems[m].first, models[m]);  // tree order
+            const SlicerProjectMesh* mesh = dialog->project->meshes[m];
+            ASSERT_EQ(mesh->instances.size(), 1u);
+            EXPECT_NE(mesh->mesh, nullptr);
+            const std::vector<SlicerConfiguration*>& c = mesh->instances[0]->configurations;
+            ASSERT_EQ(c.size(), 3u);
+            for (size_t k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_DOUBLE_EQ(c[k]->sliceTo, g.slicerConfs[k].sliceTo);
+                EXPECT_TRUE(c[k]->advancedInset);
+                EXPECT_EQ(c[k]->insetExtrusionWidths, std::vector<int32_t>{450});
+                EXPECT_EQ(c[k]->insetExtrusionOverlaps, std::vector<int32_t>{100});
+                ASSERT_NE(c[k]->skirt, nullptr);  // range 0's, spread
+                EXPECT_EQ(c[k]->skirt->distance, 3000);
+                EXPECT_EQ(c[k]->wipeTowers, nullptr);
+                EXPECT_EQ(c[k]->support, nullptr);
+            }
+        }
+        const DetailedJobSettings& s = *dialog->jobSettings;
+        EXPECT_EQ(s.gcodePrefix, "; start");
+        EXPECT_EQ(s.gcodeSuffix, "; end");
+        EXPECT_EQ(s.printMode, 2u);  // the last range's
+    }
+    {
+        SCOPED_TRACE("merged surfaces: only the top/bottom pattern");
+        g.rangeForms[1]->MergeTopAndBottomSurfaces->setChecked(true);
+        g.infillModels[SliceMeshEntry::TopI][1].base.kind = 1;
+        EXPECT_FALSE(assemble());
+        const SlicerConfiguration* c = dialog->project->meshes[0]->instances[0]->configurations[1];
+        EXPECT_EQ(c->topInfill, nullptr);
+        EXPECT_EQ(c->bottomInfill, nullptr);
+        EXPECT_NE(c->topBottomInfill, nullptr);
+        EXPECT_EQ(c->topBottomInfillKind, 1u);
+        g.rangeForms[1]->MergeTopAndBottomSurfaces->setChecked(false);
+    }
+    struct Stop {
+        const char* name;
+        QCheckBox* Ui_slice::*box;
+        QString text;
+    };
+    const Stop stops[] = {
+        {"a skirt only in range 2", &Ui_slice::Skirt,
+         "Error there is a Skirt defined for the layer range at index 2 put it on the first range instead and it "
+         "will be propagated"},
+        {"a brim only in range 2", &Ui_slice::Brim,
+         "Error there is a Brim defined for the layer range at index 2 put it on the first range instead and it "
+         "will be propagated"},
+    };
+    g.rangeForms[0]->Skirt->setChecked(false);
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        (g.rangeForms[2]->*stop.box)->setChecked(true);
+        EXPECT_TRUE(assemble());
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Slice");
+        EXPECT_EQ(answerer.boxes[0].text, stop.text);
+        answerer.boxes.clear();
+        // the ranges before the stop stay with the first instance
+        EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 3u);
+        (g.rangeForms[2]->*stop.box)->setChecked(false);
+    }
+    {
+        SCOPED_TRACE("a support warning cancelled: error, the earlier ranges kept");
+        g.rangeForms[1]->SupportGenerateSupports->setChecked(false);
+        g.rangeForms[1]->SupportGenerateBedSupports->setChecked(true);
+        QString warnings, errors;
+        slicersubwindows::collectSupportChecks(g.rangeForms[1], warnings, errors);
+        ASSERT_FALSE(warnings.isEmpty()) << "no contradicting switches";
+        answerer.answers = {QMessageBox::Cancel};
+        EXPECT_TRUE(assemble());
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Warning);
+        answerer.boxes.clear();
+        EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 1u);
+        g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
+    }
+}
