@@ -268,6 +268,30 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     EXPECT_NE(updated, stored);
     ASSERT_EQ(load(key, false, &boxes), 0);
     EXPECT_TRUE(boxes.empty());
+
+    // the checksum update refused: the load fails with a box, the stored checksum and the
+    // tables stay as they were
+    ASSERT_TRUE(exec(QString("UPDATE adaptativesliceprofilerange SET LayerHeight = 0.35 WHERE "
+                             "FK_adaptativeslicerprofile = %1 AND Type = 1")
+                         .arg(key)));
+    ASSERT_TRUE(exec("CREATE TEMP TRIGGER refuseSha1 BEFORE UPDATE ON adaptativesliceprofile "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    dialog->setModified(true);
+    EXPECT_NE(load(key, false, &boxes, {QMessageBox::Yes}), 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Checksum change");
+    EXPECT_EQ(boxes[1].title, "DB Issue");
+    EXPECT_EQ(boxes[1].text, "UpdateProfile_QuickSlice");
+    EXPECT_EQ(scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString(), updated);
+    EXPECT_EQ(cellText(dialog->ui.bottomRanges, 0, 2), "0.15");
+    EXPECT_TRUE(dialog->modified);
+    ASSERT_TRUE(exec("DROP TRIGGER refuseSha1"));
+    // the same load once the update goes through
+    ASSERT_EQ(load(key, false, &boxes, {QMessageBox::Yes}), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString(), updated);
+    EXPECT_EQ(cellText(dialog->ui.bottomRanges, 0, 2), "0.35");
+    EXPECT_FALSE(dialog->modified);
 }
 
 TEST_F(AdaptiveProfilePersistenceTest, RefusedWritesStoreNothingAndSayWhy)

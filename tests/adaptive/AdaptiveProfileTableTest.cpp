@@ -13,6 +13,9 @@
 #include "adaptive/SetFirstLayerToAdaptive.h"
 #include "adaptive/SetQuickSlicerToAdaptive.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "projects/StoredQuickProfile.h"
+#include "tables/ProfileTables.h"
+#include "tables/SlicerProfileTables.h"
 #include "support/PopupMenus.h"
 
 using namespace adaptivetest;
@@ -259,6 +262,76 @@ TEST_F(AdaptiveProfileTableTest, FirstLayerChooserTakesTheLoadedProfile)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("onUpdateFirstLayerProfile Error \n"), std::string::npos) << out;
     EXPECT_EQ(dialog->ui.firstLayerProfile->text(), "");
+}
+
+// Whole profiles A (bundle 2, printer 1) and B (bundle 3, printer 2): A is loaded in the
+// chooser, then B selected without loading; Set must take A throughout.
+TEST_F(AdaptiveProfileTableTest, ChoosersTakeTheLoadedProfileNotTheSelectedOne)
+{
+    QSqlDatabase& db = *viewer->database;
+    testing::internal::CaptureStdout();
+    const StoredQuickProfile a = storeQuickProfile(db, "Alpha", "a", 2);
+    const StoredQuickProfile b = storeQuickProfile(db, "Beta", "b", 3);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(a.key, 0u);
+    ASSERT_NE(b.key, 0u);
+    const auto loadASelectB = [&](QuickProfileChooser* chooser) {
+        QuickSliceDialog* quick = chooser->quickDialog;
+        quick->printerTable->selectRecord(1);
+        quick->printerConfTable->selectRecord(2);
+        quick->quickProfileTable->selectRecord(qlonglong(a.key));
+        {
+            ModalAnswerer answerer;
+            testing::internal::CaptureStdout();
+            quick->LoadProfile(true);
+            testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(answerer.boxes.empty());
+        }
+        ASSERT_TRUE(quick->profileLoaded);
+        ASSERT_EQ(quick->loadedProfilePk, a.key);
+        quick->printerTable->selectRecord(2);
+        quick->printerConfTable->selectRecord(3);
+        quick->quickProfileTable->selectRecord(qlonglong(b.key));
+        ASSERT_EQ(quick->quickProfileTable->getCurrentPk(), b.key);
+        ASSERT_EQ(quick->printerConfTable->getCurrentPk(), 3u);
+    };
+
+    QTableWidget* top = dialog->ui.topRanges;
+    appendRow(top, "0", "45", "0.2", false);
+    appendRow(top, "45", "90", "0.1", false);
+    QPointer<SetQuickSlicerToAdaptive> ranges = new SetQuickSlicerToAdaptive(dialog);
+    ranges->topTable = true;
+    ASSERT_NO_FATAL_FAILURE(loadASelectB(ranges));
+    emit button(ranges, "pushButtonSlice")->released();
+    EXPECT_TRUE(ranges->accepted);
+    EXPECT_EQ(ranges->quickProfilePk, qlonglong(a.key));
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cellText(top, row, 3), "B1 N1/C2/Alpha");
+        EXPECT_EQ(cellText(top, row, 4), "1");
+        EXPECT_EQ(cellText(top, row, 5), "2");
+        EXPECT_EQ(cellText(top, row, 6), QString::number(a.key));
+    }
+    finishDeletes();
+    EXPECT_TRUE(ranges.isNull());
+
+    QPointer<SetFirstLayerToAdaptive> first = new SetFirstLayerToAdaptive(dialog);
+    ASSERT_NO_FATAL_FAILURE(loadASelectB(first));
+    const QString height = first->quickDialog->window->findChild<QLineEdit*>("FirstLayerIncrement")->text();
+    QSqlQuery stored(db);
+    ASSERT_TRUE(stored.exec(QString("SELECT layerIncrement FROM quickslicerfirstlayer WHERE PK_quickslicerprofile = %1")
+                                .arg(a.key))
+                && stored.next());
+    EXPECT_DOUBLE_EQ(height.toDouble(), stored.value(0).toDouble());
+    emit button(first, "pushButtonSlice")->released();
+    EXPECT_TRUE(dialog->firstLayerProfileSet);
+    EXPECT_EQ(dialog->firstLayerPrinterPk, 1u);
+    EXPECT_EQ(dialog->firstLayerPrinterConfPk, 2u);
+    EXPECT_EQ(dialog->firstLayerQuickProfilePk, a.key);
+    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), height);
+    EXPECT_EQ(dialog->ui.firstLayerProfile->text(), "B1 N1/C2/Alpha");
+    finishDeletes();
+    EXPECT_TRUE(first.isNull());
 }
 
 TEST_F(AdaptiveProfileTableTest, TheMenuEntryOpensAChooserForThisEntry)
