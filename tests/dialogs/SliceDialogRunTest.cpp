@@ -30,6 +30,7 @@
 #include "slicing/Slicer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
+#include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 
