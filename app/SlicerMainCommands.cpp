@@ -315,6 +315,7 @@ void openPreview(SlicerMain* window, OgreViewer* viewer, const std::shared_ptr<C
     auto text = [](const QComboBox* box) { return box->currentText().toUtf8().toStdString(); };
     OgrePathViewer* preview = nullptr;
     try {
+        // no parent until the tab takes it, as a plate tab (the window's style sheet)
         preview = new OgrePathViewer(
             result, text(p.toolpathPlaterMaterial), text(p.toolpathInsetsMaterial), text(p.toolpathInfillMaterial),
             text(p.toolpathTopBottomMaterial), text(p.toolpathRaftInsetsMaterial),
@@ -324,7 +325,7 @@ void openPreview(SlicerMain* window, OgreViewer* viewer, const std::shared_ptr<C
             text(p.toolpathSupportObjectInfillMaterial), text(p.toolpathTopMaterial),
             text(p.toolpathBottomMaterial), text(p.toolpathSupportBedTopInfillsMaterial),
             text(p.toolpathSupportObjectTopInfillsMaterial), text(p.toolpathSupportObjectBottomInfillsMaterial),
-            window->ogreCommon, name, viewer, window);
+            window->ogreCommon, name, viewer, nullptr);
     } catch (const std::exception& e) {
         DebugLog::write("Exception");
         DebugLog::write(e.what());

@@ -228,11 +228,13 @@ void SlicerMain::ProjectNew()
     };
     DebugLog::write("Before OgreViewer");
     try {
+        // Built without a parent and given to the tab widget once done: under the window's
+        // style sheet every form page added while building would be restyled as it comes.
         OgreViewer* viewer = new OgreViewer(
             &database, materials[0], materials[1], materials[2], materials[3], materials[4], materials[5],
             materials[6], materials[7], materials[8], materials[9], materials[10], materials[11], materials[12],
             materials[13], std::string(), std::vector<std::string>(), ogreCommon, name, statusBar(),
-            preferencesDialog, this);
+            preferencesDialog, nullptr);
         viewer->slicerMain = this;
         viewers.append(viewer);
         tabs->setCurrentIndex(tabs->addTab(viewer, tr("Project: untitled")));
