@@ -285,21 +285,7 @@ TEST_F(FeatureTreeTest, PictureOfTheFilterTab)
 // "Insets" (the view coloured by phases).
 TEST_F(FeatureTreeTest, PictureOfAnInsetTubeTurningRed)
 {
-    JobShape shape;
-    shape.modelSlices = 5;
-    open(shape);
-    // every slice's insets become one wide wall across the bed centre
-    for (SliceLayer* slice : job->slices[0]) {
-        TravelOrderItem* insets = slice->travelOrder.root().children[0];
-        setTour(insets->node.insetTours->front(), {{-30000, 0}, {30000, 0}}, {true});
-        insets->node.extruders.perimetersExtruder->front()->lineWidth = 40.0;
-    }
-    preview->shownItems[3] = false;  // the infill line on top
-    window.tabs->addTab(preview, "inset picture");
-    window.tabs->setCurrentWidget(preview);
-    preview->ToolpathMode = 3;
-    preview->ViewerMode = 0;
-    build(0, 5);
+    openWideWall("inset picture", 0);
     ASSERT_NE(writeObject("Insets"), nullptr);
     // the moves between layers run along the wall's top in their own colour
     for (const auto& [key, moves] : preview->tubeMoveObjects)

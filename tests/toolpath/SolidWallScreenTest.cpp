@@ -20,22 +20,7 @@ class SolidWallScreenTest : public ToolpathWindowTest {};
 
 TEST_F(SolidWallScreenTest, AWideWallFromTheTopShowsItsToolColour)
 {
-    JobShape shape;
-    shape.modelSlices = 5;
-    open(shape);
-    // every slice's insets become one wall across the bed centre: 60 mm long, a line of 40 mm
-    // (a block half as wide)
-    for (SliceLayer* slice : job->slices[0]) {
-        TravelOrderItem* insets = slice->travelOrder.root().children[0];
-        setTour(insets->node.insetTours->front(), {{-30000, 0}, {30000, 0}}, {true});
-        insets->node.extruders.perimetersExtruder->front()->lineWidth = 40.0;
-    }
-    preview->shownItems[3] = false;  // the infill line on top
-    window.tabs->addTab(preview, "solid wall");
-    window.tabs->setCurrentWidget(preview);
-    preview->ToolpathMode = 3;
-    preview->ViewerMode = 2;
-    build(0, 5);
+    openWideWall("solid wall", 2);
     ASSERT_EQ(preview->tubeObjects.count("Insets"), 1u);
     preview->cameraDialog->onCameraTop();
 

@@ -20,6 +20,7 @@
 #include "slicing/travel/TravelOrderItem.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "support/HeadlessOgre.h"
 #include "support/ProjectWindowTest.h"
@@ -230,6 +231,26 @@ protected:
         testing::internal::CaptureStdout();
         preview->updateToolpath(false);
         return testing::internal::GetCapturedStdout();
+    }
+
+    // A preview of five slices whose insets are one wall across the bed centre, 60 mm long
+    // and 40 mm wide, shown as solid pieces in the tab `tab` in `viewerMode` and built.
+    void openWideWall(const QString& tab, int32_t viewerMode)
+    {
+        JobShape shape;
+        shape.modelSlices = 5;
+        open(shape);
+        for (SliceLayer* slice : job->slices[0]) {
+            TravelOrderItem* insets = slice->travelOrder.root().children[0];
+            setTour(insets->node.insetTours->front(), {{-30000, 0}, {30000, 0}}, {true});
+            insets->node.extruders.perimetersExtruder->front()->lineWidth = 40.0;
+        }
+        preview->shownItems[3] = false;  // the infill line on top
+        window.tabs->addTab(preview, tab);
+        window.tabs->setCurrentWidget(preview);
+        preview->ToolpathMode = 3;
+        preview->ViewerMode = viewerMode;
+        build(0, 5);
     }
 
     Ogre::ManualObject* writeObject(const std::string& feature) const
