@@ -522,7 +522,6 @@ void QuickSliceDialog::onCloseRaftDialog()
     reopenOnError(raftDialog, raftDialog->error);
 }
 
-
 void QuickSliceDialog::showAdvancedInfillDialog() { showAdvanced(globalEntry.advancedInfillDialog); }
 void QuickSliceDialog::showAdvancedTopDialog() { showAdvanced(globalEntry.advancedTopDialog); }
 void QuickSliceDialog::showAdvancedBottomDialog() { showAdvanced(globalEntry.advancedBottomDialog); }
