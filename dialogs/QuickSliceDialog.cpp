@@ -484,8 +484,6 @@ void QuickSliceDialog::showGPXGCodeDialog() { showRaiseActivate(gpxDialog); }
 void QuickSliceDialog::showGPXGCodeProcessDialog() { showRaiseActivate(gpxProcess); }
 void QuickSliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialog); }
 void QuickSliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
-void QuickSliceDialog::gcodePPRContextMenu(QPoint) {}
-void QuickSliceDialog::schedulingTravelContextMenu(QPoint) {}
 
 void QuickSliceDialog::showSupportBedTopInfillConfiguration() { showInfillOfPlace(globalEntry.supportBedTopInfillDialog); }
 void QuickSliceDialog::showSupportBedBottomInfillConfiguration() { showInfillOfPlace(globalEntry.supportBedBottomInfillDialog); }
@@ -523,11 +521,6 @@ void QuickSliceDialog::onCloseRaftDialog()
     raftDialog->checkValues();
     reopenOnError(raftDialog, raftDialog->error);
 }
-
-void QuickSliceDialog::onQuickSliceEditStartGCode() {}
-void QuickSliceDialog::onQuickSliceEditEndGCode() {}
-void QuickSliceDialog::onQuickSliceEditStartLayerGCode() {}
-void QuickSliceDialog::onQuickSliceEditEndLayerGCode() {}
 
 void QuickSliceDialog::showAdvancedInfillDialog() { showAdvanced(globalEntry.advancedInfillDialog); }
 void QuickSliceDialog::showAdvancedTopDialog() { showAdvanced(globalEntry.advancedTopDialog); }

@@ -375,4 +375,24 @@ private:
     // The G-code texts of the global set's four editors into `jobValues`.
     void readJobTexts();
     void runLaunchedJob(std::shared_ptr<QuickSlicer> job, OgreViewer* plateViewer);
+    // The scheduling menu's actions on the global form's tree; refusals warn over the tree
+    // and change nothing.
+    void schedulingMove(QTreeWidget* tree, bool up);
+    // Merge paths (kind 3) or a sequential group (kind 4 or 5) of the selected top-level
+    // items, at the topmost one's place, in selection order.
+    void schedulingGroup(QTreeWidget* tree, int kind);
+    // The current group's members (copies) back at its place, in their order.
+    void schedulingSplit(QTreeWidget* tree);
+    void schedulingInsetOrder(QTreeWidget* tree, const QString& order);
+
+public:
+    enum class GCodeText { Start, End, LayerStart, LayerEnd };
+    // The four texts of a new settings record from the global set's hidden editors.
+    void takeGCodeTextsFromEditors(InfillFactory* record);
+
+private:
+    // The modal editor of one text: opens on the record's text (the hidden editor's without a
+    // record); Ok keeps the text in the hidden editor, in the record when there is one, and
+    // marks the configuration modified.
+    void editGCodeText(GCodeText which);
 };

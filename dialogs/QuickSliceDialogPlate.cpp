@@ -192,6 +192,7 @@ void QuickSliceDialog::releaseSlicerProject()
 void QuickSliceDialog::prepareDialogState(Ui_quickSlice* form, SlicerProject* project, InfillFactory* record)
 {
     record->width = 400.0;
+    takeGCodeTextsFromEditors(record);  // the texts edited or loaded before this record
     record->generateForJob(project);
     // The configurations made here are the project's, with their patterns.
     SlicerProjectInstance* first = nullptr;
