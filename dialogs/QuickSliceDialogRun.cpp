@@ -1,14 +1,11 @@
 // The Slice button: the form and sub-dialogs read into the core's records, the per-instance
 // configurations built from them, the checks with their boxes, and the launch of the job.
-#include <iostream>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -35,8 +32,6 @@
 #include "slicing/QuickJobAssembly.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SlicerProject.h"
-#include "slicing/SlicingProgressBar.h"
-#include "slicing/SlicingStatusBar.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOStats.h"
 #include "ui_extruderConfiguration.h"
@@ -225,26 +220,9 @@ void readEntryRecords(QuickSliceMeshEntry& entry, const InfillFactory* jobSettin
     r.layerEnd = editorText(entry.endLayerGCodeEditor);
 }
 
-// The plate's towers as placed, each with an extruder and pattern of its own.
 void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)
 {
-    towers.clear();
-    if (dialog == nullptr)
-        return;
-    WipeTowerConfiguration placed;
-    dialog->getConfiguration(&placed);
-    for (WipeTowerConfigurationEntry& entry : placed.towers) {
-        TowerRecord& tower = towers.emplace_back();
-        tower.entry = entry;
-        tower.entry.extruder = nullptr;
-        tower.entry.infill = nullptr;
-        if (entry.extruder != nullptr)
-            tower.extruder = *entry.extruder;
-        delete entry.extruder;
-        entry.extruder = nullptr;
-        tower.infill = PatternPrototype::of(entry.infillKind, entry.infill);  // takes it over
-        entry.infill = nullptr;
-    }
+    slicersubwindows::readTowers(dialog, towers);
 }
 
 // The support and slice-range checks with their boxes; false: stop.
@@ -256,61 +234,9 @@ bool valueChecks(QWidget* parent, const Ui_quickSlice* f)
                         f->SupportGenerateObjectSupports, f->SupportUserFiltering,
                         f->SupportUserGeneration, f->overhangsAngle, warnings, errors);
     checkSliceRange(f->SliceFrom, f->SliceTo, f->sliceFrom, f->sliceTo, errors);
-    // top, bottom and pillars of the bed supports, then of the object supports
-    struct Side {
-        const QLineEdit *airGap, *topThickness, *topOffset, *topEnlarge;
-        const QLineEdit *bottomThickness, *bottomOffset, *bottomEnlarge;
-        const QLineEdit *offset, *clearance, *enlarge;
-    };
-    const Side sides[] = {
-        {f->SupportAirGapLayers, f->SupportBedTopThickness, f->SupportBedTopOffsetDistance,
-         f->SupportBedTopEnlargeSmallSurfaceTo, f->SupportBedBottomThickness,
-         f->SupportBedBottomOffsetDistance, f->SupportBedBottomEnlargeSmallSurfaceTo,
-         f->SupportBedOffsetDistance, f->SupportBedClearance, f->SupportBedEnlargeSmallSurfaceTo},
-        {f->SupportObjTopAirGap, f->SupportObjTopThickness, f->SupportObjTopOffsetDistance,
-         f->SupportObjTopEnlargeSmallSurfaceTo, f->SupportObjBottomThickness,
-         f->SupportObjBottomOffsetDistance, f->SupportObjBottomEnlargeSmallSurfaceTo,
-         f->SupportObjOffsetDistance, f->SupportObjClearance, f->SupportObjEnlargeSmallSurfaceTo},
-    };
-    for (const Side& s : sides) {
-        checkSupportLayerValues(s.airGap, s.topThickness, s.topOffset, nullptr, s.topEnlarge, errors);
-        checkSupportLayerValues(nullptr, s.bottomThickness, s.bottomOffset, nullptr, s.bottomEnlarge,
-                                errors);
-        checkSupportLayerValues(nullptr, nullptr, s.offset, s.clearance, s.enlarge, errors);
-    }
-    if (!warnings.isEmpty() &&
-        QMessageBox::warning(parent, QObject::tr("QuickSlice"), warnings,
-                             QMessageBox::Ok | QMessageBox::Cancel,
-                             QMessageBox::Cancel) != QMessageBox::Ok)
-        return false;
-    if (!errors.isEmpty()) {
-        QMessageBox::critical(parent, QObject::tr("QuickSlice"), errors, QMessageBox::Ok);
-        return false;
-    }
-    return true;
+    slicersubwindows::collectSupportLayerChecks(f, errors);
+    return slicersubwindows::confirmValueChecks(parent, QObject::tr("QuickSlice"), warnings, errors);
 }
-
-// The status bar of the plate viewer as the job's progress line.
-class StatusBarAdapter : public SlicingStatusBar {
-public:
-    explicit StatusBarAdapter(QStatusBar* bar) : bar_(bar) {}
-    void showMessage(const std::string& text) override
-    {
-        bar_->showMessage(QString::fromStdString(text));
-    }
-
-private:
-    QStatusBar* bar_;
-};
-
-class ProgressBarAdapter : public SlicingProgressBar {
-public:
-    explicit ProgressBarAdapter(QProgressBar* bar) : bar_(bar) {}
-    void setValue(int value) override { bar_->setValue(value); }
-
-private:
-    QProgressBar* bar_;
-};
 
 }  // namespace quickslicerun
 
@@ -459,41 +385,21 @@ void QuickSliceDialog::runQuickSliceJob(std::shared_ptr<QuickSlicer> job)
 
 void QuickSliceDialog::runLaunchedJob(std::shared_ptr<QuickSlicer> job, OgreViewer* plateViewer)
 {
-    // an old critical text must not warn again
-    statDialog->clearStatistics();
-    statusReportDialog->clearReports();
     quickSlicer = job;
-    WipeTowersDialog* towers = plateViewer != nullptr ? plateViewer->wipeTowersDialog : nullptr;
-    if (towers != nullptr)
-        towers->statusReport = statusReportDialog;
-
-    std::unique_ptr<qsr::StatusBarAdapter> status;
-    if (plateViewer != nullptr && plateViewer->statusBar != nullptr)
-        status = std::make_unique<qsr::StatusBarAdapter>(plateViewer->statusBar);
-    std::unique_ptr<qsr::ProgressBarAdapter> progress;
-    if (globalEntry.ui != nullptr)
-        progress = std::make_unique<qsr::ProgressBarAdapter>(globalEntry.ui->progressBar);
-    job->run(status.get(), statDialog->projectStatTable(), statDialog, progress.get(),
-             statusReportDialog);
-
-    if (plateViewer != nullptr && plateViewer->trayIcon != nullptr)
-        plateViewer->trayIcon->showMessage("Quintrel3D Slicer", tr("Quick Slice finished !"),
-                                           QSystemTrayIcon::Information, 10000);
-    else
-        std::cout << "QuickSlice : no system tray on this system " << std::endl;
-    if (plateViewer != nullptr && plateViewer->slicerMain != nullptr)
-        plateViewer->slicerMain->updateActionsEnabled();
-    if (towers != nullptr) {
-        towers->slicer = job;
-        towers->updateHeightsFromSlicer();
-    }
-    statDialog->textEdit->setPlainText(QString::fromStdString(job->runTimeReport));
-    statDialog->result = job;
-
-    // a failed store leaves no link behind
-    statsStored = false;
-    statsLinkKey = qulonglong(-1);
-    if (profileLoaded && db != nullptr) {
+    slicersubwindows::LaunchWindows windows;
+    windows.statDialog = statDialog;
+    windows.statusReportDialog = statusReportDialog;
+    windows.progressBar = globalEntry.ui != nullptr ? globalEntry.ui->progressBar : nullptr;
+    windows.window = window;
+    slicersubwindows::LaunchTexts texts;
+    texts.trayMessage = tr("Quick Slice finished !");
+    texts.logPrefix = "QuickSlice";
+    auto storeStats = [this] {
+        // a failed store leaves no link behind
+        statsStored = false;
+        statsLinkKey = qulonglong(-1);
+        if (!profileLoaded || db == nullptr)
+            return;
         DAOStats::StatEntry entry;
         if (DAOStats::SetStatEntryFromStatDialog(StatWindowWidgets::of(*statDialog), entry) != 0)
             QMessageBox::critical(window, tr("DB Issue"), "SetStatEntryFromStatDialog", QMessageBox::Ok);
@@ -505,15 +411,6 @@ void QuickSliceDialog::runLaunchedJob(std::shared_ptr<QuickSlicer> job, OgreView
             statsStored = true;
             statsLinkKey = linkKey;
         }
-    }
-
-    if (window != nullptr)
-        window->hide();
-    if (!statusReportDialog->criticalTextEdit->toPlainText().isEmpty()) {
-        QMessageBox::critical(window, tr("Slicing issue"),
-                              tr("At least one critical slicing issue has been found, please check the "
-                                 "associated status report and/or preview the generated toolpath"),
-                              QMessageBox::Ok);
-        ShowStatusReports();
-    }
+    };
+    slicersubwindows::runLaunchedJob(job, plateViewer, windows, texts, storeStats, [this] { ShowStatusReports(); });
 }

@@ -1,32 +1,15 @@
 // The quick slicer's scheduling tree menu: moves, groupings and their split, inset order.
 #include "dialogs/QuickSliceDialog.h"
 
-#include <algorithm>
-#include <climits>
-
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include "dialogs/SchedulingTreeEdits.h"
 #include "slicing/travel/PrintPhase.h"
 #include "ui_quickSlice.h"
-
-namespace {
-
-// An item of the same kind with both texts and copies of its children, at any depth.
-QTreeWidgetItem* copyOfItem(const QTreeWidgetItem* from)
-{
-    auto* copy = new QTreeWidgetItem(from->type());
-    copy->setText(0, from->text(0));
-    copy->setText(1, from->text(1));
-    for (int k = 0; k < from->childCount(); ++k)
-        copy->addChild(copyOfItem(from->child(k)));
-    return copy;
-}
-
-}  // namespace
 
 void QuickSliceDialog::schedulingTravelContextMenu(QPoint pos)
 {
@@ -70,23 +53,7 @@ void QuickSliceDialog::schedulingTravelContextMenu(QPoint pos)
 
 void QuickSliceDialog::schedulingMove(QTreeWidget* tree, bool up)
 {
-    QTreeWidgetItem* item = tree->currentItem();
-    const int row = tree->currentIndex().row();
-    if (item == nullptr || row < 0 || (up && row < 1))
-        return;
-    QTreeWidgetItem* parent = item->parent();
-    const int target = up ? row - 1 : row + 1;
-    const int siblings = parent != nullptr ? parent->childCount() : tree->topLevelItemCount();
-    if (target >= siblings)
-        return;
-    if (parent != nullptr) {
-        parent->insertChild(target, parent->takeChild(row));
-        tree->setCurrentItem(item);
-        return;
-    }
-    tree->insertTopLevelItem(target, tree->takeTopLevelItem(row));
-    tree->setCurrentItem(item);
-    item->setExpanded(true);
+    schedulingtree::moveCurrent(tree, up);
 }
 
 void QuickSliceDialog::schedulingGroup(QTreeWidget* tree, int kind)
@@ -105,7 +72,6 @@ void QuickSliceDialog::schedulingGroup(QTreeWidget* tree, int kind)
     // every item is checked before any moves, so a refusal leaves the tree as it was
     const int firstKind = items.front()->type();
     const int otherSequence = layer ? TravelOrderItemSequentialIsland : TravelOrderItemSequentialLayer;
-    int position = INT_MAX;
     for (QTreeWidgetItem* item : items) {
         QString refusal;
         if (item->parent() != nullptr)
@@ -121,17 +87,10 @@ void QuickSliceDialog::schedulingGroup(QTreeWidget* tree, int kind)
             QMessageBox::warning(tree, title, refusal, QMessageBox::Ok);
             return;
         }
-        position = std::min(position, tree->indexOfTopLevelItem(item));
     }
-    for (QTreeWidgetItem* item : items)
-        tree->takeTopLevelItem(tree->indexOfTopLevelItem(item));
-    auto* group = new QTreeWidgetItem(kind);
-    group->setText(0, merge ? tr("Merge paths") : layer ? tr("Sequential on the Layer") : tr("Sequential on each Island"));
-    for (QTreeWidgetItem* item : items)
-        group->addChild(item);
-    tree->insertTopLevelItem(position, group);
-    tree->setCurrentItem(group);
-    group->setExpanded(true);
+    schedulingtree::groupTopLevel(
+        tree, items, kind,
+        merge ? tr("Merge paths") : layer ? tr("Sequential on the Layer") : tr("Sequential on each Island"));
 }
 
 void QuickSliceDialog::schedulingSplit(QTreeWidget* tree)
@@ -144,27 +103,15 @@ void QuickSliceDialog::schedulingSplit(QTreeWidget* tree)
                              QMessageBox::Ok);
         return;
     }
-    const int kind = group->type();
-    if (kind != TravelOrderItemMergePaths && kind != TravelOrderItemSequentialLayer &&
-        kind != TravelOrderItemSequentialIsland) {
+    if (!schedulingtree::isGroupKind(group->type())) {
         QMessageBox::warning(tree, tr("Scheduling - Split"), tr("Sorry, we can unmerge only merge/sequential items."),
                              QMessageBox::Ok);
         return;
     }
-    const int row = tree->indexOfTopLevelItem(group);
-    tree->takeTopLevelItem(row);
-    // one place further for each child, so the members keep their print order
-    for (int k = 0; k < group->childCount(); ++k) {
-        QTreeWidgetItem* copy = copyOfItem(group->child(k));
-        tree->insertTopLevelItem(row + k, copy);
-        copy->setExpanded(true);
-    }
-    delete group;
+    schedulingtree::splitTopLevel(tree, group);
 }
 
 void QuickSliceDialog::schedulingInsetOrder(QTreeWidget* tree, const QString& order)
 {
-    QTreeWidgetItem* item = tree->currentItem();
-    if (item != nullptr && item->text(0).contains(QLatin1String("Inset")))
-        item->setText(1, order);
+    schedulingtree::setInsetOrder(tree->currentItem(), order);
 }

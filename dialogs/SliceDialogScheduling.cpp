@@ -1,9 +1,6 @@
 // The scheduling tree of the detailed slicer: its default phases and its context menu.
 #include "dialogs/SliceDialog.h"
 
-#include <algorithm>
-#include <climits>
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -11,6 +8,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include "dialogs/SchedulingTreeEdits.h"
 #include "slicing/travel/PrintPhase.h"
 
 namespace {
@@ -47,31 +45,6 @@ const DefaultNode kDefaultNodes[19] = {
 enum class SchedulingAction {
     MoveUp, MoveDown, Merge, SequentialLayer, SequentialIsland, Split, OutsideToInside, InsideToOutside
 };
-
-// The smallest top-level position among `items` (all top-level).
-int topmostPosition(QTreeWidget* tree, const QList<QTreeWidgetItem*>& items)
-{
-    int position = INT_MAX;
-    for (QTreeWidgetItem* item : items)
-        position = std::min(position, tree->indexOfTopLevelItem(item));
-    return position;
-}
-
-// Takes `items` out of the top level and puts them, in that order, under a new group of
-// `kind` standing where the topmost of them stood; the group becomes current.
-void groupTopLevel(QTreeWidget* tree, const QList<QTreeWidgetItem*>& items, int kind, const QString& label)
-{
-    const int position = topmostPosition(tree, items);
-    for (QTreeWidgetItem* item : items)
-        tree->takeTopLevelItem(tree->indexOfTopLevelItem(item));
-    auto* group = new QTreeWidgetItem(kind);
-    group->setText(0, label);
-    for (QTreeWidgetItem* item : items)
-        group->addChild(item);
-    tree->insertTopLevelItem(position, group);
-    tree->setCurrentItem(group);
-    group->setExpanded(true);
-}
 
 }  // namespace
 
@@ -138,23 +111,7 @@ void SliceDialog::schedulingTravelContextMenu(const QPoint& pos)
 
 void SliceDialog::schedulingMove(bool up)
 {
-    QTreeWidget* tree = form.ui.SchedulingTravel;
-    QTreeWidgetItem* item = tree->currentItem();
-    const int row = tree->currentIndex().row();
-    if (item != nullptr && row >= 0) {
-        QTreeWidgetItem* parent = item->parent();
-        const int siblings = parent != nullptr ? parent->childCount() : tree->topLevelItemCount();
-        const int target = up ? row - 1 : row + 1;
-        if (target >= 0 && target < siblings) {
-            if (parent != nullptr) {
-                parent->insertChild(target, parent->takeChild(row));
-            } else {
-                tree->insertTopLevelItem(target, tree->takeTopLevelItem(row));
-            }
-            tree->setCurrentItem(item);
-            item->setExpanded(true);
-        }
-    }
+    schedulingtree::moveCurrent(form.ui.SchedulingTravel, up);
     setModified(true);
 }
 
@@ -184,7 +141,7 @@ void SliceDialog::schedulingMerge()
             return;
         }
     }
-    groupTopLevel(tree, items, TravelOrderItemMergePaths, tr("Merge paths"));
+    schedulingtree::groupTopLevel(tree, items, TravelOrderItemMergePaths, tr("Merge paths"));
     setModified(true);
 }
 
@@ -212,7 +169,7 @@ void SliceDialog::schedulingSequential(int kind)
             return;
         }
     }
-    groupTopLevel(tree, items, kind, layer ? tr("Sequential on the Layer") : tr("Sequential on each Island"));
+    schedulingtree::groupTopLevel(tree, items, kind, layer ? tr("Sequential on the Layer") : tr("Sequential on each Island"));
     setModified(true);
 }
 
@@ -228,29 +185,17 @@ void SliceDialog::schedulingSplit()
                              QMessageBox::Ok);
         return;
     }
-    const int kind = group->type();
-    if (kind != TravelOrderItemMergePaths && kind != TravelOrderItemSequentialLayer
-        && kind != TravelOrderItemSequentialIsland) {
+    if (!schedulingtree::isGroupKind(group->type())) {
         QMessageBox::warning(form.window, tr("Scheduling - Split"),
                              tr("Sorry, we can unmerge only merge/sequential items."), QMessageBox::Ok);
         return;
     }
-    const int row = tree->indexOfTopLevelItem(group);
-    tree->takeTopLevelItem(row);
-    const QList<QTreeWidgetItem*> children = group->takeChildren();
-    for (int k = 0; k < children.size(); ++k) {
-        tree->insertTopLevelItem(row + k, children[k]);
-        children[k]->setExpanded(true);
-    }
-    delete group;
+    schedulingtree::splitTopLevel(tree, group);
     setModified(true);
 }
 
 void SliceDialog::schedulingInsetDirection(const QString& direction)
 {
-    QTreeWidgetItem* item = form.ui.SchedulingTravel->currentItem();
-    if (item == nullptr || !item->text(0).contains(QLatin1String("Inset")))
-        return;
-    item->setText(1, direction);
-    setModified(true);
+    if (schedulingtree::setInsetOrder(form.ui.SchedulingTravel->currentItem(), direction))
+        setModified(true);
 }

@@ -71,14 +71,11 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
 // a towers dialog.
 void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers);
 
-// The support switches' warnings and the support fields' errors of a slicer form (both
-// forms name the fields alike).
+// The support fields' errors of a slicer form: top, bottom and pillars of the bed supports,
+// then of the object supports (both forms name the fields alike).
 template <class Form>
-void collectSupportChecks(const Form* f, QString& warnings, QString& errors)
+void collectSupportLayerChecks(const Form* f, QString& errors)
 {
-    checkSupportGeneral(f->SupportGenerateSupports, f->SupportGenerateBedSupports, f->SupportGenerateObjectSupports,
-                        f->SupportUserFiltering, f->SupportUserGeneration, f->overhangsAngle, warnings, errors);
-    // top, bottom and pillars of the bed supports, then of the object supports
     struct Side {
         const QLineEdit *airGap, *topThickness, *topOffset, *topEnlarge;
         const QLineEdit *bottomThickness, *bottomOffset, *bottomEnlarge;
@@ -99,6 +96,15 @@ void collectSupportChecks(const Form* f, QString& warnings, QString& errors)
         checkSupportLayerValues(nullptr, s.bottomThickness, s.bottomOffset, nullptr, s.bottomEnlarge, errors);
         checkSupportLayerValues(nullptr, nullptr, s.offset, s.clearance, s.enlarge, errors);
     }
+}
+
+// The support switches' warnings and the support fields' errors of a slicer form.
+template <class Form>
+void collectSupportChecks(const Form* f, QString& warnings, QString& errors)
+{
+    checkSupportGeneral(f->SupportGenerateSupports, f->SupportGenerateBedSupports, f->SupportGenerateObjectSupports,
+                        f->SupportUserFiltering, f->SupportUserGeneration, f->overhangsAngle, warnings, errors);
+    collectSupportLayerChecks(f, errors);
 }
 
 // Warnings in an Ok/Cancel box (Cancel the default), then errors in a critical box, both
