@@ -307,3 +307,60 @@ TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPe
         g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
     }
 }
+
+TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissingNodeIsLeftOut)
+{
+    ASSERT_NO_FATAL_FAILURE(importCubes(3));
+    const std::vector<QTreeWidgetItem*> models = modelItems();
+    dialog->showSliceDialog();
+    answerer.boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(fillTheForm());
+    setRangesThroughTheForm({{0.0, 4.0, 0.4}, {4.0, 10.0, 0.5}});
+    ASSERT_EQ(dialog->form.ui.applyCfgAllMeshes->isChecked(), true);
+
+    std::vector<std::string> files;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};  // the second run's two questions
+        CoutCapture out;
+        QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
+        ASSERT_NE(dialog->slicer, nullptr) << out.text();
+        ASSERT_EQ(dialog->projectItems.size(), 3u);
+        for (size_t m = 0; m < 3; ++m)
+            EXPECT_EQ(dialog->projectItems[m].first, models[m]);  // tree order
+        ASSERT_EQ(dialog->slicer->meshes.size(), 3u);
+        saveAs = QString::fromStdString(env.work + "/three-" + std::to_string(run) + ".gcode");
+        window.SlicerSliceSaveGCode();
+        ASSERT_TRUE(QFile::exists(saveAs));
+        files.push_back(readFile(saveAs));
+        const gcodereader::Report report = gcodereader::readGCode(files.back());
+        EXPECT_TRUE(report.ok()) << report.errorText();
+        EXPECT_FALSE(report.extrusions.empty());
+        answerer.boxes.clear();
+    }
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0] == files[1]) << "the two runs' files differ";
+
+    {
+        SCOPED_TRACE("the second instance's node gone behind the dialog's back");
+        dialog->itemInstances[models[1]] = nullptr;
+        dialog->releaseProject();
+        dialog->project = new SlicerProject;
+        bool error = false;
+        CoutCapture out;
+        dialog->SetSlicerProjectFromSliceDialog(error);
+        const std::string log = out.text();
+        EXPECT_FALSE(error);
+        EXPECT_NE(log.find("SetSlicerProjectFromSliceDialog manualObject Null pointer \n"), std::string::npos) << log;
+        EXPECT_NE(log.find("SetSlicerProjectFromSliceDialog : instance left out\n"), std::string::npos);
+        ASSERT_EQ(dialog->project->meshes.size(), 2u);
+        ASSERT_EQ(dialog->projectItems.size(), 2u);
+        EXPECT_EQ(dialog->projectItems[0].first, models[0]);
+        EXPECT_EQ(dialog->projectItems[1].first, models[2]);
+        for (const SlicerProjectMesh* mesh : dialog->project->meshes) {
+            EXPECT_NE(mesh->mesh, nullptr);
+            ASSERT_EQ(mesh->instances.size(), 1u);
+            EXPECT_EQ(mesh->instances[0]->configurations.size(), 2u);
+        }
+    }
+}
