@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <QFile>
 #include <QFileDialog>
@@ -66,6 +67,17 @@ protected:
             popup::withMenu([this] { dialog->insetsExtrusionWidthsContextMenu(QPoint(4, 4)); }, [](QMenu*) {},
                             "Insert");
         ASSERT_EQ(u.InsetsExtrusionWidths->rowCount(), 2);
+        // one tool for every feature: no multi-tool box
+        std::vector<ExtruderDialog*> extruders(dialog->form.extruderDialogs.begin(), dialog->form.extruderDialogs.end());
+        extruders.insert(extruders.end(), dialog->form.insetExtruderDialogs.begin(),
+                         dialog->form.insetExtruderDialogs.end());
+        extruders.push_back(dialog->form.defaultExtruderDialog);
+        for (ExtruderDialog* extruder : extruders)
+            if (extruder != nullptr) {
+                ExtruderModel model = extruder->getModel();
+                model.tool = "T0";
+                extruder->setModel(model);
+            }
     }
 
     // The layers table and globalEntry get one row and range per entry, each stored from
@@ -325,6 +337,9 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
         CoutCapture out;
         QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
         ASSERT_NE(dialog->slicer, nullptr) << out.text();
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            EXPECT_EQ(box.icon, QMessageBox::Question) << box.title.toStdString() << ": " << box.text.toStdString();
+        EXPECT_EQ(answerer.boxes.size(), run == 0 ? 0u : 2u);
         ASSERT_EQ(dialog->projectItems.size(), 3u);
         for (size_t m = 0; m < 3; ++m)
             EXPECT_EQ(dialog->projectItems[m].first, models[m]);  // tree order
