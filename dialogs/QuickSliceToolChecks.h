@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "slicing/WipeTowerId.h"
+
 // The key of the multi-tool checks' tool maps: the feature that uses a tool and the tool's
 // text as typed. Ordered and compared by `tool` alone, byte by byte, so a map holds one entry
 // per tool and keeps the feature of its first registration.
@@ -13,6 +15,8 @@ public:
 
     bool operator<(const CheckValueToolChange& other) const { return tool < other.tool; }
     bool operator==(const CheckValueToolChange& other) const { return tool == other.tool; }
+    // "Extruder = <extruder> Tool = <tool>".
+    std::string toString() const { return "Extruder = " + extruder + " Tool = " + tool; }
 };
 
 // The map's values: a tool's flag "has tool-change code", owned by the map's holder.
@@ -25,3 +29,21 @@ void checkSetValueMultipleTools(ToolChangeMap& map, const CheckValueToolChange& 
 
 // Frees the flags of a map; the keys stay.
 void releaseToolFlags(ToolChangeMap& map);
+
+// A tool map that frees its flags when it goes.
+struct OwnedToolChangeMap {
+    ToolChangeMap map;
+    OwnedToolChangeMap() = default;
+    OwnedToolChangeMap(const OwnedToolChangeMap&) = delete;
+    OwnedToolChangeMap& operator=(const OwnedToolChangeMap&) = delete;
+    ~OwnedToolChangeMap() { releaseToolFlags(map); }
+};
+
+// Whether a tower's table has a live tower for the tool alone (no printing phase, no mesh);
+// a removed tower stays in the table as null. The lookup adds nothing.
+template <class Object>
+bool hasWholePlateToolTower(const std::map<WipeTowerId, Object*>& towers, const std::string& tool)
+{
+    const auto found = towers.find(WipeTowerId{tool, "", ""});
+    return found != towers.end() && found->second != nullptr;
+}

@@ -826,10 +826,6 @@ void SliceDialog::ShowStatusReports() { showRaiseActivate(statusReportDialog); }
 
 // The slots whose bodies come with the layer ranges, the checks, the sub-dialogs, the
 // default extruders, the scheduling tree and the inset table.
-void SliceDialog::checkAllValues(bool&) {}
-bool SliceDialog::checkAnyMeshModified() { return false; }
-void SliceDialog::checkMultipleToolsHelper(SliceMeshEntry*, std::map<CheckValueToolChange, bool*>&, uint, bool&) {}
-void SliceDialog::checkMultipleTools(SliceMeshEntry*, std::map<CheckValueToolChange, bool*>&, bool&, bool) {}
 namespace {
 // A travel dialog opens only when hidden, then checks its fields; an open one stays put.
 void showTravel(TravelConfigurationDialog* dialog)

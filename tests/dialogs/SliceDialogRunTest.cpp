@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <QFile>
 #include <QFileDialog>
@@ -66,6 +67,17 @@ protected:
             popup::withMenu([this] { dialog->insetsExtrusionWidthsContextMenu(QPoint(4, 4)); }, [](QMenu*) {},
                             "Insert");
         ASSERT_EQ(u.InsetsExtrusionWidths->rowCount(), 2);
+        // one tool for every feature: no multi-tool box
+        std::vector<ExtruderDialog*> extruders(dialog->form.extruderDialogs.begin(), dialog->form.extruderDialogs.end());
+        extruders.insert(extruders.end(), dialog->form.insetExtruderDialogs.begin(),
+                         dialog->form.insetExtruderDialogs.end());
+        extruders.push_back(dialog->form.defaultExtruderDialog);
+        for (ExtruderDialog* extruder : extruders)
+            if (extruder != nullptr) {
+                ExtruderModel model = extruder->getModel();
+                model.tool = "T0";
+                extruder->setModel(model);
+            }
     }
 
     // The layers table and globalEntry get one row and range per entry, each stored from
@@ -305,5 +317,65 @@ TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPe
         answerer.boxes.clear();
         EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 1u);
         g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
+    }
+}
+
+TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissingNodeIsLeftOut)
+{
+    ASSERT_NO_FATAL_FAILURE(importCubes(3));
+    const std::vector<QTreeWidgetItem*> models = modelItems();
+    dialog->showSliceDialog();
+    answerer.boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(fillTheForm());
+    setRangesThroughTheForm({{0.0, 4.0, 0.4}, {4.0, 10.0, 0.5}});
+    ASSERT_EQ(dialog->form.ui.applyCfgAllMeshes->isChecked(), true);
+
+    std::vector<std::string> files;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};  // the second run's two questions
+        CoutCapture out;
+        QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
+        ASSERT_NE(dialog->slicer, nullptr) << out.text();
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            EXPECT_EQ(box.icon, QMessageBox::Question) << box.title.toStdString() << ": " << box.text.toStdString();
+        EXPECT_EQ(answerer.boxes.size(), run == 0 ? 0u : 2u);
+        ASSERT_EQ(dialog->projectItems.size(), 3u);
+        for (size_t m = 0; m < 3; ++m)
+            EXPECT_EQ(dialog->projectItems[m].first, models[m]);  // tree order
+        ASSERT_EQ(dialog->slicer->meshes.size(), 3u);
+        saveAs = QString::fromStdString(env.work + "/three-" + std::to_string(run) + ".gcode");
+        window.SlicerSliceSaveGCode();
+        ASSERT_TRUE(QFile::exists(saveAs));
+        files.push_back(readFile(saveAs));
+        const gcodereader::Report report = gcodereader::readGCode(files.back());
+        EXPECT_TRUE(report.ok()) << report.errorText();
+        EXPECT_FALSE(report.extrusions.empty());
+        answerer.boxes.clear();
+    }
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0] == files[1]) << "the two runs' files differ";
+
+    {
+        SCOPED_TRACE("the second instance's node gone behind the dialog's back");
+        dialog->itemInstances[models[1]] = nullptr;
+        dialog->releaseProject();
+        dialog->project = new SlicerProject;
+        bool error = false;
+        CoutCapture out;
+        dialog->SetSlicerProjectFromSliceDialog(error);
+        const std::string log = out.text();
+        EXPECT_FALSE(error);
+        EXPECT_NE(log.find("SetSlicerProjectFromSliceDialog manualObject Null pointer \n"), std::string::npos) << log;
+        EXPECT_NE(log.find("SetSlicerProjectFromSliceDialog : instance left out\n"), std::string::npos);
+        ASSERT_EQ(dialog->project->meshes.size(), 2u);
+        ASSERT_EQ(dialog->projectItems.size(), 2u);
+        EXPECT_EQ(dialog->projectItems[0].first, models[0]);
+        EXPECT_EQ(dialog->projectItems[1].first, models[2]);
+        for (const SlicerProjectMesh* mesh : dialog->project->meshes) {
+            EXPECT_NE(mesh->mesh, nullptr);
+            ASSERT_EQ(mesh->instances.size(), 1u);
+            EXPECT_EQ(mesh->instances[0]->configurations.size(), 2u);
+        }
     }
 }
