@@ -73,28 +73,8 @@ QuickFormJobValues jobValuesFromForm(const Ui_quickSlice* f)
     return v;
 }
 
-// False when no print-mode button is checked.
-bool printModeFromForm(const Ui_quickSlice* f, QuickPrintMode& mode)
-{
-    mode = QuickPrintMode();
-    if (f->continuousPrintingMode->isChecked()) {
-        mode.printMode = 0;
-    } else if (f->sequentialPrintingMode->isChecked()) {
-        mode.printMode = 1;
-        mode.heightClearance = decimal(f->sequentialPrintingHeightClearance);
-        mode.clearance = decimal(f->sequentialPrintingClearance);
-    } else if (f->sequentialFilesPrintingMode->isChecked()) {
-        mode.printMode = 2;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-std::string editorText(const Ui_gCodeSimpleEditor* editor)
-{
-    return editor != nullptr ? editor->textEditGCode->toPlainText().toStdString() : std::string();
-}
+using slicersubwindows::editorText;
+using slicersubwindows::printModeFromForm;
 
 PatternChoice patternChoice(const QComboBox* type, const QLineEdit* density, double width,
                             const QLineEdit* overlap)

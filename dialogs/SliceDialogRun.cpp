@@ -42,10 +42,7 @@ using namespace sectionreaders;
 
 constexpr int modelItemType = 2;
 
-std::string editorText(const Ui_gCodeSimpleEditor* editor)
-{
-    return editor != nullptr ? editor->textEditGCode->toPlainText().toStdString() : std::string();
-}
+using slicersubwindows::editorText;
 
 PatternPrototype patternOf(const DAOInfillModel& model)
 {
@@ -116,17 +113,8 @@ DetailedSchedulingSources schedulingSources(const SliceMeshEntry& set, size_t k,
 std::optional<QuickPrintMode> printModeOf(const Ui_slice* f)
 {
     QuickPrintMode mode;
-    if (f->continuousPrintingMode->isChecked()) {
-        mode.printMode = 0;
-    } else if (f->sequentialPrintingMode->isChecked()) {
-        mode.printMode = 1;
-        mode.heightClearance = decimal(f->sequentialPrintingHeightClearance);
-        mode.clearance = decimal(f->sequentialPrintingClearance);
-    } else if (f->sequentialFilesPrintingMode->isChecked()) {
-        mode.printMode = 2;
-    } else {
+    if (!slicersubwindows::printModeFromForm(f, mode))
         return std::nullopt;
-    }
     return mode;
 }
 

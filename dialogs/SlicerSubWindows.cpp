@@ -14,6 +14,7 @@
 #include "slicing/SlicingStatusBar.h"
 #include "slicing/WipeTowerConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
+#include "ui_gCodeSimpleEditor.h"
 #include "viewer/OgreViewer.h"
 
 namespace slicersubwindows {
@@ -107,6 +108,11 @@ void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)
         tower.infill = PatternPrototype::of(entry.infillKind, entry.infill);  // takes it over
         entry.infill = nullptr;
     }
+}
+
+std::string editorText(const Ui_gCodeSimpleEditor* editor)
+{
+    return editor != nullptr ? editor->textEditGCode->toPlainText().toStdString() : std::string();
 }
 
 bool confirmValueChecks(QWidget* parent, const QString& title, const QString& warnings, const QString& errors)

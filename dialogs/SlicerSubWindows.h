@@ -17,10 +17,13 @@
 #include "app/StatusReportDialog.h"
 #include "app/WindowRaise.h"
 #include "dialogs/SectionChecks.h"
+#include "dialogs/SectionReaders.h"
+#include "slicing/QuickJobAssembly.h"
 
 class CommonSlicer;
 class OgreViewer;
 class QLineEdit;
+class Ui_gCodeSimpleEditor;
 class QProgressBar;
 class WipeTowersDialog;
 struct TowerRecord;
@@ -106,6 +109,30 @@ void collectSupportChecks(const Form* f, QString& warnings, QString& errors)
                         f->SupportUserFiltering, f->SupportUserGeneration, f->overhangsAngle, warnings, errors);
     collectSupportLayerChecks(f, errors);
 }
+
+// The print mode a slicer form's buttons choose, with the sequential clearances; false when
+// no print-mode button is checked (both forms name the buttons alike).
+template <class Form>
+bool printModeFromForm(const Form* f, QuickPrintMode& mode)
+{
+    using sectionreaders::decimal;
+    mode = QuickPrintMode();
+    if (f->continuousPrintingMode->isChecked()) {
+        mode.printMode = 0;
+    } else if (f->sequentialPrintingMode->isChecked()) {
+        mode.printMode = 1;
+        mode.heightClearance = decimal(f->sequentialPrintingHeightClearance);
+        mode.clearance = decimal(f->sequentialPrintingClearance);
+    } else if (f->sequentialFilesPrintingMode->isChecked()) {
+        mode.printMode = 2;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The text of a G-code editor as UTF-8; empty without an editor.
+std::string editorText(const Ui_gCodeSimpleEditor* editor);
 
 // Warnings in an Ok/Cancel box (Cancel the default), then errors in a critical box, both
 // under `title`; false: the user cancelled or there are errors.

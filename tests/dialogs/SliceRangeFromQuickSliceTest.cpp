@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include "app/GCodePPDialog.h"
+#include "app/GPXDialog.h"
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
