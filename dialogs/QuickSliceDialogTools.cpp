@@ -44,12 +44,6 @@ void releaseToolFlags(ToolChangeMap& map)
 
 namespace {
 
-// Frees a check's flags when the check ends.
-struct ToolFlagsOwner {
-    ToolChangeMap map;
-    ~ToolFlagsOwner() { releaseToolFlags(map); }
-};
-
 QString text(const std::string& s)
 {
     return QString::fromUtf8(s.c_str());
@@ -66,13 +60,6 @@ int toolsInUse(const ToolChangeMap& map, QString& warnings)
             ++used;
     }
     return used;
-}
-
-// Whether the plate has a tower for the tool alone (no printing phase, no mesh).
-bool hasWholePlateTower(const WipeTowersDialog& towers, const std::string& tool)
-{
-    const auto found = towers.idToObject.find(WipeTowerId{tool, "", ""});
-    return found != towers.idToObject.end() && found->second != nullptr;
 }
 
 }  // namespace
@@ -119,7 +106,7 @@ void QuickSliceDialog::checkValuesMultipleToolsHelper(QuickSliceMeshEntry* entry
 void QuickSliceDialog::checkValuesMultipleTools(QuickSliceMeshEntry* entry, bool& error)
 {
     error = false;
-    ToolFlagsOwner tools;
+    OwnedToolChangeMap tools;
     bool ignored = false;
     checkValuesMultipleToolsHelper(entry, ignored, tools.map);
 
@@ -145,7 +132,7 @@ void QuickSliceDialog::checkValuesMultipleTools(QuickSliceMeshEntry* entry, bool
             if (tool.empty())
                 continue;
             ++counted;
-            if (!hasWholePlateTower(*viewer->wipeTowersDialog, tool))
+            if (!hasWholePlateToolTower(viewer->wipeTowersDialog->idToObject, tool))
                 missing += tr("Missing wipe tower for the tool : ") + "WipeTower_" + text(tool) + "__"
                            + tr(".\n Such wipe tower may be required when changing from a printing phase to "
                                 "another one inside the same mesh.")
@@ -162,7 +149,7 @@ void QuickSliceDialog::checkValuesMultipleTools(QuickSliceMeshEntry* entry, bool
 
 void QuickSliceDialog::checkValuesGlobalMultipleTools(std::vector<QuickSliceMeshEntry*> entries, bool& error)
 {
-    ToolFlagsOwner tools;
+    OwnedToolChangeMap tools;
     for (QuickSliceMeshEntry* entry : entries) {
         bool ignored = false;
         checkValuesMultipleToolsHelper(entry, ignored, tools.map);
@@ -187,7 +174,7 @@ void QuickSliceDialog::checkValuesGlobalMultipleTools(std::vector<QuickSliceMesh
             if (key.tool.empty())
                 continue;
             ++counted;
-            if (!hasWholePlateTower(*viewer->wipeTowersDialog, key.tool))
+            if (!hasWholePlateToolTower(viewer->wipeTowersDialog->idToObject, key.tool))
                 missing += tr("Missing wipe tower for the tool : ") + "WipeTower_" + text(key.tool) + "__"
                            + "Extruder = " + text(key.extruder) + " Tool = " + text(key.tool) + "\n";
         }
