@@ -301,4 +301,79 @@ TEST_F(SliceDialogSubDialogsTest, StoredEditsMarkTheProfileModified)
     }
 }
 
+// A travel dialog checks its fields only as it opens; an extruder dialog checks on every show.
+TEST_F(SliceDialogSubDialogsTest, TravelChecksWhenItOpensExtruderOnEveryShow)
+{
+    SliceRangeForm& f = dialog->form;
+    struct Case {
+        const char* label;
+        QWidget* window;
+        QLineEdit* badField;
+        void (SliceDialog::*show)();
+        std::vector<QString> titles;
+    };
+    const std::vector<Case> cases = {
+        {"travel", f.travelDialogs[0], f.travelDialogs[0]->ui.BucketSize, &SliceDialog::showInsetsTConfDialog,
+         {"Travel Configuration"}},
+        {"extruder", f.extruderDialogs[0], f.extruderDialogs[0]->form()->ExtrusionWidth,
+         &SliceDialog::showInfillExtruderConfiguration, {"Extruder", "Extruder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ModalAnswerer answerer;
+        c.badField->setText("x");
+        (dialog.get()->*c.show)();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.window->isVisible());
+        (dialog.get()->*c.show)();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.window->isVisible());
+        EXPECT_EQ(answerer.titles(), c.titles);
+        c.window->hide();
+    }
+}
+
+// Opening an infill dialog gives every pattern page the linked extruder's width; Cancel
+// puts the committed kind, density and overlap back into the form.
+TEST_F(SliceDialogSubDialogsTest, InfillDialogTakesTheExtruderWidthAndCancelRestoresTheForm)
+{
+    SliceRangeForm& f = dialog->form;
+    InfillDialog* infill = f.infillDialogs[0];
+    ModalAnswerer answerer;
+    const int kind = f.ui.InfillInfillType->currentIndex();
+    const QString density = f.ui.InfillDensity->text();
+    const QString overlap = f.ui.InfillInfillOverlap->text();
+    ASSERT_GT(kind, 0);
+
+    const std::vector<QLineEdit*> widths = {
+        infill->ui.LineExtrusionWidth,          infill->ui.ConcentricExtrusionWidth,
+        infill->ui.ZigZagExtrusionWidth,        infill->ui.RoundZigZagExtrusionWidth,
+        infill->uiGridHorizontal.extrusionWidth, infill->uiGridVertical.extrusionWidth,
+        infill->uiTriangleHorizontal.extrusionWidth, infill->uiTriangleVertical.extrusionWidth,
+        infill->uiTriangleClosing.extrusionWidth, infill->ui.HexExtrusionWidth,
+        infill->ui.StrongHexExtrusionWidth};
+    for (QLineEdit* width : widths)
+        width->setText("0.4");
+    f.extruderDialogs[0]->form()->ExtrusionWidth->setText("0.5");
+    dialog->showInfillInfillConfiguration();
+    ASSERT_TRUE(infill->isVisible());
+    for (size_t k = 0; k < widths.size(); ++k)
+        EXPECT_EQ(widths[k]->text(), "0.5") << k;
+
+    // another kind with other values in the dialog, other texts in the form
+    const qlonglong other = kind == 6 ? 4 : 6;
+    infill->ui.comboBox->setCurrentIndex(InfillDialog::pageOfKind(other));
+    (other == 6 ? infill->ui.ZigZagOverlap : infill->ui.ConcentricOverlap)->setText("33");
+    (other == 6 ? infill->ui.ZigZagDistance : infill->ui.ConcentricDistance)->setText("2");
+    f.ui.InfillInfillType->setCurrentIndex(int(other));
+    f.ui.InfillDensity->setText("99");
+    f.ui.InfillInfillOverlap->setText("77");
+    press(infill->ui.buttonBox, QDialogButtonBox::Cancel);
+    EXPECT_FALSE(infill->isVisible());
+    EXPECT_EQ(f.ui.InfillInfillType->currentIndex(), kind);
+    EXPECT_EQ(f.ui.InfillDensity->text(), density);
+    EXPECT_EQ(f.ui.InfillInfillOverlap->text(), overlap);
+    EXPECT_TRUE(answerer.boxes.empty());
+}
+
 }  // namespace slicesubdialogstest
