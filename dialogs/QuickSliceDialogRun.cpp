@@ -102,19 +102,11 @@ PatternPrototype patternOf(InfillDialog* dialog)
 // The advanced dialog's entries for one layer height; the temporary lists are freed here.
 AdvancedInfillRecord advancedOf(AdvancedInfillDialog* dialog, bool on, double layerHeight)
 {
-    AdvancedInfillRecord record;
     if (!on || dialog == nullptr)
-        return record;
-    record.on = true;
+        return {};
     AdvancedInfillConfiguration made;
     dialog->setAdvancedInfillConfiguration(&made, layerHeight);
-    for (InfillBase2D* infill : made.infills)
-        record.infills.push_back(PatternPrototype::of(0, infill));
-    for (GCodeExtruder* extruder : made.extruders) {
-        record.extruders.push_back(*extruder);
-        delete extruder;
-    }
-    return record;
+    return slicersubwindows::advancedRecordOf(made);
 }
 
 // One entry's form and sub-dialogs into its records. `jobSettings` gives the layer texts.

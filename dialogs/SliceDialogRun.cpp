@@ -55,19 +55,11 @@ PatternPrototype patternOf(const DAOInfillModel& model)
 // The model's entries for one layer height; the temporary lists are freed here.
 AdvancedInfillRecord advancedOf(const AdvancedInfillModel& model, bool on, double layerHeight)
 {
-    AdvancedInfillRecord record;
     if (!on)
-        return record;
-    record.on = true;
+        return {};
     AdvancedInfillConfiguration made;
     model.SetSlicerConfiguration(made, layerHeight);
-    for (InfillBase2D* infill : made.infills)
-        record.infills.push_back(PatternPrototype::of(0, infill));
-    for (GCodeExtruder* extruder : made.extruders) {
-        record.extruders.push_back(*extruder);
-        delete extruder;
-    }
-    return record;
+    return slicersubwindows::advancedRecordOf(made);
 }
 
 AdvancedInfillEntries advancedEntries(const AdvancedInfillModel& model, bool on)

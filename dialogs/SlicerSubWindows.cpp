@@ -8,6 +8,7 @@
 
 #include "app/SlicerMain.h"
 #include "dialogs/WipeTowersDialog.h"
+#include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/QuickJobAssembly.h"
 #include "slicing/SlicingProgressBar.h"
@@ -108,6 +109,19 @@ void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)
         tower.infill = PatternPrototype::of(entry.infillKind, entry.infill);  // takes it over
         entry.infill = nullptr;
     }
+}
+
+AdvancedInfillRecord advancedRecordOf(AdvancedInfillConfiguration& made)
+{
+    AdvancedInfillRecord record;
+    record.on = true;
+    for (InfillBase2D* infill : made.infills)
+        record.infills.push_back(PatternPrototype::of(0, infill));
+    for (GCodeExtruder* extruder : made.extruders) {
+        record.extruders.push_back(*extruder);
+        delete extruder;
+    }
+    return record;
 }
 
 std::string editorText(const Ui_gCodeSimpleEditor* editor)

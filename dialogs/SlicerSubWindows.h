@@ -22,6 +22,7 @@
 
 class CommonSlicer;
 class OgreViewer;
+class AdvancedInfillConfiguration;
 class QLineEdit;
 class Ui_gCodeSimpleEditor;
 class QProgressBar;
@@ -130,6 +131,10 @@ bool printModeFromForm(const Form* f, QuickPrintMode& mode)
     }
     return true;
 }
+
+// A switched-on advanced infill record taking over `made`'s patterns and extruders (the
+// extruders are copied and freed).
+AdvancedInfillRecord advancedRecordOf(AdvancedInfillConfiguration& made);
 
 // The text of a G-code editor as UTF-8; empty without an editor.
 std::string editorText(const Ui_gCodeSimpleEditor* editor);
