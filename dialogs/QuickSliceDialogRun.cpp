@@ -19,7 +19,6 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
-#include "dialogs/QuickSliceTowers.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SchedulingTreeItems.h"
 #include "dialogs/SectionChecks.h"
@@ -192,11 +191,6 @@ void readEntryRecords(QuickSliceMeshEntry& entry, const InfillFactory* jobSettin
     r.layerEnd = editorText(entry.endLayerGCodeEditor);
 }
 
-void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)
-{
-    slicersubwindows::readTowers(dialog, towers);
-}
-
 // The support and slice-range checks with their boxes; false: stop.
 bool valueChecks(QWidget* parent, const Ui_quickSlice* f)
 {
@@ -244,7 +238,7 @@ void QuickSliceDialog::SetSlicerProjectFromQuickSliceDialog(QuickSliceMeshEntry&
     jobValues.writeInto(jobSettings);
     QuickEntryRecords records;
     qsr::readEntryRecords(entry, &jobSettings, records);
-    qsr::readTowers(viewer != nullptr ? viewer->wipeTowersDialog : nullptr, records.towers);
+    slicersubwindows::readTowers(viewer != nullptr ? viewer->wipeTowersDialog : nullptr, records.towers);
     BuildQuickProject(project, records);
     if (!qsr::valueChecks(window, entry.ui))
         return;
@@ -295,7 +289,7 @@ void QuickSliceDialog::SetSlicerProjectFromQuickSliceDialogWithMeshes(SlicerProj
             if (records == nullptr) {
                 records = std::make_unique<QuickEntryRecords>();
                 qsr::readEntryRecords(*entry, &jobSettings, *records);
-                qsr::readTowers(viewer != nullptr ? viewer->wipeTowersDialog : nullptr, records->towers);
+                slicersubwindows::readTowers(viewer != nullptr ? viewer->wipeTowersDialog : nullptr, records->towers);
             }
             jobValues.form = records->jobValues;
             BuildInstanceConfiguration(project, *instance, *records, QuickRoad::perMesh);

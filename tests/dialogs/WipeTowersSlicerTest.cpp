@@ -14,7 +14,7 @@
 
 #include "app/StatusReportDialog.h"
 #include "dialogs/ExtruderDialog.h"
-#include "dialogs/QuickSliceTowers.h"
+#include "dialogs/SlicerSubWindows.h"
 #include "dialogs/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/SliceLayer.h"
@@ -296,7 +296,7 @@ TEST_F(WipeTowersSlicerTest, TowersRemovedAfterTheHandOverLeaveTheGCodeWhole)
         dialog->rowToObject[dialog->ui.tableWidget->item(row, 0)]->getParentSceneNode()->setPosition(
             centres[row][0], centres[row][1], 0.0f);
     std::vector<TowerRecord> towers;
-    quickslicerun::readTowers(dialog, towers);
+    slicersubwindows::readTowers(dialog, towers);
     ASSERT_EQ(towers.size(), 2u);
 
     harness::QuickJobSettings settings;
