@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include "app/CachedIconStyle.h"
 #include "app/DebugLog.h"
 #include "app/SlicerMain.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     registerIconResources();
     QApplication* app = new QApplication(argc, argv);
+    installApplicationStyle();
     QCoreApplication::setOrganizationName("Quintrel3D");
     QCoreApplication::setApplicationName("Quintrel3D Slicer");
 

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/CachedIconStyle.h"
 #include "app/SlicerMain.h"
 #include "support/TestPaths.h"
 
@@ -41,6 +42,7 @@ void ensureGuiApp()
     }
     registerIconResources();
     new QApplication(argc, argv);  // lives until the process ends
+    installApplicationStyle();
     // Tests end their event loops themselves: a window closed by one test must not post a
     // quit that ends a later test's modal box.
     QApplication::setQuitOnLastWindowClosed(false);
