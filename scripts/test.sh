@@ -49,6 +49,9 @@ if [ -z "${DISPLAY:-}" ]; then
   rm -f "$display_file"
 fi
 export QT_QPA_PLATFORM=xcb
+# OpenMP's idle workers wait by spinning: on a small machine running two test programs at
+# once, the spinning of one takes the cores of the other (a third of a plate test's CPU time).
+export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-PASSIVE}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
