@@ -1,10 +1,15 @@
 // The detailed slicer's layer ranges: allocating and deleting n ranges of a configuration
 // set on one dialog window, time and heap per range; refreshing every range of the dialog
-// from its layers table row (each loaded into the form and stored back), time per range.
+// from its layers table row (each loaded into the form and stored back), time per range;
+// the Slice button's copies of the global set into every model's set with "apply to all
+// meshes" (each set cleared, then `copyMeshEntry`), time per copied range.
 // Runs offscreen or under a display (QT_QPA_PLATFORM=offscreen or xcb).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QTableWidget>
@@ -83,9 +88,49 @@ void BM_StoreAllLayerRanges(benchmark::State& state)
     dialog.setModified(false);
 }
 
+// As the Slice button does with "apply to all meshes": each model's set, allocated by the
+// previous run, is cleared and gets a copy of the global set's ranges.
+void BM_CopyGlobalSetIntoModels(benchmark::State& state)
+{
+    const int models = int(state.range(0));
+    const int n = int(state.range(1));
+    QWidget owner;
+    SliceDialog dialog;
+    dialog.createWindow(&owner);
+    dialog.createDialogs();
+    SliceMeshEntry& global = dialog.globalEntry;
+    dialog.resizeLayerRanges(&global, n);
+    dialog.allocateLayerRanges(&global, 1, n);
+    std::vector<std::unique_ptr<SliceMeshEntry>> sets;
+    for (int m = 0; m < models; ++m) {
+        sets.push_back(std::make_unique<SliceMeshEntry>(dialog.form.window, Qt::WindowFlags()));
+        dialog.copyMeshEntry(&global, sets.back().get());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto _ : state) {
+        for (auto& set : sets) {
+            set->clear();
+            dialog.copyMeshEntry(&global, set.get());
+        }
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["per range"] =
+        benchmark::Counter(double(models) * double(n) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto& set : sets)
+        set->clear();
+    dialog.setModified(false);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SliceRangesAllocateDelete)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreAllLayerRanges)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyGlobalSetIntoModels)
+    ->ArgsProduct({{1, 5}, {10, 50}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 SLICER_GUI_BENCHMARK_MAIN()
