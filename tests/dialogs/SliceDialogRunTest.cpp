@@ -206,6 +206,24 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
     EXPECT_EQ(answerer.boxes[1].title, "Slicing");
     EXPECT_EQ(dialog->slicer, first.lock());
+    answerer.boxes.clear();
+
+    // a support warning in range 1 cancelled: range 0's configuration stays in the new
+    // project and nothing is launched (no question about the sliced project)
+    SliceMeshEntry& g = dialog->globalEntry;
+    g.rangeForms[1]->SupportGenerateSupports->setChecked(false);
+    g.rangeForms[1]->SupportGenerateBedSupports->setChecked(true);
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Cancel};
+    QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
+    EXPECT_EQ(answerer.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(answerer.boxes[1].title, "Slice");
+    EXPECT_EQ(dialog->slicer, first.lock());
+    ASSERT_NE(dialog->project, nullptr);
+    ASSERT_EQ(dialog->project->meshes.size(), 1u);
+    EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 1u);
+    g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
 }
 
 TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPerRange)
