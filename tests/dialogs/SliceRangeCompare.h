@@ -2,7 +2,9 @@
 
 // Compares two layer ranges of detailed slicer configuration sets over every list and every
 // widget of their range windows and sub-dialogs; the differences are named, one per line.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
