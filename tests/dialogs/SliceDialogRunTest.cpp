@@ -2,12 +2,16 @@
 // layers table, the button clicked, the result saved and read back as a printer reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include <Ogre.h>
 
 #include <QFile>
 #include <QFileDialog>
@@ -132,6 +136,17 @@ protected:
         return text.str();
     }
 
+    // A new project from the dialog as the Slice button builds it; true on an error.
+    bool assemble()
+    {
+        dialog->releaseProject();
+        dialog->project = new SlicerProject;
+        bool error = false;
+        CoutCapture out;
+        dialog->SetSlicerProjectFromSliceDialog(error);
+        return error;
+    }
+
     QString saveAs;
 };
 
@@ -191,6 +206,24 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
     EXPECT_EQ(answerer.boxes[1].title, "Slicing");
     EXPECT_EQ(dialog->slicer, first.lock());
+    answerer.boxes.clear();
+
+    // a support warning in range 1 cancelled: range 0's configuration stays in the new
+    // project and nothing is launched (no question about the sliced project)
+    SliceMeshEntry& g = dialog->globalEntry;
+    g.rangeForms[1]->SupportGenerateSupports->setChecked(false);
+    g.rangeForms[1]->SupportGenerateBedSupports->setChecked(true);
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Cancel};
+    QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
+    EXPECT_EQ(answerer.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(answerer.boxes[1].title, "Slice");
+    EXPECT_EQ(dialog->slicer, first.lock());
+    ASSERT_NE(dialog->project, nullptr);
+    ASSERT_EQ(dialog->project->meshes.size(), 1u);
+    EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 1u);
+    g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
 }
 
 TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPerRange)
@@ -211,15 +244,6 @@ TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPe
     g.rangeForms[2]->sequentialFilesPrintingMode->setChecked(true);
     dialog->form.gcodeEditors[2].textEditGCode->setPlainText("; start");
     dialog->form.gcodeEditors[3].textEditGCode->setPlainText("; end");
-    auto assemble = [this] {
-        dialog->releaseProject();
-        dialog->project = new SlicerProject;
-        bool error = false;
-        CoutCapture out;
-        dialog->SetSlicerProjectFromSliceDialog(error);
-        return error;
-    };
-
     {
         SCOPED_TRACE("per model, none configured: nothing to slice, no launch");
         dialog->form.ui.applyCfgAllMeshes->setChecked(false);
@@ -356,8 +380,11 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
     ASSERT_EQ(files.size(), 2u);
     EXPECT_TRUE(files[0] == files[1]) << "the two runs' files differ";
 
+    Ogre::ManualObject* second = nullptr;
+
     {
         SCOPED_TRACE("the second instance's node gone behind the dialog's back");
+        second = dialog->itemInstances[models[1]];
         dialog->itemInstances[models[1]] = nullptr;
         dialog->releaseProject();
         dialog->project = new SlicerProject;
@@ -378,4 +405,118 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
             EXPECT_EQ(mesh->instances[0]->configurations.size(), 2u);
         }
     }
+    {
+        SCOPED_TRACE("the third instance deleted from the plate, the dialog not told");
+        dialog->itemInstances[models[1]] = second;
+        Ogre::ManualObject* third = dialog->itemInstances[models[2]];
+        ASSERT_NE(third, nullptr);
+        viewer->sliceDialog = nullptr;
+        viewer->onDeleteHelper(third->getParentSceneNode());
+        viewer->sliceDialog = dialog;
+        ASSERT_EQ(instanceCount(viewer), 2u);
+        ASSERT_EQ(modelItems().size(), 3u);  // the dialog still lists it
+        dialog->releaseProject();
+        dialog->project = new SlicerProject;
+        bool error = false;
+        CoutCapture out;
+        dialog->SetSlicerProjectFromSliceDialog(error);
+        const std::string log = out.text();
+        EXPECT_FALSE(error);
+        EXPECT_NE(log.find("SetSlicerProjectFromSliceDialog meshModel Null pointer \n"), std::string::npos) << log;
+        EXPECT_NE(log.find("SetSlicerProjectFromSliceDialog : instance left out\n"), std::string::npos);
+        ASSERT_EQ(dialog->projectItems.size(), 2u);
+        EXPECT_EQ(dialog->projectItems[0].first, models[0]);
+        EXPECT_EQ(dialog->projectItems[1].first, models[1]);
+        ASSERT_EQ(dialog->project->meshes.size(), 2u);
+        for (const SlicerProjectMesh* mesh : dialog->project->meshes) {
+            EXPECT_EQ(mesh->mesh, viewer->meshList.entries[0].mesh);
+            ASSERT_EQ(mesh->instances.size(), 1u);
+            EXPECT_EQ(mesh->instances[0]->configurations.size(), 2u);
+        }
+        // the stale entry goes, as the viewer's own delete would have taken it
+        dialog->itemInstances[models[2]] = nullptr;
+        dialog->instanceItems.erase(third);
+    }
+}
+
+// One import and the viewer's Duplicate: two instances of one model file, each a mesh record
+// of its own on the same model with its own placement. With a set per instance the job takes
+// the home offsets of the last instance's first range.
+TEST_F(SliceDialogRunTest, ADuplicatedInstanceIsAMeshRecordOfItsOwnAndTheLastGivesTheOffsets)
+{
+    ASSERT_NO_FATAL_FAILURE(importCubes(1));
+    ASSERT_EQ(viewer->meshList.entries.size(), 1u);
+    viewer->onDuplicateHelper(viewer->meshList.entries[0].instances.at(0)->getParentSceneNode(), 1, nullptr);
+    ASSERT_EQ(viewer->meshList.entries.size(), 1u);
+    ASSERT_EQ(viewer->meshList.entries[0].instances.size(), 2u);
+    const std::vector<QTreeWidgetItem*> models = modelItems();
+    ASSERT_EQ(models.size(), 2u);
+    ASSERT_EQ(models[0]->parent(), models[1]->parent());
+    setGlobalRanges({{0.0, 4.0, 0.2}, {4.0, 10.0, 0.25}});
+    SliceMeshEntry& g = dialog->globalEntry;
+    for (size_t k = 0; k < 2; ++k) {
+        DAOInsetEWConfData inset;
+        inset.extrusionWidth = 0.4;
+        g.insetConfs[k].widths = {inset};
+    }
+    g.rangeForms[0]->OriginX->setText("1");
+
+    dialog->form.ui.applyCfgAllMeshes->setChecked(true);
+    ASSERT_FALSE(assemble());
+    EXPECT_TRUE(answerer.boxes.empty());
+    ASSERT_EQ(dialog->project->meshes.size(), 2u);
+    const SlicerProjectMesh* first = dialog->project->meshes[0];
+    const SlicerProjectMesh* second = dialog->project->meshes[1];
+    EXPECT_EQ(first->mesh, viewer->meshList.entries[0].mesh);
+    EXPECT_EQ(second->mesh, first->mesh);
+    EXPECT_EQ(first->name, models[0]->parent()->text(0).toStdString());
+    EXPECT_EQ(second->name, first->name);
+    ASSERT_EQ(first->instances.size(), 1u);
+    ASSERT_EQ(second->instances.size(), 1u);
+    EXPECT_NE(first->instances[0], second->instances[0]);
+    EXPECT_EQ(first->instances[0]->owner, first);
+    EXPECT_EQ(second->instances[0]->owner, second);
+    EXPECT_FALSE(std::equal(std::begin(first->instances[0]->transform), std::end(first->instances[0]->transform),
+                            std::begin(second->instances[0]->transform)))
+        << "the duplicate has the first instance's placement";
+    for (const SlicerProjectMesh* mesh : {first, second})
+        EXPECT_EQ(mesh->instances[0]->configurations.size(), 2u);
+    EXPECT_DOUBLE_EQ(dialog->jobSettings->homeOffsetX, 1.0);
+
+    // a set per instance, the fresh copies edited: the last instance's first range counts
+    dialog->form.ui.applyCfgAllMeshes->setChecked(false);
+    struct Offsets {
+        QTreeWidgetItem* model;
+        size_t range;
+        const char* x;
+        const char* y;
+        const char* z;
+    };
+    const Offsets offsets[] = {
+        {models[0], 0, "3", "4", "0.5"},
+        {models[1], 0, "7", "8", "0.25"},
+        {models[1], 1, "11", "12", "0.75"},  // not a first range
+    };
+    for (const Offsets& o : offsets) {
+        SliceMeshEntry* set = setOf(o.model);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->rangeForms.size(), 2u);
+        set->rangeForms[o.range]->OriginX->setText(o.x);
+        set->rangeForms[o.range]->OriginY->setText(o.y);
+        set->rangeForms[o.range]->OriginZ->setText(o.z);
+    }
+    ASSERT_FALSE(assemble());
+    EXPECT_TRUE(answerer.boxes.empty());
+    ASSERT_EQ(dialog->project->meshes.size(), 2u);
+    ASSERT_EQ(dialog->projectItems.size(), 2u);
+    EXPECT_EQ(dialog->projectItems[1].first, models[1]);
+    const DetailedJobSettings& s = *dialog->jobSettings;
+    EXPECT_DOUBLE_EQ(s.homeOffsetX, 7.0);
+    EXPECT_DOUBLE_EQ(s.homeOffsetY, 8.0);
+    EXPECT_DOUBLE_EQ(s.homeOffsetZ, 0.25);
+    // each configuration keeps its own range's offsets
+    const std::vector<SlicerConfiguration*>& last = dialog->project->meshes[1]->instances[0]->configurations;
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_DOUBLE_EQ(last[1]->homeOffsetX, 11.0);
+    EXPECT_DOUBLE_EQ(dialog->project->meshes[0]->instances[0]->configurations[0]->homeOffsetX, 3.0);
 }
