@@ -227,6 +227,16 @@ protected:
         return all;
     }
 
+    // Bounds equal to 1e-6 mm: the ranges take them through 6-digit texts.
+    static void expectBounds(const std::vector<std::vector<double>>& actual,
+                             const std::vector<std::vector<double>>& expected)
+    {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t j = 0; j < actual.size(); ++j)
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(actual[j][k], expected[j][k], 1e-6) << "range " << j << " value " << k;
+    }
+
     static size_t count(const std::string& text, const std::string& what)
     {
         size_t n = 0;
@@ -448,4 +458,102 @@ TEST_F(AdaptiveHandOverTest, SliceGivesTheCubesStackRangeByRangeFromItsQuickProf
     EXPECT_EQ(bounds(&detailed->globalEntry), boundsBefore);
     EXPECT_EQ(detailed->globalEntry.rangeForms, formsBefore);
     EXPECT_TRUE(detailed->form.ui.applyCfgAllMeshes->isChecked());
+}
+
+TEST_F(AdaptiveHandOverTest, EachInstanceGetsItsOwnStackAndTheJobSlicesBoth)
+{
+    importCube(10.0f);
+    importCube(20.0f);
+    std::vector<Ogre::ManualObject*> cubes;
+    for (const ProjectMeshEntry& entry : viewer->meshList.entries)
+        for (Ogre::ManualObject* object : entry.instances)
+            cubes.push_back(object);
+    ASSERT_EQ(cubes.size(), 2u);
+    // first layer 0.2 then 0.3 steps: the 20 mm cube's top at 20.0 falls on a step and takes
+    // the finer top range, the 10 mm cube's does not
+    setTables({{0, 90, 0.1, p3}}, {{0, 90, 0.3, p2}}, "0.2", p1);
+    ASSERT_TRUE(press(adaptive->ui.GenerateDetailedSlicerProfile).empty());
+    EXPECT_TRUE(press(adaptive->ui.Slice).empty());
+    ASSERT_NE(adaptive->faceMapping, nullptr);
+    ASSERT_EQ(adaptive->faceMapping->results.size(), 2u);
+
+    std::vector<size_t> counts;
+    for (size_t i = 0; i < cubes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const FaceMappingResult& result = adaptive->faceMapping->results[i];
+        SliceMeshEntry* set = instanceSet(cubes[i]);
+        ASSERT_NE(set, nullptr);
+        EXPECT_NE(set, &detailed->globalEntry);
+        ASSERT_EQ(set->rangeForms.size(), result.layerRanges.size());
+        for (Ui_slice* form : set->rangeForms)
+            EXPECT_NE(form, nullptr);
+        expectBounds(bounds(set), bounds(result));
+        EXPECT_DOUBLE_EQ(temperature(set, 0), 221);
+        for (size_t j = 1; j < result.layerRanges.size(); ++j)
+            EXPECT_DOUBLE_EQ(temperature(set, j), result.layerRanges[j].source == LayerRangeSource::Top ? 203 : 202);
+        counts.push_back(result.layerRanges.size());
+    }
+    EXPECT_GT(adaptive->faceMapping->results[1].layerRanges.back().zTo, 20.0);
+    EXPECT_LT(adaptive->faceMapping->results[0].layerRanges.back().zTo, 11.0);
+    EXPECT_NE(counts[0], counts[1]);
+    // the table and the global set keep the last instance's stack
+    EXPECT_EQ(detailed->form.ui.layerWidget->rowCount(), int(counts[1]));
+    expectBounds(bounds(&detailed->globalEntry), bounds(adaptive->faceMapping->results[1]));
+
+    // the job takes each instance with its own ranges
+    ASSERT_EQ(detailed->project, nullptr);
+    detailed->project = new SlicerProject;
+    bool error = false;
+    {
+        CoutCapture quiet;
+        detailed->SetSlicerProjectFromSliceDialog(error);
+    }
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+    answerer.boxes.clear();
+    EXPECT_FALSE(error);
+    ASSERT_EQ(detailed->project->meshes.size(), 2u);
+    std::multiset<size_t> assembled;
+    for (const SlicerProjectMesh* mesh : detailed->project->meshes) {
+        ASSERT_EQ(mesh->instances.size(), 1u);
+        assembled.insert(mesh->instances[0]->configurations.size());
+    }
+    EXPECT_EQ(assembled, std::multiset<size_t>(counts.begin(), counts.end()));
+    detailed->releaseProject();
+}
+
+TEST_F(AdaptiveHandOverTest, TheDetailedSliceFollowsTheHandedStack)
+{
+    importCube(1.0f);
+    setTables({{0, 90, 0.2, p2}}, {{0, 90, 0.2, p2}}, "0.3", p1);
+    ASSERT_TRUE(press(adaptive->ui.GenerateDetailedSlicerProfile).empty());
+    ASSERT_TRUE(press(adaptive->ui.Slice).empty());
+    ASSERT_EQ(detailed->form.ui.layerWidget->rowCount(), 2);
+
+    std::string log;
+    {
+        CoutCapture out;
+        QTest::mouseClick(detailed->form.ui.pushButtonSlice, Qt::LeftButton);
+        log = out.text();
+    }
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+    answerer.boxes.clear();
+    ASSERT_NE(detailed->slicer, nullptr) << log;
+    ASSERT_EQ(detailed->slicer->meshes.size(), 1u);
+    EXPECT_EQ(detailed->slicer->meshes[0]->instances[0]->configurations.size(), 2u);
+
+    saveAs = QString::fromStdString(env.work + "/adaptive.gcode");
+    window.SlicerSliceSaveGCode();
+    ASSERT_TRUE(QFile::exists(saveAs));
+    std::ifstream in(saveAs.toStdString());
+    std::stringstream text;
+    text << in.rdbuf();
+    const gcodereader::Report report = gcodereader::readGCode(text.str());
+    EXPECT_TRUE(report.ok()) << report.errorText();
+    std::set<long> heights;  // micrometres
+    for (const gcodereader::Extrusion& e : report.extrusions)
+        heights.insert(std::lround(e.z * 1000.0));
+    // the first layer at 0.3, then the bottom range's 0.2 up to the cube's top
+    EXPECT_EQ(heights, (std::set<long>{300, 500, 700, 900}));
 }
