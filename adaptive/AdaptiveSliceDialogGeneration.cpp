@@ -2,6 +2,8 @@
 // and the "Slice !" button that hands it to the detailed slicer.
 #include <Ogre.h>
 
+#include <exception>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -32,7 +34,7 @@ std::vector<SlopeRange> readRanges(const QTableWidget* table)
 }  // namespace
 
 void AdaptiveSliceDialog::onGenerateDetailedSlicerProfile()
-{
+try {
     setModified(true);
     // no mapping from here until this generation completes
     faceMapping.reset();
@@ -87,6 +89,9 @@ void AdaptiveSliceDialog::onGenerateDetailedSlicerProfile()
     onDebugTopRanges(ui.DebugTopRanges->checkState());
     onDebugBottomRanges(ui.DebugBottomRanges->checkState());
     onShowRanges(ui.ShowRanges->checkState());
+} catch (const std::exception& e) {
+    faceMapping.reset();  // no half-made mapping
+    std::cout << "onGenerateDetailedSlicerProfile" << " : " << e.what() << ". Stopped." << std::endl;
 }
 
 void AdaptiveSliceDialog::onSlice()

@@ -4,6 +4,7 @@
 #include <Ogre.h>
 
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -117,7 +118,7 @@ void storeRange(SliceDialog* detailed, SliceMeshEntry* set, int j, const Adaptiv
 }  // namespace
 
 void AdaptiveSliceDialog::attachDetailedSlicerProfiles2()
-{
+try {
     PerfTimer whole(kHandOver);
     PerfTimer creation("Create ranges sliceDialog");
     SliceDialog* detailed = viewer != nullptr ? viewer->sliceDialog : nullptr;
@@ -281,4 +282,7 @@ void AdaptiveSliceDialog::attachDetailedSlicerProfiles2()
     whole.stop();
     printTimer(creation);
     printTimer(whole);
+} catch (const std::exception& e) {
+    // the cursor and the loader went with their guards
+    std::cout << kHandOver << " : " << e.what() << ". Stopped." << std::endl;
 }

@@ -315,11 +315,14 @@ TEST_F(AdaptiveHandOverTest, GenerationStopsEarlyWithoutAMappingAndAnEmptyPlateI
         else
             EXPECT_EQ(said, road.said);
         EXPECT_EQ(adaptive->faceMapping == nullptr, road.entries < 0);
-        if (adaptive->faceMapping != nullptr)
+        if (adaptive->faceMapping != nullptr) {
             EXPECT_EQ(int(adaptive->faceMapping->entries.size()), road.entries);
-        // a generation marks the profile modified, also when it stops early
-        EXPECT_EQ(adaptive->modified, !road.sliceButton || road.entries >= 0 || said != std::vector<std::string>{slice});
-        EXPECT_TRUE(adaptive->isWindowModified() == adaptive->modified);
+        }
+        // a generation marks the profile modified, also when it stops early; a Slice ! that
+        // asks for one generates nothing
+        const bool generated = !(road.sliceButton && road.entries < 0);
+        EXPECT_EQ(adaptive->modified, generated);
+        EXPECT_EQ(adaptive->isWindowModified(), generated);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (road.sliceButton && road.entries == 0) {
             EXPECT_TRUE(detailed->form.window->isVisible());
@@ -473,9 +476,14 @@ TEST_F(AdaptiveHandOverTest, EachInstanceGetsItsOwnStackAndTheJobSlicesBoth)
     // the finer top range, the 10 mm cube's does not
     setTables({{0, 90, 0.1, p3}}, {{0, 90, 0.3, p2}}, "0.2", p1);
     ASSERT_TRUE(press(adaptive->ui.GenerateDetailedSlicerProfile).empty());
-    EXPECT_TRUE(press(adaptive->ui.Slice).empty());
+    std::string log;
+    EXPECT_TRUE(press(adaptive->ui.Slice, &log).empty());
     ASSERT_NE(adaptive->faceMapping, nullptr);
     ASSERT_EQ(adaptive->faceMapping->results.size(), 2u);
+    // one table reset per instance, both before the end of the row filling
+    const std::string stat = "attachDetailedSlicerProfiles2 stat = ";
+    EXPECT_EQ(count(log, stat + "Create ranges sliceDialog specific,"), 2u);
+    EXPECT_LT(log.rfind(stat + "Create ranges sliceDialog specific,"), log.find(stat + "Create ranges sliceDialog,"));
 
     std::vector<size_t> counts;
     for (size_t i = 0; i < cubes.size(); ++i) {
