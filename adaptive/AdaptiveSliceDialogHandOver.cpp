@@ -197,7 +197,7 @@ try {
     if (loader->printerConfTable != nullptr)
         loader->printerConfTable->hostFlags |= TableHost::ReadOnly;
     if (loader->quickProfileTable != nullptr)
-        loader->quickProfileTable->hostFlags |= 2;
+        loader->quickProfileTable->hostFlags |= 2;  // a profile table's read-only menu
 
     SliceMeshEntry* global = &detailed->globalEntry;
     QTableWidget* table = detailed->form.ui.layerWidget;
@@ -239,7 +239,13 @@ try {
     }
     creation.stop();
 
+    const bool tables =
+        loader->printerTable != nullptr && loader->printerConfTable != nullptr && loader->quickProfileTable != nullptr;
+    if (!tables)
+        std::cout << kHandOver << " : the profile loader has no tables, no range configured" << std::endl;
     for (const auto& [key, items] : groups) {
+        if (!tables)
+            break;
         loader->printerTable->selectRecord(qlonglong(key.printerKey));
         loader->printerConfTable->selectRecord(qlonglong(key.printerConfigurationKey));
         loader->quickProfileTable->selectRecord(qlonglong(key.quickProfileKey));
