@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -302,7 +303,17 @@ TEST_F(AdaptiveHandOverTest, GenerationStopsEarlyWithoutAMappingAndAnEmptyPlateI
          {"Adaptive Slicer: Please set the first layer profile."},
          -1},
         {"a failed check", [&] { setTables(top, {}, "0.3", p1); }, false, {"<the check's box>"}, -1},
-        {"all set", [&] { setTables(top, bottom, "0.3", p1); }, false, {}, 1},
+        {"all set, two displays asked for",
+         [&] {
+             setTables(top, bottom, "0.3", p1);
+             for (QCheckBox* box : {adaptive->ui.DebugTopFaces, adaptive->ui.DebugBottomRanges}) {
+                 const QSignalBlocker quiet(box);
+                 box->setChecked(true);
+             }
+         },
+         false,
+         {},
+         1},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.why);
@@ -324,6 +335,12 @@ TEST_F(AdaptiveHandOverTest, GenerationStopsEarlyWithoutAMappingAndAnEmptyPlateI
         EXPECT_EQ(adaptive->modified, generated);
         EXPECT_EQ(adaptive->isWindowModified(), generated);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // the generation refreshed the displays from their boxes
+        EXPECT_EQ(adaptive->topFacesObjects.empty(), !adaptive->ui.DebugTopFaces->isChecked() || road.entries < 1);
+        EXPECT_EQ(adaptive->bottomRangesObjects.empty(),
+                  !adaptive->ui.DebugBottomRanges->isChecked() || road.entries < 1);
+        EXPECT_TRUE(adaptive->bottomFacesObjects.empty());
+        EXPECT_TRUE(adaptive->topRangesObjects.empty());
         if (road.sliceButton && road.entries == 0) {
             EXPECT_TRUE(detailed->form.window->isVisible());
             EXPECT_EQ(layerRows(), untouched);
@@ -435,32 +452,52 @@ TEST_F(AdaptiveHandOverTest, SliceGivesTheCubesStackRangeByRangeFromItsQuickProf
         }
     }
 
-    // A row naming a deleted profile: the box, and the detailed dialog as it was.
+    // Keys that name no profile: the box, and the detailed dialog as it was.
     ASSERT_TRUE(exec(QString("DELETE FROM quickslicerprofile WHERE PK = %1").arg(p3)));
-    setTables({{0, 90, 0.2, p3}}, {{0, 90, 0.2, p2}}, "0.3", p1);
-    {
+    struct Refusal {
+        const char* why;
+        std::function<void()> prepare;
+    };
+    const Refusal refusals[] = {
+        {"a top row names a deleted profile", [&] { setTables({{0, 90, 0.2, p3}}, {{0, 90, 0.2, p2}}, "0.3", p1); }},
+        {"a single bottom row without its key cells",
+         [&] {
+             setTables({{0, 90, 0.2, p2}}, {{0, 90, 0.2, p2}}, "0.3", p1);
+             delete adaptive->ui.bottomRanges->takeItem(0, 6);
+         }},
+        {"a first-layer profile of another bundle",
+         [&] {
+             setTables({{0, 90, 0.2, p2}}, {{0, 90, 0.2, p2}}, "0.3", p1);
+             adaptive->firstLayerPrinterConfPk = 2;
+         }},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.why);
+        refusal.prepare();
         std::vector<FaceMappingEntry> entries(1);
         auto mapping = std::make_unique<FaceMapping>(std::move(entries));
         mapping->results.resize(1);
         mapping->results[0].layerRanges = {{0, 0.3, 0.3, Source::FirstLayer, 0}, {0.3, 0.5, 0.2, Source::Top, 0},
                                            {0.5, 0.7, 0.2, Source::Bottom, 0}};
         adaptive->setFaceMapping(std::move(mapping));
+        const std::vector<std::vector<std::string>> rowsBefore = layerRows();
+        const std::vector<std::vector<double>> boundsBefore = bounds(&detailed->globalEntry);
+        const std::vector<Ui_slice*> formsBefore = detailed->globalEntry.rangeForms;
+        const std::vector<Ui_slice*> ownBefore = own->rangeForms;
+        detailed->form.ui.applyCfgAllMeshes->setChecked(true);
+        answerer.boxes.clear();
+        adaptive->attachDetailedSlicerProfiles2();
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Adaptive Slicer");
+        EXPECT_EQ(answerer.boxes[0].text, "Profile not set for the selected record");
+        answerer.boxes.clear();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(layerRows(), rowsBefore);
+        EXPECT_EQ(bounds(&detailed->globalEntry), boundsBefore);
+        EXPECT_EQ(detailed->globalEntry.rangeForms, formsBefore);
+        EXPECT_EQ(own->rangeForms, ownBefore);
+        EXPECT_TRUE(detailed->form.ui.applyCfgAllMeshes->isChecked());
     }
-    const std::vector<std::vector<std::string>> rowsBefore = layerRows();
-    const std::vector<std::vector<double>> boundsBefore = bounds(&detailed->globalEntry);
-    const std::vector<Ui_slice*> formsBefore = detailed->globalEntry.rangeForms;
-    detailed->form.ui.applyCfgAllMeshes->setChecked(true);
-    answerer.boxes.clear();
-    adaptive->attachDetailedSlicerProfiles2();
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Adaptive Slicer");
-    EXPECT_EQ(answerer.boxes[0].text, "Profile not set for the selected record");
-    answerer.boxes.clear();
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(layerRows(), rowsBefore);
-    EXPECT_EQ(bounds(&detailed->globalEntry), boundsBefore);
-    EXPECT_EQ(detailed->globalEntry.rangeForms, formsBefore);
-    EXPECT_TRUE(detailed->form.ui.applyCfgAllMeshes->isChecked());
 }
 
 TEST_F(AdaptiveHandOverTest, EachInstanceGetsItsOwnStackAndTheJobSlicesBoth)
