@@ -46,7 +46,7 @@
 namespace adaptivehandovertest {
 
 // What tells the three quick profiles apart in a converted range.
-struct QuickProfileSpec {
+struct QuickProfileTraits {
     const char* name;
     const char* temperature;            // ExtruderTemperature
     const char* firstLayerTemperature;  // FirstLayerExtruderTemperature
@@ -105,7 +105,7 @@ protected:
     }
 
     // A quick profile of the bundle as a user saves it from a first opening's form.
-    qulonglong saveQuickProfile(const QuickProfileSpec& spec)
+    qulonglong saveQuickProfile(const QuickProfileTraits& traits)
     {
         QuickSliceDialog quick(nullptr, Qt::WindowFlags());
         quick.db = viewer->database;
@@ -114,16 +114,16 @@ protected:
         quick.SetCore(true);
         fillAsFirstOpening(quick);
         Ui_quickSlice* ui = quick.globalEntry.ui;
-        ui->ExtruderTemperature->setText(spec.temperature);
-        ui->FirstLayerExtruderTemperature->setText(spec.firstLayerTemperature);
-        ui->FirstLayerAllPrintSpeed->setText(spec.firstLayerSpeed);
+        ui->ExtruderTemperature->setText(traits.temperature);
+        ui->FirstLayerExtruderTemperature->setText(traits.firstLayerTemperature);
+        ui->FirstLayerAllPrintSpeed->setText(traits.firstLayerSpeed);
         ui->FSpeedUnitmmmin->setChecked(true);
         ui->FirstLayerIncrement->setText("0.3");
         QCryptographicHash hash(QCryptographicHash::Sha1);
         qulonglong key = 0;
         CoutCapture quiet;
         viewer->database->transaction();
-        EXPECT_EQ(quick.SaveProfile_Insert(*viewer->database, spec.name, "", 1, key, hash), 0);
+        EXPECT_EQ(quick.SaveProfile_Insert(*viewer->database, traits.name, "", 1, key, hash), 0);
         viewer->database->commit();
         quick.modified = false;
         quick.readOnly = true;
