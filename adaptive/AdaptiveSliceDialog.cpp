@@ -402,9 +402,3 @@ void AdaptiveSliceDialog::showRangeDialog()
     rangeDialog->raise();
     rangeDialog->activateWindow();
 }
-
-// ---- generation and slicing: built with the detailed profile generation ----
-
-void AdaptiveSliceDialog::onGenerateDetailedSlicerProfile() {}
-void AdaptiveSliceDialog::onSlice() {}
-void AdaptiveSliceDialog::attachDetailedSlicerProfiles2() {}
