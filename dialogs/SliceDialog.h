@@ -377,6 +377,9 @@ private:
     // The travel, extruder, infill and advanced-infill dialogs and the G-code editors.
     void watchSubDialogChanges();
     void showInfillFeature(size_t k);
+    // The default extruder into the inset dialog of `row` (its width the default width text)
+    // and that text and "0" into the row's cells (made when missing); the counts follow.
+    void useDefaultExtruderInInsetRow(int row);
     void closeInfillFeature(size_t k);
     // The window given to createWindow, gone when its parent went first.
     QPointer<QDialog> window_;
