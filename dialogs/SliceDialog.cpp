@@ -780,44 +780,6 @@ void SliceDialog::updateWindowTitle()
         form.window->setWindowTitle(windowTitleText());
 }
 
-// The least the profile store needs of a load: which profile the form now stands for.
-void SliceDialog::SliceLoadProfile(bool forceLoading)
-{
-    if (!forceLoading
-        && QMessageBox::question(form.window, tr("Load Profile"),
-                                 tr("Are you sure to load the selected profile, it will overwrite the current "
-                                    "profile ?"),
-                                 QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::No)
-        return;
-    if (detailedProfileTable == nullptr || TableFrame::firstSelectedRow(detailedProfileTable) < 0) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr("Error, cannot load profile"), QMessageBox::Ok);
-        return;
-    }
-    currentPk = detailedProfileTable->getCurrentPk();
-    currentProfileName = detailedProfileTable->getCurrentName();
-    currentPkValid = true;
-    form.rangeProfileLoaded = true;
-    form.rangeProfilePk = currentPk;
-    if (!forceLoading)
-        QMessageBox::information(form.window, tr("Load Profile"), tr("Profile loaded, ready to slice"),
-                                 QMessageBox::Ok);
-    updateWindowTitle();
-    setModified(false);
-}
-
-// The least of a save: the name prompt; storing comes with the profile store's code.
-void SliceDialog::SliceSaveProfile()
-{
-    bool ok = false;
-    const QString name = QInputDialog::getText(form.window, tr("Save Profile"), tr("Please set the name of the Profile"),
-                                               QLineEdit::Normal, currentProfileName, &ok);
-    if (!ok || name.isEmpty())
-        return;
-    std::cout << "SliceSaveProfile" << " : storing a detailed profile is not available yet, nothing saved"
-              << std::endl;
-}
-
 void SliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialogMain); }
 void SliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
 void SliceDialog::showGPXGCodeDialog() { showRaiseActivate(form.gpxDialog); }
