@@ -1,5 +1,7 @@
 // Saving a quick profile, and loading a quick profile and a detailed profile of 50 ranges,
 // in database files that hold 1, 100 and 1000 quick profiles: how the lookups grow with the stored profiles.
+// A detailed profile of 50 and 200 ranges loaded and saved by the section writers: how they
+// grow with the ranges.
 // Before the runs, the query plan of every lookup that scans its table is printed.
 #include <benchmark/benchmark.h>
 
@@ -217,7 +219,76 @@ void BM_SaveQuickProfile(benchmark::State& state)
     }
 }
 
+// A file that holds one detailed profile of `ranges` ranges, built once per size.
+StoreFile& detailedFile(int ranges)
+{
+    static std::map<int, std::unique_ptr<StoreFile>> files;
+    auto& slot = files[ranges];
+    if (slot)
+        return *slot;
+    slot.reset(new StoreFile);
+    const QString path = QDir::temp().filePath(QString("profile-store-bench-detailed-%1.db").arg(ranges));
+    QFile::remove(path);
+    QString error;
+    DAOSchema::writeDatabaseFile(QStringLiteral(SLICER_SCHEMA_FILE), path, error);
+    slot->name = QString("bench_detailed_%1").arg(ranges);
+    slot->db = QSqlDatabase::addDatabase("QSQLITE", slot->name);
+    slot->db.setDatabaseName(path);
+    slot->db.open();
+    DAOLog::Capture quiet;
+    slot->db.transaction();
+    DAODetailedProfileData detailed;
+    DAODetailedSlicer::SaveProfile_DetailedSlice(&slot->db, detailed, 1, slot->detailedProfile);
+    for (int r = 0; r < ranges; ++r) {
+        const qlonglong conf = storeConfiguration(&slot->db, 0.1 + r * 0.001);
+        run(&slot->db, QString("INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) VALUES "
+                               "(%1, %2)").arg(slot->detailedProfile).arg(conf));
+    }
+    slot->db.commit();
+    return *slot;
+}
+
+// A detailed profile of 50 and 200 ranges read by the section loaders: linear in ranges.
+void BM_LoadDetailedProfileRanges(benchmark::State& state)
+{
+    StoreFile& file = detailedFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QCryptographicHash sha1(QCryptographicHash::Sha1);
+        DAODetailedProfileData profile;
+        DAODetailedSlicer::LoadProfile_DetailedSlice(&file.db, file.detailedProfile, profile);
+        QList<qlonglong> ranges;
+        DAODetailedSlicer::LoadProfile_MapDetailedSlice(&file.db, file.detailedProfile, ranges);
+        for (qlonglong conf : ranges)
+            loadConfiguration(&file.db, conf, &sha1);
+        benchmark::DoNotOptimize(sha1.result());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The same profile written again by the section writers in one transaction (rolled back).
+void BM_SaveDetailedProfileRanges(benchmark::State& state)
+{
+    const int ranges = static_cast<int>(state.range(0));
+    StoreFile& file = detailedFile(ranges);
+    DAOLog::Capture quiet;
+    for (auto _ : state) {
+        file.db.transaction();
+        DAODetailedProfileData detailed;
+        qlonglong key = -1;
+        DAODetailedSlicer::SaveProfile_DetailedSlice(&file.db, detailed, 1, key);
+        for (int r = 0; r < ranges; ++r) {
+            const qlonglong conf = storeConfiguration(&file.db, 0.1 + r * 0.001);
+            run(&file.db, QString("INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) "
+                                  "VALUES (%1, %2)").arg(key).arg(conf));
+        }
+        file.db.rollback();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_LoadQuickProfile)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadDetailedProfileRanges)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SaveDetailedProfileRanges)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SaveQuickProfile)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDetailedProfile50Ranges)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

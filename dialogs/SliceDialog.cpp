@@ -499,16 +499,17 @@ const char* const kTravelNames[18] = {
     "Raft Insets", "Raft Infills", "Raft Thin Infills", "Raft Thick Infills", "Bed Top Supports Infills",
     "Object Top Supports Infills", "Object Bottom Supports Infills", "Bed Bottom Supports Infills"};
 
-// The 14 feature extruders in the order of form.extruderDialogs, then the default one.
+// The 14 feature extruders in the order of form.extruderDialogs (the range lists' order, which
+// the store and load of a range use), then the default one.
 const char* const kExtruderTitles[15] = {
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Infill [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Top [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Bottom [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Brim [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Skirt [*]"),
+    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Inset [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Thin [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Thick [*]"),
-    QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Raft Inset [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Bed Pillars [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Object Pillars [*]"),
     QT_TRANSLATE_NOOP("QObject", "Extruder Configuration: Support Bed Top [*]"),
@@ -539,9 +540,9 @@ const InfillFeature kInfillFeatures[11] = {
     {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Object Pillars [*]"), "SupportObjInfillType",
      "SupportObjInfillPercentage", "SupportObjInfillOverlap", 9, SLOT(onCloseSupportObjPillarsInfillConfiguration())},
     {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Raft Thin [*]"), "RaftThinInfillType",
-     "RaftThinInfillDensity", "RaftThinInfillOverlap", 5, SLOT(onCloseRaftThinInfillConfiguration())},
+     "RaftThinInfillDensity", "RaftThinInfillOverlap", 6, SLOT(onCloseRaftThinInfillConfiguration())},
     {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Raft Thick [*]"), "RaftThickInfillType",
-     "RaftThickInfillDensity", "RaftThickInfillOverlap", 6, SLOT(onCloseRaftThickInfillConfiguration())},
+     "RaftThickInfillDensity", "RaftThickInfillOverlap", 7, SLOT(onCloseRaftThickInfillConfiguration())},
     {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Bed Top [*]"), "SupportBedTopInfillType",
      "SupportBedTopInfillDensity", "SupportBedTopInfillOverlap", 10, SLOT(onCloseSupportBedTopInfillConfiguration())},
     {QT_TRANSLATE_NOOP("QObject", "Infill Configuration: Support Object Top [*]"), "SupportObjTopInfillType",
@@ -779,44 +780,6 @@ void SliceDialog::updateWindowTitle()
         form.window->setWindowTitle(windowTitleText());
 }
 
-// The least the profile store needs of a load: which profile the form now stands for.
-void SliceDialog::SliceLoadProfile(bool forceLoading)
-{
-    if (!forceLoading
-        && QMessageBox::question(form.window, tr("Load Profile"),
-                                 tr("Are you sure to load the selected profile, it will overwrite the current "
-                                    "profile ?"),
-                                 QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::No)
-        return;
-    if (detailedProfileTable == nullptr || TableFrame::firstSelectedRow(detailedProfileTable) < 0) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr("Error, cannot load profile"), QMessageBox::Ok);
-        return;
-    }
-    currentPk = detailedProfileTable->getCurrentPk();
-    currentProfileName = detailedProfileTable->getCurrentName();
-    currentPkValid = true;
-    form.rangeProfileLoaded = true;
-    form.rangeProfilePk = currentPk;
-    if (!forceLoading)
-        QMessageBox::information(form.window, tr("Load Profile"), tr("Profile loaded, ready to slice"),
-                                 QMessageBox::Ok);
-    updateWindowTitle();
-    setModified(false);
-}
-
-// The least of a save: the name prompt; storing comes with the profile store's code.
-void SliceDialog::SliceSaveProfile()
-{
-    bool ok = false;
-    const QString name = QInputDialog::getText(form.window, tr("Save Profile"), tr("Please set the name of the Profile"),
-                                               QLineEdit::Normal, currentProfileName, &ok);
-    if (!ok || name.isEmpty())
-        return;
-    std::cout << "SliceSaveProfile" << " : storing a detailed profile is not available yet, nothing saved"
-              << std::endl;
-}
-
 void SliceDialog::showGCodePPDialog() { showRaiseActivate(gcodePPDialogMain); }
 void SliceDialog::showGCodePPRDialog() { showRaiseActivate(gcodePPRunner); }
 void SliceDialog::showGPXGCodeDialog() { showRaiseActivate(form.gpxDialog); }
@@ -925,9 +888,9 @@ void SliceDialog::showInfillExtruderConfiguration() { showExtruder(form.extruder
 void SliceDialog::showTopExtruderConfiguration() { showExtruder(form.extruderDialogs[1]); }
 void SliceDialog::showBottomExtruderConfiguration() { showExtruder(form.extruderDialogs[2]); }
 void SliceDialog::showBrimExtruderConfiguration() { showExtruder(form.extruderDialogs[3]); }
-void SliceDialog::showRaftThinExtruderConfiguration() { showExtruder(form.extruderDialogs[5]); }
-void SliceDialog::showRaftThickExtruderConfiguration() { showExtruder(form.extruderDialogs[6]); }
-void SliceDialog::showRaftPerimeterExtruderConfiguration() { showExtruder(form.extruderDialogs[7]); }
+void SliceDialog::showRaftThinExtruderConfiguration() { showExtruder(form.extruderDialogs[6]); }
+void SliceDialog::showRaftThickExtruderConfiguration() { showExtruder(form.extruderDialogs[7]); }
+void SliceDialog::showRaftPerimeterExtruderConfiguration() { showExtruder(form.extruderDialogs[5]); }
 void SliceDialog::showSkirtExtruderConfiguration() { showExtruder(form.extruderDialogs[4]); }
 void SliceDialog::showSupportBedExtruderConfiguration() { showExtruder(form.extruderDialogs[8]); }
 void SliceDialog::showSupportObjExtruderConfiguration() { showExtruder(form.extruderDialogs[9]); }
@@ -954,32 +917,4 @@ void SliceDialog::onSliceEditStartGCode() { showAlways(form.gcodeEditorDialogs[2
 void SliceDialog::onSliceEditEndGCode() { showAlways(form.gcodeEditorDialogs[3]); }
 void SliceDialog::onSliceEditStartLayerGCode() { showAlways(form.gcodeEditorDialogs[0]); }
 void SliceDialog::onSliceEditEndLayerGCode() { showAlways(form.gcodeEditorDialogs[1]); }
-void SliceDialog::onLayersUseDefaultExtruder() {}
 void SliceDialog::showDefaultExtruder() { showExtruder(form.defaultExtruderDialog); }
-void SliceDialog::onCurrentRangeUseDefaultExtruder(bool) {}
-void SliceDialog::onInsetsUseDefaultExtruder(bool) {}
-void SliceDialog::onInsetsUseDefaultExtruderAll(bool) {}
-void SliceDialog::onInfillUseDefaultExtruder(bool) {}
-void SliceDialog::onTopUseDefaultExtruder(bool) {}
-void SliceDialog::onBottomUseDefaultExtruder(bool) {}
-void SliceDialog::onSupportUseDefaultExtruder(bool) {}
-void SliceDialog::onAdhesionUseDefaultExtruder(bool) {}
-void SliceDialog::onRaftThinUseDefaultExtruder(bool) {}
-void SliceDialog::onRaftThickUseDefaultExtruder(bool) {}
-void SliceDialog::onRaftPerimeterUseDefaultExtruder(bool) {}
-void SliceDialog::onRaftUseDefaultExtruder(bool) {}
-void SliceDialog::onBrimUseDefaultExtruder(bool) {}
-void SliceDialog::onSkirtUseDefaultExtruder(bool) {}
-void SliceDialog::onSupportBedUseDefaultExtruder(bool) {}
-void SliceDialog::onSupportBedTopUseDefaultExtruder(bool) {}
-void SliceDialog::onSupportBedBottomUseDefaultExtruder(bool) {}
-void SliceDialog::onSupportObjUseDefaultExtruder(bool) {}
-void SliceDialog::onSupportObjTopUseDefaultExtruder(bool) {}
-void SliceDialog::onSupportObjBottomUseDefaultExtruder(bool) {}
-void SliceDialog::onFanSpeedChange() {}
-void SliceDialog::onFanPercentageChange() {}
-void SliceDialog::onFanCoolingSpeedChange() {}
-void SliceDialog::onFanCoolingPercentageChange() {}
-void SliceDialog::onSliceMergeTopAndBottomSurfaces(int) {}
-void SliceDialog::onSliceVaseMode(int) {}
-void SliceDialog::onSliceEditUpdateLayersInAmount() {}

@@ -17,6 +17,9 @@
 
 class AdvancedInfillDialog;
 class BrimDialog;
+class DAODetailedProfileData;
+class DAOInfillModel;
+class QCryptographicHash;
 class CheckValueToolChange;
 class DetailedJobSettings;
 class DetailedProfileTable;
@@ -117,6 +120,7 @@ public:
     bool currentPkValid = false;
     qulonglong currentPk = 0;
     QString currentProfileName;
+    QString loadedProfileSha1;  // lowercase hex checksum of the last load or save
     bool defaultProfileShown = false;
     qulonglong statEntryPk = 0;
     GCodePPRunner* gcodePPRunner = nullptr;  // child of form.window
@@ -191,6 +195,30 @@ public:
     void launchSlice(OgreViewer* plateViewer);
     // Frees the project with its mesh records (a launched job has its own).
     void releaseProject();
+
+    // Detailed profiles. Each returns 0 or the failing step's code after its "DB Issue" box;
+    // none opens or ends a transaction, and every record written or read feeds `hash` in
+    // the profile checksum's order. The saves write the ranges of globalEntry, one per row
+    // of layerWidget.
+    int SaveProfile_Insert(QSqlDatabase& db, DAODetailedProfileData& profile, qulonglong printerConfKey,
+                           qulonglong& profileKey, QCryptographicHash& hash);
+    int SaveProfile_InsertRange(int range, QSqlDatabase& db, const QString& name, double layerHeight,
+                                qulonglong printerConfKey, qulonglong& slicerKey, QCryptographicHash& hash);
+    int SaveProfile_TravelComputation(int range, QSqlDatabase& db, qulonglong printerConfKey, qulonglong& travelKey,
+                                      QCryptographicHash& hash);
+    // A section not stored leaves its key at all bits set; the support key is always set.
+    int SaveProfile_InsertOptional(int range, QSqlDatabase& db, qulonglong printerConfKey, qulonglong& skirtKey,
+                                   qulonglong& brimKey, qulonglong& raftKey, qulonglong& supportKey,
+                                   QCryptographicHash& hash);
+    // Replaces every range of globalEntry and the layers table with the profile's.
+    int LoadProfile(QSqlDatabase& db, qulonglong profileKey, QCryptographicHash& hash);
+    int LoadProfile_MapDetailedSlice(QSqlDatabase& db, qulonglong profileKey, QCryptographicHash& hash);
+    // supportModels: bed top, bed pillars, object top, object bottom, object pillars, bed bottom.
+    int LoadProfile_Optional(QSqlDatabase& db, bool hasSkirt, qulonglong skirtKey, bool hasBrim, qulonglong brimKey,
+                             bool hasRaft, qulonglong raftKey, bool hasSupport, qulonglong supportKey,
+                             Ui_slice* rangeForm, SkirtDialog* skirt, BrimDialog* brim, RaftDialog* raft,
+                             DAOInfillModel& raftThin, DAOInfillModel& raftThick, DAOInfillModel* const* supportModels,
+                             QCryptographicHash& hash);
 
 public slots:
     void showSliceDialog();
@@ -377,6 +405,9 @@ private:
     // The travel, extruder, infill and advanced-infill dialogs and the G-code editors.
     void watchSubDialogChanges();
     void showInfillFeature(size_t k);
+    // The default extruder into the inset dialog of `row` (its width the default width text)
+    // and that text and "0" into the row's cells (made when missing); the counts follow.
+    void useDefaultExtruderInInsetRow(int row);
     void closeInfillFeature(size_t k);
     // The window given to createWindow, gone when its parent went first.
     QPointer<QDialog> window_;

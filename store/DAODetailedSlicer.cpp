@@ -133,3 +133,47 @@ int DAODetailedSlicer::LoadAll(QSqlDatabase* db, qlonglong fkPrinterConf, QList<
     }
     return 0;
 }
+
+namespace {
+
+struct RepointStatement {
+    const char* text;
+    bool takesNewKey;
+};
+
+// Fixed statements only; both keys are bound.
+const RepointStatement kDetailedRepoint[] = {
+    {"UPDATE mapslicerprojectdetailedslicerprofile SET FK_detailedslicerprofile = :newKey "
+     "WHERE FK_detailedslicerprofile = :oldKey",
+     true},
+    {"UPDATE projectmapslicerconftomeshinstances SET FK_detailedslicerconf = :newKey "
+     "WHERE FK_detailedslicerconf = :oldKey",
+     true},
+    {"UPDATE mapdetailslicertostats SET FK_detailslicerprofile = :newKey WHERE FK_detailslicerprofile = :oldKey",
+     true},
+    {"UPDATE defaultprofile SET FK_tablename = :newKey WHERE name = 'Slice_DefaultPrinter' "
+     "AND tablename = 'DetailedProfileTable' AND FK_tablename = :oldKey",
+     true},
+    {"DELETE FROM mapdetailedslicertoslicer WHERE FK_detailedslicerprofile = :oldKey", false},
+    {"DELETE FROM detailedslicerprintermodeconf WHERE FK_detailedslicerprofile = :oldKey", false},
+    {"DELETE FROM mapdefaultextruder WHERE FK_detailedprofile = :oldKey", false},
+};
+
+}  // namespace
+
+int DAODetailedSlicer::RepointProfile(QSqlDatabase* db, qlonglong oldKey, qlonglong newKey)
+{
+    for (const RepointStatement& s : kDetailedRepoint) {
+        QSqlQuery query(*db);
+        query.prepare(QString::fromLatin1(s.text));
+        query.bindValue(QStringLiteral(":oldKey"), DAOKey::bind(oldKey));
+        if (s.takesNewKey)
+            query.bindValue(QStringLiteral(":newKey"), DAOKey::bind(newKey));
+        if (!query.exec()) {
+            DAOLog::statementReport(query);
+            DAOLog::line(QStringLiteral("RepointProfile") + QStringLiteral(" Error"));
+            return -1;
+        }
+    }
+    return 0;
+}

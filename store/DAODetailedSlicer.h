@@ -39,6 +39,11 @@ public:
     // The stored checksum, or the empty text for no row or NULL.
     static int LoadSha1(QSqlDatabase* db, qlonglong key, QString& sha1);
     static int UpdateProfile_DetailedSlice(QSqlDatabase* db, qlonglong key, QCryptographicHash* sha1);
+    // An overwritten profile's place goes to its successor: the project, mesh-instance and
+    // statistics links and the "Slice_DefaultPrinter" default move from oldKey to newKey;
+    // the old profile's range links, printer mode link and default-extruder link go. The
+    // caller's transaction holds it together with the deletion and the new profile.
+    static int RepointProfile(QSqlDatabase* db, qlonglong oldKey, qlonglong newKey);
     static int LoadParentPrinterConf(QSqlDatabase* db, qlonglong key, qlonglong& fkPrinterConf);
     // The layer ranges' slicer configurations, ascending.
     static int LoadProfile_MapDetailedSlice(QSqlDatabase* db, qlonglong key, QList<qlonglong>& slicerKeys);

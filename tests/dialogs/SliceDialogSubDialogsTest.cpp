@@ -79,7 +79,7 @@ TEST_F(SliceDialogSubDialogsTest, EveryWindowHasItsClassParentTitleAndIsHidden)
     for (size_t k = 0; k < 18; ++k)
         windows.push_back({f.travelDialogs[k], "TravelConfigurationDialog",
                            QString("Travel Configuration: ") + travel[k] + "[*]"});
-    const char* extruders[14] = {"Infill", "Top", "Bottom", "Brim", "Skirt", "Raft Thin", "Raft Thick", "Raft Inset",
+    const char* extruders[14] = {"Infill", "Top", "Bottom", "Brim", "Skirt", "Raft Inset", "Raft Thin", "Raft Thick",
                                  "Support Bed Pillars", "Support Object Pillars", "Support Bed Top",
                                  "Support Object Top", "Support Object Bottom", "Support Bed Bottom"};
     for (size_t k = 0; k < 14; ++k)
@@ -127,7 +127,7 @@ TEST_F(SliceDialogSubDialogsTest, InfillDialogsAreBoundToTheirFormWidgetsAndExtr
                              "SupportBedInfillType",    "SupportObjInfillType",    "RaftThinInfillType",
                              "RaftThickInfillType",     "SupportBedTopInfillType", "SupportObjTopInfillType",
                              "SupportObjBottomInfillType", "SupportBedBottomInfillType"};
-    const size_t extruders[11] = {0, 1, 2, 8, 9, 5, 6, 10, 11, 12, 13};
+    const size_t extruders[11] = {0, 1, 2, 8, 9, 6, 7, 10, 11, 12, 13};
     for (size_t k = 0; k < 11; ++k) {
         InfillDialog* infill = f.infillDialogs[k];
         EXPECT_EQ(infill->kindComboBox, f.window->findChild<QComboBox*>(kinds[k])) << k;
@@ -151,7 +151,8 @@ TEST_F(SliceDialogSubDialogsTest, EveryButtonOpensItsDialog)
         {"SchedulingInsets", f.travelDialogs[0]},
         {"SchedulingBedBottomSupportsInfills", f.travelDialogs[17]},
         {"infillExtruderConfiguration", f.extruderDialogs[0]},
-        {"raftPerimeterExtruderConfiguration", f.extruderDialogs[7]},
+        {"raftPerimeterExtruderConfiguration", f.extruderDialogs[5]},
+        {"raftThinExtruderConfiguration", f.extruderDialogs[6]},
         {"SupportBedBottomInfillExtruderConfiguration", f.extruderDialogs[13]},
         {"LayersEditDefaultExtruder", f.defaultExtruderDialog},
         {"infillInfillConfiguration", f.infillDialogs[0]},

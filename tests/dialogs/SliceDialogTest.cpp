@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "dialogs/FormCells.h"
 #include "dialogs/SliceDialog.h"
 #include "store/DAODefaultProfile.h"
+#include "store/DAODetailedSlicer.h"
 #include "support/DeclaredMethods.h"
 #include "support/GuiTestEnv.h"
 #include "tables/ProfileTables.h"
@@ -414,13 +416,33 @@ TEST_F(SliceDialogTest, TheTitleNamesTheSelectedRowsOnly)
 TEST_F(SliceDialogTest, ShowingLoadsTheSelectedProfileOnceUntilTheKeyIsDropped)
 {
     insert({});
+    // the default profile is a whole stored one, saved from a dialog's one range
+    build(true);
+    QSqlDatabase* db = database.db();
+    DAODetailedProfileData record;
+    record.Name = "D";
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    qulonglong key = 0;
+    QTableWidget* rows = dialog->form.ui.layerWidget;
+    const char* const cells[5] = {"0.2", "0", "1", "5", "Base"};
+    for (int c = 0; c < 5; ++c)
+        rows->setItem(0, c, new QTableWidgetItem(cells[c]));
+    dialog->storeAllLayerRanges();
+    db->transaction();
+    ASSERT_EQ(dialog->SaveProfile_Insert(*db, record, 10, key, hash), 0);
+    db->commit();
+    dialog->setModified(false);
+    ASSERT_TRUE(storetest::exec(db, "DELETE FROM detailedslicerprofile WHERE PK = 100"));
+    ASSERT_TRUE(storetest::exec(db, "DELETE FROM defaultprofile WHERE tablename = 'DetailedProfileTable'"));
+    ASSERT_EQ(DAODefaultProfile::SaveDefaultProfile(db, "Slice_DefaultPrinter", "DetailedProfileTable", qlonglong(key)),
+              0);
     build();
     ModalAnswerer answerer;
     dialog->setModified(true);
     dialog->showSliceDialog();
     EXPECT_TRUE(dialog->form.window->isVisible());
     EXPECT_TRUE(dialog->currentPkValid);
-    EXPECT_EQ(dialog->currentPk, 100u);
+    EXPECT_EQ(dialog->currentPk, key);
     EXPECT_EQ(dialog->currentProfileName, "D");
     EXPECT_FALSE(dialog->checkCurrentModified());  // a load clears the mark
     EXPECT_EQ(dialog->form.window->windowTitle(), "Detailed Slicer : B P/C/D[*]");
@@ -453,7 +475,7 @@ TEST_F(SliceDialogTest, DestroyingAModifiedDialogOffersToSave)
             auto* input = qobject_cast<QInputDialog*>(w);
             if (input == nullptr)
                 return false;
-            prompts.push_back(input->labelText());
+            prompts.push_back(input->windowTitle() + "|" + input->labelText());
             windowShownAtPrompt = window != nullptr && window->isVisible();
             input->reject();
             return true;
@@ -466,7 +488,7 @@ TEST_F(SliceDialogTest, DestroyingAModifiedDialogOffersToSave)
             EXPECT_TRUE(prompts.empty());
         } else {
             ASSERT_EQ(prompts.size(), 1u);
-            EXPECT_EQ(prompts[0], "Please set the name of the Profile");
+            EXPECT_EQ(prompts[0], "Please set the name of the Profile|Name");
             EXPECT_TRUE(windowShownAtPrompt);
         }
         // the window stays with its parent
