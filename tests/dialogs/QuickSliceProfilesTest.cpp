@@ -17,7 +17,9 @@
 #include <map>
 #include <sstream>
 
+#include "app/GCodePPDialog.h"
 #include "support/CoutCapture.h"
+#include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "store/DAODefaultProfile.h"
@@ -220,21 +222,48 @@ TEST_F(QuickSliceProfilesTest, AChangedRowIsDetectedAndYesStoresTheNewChecksum)
     const Case cases[] = {
         {"polygon", "UPDATE polygonConf SET cleanDistance = cleanDistance + 1"},
         {"inset", "UPDATE insetConf SET count = count + 1"},
+        {"width row", "UPDATE insetextrusionwidthconf SET extrusionWidth = extrusionWidth + 0.1"},
         {"base", "UPDATE infillbaseconf SET overlap = overlap + 1"},
+        {"pattern", "UPDATE lineinfillconf SET distance = distance + 1"},
+        {"template", "UPDATE infillbaseconf SET overlap = overlap + 1 WHERE PK IN "
+                     "(SELECT FK_overrideinfillbaseconf FROM mapinfilltemplateconf)"},
         {"skin", "UPDATE skinconf SET upCount = upCount + 1"},
         {"travel", "UPDATE travelconf SET bucketSize = bucketSize + 1"},
+        {"order node", "UPDATE travelorderconf SET debug = 1"},
         {"G-code", "UPDATE gcodeconf SET platerTemperature = platerTemperature + 1"},
         {"extruder", "UPDATE gcodeextruderconf SET flow = flow + 1"},
+        {"GPX", "UPDATE gcodegpx SET xaxisoffset = xaxisoffset + 1"},
+        {"post-processor", "UPDATE gcodepostprocess SET CmdLine = CmdLine || ' -v'"},
         {"cooling", "UPDATE coolingconf SET thresholdSpeedLayerTime = thresholdSpeedLayerTime + 1"},
         {"skirt", "UPDATE skirtconf SET distance = distance + 1"},
         {"brim", "UPDATE brimconf SET distance = distance + 1"},
         {"raft", "UPDATE raftconf SET distance = distance + 1"},
         {"support", "UPDATE supportconf SET OverhangAngle = OverhangAngle + 1"},
         {"slicerconf", "UPDATE slicerconf SET sliceInc = sliceInc + 1"},
-        {"profile", "UPDATE quickslicerprofile SET nozzleDiameter = nozzleDiameter + 1"},
+        // (a nozzle wider than the two inset widths would stop the load at the shell check)
+        {"profile", "UPDATE quickslicerprofile SET nozzleDiameter = nozzleDiameter + 0.05"},
         {"first layer", "UPDATE quickslicerfirstlayer SET bedTemperature = bedTemperature + 1"},
         {"printer mode", "UPDATE printermodeconf SET clearance = clearance + 1"},
     };
+    // the rows only some forms write: inset widths, an infill template, GPX, a post-processor
+    Ui_quickSlice* ui = dialog->globalEntry.ui;
+    ui->UseAdvancedInsets->setChecked(true);
+    ui->InsetsCount->setText("2");
+    QTableWidget* widths = ui->InsetsExtrusionWidths;
+    widths->setRowCount(2);
+    widths->setColumnCount(2);
+    for (int r = 0; r < 2; ++r) {
+        widths->setItem(r, 0, new QTableWidgetItem("0.4"));
+        widths->setItem(r, 1, new QTableWidgetItem("0"));
+    }
+    ui->InfillType->setCurrentIndex(1);
+    ui->UseAdvancedInfill->setChecked(true);
+    dialog->globalEntry.advancedInfillDialog->menuNew();
+    ui->UseGPX->setChecked(true);
+    QTableWidget* post = dialog->globalEntry.gcodePPDialog->ui.tableWidget;
+    post->setRowCount(1);
+    for (int column = 0; column < post->columnCount(); ++column)
+        post->setItem(0, column, new QTableWidgetItem(column == 3 ? "pp" : "x"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
         const qulonglong key = save(*dialog);
