@@ -371,7 +371,7 @@ TEST_F(QuickSliceProfilesTest, SliceLimitsShowOnlyAboveZero)
     EXPECT_EQ(ui->sliceTo->text(), "12.5");
 }
 
-TEST_F(QuickSliceProfilesTest, EachInsetRowGetsOneDialogAndReloadsReplaceThem)
+TEST_F(QuickSliceProfilesTest, EachInsetRowGetsOneDialogAndReloadsKeepNoStaleOne)
 {
     Ui_quickSlice* ui = dialog->globalEntry.ui;
     QTableWidget* table = ui->InsetsExtrusionWidths;
@@ -397,6 +397,36 @@ TEST_F(QuickSliceProfilesTest, EachInsetRowGetsOneDialogAndReloadsReplaceThem)
     EXPECT_EQ(table->currentItem(), table->item(2, 0));
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(insetDialogsAlive(), 3);
+
+    // a reload shows each row's stored extruder again, whatever its dialog showed (the
+    // first save had no inset dialogs, hence no inset extruders)
+    dialogs[1]->form()->PrintSpeed->setText("2400");
+    dialogs[1]->setModelFromGUI();
+    const qulonglong withExtruders = save(*dialog);
+    load(*dialog, withExtruders);
+    const QString stored = dialogs[1]->form()->PrintSpeed->text();
+    EXPECT_EQ(stored, "2400");
+    dialogs[1]->form()->PrintSpeed->setText("1234");
+    load(*dialog, withExtruders);
+    EXPECT_EQ(dialogs[1]->form()->PrintSpeed->text(), stored);
+    // rows without a stored extruder get new dialogs, as a fresh form shows them
+    ExtruderDialog fresh(nullptr);
+    dialogs[1]->form()->PrintSpeed->setText("1234");
+    ASSERT_TRUE(exec(store.db(), "DELETE FROM gcodeextruderconf WHERE Name = 'Insets'"));
+    load(*dialog, withExtruders, {QMessageBox::No});
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[1]->form()->PrintSpeed->text(), fresh.form()->PrintSpeed->text());
+    EXPECT_EQ(dialogs[1]->windowTitle(), "Extruder Configuration: Inset @ 1[*]");
+    EXPECT_EQ(dialogs[1]->widthCell, table->item(1, 0));
+    EXPECT_EQ(insetDialogsAlive(), 3);
+
+    // fewer rows: the dialogs of the rows gone go with them
+    table->setRowCount(2);
+    ui->InsetsCount->setText("2");
+    const qulonglong two = save(*dialog);
+    load(*dialog, two);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(insetDialogsAlive(), 2);
 }
 
 TEST_F(QuickSliceProfilesTest, MergedSurfacesWriteNoBottomTemplatesAndLoadSilently)
