@@ -52,6 +52,7 @@ struct DialogStore {
     storetest::TestDatabase store;
     std::unique_ptr<QuickSliceDialog> dialog;
     qulonglong last = 0;  // the last profile saved
+    std::string problem;  // the first box the set-up showed
 
     explicit DialogStore(int profiles) : store("profile-dialogs-bench", QString("quick-%1.db").arg(profiles))
     {
@@ -79,6 +80,7 @@ struct DialogStore {
         }
         QuietOutput quiet;
         DAOLog::Capture log;
+        ModalAnswerer answerer;
         // a first profile loaded makes the inset dialogs, so the stored ones keep inset extruders
         auto saveOne = [this](const QString& name) {
             QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -92,6 +94,8 @@ struct DialogStore {
         for (int i = 0; i < profiles; ++i)
             saveOne(QString("P%1").arg(i));
         store.db()->commit();
+        if (!answerer.boxes.empty())
+            problem = answerer.boxes[0].text.toStdString();
     }
     ~DialogStore() { dialog->setModified(false); }
 };
@@ -110,8 +114,13 @@ DialogStore& dialogStore(int profiles)
 void BM_QuickProfileSaveThroughDialog(benchmark::State& state)
 {
     DialogStore& s = dialogStore(int(state.range(0)));
+    if (!s.problem.empty()) {
+        state.SkipWithError(s.problem.c_str());
+        return;
+    }
     QuietOutput quiet;
     DAOLog::Capture log;
+    ModalAnswerer answerer;  // a failed step's box ends the run instead of waiting
     for (auto _ : state) {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         qulonglong key = 0;
@@ -130,8 +139,13 @@ void BM_QuickProfileSaveThroughDialog(benchmark::State& state)
 void BM_QuickProfileLoadThroughDialog(benchmark::State& state)
 {
     DialogStore& s = dialogStore(int(state.range(0)));
+    if (!s.problem.empty()) {
+        state.SkipWithError(s.problem.c_str());
+        return;
+    }
     QuietOutput quiet;
     DAOLog::Capture log;
+    ModalAnswerer answerer;  // a box (a changed checksum, a failed step) fails the run
     for (auto _ : state) {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         if (s.dialog->Profile_Load(*s.store.db(), s.last, hash, false) != 0) {
@@ -141,6 +155,8 @@ void BM_QuickProfileLoadThroughDialog(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchmark::DoNotOptimize(hash.result());
     }
+    if (!answerer.boxes.empty())
+        state.SkipWithError("a box showed during the loads");
 }
 
 }  // namespace
