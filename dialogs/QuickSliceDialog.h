@@ -339,9 +339,8 @@ public slots:
 
 private:
     // One extruder dialog per row of the inset widths table, titled by row: a row's
-    // dialog is kept while fresh is false, made anew otherwise; the dialogs of rows gone
-    // are deleted.
-    void rebuildInsetExtruderDialogs(bool fresh = true);
+    // dialog is kept, a new row gets a new one, the dialogs of rows gone are deleted.
+    void rebuildInsetExtruderDialogs();
     // Row's dialog replaced by a new one, the old deleted.
     void renewInsetExtruderDialog(int row);
     // The global set's form on window, the first time.

@@ -232,7 +232,7 @@ int QuickSliceDialog::Profile_Load(QSqlDatabase& myDB, qulonglong fk, QCryptogra
     // extruder, and a row without one gets a new dialog there
     const size_t keptInsets = std::min(e.insetExtruderDialogs.size(), size_t(ui->InsetsExtrusionWidths->rowCount()));
     if (ui->UseAdvancedInsets->isChecked())
-        rebuildInsetExtruderDialogs(false);
+        rebuildInsetExtruderDialogs();
     log(" Computed SHA1 Inset = ");
 
     if ((r = DAOInfill::LoadProfile_InfillQuickSlice(&myDB, skinKey, ui, e.advancedInfillDialog,
@@ -320,7 +320,7 @@ int QuickSliceDialog::Profile_Load(QSqlDatabase& myDB, qulonglong fk, QCryptogra
     return 0;
 }
 
-void QuickSliceDialog::rebuildInsetExtruderDialogs(bool fresh)
+void QuickSliceDialog::rebuildInsetExtruderDialogs()
 {
     QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
     std::vector<ExtruderDialog*>& dialogs = globalEntry.insetExtruderDialogs;
@@ -330,7 +330,7 @@ void QuickSliceDialog::rebuildInsetExtruderDialogs(bool fresh)
         delete dialogs[i];
     dialogs.resize(size_t(rows), nullptr);
     for (int i = 0; i < rows; ++i) {
-        if (fresh || dialogs[size_t(i)] == nullptr)
+        if (dialogs[size_t(i)] == nullptr)
             renewInsetExtruderDialog(i);
         ExtruderDialog* dialog = dialogs[size_t(i)];
         QTableWidgetItem* cell = table->item(i, 0);
