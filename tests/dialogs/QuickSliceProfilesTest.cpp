@@ -334,6 +334,60 @@ TEST_F(QuickSliceProfilesTest, TheButtonPathNeverAsksAndRecordsTheComputedChecks
     EXPECT_EQ(dialog->window->windowTitle(), "Quick Slicer : Acme P1/Bundle/First[*]");
 }
 
+// The slot's questions and boxes, and what a read-only dialog leaves out.
+TEST_F(QuickSliceProfilesTest, TheLoadSlotAsksUnlessForcedAndAReadOnlyDialogKeepsNoDefault)
+{
+    const qulonglong key = save(*dialog);
+    const QString question = "Load Profile|Are you sure you want to load this profile ?";
+    const QString ready = "Load Profile|Profile loaded, ready to slice";
+    struct Case {
+        const char* what;
+        bool force, readOnly;
+        QMessageBox::StandardButton answer;
+        QStringList boxes;
+        bool loaded, defaultStored;
+    } cases[] = {
+        {"asked, Yes", false, false, QMessageBox::Yes, {question, ready}, true, true},
+        {"asked, No", false, false, QMessageBox::No, {question}, false, false},
+        {"forced", true, false, QMessageBox::NoButton, {}, true, true},
+        {"read-only, asked", false, true, QMessageBox::Yes, {question}, true, false},
+        {"read-only, forced", true, true, QMessageBox::NoButton, {}, true, false},
+    };
+    choose(*dialog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(store.db(), "DELETE FROM defaultprofile"));
+        dialog->quickProfileTable->selectRecord(qlonglong(key));
+        dialog->profileLoaded = false;
+        dialog->readOnly = c.readOnly;
+        ModalAnswerer answerer({c.answer});
+        {
+            CoutCapture quiet;
+            dialog->LoadProfile(c.force);
+        }
+        QStringList boxes;
+        for (const ModalAnswerer::Box& b : answerer.boxes)
+            boxes << b.title + "|" + b.text;
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(dialog->profileLoaded, c.loaded);
+        EXPECT_EQ(rows("defaultprofile") > 0, c.defaultStored);
+        if (c.defaultStored)
+            EXPECT_EQ(scalar(store.db(), "SELECT FK_tablename FROM defaultprofile WHERE tablename = "
+                                         "'QuickProfileTable'").toULongLong(),
+                      key);
+    }
+    dialog->readOnly = false;
+
+    // no row chosen: only the hint
+    dialog->quickProfileTable->clearSelection();
+    dialog->quickProfileTable->setCurrentIndex(QModelIndex());
+    ModalAnswerer answerer;
+    dialog->LoadProfile(false);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Load Profile");
+    EXPECT_EQ(answerer.boxes[0].text, "Please select a profile to load");
+}
+
 TEST_F(QuickSliceProfilesTest, AKeyWithoutProfileFailsAtTheFirstStep)
 {
     int r = 0;
