@@ -1,5 +1,6 @@
-// Saving a quick profile, and loading a quick profile and a detailed profile of 50 ranges,
-// in database files that hold 1, 100 and 1000 quick profiles: how the lookups grow with the stored profiles.
+// Saving a quick profile (also whole, through the section writers with its digest), and
+// loading a quick profile and a detailed profile of 50 ranges, in database files that hold
+// 1, 100 and 1000 quick profiles: how the lookups grow with the stored profiles.
 // A detailed profile of 50 and 200 ranges loaded and saved by the section writers: how they
 // grow with the ranges.
 // Before the runs, the query plan of every lookup that scans its table is printed.
@@ -14,19 +15,27 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <memory>
 
+#include "store/DAOBrim.h"
 #include "store/DAOCooling.h"
 #include "store/DAODetailedSlicer.h"
 #include "store/DAOInfill.h"
+#include "store/DAOGCode.h"
 #include "store/DAOInset.h"
 #include "store/DAOLog.h"
+#include "store/DAOPolygon.h"
+#include "store/DAOPrinterMode.h"
 #include "store/DAOQuickSlicer.h"
+#include "store/DAORaft.h"
 #include "store/DAOSchema.h"
+#include "store/DAOSkirt.h"
 #include "store/DAOSlicerConf.h"
 #include "store/DAOSupport.h"
 #include "store/DAOTConf.h"
+#include "store/ExtruderModel.h"
 
 namespace {
 
@@ -286,10 +295,166 @@ void BM_SaveDetailedProfileRanges(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// ---- a whole quick profile through the headless section writers, with its digest ----
+
+// The quick save's sections in its order, each writer feeding the one digest: polygon, inset
+// with three widths, three infill bases and the skin, travel with its feature rows and order
+// nodes, G-code with the extruders of the quick form, cooling, skirt, brim, raft, support,
+// slicer configuration, profile row, first layer, printer mode and the link. The rows whose
+// writers take a form (cooling, profile, first layer, order nodes) are plain statements here,
+// each prepared once.
+qlonglong saveQuickProfileSections(QSqlDatabase* db, QCryptographicHash* sha1)
+{
+    DAOPolygonConfData polygon;
+    polygon.Name = "QuickSlice";
+    qlonglong polygonKey = -1;
+    DAOPolygon::SaveProfile_InsertPolygon(db, 1, polygon, polygonKey, sha1);
+
+    DAOInsetConfData inset;
+    inset.Name = "QuickSlice";
+    inset.count = 3;
+    for (int i = 0; i < 3; ++i) {
+        DAOInsetEWConfData e;
+        e.order = i;
+        e.extrusionWidth = 0.4;
+        inset.widths.append(e);
+    }
+    qlonglong insetKey = -1;
+    DAOInset::SaveProfile_InsertInset(db, 1, inset, insetKey, sha1);
+
+    DAOInfillModel line;
+    line.base.kind = 1;
+    line.lineDistance = 2;
+    qlonglong sparse = -1, top = -1, bottom = -1, skin = -1;
+    DAOInfill::SaveProfile_InsertInfillBase(db, 1, line, sparse, sha1);
+    DAOInfill::SaveProfile_InsertInfillBase(db, 1, line, top, sha1);
+    DAOInfill::SaveProfile_InsertInfillBase(db, 1, line, bottom, sha1);
+    DAOInfill::SaveProfile_Infill(db, 1, sparse, &top, &bottom, nullptr,
+                                  DAOInfill::skinRecord("QuickSlice", "3", "3", "15", 0, 0), skin);
+
+    qlonglong travel = -1;
+    DAOTConf::SaveProfile_TravelComputation(db, 1, "QuickSlice", "", 0, &travel, sha1);
+    DAOTConfData t;
+    for (const QString& key : DAOTConf::featureKeys())
+        DAOTConf::SaveProfile_TConf(db, key, "QuickSlice", t, travel, sha1);
+    QSqlQuery node(*db);
+    node.prepare("INSERT INTO travelorderconf (FK_travelcomputationconf, name, inset, debug, FK_parent, type) "
+                 "VALUES (?, ?, '', 0, NULL, 2)");
+    for (const QString& key : DAOTConf::featureKeys()) {
+        node.addBindValue(travel);
+        node.addBindValue(key);
+        node.exec();
+        DAOTOrderConfData row;
+        row.name = key;
+        row.type = 2;
+        DAOTConf::Sha1_TOrder(row, sha1);
+    }
+
+    DAOGCodeConfData gcode;
+    qlonglong gcodeKey = -1;
+    DAOGCode::SaveProfile_GCode(*db, 1, -1, gcode, gcodeKey, sha1);
+    // the quick form's extruders: three insets, infill, top, bottom, six supports, three raft,
+    // skirt and brim
+    for (int i = 0; i < 17; ++i) {
+        ExtruderModel extruder;
+        extruder.Name = QString("Extruder %1").arg(i);
+        extruder.tool = "T0";
+        qlonglong extruderKey = -1;
+        DAOGCode::SaveProfile_GCodeExtruder(*db, gcodeKey, extruder, extruderKey, RetractionModel(), sha1);
+    }
+
+    QSqlQuery cooling(*db);
+    cooling.exec("INSERT INTO coolingconf (Name, Description, speedOverrides) VALUES ('QuickSlice', '', 1)");
+    const qlonglong coolingKey = cooling.lastInsertId().toLongLong();
+
+    qlonglong* skirt = nullptr;
+    qlonglong* brim = nullptr;
+    qlonglong* raft = nullptr;
+    DAOSkirt::SaveProfile_InsertSkirtValues(db, 1, 3, 0.4, 1, 1, 0, false, 0, 0, false, &skirt, sha1);
+    DAOBrim::SaveProfile_InsertBrimValues(db, 1, 0, 0.4, 5, 1, 0, false, &brim, sha1);
+    DAORaftValues raftValues;
+    DAOInfillModel thin = line, thick = line;
+    DAORaft::SaveProfile_InsertRaftValues(db, 1, raftValues, thin, thick, &raft, sha1);
+    qlonglong support = -1;
+    DAOSupport::SaveSupportConf(db, 1, DAOSupportConfData(), support, sha1);
+    DAOSupport::SaveBedTopSupportConf(db, DAOSupportTopConfData(), sparse, support, sha1);
+    DAOSupport::SaveBedBottomSupportConf(db, DAOSupportBottomConfData(), sparse, support, sha1);
+    DAOSupport::SaveBedPillarSupportConf(db, DAOSupportPillarConfData(), sparse, support, sha1);
+    DAOSupport::SaveBedConicBottomSupportConf(db, DAOSupportConicBottomConfData(), support, sha1);
+    DAOSupport::SaveObjTopSupportConf(db, support, DAOSupportTopConfData(), sparse, sha1);
+    DAOSupport::SaveObjBottomSupportConf(db, support, DAOSupportTopConfData(), sparse, sha1);
+    DAOSupport::SaveObjPillarSupportConf(db, DAOSupportPillarConfData(), sparse, support, sha1);
+    DAOSupport::SaveObjConicBottomSupportConf(db, DAOSupportConicBottomConfData(), support, sha1);
+
+    DAOSlicerConfData range;
+    range.sliceInc = 0.2;
+    qlonglong conf = -1;
+    DAOSlicerConf::SaveProfile_SlicerConf(*db, 1, range, polygonKey, insetKey, skin, travel, gcodeKey, coolingKey,
+                                          skirt, brim, raft, &support, conf, sha1);
+    delete skirt;
+    delete brim;
+    delete raft;
+
+    QSqlQuery profile(*db);
+    profile.exec("INSERT INTO quickslicerprofile (name, FK_printerconf, CreationDate) VALUES ('q', 1, "
+                 "'01.01.2026 10:00:00.000')");
+    const qlonglong profileKey = profile.lastInsertId().toLongLong();
+    DAOQuickProfileData profileRecord;
+    DAOQuickSlicer::Sha1_QuickConf(profileRecord, sha1);
+    QSqlQuery firstLayer(*db);
+    firstLayer.prepare("INSERT INTO quickslicerfirstlayer (layerIncrement, PK_quickslicerprofile) VALUES (0.3, ?)");
+    firstLayer.addBindValue(profileKey);
+    firstLayer.exec();
+    DAOQuickFirstLayerData firstLayerRecord;
+    firstLayerRecord.layerIncrement = 0.3;
+    DAOQuickSlicer::Sha1_FirstLayer(firstLayerRecord, sha1);
+    DAOPrinterModeConfData mode;
+    qlonglong modeKey = -1, modeLink = -1, link = -1;
+    DAOPrinterMode::SaveProfile_PrinterModeConf(*db, 1, mode, modeKey, sha1);
+    DAOPrinterMode::SaveProfile_QuickSlicerPrinterModeConf(*db, profileKey, modeKey, modeLink);
+    DAOQuickSlicer::SaveProfile_Map(*db, conf, profileKey, link);
+    DAOQuickSlicer::UpdateProfile_QuickConf(*db, profileKey, sha1);
+    return profileKey;
+}
+
+// One whole profile saved in one transaction, rolled back so the file keeps its count.
+void BM_SaveQuickProfileSections(benchmark::State& state)
+{
+    StoreFile& file = storeFile(static_cast<int>(state.range(0)));
+    DAOLog::Capture quiet;
+    std::streambuf* out = std::cout.rdbuf(nullptr);  // the writers' dumps
+    {
+        // every section written and the digest stored, once before the runs
+        QCryptographicHash sha1(QCryptographicHash::Sha1);
+        file.db.transaction();
+        const qlonglong key = saveQuickProfileSections(&file.db, &sha1);
+        QSqlQuery check(file.db);
+        check.exec(QString("SELECT length(p.sha1), (SELECT COUNT(*) FROM gcodeextruderconf e JOIN slicerconf c ON "
+                           "e.FK_gcodeconf = c.FK_gcodeconf JOIN mapQuickSlicerToSlicer m ON m.fk_slicerconf = c.PK "
+                           "WHERE m.fk_quickslicerprofile = p.PK) FROM quickslicerprofile p WHERE p.PK = %1")
+                       .arg(key));
+        const bool whole = check.next() && check.value(0).toInt() == 40 && check.value(1).toInt() == 17;
+        check.finish();
+        file.db.rollback();
+        if (!whole)
+            state.SkipWithError("the profile was not written whole");
+    }
+    for (auto _ : state) {
+        QCryptographicHash sha1(QCryptographicHash::Sha1);
+        file.db.transaction();
+        benchmark::DoNotOptimize(saveQuickProfileSections(&file.db, &sha1));
+        file.db.rollback();
+        benchmark::DoNotOptimize(sha1.result());
+    }
+    std::cout.rdbuf(out);
+    std::cout.clear();
+}
+
 BENCHMARK(BM_LoadQuickProfile)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDetailedProfileRanges)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SaveDetailedProfileRanges)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SaveQuickProfile)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveQuickProfileSections)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDetailedProfile50Ranges)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The lookups by a key column of another table; "SCAN" means the whole table is read.

@@ -338,9 +338,11 @@ public slots:
     void InsetsExtrusionWidthsCellChanged(int row, int column);
 
 private:
-    // One new extruder dialog per row of the inset widths table, titled by row; the
-    // dialogs they replace are deleted.
+    // One extruder dialog per row of the inset widths table, titled by row: a row's
+    // dialog is kept, a new row gets a new one, the dialogs of rows gone are deleted.
     void rebuildInsetExtruderDialogs();
+    // Row's dialog replaced by a new one, the old deleted.
+    void renewInsetExtruderDialog(int row);
     // The global set's form on window, the first time.
     void buildForm();
     void showInfillOfPlace(InfillDialog* dialog);

@@ -228,6 +228,9 @@ int QuickSliceDialog::Profile_Load(QSqlDatabase& myDB, qulonglong fk, QCryptogra
 
     if ((r = DAOInset::LoadProfile_InsetQuickSlice(&myDB, insetKey, ui, &loadSha1)) != 0)
         return failed("LoadProfile_Inset", r);
+    // the dialogs of rows that stay are reused: the G-code section gives each its stored
+    // extruder, and a row without one gets a new dialog there
+    const size_t keptInsets = std::min(e.insetExtruderDialogs.size(), size_t(ui->InsetsExtrusionWidths->rowCount()));
     if (ui->UseAdvancedInsets->isChecked())
         rebuildInsetExtruderDialogs();
     log(" Computed SHA1 Inset = ");
@@ -256,6 +259,9 @@ int QuickSliceDialog::Profile_Load(QSqlDatabase& myDB, qulonglong fk, QCryptogra
     for (size_t i = 0; i < extruders.size(); ++i)
         extruders[i]->setModel(models[i]);
     const bool advancedInsets = ui->UseAdvancedInsets->isChecked() && !insets.isEmpty();
+    if (ui->UseAdvancedInsets->isChecked())
+        for (size_t i = advancedInsets ? size_t(insets.size()) : 0; i < keptInsets; ++i)
+            renewInsetExtruderDialog(int(i));
     if (advancedInsets)
         for (int i = 0; i < insets.size() && size_t(i) < e.insetExtruderDialogs.size(); ++i)
             e.insetExtruderDialogs[size_t(i)]->setModel(insets[i]);
@@ -324,21 +330,38 @@ void QuickSliceDialog::rebuildInsetExtruderDialogs()
         delete dialogs[i];
     dialogs.resize(size_t(rows), nullptr);
     for (int i = 0; i < rows; ++i) {
-        delete dialogs[size_t(i)];
-        auto* dialog = new ExtruderDialog(viewer);
-        dialog->setWindowTitle(profileInsetTitle(i));
-        connect(dialog, SIGNAL(accepted()), dialog, SLOT(updateExtrusionWidth()), Qt::UniqueConnection);
+        if (dialogs[size_t(i)] == nullptr)
+            renewInsetExtruderDialog(i);
+        ExtruderDialog* dialog = dialogs[size_t(i)];
         QTableWidgetItem* cell = table->item(i, 0);
         if (cell == nullptr) {
             cell = new QTableWidgetItem(QStringLiteral("0"));
             table->setItem(i, 0, cell);
         }
+        dialog->setWindowTitle(profileInsetTitle(i));
         dialog->widthCell = cell;
         dialog->quickSliceForm = globalEntry.ui;
         dialog->row = i;
-        dialogs[size_t(i)] = dialog;
         table->setCurrentItem(cell);
     }
+}
+
+void QuickSliceDialog::renewInsetExtruderDialog(int row)
+{
+    std::vector<ExtruderDialog*>& dialogs = globalEntry.insetExtruderDialogs;
+    if (row < 0 || size_t(row) >= dialogs.size())
+        return;
+    auto* dialog = new ExtruderDialog(viewer);
+    dialog->setWindowTitle(profileInsetTitle(row));
+    connect(dialog, SIGNAL(accepted()), dialog, SLOT(updateExtrusionWidth()), Qt::UniqueConnection);
+    ExtruderDialog* old = dialogs[size_t(row)];
+    if (old != nullptr) {
+        dialog->widthCell = old->widthCell;
+        delete old;
+    }
+    dialog->quickSliceForm = globalEntry.ui;
+    dialog->row = row;
+    dialogs[size_t(row)] = dialog;
 }
 
 int QuickSliceDialog::LoadProfile_Optional(QSqlDatabase& myDB, bool hasSkirt, qulonglong fk_skirtconf, bool hasBrim,

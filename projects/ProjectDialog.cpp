@@ -446,10 +446,13 @@ void ProjectDialog::commonSaveProject(QSqlDatabase* database, QTreeWidget* tree,
         fail(tr("DB issue saveProject_slicerproject"));
         return;
     }
-    // the detailed dialog keeps no record of stored statistics: only the quick slice's link
+    // the statistics each dialog stored for its current result
     const bool quickStats = quick != nullptr && quick->statsStored;
     const qulonglong quickStatsKey = quickStats ? quick->statsLinkKey : 0;
-    if (DAOStats::SaveStats_Project(database, projectKey, quickStats, quickStatsKey, false, 0) != 0) {
+    const bool detailedStats = detailed != nullptr && detailed->statsStored;
+    const qulonglong detailedStatsKey = detailedStats ? detailed->statsLinkKey : 0;
+    if (DAOStats::SaveStats_Project(database, projectKey, quickStats, quickStatsKey, detailedStats, detailedStatsKey)
+        != 0) {
         fail(tr("DB issue daoStats.SaveStats_Project"));
         return;
     }

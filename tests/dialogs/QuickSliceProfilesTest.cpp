@@ -17,7 +17,9 @@
 #include <map>
 #include <sstream>
 
+#include "app/GCodePPDialog.h"
 #include "support/CoutCapture.h"
+#include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "store/DAODefaultProfile.h"
@@ -220,21 +222,48 @@ TEST_F(QuickSliceProfilesTest, AChangedRowIsDetectedAndYesStoresTheNewChecksum)
     const Case cases[] = {
         {"polygon", "UPDATE polygonConf SET cleanDistance = cleanDistance + 1"},
         {"inset", "UPDATE insetConf SET count = count + 1"},
+        {"width row", "UPDATE insetextrusionwidthconf SET extrusionWidth = extrusionWidth + 0.1"},
         {"base", "UPDATE infillbaseconf SET overlap = overlap + 1"},
+        {"pattern", "UPDATE lineinfillconf SET distance = distance + 1"},
+        {"template", "UPDATE infillbaseconf SET overlap = overlap + 1 WHERE PK IN "
+                     "(SELECT FK_overrideinfillbaseconf FROM mapinfilltemplateconf)"},
         {"skin", "UPDATE skinconf SET upCount = upCount + 1"},
         {"travel", "UPDATE travelconf SET bucketSize = bucketSize + 1"},
+        {"order node", "UPDATE travelorderconf SET debug = 1"},
         {"G-code", "UPDATE gcodeconf SET platerTemperature = platerTemperature + 1"},
         {"extruder", "UPDATE gcodeextruderconf SET flow = flow + 1"},
+        {"GPX", "UPDATE gcodegpx SET xaxisoffset = xaxisoffset + 1"},
+        {"post-processor", "UPDATE gcodepostprocess SET CmdLine = CmdLine || ' -v'"},
         {"cooling", "UPDATE coolingconf SET thresholdSpeedLayerTime = thresholdSpeedLayerTime + 1"},
         {"skirt", "UPDATE skirtconf SET distance = distance + 1"},
         {"brim", "UPDATE brimconf SET distance = distance + 1"},
         {"raft", "UPDATE raftconf SET distance = distance + 1"},
         {"support", "UPDATE supportconf SET OverhangAngle = OverhangAngle + 1"},
         {"slicerconf", "UPDATE slicerconf SET sliceInc = sliceInc + 1"},
-        {"profile", "UPDATE quickslicerprofile SET nozzleDiameter = nozzleDiameter + 1"},
+        // (a nozzle wider than the two inset widths would stop the load at the shell check)
+        {"profile", "UPDATE quickslicerprofile SET nozzleDiameter = nozzleDiameter + 0.05"},
         {"first layer", "UPDATE quickslicerfirstlayer SET bedTemperature = bedTemperature + 1"},
         {"printer mode", "UPDATE printermodeconf SET clearance = clearance + 1"},
     };
+    // the rows only some forms write: inset widths, an infill template, GPX, a post-processor
+    Ui_quickSlice* ui = dialog->globalEntry.ui;
+    ui->UseAdvancedInsets->setChecked(true);
+    ui->InsetsCount->setText("2");
+    QTableWidget* widths = ui->InsetsExtrusionWidths;
+    widths->setRowCount(2);
+    widths->setColumnCount(2);
+    for (int r = 0; r < 2; ++r) {
+        widths->setItem(r, 0, new QTableWidgetItem("0.4"));
+        widths->setItem(r, 1, new QTableWidgetItem("0"));
+    }
+    ui->InfillType->setCurrentIndex(1);
+    ui->UseAdvancedInfill->setChecked(true);
+    dialog->globalEntry.advancedInfillDialog->menuNew();
+    ui->UseGPX->setChecked(true);
+    QTableWidget* post = dialog->globalEntry.gcodePPDialog->ui.tableWidget;
+    post->setRowCount(1);
+    for (int column = 0; column < post->columnCount(); ++column)
+        post->setItem(0, column, new QTableWidgetItem(column == 3 ? "pp" : "x"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
         const qulonglong key = save(*dialog);
@@ -305,6 +334,60 @@ TEST_F(QuickSliceProfilesTest, TheButtonPathNeverAsksAndRecordsTheComputedChecks
     EXPECT_EQ(dialog->window->windowTitle(), "Quick Slicer : Acme P1/Bundle/First[*]");
 }
 
+// The slot's questions and boxes, and what a read-only dialog leaves out.
+TEST_F(QuickSliceProfilesTest, TheLoadSlotAsksUnlessForcedAndAReadOnlyDialogKeepsNoDefault)
+{
+    const qulonglong key = save(*dialog);
+    const QString question = "Load Profile|Are you sure you want to load this profile ?";
+    const QString ready = "Load Profile|Profile loaded, ready to slice";
+    struct Case {
+        const char* what;
+        bool force, readOnly;
+        QMessageBox::StandardButton answer;
+        QStringList boxes;
+        bool loaded, defaultStored;
+    } cases[] = {
+        {"asked, Yes", false, false, QMessageBox::Yes, {question, ready}, true, true},
+        {"asked, No", false, false, QMessageBox::No, {question}, false, false},
+        {"forced", true, false, QMessageBox::NoButton, {}, true, true},
+        {"read-only, asked", false, true, QMessageBox::Yes, {question}, true, false},
+        {"read-only, forced", true, true, QMessageBox::NoButton, {}, true, false},
+    };
+    choose(*dialog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(store.db(), "DELETE FROM defaultprofile"));
+        dialog->quickProfileTable->selectRecord(qlonglong(key));
+        dialog->profileLoaded = false;
+        dialog->readOnly = c.readOnly;
+        ModalAnswerer answerer({c.answer});
+        {
+            CoutCapture quiet;
+            dialog->LoadProfile(c.force);
+        }
+        QStringList boxes;
+        for (const ModalAnswerer::Box& b : answerer.boxes)
+            boxes << b.title + "|" + b.text;
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(dialog->profileLoaded, c.loaded);
+        EXPECT_EQ(rows("defaultprofile") > 0, c.defaultStored);
+        if (c.defaultStored)
+            EXPECT_EQ(scalar(store.db(), "SELECT FK_tablename FROM defaultprofile WHERE tablename = "
+                                         "'QuickProfileTable'").toULongLong(),
+                      key);
+    }
+    dialog->readOnly = false;
+
+    // no row chosen: only the hint
+    dialog->quickProfileTable->clearSelection();
+    dialog->quickProfileTable->setCurrentIndex(QModelIndex());
+    ModalAnswerer answerer;
+    dialog->LoadProfile(false);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Load Profile");
+    EXPECT_EQ(answerer.boxes[0].text, "Please select a profile to load");
+}
+
 TEST_F(QuickSliceProfilesTest, AKeyWithoutProfileFailsAtTheFirstStep)
 {
     int r = 0;
@@ -342,7 +425,7 @@ TEST_F(QuickSliceProfilesTest, SliceLimitsShowOnlyAboveZero)
     EXPECT_EQ(ui->sliceTo->text(), "12.5");
 }
 
-TEST_F(QuickSliceProfilesTest, EachInsetRowGetsOneDialogAndReloadsReplaceThem)
+TEST_F(QuickSliceProfilesTest, EachInsetRowGetsOneDialogAndReloadsKeepNoStaleOne)
 {
     Ui_quickSlice* ui = dialog->globalEntry.ui;
     QTableWidget* table = ui->InsetsExtrusionWidths;
@@ -368,6 +451,36 @@ TEST_F(QuickSliceProfilesTest, EachInsetRowGetsOneDialogAndReloadsReplaceThem)
     EXPECT_EQ(table->currentItem(), table->item(2, 0));
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(insetDialogsAlive(), 3);
+
+    // a reload shows each row's stored extruder again, whatever its dialog showed (the
+    // first save had no inset dialogs, hence no inset extruders)
+    dialogs[1]->form()->PrintSpeed->setText("2400");
+    dialogs[1]->setModelFromGUI();
+    const qulonglong withExtruders = save(*dialog);
+    load(*dialog, withExtruders);
+    const QString stored = dialogs[1]->form()->PrintSpeed->text();
+    EXPECT_EQ(stored, "2400");
+    dialogs[1]->form()->PrintSpeed->setText("1234");
+    load(*dialog, withExtruders);
+    EXPECT_EQ(dialogs[1]->form()->PrintSpeed->text(), stored);
+    // rows without a stored extruder get new dialogs, as a fresh form shows them
+    ExtruderDialog fresh(nullptr);
+    dialogs[1]->form()->PrintSpeed->setText("1234");
+    ASSERT_TRUE(exec(store.db(), "DELETE FROM gcodeextruderconf WHERE Name = 'Insets'"));
+    load(*dialog, withExtruders, {QMessageBox::No});
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[1]->form()->PrintSpeed->text(), fresh.form()->PrintSpeed->text());
+    EXPECT_EQ(dialogs[1]->windowTitle(), "Extruder Configuration: Inset @ 1[*]");
+    EXPECT_EQ(dialogs[1]->widthCell, table->item(1, 0));
+    EXPECT_EQ(insetDialogsAlive(), 3);
+
+    // fewer rows: the dialogs of the rows gone go with them
+    table->setRowCount(2);
+    ui->InsetsCount->setText("2");
+    const qulonglong two = save(*dialog);
+    load(*dialog, two);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(insetDialogsAlive(), 2);
 }
 
 TEST_F(QuickSliceProfilesTest, MergedSurfacesWriteNoBottomTemplatesAndLoadSilently)

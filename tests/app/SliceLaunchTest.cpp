@@ -1,0 +1,325 @@
+// What a launch of either slicer dialog leaves in every window: the statistics store with its
+// timestamp, the towers' view of the result, the status bar, the report and its box, and
+// earlier results that previews still show.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/StatDialog.h"
+#include "app/StatusReportDialog.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "dialogs/WipeTowersDialog.h"
+#include "slicing/CommonSlicer.h"
+#include "slicing/SliceLayer.h"
+#include "slicing/Slicer.h"
+#include "support/CoutCapture.h"
+#include "support/PopupMenus.h"
+#include "tests/app/SlicedWindow.h"
+#include "tests/store/StoreFixtures.h"
+#include "toolpath/OgrePathViewer.h"
+#include "ui_MainWindow.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_quickSlice.h"
+#include "ui_slice.h"
+#include "ui_toolpathMainWindow.h"
+
+namespace {
+
+// An ISO 8601 UTC moment ("2026-12-16T23:05:00Z"), within a minute of now.
+void expectRecentUtc(const QString& text)
+{
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?Z$").match(text).hasMatch())
+        << text.toStdString();
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+    ASSERT_TRUE(moment.isValid()) << text.toStdString();
+    EXPECT_EQ(moment.timeSpec(), Qt::UTC);
+    EXPECT_LE(std::llabs(moment.secsTo(QDateTime::currentDateTimeUtc())), 60) << text.toStdString();
+}
+
+class SliceLaunchTest : public SlicedWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SlicedWindowTest::SetUp());
+        ASSERT_TRUE(store.ok) << store.error.toStdString();
+        ASSERT_NE(viewer->statusBar, nullptr);
+        QObject::connect(viewer->statusBar, &QStatusBar::messageChanged,
+                         [this](const QString& text) { statusMessages.push_back(text); });
+    }
+
+    bool statusBarSaw(const QString& text) const
+    {
+        return std::find(statusMessages.begin(), statusMessages.end(), text) != statusMessages.end();
+    }
+    int rows(const QString& table) { return storetest::scalar(store.db(), "SELECT COUNT(*) FROM " + table).toInt(); }
+
+    // the cube on the plate and the quick dialog opened on it, every feature on tool T0
+    void openQuickSlicer()
+    {
+        importCube();
+        window.ui->actionSlicerQuintrel->trigger();
+        quick = viewer->quickSliceDialog;
+        ASSERT_NE(quick, nullptr);
+        answerer.boxes.clear();  // the window's database holds no profile: "Please select..."
+        QuickSliceMeshEntry& e = quick->globalEntry;
+        e.ui->gCodeTool->setText("T0");
+        for (ExtruderDialog** d : e.placeExtruders())
+            if (*d != nullptr)
+                (*d)->form()->tool->setText("T0");
+        quick->db = store.db();
+    }
+    std::string sliceQuick()
+    {
+        CoutCapture out;
+        quick->runQuickSlice();
+        return out.text();
+    }
+
+    storetest::TestDatabase store{"slice-launch"};
+    std::vector<QString> statusMessages;
+    QuickSliceDialog* quick = nullptr;
+};
+
+}  // namespace
+
+// One result after the other through the question, with a preview on the first; each run's
+// statistics, towers, status bar and report.
+TEST_F(SliceLaunchTest, QuickLaunchesTellEveryWindowAndPreviewsKeepTheirResult)
+{
+    ASSERT_NO_FATAL_FAILURE(openQuickSlicer());
+    quick->profileLoaded = true;
+    quick->loadedProfilePk = 7;
+    // travels long enough to retract after too little extrusion: info texts only
+    Ui_quickSlice* ui = quick->globalEntry.ui;
+    ui->RetractionEnabled->setChecked(true);
+    ui->RetractionMinimumTravelDistance->setText("0");
+    ui->RetractionMinimumExtrusionDistance->setText("100000");
+
+    // the first launch asks nothing
+    const std::string log = sliceQuick();
+    EXPECT_NE(log.find("QuickSlice : no system tray on this system \n"), std::string::npos);
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    std::shared_ptr<QuickSlicer> firstResult = quick->quickSlicer;
+    ASSERT_NE(firstResult, nullptr);
+    // only info text: no box, the report stays hidden
+    EXPECT_TRUE(quick->statusReportDialog->criticalTextEdit->toPlainText().isEmpty());
+    EXPECT_FALSE(quick->statusReportDialog->infoTextEdit->toPlainText().isEmpty());
+    EXPECT_FALSE(quick->statusReportDialog->isVisible());
+    EXPECT_FALSE(quick->window->isVisible());
+    // the statistics under the current profile, stamped in UTC
+    ASSERT_EQ(rows("mapquickslicertostats"), 1);
+    EXPECT_EQ(storetest::scalar(store.db(), "SELECT FK_quickslicerprofile FROM mapquickslicertostats").toInt(), 7);
+    expectRecentUtc(storetest::scalar(store.db(), "SELECT datetime FROM mapquickslicertostats").toString());
+    EXPECT_TRUE(quick->statsStored);
+    EXPECT_EQ(quick->statsLinkKey, storetest::scalar(store.db(), "SELECT PK FROM mapquickslicertostats").toULongLong());
+    EXPECT_TRUE(quick->statDialog->textEdit->toPlainText().contains("Run time on: "));
+    EXPECT_TRUE(statusBarSaw("Slicing progress: Projection [DONE]"));
+    EXPECT_TRUE(window.ui->actionQuickSliceSaveGCode->isEnabled());
+    EXPECT_TRUE(window.ui->actionQuickSlicePrintPreview->isEnabled());
+    // the towers see the result without holding it: the dialog, the statistics window, here
+    WipeTowersDialog* towers = viewer->wipeTowersDialog;
+    ASSERT_NE(towers, nullptr);
+    EXPECT_EQ(towers->slicer.lock(), firstResult);
+    EXPECT_EQ(firstResult.use_count(), 3);
+
+    // a preview on the first result
+    window.SlicerQuickSlicePrintPreview();
+    auto* preview = qobject_cast<OgrePathViewer*>(window.tabs->currentWidget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->slicer, firstResult);
+    std::vector<double> heights;
+    for (const SliceLayer* s : firstResult->slices.at(0))
+        heights.push_back(s->accZHeight);
+    ASSERT_FALSE(heights.empty());
+    window.tabs->setCurrentWidget(viewer);
+
+    // No keeps it current, previewable and savable
+    answerer.answers = {QMessageBox::No};
+    sliceQuick();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Slicing");
+    EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
+    EXPECT_EQ(quick->quickSlicer, firstResult);
+    EXPECT_TRUE(window.ui->actionQuickSliceSaveGCode->isEnabled());
+    EXPECT_EQ(rows("mapquickslicertostats"), 1);
+
+    // Yes replaces it; the preview keeps reading the first
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    statusMessages.clear();
+    sliceQuick();
+    EXPECT_EQ(answerer.boxes.size(), 1u);
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    EXPECT_NE(quick->quickSlicer, firstResult);
+    EXPECT_EQ(towers->slicer.lock(), quick->quickSlicer);
+    EXPECT_EQ(quick->quickSlicer.use_count(), 2);  // the dialog and the statistics window
+    EXPECT_EQ(quick->statDialog->result, quick->quickSlicer);
+    EXPECT_TRUE(statusBarSaw("Slicing progress: Projection [DONE]"));
+    EXPECT_EQ(rows("mapquickslicertostats"), 2);
+    std::weak_ptr<QuickSlicer> first = firstResult;
+    firstResult.reset();
+    ASSERT_FALSE(first.expired());  // the preview holds it
+    ASSERT_EQ(preview->slicer->slices.at(0).size(), heights.size());
+    for (size_t i = 0; i < heights.size(); ++i)
+        EXPECT_EQ(preview->slicer->slices[0][i]->accZHeight, heights[i]);
+    preview->ui->sliceStartLineEdit->setText("2");
+    preview->onToolpathSliceStartLineEdit();
+    EXPECT_EQ(preview->sliceStart, 2);
+
+    // its tab closed, the first result goes
+    window.closeTab_(window.tabs->indexOf(preview), true);
+    EXPECT_TRUE(first.expired());
+    quick->db = nullptr;
+}
+
+namespace {
+
+// The detailed dialog of the cube's plate with the fields a stored profile fills typed in.
+class DetailedLaunchTest : public SliceLaunchTest {
+protected:
+    void openDetailedSlicer()
+    {
+        importCube();
+        detailed = viewer->sliceDialog;
+        ASSERT_NE(detailed, nullptr);
+        detailed->showSliceDialog();
+        answerer.boxes.clear();
+        Ui_slice& u = detailed->form.ui;
+        const std::pair<QLineEdit*, const char*> fields[] = {
+            {u.InsetsXYShellThickness, "0.8"}, {u.InfillDensity, "20"}, {u.InfillInfillOverlap, "15"},
+            {u.ZTopShell, "0.6"}, {u.TopDensity, "100"}, {u.TopInfillOverlap, "15"},
+            {u.ZBottomShell, "0.6"}, {u.BottomDensity, "100"}, {u.BottomInfillOverlap, "15"},
+            {u.FanPercentage, "100"}, {u.RaftThinInfillDensity, "100"}, {u.RaftThinInfillOverlap, "15"},
+            {u.RaftThickInfillDensity, "100"}, {u.RaftThickInfillOverlap, "15"},
+            {u.CoolingMinimumXYMoveSpeed, "100"}, {u.CoolingMinimumPrintSpeed, "10"},
+            {u.CoolingMaximumSpeed, "60"}, {u.CoolingMaximumSpeedPercentage, "100"},
+            {u.FirmwareRetraction, "0"}, {u.FirmwareDeRetraction, "0"}, {u.polygonCleanDistance, "10"},
+        };
+        for (const auto& [field, text] : fields)
+            field->setText(text);
+        detailed->form.defaultExtruderDialog->form()->ExtrusionWidth->setText("0.4");
+        for (int i = 0; i < 2; ++i)
+            popup::withMenu([this] { detailed->insetsExtrusionWidthsContextMenu(QPoint(4, 4)); }, [](QMenu*) {},
+                            "Insert");
+        std::vector<ExtruderDialog*> extruders(detailed->form.extruderDialogs.begin(),
+                                               detailed->form.extruderDialogs.end());
+        extruders.insert(extruders.end(), detailed->form.insetExtruderDialogs.begin(),
+                         detailed->form.insetExtruderDialogs.end());
+        extruders.push_back(detailed->form.defaultExtruderDialog);
+        for (ExtruderDialog* extruder : extruders)
+            if (extruder != nullptr) {
+                ExtruderModel model = extruder->getModel();
+                model.tool = "T0";
+                extruder->setModel(model);
+            }
+        // one range over the whole cube, stored from the form as a user sets it
+        QTableWidget* table = u.layerWidget;
+        if (table->rowCount() == 0) {
+            detailed->insertLayerRanges(&detailed->globalEntry, 0, 1);
+            table->setRowCount(1);
+        }
+        {
+            const QSignalBlocker block(table);
+            const QString texts[] = {"0.2", "0", "10", "", "ChangeMe"};
+            for (int c = 0; c < 5; ++c)
+                table->setItem(0, c, new QTableWidgetItem(texts[c]));
+        }
+        u.layerStart->setText("0");
+        u.layerEnd->setText("10");
+        u.layerHeight->setText("0.2");
+        table->setCurrentCell(0, 0);
+        answerer.answers = {QMessageBox::Yes};
+        detailed->setLayerRange();
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            EXPECT_NE(box.icon, QMessageBox::Critical) << box.text.toStdString();
+        answerer.boxes.clear();
+        answerer.answers.clear();
+        detailed->database = store.db();
+    }
+    void TearDown() override
+    {
+        if (detailed != nullptr) {
+            detailed->form.modified = false;
+            std::fill(detailed->globalEntry.modified.begin(), detailed->globalEntry.modified.end(), false);
+            detailed->database = nullptr;
+        }
+    }
+    std::string sliceDetailed()
+    {
+        CoutCapture out;
+        detailed->runSlice();
+        return out.text();
+    }
+
+    SliceDialog* detailed = nullptr;
+};
+
+}  // namespace
+
+// The detailed twin of the statistics store: its table, its box, and the flag and key.
+TEST_F(DetailedLaunchTest, TheDetailedLaunchStoresItsStatisticsAndAFailureLeavesNoLink)
+{
+    ASSERT_NO_FATAL_FAILURE(openDetailedSlicer());
+    const QString links = "mapdetailslicertostats";
+
+    // no current profile: nothing stored, no flag
+    detailed->statsStored = true;
+    const std::string log = sliceDetailed();
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+    ASSERT_NE(detailed->slicer, nullptr) << log;
+    EXPECT_NE(log.find("Slice : no system tray on this system \n"), std::string::npos);
+    EXPECT_FALSE(detailed->statsStored);
+    EXPECT_EQ(rows(links), 0);
+    EXPECT_TRUE(statusBarSaw("Slicing progress: Projection [DONE]"));
+    EXPECT_TRUE(detailed->statDialog->textEdit->toPlainText().contains("Run time on: "));
+    EXPECT_TRUE(window.ui->actionSliceSaveGCode->isEnabled());
+    EXPECT_TRUE(window.ui->actionSlicePrintPreview->isEnabled());
+    WipeTowersDialog* towers = viewer->wipeTowersDialog;
+    EXPECT_EQ(towers->slicer.lock(), detailed->slicer);
+    EXPECT_EQ(detailed->slicer.use_count(), 2);  // the dialog and the statistics window
+
+    // a current profile: one row under its key, stamped in UTC
+    detailed->currentPkValid = true;
+    detailed->currentPk = 9;
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    sliceDetailed();
+    ASSERT_EQ(answerer.boxes.size(), 2u);  // the re-slice and delete questions
+    ASSERT_EQ(rows(links), 1);
+    EXPECT_EQ(storetest::scalar(store.db(), "SELECT FK_detailslicerprofile FROM " + links).toInt(), 9);
+    expectRecentUtc(storetest::scalar(store.db(), "SELECT datetime FROM " + links).toString());
+    EXPECT_TRUE(detailed->statsStored);
+    EXPECT_EQ(detailed->statsLinkKey, storetest::scalar(store.db(), "SELECT PK FROM " + links).toULongLong());
+    EXPECT_EQ(towers->slicer.lock(), detailed->slicer);
+
+    // a refused store: its box, no flag, no key, and the launch still completes
+    ASSERT_TRUE(storetest::exec(store.db(), "CREATE TEMP TRIGGER refuse BEFORE INSERT ON mapdetailslicertostats "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok};
+    detailed->form.window->show();
+    sliceDetailed();
+    ASSERT_EQ(answerer.boxes.size(), 3u);
+    EXPECT_EQ(answerer.boxes[2].title, "Slicing issue");
+    EXPECT_EQ(answerer.boxes[2].text, "Cannot store stats in the DB");
+    EXPECT_FALSE(detailed->statsStored);
+    EXPECT_EQ(detailed->statsLinkKey, qulonglong(-1));
+    EXPECT_FALSE(detailed->form.window->isVisible());
+    EXPECT_EQ(rows(links), 1);
+}
