@@ -138,8 +138,9 @@ public:
     // A new job from the assembled project, run with the viewer's status bar (null viewer:
     // none) and the form's progress bar; it becomes the dialog's result. The window is hidden.
     void launchQuickSlice(OgreViewer* plateViewer);
-    // The launch's run and completion for a job already filled (tests hand one in).
-    void runQuickSliceJob(std::shared_ptr<QuickSlicer> job);
+    // The launch's run and completion for a job already filled (tests hand one in); the
+    // status bar is `plateViewer`'s (null: none).
+    void runLaunchedJob(std::shared_ptr<QuickSlicer> job, OgreViewer* plateViewer);
 
     // Fills `form` from a configuration (speeds in mm/min, shown in the form's checked units)
     // and the quick job settings `record` (null: its defaults). Marks nothing modified.
@@ -376,7 +377,6 @@ private:
     void writeZShellsFromCounts();
     // The G-code texts of the global set's four editors into `jobValues`.
     void readJobTexts();
-    void runLaunchedJob(std::shared_ptr<QuickSlicer> job, OgreViewer* plateViewer);
     // The scheduling menu's actions on the global form's tree; refusals warn over the tree
     // and change nothing.
     void schedulingMove(QTreeWidget* tree, bool up);

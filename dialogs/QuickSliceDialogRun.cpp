@@ -343,12 +343,6 @@ void QuickSliceDialog::launchQuickSlice(OgreViewer* plateViewer)
     runLaunchedJob(std::move(job), plateViewer);
 }
 
-void QuickSliceDialog::runQuickSliceJob(std::shared_ptr<QuickSlicer> job)
-{
-    if (job != nullptr)
-        runLaunchedJob(std::move(job), viewer);
-}
-
 void QuickSliceDialog::runLaunchedJob(std::shared_ptr<QuickSlicer> job, OgreViewer* plateViewer)
 {
     quickSlicer = job;

@@ -331,7 +331,7 @@ TEST_F(ViewerCommandsTest, ARunEmptiesTheWindowsOfTheLastRunAndBecomesTheResult)
 
     std::shared_ptr<QuickSlicer> job = sliceCube(false);
     testing::internal::CaptureStdout();
-    quick->runQuickSliceJob(job);
+    quick->runLaunchedJob(job, viewer);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(quick->quickSlicer, job);
     EXPECT_EQ(stats->result, job);
