@@ -180,6 +180,10 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 
 int main(int argc, char** argv)
 {
+    // The file's SHA-1 is no secret: without this Botan locks a pool of 128 pages at its
+    // first hash object, one mlock each, 20 to 40 ms on a busy machine and 1 MB of memory,
+    // more than the whole job on a small plate. Set before any Botan object exists.
+    ::setenv("BOTAN_MLOCK_POOL_SIZE", "0", 0);
     Options o;
     if (!parse(argc, argv, o)) {
         usage();

@@ -70,8 +70,9 @@ void SliceIslands::computeInsets(const Paths& contours)
         return;
     }
 
+    const int32_t outerDelta = extrusionWidths.empty() ? 0 : -(extrusionWidths[0] / 2);
     if (!extrusionWidths.empty())
-        outerInsetLine = offsetPaths(contours, -(extrusionWidths[0] / 2));
+        outerInsetLine = offsetPaths(contours, outerDelta);
 
     // count may disagree with the width list; never read past either list.
     const size_t rings = std::min(extrusionWidths.size(), static_cast<size_t>(std::max(count, 0)));
@@ -83,7 +84,10 @@ void SliceIslands::computeInsets(const Paths& contours)
         if (advancedInset && k < extrusionOverlaps.size())
             step -= extrusionOverlaps[k];
         distance += step;
-        const Paths ring = offsetPaths(contours, static_cast<int32_t>(-distance));
+        const int32_t delta = static_cast<int32_t>(-distance);
+        // the first ring lies on the outer inset line unless an overlap moves it
+        const Paths ring = k == 0 && delta == outerDelta ? outerInsetLine
+                                                         : offsetPaths(contours, delta);
         if (ring.empty())
             break;
         TravelOrderPath set;

@@ -517,7 +517,12 @@ std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPo
     const bool newFeedRate = g.state.feedRate != speed;
     if (newFeedRate)
         g.state.feedRate = static_cast<int32_t>(speed);
-    std::string out = T2 + T1 + D;
+    std::string out;
+    // one block for the line: "G1 F.. X.. Y.. E.." is some 40 characters
+    out.reserve(T2.size() + T1.size() + D.size() + 64);
+    out += T2;
+    out += T1;
+    out += D;
     appendMove(out, "G1", newFeedRate, g, e, to);
     out += " E";
     appendFixed(out, toolE(g), g.EPrecision);

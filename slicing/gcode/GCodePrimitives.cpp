@@ -295,8 +295,12 @@ std::string firstHeatOfTool(SliceGCodes& g, const GCodeExtruder& next, bool post
 
 std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
 {
-    const std::string A = accelerationChanges(g, next, silent);
-    const std::string F = extruderFan(g, next, silent);
+    // Made where they are written: most calls keep the tool and write nothing. An unknown
+    // dialect is still reported on every call.
+    auto A = [&] { return accelerationChanges(g, next, silent); };
+    auto F = [&] { return extruderFan(g, next, silent); };
+    if (!silent && g.dialect > 3)
+        A();
     std::string text;
     auto write = [&](const std::string& part) {
         if (!silent)
@@ -312,8 +316,8 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             text += next.toolChange + "\n";
             if (g.resetExtruderToolChange)
                 text += "G92 E0\n";
-            text += A;
-            text += F;
+            text += A();
+            text += F();
         }
         if (g.avoidBurningPrintSurface) {
             // no feed rate in force yet: lift at the Z speed
@@ -328,10 +332,10 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             write("G1 F" + std::to_string(s.feedRate) + " Z-15\n G90\n");
     } else if (s.currentTool->extruder->tool == next.tool) {
         GCodeExtruder* old = s.currentTool->extruder;
-        if (accelerationNeedsChange(old, next))
-            write(A);
-        if (fanNeedsWriting(old, next))
-            write(F);
+        if (!silent && accelerationNeedsChange(old, next))
+            write(A());
+        if (!silent && fanNeedsWriting(old, next))
+            write(F());
     } else {
         const ToolStatePtr cur = s.currentTool;
         GCodeExtruder* old = cur->extruder;
@@ -394,8 +398,8 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
         write(firstHeatOfTool(g, next, post));
 
         if (post) {
-            write(A);
-            write(F);
+            write(A());
+            write(F());
             if (next.useStandbyTemperatureOnTC) {
                 if (g.verbose)
                     write(";Use regular temperature\n");

@@ -1,6 +1,8 @@
 #include "slicing/infill/InfillRegions.h"
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "geometry/PolygonOps.h"
 #include "slicing/SliceInfillData.h"
@@ -61,18 +63,29 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
     const int32_t h = islands.extrusionWidths.empty() ? 0 : islands.extrusionWidths.back() / 2;
     const Paths& innermost = islands.insets.back().paths;
 
-    const Paths regionI =
-        record.infillPattern ? offset(innermost, innerDelta(*record.infillPattern, h)) : Paths();
+    // The innermost ring moved in by a pattern's distance; patterns of the same width and
+    // overlap share one offset (the same paths and distance give the same result).
+    std::vector<std::pair<int32_t, Paths>> insides;
+    insides.reserve(3); // one per pattern at most: the references handed out stay valid
+    auto inside = [&](const InfillBase2D& pattern) -> const Paths& {
+        const int32_t delta = innerDelta(pattern, h);
+        for (const auto& made : insides)
+            if (made.first == delta)
+                return made.second;
+        insides.emplace_back(delta, offset(innermost, delta));
+        return insides.back().second;
+    };
+    const Paths regionI = record.infillPattern ? inside(*record.infillPattern) : Paths();
     Paths topCandidate;
     Paths bottomCandidate;
     if (record.topBottomPattern) {
-        topCandidate = offset(innermost, innerDelta(*record.topBottomPattern, h));
+        topCandidate = inside(*record.topBottomPattern);
         bottomCandidate = topCandidate;
     } else {
         if (record.topPattern)
-            topCandidate = offset(innermost, innerDelta(*record.topPattern, h));
+            topCandidate = inside(*record.topPattern);
         if (record.bottomPattern)
-            bottomCandidate = offset(innermost, innerDelta(*record.bottomPattern, h));
+            bottomCandidate = inside(*record.bottomPattern);
     }
     Paths exposedAbove = regionI;
     Paths exposedBelow = regionI;

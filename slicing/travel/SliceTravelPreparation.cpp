@@ -170,27 +170,66 @@ const ClipperLib::Paths& islandOutlines(const SliceLayer& slice)
     return kNoPaths;
 }
 
-ClipperLib::Paths printedAroundOutlines(const SliceLayer& slice)
+namespace {
+
+// The shrunk union of the support outlines, under the non-zero rule.
+ClipperLib::Paths supportBand(const std::vector<const ClipperLib::Paths*>& outlines)
 {
     ClipperLib::ClipperOffset printed(2.0, 0.25);
     // The support outlines were grown by the outline step's 400 micrometres; shrunk by
     // half of it they cover the support lines and keep the clearance to the model open.
     ClipperLib::Clipper supports;
     bool any = false;
-    for (const SupportSlices* s : {slice.bedSupports, slice.objectSupports, slice.bedSupports2,
-                                   slice.bedSupports3, slice.objectSupports2,
-                                   slice.objectSupports3})
-        if (s && !s->outline.empty())
-            any = supports.AddPaths(s->outline, ClipperLib::ptSubject, true) || any;
+    for (const ClipperLib::Paths* outline : outlines)
+        any = supports.AddPaths(*outline, ClipperLib::ptSubject, true) || any;
+    ClipperLib::Paths out;
     if (any) {
         ClipperLib::Paths united;
         supports.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
                          ClipperLib::pftNonZero);
         printed.AddPaths(united, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    }
-    ClipperLib::Paths out;
-    if (any)
         printed.Execute(out, -200.0);
+    }
+    return out;
+}
+
+bool sameOutlines(const std::vector<ClipperLib::Paths>& kept,
+                  const std::vector<const ClipperLib::Paths*>& outlines)
+{
+    if (kept.size() != outlines.size())
+        return false;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i] != *outlines[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+ClipperLib::Paths printedAroundOutlines(const SliceLayer& slice, SupportBandCache* cache)
+{
+    std::vector<const ClipperLib::Paths*> outlines;
+    for (const SupportSlices* s : {slice.bedSupports, slice.objectSupports, slice.bedSupports2,
+                                   slice.bedSupports3, slice.objectSupports2,
+                                   slice.objectSupports3})
+        if (s && !s->outline.empty())
+            outlines.push_back(&s->outline);
+    ClipperLib::Paths out;
+    if (outlines.empty()) {
+        // nothing to offset
+    } else if (!cache) {
+        out = supportBand(outlines);
+    } else {
+        if (!cache->valid || !sameOutlines(cache->outlines, outlines)) {
+            cache->valid = false;
+            cache->band = supportBand(outlines);
+            cache->outlines.clear();
+            for (const ClipperLib::Paths* outline : outlines)
+                cache->outlines.push_back(*outline);
+            cache->valid = true;
+        }
+        out = cache->band;
+    }
     // skirt and brim loops: the band of their own line width
     auto addLoops = [&out](const std::vector<TravelOrderPath>& records, int32_t width) {
         ClipperLib::ClipperOffset band(2.0, 0.25);
@@ -207,13 +246,13 @@ ClipperLib::Paths printedAroundOutlines(const SliceLayer& slice)
     return out;
 }
 
-ClipperLib::Paths sliceRegion(const SliceLayer& slice)
+ClipperLib::Paths sliceRegion(const SliceLayer& slice, SupportBandCache* cache)
 {
     // Outlines under the even-odd rule (their holes as they come), everything printed
     // around them under the non-zero rule, so overlapping bands stay filled.
     ClipperLib::Clipper c;
     c.AddPaths(islandOutlines(slice), ClipperLib::ptSubject, true);
-    c.AddPaths(printedAroundOutlines(slice), ClipperLib::ptClip, true);
+    c.AddPaths(printedAroundOutlines(slice, cache), ClipperLib::ptClip, true);
     ClipperLib::Paths out;
     c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftNonZero);
     return out;

@@ -45,11 +45,22 @@ PhaseData slicePhaseData(SliceLayer& slice, bool raft);
 // the raft outline).
 const ClipperLib::Paths& islandOutlines(const SliceLayer& slice);
 
+// The support band of the last slice one caller made it for, with the outlines it was
+// made from. Slices above one another often carry the same support outlines (columns
+// standing on the bed); their band is then the one kept, which the offset would give
+// again for the same outlines. One cache per caller thread.
+struct SupportBandCache {
+    std::vector<ClipperLib::Paths> outlines; // the slice's non-empty support outlines, in order
+    ClipperLib::Paths band;
+    bool valid = false;
+};
+
 // What the slice prints outside its island outlines: the support areas with their lines,
 // the skirt and brim loops as bands of their line width. Paths under the non-zero rule;
-// empty when there is none.
-ClipperLib::Paths printedAroundOutlines(const SliceLayer& slice);
+// empty when there is none. With `cache`, the support band is taken from it when the
+// slice's support outlines are those it was made from, and kept there otherwise.
+ClipperLib::Paths printedAroundOutlines(const SliceLayer& slice, SupportBandCache* cache = nullptr);
 
 // Everything the slice prints: its island outlines united with the printed areas around
 // them. Air between them stays outside, so a travel across it crosses an edge.
-ClipperLib::Paths sliceRegion(const SliceLayer& slice);
+ClipperLib::Paths sliceRegion(const SliceLayer& slice, SupportBandCache* cache = nullptr);

@@ -38,6 +38,7 @@ struct TravelPass {
     std::unique_ptr<MultimaterialScheduling> schedule; // continuous stage only
     SharedExtruderBlocks extruderBlocks; // read by the trees of the sequential stages
     ClipperLib::Paths previousRegion;
+    SupportBandCache supportBands; // the sequential stages' slices, one after another
     // previousRegion united with the current layer's region, made ahead; null when none
     const ClipperLib::Paths* pendingUnion = nullptr;
     bool firstPass = false;
@@ -124,18 +125,21 @@ const SliceLayer* regionSlice(const SliceTable& table, uint32_t L)
     return nullptr;
 }
 
-// The union of the regions of layer L's slices.
+// The union of the regions of layer L's slices. `bands` holds a support band cache per
+// table, for the layers of one caller.
 ClipperLib::Paths continuousLayerRegion(const std::vector<SliceTable>& tables, uint32_t L,
-                                        bool raft)
+                                        bool raft, std::vector<SupportBandCache>& bands)
 {
     ClipperLib::Clipper c;
-    for (const SliceTable& table : tables) {
+    bands.resize(std::max(bands.size(), tables.size()));
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const SliceTable& table = tables[t];
         if (L >= table.size())
             continue;
         const SliceLayer* s = raft ? table[L] : regionSlice(table, L);
         if (!s)
             continue;
-        c.AddPaths(sliceRegion(*s), ClipperLib::ptSubject, true);
+        c.AddPaths(sliceRegion(*s, &bands[t]), ClipperLib::ptSubject, true);
     }
     ClipperLib::Paths layerRegion;
     c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
@@ -232,7 +236,7 @@ private:
                 }
                 Entry& e = entries[L];
                 if (ownRegion(tables, uint32_t(L), raft)) {
-                    e.own = continuousLayerRegion(tables, uint32_t(L), raft);
+                    e.own = continuousLayerRegion(tables, uint32_t(L), raft, bands);
                     e.made = true;
                     // the layer below is published only after this: its region is still ours
                     const ClipperLib::Paths* under =
@@ -266,6 +270,7 @@ private:
     const bool unions;
     const ClipperLib::Paths below; // a copy: the planner replaces its own
     std::vector<Entry> entries;
+    std::vector<SupportBandCache> bands; // the maker's
     std::mutex mutex;
     std::condition_variable changed;
     size_t ready = 0; // entries below it are complete and the planner's
@@ -300,12 +305,13 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
     // the first pass plans no retractions: no unions for it
     RegionPipeline ahead(tables, raft, layers, pass.previousRegion, !pass.firstPass,
                          regionsAhead(tables));
+    std::vector<SupportBandCache> bands; // the layers the planner makes itself
     for (uint32_t L = 0;; ++L) {
         ClipperLib::Paths layerRegion;
         ClipperLib::Paths withBelow;
         bool united = false;
         if (!ahead.take(L, layerRegion, withBelow, united))
-            layerRegion = continuousLayerRegion(tables, L, raft);
+            layerRegion = continuousLayerRegion(tables, L, raft, bands);
         // the union stands for the layer's region and the pending one while that is kept
         pass.pendingUnion = united ? &withBelow : nullptr;
         WipeTowerUse plannerMap;
@@ -337,7 +343,7 @@ void planSequentialSlice(TravelPass& pass, SliceLayer& s, uint32_t L, uint32_t g
                                  : (band ? SliceTravelKind::BandSlice : SliceTravelKind::Slice),
                             &pass.extruderBlocks);
     WipeTowerUse plannerMap;
-    ClipperLib::Paths layerRegion = sliceRegion(s);
+    ClipperLib::Paths layerRegion = sliceRegion(s, &pass.supportBands);
     planSlice(pass, s, g, raft, layerRegion, plannerMap, tag);
     pass.previousRegion = std::move(layerRegion);
 }

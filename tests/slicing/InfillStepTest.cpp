@@ -376,6 +376,50 @@ TEST(InfillRegionsTest, NeighbourWithOneRingCutsBothCandidates)
     EXPECT_TRUE(record.infillRegion.empty());
 }
 
+TEST(InfillRegionsTest, EachSkinEdgeFollowsItsOwnPatternWhetherOrNotTheyShareAWidth)
+{
+    // The middle slice's innermost ring runs 600 inside its 10 mm square; a skin region
+    // ends half a line width and half the ring's width inside it, less the overlap.
+    struct Pattern {
+        uint32_t width, overlap;
+        int64_t edge() const { return 9400 - width / 2 - 200 + width * overlap / 100; }
+    };
+    struct Row {
+        const char* what;
+        Pattern infill, top, bottom;
+    };
+    const Row rows[] = {
+        {"all alike", {400, 15}, {400, 15}, {400, 15}},
+        {"a wider top skin", {400, 15}, {500, 15}, {400, 15}},
+        {"a bottom skin with more overlap", {400, 15}, {400, 15}, {400, 30}},
+        {"all different", {400, 15}, {500, 10}, {300, 30}},
+        {"both skins alike, the infill not", {400, 15}, {500, 15}, {500, 15}},
+    };
+    const Paths half = {rectangle(0, 0, 5000, 10000)};
+    const Paths whole = {rectangle(0, 0, 10000, 10000)};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const bool topExposed : {true, false}) {
+            // the right half of the middle slice is open above, or below
+            InfillJob fixture(topExposed ? std::vector<Paths>{whole, whole, half}
+                                         : std::vector<Paths>{half, whole, whole});
+            fixture.job.runInsets(nullptr, nullptr, nullptr);
+            SliceInfillData record;
+            record.downCount = 1;
+            record.upCount = 0;
+            record.infillPattern = new RegionCopyPattern(0, row.infill.width, row.infill.overlap);
+            record.topPattern = new RegionCopyPattern(0, row.top.width, row.top.overlap);
+            record.bottomPattern = new RegionCopyPattern(0, row.bottom.width, row.bottom.overlap);
+            computeInfillRegions(record, fixture.job.slices[0][1]->islands, 0, 1,
+                                 fixture.job.slices);
+            const Paths& skin = topExposed ? record.topRegion : record.bottomRegion;
+            const Paths& other = topExposed ? record.bottomRegion : record.topRegion;
+            EXPECT_EQ(boundsOf(skin).maxX, (topExposed ? row.top : row.bottom).edge());
+            EXPECT_TRUE(other.empty());
+        }
+    }
+}
+
 TEST(InfillStepTest, DebugPicturesFromTheSecondSliceOn)
 {
     const std::filesystem::path previous = std::filesystem::current_path();

@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         // overlap beyond the half width moves the first ring outside the contour
         RingDistanceCase{"outsideContour", {400}, true, {300}, {-100}},
         // odd widths: each half truncated on its own
-        RingDistanceCase{"oddWidths", {401, 401}, false, {0, 0}, {200, 600}}),
+        RingDistanceCase{"oddWidths", {401, 401}, false, {0, 0}, {200, 600}},
+        // no overlap on the first ring: it lies on the outer inset line, the second moves
+        RingDistanceCase{"advancedFirstWithoutOverlap", {400, 400}, true, {0, 15}, {200, 585}}),
     [](const testing::TestParamInfo<RingDistanceCase>& info) { return info.param.name; });
 
 TEST(InsetsTest, EachRingIsOffsetFromTheContoursNotFromThePreviousRing)

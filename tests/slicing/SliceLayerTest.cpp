@@ -3,6 +3,8 @@
 #include "support/LiveAllocations.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "slicing/JobSteps.h"
 #include "slicing/SliceInfillData.h"
@@ -193,6 +195,68 @@ const OutlineCase kOutlineCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OutlineSupportsTest, testing::ValuesIn(kOutlineCases));
+
+TEST(OutlineSupports, SlicesWithTheSameSetsAsBelowGetTheOutlineOfTheirOwnSets)
+{
+    ProjectBuilder b;
+    SupportConfiguration support;
+    support.GenerateSupports = support.GenerateBedSupports = support.GenerateObjectSupports = true;
+    SlicerConfiguration* range = b.range(0, 10, 0.2);
+    range->support = &support;
+    ProjectBuilder::instance(b.mesh(b.box(10)), {range});
+    Slicer job;
+    b.launch(job);
+    job.slices.resize(1);
+    // the slices from the bed up: the bed record's sets, then the object record's
+    // (empty: none on that slice)
+    struct Row {
+        const char* what;
+        ClipperLib::Paths bed, object;
+    };
+    const ClipperLib::Paths column = {square(0, 0, 1000)};
+    const ClipperLib::Paths wider = {square(0, 0, 1200)};
+    const ClipperLib::Paths two = {square(0, 0, 1000), square(3000, 0, 1000)};
+    const Row rows[] = {
+        {"a column", column, {}},
+        {"the same column", column, {}},
+        {"the column again, an object support beside it", column, column},
+        {"a wider column", wider, column},
+        {"no bed support", {}, column},
+        {"the column after a slice without", column, {}},
+        {"two columns", two, {}},
+        {"one of them", column, two},
+    };
+    for (const Row& row : rows) {
+        auto* s = new SliceLayer();
+        job.slices[0].push_back(s);
+        for (auto [slot, sets] : {std::pair{&s->bedSupports, &row.bed},
+                                  std::pair{&s->objectSupports, &row.object}})
+            if (!sets->empty()) {
+                *slot = new SupportSlices();
+                (*slot)->support.resize(1);
+                (*slot)->support[0].paths = *sets;
+            }
+    }
+
+    job.outlineSupports();
+
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        SCOPED_TRACE(rows[k].what);
+        const SliceLayer& s = *job.slices[0][k];
+        for (auto [record, sets] : {std::pair{s.bedSupports, &rows[k].bed},
+                                    std::pair{s.objectSupports, &rows[k].object}}) {
+            if (sets->empty())
+                continue;
+            ASSERT_NE(record, nullptr);
+            SupportSlices fresh;
+            fresh.support.resize(1);
+            fresh.support[0].paths = *sets;
+            fresh.computeOutline(400);
+            EXPECT_EQ(record->outline, fresh.outline);
+            EXPECT_TRUE(record->support.empty());
+        }
+    }
+}
 
 TEST(WorkingLayers, CountsNeverGoNegative)
 {

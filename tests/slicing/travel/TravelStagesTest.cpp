@@ -368,6 +368,50 @@ TEST(SliceRegion, PrintedAreasOnlyWithTheAirBetweenThemLeftOut)
     s.skirt = nullptr;
 }
 
+TEST(SliceRegion, KeptSupportBandGivesWhatAFreshOneGives)
+{
+    // slices in the order one caller meets them, all through one cache
+    struct Row {
+        const char* what;
+        std::vector<ClipperLib::Paths> bed; // per support kind slot: empty for none
+        std::vector<ClipperLib::Paths> object;
+    };
+    const ClipperLib::Paths left = {square(-6400, 0, 6000)};
+    const ClipperLib::Paths right = {square(10400, 0, 6000)};
+    const ClipperLib::Paths moved = {square(-6400, 10, 6000)};
+    const Row rows[] = {
+        {"a bed support", {left}, {}},
+        {"the same outline again", {left}, {}},
+        {"moved by 10 micrometres", {moved}, {}},
+        {"the first again", {left}, {}},
+        {"no support", {}, {}},
+        {"the first after none", {left}, {}},
+        {"an object support beside it", {left}, {right}},
+        {"the same pair", {left}, {right}},
+        {"the pair's outlines in other slots", {right}, {left}},
+    };
+    SupportBandCache cache;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SliceLayer s;
+        s.contours.closedPolygons = {square(0, 0, 10000)};
+        if (!row.bed.empty()) {
+            s.bedSupports = new SupportSlices();
+            pushRegion(*s.bedSupports, row.bed[0]);
+            s.bedSupports->computeOutline(400);
+        }
+        if (!row.object.empty()) {
+            s.objectSupports = new SupportSlices();
+            pushRegion(*s.objectSupports, row.object[0]);
+            s.objectSupports->computeOutline(400);
+        }
+        const ClipperLib::Paths kept = sliceRegion(s, &cache);
+        EXPECT_EQ(kept, sliceRegion(s));
+        EXPECT_EQ(printedAroundOutlines(s, &cache), printedAroundOutlines(s));
+        EXPECT_FALSE(kept.empty());
+    }
+}
+
 TEST_F(StageTest, CombingStoredPerPhaseReachesTheItemsOfThatPhase)
 {
     for (TravelConf& phase : conf.travelConfs)
