@@ -30,7 +30,7 @@
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
-#include "dialogs/ImportQuickSlicerToSlicer.h"
+#include "projects/ImportQuickSlicerToSlicer.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"

@@ -12,7 +12,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-#include "dialogs/ImportQuickSlicerToSlicer.h"
+#include "projects/ImportQuickSlicerToSlicer.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SplitSliceIntervalDialog.h"
 #include "viewer/OgreCommon.h"

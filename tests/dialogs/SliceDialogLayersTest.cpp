@@ -16,7 +16,7 @@
 
 #include <Ogre.h>
 
-#include "dialogs/ImportQuickSlicerToSlicer.h"
+#include "projects/ImportQuickSlicerToSlicer.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceDialogWindowFixture.h"

@@ -1,4 +1,4 @@
-#include "dialogs/ImportQuickSlicerToSlicer.h"
+#include "projects/ImportQuickSlicerToSlicer.h"
 
 #include <iostream>
 
@@ -29,27 +29,35 @@ ImportQuickSlicerToSlicer::ImportQuickSlicerToSlicer(OgreViewer* viewer) : QObje
     QDialog* window = quickDialog->window;
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("SaveProfile"));
     auto* import = window->findChild<QPushButton*>(QStringLiteral("pushButtonSlice"));
-    if (cancel != nullptr) {
+    if (cancel != nullptr)
         cancel->disconnect();
+    if (import != nullptr)
+        import->disconnect();
+    window->setWindowTitle(tr("Quick Slicer - read only mode - ") + QStringLiteral("[*]"));
+    if (cancel != nullptr) {
         cancel->setText(tr("Cancel"));
         cancel->setToolTip(tr("Cancel"));
+    }
+    if (import != nullptr) {
+        import->setText(tr("Import"));
+        import->setToolTip(tr("Import selected profile"));
+    }
+    firstLayerButton = new QPushButton(tr("Import Only First Layer"), window);
+    firstLayerButton->setObjectName(QStringLiteral("importOnlyFirstLayer"));
+    if (auto* top = window->findChild<QBoxLayout*>(QStringLiteral("verticalLayout_3")); top != nullptr)
+        top->addWidget(firstLayerButton);
+    if (cancel != nullptr) {
         cancel->setIcon(QIcon());
         connect(cancel, SIGNAL(released()), this, SLOT(reject()));
     }
     if (import != nullptr) {
-        import->disconnect();
-        import->setText(tr("Import"));
-        import->setToolTip(tr("Import selected profile"));
         import->setIcon(QIcon());
         connect(import, SIGNAL(released()), this, SLOT(accept()));
-        firstLayerButton = new QPushButton(tr("Import Only First Layer"), import->parentWidget());
-        firstLayerButton->setObjectName(QStringLiteral("importOnlyFirstLayer"));
-        connect(firstLayerButton, SIGNAL(released()), this, SLOT(acceptImportOnlyFirstLayer()));
-        if (auto* box = window->findChild<QBoxLayout*>(QStringLiteral("verticalLayout_3"));
-            box != nullptr && box->indexOf(import) >= 0)
-            box->insertWidget(box->indexOf(import) + 1, firstLayerButton);
     }
-    window->setWindowTitle(tr("Quick Slicer - read only mode - ") + QStringLiteral("[*]"));
+    connect(firstLayerButton, SIGNAL(released()), this, SLOT(acceptImportOnlyFirstLayer()));
+    // Closing the window (title bar, Escape) is Cancel. Queued: the receiver of closedAndDone
+    // may delete the window, which is still inside its close.
+    connect(window, &QDialog::finished, this, &ImportQuickSlicerToSlicer::reject, Qt::QueuedConnection);
     if (quickDialog->printerTable != nullptr)
         quickDialog->printerTable->hostFlags |= TableHost::ReadOnly;
     if (quickDialog->printerConfTable != nullptr)
@@ -58,7 +66,7 @@ ImportQuickSlicerToSlicer::ImportQuickSlicerToSlicer(OgreViewer* viewer) : QObje
         quickDialog->quickProfileTable->hostFlags |= 2;
 
     quickDialog->showQuickSliceDialog(true);
-    // an empty plate gives the quick dialog nothing to show: the import needs its window anyway
+    // an empty plate gives the quick dialog nothing to show, but the import needs its window
     if (!window->isVisible()) {
         window->show();
         window->raise();
@@ -66,11 +74,14 @@ ImportQuickSlicerToSlicer::ImportQuickSlicerToSlicer(OgreViewer* viewer) : QObje
     }
 }
 
-ImportQuickSlicerToSlicer::~ImportQuickSlicerToSlicer() { delete quickDialog; }
+ImportQuickSlicerToSlicer::~ImportQuickSlicerToSlicer()
+{
+    if (quickDialog != nullptr && quickDialog->window != nullptr)
+        quickDialog->window->disconnect(this);
+    delete quickDialog;
+}
 
 void ImportQuickSlicerToSlicer::accept() { importProfile(true, false); }
-
-void ImportQuickSlicerToSlicer::acceptImportOnlyFirstLayer() { importProfile(true, true); }
 
 void ImportQuickSlicerToSlicer::reject()
 {
@@ -79,15 +90,21 @@ void ImportQuickSlicerToSlicer::reject()
     emit closedAndDone(this);
 }
 
-void ImportQuickSlicerToSlicer::importProfile(bool message, bool firstLayer)
+void ImportQuickSlicerToSlicer::importProfile(bool showConfirmation, bool firstLayer)
 {
     if (sliceDialog == nullptr)
         return;
-    QuickSliceMeshEntry* source = quickDialog != nullptr ? &quickDialog->globalEntry : nullptr;
+    // the form holds the quick dialog's defaults until a profile is loaded: those are no import
+    if (quickDialog == nullptr || !quickDialog->profileLoaded) {
+        QMessageBox::critical(quickDialog != nullptr ? quickDialog->window : nullptr, tr("Import QuickSlicer"),
+                              tr("No profile loaded, please click on the Load button"));
+        return;
+    }
+    QuickSliceMeshEntry* source = &quickDialog->globalEntry;
     SliceMeshEntry* destination = &sliceDialog->globalEntry;
     bool firstEntryNote = false;
     int written = 0;
-    if (source != nullptr && source->ui != nullptr) {
+    if (source->ui != nullptr) {
         for (int r : rows) {
             if (!sliceRangeAllocated(destination, r)) {
                 std::cout << "importProfile" << " : no layer range " << r << ", skipped" << std::endl;
@@ -106,10 +123,10 @@ void ImportQuickSlicerToSlicer::importProfile(bool message, bool firstLayer)
     }
     if (written > 0)
         sliceDialog->setModified(true);
-    if (quickDialog != nullptr && quickDialog->window != nullptr)
+    if (quickDialog->window != nullptr)
         quickDialog->window->hide();
     // a success is said only for ranges that were written
-    if (message && written > 0) {
+    if (showConfirmation && written > 0) {
         QString text = tr("Import performed.");
         if (firstEntryNote)
             text += tr("NB: The first entry was imported as first layer.");
@@ -118,3 +135,7 @@ void ImportQuickSlicerToSlicer::importProfile(bool message, bool firstLayer)
     // the receiver may delete this importer: nothing of it is touched after the signal
     emit closedAndDone(this);
 }
+
+void ImportQuickSlicerToSlicer::importFirstLayerProfile(bool showConfirmation) { importProfile(showConfirmation, true); }
+
+void ImportQuickSlicerToSlicer::acceptImportOnlyFirstLayer() { importProfile(true, true); }
