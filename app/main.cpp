@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -13,6 +14,9 @@
 
 int main(int argc, char** argv)
 {
+    // Botan hashes files and checks update signatures, no secret: without this it locks a
+    // pool of 128 pages at its first object, one mlock each. Set before any Botan object.
+    ::setenv("BOTAN_MLOCK_POOL_SIZE", "0", 0);
     registerIconResources();
     QApplication* app = new QApplication(argc, argv);
     installApplicationStyle();
