@@ -272,32 +272,13 @@ void ProjectDialog::exportProject()
     SliceDialog* detailed = viewer->sliceDialog;
 
     const bool existed = QFileInfo::exists(fileName);
-    if (!existed) {
-        if (QMessageBox::question(this, title, tr("Do you want to create a new empty DB ?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            != QMessageBox::Yes)
-            return;
-        QString templateName = preferences != nullptr ? preferences->ui->templateDatabase->text() : QString();
-        if (templateName.isEmpty())
-            templateName = QStringLiteral("TemplateDB.db");
-        if (!QFile::copy(templateName, fileName)) {
-            QMessageBox::critical(this, title, tr("Cannot copy the Template DB to the file"), QMessageBox::Ok);
-            return;
-        }
-        // a template installed read-only gives a read-only copy
-        QFile(fileName).setPermissions(QFile(fileName).permissions() | QFileDevice::WriteOwner);
-    }
+    if (prepareExportFile(this, title, fileName, templateDatabaseName(preferences)) != 1)
+        return;
 
     OtherDatabase connection(QStringLiteral("Export project"));
     QSqlDatabase& target = connection.db();
-    target.setDatabaseName(fileName);
-    if (!target.open()) {
-        QMessageBox::critical(this, title, tr("Problem opening the DB file"), QMessageBox::Ok);
-        QMessageBox::critical(this, title,
-                              target.lastError().databaseText() + QLatin1Char(' ') + target.lastError().driverText(),
-                              QMessageBox::Ok);
+    if (!connection.open(this, title, fileName))
         return;
-    }
     const auto report = [&](const QString& text) { QMessageBox::critical(this, title, text, QMessageBox::Ok); };
     if (!target.transaction()) {
         report(tr("DB issue transaction"));
