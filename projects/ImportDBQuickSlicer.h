@@ -1,14 +1,38 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
-class OgreViewer;
+#include "projects/ImportDBFrame.h"
 
-// The import of quick profiles from another database file into the viewer's database. It
-// has no parent object and runs on its own; the caller keeps no pointer.
-class ImportDBQuickSlicer : public QObject {
+class QSqlRecord;
+class QuickSliceDialog;
+
+// The import of quick profiles from another database file into the bundle selected in the
+// plate viewer's own quick slicer dialog (the target): each profile is loaded into the
+// read-only chooser and saved again through the target, so every section is written anew.
+// It has no parent object and runs on its own; the caller keeps no pointer.
+class ImportDBQuickSlicer : public ImportDBFrame {
     Q_OBJECT
 public:
     ImportDBQuickSlicer(const QString& fileName, OgreViewer* viewer);
+    ~ImportDBQuickSlicer() override;
+
+    QuickSliceDialog* chooser = nullptr;  // owned until the release
+
+    QDialog* chooserWindow() const override;
+
+public slots:
+    int importSingleProfileFromDB(bool createPrinter, bool createBundle, bool noDuplicate) override;
+    int importBundleProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate) override;
+    int importPrinterProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate) override;
+
+protected:
+    void deleteChooser() override;
+
+private:
+    struct Run;
+    QuickSliceDialog* target() const;
+    int load(qulonglong key);
+    int transfer(Run& run, const QString& name, const QString& description);
+    int importRows(Run& run, const QString& title, bool printerWide);
 };

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -613,16 +614,19 @@ TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)
         Operation op;
         const char* caption;
         const char* importer;
+        const char* chooserTitle;  // the import's own window, null: it has none yet
     };
     const Row rows[] = {
         {&ProfileExchange::ImportDBQuickSlicerProfile, "Import QuickSlicer Profile - Please choose a DB",
-         "ImportDBQuickSlicer"},
-        {&ProfileExchange::ImportDBSlicerProfile, "Import Slicer Profile - Please choose a DB", "ImportDBSlicer"},
+         "Import QuickSlicer Profile", "Quick Slicer - read only mode: "},
+        {&ProfileExchange::ImportDBSlicerProfile, "Import Slicer Profile - Please choose a DB", "ImportDBSlicer",
+         nullptr},
         {&ProfileExchange::ImportDBAdaptiveSlicerProfile, "Import Adaptive Slicer Profile - Please choose a DB",
-         "ImportDBAdaptiveSlicer"},
+         "ImportDBAdaptiveSlicer", nullptr},
     };
     const QString file = fileIn("source.db");
     ASSERT_TRUE(QFile::copy(templateFile, file));
+    QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
         {
@@ -630,11 +634,26 @@ TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)
             EXPECT_EQ(run(row.op, QString(), row.caption, {}), 0);
             EXPECT_EQ(fileDialogs, QStringList{QString(row.caption) + "|DB (*.db)"});
             EXPECT_EQ(out.text().find(row.importer), std::string::npos);
+            EXPECT_FALSE(QSqlDatabase::contains(row.importer));
         }
         CoutCapture out;
         EXPECT_EQ(run(row.op, file, row.caption, {}), 0);
         processEventsFor(50);
-        EXPECT_NE(out.text().find(row.importer), std::string::npos);
+        if (row.chooserTitle == nullptr) {
+            EXPECT_NE(out.text().find(row.importer), std::string::npos);
+            continue;
+        }
+        // the import runs on its own: its chooser is open on the file
+        EXPECT_TRUE(QSqlDatabase::contains(row.importer));
+        QWidget* chooser = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == row.chooserTitle + file + "[*]")
+                chooser = w;
+        ASSERT_NE(chooser, nullptr);
+        chooser->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        processEventsFor(50);
+        EXPECT_FALSE(QSqlDatabase::contains(row.importer));
     }
 }
 
