@@ -172,3 +172,58 @@ void ImportDBFrame::releaseDB()
         QFile::remove(temporaryCopyFileName);  // a failure is not reported
     deleteLater();
 }
+
+// ---- what the import operations share ------------------------------------------------------
+
+qlonglong ImportDBFrame::Run::duplicateOf(const QString& sha1) const
+{
+    if (!noDuplicate)
+        return -1;
+    for (int i = 0; i < duplicateSha1s.size() && i < duplicateKeys.size(); ++i)
+        if (duplicateSha1s[i] == sha1)
+            return duplicateKeys[i];
+    return -1;
+}
+
+QString ImportDBFrame::Run::summary() const
+{
+    return QStringLiteral("Imported profiles :%1\nDuplicates :%2\nLoad Errors :%3\n")
+        .arg(imported)
+        .arg(duplicates)
+        .arg(loadErrors);
+}
+
+void ImportDBFrame::importIssue(const char* text) const
+{
+    QMessageBox::critical(chooserWindow(), tr("Import issue"), tr(text), QMessageBox::Ok);
+}
+
+bool ImportDBFrame::targetMayBeReplaced(Run& run, bool targetModified, QDialog* targetWindow) const
+{
+    if (run.modifiedAsked)
+        return true;
+    run.modifiedAsked = true;
+    if (!targetModified
+        || QMessageBox::question(chooserWindow(), tr("Import Profile"), tr("Do you want to save the modified profile ?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return true;
+    if (targetWindow != nullptr) {
+        targetWindow->show();
+        targetWindow->raise();
+        targetWindow->activateWindow();
+    }
+    return false;
+}
+
+bool ImportDBFrame::commitRun(Run& run, QSqlDatabase* db) const
+{
+    if (!run.transactionOpen)
+        return true;
+    run.transactionOpen = false;
+    if (db->commit())
+        return true;
+    db->rollback();
+    QMessageBox::critical(chooserWindow(), tr("DB Issue"), tr("commit"), QMessageBox::Ok);
+    return false;
+}

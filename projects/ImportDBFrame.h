@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class OgreViewer;
 class QDialog;
@@ -41,7 +43,37 @@ public slots:
     void releaseDB();
 
 protected:
+    // One run of an import operation: its target bundle, the duplicate list read once, the
+    // one transaction that covers every insert, and the counts.
+    struct Run {
+        qulonglong targetConf = 0;
+        bool noDuplicate = true;
+        QList<qlonglong> duplicateKeys;
+        QStringList duplicateSha1s;
+        bool transactionOpen = false;
+        bool modifiedAsked = false;
+        qulonglong lastKey = 0;
+        QString lastSha1;
+        int imported = 0;
+        int duplicates = 0;
+        int loadErrors = 0;
+
+        // The key of the first listed profile with this stored checksum, or -1.
+        qlonglong duplicateOf(const QString& sha1) const;
+        // "Imported profiles :n\nDuplicates :n\nLoad Errors :n\n".
+        QString summary() const;
+    };
+
     ImportDBFrame(const QString& connectionName, OgreViewer* viewer);
+
+    // A critical "Import issue" box on the chooser's window.
+    void importIssue(const char* text) const;
+    // Before the first transfer of a run: a modified target is offered to be saved; Yes
+    // shows `targetWindow` and the run stops (false).
+    bool targetMayBeReplaced(Run& run, bool targetModified, QDialog* targetWindow) const;
+    // The run's transaction on `db` committed (when one was begun); false after the box of a
+    // failed commit.
+    bool commitRun(Run& run, QSqlDatabase* db) const;
 
     // An open import of this kind, whose chooser is raised; null when there is none.
     ImportDBFrame* raiseOpenImport();

@@ -20,32 +20,6 @@
 #include "ui_quickSlice.h"
 #include "viewer/OgreViewer.h"
 
-// One run of an operation: its target bundle, the duplicate list, its transaction.
-struct ImportDBQuickSlicer::Run {
-    qulonglong targetConf = 0;
-    bool noDuplicate = true;
-    QList<qlonglong> duplicateKeys;
-    QStringList duplicateSha1s;
-    bool transactionOpen = false;
-    bool modifiedAsked = false;
-    qulonglong lastKey = 0;
-    QString lastSha1;
-    int imported = 0;
-    int duplicates = 0;
-    int loadErrors = 0;
-
-    // The key of the listed profile with this stored checksum, or -1.
-    qlonglong duplicateOf(const QString& sha1) const
-    {
-        if (!noDuplicate)
-            return -1;
-        for (int i = 0; i < duplicateSha1s.size() && i < duplicateKeys.size(); ++i)
-            if (duplicateSha1s[i] == sha1)
-                return duplicateKeys[i];
-        return -1;
-    }
-};
-
 ImportDBQuickSlicer::ImportDBQuickSlicer(const QString& fileName, OgreViewer* plateViewer)
     : ImportDBFrame(QStringLiteral("Import QuickSlicer Profile"), plateViewer)
 {
@@ -115,18 +89,8 @@ int ImportDBQuickSlicer::transfer(Run& run, const QString& name, const QString& 
 {
     QuickSliceDialog* to = target();
     QWidget* parent = chooser->window;
-    if (!run.modifiedAsked) {
-        run.modifiedAsked = true;
-        if ((to->modified || to->globalEntry.modified)
-            && QMessageBox::question(parent, tr("Import Profile"), tr("Do you want to save the modified profile ?"),
-                                     QMessageBox::Yes | QMessageBox::No)
-                   == QMessageBox::Yes) {
-            to->window->show();
-            to->window->raise();
-            to->window->activateWindow();
-            return -1;
-        }
-    }
+    if (!targetMayBeReplaced(run, to->modified || to->globalEntry.modified, to->window))
+        return -1;
     // commands run after every slice: the user decides before anything is stored
     QuickSliceMeshEntry& source = chooser->globalEntry;
     const QStringList commands = ImportedCommands::enabledOf(source.gcodePPDialog, source.ui->UseGPX, source.gpxDialog);
@@ -166,31 +130,16 @@ int ImportDBQuickSlicer::transfer(Run& run, const QString& name, const QString& 
 
 namespace {
 
-// The run's end: its transaction committed; false after the box of a failed commit. The
-// target's form holds the last profile stored, which is from now on its loaded profile.
+// The target's form holds the last profile a committed run stored: its loaded profile now.
 template <class Run>
-bool commitRun(Run& run, QuickSliceDialog* to, QWidget* parent)
+void markLoaded(const Run& run, QuickSliceDialog* to)
 {
-    if (!run.transactionOpen)
-        return true;
-    run.transactionOpen = false;
-    if (!to->db->commit()) {
-        to->db->rollback();
-        QMessageBox::critical(parent, QObject::tr("DB Issue"), QObject::tr("commit"), QMessageBox::Ok);
-        return false;
-    }
-    if (run.imported > 0) {
-        to->profileLoaded = true;
-        to->loadedProfilePk = run.lastKey;
-        to->loadedProfileSha1 = run.lastSha1;
-        to->setModified(false);
-    }
-    return true;
-}
-
-void importIssue(QWidget* parent, const char* text)
-{
-    QMessageBox::critical(parent, QObject::tr("Import issue"), QObject::tr(text), QMessageBox::Ok);
+    if (run.imported == 0)
+        return;
+    to->profileLoaded = true;
+    to->loadedProfilePk = run.lastKey;
+    to->loadedProfileSha1 = run.lastSha1;
+    to->setModified(false);
 }
 
 }  // namespace
@@ -205,15 +154,15 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
     const QSqlRecord bundle = chooser->printerConfTable->getSelectedRecord();
     const QSqlRecord profile = chooser->quickProfileTable->getSelectedRecord();
     if (createPrinter && printer.isEmpty()) {
-        importIssue(parent, "Please select the printer to be imported");
+        importIssue("Please select the printer to be imported");
         return -1;
     }
     if (createBundle && bundle.isEmpty()) {
-        importIssue(parent, "Please select the bundle to be imported");
+        importIssue("Please select the bundle to be imported");
         return -1;
     }
     if (profile.isEmpty()) {
-        importIssue(parent, "Please select the profile to be imported");
+        importIssue("Please select the profile to be imported");
         return -1;
     }
     if (load(chooser->quickProfileTable->getCurrentPk()) != 0) {
@@ -221,7 +170,7 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
         return -1;
     }
     if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue(parent, "Please select the bundle where the profile must be imported");
+        importIssue("Please select the bundle where the profile must be imported");
         return -1;
     }
     Run run;
@@ -244,8 +193,9 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
     if (transfer(run, chooser->quickProfileTable->getCurrentName(), chooser->quickProfileTable->getCurrentDescription())
         != 0)
         return -1;
-    if (!commitRun(run, to, parent))
+    if (!commitRun(run, to->db))
         return -1;
+    markLoaded(run, to);
     QMessageBox::information(parent, tr("Import Profile"), tr("Profile imported successfully"), QMessageBox::Ok);
     to->quickProfileTable->updateModel();
     to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
@@ -253,7 +203,7 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
 }
 
 // Every profile the chooser's profile table shows; -1 after a failed transfer.
-int ImportDBQuickSlicer::importRows(Run& run, const QString&, bool)
+int ImportDBQuickSlicer::importRows(Run& run)
 {
     const std::vector<QSqlRecord> rows = chooser->quickProfileTable->getAllRecords();
     for (const QSqlRecord& row : rows) {
@@ -279,17 +229,6 @@ int ImportDBQuickSlicer::importRows(Run& run, const QString&, bool)
     return 0;
 }
 
-namespace {
-
-QString summaryOf(int imported, int duplicates, int loadErrors)
-{
-    return QStringLiteral("Imported profiles :%1\nDuplicates :%2\nLoad Errors :%3\n")
-        .arg(imported)
-        .arg(duplicates)
-        .arg(loadErrors);
-}
-
-}  // namespace
 
 int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
 {
@@ -298,17 +237,17 @@ int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool cre
         return -1;
     QWidget* parent = chooser->window;
     if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
-        importIssue(parent, "Please select the printer to be imported");
+        importIssue("Please select the printer to be imported");
         return -1;
     }
     if (createBundle && chooser->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue(parent, "Please select the bundle to be imported");
+        importIssue("Please select the bundle to be imported");
         return -1;
     }
     if (chooser->quickProfileTable->getAllRecords().empty())
         return 0;
     if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue(parent, "Please select the bundle where the profile must be imported");
+        importIssue("Please select the bundle where the profile must be imported");
         return -1;
     }
     Run run;
@@ -319,15 +258,16 @@ int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool cre
         QMessageBox::critical(parent, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
         return -1;
     }
-    if (importRows(run, QString(), false) != 0)
+    if (importRows(run) != 0)
         return -1;
     to->quickProfileTable->updateModel();
     if (run.imported > 0)
         to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
-    if (!commitRun(run, to, parent))
+    if (!commitRun(run, to->db))
         return -1;
+    markLoaded(run, to);
     QMessageBox::information(parent, tr("Import Profiles from Bundle"),
-                             summaryOf(run.imported, run.duplicates, run.loadErrors), QMessageBox::Ok);
+                             run.summary(), QMessageBox::Ok);
     return 0;
 }
 
@@ -338,14 +278,14 @@ int ImportDBQuickSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, b
         return -1;
     QWidget* parent = chooser->window;
     if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
-        importIssue(parent, "Please select the printer to be imported");
+        importIssue("Please select the printer to be imported");
         return -1;
     }
     const std::vector<QSqlRecord> bundles = chooser->printerConfTable->getAllRecords();
     if (bundles.empty())
         return 0;
     if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue(parent, "Please select the bundle where the profile must be imported");
+        importIssue("Please select the bundle where the profile must be imported");
         return -1;
     }
     Run run;
@@ -358,15 +298,16 @@ int ImportDBQuickSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, b
     }
     for (const QSqlRecord& bundle : bundles) {
         chooser->quickProfileTable->updateMasterRecord(bundle);
-        if (importRows(run, QString(), true) != 0)
+        if (importRows(run) != 0)
             return -1;
     }
     to->quickProfileTable->updateModel();
     if (run.imported > 0)
         to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
-    if (!commitRun(run, to, parent))
+    if (!commitRun(run, to->db))
         return -1;
+    markLoaded(run, to);
     QMessageBox::information(parent, tr("Import Profiles from Printer"),
-                             summaryOf(run.imported, run.duplicates, run.loadErrors), QMessageBox::Ok);
+                             run.summary(), QMessageBox::Ok);
     return 0;
 }

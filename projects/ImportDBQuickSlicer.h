@@ -30,9 +30,8 @@ protected:
     void deleteChooser() override;
 
 private:
-    struct Run;
     QuickSliceDialog* target() const;
     int load(qulonglong key);
     int transfer(Run& run, const QString& name, const QString& description);
-    int importRows(Run& run, const QString& title, bool printerWide);
+    int importRows(Run& run);
 };

@@ -619,8 +619,8 @@ TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)
     const Row rows[] = {
         {&ProfileExchange::ImportDBQuickSlicerProfile, "Import QuickSlicer Profile - Please choose a DB",
          "Import QuickSlicer Profile", "Quick Slicer - read only mode: "},
-        {&ProfileExchange::ImportDBSlicerProfile, "Import Slicer Profile - Please choose a DB", "ImportDBSlicer",
-         nullptr},
+        {&ProfileExchange::ImportDBSlicerProfile, "Import Slicer Profile - Please choose a DB", "Import Slicer Profile",
+         "Detailed Slicer - read only mode: "},
         {&ProfileExchange::ImportDBAdaptiveSlicerProfile, "Import Adaptive Slicer Profile - Please choose a DB",
          "ImportDBAdaptiveSlicer", nullptr},
     };
