@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "app/GCodePPDialog.h"
 #include "app/GPXDialog.h"
@@ -392,9 +393,18 @@ TEST_F(ImportDBQuickSlicerTest, SingleAndBundleImportsSkipDuplicatesAndAskAboutC
     answerer.otherModal = nullptr;
     answerer.boxes.clear();
     answerer.answers = {QMessageBox::Yes};
+    bool summaryPictured = false;
     ShowWatch watch([&](QWidget* shown) {
         if (shown->windowTitle() == "Imported commands" && targetRowsWhileAsked < 0)
             targetRowsWhileAsked = countOf(*db, "SELECT count(*) FROM quickslicerprofile");
+        if (shown->windowTitle() == "Import Profiles from Bundle" && !summaryPictured) {
+            summaryPictured = true;
+            QPointer<QWidget> box = shown;
+            QTimer::singleShot(0, [box] {
+                if (box)
+                    saveWindowPng(box, "import-quick-summary");
+            });
+        }
     });
     EXPECT_EQ(import->importBundleProfilesFromDB(false, false, true), 0);
     EXPECT_EQ(targetRowsWhileAsked, 1);
@@ -480,6 +490,73 @@ TEST_F(ImportDBQuickSlicerTest, CommandsTurnedOffMakeAnotherProfileAndARefusedIn
     EXPECT_TRUE(import->chooserWindow()->isVisible());
     QSqlQuery drop(*db);
     drop.exec("DROP TRIGGER refuseThird");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportDBQuickSlicerTest, PrinterRunsGatherEveryBundleAndOnlyAYesChangesTheSource)
+{
+    const QString file = makeSource("source.db");
+    {
+        SourceFile source(file);
+        source.exec("INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (9, 'C3', 'empty', 5)");
+        source.exec("UPDATE quickslicerprofile SET sha1 = 'stale' WHERE name = 'C2 first'");
+    }
+    selectTargetBundle(true);
+
+    // an empty bundle closes the chooser without a word
+    open(file);
+    ASSERT_TRUE(import);
+    chooseBundle(9);
+    answerer.boxes.clear();
+    import->acceptBundle();
+    settle();
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_FALSE(import);
+    EXPECT_FALSE(QSqlDatabase::contains(kName));
+
+    // the printer: both bundles into the one target bundle; No to the checksum question
+    open(file);
+    ASSERT_TRUE(import);
+    chooseBundle(7);
+    const std::string before = readFileBytes(file.toStdString());
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes, QMessageBox::No};
+    EXPECT_EQ(import->importPrinterProfilesFromDB(false, false, true), 0);
+    std::vector<QString> titles;
+    for (const ModalAnswerer::Box& b : answerer.boxes)
+        titles.push_back(b.title);
+    EXPECT_EQ(titles, (std::vector<QString>{"Imported commands", "Checksum change", "Import Profiles from Printer"}));
+    EXPECT_EQ(answerer.boxes.back().text, "Imported profiles :4\nDuplicates :1\nLoad Errors :0\n");
+    EXPECT_EQ(targetNames(), (QStringList{"Target default", "Commands", "Third", "C2 first", "C2 second"}));
+    EXPECT_EQ(target->quickProfileTable->getCurrentPk(),
+              columnOf(*db, "SELECT max(PK) FROM quickslicerprofile").value(0).toULongLong());
+    EXPECT_EQ(readFileBytes(file.toStdString()), before);
+
+    // the kept commands make the same profile: "Import" finds it
+    chooseBundle(7);
+    import->chooser->quickProfileTable->selectRecord(qlonglong(c1Commands.key));
+    answerer.boxes.clear();
+    EXPECT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{"Import Profile|Existing profile found in the db and selected"});
+
+    // Yes to the checksum question writes the computed checksum into the source only
+    chooseBundle(8);
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    EXPECT_EQ(import->importBundleProfilesFromDB(false, false, true), 0);
+    EXPECT_EQ(answerer.boxes.front().title, "Checksum change");
+    EXPECT_EQ(answerer.boxes.back().text, "Imported profiles :1\nDuplicates :1\nLoad Errors :0\n");
+    import->releaseDB();
+    settle();
+    EXPECT_NE(readFileBytes(file.toStdString()), before);
+    SourceFile source(file);
+    const QStringList sha1 = columnOf(source.db(), "SELECT sha1 FROM quickslicerprofile WHERE name = 'C2 first'");
+    EXPECT_EQ(sha1.value(0).size(), 40);
+    EXPECT_EQ(columnOf(*db, "SELECT count(*) FROM quickslicerprofile WHERE sha1 = '" + sha1.value(0) + "'"),
+              QStringList{"2"});
 }
 
 }  // namespace
