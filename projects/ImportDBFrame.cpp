@@ -46,12 +46,18 @@ ImportDBFrame* ImportDBFrame::raiseOpenImport()
     const auto found = imports.find(connectionName);
     if (found == imports.end() || found->second.isNull() || found->second == this)
         return nullptr;
-    if (QDialog* window = found->second->chooserWindow()) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+    ImportDBFrame* open = found->second;
+    QDialog* window = open->chooserWindow();
+    if (window == nullptr) {
+        // its chooser went with its viewer: that import ends here
+        open->releaseDB();
+        imports.erase(found);
+        return nullptr;
     }
-    return found->second;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return open;
 }
 
 bool ImportDBFrame::openFile(const QString& fileName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include "projects/ImportDBFrame.h"
@@ -17,7 +18,8 @@ public:
     ImportDBQuickSlicer(const QString& fileName, OgreViewer* viewer);
     ~ImportDBQuickSlicer() override;
 
-    QuickSliceDialog* chooser = nullptr;  // owned until the release
+    // owned until the release; its parent, the viewer, may take it first
+    QPointer<QuickSliceDialog> chooser;
 
     QDialog* chooserWindow() const override;
 

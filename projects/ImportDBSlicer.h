@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include "projects/ImportDBFrame.h"
@@ -19,7 +20,8 @@ public:
     ImportDBSlicer(const QString& fileName, OgreViewer* viewer);
     ~ImportDBSlicer() override;
 
-    SliceDialog* chooser = nullptr;  // owned until the release
+    // owned until the release; its parent, the viewer, may take it first
+    QPointer<SliceDialog> chooser;
 
     QDialog* chooserWindow() const override;
 

@@ -360,6 +360,17 @@ TEST_F(ImportDBQuickSlicerTest, TheChooserClosesLikeCancelAndASecondImportRaises
     settle();
     EXPECT_FALSE(import);
     EXPECT_FALSE(QSqlDatabase::connectionNames().contains(kName));
+
+    // a chooser its viewer took ends its import: the next one opens anew
+    open(file);
+    ASSERT_TRUE(import);
+    delete import->chooser.data();
+    QPointer<ImportDBQuickSlicer> third = new ImportDBQuickSlicer(file, viewer);
+    settle();
+    EXPECT_FALSE(import);
+    ASSERT_TRUE(third);
+    EXPECT_NE(third->chooserWindow(), nullptr);
+    import = third;
 }
 
 TEST_F(ImportDBQuickSlicerTest, SingleAndBundleImportsSkipDuplicatesAndAskAboutCommands)
