@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QSqlRecord>
+#include <QTableWidget>
 #include <QTextEdit>
 
 #include "dialogs/ImportedCommands.h"
@@ -31,6 +33,24 @@ void markStored(int imported, qulonglong key, SliceDialog* to)
     to->currentPkValid = true;
     to->currentPk = key;
     to->setModified(false);
+}
+
+// The save writes one range per row of the layer table: the target's table gets the
+// chooser's rows with the ranges, its edit slots left out.
+void copyLayerTable(const QTableWidget* from, QTableWidget* to)
+{
+    if (from == nullptr || to == nullptr)
+        return;
+    const QSignalBlocker block(to);
+    to->setRowCount(from->rowCount());
+    for (int row = 0; row < from->rowCount(); ++row)
+        for (int column = 0; column < from->columnCount() && column < to->columnCount(); ++column) {
+            const QTableWidgetItem* item = from->item(row, column);
+            to->setItem(row, column, item != nullptr ? item->clone() : nullptr);
+        }
+    for (int row = 0; row < from->rowCount(); ++row)
+        if (const QTableWidgetItem* header = from->verticalHeaderItem(row))
+            to->setVerticalHeaderItem(row, header->clone());
 }
 
 bool anyModified(const SliceDialog* dialog)
@@ -169,6 +189,7 @@ int ImportDBSlicer::transfer(Run& run, const DAODetailedProfileData& profile)
         run.transactionOpen = to->database->transaction();
     to->globalEntry.clear();
     to->copyMeshEntry(&chooser->globalEntry, &to->globalEntry);
+    copyLayerTable(chooser->form.ui.layerWidget, to->form.ui.layerWidget);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();
     qulonglong key = 0;

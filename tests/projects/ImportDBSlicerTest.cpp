@@ -190,6 +190,10 @@ TEST_F(ImportDBSlicerTest, ImportsThroughTheDialogsLoadAndSaveIntoTheSelectedBun
     while (q.next())
         names << q.value(0).toString();
     EXPECT_EQ(names, (QStringList{"Mine", "Commands", "Third"}));
+    // the target's layer table has the ranges' rows, which its save writes
+    ASSERT_EQ(target->form.ui.layerWidget->rowCount(), 1);
+    EXPECT_EQ(target->form.ui.layerWidget->item(0, 2)->text(), "10");
+    EXPECT_EQ(target->globalEntry.rangeForms.size(), 1u);
     // a bundle run leaves no profile selected
     EXPECT_LT(TableFrame::firstSelectedRow(target->detailedProfileTable), 0);
 
