@@ -1,46 +1,626 @@
 #include "dialogs/ProfileExchange.h"
 
 #include <iostream>
+#include <vector>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSqlRecord>
+#include <QTextEdit>
+
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "projects/ImportDBAdaptiveSlicer.h"
+#include "projects/ImportDBQuickSlicer.h"
+#include "projects/ImportDBSlicer.h"
+#include "projects/OtherDatabase.h"
+#include "store/DAODetailedSlicer.h"
+#include "store/DAOPrinterCore.h"
+#include "store/DAOProfileDigest.h"
+#include "store/DAOQuickSlicer.h"
+#include "tables/ProfileTables.h"
+#include "tables/SlicerProfileTables.h"
+#include "ui_gCodeSimpleEditor.h"
+#include "viewer/OgreViewer.h"
 
 namespace {
 
 ProfileExchange* exchangeReplacement = nullptr;
 
-int exchangeNotBuilt(const char* operation) {
-    std::cout << operation
-              << " : profile exchange with other database files is not available. Ignored."
-              << std::endl;
+QString translated(const char* text) { return QCoreApplication::translate("ProfileExchange", text); }
+
+// The application-wide wait cursor of a bulk export, restored once.
+class WaitCursor {
+public:
+    ~WaitCursor() { restore(); }
+    void show()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        shown_ = true;
+    }
+    void restore()
+    {
+        if (shown_)
+            QApplication::restoreOverrideCursor();
+        shown_ = false;
+    }
+
+private:
+    bool shown_ = false;
+};
+
+// Counts of a bulk export.
+struct ExportCounts {
+    int profiles = 0;
+    int exported = 0;
+    int failures = 0;
+    int created = 0;
+};
+
+// The target's profiles of one configuration: key and stored checksum, side by side.
+struct TargetProfiles {
+    QList<qlonglong> keys;
+    QStringList sha1s;
+
+    // A listed profile with this checksum; `setAside` takes the match off the list.
+    bool match(const QString& sha1, bool setAside)
+    {
+        for (int i = 0; i < sha1s.size(); ++i)
+            if (sha1s[i] == sha1) {
+                if (setAside) {
+                    sha1s.removeAt(i);
+                    if (i < keys.size())
+                        keys.removeAt(i);
+                }
+                return true;
+            }
+        return false;
+    }
+};
+
+double numberOf(const QLineEdit* field)
+{
+    return field != nullptr ? field->text().toDouble() : 0.0;  // no number: 0
+}
+
+bool detailedModified(const SliceDialog* dialog)
+{
+    if (dialog->form.modified)
+        return true;
+    for (bool m : dialog->globalEntry.modified)
+        if (m)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// What sets the quick and the detailed exports apart: the owning dialog, its tables, its
+// load and save, and the texts of the kind.
+struct ProfileExchange::Road {
+    ProfileExchange* exchange;
+    bool quick;
+    QString title;
+    QWidget* parent;
+    QuickSliceDialog* quickDialog = nullptr;
+    SliceDialog* detailedDialog = nullptr;
+    QSqlDatabase* main = nullptr;
+    PrinterTable* printers = nullptr;
+    PrinterConfTable* confs = nullptr;
+
+    Road(ProfileExchange* owner, OgreViewer* viewer, bool isQuick, const char* operationTitle)
+        : exchange(owner), quick(isQuick), title(translated(operationTitle)), parent(viewer)
+    {
+        if (viewer == nullptr)
+            return;
+        main = viewer->database;
+        if (quick && viewer->quickSliceDialog != nullptr) {
+            quickDialog = viewer->quickSliceDialog;
+            printers = quickDialog->printerTable;
+            confs = quickDialog->printerConfTable;
+            if (main == nullptr)
+                main = quickDialog->db;
+        } else if (!quick && viewer->sliceDialog != nullptr) {
+            detailedDialog = viewer->sliceDialog;
+            printers = detailedDialog->printerTable;
+            confs = detailedDialog->printerConfTable;
+            if (main == nullptr)
+                main = detailedDialog->database;
+        }
+    }
+
+    bool usable() const { return main != nullptr && (quick ? quickDialog != nullptr : detailedDialog != nullptr); }
+
+    void fail(const QString& boxTitle, const char* text) const
+    {
+        QMessageBox::critical(parent, boxTitle, translated(text), QMessageBox::Ok);
+    }
+
+    std::vector<QSqlRecord> profileRows() const
+    {
+        if (quick)
+            return quickDialog->quickProfileTable != nullptr ? quickDialog->quickProfileTable->getAllRecords()
+                                                             : std::vector<QSqlRecord>();
+        return detailedDialog->detailedProfileTable != nullptr ? detailedDialog->detailedProfileTable->getAllRecords()
+                                                               : std::vector<QSqlRecord>();
+    }
+
+    int list(QSqlDatabase* target, qlonglong conf, TargetProfiles& out) const
+    {
+        return quick ? DAOQuickSlicer::LoadAll(*target, conf, out.keys, out.sha1s)
+                     : DAODetailedSlicer::LoadAll(target, conf, out.keys, out.sha1s);
+    }
+
+    const char* listFailure() const { return quick ? "DB issue daoQu.LoadAll" : "DB issue daoDS.LoadAll"; }
+
+    int load(qulonglong key, QCryptographicHash& hash) const
+    {
+        return quick ? quickDialog->Profile_Load(*main, key, hash, false)
+                     : exchange->loadDetailedProfile(detailedDialog, *main, key, hash);
+    }
+
+    // The detailed record of a profile named `name`: texts given, offsets from the form.
+    DAODetailedProfileData detailedRecord(const QString& name, const QString& description, const QString& prefix,
+                                          const QString& suffix) const
+    {
+        DAODetailedProfileData record;
+        record.Name = name;
+        record.Description = description;
+        record.gcodePrefix = prefix;
+        record.gcodeSuffix = suffix;
+        const Ui_slice& ui = detailedDialog->form.ui;
+        record.homeOffsetX = numberOf(ui.OriginX);
+        record.homeOffsetY = numberOf(ui.OriginY);
+        record.homeOffsetZ = numberOf(ui.OriginZ);
+        return record;
+    }
+
+    int save(QSqlDatabase& target, const QSqlRecord* row, const QString& name, const QString& description,
+             qlonglong conf, qulonglong& key) const
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.reset();
+        if (quick)
+            return quickDialog->SaveProfile_Insert(target, name, description, qulonglong(conf), key, hash);
+        QString prefix, suffix;
+        if (row != nullptr) {
+            prefix = row->value(6).toString();
+            suffix = row->value(7).toString();
+        } else {
+            const SliceRangeForm& form = detailedDialog->form;
+            if (form.gcodeEditors[2].textEditGCode != nullptr)
+                prefix = form.gcodeEditors[2].textEditGCode->toPlainText();
+            if (form.gcodeEditors[3].textEditGCode != nullptr)
+                suffix = form.gcodeEditors[3].textEditGCode->toPlainText();
+        }
+        return exchange->saveDetailedProfile(detailedDialog, target, detailedRecord(name, description, prefix, suffix),
+                                             qulonglong(conf), key, hash);
+    }
+};
+
+// ---- the detailed dialog's load and save ---------------------------------------------------
+
+int ProfileExchange::loadDetailedProfile(SliceDialog*, QSqlDatabase&, qulonglong, QCryptographicHash&)
+{
+    // MISSING: SliceDialog::LoadProfile(db, key, hash) is not built yet.
+    std::cout << "loadDetailedProfile" << " : the detailed profile load is not available. Failed." << std::endl;
+    return -1;
+}
+
+int ProfileExchange::saveDetailedProfile(SliceDialog* dialog, QSqlDatabase&, const DAODetailedProfileData&, qulonglong,
+                                         qulonglong&, QCryptographicHash&)
+{
+    // MISSING: SliceDialog::SaveProfile_Insert(db, profile, conf, key, hash) is not built yet.
+    std::cout << "saveDetailedProfile" << " : the detailed profile save is not available. Failed." << std::endl;
+    QMessageBox::critical(dialog != nullptr ? dialog->form.window : nullptr, translated("DB Issue"),
+                          translated("SaveProfile_Insert"), QMessageBox::Ok);
+    return -1;
+}
+
+QString ProfileExchange::loadedDetailedChecksum(SliceDialog* dialog)
+{
+    // the dialog keeps no checksum of its load yet: the stored one stands in
+    QString sha1;
+    if (dialog == nullptr || dialog->database == nullptr
+        || DAODetailedSlicer::LoadSha1(dialog->database, qlonglong(dialog->currentPk), sha1) != 0)
+        return QString();
+    return sha1;
+}
+
+// ---- printer definitions -------------------------------------------------------------------
+
+int ProfileExchange::exportPrinterCore(const DAOPrinterCoreData& record, QSqlDatabase* target, bool& existed,
+                                       qlonglong& key, bool insertIfMissing)
+{
+    existed = false;
+    QVector<qlonglong> keys;
+    if (DAOPrinterCore::LoadByBrandAndName(target, record.Brand, record.Name, keys) != 0)
+        return -1;
+    if (!keys.isEmpty()) {
+        key = keys.first();
+        existed = true;
+        return 0;
+    }
+    if (insertIfMissing && DAOPrinterCore::Save_Insert(target, record, key) != 0)
+        return -1;
+    return 0;
+}
+
+int ProfileExchange::exportPrinterConf(qlonglong printerCoreKey, const QString& name, const QString& description,
+                                       QSqlDatabase* target, bool& existed, qlonglong& key, bool insertIfMissing)
+{
+    existed = false;
+    QVector<qlonglong> keys;
+    if (DAOPrinterConf::LoadByName(target, name, printerCoreKey, keys) != 0)
+        return -1;
+    if (!keys.isEmpty()) {
+        key = keys.first();
+        existed = true;
+        return 0;
+    }
+    if (insertIfMissing && DAOPrinterConf::Save_Insert(target, name, description, printerCoreKey, key) != 0)
+        return -1;
+    return 0;
+}
+
+// ---- the exports ---------------------------------------------------------------------------
+
+namespace {
+
+// Step 2 of every export: the target's name; empty when the user chose none. An existing
+// file is added to, never replaced: no overwrite question.
+QString askTargetFile(QWidget* parent, const QString& title)
+{
+    return QFileDialog::getSaveFileName(parent, title, QString(), translated("DB (*.db)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+}
+
+// The profiles of `rows` loaded into the road's dialog one by one and written into `target`
+// under `conf`, those already there (by checksum) only counted. 0, or the failing save's code.
+template <class Road>
+int exportRows(const Road& road, const std::vector<QSqlRecord>& rows, QSqlDatabase& target, qlonglong conf,
+               TargetProfiles& present, bool setAside, const char* operation, ExportCounts& counts)
+{
+    for (const QSqlRecord& row : rows) {
+        ++counts.profiles;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.reset();
+        if (road.load(row.value(0).toULongLong(), hash) != 0) {
+            std::cout << operation << " Problem with Profile_Load skipping " << std::endl;
+            ++counts.failures;
+            continue;
+        }
+        if (present.match(DAOProfileDigest::hexText(hash), setAside)) {
+            std::cout << (road.quick ? " Existing quickslice profile found in exportDB"
+                                     : " Existing slice profile found in exportDB")
+                      << std::endl;
+            ++counts.exported;
+            continue;
+        }
+        qulonglong key = 0;
+        const int r = road.save(target, &row, row.value(1).toString(), row.value(2).toString(), conf, key);
+        if (r != 0)
+            return r;
+        ++counts.exported;
+        ++counts.created;
+    }
+    return 0;
+}
+
+void appendLine(QString& summary, const QString& line) { summary += QLatin1Char('\n') + line; }
+
+void appendProfileCounts(QString& summary, const ExportCounts& counts)
+{
+    appendLine(summary, QStringLiteral("Total profiles:") + QString::number(counts.profiles));
+    appendLine(summary, QStringLiteral("Exported successfully:") + QString::number(counts.exported));
+    appendLine(summary, QStringLiteral("Exported failures:") + QString::number(counts.failures));
+    appendLine(summary, QStringLiteral("Created:") + QString::number(counts.created));
+}
+
+// Commit, connection and cursor gone, then the final box. A failed commit is a failure.
+int finishExport(QWidget* parent, const QString& title, OtherDatabase& connection, WaitCursor& cursor,
+                 const QString& text)
+{
+    if (!connection.db().commit()) {
+        connection.db().rollback();
+        cursor.restore();
+        QMessageBox::critical(parent, title, translated("DB issue commit"), QMessageBox::Ok);
+        return -1;
+    }
+    connection.db().close();
+    cursor.restore();
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
     return 0;
 }
 
 }  // namespace
 
-int ProfileExchange::ExportDBQuickSlicerProfile(OgreViewer*) {
-    return exchangeNotBuilt("ExportDBQuickSlicerProfile");
-}
-int ProfileExchange::ExportDBSlicerProfile(OgreViewer*) {
-    return exchangeNotBuilt("ExportDBSlicerProfile");
-}
-int ProfileExchange::ExportDBQuickSlicerProfileFullBundle(OgreViewer*) {
-    return exchangeNotBuilt("ExportDBQuickSlicerProfileFullBundle");
-}
-int ProfileExchange::ExportDBSlicerProfileFullBundle(OgreViewer*) {
-    return exchangeNotBuilt("ExportDBSlicerProfileFullBundle");
-}
-int ProfileExchange::ExportDBQuickSlicerProfileFullPrinter(OgreViewer*) {
-    return exchangeNotBuilt("ExportDBQuickSlicerProfileFullPrinter");
-}
-int ProfileExchange::ExportDBSlicerProfileFullPrinter(OgreViewer*) {
-    return exchangeNotBuilt("ExportDBSlicerProfileFullPrinter");
-}
-int ProfileExchange::ImportDBQuickSlicerProfile(OgreViewer*) {
-    return exchangeNotBuilt("ImportDBQuickSlicerProfile");
-}
-int ProfileExchange::ImportDBSlicerProfile(OgreViewer*) {
-    return exchangeNotBuilt("ImportDBSlicerProfile");
+int ProfileExchange::exportSingle(OgreViewer* viewer, bool quick)
+{
+    const Road road(this, viewer, quick, quick ? "Export QuickSlicer Profile" : "Export Slicer Profile");
+    if (!road.usable())
+        return 0;
+    const QString& title = road.title;
+    // Nothing loaded would give an empty export, an edited form a profile under another's name:
+    // both are refused before any file is made.
+    const bool loaded = quick ? road.quickDialog->profileLoaded : road.detailedDialog->currentPkValid;
+    if (!loaded) {
+        QMessageBox::warning(viewer, title, translated("Please load a profile to export"));
+        return 0;
+    }
+    const bool modified = quick ? (road.quickDialog->modified || road.quickDialog->globalEntry.modified)
+                                : detailedModified(road.detailedDialog);
+    if (modified) {
+        QMessageBox::warning(viewer, title, translated("Please save the profile before exporting it"));
+        return 0;
+    }
+    const qlonglong profileKey =
+        quick ? qlonglong(road.quickDialog->loadedProfilePk) : qlonglong(road.detailedDialog->currentPk);
+    const QString loadedSha1 = quick ? road.quickDialog->loadedProfileSha1 : loadedDetailedChecksum(road.detailedDialog);
+
+    const QString fileName = askTargetFile(viewer, title);
+    if (fileName.isEmpty())
+        return 0;
+    const int prepared = prepareExportFile(viewer, title, fileName, templateDatabaseName(viewer->preferencesDialog));
+    if (prepared != 1)
+        return prepared;
+    OtherDatabase connection(title);
+    if (!connection.open(viewer, title, fileName))
+        return -1;
+    QSqlDatabase& target = connection.db();
+    WaitCursor noCursor;
+    const auto failure = [&](const char* text) {
+        if (text != nullptr)
+            road.fail(title, text);
+        target.rollback();
+        return -1;
+    };
+    if (!target.transaction())
+        return failure("DB issue transaction");
+
+    QSqlDatabase* main = road.main;
+    qlonglong conf = 0, core = 0;
+    const int parent = quick ? DAOQuickSlicer::LoadParentPrinterConf(*main, profileKey, conf)
+                             : DAODetailedSlicer::LoadParentPrinterConf(main, profileKey, conf);
+    if (parent != 0)
+        return failure(quick ? "DB issue daoQu.LoadParentPrinterConf" : "DB issue daoSl.LoadParentPrinterConf");
+    if (DAOPrinterConf::LoadParentPrinterCore(main, conf, core) != 0)
+        return failure("DB issue daoPc.LoadParentPrinterCore");
+    QString confName, confDescription;
+    if (DAOPrinterConf::Load(main, conf, confName, confDescription) != 0)
+        return failure("DB issue daoPc.Load");
+    DAOPrinterCoreData printer;
+    if (DAOPrinterCore::Load(main, core, printer) != 0)
+        return failure("DB issue daoPC.Load");
+    // the loaded profile's own row names the copy, whatever row the table shows
+    QString name, description;
+    if (quick) {
+        DAOQuickProfileData record;
+        bool found = false;
+        if (DAOQuickSlicer::LoadProfile_QuickSlice(*main, profileKey, record, found) != 0 || !found)
+            return failure("DB issue LoadProfile_QuickSlice");
+        name = record.name;
+        description = record.description;
+    } else {
+        DAODetailedProfileData record;
+        if (DAODetailedSlicer::LoadProfile_DetailedSlice(main, profileKey, record) != 0)
+            return failure("DB issue daoSl.LoadProfile_DetailedSlice");
+        name = record.Name;
+        description = record.Description;
+    }
+
+    bool coreExisted = false, confExisted = false;
+    qlonglong targetCore = 0, targetConf = 0;
+    if (exportPrinterCore(printer, &target, coreExisted, targetCore, true) != 0)
+        return failure("DB issue ExistDBPrinterBrandAndName");
+    if (exportPrinterConf(targetCore, confName, confDescription, &target, confExisted, targetConf, true) != 0)
+        return failure("DB issue ExistDBBundle");
+    if (coreExisted && confExisted) {
+        TargetProfiles present;
+        if (road.list(&target, targetConf, present) != 0)
+            return failure(road.listFailure());
+        if (!loadedSha1.isEmpty() && present.match(loadedSha1, false)) {
+            std::cout << (quick ? " Existing quickslice profile found in exportDB"
+                                : " Existing detailedslice profile found in exportDB")
+                      << std::endl;
+            return finishExport(viewer, title, connection, noCursor,
+                                translated("Profile already found in the target database"));
+        }
+    }
+    qulonglong newKey = 0;
+    if (road.save(target, nullptr, name, description, targetConf, newKey) != 0)
+        return failure(nullptr);  // the save showed its own boxes
+    return finishExport(viewer, title, connection, noCursor, translated("Profile successfully exported"));
 }
 
-ProfileExchange& ProfileExchange::instance() {
+int ProfileExchange::exportBundle(OgreViewer* viewer, bool quick)
+{
+    const Road road(this, viewer, quick,
+                    quick ? "Export Bundle QuickSlicer Profiles" : "Export Bundle Slicer Profiles");
+    if (!road.usable() || road.confs == nullptr)
+        return 0;
+    const QString& title = road.title;
+    // the failure boxes of this export carry the title in the singular
+    const QString failTitle =
+        translated(quick ? "Export Bundle QuickSlicer Profile" : "Export Bundle Slicer Profile");
+    const QSqlRecord bundle = road.confs->getSelectedRecord();
+    if (bundle.isEmpty()) {
+        QMessageBox::warning(viewer, title, translated("Please select a bundle to export"));
+        return 0;
+    }
+    const QString fileName = askTargetFile(viewer, title);
+    if (fileName.isEmpty())
+        return 0;
+    const int prepared = prepareExportFile(viewer, title, fileName, templateDatabaseName(viewer->preferencesDialog));
+    if (prepared != 1)
+        return prepared;
+    QString summary = translated("All Profiles attached to the bundle are successfully exported");
+    OtherDatabase connection(title);
+    if (!connection.open(viewer, title, fileName))
+        return -1;
+    QSqlDatabase& target = connection.db();
+    WaitCursor cursor;
+    cursor.show();
+    const auto failure = [&](const char* text) {
+        cursor.restore();
+        if (text != nullptr)
+            road.fail(failTitle, text);
+        target.rollback();
+        return -1;
+    };
+    if (!target.transaction())
+        return failure("DB issue transaction");
+
+    DAOPrinterCoreData printer;
+    if (DAOPrinterCore::Load(road.main, bundle.value(3).toLongLong(), printer) != 0)
+        return failure("DB issue daoPC.Load");
+    bool coreExisted = false, confExisted = false;
+    qlonglong targetCore = 0, targetConf = 0;
+    if (exportPrinterCore(printer, &target, coreExisted, targetCore, true) != 0)
+        return failure("DB issue ExistDBPrinterBrandAndName");
+    if (exportPrinterConf(targetCore, bundle.value(1).toString(), bundle.value(2).toString(), &target, confExisted,
+                          targetConf, true)
+        != 0)
+        return failure("DB issue ExistDBBundle");
+    TargetProfiles present;
+    if (coreExisted && confExisted && road.list(&target, targetConf, present) != 0)
+        return failure(road.listFailure());
+
+    ExportCounts counts;
+    if (exportRows(road, road.profileRows(), target, targetConf, present, false,
+                   quick ? "ExportDBQuickSlicerProfileFullBundle" : "ExportDBSlicerProfileFullBundle", counts)
+        != 0)
+        return failure(nullptr);
+    appendLine(summary, coreExisted ? QStringLiteral("Printer definition reused")
+                                    : QStringLiteral("Printer definition created"));
+    appendLine(summary, confExisted ? QStringLiteral("Bundle definition reused")
+                                    : QStringLiteral("Bundle definition created"));
+    appendProfileCounts(summary, counts);
+    return finishExport(viewer, title, connection, cursor, summary);
+}
+
+int ProfileExchange::exportPrinter(OgreViewer* viewer, bool quick)
+{
+    const Road road(this, viewer, quick,
+                    quick ? "Export Printer QuickSlicer Profiles" : "Export Printer Slicer Profiles");
+    if (!road.usable() || road.printers == nullptr || road.confs == nullptr)
+        return 0;
+    const QString& title = road.title;
+    const QSqlRecord printerRow = road.printers->getSelectedRecord();
+    if (printerRow.isEmpty()) {
+        QMessageBox::warning(viewer, title, translated("Please select a printer to export"));
+        return 0;
+    }
+    const QString fileName = askTargetFile(viewer, title);
+    if (fileName.isEmpty())
+        return 0;
+    const int prepared = prepareExportFile(viewer, title, fileName, templateDatabaseName(viewer->preferencesDialog));
+    if (prepared != 1)
+        return prepared;
+    QString summary = translated("All Profiles attached to the printer are successfully exported");
+    OtherDatabase connection(title);
+    if (!connection.open(viewer, title, fileName))
+        return -1;
+    QSqlDatabase& target = connection.db();
+    WaitCursor cursor;
+    cursor.show();
+    const auto failure = [&](const char* text) {
+        cursor.restore();
+        if (text != nullptr)
+            road.fail(title, text);
+        target.rollback();
+        return -1;
+    };
+    if (!target.transaction())
+        return failure("DB issue transaction");
+
+    DAOPrinterCoreData printer;
+    if (DAOPrinterCore::Load(road.main, printerRow.value(0).toLongLong(), printer) != 0)
+        return failure("DB issue daoPC.Load");
+    bool coreExisted = false;
+    qlonglong targetCore = 0;
+    if (exportPrinterCore(printer, &target, coreExisted, targetCore, true) != 0)
+        return failure("DB issue ExistDBPrinterBrandAndName");
+    appendLine(summary, coreExisted ? QStringLiteral("Printer definition reused")
+                                    : QStringLiteral("Printer definition created"));
+
+    const std::vector<QSqlRecord> bundles = road.confs->getAllRecords();
+    int reusedBundles = 0, createdBundles = 0;
+    ExportCounts counts;
+    for (const QSqlRecord& bundle : bundles) {
+        bool confExisted = false;
+        qlonglong targetConf = 0;
+        if (exportPrinterConf(targetCore, bundle.value(1).toString(), bundle.value(2).toString(), &target,
+                              confExisted, targetConf, true)
+            != 0)
+            return failure("DB issue ExistDBBundle");
+        ++(confExisted ? reusedBundles : createdBundles);
+        TargetProfiles present;
+        if (coreExisted && confExisted && road.list(&target, targetConf, present) != 0)
+            return failure(road.listFailure());
+        // the profile table follows the selected configuration
+        road.confs->selectRecord(bundle.value(0).toLongLong());
+        if (exportRows(road, road.profileRows(), target, targetConf, present, true,
+                       quick ? "ExportDBQuickSlicerProfileFullPrinter" : "ExportDBSlicerProfileFullPrinter", counts)
+            != 0)
+            return failure(nullptr);
+    }
+    appendLine(summary, QStringLiteral("Total bundles:") + QString::number(bundles.size()));
+    appendLine(summary, QStringLiteral("Reused successfully:") + QString::number(reusedBundles));
+    appendLine(summary, QStringLiteral("Created:") + QString::number(createdBundles));
+    appendProfileCounts(summary, counts);
+    return finishExport(viewer, title, connection, cursor, summary);
+}
+
+int ProfileExchange::ExportDBQuickSlicerProfile(OgreViewer* viewer) { return exportSingle(viewer, true); }
+int ProfileExchange::ExportDBSlicerProfile(OgreViewer* viewer) { return exportSingle(viewer, false); }
+int ProfileExchange::ExportDBQuickSlicerProfileFullBundle(OgreViewer* viewer) { return exportBundle(viewer, true); }
+int ProfileExchange::ExportDBSlicerProfileFullBundle(OgreViewer* viewer) { return exportBundle(viewer, false); }
+int ProfileExchange::ExportDBQuickSlicerProfileFullPrinter(OgreViewer* viewer) { return exportPrinter(viewer, true); }
+int ProfileExchange::ExportDBSlicerProfileFullPrinter(OgreViewer* viewer) { return exportPrinter(viewer, false); }
+
+// ---- the import pickers --------------------------------------------------------------------
+
+namespace {
+
+QString askSourceFile(OgreViewer* viewer, const char* caption)
+{
+    return QFileDialog::getOpenFileName(viewer, translated(caption), QString(), translated("DB (*.db)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+}  // namespace
+
+// The import objects run their own dialogs and delete themselves: no pointer is kept.
+int ProfileExchange::ImportDBQuickSlicerProfile(OgreViewer* viewer)
+{
+    const QString file = askSourceFile(viewer, "Import QuickSlicer Profile - Please choose a DB");
+    if (!file.isEmpty())
+        new ImportDBQuickSlicer(file, viewer);
+    return 0;
+}
+
+int ProfileExchange::ImportDBSlicerProfile(OgreViewer* viewer)
+{
+    const QString file = askSourceFile(viewer, "Import Slicer Profile - Please choose a DB");
+    if (!file.isEmpty())
+        new ImportDBSlicer(file, viewer);
+    return 0;
+}
+
+int ProfileExchange::ImportDBAdaptiveSlicerProfile(OgreViewer* viewer)
+{
+    const QString file = askSourceFile(viewer, "Import Adaptive Slicer Profile - Please choose a DB");
+    if (!file.isEmpty())
+        new ImportDBAdaptiveSlicer(file, viewer);
+    return 0;
+}
+
+ProfileExchange& ProfileExchange::instance()
+{
     static ProfileExchange own;
     return exchangeReplacement != nullptr ? *exchangeReplacement : own;
 }

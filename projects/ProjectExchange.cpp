@@ -18,6 +18,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "geometry/PerfTimer.h"
+#include "projects/ImportDBVersionDialogs.h"
 #include "projects/OtherDatabase.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAODetailedSlicer.h"
@@ -171,38 +172,6 @@ int matchPrinterAndProfile(const CopyTexts& texts, bool quick, QSqlDatabase* sou
     return 0;
 }
 
-// The schema-version questions of a file opened for import.
-class ImportVersionDialogs : public DbVersionDialogs {
-public:
-    explicit ImportVersionDialogs(QWidget* parent) : parent_(parent) {}
-    void versionUnreadable() override
-    {
-        QMessageBox::critical(parent_, QObject::tr("DB version issue"),
-                              QObject::tr("Cannot load the DB version, this is not supported by the version of this "
-                                          "product"),
-                              QMessageBox::Ok);
-    }
-    bool askUpgrade(const QString&) override
-    {
-        return QMessageBox::question(parent_, QObject::tr("Old DB version found"),
-                                     QObject::tr("The version of the provided DB is an older version that this "
-                                                 "version does not support. Can we upgrade it in a temporary DB to "
-                                                 "allow the import ?"),
-                                     QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes;
-    }
-    void backupFailed(const QString&) override { upgradeFailed(QString()); }
-    void copyNotOpened(const QString& error) override { upgradeFailed(error); }
-    void upgradeFailed(const QString& details) override
-    {
-        QMessageBox::critical(parent_, QObject::tr("DB Upgrade issue"),
-                              QObject::tr("Error detected during the upgrade of the DB: ") + details, QMessageBox::Ok);
-    }
-
-private:
-    QWidget* parent_;
-};
-
 // Runs one of the tree dialogs; true when accepted.
 bool runTreeDialog(QDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
 
@@ -272,32 +241,13 @@ void ProjectDialog::exportProject()
     SliceDialog* detailed = viewer->sliceDialog;
 
     const bool existed = QFileInfo::exists(fileName);
-    if (!existed) {
-        if (QMessageBox::question(this, title, tr("Do you want to create a new empty DB ?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            != QMessageBox::Yes)
-            return;
-        QString templateName = preferences != nullptr ? preferences->ui->templateDatabase->text() : QString();
-        if (templateName.isEmpty())
-            templateName = QStringLiteral("TemplateDB.db");
-        if (!QFile::copy(templateName, fileName)) {
-            QMessageBox::critical(this, title, tr("Cannot copy the Template DB to the file"), QMessageBox::Ok);
-            return;
-        }
-        // a template installed read-only gives a read-only copy
-        QFile(fileName).setPermissions(QFile(fileName).permissions() | QFileDevice::WriteOwner);
-    }
+    if (prepareExportFile(this, title, fileName, templateDatabaseName(preferences)) != 1)
+        return;
 
     OtherDatabase connection(QStringLiteral("Export project"));
     QSqlDatabase& target = connection.db();
-    target.setDatabaseName(fileName);
-    if (!target.open()) {
-        QMessageBox::critical(this, title, tr("Problem opening the DB file"), QMessageBox::Ok);
-        QMessageBox::critical(this, title,
-                              target.lastError().databaseText() + QLatin1Char(' ') + target.lastError().driverText(),
-                              QMessageBox::Ok);
+    if (!connection.open(this, title, fileName))
         return;
-    }
     const auto report = [&](const QString& text) { QMessageBox::critical(this, title, text, QMessageBox::Ok); };
     if (!target.transaction()) {
         report(tr("DB issue transaction"));
@@ -455,7 +405,7 @@ void ProjectDialog::importProject()
                 continue;
             }
             // an older file is read through an upgraded copy; the chosen file stays as it is
-            ImportVersionDialogs versionDialogs(this);
+            ImportDBVersionDialogs versionDialogs(this, title, false);
             const DbVersionCheckResult version = DbVersionCheck::openForImport(&file, &versionDialogs);
             copyName = version.backupName;
             if (!version.isCurrent()) {

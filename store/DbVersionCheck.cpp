@@ -7,6 +7,10 @@
 #include "store/DAOWipeTowers.h"
 #include "store/DbVersionDialogs.h"
 
+#include <array>
+#include <limits>
+
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -26,9 +30,28 @@ QString readVersion(QSqlDatabase* db, DbVersionDialogs* dialogs, bool report)
     return record.version;
 }
 
+// A version as numbers that order it: "BETA_n" before every "R<a>_<b>_<c>"; the empty text
+// before both and a text of neither form after both (an unknown, hence later, schema).
+std::array<long long, 4> versionRank(const QString& version)
+{
+    constexpr long long kLowest = std::numeric_limits<long long>::min();
+    constexpr long long kHighest = std::numeric_limits<long long>::max();
+    if (version.isEmpty())
+        return {kLowest, 0, 0, 0};
+    static const QRegularExpression beta(QStringLiteral("^BETA_(\\d{1,9})$"));
+    static const QRegularExpression release(QStringLiteral("^R(\\d{1,9})_(\\d{1,9})_(\\d{1,9})$"));
+    QRegularExpressionMatch m = beta.match(version);
+    if (m.hasMatch())
+        return {0, m.captured(1).toLongLong(), 0, 0};
+    m = release.match(version);
+    if (m.hasMatch())
+        return {1, m.captured(1).toLongLong(), m.captured(2).toLongLong(), m.captured(3).toLongLong()};
+    return {kHighest, 0, 0, 0};
+}
+
 bool isOlder(const QString& version)
 {
-    return version < DbVersionCheck::currentVersion();
+    return versionRank(version) < versionRank(DbVersionCheck::currentVersion());
 }
 
 // Runs the upgrade on the open connection and reads the version again. A run in which no
@@ -102,7 +125,10 @@ DbVersionCheckResult DbVersionCheck::openForImport(QSqlDatabase* db, DbVersionDi
         return result;
     }
     if (!isOlder(result.version)) {
+        // an unknown schema is not safe to read
         result.outcome = DbVersionCheckResult::Newer;
+        if (dialogs)
+            dialogs->newerRefused(result.version);
         return result;
     }
     if (!dialogs || !dialogs->askUpgrade(result.version)) {

@@ -27,12 +27,13 @@ public:
 
     // The file now carries the current version.
     bool isCurrent() const { return outcome == Current || outcome == Upgraded; }
-    // An import may read the file the connection is open on (newer files are read as they are).
-    bool canImport() const { return isCurrent() || outcome == Newer; }
+    // An import may read the file the connection is open on (never a newer one).
+    bool canImport() const { return isCurrent(); }
 };
 
 // The check of a freshly opened database file: read the version, compare it with the
-// current one in plain text order, ask, back up, upgrade in one transaction and read again.
+// current one ("BETA_n" before "R<a>_<b>_<c>", each by its numbers; the empty text older,
+// any other text newer), ask, back up, upgrade in one transaction and read again.
 class DbVersionCheck
 {
 public:
@@ -45,7 +46,7 @@ public:
 
     // A file opened for import: an older file is never changed; on Yes the connection is
     // closed, the file copied beside itself, the connection reopened on the copy and the
-    // copy upgraded. Newer files are read as they are (outcome Newer, nothing reported).
+    // copy upgraded. A newer file is refused (outcome Newer, dialogs->newerRefused).
     // When canImport() is false, the caller imports nothing; a copy that was made is
     // named in backupName and left on disk.
     static DbVersionCheckResult openForImport(QSqlDatabase* db, DbVersionDialogs* dialogs);

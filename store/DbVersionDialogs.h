@@ -24,6 +24,8 @@ public:
     virtual void copyNotOpened(const QString& error) { Q_UNUSED(error); }
     // The upgrade failed and was rolled back; details are the upgrade's error text.
     virtual void upgradeFailed(const QString& details) { Q_UNUSED(details); }
+    // A file to import is of a newer version than this program knows: nothing is read.
+    virtual void newerRefused(const QString& version) { Q_UNUSED(version); }
     // The file's version is not one this program can work with.
     virtual void notSupported(const QString& version) { Q_UNUSED(version); }
 };

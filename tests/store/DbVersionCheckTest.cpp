@@ -32,6 +32,7 @@ public:
         this->details = details;
     }
     void notSupported(const QString& version) override { calls << "notSupported " + version; }
+    void newerRefused(const QString& version) override { calls << "newer " + version; }
 
     bool answer;
     QStringList calls;
@@ -177,15 +178,60 @@ TEST_F(VersionRoad, AnImportUpgradesACopyAndNeverTheImportedFile)
     EXPECT_EQ(readFileBytes(file.path.toStdString()), original);
 }
 
-TEST_F(VersionRoad, AnImportReadsCurrentAndNewerFilesAsTheyAre)
+TEST_F(VersionRoad, AnImportReadsCurrentFilesAsTheyAreAndRefusesNewerOnes)
 {
-    for (const char* version : {"R1_1_0", "Zeta"}) {
-        setVersion(version);
-        RecordingDialogs dialogs(true);
+    struct Case {
+        const char* version;
+        bool imported;  // read as it is, with no question
+        const char* call;  // the one call to the dialogs, empty: none
+    };
+    const Case cases[] = {
+        {"R1_1_0", true, ""},
+        // numbers, not text: "R1_10_0" comes after "R1_2_0", both after the current one
+        {"R1_2_0", false, "newer R1_2_0"},
+        {"R1_10_0", false, "newer R1_10_0"},
+        {"R2_0_0", false, "newer R2_0_0"},
+        // a text of neither form is an unknown, later schema
+        {"Zeta", false, "newer Zeta"},
+        {"R1_1", false, "newer R1_1"},
+        // older ones are asked about (and declined here)
+        {"R1_0_9", false, "ask R1_0_9"},
+        {"R0_99_99", false, "ask R0_99_99"},
+        {"BETA_3", false, "ask BETA_3"},
+        {"BETA_123", false, "ask BETA_123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        setVersion(c.version);
+        RecordingDialogs dialogs(false);
         const DbVersionCheckResult r = DbVersionCheck::openForImport(file.db(), &dialogs);
-        EXPECT_TRUE(r.canImport()) << version;
-        EXPECT_TRUE(dialogs.calls.isEmpty()) << version;
+        EXPECT_EQ(r.canImport(), c.imported);
+        EXPECT_EQ(dialogs.calls, QString(c.call).isEmpty() ? QStringList() : QStringList{c.call});
         EXPECT_EQ(file.db()->databaseName(), file.path);
+    }
+    EXPECT_FALSE(QFile::exists(copyName(0)));
+}
+
+TEST_F(VersionRoad, TheWorkingDatabaseComparesVersionsByTheirNumbers)
+{
+    struct Case {
+        const char* version;
+        DbVersionCheckResult::Outcome outcome;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"R1_10_0", DbVersionCheckResult::Newer, "notSupported R1_10_0"},
+        {"R1_2_0", DbVersionCheckResult::Newer, "notSupported R1_2_0"},
+        {"BETA_99", DbVersionCheckResult::Declined, "ask BETA_99|notSupported BETA_99"},
+        {"R1_0_10", DbVersionCheckResult::Declined, "ask R1_0_10|notSupported R1_0_10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        setVersion(c.version);
+        RecordingDialogs dialogs(false);
+        const DbVersionCheckResult r = DbVersionCheck::checkWorkingDatabase(file.db(), &dialogs);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(dialogs.calls.join("|"), c.calls);
     }
     EXPECT_FALSE(QFile::exists(copyName(0)));
 }

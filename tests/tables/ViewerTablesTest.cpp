@@ -159,14 +159,12 @@ TEST_F(ViewerTablesTest, ExportAllProfilesCallsTheExportOfItsSlicerDialog) {
         exportFrom(bundles.get(), c.bundleCalls, c.bundleBoxes);
         exportFrom(printers.get(), c.printerCalls, c.printerBoxes);
     }
-    // without a double the exports are not there yet and report nothing failed
+    // without a double the program's own export runs: with no bundle selected it only warns
     host(viewer, 1, nullptr);
     ModalAnswerer answerer;
-    testing::internal::CaptureStdout();
     choose(bundles.get(), "Export All Profiles");
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(answerer.boxes.empty());
-    EXPECT_EQ(out.rfind("ExportDBQuickSlicerProfileFullBundle", 0), 0u) << out;
+    EXPECT_EQ(texts(answerer.boxes),
+              std::vector<QString>{"Export Bundle QuickSlicer Profiles|Please select a bundle to export"});
 }
 
 TEST_F(ViewerTablesTest, SetPositionTakesTheFormsBedModelIntoTheViewersBed) {

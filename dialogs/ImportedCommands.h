@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+class GCodePPDialog;
+class GPXDialog;
+class QCheckBox;
+class QWidget;
+
+// The commands an imported profile brings along: its enabled post-processing rows and its
+// GPX conversion. They run after every slice, so the user decides whether an import keeps
+// them enabled. GUI thread only.
+class ImportedCommands {
+public:
+    // One line per enabled post-processing row ("Name: CmdLine") of `pp`, then the GPX
+    // command line when `useGpx` is checked. Null arguments give nothing.
+    static QStringList enabledOf(const GCodePPDialog* pp, const QCheckBox* useGpx, const GPXDialog* gpx);
+    // "Imported commands": the list and the question whether to keep them enabled; an empty
+    // list is kept without a box. A close counts as No.
+    static bool askKeep(QWidget* parent, const QStringList& commands);
+    // Every post-processing row's Enabled becomes "N" and `useGpx` is cleared.
+    static void disable(GCodePPDialog* pp, QCheckBox* useGpx);
+};

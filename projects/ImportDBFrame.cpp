@@ -1,0 +1,235 @@
+#include "projects/ImportDBFrame.h"
+
+#include <map>
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlError>
+
+#include "projects/ImportDBVersionDialogs.h"
+#include "store/DbVersionCheck.h"
+#include "viewer/OgreViewer.h"
+
+namespace {
+
+// The open import of each connection name.
+std::map<QString, QPointer<ImportDBFrame>>& openImports()
+{
+    static std::map<QString, QPointer<ImportDBFrame>> imports;
+    return imports;
+}
+
+}  // namespace
+
+ImportDBFrame::ImportDBFrame(const QString& name, OgreViewer* plateViewer)
+    : QObject(nullptr), viewer(plateViewer), connectionName(name)
+{
+}
+
+ImportDBFrame::~ImportDBFrame()
+{
+    auto& imports = openImports();
+    const auto found = imports.find(connectionName);
+    if (found != imports.end() && (found->second == this || found->second.isNull()))
+        imports.erase(found);
+}
+
+ImportDBFrame* ImportDBFrame::raiseOpenImport()
+{
+    auto& imports = openImports();
+    const auto found = imports.find(connectionName);
+    if (found == imports.end() || found->second.isNull() || found->second == this)
+        return nullptr;
+    ImportDBFrame* open = found->second;
+    QDialog* window = open->chooserWindow();
+    if (window == nullptr) {
+        // its chooser went with its viewer: that import ends here
+        open->releaseDB();
+        imports.erase(found);
+        return nullptr;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return open;
+}
+
+bool ImportDBFrame::openFile(const QString& fileName)
+{
+    usesTemporaryCopy = false;
+    temporaryCopyFileName.clear();
+    importDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    importDb.setDatabaseName(fileName);
+    if (!importDb.open()) {
+        QMessageBox::critical(viewer, connectionName, tr("Problem opening the DB file"), QMessageBox::Ok);
+        QMessageBox::critical(viewer, connectionName,
+                              importDb.lastError().databaseText() + QLatin1Char(' ')
+                                  + importDb.lastError().driverText(),
+                              QMessageBox::Ok);
+        removeConnection();
+        return false;
+    }
+    ImportDBVersionDialogs dialogs(viewer, connectionName, true);
+    const DbVersionCheckResult version = DbVersionCheck::openForImport(&importDb, &dialogs);
+    if (!version.canImport()) {
+        // nothing is imported from a copy that could not be used: it goes too
+        removeConnection();
+        if (!version.backupName.isEmpty())
+            QFile::remove(version.backupName);
+        return false;
+    }
+    if (!version.backupName.isEmpty()) {
+        usesTemporaryCopy = true;
+        temporaryCopyFileName = version.backupName;
+    }
+    return true;
+}
+
+void ImportDBFrame::dressChooser(QDialog* window, const QString& titleStart, const QString& fileName)
+{
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("SaveProfile"));
+    auto* import = window->findChild<QPushButton*>(QStringLiteral("pushButtonSlice"));
+    if (cancel != nullptr)
+        cancel->disconnect();
+    if (import != nullptr)
+        import->disconnect();
+    window->setWindowTitle(titleStart + fileName + QStringLiteral("[*]"));
+    if (cancel != nullptr) {
+        cancel->setText(tr("Cancel"));
+        cancel->setToolTip(tr("Cancel"));
+        cancel->setIcon(QIcon());
+    }
+    if (import != nullptr) {
+        import->setText(tr("Import"));
+        import->setToolTip(tr("Import selected profile"));
+        import->setIcon(QIcon());
+    }
+    importFromBundleButton = new QPushButton(tr("Import from Bundle"), window);
+    importFromBundleButton->setObjectName(QStringLiteral("importFromBundleButton"));
+    importFromPrinterButton = new QPushButton(tr("Import from Printer"), window);
+    importFromPrinterButton->setObjectName(QStringLiteral("importFromPrinterButton"));
+    if (auto* box = window->findChild<QBoxLayout*>(QStringLiteral("verticalLayout_3"))) {
+        box->addWidget(importFromBundleButton);
+        box->addWidget(importFromPrinterButton);
+    }
+    if (cancel != nullptr)
+        connect(cancel, SIGNAL(released()), this, SLOT(reject()));
+    if (import != nullptr)
+        connect(import, SIGNAL(released()), this, SLOT(accept()));
+    connect(importFromBundleButton, SIGNAL(released()), this, SLOT(acceptBundle()));
+    connect(importFromPrinterButton, SIGNAL(released()), this, SLOT(acceptPrinter()));
+    window->installEventFilter(this);
+    openImports()[connectionName] = this;
+}
+
+bool ImportDBFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // a title-bar close is Cancel; the window itself goes after its event
+    if (event->type() == QEvent::Close && watched == chooserWindow() && !released_) {
+        event->accept();
+        reject();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The chooser goes after the signal that pressed its button has returned.
+void ImportDBFrame::closeAfter(int result)
+{
+    if (result != 0)
+        return;
+    if (QDialog* window = chooserWindow())
+        window->hide();
+    QMetaObject::invokeMethod(this, "releaseDB", Qt::QueuedConnection);
+}
+
+void ImportDBFrame::accept() { closeAfter(importSingleProfileFromDB(false, false, true)); }
+void ImportDBFrame::acceptBundle() { closeAfter(importBundleProfilesFromDB(false, false, true)); }
+void ImportDBFrame::acceptPrinter() { closeAfter(importPrinterProfilesFromDB(false, false, true)); }
+void ImportDBFrame::reject() { closeAfter(0); }
+
+void ImportDBFrame::removeConnection()
+{
+    if (importDb.isOpen())
+        importDb.close();
+    // the handle goes first, or Qt keeps the connection in use
+    importDb = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+void ImportDBFrame::releaseDB()
+{
+    if (released_)
+        return;
+    released_ = true;
+    if (importDb.isOpen())
+        importDb.close();
+    deleteChooser();
+    importFromBundleButton = nullptr;
+    importFromPrinterButton = nullptr;
+    removeConnection();
+    if (usesTemporaryCopy)
+        QFile::remove(temporaryCopyFileName);  // a failure is not reported
+    deleteLater();
+}
+
+// ---- what the import operations share ------------------------------------------------------
+
+qlonglong ImportDBFrame::Run::duplicateOf(const QString& sha1) const
+{
+    if (!noDuplicate)
+        return -1;
+    for (int i = 0; i < duplicateSha1s.size() && i < duplicateKeys.size(); ++i)
+        if (duplicateSha1s[i] == sha1)
+            return duplicateKeys[i];
+    return -1;
+}
+
+QString ImportDBFrame::Run::summary() const
+{
+    return QStringLiteral("Imported profiles :%1\nDuplicates :%2\nLoad Errors :%3\n")
+        .arg(imported)
+        .arg(duplicates)
+        .arg(loadErrors);
+}
+
+void ImportDBFrame::importIssue(const char* text) const
+{
+    QMessageBox::critical(chooserWindow(), tr("Import issue"), tr(text), QMessageBox::Ok);
+}
+
+bool ImportDBFrame::targetMayBeReplaced(Run& run, bool targetModified, QDialog* targetWindow) const
+{
+    if (run.modifiedAsked)
+        return true;
+    run.modifiedAsked = true;
+    if (!targetModified
+        || QMessageBox::question(chooserWindow(), tr("Import Profile"), tr("Do you want to save the modified profile ?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return true;
+    if (targetWindow != nullptr) {
+        targetWindow->show();
+        targetWindow->raise();
+        targetWindow->activateWindow();
+    }
+    return false;
+}
+
+bool ImportDBFrame::commitRun(Run& run, QSqlDatabase* db) const
+{
+    if (!run.transactionOpen)
+        return true;
+    run.transactionOpen = false;
+    if (db->commit())
+        return true;
+    db->rollback();
+    QMessageBox::critical(chooserWindow(), tr("DB Issue"), tr("commit"), QMessageBox::Ok);
+    return false;
+}

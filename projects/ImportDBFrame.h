@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class OgreViewer;
+class QDialog;
+class QPushButton;
+
+// What the imports of profiles from another database file share: the connection named
+// after the kind, the version check (an older file is read through an upgraded copy beside
+// it), the chooser's buttons and the release. The chooser is the kind's read-only slicer
+// dialog; its window's title-bar close counts as Cancel. An import deletes itself after
+// its release or a failed opening; only one import of a kind is open at a time (a second
+// one raises the first one's chooser). GUI thread only.
+class ImportDBFrame : public QObject {
+    Q_OBJECT
+public:
+    ~ImportDBFrame() override;
+
+    QSqlDatabase importDb;
+    QPushButton* importFromBundleButton = nullptr;  // owned by the chooser's window
+    QPushButton* importFromPrinterButton = nullptr;
+    bool usesTemporaryCopy = false;
+    QString temporaryCopyFileName;
+
+    // The chooser's window, null before it is built and after the release.
+    virtual QDialog* chooserWindow() const = 0;
+
+public slots:
+    // The buttons: the operation with (false, false, true); 0 closes the chooser.
+    void accept();
+    void acceptBundle();
+    void acceptPrinter();
+    void reject();
+    virtual int importSingleProfileFromDB(bool createPrinter, bool createBundle, bool noDuplicate) = 0;
+    virtual int importBundleProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate) = 0;
+    virtual int importPrinterProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate) = 0;
+    // Connection closed, chooser deleted, connection removed, copy deleted, then the object.
+    void releaseDB();
+
+protected:
+    // One run of an import operation: its target bundle, the duplicate list read once, the
+    // one transaction that covers every insert, and the counts.
+    struct Run {
+        qulonglong targetConf = 0;
+        bool noDuplicate = true;
+        QList<qlonglong> duplicateKeys;
+        QStringList duplicateSha1s;
+        bool transactionOpen = false;
+        bool modifiedAsked = false;
+        qulonglong lastKey = 0;
+        QString lastSha1;
+        int imported = 0;
+        int duplicates = 0;
+        int loadErrors = 0;
+
+        // The key of the first listed profile with this stored checksum, or -1.
+        qlonglong duplicateOf(const QString& sha1) const;
+        // "Imported profiles :n\nDuplicates :n\nLoad Errors :n\n".
+        QString summary() const;
+    };
+
+    ImportDBFrame(const QString& connectionName, OgreViewer* viewer);
+
+    // A critical "Import issue" box on the chooser's window.
+    void importIssue(const char* text) const;
+    // Before the first transfer of a run: a modified target is offered to be saved; Yes
+    // shows `targetWindow` and the run stops (false).
+    bool targetMayBeReplaced(Run& run, bool targetModified, QDialog* targetWindow) const;
+    // The run's transaction on `db` committed (when one was begun); false after the box of a
+    // failed commit.
+    bool commitRun(Run& run, QSqlDatabase* db) const;
+
+    // An open import of this kind, whose chooser is raised; null when there is none.
+    ImportDBFrame* raiseOpenImport();
+    // Opens the file and checks its version; false after the opening's boxes, with no
+    // connection and no copy left.
+    bool openFile(const QString& fileName);
+    // The chooser's buttons and title ("[*]" after the file name), its close as Cancel; the
+    // import is from now on the open one of its kind.
+    void dressChooser(QDialog* window, const QString& titleStart, const QString& fileName);
+    virtual void deleteChooser() = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    OgreViewer* viewer;
+    QString connectionName;
+
+private:
+    void removeConnection();
+    void closeAfter(int result);
+    bool released_ = false;
+};

@@ -1,0 +1,313 @@
+#include "projects/ImportDBQuickSlicer.h"
+
+#include <vector>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QMessageBox>
+#include <QSqlRecord>
+
+#include "dialogs/ImportedCommands.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "slicing/infill/InfillFactory.h"
+#include "store/DAOProfileDigest.h"
+#include "store/DAOQuickSlicer.h"
+#include "tables/ProfileTables.h"
+#include "tables/SlicerProfileTables.h"
+#include "tables/TableFrame.h"
+#include "ui_quickSlice.h"
+#include "viewer/OgreViewer.h"
+
+ImportDBQuickSlicer::ImportDBQuickSlicer(const QString& fileName, OgreViewer* plateViewer)
+    : ImportDBFrame(QStringLiteral("Import QuickSlicer Profile"), plateViewer)
+{
+    if (raiseOpenImport() != nullptr || !openFile(fileName)) {
+        deleteLater();
+        return;
+    }
+    chooser = new QuickSliceDialog(viewer, Qt::WindowFlags());
+    chooser->db = &importDb;
+    chooser->viewer = viewer;
+    chooser->createWindow(viewer);
+    chooser->createDialogs();
+    chooser->SetCore(true);
+    chooser->readOnly = true;
+    // the chooser's loads fill its job settings too: the transfer copies them
+    if (chooser->infillFactory == nullptr)
+        chooser->infillFactory = new InfillFactory;
+    QDialog* window = chooser->window;
+    dressChooser(window, tr("Quick Slicer - read only mode: "), fileName);
+    // the other file is only read: its tables take no edits
+    for (QAbstractItemView* table : std::initializer_list<QAbstractItemView*>{
+             chooser->printerTable, chooser->printerConfTable, chooser->quickProfileTable})
+        if (table != nullptr)
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (chooser->printerTable != nullptr)
+        chooser->printerTable->hostFlags |= TableHost::ReadOnly;
+    if (chooser->printerConfTable != nullptr)
+        chooser->printerConfTable->hostFlags |= TableHost::ReadOnly;
+    if (chooser->quickProfileTable != nullptr)
+        chooser->quickProfileTable->hostFlags |= 2;
+    chooser->showQuickSliceDialog(true);
+    // an empty plate shows no quick dialog: the chooser is shown all the same
+    if (!window->isVisible()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+ImportDBQuickSlicer::~ImportDBQuickSlicer() { deleteChooser(); }
+
+QDialog* ImportDBQuickSlicer::chooserWindow() const { return chooser != nullptr ? chooser->window : nullptr; }
+
+void ImportDBQuickSlicer::deleteChooser()
+{
+    if (chooser == nullptr)
+        return;
+    chooser->setModified(false);  // its own form: nothing to save
+    delete chooser;
+    chooser = nullptr;
+}
+
+QuickSliceDialog* ImportDBQuickSlicer::target() const
+{
+    return viewer != nullptr ? viewer->quickSliceDialog : nullptr;
+}
+
+int ImportDBQuickSlicer::load(qulonglong key)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.reset();
+    return chooser->Profile_Load(importDb, key, hash, false);
+}
+
+// The loaded profile into the target bundle through the target dialog; -1 after its boxes.
+int ImportDBQuickSlicer::transfer(Run& run, const QString& name, const QString& description)
+{
+    QuickSliceDialog* to = target();
+    QWidget* parent = chooser->window;
+    if (!targetMayBeReplaced(run, to->modified || to->globalEntry.modified, to->window))
+        return -1;
+    // commands run after every slice: the user decides before anything is stored
+    QuickSliceMeshEntry& source = chooser->globalEntry;
+    const QStringList commands = ImportedCommands::enabledOf(source.gcodePPDialog, source.ui->UseGPX, source.gpxDialog);
+    if (!ImportedCommands::askKeep(parent, commands))
+        ImportedCommands::disable(source.gcodePPDialog, source.ui->UseGPX);
+
+    if (!run.transactionOpen)
+        run.transactionOpen = to->db->transaction();
+    to->copyMeshEntry(&chooser->globalEntry, &to->globalEntry);
+    if (chooser->infillFactory != nullptr && to->infillFactory != nullptr) {
+        const InfillFactory& from = *chooser->infillFactory;
+        InfillFactory& into = *to->infillFactory;
+        into.gcodePrefix = from.gcodePrefix;
+        into.gcodeSuffix = from.gcodeSuffix;
+        into.layerStartGCode = from.layerStartGCode;
+        into.layerEndGCode = from.layerEndGCode;
+        into.enableAllPrintSpeed = from.enableAllPrintSpeed;
+        into.lastInsetSpeed = from.lastInsetSpeed;
+        into.infillDensity = from.infillDensity;
+        into.topDensity = from.topDensity;
+        into.bottomDensity = from.bottomDensity;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.reset();
+    qulonglong key = 0;
+    if (to->SaveProfile_Insert(*to->db, name, description, run.targetConf, key, hash) != 0 || key == 0) {
+        to->db->rollback();
+        run.transactionOpen = false;
+        QMessageBox::critical(parent, tr("DB Issue"), tr("SaveProfile_Insert"), QMessageBox::Ok);
+        return -1;
+    }
+    run.lastKey = key;
+    run.lastSha1 = DAOProfileDigest::hexText(hash);
+    ++run.imported;
+    return 0;
+}
+
+namespace {
+
+// The target's form holds the last profile a committed run stored: its loaded profile now.
+template <class Run>
+void markLoaded(const Run& run, QuickSliceDialog* to)
+{
+    if (run.imported == 0)
+        return;
+    to->profileLoaded = true;
+    to->loadedProfilePk = run.lastKey;
+    to->loadedProfileSha1 = run.lastSha1;
+    to->setModified(false);
+}
+
+}  // namespace
+
+int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
+{
+    QuickSliceDialog* to = target();
+    if (chooser == nullptr || to == nullptr || to->db == nullptr)
+        return -1;
+    QWidget* parent = chooser->window;
+    const QSqlRecord printer = chooser->printerTable->getSelectedRecord();
+    const QSqlRecord bundle = chooser->printerConfTable->getSelectedRecord();
+    const QSqlRecord profile = chooser->quickProfileTable->getSelectedRecord();
+    if (createPrinter && printer.isEmpty()) {
+        importIssue("Please select the printer to be imported");
+        return -1;
+    }
+    if (createBundle && bundle.isEmpty()) {
+        importIssue("Please select the bundle to be imported");
+        return -1;
+    }
+    if (profile.isEmpty()) {
+        importIssue("Please select the profile to be imported");
+        return -1;
+    }
+    if (load(chooser->quickProfileTable->getCurrentPk()) != 0) {
+        QMessageBox::critical(parent, tr("DB Issue"), tr("Profile_Load"), QMessageBox::Ok);
+        return -1;
+    }
+    if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the bundle where the profile must be imported");
+        return -1;
+    }
+    Run run;
+    run.noDuplicate = noDuplicate;
+    run.targetConf = to->printerConfTable->getCurrentPk();
+    if (noDuplicate) {
+        if (DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
+            QMessageBox::critical(parent, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+            return -1;
+        }
+        const qlonglong duplicate = run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
+        if (duplicate >= 0) {
+            QMessageBox::information(parent, tr("Import Profile"), tr("Existing profile found in the db and selected"),
+                                     QMessageBox::Ok);
+            to->quickProfileTable->updateModel();
+            to->quickProfileTable->selectRecord(duplicate);
+            return 0;
+        }
+    }
+    if (transfer(run, chooser->quickProfileTable->getCurrentName(), chooser->quickProfileTable->getCurrentDescription())
+        != 0)
+        return -1;
+    if (!commitRun(run, to->db))
+        return -1;
+    markLoaded(run, to);
+    QMessageBox::information(parent, tr("Import Profile"), tr("Profile imported successfully"), QMessageBox::Ok);
+    to->quickProfileTable->updateModel();
+    to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
+    return 0;
+}
+
+// Every profile the chooser's profile table shows; -1 after a failed transfer.
+int ImportDBQuickSlicer::importRows(Run& run)
+{
+    const std::vector<QSqlRecord> rows = chooser->quickProfileTable->getAllRecords();
+    for (const QSqlRecord& row : rows) {
+        if (row.isEmpty())
+            continue;
+        const QString sha1 = row.value(QStringLiteral("sha1")).toString();
+        // a stored checksum is tested before the load, an empty one after it (as the load leaves it)
+        if (!sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
+            ++run.duplicates;
+            continue;
+        }
+        if (load(row.value(0).toULongLong()) != 0) {
+            ++run.loadErrors;
+            continue;
+        }
+        if (sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
+            ++run.duplicates;
+            continue;
+        }
+        if (transfer(run, row.value(1).toString(), row.value(2).toString()) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+
+int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
+{
+    QuickSliceDialog* to = target();
+    if (chooser == nullptr || to == nullptr || to->db == nullptr)
+        return -1;
+    QWidget* parent = chooser->window;
+    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the printer to be imported");
+        return -1;
+    }
+    if (createBundle && chooser->printerConfTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the bundle to be imported");
+        return -1;
+    }
+    if (chooser->quickProfileTable->getAllRecords().empty())
+        return 0;
+    if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the bundle where the profile must be imported");
+        return -1;
+    }
+    Run run;
+    run.noDuplicate = noDuplicate;
+    run.targetConf = to->printerConfTable->getCurrentPk();
+    if (noDuplicate
+        && DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
+        QMessageBox::critical(parent, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+        return -1;
+    }
+    if (importRows(run) != 0)
+        return -1;
+    to->quickProfileTable->updateModel();
+    if (run.imported > 0)
+        to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
+    if (!commitRun(run, to->db))
+        return -1;
+    markLoaded(run, to);
+    QMessageBox::information(parent, tr("Import Profiles from Bundle"),
+                             run.summary(), QMessageBox::Ok);
+    return 0;
+}
+
+int ImportDBQuickSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, bool noDuplicate)
+{
+    QuickSliceDialog* to = target();
+    if (chooser == nullptr || to == nullptr || to->db == nullptr)
+        return -1;
+    QWidget* parent = chooser->window;
+    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the printer to be imported");
+        return -1;
+    }
+    const std::vector<QSqlRecord> bundles = chooser->printerConfTable->getAllRecords();
+    if (bundles.empty())
+        return 0;
+    if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the bundle where the profile must be imported");
+        return -1;
+    }
+    Run run;
+    run.noDuplicate = noDuplicate;
+    run.targetConf = to->printerConfTable->getCurrentPk();
+    if (noDuplicate
+        && DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
+        QMessageBox::critical(parent, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+        return -1;
+    }
+    for (const QSqlRecord& bundle : bundles) {
+        chooser->quickProfileTable->updateMasterRecord(bundle);
+        if (importRows(run) != 0)
+            return -1;
+    }
+    to->quickProfileTable->updateModel();
+    if (run.imported > 0)
+        to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
+    if (!commitRun(run, to->db))
+        return -1;
+    markLoaded(run, to);
+    QMessageBox::information(parent, tr("Import Profiles from Printer"),
+                             run.summary(), QMessageBox::Ok);
+    return 0;
+}

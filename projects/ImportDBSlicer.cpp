@@ -1,0 +1,361 @@
+#include "projects/ImportDBSlicer.h"
+
+#include <iostream>
+#include <vector>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "dialogs/ImportedCommands.h"
+#include "dialogs/SliceDialog.h"
+#include "store/DAODetailedSlicer.h"
+#include "store/DAOProfileDigest.h"
+#include "tables/ProfileTables.h"
+#include "tables/SlicerProfileTables.h"
+#include "tables/TableFrame.h"
+#include "viewer/OgreViewer.h"
+
+namespace {
+
+// The target's form holds the last profile a committed run stored: its profile now.
+void markStored(int imported, qulonglong key, SliceDialog* to)
+{
+    if (imported == 0)
+        return;
+    to->currentPkValid = true;
+    to->currentPk = key;
+    to->setModified(false);
+}
+
+// The save writes one range per row of the layer table: the target's table gets the
+// chooser's rows with the ranges, its edit slots left out.
+void copyLayerTable(const QTableWidget* from, QTableWidget* to)
+{
+    if (from == nullptr || to == nullptr)
+        return;
+    const QSignalBlocker block(to);
+    to->setRowCount(from->rowCount());
+    for (int row = 0; row < from->rowCount(); ++row)
+        for (int column = 0; column < from->columnCount() && column < to->columnCount(); ++column) {
+            const QTableWidgetItem* item = from->item(row, column);
+            to->setItem(row, column, item != nullptr ? item->clone() : nullptr);
+        }
+    for (int row = 0; row < from->rowCount(); ++row)
+        if (const QTableWidgetItem* header = from->verticalHeaderItem(row))
+            to->setVerticalHeaderItem(row, header->clone());
+}
+
+bool anyModified(const SliceDialog* dialog)
+{
+    if (dialog->form.modified)
+        return true;
+    for (bool m : dialog->globalEntry.modified)
+        if (m)
+            return true;
+    return false;
+}
+
+// The record of a source row: its texts and home offsets.
+DAODetailedProfileData recordOf(const QSqlRecord& row)
+{
+    DAODetailedProfileData record;
+    record.Name = row.value(QStringLiteral("Name")).toString();
+    record.Description = row.value(QStringLiteral("Description")).toString();
+    record.gcodePrefix = row.value(QStringLiteral("gcodePrefix")).toString();
+    record.gcodeSuffix = row.value(QStringLiteral("gcodeSuffix")).toString();
+    record.homeOffsetX = row.value(QStringLiteral("homeOffsetX")).toDouble();
+    record.homeOffsetY = row.value(QStringLiteral("homeOffsetY")).toDouble();
+    record.homeOffsetZ = row.value(QStringLiteral("homeOffsetZ")).toDouble();
+    return record;
+}
+
+}  // namespace
+
+ImportDBSlicer::ImportDBSlicer(const QString& fileName, OgreViewer* plateViewer) : ImportDBSlicer(plateViewer)
+{
+    start(fileName);
+}
+
+ImportDBSlicer::ImportDBSlicer(OgreViewer* plateViewer)
+    : ImportDBFrame(QStringLiteral("Import Slicer Profile"), plateViewer)
+{
+}
+
+void ImportDBSlicer::start(const QString& fileName)
+{
+    if (raiseOpenImport() != nullptr || !openFile(fileName)) {
+        deleteLater();
+        return;
+    }
+    chooser = new SliceDialog(viewer, Qt::WindowFlags());
+    chooser->database = &importDb;
+    chooser->viewer = viewer;
+    chooser->createWindow(viewer);
+    chooser->createDialogs();
+    chooser->setCore(true);
+    chooser->readOnly = true;
+    QDialog* window = chooser->form.window;
+    dressChooser(window, tr("Detailed Slicer - read only mode: "), fileName);
+    // the other file is only read: its tables take no edits
+    for (QAbstractItemView* table : std::initializer_list<QAbstractItemView*>{
+             chooser->printerTable, chooser->printerConfTable, chooser->detailedProfileTable})
+        if (table != nullptr)
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (chooser->printerTable != nullptr)
+        chooser->printerTable->hostFlags |= TableHost::ReadOnly;
+    if (chooser->printerConfTable != nullptr)
+        chooser->printerConfTable->hostFlags |= TableHost::ReadOnly;
+    if (chooser->detailedProfileTable != nullptr)
+        chooser->detailedProfileTable->hostFlags |= 2;
+    // nothing is selected yet: the first showing has no profile to load
+    chooser->defaultProfileShown = true;
+    chooser->showSliceDialog();
+}
+
+ImportDBSlicer::~ImportDBSlicer() { deleteChooser(); }
+
+QDialog* ImportDBSlicer::chooserWindow() const { return chooser != nullptr ? chooser->form.window : nullptr; }
+
+void ImportDBSlicer::deleteChooser()
+{
+    if (chooser == nullptr)
+        return;
+    chooser->setModified(false);  // its own form: nothing to save
+    // the window lives on the viewer, with the tables' models: it goes with the chooser
+    QPointer<QDialog> window = chooser->form.window;
+    delete chooser;
+    chooser = nullptr;
+    delete window.data();
+}
+
+SliceDialog* ImportDBSlicer::target() const { return viewer != nullptr ? viewer->sliceDialog : nullptr; }
+
+int ImportDBSlicer::loadProfile(SliceDialog*, QSqlDatabase&, qulonglong, QCryptographicHash&)
+{
+    // MISSING: SliceDialog::LoadProfile(db, key, hash) is not built yet.
+    std::cout << "ImportDBSlicer" << " : the detailed profile load is not available. Failed." << std::endl;
+    return -1;
+}
+
+int ImportDBSlicer::saveProfile(SliceDialog*, QSqlDatabase&, const DAODetailedProfileData&, qulonglong, qulonglong&,
+                                QCryptographicHash&)
+{
+    // MISSING: SliceDialog::SaveProfile_Insert(db, profile, conf, key, hash) is not built yet.
+    std::cout << "ImportDBSlicer" << " : the detailed profile save is not available. Failed." << std::endl;
+    return -1;
+}
+
+int ImportDBSlicer::load(qulonglong key)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.reset();
+    const int r = loadProfile(chooser, importDb, key, hash);
+    if (r != 0)
+        return r;
+    chooser->updateWindowTitle();
+    chooser->storeAllLayerRanges();
+    return 0;
+}
+
+int ImportDBSlicer::transfer(Run& run, const DAODetailedProfileData& profile)
+{
+    SliceDialog* to = target();
+    QWidget* parent = chooserWindow();
+    if (!targetMayBeReplaced(run, anyModified(to), to->form.window))
+        return -1;
+    // every range's commands, decided on before anything is stored
+    SliceMeshEntry& source = chooser->globalEntry;
+    QStringList commands;
+    for (size_t i = 0; i < source.rangeForms.size(); ++i) {
+        Ui_slice* form = source.rangeForms[i];
+        commands << ImportedCommands::enabledOf(i < source.gcodePPDialogs.size() ? source.gcodePPDialogs[i] : nullptr,
+                                                form != nullptr ? form->UseGPX : nullptr,
+                                                i < source.gpxDialogs.size() ? source.gpxDialogs[i] : nullptr);
+    }
+    if (!ImportedCommands::askKeep(parent, commands))
+        for (size_t i = 0; i < source.rangeForms.size(); ++i)
+            ImportedCommands::disable(i < source.gcodePPDialogs.size() ? source.gcodePPDialogs[i] : nullptr,
+                                      source.rangeForms[i] != nullptr ? source.rangeForms[i]->UseGPX : nullptr);
+
+    if (!run.transactionOpen)
+        run.transactionOpen = to->database->transaction();
+    to->globalEntry.clear();
+    to->copyMeshEntry(&chooser->globalEntry, &to->globalEntry);
+    copyLayerTable(chooser->form.ui.layerWidget, to->form.ui.layerWidget);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.reset();
+    qulonglong key = 0;
+    if (saveProfile(to, *to->database, profile, run.targetConf, key, hash) != 0 || key == 0) {
+        to->database->rollback();
+        run.transactionOpen = false;
+        QMessageBox::critical(parent, tr("DB Issue"), tr("SaveProfile_Insert"), QMessageBox::Ok);
+        return -1;
+    }
+    run.lastKey = key;
+    run.lastSha1 = DAOProfileDigest::hexText(hash);
+    ++run.imported;
+    return 0;
+}
+
+int ImportDBSlicer::readDuplicates(Run& run)
+{
+    SliceDialog* to = target();
+    if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the bundle where the profile must be imported");
+        return -1;
+    }
+    run.targetConf = to->printerConfTable->getCurrentPk();
+    if (run.noDuplicate
+        && DAODetailedSlicer::LoadAll(to->database, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s)
+               != 0) {
+        QMessageBox::critical(chooserWindow(), tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+        return -1;
+    }
+    return 0;
+}
+
+int ImportDBSlicer::importSingleProfileFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
+{
+    SliceDialog* to = target();
+    if (chooser == nullptr || to == nullptr || to->database == nullptr)
+        return -1;
+    QWidget* parent = chooserWindow();
+    const QSqlRecord printer = chooser->printerTable->getSelectedRecord();
+    const QSqlRecord bundle = chooser->printerConfTable->getSelectedRecord();
+    const QSqlRecord profile = chooser->detailedProfileTable->getSelectedRecord();
+    if (createPrinter && printer.isEmpty()) {
+        importIssue("Please select the printer to be imported");
+        return -1;
+    }
+    if (createBundle && bundle.isEmpty()) {
+        importIssue("Please select the bundle to be imported");
+        return -1;
+    }
+    if (profile.isEmpty()) {
+        importIssue("Please select the profile to be imported");
+        return -1;
+    }
+    if (load(chooser->detailedProfileTable->getCurrentPk()) != 0) {
+        QMessageBox::critical(parent, tr("DB Issue"), tr("Profile_Load"), QMessageBox::Ok);
+        return -1;
+    }
+    Run run;
+    run.noDuplicate = noDuplicate;
+    if (readDuplicates(run) != 0)
+        return -1;
+    const qlonglong duplicate = run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
+    if (duplicate >= 0) {
+        QMessageBox::information(parent, tr("Import Profile"), tr("Existing profile found in the db and selected"),
+                                 QMessageBox::Ok);
+        to->detailedProfileTable->updateModel();
+        to->detailedProfileTable->selectRecord(duplicate);
+        return 0;
+    }
+    DAODetailedProfileData record = recordOf(profile);
+    record.Name = chooser->detailedProfileTable->getCurrentName();
+    record.Description = chooser->detailedProfileTable->getCurrentDescription();
+    const SliceRangeForm& form = chooser->form;
+    if (form.gcodeEditors[2].textEditGCode != nullptr)
+        record.gcodePrefix = form.gcodeEditors[2].textEditGCode->toPlainText();
+    if (form.gcodeEditors[3].textEditGCode != nullptr)
+        record.gcodeSuffix = form.gcodeEditors[3].textEditGCode->toPlainText();
+    if (transfer(run, record) != 0 || !commitRun(run, to->database))
+        return -1;
+    markStored(run.imported, run.lastKey, to);
+    QMessageBox::information(parent, tr("Import Profile"), tr("Profile imported successfully"), QMessageBox::Ok);
+    to->detailedProfileTable->updateModel();
+    to->detailedProfileTable->selectRecord(qlonglong(run.lastKey));
+    return 0;
+}
+
+int ImportDBSlicer::importRows(Run& run)
+{
+    for (const QSqlRecord& row : chooser->detailedProfileTable->getAllRecords()) {
+        if (row.isEmpty())
+            continue;
+        const QString sha1 = row.value(QStringLiteral("sha1")).toString();
+        // a stored checksum is tested before the load, an empty one after it
+        if (!sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
+            ++run.duplicates;
+            continue;
+        }
+        if (load(row.value(0).toULongLong()) != 0) {
+            ++run.loadErrors;
+            continue;
+        }
+        if (sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
+            ++run.duplicates;
+            continue;
+        }
+        if (transfer(run, recordOf(row)) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int ImportDBSlicer::importBundleProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
+{
+    SliceDialog* to = target();
+    if (chooser == nullptr || to == nullptr || to->database == nullptr)
+        return -1;
+    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the printer to be imported");
+        return -1;
+    }
+    if (createBundle && chooser->printerConfTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the bundle to be imported");
+        return -1;
+    }
+    if (chooser->detailedProfileTable->getAllRecords().empty())
+        return 0;
+    Run run;
+    run.noDuplicate = noDuplicate;
+    if (readDuplicates(run) != 0 || importRows(run) != 0)
+        return -1;
+    to->detailedProfileTable->updateModel();
+    to->detailedProfileTable->selectRecord(-1);  // a bundle run leaves no profile selected
+    if (!commitRun(run, to->database))
+        return -1;
+    markStored(run.imported, run.lastKey, to);
+    QMessageBox::information(chooserWindow(), tr("Import Profiles from Bundle"), run.summary(), QMessageBox::Ok);
+    return 0;
+}
+
+int ImportDBSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, bool noDuplicate)
+{
+    SliceDialog* to = target();
+    if (chooser == nullptr || to == nullptr || to->database == nullptr)
+        return -1;
+    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the printer to be imported");
+        return -1;
+    }
+    const std::vector<QSqlRecord> bundles = chooser->printerConfTable->getAllRecords();
+    if (bundles.empty())
+        return 0;
+    Run run;
+    run.noDuplicate = noDuplicate;
+    if (readDuplicates(run) != 0)
+        return -1;
+    for (const QSqlRecord& bundle : bundles) {
+        chooser->detailedProfileTable->updateMasterRecord(bundle);
+        if (importRows(run) != 0)
+            return -1;
+    }
+    to->detailedProfileTable->updateModel();
+    if (run.imported > 0)
+        to->detailedProfileTable->selectRecord(qlonglong(run.lastKey));
+    if (!commitRun(run, to->database))
+        return -1;
+    markStored(run.imported, run.lastKey, to);
+    QMessageBox::information(chooserWindow(), tr("Import Profiles from Printer"), run.summary(), QMessageBox::Ok);
+    return 0;
+}

@@ -1,0 +1,660 @@
+// Profile export into other database files and the import pickers: what the target file
+// holds afterwards, the summaries, and the roads out that leave no file, connection or
+// cursor behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+
+#include "app/PreferencesDialog.h"
+#include "dialogs/ProfileExchange.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
+#include "projects/StoredQuickProfile.h"
+#include "store/DAODetailedSlicer.h"
+#include "store/DAOProfileDigest.h"
+#include "support/CoutCapture.h"
+#include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
+#include "support/TestPaths.h"
+#include "tables/ProfileTables.h"
+#include "tables/SlicerProfileTables.h"
+#include "ui_Preferences.h"
+
+namespace {
+
+// A connection of the test's own on another file.
+class FileConnection {
+public:
+    explicit FileConnection(const QString& file)
+    {
+        static int counter = 0;
+        name_ = QString("profile-exchange-test-%1").arg(++counter);
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name_);
+        d.setDatabaseName(file);
+        d.open();
+        db_ = d;
+    }
+    ~FileConnection()
+    {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QSqlDatabase& db() { return db_; }
+    bool exec(const QString& statement)
+    {
+        QSqlQuery q(db_);
+        const bool ok = q.exec(statement);
+        if (!ok)
+            ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        return ok;
+    }
+    QStringList column(const QString& query)
+    {
+        QStringList out;
+        QSqlQuery q(db_);
+        q.exec(query);
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    int count(const QString& table) { return column("SELECT count(*) FROM " + table).value(0).toInt(); }
+    // Every table's row count, "table=n" in name order.
+    QStringList counts()
+    {
+        QStringList out;
+        for (const QString& t :
+             column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
+            out << t + "=" + QString::number(count(t));
+        return out;
+    }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+};
+
+// The exports' operations by name.
+using Operation = int (ProfileExchange::*)(OgreViewer*);
+
+const char* const kSummaryStart = "All Profiles attached to the bundle are successfully exported";
+
+// Detailed load and save stand-ins: a load records the key and gives its stored checksum,
+// a save writes the profile row only (with the record's texts and a checksum of its own).
+class DetailedDouble : public ProfileExchange {
+public:
+    QStringList calls;
+    bool refuseLoad = false;
+    QString checksumOf(qulonglong key) const { return QString("sha1-of-%1").arg(key); }
+    // the checksum text a load of `key` gives
+    QString digestOf(qulonglong key) const
+    {
+        return QString::fromLatin1(QCryptographicHash::hash(checksumOf(key).toUtf8(), QCryptographicHash::Sha1).toHex());
+    }
+
+protected:
+    int loadDetailedProfile(SliceDialog* dialog, QSqlDatabase&, qulonglong key, QCryptographicHash& hash) override
+    {
+        calls << QString("load %1").arg(key);
+        if (refuseLoad)
+            return -1;
+        dialog->currentPkValid = true;
+        dialog->currentPk = key;
+        hash.addData(checksumOf(key).toUtf8());
+        return 0;
+    }
+    int saveDetailedProfile(SliceDialog*, QSqlDatabase& target, const DAODetailedProfileData& p, qulonglong conf,
+                            qulonglong& key, QCryptographicHash&) override
+    {
+        calls << QString("save %1|%2|%3|%4|%5").arg(p.Name, p.Description, p.gcodePrefix, p.gcodeSuffix)
+                     .arg(p.homeOffsetX);
+        QSqlQuery q(target);
+        q.prepare("INSERT INTO detailedslicerprofile(Name, Description, gcodePrefix, gcodeSuffix, sha1, "
+                  "FK_PRINTERCONF) VALUES (:n, :d, :p, :s, :h, :c)");
+        q.bindValue(":n", p.Name);
+        q.bindValue(":d", p.Description);
+        q.bindValue(":p", p.gcodePrefix);
+        q.bindValue(":s", p.gcodeSuffix);
+        q.bindValue(":h", "written");
+        q.bindValue(":c", qlonglong(conf));
+        if (!q.exec())
+            return -1;
+        key = q.lastInsertId().toULongLong();
+        return 0;
+    }
+    QString loadedDetailedChecksum(SliceDialog* dialog) override { return digestOf(dialog->currentPk); }
+};
+
+class ProfileExchangeTest : public ProjectWindowTest {
+protected:
+    ProfileExchangeTest() : ProjectWindowTest("profile-exchange", true) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
+        db = &window.database;
+        quick = viewer->quickSliceDialog;
+        detailed = viewer->sliceDialog;
+        ASSERT_NE(quick, nullptr);
+        ASSERT_NE(detailed, nullptr);
+        templateFile = QString::fromStdString(testSeedDir() + "/TemplateDB.db");
+        ASSERT_TRUE(QFile::exists(templateFile));
+        viewer->preferencesDialog->ui->templateDatabase->setText(templateFile);
+        for (const char* statement :
+             {"INSERT INTO PrinterCore(PK, Brand, Name, volumeX) VALUES (1, 'Acme', 'P1', 200)",
+              "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (1, 'Bundle', 'b', 1), "
+              "(2, 'Empty', 'e', 1), (3, 'Pair', 'p', 1)"})
+            ASSERT_TRUE(exec(statement)) << statement;
+        fine = storeProfile("Fine", "fine layers", 1, nullptr);
+        coarse = storeProfile("Coarse", "wide nozzle", 1, [](Ui_quickSlice* ui) { ui->ExtruderNozzleSize->setText("0.6"); });
+        twinA = storeProfile("Twin A", "a", 3, nullptr);
+        twinB = storeProfile("Twin B", "b", 3, nullptr);
+        ASSERT_NE(fine.key, 0u);
+        ASSERT_NE(coarse.key, 0u);
+        ASSERT_EQ(twinA.sha1, twinB.sha1);
+        ASSERT_EQ(twinA.sha1, fine.sha1);  // same form: same checksum
+        ASSERT_NE(coarse.sha1, fine.sha1);
+        answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
+    }
+
+    void TearDown() override
+    {
+        quick->setModified(false);
+        detailed->setModified(false);
+        answerer.answers.clear();
+        answerer.otherModal = nullptr;
+    }
+
+    StoredQuickProfile storeProfile(const QString& name, const QString& description, qulonglong conf,
+                                    const std::function<void(Ui_quickSlice*)>& tweak)
+    {
+        QuickSliceDialog dialog(nullptr, Qt::WindowFlags());
+        prepareQuickProfileDialog(dialog, *db);
+        fillAsFirstOpening(dialog);
+        Ui_quickSlice* ui = dialog.globalEntry.ui;
+        ui->Skirt->setChecked(true);
+        if (tweak)
+            tweak(ui);
+        StoredQuickProfile stored;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        db->transaction();
+        if (dialog.SaveProfile_Insert(*db, name, description, conf, stored.key, hash) != 0) {
+            db->rollback();
+            stored.key = 0;
+        } else {
+            db->commit();
+            stored.sha1 = DAOProfileDigest::hexText(hash);
+        }
+        dialog.setModified(false);
+        return stored;
+    }
+
+    bool exec(const QString& statement)
+    {
+        QSqlQuery q(*db);
+        return q.exec(statement);
+    }
+
+    bool answerFileDialog(QWidget* modal)
+    {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (files == nullptr)
+            return false;
+        fileDialogs << files->windowTitle() + "|" + files->nameFilters().join(";");
+        if (chosenFile.isEmpty()) {
+            files->reject();
+            return true;
+        }
+        files->findChild<QLineEdit*>("fileNameEdit")->setText(chosenFile);
+        QMetaObject::invokeMethod(files, "accept");
+        return true;
+    }
+
+    QString fileIn(const char* name) const { return QString::fromStdString(env.work + "/") + name; }
+
+    // The quick dialog shows the printer and the configuration `conf`.
+    void selectBundle(SliceDialog* d, qulonglong conf) { selectIn(d->printerTable, d->printerConfTable, conf); }
+    void selectBundle(qulonglong conf) { selectIn(quick->printerTable, quick->printerConfTable, conf); }
+    void selectIn(PrinterTable* printers, PrinterConfTable* confs, qulonglong conf)
+    {
+        printers->model->select();
+        printers->selectRecord(1);
+        if (conf != 0)
+            confs->selectRecord(qlonglong(conf));
+        else
+            confs->clearSelection();
+    }
+
+    void loadIntoQuick(qulonglong key)
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        ASSERT_EQ(quick->Profile_Load(*db, key, hash, true), 0);
+    }
+
+    // Runs `op` with `file` chosen (empty: none) and the queued box answers; checks that no
+    // connection of `title` and no wait cursor is left behind.
+    int run(Operation op, const QString& file, const QString& title,
+            std::vector<QMessageBox::StandardButton> answers = {QMessageBox::Yes}, ProfileExchange* exchange = nullptr)
+    {
+        chosenFile = file;
+        fileDialogs.clear();
+        answerer.boxes.clear();
+        answerer.answers = answers;
+        ProfileExchange own;
+        const int r = ((exchange != nullptr ? *exchange : own).*op)(viewer);
+        EXPECT_FALSE(QSqlDatabase::contains(title)) << title.toStdString();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        return r;
+    }
+
+    std::vector<QString> boxTexts() const
+    {
+        std::vector<QString> out;
+        for (const ModalAnswerer::Box& b : answerer.boxes)
+            out.push_back(b.title + "|" + b.text);
+        return out;
+    }
+
+    // The last box's text.
+    QString lastText() const { return answerer.boxes.empty() ? QString() : answerer.boxes.back().text; }
+
+    // Every quick profile of `file` loads with no checksum question and gives its stored sha1.
+    void expectLoadableWithoutQuestion(const QString& file)
+    {
+        FileConnection target(file);
+        QSqlQuery q(target.db());
+        q.exec("SELECT PK, sha1 FROM quickslicerprofile");
+        int n = 0;
+        while (q.next()) {
+            ++n;
+            QuickSliceDialog dialog(nullptr, Qt::WindowFlags());
+            prepareQuickProfileDialog(dialog, target.db());
+            answerer.boxes.clear();
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            EXPECT_EQ(dialog.Profile_Load(target.db(), q.value(0).toULongLong(), hash, false), 0);
+            EXPECT_EQ(DAOProfileDigest::hexText(hash), q.value(1).toString());
+            EXPECT_TRUE(answerer.boxes.empty()) << (answerer.boxes.empty() ? "" : lastText().toStdString());
+            dialog.setModified(false);
+        }
+        EXPECT_GT(n, 0);
+    }
+
+    ModalAnswerer answerer;
+    QSqlDatabase* db = nullptr;
+    QuickSliceDialog* quick = nullptr;
+    SliceDialog* detailed = nullptr;
+    QString templateFile;
+    QString chosenFile;
+    QStringList fileDialogs;
+    StoredQuickProfile fine, coarse, twinA, twinB;
+};
+
+const QString kSingle = "Export QuickSlicer Profile";
+const QString kBundle = "Export Bundle QuickSlicer Profiles";
+const QString kPrinter = "Export Printer QuickSlicer Profiles";
+
+TEST_F(ProfileExchangeTest, RoadsOutLeaveNoFileAndTheTemplateCopyFailureIsReported)
+{
+    struct Row {
+        const char* name;
+        Operation op;
+        QString title;
+        bool load;                   // a profile loaded into the quick dialog
+        bool modify;                 // and edited since
+        qulonglong bundle;           // selected configuration (0: none)
+        bool choose;                 // a file is chosen
+        QMessageBox::StandardButton newDb;
+        bool missingTemplate;
+        int result;
+        QString box;                 // the one box shown, empty: none
+        bool fileDialog;             // the file dialog opened
+    };
+    const Row rows[] = {
+        // the first mend: nothing loaded is refused before any file is asked for
+        {"nothing loaded", &ProfileExchange::ExportDBQuickSlicerProfile, kSingle, false, false, 1, true,
+         QMessageBox::Yes, false, 0, "Please load a profile to export", false},
+        // the second mend: an edited form is never written under the loaded profile's name
+        {"modified", &ProfileExchange::ExportDBQuickSlicerProfile, kSingle, true, true, 1, true, QMessageBox::Yes,
+         false, 0, "Please save the profile before exporting it", false},
+        {"no bundle", &ProfileExchange::ExportDBQuickSlicerProfileFullBundle, kBundle, false, false, 0, true,
+         QMessageBox::Yes, false, 0, "Please select a bundle to export", false},
+        {"no file", &ProfileExchange::ExportDBQuickSlicerProfile, kSingle, true, false, 1, false, QMessageBox::Yes,
+         false, 0, "", true},
+        {"no new file", &ProfileExchange::ExportDBQuickSlicerProfileFullBundle, kBundle, false, false, 1, true,
+         QMessageBox::No, false, 0, "Do you want to create a new empty DB ?", true},
+        {"missing template", &ProfileExchange::ExportDBQuickSlicerProfileFullPrinter, kPrinter, false, false, 1,
+         true, QMessageBox::Yes, true, -1, "Cannot copy the Template DB to the file", true},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = fileIn("road.db");
+        QFile::remove(file);
+        quick->profileLoaded = false;
+        if (row.load)
+            loadIntoQuick(fine.key);
+        if (row.modify)
+            quick->setModified(true);
+        selectBundle(row.bundle);
+        viewer->preferencesDialog->ui->templateDatabase->setText(row.missingTemplate ? fileIn("none.db")
+                                                                                     : templateFile);
+        const QString title = row.title;
+        EXPECT_EQ(run(row.op, row.choose ? file : QString(), title, {row.newDb}), row.result);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(fileDialogs.size(), row.fileDialog ? 1 : 0);
+        if (row.box.isEmpty()) {
+            EXPECT_TRUE(answerer.boxes.empty());
+        } else {
+            // the failed copy comes after the new-file question
+            ASSERT_EQ(answerer.boxes.size(), row.missingTemplate ? 2u : 1u);
+            EXPECT_EQ(answerer.boxes.back().title, title);
+            EXPECT_EQ(answerer.boxes.back().text, row.box);
+        }
+        quick->setModified(false);
+        ++n;
+    }
+    viewer->preferencesDialog->ui->templateDatabase->setText(templateFile);
+    // no printer selected
+    quick->printerTable->clearSelection();
+    EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfileFullPrinter, fileIn("road.db"), kPrinter), 0);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{kPrinter + "|Please select a printer to export"});
+    EXPECT_TRUE(fileDialogs.isEmpty());
+}
+
+TEST_F(ProfileExchangeTest, ASingleExportWritesTheLoadedProfileOnceUnderItsOwnName)
+{
+    loadIntoQuick(fine.key);
+    selectBundle(1);
+    quick->quickProfileTable->selectRecord(qlonglong(coarse.key));  // another row is shown selected
+    ASSERT_EQ(quick->quickProfileTable->getCurrentPk(), coarse.key);
+    const QString file = fileIn("single.db");
+    EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, file, kSingle), 0);
+    EXPECT_EQ(boxTexts(), (std::vector<QString>{kSingle + "|Do you want to create a new empty DB ?",
+                                                kSingle + "|Profile successfully exported"}));
+    EXPECT_EQ(fileDialogs, QStringList{kSingle + "|DB (*.db)"});
+    {
+        FileConnection target(file);
+        EXPECT_EQ(target.column("SELECT Brand || '/' || Name FROM PrinterCore"), QStringList{"Acme/P1"});
+        EXPECT_EQ(target.column("SELECT Name || '/' || Description FROM PrinterConf"), QStringList{"Bundle/b"});
+        EXPECT_EQ(target.column("SELECT name || '/' || description || '/' || sha1 FROM quickslicerprofile"),
+                  QStringList{"Fine/fine layers/" + fine.sha1});
+    }
+    expectLoadableWithoutQuestion(file);
+    // the dialog is left as it was
+    EXPECT_TRUE(quick->profileLoaded);
+    EXPECT_EQ(quick->loadedProfilePk, fine.key);
+
+    // an existing file is opened as it is; the same profile again writes nothing
+    FileConnection before(file);
+    const QStringList counts = before.counts();
+    EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, file, kSingle), 0);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{kSingle + "|Profile already found in the target database"});
+    EXPECT_EQ(before.counts(), counts);
+
+    // another profile goes into the same configuration
+    loadIntoQuick(coarse.key);
+    EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, file, kSingle), 0);
+    EXPECT_EQ(lastText(), "Profile successfully exported");
+    EXPECT_EQ(before.column("SELECT name FROM quickslicerprofile ORDER BY PK"), (QStringList{"Fine", "Coarse"}));
+    EXPECT_EQ(before.count("PrinterConf"), 1);
+}
+
+TEST_F(ProfileExchangeTest, BundleAndPrinterExportsReuseDefinitionsAndCountProfiles)
+{
+    struct Row {
+        const char* name;
+        Operation op;
+        QString title;
+        qulonglong bundle;
+        // statements run on a fresh template copy first (empty: no file before the export)
+        QStringList prepare;
+        QString summary;  // after the summary's first line
+        QStringList profiles;  // the target's profiles afterwards, "conf/name"
+    };
+    const QString twinSha1 = twinA.sha1;
+    const Row rows[] = {
+        {"two profiles into a new file", &ProfileExchange::ExportDBQuickSlicerProfileFullBundle, kBundle, 1, {},
+         "\nPrinter definition created\nBundle definition created\nTotal profiles:2\nExported successfully:2\n"
+         "Exported failures:0\nCreated:2",
+         {"Bundle/Fine", "Bundle/Coarse"}},
+        // a new configuration has no list to compare with: both equal profiles are written
+        {"two equal profiles into a new configuration", &ProfileExchange::ExportDBQuickSlicerProfileFullBundle,
+         kBundle, 3, {},
+         "\nPrinter definition created\nBundle definition created\nTotal profiles:2\nExported successfully:2\n"
+         "Exported failures:0\nCreated:2",
+         {"Pair/Twin A", "Pair/Twin B"}},
+        {"two equal profiles into a configuration holding one", &ProfileExchange::ExportDBQuickSlicerProfileFullBundle,
+         kBundle, 3,
+         {"INSERT INTO PrinterCore(PK, Brand, Name) VALUES (7, 'Acme', 'P1')",
+          "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (9, 'Pair', 'p', 7)",
+          "INSERT INTO quickslicerprofile(name, sha1, FK_PRINTERCONF) VALUES ('Old', '" + twinSha1 + "', 9)"},
+         "\nPrinter definition reused\nBundle definition reused\nTotal profiles:2\nExported successfully:2\n"
+         "Exported failures:0\nCreated:0",
+         {"Pair/Old"}},
+        // the printer-wide export sets a matched profile aside: one reused, one written
+        {"the printer export into a configuration holding one", &ProfileExchange::ExportDBQuickSlicerProfileFullPrinter,
+         kPrinter, 3,
+         {"INSERT INTO PrinterCore(PK, Brand, Name) VALUES (7, 'Acme', 'P1')",
+          "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (9, 'Pair', 'p', 7)",
+          "INSERT INTO quickslicerprofile(name, sha1, FK_PRINTERCONF) VALUES ('Old', '" + twinSha1 + "', 9)"},
+         "\nPrinter definition reused\nTotal bundles:3\nReused successfully:1\nCreated:2\nTotal profiles:4\n"
+         "Exported successfully:4\nExported failures:0\nCreated:3",
+         {"Pair/Old", "Bundle/Fine", "Bundle/Coarse", "Pair/Twin B"}},
+        {"a printer under another configuration name", &ProfileExchange::ExportDBQuickSlicerProfileFullBundle,
+         kBundle, 1,
+         {"INSERT INTO PrinterCore(PK, Brand, Name) VALUES (7, 'Acme', 'P1')",
+          "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (9, 'Other', 'o', 7)"},
+         "\nPrinter definition reused\nBundle definition created\nTotal profiles:2\nExported successfully:2\n"
+         "Exported failures:0\nCreated:2",
+         {"Bundle/Fine", "Bundle/Coarse"}},
+        {"an empty bundle", &ProfileExchange::ExportDBQuickSlicerProfileFullBundle, kBundle, 2, {},
+         "\nPrinter definition created\nBundle definition created\nTotal profiles:0\nExported successfully:0\n"
+         "Exported failures:0\nCreated:0",
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = fileIn("bundle.db");
+        QFile::remove(file);
+        if (!row.prepare.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(templateFile, file));
+            QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
+            FileConnection target(file);
+            for (const QString& s : row.prepare)
+                target.exec(s);
+        }
+        selectBundle(row.bundle);
+        ASSERT_EQ(run(row.op, file, row.title), 0);
+        const QString first = row.op == &ProfileExchange::ExportDBQuickSlicerProfileFullPrinter
+                                  ? "All Profiles attached to the printer are successfully exported"
+                                  : kSummaryStart;
+        EXPECT_EQ(lastText(), first + row.summary);
+        EXPECT_EQ(answerer.boxes.back().title, row.title);
+        EXPECT_EQ(answerer.boxes.size(), row.prepare.isEmpty() ? 2u : 1u);  // the new-file question
+        {
+            FileConnection target(file);
+            EXPECT_EQ(target.column("SELECT c.Name || '/' || p.name FROM quickslicerprofile p JOIN PrinterConf c ON "
+                                    "c.PK = p.FK_PRINTERCONF ORDER BY p.PK"),
+                      row.profiles);
+            EXPECT_EQ(target.count("PrinterCore"), 1);
+        }
+        if (!row.profiles.isEmpty() && row.prepare.isEmpty())
+            expectLoadableWithoutQuestion(file);
+    }
+    // the dialog holds the last profile loaded, the table the last configuration
+    EXPECT_TRUE(quick->profileLoaded);
+}
+
+TEST_F(ProfileExchangeTest, AnUnloadableProfileIsCountedAndARefusedSaveRollsBack)
+{
+    // a profile row without any section cannot be loaded
+    ASSERT_TRUE(exec("INSERT INTO quickslicerprofile(PK, name, description, sha1, FK_PRINTERCONF) VALUES "
+                     "(90, 'Broken', 'x', 'zz', 1)"));
+    selectBundle(1);
+    const QString file = fileIn("failures.db");
+    CoutCapture out;
+    EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfileFullBundle, file, kBundle), 0);
+    EXPECT_NE(out.text().find("ExportDBQuickSlicerProfileFullBundle Problem with Profile_Load skipping "),
+              std::string::npos);
+    EXPECT_EQ(lastText(), QString(kSummaryStart) +
+                              "\nPrinter definition created\nBundle definition created\nTotal profiles:3\n"
+                              "Exported successfully:2\nExported failures:1\nCreated:2");
+    {
+        FileConnection target(file);
+        EXPECT_EQ(target.column("SELECT name FROM quickslicerprofile ORDER BY PK"), (QStringList{"Fine", "Coarse"}));
+    }
+    ASSERT_TRUE(exec("DELETE FROM quickslicerprofile WHERE PK = 90"));
+
+    // an ordinary trigger of the target refuses the skirt rows: the save's boxes, nothing kept
+    const QString refused = fileIn("refused.db");
+    ASSERT_TRUE(QFile::copy(templateFile, refused));
+    QFile(refused).setPermissions(QFile(refused).permissions() | QFileDevice::WriteOwner);
+    QStringList before;
+    {
+        FileConnection target(refused);
+        target.exec("CREATE TRIGGER refuseSkirt BEFORE INSERT ON skirtconf BEGIN SELECT RAISE(ABORT, 'refused'); "
+                    "END");
+        before = target.counts();
+    }
+    selectBundle(1);
+    EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfileFullBundle, refused, kBundle), -1);
+    ASSERT_FALSE(answerer.boxes.empty());
+    for (const ModalAnswerer::Box& box : answerer.boxes) {
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_NE(box.text, "Exported successfully");
+    }
+    EXPECT_EQ(answerer.boxes.back().title, "DB Issue");
+    FileConnection target(refused);
+    EXPECT_EQ(target.counts(), before);
+
+    // the single export of a loaded profile the same way
+    loadIntoQuick(fine.key);
+    EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, refused, kSingle), -1);
+    EXPECT_EQ(answerer.boxes.back().title, "DB Issue");
+    EXPECT_EQ(target.counts(), before);
+}
+
+TEST_F(ProfileExchangeTest, DetailedExportsGoThroughTheDialogsLoadAndSave)
+{
+    ASSERT_TRUE(exec("INSERT INTO detailedslicerprofile(PK, Name, Description, gcodePrefix, gcodeSuffix, sha1, "
+                     "FK_PRINTERCONF) VALUES (41, 'Ranges', 'two ranges', 'G28', 'M84', 'sha1-of-41', 1), "
+                     "(42, 'Other', 'o', 'G1', 'M2', 'sha1-of-42', 1)"));
+    DetailedDouble exchange;
+    const QString single = "Export Slicer Profile";
+    const QString bundle = "Export Bundle Slicer Profiles";
+
+    // nothing loaded
+    detailed->currentPkValid = false;
+    EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfile, fileIn("d.db"), single, {QMessageBox::Yes}, &exchange), 0);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{single + "|Please load a profile to export"});
+
+    // the loaded profile under its own name, the form's texts and offsets
+    selectBundle(detailed, 1);
+    detailed->detailedProfileTable->selectRecord(42);
+    detailed->currentPkValid = true;
+    detailed->currentPk = 41;
+    detailed->setModified(false);
+    detailed->form.gcodeEditors[2].textEditGCode->setPlainText("START");
+    detailed->form.gcodeEditors[3].textEditGCode->setPlainText("END");
+    detailed->form.ui.OriginX->setText("2.5");
+    const QString file = fileIn("detailed.db");
+    EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfile, file, single, {QMessageBox::Yes}, &exchange), 0);
+    EXPECT_EQ(lastText(), "Profile successfully exported");
+    EXPECT_EQ(exchange.calls, QStringList{"save Ranges|two ranges|START|END|2.5"});
+    exchange.calls.clear();
+    // the bundle: the table's texts; the profile already present only counted
+    {
+        FileConnection target(file);
+        target.exec("UPDATE detailedslicerprofile SET sha1 = '" + exchange.digestOf(41) + "'");
+    }
+    selectBundle(detailed, 1);
+    EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfileFullBundle, file, bundle, {QMessageBox::Yes}, &exchange), 0);
+    EXPECT_EQ(exchange.calls, (QStringList{"load 41", "load 42", "save Other|o|G1|M2|2.5"}));
+    EXPECT_EQ(lastText(), QString(kSummaryStart) +
+                              "\nPrinter definition reused\nBundle definition reused\nTotal profiles:2\n"
+                              "Exported successfully:2\nExported failures:0\nCreated:1");
+
+    // the last loaded profile (42) is there under its checksum
+    {
+        FileConnection target(file);
+        target.exec("UPDATE detailedslicerprofile SET sha1 = '" + exchange.digestOf(42) + "' WHERE Name = 'Other'");
+    }
+    EXPECT_EQ(detailed->currentPk, 42u);
+    EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfile, file, single, {QMessageBox::Yes}, &exchange), 0);
+    EXPECT_EQ(lastText(), "Profile already found in the target database");
+
+    // without the dialog's own load every profile counts as a failure; nothing is created
+    exchange.refuseLoad = true;
+    exchange.calls.clear();
+    const QString fresh = fileIn("fresh.db");
+    EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfileFullBundle, fresh, bundle, {QMessageBox::Yes}, &exchange), 0);
+    EXPECT_NE(lastText().indexOf("Exported failures:2\nCreated:0"), -1) << lastText().toStdString();
+    // the modified dialog is refused by the single export
+    detailed->setModified(true);
+    EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfile, file, single, {QMessageBox::Yes}, &exchange), 0);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{single + "|Please save the profile before exporting it"});
+    detailed->setModified(false);
+}
+
+TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)
+{
+    struct Row {
+        Operation op;
+        const char* caption;
+        const char* importer;
+        const char* chooserTitle;  // the import's own window, null: it has none yet
+    };
+    const Row rows[] = {
+        {&ProfileExchange::ImportDBQuickSlicerProfile, "Import QuickSlicer Profile - Please choose a DB",
+         "Import QuickSlicer Profile", "Quick Slicer - read only mode: "},
+        {&ProfileExchange::ImportDBSlicerProfile, "Import Slicer Profile - Please choose a DB", "Import Slicer Profile",
+         "Detailed Slicer - read only mode: "},
+        {&ProfileExchange::ImportDBAdaptiveSlicerProfile, "Import Adaptive Slicer Profile - Please choose a DB",
+         "ImportDBAdaptiveSlicer", nullptr},
+    };
+    const QString file = fileIn("source.db");
+    ASSERT_TRUE(QFile::copy(templateFile, file));
+    QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        {
+            CoutCapture out;
+            EXPECT_EQ(run(row.op, QString(), row.caption, {}), 0);
+            EXPECT_EQ(fileDialogs, QStringList{QString(row.caption) + "|DB (*.db)"});
+            EXPECT_EQ(out.text().find(row.importer), std::string::npos);
+            EXPECT_FALSE(QSqlDatabase::contains(row.importer));
+        }
+        CoutCapture out;
+        EXPECT_EQ(run(row.op, file, row.caption, {}), 0);
+        processEventsFor(50);
+        if (row.chooserTitle == nullptr) {
+            EXPECT_NE(out.text().find(row.importer), std::string::npos);
+            continue;
+        }
+        // the import runs on its own: its chooser is open on the file
+        EXPECT_TRUE(QSqlDatabase::contains(row.importer));
+        QWidget* chooser = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == row.chooserTitle + file + "[*]")
+                chooser = w;
+        ASSERT_NE(chooser, nullptr);
+        chooser->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        processEventsFor(50);
+        EXPECT_FALSE(QSqlDatabase::contains(row.importer));
+    }
+}
+
+}  // namespace
