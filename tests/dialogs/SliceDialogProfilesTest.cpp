@@ -103,6 +103,9 @@ protected:
     static void giveRanges(SliceDialog& d, const std::vector<Range>& ranges) {
         SliceMeshEntry& set = d.globalEntry;
         const int n = int(ranges.size());
+        const int had = int(set.rangeForms.size());
+        if (had > n)
+            d.eraseLayerRanges(&set, n, had - n);  // a shorter list frees what it drops
         d.resizeLayerRanges(&set, n);
         d.allocateLayerRanges(&set, 0, n);
         Ui_slice& u = d.form.ui;

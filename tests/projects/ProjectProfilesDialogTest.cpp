@@ -20,6 +20,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "projects/ProjectProfilesDialog.h"
+#include "projects/StoredDetailedProfile.h"
 #include "projects/StoredQuickProfile.h"
 #include "store/DAOSchema.h"
 #include "support/GuiTestEnv.h"
@@ -70,8 +71,6 @@ protected:
              {"INSERT INTO PrinterCore(PK, Brand, Name) VALUES (1, 'Acme', 'P1')",
               "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (1, 'Bundle', "
               "'b', 1)",
-              "INSERT INTO detailedslicerprofile(PK, Name, Description, FK_PRINTERCONF) VALUES "
-              "(1, 'Ranges', 'two ranges', 1), (2, 'Coarse', 'thick', 1)",
               "INSERT INTO slicerproject(PK, Name) VALUES (1, 'Bracket'), (2, 'Empty'), (3, "
               "'SetsOnly'), (4, 'Quick')",
               "INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, "
@@ -79,6 +78,9 @@ protected:
               "VALUES (1, 1)",
               "INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (3)"})
             ASSERT_TRUE(exec(statement)) << statement;
+        // whole detailed profiles 1 and 2, as the viewer's detailed dialog loads them
+        ASSERT_EQ(storeDetailedProfile(*db, "Ranges", "two ranges", 1), 1u);
+        ASSERT_EQ(storeDetailedProfile(*db, "Coarse", "thick", 1), 2u);
         // whole quick profiles 1 and 2, as the viewer's quick dialog loads them
         ASSERT_EQ(storeQuickProfile(*db, "Fine", "fine layers", 1).key, 1u);
         ASSERT_EQ(storeQuickProfile(*db, "Draft", "fast", 1).key, 2u);
@@ -708,8 +710,11 @@ TEST_F(ProjectProfilesTest, AFailingLinkOperationShowsItsBoxAndReloads)
              d.sliceChooser->currentPk = 2;
              d.insertSliceProfile_accept();
          },
-         // the chooser's first showing finds no selected profile
-         {"DB Issue|Error, cannot load profile", "insertSliceProfile|DB issue dao.saveProjectDetailedSlice_map"}},
+         // the chooser's first showing finds no selected profile, then passes its form's one
+         // row (which has no layer count) through the form
+         {"DB Issue|LoadProfile_DetailedSlice", "DB Issue|Error, cannot load profile",
+          "Interval|Incorrect number of layers, please correct the highlighted row.",
+          "insertSliceProfile|DB issue dao.saveProjectDetailedSlice_map"}},
         {"CREATE TEMP TRIGGER f BEFORE DELETE ON mapslicerprojectquickslicerprofile "
          "BEGIN SELECT RAISE(ABORT, 'x'); END",
          [](ProjectProfilesDialog& d) {
