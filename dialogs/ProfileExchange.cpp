@@ -203,31 +203,24 @@ struct ProfileExchange::Road {
 
 // ---- the detailed dialog's load and save ---------------------------------------------------
 
-int ProfileExchange::loadDetailedProfile(SliceDialog*, QSqlDatabase&, qulonglong, QCryptographicHash&)
+int ProfileExchange::loadDetailedProfile(SliceDialog* dialog, QSqlDatabase& source, qulonglong key,
+                                         QCryptographicHash& hash)
 {
-    // MISSING: SliceDialog::LoadProfile(db, key, hash) is not built yet.
-    std::cout << "loadDetailedProfile" << " : the detailed profile load is not available. Failed." << std::endl;
-    return -1;
+    return dialog != nullptr ? dialog->LoadProfile(source, key, hash) : -1;
 }
 
-int ProfileExchange::saveDetailedProfile(SliceDialog* dialog, QSqlDatabase&, const DAODetailedProfileData&, qulonglong,
-                                         qulonglong&, QCryptographicHash&)
+int ProfileExchange::saveDetailedProfile(SliceDialog* dialog, QSqlDatabase& target, const DAODetailedProfileData& profile,
+                                         qulonglong printerConfKey, qulonglong& profileKey, QCryptographicHash& hash)
 {
-    // MISSING: SliceDialog::SaveProfile_Insert(db, profile, conf, key, hash) is not built yet.
-    std::cout << "saveDetailedProfile" << " : the detailed profile save is not available. Failed." << std::endl;
-    QMessageBox::critical(dialog != nullptr ? dialog->form.window : nullptr, translated("DB Issue"),
-                          translated("SaveProfile_Insert"), QMessageBox::Ok);
-    return -1;
+    if (dialog == nullptr)
+        return -1;
+    DAODetailedProfileData written = profile;  // the save writes its keys into the record
+    return dialog->SaveProfile_Insert(target, written, printerConfKey, profileKey, hash);
 }
 
 QString ProfileExchange::loadedDetailedChecksum(SliceDialog* dialog)
 {
-    // the dialog keeps no checksum of its load yet: the stored one stands in
-    QString sha1;
-    if (dialog == nullptr || dialog->database == nullptr
-        || DAODetailedSlicer::LoadSha1(dialog->database, qlonglong(dialog->currentPk), sha1) != 0)
-        return QString();
-    return sha1;
+    return dialog != nullptr ? dialog->loadedProfileSha1 : QString();
 }
 
 // ---- printer definitions -------------------------------------------------------------------

@@ -46,7 +46,7 @@ public:
 
 protected:
     // The detailed dialog's own profile load into its form and save of its form into
-    // `target` (both open no transaction). Until that dialog has them, both log and fail.
+    // `target` (both open no transaction); tests put doubles in their place.
     virtual int loadDetailedProfile(SliceDialog* dialog, QSqlDatabase& source, qulonglong key,
                                     QCryptographicHash& hash);
     virtual int saveDetailedProfile(SliceDialog* dialog, QSqlDatabase& target, const DAODetailedProfileData& profile,

@@ -138,19 +138,18 @@ void ImportDBSlicer::deleteChooser()
 
 SliceDialog* ImportDBSlicer::target() const { return viewer != nullptr ? viewer->sliceDialog : nullptr; }
 
-int ImportDBSlicer::loadProfile(SliceDialog*, QSqlDatabase&, qulonglong, QCryptographicHash&)
+int ImportDBSlicer::loadProfile(SliceDialog* from, QSqlDatabase& source, qulonglong key, QCryptographicHash& hash)
 {
-    // MISSING: SliceDialog::LoadProfile(db, key, hash) is not built yet.
-    std::cout << "ImportDBSlicer" << " : the detailed profile load is not available. Failed." << std::endl;
-    return -1;
+    return from != nullptr ? from->LoadProfile(source, key, hash) : -1;
 }
 
-int ImportDBSlicer::saveProfile(SliceDialog*, QSqlDatabase&, const DAODetailedProfileData&, qulonglong, qulonglong&,
-                                QCryptographicHash&)
+int ImportDBSlicer::saveProfile(SliceDialog* to, QSqlDatabase& target, const DAODetailedProfileData& profile,
+                                qulonglong printerConfKey, qulonglong& profileKey, QCryptographicHash& hash)
 {
-    // MISSING: SliceDialog::SaveProfile_Insert(db, profile, conf, key, hash) is not built yet.
-    std::cout << "ImportDBSlicer" << " : the detailed profile save is not available. Failed." << std::endl;
-    return -1;
+    if (to == nullptr)
+        return -1;
+    DAODetailedProfileData written = profile;  // the save writes its keys into the record
+    return to->SaveProfile_Insert(target, written, printerConfKey, profileKey, hash);
 }
 
 int ImportDBSlicer::load(qulonglong key)

@@ -24,6 +24,7 @@
 #include "projects/StoredQuickProfile.h"
 #include "store/DAODetailedSlicer.h"
 #include "store/DAOProfileDigest.h"
+#include "projects/StoredDetailedProfile.h"
 #include "support/CoutCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
@@ -606,6 +607,40 @@ TEST_F(ProfileExchangeTest, DetailedExportsGoThroughTheDialogsLoadAndSave)
     EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfile, file, single, {QMessageBox::Yes}, &exchange), 0);
     EXPECT_EQ(boxTexts(), std::vector<QString>{single + "|Please save the profile before exporting it"});
     detailed->setModified(false);
+}
+
+TEST_F(ProfileExchangeTest, ALoadedDetailedProfileIsExportedWholeUnderItsChecksum)
+{
+    const qulonglong key = storeDetailedProfile(*db, "Whole", "all ranges", 1);
+    ASSERT_NE(key, 0u);
+    selectBundle(detailed, 1);
+    detailed->detailedProfileTable->model->select();
+    detailed->detailedProfileTable->selectRecord(qlonglong(key));
+    answerer.boxes.clear();
+    detailed->SliceLoadProfile(true);
+    ASSERT_TRUE(detailed->currentPkValid);
+    ASSERT_EQ(detailed->currentPk, key);
+    ASSERT_EQ(detailed->loadedProfileSha1.size(), 40);
+
+    const QString single = "Export Slicer Profile";
+    const QString file = fileIn("whole.db");
+    EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfile, file, single), 0);
+    EXPECT_EQ(lastText(), "Profile successfully exported");
+    const QString ranges = "SELECT count(*) FROM mapdetailedslicertoslicer";
+    const int stored = FileConnection(db->databaseName()).column(ranges).value(0).toInt();
+    ASSERT_GT(stored, 0);
+    {
+        FileConnection target(file);
+        EXPECT_EQ(target.column("SELECT Name || '/' || Description || '/' || sha1 FROM detailedslicerprofile"),
+                  QStringList{"Whole/all ranges/" + detailed->loadedProfileSha1});
+        EXPECT_EQ(target.column(ranges).value(0).toInt(), stored);
+    }
+    // the same profile again is found by its checksum and writes nothing
+    FileConnection before(file);
+    const QStringList counts = before.counts();
+    EXPECT_EQ(run(&ProfileExchange::ExportDBSlicerProfile, file, single), 0);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{single + "|Profile already found in the target database"});
+    EXPECT_EQ(before.counts(), counts);
 }
 
 TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)

@@ -20,6 +20,7 @@
 #include "support/CoutCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
+#include "projects/StoredDetailedProfile.h"
 #include "support/TestPaths.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
@@ -210,8 +211,26 @@ TEST_F(ImportDBSlicerTest, ImportsThroughTheDialogsLoadAndSaveIntoTheSelectedBun
     EXPECT_FALSE(QSqlDatabase::contains("Import Slicer Profile"));
 }
 
-TEST_F(ImportDBSlicerTest, WithoutTheDialogsOwnLoadEveryProfileIsALoadError)
+TEST_F(ImportDBSlicerTest, TheDialogsOwnLoadAndSaveCopyAWholeProfileAndBareRowsAreLoadErrors)
 {
+    // one whole profile beside the bare rows of the fixture, stored as the detailed dialog saves it
+    qulonglong whole = 0;
+    int sourceRanges = 0;
+    {
+        QSqlDatabase s = QSqlDatabase::addDatabase("QSQLITE", "detailed-source");
+        s.setDatabaseName(source);
+        ASSERT_TRUE(s.open());
+        whole = storeDetailedProfile(s, "Whole", "w", 7);
+        QSqlQuery q(s);
+        ASSERT_TRUE(q.exec(QString("SELECT COUNT(*) FROM mapdetailedslicertoslicer WHERE FK_detailedslicerprofile = %1")
+                               .arg(whole)) && q.next());
+        sourceRanges = q.value(0).toInt();
+        s.close();
+    }
+    QSqlDatabase::removeDatabase("detailed-source");
+    ASSERT_NE(whole, 0u);
+    ASSERT_GT(sourceRanges, 0);
+
     import = new ImportDBSlicer(source, viewer);
     settle();
     ASSERT_TRUE(import);
@@ -219,13 +238,28 @@ TEST_F(ImportDBSlicerTest, WithoutTheDialogsOwnLoadEveryProfileIsALoadError)
     answerer.boxes.clear();
     CoutCapture out;
     EXPECT_EQ(import->importBundleProfilesFromDB(false, false, true), 0);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{"Import Profiles from Bundle|Imported profiles :0\nDuplicates :1\n"
-                                               "Load Errors :2\n"});
-    // the printer-wide run the same, and the title-bar close is Cancel
+    // each bare row fails in the dialog's own load, with its box; the summary comes last
+    std::vector<QString> boxes = boxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Import Profiles from Bundle|Imported profiles :1\nDuplicates :1\nLoad Errors :2\n");
+    for (size_t i = 0; i + 1 < boxes.size(); ++i)
+        EXPECT_TRUE(boxes[i].startsWith("DB Issue|")) << boxes[i].toStdString();
+
+    QSqlQuery q(*db);
+    ASSERT_TRUE(q.exec("SELECT PK, sha1 FROM detailedslicerprofile WHERE Name = 'Whole'") && q.next());
+    const qulonglong copied = q.value(0).toULongLong();
+    EXPECT_EQ(q.value(1).toString().size(), 40);
+    EXPECT_FALSE(q.next()) << "one copy";
+    ASSERT_TRUE(q.exec(QString("SELECT COUNT(*) FROM mapdetailedslicertoslicer WHERE FK_detailedslicerprofile = %1")
+                           .arg(copied)) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), sourceRanges);
+
+    // the copy loads back in the working file without a checksum question
     answerer.boxes.clear();
-    EXPECT_EQ(import->importPrinterProfilesFromDB(false, false, true), 0);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{"Import Profiles from Printer|Imported profiles :0\nDuplicates :1\n"
-                                               "Load Errors :2\n"});
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    EXPECT_EQ(target->LoadProfile(*db, copied, hash), 0);
+    EXPECT_TRUE(boxTexts().empty());
+
     import->chooserWindow()->close();
     settle();
     EXPECT_FALSE(import);
