@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
@@ -104,8 +105,7 @@ protected:
         SliceMeshEntry& set = d.globalEntry;
         const int n = int(ranges.size());
         const int had = int(set.rangeForms.size());
-        if (had > n)
-            d.eraseLayerRanges(&set, n, had - n);  // a shorter list frees what it drops
+        if (had > n) d.eraseLayerRanges(&set, n, had - n);  // a shorter list frees what it drops
         d.resizeLayerRanges(&set, n);
         d.allocateLayerRanges(&set, 0, n);
         Ui_slice& u = d.form.ui;
@@ -463,6 +463,16 @@ TEST_F(SliceDialogProfilesTest, SaveEdgeCases) {
                                                 : "Name = 'DetailedSlicer_Bottom'"),
                   1);
     }
+
+    // a range never stored from the form gets the default print order and loads back
+    other = make();
+    other.dialog->form.ui.layerWidget->setItem(0, 3, new QTableWidgetItem("10000"));
+    ASSERT_EQ(other.dialog->globalEntry.rangeForms[0]->SchedulingTravel->topLevelItemCount(), 0);
+    const qulonglong fresh = save(*other.dialog, "Fresh");
+    EXPECT_GT(rows("travelorderconf"), 0);
+    int result = -1;
+    EXPECT_TRUE(load(*other.dialog, fresh, {}, nullptr, &result).empty());
+    EXPECT_EQ(result, 0);
 
     // equal settings under two names: one checksum
     giveRanges(*dialog, kThreeRanges);
