@@ -200,6 +200,9 @@ public:
     // none opens or ends a transaction, and every record written or read feeds `hash` in
     // the profile checksum's order. The saves write the ranges of globalEntry, one per row
     // of layerWidget.
+    // The profile record of the form: `name`, `description`, the start and end G-code and the
+    // home offsets.
+    DAODetailedProfileData profileRecordFromForm(const QString& name, const QString& description) const;
     int SaveProfile_Insert(QSqlDatabase& db, DAODetailedProfileData& profile, qulonglong printerConfKey,
                            qulonglong& profileKey, QCryptographicHash& hash);
     int SaveProfile_InsertRange(int range, QSqlDatabase& db, const QString& name, double layerHeight,

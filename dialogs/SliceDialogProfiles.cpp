@@ -125,6 +125,21 @@ struct StepSeconds {
 
 // ---- saving ---------------------------------------------------------------------------
 
+DAODetailedProfileData SliceDialog::profileRecordFromForm(const QString& name, const QString& description) const
+{
+    DAODetailedProfileData profile;
+    profile.Name = name;
+    profile.Description = description;
+    if (form.gcodeEditors[2].textEditGCode != nullptr)
+        profile.gcodePrefix = form.gcodeEditors[2].textEditGCode->toPlainText();
+    if (form.gcodeEditors[3].textEditGCode != nullptr)
+        profile.gcodeSuffix = form.gcodeEditors[3].textEditGCode->toPlainText();
+    profile.homeOffsetX = form.ui.OriginX->text().toDouble();
+    profile.homeOffsetY = form.ui.OriginY->text().toDouble();
+    profile.homeOffsetZ = form.ui.OriginZ->text().toDouble();
+    return profile;
+}
+
 void SliceDialog::SliceSaveProfile() {
     if (form.window == nullptr || database == nullptr) return;
     QString name;
@@ -169,14 +184,7 @@ void SliceDialog::SliceSaveProfile() {
 
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();
-    DAODetailedProfileData profile;
-    profile.Name = name;
-    profile.Description = description;
-    profile.gcodePrefix = form.gcodeEditors[2].textEditGCode->toPlainText();
-    profile.gcodeSuffix = form.gcodeEditors[3].textEditGCode->toPlainText();
-    profile.homeOffsetX = form.ui.OriginX->text().toDouble();
-    profile.homeOffsetY = form.ui.OriginY->text().toDouble();
-    profile.homeOffsetZ = form.ui.OriginZ->text().toDouble();
+    DAODetailedProfileData profile = profileRecordFromForm(name, description);
     qulonglong newKey = kNoKey;
     if (SaveProfile_Insert(*database, profile, printerConfKey, newKey, hash) != 0) {
         fail("SaveProfile_Insert");

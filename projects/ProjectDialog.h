@@ -17,6 +17,7 @@ class OgreViewer;
 class PreferencesDialog;
 class QDialogButtonBox;
 class QuickSliceDialog;
+class SliceDialog;
 class QPoint;
 class QSqlDatabase;
 class QTreeWidget;
@@ -62,6 +63,7 @@ public:
         QString description;
         qlonglong targetConfKey = 0;
         QuickSliceDialog* quickDialog = nullptr;  // the tab's (export) or the file's hidden one
+        SliceDialog* detailedDialog = nullptr;    // likewise
     };
     // Writes the requested profile; 0 with its new key, else non-zero after its own message.
     // Null: the slicer dialogs' own profile save.
@@ -122,6 +124,7 @@ public slots:
 private:
     // The slicer dialogs' profile save for one copied profile.
     int writeProfileCopy(const ProfileCopyRequest& request, qlonglong& newKey);
+    int writeDetailedProfileCopy(const ProfileCopyRequest& request, qlonglong& newKey);
     // The chosen projects of one opened file into db; non-zero: the import stops.
     int importProjectsOfFile(QSqlDatabase* file, const QString& title);
     // The menu's "Delete": the question, the delete and the rebuilt tree.

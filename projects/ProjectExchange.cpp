@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTreeWidget>
@@ -172,6 +173,17 @@ int matchPrinterAndProfile(const CopyTexts& texts, bool quick, QSqlDatabase* sou
     return 0;
 }
 
+// A hidden detailed dialog goes with its window (which it does not own) and asks nothing.
+struct HiddenDetailedDelete {
+    void operator()(SliceDialog* dialog) const
+    {
+        dialog->setModified(false);
+        QPointer<QDialog> window = dialog->form.window;
+        delete dialog;
+        delete window.data();
+    }
+};
+
 // Runs one of the tree dialogs; true when accepted.
 bool runTreeDialog(QDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
 
@@ -182,8 +194,9 @@ int ProjectDialog::writeProfileCopy(const ProfileCopyRequest& request, qlonglong
     if (profileWriter)
         return profileWriter(request, newKey);
     const QString title = request.fromFile ? tr("Import project") : tr("Export project");
-    if (!request.quick || request.quickDialog == nullptr) {
-        // the detailed dialog has no profile save into another database yet
+    if (!request.quick)
+        return writeDetailedProfileCopy(request, newKey);
+    if (request.quickDialog == nullptr) {
         QMessageBox::critical(this, title, tr("DB issue SaveProfile_Insert"), QMessageBox::Ok);
         return -1;
     }
@@ -205,6 +218,38 @@ int ProjectDialog::writeProfileCopy(const ProfileCopyRequest& request, qlonglong
     if (r != 0 || key == 0) {
         QMessageBox::critical(this, title,
                               request.fromFile ? tr("DB issue qd.SaveProfile_Insert") : tr("DB issue SaveProfile_Insert"),
+                              QMessageBox::Ok);
+        return -1;
+    }
+    newKey = qlonglong(key);
+    return 0;
+}
+
+int ProjectDialog::writeDetailedProfileCopy(const ProfileCopyRequest& request, qlonglong& newKey)
+{
+    const QString title = request.fromFile ? tr("Import project") : tr("Export project");
+    SliceDialog* detailed = request.detailedDialog;
+    if (detailed == nullptr) {
+        QMessageBox::critical(this, title, tr("DB issue SaveProfile_Insert"), QMessageBox::Ok);
+        return -1;
+    }
+    if (request.fromFile) {
+        QCryptographicHash loadHash(QCryptographicHash::Sha1);
+        loadHash.reset();
+        if (detailed->LoadProfile(*request.source, qulonglong(request.sourceKey), loadHash) != 0) {
+            QMessageBox::critical(this, title, tr("DB issue cannot Load Detailed Slice Profile"), QMessageBox::Ok);
+            return -1;
+        }
+        detailed->storeAllLayerRanges();  // as the dialog's own load leaves its ranges
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.reset();
+    DAODetailedProfileData record = detailed->profileRecordFromForm(request.name, request.description);
+    qulonglong key = 0;
+    const int r = detailed->SaveProfile_Insert(*request.target, record, qulonglong(request.targetConfKey), key, hash);
+    if (r != 0 || key == 0) {
+        QMessageBox::critical(this, title,
+                              request.fromFile ? tr("DB issue sd.SaveProfile_Insert") : tr("DB issue SaveProfile_Insert"),
                               QMessageBox::Ok);
         return -1;
     }
@@ -298,6 +343,7 @@ void ProjectDialog::exportProject()
         request.target = &target;
         request.targetConfKey = c.targetConf;
         request.quickDialog = quick;
+        request.detailedDialog = detailed;
         if (isQuick) {
             DAOQuickProfileData record;
             bool found = false;
@@ -439,6 +485,7 @@ int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title
     const Report report = [&](const QString& text) { QMessageBox::critical(this, title, text, QMessageBox::Ok); };
     // the hidden quick dialog that loads a profile of the file and saves it into db
     std::unique_ptr<QuickSliceDialog> hiddenQuick;
+    std::unique_ptr<SliceDialog, HiddenDetailedDelete> hiddenDetailed;
     if (!profileWriter) {
         hiddenQuick = std::make_unique<QuickSliceDialog>(this);
         hiddenQuick->viewer = nullptr;
@@ -531,6 +578,14 @@ int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title
             request.description = description;
             request.targetConfKey = c.targetConf;
             request.quickDialog = hiddenQuick.get();
+            if (!isQuick && !profileWriter && hiddenDetailed == nullptr) {
+                // the hidden detailed dialog that loads the file's profile and saves it into db
+                hiddenDetailed.reset(new SliceDialog(this));
+                hiddenDetailed->database = file;
+                hiddenDetailed->createWindow(this);
+                hiddenDetailed->createDialogs();
+            }
+            request.detailedDialog = hiddenDetailed.get();
             if (writeProfileCopy(request, c.targetProfile) != 0)
                 return -1;
         }

@@ -23,9 +23,11 @@
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "projects/StoredDetailedProfile.h"
 #include "projects/StoredQuickProfile.h"
 #include "store/DAODbVersion.h"
 #include "tables/ProfileTables.h"
+#include "tables/SlicerProfileTables.h"
 #include "ui_Preferences.h"
 #include "viewer/tools/CameraDialog.h"
 
@@ -539,9 +541,14 @@ TEST_F(ProjectExchange, TheDialogsProfileSaveThatWritesNothingStopsTheExport)
     dialog->profileWriter = nullptr;  // the slicer dialogs' own save
     const QString file = schemaFileNamed("plain.db");
     FileConnection before(file);
+    // the file itself refuses detailed profiles (the export writes through a connection of its own)
+    ASSERT_TRUE(before.exec("CREATE TRIGGER refuse BEFORE INSERT ON detailedslicerprofile "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QStringList rows = rowsOf(before.db(), tablesOf(before.db()));
     exportTo(file, "X");
-    EXPECT_EQ(boxes(), QStringList{"Export project|DB issue SaveProfile_Insert"});
+    ASSERT_FALSE(boxes().isEmpty());
+    EXPECT_EQ(boxes().last(), "Export project|DB issue SaveProfile_Insert");
+    EXPECT_FALSE(boxes().join("\n").contains("successfully")) << boxes().join("\n").toStdString();
     EXPECT_EQ(rowsOf(before.db(), tablesOf(before.db())), rows);
 }
 
@@ -798,6 +805,60 @@ TEST_F(ProjectExchange, TheHiddenQuickDialogCopiesAWholeProfileOrNothing)
         expectNoOpenTransaction();
         EXPECT_FALSE(QSqlDatabase::contains("Import project"));
     }
+}
+
+TEST_F(ProjectExchange, TheDetailedDialogsCopyAWholeDetailedProfileBothWays)
+{
+    // a whole detailed profile, loaded in the viewer's detailed dialog and exported through its save
+    const qulonglong sourceKey = storeDetailedProfile(*db, "WholeRanges", "every range", 1);
+    ASSERT_NE(sourceKey, 0u);
+    SliceDialog* detailed = viewer->sliceDialog;
+    detailed->printerTable->model->select();
+    detailed->printerTable->selectRecord(1);
+    detailed->printerConfTable->selectRecord(1);
+    detailed->detailedProfileTable->model->select();
+    detailed->detailedProfileTable->selectRecord(qlonglong(sourceKey));
+    detailed->SliceLoadProfile(true);
+    ASSERT_TRUE(detailed->currentPkValid);
+    loadProfiles(0, "", sourceKey);
+    const QString sourceSha1 = scalar(QString("SELECT sha1 FROM detailedslicerprofile WHERE PK = %1").arg(sourceKey))
+                                   .toString();
+    ASSERT_EQ(sourceSha1.size(), 40);
+    const auto rangesOf = [](QSqlDatabase* in, qulonglong key) {
+        QSqlQuery q(*in);
+        q.exec(QString("SELECT count(*) FROM mapdetailedslicertoslicer WHERE FK_detailedslicerprofile = %1").arg(key));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    const int ranges = rangesOf(db, sourceKey);
+    ASSERT_GT(ranges, 0);
+
+    dialog->profileWriter = nullptr;  // the detailed dialogs' own load and save, both ways
+    const QString file = fileIn("hidden-detailed.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "Ranges");
+    ASSERT_EQ(boxes().last(), "Export project|Project successfully exported");
+    {
+        FileConnection out(file);
+        EXPECT_EQ(out.scalar("SELECT Name || '/' || sha1 FROM detailedslicerprofile").toString(),
+                  "WholeRanges/" + sourceSha1);
+        EXPECT_EQ(out.scalar("SELECT count(*) FROM mapdetailedslicertoslicer").toInt(), ranges);
+        ASSERT_TRUE(out.exec("UPDATE PrinterCore SET Name = 'Elsewhere'"));  // nothing to reuse
+    }
+
+    const int profiles = count("SELECT count(*) FROM detailedslicerprofile");
+    answerer.boxes.clear();
+    importFrom({file}, "Ranges", "", "Back");
+    EXPECT_EQ(boxes(), QStringList{"Import project|Project successfully imported"});
+    EXPECT_EQ(count("SELECT count(*) FROM detailedslicerprofile"), profiles + 1);
+    const qulonglong copy = scalar("SELECT l.FK_detailedslicerprofile FROM mapslicerprojectdetailedslicerprofile l "
+                                   "JOIN slicerproject s ON s.PK = l.FK_slicerproject WHERE s.Name = 'Back'")
+                                .toULongLong();
+    ASSERT_NE(copy, 0u);
+    EXPECT_NE(copy, sourceKey);
+    EXPECT_EQ(scalar(QString("SELECT sha1 FROM detailedslicerprofile WHERE PK = %1").arg(copy)).toString(), sourceSha1);
+    EXPECT_EQ(rangesOf(db, copy), ranges);
+    expectNoOpenTransaction();
+    EXPECT_FALSE(QSqlDatabase::contains("Import project"));
 }
 
 TEST_F(ProjectExchange, NoFileNoTabOrNoNewFileWritesNothing)
