@@ -81,11 +81,6 @@ struct TargetProfiles {
     }
 };
 
-double numberOf(const QLineEdit* field)
-{
-    return field != nullptr ? field->text().toDouble() : 0.0;  // no number: 0
-}
-
 bool detailedModified(const SliceDialog* dialog)
 {
     if (dialog->form.modified)
@@ -166,15 +161,9 @@ struct ProfileExchange::Road {
     DAODetailedProfileData detailedRecord(const QString& name, const QString& description, const QString& prefix,
                                           const QString& suffix) const
     {
-        DAODetailedProfileData record;
-        record.Name = name;
-        record.Description = description;
+        DAODetailedProfileData record = detailedDialog->profileRecordFromForm(name, description);
         record.gcodePrefix = prefix;
         record.gcodeSuffix = suffix;
-        const Ui_slice& ui = detailedDialog->form.ui;
-        record.homeOffsetX = numberOf(ui.OriginX);
-        record.homeOffsetY = numberOf(ui.OriginY);
-        record.homeOffsetZ = numberOf(ui.OriginZ);
         return record;
     }
 
