@@ -26,6 +26,7 @@
 #include "store/DAOProfileDigest.h"
 #include "projects/StoredDetailedProfile.h"
 #include "support/CoutCapture.h"
+#include "support/FileConnection.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "support/TestPaths.h"
@@ -34,58 +35,6 @@
 #include "ui_Preferences.h"
 
 namespace {
-
-// A connection of the test's own on another file.
-class FileConnection {
-public:
-    explicit FileConnection(const QString& file)
-    {
-        static int counter = 0;
-        name_ = QString("profile-exchange-test-%1").arg(++counter);
-        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name_);
-        d.setDatabaseName(file);
-        d.open();
-        db_ = d;
-    }
-    ~FileConnection()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase& db() { return db_; }
-    bool exec(const QString& statement)
-    {
-        QSqlQuery q(db_);
-        const bool ok = q.exec(statement);
-        if (!ok)
-            ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
-        return ok;
-    }
-    QStringList column(const QString& query)
-    {
-        QStringList out;
-        QSqlQuery q(db_);
-        q.exec(query);
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
-    int count(const QString& table) { return column("SELECT count(*) FROM " + table).value(0).toInt(); }
-    // Every table's row count, "table=n" in name order.
-    QStringList counts()
-    {
-        QStringList out;
-        for (const QString& t :
-             column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
-            out << t + "=" + QString::number(count(t));
-        return out;
-    }
-
-private:
-    QString name_;
-    QSqlDatabase db_;
-};
 
 // The exports' operations by name.
 using Operation = int (ProfileExchange::*)(OgreViewer*);

@@ -27,6 +27,7 @@
 #include "projects/ImportDBQuickSlicer.h"
 #include "projects/StoredQuickProfile.h"
 #include "store/DAOProfileDigest.h"
+#include "support/FileConnection.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "support/TestPaths.h"
@@ -36,39 +37,6 @@
 #include "ui_quickSlice.h"
 
 namespace {
-
-// A connection of the test's own on a file.
-class SourceFile {
-public:
-    explicit SourceFile(const QString& file)
-    {
-        static int counter = 0;
-        name_ = QString("import-quick-test-%1").arg(++counter);
-        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name_);
-        d.setDatabaseName(file);
-        d.open();
-        db_ = d;
-    }
-    ~SourceFile()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase& db() { return db_; }
-    bool exec(const QString& statement)
-    {
-        QSqlQuery q(db_);
-        const bool ok = q.exec(statement);
-        if (!ok)
-            ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
-        return ok;
-    }
-
-private:
-    QString name_;
-    QSqlDatabase db_;
-};
 
 int countOf(QSqlDatabase& db, const QString& query)
 {
@@ -200,7 +168,7 @@ protected:
         QFile::remove(file);
         EXPECT_TRUE(QFile::copy(templateFile, file));
         QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
-        SourceFile source(file);
+        FileConnection source(file);
         source.exec("INSERT INTO PrinterCore(PK, Brand, Name) VALUES (5, 'B', 'N')");
         source.exec("INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (7, 'C1', 'c1', 5), "
                     "(8, 'C2', 'c2', 5)");
@@ -297,7 +265,7 @@ TEST_F(ImportDBQuickSlicerTest, TheOpeningChecksTheVersionAndReadsAnOlderFileThr
         ASSERT_TRUE(QFile::copy(templateFile, file));
         QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
         {
-            SourceFile source(file);
+            FileConnection source(file);
             if (row.version == nullptr)
                 source.exec("DELETE FROM DbVersion");
             else if (QString(row.version) == "BETA_0")
@@ -511,7 +479,7 @@ TEST_F(ImportDBQuickSlicerTest, PrinterRunsGatherEveryBundleAndOnlyAYesChangesTh
 {
     const QString file = makeSource("source.db");
     {
-        SourceFile source(file);
+        FileConnection source(file);
         source.exec("INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (9, 'C3', 'empty', 5)");
         source.exec("UPDATE quickslicerprofile SET sha1 = 'stale' WHERE name = 'C2 first'");
     }
@@ -563,7 +531,7 @@ TEST_F(ImportDBQuickSlicerTest, PrinterRunsGatherEveryBundleAndOnlyAYesChangesTh
     import->releaseDB();
     settle();
     EXPECT_NE(readFileBytes(file.toStdString()), before);
-    SourceFile source(file);
+    FileConnection source(file);
     const QStringList sha1 = columnOf(source.db(), "SELECT sha1 FROM quickslicerprofile WHERE name = 'C2 first'");
     EXPECT_EQ(sha1.value(0).size(), 40);
     EXPECT_EQ(columnOf(*db, "SELECT count(*) FROM quickslicerprofile WHERE sha1 = '" + sha1.value(0) + "'"),

@@ -2,6 +2,7 @@
 // other files: what each file holds afterwards, reuse of printers and profiles, and the
 // roads out that must leave both files as they were.
 #include "support/CoutCapture.h"
+#include "support/FileConnection.h"
 #include "tests/projects/ProjectBrowserFixture.h"
 
 #include <fcntl.h>
@@ -32,45 +33,6 @@
 #include "viewer/tools/CameraDialog.h"
 
 namespace {
-
-// A connection of the test's own on another file.
-class FileConnection {
-public:
-    explicit FileConnection(const QString& file)
-    {
-        static int counter = 0;
-        name_ = QString("exchange-test-%1").arg(++counter);
-        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name_);
-        d.setDatabaseName(file);
-        d.open();
-        db_ = d;
-    }
-    ~FileConnection()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase* db() { return &db_; }
-    bool exec(const QString& statement)
-    {
-        QSqlQuery q(db_);
-        const bool ok = q.exec(statement);
-        if (!ok)
-            ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
-        return ok;
-    }
-    QVariant scalar(const QString& query)
-    {
-        QSqlQuery q(db_);
-        return q.exec(query) && q.next() ? q.value(0) : QVariant();
-    }
-    int count(const QString& table) { return scalar("SELECT count(*) FROM " + table).toInt(); }
-
-private:
-    QString name_;
-    QSqlDatabase db_;
-};
 
 // Every table's rows of a database, "table:row" lines with the key column left out, so
 // that two files holding the same data compare equal whatever keys they gave it.
@@ -351,7 +313,7 @@ TEST_F(ProjectExchange, ANewFileGetsThePlateThePrintersAndTheProfilesAtTheTopLev
     EXPECT_EQ(out.scalar("SELECT count(*) FROM slicerproject WHERE Name = 'Out' AND FK_parentproject IS NULL").toInt(),
               1);
     const qulonglong key = out.scalar("SELECT PK FROM slicerproject").toULongLong();
-    EXPECT_EQ(meshRows(out.db(), key).size(), 2);
+    EXPECT_EQ(meshRows(&out.db(), key).size(), 2);
     EXPECT_EQ(out.count("mapslicerprojectgroup"), 0);
     EXPECT_EQ(out.scalar("SELECT count(*) FROM mapslicerprojectquickslicerprofile l JOIN quickslicerprofile p ON "
                          "p.PK = l.FK_quickslicerprofile WHERE p.sha1 = 'aaaa'")
@@ -363,7 +325,7 @@ TEST_F(ProjectExchange, ANewFileGetsThePlateThePrintersAndTheProfilesAtTheTopLev
               1);
     // no statistics travel with an export
     EXPECT_EQ(out.count("statentry"), 0);
-    EXPECT_EQ(cameraRows(out.db(), key).size(), 4);
+    EXPECT_EQ(cameraRows(&out.db(), key).size(), 4);
     EXPECT_EQ(out.scalar(QString("SELECT count(*) FROM projectcamera WHERE FK_slicerproject = %1 AND positionX = 12.5 "
                                  "AND positionY = -40 AND positionZ = 75").arg(key)).toInt(),
               2);
@@ -499,14 +461,14 @@ TEST_F(ProjectExchange, EveryRoadOutLeavesTheFileAsItWas)
         QStringList before;
         {
             FileConnection out(file);
-            before = rowsOf(out.db(), tablesOf(out.db()));
+            before = rowsOf(&out.db(), tablesOf(&out.db()));
         }
         const std::string bytes = readFileBytes(file.toStdString());
         answerer.boxes.clear();
         exportTo(file, "Lost");
         EXPECT_EQ(boxes(), c.expected);
         FileConnection out(file);
-        EXPECT_EQ(rowsOf(out.db(), tablesOf(out.db())), before);
+        EXPECT_EQ(rowsOf(&out.db(), tablesOf(&out.db())), before);
         EXPECT_EQ(readFileBytes(file.toStdString()), bytes);
         out.exec("DROP TRIGGER IF EXISTS refuse");
         if (QString(c.what) == "configuration table missing")
@@ -544,12 +506,12 @@ TEST_F(ProjectExchange, TheDialogsProfileSaveThatWritesNothingStopsTheExport)
     // the file itself refuses detailed profiles (the export writes through a connection of its own)
     ASSERT_TRUE(before.exec("CREATE TRIGGER refuse BEFORE INSERT ON detailedslicerprofile "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const QStringList rows = rowsOf(before.db(), tablesOf(before.db()));
+    const QStringList rows = rowsOf(&before.db(), tablesOf(&before.db()));
     exportTo(file, "X");
     ASSERT_FALSE(boxes().isEmpty());
     EXPECT_EQ(boxes().last(), "Export project|DB issue SaveProfile_Insert");
     EXPECT_FALSE(boxes().join("\n").contains("successfully")) << boxes().join("\n").toStdString();
-    EXPECT_EQ(rowsOf(before.db(), tablesOf(before.db())), rows);
+    EXPECT_EQ(rowsOf(&before.db(), tablesOf(&before.db())), rows);
 }
 
 TEST_F(ProjectExchange, ARoundTripGivesTheTabsMeshesAndCamerasLinkedToTheMainFilesOwnProfiles)
@@ -610,7 +572,7 @@ TEST_F(ProjectExchange, AProjectOfAnotherFileBringsItsPrinterAndProfileOnce)
         entry.core.append({"Layers", "", "42"});
         entry.logs = "sliced";
         qulonglong linkKey = 0, entryKey = 0;
-        ASSERT_EQ(DAOStats::SaveStats_QuickSlice(other.db(), 9, entry, linkKey, entryKey), 0);
+        ASSERT_EQ(DAOStats::SaveStats_QuickSlice(&other.db(), 9, entry, linkKey, entryKey), 0);
     }
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
