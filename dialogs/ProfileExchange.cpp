@@ -260,6 +260,19 @@ QString askTargetFile(QWidget* parent, const QString& title)
                                         QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
 }
 
+// Asks for the export file, makes it from the template when new and opens `connection` on
+// it: 1 when open, 0 when the user gave no file or declined, -1 after a failure's box.
+int openExportTarget(OgreViewer* viewer, const QString& title, OtherDatabase& connection)
+{
+    const QString fileName = askTargetFile(viewer, title);
+    if (fileName.isEmpty())
+        return 0;
+    const int prepared = prepareExportFile(viewer, title, fileName, templateDatabaseName(viewer->preferencesDialog));
+    if (prepared != 1)
+        return prepared;
+    return connection.open(viewer, title, fileName) ? 1 : -1;
+}
+
 // The profiles of `rows` loaded into the road's dialog one by one and written into `target`
 // under `conf`, those already there (by checksum) only counted. 0, or the failing save's code.
 template <class Road>
@@ -343,15 +356,10 @@ int ProfileExchange::exportSingle(OgreViewer* viewer, bool quick)
         quick ? qlonglong(road.quickDialog->loadedProfilePk) : qlonglong(road.detailedDialog->currentPk);
     const QString loadedSha1 = quick ? road.quickDialog->loadedProfileSha1 : loadedDetailedChecksum(road.detailedDialog);
 
-    const QString fileName = askTargetFile(viewer, title);
-    if (fileName.isEmpty())
-        return 0;
-    const int prepared = prepareExportFile(viewer, title, fileName, templateDatabaseName(viewer->preferencesDialog));
-    if (prepared != 1)
-        return prepared;
     OtherDatabase connection(title);
-    if (!connection.open(viewer, title, fileName))
-        return -1;
+    const int opened = openExportTarget(viewer, title, connection);
+    if (opened != 1)
+        return opened;
     QSqlDatabase& target = connection.db();
     WaitCursor noCursor;
     const auto failure = [&](const char* text) {
@@ -433,16 +441,11 @@ int ProfileExchange::exportBundle(OgreViewer* viewer, bool quick)
         QMessageBox::warning(viewer, title, translated("Please select a bundle to export"));
         return 0;
     }
-    const QString fileName = askTargetFile(viewer, title);
-    if (fileName.isEmpty())
-        return 0;
-    const int prepared = prepareExportFile(viewer, title, fileName, templateDatabaseName(viewer->preferencesDialog));
-    if (prepared != 1)
-        return prepared;
-    QString summary = translated("All Profiles attached to the bundle are successfully exported");
     OtherDatabase connection(title);
-    if (!connection.open(viewer, title, fileName))
-        return -1;
+    const int opened = openExportTarget(viewer, title, connection);
+    if (opened != 1)
+        return opened;
+    QString summary = translated("All Profiles attached to the bundle are successfully exported");
     QSqlDatabase& target = connection.db();
     WaitCursor cursor;
     cursor.show();
@@ -496,16 +499,11 @@ int ProfileExchange::exportPrinter(OgreViewer* viewer, bool quick)
         QMessageBox::warning(viewer, title, translated("Please select a printer to export"));
         return 0;
     }
-    const QString fileName = askTargetFile(viewer, title);
-    if (fileName.isEmpty())
-        return 0;
-    const int prepared = prepareExportFile(viewer, title, fileName, templateDatabaseName(viewer->preferencesDialog));
-    if (prepared != 1)
-        return prepared;
-    QString summary = translated("All Profiles attached to the printer are successfully exported");
     OtherDatabase connection(title);
-    if (!connection.open(viewer, title, fileName))
-        return -1;
+    const int opened = openExportTarget(viewer, title, connection);
+    if (opened != 1)
+        return opened;
+    QString summary = translated("All Profiles attached to the printer are successfully exported");
     QSqlDatabase& target = connection.db();
     WaitCursor cursor;
     cursor.show();
