@@ -8,6 +8,10 @@
 
 #include "app/GCodePPDialog.h"
 #include "app/GPXDialog.h"
+#include "dialogs/QuickSliceMeshEntry.h"
+#include "dialogs/SliceMeshEntry.h"
+#include "ui_quickSlice.h"
+#include "ui_slice.h"
 
 namespace {
 
@@ -68,4 +72,26 @@ void ImportedCommands::disable(GCodePPDialog* pp, QCheckBox* useGpx)
     }
     if (useGpx != nullptr)
         useGpx->setChecked(false);
+}
+
+void ImportedCommands::askAndApply(QWidget* parent, QuickSliceMeshEntry& entry)
+{
+    QCheckBox* useGpx = entry.ui != nullptr ? entry.ui->UseGPX : nullptr;
+    if (!askKeep(parent, enabledOf(entry.gcodePPDialog, useGpx, entry.gpxDialog)))
+        disable(entry.gcodePPDialog, useGpx);
+}
+
+void ImportedCommands::askAndApply(QWidget* parent, SliceMeshEntry& entry)
+{
+    const auto at = [](const auto& list, size_t i) { return i < list.size() ? list[i] : nullptr; };
+    const auto useGpxOf = [&](size_t i) -> QCheckBox* {
+        Ui_slice* form = at(entry.rangeForms, i);
+        return form != nullptr ? form->UseGPX : nullptr;
+    };
+    QStringList commands;
+    for (size_t i = 0; i < entry.rangeForms.size(); ++i)
+        commands << enabledOf(at(entry.gcodePPDialogs, i), useGpxOf(i), at(entry.gpxDialogs, i));
+    if (!askKeep(parent, commands))
+        for (size_t i = 0; i < entry.rangeForms.size(); ++i)
+            disable(at(entry.gcodePPDialogs, i), useGpxOf(i));
 }

@@ -5,6 +5,8 @@
 class GCodePPDialog;
 class GPXDialog;
 class QCheckBox;
+class QuickSliceMeshEntry;
+class SliceMeshEntry;
 class QWidget;
 
 // The commands an imported profile brings along: its enabled post-processing rows and its
@@ -20,4 +22,8 @@ public:
     static bool askKeep(QWidget* parent, const QStringList& commands);
     // Every post-processing row's Enabled becomes "N" and `useGpx` is cleared.
     static void disable(GCodePPDialog* pp, QCheckBox* useGpx);
+    // The question over the commands of a loaded profile's set (a detailed one: every range's),
+    // its commands disabled on No. Before anything of the profile is stored.
+    static void askAndApply(QWidget* parent, QuickSliceMeshEntry& entry);
+    static void askAndApply(QWidget* parent, SliceMeshEntry& entry);
 };

@@ -92,10 +92,7 @@ int ImportDBQuickSlicer::transfer(Run& run, const QString& name, const QString& 
     if (!targetMayBeReplaced(run, to->modified || to->globalEntry.modified, to->window))
         return -1;
     // commands run after every slice: the user decides before anything is stored
-    QuickSliceMeshEntry& source = chooser->globalEntry;
-    const QStringList commands = ImportedCommands::enabledOf(source.gcodePPDialog, source.ui->UseGPX, source.gpxDialog);
-    if (!ImportedCommands::askKeep(parent, commands))
-        ImportedCommands::disable(source.gcodePPDialog, source.ui->UseGPX);
+    ImportedCommands::askAndApply(parent, chooser->globalEntry);
 
     if (!run.transactionOpen)
         run.transactionOpen = to->db->transaction();

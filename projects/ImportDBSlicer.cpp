@@ -171,18 +171,7 @@ int ImportDBSlicer::transfer(Run& run, const DAODetailedProfileData& profile)
     if (!targetMayBeReplaced(run, anyModified(to), to->form.window))
         return -1;
     // every range's commands, decided on before anything is stored
-    SliceMeshEntry& source = chooser->globalEntry;
-    QStringList commands;
-    for (size_t i = 0; i < source.rangeForms.size(); ++i) {
-        Ui_slice* form = source.rangeForms[i];
-        commands << ImportedCommands::enabledOf(i < source.gcodePPDialogs.size() ? source.gcodePPDialogs[i] : nullptr,
-                                                form != nullptr ? form->UseGPX : nullptr,
-                                                i < source.gpxDialogs.size() ? source.gpxDialogs[i] : nullptr);
-    }
-    if (!ImportedCommands::askKeep(parent, commands))
-        for (size_t i = 0; i < source.rangeForms.size(); ++i)
-            ImportedCommands::disable(i < source.gcodePPDialogs.size() ? source.gcodePPDialogs[i] : nullptr,
-                                      source.rangeForms[i] != nullptr ? source.rangeForms[i]->UseGPX : nullptr);
+    ImportedCommands::askAndApply(parent, chooser->globalEntry);
 
     if (!run.transactionOpen)
         run.transactionOpen = to->database->transaction();

@@ -16,6 +16,7 @@
 
 #include "app/PreferencesDialog.h"
 #include "app/SlicerMain.h"
+#include "dialogs/ImportedCommands.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "geometry/PerfTimer.h"
@@ -208,6 +209,8 @@ int ProjectDialog::writeProfileCopy(const ProfileCopyRequest& request, qlonglong
             QMessageBox::critical(this, title, tr("DB issue cannot Load QuickSlice Profile"), QMessageBox::Ok);
             return -1;
         }
+        // commands run after every slice: the user decides before the copy is stored
+        ImportedCommands::askAndApply(this, quick->globalEntry);
     }
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();
@@ -241,6 +244,7 @@ int ProjectDialog::writeDetailedProfileCopy(const ProfileCopyRequest& request, q
             return -1;
         }
         detailed->storeAllLayerRanges();  // as the dialog's own load leaves its ranges
+        ImportedCommands::askAndApply(this, detailed->globalEntry);
     }
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();

@@ -20,7 +20,9 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QTableWidget>
 
+#include "app/GCodePPDialog.h"
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
@@ -821,6 +823,73 @@ TEST_F(ProjectExchange, TheDetailedDialogsCopyAWholeDetailedProfileBothWays)
     EXPECT_EQ(rangesOf(db, copy), ranges);
     expectNoOpenTransaction();
     EXPECT_FALSE(QSqlDatabase::contains("Import project"));
+}
+
+TEST_F(ProjectExchange, ACopiedProfilesCommandsAreKeptOnlyWhenTheUserSaysSo)
+{
+    // a quick profile with an enabled post-processing row, exported with the tab's project
+    const StoredQuickProfile source = storeQuickProfile(*db, "Commands", "runs a script", 1, [](QuickSliceDialog& d) {
+        QTableWidget* table = d.globalEntry.gcodePPDialog->ui.tableWidget;
+        table->setRowCount(1);
+        const char* cells[] = {"Y", "Upload", "u", "up.sh"};
+        for (int c = 0; c < 4; ++c)
+            table->setItem(0, c, new QTableWidgetItem(cells[c]));
+    });
+    ASSERT_NE(source.key, 0u);
+    QCryptographicHash viewerHash(QCryptographicHash::Sha1);
+    ASSERT_EQ(viewer->quickSliceDialog->Profile_Load(*db, source.key, viewerHash, true), 0);
+    loadProfiles(source.key, source.sha1, 0);
+    dialog->profileWriter = nullptr;
+    const QString file = fileIn("commands.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "Scripted");
+    ASSERT_EQ(boxes().last(), "Export project|Project successfully exported");
+    {
+        FileConnection out(file);
+        ASSERT_TRUE(out.exec("UPDATE PrinterCore SET Name = 'Elsewhere'"));  // nothing to reuse
+    }
+    const QString question = "Imported commands|The imported profile runs these commands after each slice:\n\n"
+                             "Upload: up.sh\n\nKeep them enabled ?";
+    const QString copies = "SELECT count(*) FROM quickslicerprofile WHERE name = 'Commands'";
+    const auto enabledOfCopy = [this](const QString& project) {
+        const qulonglong copy = scalar(QString("SELECT l.FK_quickslicerprofile FROM mapslicerprojectquickslicerprofile l "
+                                               "JOIN slicerproject s ON s.PK = l.FK_slicerproject WHERE s.Name = '%1'")
+                                           .arg(project))
+                                    .toULongLong();
+        QuickSliceDialog loaded(nullptr, Qt::WindowFlags());
+        prepareQuickProfileDialog(loaded, *db);
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        EXPECT_EQ(loaded.Profile_Load(*db, copy, hash, true), 0);
+        const QTableWidgetItem* item = loaded.globalEntry.gcodePPDialog->ui.tableWidget->item(0, 0);
+        loaded.setModified(false);
+        return item != nullptr ? item->text() : QString();
+    };
+
+    struct Case {
+        const char* project;
+        QMessageBox::StandardButton answer;
+        bool asked;     // the copy's commands are asked about
+        int newCopies;  // quick profiles the import adds
+        const char* enabled;
+    } cases[] = {
+        // No: stored disabled under another checksum, so the next import copies it again
+        {"No 1", QMessageBox::No, true, 1, "N"},
+        {"No 2", QMessageBox::No, true, 1, "N"},
+        // Yes: stored as in the source, so the next import links that copy and asks nothing
+        {"Yes 1", QMessageBox::Yes, true, 1, "Y"},
+        {"Yes 2", QMessageBox::Yes, false, 0, "Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        const int before = count(copies);
+        answerer.boxes.clear();
+        answerer.answers = {c.answer};
+        importFrom({file}, "Scripted", "", c.project);
+        EXPECT_EQ(boxes().contains(question), c.asked) << boxes().join("\n").toStdString();
+        EXPECT_EQ(boxes().last(), "Import project|Project successfully imported");
+        EXPECT_EQ(count(copies), before + c.newCopies);
+        EXPECT_EQ(enabledOfCopy(c.project), c.enabled);
+    }
 }
 
 TEST_F(ProjectExchange, NoFileNoTabOrNoNewFileWritesNothing)

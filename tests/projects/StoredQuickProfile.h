@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // A whole quick profile stored as the quick dialog saves one (every section, the first-layer
 // row and the links), from a dialog whose form is filled as at its first opening.
 
@@ -27,7 +29,8 @@ inline void prepareQuickProfileDialog(QuickSliceDialog& dialog, QSqlDatabase& db
 // Stores the profile under `printerConf` and commits it; an open transaction of the caller is
 // left to the caller.
 inline StoredQuickProfile storeQuickProfile(QSqlDatabase& db, const QString& name, const QString& description,
-                                            qulonglong printerConf)
+                                            qulonglong printerConf,
+                                            const std::function<void(QuickSliceDialog&)>& tweak = nullptr)
 {
     QuickSliceDialog dialog(nullptr, Qt::WindowFlags());
     prepareQuickProfileDialog(dialog, db);
@@ -37,6 +40,8 @@ inline StoredQuickProfile storeQuickProfile(QSqlDatabase& db, const QString& nam
     ui->Skirt->setChecked(true);
     ui->Brim->setChecked(true);
     ui->Raft->setChecked(true);
+    if (tweak)
+        tweak(dialog);
     StoredQuickProfile stored;
     QCryptographicHash hash(QCryptographicHash::Sha1);
     const bool own = db.transaction();
