@@ -289,8 +289,9 @@ TEST_F(ImportDBQuickSlicerTest, TheOpeningChecksTheVersionAndReadsAnOlderFileThr
             EXPECT_EQ(import->usesTemporaryCopy, !copy.isEmpty());
             EXPECT_EQ(import->temporaryCopyFileName, copy);
             EXPECT_TRUE(QSqlDatabase::contains(kName));
-            if (!copy.isEmpty())
+            if (!copy.isEmpty()) {
                 EXPECT_TRUE(QFile::exists(copy));
+            }
             // Cancel: the chooser, the connection and the copy go
             auto* cancel = import->chooserWindow()->findChild<QPushButton*>("SaveProfile");
             ASSERT_NE(cancel, nullptr);

@@ -733,8 +733,9 @@ TEST_F(ProjectExchange, TheHiddenQuickDialogCopiesAWholeProfileOrNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.refuse != nullptr)
+        if (c.refuse != nullptr) {
             ASSERT_TRUE(exec(c.refuse));
+        }
         const QStringList before = rowsOf(db, tablesOf(db));
         const int profiles = count("SELECT count(*) FROM quickslicerprofile");
         answerer.boxes.clear();
