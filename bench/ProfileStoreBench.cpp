@@ -118,33 +118,48 @@ struct StoreFile {
     qlonglong detailedProfile = -1;
 };
 
+// A fresh schema file named after `key`, open on a connection of its own.
+std::unique_ptr<StoreFile> newStoreFile(const QString& key)
+{
+    std::unique_ptr<StoreFile> file(new StoreFile);
+    const QString path = QDir::temp().filePath(QString("profile-store-bench-%1.db").arg(key));
+    QFile::remove(path);
+    QString error;
+    DAOSchema::writeDatabaseFile(QStringLiteral(SLICER_SCHEMA_FILE), path, error);
+    file->name = QString("bench_%1").arg(key);
+    file->db = QSqlDatabase::addDatabase("QSQLITE", file->name);
+    file->db.setDatabaseName(path);
+    file->db.open();
+    return file;
+}
+
+// One detailed profile of `ranges` ranges, each with its slicer configuration; its key.
+qlonglong storeDetailedProfile(QSqlDatabase* db, int ranges)
+{
+    DAODetailedProfileData detailed;
+    qlonglong key = -1;
+    DAODetailedSlicer::SaveProfile_DetailedSlice(db, detailed, 1, key);
+    for (int r = 0; r < ranges; ++r) {
+        const qlonglong conf = storeConfiguration(db, 0.1 + r * 0.001);
+        run(db, QString("INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) VALUES "
+                        "(%1, %2)").arg(key).arg(conf));
+    }
+    return key;
+}
+
 StoreFile& storeFile(int profiles)
 {
     static std::map<int, std::unique_ptr<StoreFile>> files;
     auto& slot = files[profiles];
     if (slot)
         return *slot;
-    slot.reset(new StoreFile);
-    const QString path = QDir::temp().filePath(QString("profile-store-bench-%1.db").arg(profiles));
-    QFile::remove(path);
-    QString error;
-    DAOSchema::writeDatabaseFile(QStringLiteral(SLICER_SCHEMA_FILE), path, error);
-    slot->name = QString("bench_%1").arg(profiles);
-    slot->db = QSqlDatabase::addDatabase("QSQLITE", slot->name);
-    slot->db.setDatabaseName(path);
-    slot->db.open();
+    slot = newStoreFile(QString::number(profiles));
     QSqlDatabase* db = &slot->db;
     DAOLog::Capture quiet;
     db->transaction();
     for (int i = 0; i < profiles; ++i)
         slot->quickProfile = storeQuickProfile(db);
-    DAODetailedProfileData detailed;
-    DAODetailedSlicer::SaveProfile_DetailedSlice(db, detailed, 1, slot->detailedProfile);
-    for (int r = 0; r < kRanges; ++r) {
-        const qlonglong conf = storeConfiguration(db, 0.1 + r * 0.001);
-        run(db, QString("INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) VALUES "
-                        "(%1, %2)").arg(slot->detailedProfile).arg(conf));
-    }
+    slot->detailedProfile = storeDetailedProfile(db, kRanges);
     db->commit();
     return *slot;
 }
@@ -235,24 +250,10 @@ StoreFile& detailedFile(int ranges)
     auto& slot = files[ranges];
     if (slot)
         return *slot;
-    slot.reset(new StoreFile);
-    const QString path = QDir::temp().filePath(QString("profile-store-bench-detailed-%1.db").arg(ranges));
-    QFile::remove(path);
-    QString error;
-    DAOSchema::writeDatabaseFile(QStringLiteral(SLICER_SCHEMA_FILE), path, error);
-    slot->name = QString("bench_detailed_%1").arg(ranges);
-    slot->db = QSqlDatabase::addDatabase("QSQLITE", slot->name);
-    slot->db.setDatabaseName(path);
-    slot->db.open();
+    slot = newStoreFile(QString("detailed-%1").arg(ranges));
     DAOLog::Capture quiet;
     slot->db.transaction();
-    DAODetailedProfileData detailed;
-    DAODetailedSlicer::SaveProfile_DetailedSlice(&slot->db, detailed, 1, slot->detailedProfile);
-    for (int r = 0; r < ranges; ++r) {
-        const qlonglong conf = storeConfiguration(&slot->db, 0.1 + r * 0.001);
-        run(&slot->db, QString("INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) VALUES "
-                               "(%1, %2)").arg(slot->detailedProfile).arg(conf));
-    }
+    slot->detailedProfile = storeDetailedProfile(&slot->db, ranges);
     slot->db.commit();
     return *slot;
 }
@@ -282,14 +283,7 @@ void BM_SaveDetailedProfileRanges(benchmark::State& state)
     DAOLog::Capture quiet;
     for (auto _ : state) {
         file.db.transaction();
-        DAODetailedProfileData detailed;
-        qlonglong key = -1;
-        DAODetailedSlicer::SaveProfile_DetailedSlice(&file.db, detailed, 1, key);
-        for (int r = 0; r < ranges; ++r) {
-            const qlonglong conf = storeConfiguration(&file.db, 0.1 + r * 0.001);
-            run(&file.db, QString("INSERT INTO mapdetailedslicertoslicer (FK_detailedslicerprofile, FK_slicer) "
-                                  "VALUES (%1, %2)").arg(key).arg(conf));
-        }
+        benchmark::DoNotOptimize(storeDetailedProfile(&file.db, ranges));
         file.db.rollback();
     }
     state.SetComplexityN(state.range(0));

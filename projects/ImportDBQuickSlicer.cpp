@@ -141,6 +141,22 @@ void markLoaded(const Run& run, QuickSliceDialog* to)
 
 }  // namespace
 
+int ImportDBQuickSlicer::readDuplicates(Run& run)
+{
+    QuickSliceDialog* to = target();
+    if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the bundle where the profile must be imported");
+        return -1;
+    }
+    run.targetConf = to->printerConfTable->getCurrentPk();
+    if (run.noDuplicate
+        && DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
+        QMessageBox::critical(chooser->window, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+        return -1;
+    }
+    return 0;
+}
+
 int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
 {
     QuickSliceDialog* to = target();
@@ -166,26 +182,17 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
         QMessageBox::critical(parent, tr("DB Issue"), tr("Profile_Load"), QMessageBox::Ok);
         return -1;
     }
-    if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the bundle where the profile must be imported");
-        return -1;
-    }
     Run run;
     run.noDuplicate = noDuplicate;
-    run.targetConf = to->printerConfTable->getCurrentPk();
-    if (noDuplicate) {
-        if (DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
-            QMessageBox::critical(parent, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
-            return -1;
-        }
-        const qlonglong duplicate = run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
-        if (duplicate >= 0) {
-            QMessageBox::information(parent, tr("Import Profile"), tr("Existing profile found in the db and selected"),
-                                     QMessageBox::Ok);
-            to->quickProfileTable->updateModel();
-            to->quickProfileTable->selectRecord(duplicate);
-            return 0;
-        }
+    if (readDuplicates(run) != 0)
+        return -1;
+    const qlonglong duplicate = run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
+    if (duplicate >= 0) {
+        QMessageBox::information(parent, tr("Import Profile"), tr("Existing profile found in the db and selected"),
+                                 QMessageBox::Ok);
+        to->quickProfileTable->updateModel();
+        to->quickProfileTable->selectRecord(duplicate);
+        return 0;
     }
     if (transfer(run, chooser->quickProfileTable->getCurrentName(), chooser->quickProfileTable->getCurrentDescription())
         != 0)
@@ -243,18 +250,10 @@ int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool cre
     }
     if (chooser->quickProfileTable->getAllRecords().empty())
         return 0;
-    if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the bundle where the profile must be imported");
-        return -1;
-    }
     Run run;
     run.noDuplicate = noDuplicate;
-    run.targetConf = to->printerConfTable->getCurrentPk();
-    if (noDuplicate
-        && DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
-        QMessageBox::critical(parent, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+    if (readDuplicates(run) != 0)
         return -1;
-    }
     if (importRows(run) != 0)
         return -1;
     to->quickProfileTable->updateModel();
@@ -281,18 +280,10 @@ int ImportDBQuickSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, b
     const std::vector<QSqlRecord> bundles = chooser->printerConfTable->getAllRecords();
     if (bundles.empty())
         return 0;
-    if (to->printerConfTable == nullptr || to->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the bundle where the profile must be imported");
-        return -1;
-    }
     Run run;
     run.noDuplicate = noDuplicate;
-    run.targetConf = to->printerConfTable->getCurrentPk();
-    if (noDuplicate
-        && DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
-        QMessageBox::critical(parent, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+    if (readDuplicates(run) != 0)
         return -1;
-    }
     for (const QSqlRecord& bundle : bundles) {
         chooser->quickProfileTable->updateMasterRecord(bundle);
         if (importRows(run) != 0)

@@ -36,4 +36,6 @@ private:
     int load(qulonglong key);
     int transfer(Run& run, const QString& name, const QString& description);
     int importRows(Run& run);
+    // The target bundle into `run` and, with duplicates refused, its profiles' checksums.
+    int readDuplicates(Run& run);
 };
