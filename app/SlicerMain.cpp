@@ -82,6 +82,8 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
     updateWindowTitle();
 }
 
+void dropQueuedPolishRequests() { QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest); }
+
 SlicerMain::~SlicerMain()
 {
     database.close();
@@ -108,6 +110,7 @@ SlicerMain::~SlicerMain()
         preview->ogreCommon = nullptr;
     }
     previewViewers.clear();
+    dropQueuedPolishRequests();
     // Tabs go now, while this window's members still exist (and without tab-change calls).
     if (tabs != nullptr) {
         disconnect(tabs, nullptr, this, nullptr);

@@ -153,5 +153,11 @@ private:
     void checkDatabaseVersion();
 };
 
+// Every new widget queues a polish request for the next turn of the event loop, and every
+// widget deleted searches the whole queue for its own events: a tab of some 17,000 widgets
+// built and deleted in one call (or before the loop runs) spent half its time there. The
+// requests can go: a widget is polished anyway when it is shown.
+void dropQueuedPolishRequests();
+
 // Makes the compiled-in icons (":/icons/...") available; the program entry calls it first.
 void registerIconResources();

@@ -338,6 +338,7 @@ void openPreview(SlicerMain* window, OgreViewer* viewer, const std::shared_ptr<C
     if (tabs->currentIndex() >= 0)
         title = tabs->tabText(tabs->currentIndex()).replace("Project: ", "Preview: ", Qt::CaseSensitive);
     const int index = tabs->addTab(preview, title);
+    dropQueuedPolishRequests();
     cursor.restore();
     tabs->setCurrentIndex(index);
     preview->onToolpathSliceStartLineEdit();

@@ -238,6 +238,7 @@ void SlicerMain::ProjectNew()
         viewer->slicerMain = this;
         viewers.append(viewer);
         tabs->setCurrentIndex(tabs->addTab(viewer, tr("Project: untitled")));
+        dropQueuedPolishRequests();
         viewer->setFocus();
         viewer->setModifiedCallbacks();
     } catch (const std::exception& e) {
