@@ -60,6 +60,19 @@ void collectFormWidgets(QWidget* parent, std::vector<QWidget*>& out)
     }
 }
 
+// The signals of the form window and of its own widgets, held back while the result lives.
+std::vector<QSignalBlocker> holdFormSignals(QWidget* window)
+{
+    std::vector<QWidget*> widgets;
+    collectFormWidgets(window, widgets);
+    std::vector<QSignalBlocker> held;
+    held.reserve(widgets.size() + 1);
+    held.emplace_back(window);
+    for (QWidget* w : widgets)
+        held.emplace_back(w);
+    return held;
+}
+
 // The `travelConfs` slot shown by each travel dialog, in the dialogs' order; the
 // "Top/Bottom" slot (2) has no dialog: "Top" shows slot 3.
 constexpr std::array<size_t, 18> kSlotOfTravelDialog = {0,  1,  3,  4,  5,  6, 7,  8,  13,
@@ -67,8 +80,6 @@ constexpr std::array<size_t, 18> kSlotOfTravelDialog = {0,  1,  3,  4,  5,  6, 7
 
 }  // namespace
 }  // namespace slicedialogfromconfiguration
-
-using namespace slicedialogfromconfiguration;
 
 void SliceDialog::SetInfillType(InfillKind kind, QComboBox* combo)
 {
@@ -90,6 +101,7 @@ void SliceDialog::SetInfillDialogFromSlicerConfiguration(InfillDialog* infillDia
 
 void SliceDialog::SetTravelGUIFromTravelConf(Ui_TravelConfiguration* f, const TravelConf& t)
 {
+    using namespace slicedialogfromconfiguration;
     if (f == nullptr)
         return;
     // a box's change would mark the dialog modified and switch its fields on or off
@@ -132,24 +144,23 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
         std::cout << "SetGUIFromSlicerConfiguration" << " : no window, createWindow first" << std::endl;
         return;
     }
+    using namespace slicedialogfromconfiguration;
     Ui_slice& u = form.ui;
     using E = SliceMeshEntry;
     const auto infillDialog = [this](E::Infill feature) { return form.infillDialogs[size_t(feature)]; };
+    // the layer editors exist once createDialogs has run
+    QTextEdit* const layerStartEditor =
+        form.gcodeEditorDialogs[0] != nullptr ? form.gcodeEditors[0].textEditGCode : nullptr;
+    QTextEdit* const layerEndEditor =
+        form.gcodeEditorDialogs[1] != nullptr ? form.gcodeEditors[1].textEditGCode : nullptr;
 
     // every edit slot and modified() held back: the form shows a configuration, no user edited it
-    std::vector<QWidget*> widgets;
-    collectFormWidgets(form.window, widgets);
-    std::vector<QSignalBlocker> held;
-    held.reserve(widgets.size() + 9);
-    held.emplace_back(form.window);
-    for (QWidget* w : widgets)
-        held.emplace_back(w);
-    for (QObject* d : std::initializer_list<QObject*>{form.skirtDialog, form.brimDialog, form.raftDialog})
-        if (d != nullptr)
-            held.emplace_back(d);
-    for (size_t k = 0; k < 2; ++k)
-        if (form.gcodeEditorDialogs[k] != nullptr)
-            held.emplace_back(form.gcodeEditors[k].textEditGCode);
+    const std::vector<QSignalBlocker> formHeld = holdFormSignals(form.window);
+    const QSignalBlocker skirtHeld(form.skirtDialog);
+    const QSignalBlocker brimHeld(form.brimDialog);
+    const QSignalBlocker raftHeld(form.raftDialog);
+    const QSignalBlocker layerStartHeld(layerStartEditor);
+    const QSignalBlocker layerEndHeld(layerEndEditor);
 
     // polygons and insets
     u.polygonCleanDistance->setText(g6(c.cleanDistance));
@@ -309,10 +320,10 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
     u.PlaterTemperature->setText(c.platerTemperature != nullptr ? g6(*c.platerTemperature) : QString());
     u.FanSpeed->setText(c.fanSpeed != nullptr ? whole(*c.fanSpeed) : QString());
     u.FanPercentage->setText(c.fanSpeed != nullptr ? fanPercentage(*c.fanSpeed) : QString());
-    if (form.gcodeEditorDialogs[0] != nullptr)
-        form.gcodeEditors[0].textEditGCode->setPlainText(QString::fromStdString(c.layerStart));
-    if (form.gcodeEditorDialogs[1] != nullptr)
-        form.gcodeEditors[1].textEditGCode->setPlainText(QString::fromStdString(c.layerEnd));
+    if (layerStartEditor != nullptr)
+        layerStartEditor->setPlainText(QString::fromStdString(c.layerStart));
+    if (layerEndEditor != nullptr)
+        layerEndEditor->setPlainText(QString::fromStdString(c.layerEnd));
     setFlag(u.SliceFromBed, c.sliceFromBed);
     setFlag(u.AvoidBurningPrintSurface, c.avoidBurningPrintSurface);
     u.gcodeDialect->setCurrentIndex(int(c.dialect));
