@@ -105,10 +105,14 @@ void SliceDialog::SetTravelGUIFromTravelConf(Ui_TravelConfiguration* f, const Tr
     if (f == nullptr)
         return;
     // a box's change would mark the dialog modified and switch its fields on or off
-    std::vector<QSignalBlocker> held;
-    for (QCheckBox* box : f->UseLocalMoveMatrix->window()->findChildren<QCheckBox*>())
-        held.emplace_back(box);
-    const QSignalBlocker dialog(f->UseLocalMoveMatrix->window());
+    QWidget* const dialog = f->UseLocalMoveMatrix->window();
+    const std::vector<QSignalBlocker> boxesHeld = [dialog] {
+        std::vector<QSignalBlocker> held;
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            held.emplace_back(box);
+        return held;
+    }();
+    const QSignalBlocker dialogHeld(dialog);
 
     setFlag(f->MinimizeRetractions, t.minimizeRetraction);
     setFlag(f->UseLocalMoveMatrix, t.useLocalMoveMatrix);
