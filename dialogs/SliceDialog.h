@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "dialogs/SliceMeshEntry.h"
+#include "slicing/infill/InfillKind.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_slice.h"
 
@@ -29,12 +30,14 @@ class GCodePPRunner;
 class GPXDialog;
 class GPXGCodeProcess;
 class ImportQuickSlicerToSlicer;
+class InfillBase2D;
 class InfillDialog;
 class MeshModel;
 class OgreViewer;
 class PrinterConfTable;
 class PrinterTable;
 
+class QComboBox;
 class QDialogButtonBox;
 class QSqlDatabase;
 class QTreeWidget;
@@ -42,12 +45,15 @@ class QTreeWidgetItem;
 class RaftDialog;
 class SkirtDialog;
 class Slicer;
+class SlicerConfiguration;
 class SlicerProject;
 class SlicerProjectInstance;
 class SplitSliceIntervalDialog;
 class StatDialog;
 class StatusReportDialog;
 class TravelConfigurationDialog;
+class Ui_TravelConfiguration;
+struct TravelConf;
 
 namespace Ogre {
 class ManualObject;
@@ -195,6 +201,27 @@ public:
     void launchSlice(OgreViewer* plateViewer);
     // Frees the project with its mesh records (a launched job has its own).
     void releaseProject();
+
+    // One slicing configuration shown in the visible form, its current skirt, brim, raft,
+    // travel and infill dialogs and its layer G-code editors, with every signal held back:
+    // no slot runs and nothing is marked modified. Lengths the form holds in millimetres
+    // are written as the form's readers take them back. What the form cannot show (the
+    // slice range, advanced infills, wipe towers, the print-order tree, the default
+    // extruder, the overhang angle, the raft's extrusion width and the support layer-height
+    // thresholds) is left as it is; so is every support field when the configuration has
+    // no supports, but for SupportGenerateSupports, which is cleared. The sub-dialogs'
+    // stored records are not changed: their forms show the values, as a user's edit does.
+    void SetGUIFromSlicerConfiguration(const SlicerConfiguration& configuration);
+    // Kinds 0 to 8 make the box's current index the kind; another kind leaves the box and
+    // logs one line.
+    static void SetInfillType(InfillKind kind, QComboBox* combo);
+    // The flags, counts and distances (micrometres shown in millimetres) of one travel
+    // phase into a travel dialog's form, its check boxes' signals held back; the grid
+    // move matrix and helicoidal fields stay.
+    static void SetTravelGUIFromTravelConf(Ui_TravelConfiguration* travelForm, const TravelConf& travelConf);
+    // The pattern (not owned; may be null for kind 0) into the infill dialog's form.
+    static void SetInfillDialogFromSlicerConfiguration(InfillDialog* infillDialog, InfillKind kind,
+                                                       InfillBase2D* pattern);
 
     // Detailed profiles. Each returns 0 or the failing step's code after its "DB Issue" box;
     // none opens or ends a transaction, and every record written or read feeds `hash` in
