@@ -41,15 +41,25 @@ TravelTSPSolver::TravelTSPSolver(const Path& pts) : points(&pts) {}
 
 TravelTSPSolver::~TravelTSPSolver() = default;
 
+namespace {
+
+int32_t distanceCost(int64_t dx, int64_t dy, bool chebyshev)
+{
+    if (chebyshev)
+        return int32_t(std::max(std::llabs(dx), std::llabs(dy)));
+    return int32_t(int64_t(std::sqrt(double(dx * dx + dy * dy))));
+}
+
+// Below this every squared distance is exact in a double, so a cost is at least |dx|.
+constexpr int64_t kPrunableCoordinate = int64_t(1) << 25;
+
+} // namespace
+
 int32_t TravelTSPSolver::cost(uint32_t a, uint32_t b) const
 {
     const IntPoint& p = (*points)[a];
     const IntPoint& q = (*points)[b];
-    const int64_t dx = p.X - q.X;
-    const int64_t dy = p.Y - q.Y;
-    if (settings && settings->useChebyshevDistance)
-        return int32_t(std::max(std::llabs(dx), std::llabs(dy)));
-    return int32_t(int64_t(std::sqrt(double(dx * dx + dy * dy))));
+    return distanceCost(p.X - q.X, p.Y - q.Y, settings && settings->useChebyshevDistance);
 }
 
 void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
@@ -95,8 +105,18 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
     }
     if (useBuckets) {
         buckets.max_load_factor(1.0f);
-        for (uint32_t i = 0; i < n; ++i)
-            buckets[bucketKey(pts[i], conf->bucketSize)].push_back(i); // ascending already
+        bucketsPrunable = true;
+        for (uint32_t i = 0; i < n; ++i) {
+            const IntPoint& p = pts[i];
+            bucketsPrunable = bucketsPrunable && std::llabs(p.X) < kPrunableCoordinate &&
+                              std::llabs(p.Y) < kPrunableCoordinate;
+            buckets[bucketKey(p, conf->bucketSize)].push_back({p.X, p.Y, i});
+        }
+        for (auto& entry : buckets)
+            std::sort(entry.second.begin(), entry.second.end(),
+                      [](const BucketEntry& a, const BucketEntry& b) {
+                          return a.x != b.x ? a.x < b.x : a.index < b.index;
+                      });
     }
     if (useGrid && n > 0) {
         auto g = std::make_unique<MoveGrid>();
@@ -159,26 +179,55 @@ bool TravelTSPSolver::eligible(uint32_t q, Filter filter) const
     return filter == Filter::None || unvisitedPartners[q] <= 1;
 }
 
+// The choice of a scan of the bucket in index order (cheapest cost, the lowest index on
+// equal cost), walking out from the current x both ways: a point further off in x than
+// the best cost found cannot beat it.
 TourCandidate TravelTSPSolver::bucketSearch(uint32_t current, Filter filter)
 {
-    std::vector<uint32_t>& list = buckets[bucketKey((*points)[current], settings->bucketSize)];
+    const IntPoint& p = (*points)[current];
+    std::vector<BucketEntry>& list = buckets[bucketKey(p, settings->bucketSize)];
+    const bool chebyshev = settings->useChebyshevDistance;
     int32_t best = kNoPoint;
     int32_t bestCost = kNoCost;
-    size_t kept = 0;
-    for (size_t k = 0; k < list.size(); ++k) {
-        const uint32_t q = list[k];
-        if (visited[q])
-            continue; // dropped: a visited point never comes back
-        list[kept++] = q;
+    size_t skipped = 0;
+    auto consider = [&](const BucketEntry& e) {
+        const uint32_t q = e.index;
+        if (visited[q]) {
+            ++skipped;
+            return;
+        }
         if (q == current || !eligible(q, filter))
-            continue;
-        const int32_t c = cost(current, q);
-        if (c < bestCost) {
+            return;
+        const int32_t c = distanceCost(p.X - e.x, p.Y - e.y, chebyshev);
+        if (c < bestCost || (c == bestCost && int32_t(q) < best)) {
             bestCost = c;
             best = int32_t(q);
         }
+    };
+    size_t right = size_t(std::lower_bound(list.begin(), list.end(), p.X,
+                                           [](const BucketEntry& e, int64_t x) {
+                                               return e.x < x;
+                                           }) -
+                          list.begin());
+    size_t left = right;
+    while (true) {
+        const int64_t rightGap = right < list.size() ? list[right].x - p.X : -1;
+        const int64_t leftGap = left > 0 ? p.X - list[left - 1].x : -1;
+        const bool canRight =
+            rightGap >= 0 && (!bucketsPrunable || rightGap <= int64_t(bestCost));
+        const bool canLeft = leftGap >= 0 && (!bucketsPrunable || leftGap <= int64_t(bestCost));
+        if (canRight && (!canLeft || rightGap <= leftGap))
+            consider(list[right++]);
+        else if (canLeft)
+            consider(list[--left]);
+        else
+            break;
     }
-    list.resize(kept);
+    // a visited point never comes back
+    if (skipped > 4 + list.size() / 8)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const BucketEntry& e) { return visited[e.index]; }),
+                   list.end());
     return {best, bestCost};
 }
 

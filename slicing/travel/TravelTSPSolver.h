@@ -95,7 +95,13 @@ public:
     boost::dynamic_bitset<uint32_t> stepKinds;
     const ClipperLib::Path* points = nullptr; // not owned
     ClipperLib::IntPoint endPoint;
-    std::unordered_map<uint32_t, std::vector<uint32_t>> buckets;
+    // A bucket's points by x, then index; visited ones are dropped now and then.
+    struct BucketEntry {
+        int64_t x;
+        int64_t y;
+        uint32_t index;
+    };
+    std::unordered_map<uint32_t, std::vector<BucketEntry>> buckets;
     const TravelConf* settings = nullptr; // not owned
     std::unique_ptr<MoveGrid> grid;
 
@@ -126,6 +132,8 @@ private:
 
     bool useBuckets = false;
     bool useGrid = false;
+    // every coordinate small enough that a cost is never below the x distance
+    bool bucketsPrunable = false;
     uint64_t bucketDivisor = 1;
     boost::dynamic_bitset<uint32_t> unvisited;
     size_t unvisitedCount = 0;
