@@ -154,13 +154,13 @@ void becomeLastTour(TravelComputation& c, TravelTSP& record, TravelOrderItem& ph
     }
 }
 
-void fillRecord(TravelTSP& record, const Path& points, TravelTSPSolver& solver,
+void fillRecord(TravelTSP& record, Path& points, TravelTSPSolver& solver,
                 const IntPoint& end, bool loops, const TravelConf& conf, TravelOrderItem& phase,
                 uint32_t level, ExtruderSelection* selection,
                 std::unique_ptr<ClosedPathWithOffset> move, const TravelComputation& c,
                 SliceLayer* slice)
 {
-    record.points = points;
+    record.points = std::move(points); // the solver is done with them
     record.order = std::move(solver.order);
     record.order.shrink_to_fit(); // kept until the file is written
     record.stepKinds = solver.stepKinds;
@@ -274,9 +274,20 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
         std::unique_ptr<ClosedPathWithOffset> move;
         position = helicoidalChange(item, position, c, conf, move);
 
+        // the record keeps the points: they are made at their size
+        size_t pointCount = 1, pathCount = 0, pairCount = 0;
+        for (const Path& path : group.paths)
+            if (!path.empty()) {
+                pointCount += path.size();
+                pairCount += path.size();
+                ++pathCount;
+            }
         Path points;
+        points.reserve(pointCount);
         std::vector<TourPair> pairs;
+        pairs.reserve(pairCount);
         std::vector<uint32_t> loopEnds;
+        loopEnds.reserve(pathCount);
         for (const Path& path : group.paths) {
             if (path.empty())
                 continue;
@@ -290,7 +301,11 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
         }
         points.push_back(position);
         TravelTSPSolver solver(points);
-        solver.setup(points, pairs, &conf);
+        // the first pass walks no tour: it needs the settings' checks only
+        if (item.node.firstPass)
+            TravelTSPSolver::checkSettings(&conf);
+        else
+            solver.setup(points, pairs, &conf);
         solver.endPoint = position; // stays there unless the tour is walked
         if (!item.node.firstPass)
             solver.closedLoopTour(uint32_t(points.size() - 1), loopEnds);
@@ -357,8 +372,16 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     std::unique_ptr<ClosedPathWithOffset> move;
     const IntPoint position = helicoidalChange(item, start, c, conf, move);
 
+    size_t pointCount = 1, pairCount = 0;
+    for (const Path& path : group->paths)
+        if (!path.empty()) {
+            pointCount += path.size();
+            pairCount += path.size() - 1;
+        }
     Path points;
+    points.reserve(pointCount);
     std::vector<TourPair> pairs;
+    pairs.reserve(pairCount);
     for (const Path& path : group->paths) {
         if (path.empty())
             continue;
@@ -369,7 +392,10 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     }
     points.push_back(position);
     TravelTSPSolver solver(points);
-    solver.setup(points, pairs, &conf);
+    if (item.node.firstPass)
+        TravelTSPSolver::checkSettings(&conf);
+    else
+        solver.setup(points, pairs, &conf);
     solver.endPoint = position;
     if (!item.node.firstPass)
         solver.openPathTour(uint32_t(points.size() - 1));

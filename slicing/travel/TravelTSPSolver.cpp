@@ -62,6 +62,20 @@ int32_t TravelTSPSolver::cost(uint32_t a, uint32_t b) const
     return distanceCost(p.X - q.X, p.Y - q.Y, settings && settings->useChebyshevDistance);
 }
 
+TravelTSPSolver::MatrixUse TravelTSPSolver::checkSettings(const TravelConf* conf)
+{
+    MatrixUse use{conf && conf->useLocalMoveMatrix, conf && conf->useGridMoveMatrix};
+    if (use.buckets && conf->bucketSize == 0) {
+        std::cout << "setup" << " Error : bucketSize is 0 " << std::endl;
+        use.buckets = false;
+    }
+    if (use.grid && conf->gridGranularity == 0) {
+        std::cout << "setup" << " Error : gridGranularity is 0 " << std::endl;
+        use.grid = false;
+    }
+    return use;
+}
+
 void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
                             const TravelConf* conf)
 {
@@ -93,16 +107,9 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
             partners[filled[pair.second]++] = {pair.first, c};
         }
 
-    useBuckets = conf && conf->useLocalMoveMatrix;
-    useGrid = conf && conf->useGridMoveMatrix;
-    if (useBuckets && conf->bucketSize == 0) {
-        std::cout << "setup" << " Error : bucketSize is 0 " << std::endl;
-        useBuckets = false;
-    }
-    if (useGrid && conf->gridGranularity == 0) {
-        std::cout << "setup" << " Error : gridGranularity is 0 " << std::endl;
-        useGrid = false;
-    }
+    const MatrixUse use = checkSettings(conf);
+    useBuckets = use.buckets;
+    useGrid = use.grid;
     if (useBuckets) {
         buckets.max_load_factor(1.0f);
         bucketsPrunable = true;

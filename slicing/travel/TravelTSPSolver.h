@@ -54,6 +54,12 @@ public:
     // structure off for this solver (one "setup" error line).
     void setup(const ClipperLib::Path& points, const std::vector<TourPair>& pairs,
                const TravelConf* settings);
+    // The matrices `setup` would use, with its error lines; for a solver that walks no tour.
+    struct MatrixUse {
+        bool buckets;
+        bool grid;
+    };
+    static MatrixUse checkSettings(const TravelConf* settings);
     // Closed loops: `loopEnds` lists the last vertex of every loop, ascending.
     void closedLoopTour(uint32_t start, const std::vector<uint32_t>& loopEnds);
     // Open paths, with the follow-direction preference.
