@@ -85,10 +85,7 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
     visited.resize(n);
     order.clear();
     stepKinds.clear();
-    bucketKeys.clear();
-    bucketBegin.clear();
-    bucketEnd.clear();
-    bucketEntries.clear();
+    buckets.clear();
     grid.reset();
     far = FarIndex();
     settings = conf;
@@ -114,42 +111,16 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
     useBuckets = use.buckets;
     useGrid = use.grid;
     if (useBuckets) {
-        // keys of the points, the distinct ones ascending, then the points placed by
-        // bucket in index order and each bucket sorted by x
-        std::vector<uint32_t> keys(n);
+        buckets.max_load_factor(1.0f);
         bucketsPrunable = true;
         for (uint32_t i = 0; i < n; ++i) {
             const IntPoint& p = pts[i];
             bucketsPrunable = bucketsPrunable && std::llabs(p.X) < kPrunableCoordinate &&
                               std::llabs(p.Y) < kPrunableCoordinate;
-            keys[i] = bucketKey(p, conf->bucketSize);
+            buckets[bucketKey(p, conf->bucketSize)].push_back({p.X, p.Y, i});
         }
-        bucketKeys = keys;
-        std::sort(bucketKeys.begin(), bucketKeys.end());
-        bucketKeys.erase(std::unique(bucketKeys.begin(), bucketKeys.end()), bucketKeys.end());
-        bucketBegin.assign(bucketKeys.size() + 1, 0);
-        uint32_t lastKey = 0, lastBucket = 0;
-        bool haveLast = false;
-        for (uint32_t& key : keys) {
-            if (!haveLast || key != lastKey) {
-                lastKey = key;
-                lastBucket = uint32_t(std::lower_bound(bucketKeys.begin(), bucketKeys.end(), key) -
-                                      bucketKeys.begin());
-                haveLast = true;
-            }
-            key = lastBucket; // from here on the point's bucket
-            ++bucketBegin[lastBucket + 1];
-        }
-        for (size_t b = 0; b + 1 < bucketBegin.size(); ++b)
-            bucketBegin[b + 1] += bucketBegin[b];
-        bucketEnd.assign(bucketBegin.begin() + 1, bucketBegin.end());
-        bucketBegin.pop_back();
-        bucketEntries.resize(n);
-        std::vector<uint32_t> next(bucketBegin);
-        for (uint32_t i = 0; i < n; ++i)
-            bucketEntries[next[keys[i]]++] = {pts[i].X, pts[i].Y, i};
-        for (size_t b = 0; b < bucketKeys.size(); ++b)
-            std::sort(bucketEntries.begin() + bucketBegin[b], bucketEntries.begin() + bucketEnd[b],
+        for (auto& entry : buckets)
+            std::sort(entry.second.begin(), entry.second.end(),
                       [](const BucketEntry& a, const BucketEntry& b) {
                           return a.x != b.x ? a.x < b.x : a.index < b.index;
                       });
@@ -221,13 +192,7 @@ bool TravelTSPSolver::eligible(uint32_t q, Filter filter) const
 TourCandidate TravelTSPSolver::bucketSearch(uint32_t current, Filter filter)
 {
     const IntPoint& p = (*points)[current];
-    const uint32_t key = bucketKey(p, settings->bucketSize);
-    const auto found = std::lower_bound(bucketKeys.begin(), bucketKeys.end(), key);
-    if (found == bucketKeys.end() || *found != key)
-        return {kNoPoint, kNoCost};
-    const size_t bucket = size_t(found - bucketKeys.begin());
-    BucketEntry* const list = bucketEntries.data() + bucketBegin[bucket];
-    const size_t size = bucketEnd[bucket] - bucketBegin[bucket];
+    std::vector<BucketEntry>& list = buckets[bucketKey(p, settings->bucketSize)];
     const bool chebyshev = settings->useChebyshevDistance;
     int32_t best = kNoPoint;
     int32_t bestCost = kNoCost;
@@ -246,14 +211,14 @@ TourCandidate TravelTSPSolver::bucketSearch(uint32_t current, Filter filter)
             best = int32_t(q);
         }
     };
-    size_t right = size_t(std::lower_bound(list, list + size, p.X,
+    size_t right = size_t(std::lower_bound(list.begin(), list.end(), p.X,
                                            [](const BucketEntry& e, int64_t x) {
                                                return e.x < x;
                                            }) -
-                          list);
+                          list.begin());
     size_t left = right;
     while (true) {
-        const int64_t rightGap = right < size ? list[right].x - p.X : -1;
+        const int64_t rightGap = right < list.size() ? list[right].x - p.X : -1;
         const int64_t leftGap = left > 0 ? p.X - list[left - 1].x : -1;
         const bool canRight =
             rightGap >= 0 && (!bucketsPrunable || rightGap <= int64_t(bestCost));
@@ -266,13 +231,10 @@ TourCandidate TravelTSPSolver::bucketSearch(uint32_t current, Filter filter)
             break;
     }
     // a visited point never comes back
-    if (skipped > 4 + size / 8)
-        bucketEnd[bucket] = bucketBegin[bucket] +
-                            uint32_t(std::remove_if(list, list + size,
-                                                    [&](const BucketEntry& e) {
-                                                        return visited[e.index];
-                                                    }) -
-                                     list);
+    if (skipped > 4 + list.size() / 8)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const BucketEntry& e) { return visited[e.index]; }),
+                   list.end());
     return {best, bestCost};
 }
 
@@ -401,22 +363,11 @@ void TravelTSPSolver::buildFarIndex()
     far.cell = cell;
     far.columns = (maxX - minX) / cell + 1;
     far.rows = (maxY - minY) / cell + 1;
-    const size_t cells = size_t(far.columns * far.rows);
-    std::vector<uint32_t> cellOf(n);
-    far.begin.assign(cells + 1, 0);
+    far.cells.assign(size_t(far.columns * far.rows), {});
     for (uint32_t i = 0; i < n; ++i) {
         const IntPoint& p = (*points)[i];
-        cellOf[i] = uint32_t(((p.Y - minY) / cell) * far.columns + (p.X - minX) / cell);
-        ++far.begin[cellOf[i] + 1];
+        far.cells[size_t(((p.Y - minY) / cell) * far.columns + (p.X - minX) / cell)].push_back(i);
     }
-    for (size_t c = 0; c < cells; ++c)
-        far.begin[c + 1] += far.begin[c];
-    far.end.assign(far.begin.begin() + 1, far.begin.end());
-    far.begin.pop_back();
-    far.points.resize(n);
-    std::vector<uint32_t> next(far.begin);
-    for (uint32_t i = 0; i < n; ++i)
-        far.points[next[cellOf[i]]++] = i;
 }
 
 // The choice of a scan over every point in ascending order (cheapest cost, the lowest
@@ -425,7 +376,7 @@ void TravelTSPSolver::buildFarIndex()
 // costs, so the search stops once that bound exceeds the best cost found.
 TourCandidate TravelTSPSolver::farSearch(uint32_t current, bool weighted, Filter filter)
 {
-    if (far.begin.empty())
+    if (far.cells.empty())
         buildFarIndex();
     const PartnerRow row = partnersOf(current);
     int64_t best = kNoPoint;
@@ -434,11 +385,9 @@ TourCandidate TravelTSPSolver::farSearch(uint32_t current, bool weighted, Filter
     const int64_t cx = (p.X - far.minX) / far.cell;
     const int64_t cy = (p.Y - far.minY) / far.cell;
     auto scan = [&](int64_t i, int64_t j) {
-        const size_t cell = size_t(i * far.columns + j);
-        uint32_t* const list = far.points.data() + far.begin[cell];
-        const size_t size = far.end[cell] - far.begin[cell];
+        std::vector<uint32_t>& list = far.cells[size_t(i * far.columns + j)];
         size_t kept = 0;
-        for (size_t k = 0; k < size; ++k) {
+        for (size_t k = 0; k < list.size(); ++k) {
             const uint32_t q = list[k];
             if (visited[q])
                 continue;
@@ -461,7 +410,7 @@ TourCandidate TravelTSPSolver::farSearch(uint32_t current, bool weighted, Filter
                 best = q;
             }
         }
-        far.end[cell] = far.begin[cell] + uint32_t(kept);
+        list.resize(kept);
     };
     const int64_t maxRing = std::max(far.columns, far.rows);
     for (int64_t k = 0; k <= maxRing; ++k) {

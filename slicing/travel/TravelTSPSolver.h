@@ -101,18 +101,13 @@ public:
     boost::dynamic_bitset<uint32_t> stepKinds;
     const ClipperLib::Path* points = nullptr; // not owned
     ClipperLib::IntPoint endPoint;
-    // The buckets in one block: bucket b (key bucketKeys[b], ascending) holds
-    // bucketEntries[bucketBegin[b], bucketEnd[b]), its points by x, then index; visited
-    // ones are dropped now and then.
+    // A bucket's points by x, then index; visited ones are dropped now and then.
     struct BucketEntry {
         int64_t x;
         int64_t y;
         uint32_t index;
     };
-    std::vector<uint32_t> bucketKeys;
-    std::vector<uint32_t> bucketBegin;
-    std::vector<uint32_t> bucketEnd;
-    std::vector<BucketEntry> bucketEntries;
+    std::unordered_map<uint32_t, std::vector<BucketEntry>> buckets;
     const TravelConf* settings = nullptr; // not owned
     std::unique_ptr<MoveGrid> grid;
 
@@ -134,12 +129,9 @@ private:
     void startTour();
 
     // All points in coarse cells (about four per cell), for the far-candidate choice.
-    // Cell c holds points[begin[c], end[c]), ascending.
     struct FarIndex {
         int64_t minX = 0, minY = 0, cell = 1, columns = 0, rows = 0;
-        std::vector<uint32_t> points;
-        std::vector<uint32_t> begin;
-        std::vector<uint32_t> end;
+        std::vector<std::vector<uint32_t>> cells;
     };
     void buildFarIndex();
     FarIndex far;
