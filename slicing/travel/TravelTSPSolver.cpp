@@ -117,13 +117,11 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
             const IntPoint& p = pts[i];
             bucketsPrunable = bucketsPrunable && std::llabs(p.X) < kPrunableCoordinate &&
                               std::llabs(p.Y) < kPrunableCoordinate;
-            buckets[bucketKey(p, conf->bucketSize)].push_back({p.X, p.Y, i});
+            buckets[bucketKey(p, conf->bucketSize)].push_back(i); // ascending
         }
         for (auto& entry : buckets)
-            std::sort(entry.second.begin(), entry.second.end(),
-                      [](const BucketEntry& a, const BucketEntry& b) {
-                          return a.x != b.x ? a.x < b.x : a.index < b.index;
-                      });
+            std::stable_sort(entry.second.begin(), entry.second.end(),
+                             [&pts](uint32_t a, uint32_t b) { return pts[a].X < pts[b].X; });
     }
     if (useGrid && n > 0) {
         auto g = std::make_unique<MoveGrid>();
@@ -192,34 +190,34 @@ bool TravelTSPSolver::eligible(uint32_t q, Filter filter) const
 TourCandidate TravelTSPSolver::bucketSearch(uint32_t current, Filter filter)
 {
     const IntPoint& p = (*points)[current];
-    std::vector<BucketEntry>& list = buckets[bucketKey(p, settings->bucketSize)];
+    std::vector<uint32_t>& list = buckets[bucketKey(p, settings->bucketSize)];
+    const Path& pts = *points;
     const bool chebyshev = settings->useChebyshevDistance;
     int32_t best = kNoPoint;
     int32_t bestCost = kNoCost;
     size_t skipped = 0;
-    auto consider = [&](const BucketEntry& e) {
-        const uint32_t q = e.index;
+    auto consider = [&](uint32_t q) {
         if (visited[q]) {
             ++skipped;
             return;
         }
         if (q == current || !eligible(q, filter))
             return;
-        const int32_t c = distanceCost(p.X - e.x, p.Y - e.y, chebyshev);
+        const int32_t c = distanceCost(p.X - pts[q].X, p.Y - pts[q].Y, chebyshev);
         if (c < bestCost || (c == bestCost && int32_t(q) < best)) {
             bestCost = c;
             best = int32_t(q);
         }
     };
     size_t right = size_t(std::lower_bound(list.begin(), list.end(), p.X,
-                                           [](const BucketEntry& e, int64_t x) {
-                                               return e.x < x;
+                                           [&pts](uint32_t q, int64_t x) {
+                                               return pts[q].X < x;
                                            }) -
                           list.begin());
     size_t left = right;
     while (true) {
-        const int64_t rightGap = right < list.size() ? list[right].x - p.X : -1;
-        const int64_t leftGap = left > 0 ? p.X - list[left - 1].x : -1;
+        const int64_t rightGap = right < list.size() ? pts[list[right]].X - p.X : -1;
+        const int64_t leftGap = left > 0 ? p.X - pts[list[left - 1]].X : -1;
         const bool canRight =
             rightGap >= 0 && (!bucketsPrunable || rightGap <= int64_t(bestCost));
         const bool canLeft = leftGap >= 0 && (!bucketsPrunable || leftGap <= int64_t(bestCost));
@@ -232,8 +230,7 @@ TourCandidate TravelTSPSolver::bucketSearch(uint32_t current, Filter filter)
     }
     // a visited point never comes back
     if (skipped > 4 + list.size() / 8)
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const BucketEntry& e) { return visited[e.index]; }),
+        list.erase(std::remove_if(list.begin(), list.end(), [&](uint32_t q) { return visited[q]; }),
                    list.end());
     return {best, bestCost};
 }

@@ -102,12 +102,7 @@ public:
     const ClipperLib::Path* points = nullptr; // not owned
     ClipperLib::IntPoint endPoint;
     // A bucket's points by x, then index; visited ones are dropped now and then.
-    struct BucketEntry {
-        int64_t x;
-        int64_t y;
-        uint32_t index;
-    };
-    std::unordered_map<uint32_t, std::vector<BucketEntry>> buckets;
+    std::unordered_map<uint32_t, std::vector<uint32_t>> buckets;
     const TravelConf* settings = nullptr; // not owned
     std::unique_ptr<MoveGrid> grid;
 
