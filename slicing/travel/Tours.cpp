@@ -282,32 +282,38 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
                 pairCount += path.size();
                 ++pathCount;
             }
+        // the first pass walks no tour: no pairs nor loop ends for it
+        const bool walked = !item.node.firstPass;
         Path points;
         points.reserve(pointCount);
         std::vector<TourPair> pairs;
-        pairs.reserve(pairCount);
         std::vector<uint32_t> loopEnds;
-        loopEnds.reserve(pathCount);
+        if (walked) {
+            pairs.reserve(pairCount);
+            loopEnds.reserve(pathCount);
+        }
         for (const Path& path : group.paths) {
             if (path.empty())
                 continue;
             const uint32_t b = uint32_t(points.size()), n = uint32_t(path.size());
+            points.insert(points.end(), path.begin(), path.end());
+            if (!walked)
+                continue;
             if (n >= 2)
                 for (uint32_t k = 1; k < n; ++k)
                     pairs.emplace_back(b + k - 1, b + k);
-            points.insert(points.end(), path.begin(), path.end());
             pairs.emplace_back(b + n - 1, b);
             loopEnds.push_back(b + n - 1);
         }
         points.push_back(position);
         TravelTSPSolver solver(points);
-        // the first pass walks no tour: it needs the settings' checks only
-        if (item.node.firstPass)
+        // nor a solver set-up: it needs the settings' checks only
+        if (!walked)
             TravelTSPSolver::checkSettings(&conf);
         else
             solver.setup(points, pairs, &conf);
         solver.endPoint = position; // stays there unless the tour is walked
-        if (!item.node.firstPass)
+        if (walked)
             solver.closedLoopTour(uint32_t(points.size() - 1), loopEnds);
         if (debug)
             solver.writeTourSVG(picture, 64, 25, true, true, nullptr, nullptr, nullptr);
@@ -318,7 +324,7 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
         TravelTSP& record = tours.back();
         fillRecord(record, points, solver, end, true, conf, phase, level, selection,
                    std::move(move), c, item.slice);
-        if (!pairs.empty())
+        if (pathCount > 0) // a group with pairs
             recordCurrentTool(item, c);
         if (!item.node.firstPass) {
             finishTour(record, conf, c, c.islandRegion);
@@ -378,26 +384,29 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
             pointCount += path.size();
             pairCount += path.size() - 1;
         }
+    const bool walked = !item.node.firstPass;
     Path points;
     points.reserve(pointCount);
     std::vector<TourPair> pairs;
-    pairs.reserve(pairCount);
+    if (walked)
+        pairs.reserve(pairCount);
     for (const Path& path : group->paths) {
         if (path.empty())
             continue;
         const uint32_t b = uint32_t(points.size());
-        for (uint32_t k = 1; k < path.size(); ++k)
-            pairs.emplace_back(b + k - 1, b + k);
+        if (walked)
+            for (uint32_t k = 1; k < path.size(); ++k)
+                pairs.emplace_back(b + k - 1, b + k);
         points.insert(points.end(), path.begin(), path.end());
     }
     points.push_back(position);
     TravelTSPSolver solver(points);
-    if (item.node.firstPass)
+    if (!walked)
         TravelTSPSolver::checkSettings(&conf);
     else
         solver.setup(points, pairs, &conf);
     solver.endPoint = position;
-    if (!item.node.firstPass)
+    if (walked)
         solver.openPathTour(uint32_t(points.size() - 1));
     if (debug)
         solver.writeTourSVG(picture, 64, 25, true, true, nullptr, nullptr, nullptr);
