@@ -120,7 +120,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             const ClipperLib::IntPoint& b = T.points[static_cast<size_t>(T.order[s + 1])];
             setRetraction(T, s, false);
             if (testBit(T.stepKinds, s)) {
-                text += writeExtrudingMove(g, a, b, *x, T, s);
+                appendExtrudingMove(text, g, a, b, *x, T, s);
             } else {
                 // only the tower's first travel retracts
                 const bool retract = k == 0 && s == 0;
@@ -225,7 +225,7 @@ bool pathSet(EmissionContext& c, TravelOrderItem* item, TravelTSP* p, GCodeExtru
             const ClipperLib::IntPoint& a = p->points[static_cast<size_t>(p->order[s])];
             const ClipperLib::IntPoint& b = p->points[static_cast<size_t>(p->order[s + 1])];
             if (testBit(p->stepKinds, s)) {
-                text += writeExtrudingMove(g, a, b, *x, *p, s);
+                appendExtrudingMove(text, g, a, b, *x, *p, s);
                 continue;
             }
             bool retract = retractionOf(*p, s);
@@ -467,7 +467,7 @@ std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOr
                     const ClipperLib::IntPoint& a = P.points[static_cast<size_t>(P.order[s])];
                     const ClipperLib::IntPoint& b = P.points[static_cast<size_t>(P.order[s + 1])];
                     if (testBit(P.stepKinds, s)) {
-                        text += writeExtrudingMove(g, a, b, *x, P, s);
+                        appendExtrudingMove(text, g, a, b, *x, P, s);
                         continue;
                     }
                     bool force = false;

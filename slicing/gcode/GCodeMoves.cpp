@@ -500,14 +500,27 @@ std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t k, GCod
 std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPoint& to,
                                GCodeExtruder& e, const TravelTSP& paths, size_t k)
 {
+    std::string out;
+    appendExtrudingMove(out, g, from, to, e, paths, k);
+    return out;
+}
+
+void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
+                         const IntPoint& to, GCodeExtruder& e, const TravelTSP& paths, size_t k)
+{
     const std::string T1 = temperatureChange(g, e);
     const std::string T0 = restoreBeforeToolChange(g, e);
     const std::string T2 = T0 + toolChange(g, e, false);
     const std::string D = writeFromToRetract(g, paths, e, k);
     bool done = false;
     const std::string C = cutAtDistance(g, paths, k, e, done);
-    if (done)
-        return T2 + T1 + D + C;
+    if (done) {
+        out += T2;
+        out += T1;
+        out += D;
+        out += C;
+        return;
+    }
     const double L = lengthMm(from, to);
     if (!g.noStatistics)
         e.writeXYDistance += L;
@@ -517,9 +530,6 @@ std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPo
     const bool newFeedRate = g.state.feedRate != speed;
     if (newFeedRate)
         g.state.feedRate = static_cast<int32_t>(speed);
-    std::string out;
-    // one block for the line: "G1 F.. X.. Y.. E.." is some 40 characters
-    out.reserve(T2.size() + T1.size() + D.size() + 64);
     out += T2;
     out += T1;
     out += D;
@@ -527,5 +537,4 @@ std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPo
     out += " E";
     appendFixed(out, toolE(g), g.EPrecision);
     out += '\n';
-    return out;
 }

@@ -46,3 +46,7 @@ std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t step,
 std::string writeExtrudingMove(SliceGCodes& g, const ClipperLib::IntPoint& from,
                                const ClipperLib::IntPoint& to, GCodeExtruder& extruder,
                                const TravelTSP& paths, size_t step);
+// The same text, appended to `out`.
+void appendExtrudingMove(std::string& out, SliceGCodes& g, const ClipperLib::IntPoint& from,
+                         const ClipperLib::IntPoint& to, GCodeExtruder& extruder,
+                         const TravelTSP& paths, size_t step);

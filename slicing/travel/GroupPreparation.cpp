@@ -280,15 +280,21 @@ void computeRetractions(const Paths& boundary, const TravelConf& conf, TravelTSP
             index.query({minX, minY, maxX, maxY}, near);
             for (size_t r = 0; r < near.size() && !crosses; ++r) {
                 const Path& path = region[near[r]];
+                if (path.empty())
+                    continue;
+                // each vertex's normal offset once: it is the next edge's start
+                int64_t a = dotN(path.back());
                 for (size_t v = 0; v < path.size() && !crosses; ++v) {
-                    const IntPoint& prev = path[v == 0 ? path.size() - 1 : v - 1];
                     const IntPoint& cur = path[v];
-                    const int64_t a = dotN(prev), bb = dotN(cur);
-                    if (!((a < c && c < bb) || (bb < c && c < a)))
-                        continue;
-                    const int64_t t = (dotU(cur) - dotU(prev)) * (c - a) / (bb - a) + dotU(prev);
-                    if (s1 < t && t < s2)
-                        crosses = true;
+                    const int64_t bb = dotN(cur);
+                    if ((a < c && c < bb) || (bb < c && c < a)) {
+                        const IntPoint& prev = path[v == 0 ? path.size() - 1 : v - 1];
+                        const int64_t t =
+                            (dotU(cur) - dotU(prev)) * (c - a) / (bb - a) + dotU(prev);
+                        if (s1 < t && t < s2)
+                            crosses = true;
+                    }
+                    a = bb;
                 }
             }
             bits[k] = crosses;

@@ -154,13 +154,13 @@ void becomeLastTour(TravelComputation& c, TravelTSP& record, TravelOrderItem& ph
     }
 }
 
-void fillRecord(TravelTSP& record, const Path& points, TravelTSPSolver& solver,
+void fillRecord(TravelTSP& record, Path& points, TravelTSPSolver& solver,
                 const IntPoint& end, bool loops, const TravelConf& conf, TravelOrderItem& phase,
                 uint32_t level, ExtruderSelection* selection,
                 std::unique_ptr<ClosedPathWithOffset> move, const TravelComputation& c,
                 SliceLayer* slice)
 {
-    record.points = points;
+    record.points = std::move(points); // the solver is done with them
     record.order = std::move(solver.order);
     record.order.shrink_to_fit(); // kept until the file is written
     record.stepKinds = solver.stepKinds;
@@ -274,25 +274,46 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
         std::unique_ptr<ClosedPathWithOffset> move;
         position = helicoidalChange(item, position, c, conf, move);
 
+        // the record keeps the points: they are made at their size
+        size_t pointCount = 1, pathCount = 0, pairCount = 0;
+        for (const Path& path : group.paths)
+            if (!path.empty()) {
+                pointCount += path.size();
+                pairCount += path.size();
+                ++pathCount;
+            }
+        // the first pass walks no tour: no pairs nor loop ends for it
+        const bool walked = !item.node.firstPass;
         Path points;
+        points.reserve(pointCount);
         std::vector<TourPair> pairs;
         std::vector<uint32_t> loopEnds;
+        if (walked) {
+            pairs.reserve(pairCount);
+            loopEnds.reserve(pathCount);
+        }
         for (const Path& path : group.paths) {
             if (path.empty())
                 continue;
             const uint32_t b = uint32_t(points.size()), n = uint32_t(path.size());
+            points.insert(points.end(), path.begin(), path.end());
+            if (!walked)
+                continue;
             if (n >= 2)
                 for (uint32_t k = 1; k < n; ++k)
                     pairs.emplace_back(b + k - 1, b + k);
-            points.insert(points.end(), path.begin(), path.end());
             pairs.emplace_back(b + n - 1, b);
             loopEnds.push_back(b + n - 1);
         }
         points.push_back(position);
         TravelTSPSolver solver(points);
-        solver.setup(points, pairs, &conf);
+        // nor a solver set-up: it needs the settings' checks only
+        if (!walked)
+            TravelTSPSolver::checkSettings(&conf);
+        else
+            solver.setup(points, pairs, &conf);
         solver.endPoint = position; // stays there unless the tour is walked
-        if (!item.node.firstPass)
+        if (walked)
             solver.closedLoopTour(uint32_t(points.size() - 1), loopEnds);
         if (debug)
             solver.writeTourSVG(picture, 64, 25, true, true, nullptr, nullptr, nullptr);
@@ -303,7 +324,7 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
         TravelTSP& record = tours.back();
         fillRecord(record, points, solver, end, true, conf, phase, level, selection,
                    std::move(move), c, item.slice);
-        if (!pairs.empty())
+        if (pathCount > 0) // a group with pairs
             recordCurrentTool(item, c);
         if (!item.node.firstPass) {
             finishTour(record, conf, c, c.islandRegion);
@@ -357,21 +378,35 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     std::unique_ptr<ClosedPathWithOffset> move;
     const IntPoint position = helicoidalChange(item, start, c, conf, move);
 
+    size_t pointCount = 1, pairCount = 0;
+    for (const Path& path : group->paths)
+        if (!path.empty()) {
+            pointCount += path.size();
+            pairCount += path.size() - 1;
+        }
+    const bool walked = !item.node.firstPass;
     Path points;
+    points.reserve(pointCount);
     std::vector<TourPair> pairs;
+    if (walked)
+        pairs.reserve(pairCount);
     for (const Path& path : group->paths) {
         if (path.empty())
             continue;
         const uint32_t b = uint32_t(points.size());
-        for (uint32_t k = 1; k < path.size(); ++k)
-            pairs.emplace_back(b + k - 1, b + k);
+        if (walked)
+            for (uint32_t k = 1; k < path.size(); ++k)
+                pairs.emplace_back(b + k - 1, b + k);
         points.insert(points.end(), path.begin(), path.end());
     }
     points.push_back(position);
     TravelTSPSolver solver(points);
-    solver.setup(points, pairs, &conf);
+    if (!walked)
+        TravelTSPSolver::checkSettings(&conf);
+    else
+        solver.setup(points, pairs, &conf);
     solver.endPoint = position;
-    if (!item.node.firstPass)
+    if (walked)
         solver.openPathTour(uint32_t(points.size() - 1));
     if (debug)
         solver.writeTourSVG(picture, 64, 25, true, true, nullptr, nullptr, nullptr);

@@ -302,15 +302,17 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
     size_t layers = 0;
     for (const SliceTable& table : tables)
         layers = std::max(layers, size_t(table.size()));
-    // the first pass plans no retractions: no unions for it
-    RegionPipeline ahead(tables, raft, layers, pass.previousRegion, !pass.firstPass,
-                         regionsAhead(tables));
+    // The first pass tests no retractions of the slices' own tours, and what it finds for
+    // the towers' tours is not kept: it needs no regions.
+    const bool regions = !pass.firstPass;
+    RegionPipeline ahead(tables, raft, regions ? layers : 0, pass.previousRegion, regions,
+                         regions && regionsAhead(tables));
     std::vector<SupportBandCache> bands; // the layers the planner makes itself
     for (uint32_t L = 0;; ++L) {
         ClipperLib::Paths layerRegion;
         ClipperLib::Paths withBelow;
         bool united = false;
-        if (!ahead.take(L, layerRegion, withBelow, united))
+        if (regions && !ahead.take(L, layerRegion, withBelow, united))
             layerRegion = continuousLayerRegion(tables, L, raft, bands);
         // the union stands for the layer's region and the pending one while that is kept
         pass.pendingUnion = united ? &withBelow : nullptr;
@@ -343,7 +345,10 @@ void planSequentialSlice(TravelPass& pass, SliceLayer& s, uint32_t L, uint32_t g
                                  : (band ? SliceTravelKind::BandSlice : SliceTravelKind::Slice),
                             &pass.extruderBlocks);
     WipeTowerUse plannerMap;
-    ClipperLib::Paths layerRegion = sliceRegion(s, &pass.supportBands);
+    // as in the continuous stage, the first pass needs no region
+    ClipperLib::Paths layerRegion;
+    if (!pass.firstPass)
+        layerRegion = sliceRegion(s, &pass.supportBands);
     planSlice(pass, s, g, raft, layerRegion, plannerMap, tag);
     pass.previousRegion = std::move(layerRegion);
 }

@@ -41,15 +41,39 @@ TravelTSPSolver::TravelTSPSolver(const Path& pts) : points(&pts) {}
 
 TravelTSPSolver::~TravelTSPSolver() = default;
 
+namespace {
+
+int32_t distanceCost(int64_t dx, int64_t dy, bool chebyshev)
+{
+    if (chebyshev)
+        return int32_t(std::max(std::llabs(dx), std::llabs(dy)));
+    return int32_t(int64_t(std::sqrt(double(dx * dx + dy * dy))));
+}
+
+// Below this every squared distance is exact in a double, so a cost is at least |dx|.
+constexpr int64_t kPrunableCoordinate = int64_t(1) << 25;
+
+} // namespace
+
 int32_t TravelTSPSolver::cost(uint32_t a, uint32_t b) const
 {
     const IntPoint& p = (*points)[a];
     const IntPoint& q = (*points)[b];
-    const int64_t dx = p.X - q.X;
-    const int64_t dy = p.Y - q.Y;
-    if (settings && settings->useChebyshevDistance)
-        return int32_t(std::max(std::llabs(dx), std::llabs(dy)));
-    return int32_t(int64_t(std::sqrt(double(dx * dx + dy * dy))));
+    return distanceCost(p.X - q.X, p.Y - q.Y, settings && settings->useChebyshevDistance);
+}
+
+TravelTSPSolver::MatrixUse TravelTSPSolver::checkSettings(const TravelConf* conf)
+{
+    MatrixUse use{conf && conf->useLocalMoveMatrix, conf && conf->useGridMoveMatrix};
+    if (use.buckets && conf->bucketSize == 0) {
+        std::cout << "setup" << " Error : bucketSize is 0 " << std::endl;
+        use.buckets = false;
+    }
+    if (use.grid && conf->gridGranularity == 0) {
+        std::cout << "setup" << " Error : gridGranularity is 0 " << std::endl;
+        use.grid = false;
+    }
+    return use;
 }
 
 void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
@@ -83,20 +107,21 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
             partners[filled[pair.second]++] = {pair.first, c};
         }
 
-    useBuckets = conf && conf->useLocalMoveMatrix;
-    useGrid = conf && conf->useGridMoveMatrix;
-    if (useBuckets && conf->bucketSize == 0) {
-        std::cout << "setup" << " Error : bucketSize is 0 " << std::endl;
-        useBuckets = false;
-    }
-    if (useGrid && conf->gridGranularity == 0) {
-        std::cout << "setup" << " Error : gridGranularity is 0 " << std::endl;
-        useGrid = false;
-    }
+    const MatrixUse use = checkSettings(conf);
+    useBuckets = use.buckets;
+    useGrid = use.grid;
     if (useBuckets) {
         buckets.max_load_factor(1.0f);
-        for (uint32_t i = 0; i < n; ++i)
-            buckets[bucketKey(pts[i], conf->bucketSize)].push_back(i); // ascending already
+        bucketsPrunable = true;
+        for (uint32_t i = 0; i < n; ++i) {
+            const IntPoint& p = pts[i];
+            bucketsPrunable = bucketsPrunable && std::llabs(p.X) < kPrunableCoordinate &&
+                              std::llabs(p.Y) < kPrunableCoordinate;
+            buckets[bucketKey(p, conf->bucketSize)].push_back(i); // ascending
+        }
+        for (auto& entry : buckets)
+            std::stable_sort(entry.second.begin(), entry.second.end(),
+                             [&pts](uint32_t a, uint32_t b) { return pts[a].X < pts[b].X; });
     }
     if (useGrid && n > 0) {
         auto g = std::make_unique<MoveGrid>();
@@ -159,26 +184,54 @@ bool TravelTSPSolver::eligible(uint32_t q, Filter filter) const
     return filter == Filter::None || unvisitedPartners[q] <= 1;
 }
 
+// The choice of a scan of the bucket in index order (cheapest cost, the lowest index on
+// equal cost), walking out from the current x both ways: a point further off in x than
+// the best cost found cannot beat it.
 TourCandidate TravelTSPSolver::bucketSearch(uint32_t current, Filter filter)
 {
-    std::vector<uint32_t>& list = buckets[bucketKey((*points)[current], settings->bucketSize)];
+    const IntPoint& p = (*points)[current];
+    std::vector<uint32_t>& list = buckets[bucketKey(p, settings->bucketSize)];
+    const Path& pts = *points;
+    const bool chebyshev = settings->useChebyshevDistance;
     int32_t best = kNoPoint;
     int32_t bestCost = kNoCost;
-    size_t kept = 0;
-    for (size_t k = 0; k < list.size(); ++k) {
-        const uint32_t q = list[k];
-        if (visited[q])
-            continue; // dropped: a visited point never comes back
-        list[kept++] = q;
+    size_t skipped = 0;
+    auto consider = [&](uint32_t q) {
+        if (visited[q]) {
+            ++skipped;
+            return;
+        }
         if (q == current || !eligible(q, filter))
-            continue;
-        const int32_t c = cost(current, q);
-        if (c < bestCost) {
+            return;
+        const int32_t c = distanceCost(p.X - pts[q].X, p.Y - pts[q].Y, chebyshev);
+        if (c < bestCost || (c == bestCost && int32_t(q) < best)) {
             bestCost = c;
             best = int32_t(q);
         }
+    };
+    size_t right = size_t(std::lower_bound(list.begin(), list.end(), p.X,
+                                           [&pts](uint32_t q, int64_t x) {
+                                               return pts[q].X < x;
+                                           }) -
+                          list.begin());
+    size_t left = right;
+    while (true) {
+        const int64_t rightGap = right < list.size() ? pts[list[right]].X - p.X : -1;
+        const int64_t leftGap = left > 0 ? p.X - pts[list[left - 1]].X : -1;
+        const bool canRight =
+            rightGap >= 0 && (!bucketsPrunable || rightGap <= int64_t(bestCost));
+        const bool canLeft = leftGap >= 0 && (!bucketsPrunable || leftGap <= int64_t(bestCost));
+        if (canRight && (!canLeft || rightGap <= leftGap))
+            consider(list[right++]);
+        else if (canLeft)
+            consider(list[--left]);
+        else
+            break;
     }
-    list.resize(kept);
+    // a visited point never comes back
+    if (skipped > 4 + list.size() / 8)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](uint32_t q) { return visited[q]; }),
+                   list.end());
     return {best, bestCost};
 }
 

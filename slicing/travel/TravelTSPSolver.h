@@ -54,6 +54,12 @@ public:
     // structure off for this solver (one "setup" error line).
     void setup(const ClipperLib::Path& points, const std::vector<TourPair>& pairs,
                const TravelConf* settings);
+    // The matrices `setup` would use, with its error lines; for a solver that walks no tour.
+    struct MatrixUse {
+        bool buckets;
+        bool grid;
+    };
+    static MatrixUse checkSettings(const TravelConf* settings);
     // Closed loops: `loopEnds` lists the last vertex of every loop, ascending.
     void closedLoopTour(uint32_t start, const std::vector<uint32_t>& loopEnds);
     // Open paths, with the follow-direction preference.
@@ -95,6 +101,7 @@ public:
     boost::dynamic_bitset<uint32_t> stepKinds;
     const ClipperLib::Path* points = nullptr; // not owned
     ClipperLib::IntPoint endPoint;
+    // A bucket's points by x, then index; visited ones are dropped now and then.
     std::unordered_map<uint32_t, std::vector<uint32_t>> buckets;
     const TravelConf* settings = nullptr; // not owned
     std::unique_ptr<MoveGrid> grid;
@@ -126,6 +133,8 @@ private:
 
     bool useBuckets = false;
     bool useGrid = false;
+    // every coordinate small enough that a cost is never below the x distance
+    bool bucketsPrunable = false;
     uint64_t bucketDivisor = 1;
     boost::dynamic_bitset<uint32_t> unvisited;
     size_t unvisitedCount = 0;

@@ -349,3 +349,53 @@ TEST(TravelTSPSolverTest, FarChoiceEqualsThePlainScan)
         EXPECT_EQ(solver.order, expected) << "round " << round;
     }
 }
+
+// The bucket choice equals the plain scan of the bucket in index order: the cheapest
+// unvisited point of the current point's bucket, the lowest index on equal cost, as the
+// visited set grows. Lattice points make ties; a few points far off share bucket keys.
+TEST(TravelTSPSolverTest, BucketChoiceEqualsThePlainScan)
+{
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> lattice(-12, 12);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TravelConf conf;
+        conf.bucketSize = round % 2 ? 5000 : 20000;
+        conf.useChebyshevDistance = round % 3 == 2;
+        Path points;
+        const int n = 40 + round * 15;
+        for (int i = 0; i < n; ++i)
+            points.push_back({lattice(rng) * 600, lattice(rng) * (round % 4 == 0 ? 0 : 450)});
+        // qx 4096 buckets further share the keys of qx 0
+        for (int i = 0; i < 6; ++i)
+            points.push_back({4096 * int64_t(conf.bucketSize) + lattice(rng) * 300,
+                              lattice(rng) * 300});
+        if (round % 6 == 5) // too far for the x bound: every bucket point is weighed
+            points.push_back({int64_t(1) << 26, 0});
+        TravelTSPSolver solver(points);
+        solver.setup(points, {}, &conf);
+        solver.visited.resize(points.size());
+        std::vector<uint32_t> shuffled(points.size());
+        for (uint32_t i = 0; i < shuffled.size(); ++i)
+            shuffled[i] = i;
+        std::shuffle(shuffled.begin(), shuffled.end(), rng);
+        for (uint32_t current : shuffled) {
+            const uint32_t key = bucketKey(points[current], conf.bucketSize);
+            int32_t best = -1, bestCost = TravelTSPSolver::kNoCost;
+            for (uint32_t q = 0; q < points.size(); ++q) {
+                if (q == current || solver.visited[q] ||
+                    bucketKey(points[q], conf.bucketSize) != key)
+                    continue;
+                const int32_t c = solver.cost(current, q);
+                if (c < bestCost) {
+                    bestCost = c;
+                    best = int32_t(q);
+                }
+            }
+            const TourCandidate found = solver.nearestInBucket(current);
+            ASSERT_EQ(found.first, best) << "from " << current;
+            ASSERT_EQ(found.second, bestCost) << "from " << current;
+            solver.visited[current] = true;
+        }
+    }
+}
