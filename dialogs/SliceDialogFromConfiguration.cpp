@@ -16,6 +16,7 @@
 #include <QTextEdit>
 
 #include "dialogs/BrimDialog.h"
+#include "dialogs/FormWidgets.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -47,18 +48,6 @@ void setFlag(QCheckBox* box, bool on) { box->setCheckState(on ? Qt::Checked : Qt
 
 // A fan value (0 to 256) as the percentage the form shows beside it.
 QString fanPercentage(int32_t value) { return g6(double(value) * 100.0 / 256.0); }
-
-// The form's own widgets, depth first; the windows on it (sub-dialogs, range copies) and
-// their children are left out.
-void collectFormWidgets(QWidget* parent, std::vector<QWidget*>& out)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow())
-            continue;
-        out.push_back(child);
-        collectFormWidgets(child, out);
-    }
-}
 
 // The signals of the form window and of its own widgets, held back while the result lives.
 std::vector<QSignalBlocker> holdFormSignals(QWidget* window)

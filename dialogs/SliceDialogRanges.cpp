@@ -21,6 +21,7 @@
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/FormCopy.h"
+#include "dialogs/FormWidgets.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -201,17 +202,6 @@ namespace {
 
 QString g6(double value) { return QString::number(value, 'g', 6); }
 
-// The form's own widgets: the sub-dialogs and range windows on it are windows, left out.
-void formWidgets(QWidget* parent, std::vector<QWidget*>& out)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow())
-            continue;
-        out.push_back(child);
-        formWidgets(child, out);
-    }
-}
-
 // Every group of values but the print mode, in the order of a store.
 void copyRangeValues(const Ui_slice& from, Ui_slice& to, bool printMode)
 {
@@ -257,7 +247,7 @@ void SliceMeshEntry::loadLayerRangeToUI(int i, SliceDialog* dialog)
     QTableWidget* table = u.InsetsExtrusionWidths;
     {
         std::vector<QWidget*> widgets;
-        formWidgets(form.window, widgets);
+        collectFormWidgets(form.window, widgets);
         std::vector<QSignalBlocker> blocked;
         blocked.reserve(widgets.size() + 6);
         blocked.emplace_back(form.window);
