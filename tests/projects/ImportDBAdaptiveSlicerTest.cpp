@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "adaptive/AdaptiveProfileTable.h"
@@ -328,6 +329,8 @@ TEST_F(ImportDBAdaptiveSlicerTest, TheChooserIsReadOnlyImportTakesTheSelectedRow
     EXPECT_NE(chooser->printerConfTable->hostFlags & TableHost::ReadOnly, 0);
     EXPECT_NE(chooser->adaptiveProfileTable->menuFlags & 2, 0);
     EXPECT_EQ(chooser->adaptiveProfileTable->editTriggers(), QAbstractItemView::NoEditTriggers);
+    saveWindowPng(chooser, "import-adaptive-chooser-ranges");
+    chooser->ui.tabWidget->setCurrentWidget(chooser->ui.tabProfile);
     saveWindowPng(chooser, "import-adaptive-chooser");
 
     // a second import of the kind raises the first one
