@@ -31,7 +31,8 @@ public:
     virtual QDialog* chooserWindow() const = 0;
 
 public slots:
-    // The buttons: the operation with (false, false, true); 0 closes the chooser.
+    // The buttons: the operation with (false, false, true); 0 closes the chooser (a kind
+    // may keep it open after a single import).
     virtual void accept();
     void acceptBundle();
     void acceptPrinter();
