@@ -43,7 +43,7 @@ public:
     ~AdaptiveSliceDialog() override;
 
     bool modified = false;
-    bool readOnly = false;
+    bool readOnly = false;  // before createSliceDialog: its loads then store no default choice
     PrinterTable* printerTable = nullptr;        // children of the "Profile" tab
     PrinterConfTable* printerConfTable = nullptr;
     AdaptiveProfileTable* adaptiveProfileTable = nullptr;

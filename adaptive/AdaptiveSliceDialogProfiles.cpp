@@ -160,6 +160,9 @@ void AdaptiveSliceDialog::onLoadProfile()
     QCryptographicHash hash(QCryptographicHash::Sha1);
     if (Profile_Load(*database, profile.value(0).toULongLong(), hash, true) != 0)
         return;
+    // a read-only dialog shows another file: its choice is not that file's default
+    if (readOnly)
+        return;
     database->transaction();
     if (DAODefaultProfile::SaveDefaultProfile_PrinterAdaptativeSlice(printerTable, printerConfTable,
                                                                      adaptiveProfileTable, database)

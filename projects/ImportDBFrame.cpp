@@ -93,13 +93,18 @@ bool ImportDBFrame::openFile(const QString& fileName)
 
 void ImportDBFrame::dressChooser(QDialog* window, const QString& titleStart, const QString& fileName)
 {
+    window->setWindowTitle(titleStart + fileName + QStringLiteral("[*]"));
+    dressButtons(window, "pushButtonSlice", "verticalLayout_3");
+}
+
+void ImportDBFrame::dressButtons(QDialog* window, const char* importName, const char* layoutName)
+{
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("SaveProfile"));
-    auto* import = window->findChild<QPushButton*>(QStringLiteral("pushButtonSlice"));
+    auto* import = window->findChild<QPushButton*>(QString::fromLatin1(importName));
     if (cancel != nullptr)
         cancel->disconnect();
     if (import != nullptr)
         import->disconnect();
-    window->setWindowTitle(titleStart + fileName + QStringLiteral("[*]"));
     if (cancel != nullptr) {
         cancel->setText(tr("Cancel"));
         cancel->setToolTip(tr("Cancel"));
@@ -114,7 +119,7 @@ void ImportDBFrame::dressChooser(QDialog* window, const QString& titleStart, con
     importFromBundleButton->setObjectName(QStringLiteral("importFromBundleButton"));
     importFromPrinterButton = new QPushButton(tr("Import from Printer"), window);
     importFromPrinterButton->setObjectName(QStringLiteral("importFromPrinterButton"));
-    if (auto* box = window->findChild<QBoxLayout*>(QStringLiteral("verticalLayout_3"))) {
+    if (auto* box = window->findChild<QBoxLayout*>(QString::fromLatin1(layoutName))) {
         box->addWidget(importFromBundleButton);
         box->addWidget(importFromPrinterButton);
     }

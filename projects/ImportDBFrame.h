@@ -31,8 +31,9 @@ public:
     virtual QDialog* chooserWindow() const = 0;
 
 public slots:
-    // The buttons: the operation with (false, false, true); 0 closes the chooser.
-    void accept();
+    // The buttons: the operation with (false, false, true); 0 closes the chooser (a kind
+    // may keep it open after a single import).
+    virtual void accept();
     void acceptBundle();
     void acceptPrinter();
     void reject();
@@ -83,6 +84,9 @@ protected:
     // The chooser's buttons and title ("[*]" after the file name), its close as Cancel; the
     // import is from now on the open one of its kind.
     void dressChooser(QDialog* window, const QString& titleStart, const QString& fileName);
+    // The same without the title, for a chooser whose import button is `importName` and
+    // whose added buttons go into the layout `layoutName`.
+    void dressButtons(QDialog* window, const char* importName, const char* layoutName);
     virtual void deleteChooser() = 0;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -597,16 +597,17 @@ TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)
     struct Row {
         Operation op;
         const char* caption;
-        const char* importer;
-        const char* chooserTitle;  // the import's own window, null: it has none yet
+        const char* importer;      // its connection's name
+        const char* chooserTitle;  // the import's own window
+        bool fileInTitle;          // the chosen file and "[*]" follow; else the dialog's own title
     };
     const Row rows[] = {
         {&ProfileExchange::ImportDBQuickSlicerProfile, "Import QuickSlicer Profile - Please choose a DB",
-         "Import QuickSlicer Profile", "Quick Slicer - read only mode: "},
+         "Import QuickSlicer Profile", "Quick Slicer - read only mode: ", true},
         {&ProfileExchange::ImportDBSlicerProfile, "Import Slicer Profile - Please choose a DB", "Import Slicer Profile",
-         "Detailed Slicer - read only mode: "},
+         "Detailed Slicer - read only mode: ", true},
         {&ProfileExchange::ImportDBAdaptiveSlicerProfile, "Import Adaptive Slicer Profile - Please choose a DB",
-         "ImportDBAdaptiveSlicer", nullptr},
+         "Import AdaptiveSlicer Profile", "Adaptive Slicer - read only mode[*]", false},
     };
     const QString file = fileIn("source.db");
     ASSERT_TRUE(QFile::copy(templateFile, file));
@@ -620,18 +621,14 @@ TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)
             EXPECT_EQ(out.text().find(row.importer), std::string::npos);
             EXPECT_FALSE(QSqlDatabase::contains(row.importer));
         }
-        CoutCapture out;
         EXPECT_EQ(run(row.op, file, row.caption, {}), 0);
         processEventsFor(50);
-        if (row.chooserTitle == nullptr) {
-            EXPECT_NE(out.text().find(row.importer), std::string::npos);
-            continue;
-        }
         // the import runs on its own: its chooser is open on the file
         EXPECT_TRUE(QSqlDatabase::contains(row.importer));
+        const QString title = row.fileInTitle ? row.chooserTitle + file + "[*]" : QString(row.chooserTitle);
         QWidget* chooser = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == row.chooserTitle + file + "[*]")
+            if (w->isVisible() && w->windowTitle() == title)
                 chooser = w;
         ASSERT_NE(chooser, nullptr);
         chooser->close();
