@@ -9,7 +9,9 @@
 #include <QMessageBox>
 #include <QSqlTableModel>
 
+#include "dialogs/ProfileExchange.h"
 #include "tables/TableFrame.h"
+#include "viewer/OgreViewer.h"
 
 namespace {
 
@@ -66,9 +68,7 @@ void AdaptiveProfileTable::ShowContextMenu(const QPoint& pos)
     if (chosen == deleteAction) {
         DeleteEntry(false, false);
     } else if (chosen == importAction) {
-        // MISSING: the adaptive profile import picker (importAdaptiveSlicerProfileDB on
-        // ProfileExchange) is not built yet; the entry does nothing until it is.
-        TableFrame::trace(QStringLiteral("ShowContextMenu Import Profile is not available yet"));
+        ProfileExchange::instance().ImportDBAdaptiveSlicerProfile(qobject_cast<OgreViewer*>(importParent));
     } else {
         TableFrame::trace(QStringLiteral("ShowContextMenu No matched menu entry, probable error "));
     }

@@ -12,6 +12,7 @@
 #include "adaptive/AdaptiveTestFixture.h"
 #include "adaptive/SetFirstLayerToAdaptive.h"
 #include "adaptive/SetQuickSlicerToAdaptive.h"
+#include "dialogs/ProfileExchange.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "projects/StoredQuickProfile.h"
 #include "tables/ProfileTables.h"
@@ -116,6 +117,29 @@ TEST_F(AdaptiveProfileTableTest, DeleteAsksOncePerRowFromTheHighestDown)
     table()->DeleteEntry(false, true);
     EXPECT_TRUE(none.boxes.empty());
     EXPECT_EQ(storedProfiles(), 297);
+}
+
+// Records the adaptive import picker's calls instead of asking for a file.
+class AdaptivePickerDouble : public ProfileExchange {
+public:
+    AdaptivePickerDouble() { ProfileExchange::setInstance(this); }
+    ~AdaptivePickerDouble() override { ProfileExchange::setInstance(nullptr); }
+    int ImportDBAdaptiveSlicerProfile(OgreViewer* v) override
+    {
+        viewers.push_back(v);
+        return 0;
+    }
+    std::vector<OgreViewer*> viewers;
+};
+
+TEST_F(AdaptiveProfileTableTest, ImportProfileOpensTheAdaptivePickerOnTheDialogsViewer)
+{
+    dialog->show();
+    AdaptivePickerDouble picker;
+    popup::withMenu([&] { table()->ShowContextMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Import Profile");
+    EXPECT_EQ(picker.viewers, std::vector<OgreViewer*>{viewer});
+    popup::withMenu([&] { table()->ShowContextMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Delete Entry");
+    EXPECT_EQ(picker.viewers.size(), 1u);
 }
 
 TEST_F(AdaptiveProfileTableTest, MenuEntriesAndTheReadOnlyFlag)
