@@ -454,18 +454,8 @@ int ImportDBAdaptiveSlicer::importSingleProfileFromDB(bool createPrinter, bool c
     const QSqlRecord printer = chooser->printerTable->getSelectedRecord();
     const QSqlRecord bundle = chooser->printerConfTable->getSelectedRecord();
     const QSqlRecord profile = chooser->adaptiveProfileTable->getSelectedRecord();
-    if (createPrinter && printer.isEmpty()) {
-        importIssue("Please select the printer to be imported");
+    if (!selectionComplete(printer, bundle, profile, createPrinter, createBundle))
         return -1;
-    }
-    if (createBundle && bundle.isEmpty()) {
-        importIssue("Please select the bundle to be imported");
-        return -1;
-    }
-    if (profile.isEmpty()) {
-        importIssue("Please select the profile to be imported");
-        return -1;
-    }
     // the profile is in the chooser already: its callers load it before they read its keys
     if (!targetBundleSelected())
         return -1;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSqlRecord>
 
 #include "projects/ImportDBVersionDialogs.h"
 #include "store/DbVersionCheck.h"
@@ -207,6 +208,24 @@ QString ImportDBFrame::Run::summary() const
 void ImportDBFrame::importIssue(const char* text) const
 {
     QMessageBox::critical(chooserWindow(), tr("Import issue"), tr(text), QMessageBox::Ok);
+}
+
+bool ImportDBFrame::selectionComplete(const QSqlRecord& printer, const QSqlRecord& bundle,
+                                      const QSqlRecord& profile, bool createPrinter, bool createBundle) const
+{
+    if (createPrinter && printer.isEmpty()) {
+        importIssue("Please select the printer to be imported");
+        return false;
+    }
+    if (createBundle && bundle.isEmpty()) {
+        importIssue("Please select the bundle to be imported");
+        return false;
+    }
+    if (profile.isEmpty()) {
+        importIssue("Please select the profile to be imported");
+        return false;
+    }
+    return true;
 }
 
 bool ImportDBFrame::targetMayBeReplaced(Run& run, bool targetModified, QDialog* targetWindow) const

@@ -9,6 +9,7 @@
 class OgreViewer;
 class QDialog;
 class QPushButton;
+class QSqlRecord;
 
 // What the imports of profiles from another database file share: the connection named
 // after the kind, the version check (an older file is read through an upgraded copy beside
@@ -69,6 +70,10 @@ protected:
 
     // A critical "Import issue" box on the chooser's window.
     void importIssue(const char* text) const;
+    // A single import's chooser selection: the printer and the bundle when they are to be
+    // created, and the profile. False after the box naming the first one missing.
+    bool selectionComplete(const QSqlRecord& printer, const QSqlRecord& bundle, const QSqlRecord& profile,
+                           bool createPrinter, bool createBundle) const;
     // Before the first transfer of a run: a modified target is offered to be saved; Yes
     // shows `targetWindow` and the run stops (false).
     bool targetMayBeReplaced(Run& run, bool targetModified, QDialog* targetWindow) const;

@@ -166,18 +166,8 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
     const QSqlRecord printer = chooser->printerTable->getSelectedRecord();
     const QSqlRecord bundle = chooser->printerConfTable->getSelectedRecord();
     const QSqlRecord profile = chooser->quickProfileTable->getSelectedRecord();
-    if (createPrinter && printer.isEmpty()) {
-        importIssue("Please select the printer to be imported");
+    if (!selectionComplete(printer, bundle, profile, createPrinter, createBundle))
         return -1;
-    }
-    if (createBundle && bundle.isEmpty()) {
-        importIssue("Please select the bundle to be imported");
-        return -1;
-    }
-    if (profile.isEmpty()) {
-        importIssue("Please select the profile to be imported");
-        return -1;
-    }
     if (load(chooser->quickProfileTable->getCurrentPk()) != 0) {
         QMessageBox::critical(parent, tr("DB Issue"), tr("Profile_Load"), QMessageBox::Ok);
         return -1;
