@@ -130,14 +130,7 @@ void ImportDBAdaptiveSlicer::deleteChooser()
 // The other file is only read: its tables take no edits and offer no entry that writes.
 void ImportDBAdaptiveSlicer::setImportMenus()
 {
-    for (QAbstractItemView* table : std::initializer_list<QAbstractItemView*>{
-             chooser->printerTable, chooser->printerConfTable, chooser->adaptiveProfileTable})
-        if (table != nullptr)
-            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (chooser->printerTable != nullptr)
-        chooser->printerTable->hostFlags |= TableHost::ReadOnly;
-    if (chooser->printerConfTable != nullptr)
-        chooser->printerConfTable->hostFlags |= TableHost::ReadOnly;
+    makeTablesReadOnly(chooser->printerTable, chooser->printerConfTable, chooser->adaptiveProfileTable);
     if (chooser->adaptiveProfileTable != nullptr)
         chooser->adaptiveProfileTable->menuFlags |= 2;
 }

@@ -1,7 +1,9 @@
 #include "projects/ImportDBFrame.h"
 
+#include <initializer_list>
 #include <map>
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
@@ -14,6 +16,8 @@
 #include <QSqlRecord>
 
 #include "projects/ImportDBVersionDialogs.h"
+#include "tables/ProfileTables.h"
+#include "tables/TableFrame.h"
 #include "store/DbVersionCheck.h"
 #include "viewer/OgreViewer.h"
 
@@ -208,6 +212,18 @@ QString ImportDBFrame::Run::summary() const
 void ImportDBFrame::importIssue(const char* text) const
 {
     QMessageBox::critical(chooserWindow(), tr("Import issue"), tr(text), QMessageBox::Ok);
+}
+
+void ImportDBFrame::makeTablesReadOnly(PrinterTable* printers, PrinterConfTable* bundles,
+                                       QAbstractItemView* profiles)
+{
+    for (QAbstractItemView* table : std::initializer_list<QAbstractItemView*>{printers, bundles, profiles})
+        if (table != nullptr)
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (printers != nullptr)
+        printers->hostFlags |= TableHost::ReadOnly;
+    if (bundles != nullptr)
+        bundles->hostFlags |= TableHost::ReadOnly;
 }
 
 bool ImportDBFrame::selectionComplete(const QSqlRecord& printer, const QSqlRecord& bundle,

@@ -9,6 +9,9 @@
 class OgreViewer;
 class QDialog;
 class QPushButton;
+class PrinterConfTable;
+class PrinterTable;
+class QAbstractItemView;
 class QSqlRecord;
 
 // What the imports of profiles from another database file share: the connection named
@@ -68,6 +71,10 @@ protected:
 
     ImportDBFrame(const QString& connectionName, OgreViewer* viewer);
 
+    // The other file is only read: the chooser's tables take no edits, and the printer and
+    // bundle tables offer no entry that writes (the profile table's flag is the kind's own).
+    // Null tables are skipped.
+    static void makeTablesReadOnly(PrinterTable* printers, PrinterConfTable* bundles, QAbstractItemView* profiles);
     // A critical "Import issue" box on the chooser's window.
     void importIssue(const char* text) const;
     // A single import's chooser selection: the printer and the bundle when they are to be

@@ -39,15 +39,7 @@ ImportDBQuickSlicer::ImportDBQuickSlicer(const QString& fileName, OgreViewer* pl
         chooser->infillFactory = new InfillFactory;
     QDialog* window = chooser->window;
     dressChooser(window, tr("Quick Slicer - read only mode: "), fileName);
-    // the other file is only read: its tables take no edits
-    for (QAbstractItemView* table : std::initializer_list<QAbstractItemView*>{
-             chooser->printerTable, chooser->printerConfTable, chooser->quickProfileTable})
-        if (table != nullptr)
-            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (chooser->printerTable != nullptr)
-        chooser->printerTable->hostFlags |= TableHost::ReadOnly;
-    if (chooser->printerConfTable != nullptr)
-        chooser->printerConfTable->hostFlags |= TableHost::ReadOnly;
+    makeTablesReadOnly(chooser->printerTable, chooser->printerConfTable, chooser->quickProfileTable);
     if (chooser->quickProfileTable != nullptr)
         chooser->quickProfileTable->hostFlags |= 2;
     chooser->showQuickSliceDialog(true);

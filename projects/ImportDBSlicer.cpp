@@ -104,15 +104,7 @@ void ImportDBSlicer::start(const QString& fileName)
     chooser->readOnly = true;
     QDialog* window = chooser->form.window;
     dressChooser(window, tr("Detailed Slicer - read only mode: "), fileName);
-    // the other file is only read: its tables take no edits
-    for (QAbstractItemView* table : std::initializer_list<QAbstractItemView*>{
-             chooser->printerTable, chooser->printerConfTable, chooser->detailedProfileTable})
-        if (table != nullptr)
-            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (chooser->printerTable != nullptr)
-        chooser->printerTable->hostFlags |= TableHost::ReadOnly;
-    if (chooser->printerConfTable != nullptr)
-        chooser->printerConfTable->hostFlags |= TableHost::ReadOnly;
+    makeTablesReadOnly(chooser->printerTable, chooser->printerConfTable, chooser->detailedProfileTable);
     if (chooser->detailedProfileTable != nullptr)
         chooser->detailedProfileTable->hostFlags |= 2;
     // nothing is selected yet: the first showing has no profile to load
