@@ -17,24 +17,27 @@ const SliceLayer* sliceOfTour(const TravelTSP& tour)
 
 } // namespace
 
-void PlannedSliceFeed::planned(const SliceLayer& slice)
+bool PlannedSliceFeed::planned(const SliceLayer& slice)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    order.emplace(&slice, order.size());
+    return order.emplace(&slice, order.size()).second;
 }
 
-bool PlannedSliceFeed::publish(const TravelTSP* lastTour)
+bool PlannedSliceFeed::publish(const TravelTSP* lastTour, const SliceLayer* held)
 {
     size_t limit = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
         limit = order.size();
-        if (lastTour) {
-            // a tour of no known slice keeps everything not handed over yet
-            const SliceLayer* holder = sliceOfTour(*lastTour);
+        // a tour of no known slice keeps everything not handed over yet
+        auto keep = [&](const SliceLayer* holder) {
             const auto it = holder ? order.find(holder) : order.end();
-            limit = it == order.end() ? releasedBelow : it->second;
-        }
+            limit = std::min(limit, it == order.end() ? releasedBelow : it->second);
+        };
+        if (lastTour)
+            keep(sliceOfTour(*lastTour));
+        if (held)
+            keep(held);
         // the last tour only moves on to slices planned after it
         if (limit <= releasedBelow)
             return false;

@@ -12,10 +12,11 @@ class TravelTSP;
 //
 // A slice is finished once nothing the planner keeps refers to it: the planner's last tour
 // (which the next tours cut back into and take their layer change from) lies in a later
-// slice. The planner calls `planned` for each slice it plans, in its order, and `publish`
-// between slices (or layers) with its last tour; `finish` when the pass is over (every
-// slice is then the reader's) or `cancel` when it stopped. The planner must not give the
-// reader's slices to a tool state of its own either (see the travel stages).
+// slice, and so does the first slice whose path groups other slices still to be planned
+// share (`held`). The planner calls `planned` for each slice it plans, in its order, and
+// `publish` between slices (or layers); `finish` when the pass is over (every slice is
+// then the reader's) or `cancel` when it stopped. The planner must not give the reader's
+// slices to a tool state of its own either (see the travel stages).
 // Thread-safe; the reader's `await` blocks until its slice is finished.
 class PlannedSliceFeed {
 public:
@@ -24,9 +25,11 @@ public:
     PlannedSliceFeed& operator=(const PlannedSliceFeed&) = delete;
 
     // planner side
-    void planned(const SliceLayer& slice);
-    // True when it gave the reader more slices.
-    bool publish(const TravelTSP* lastTour);
+    // True the first time for a slice.
+    bool planned(const SliceLayer& slice);
+    // True when it gave the reader more slices. `held` (null: none) and the slices planned
+    // after it are kept.
+    bool publish(const TravelTSP* lastTour, const SliceLayer* held = nullptr);
     void finish();
     void cancel();
 

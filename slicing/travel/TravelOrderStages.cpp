@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "slicing/travel/TravelOrderDriver.h"
 #include "slicing/travel/TravelOrderTree.h"
 #include "slicing/travel/TravelTSP.h"
+#include "slicing/supports/RaftGenerator.h"
 
 namespace {
 
@@ -47,7 +49,60 @@ struct TravelPass {
     bool firstPass = false;
     PlannedSliceFeed* feed = nullptr; // takes the finished slices; null: none
     std::unordered_set<const ExtruderSelection*> preparedBlocks; // with a feed
+    // With a feed: the path groups that the trees of several slices plan (the skirt's, the
+    // raft's rings), by how many of those slices are still to be planned; and the planned
+    // slices that hold such groups, in planning order.
+    std::unordered_map<const void*, size_t> sharedLeft;
+    std::vector<const SliceLayer*> sharing;
 };
+
+// The records of path groups that `slice` shares with other slices.
+std::vector<const void*> sharedGroups(const SliceLayer& slice)
+{
+    std::vector<const void*> groups;
+    if (slice.skirt)
+        groups.push_back(slice.skirt);
+    if (slice.raft && slice.raft->perimeterRings)
+        groups.push_back(slice.raft->perimeterRings);
+    return groups;
+}
+
+void countSharedGroups(TravelPass& pass, const CommonSlicer& job)
+{
+    if (!pass.feed)
+        return;
+    for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
+        for (const SliceTable& table : *tables)
+            for (const SliceLayer* s : table)
+                if (s)
+                    for (const void* group : sharedGroups(*s))
+                        ++pass.sharedLeft[group];
+}
+
+void notePlanned(TravelPass& pass, const SliceLayer& slice)
+{
+    if (!pass.feed || !pass.feed->planned(slice))
+        return;
+    const std::vector<const void*> groups = sharedGroups(slice);
+    for (const void* group : groups)
+        --pass.sharedLeft[group];
+    if (!groups.empty())
+        pass.sharing.push_back(&slice);
+}
+
+// The first planned slice whose shared groups a slice still to be planned will write.
+const SliceLayer* firstHeld(TravelPass& pass)
+{
+    auto done = [&](const SliceLayer* s) {
+        for (const void* group : sharedGroups(*s))
+            if (pass.sharedLeft[group] > 0)
+                return false;
+        return true;
+    };
+    pass.sharing.erase(std::remove_if(pass.sharing.begin(), pass.sharing.end(), done),
+                       pass.sharing.end());
+    return pass.sharing.empty() ? nullptr : pass.sharing.front();
+}
 
 // With a feed, the shared extruder blocks not prepared yet are: the reader's set-up of a
 // slice that borrows one then only reads it, while the planner copies it for later slices.
@@ -69,7 +124,7 @@ void handOver(TravelPass& pass)
         return;
     if (pass.lastToolState)
         pass.lastToolState = pass.lastToolState->clone();
-    pass.feed->publish(pass.lastTour);
+    pass.feed->publish(pass.lastTour, firstHeld(pass));
 }
 
 const SliceLayer* sliceOf(const TravelOrderItem* item)
@@ -96,8 +151,7 @@ const SliceLayer* layerChangedFrom(const TravelPass& pass, const SliceLayer& sli
 void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool raft,
                ClipperLib::Paths& layerRegion, WipeTowerUse& plannerMap, const char* tag)
 {
-    if (pass.feed)
-        pass.feed->planned(slice);
+    notePlanned(pass, slice);
     const SliceLayer* before = layerChangedFrom(pass, slice);
     if (tag && before)
         std::cout << tag << " Layer Change from = " << before->accZHeight
@@ -402,6 +456,7 @@ void ComputeTravelComputation_ContinuousSlices(CommonSlicer& job, SlicingStatusB
     pass.schedule = std::make_unique<MultimaterialScheduling>();
     buildAllTravelOrderTrees(job, feed ? &pass.extruderBlocks : nullptr);
     prepareNewBlocks(pass);
+    countSharedGroups(pass, job);
     planContinuousLayers(pass, job.raftSlices, true);
     planContinuousLayers(pass, job.slices, false);
     if (feed)
@@ -419,6 +474,7 @@ void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
     pass.current = ClipperLib::IntPoint(start.first, start.second);
     pass.firstPass = firstPass != 0;
     pass.feed = feed;
+    countSharedGroups(pass, job);
     const char* tag = "ComputeTravelComputation";
     for (const bool raft : {true, false}) {
         std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
@@ -450,6 +506,7 @@ void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
     pass.current = ClipperLib::IntPoint(start.first, start.second);
     pass.firstPass = firstPass != 0;
     pass.feed = feed;
+    countSharedGroups(pass, job);
     // the bands the writer prints: cut by the job's clearance height when it has one
     for (const bool raft : {true, false}) {
         std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
