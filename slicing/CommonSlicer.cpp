@@ -14,6 +14,7 @@
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/SlicingProgressBar.h"
 #include "slicing/SlicingStatusBar.h"
+#include "slicing/gcode/CoolingAhead.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/gcode/SequentialFileWriters.h"
 
@@ -33,8 +34,12 @@ void destroyTables(std::vector<SliceTable>& tables)
 
 } // namespace
 
+CommonSlicer::CommonSlicer() = default;
+
 CommonSlicer::~CommonSlicer()
 {
+    // a walk still waiting behind an interrupted run stops before the slices go
+    coolingAhead_.reset();
     destroyTables(slices);
     destroyTables(raftSlices);
     delete raftGenerator;
@@ -111,7 +116,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
         PropagateWipeTowersAccrossLayers(*this);
         runGCodeSetup(report);
         ComputeTravelComputation_ContinuousSlices(*this, statusBar, progressBar,
-                                                  TravelStartValues(), 0);
+                                                  TravelStartValues(), 0, startCoolingAhead());
         break;
     case 1: {
         const uint32_t index = partialSequentialBandSize(*this, clearanceHeight, report);
@@ -120,14 +125,16 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
         PropagateWipeTowersAccrossLayers(*this);
         runGCodeSetup(report);
         ComputeTravelComputation_PartialSequentialMeshes(*this, statusBar, progressBar,
-                                                         TravelStartValues(), index, 0);
+                                                         TravelStartValues(), index, 0,
+                                                         startCoolingAhead());
         break;
     }
     case 2:
         ComputeTravelComputation(*this, statusBar, progressBar, TravelStartValues(), 1);
         PropagateWipeTowersAccrossLayers(*this);
         runGCodeSetup(report);
-        ComputeTravelComputation(*this, statusBar, progressBar, TravelStartValues(), 0);
+        ComputeTravelComputation(*this, statusBar, progressBar, TravelStartValues(), 0,
+                                 startCoolingAhead());
         break;
     default:
         std::cout << "run" << " : Unknown kind of printMode " << std::endl;

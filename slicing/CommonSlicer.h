@@ -17,6 +17,8 @@
 #include "slicing/gcode/StatisticsOutput.h"
 #include "slicing/gcode/ToolInterval.h"
 
+class CoolingAhead;
+class PlannedSliceFeed;
 class RaftGenerator;
 class SliceLayer;
 class SlicerConfiguration;
@@ -36,7 +38,7 @@ using SliceTable = tbb::concurrent_vector<SliceLayer*>;
 // heavy steps split their loops over cores themselves. Every window argument may be null.
 class CommonSlicer {
 public:
-    CommonSlicer() = default;
+    CommonSlicer(); // out of line: the cooling's record is complete there
     CommonSlicer(const CommonSlicer&) = delete;
     CommonSlicer& operator=(const CommonSlicer&) = delete;
 
@@ -77,6 +79,11 @@ public:
     void outlineSupports();
     void runGCodeSetup(SlicingReport* report);
     void releaseContourPaths();
+    // Starts the cooling's set-up and dry run on a thread of their own, walking each slice
+    // the second travel pass hands to the returned feed; `runCooling` then does the rest
+    // (the arguments given to it are those of the start). Null, and nothing started, on
+    // one thread or for a job below the per-slice loops' parallel threshold.
+    PlannedSliceFeed* startCoolingAhead();
     void runCooling(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
                     double& originX, double& originY, double& originZ, uint32_t& mode,
                     double& modeClearanceHeight, double& modeClearance);
@@ -131,6 +138,8 @@ public:
     std::vector<SlicerConfiguration*> ownConfigurations;
 
 private:
+    std::unique_ptr<CoolingAhead> coolingAhead_; // between the second travel pass and cooling
+
     friend void QuickSlice_Slice(CommonSlicer& job, uint32_t instanceIndex,
                                  SlicerProjectInstance* instance);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CommonSlicer;
+class PlannedSliceFeed;
 class SlicerProjectMesh;
 class SlicingProgressBar;
 class SlicingReport;
@@ -21,17 +22,21 @@ struct TravelStartValues {
 
 void BedStatusReport(CommonSlicer& job, SlicingReport* report);
 void runContinuousSliceMerger(CommonSlicer& job);
+// The travel passes. With `feed`, each slice the pass has finished with is handed to the
+// feed's reader while the pass plans the next ones (the feed is finished at the end).
 void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
                               SlicingProgressBar* progressBar, TravelStartValues start,
-                              uint8_t firstPass);
+                              uint8_t firstPass, PlannedSliceFeed* feed = nullptr);
 void ComputeTravelComputation_ContinuousSlices(CommonSlicer& job, SlicingStatusBar* statusBar,
                                                SlicingProgressBar* progressBar,
-                                               TravelStartValues start, uint8_t firstPass);
+                                               TravelStartValues start, uint8_t firstPass,
+                                               PlannedSliceFeed* feed = nullptr);
 void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
                                                       SlicingStatusBar* statusBar,
                                                       SlicingProgressBar* progressBar,
                                                       TravelStartValues start,
-                                                      uint32_t sliceIndex, uint8_t firstPass);
+                                                      uint32_t sliceIndex, uint8_t firstPass,
+                                                      PlannedSliceFeed* feed = nullptr);
 void PropagateWipeTowersAccrossLayers(CommonSlicer& job);
 void GCodeSliceFromBed(CommonSlicer& job, std::vector<SlicerProjectMesh*>& meshes);
 void checkWipeTowersPlacement(CommonSlicer& job, SlicingReport* report);

@@ -126,11 +126,67 @@ void Cooling::Run(std::vector<SlicerProjectMesh*>& meshes, std::vector<SliceTabl
                   std::vector<SliceTable>& slices)
 {
     Main_Setup(meshes, raftSlices, slices);
+    dryRun(raftSlices, slices);
+    RunAfterDryRun(meshes, raftSlices, slices);
+}
+
+bool Cooling::SetupAndDryRun(std::vector<SlicerProjectMesh*>& meshes,
+                             std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices,
+                             const std::function<bool(const SliceLayer&)>& await)
+{
+    firstOfTable = firstConfigurations(meshes);
+    awaitSlice = await;
+    setUpSlices.clear();
+    bool walked = true;
+    try {
+        dryRun(raftSlices, slices);
+    } catch (const WalkStopped&) {
+        walked = false;
+    }
+    awaitSlice = nullptr;
+    if (!walked)
+        return false;
+    // the slices no walk reached, as the set-up of all would have prepared them
+    forEachSetUp(raftSlices, slices, [&](SliceLayer& s, size_t k, size_t j, bool raft) {
+        if (!setUpSlices.count(&s))
+            setUpSlice(s, k, j, raft);
+    });
+    setUpSlices.clear();
+    return true;
+}
+
+void Cooling::dryRun(std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices)
+{
+    switch (printMode) {
+    case 0:
+        Main_DryRunContinuousSlices(raftSlices, slices);
+        break;
+    case 1:
+    case 2:
+        Main_DryRunFile(raftSlices, slices);
+        break;
+    default:
+        break; // reported after the dry run
+    }
+}
+
+void Cooling::beforeWalk(SliceLayer& s, size_t k, size_t j, bool raft)
+{
+    if (!awaitSlice)
+        return;
+    if (!awaitSlice(s))
+        throw WalkStopped();
+    if (walkable(&s) && setUpSlices.insert(&s).second)
+        setUpSlice(s, k, j, raft);
+}
+
+void Cooling::RunAfterDryRun(std::vector<SlicerProjectMesh*>& meshes,
+                             std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices)
+{
     bool speedRules = false;
     bool fanRules = false;
     switch (printMode) {
     case 0:
-        Main_DryRunContinuousSlices(raftSlices, slices);
         Main_LayerTimesContinuousSlices(slices, speedRules, fanRules);
         if (speedRules || fanRules) {
             Main_ReduceSpeedContinuousSlices(slices);
@@ -146,7 +202,6 @@ void Cooling::Run(std::vector<SlicerProjectMesh*>& meshes, std::vector<SliceTabl
         break;
     case 1:
     case 2:
-        Main_DryRunFile(raftSlices, slices);
         Main_LayerTimesFile(meshes, slices, speedRules, fanRules);
         if (speedRules || fanRules) {
             Main_ReduceSpeedFile(meshes, slices);
@@ -173,44 +228,53 @@ void Cooling::Run(std::vector<SlicerProjectMesh*>& meshes, std::vector<SliceTabl
     Main_ClearNoStatistics(meshes, raftSlices, slices);
 }
 
+template <class Visit>
+void Cooling::forEachSetUp(std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices,
+                           Visit visit)
+{
+    auto tablesOf = [&](std::vector<SliceTable>& tables, bool raft) {
+        for (size_t k = 0; k < tables.size(); ++k)
+            for (size_t j = 0; j < tables[k].size(); ++j)
+                if (walkable(tables[k][j]))
+                    visit(*tables[k][j], k, j, raft);
+    };
+    if (!raftSlices.empty())
+        tablesOf(raftSlices, true);
+    tablesOf(slices, false);
+}
+
+void Cooling::setUpSlice(SliceLayer& s, size_t k, size_t j, bool raft)
+{
+    SlicerConfiguration* C = k < firstOfTable.size() ? firstOfTable[k] : nullptr;
+    SliceGCodes& g = s.GCodes;
+    g.noStatistics = false;
+    resetEstimators(g);
+    if (C) g.marlinTimeEstimator.planner.copySettings(*C);
+    g.marlinTimeEstimator.planningEnabled = true;
+    setupExtruders(g, &s.travelOrder.root());
+    prepareExtruder(g, &g.extruder);
+    g.originX = origin[0];
+    g.originY = origin[1];
+    g.originZ = origin[2];
+    if (C) {
+        g.platerTemperature = C->platerTemperature;
+        g.layerStart = C->layerStart;
+        g.layerEnd = C->layerEnd;
+        g.fanSpeed = C->fanSpeed;
+    }
+    // The first-layer values belong to the first layer range only: slice 1
+    // of a quick job already lies in the regular range.
+    if (!raft && j <= 1 && firstLayer && (!s.configuration || !C || s.configuration == C))
+        setupFirstLayer(g, &s.travelOrder.root(), *firstLayer);
+}
+
 void Cooling::Main_Setup(std::vector<SlicerProjectMesh*>& meshes,
                          std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices)
 {
-    const std::vector<SlicerConfiguration*> first = firstConfigurations(meshes);
-    auto setUp = [&](std::vector<SliceTable>& tables, bool raft) {
-        for (size_t k = 0; k < tables.size(); ++k) {
-            SlicerConfiguration* C = k < first.size() ? first[k] : nullptr;
-            for (size_t j = 0; j < tables[k].size(); ++j) {
-                SliceLayer* s = tables[k][j];
-                if (!walkable(s))
-                    continue;
-                SliceGCodes& g = s->GCodes;
-                g.noStatistics = false;
-                resetEstimators(g);
-                if (C) g.marlinTimeEstimator.planner.copySettings(*C);
-                g.marlinTimeEstimator.planningEnabled = true;
-                setupExtruders(g, &s->travelOrder.root());
-                prepareExtruder(g, &g.extruder);
-                g.originX = origin[0];
-                g.originY = origin[1];
-                g.originZ = origin[2];
-                if (C) {
-                    g.platerTemperature = C->platerTemperature;
-                    g.layerStart = C->layerStart;
-                    g.layerEnd = C->layerEnd;
-                    g.fanSpeed = C->fanSpeed;
-                }
-                // The first-layer values belong to the first layer range only: slice 1
-                // of a quick job already lies in the regular range.
-                if (!raft && j <= 1 && firstLayer &&
-                    (!s->configuration || !C || s->configuration == C))
-                    setupFirstLayer(g, &s->travelOrder.root(), *firstLayer);
-            }
-        }
-    };
-    if (!raftSlices.empty())
-        setUp(raftSlices, true);
-    setUp(slices, false);
+    firstOfTable = firstConfigurations(meshes);
+    forEachSetUp(raftSlices, slices, [&](SliceLayer& s, size_t k, size_t j, bool raft) {
+        setUpSlice(s, k, j, raft);
+    });
 }
 
 void Cooling::Main_ClearNoStatistics(std::vector<SlicerProjectMesh*>&,
@@ -280,12 +344,14 @@ void Cooling::Main_DryRunContinuousSlices(std::vector<SliceTable>& raftSlices,
         for (uint32_t L = 0;; ++L) {
             bool visited = false;
             int64_t lastZ = microns(previousZ);
-            for (SliceTable& table : tables) {
+            for (size_t t = 0; t < tables.size(); ++t) {
+                SliceTable& table = tables[t];
                 if (L >= table.size())
                     continue;
                 SliceLayer* s = table[L];
                 if (!s || (!raft && s->insertedByMerger))
                     continue;
+                beforeWalk(*s, t, L, raft);
                 SliceGCodes& g = s->GCodes;
                 prepareForWalk(*s, microns(previousZ), carried, map, false, true);
                 // one Z move per height in the statistics
@@ -324,7 +390,8 @@ void Cooling::Main_DryRunFile(std::vector<SliceTable>& raftSlices, std::vector<S
         ToolStatePtr carried;
         bool extrusionResetPending = true;
         bool layerChangePending = true;
-        auto visit = [&](SliceLayer& s, uint32_t index) {
+        auto visit = [&](SliceLayer& s, uint32_t index, bool raft) {
+            beforeWalk(s, k, index, raft);
             SliceGCodes& g = s.GCodes;
             prepareForWalk(s, microns(previousZ), carried, map, true, true);
             walkSlice(s, static_cast<int32_t>(index), carried, extrusionResetPending,
@@ -337,7 +404,7 @@ void Cooling::Main_DryRunFile(std::vector<SliceTable>& raftSlices, std::vector<S
                 if (!raftSlices[k][L])
                     continue;
                 extrusionResetPending = true;
-                visit(*raftSlices[k][L], L);
+                visit(*raftSlices[k][L], L, true);
             }
         // slice 0 too: the first layer needs its time like every other
         for (uint32_t j = 0; j < slices[k].size(); ++j) {
@@ -345,7 +412,7 @@ void Cooling::Main_DryRunFile(std::vector<SliceTable>& raftSlices, std::vector<S
                 continue;
             extrusionResetPending = true;
             layerChangePending = true;
-            visit(*slices[k][j], j);
+            visit(*slices[k][j], j, false);
         }
         if (k < raftSlices.size())
             forgetMap(raftSlices, &map);

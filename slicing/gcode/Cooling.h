@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "slicing/CommonSlicer.h"
@@ -57,7 +59,8 @@ struct CoolingLayer {
 // The cooling stage of one slicing run: prepares every slice's G-code state, measures
 // each layer with dry runs of the print-order trees, slows short layers down, raises
 // their fan and smooths the print speed from layer to layer. Results land in the slices
-// (extruder speeds, fan values, estimators); the object lives for one run. GUI thread.
+// (extruder speeds, fan values, estimators); the object lives for one run. One thread at
+// a time (the job's thread, or the thread that walks the slices behind the travel pass).
 class Cooling {
 public:
     // `firstLayer` is copied (null: none). `printMode`: 0 continuous slices, 1 partial
@@ -71,6 +74,15 @@ public:
 
     void Run(std::vector<SlicerProjectMesh*>& meshes, std::vector<SliceTable>& raftSlices,
              std::vector<SliceTable>& slices);
+    // The set-up and the dry run of `Run`, each slice set up right before its walk, once
+    // `await` says it may be read (it may block; another thread may still be planning the
+    // slices after it). False when `await` refused a slice: the walk stopped there.
+    // The slices no walk reaches are set up at the end. `RunAfterDryRun` does the rest.
+    bool SetupAndDryRun(std::vector<SlicerProjectMesh*>& meshes,
+                        std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices,
+                        const std::function<bool(const SliceLayer&)>& await);
+    void RunAfterDryRun(std::vector<SlicerProjectMesh*>& meshes,
+                        std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices);
     void Main_Setup(std::vector<SlicerProjectMesh*>& meshes, std::vector<SliceTable>& raftSlices,
                     std::vector<SliceTable>& slices);
     void Main_ClearNoStatistics(std::vector<SlicerProjectMesh*>& meshes,
@@ -163,6 +175,16 @@ public:
     double clearance = 0.0;       // mm
 
 private:
+    struct WalkStopped {};
+
+    void dryRun(std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices);
+    // Waits for the slice and sets it up, when the dry run is fed slice by slice.
+    void beforeWalk(SliceLayer& slice, size_t table, size_t index, bool raft);
+    void setUpSlice(SliceLayer& slice, size_t table, size_t index, bool raft);
+    // The slices of the set-up, in its order: raft tables, then slice tables.
+    template <class Visit>
+    void forEachSetUp(std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices,
+                      Visit visit);
     double layerTime(const CoolingLayer& layer) const;
     // The speed reduction of one extruder above its floor; true when it is at the floor
     // afterwards (also when it already was).
@@ -176,4 +198,8 @@ private:
                    bool& extrusionResetPending, bool& toolChangeRequested,
                    bool& layerChangePending);
     const CoolingSettings& settingsOf(uint32_t instance) const;
+
+    std::vector<SlicerConfiguration*> firstOfTable; // first layer range of each table
+    std::function<bool(const SliceLayer&)> awaitSlice; // set while fed slice by slice
+    std::unordered_set<const SliceLayer*> setUpSlices; // those the fed walk set up
 };

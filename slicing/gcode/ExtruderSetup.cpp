@@ -152,6 +152,15 @@ void setupSequentialIslandExtruders(SliceGCodes& g, TravelOrderItem* item)
     }
 }
 
+void prepareSharedExtruders(const ExtruderSelection& block)
+{
+    prepareExtruder(block.infillExtruder);
+    for (const ExtruderList* list : {block.perimetersExtruder, block.advancedInfillExtruder})
+        if (list)
+            for (GCodeExtruder* e : *list)
+                prepareExtruder(e);
+}
+
 void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
 {
     if (!item)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class ExtruderSelection;
 class GCodeExtruder;
 class SliceGCodes;
 class TravelOrderItem;
@@ -21,6 +22,10 @@ void setExtruderFromItem(SliceGCodes& g, const TravelOrderItem* item, bool& foun
 // cleared running values), then of its children in order. Null allowed.
 void setupExtruders(SliceGCodes& g, TravelOrderItem* item);
 void setupSequentialIslandExtruders(SliceGCodes& g, TravelOrderItem* item);
+
+// Prepares every extruder of a block that the slices' trees borrow, as their set-up would:
+// done before another thread sets the slices up, that set-up then only reads the block.
+void prepareSharedExtruders(const ExtruderSelection& block);
 
 // Points the slice's fan and bed values at its own first-layer values and applies the
 // first-layer overrides to the extruders of `item` and its children.

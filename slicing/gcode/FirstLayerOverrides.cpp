@@ -11,6 +11,15 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
+// Writes only a value that differs (in its bits, so a -0 becomes 0 as before): a set-up
+// of an extruder that the slices share, prepared once, then only reads it while the
+// travel pass may be copying it on another thread.
+void store(double& field, double value)
+{
+    if (field != value || std::signbit(field) != std::signbit(value))
+        field = value;
+}
+
 int64_t speed(double mmPerMin) { return static_cast<int64_t>(std::trunc(mmPerMin)); }
 
 void commonOverrides(GCodeExtruder& e, const FirstLayerSettings& s)
@@ -27,26 +36,27 @@ void computeExtrusionFactors(GCodeExtruder* e)
 {
     if (!e)
         return;
-    e->filamentArea = kPi * (e->filamentDiameter / 2.0) * (e->filamentDiameter / 2.0);
-    e->extrusionPerMM = e->useFirmwareRetraction
-                            ? e->layerThickness
-                            : e->layerThickness / e->filamentArea * e->flow / 100.0;
+    store(e->filamentArea, kPi * (e->filamentDiameter / 2.0) * (e->filamentDiameter / 2.0));
+    store(e->extrusionPerMM, e->useFirmwareRetraction
+                                 ? e->layerThickness
+                                 : e->layerThickness / e->filamentArea * e->flow / 100.0);
 }
 
 void prepareExtruder(SliceGCodes&, GCodeExtruder* e)
 {
+    prepareExtruder(e);
+}
+
+void prepareExtruder(GCodeExtruder* e)
+{
     if (!e)
         return;
     computeExtrusionFactors(e);
-    e->totalExtrusionAmount = 0.0;
-    e->lastContinuousExtrusionDistance = 0.0;
-    e->retractionAmount = 0.0;
-    e->retraction.totalRetraction = 0.0;
-    e->writeXYDistance = 0.0;
-    e->moveXYDistance = 0.0;
-    e->moveZDistance = 0.0;
-    e->extrusionDistance = 0.0;
-    e->avoidCrossingPerimetersXYDistance = 0.0;
+    for (double* running : {&e->totalExtrusionAmount, &e->lastContinuousExtrusionDistance,
+                            &e->retractionAmount, &e->retraction.totalRetraction,
+                            &e->writeXYDistance, &e->moveXYDistance, &e->moveZDistance,
+                            &e->extrusionDistance, &e->avoidCrossingPerimetersXYDistance})
+        store(*running, 0.0);
 }
 
 void prepareExtruders(SliceGCodes& g, const std::vector<GCodeExtruder*>* extruders)

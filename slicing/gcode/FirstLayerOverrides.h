@@ -7,8 +7,10 @@ class GCodeExtruder;
 class SliceGCodes;
 struct FirstLayerSettings;
 
-// Filament area, extrusion per millimetre and cleared running values before a pass.
+// Filament area, extrusion per millimetre and cleared running values before a pass. A
+// value that does not change is not written.
 void prepareExtruder(SliceGCodes& g, GCodeExtruder* extruder);
+void prepareExtruder(GCodeExtruder* extruder);
 void prepareExtruders(SliceGCodes& g, const std::vector<GCodeExtruder*>* extruders);
 
 // First-layer overrides of one extruder (temperature, flow, thickness, fan, then the
@@ -19,5 +21,6 @@ void setupPerimeterFirstLayer(SliceGCodes& g, const std::vector<GCodeExtruder*>*
 void setupInfillFirstLayer(SliceGCodes& g, GCodeExtruder* extruder, const std::string& phase,
                            const FirstLayerSettings& settings);
 
-// Filament area and extrusion per millimetre only (the running values stay).
+// Filament area and extrusion per millimetre only (the running values stay); unchanged
+// values are not written.
 void computeExtrusionFactors(GCodeExtruder* extruder);

@@ -105,10 +105,11 @@ bool forEachLayerSlice(std::vector<SliceTable>& tables, uint32_t layerIndex, boo
     return visited;
 }
 
-void buildAllTravelOrderTrees(CommonSlicer& job)
+void buildAllTravelOrderTrees(CommonSlicer& job, SharedExtruderBlocks* kept)
 {
     // the slices of one configuration read one copy of its extruders until they write them
-    SharedExtruderBlocks blocks;
+    SharedExtruderBlocks own;
+    SharedExtruderBlocks& blocks = kept ? *kept : own;
     for (const bool raft : {true, false}) {
         std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
         const SliceTravelKind kind = raft ? SliceTravelKind::Raft : SliceTravelKind::Slice;

@@ -34,8 +34,9 @@ bool forEachLayerSlice(std::vector<SliceTable>& tables, uint32_t layerIndex, boo
                        const std::function<void(SliceLayer&, uint32_t)>& visit);
 
 // The continuous stage's preparation, layer by layer: every raft slice, then every slice
-// that is not a merger placeholder.
-void buildAllTravelOrderTrees(CommonSlicer& job);
+// that is not a merger placeholder. With `blocks`, the shared extruder blocks that the
+// trees borrow are kept there too.
+void buildAllTravelOrderTrees(CommonSlicer& job, SharedExtruderBlocks* blocks = nullptr);
 
 // The path data a slice hands its tree. Raft slices give the part phases and their raft
 // phases; slices the part, support, skirt and brim phases.

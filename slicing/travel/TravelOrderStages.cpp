@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #ifdef _OPENMP
@@ -19,13 +21,16 @@
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
+#include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/gcode/SequentialFileWriters.h"
 #include "slicing/travel/GroupPreparation.h"
+#include "slicing/travel/PlannedSliceFeed.h"
 #include "slicing/travel/SliceTravelPreparation.h"
 #include "slicing/travel/TravelOrderDriver.h"
 #include "slicing/travel/TravelOrderTree.h"
 #include "slicing/travel/TravelTSP.h"
+#include "slicing/supports/RaftGenerator.h"
 
 namespace {
 
@@ -42,7 +47,85 @@ struct TravelPass {
     // previousRegion united with the current layer's region, made ahead; null when none
     const ClipperLib::Paths* pendingUnion = nullptr;
     bool firstPass = false;
+    PlannedSliceFeed* feed = nullptr; // takes the finished slices; null: none
+    std::unordered_set<const ExtruderSelection*> preparedBlocks; // with a feed
+    // With a feed: the path groups that the trees of several slices plan (the skirt's, the
+    // raft's rings), by how many of those slices are still to be planned; and the planned
+    // slices that hold such groups, in planning order.
+    std::unordered_map<const void*, size_t> sharedLeft;
+    std::vector<const SliceLayer*> sharing;
 };
+
+// The records of path groups that `slice` shares with other slices.
+std::vector<const void*> sharedGroups(const SliceLayer& slice)
+{
+    std::vector<const void*> groups;
+    if (slice.skirt)
+        groups.push_back(slice.skirt);
+    if (slice.raft && slice.raft->perimeterRings)
+        groups.push_back(slice.raft->perimeterRings);
+    return groups;
+}
+
+void countSharedGroups(TravelPass& pass, const CommonSlicer& job)
+{
+    if (!pass.feed)
+        return;
+    for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
+        for (const SliceTable& table : *tables)
+            for (const SliceLayer* s : table)
+                if (s)
+                    for (const void* group : sharedGroups(*s))
+                        ++pass.sharedLeft[group];
+}
+
+void notePlanned(TravelPass& pass, const SliceLayer& slice)
+{
+    if (!pass.feed || !pass.feed->planned(slice))
+        return;
+    const std::vector<const void*> groups = sharedGroups(slice);
+    for (const void* group : groups)
+        --pass.sharedLeft[group];
+    if (!groups.empty())
+        pass.sharing.push_back(&slice);
+}
+
+// The first planned slice whose shared groups a slice still to be planned will write.
+const SliceLayer* firstHeld(TravelPass& pass)
+{
+    auto done = [&](const SliceLayer* s) {
+        for (const void* group : sharedGroups(*s))
+            if (pass.sharedLeft[group] > 0)
+                return false;
+        return true;
+    };
+    pass.sharing.erase(std::remove_if(pass.sharing.begin(), pass.sharing.end(), done),
+                       pass.sharing.end());
+    return pass.sharing.empty() ? nullptr : pass.sharing.front();
+}
+
+// With a feed, the shared extruder blocks not prepared yet are: the reader's set-up of a
+// slice that borrows one then only reads it, while the planner copies it for later slices.
+void prepareNewBlocks(TravelPass& pass)
+{
+    if (!pass.feed)
+        return;
+    for (const auto& entry : pass.extruderBlocks)
+        if (entry.second && pass.preparedBlocks.insert(entry.first).second)
+            prepareSharedExtruders(*entry.second);
+}
+
+// Gives the feed's reader the slices the planner is done with. The tool state first takes
+// its own copy of its extruder, which may belong to one of them: the planner reads that
+// extruder's tool and extrusion run, the reader writes them.
+void handOver(TravelPass& pass)
+{
+    if (!pass.feed)
+        return;
+    if (pass.lastToolState)
+        pass.lastToolState = pass.lastToolState->clone();
+    pass.feed->publish(pass.lastTour, firstHeld(pass));
+}
 
 const SliceLayer* sliceOf(const TravelOrderItem* item)
 {
@@ -68,6 +151,7 @@ const SliceLayer* layerChangedFrom(const TravelPass& pass, const SliceLayer& sli
 void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool raft,
                ClipperLib::Paths& layerRegion, WipeTowerUse& plannerMap, const char* tag)
 {
+    notePlanned(pass, slice);
     const SliceLayer* before = layerChangedFrom(pass, slice);
     if (tag && before)
         std::cout << tag << " Layer Change from = " << before->accZHeight
@@ -333,6 +417,7 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
         if (!planned)
             return; // the last planned layer's region carries on
         pass.previousRegion = std::move(layerRegion);
+        handOver(pass);
     }
 }
 
@@ -344,6 +429,7 @@ void planSequentialSlice(TravelPass& pass, SliceLayer& s, uint32_t L, uint32_t g
                             raft ? SliceTravelKind::Raft
                                  : (band ? SliceTravelKind::BandSlice : SliceTravelKind::Slice),
                             &pass.extruderBlocks);
+    prepareNewBlocks(pass);
     WipeTowerUse plannerMap;
     // as in the continuous stage, the first pass needs no region
     ClipperLib::Paths layerRegion;
@@ -351,35 +437,44 @@ void planSequentialSlice(TravelPass& pass, SliceLayer& s, uint32_t L, uint32_t g
         layerRegion = sliceRegion(s, &pass.supportBands);
     planSlice(pass, s, g, raft, layerRegion, plannerMap, tag);
     pass.previousRegion = std::move(layerRegion);
+    handOver(pass);
 }
 
 } // namespace
 
 void ComputeTravelComputation_ContinuousSlices(CommonSlicer& job, SlicingStatusBar* statusBar,
                                                SlicingProgressBar* progressBar,
-                                               TravelStartValues start, uint8_t firstPass)
+                                               TravelStartValues start, uint8_t firstPass,
+                                               PlannedSliceFeed* feed)
 {
     PerfTimer timer("Travel Computations");
     frameStart(statusBar);
     TravelPass pass;
     pass.current = ClipperLib::IntPoint(start.first, start.second);
     pass.firstPass = firstPass != 0;
+    pass.feed = feed;
     pass.schedule = std::make_unique<MultimaterialScheduling>();
-    buildAllTravelOrderTrees(job);
+    buildAllTravelOrderTrees(job, feed ? &pass.extruderBlocks : nullptr);
+    prepareNewBlocks(pass);
+    countSharedGroups(pass, job);
     planContinuousLayers(pass, job.raftSlices, true);
     planContinuousLayers(pass, job.slices, false);
+    if (feed)
+        feed->finish();
     frameEnd(job, timer, statusBar, progressBar);
 }
 
 void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
                               SlicingProgressBar* progressBar, TravelStartValues start,
-                              uint8_t firstPass)
+                              uint8_t firstPass, PlannedSliceFeed* feed)
 {
     PerfTimer timer("Travel Computations");
     frameStart(statusBar);
     TravelPass pass;
     pass.current = ClipperLib::IntPoint(start.first, start.second);
     pass.firstPass = firstPass != 0;
+    pass.feed = feed;
+    countSharedGroups(pass, job);
     const char* tag = "ComputeTravelComputation";
     for (const bool raft : {true, false}) {
         std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
@@ -388,6 +483,8 @@ void ComputeTravelComputation(CommonSlicer& job, SlicingStatusBar* statusBar,
                 if (tables[g][L])
                     planSequentialSlice(pass, *tables[g][L], L, g, raft, false, tag);
     }
+    if (feed)
+        feed->finish();
     frameEnd(job, timer, statusBar, progressBar);
 }
 
@@ -395,7 +492,8 @@ void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
                                                       SlicingStatusBar* statusBar,
                                                       SlicingProgressBar* progressBar,
                                                       TravelStartValues start,
-                                                      uint32_t layerCount, uint8_t firstPass)
+                                                      uint32_t layerCount, uint8_t firstPass,
+                                                      PlannedSliceFeed* feed)
 {
     PerfTimer timer("Travel Computations");
     frameStart(statusBar);
@@ -407,6 +505,8 @@ void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
     TravelPass pass;
     pass.current = ClipperLib::IntPoint(start.first, start.second);
     pass.firstPass = firstPass != 0;
+    pass.feed = feed;
+    countSharedGroups(pass, job);
     // the bands the writer prints: cut by the job's clearance height when it has one
     for (const bool raft : {true, false}) {
         std::vector<SliceTable>& tables = raft ? job.raftSlices : job.slices;
@@ -419,5 +519,7 @@ void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
                     if (tables[g][L] && bands[g][L] == band)
                         planSequentialSlice(pass, *tables[g][L], L, g, raft, true, tag);
     }
+    if (feed)
+        feed->finish();
     frameEnd(job, timer, statusBar, progressBar);
 }

@@ -13,6 +13,7 @@
 
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExport.h"
+#include "slicing/gcode/SequentialFileWriters.h"
 #include "support/GCodeReader.h"
 #include "support/TestPaths.h"
 #include "tests/integration/QuickJobLauncher.h"
@@ -242,8 +243,9 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
     std::filesystem::current_path(previous);
 }
 
-// The travel stage makes the layer regions on a second thread ahead of its planner, and
-// the steps before it split their work over the cores: one thread writes the same bytes.
+// The travel stage makes the layer regions on a second thread ahead of its planner, the
+// cooling walks the slices it has planned on a third, and the steps before it split their
+// work over the cores: one thread writes the same bytes.
 struct ThreadRoadCase {
     const char* what;
     uint32_t extruders;
@@ -254,6 +256,8 @@ const ThreadRoadCase kThreadRoads[] = {
     {"bunny", 1, 0},           // skirt, skins, retractions tested against two layers
     {"bunny, two tools", 2, 0}, // wipe towers: tower tours take their own region
     {"bunny, partial sequential", 1, 1}, // a stage that makes its regions as it goes
+    // the cooling walks each mesh's slices in its own order, behind the planner's
+    {"bunny, two tools, sequential meshes", 2, 2},
 };
 
 std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesystem::path& dir)
@@ -279,7 +283,15 @@ std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesyste
     const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
     testing::internal::GetCapturedStdout();
     omp_set_num_threads(cores);
-    return written ? readFileBytes(out) : std::string();
+    if (!written)
+        return {};
+    if (c.printMode != 2)
+        return readFileBytes(out);
+    // one file per instance
+    std::string all;
+    for (const std::string& name : sequentialFileNames(job, out))
+        all += readFileBytes(name);
+    return all;
 }
 
 class GCodeRoadThreads : public testing::TestWithParam<ThreadRoadCase> {};
