@@ -129,3 +129,11 @@ void CommonSlicer::computeAllInfills()
         }
     stepTimings.push_back(timer.stop());
 }
+
+void CommonSlicer::releaseInfillRegions()
+{
+    for (SliceTable& table : slices)
+        for (SliceLayer* slice : table)
+            if (slice && slice->infillData)
+                slice->infillData->releaseRegions();
+}

@@ -24,6 +24,12 @@ using namespace slicechecks;
 namespace {
 
 constexpr const char* kContoursDone = "Slicing progress: Polygons extraction [DONE]";
+constexpr const char* kInfillsDone = "Slicing progress: Infills [DONE]";
+
+// The infill regions of one slice, as the infill step left them (the job frees them after).
+struct SliceRegions {
+    ClipperLib::Paths infill, top, bottom;
+};
 
 // The status bar of the run. When the polygons extraction reports it is done, it keeps a
 // copy of every slice's contours: the run empties them again after the travel step.
@@ -34,6 +40,8 @@ public:
     void showMessage(const std::string& text) override
     {
         messages.push_back(text);
+        if (text == kInfillsDone)
+            keepRegions();
         if (text != kContoursDone)
             return;
         contours.clear();
@@ -48,9 +56,24 @@ public:
         }
     }
 
+    void keepRegions()
+    {
+        regions.clear();
+        for (const SliceTable& table : job.slices) {
+            regions.emplace_back();
+            for (const SliceLayer* slice : table) {
+                const SliceInfillData* d = slice->infillData;
+                regions.back().push_back(d ? SliceRegions{d->infillRegion, d->topRegion,
+                                                          d->bottomRegion}
+                                           : SliceRegions());
+            }
+        }
+    }
+
     const CommonSlicer& job;
     std::vector<std::string> messages;
     std::vector<std::vector<ClipperLib::Paths>> contours; // [instance][slice]
+    std::vector<std::vector<SliceRegions>> regions;       // [instance][slice]
     std::vector<std::vector<bool>> openIssue;
 };
 
@@ -343,10 +366,13 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
                 const ClipperLib::Paths* region;
                 const TravelOrderPath* paths;
             };
+            ASSERT_LT(n, probe.regions.size());
+            ASSERT_LT(j, probe.regions[n].size());
+            const SliceRegions& r = probe.regions[n][j];
             const Kind kinds[] = {
-                {"infill", d.infillPattern, &d.infillRegion, &d.infillPaths},
-                {"top", d.topPattern, &d.topRegion, &d.topPaths},
-                {"bottom", d.bottomPattern, &d.bottomRegion, &d.bottomPaths},
+                {"infill", d.infillPattern, &r.infill, &d.infillPaths},
+                {"top", d.topPattern, &r.top, &d.topPaths},
+                {"bottom", d.bottomPattern, &r.bottom, &d.bottomPaths},
             };
             for (const Kind& k : kinds) {
                 if (k.pattern && netArea(offset(*k.region, -width)) > 1e6) {

@@ -12,6 +12,7 @@
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
+#include "slicing/SlicingStatusBar.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
 #include "slicing/infill/InfillKind.h"
@@ -522,6 +523,26 @@ TEST(InfillStepTest, OneThreadGivesTheSameResultAsAllCores)
     EXPECT_TRUE(sawInfill);
 }
 
+// The regions of every slice of the first instance as the infill step leaves them; the job
+// frees them once the paths are made.
+class RegionProbe : public SlicingStatusBar {
+public:
+    explicit RegionProbe(const CommonSlicer& slicer) : job(slicer) {}
+    void showMessage(const std::string& text) override
+    {
+        if (text != "Slicing progress: Infills [DONE]" || job.slices.empty())
+            return;
+        for (const SliceLayer* slice : job.slices[0]) {
+            const SliceInfillData* d = slice ? slice->infillData : nullptr;
+            regions.push_back(d ? std::vector<Paths>{d->infillRegion, d->topRegion,
+                                                     d->bottomRegion}
+                                : std::vector<Paths>(3));
+        }
+    }
+    const CommonSlicer& job;
+    std::vector<std::vector<Paths>> regions; // per slice: infill, top, bottom
+};
+
 TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -541,7 +562,8 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
     builder.launch(job);
     RecordingReport report;
     testing::internal::CaptureStdout();
-    job.run(nullptr, nullptr, nullptr, nullptr, &report);
+    RegionProbe probe(job);
+    job.run(&probe, nullptr, nullptr, nullptr, &report);
     testing::internal::GetCapturedStdout();
     std::filesystem::current_path(previous);
 
@@ -549,23 +571,30 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
     const SliceTable& slices = job.slices[0];
     const size_t n = slices.size();
     ASSERT_GE(n, 49u);
+    ASSERT_EQ(probe.regions.size(), n);
     for (size_t s = 0; s + 1 < n; ++s) { // the last slice lies on the top face
         const SliceInfillData& r = *slices[s]->infillData;
+        const Paths& infillRegion = probe.regions[s][0];
+        const Paths& topRegion = probe.regions[s][1];
+        const Paths& bottomRegion = probe.regions[s][2];
         SCOPED_TRACE("slice " + std::to_string(s) + " of " + std::to_string(n));
         ASSERT_EQ(slices[s]->islands.insets.size(), 2u);
         if (s <= 5) {
-            EXPECT_TRUE(sameBounds(r.bottomRegion, 940, 9060));
-            EXPECT_TRUE(r.infillRegion.empty());
+            EXPECT_TRUE(sameBounds(bottomRegion, 940, 9060));
+            EXPECT_TRUE(infillRegion.empty());
             EXPECT_FALSE(r.bottomPaths.paths.empty());
         } else if (s + 7 >= n) {
-            EXPECT_TRUE(sameBounds(r.topRegion, 940, 9060));
-            EXPECT_TRUE(r.infillRegion.empty());
+            EXPECT_TRUE(sameBounds(topRegion, 940, 9060));
+            EXPECT_TRUE(infillRegion.empty());
             EXPECT_FALSE(r.topPaths.paths.empty());
         } else {
-            EXPECT_TRUE(sameBounds(r.infillRegion, 940, 9060));
-            EXPECT_TRUE(r.topRegion.empty());
-            EXPECT_TRUE(r.bottomRegion.empty());
+            EXPECT_TRUE(sameBounds(infillRegion, 940, 9060));
+            EXPECT_TRUE(topRegion.empty());
+            EXPECT_TRUE(bottomRegion.empty());
             EXPECT_FALSE(r.infillPaths.paths.empty());
         }
+        // kept no longer than the paths needed them
+        EXPECT_TRUE(r.infillRegion.empty() && r.topRegion.empty() && r.bottomRegion.empty() &&
+                    r.topBottomRegion.empty());
     }
 }
