@@ -154,17 +154,20 @@ void becomeLastTour(TravelComputation& c, TravelTSP& record, TravelOrderItem& ph
     }
 }
 
-// `viewed`: the group whose paths `points` copies, when it outlives the record unchanged;
-// the record then reads them there instead of keeping the copy.
-void fillRecord(TravelTSP& record, Path& points, const Paths* viewed, TravelTSPSolver& solver,
-                const IntPoint& end, bool loops, const TravelConf& conf, TravelOrderItem& phase,
-                uint32_t level, ExtruderSelection* selection,
+// `viewed` (or `viewedBlock`): the group paths (or the block of points) that `points` copies,
+// when they outlive the record unchanged; the record then reads them there instead of keeping
+// the copy.
+void fillRecord(TravelTSP& record, Path& points, const Paths* viewed, const Path* viewedBlock,
+                TravelTSPSolver& solver, const IntPoint& end, bool loops, const TravelConf& conf,
+                TravelOrderItem& phase, uint32_t level, ExtruderSelection* selection,
                 std::unique_ptr<ClosedPathWithOffset> move, const TravelComputation& c,
                 SliceLayer* slice)
 {
     // the solver is done with the points
     if (viewed)
         record.points.view(*viewed, points.back());
+    else if (viewedBlock)
+        record.points.view(*viewedBlock, points.back());
     else
         record.points = std::move(points);
     record.order = std::move(solver.order);
@@ -329,8 +332,8 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
 
         tours.emplace_back();
         TravelTSP& record = tours.back();
-        fillRecord(record, points, viewGroups ? &group.paths : nullptr, solver, end, true, conf,
-                   phase, level, selection, std::move(move), c, item.slice);
+        fillRecord(record, points, viewGroups ? &group.paths : nullptr, nullptr, solver, end,
+                   true, conf, phase, level, selection, std::move(move), c, item.slice);
         if (pathCount > 0) // a group with pairs
             recordCurrentTool(item, c);
         if (!item.node.firstPass) {
@@ -354,11 +357,14 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     end = start;
     if (!group || done)
         return;
-    if (!group->paths.empty())
+    if (!group->empty())
         ownToured(phase, selection);
     const std::string picture = "output/TSP_Infill_" + fileNamePart(phase.name) + "_" +
                                 std::to_string(c.meshIndex) + ".svg";
-    bool anyLong = false;
+    // the block's two-point paths come after the others
+    const Path& segments = group->segments;
+    const size_t segmentCount = segments.size() / 2;
+    bool anyLong = segmentCount > 0;
     for (const Path& path : group->paths)
         anyLong = anyLong || path.size() >= 2;
     SliceGCodes g;
@@ -385,7 +391,7 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     std::unique_ptr<ClosedPathWithOffset> move;
     const IntPoint position = helicoidalChange(item, start, c, conf, move);
 
-    size_t pointCount = 1, pairCount = 0;
+    size_t pointCount = 1 + 2 * segmentCount, pairCount = segmentCount;
     for (const Path& path : group->paths)
         if (!path.empty()) {
             pointCount += path.size();
@@ -406,6 +412,13 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
                 pairs.emplace_back(b + k - 1, b + k);
         points.insert(points.end(), path.begin(), path.end());
     }
+    for (size_t k = 0; k < segmentCount; ++k) {
+        const uint32_t b = uint32_t(points.size());
+        if (walked)
+            pairs.emplace_back(b, b + 1);
+        points.push_back(segments[2 * k]);
+        points.push_back(segments[2 * k + 1]);
+    }
     points.push_back(position);
     TravelTSPSolver solver(points);
     if (!walked)
@@ -418,9 +431,13 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     if (debug)
         solver.writeTourSVG(picture, 64, 25, true, true, nullptr, nullptr, nullptr);
     end = solver.endPoint;
-    fillRecord(record, points, viewGroup ? &group->paths : nullptr, solver, end, false, conf,
-               phase, 0, selection, std::move(move), c, item.slice);
-    if (!group->paths.empty())
+    // a view reads the paths or the block; a group with both keeps a copy
+    const bool blockOnly = group->paths.empty() && segmentCount > 0;
+    const bool pathsOnly = segmentCount == 0;
+    fillRecord(record, points, viewGroup && pathsOnly ? &group->paths : nullptr,
+               viewGroup && blockOnly && segments.size() % 2 == 0 ? &segments : nullptr, solver,
+               end, false, conf, phase, 0, selection, std::move(move), c, item.slice);
+    if (!group->empty())
         recordCurrentTool(item, c);
     if (!item.node.firstPass) {
         finishTour(record, conf, c, c.islandRegion);

@@ -62,6 +62,14 @@ void TourPoints::view(const ClipperLib::Paths& group, const ClipperLib::IntPoint
     }
 }
 
+void TourPoints::view(const ClipperLib::Path& block, const ClipperLib::IntPoint& tail)
+{
+    *this = TourPoints();
+    block_ = &block;
+    tail_ = tail;
+    count_ = uint32_t(block.size() + 1);
+}
+
 const ClipperLib::IntPoint& TourPoints::lookUp(size_t i) const
 {
     // the last path starting at or before i holds it: the empty ones before it start there too
@@ -79,19 +87,22 @@ const ClipperLib::IntPoint& TourPoints::at(size_t i) const
 
 ClipperLib::Path TourPoints::flat() const
 {
-    if (!group_)
+    if (!isView())
         return own_;
     ClipperLib::Path out;
     out.reserve(count_);
-    for (const ClipperLib::Path& path : *group_)
-        out.insert(out.end(), path.begin(), path.end());
+    if (block_)
+        out = *block_;
+    else
+        for (const ClipperLib::Path& path : *group_)
+            out.insert(out.end(), path.begin(), path.end());
     out.push_back(tail_);
     return out;
 }
 
 ClipperLib::Path& TourPoints::owned()
 {
-    if (group_)
+    if (isView())
         *this = flat();
     return own_;
 }

@@ -43,9 +43,10 @@ struct ExtrusionCut {
 };
 
 // The points of a tour, as its readers index them (`order` holds these indices): either the
-// tour's own copy, or a view of the non-empty paths of its group followed by one tail point
-// (the tool position at the start). A view keeps no vertex of its own: the group must outlive
-// the tour unchanged. Reading is the same for both; editing makes a view an own copy first.
+// tour's own copy, or a view of the non-empty paths of its group (or of a block of points)
+// followed by one tail point (the tool position at the start). A view keeps no vertex of its
+// own: what it views must outlive the tour unchanged. Reading is the same for all; editing
+// makes a view an own copy first.
 class TourPoints {
 public:
     TourPoints() = default;
@@ -56,14 +57,19 @@ public:
 
     // Views the non-empty paths of `group`, in order, then `tail`; drops the own copy.
     void view(const ClipperLib::Paths& group, const ClipperLib::IntPoint& tail);
-    bool isView() const { return group_ != nullptr; }
+    // Views every point of `block`, then `tail`; drops the own copy.
+    void view(const ClipperLib::Path& block, const ClipperLib::IntPoint& tail);
+    bool isView() const { return group_ != nullptr || block_ != nullptr; }
 
-    size_t size() const { return group_ ? count_ : own_.size(); }
+    size_t size() const { return isView() ? count_ : own_.size(); }
     bool empty() const { return size() == 0; }
     const ClipperLib::IntPoint& operator[](size_t i) const
     {
-        if (!group_)
-            return own_[i];
+        if (!group_) {
+            if (!block_)
+                return own_[i];
+            return i + 1 >= count_ ? tail_ : (*block_)[i];
+        }
         if (i + 1 >= count_)
             return tail_;
         if (uniform_ == 2)
@@ -87,6 +93,7 @@ private:
 
     ClipperLib::Path own_;                       // empty while viewing
     const ClipperLib::Paths* group_ = nullptr;   // not owned
+    const ClipperLib::Path* block_ = nullptr;    // not owned
     std::vector<uint32_t> starts_; // first index of each path of the group; empty if uniform
     uint32_t uniform_ = 0;         // every path of the group has this many points (not 0)
     uint32_t count_ = 0;           // group points plus the tail

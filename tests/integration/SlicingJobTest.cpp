@@ -357,8 +357,10 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
             const SliceInfillData& d = *slice->infillData;
             ClipperLib::Paths all;
             for (const TravelOrderPath* set : {&d.infillPaths, &d.topBottomPaths, &d.topPaths,
-                                          &d.bottomPaths})
-                all.insert(all.end(), set->paths.begin(), set->paths.end());
+                                               &d.bottomPaths}) {
+                const ClipperLib::Paths paths = set->allPaths();
+                all.insert(all.end(), paths.begin(), paths.end());
+            }
             // every region wide enough for a line of its pattern gets lines
             struct Kind {
                 const char* name;
@@ -376,7 +378,7 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
             };
             for (const Kind& k : kinds) {
                 if (k.pattern && netArea(offset(*k.region, -width)) > 1e6) {
-                    EXPECT_FALSE(k.paths->paths.empty())
+                    EXPECT_FALSE(k.paths->empty())
                         << "no " << k.name << " paths, instance " << n << " slice " << j;
                 }
             }
@@ -398,17 +400,17 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
         const SliceInfillData& bottom = *table.front()->infillData;
         const SliceInfillData& top = *table.back()->infillData;
         const SliceInfillData& middle = *table[table.size() / 2]->infillData;
-        EXPECT_FALSE(bottom.bottomPaths.paths.empty() && bottom.topBottomPaths.paths.empty());
-        EXPECT_FALSE(top.topPaths.paths.empty() && top.topBottomPaths.paths.empty());
-        EXPECT_TRUE(middle.topPaths.paths.empty() && middle.bottomPaths.paths.empty() &&
-                    middle.topBottomPaths.paths.empty());
-        ASSERT_FALSE(middle.infillPaths.paths.empty());
+        EXPECT_FALSE(bottom.bottomPaths.allPaths().empty() && bottom.topBottomPaths.allPaths().empty());
+        EXPECT_FALSE(top.topPaths.allPaths().empty() && top.topBottomPaths.allPaths().empty());
+        EXPECT_TRUE(middle.topPaths.allPaths().empty() && middle.bottomPaths.allPaths().empty() &&
+                    middle.topBottomPaths.allPaths().empty());
+        ASSERT_FALSE(middle.infillPaths.allPaths().empty());
         // 25 % lines inside the 8.8 mm inner ring: about a quarter of the solid length
         const double solidLength = 8.8e3 * 8.8e3 / width;
-        const double ratio = polylineLength(middle.infillPaths.paths) / solidLength;
+        const double ratio = polylineLength(middle.infillPaths.allPaths()) / solidLength;
         EXPECT_GT(ratio, 0.18);
         EXPECT_LT(ratio, 0.32);
-        const double skinRatio = polylineLength(bottom.bottomPaths.paths) / solidLength;
+        const double skinRatio = polylineLength(bottom.bottomPaths.allPaths()) / solidLength;
         EXPECT_GT(skinRatio, 0.8);
     }
 }
@@ -546,9 +548,9 @@ TEST_P(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
             EXPECT_EQ(a[j]->islands.insets[k].paths, b[j]->islands.insets[k].paths) << "ring " << k;
         ASSERT_NE(a[j]->infillData, nullptr);
         ASSERT_NE(b[j]->infillData, nullptr);
-        EXPECT_EQ(a[j]->infillData->infillPaths.paths, b[j]->infillData->infillPaths.paths);
-        EXPECT_EQ(a[j]->infillData->topPaths.paths, b[j]->infillData->topPaths.paths);
-        EXPECT_EQ(a[j]->infillData->bottomPaths.paths, b[j]->infillData->bottomPaths.paths);
+        EXPECT_EQ(a[j]->infillData->infillPaths.allPaths(), b[j]->infillData->infillPaths.allPaths());
+        EXPECT_EQ(a[j]->infillData->topPaths.allPaths(), b[j]->infillData->topPaths.allPaths());
+        EXPECT_EQ(a[j]->infillData->bottomPaths.allPaths(), b[j]->infillData->bottomPaths.allPaths());
     }
     EXPECT_GE(2 * contours, a.size() * c.copies) << "the copies are all sliced";
 }

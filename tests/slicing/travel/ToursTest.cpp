@@ -311,6 +311,37 @@ TEST(ToursTest, SliceRecordToursViewTheirPathsMergedOnesKeepCopies)
     EXPECT_EQ(merged.points.flat(), before);
 }
 
+// Lines kept in one block are toured as the same lines kept as paths.
+TEST(ToursTest, InfillBlockTourIsThePathsTour)
+{
+    TravelOrderPath asPaths;
+    asPaths.paths = {{{1000, 0}, {5000, 0}}, {{5000, 400}, {1000, 400}}, {{1000, 800}, {5000, 800}},
+                     {{9000, 9000}, {9500, 9000}}};
+    TravelOrderPath asBlock(asPaths);
+    asBlock.keepSegmentsFlat();
+    ASSERT_FALSE(asBlock.segments.empty());
+    for (bool firstPass : {false, true}) {
+        TravelOrderItem root;
+        TravelOrderItem& a = infillItem(root, asPaths, "Infills", "T0");
+        TravelOrderItem& b = infillItem(root, asBlock, "Infills", "T0");
+        a.node.firstPass = b.node.firstPass = firstPass;
+        Computation sa, sb;
+        IntPoint endA, endB;
+        computeInfillItem(a, {6000, 100}, endA, sa.c, a);
+        computeInfillItem(b, {6000, 100}, endB, sb.c, b);
+        const TravelTSP& ta = *a.node.infillTour;
+        const TravelTSP& tb = *b.node.infillTour;
+        EXPECT_TRUE(tb.points.isView());
+        EXPECT_EQ(tb.points.flat(), ta.points.flat());
+        EXPECT_EQ(tb.order, ta.order);
+        EXPECT_EQ(tb.stepKinds, ta.stepKinds);
+        EXPECT_EQ(endB, endA);
+        EXPECT_EQ(b.usedTools, a.usedTools);
+        if (!firstPass)
+            expectVisitsEachVertex(tb, 8, false);
+    }
+}
+
 TEST(ToursTest, DebugFileNamesKeepPhaseWords)
 {
     struct Case {

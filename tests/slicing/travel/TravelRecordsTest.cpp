@@ -380,3 +380,52 @@ TEST(TourPointsTest, AssignedPathsAreOwnedAndDropAView)
     EXPECT_EQ(points.size(), 3u);
     EXPECT_EQ(points.back(), ClipperLib::IntPoint(6, 6));
 }
+
+TEST(TourPointsTest, BlockViewReadsTheBlockThenTheTool)
+{
+    const ClipperLib::Path block{{0, 0}, {10, 0}, {0, 5}, {10, 5}};
+    TourPoints points;
+    points.view(block, {-1, -1});
+    EXPECT_TRUE(points.isView());
+    EXPECT_EQ(points.flat(), (ClipperLib::Path{{0, 0}, {10, 0}, {0, 5}, {10, 5}, {-1, -1}}));
+    EXPECT_EQ(points.at(4), ClipperLib::IntPoint(-1, -1));
+    EXPECT_THROW(points.at(5), std::out_of_range);
+}
+
+// Two-point paths kept in one block give back the same paths, in order, through every copy.
+TEST(TravelOrderPathTest, SegmentsKeptFlatGiveBackTheirPaths)
+{
+    const ClipperLib::Paths lines{{{0, 0}, {10, 0}}, {{10, 5}, {0, 5}}, {{3, 3}, {3, 3}}};
+    TravelOrderPath record;
+    record.paths = lines;
+    record.keepSegmentsFlat();
+    EXPECT_TRUE(record.paths.empty());
+    EXPECT_EQ(record.segments.size(), 6u);
+    EXPECT_EQ(record.pathCount(), 3u);
+    EXPECT_FALSE(record.empty());
+    EXPECT_EQ(record.allPaths(), lines);
+    const TravelOrderPath copy(record);
+    EXPECT_EQ(copy.allPaths(), lines);
+    TravelOrderPath moved(std::move(record));
+    EXPECT_EQ(moved.allPaths(), lines);
+    TravelOrderPath assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.allPaths(), lines);
+    moved.expandSegments();
+    EXPECT_EQ(moved.paths, lines);
+    EXPECT_TRUE(moved.segments.empty());
+
+    // anything but two points stays a path
+    for (const ClipperLib::Paths& mixed :
+         {ClipperLib::Paths{{{0, 0}, {10, 0}}, {{1, 1}, {2, 2}, {3, 3}}},
+          ClipperLib::Paths{{{0, 0}, {10, 0}}, {}}, ClipperLib::Paths{{{4, 4}}}}) {
+        TravelOrderPath kept;
+        kept.paths = mixed;
+        kept.keepSegmentsFlat();
+        EXPECT_EQ(kept.paths, mixed);
+        EXPECT_TRUE(kept.segments.empty());
+    }
+    TravelOrderPath none;
+    none.keepSegmentsFlat();
+    EXPECT_TRUE(none.empty());
+}
