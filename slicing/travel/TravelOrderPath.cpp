@@ -78,16 +78,6 @@ void TravelOrderPath::keepSegmentsFlat()
     ClipperLib::Paths().swap(paths);
 }
 
-void TravelOrderPath::expandSegments()
-{
-    if (segments.empty())
-        return;
-    paths.reserve(paths.size() + segments.size() / 2);
-    for (size_t k = 0; k + 1 < segments.size(); k += 2)
-        paths.push_back(ClipperLib::Path{segments[k], segments[k + 1]});
-    ClipperLib::Path().swap(segments);
-}
-
 ClipperLib::Paths TravelOrderPath::allPaths() const
 {
     ClipperLib::Paths all;

@@ -39,8 +39,6 @@ public:
 
     // Frees `paths` into `segments` when every one of them has two points.
     void keepSegmentsFlat();
-    // Back from `segments` into two-point paths after `paths`.
-    void expandSegments();
     // `paths`, then the segments as two-point paths.
     ClipperLib::Paths allPaths() const;
     size_t pathCount() const { return paths.size() + segments.size() / 2; }

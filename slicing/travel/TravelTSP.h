@@ -95,8 +95,8 @@ private:
     const ClipperLib::Paths* group_ = nullptr;   // not owned
     const ClipperLib::Path* block_ = nullptr;    // not owned
     std::vector<uint32_t> starts_; // first index of each path of the group; empty if uniform
-    uint32_t uniform_ = 0;         // every path of the group has this many points (not 0)
-    uint32_t count_ = 0;           // group points plus the tail
+    uint32_t uniform_ = 0; // every path of the group has this many points; 0: sizes differ
+    uint32_t count_ = 0;   // viewed points plus the tail
     ClipperLib::IntPoint tail_;
 };
 

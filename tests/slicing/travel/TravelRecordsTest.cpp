@@ -411,9 +411,6 @@ TEST(TravelOrderPathTest, SegmentsKeptFlatGiveBackTheirPaths)
     TravelOrderPath assigned;
     assigned = copy;
     EXPECT_EQ(assigned.allPaths(), lines);
-    moved.expandSegments();
-    EXPECT_EQ(moved.paths, lines);
-    EXPECT_TRUE(moved.segments.empty());
 
     // anything but two points stays a path
     for (const ClipperLib::Paths& mixed :
