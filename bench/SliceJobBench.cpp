@@ -304,9 +304,8 @@ int main(int argc, char** argv)
                 for (const TravelOrderPath& ring : slice->islands.insets)
                     rings += ring.paths.size();
                 if (const SliceInfillData* d = slice->infillData)
-                    infillPaths += d->infillPaths.paths.size() +
-                                   d->topBottomPaths.paths.size() +
-                                   d->topPaths.paths.size() + d->bottomPaths.paths.size();
+                    infillPaths += d->infillPaths.pathCount() + d->topBottomPaths.pathCount() +
+                                   d->topPaths.pathCount() + d->bottomPaths.pathCount();
             }
     }
     struct rusage usage;

@@ -94,6 +94,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
     runPolygonsExtraction(statusBar, progressBar, report);
     runInsets(statusBar, progressBar, report);
     runInfills(statusBar, progressBar);
+    releaseInfillRegions();
     releasePartMeshes();
     returnFreedMemory();
 

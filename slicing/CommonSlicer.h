@@ -70,6 +70,8 @@ public:
     void runInfills(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
     // Timed loop of the infill step: one parallel region per instance.
     void computeAllInfills();
+    // Frees every slice's infill regions once the infill step has made its paths.
+    void releaseInfillRegions();
     void releasePartMeshes();
     void runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);
     void runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar);

@@ -93,6 +93,10 @@ void computeSliceInfill(SliceLayer& slice, const SlicerProjectInstance* instance
     if (pictures)
         writeInfillSVG(*record, "output/PolygonBottom", instanceIndex, s,
                        record->bottomPaths.paths);
+    // two-point lines and skin segments in one block per record: a path each costs twice that
+    for (TravelOrderPath* set : {&record->infillPaths, &record->topBottomPaths, &record->topPaths,
+                                 &record->bottomPaths})
+        set->keepSegmentsFlat();
 }
 
 } // namespace
@@ -128,4 +132,12 @@ void CommonSlicer::computeAllInfills()
                                        slices);
         }
     stepTimings.push_back(timer.stop());
+}
+
+void CommonSlicer::releaseInfillRegions()
+{
+    for (SliceTable& table : slices)
+        for (SliceLayer* slice : table)
+            if (slice && slice->infillData)
+                slice->infillData->releaseRegions();
 }

@@ -44,6 +44,8 @@ void computeSliceInsets(SliceLayer& slice, uint32_t instanceIndex, uint32_t slic
         islands.writeInsetCode("output/PolygonInsets", instanceIndex, sliceIndex,
                                slice.contours.closedPolygons);
     }
+    // read only by the rings above and their pictures: not kept to the end of the job
+    ClipperLib::Paths().swap(islands.outerInsetLine);
 }
 
 bool firstRingsIntersect(const SliceLayer& a, const SliceLayer& b)

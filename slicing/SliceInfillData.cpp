@@ -9,3 +9,9 @@ SliceInfillData::~SliceInfillData()
     delete topPattern;
     delete bottomPattern;
 }
+
+void SliceInfillData::releaseRegions()
+{
+    for (ClipperLib::Paths* region : {&topBottomRegion, &infillRegion, &topRegion, &bottomRegion})
+        ClipperLib::Paths().swap(*region);
+}

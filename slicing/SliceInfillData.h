@@ -17,6 +17,9 @@ public:
     SliceInfillData& operator=(const SliceInfillData&) = delete;
     ~SliceInfillData();
 
+    // Frees the four regions (their last readers are this slice's patterns).
+    void releaseRegions();
+
     ClipperLib::Paths topBottomRegion;
     ClipperLib::Paths infillRegion;
     ClipperLib::Paths topRegion;

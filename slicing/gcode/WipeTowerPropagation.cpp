@@ -48,7 +48,7 @@ void updatePrintedToolIntervals(const TravelOrderItem& item, ToolIntervals& inte
 {
     const TravelOrderNode& node = item.node;
     const ExtruderSelection& own = node.extruders;
-    if (node.infillPath && !node.infillPath->paths.empty())
+    if (node.infillPath && !node.infillPath->empty())
         widen(intervals,
               own.infillExtruder ? own.infillExtruder
                                  : extruderCyclic(own.advancedInfillExtruder, layer, nullptr,

@@ -90,7 +90,8 @@ void prepareMergePaths(TravelOrderItem& item)
             }
         } else if (c.type == TravelOrderItemInfill && c.infillPath) {
             Paths& into = merged ? (*merged)[0].paths : mergedInfill->paths;
-            into.insert(into.end(), c.infillPath->paths.begin(), c.infillPath->paths.end());
+            const Paths all = c.infillPath->allPaths();
+            into.insert(into.end(), all.begin(), all.end());
         }
         c.initDone();
     }
@@ -174,7 +175,7 @@ void prepareSequentialIsland(TravelOrderItem& item)
             TravelOrderNode& c = child->node;
             if (infillLike(c)) {
                 c.pathUsed.resize(1);
-                c.pathUsed[0].resize(c.infillPath ? c.infillPath->paths.size() : 0, false);
+                c.pathUsed[0].resize(c.infillPath ? c.infillPath->pathCount() : 0, false);
             } else if (insetLike(c) && c.insetPaths) {
                 c.pathUsed.resize(c.insetPaths->size());
                 for (size_t k = 0; k < c.insetPaths->size(); ++k)
@@ -210,8 +211,13 @@ void prepareSequentialIsland(TravelOrderItem& item)
                     }
             }
         };
-        if (infillLike(c) && c.infillPath && !c.pathUsed.empty())
-            give(*c.infillPath, c.pathUsed[0], 0);
+        if (infillLike(c) && c.infillPath && !c.pathUsed.empty()) {
+            // the islands take the block's two-point paths as paths, after the others
+            TravelOrderPath expanded;
+            if (!c.infillPath->segments.empty())
+                expanded.paths = c.infillPath->allPaths();
+            give(c.infillPath->segments.empty() ? *c.infillPath : expanded, c.pathUsed[0], 0);
+        }
         else if (insetLike(c) && c.insetPaths)
             for (size_t k = 0; k < c.insetPaths->size() && k < c.pathUsed.size(); ++k)
                 give((*c.insetPaths)[k], c.pathUsed[k], k);

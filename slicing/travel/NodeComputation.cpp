@@ -127,11 +127,12 @@ void computeSequentialIslandHelper(TravelOrderItem& item, const IntPoint& start,
         const bool stoppedBefore = *c.stop;
         std::vector<TravelOrderPath>& levels = node.islandGroups[island][ci];
         TravelBits& done = node.islandPathDone[island][ci];
+        // the island tours keep copies of their groups' paths
         if (insetLike(child.node)) {
             if (!(done.size() > 0 && done.all()))
                 perimeterTour(item, position, end, c, &levels, node.islandTours[island][ci],
                               child.node.travelConf, child.node.OutsideToInsidePerimeters,
-                              item.debugOutput, child, islandSelection(node, ci), done);
+                              item.debugOutput, child, islandSelection(node, ci), done, false);
         } else if (infillLike(child.node)) {
             if (done.empty())
                 done.resize(1);
@@ -142,7 +143,7 @@ void computeSequentialIslandHelper(TravelOrderItem& item, const IntPoint& start,
                 bool doneFlag = done[0];
                 infillTour(item, position, end, c, levels.empty() ? nullptr : &levels[0],
                            records.front(), child.node.travelConf, item.debugOutput, child,
-                           islandSelection(node, ci), doneFlag);
+                           islandSelection(node, ci), doneFlag, false);
                 done[0] = doneFlag;
             }
         } else {

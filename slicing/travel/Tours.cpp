@@ -154,13 +154,22 @@ void becomeLastTour(TravelComputation& c, TravelTSP& record, TravelOrderItem& ph
     }
 }
 
-void fillRecord(TravelTSP& record, Path& points, TravelTSPSolver& solver,
-                const IntPoint& end, bool loops, const TravelConf& conf, TravelOrderItem& phase,
-                uint32_t level, ExtruderSelection* selection,
+// `viewed` (or `viewedBlock`): the group paths (or the block of points) that `points` copies,
+// when they outlive the record unchanged; the record then reads them there instead of keeping
+// the copy.
+void fillRecord(TravelTSP& record, Path& points, const Paths* viewed, const Path* viewedBlock,
+                TravelTSPSolver& solver, const IntPoint& end, bool loops, const TravelConf& conf,
+                TravelOrderItem& phase, uint32_t level, ExtruderSelection* selection,
                 std::unique_ptr<ClosedPathWithOffset> move, const TravelComputation& c,
                 SliceLayer* slice)
 {
-    record.points = std::move(points); // the solver is done with them
+    // the solver is done with the points
+    if (viewed)
+        record.points.view(*viewed, points.back());
+    else if (viewedBlock)
+        record.points.view(*viewedBlock, points.back());
+    else
+        record.points = std::move(points);
     record.order = std::move(solver.order);
     record.order.shrink_to_fit(); // kept until the file is written
     record.stepKinds = solver.stepKinds;
@@ -222,7 +231,8 @@ void finishTour(TravelTSP& record, const TravelConf& conf, TravelComputation& c,
 void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
                    TravelComputation& c, std::vector<TravelOrderPath>* levels, TourList& tours,
                    const TravelConf& conf, bool outsideToInside, bool debug,
-                   TravelOrderItem& phase, ExtruderSelection* selection, TravelBits& levelDone)
+                   TravelOrderItem& phase, ExtruderSelection* selection, TravelBits& levelDone,
+                   bool viewGroups)
 {
     end = start;
     if (!levels || levels->empty())
@@ -322,8 +332,8 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
 
         tours.emplace_back();
         TravelTSP& record = tours.back();
-        fillRecord(record, points, solver, end, true, conf, phase, level, selection,
-                   std::move(move), c, item.slice);
+        fillRecord(record, points, viewGroups ? &group.paths : nullptr, nullptr, solver, end,
+                   true, conf, phase, level, selection, std::move(move), c, item.slice);
         if (pathCount > 0) // a group with pairs
             recordCurrentTool(item, c);
         if (!item.node.firstPass) {
@@ -342,16 +352,19 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
 void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
                 TravelComputation& c, TravelOrderPath* group, TravelTSP& record,
                 const TravelConf& conf, bool debug, TravelOrderItem& phase,
-                ExtruderSelection* selection, bool& done)
+                ExtruderSelection* selection, bool& done, bool viewGroup)
 {
     end = start;
     if (!group || done)
         return;
-    if (!group->paths.empty())
+    if (!group->empty())
         ownToured(phase, selection);
     const std::string picture = "output/TSP_Infill_" + fileNamePart(phase.name) + "_" +
                                 std::to_string(c.meshIndex) + ".svg";
-    bool anyLong = false;
+    // the block's two-point paths come after the others
+    const Path& segments = group->segments;
+    const size_t segmentCount = segments.size() / 2;
+    bool anyLong = segmentCount > 0;
     for (const Path& path : group->paths)
         anyLong = anyLong || path.size() >= 2;
     SliceGCodes g;
@@ -378,7 +391,7 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     std::unique_ptr<ClosedPathWithOffset> move;
     const IntPoint position = helicoidalChange(item, start, c, conf, move);
 
-    size_t pointCount = 1, pairCount = 0;
+    size_t pointCount = 1 + 2 * segmentCount, pairCount = segmentCount;
     for (const Path& path : group->paths)
         if (!path.empty()) {
             pointCount += path.size();
@@ -399,6 +412,13 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
                 pairs.emplace_back(b + k - 1, b + k);
         points.insert(points.end(), path.begin(), path.end());
     }
+    for (size_t k = 0; k < segmentCount; ++k) {
+        const uint32_t b = uint32_t(points.size());
+        if (walked)
+            pairs.emplace_back(b, b + 1);
+        points.push_back(segments[2 * k]);
+        points.push_back(segments[2 * k + 1]);
+    }
     points.push_back(position);
     TravelTSPSolver solver(points);
     if (!walked)
@@ -411,14 +431,19 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     if (debug)
         solver.writeTourSVG(picture, 64, 25, true, true, nullptr, nullptr, nullptr);
     end = solver.endPoint;
-    fillRecord(record, points, solver, end, false, conf, phase, 0, selection, std::move(move), c,
-               item.slice);
-    if (!group->paths.empty())
+    // a view reads the paths or the block; a group with both keeps a copy
+    const bool blockOnly = group->paths.empty() && segmentCount > 0;
+    const bool pathsOnly = segmentCount == 0;
+    fillRecord(record, points, viewGroup && pathsOnly ? &group->paths : nullptr,
+               viewGroup && blockOnly && segments.size() % 2 == 0 ? &segments : nullptr, solver,
+               end, false, conf, phase, 0, selection, std::move(move), c, item.slice);
+    if (!group->empty())
         recordCurrentTool(item, c);
     if (!item.node.firstPass) {
         finishTour(record, conf, c, c.islandRegion);
         if (debug) {
-            TravelTSPSolver picturing(record.points);
+            const Path flat = record.points.flat();
+            TravelTSPSolver picturing(flat);
             picturing.order = record.order;
             picturing.stepKinds = record.stepKinds;
             picturing.writeTourSVG(picture + "__retraction" + std::to_string(infillPictureCounter++),
@@ -446,9 +471,12 @@ void computeInsetItem(TravelOrderItem& item, const IntPoint& start, IntPoint& en
                 forgetTour(item, c, &old);
         node.insetTours = std::make_unique<TourList>();
     }
+    // the slice's rings outlive the tours; merged ones are made again when a deferred item
+    // resumes, so those tours keep copies
+    const bool merged = node.mergedInsets && node.insetPaths == node.mergedInsets.get();
     perimeterTour(item, start, end, c, node.insetPaths, *node.insetTours, node.travelConf,
                   node.OutsideToInsidePerimeters, item.debugOutput, phase, &node.extruders,
-                  node.pathDone);
+                  node.pathDone, !merged);
 }
 
 void computeInfillItem(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
@@ -462,8 +490,9 @@ void computeInfillItem(TravelOrderItem& item, const IntPoint& start, IntPoint& e
         forgetTour(item, c, node.infillTour.get());
     node.infillTour = std::make_unique<TravelTSP>();
     item.tours.push_back(node.infillTour.get());
+    const bool merged = node.mergedInfill && node.infillPath == node.mergedInfill.get();
     infillTour(item, start, end, c, node.infillPath, *node.infillTour, node.travelConf,
-               item.debugOutput, phase, &node.extruders, node.done);
+               item.debugOutput, phase, &node.extruders, node.done, !merged);
 }
 
 void computeMergePathsItem(TravelOrderItem& item, const IntPoint& start, IntPoint& end,

@@ -22,17 +22,21 @@ void computeMergePathsItem(TravelOrderItem& item, const ClipperLib::IntPoint& st
 
 // Closed loops level by level, each from the vertex nearest the tool; appends one record
 // per toured level to `tours` (whose records never move) and sets the level's bit in
-// `levelDone`. Stops early when the tool schedule defers the item.
+// `levelDone`. Stops early when the tool schedule defers the item. With `viewGroups` the
+// records read the levels' paths where they are (the levels must outlive them unchanged),
+// else each keeps a copy.
 void perimeterTour(TravelOrderItem& item, const ClipperLib::IntPoint& start,
                    ClipperLib::IntPoint& end, TravelComputation& c,
                    std::vector<TravelOrderPath>* levels, TourList& tours,
                    const TravelConf& conf, bool outsideToInside, bool debug,
-                   TravelOrderItem& phase, ExtruderSelection* selection, TravelBits& levelDone);
-// Open paths with the follow-direction preference into `record`; sets `done`.
+                   TravelOrderItem& phase, ExtruderSelection* selection, TravelBits& levelDone,
+                   bool viewGroups);
+// Open paths with the follow-direction preference into `record`; sets `done`. `viewGroup`
+// as `viewGroups` above, for `group`.
 void infillTour(TravelOrderItem& item, const ClipperLib::IntPoint& start,
                 ClipperLib::IntPoint& end, TravelComputation& c, TravelOrderPath* group,
                 TravelTSP& record, const TravelConf& conf, bool debug, TravelOrderItem& phase,
-                ExtruderSelection* selection, bool& done);
+                ExtruderSelection* selection, bool& done, bool viewGroup);
 
 // Retraction flags, extrusion cut, combed travels and wipes of a finished record, with
 // `region` as the island region.

@@ -12,7 +12,8 @@ namespace {
 // Draws a stored tour through a solver that only reads it; returns the next step id.
 uint32_t drawTour(std::ostream& out, const TravelTSP& tour, uint32_t firstId)
 {
-    TravelTSPSolver view(tour.points);
+    const ClipperLib::Path points = tour.points.flat();
+    TravelTSPSolver view(points);
     view.order = tour.order;
     view.stepKinds = tour.stepKinds;
     return view.writeTourSVGToStream(out, 100, 50, firstId);

@@ -9,6 +9,7 @@ TravelOrderPath::TravelOrderPath() = default;
 
 TravelOrderPath::TravelOrderPath(const TravelOrderPath& other)
     : paths(other.paths),
+      segments(other.segments),
       wipeTower(other.wipeTower),
       ownsWipeTower(false),
       done(other.done),
@@ -18,6 +19,7 @@ TravelOrderPath::TravelOrderPath(const TravelOrderPath& other)
 
 TravelOrderPath::TravelOrderPath(TravelOrderPath&& other) noexcept
     : paths(std::move(other.paths)),
+      segments(std::move(other.segments)),
       wipeTower(std::exchange(other.wipeTower, nullptr)),
       ownsWipeTower(std::exchange(other.ownsWipeTower, false)),
       forcedWipeTowers(std::move(other.forcedWipeTowers)),
@@ -35,6 +37,7 @@ TravelOrderPath& TravelOrderPath::operator=(const TravelOrderPath& other)
         return *this;
     releaseWipeTowers();
     paths = other.paths;
+    segments = other.segments;
     wipeTower = other.wipeTower;
     ownsWipeTower = false;
     done = other.done;
@@ -48,6 +51,7 @@ TravelOrderPath& TravelOrderPath::operator=(TravelOrderPath&& other) noexcept
         return *this;
     releaseWipeTowers();
     paths = std::move(other.paths);
+    segments = std::move(other.segments);
     wipeTower = std::exchange(other.wipeTower, nullptr);
     ownsWipeTower = std::exchange(other.ownsWipeTower, false);
     forcedWipeTowers = std::move(other.forcedWipeTowers);
@@ -60,6 +64,29 @@ TravelOrderPath& TravelOrderPath::operator=(TravelOrderPath&& other) noexcept
 }
 
 TravelOrderPath::~TravelOrderPath() { releaseWipeTowers(); }
+
+void TravelOrderPath::keepSegmentsFlat()
+{
+    if (paths.empty())
+        return;
+    for (const ClipperLib::Path& path : paths)
+        if (path.size() != 2)
+            return;
+    segments.reserve(segments.size() + 2 * paths.size());
+    for (const ClipperLib::Path& path : paths)
+        segments.insert(segments.end(), path.begin(), path.end());
+    ClipperLib::Paths().swap(paths);
+}
+
+ClipperLib::Paths TravelOrderPath::allPaths() const
+{
+    ClipperLib::Paths all;
+    all.reserve(pathCount());
+    all = paths;
+    for (size_t k = 0; k + 1 < segments.size(); k += 2)
+        all.push_back(ClipperLib::Path{segments[k], segments[k + 1]});
+    return all;
+}
 
 void TravelOrderPath::attachWipeTower(WipeTowerItem* item, bool owned)
 {
@@ -90,8 +117,9 @@ void TravelOrderPath::dump() const
 {
     std::cout << "debug" << " debug start" << std::endl;
     std::cout << " TravelOrderPath = " << static_cast<const void*>(this) << std::endl;
-    std::cout << "paths.size() = " << paths.size() << std::endl;
-    for (const ClipperLib::Path& path : paths)
+    const ClipperLib::Paths all = allPaths();
+    std::cout << "paths.size() = " << all.size() << std::endl;
+    for (const ClipperLib::Path& path : all)
         for (const ClipperLib::IntPoint& p : path)
             std::cout << "(" << p.X << "," << p.Y << ")" << ",";
     std::cout << std::endl;

@@ -37,7 +37,17 @@ public:
     // Text dump to standard output.
     void dump() const;
 
+    // Frees `paths` into `segments` when every one of them has two points.
+    void keepSegmentsFlat();
+    // `paths`, then the segments as two-point paths.
+    ClipperLib::Paths allPaths() const;
+    size_t pathCount() const { return paths.size() + segments.size() / 2; }
+    bool empty() const { return paths.empty() && segments.empty(); }
+
     ClipperLib::Paths paths; // in the order the generator produced them
+    // Two-point paths kept in one block (segment k is points 2k and 2k + 1), after `paths`
+    // in order; the infill step keeps its line and skin segments so.
+    ClipperLib::Path segments;
     WipeTowerItem* wipeTower = nullptr; // visit for a tool change, null when none
     bool ownsWipeTower = false;         // false for a reference (merged records)
     std::vector<std::unique_ptr<WipeTowerItem>> forcedWipeTowers; // forced visits, owned

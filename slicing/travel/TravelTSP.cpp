@@ -1,8 +1,10 @@
 #include "slicing/travel/TravelTSP.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
@@ -22,6 +24,97 @@ std::string WipeRecord::text() const
     out << " endP = (" << stopPoint.X << "," << stopPoint.Y << ")";
     out << " repetition = " << repetition;
     return out.str();
+}
+
+TourPoints& TourPoints::operator=(ClipperLib::Path points)
+{
+    *this = TourPoints();
+    own_ = std::move(points);
+    return *this;
+}
+
+TourPoints& TourPoints::operator=(std::initializer_list<ClipperLib::IntPoint> points)
+{
+    return *this = ClipperLib::Path(points);
+}
+
+void TourPoints::view(const ClipperLib::Paths& group, const ClipperLib::IntPoint& tail)
+{
+    *this = TourPoints();
+    group_ = &group;
+    tail_ = tail;
+    size_t count = 1;
+    uniform_ = group.empty() ? 0 : uint32_t(group.front().size());
+    for (const ClipperLib::Path& path : group) {
+        count += path.size();
+        if (path.size() != uniform_)
+            uniform_ = 0;
+    }
+    count_ = uint32_t(count);
+    if (uniform_)
+        return;
+    // paths of different sizes (or empty ones, which hold no index): a start per path
+    starts_.reserve(group.size());
+    uint32_t start = 0;
+    for (const ClipperLib::Path& path : group) {
+        starts_.push_back(start);
+        start += uint32_t(path.size());
+    }
+}
+
+void TourPoints::view(const ClipperLib::Path& block, const ClipperLib::IntPoint& tail)
+{
+    *this = TourPoints();
+    block_ = &block;
+    tail_ = tail;
+    count_ = uint32_t(block.size() + 1);
+}
+
+const ClipperLib::IntPoint& TourPoints::lookUp(size_t i) const
+{
+    // the last path starting at or before i holds it: the empty ones before it start there too
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), uint32_t(i));
+    const size_t p = size_t(next - starts_.begin()) - 1;
+    return (*group_)[p][i - starts_[p]];
+}
+
+const ClipperLib::IntPoint& TourPoints::at(size_t i) const
+{
+    if (i >= size())
+        throw std::out_of_range("TourPoints::at");
+    return (*this)[i];
+}
+
+ClipperLib::Path TourPoints::flat() const
+{
+    if (!isView())
+        return own_;
+    ClipperLib::Path out;
+    out.reserve(count_);
+    if (block_)
+        out = *block_;
+    else
+        for (const ClipperLib::Path& path : *group_)
+            out.insert(out.end(), path.begin(), path.end());
+    out.push_back(tail_);
+    return out;
+}
+
+ClipperLib::Path& TourPoints::owned()
+{
+    if (isView())
+        *this = flat();
+    return own_;
+}
+
+bool operator==(const TourPoints& a, const ClipperLib::Path& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
 }
 
 TravelTSP::TravelTSP() = default;

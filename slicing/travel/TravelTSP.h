@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/dynamic_bitset.hpp>
@@ -40,6 +42,67 @@ struct ExtrusionCut {
     ClipperLib::IntPoint cutPoint;
 };
 
+// The points of a tour, as its readers index them (`order` holds these indices): either the
+// tour's own copy, or a view of the non-empty paths of its group (or of a block of points)
+// followed by one tail point (the tool position at the start). A view keeps no vertex of its
+// own: what it views must outlive the tour unchanged. Reading is the same for all; editing
+// makes a view an own copy first.
+class TourPoints {
+public:
+    TourPoints() = default;
+    TourPoints(ClipperLib::Path points) : own_(std::move(points)) {}
+    TourPoints(std::initializer_list<ClipperLib::IntPoint> points) : own_(points) {}
+    TourPoints& operator=(ClipperLib::Path points);
+    TourPoints& operator=(std::initializer_list<ClipperLib::IntPoint> points);
+
+    // Views the non-empty paths of `group`, in order, then `tail`; drops the own copy.
+    void view(const ClipperLib::Paths& group, const ClipperLib::IntPoint& tail);
+    // Views every point of `block`, then `tail`; drops the own copy.
+    void view(const ClipperLib::Path& block, const ClipperLib::IntPoint& tail);
+    bool isView() const { return group_ != nullptr || block_ != nullptr; }
+
+    size_t size() const { return isView() ? count_ : own_.size(); }
+    bool empty() const { return size() == 0; }
+    const ClipperLib::IntPoint& operator[](size_t i) const
+    {
+        if (!group_) {
+            if (!block_)
+                return own_[i];
+            return i + 1 >= count_ ? tail_ : (*block_)[i];
+        }
+        if (i + 1 >= count_)
+            return tail_;
+        if (uniform_ == 2)
+            return (*group_)[i >> 1][i & 1];
+        if (uniform_)
+            return (*group_)[i / uniform_][i % uniform_];
+        return lookUp(i);
+    }
+    // std::out_of_range past the end.
+    const ClipperLib::IntPoint& at(size_t i) const;
+    const ClipperLib::IntPoint& front() const { return (*this)[0]; }
+    const ClipperLib::IntPoint& back() const { return (*this)[size() - 1]; }
+    // Every point in index order, as one path.
+    ClipperLib::Path flat() const;
+    // The own copy, for editing (a view is copied first).
+    ClipperLib::Path& owned();
+    void set(size_t i, const ClipperLib::IntPoint& p) { owned()[i] = p; }
+
+private:
+    const ClipperLib::IntPoint& lookUp(size_t i) const;
+
+    ClipperLib::Path own_;                       // empty while viewing
+    const ClipperLib::Paths* group_ = nullptr;   // not owned
+    const ClipperLib::Path* block_ = nullptr;    // not owned
+    std::vector<uint32_t> starts_; // first index of each path of the group; empty if uniform
+    uint32_t uniform_ = 0; // every path of the group has this many points; 0: sizes differ
+    uint32_t count_ = 0;   // viewed points plus the tail
+    ClipperLib::IntPoint tail_;
+};
+
+bool operator==(const TourPoints& a, const ClipperLib::Path& b);
+inline bool operator==(const ClipperLib::Path& a, const TourPoints& b) { return b == a; }
+
 using WipeList = std::vector<std::unique_ptr<WipeRecord>>;
 using CutList = std::vector<std::unique_ptr<ExtrusionCut>>;
 using DetourList = std::vector<std::unique_ptr<ClipperLib::Path>>;
@@ -59,7 +122,7 @@ public:
     // Back to the constructed state, freeing what it owns.
     void reset();
 
-    ClipperLib::Path points;    // every vertex of the group, then the tool position
+    TourPoints points;          // every vertex of the group, then the tool position
     std::vector<int32_t> order; // indices into `points`
     TravelBits stepKinds;       // set: step k prints; clear: travel (or last entry)
     std::unique_ptr<TravelBits> retractions; // set: the travel of step k retracts

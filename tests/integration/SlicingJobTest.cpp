@@ -24,6 +24,12 @@ using namespace slicechecks;
 namespace {
 
 constexpr const char* kContoursDone = "Slicing progress: Polygons extraction [DONE]";
+constexpr const char* kInfillsDone = "Slicing progress: Infills [DONE]";
+
+// The infill regions of one slice, as the infill step left them (the job frees them after).
+struct SliceRegions {
+    ClipperLib::Paths infill, top, bottom;
+};
 
 // The status bar of the run. When the polygons extraction reports it is done, it keeps a
 // copy of every slice's contours: the run empties them again after the travel step.
@@ -34,6 +40,8 @@ public:
     void showMessage(const std::string& text) override
     {
         messages.push_back(text);
+        if (text == kInfillsDone)
+            keepRegions();
         if (text != kContoursDone)
             return;
         contours.clear();
@@ -48,9 +56,24 @@ public:
         }
     }
 
+    void keepRegions()
+    {
+        regions.clear();
+        for (const SliceTable& table : job.slices) {
+            regions.emplace_back();
+            for (const SliceLayer* slice : table) {
+                const SliceInfillData* d = slice->infillData;
+                regions.back().push_back(d ? SliceRegions{d->infillRegion, d->topRegion,
+                                                          d->bottomRegion}
+                                           : SliceRegions());
+            }
+        }
+    }
+
     const CommonSlicer& job;
     std::vector<std::string> messages;
     std::vector<std::vector<ClipperLib::Paths>> contours; // [instance][slice]
+    std::vector<std::vector<SliceRegions>> regions;       // [instance][slice]
     std::vector<std::vector<bool>> openIssue;
 };
 
@@ -334,8 +357,10 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
             const SliceInfillData& d = *slice->infillData;
             ClipperLib::Paths all;
             for (const TravelOrderPath* set : {&d.infillPaths, &d.topBottomPaths, &d.topPaths,
-                                          &d.bottomPaths})
-                all.insert(all.end(), set->paths.begin(), set->paths.end());
+                                               &d.bottomPaths}) {
+                const ClipperLib::Paths paths = set->allPaths();
+                all.insert(all.end(), paths.begin(), paths.end());
+            }
             // every region wide enough for a line of its pattern gets lines
             struct Kind {
                 const char* name;
@@ -343,14 +368,17 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
                 const ClipperLib::Paths* region;
                 const TravelOrderPath* paths;
             };
+            ASSERT_LT(n, probe.regions.size());
+            ASSERT_LT(j, probe.regions[n].size());
+            const SliceRegions& r = probe.regions[n][j];
             const Kind kinds[] = {
-                {"infill", d.infillPattern, &d.infillRegion, &d.infillPaths},
-                {"top", d.topPattern, &d.topRegion, &d.topPaths},
-                {"bottom", d.bottomPattern, &d.bottomRegion, &d.bottomPaths},
+                {"infill", d.infillPattern, &r.infill, &d.infillPaths},
+                {"top", d.topPattern, &r.top, &d.topPaths},
+                {"bottom", d.bottomPattern, &r.bottom, &d.bottomPaths},
             };
             for (const Kind& k : kinds) {
                 if (k.pattern && netArea(offset(*k.region, -width)) > 1e6) {
-                    EXPECT_FALSE(k.paths->paths.empty())
+                    EXPECT_FALSE(k.paths->empty())
                         << "no " << k.name << " paths, instance " << n << " slice " << j;
                 }
             }
@@ -372,17 +400,17 @@ TEST_P(SlicingJobTest, InfillFillsTheInsideOfEveryLayer)
         const SliceInfillData& bottom = *table.front()->infillData;
         const SliceInfillData& top = *table.back()->infillData;
         const SliceInfillData& middle = *table[table.size() / 2]->infillData;
-        EXPECT_FALSE(bottom.bottomPaths.paths.empty() && bottom.topBottomPaths.paths.empty());
-        EXPECT_FALSE(top.topPaths.paths.empty() && top.topBottomPaths.paths.empty());
-        EXPECT_TRUE(middle.topPaths.paths.empty() && middle.bottomPaths.paths.empty() &&
-                    middle.topBottomPaths.paths.empty());
-        ASSERT_FALSE(middle.infillPaths.paths.empty());
+        EXPECT_FALSE(bottom.bottomPaths.allPaths().empty() && bottom.topBottomPaths.allPaths().empty());
+        EXPECT_FALSE(top.topPaths.allPaths().empty() && top.topBottomPaths.allPaths().empty());
+        EXPECT_TRUE(middle.topPaths.allPaths().empty() && middle.bottomPaths.allPaths().empty() &&
+                    middle.topBottomPaths.allPaths().empty());
+        ASSERT_FALSE(middle.infillPaths.allPaths().empty());
         // 25 % lines inside the 8.8 mm inner ring: about a quarter of the solid length
         const double solidLength = 8.8e3 * 8.8e3 / width;
-        const double ratio = polylineLength(middle.infillPaths.paths) / solidLength;
+        const double ratio = polylineLength(middle.infillPaths.allPaths()) / solidLength;
         EXPECT_GT(ratio, 0.18);
         EXPECT_LT(ratio, 0.32);
-        const double skinRatio = polylineLength(bottom.bottomPaths.paths) / solidLength;
+        const double skinRatio = polylineLength(bottom.bottomPaths.allPaths()) / solidLength;
         EXPECT_GT(skinRatio, 0.8);
     }
 }
@@ -520,9 +548,9 @@ TEST_P(SlicingJobThreads, OneThreadGivesTheSameResultAsAllCores)
             EXPECT_EQ(a[j]->islands.insets[k].paths, b[j]->islands.insets[k].paths) << "ring " << k;
         ASSERT_NE(a[j]->infillData, nullptr);
         ASSERT_NE(b[j]->infillData, nullptr);
-        EXPECT_EQ(a[j]->infillData->infillPaths.paths, b[j]->infillData->infillPaths.paths);
-        EXPECT_EQ(a[j]->infillData->topPaths.paths, b[j]->infillData->topPaths.paths);
-        EXPECT_EQ(a[j]->infillData->bottomPaths.paths, b[j]->infillData->bottomPaths.paths);
+        EXPECT_EQ(a[j]->infillData->infillPaths.allPaths(), b[j]->infillData->infillPaths.allPaths());
+        EXPECT_EQ(a[j]->infillData->topPaths.allPaths(), b[j]->infillData->topPaths.allPaths());
+        EXPECT_EQ(a[j]->infillData->bottomPaths.allPaths(), b[j]->infillData->bottomPaths.allPaths());
     }
     EXPECT_GE(2 * contours, a.size() * c.copies) << "the copies are all sliced";
 }

@@ -67,7 +67,7 @@ size_t toursHolding(const std::vector<const TravelTSP*>& tours, const ClipperLib
     const ClipperLib::Path back(path.rbegin(), path.rend());
     size_t holding = 0;
     for (const TravelTSP* t : tours) {
-        const ClipperLib::Path& p = t->points;
+        const ClipperLib::Path p = t->points.flat();
         for (size_t k = 0; k + path.size() < p.size() + 1; ++k)
             if (std::equal(path.begin(), path.end(), p.begin() + long(k)) ||
                 std::equal(back.begin(), back.end(), p.begin() + long(k))) {

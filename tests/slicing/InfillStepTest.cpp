@@ -12,6 +12,7 @@
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
+#include "slicing/SlicingStatusBar.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
 #include "slicing/infill/InfillKind.h"
@@ -122,29 +123,29 @@ TEST(InfillStepTest, CubeGetsBottomSkinSparseInfillAndTopSkin)
         const SliceInfillData& r = fixture.record(s);
         SCOPED_TRACE("slice " + std::to_string(s));
         EXPECT_TRUE(r.topBottomRegion.empty() == (s >= 6 && s < 43));
-        EXPECT_TRUE(r.topBottomPaths.paths.empty());
+        EXPECT_TRUE(r.topBottomPaths.allPaths().empty());
         if (s <= 5) {
             EXPECT_TRUE(sameBounds(r.bottomRegion, lo, hi));
             EXPECT_TRUE(r.topRegion.empty());
             EXPECT_TRUE(r.infillRegion.empty());
-            EXPECT_FALSE(r.bottomPaths.paths.empty());
-            EXPECT_TRUE(r.infillPaths.paths.empty());
-            EXPECT_TRUE(insideBounds(r.bottomPaths.paths, boundsOf(r.bottomRegion)));
+            EXPECT_FALSE(r.bottomPaths.allPaths().empty());
+            EXPECT_TRUE(r.infillPaths.allPaths().empty());
+            EXPECT_TRUE(insideBounds(r.bottomPaths.allPaths(), boundsOf(r.bottomRegion)));
         } else if (s >= 43) { // the last seven slices
             EXPECT_TRUE(sameBounds(r.topRegion, lo, hi));
             EXPECT_TRUE(r.bottomRegion.empty());
             EXPECT_TRUE(r.infillRegion.empty());
-            EXPECT_FALSE(r.topPaths.paths.empty());
-            EXPECT_TRUE(r.bottomPaths.paths.empty());
-            EXPECT_TRUE(insideBounds(r.topPaths.paths, boundsOf(r.topRegion)));
+            EXPECT_FALSE(r.topPaths.allPaths().empty());
+            EXPECT_TRUE(r.bottomPaths.allPaths().empty());
+            EXPECT_TRUE(insideBounds(r.topPaths.allPaths(), boundsOf(r.topRegion)));
         } else {
             EXPECT_TRUE(sameBounds(r.infillRegion, lo, hi));
             EXPECT_DOUBLE_EQ(std::abs(areaOf(r.infillRegion)), double(hi - lo) * double(hi - lo));
             EXPECT_TRUE(r.topRegion.empty());
             EXPECT_TRUE(r.bottomRegion.empty());
-            EXPECT_FALSE(r.infillPaths.paths.empty());
-            EXPECT_TRUE(r.topPaths.paths.empty());
-            EXPECT_TRUE(insideBounds(r.infillPaths.paths, boundsOf(r.infillRegion)));
+            EXPECT_FALSE(r.infillPaths.allPaths().empty());
+            EXPECT_TRUE(r.topPaths.allPaths().empty());
+            EXPECT_TRUE(insideBounds(r.infillPaths.allPaths(), boundsOf(r.infillRegion)));
         }
     }
     // the clones turned, the configuration's objects did not
@@ -279,7 +280,7 @@ TEST_P(VaseModeTest, OnlyTheFirstSlicesAreFilled)
         const SliceInfillData& r = fixture.record(s);
         EXPECT_TRUE(r.vaseMode);
         EXPECT_EQ(r.topBottomRegion.empty(), s >= c.filled) << "slice " << s;
-        EXPECT_EQ(r.topBottomPaths.paths.empty(), s >= c.filled) << "slice " << s;
+        EXPECT_EQ(r.topBottomPaths.allPaths().empty(), s >= c.filled) << "slice " << s;
     }
 }
 
@@ -300,10 +301,10 @@ TEST(InfillStepTest, SharedTopBottomPatternFillsOnlyTheCombinedSkin)
     const SliceInfillData& r = fixture.record(1);
     EXPECT_TRUE(sameBounds(r.topRegion, 940, 9060));
     EXPECT_EQ(r.topRegion, r.bottomRegion);
-    EXPECT_FALSE(r.topBottomPaths.paths.empty());
-    EXPECT_TRUE(r.topPaths.paths.empty());
-    EXPECT_TRUE(r.bottomPaths.paths.empty());
-    EXPECT_TRUE(r.infillPaths.paths.empty());
+    EXPECT_FALSE(r.topBottomPaths.allPaths().empty());
+    EXPECT_TRUE(r.topPaths.allPaths().empty());
+    EXPECT_TRUE(r.bottomPaths.allPaths().empty());
+    EXPECT_TRUE(r.infillPaths.allPaths().empty());
 }
 
 TEST(InfillStepTest, InfillPatternAloneStillGetsItsRegion)
@@ -319,7 +320,7 @@ TEST(InfillStepTest, InfillPatternAloneStillGetsItsRegion)
         const bool covered = s >= 2 && s + 3 < 10;
         EXPECT_EQ(sameBounds(r.infillRegion, 940, 9060), covered) << "slice " << s;
         EXPECT_EQ(r.infillRegion.empty(), !covered) << "slice " << s;
-        EXPECT_EQ(r.infillPaths.paths, r.infillRegion) << "slice " << s;
+        EXPECT_EQ(r.infillPaths.allPaths(), r.infillRegion) << "slice " << s;
         EXPECT_TRUE(r.topBottomRegion.empty());
     }
 }
@@ -497,8 +498,9 @@ std::vector<std::vector<Paths>> resultOf(int threads)
     for (SliceLayer* slice : fixture.job.slices[0]) {
         const SliceInfillData& r = *slice->infillData;
         result.push_back({r.infillRegion, r.topRegion, r.bottomRegion, r.topBottomRegion,
-                          r.infillPaths.paths, r.topPaths.paths, r.bottomPaths.paths,
-                          r.topBottomPaths.paths, slice->islands.insets.back().paths});
+                          r.infillPaths.allPaths(), r.topPaths.allPaths(),
+                          r.bottomPaths.allPaths(), r.topBottomPaths.allPaths(),
+                          slice->islands.insets.back().paths});
     }
     return result;
 }
@@ -522,6 +524,26 @@ TEST(InfillStepTest, OneThreadGivesTheSameResultAsAllCores)
     EXPECT_TRUE(sawInfill);
 }
 
+// The regions of every slice of the first instance as the infill step leaves them; the job
+// frees them once the paths are made.
+class RegionProbe : public SlicingStatusBar {
+public:
+    explicit RegionProbe(const CommonSlicer& slicer) : job(slicer) {}
+    void showMessage(const std::string& text) override
+    {
+        if (text != "Slicing progress: Infills [DONE]" || job.slices.empty())
+            return;
+        for (const SliceLayer* slice : job.slices[0]) {
+            const SliceInfillData* d = slice ? slice->infillData : nullptr;
+            regions.push_back(d ? std::vector<Paths>{d->infillRegion, d->topRegion,
+                                                     d->bottomRegion}
+                                : std::vector<Paths>(3));
+        }
+    }
+    const CommonSlicer& job;
+    std::vector<std::vector<Paths>> regions; // per slice: infill, top, bottom
+};
+
 TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -541,7 +563,8 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
     builder.launch(job);
     RecordingReport report;
     testing::internal::CaptureStdout();
-    job.run(nullptr, nullptr, nullptr, nullptr, &report);
+    RegionProbe probe(job);
+    job.run(&probe, nullptr, nullptr, nullptr, &report);
     testing::internal::GetCapturedStdout();
     std::filesystem::current_path(previous);
 
@@ -549,23 +572,30 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
     const SliceTable& slices = job.slices[0];
     const size_t n = slices.size();
     ASSERT_GE(n, 49u);
+    ASSERT_EQ(probe.regions.size(), n);
     for (size_t s = 0; s + 1 < n; ++s) { // the last slice lies on the top face
         const SliceInfillData& r = *slices[s]->infillData;
+        const Paths& infillRegion = probe.regions[s][0];
+        const Paths& topRegion = probe.regions[s][1];
+        const Paths& bottomRegion = probe.regions[s][2];
         SCOPED_TRACE("slice " + std::to_string(s) + " of " + std::to_string(n));
         ASSERT_EQ(slices[s]->islands.insets.size(), 2u);
         if (s <= 5) {
-            EXPECT_TRUE(sameBounds(r.bottomRegion, 940, 9060));
-            EXPECT_TRUE(r.infillRegion.empty());
-            EXPECT_FALSE(r.bottomPaths.paths.empty());
+            EXPECT_TRUE(sameBounds(bottomRegion, 940, 9060));
+            EXPECT_TRUE(infillRegion.empty());
+            EXPECT_FALSE(r.bottomPaths.allPaths().empty());
         } else if (s + 7 >= n) {
-            EXPECT_TRUE(sameBounds(r.topRegion, 940, 9060));
-            EXPECT_TRUE(r.infillRegion.empty());
-            EXPECT_FALSE(r.topPaths.paths.empty());
+            EXPECT_TRUE(sameBounds(topRegion, 940, 9060));
+            EXPECT_TRUE(infillRegion.empty());
+            EXPECT_FALSE(r.topPaths.allPaths().empty());
         } else {
-            EXPECT_TRUE(sameBounds(r.infillRegion, 940, 9060));
-            EXPECT_TRUE(r.topRegion.empty());
-            EXPECT_TRUE(r.bottomRegion.empty());
-            EXPECT_FALSE(r.infillPaths.paths.empty());
+            EXPECT_TRUE(sameBounds(infillRegion, 940, 9060));
+            EXPECT_TRUE(topRegion.empty());
+            EXPECT_TRUE(bottomRegion.empty());
+            EXPECT_FALSE(r.infillPaths.allPaths().empty());
         }
+        // kept no longer than the paths needed them
+        EXPECT_TRUE(r.infillRegion.empty() && r.topRegion.empty() && r.bottomRegion.empty() &&
+                    r.topBottomRegion.empty());
     }
 }

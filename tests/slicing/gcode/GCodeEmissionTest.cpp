@@ -352,7 +352,7 @@ const EmissionCase kCases[] = {
      [](EmissionFixture& f) {
          TravelOrderItem* item = f.insets("Insets", {"T0"});
          TravelTSP& p = item->node.insetTours->front();
-         p.points[1] = {500, 0};  // a 0.5 mm travel, below the minimum travel distance
+         p.points.set(1, {500, 0});  // a 0.5 mm travel, below the minimum travel distance
          item->node.travelConf.retractBetweenLayers = true;
          f.prepare();
          EXPECT_NE(f.pass(nullptr).find("E-2.000000"), std::string::npos);
@@ -502,7 +502,7 @@ const EmissionCase kCases[] = {
          TravelOrderItem* item = f.islands(&f.root, 2, {0, 1}, {"T0"}, "T0");
          for (auto& island : item->node.islandTours)
              for (auto& part : island)
-                 for (TravelTSP& t : part) t.points[1] = {300, t.points[1].Y};  // short travels
+                 for (TravelTSP& t : part) t.points.set(1, {300, t.points[1].Y});  // short travels
          setupExtruders(f.g(), &f.root);
          f.extrusionResetPending = false;
          const std::string text = f.pass(nullptr);

@@ -10,6 +10,7 @@
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
+#include "slicing/travel/GroupPreparation.h"
 #include "slicing/travel/IslandTree.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/Tours.h"
@@ -256,6 +257,89 @@ TEST(ToursTest, InfillTourOfOneLine)
               std::string::npos);
     EXPECT_FALSE(t3.tool);
     EXPECT_TRUE(bottom.node.done);
+}
+
+// The slice's records outlive its tours, which read their points there; a Merge Paths
+// node makes its records again when an item is prepared again (a deferred item resumes), so
+// its tours keep copies that stay right.
+TEST(ToursTest, SliceRecordToursViewTheirPathsMergedOnesKeepCopies)
+{
+    std::vector<TravelOrderPath> levels(2);
+    levels[0].paths = {square(0, 0, 1000), square(3000, 0, 500)};
+    levels[1].paths = {Path(), square(100, 100, 800)};
+    TravelOrderPath group;
+    group.paths = {{{1000, 0}, {5000, 0}}, {{1000, 400}, {5000, 400}}};
+    TravelOrderItem root;
+    TravelOrderItem& insets = insetItem(root, levels, {"T0", "T0"});
+    TravelOrderItem& infills = infillItem(root, group, "Infills", "T0");
+    Computation s;
+    IntPoint end;
+    computeInsetItem(insets, {0, 0}, end, s.c, insets);
+    const IntPoint afterInsets = end;
+    computeInfillItem(infills, afterInsets, end, s.c, infills);
+    ASSERT_EQ(insets.node.insetTours->size(), 2u);
+    for (const TravelTSP& t : *insets.node.insetTours) {
+        EXPECT_TRUE(t.points.isView());
+        Path copy;
+        for (const Path& path : levels[t.insetLevel].paths)
+            copy.insert(copy.end(), path.begin(), path.end());
+        copy.push_back(t.points.back());
+        EXPECT_EQ(t.points.flat(), copy);
+    }
+    ASSERT_NE(infills.node.infillTour, nullptr);
+    EXPECT_TRUE(infills.node.infillTour->points.isView());
+    EXPECT_EQ(infills.node.infillTour->points.size(), 5u);
+
+    TravelOrderItem mergeRoot;
+    auto* merge = new TravelOrderItem();
+    merge->name = "Insets";
+    merge->parent = &mergeRoot;
+    merge->node.type = TravelOrderItemMergePaths;
+    merge->node.extruders.perimetersExtruder = tools({"T0", "T0"});
+    mergeRoot.children.push_back(merge);
+    TravelOrderItem& child = insetItem(*merge, levels, {"T0", "T0"});
+    child.parent = merge;
+    prepare(*merge);
+    Computation m;
+    computeMergePathsItem(*merge, {0, 0}, end, m.c, *merge);
+    ASSERT_TRUE(merge->node.insetTours);
+    ASSERT_FALSE(merge->node.insetTours->empty());
+    const TravelTSP& merged = merge->node.insetTours->front();
+    EXPECT_FALSE(merged.points.isView());
+    const Path before = merged.points.flat();
+    prepare(*merge); // the merged records are made again
+    EXPECT_EQ(merged.points.flat(), before);
+}
+
+// Lines kept in one block are toured as the same lines kept as paths.
+TEST(ToursTest, InfillBlockTourIsThePathsTour)
+{
+    TravelOrderPath asPaths;
+    asPaths.paths = {{{1000, 0}, {5000, 0}}, {{5000, 400}, {1000, 400}}, {{1000, 800}, {5000, 800}},
+                     {{9000, 9000}, {9500, 9000}}};
+    TravelOrderPath asBlock(asPaths);
+    asBlock.keepSegmentsFlat();
+    ASSERT_FALSE(asBlock.segments.empty());
+    for (bool firstPass : {false, true}) {
+        TravelOrderItem root;
+        TravelOrderItem& a = infillItem(root, asPaths, "Infills", "T0");
+        TravelOrderItem& b = infillItem(root, asBlock, "Infills", "T0");
+        a.node.firstPass = b.node.firstPass = firstPass;
+        Computation sa, sb;
+        IntPoint endA, endB;
+        computeInfillItem(a, {6000, 100}, endA, sa.c, a);
+        computeInfillItem(b, {6000, 100}, endB, sb.c, b);
+        const TravelTSP& ta = *a.node.infillTour;
+        const TravelTSP& tb = *b.node.infillTour;
+        EXPECT_TRUE(tb.points.isView());
+        EXPECT_EQ(tb.points.flat(), ta.points.flat());
+        EXPECT_EQ(tb.order, ta.order);
+        EXPECT_EQ(tb.stepKinds, ta.stepKinds);
+        EXPECT_EQ(endB, endA);
+        EXPECT_EQ(b.usedTools, a.usedTools);
+        if (!firstPass)
+            expectVisitsEachVertex(tb, 8, false);
+    }
 }
 
 TEST(ToursTest, DebugFileNamesKeepPhaseWords)

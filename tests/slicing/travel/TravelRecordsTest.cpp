@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -315,4 +316,113 @@ TEST(TravelTSPTest, WipeRecordText)
     record.repetition = 2;
     EXPECT_EQ(record.text(),
               "Point(0,0),Point(3,4),Point(3,5), halfDistance = 6 endP = (7,-1) repetition = 2");
+}
+
+// A tour's view of its group reads what the copy the solver walked holds: the non-empty
+// paths in order, then the tool position.
+struct ViewCase {
+    const char* name;
+    ClipperLib::Paths group;
+};
+
+const ViewCase kViewCases[] = {
+    {"twoPointSegments", {{{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}, {{10, 9}, {0, 9}}}},
+    {"threePointPaths", {{{0, 0}, {1, 0}, {2, 0}}, {{5, 5}, {6, 6}, {7, 7}}}},
+    {"ringsOfManySizes", {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{2, 2}, {7, 2}, {4, 7}}, {{1, 1}}}},
+    {"emptyPathFirst", {{}, {{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}}},
+    {"emptyPathsBetween", {{{0, 0}, {10, 0}}, {}, {}, {{0, 5}, {10, 5}}, {}, {{3, 3}, {4, 4}}}},
+    {"emptyPathLast", {{{0, 0}, {10, 0}, {10, 3}}, {{0, 5}, {10, 5}}, {}}},
+    {"onlyEmptyPaths", {{}, {}}},
+    {"noPath", {}},
+};
+
+TEST(TourPointsTest, ViewReadsWhatTheWalkedCopyHolds)
+{
+    const ClipperLib::IntPoint tool(-7, 42);
+    for (const ViewCase& c : kViewCases) {
+        SCOPED_TRACE(c.name);
+        ClipperLib::Path copy;
+        for (const ClipperLib::Path& path : c.group)
+            copy.insert(copy.end(), path.begin(), path.end());
+        copy.push_back(tool);
+
+        TourPoints points;
+        points.view(c.group, tool);
+        EXPECT_TRUE(points.isView());
+        ASSERT_EQ(points.size(), copy.size());
+        for (size_t i = 0; i < copy.size(); ++i)
+            EXPECT_EQ(points[i], copy[i]) << "index " << i;
+        EXPECT_EQ(points.at(copy.size() - 1), tool);
+        EXPECT_THROW(points.at(copy.size()), std::out_of_range);
+        EXPECT_EQ(points.back(), tool);
+        EXPECT_EQ(points.flat(), copy);
+        EXPECT_TRUE(points == copy);
+
+        // an edit makes an own copy and leaves the group as it was
+        const ClipperLib::Paths before = c.group;
+        points.set(0, {123, 456});
+        EXPECT_FALSE(points.isView());
+        copy[0] = {123, 456};
+        EXPECT_EQ(points.flat(), copy);
+        EXPECT_EQ(c.group, before);
+    }
+}
+
+TEST(TourPointsTest, AssignedPathsAreOwnedAndDropAView)
+{
+    const ClipperLib::Paths group{{{0, 0}, {10, 0}}};
+    TourPoints points;
+    points.view(group, {1, 1});
+    points = ClipperLib::Path{{4, 4}, {5, 5}};
+    EXPECT_FALSE(points.isView());
+    EXPECT_EQ(points.flat(), (ClipperLib::Path{{4, 4}, {5, 5}}));
+    points.owned().push_back({6, 6});
+    EXPECT_EQ(points.size(), 3u);
+    EXPECT_EQ(points.back(), ClipperLib::IntPoint(6, 6));
+}
+
+TEST(TourPointsTest, BlockViewReadsTheBlockThenTheTool)
+{
+    const ClipperLib::Path block{{0, 0}, {10, 0}, {0, 5}, {10, 5}};
+    TourPoints points;
+    points.view(block, {-1, -1});
+    EXPECT_TRUE(points.isView());
+    EXPECT_EQ(points.flat(), (ClipperLib::Path{{0, 0}, {10, 0}, {0, 5}, {10, 5}, {-1, -1}}));
+    EXPECT_EQ(points.at(4), ClipperLib::IntPoint(-1, -1));
+    EXPECT_THROW(points.at(5), std::out_of_range);
+}
+
+// Two-point paths kept in one block give back the same paths, in order, through every copy.
+TEST(TravelOrderPathTest, SegmentsKeptFlatGiveBackTheirPaths)
+{
+    const ClipperLib::Paths lines{{{0, 0}, {10, 0}}, {{10, 5}, {0, 5}}, {{3, 3}, {3, 3}}};
+    TravelOrderPath record;
+    record.paths = lines;
+    record.keepSegmentsFlat();
+    EXPECT_TRUE(record.paths.empty());
+    EXPECT_EQ(record.segments.size(), 6u);
+    EXPECT_EQ(record.pathCount(), 3u);
+    EXPECT_FALSE(record.empty());
+    EXPECT_EQ(record.allPaths(), lines);
+    const TravelOrderPath copy(record);
+    EXPECT_EQ(copy.allPaths(), lines);
+    TravelOrderPath moved(std::move(record));
+    EXPECT_EQ(moved.allPaths(), lines);
+    TravelOrderPath assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.allPaths(), lines);
+
+    // anything but two points stays a path
+    for (const ClipperLib::Paths& mixed :
+         {ClipperLib::Paths{{{0, 0}, {10, 0}}, {{1, 1}, {2, 2}, {3, 3}}},
+          ClipperLib::Paths{{{0, 0}, {10, 0}}, {}}, ClipperLib::Paths{{{4, 4}}}}) {
+        TravelOrderPath kept;
+        kept.paths = mixed;
+        kept.keepSegmentsFlat();
+        EXPECT_EQ(kept.paths, mixed);
+        EXPECT_TRUE(kept.segments.empty());
+    }
+    TravelOrderPath none;
+    none.keepSegmentsFlat();
+    EXPECT_TRUE(none.empty());
 }
