@@ -412,7 +412,9 @@ TEST(SliceDialogRangesFreeing, ADialogWithThreeRangesFreesWhatItMade)
     settle();
     cycle();
     settle();
-    const int64_t least = liveallocations::leastLeftBehind([&] { cycle(); settle(); }, 4);
+    // Qt's own threads (the X connection's reader, a session bus) allocate now and then,
+    // more often on a loaded machine: a leak shows in every one of the cycles
+    const int64_t least = liveallocations::leastLeftBehind([&] { cycle(); settle(); }, 10);
     if (liveallocations::available())
         EXPECT_EQ(least, 0);
 }
