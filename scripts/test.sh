@@ -68,21 +68,22 @@ build_tree() {
     BUILD_DIR="$dir" "$root/scripts/build.sh" "$@" -DSLICER_UNITY_BUILD=OFF
   fi
 }
-# Runs ctest in the build folder $1 and adds its count of passed tests: the tests of the
-# shards' result files (each ctest entry runs a shard of a program's tests), or ctest's own
-# count of entries when every test is an entry of its own (-DSLICER_TEST_SHARDS=OFF).
+# Runs ctest in the build folder $1 and adds its count of passed tests: ctest's entries, each
+# shard of a program's tests (an entry writing a result file to test-results/) counted by the
+# tests it ran.
 run_ctest() {
-  local log n dir=$1
+  local log n shards tests dir=$1
   shift
   log=$(mktemp)
   rm -rf "$dir/test-results"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 900 "$@") 2>&1 | tee "$log"
-  if grep -q "0 tests failed out of" "$log" && [ -d "$dir/test-results" ]; then
-    n=$(cat "$dir"/test-results/*.xml | sed -n 's/.*<testsuites tests="\([0-9]*\)".*/\1/p' |
-        awk '{ s += $1 } END { print s + 0 }')
-    echo "$n tests passed in $(ls "$dir"/test-results/*.xml | wc -l) shards"
-  else
-    n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  if [ -n "$n" ] && [ -d "$dir/test-results" ]; then
+    shards=$(find "$dir/test-results" -name '*.xml' | wc -l)
+    tests=$(find "$dir/test-results" -name '*.xml' -exec cat {} + |
+            sed -n 's/.*<testsuites tests="\([0-9]*\)".*/\1/p' | awk '{ s += $1 } END { print s + 0 }')
+    echo "$tests tests passed in $shards shards"
+    n=$((n - shards + tests))
   fi
   passed=$((passed + ${n:-0}))
   rm -f "$log"
