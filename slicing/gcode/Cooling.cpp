@@ -116,6 +116,21 @@ void Cooling::readSettings(const std::vector<SlicerProjectMesh*>& meshes)
     }
 }
 
+void Cooling::ownExtruders(TravelOrderItem& item)
+{
+    SliceLayer* slice = nullptr;
+    for (const TravelOrderItem* at = &item; at && !slice; at = at->parent)
+        slice = at->slice;
+    if (!slice) {
+        item.node.extruders.own();
+        return;
+    }
+    SliceGCodes& g = slice->GCodes;
+    item.node.extruders.own([&g](const GCodeExtruder* borrowed, GCodeExtruder* copy) {
+        g.replaceExtruder(borrowed, copy);
+    });
+}
+
 const CoolingSettings& Cooling::settingsOf(uint32_t instance) const
 {
     static const CoolingSettings none;

@@ -186,6 +186,10 @@ private:
     void forEachSetUp(std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices,
                       Visit visit);
     double layerTime(const CoolingLayer& layer) const;
+    // Gives the item its own copies of the extruders it borrows, before a handler writes
+    // them. The dry passes keep the extruder maps of a slice's first walk, so the maps of
+    // the item's slice move to the copies with it.
+    static void ownExtruders(TravelOrderItem& item);
     // The speed reduction of one extruder above its floor; true when it is at the floor
     // afterwards (also when it already was).
     bool reduceExtruder(GCodeExtruder* extruder, uint32_t i, uint32_t j);

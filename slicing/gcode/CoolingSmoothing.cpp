@@ -78,7 +78,7 @@ void Cooling::UpdateSliceSmoothingWithSchedulingHelper_Inset(TravelOrderItem* it
                                                              const SliceSmoothCooling& record,
                                                              uint32_t instance)
 {
-    item->node.extruders.own(); // the capped speeds belong to this slice
+    ownExtruders(*item); // the capped speeds belong to this slice
     const TravelOrderNode& node = item->node;
     // a Merge Paths item of the inset kind is smoothed through its perimeter list
     if (node.type != kInset && !(node.type == kMerge && node.subtype == 1)) {
@@ -98,7 +98,7 @@ void Cooling::UpdateSliceSmoothingWithSchedulingHelper_Infill(TravelOrderItem* i
                                                               const SliceSmoothCooling& record,
                                                               uint32_t instance)
 {
-    item->node.extruders.own(); // the capped speeds belong to this slice
+    ownExtruders(*item); // the capped speeds belong to this slice
     const TravelOrderNode& node = item->node;
     // a Merge Paths item of the infill kind is smoothed through its infill selection
     if (node.type != kInfill && !(node.type == kMerge && node.subtype == 2)) {

@@ -150,7 +150,7 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper(uint32_t i, uint32_t j, Tra
 void Cooling::UpdateReducedSpeedWithSchedulingHelper_Inset(uint32_t i, uint32_t j,
                                                            TravelOrderItem* item, bool& atMinimum)
 {
-    item->node.extruders.own(); // the reduced speeds belong to this slice
+    ownExtruders(*item); // the reduced speeds belong to this slice
     const TravelOrderNode& node = item->node;
     // a Merge Paths item of the inset kind prints through the same perimeter list
     if (node.type != kInset && !(node.type == kMerge && node.subtype == 1)) {
@@ -172,7 +172,7 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper_Inset(uint32_t i, uint32_t 
 void Cooling::UpdateReducedSpeedWithSchedulingHelper_Infill(uint32_t i, uint32_t j,
                                                             TravelOrderItem* item, bool& atMinimum)
 {
-    item->node.extruders.own(); // the reduced speeds belong to this slice
+    ownExtruders(*item); // the reduced speeds belong to this slice
     const TravelOrderNode& node = item->node;
     // a Merge Paths item of the infill kind prints through the same infill selection
     if (node.type != kInfill && !(node.type == kMerge && node.subtype == 2)) {

@@ -43,6 +43,17 @@ void SliceGCodes::clearMaps()
     perimeterExtruders.clear();
 }
 
+void SliceGCodes::replaceExtruder(const GCodeExtruder* from, GCodeExtruder* to)
+{
+    for (auto& entry : infillExtruders)
+        if (entry.second == from)
+            entry.second = to;
+    for (auto& entry : perimeterExtruders)
+        for (GCodeExtruder*& e : entry.second)
+            if (e == from)
+                e = to;
+}
+
 void SliceGCodes::updateToolsMap(GCodeExtruder* e)
 {
     if (!e) {

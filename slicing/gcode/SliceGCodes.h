@@ -58,6 +58,10 @@ public:
     void clearToolsMap();
     // Empties both extruder maps unless `keepExtruderMaps` is set.
     void clearMaps();
+    // Entries of both extruder maps that refer to `from` refer to `to` afterwards: a tree
+    // item took its own copy of an extruder the maps were filled with. `from` is only
+    // compared, never read.
+    void replaceExtruder(const GCodeExtruder* from, GCodeExtruder* to);
     // Keeps `lastExtruderByTool` current after a tool change or switch; the extrusion run
     // since the last retraction moves to the new record of a tool.
     void updateToolsMap(GCodeExtruder* extruder);

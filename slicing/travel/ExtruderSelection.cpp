@@ -191,7 +191,7 @@ void ExtruderSelection::ownPerimeterLevel(size_t level)
         (*perimetersExtruder)[level] = cloneExtruder((*perimetersExtruder)[level]);
 }
 
-void ExtruderSelection::own()
+void ExtruderSelection::own(const CopyNotice& copied)
 {
     const ExtruderSelection* block = shared_.get();
     if (!block)
@@ -210,6 +210,8 @@ void ExtruderSelection::own()
         freeExtruderList);
     // lists owned already may still hold borrowed entries
     std::vector<std::pair<GCodeExtruder**, GCodeExtruder*>> entries;
+    // who holds a borrowed pointer hears of its copy before the block may go
+    std::vector<std::pair<const GCodeExtruder*, GCodeExtruder*>> copies;
     try {
         for (const auto& [list, shared] :
              {std::pair{perimetersExtruder, block->perimetersExtruder},
@@ -219,19 +221,41 @@ void ExtruderSelection::own()
                     if (borrowedEntry(list, shared, i))
                         entries.emplace_back(&(*list)[i], nullptr),
                             entries.back().second = cloneExtruder((*list)[i]);
+        // sized here, so nothing fails once the pointers change
+        if (copied)
+            copies.reserve(entries.size() + 1 + (perimeters ? perimeters->size() : 0) +
+                           (advanced ? advanced->size() : 0));
     } catch (...) {
         for (auto& entry : entries)
             delete entry.second;
         throw;
     }
-    for (auto& entry : entries)
+    auto note = [&](const GCodeExtruder* borrowed, GCodeExtruder* copy) {
+        if (copied && borrowed)
+            copies.emplace_back(borrowed, copy);
+    };
+    auto noteList = [&](const ExtruderList* from, const ExtruderList* to) {
+        for (size_t i = 0; from && to && i < from->size() && i < to->size(); ++i)
+            note((*from)[i], (*to)[i]);
+    };
+    for (auto& entry : entries) {
+        note(*entry.first, entry.second);
         *entry.first = entry.second;
-    if (infillExtruder == block->infillExtruder)
+    }
+    if (infillExtruder == block->infillExtruder) {
+        note(infillExtruder, infill.get());
         infillExtruder = infill.release();
-    if (perimetersExtruder == block->perimetersExtruder)
+    }
+    if (perimetersExtruder == block->perimetersExtruder) {
+        noteList(perimetersExtruder, perimeters.get());
         perimetersExtruder = perimeters.release();
-    if (advancedInfillExtruder == block->advancedInfillExtruder)
+    }
+    if (advancedInfillExtruder == block->advancedInfillExtruder) {
+        noteList(advancedInfillExtruder, advanced.get());
         advancedInfillExtruder = advanced.release();
+    }
+    for (const auto& [borrowed, copy] : copies)
+        copied(borrowed, copy);
     shared_.reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,12 @@ public:
     void borrow(std::shared_ptr<const ExtruderSelection> block);
     // True while any pointer still refers to the borrowed block.
     bool borrows() const;
-    // Copies every borrowed extruder and list, so that the selection may write them.
-    void own();
+    // Told of each borrowed extruder and the copy that replaces it, while the block still
+    // lives (it may be freed once the selection stops borrowing).
+    using CopyNotice = std::function<void(const GCodeExtruder* borrowed, GCodeExtruder* copy)>;
+    // Copies every borrowed extruder and list, so that the selection may write them;
+    // `copied` (may be empty) hears of each copy and must not throw.
+    void own(const CopyNotice& copied = nullptr);
     // Copies the extruder that prints perimeter level `level` only (a short list gives its
     // last entry, an empty one the infill extruder); the other levels stay borrowed.
     void ownPerimeterLevel(size_t level);

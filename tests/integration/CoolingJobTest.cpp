@@ -308,3 +308,81 @@ TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
 }
 
 } // namespace
+
+namespace {
+
+// Every item of a tree whose phase the slice's extruder maps name must be what the maps
+// hold: the records the statistics and the file head read are the ones the tree prints
+// with. Only the addresses are compared.
+void expectMapsFollowTree(const TravelOrderItem& item, const SliceGCodes& g,
+                          const std::string& where)
+{
+    const ExtruderSelection& s = item.node.extruders;
+    const auto infill = g.infillExtruders.find(item.name);
+    if (infill != g.infillExtruders.end() && s.infillExtruder && !s.advancedInfillExtruder) {
+        EXPECT_EQ(infill->second, s.infillExtruder) << where << " " << item.name;
+    }
+    const auto rings = g.perimeterExtruders.find(item.name);
+    if (rings != g.perimeterExtruders.end() && s.perimetersExtruder) {
+        EXPECT_EQ(rings->second, *s.perimetersExtruder) << where << " " << item.name;
+    }
+    for (const TravelOrderItem* child : item.children)
+        expectMapsFollowTree(*child, g, where);
+}
+
+// Two tools in sequential meshes with every layer slowed: the slices' trees share their
+// extruders until the cooling writes them, and the maps the dry passes keep from their
+// first walk must move to the slice's own copies (they kept the shared records, which
+// were freed once the last slice took its copy, and the job statistics read them).
+TEST(CoolingJobTest, SequentialTwoToolsKeepTheirStatisticsOnTheirOwnExtruders)
+{
+    harness::QuickJobSettings settings;
+    settings.printOrder = true;
+    settings.printMode = 2;
+    settings.extruders = 2;
+    settings.firstLayerHeight = 0.2;
+    harness::QuickJobLauncher launcher(settings);
+    MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 2000.0);
+    ASSERT_NE(model, nullptr);
+    launcher.addMesh(model, "Cube", {{0, 0}});
+    QuickSlicer& job = launcher.launch();
+    int32_t fan = 100;
+    for (SlicerProjectMesh* mesh : job.meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* c : instance->configurations) {
+                harness::setValue(c->fanSpeed, fan);
+                SlicerConfiguration& k = *c;
+                // thresholds above every layer: each one is slowed in steps
+                k.speedOverrides = k.fanOverrides = true;
+                k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;
+                k.minimumPrintSpeed = 60;
+                k.minimumXYMoveSpeed = 600;
+                k.maximumSpeed = 255;
+                k.fwdSliceSpeedSmoothing = k.bwdSliceSpeedSmoothing = true;
+                k.fwdMaxSpeedRatio = k.bwdMaxSpeedRatio = 1.3;
+            }
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(job.slices.size(), 1u);
+    const SliceTable& t = job.slices[0];
+    ASSERT_GT(t.size(), 10u);
+    for (size_t j = 0; j < t.size(); ++j) {
+        EXPECT_FALSE(t[j]->GCodes.infillExtruders.empty()) << j;
+        expectMapsFollowTree(t[j]->travelOrder.root(), t[j]->GCodes, "slice " + std::to_string(j));
+    }
+
+    testing::internal::CaptureStdout();
+    saveFile(job, "cooling_two_tools.gcode");
+    testing::internal::GetCapturedStdout();
+    // print mode 2: one file per instance
+    const std::string text = readFileBytes(testing::TempDir() + "cooling_two_tools_0.gcode");
+    const gcodereader::Report r = gcodereader::readGCode(text, 1e-4, gcodereader::EAxes::Shared);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
+    EXPECT_EQ(r.blocks.size(), t.size());
+    EXPECT_EQ(text.find(" F0 "), std::string::npos);
+    EXPECT_EQ(text.find(" F0\n"), std::string::npos);
+}
+
+} // namespace

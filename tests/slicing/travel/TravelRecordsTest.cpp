@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -110,13 +111,18 @@ TEST(ExtruderSelectionTest, BorrowedExtrudersAreCopiedOnlyWhenOwned)
     EXPECT_EQ(a.advancedInfillExtruder, nullptr);
     EXPECT_EQ(a.selectionIndex, 5);
 
-    a.own();
+    std::map<const GCodeExtruder*, GCodeExtruder*> copies;
+    a.own([&](const GCodeExtruder* borrowed, GCodeExtruder* copy) { copies[borrowed] = copy; });
     EXPECT_FALSE(a.borrows());
     ASSERT_NE(a.infillExtruder, block->infillExtruder);
     ASSERT_NE(a.perimetersExtruder, block->perimetersExtruder);
     ASSERT_EQ(a.perimetersExtruder->size(), 2u);
     EXPECT_NE(a.perimetersExtruder->at(0), block->perimetersExtruder->at(0));
     EXPECT_EQ(a.perimetersExtruder->at(1), nullptr);
+    // a null entry has no copy to tell of
+    EXPECT_EQ(copies, (std::map<const GCodeExtruder*, GCodeExtruder*>{
+                          {block->infillExtruder, a.infillExtruder},
+                          {block->perimetersExtruder->at(0), a.perimetersExtruder->at(0)}}));
     a.infillExtruder->writeSpeed = 1200;
     EXPECT_EQ(b.infillExtruder->writeSpeed, 2400);
     EXPECT_EQ(block->infillExtruder->writeSpeed, 2400);
@@ -161,10 +167,18 @@ TEST(ExtruderSelectionTest, OnePerimeterLevelStopsBorrowing)
     s.ownPerimeterLevel(7);
     EXPECT_NE(s.perimetersExtruder->at(2), shared[2]);
     EXPECT_EQ(s.perimetersExtruder->at(0), shared[0]);
-    s.own();
+    // the notice names each record still borrowed with its copy, not those owned before
+    std::map<const GCodeExtruder*, GCodeExtruder*> copies;
+    s.own([&](const GCodeExtruder* borrowed, GCodeExtruder* copy) {
+        EXPECT_TRUE(copies.emplace(borrowed, copy).second);
+        EXPECT_EQ(block.use_count(), 2); // told while the selection still holds the block
+    });
     EXPECT_FALSE(s.borrows());
     EXPECT_NE(s.perimetersExtruder->at(0), shared[0]);
     EXPECT_NE(s.infillExtruder, block->infillExtruder);
+    EXPECT_EQ(copies, (std::map<const GCodeExtruder*, GCodeExtruder*>{
+                          {shared[0], s.perimetersExtruder->at(0)},
+                          {block->infillExtruder, s.infillExtruder}}));
     s.release();
 
     ExtruderSelection noLevels;
