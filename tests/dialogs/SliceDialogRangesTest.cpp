@@ -404,8 +404,11 @@ TEST(SliceDialogRangesFreeing, ADialogWithThreeRangesFreesWhatItMade)
         dialog.reset();
         owner.reset();
     };
-    // what earlier tests left queued goes first; the style's and fonts' caches fill once
+    // what earlier tests left queued goes first; the style's and fonts' caches fill once.
+    // The X connection's reader thread keeps a copy of each event it reads until the
+    // event loop takes it: sync with the server and take them all
     const auto settle = [] {
+        QGuiApplication::sync();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -415,8 +418,9 @@ TEST(SliceDialogRangesFreeing, ADialogWithThreeRangesFreesWhatItMade)
     // Qt's own threads (the X connection's reader, a session bus) allocate now and then,
     // more often on a loaded machine: a leak shows in every one of the cycles
     const int64_t least = liveallocations::leastLeftBehind([&] { cycle(); settle(); }, 10);
-    if (liveallocations::available())
+    if (liveallocations::available()) {
         EXPECT_EQ(least, 0);
+    }
 }
 
 }  // namespace slicerangestest
