@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "support/CoutCapture.h"
+#include "support/GuiTestEnv.h"
 #include "support/LiveAllocations.h"
 #include "support/PopupMenus.h"
 #include "tests/dialogs/SliceDialogPlateFixture.h"
@@ -197,36 +198,47 @@ TEST_F(SliceDialogModelsTest, ClearingThePlateOrRemovingAModelFreesTheirSets)
 {
     if (!liveallocations::available())
         GTEST_SKIP() << "allocation count unavailable";
-    auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    const auto settle = settleEvents;
     {
         SCOPED_TRACE("removing one model frees its set and its key");
         ASSERT_NO_FATAL_FAILURE(importCubes(1));
+        int64_t setCost = 0;
         auto removeWithSet = [&] {
             QStringList files(QString::fromStdString(cube));
             viewer->onImport(&files);
             QTreeWidgetItem* model = modelItems().back();
             Ogre::ManualObject* object = dialog->itemInstances.at(model);
+            settle();
+            const int64_t before = liveallocations::count();
             choose(model, "Use Current Configuration");
             ASSERT_EQ(dialog->meshEntries.count(model), 1u);
+            settle();
+            setCost = liveallocations::count() - before;
             viewer->onDeleteHelper(object->getParentSceneNode());
             settle();
             EXPECT_EQ(dialog->meshEntries.count(model), 0u);
             EXPECT_EQ(modelItems().size(), 1u);
         };
         removeWithSet();  // what the first removal fills once
-        // a set left behind would keep thousands of objects
-        EXPECT_LT(liveallocations::leastLeftBehind(removeWithSet, 3), 100);
+        const int64_t left = liveallocations::leastLeftBehind(removeWithSet, 3);
+        // a set left behind would keep what it cost
+        EXPECT_GT(setCost, 1000);
+        EXPECT_LT(left, setCost / 20);
     }
     {
         SCOPED_TRACE("clearing the plate with two sets frees both");
         viewer->clearBed();
         ASSERT_NO_FATAL_FAILURE(importCubes(2));
         settle();
+        int64_t setsCost = 0;
         const int64_t left = liveallocations::leastLeftBehind(
             [&] {
+                const int64_t before = liveallocations::count();
                 for (QTreeWidgetItem* model : modelItems())
                     choose(model, "Use Current Configuration");
                 ASSERT_EQ(dialog->meshEntries.size(), 2u);
+                settle();
+                setsCost = liveallocations::count() - before;
                 viewer->clearBed();
                 settle();
                 EXPECT_TRUE(dialog->meshEntries.empty());
@@ -234,8 +246,10 @@ TEST_F(SliceDialogModelsTest, ClearingThePlateOrRemovingAModelFreesTheirSets)
                 settle();
             },
             3);
-        // the plate is the same before and after: only the two sets could stay
-        EXPECT_LT(left, 100);
+        // the plate is the same before and after: only the two sets could stay, and a set
+        // left behind would keep half of what the two cost
+        EXPECT_GT(setsCost, 1000);
+        EXPECT_LT(left, setsCost / 20);
     }
 }
 

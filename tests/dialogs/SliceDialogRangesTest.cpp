@@ -404,14 +404,8 @@ TEST(SliceDialogRangesFreeing, ADialogWithThreeRangesFreesWhatItMade)
         dialog.reset();
         owner.reset();
     };
-    // what earlier tests left queued goes first; the style's and fonts' caches fill once.
-    // The X connection's reader thread keeps a copy of each event it reads until the
-    // event loop takes it: sync with the server and take them all
-    const auto settle = [] {
-        QGuiApplication::sync();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
+    // what earlier tests left queued goes first; the style's and fonts' caches fill once
+    const auto settle = settleEvents;
     settle();
     cycle();
     settle();

@@ -136,6 +136,13 @@ void ModalAnswerer::poll()
         dialog->reject();
 }
 
+void settleEvents()
+{
+    QGuiApplication::sync();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void processEventsFor(int ms)
 {
     QElapsedTimer clock;

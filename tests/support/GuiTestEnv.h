@@ -75,6 +75,11 @@ bool execUntilQuit(const ModalAnswerer& answerer, int graceMs = 1500, int limitM
 // <build>/test-screens/<name>.png and returns it; waits for pending paints first.
 QImage saveWindowPng(QWidget* window, const std::string& name);
 
+// Syncs with the X server and delivers every queued event, deferred deletes included. The
+// X connection's reader thread holds a copy of each event it read until the loop takes
+// it, so a count of live allocations settles only after this.
+void settleEvents();
+
 // Processes events for `ms` milliseconds.
 void processEventsFor(int ms);
 
