@@ -1,12 +1,22 @@
 # The pictures under ":/icons/": each resource's icon from the installed icon theme, as
 # resources/icon-theme-map.txt names it, else the resource's lettered square from
-# resources/icons/. Writes <build>/icons/icons.qrc with the chosen files beside it and puts
-# it in RESOURCE_FILES in place of resources/icons.qrc (which lists the lettered squares,
-# for the form editor). The resource list is the folder of lettered squares: every name the
-# program uses has one.
+# resources/icons/. Writes <build>/icons/icons.qrc with the chosen files beside it, compiles
+# it with rcc into <build>/icons/qrc_icons.cpp and puts that in RESOURCE_FILES in place of
+# resources/icons.qrc (which lists the lettered squares, for the form editor). The resource
+# list is the folder of lettered squares: every name the program uses has one.
 #
-# The generated sources hold no paths and no dates (rcc embeds only the aliases, and
-# QT_RCC_SOURCE_DATE_OVERRIDE fixes its time stamps), so they are the same in every clone.
+# The generated source holds no paths and no dates, so it is the same in every clone and
+# the compiler cache serves them all: rcc's comments naming each file's absolute path are
+# taken out (this file, run with -P, does that), and QT_RCC_SOURCE_DATE_OVERRIDE fixes
+# rcc's time stamps.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # cmake -DIN=<rcc output> -DOUT=<source> -P Icons.cmake
+  file(READ ${IN} text)
+  string(REGEX REPLACE "\n[ ]*// /[^\n]*" "" text "${text}")
+  file(CONFIGURE OUTPUT ${OUT} CONTENT "${text}" @ONLY)
+  return()
+endif()
 
 set(SLICER_ICON_THEME_DIR /usr/share/icons/oxygen/base CACHE PATH
     "Folder holding the icon theme's NxN/<context>/<name>.png files (oxygen-icon-theme)")
@@ -120,6 +130,18 @@ endif()
 
 # Written only when it changes, so an unchanged configure rebuilds nothing.
 file(CONFIGURE OUTPUT ${icon_out_dir}/icons.qrc CONTENT "${icon_qrc}" @ONLY)
+set(icon_files ${icon_fallbacks})
+list(TRANSFORM icon_files PREPEND ${icon_out_dir}/files/)
+get_target_property(icon_rcc Qt5::rcc IMPORTED_LOCATION)
+add_custom_command(
+  OUTPUT ${icon_out_dir}/qrc_icons.cpp
+  COMMAND ${icon_rcc} --name icons --output ${icon_out_dir}/qrc_icons.rcc.cpp ${icon_out_dir}/icons.qrc
+  COMMAND ${CMAKE_COMMAND} -DIN=${icon_out_dir}/qrc_icons.rcc.cpp -DOUT=${icon_out_dir}/qrc_icons.cpp
+          -P ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${icon_out_dir}/icons.qrc ${icon_files} ${CMAKE_CURRENT_LIST_FILE}
+  COMMENT "Compiling the icons' resources"
+  VERBATIM)
+set_source_files_properties(${icon_out_dir}/qrc_icons.cpp PROPERTIES SKIP_AUTOGEN ON)
 
 list(REMOVE_ITEM RESOURCE_FILES ${CMAKE_SOURCE_DIR}/resources/icons.qrc)
-list(APPEND RESOURCE_FILES ${icon_out_dir}/icons.qrc)
+list(APPEND RESOURCE_FILES ${icon_out_dir}/qrc_icons.cpp)

@@ -15,9 +15,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QSlider>
+#include <QTest>
 #include <QToolBar>
 #include <QWindow>
 
@@ -206,11 +210,14 @@ TEST_F(IconsScreenTest, ToolBarOfAnOpenProjectShowsThemedIcons)
     expectThemedOnScreen(screen, &window, buttons);
 }
 
-// The cube sliced and previewed in the window: the preview's playback buttons show their
-// themed icons. Its picture is the one scripts/screenshot.sh puts in the README.
+// A gear wheel sliced and previewed in the window, every layer shown: the preview's
+// playback buttons show their themed icons. Its picture is the one scripts/screenshot.sh
+// puts in the README.
 TEST_F(IconsScreenTest, PreviewOfASlicedPartShowsThemedPlaybackIcons)
 {
-    importCube();
+    QStringList files(QString::fromStdString(stlModel("objects/gearwheel.bin.stl")));
+    viewer->onImport(&files);
+    ASSERT_EQ(instanceCount(), 1u);
     window.ui->actionSlicerQuintrel->trigger();
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     ASSERT_NE(quick, nullptr);
@@ -231,6 +238,12 @@ TEST_F(IconsScreenTest, PreviewOfASlicedPartShowsThemedPlaybackIcons)
     auto* preview = qobject_cast<OgrePathViewer*>(window.tabs->currentWidget());
     ASSERT_NE(preview, nullptr);
     ASSERT_EQ(preview->slicer, quick->quickSlicer);
+    processEventsFor(300);
+    QTest::mouseClick(preview->ui->AccumulateSlicesCheckBox, Qt::LeftButton);
+    preview->ui->sliceHorizontalSlider->setFocus();
+    QTest::keyClick(preview->ui->sliceHorizontalSlider, Qt::Key_End);
+    EXPECT_TRUE(preview->ui->AccumulateSlicesCheckBox->isChecked());
+    EXPECT_GT(preview->ui->sliceLineEdit->text().toInt(), 30);  // 8 mm high
     processEventsFor(500);
     const QImage screen = saveWindowPng(&window, "main-window-sliced-part");
     ASSERT_FALSE(screen.isNull());
