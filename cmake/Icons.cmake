@@ -7,14 +7,14 @@
 #
 # The generated source holds no paths and no dates, so it is the same in every clone and
 # the compiler cache serves them all: rcc's comments naming each file's absolute path are
-# taken out (this file, run with -P, does that), and QT_RCC_SOURCE_DATE_OVERRIDE fixes
-# rcc's time stamps.
+# taken out (this file, run with -P, does that), and QT_RCC_SOURCE_DATE_OVERRIDE, set for
+# rcc here whatever the caller's environment, fixes its time stamps.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # cmake -DIN=<rcc output> -DOUT=<source> -P Icons.cmake
   file(READ ${IN} text)
   string(REGEX REPLACE "\n[ ]*// /[^\n]*" "" text "${text}")
-  file(CONFIGURE OUTPUT ${OUT} CONTENT "${text}" @ONLY)
+  file(WRITE ${OUT} "${text}")
   return()
 endif()
 
@@ -90,7 +90,6 @@ endfunction()
 file(GLOB icon_fallbacks CONFIGURE_DEPENDS RELATIVE ${icon_fallback_dir} ${icon_fallback_dir}/*)
 list(SORT icon_fallbacks)
 set(icon_fell_back)
-set(icon_themed_count 0)
 set(icon_qrc "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/icons\">\n")
 foreach(name IN LISTS icon_fallbacks)
   string(MAKE_C_IDENTIFIER "${name}" key)
@@ -99,9 +98,7 @@ foreach(name IN LISTS icon_fallbacks)
     slicer_icon_size(size "${icon_fallback_dir}/${name}")
     slicer_theme_icon(source "${icon_theme_name_${key}}" ${size})
   endif()
-  if(source)
-    math(EXPR icon_themed_count "${icon_themed_count} + 1")
-  else()
+  if(NOT source)
     set(source "${icon_fallback_dir}/${name}")
     list(APPEND icon_fell_back "${name}")
   endif()
@@ -135,7 +132,8 @@ list(TRANSFORM icon_files PREPEND ${icon_out_dir}/files/)
 get_target_property(icon_rcc Qt5::rcc IMPORTED_LOCATION)
 add_custom_command(
   OUTPUT ${icon_out_dir}/qrc_icons.cpp
-  COMMAND ${icon_rcc} --name icons --output ${icon_out_dir}/qrc_icons.rcc.cpp ${icon_out_dir}/icons.qrc
+  COMMAND ${CMAKE_COMMAND} -E env QT_RCC_SOURCE_DATE_OVERRIDE=1
+          ${icon_rcc} --name icons --output ${icon_out_dir}/qrc_icons.rcc.cpp ${icon_out_dir}/icons.qrc
   COMMAND ${CMAKE_COMMAND} -DIN=${icon_out_dir}/qrc_icons.rcc.cpp -DOUT=${icon_out_dir}/qrc_icons.cpp
           -P ${CMAKE_CURRENT_LIST_FILE}
   DEPENDS ${icon_out_dir}/icons.qrc ${icon_files} ${CMAKE_CURRENT_LIST_FILE}
