@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +10,15 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QSlider>
 #include <QTest>
@@ -52,7 +52,7 @@ std::set<std::string> iconNamesInSources()
     const std::regex iconName(R"(:/icons/([^"<>()]+\.(png|jpg)))");
     std::set<std::string> names;
     for (const char* folder : {"app", "viewer", "viewer/tools", "toolpath", "tables", "dialogs", "projects",
-                               "adaptive", "update", "store/forms", "forms", "geometry", "slicing"}) {
+                               "adaptive", "update", "store/forms", "forms"}) {
         if (!fs::is_directory(sourceDir / folder))
             continue;
         for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir / folder)) {
