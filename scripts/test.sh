@@ -26,6 +26,9 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 # test files that hold the test data paths do), see cmake/Sources.cmake.
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
+# The precompiled headers (cmake/Precompiled.cmake): ccache takes a source compiled with one
+# only with these; the header's own compile and its users are then cached like the rest.
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 # rcc writes each file's modification time into the resource source: a clone made later
 # would never hit the cache with it.
 export QT_RCC_SOURCE_DATE_OVERRIDE=1
@@ -113,7 +116,7 @@ if [ "$sanitize" != "0" ]; then
   start=$(date +%s)
   # -O1 -g1: the sanitizer build is the longest step of CI on small machines.
   build_tree "$root/build-sanitize" \
-    -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF \
+    -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   built=$(date +%s)
   run_ctest "$root/build-sanitize"
@@ -123,11 +126,15 @@ fi
 if [ "$fuzz_seconds" != "0" ]; then
   fuzz_build="$root/build-fuzz"
   start=$(date +%s)
-  fuzz_targets=(--target fuzz_seeds fuzz_StlReader fuzz_intArray fuzz_UpdateMessage)
+  fuzz_targets=(--target fuzz_seeds fuzz_StlReader fuzz_intArray fuzz_UpdateMessage fuzz_MeshFileWalker)
   generator=()
   [ ! -f "$fuzz_build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+  # -O1, as in the sanitizer pass: the whole core is compiled for the targets, and a minute of
+  # fuzzing gains less from -O2 than the build costs on a small machine.
   CXX=clang++ cmake -S "$root" -B "$fuzz_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSLICER_FUZZ=ON -DSLICER_BUILD_TESTS=OFF -DSLICER_BUILD_BENCH=OFF -DSLICER_UNITY_BUILD=ON >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DSLICER_FUZZ=ON -DSLICER_BUILD_TESTS=OFF -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF \
+    -DSLICER_PCH=OFF -DSLICER_UNITY_BUILD=ON >/dev/null
   if ! cmake --build "$fuzz_build" -j"$jobs" "${fuzz_targets[@]}"; then
     echo "The unity build of $fuzz_build failed; building it again file by file."
     cmake -S "$root" -B "$fuzz_build" -DSLICER_UNITY_BUILD=OFF >/dev/null
@@ -137,7 +144,7 @@ if [ "$fuzz_seconds" != "0" ]; then
   rm -rf "$fuzz_build/seeds"
   "$fuzz_build/fuzz/fuzz_seeds" "$fuzz_build/seeds"
   stl_models="${STL_MODELS_DIR:-$root/.cache/stl-models}"
-  targets=(StlReader intArray UpdateMessage)
+  targets=(StlReader intArray UpdateMessage MeshFileWalker)
   pids=()
   for target in "${targets[@]}"; do
     corpus="$fuzz_build/corpus/$target"

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include <dlfcn.h>
+
 #include <Ogre.h>
 #include <OgreFontManager.h>
 #include <OgreOverlaySystem.h>
@@ -50,6 +52,30 @@ void emitBoxTemplate(Ogre::ManualObject* target, const Ogre::Vector2 (&q)[4], fl
 
 const Ogre::ColourValue kBoxGreen(0, 1, 0, 1);
 
+// Keeps every plug-in that `cfgFile` names loaded until the process ends. The root unloads
+// its plug-ins when it goes, and what a plug-in's code allocated and never freed (a start
+// that fails early leaves some) would then belong to no library: the leak checker could
+// neither name nor suppress it. A library opened once with RTLD_NODELETE stays mapped through
+// the root's dlclose, and the root's own load finds the same library.
+void keepPluginsLoaded(const char* cfgFile)
+{
+    Ogre::ConfigFile config;
+    try {
+        config.load(cfgFile);
+    } catch (const Ogre::Exception&) {
+        return;  // the root reports a missing file itself
+    }
+    std::string folder = config.getSetting("PluginFolder");
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    for (const std::string& plugin : config.getMultiSetting("Plugin")) {
+        std::string path = folder + plugin;
+        if (path.find(".so") == std::string::npos)
+            path += ".so";
+        dlopen(path.c_str(), RTLD_LAZY | RTLD_NODELETE);  // a missing one fails in the root
+    }
+}
+
 }  // namespace
 
 OgreCommon::OgreCommon()
@@ -61,6 +87,7 @@ OgreCommon::OgreCommon()
         Ogre::LogManager* logManager = new Ogre::LogManager();
         logManager->createLog("OgreLog.log", true, false, false);
     }
+    keepPluginsLoaded("plugins.cfg");
     mRoot = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
     // No background workers: nothing here queues background work, and the queue's shutdown
     // can miss the wake-up of a worker that is about to wait, which then blocks the root's
