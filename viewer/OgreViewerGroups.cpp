@@ -1,8 +1,8 @@
 // The mesh tree's groups, hiding and showing, deletion, duplication and material changes
 // of the plate viewer.
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <iostream>
 #include <limits>
 
@@ -715,8 +715,9 @@ void OgreViewer::onSetScalePerformJob(Ogre::SceneNode* s, Ogre::Vector3 scaleVec
                                         : double(box.getMaximum().z) - double(box.getMinimum().z);
     const Ogre::Vector3 oldScale = s->getScale();
     const Ogre::Vector3 oldPosition = s->getPosition();
+    // the world height grows by the size of the ratio; a sign change (mirror) keeps it
     const double shift =
-        mirror ? 0.0 : 0.5 * double(float(h) * scaleVec.z / oldScale.z) - 0.5 * h;
+        mirror ? 0.0 : 0.5 * double(std::fabs(float(h) * scaleVec.z / oldScale.z)) - 0.5 * h;
     s->setScale(scaleVec);
     Ogre::Vector3 position = s->getPosition();
     position.z = float(double(position.z) + shift);

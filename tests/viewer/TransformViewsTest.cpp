@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QAction>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -249,6 +250,49 @@ TEST_F(TransformViewsTest, ResetsMirrorsDoneButtonsAndMaterialListsAct)
         object->setMaterialName(0, "BaseWhite");
         emit list->itemClicked(item);
         EXPECT_EQ(object->getSection(0)->getMaterialName(), "KV/Metal1");
+    }
+}
+
+// A mirrored mesh (button or typed factor -1) keeps its bottom on the bed, also through Reset.
+TEST_F(TransformViewsTest, MirroredMeshesStayOnTheBedThroughReset)
+{
+    Ogre::SceneNode* node = import({box(10, 10, 30)})[0];
+    select(node);
+    Ui::viewerMainWindow* d = viewer->ui;
+    auto bottom = [node] {
+        node->_update(true, false);
+        return node->_getWorldAABB().getMinimum().z;
+    };
+    const float onBed = bottom();
+    auto typeScaleZ = [&](const char* text) {
+        if (!d->checkBoxNonUniform->isChecked())
+            d->checkBoxNonUniform->click();
+        d->lineEditScaleZ->selectAll();
+        QTest::keyClicks(d->lineEditScaleZ, text);
+        QTest::keyClick(d->lineEditScaleZ, Qt::Key_Return);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> flip;
+    };
+    const Row rows[] = {
+        {"Mirror Z", [&] { d->pushButtonMirrorZ->click(); }},
+        {"typed -1", [&] { typeScaleZ("-1"); }},
+        {"Mirror", [&] { d->pushButtonMirror->click(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.flip();
+        ASSERT_LT(node->getScale().z, 0.0f);
+        EXPECT_NEAR(bottom(), onBed, 1e-3f);
+        d->pushButtonResetS->click();
+        EXPECT_EQ(node->getScale(), Ogre::Vector3::UNIT_SCALE);
+        EXPECT_NEAR(bottom(), onBed, 1e-3f);
+        viewer->undoStack->undo();  // the Scale back, then its height shift
+        viewer->undoStack->undo();
+        EXPECT_LT(node->getScale().z, 0.0f);
+        EXPECT_NEAR(bottom(), onBed, 1e-3f);
+        d->pushButtonResetS->click();
     }
 }
 
