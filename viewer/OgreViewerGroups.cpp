@@ -23,6 +23,7 @@
 #include "dialogs/WipeTowersDialog.h"
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
+#include "ui_translateDialog.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
@@ -392,6 +393,10 @@ void OgreViewer::onDelete() {
         }
     }
     meshChangeSelectedItems();
+    // the translate dialog shows no position of a mesh that is gone
+    if (selectedNode == nullptr && translateForm != nullptr)
+        for (QLineEdit* field : {translateForm->lineEditX, translateForm->lineEditY, translateForm->lineEditZ})
+            field->clear();
 }
 
 void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {

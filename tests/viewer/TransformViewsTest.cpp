@@ -296,6 +296,24 @@ TEST_F(TransformViewsTest, MirroredMeshesStayOnTheBedThroughReset)
     }
 }
 
+// Deleting the selected mesh leaves the translate dialog with no position of it.
+TEST_F(TransformViewsTest, DeleteEmptiesTheTranslateDialog)
+{
+    const std::vector<Ogre::SceneNode*> n = import({cube, cube});
+    ASSERT_EQ(n.size(), 2u);
+    select(n[0]);
+    viewer->onPerformAbsTranslation(n[0], Ogre::Vector3(120, 340, 50), true);
+    viewer->translationDialog->show();
+    Ui_translateDialog* f = viewer->translateForm;
+    ASSERT_EQ(f->lineEditX->text(), "12");
+    window.ui->actionDelete->trigger();
+    ASSERT_EQ(viewer->selectedNode, nullptr);
+    for (QLineEdit* field : {f->lineEditX, f->lineEditY, f->lineEditZ})
+        EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
+    select(n[1]);  // the next selection shows its own
+    EXPECT_EQ(f->lineEditX->text(), QString::number(double(n[1]->getPosition().x) / 10.0, 'g', 6));
+}
+
 TEST_F(TransformViewsTest, UniformScaleStateIsSharedByTheThreeScaleViews)
 {
     Ui::viewerMainWindow* d = viewer->ui;
