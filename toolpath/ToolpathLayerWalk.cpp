@@ -93,6 +93,7 @@ void OgrePathViewer::createLayerNew_rec(int32_t meshIndex, int32_t sliceIndex, u
             inset();
         else
             infill();
+        *treeIndex += itemsBelow(*item);  // its children are drawn with it
         break;
     case TravelOrderItemSequentialLayer:
         for (TravelOrderItem* child : item->children) {
@@ -103,12 +104,13 @@ void OgrePathViewer::createLayerNew_rec(int32_t meshIndex, int32_t sliceIndex, u
         }
         break;
     case TravelOrderItemSequentialIsland: {
+        *treeIndex += itemsBelow(*item);  // the islands walk the children themselves
         if (*stop != 0 || node.islandTours.empty())
             return;
         int32_t childLimit = -1;
         for (uint32_t island : node.islandOrder)
             createLayerNew_SequentialIslandHelper(meshIndex, sliceIndex, objectCounter, accZHeight, item, zHeight,
-                                                  schedule, stop, holder, int32_t(island), &childLimit);
+                                                  schedule, stop, holder, int32_t(island), &childLimit, index);
         break;
     }
     default:
@@ -124,7 +126,7 @@ void OgrePathViewer::createLayerNew_SequentialIslandHelper(int32_t meshIndex, in
                                                            TravelOrderItem* item, double zHeight,
                                                            MultimaterialScheduling* schedule, uint8_t* stop,
                                                            ToolStatePtr* holder, int32_t islandIndex,
-                                                           int32_t* childLimit)
+                                                           int32_t* childLimit, uint32_t itemIndex)
 {
     const size_t n = *childLimit < 0 ? item->children.size() : size_t(*childLimit);
     if (n == 0 || islandIndex < 0)
@@ -143,11 +145,13 @@ void OgrePathViewer::createLayerNew_SequentialIslandHelper(int32_t meshIndex, in
         node.islandExtruders != nullptr && !node.islandExtruders->empty() ? &node.islandExtruders->front() : nullptr;
 
     const uint8_t stopBefore = *stop;
+    uint32_t childIndex = itemIndex + 1;
     for (size_t k = 0; k < n && k < item->children.size(); ++k) {
         TravelOrderItem* child = item->children[k];
         if (child == nullptr)
             continue;
-        const bool shown = shownItems[treeIndexByName[child->name]];
+        const bool shown = shownItems[int(childIndex)];
+        childIndex += 1 + itemsBelow(*child);
         const TravelOrderNode& childNode = child->node;
         std::vector<TravelOrderPath>* data = groups != nullptr ? entryOf(*groups, k) : nullptr;
         TourList* paths = entryOf(*tours, k);
