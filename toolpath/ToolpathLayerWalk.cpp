@@ -398,12 +398,15 @@ struct OgrePathViewer::TubePass {
     Ogre::ColourValue speed, tool, temperature, layerHeight;
     const TravelTSP* path = nullptr;
     uint32_t segment = 0;
+    Ogre::ManualObject* opened[kKinds] = {};  // the pass's one feature: looked up once per kind
 
     Ogre::ManualObject* object(Kind kind)
     {
+        if (opened[kind] != nullptr)
+            return opened[kind];
         Ogre::ManualObject*& found = (*maps[kind])[*in.feature];
         if (found != nullptr)
-            return found;
+            return opened[kind] = found;
         const std::string prefix =
             kind == kWipeDeRetraction && in.wipeDeRetractionPrefix != nullptr ? in.wipeDeRetractionPrefix
                                                                               : kKindTable[kind].prefix;
@@ -419,7 +422,7 @@ struct OgrePathViewer::TubePass {
                                                 : Ogre::RenderOperation::OT_LINE_LIST,
                        Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
         node->attachObject(created);
-        return created;
+        return opened[kind] = created;
     }
 
     void colours(int64_t speedMmPerMin)
