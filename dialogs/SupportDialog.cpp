@@ -560,7 +560,13 @@ void SupportDialog::selectGridCell(const PillarReference& ref)
 
 void SupportDialog::switchPillar(const PillarReference& ref, bool on)
 {
-    MeshInstanceSupport* support = selectedSupport();
+    // the pillar's own instance, which need not be the selected one
+    if (viewer_ == nullptr)
+        return;
+    const auto& entries = viewer_->meshList.entries;
+    if (ref.entry >= entries.size() || ref.instance >= entries[ref.entry].supports.size())
+        return;
+    MeshInstanceSupport* support = entries[ref.entry].supports[ref.instance];
     if (support == nullptr || support->cGrid == nullptr)
         return;
     auto& grid = support->cGrid->grid;
@@ -568,6 +574,8 @@ void SupportDialog::switchPillar(const PillarReference& ref, bool on)
         ref.pillar >= grid[ref.row][ref.cell].pillars.size())
         return;
     grid[ref.row][ref.cell].pillars[ref.pillar].enabled = on ? 1 : 0;
+    if (support != selectedSupport())
+        return;  // the table shows the selected instance's cells only
     selectGridCell(ref);
     if (QTableWidgetItem* item = ui->tablePillars->item(int(ref.pillar), 0)) {
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);

@@ -321,12 +321,17 @@ void OgrePathViewer::createQtWidgets()
             &OgrePathViewer::onToolpathMaximumSlicesLineEdit);
     connect(ui->sliceIncrementLineEdit, &QLineEdit::editingFinished, this,
             &OgrePathViewer::onToolpathSliceIncrementLineEdit);
-    connect(ui->sliceStartHorizontalSlider, &QSlider::sliderReleased, this,
-            &OgrePathViewer::onToolpathSliceStartHorizontalSlider);
-    connect(ui->maximumSlicesHorizontalSlider, &QSlider::sliderReleased, this,
-            &OgrePathViewer::onToolpathMaximumSlicesHorizontalSlider);
-    connect(ui->sliceIncrementHorizontalSlider, &QSlider::sliderReleased, this,
-            &OgrePathViewer::onToolpathSliceIncrementHorizontalSlider);
+    // a drag applies when let go; keys and clicks on the groove apply at once
+    const auto rangeSlider = [this](QSlider* slider, void (OgrePathViewer::*apply)()) {
+        connect(slider, &QSlider::sliderReleased, this, apply);
+        connect(slider, &QSlider::valueChanged, this, [this, slider, apply] {
+            if (!slider->isSliderDown())
+                (this->*apply)();
+        });
+    };
+    rangeSlider(ui->sliceStartHorizontalSlider, &OgrePathViewer::onToolpathSliceStartHorizontalSlider);
+    rangeSlider(ui->maximumSlicesHorizontalSlider, &OgrePathViewer::onToolpathMaximumSlicesHorizontalSlider);
+    rangeSlider(ui->sliceIncrementHorizontalSlider, &OgrePathViewer::onToolpathSliceIncrementHorizontalSlider);
     connect(ui->movesCheckBox, &QCheckBox::stateChanged, this, &OgrePathViewer::onToolpathMovesCheckBox);
     connect(ui->toolsCheckBox, &QCheckBox::stateChanged, this, &OgrePathViewer::onToolpathToolsCheckBox);
     connect(ui->sliceHorizontalSlider, &QSlider::sliderReleased, this, &OgrePathViewer::onToolpathSliceHorizontalSlider);

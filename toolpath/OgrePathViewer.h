@@ -334,13 +334,14 @@ public:
                             double accZHeight, TravelOrderItem* item, uint32_t* treeIndex,
                             double zHeight, MultimaterialScheduling* schedule, uint8_t* stop,
                             ToolStatePtr* holder);
-    // `childLimit` is shared by every island of one item: -1 for all children.
+    // `childLimit` is shared by every island of one item: -1 for all children. `itemIndex` is
+    // the item's feature-tree index; its children follow it in pre-order.
     void createLayerNew_SequentialIslandHelper(int32_t meshIndex, int32_t sliceIndex,
                                                uint32_t* objectCounter, double accZHeight,
                                                TravelOrderItem* item, double zHeight,
                                                MultimaterialScheduling* schedule, uint8_t* stop,
                                                ToolStatePtr* holder, int32_t islandIndex,
-                                               int32_t* childLimit);
+                                               int32_t* childLimit, uint32_t itemIndex);
     void createPerimeters(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
                           std::vector<TravelOrderPath>* insetData, TourList* orderedInsets,
                           ExtruderList* extruders, double accZHeight, bool showMoves,

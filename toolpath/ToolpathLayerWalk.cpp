@@ -93,6 +93,7 @@ void OgrePathViewer::createLayerNew_rec(int32_t meshIndex, int32_t sliceIndex, u
             inset();
         else
             infill();
+        *treeIndex += itemsBelow(*item);  // its children are drawn with it
         break;
     case TravelOrderItemSequentialLayer:
         for (TravelOrderItem* child : item->children) {
@@ -103,12 +104,13 @@ void OgrePathViewer::createLayerNew_rec(int32_t meshIndex, int32_t sliceIndex, u
         }
         break;
     case TravelOrderItemSequentialIsland: {
+        *treeIndex += itemsBelow(*item);  // the islands walk the children themselves
         if (*stop != 0 || node.islandTours.empty())
             return;
         int32_t childLimit = -1;
         for (uint32_t island : node.islandOrder)
             createLayerNew_SequentialIslandHelper(meshIndex, sliceIndex, objectCounter, accZHeight, item, zHeight,
-                                                  schedule, stop, holder, int32_t(island), &childLimit);
+                                                  schedule, stop, holder, int32_t(island), &childLimit, index);
         break;
     }
     default:
@@ -124,7 +126,7 @@ void OgrePathViewer::createLayerNew_SequentialIslandHelper(int32_t meshIndex, in
                                                            TravelOrderItem* item, double zHeight,
                                                            MultimaterialScheduling* schedule, uint8_t* stop,
                                                            ToolStatePtr* holder, int32_t islandIndex,
-                                                           int32_t* childLimit)
+                                                           int32_t* childLimit, uint32_t itemIndex)
 {
     const size_t n = *childLimit < 0 ? item->children.size() : size_t(*childLimit);
     if (n == 0 || islandIndex < 0)
@@ -143,11 +145,13 @@ void OgrePathViewer::createLayerNew_SequentialIslandHelper(int32_t meshIndex, in
         node.islandExtruders != nullptr && !node.islandExtruders->empty() ? &node.islandExtruders->front() : nullptr;
 
     const uint8_t stopBefore = *stop;
+    uint32_t childIndex = itemIndex + 1;
     for (size_t k = 0; k < n && k < item->children.size(); ++k) {
         TravelOrderItem* child = item->children[k];
         if (child == nullptr)
             continue;
-        const bool shown = shownItems[treeIndexByName[child->name]];
+        const bool shown = shownItems[int(childIndex)];
+        childIndex += 1 + itemsBelow(*child);
         const TravelOrderNode& childNode = child->node;
         std::vector<TravelOrderPath>* data = groups != nullptr ? entryOf(*groups, k) : nullptr;
         TourList* paths = entryOf(*tours, k);
@@ -394,12 +398,15 @@ struct OgrePathViewer::TubePass {
     Ogre::ColourValue speed, tool, temperature, layerHeight;
     const TravelTSP* path = nullptr;
     uint32_t segment = 0;
+    Ogre::ManualObject* opened[kKinds] = {};  // the pass's one feature: looked up once per kind
 
     Ogre::ManualObject* object(Kind kind)
     {
+        if (opened[kind] != nullptr)
+            return opened[kind];
         Ogre::ManualObject*& found = (*maps[kind])[*in.feature];
         if (found != nullptr)
-            return found;
+            return opened[kind] = found;
         const std::string prefix =
             kind == kWipeDeRetraction && in.wipeDeRetractionPrefix != nullptr ? in.wipeDeRetractionPrefix
                                                                               : kKindTable[kind].prefix;
@@ -415,7 +422,7 @@ struct OgrePathViewer::TubePass {
                                                 : Ogre::RenderOperation::OT_LINE_LIST,
                        Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
         node->attachObject(created);
-        return created;
+        return opened[kind] = created;
     }
 
     void colours(int64_t speedMmPerMin)

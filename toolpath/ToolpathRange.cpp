@@ -214,6 +214,7 @@ void OgrePathViewer::play()
 {
     sliceTimer->stop();
     moveTimer->stop();
+    slicePlaybackPaused = movePlaybackPaused = false;  // a new playback: nothing left to resume
     playbackLimit = -1;
     sliceTimer->start(playInterval());
 }
@@ -222,6 +223,7 @@ void OgrePathViewer::playSlice()
 {
     sliceTimer->stop();
     moveTimer->stop();
+    slicePlaybackPaused = movePlaybackPaused = false;
     playbackLimit = 1;
     moveTimer->start(playInterval());
 }
@@ -230,6 +232,7 @@ void OgrePathViewer::stop()
 {
     sliceTimer->stop();
     moveTimer->stop();
+    slicePlaybackPaused = movePlaybackPaused = false;
     playbackLimit = -1;
 }
 

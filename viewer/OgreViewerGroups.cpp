@@ -1,8 +1,8 @@
 // The mesh tree's groups, hiding and showing, deletion, duplication and material changes
 // of the plate viewer.
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <iostream>
 #include <limits>
 
@@ -23,6 +23,7 @@
 #include "dialogs/WipeTowersDialog.h"
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
+#include "ui_translateDialog.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
@@ -392,6 +393,10 @@ void OgreViewer::onDelete() {
         }
     }
     meshChangeSelectedItems();
+    // the translate dialog shows no position of a mesh that is gone
+    if (selectedNode == nullptr && translateForm != nullptr)
+        for (QLineEdit* field : {translateForm->lineEditX, translateForm->lineEditY, translateForm->lineEditZ})
+            field->clear();
 }
 
 void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
@@ -715,8 +720,9 @@ void OgreViewer::onSetScalePerformJob(Ogre::SceneNode* s, Ogre::Vector3 scaleVec
                                         : double(box.getMaximum().z) - double(box.getMinimum().z);
     const Ogre::Vector3 oldScale = s->getScale();
     const Ogre::Vector3 oldPosition = s->getPosition();
+    // the world height grows by the size of the ratio; a sign change (mirror) keeps it
     const double shift =
-        mirror ? 0.0 : 0.5 * double(float(h) * scaleVec.z / oldScale.z) - 0.5 * h;
+        mirror ? 0.0 : 0.5 * double(std::fabs(float(h) * scaleVec.z / oldScale.z)) - 0.5 * h;
     s->setScale(scaleVec);
     Ogre::Vector3 position = s->getPosition();
     position.z = float(double(position.z) + shift);

@@ -563,6 +563,8 @@ void OgreViewer::meshChangeSelectedItems()
                  std::find(selectionList.begin(), selectionList.end(), node) == selectionList.end())
             selectionList.push_back(node);
     }
+    if (selectedNode != nullptr && gizmo != nullptr && gizmo->rotateNode != nullptr)
+        gizmo->rotateNode->setOrientation(selectedNode->getOrientation());
     emit selectedSceneNodeChanged();
     updateAfterTranslation(false);
     ogreWidget->requestRender();

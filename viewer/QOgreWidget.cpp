@@ -125,6 +125,13 @@ bool QOgreWidget::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(100, this, &QOgreWidget::requestRender);
         }
         break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // another window of the program moved over the view uncovers what it leaves
+        if (watched->isWidgetType() && watched != window() && static_cast<QWidget*>(watched)->isWindow() &&
+            static_cast<QWidget*>(watched)->isVisible() && isVisible())
+            requestRender();
+        break;
     case QEvent::Expose:
         if (isVisible() && (watched == windowHandle() || watched == window()->windowHandle()))
             requestRender();

@@ -37,6 +37,7 @@
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/PolygonRayCaster.h"
+#include "viewer/QOgreWidget.h"
 
 namespace {
 
@@ -419,6 +420,50 @@ TEST_F(SupportDialogTest, AClickedPillarIsOffInTheGridAndReadsN)
     dialog->pickMap->clear();
     viewer->selectionJob_SUPPORT(&release);
     EXPECT_EQ(enabledCount(), all);
+}
+
+// A pillar of the other instance, clicked while this one is selected, goes off in its own grid.
+TEST_F(SupportDialogTest, AClickedPillarOfTheOtherInstanceIsOffInItsOwnGrid)
+{
+    MeshInstanceSupport* b = second();
+    dialog->setSelectedMesh({0, 1});
+    support = b;
+    generate();
+    dialog->setSelectedMesh({0, 0});
+    support = dialog->selectedSupport();
+    generate();
+    const size_t mine = pillars().size(), theirs = pillars(b).size();
+    form->tabWidget->setCurrentWidget(form->tab_4);
+    form->gridY->setCurrentIndex(0);
+    form->gridX->setCurrentIndex(0);
+    viewer->manualSupportsDialog();
+    ASSERT_EQ(viewer->selectionMode, 32);
+    viewer->ogreCommon->mRoot->renderOneFrame();
+    Ogre::SceneNode* target = b->pillarNodeTable.at(1).at(1).at(0);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->getAttachedObject(0)->isVisible());
+    const Ogre::Vector3 centre = target->_getWorldAABB().getCenter();
+    const QPoint at = projectToImage(viewer, centre.x, centre.y, centre.z);
+    ASSERT_TRUE(viewer->ogreWidget->rect().contains(at));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    viewer->selectionJob_SUPPORT(&release);
+
+    auto enabledIn = [this](MeshInstanceSupport* s) {
+        size_t n = 0;
+        for (SupportPillar* p : pillars(s))
+            n += p->enabled != 0;
+        return n;
+    };
+    EXPECT_EQ(enabledIn(b), theirs - 1);
+    EXPECT_EQ(enabledIn(support), mine);  // the selected instance keeps all of its own
+    EXPECT_EQ(form->gridY->currentIndex(), 0);  // its table still shows its own cell
+    EXPECT_EQ(form->gridX->currentIndex(), 0);
+    EXPECT_EQ(form->tablePillars->item(0, 0)->text(), "Y");
+
+    QMouseEvent shifted(QEvent::MouseButtonRelease, QPointF(at), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    viewer->selectionJob_SUPPORT(&shifted);
+    EXPECT_EQ(enabledIn(b), theirs);
+    EXPECT_EQ(enabledIn(support), mine);
 }
 
 TEST_F(SupportDialogTest, SelectingAnInstanceKeepsAllItsShowFlags)

@@ -1,5 +1,6 @@
 // The feature materials of a new preview, the feature tree of its "Filter" tab, the
 // shown flags it sets, and the exchange with the material pickers it opens.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,80 @@ TEST_F(FeatureTreeTest, UncheckingHidesAnItemAndItsSubtreeInEveryLayer)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(drawn("Insets").size(), 5u);
     EXPECT_EQ(drawn("Infills").size(), 5u);
+}
+
+// Groups whose children the walk draws itself (merged paths, sequential islands) keep the
+// tree's indices for the items after them: each box hides its own feature.
+TEST_F(FeatureTreeTest, BoxesAfterGroupsHideTheirOwnFeature)
+{
+    JobShape shape;
+    shape.modelSlices = 1;
+    delete preview;
+    preview = nullptr;
+    job = buildJob(shape);
+    TravelOrderItem& root = job->slices[0][0]->travelOrder.root();
+    const auto square = [](TourList& tours, int64_t x0) {
+        tours.resize(1);
+        setTour(tours[0], {{x0, 0}, {x0 + 1000, 0}, {x0 + 1000, 1000}, {x0, 1000}, {x0, 0}},
+                {true, true, true, true});
+    };
+    const auto insetItem = [&](TravelOrderItem& parent, uint32_t type, const std::string& name, int64_t x0) {
+        TravelOrderItem* item = addItem(parent, type, name);
+        item->node.subtype = 1;  // merged insets
+        item->node.insetTours = std::make_unique<TourList>();
+        square(*item->node.insetTours, x0);
+        item->node.extruders.perimetersExtruder = new ExtruderList{extruderOfTool("T0")};
+        return item;
+    };
+    // root 1, Insets 2, Infills 3, Merged 4 (its part 5), Islands 6 (its inset 7), After 8
+    TravelOrderItem* merged = insetItem(root, TravelOrderItemMergePaths, "Merged", 20000);
+    insetItem(*merged, TravelOrderItemInset, "Merged part", 30000);
+    TravelOrderItem* islands = addItem(root, TravelOrderItemSequentialIsland, "Islands");
+    addItem(*islands, TravelOrderItemInset, "Island inset");
+    islands->node.islandExtruders = std::make_unique<IslandExtruderRows>(1);
+    islands->node.islandExtruders->front().resize(1);
+    islands->node.islandExtruders->front()[0].perimetersExtruder = new ExtruderList{extruderOfTool("T0")};
+    islands->node.islandTours.resize(1);
+    islands->node.islandTours[0].resize(1);
+    square(islands->node.islandTours[0][0], 40000);
+    islands->node.islandOrder.push_back(0);
+    insetItem(root, TravelOrderItemInset, "After", 50000);
+    testing::internal::CaptureStdout();
+    preview = openPreview(job, window.ogreCommon, &window);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(itemNamed("After"), nullptr);
+    ASSERT_EQ(itemNamed("After")->data(2, Qt::UserRole).toInt(), 8);
+    build(0, 1);
+    preview->sliceStart = 0;
+    preview->maximumSlices = 1;
+
+    const std::vector<std::string> features = {"Insets", "Merged", "Island inset", "After"};
+    struct Row {
+        const char* box;
+        std::vector<std::string> hidden;
+    };
+    const Row rows[] = {
+        {"After", {"After"}},
+        {"Merged part", {}},
+        {"Island inset", {"Island inset"}},
+        {"Islands", {"Island inset"}},
+        {"Merged", {"Merged"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.box);
+        testing::internal::CaptureStdout();
+        itemNamed(row.box)->setCheckState(1, Qt::Unchecked);
+        testing::internal::GetCapturedStdout();
+        for (const std::string& feature : features) {
+            const bool hidden = std::find(row.hidden.begin(), row.hidden.end(), feature) != row.hidden.end();
+            EXPECT_EQ(writeObject(feature) == nullptr, hidden) << feature;
+        }
+        testing::internal::CaptureStdout();
+        itemNamed(row.box)->setCheckState(1, Qt::Checked);
+        testing::internal::GetCapturedStdout();
+        for (const std::string& feature : features)
+            EXPECT_NE(writeObject(feature), nullptr) << feature;
+    }
 }
 
 TEST_F(FeatureTreeTest, AResultWithoutSlicesHasAnEmptyTreeAndTheMenuStillWorks)

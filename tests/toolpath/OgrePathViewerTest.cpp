@@ -9,7 +9,13 @@
 #include <OgreFontManager.h>
 #include <OgreOverlaySystem.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QScreen>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -454,6 +460,44 @@ TEST_F(OgrePathViewerTest, PictureOfTheTabShowsTheBed)
     const int distance = std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
                          std::abs(pixel.blue() - background.blue());
     EXPECT_GT(distance, 12) << pixel.name().toStdString();
+}
+
+// A window of the program moved across the preview leaves the bed drawn behind it.
+TEST_F(OgrePathViewerTest, PictureOfTheTabAfterAWindowMovedAcrossIt)
+{
+    OgrePathViewer* preview = openQuickPreview();
+    ASSERT_NE(preview, nullptr);
+    QOgreWidget* view = preview->ogreWidget;
+    const auto centre = [view] {
+        QScreen* screen = view->screen() != nullptr ? view->screen() : QGuiApplication::primaryScreen();
+        const QImage image = screen->grabWindow(view->winId()).toImage();
+        return image.pixel(image.width() / 2, image.height() / 2);
+    };
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 8;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return qGray(centre()) != 0; }, 5000)) << "nothing drawn at the centre";
+    processEventsFor(300);  // the preview's first frames
+    const QRgb drawn = centre();
+    QDialog cover(preview);
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, QColor(255, 0, 255));
+    cover.setPalette(palette);
+    cover.setAutoFillBackground(true);
+    const QPoint middle = view->mapToGlobal(view->rect().center());
+    cover.setGeometry(middle.x() - 150, middle.y() - 100, 300, 200);
+    cover.show();
+    ASSERT_TRUE(processEventsUntil([&] { return !near(centre(), drawn); }, 5000)) << "the window does not cover it";
+    const int left = view->mapToGlobal(QPoint(0, 0)).x() - cover.width() - 20;
+    for (int x = cover.x(); x > left; x -= 60) {
+        cover.move(x, cover.y());
+        QApplication::processEvents();
+    }
+    cover.move(left, cover.y());
+    ASSERT_TRUE(cover.isVisible());
+    processEventsUntil([&] { return near(centre(), drawn); }, 3000);
+    EXPECT_TRUE(near(centre(), drawn)) << std::hex << centre() << " instead of " << drawn;
 }
 
 TEST(OgrePathViewerMeta, SlotsInTheirTableOrder)

@@ -1,6 +1,8 @@
 // The slice range controls and the playback of a toolpath tab, driven through its widgets
 // on a hand-built job of 100 model slices (five write pieces each).
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -234,6 +236,68 @@ TEST_F(RangeAndPlaybackTest, PauseStopsAndResumesTheTimerThatRan)
     click("pauseButton");
     EXPECT_TRUE(preview->sliceTimer->isActive());
     click("stopButton");
+}
+
+// Pause resumes the playback that it paused, never one that Stop or another Play ended.
+TEST_F(RangeAndPlaybackTest, PauseAfterStopOrAnotherPlayResumesOnlyThatPlay)
+{
+    struct Row {
+        const char* what;
+        std::vector<const char*> buttons;
+        bool slices, moves;  // running after the buttons
+    };
+    const Row rows[] = {
+        {"moves paused, stopped, slices played and paused",
+         {"playSliceButton", "pauseButton", "stopButton", "playButton", "pauseButton"}, false, false},
+        {"... and resumed", {"playSliceButton", "pauseButton", "stopButton", "playButton", "pauseButton", "pauseButton"},
+         true, false},
+        {"slices paused, moves played and paused",
+         {"playButton", "pauseButton", "playSliceButton", "pauseButton"}, false, false},
+        {"... and resumed", {"playButton", "pauseButton", "playSliceButton", "pauseButton", "pauseButton"}, false,
+         true},
+        {"paused, stopped, pause", {"playSliceButton", "pauseButton", "stopButton", "pauseButton"}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const char* button : row.buttons)
+            click(button);
+        EXPECT_EQ(preview->sliceTimer->isActive(), row.slices);
+        EXPECT_EQ(preview->moveTimer->isActive(), row.moves);
+        click("stopButton");
+    }
+}
+
+// Arrow keys and clicks on the groove move the range sliders without a drag: the range follows.
+TEST_F(RangeAndPlaybackTest, KeysAndGrooveClicksOnTheRangeSlidersApply)
+{
+    type("maximumSlicesLineEdit", "50");
+    struct Row {
+        const char* slider;
+        std::function<void(QSlider*)> act;
+        const int* value;
+    };
+    const auto key = [](Qt::Key k) { return [k](QSlider* s) { QTest::keyClick(s, k); }; };
+    const auto groove = [](QSlider* s) {
+        QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, QPoint(s->width() - 3, s->height() / 2));
+    };
+    const Row rows[] = {
+        {"sliceStartHorizontalSlider", key(Qt::Key_Right), &preview->sliceStart},
+        {"sliceStartHorizontalSlider", groove, &preview->sliceStart},
+        {"maximumSlicesHorizontalSlider", key(Qt::Key_Left), &preview->maximumSlices},
+        {"sliceIncrementHorizontalSlider", key(Qt::Key_Up), &preview->sliceIncrement},
+        {"sliceIncrementHorizontalSlider", groove, &preview->sliceIncrement},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.slider);
+        QSlider* slider = widget<QSlider>(row.slider);
+        const int before = slider->value();
+        testing::internal::CaptureStdout();
+        row.act(slider);
+        testing::internal::GetCapturedStdout();
+        ASSERT_NE(slider->value(), before);
+        EXPECT_EQ(*row.value, slider->value());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 TEST_F(RangeAndPlaybackTest, ThePlayTimerFieldSetsTheInterval)

@@ -304,6 +304,30 @@ TEST_F(BedParametersTest, BedOutlineFromTheFields)
     dialog.ui.maxX->setText("-inf");
     dialog.ui.maxY->setText("1e400");
     EXPECT_EQ(dialog.getBedPolygons()[0], ClipperLib::Path(5, IntPoint(0, 0)));
+
+    // a finite size too large for a coordinate keeps the outline's shape, at the largest
+    // coordinate the polygon library takes
+    const ClipperLib::cInt largest = 0x3FFFFFFFFFFFFFFFLL;
+    for (int shape : {0, 1, 2}) {
+        SCOPED_TRACE(shape);
+        type(&dialog, "1e17", "1e17", shape);
+        const ClipperLib::Path huge = dialog.getBedPolygons()[0];
+        for (const IntPoint& p : huge) {
+            EXPECT_LE(std::abs(p.X), largest);
+            EXPECT_LE(std::abs(p.Y), largest);
+        }
+        if (shape == 0)
+            EXPECT_EQ(huge, (ClipperLib::Path{IntPoint(-largest, -largest), IntPoint(-largest, largest),
+                                              IntPoint(largest, largest), IntPoint(largest, -largest),
+                                              IntPoint(-largest, -largest)}));
+        else
+            EXPECT_EQ(huge[0], IntPoint(largest, 0));
+        ClipperLib::Paths kept;
+        ClipperLib::Clipper clipper;
+        EXPECT_NO_THROW(clipper.AddPath(huge, ClipperLib::ptSubject, true));
+        clipper.Execute(ClipperLib::ctUnion, kept, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        EXPECT_EQ(kept.size(), 1u);
+    }
 }
 
 TEST_F(BedParametersTest, TheOutlineIsTheEditedOneUntilCancel)

@@ -237,6 +237,27 @@ TEST_F(CameraRigTest, VertexNormalsOfADeletedInstanceGoWithIt)
     EXPECT_TRUE(rig()->vertexNormals.empty());
 }
 
+// A mesh imported after the vertex normals were first shown gets its own lines as well.
+TEST_F(CameraRigTest, VertexNormalsOfALaterInstanceAreShownToo)
+{
+    Ogre::SceneNode* first = importCube();
+    ASSERT_NE(first, nullptr);
+    rig()->onShowVertexNormals();
+    Ogre::ManualObject* firstLines = rig()->vertexNormals.at(first);
+    rig()->onShowVertexNormals();  // hidden
+    Ogre::SceneNode* second = importCube();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    rig()->onShowVertexNormals();
+    ASSERT_EQ(rig()->vertexNormals.size(), 2u);
+    EXPECT_EQ(rig()->vertexNormals.at(first), firstLines);  // kept, not built again
+    Ogre::ManualObject* secondLines = rig()->vertexNormals.at(second);
+    ASSERT_NE(secondLines, nullptr);
+    EXPECT_EQ(secondLines->getParentSceneNode(), second);
+    EXPECT_EQ(firstLines->getParentSceneNode(), first);
+    EXPECT_EQ(secondLines->getSection(0)->getRenderOperation()->vertexData->vertexCount, 16u);
+}
+
 TEST_F(CameraRigTest, TheTopCameraLooksAtTheFloor)
 {
     rig()->onCameraTop();

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -315,6 +316,29 @@ TEST_F(PlateInputTest, APickOnTheCombinedGizmoKeepsTheFirstNode)
     EXPECT_TRUE(viewer->selectionList.empty());  // the others went with the cleared selection
     EXPECT_EQ(viewer->selectionMode, 64);
     EXPECT_TRUE(viewer->objectTreeItems.at(objectA)->isSelected());
+}
+
+// A click in the tree turns the combined gizmo's rings to the node, as a pick on the plate does.
+TEST_F(PlateInputTest, ATreeClickTurnsTheCombinedGizmoToTheNode)
+{
+    const Ogre::Quaternion tilted(Ogre::Degree(35), Ogre::Vector3(1, 2, 3).normalisedCopy());
+    a->setOrientation(tilted);
+    QTreeWidget* tree = viewer->ui->treeWidget;
+    auto click = [&](Ogre::ManualObject* object) {  // the tree's clicks toggle an item
+        QTreeWidgetItem* item = viewer->objectTreeItems.at(object);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+        QApplication::processEvents();
+    };
+    for (Ogre::ManualObject* object : {objectA, objectB, objectA}) {
+        Ogre::SceneNode* node = object->getParentSceneNode();
+        SCOPED_TRACE(node == a ? "tilted" : "upright");
+        click(object);
+        ASSERT_EQ(viewer->selectedNode, node);
+        EXPECT_TRUE(viewer->gizmo->rotateNode->getOrientation().equals(node->getOrientation(), Ogre::Degree(0.01f)));
+        click(object);
+        ASSERT_EQ(viewer->selectedNode, nullptr);
+    }
 }
 
 TEST_F(PlateInputTest, DoubleClickByMode)

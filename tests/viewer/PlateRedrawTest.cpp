@@ -2,6 +2,7 @@
 // is checked, without any mouse event over the view.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -80,4 +81,27 @@ TEST_F(PlateRedrawTest, ClosingAWindowOverThePlateShowsTheBedAgain)
         EXPECT_TRUE(near(after, bed)) << std::hex << after << " instead of the bed's " << bed;
         EXPECT_NE(qGray(after), 0);
     }
+}
+
+TEST_F(PlateRedrawTest, AWindowMovedAcrossThePlateLeavesTheBedBehindIt)
+{
+    ASSERT_TRUE(processEventsUntil([this] { return qGray(centreOnScreen()) != 0; }, 5000))
+        << "the bed is not drawn at the centre";
+    const QRgb bed = centreOnScreen();
+    QDialog window(viewer);
+    placeOverTheView(&window);
+    window.show();
+    ASSERT_TRUE(processEventsUntil([&] { return !near(centreOnScreen(), bed); }, 5000))
+        << "the window does not cover the view's centre";
+    // across the view in steps and off it, shown all along
+    const QRect view(viewer->ogreWidget->mapToGlobal(QPoint(0, 0)), viewer->ogreWidget->size());
+    for (int x = window.x(); x > view.left() - window.width() - 20; x -= 60) {
+        window.move(x, window.y());
+        QApplication::processEvents();
+    }
+    window.move(view.left() - window.width() - 20, window.y());
+    ASSERT_TRUE(window.isVisible());
+    processEventsUntil([&] { return near(centreOnScreen(), bed); }, 3000);
+    const QRgb after = centreOnScreen();
+    EXPECT_TRUE(near(after, bed)) << std::hex << after << " instead of the bed's " << bed;
 }

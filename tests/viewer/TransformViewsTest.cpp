@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QAction>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -250,6 +251,67 @@ TEST_F(TransformViewsTest, ResetsMirrorsDoneButtonsAndMaterialListsAct)
         emit list->itemClicked(item);
         EXPECT_EQ(object->getSection(0)->getMaterialName(), "KV/Metal1");
     }
+}
+
+// A mirrored mesh (button or typed factor -1) keeps its bottom on the bed, also through Reset.
+TEST_F(TransformViewsTest, MirroredMeshesStayOnTheBedThroughReset)
+{
+    Ogre::SceneNode* node = import({box(10, 10, 30)})[0];
+    select(node);
+    Ui::viewerMainWindow* d = viewer->ui;
+    auto bottom = [node] {
+        node->_update(true, false);
+        return node->_getWorldAABB().getMinimum().z;
+    };
+    const float onBed = bottom();
+    auto typeScaleZ = [&](const char* text) {
+        if (!d->checkBoxNonUniform->isChecked())
+            d->checkBoxNonUniform->click();
+        d->lineEditScaleZ->selectAll();
+        QTest::keyClicks(d->lineEditScaleZ, text);
+        QTest::keyClick(d->lineEditScaleZ, Qt::Key_Return);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> flip;
+    };
+    const Row rows[] = {
+        {"Mirror Z", [&] { d->pushButtonMirrorZ->click(); }},
+        {"typed -1", [&] { typeScaleZ("-1"); }},
+        {"Mirror", [&] { d->pushButtonMirror->click(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.flip();
+        ASSERT_LT(node->getScale().z, 0.0f);
+        EXPECT_NEAR(bottom(), onBed, 1e-3f);
+        d->pushButtonResetS->click();
+        EXPECT_EQ(node->getScale(), Ogre::Vector3::UNIT_SCALE);
+        EXPECT_NEAR(bottom(), onBed, 1e-3f);
+        viewer->undoStack->undo();  // the Scale back, then its height shift
+        viewer->undoStack->undo();
+        EXPECT_LT(node->getScale().z, 0.0f);
+        EXPECT_NEAR(bottom(), onBed, 1e-3f);
+        d->pushButtonResetS->click();
+    }
+}
+
+// Deleting the selected mesh leaves the translate dialog with no position of it.
+TEST_F(TransformViewsTest, DeleteEmptiesTheTranslateDialog)
+{
+    const std::vector<Ogre::SceneNode*> n = import({cube, cube});
+    ASSERT_EQ(n.size(), 2u);
+    select(n[0]);
+    viewer->onPerformAbsTranslation(n[0], Ogre::Vector3(120, 340, 50), true);
+    viewer->translationDialog->show();
+    Ui_translateDialog* f = viewer->translateForm;
+    ASSERT_EQ(f->lineEditX->text(), "12");
+    window.ui->actionDelete->trigger();
+    ASSERT_EQ(viewer->selectedNode, nullptr);
+    for (QLineEdit* field : {f->lineEditX, f->lineEditY, f->lineEditZ})
+        EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
+    select(n[1]);  // the next selection shows its own
+    EXPECT_EQ(f->lineEditX->text(), QString::number(double(n[1]->getPosition().x) / 10.0, 'g', 6));
 }
 
 TEST_F(TransformViewsTest, UniformScaleStateIsSharedByTheThreeScaleViews)

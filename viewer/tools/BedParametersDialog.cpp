@@ -229,6 +229,15 @@ void BedParametersDialog::Slice_Profile_Load(QSqlDatabase* myDB, qulonglong pk_d
 
 namespace {
 
+// Micrometres as a polygon coordinate, held to the range the polygon library takes.
+ClipperLib::cInt coordinate(double micrometres)
+{
+    const double largest = double(0x3FFFFFFFFFFFFFFFLL);
+    if (micrometres >= largest) return 0x3FFFFFFFFFFFFFFFLL;
+    if (micrometres <= -largest) return -0x3FFFFFFFFFFFFFFFLL;
+    return ClipperLib::cInt(micrometres);
+}
+
 ClipperLib::Path regularOutline(int sides, double radius)
 {
     // The step keeps the single-precision 2 pi, so the last point lies a hair past a turn.
@@ -237,7 +246,7 @@ ClipperLib::Path regularOutline(int sides, double radius)
     ClipperLib::Path path;
     for (double i = 0; i <= double(sides); i += 1.0) {
         const double angle = i * step;
-        path.emplace_back(ClipperLib::cInt(std::cos(angle) * radius), ClipperLib::cInt(std::sin(angle) * radius));
+        path.emplace_back(coordinate(std::cos(angle) * radius), coordinate(std::sin(angle) * radius));
     }
     return path;
 }
@@ -250,7 +259,7 @@ ClipperLib::Paths BedParametersDialog::getBedPolygons()
     if (shape == 1 || shape == 2)
         return {regularOutline(shape == 1 ? 600 : 6, (fieldNumber(ui.maxX) * 1000) * 0.5)};
     const double w = fieldNumber(ui.maxX) * 1000, d = fieldNumber(ui.maxY) * 1000;
-    auto point = [](double x, double y) { return ClipperLib::IntPoint(ClipperLib::cInt(x), ClipperLib::cInt(y)); };
+    auto point = [](double x, double y) { return ClipperLib::IntPoint(coordinate(x), coordinate(y)); };
     return {{point(-w * 0.5, -d * 0.5), point(-w * 0.5, d * 0.5), point(w * 0.5, d * 0.5), point(w * 0.5, -d * 0.5),
              point(-w * 0.5, -d * 0.5)}};
 }

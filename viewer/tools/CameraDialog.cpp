@@ -1,5 +1,7 @@
 #include "viewer/tools/CameraDialog.h"
 
+#include <algorithm>
+
 #include <Ogre.h>
 
 #include "geometry/IndexModel.h"
@@ -528,17 +530,22 @@ void CameraDialog::onShowVertexNormals()
     if (pathViewer != nullptr || ogreViewer == nullptr)
         return;
     ProjectMeshList& meshes = ogreViewer->meshList;
-    if (vertexNormals.empty() && !meshes.entries.empty()) {
+    // lines for every instance that has none yet (meshes imported since the last time too)
+    const auto lacksLines = [this](const Ogre::ManualObject* instance) {
+        return instance != nullptr && vertexNormals.count(instance->getParentSceneNode()) == 0;
+    };
+    {
         Ogre::SceneManager* scene = ogreViewer->sceneManager;
         const double toScene = displayScale() / ogreViewer->unitFactor;
         const Ogre::ColourValue colour(0.5f, 1.0f, 1.0f, 1.0f);
         for (ProjectMeshEntry& entry : meshes.entries) {
-            if (entry.mesh == nullptr)
+            if (entry.mesh == nullptr ||
+                std::none_of(entry.instances.begin(), entry.instances.end(), lacksLines))
                 continue;
             const IndexModel index(entry.mesh);
             const size_t count = std::min(index.vertices.size(), index.vertexNormals.size());
             for (Ogre::ManualObject* instance : entry.instances) {
-                if (instance == nullptr)
+                if (!lacksLines(instance))
                     continue;
                 Ogre::SceneNode* key = instance->getParentSceneNode();
                 std::string name, nodeName;
