@@ -218,9 +218,28 @@ bool insideFolder(const GltfFiles& files, const std::string& path)
     return real.size() > files.folder.size() && real.compare(0, files.folder.size(), files.folder) == 0;
 }
 
+// The library joins every name to the model's folder and to "." with a '/': a name that
+// was absolute shows as a doubled '/' there.
+bool namedAbsolute(const GltfFiles& files, const std::string& path, std::string& name)
+{
+    for (const std::string& prefix : {files.folder, std::string("./")}) {
+        if (!prefix.empty() && path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+            path[prefix.size()] == '/') {
+            name = path.substr(prefix.size());
+            return true;
+        }
+    }
+    return false;
+}
+
 bool gltfFileExists(const std::string& path, void* user)
 {
     GltfFiles& files = *static_cast<GltfFiles*>(user);
+    std::string absolute;
+    if (namedAbsolute(files, path, absolute)) {
+        noteRefusal(files, "the file " + absolute + " it names lies outside the model's folder");
+        return false;
+    }
     struct stat info;
     if (::stat(path.c_str(), &info) != 0)
         return false;  // absent: the library reports it
