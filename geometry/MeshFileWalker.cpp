@@ -206,14 +206,15 @@ void noteRefusal(GltfFiles& files, const std::string& reason)
         files.refusal = reason;
 }
 
-bool insideFolder(const GltfFiles& files, const std::string& path)
+// Whether `path`, links followed, lies inside the folder; `real` is then where it leads.
+bool insideFolder(const GltfFiles& files, const std::string& path, std::string& real)
 {
     if (files.folder.empty())
         return false;
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr)
         return false;
-    const std::string real(resolved);
+    real = resolved;
     std::free(resolved);
     return real.size() > files.folder.size() && real.compare(0, files.folder.size(), files.folder) == 0;
 }
@@ -247,7 +248,8 @@ bool gltfFileExists(const std::string& path, void* user)
         noteRefusal(files, "the file " + path + " it names is not a regular file");
         return false;
     }
-    if (!insideFolder(files, path)) {
+    std::string real;
+    if (!insideFolder(files, path, real)) {
         noteRefusal(files, "the file " + path + " it names lies outside the model's folder");
         return false;
     }
@@ -262,10 +264,10 @@ std::string gltfExpandFilePath(const std::string& path, void*)
 bool gltfReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user)
 {
     GltfFiles& files = *static_cast<GltfFiles*>(user);
-    std::string why;
-    if (!insideFolder(files, path)) {
+    std::string why, real;
+    if (!insideFolder(files, path, real)) {
         why = "lies outside the model's folder";
-    } else if (readRegularFile(path, files.bytesLeft, *out, why)) {
+    } else if (readRegularFile(real, files.bytesLeft, *out, why)) {
         files.bytesLeft -= out->size();
         return true;
     }
