@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "HostileMeshFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -295,6 +297,24 @@ std::vector<Seed> meshWalkerSeeds()
     };
 }
 
+// The broken and hostile files of the import tests, those of `kind` ("stl" or not), as bytes.
+std::vector<Seed> hostileSeeds(bool stl)
+{
+    std::vector<Seed> seeds;
+    for (const hostile::MeshFile& file : hostile::meshFiles("/outside.bin")) {
+        const bool isStl = file.name.size() > 4 && file.name.compare(file.name.size() - 4, 4, ".stl") == 0;
+        if (!file.fifo && isStl == stl)
+            seeds.push_back({"hostile-" + file.name, file.bytes});
+    }
+    return seeds;
+}
+
+std::vector<Seed> with(std::vector<Seed> seeds, const std::vector<Seed>& more)
+{
+    seeds.insert(seeds.end(), more.begin(), more.end());
+    return seeds;
+}
+
 // Update descriptions: strings are a 32-bit little-endian count and the bytes.
 std::string updateString(const std::string& text)
 {
@@ -364,8 +384,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path root = argv[1];
-    if (!writeAll(root / "StlReader", stlSeeds()) || !writeAll(root / "intArray", intArraySeeds()) ||
-        !writeAll(root / "MeshFileWalker", meshWalkerSeeds()) ||
+    if (!writeAll(root / "StlReader", with(stlSeeds(), hostileSeeds(true))) ||
+        !writeAll(root / "intArray", intArraySeeds()) ||
+        !writeAll(root / "MeshFileWalker", with(meshWalkerSeeds(), hostileSeeds(false))) ||
         !writeAll(root / "UpdateMessage", updateMessageSeeds())) {
         std::fprintf(stderr, "%s: cannot write the seeds into %s\n", argv[0], argv[1]);
         return 1;

@@ -1,6 +1,6 @@
 // Fuzz target of the OBJ and glTF readers: every input is read as an OBJ file and as a
 // glTF file (text, or binary when it starts with the GLB magic). A read either refuses the
-// input or gives triangles whose finite coordinates lie inside the mesh's box.
+// input or gives at most the limit's triangles, every point finite and inside the mesh's box.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,9 +23,11 @@ void checkInsideBox(const MeshModel& mesh)
     const BoundingBox& b = mesh.box;
     for (const MeshTriangle& t : mesh.triangles) {
         for (const double* p : {&t.x0, &t.x1, &t.x2})
-            expect(!std::isfinite(*p) || (*p >= b.xMin && *p <= b.xMax));
+            expect(std::isfinite(*p) && *p >= b.xMin && *p <= b.xMax);
+        for (const double* p : {&t.y0, &t.y1, &t.y2})
+            expect(std::isfinite(*p) && *p >= b.yMin && *p <= b.yMax);
         for (const double* p : {&t.z0, &t.z1, &t.z2})
-            expect(!std::isfinite(*p) || (*p >= b.zMin && *p <= b.zMax));
+            expect(std::isfinite(*p) && *p >= b.zMin && *p <= b.zMax);
     }
 }
 
@@ -44,8 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MeshModel mesh;
         const int result = kind == 0 ? walker.readObjBytes(data, size, mesh) : walker.readGltfBytes(data, size, mesh);
         expect(result == 0 || result == -1);
-        if (result == 0)
+        expect(result == 0 ? walker.error.empty() : !walker.error.empty());
+        if (result == 0) {
+            expect(mesh.triangles.size() <= walker.limits.maxTriangles);
             checkInsideBox(mesh);
+        }
     }
     return 0;
 }

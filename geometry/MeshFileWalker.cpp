@@ -1,19 +1,26 @@
 #include "geometry/MeshFileWalker.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <sstream>
+#include <streambuf>
 
 #include <tiny_gltf.h>
 #include <tiny_obj_loader.h>
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "geometry/MeshModel.h"
@@ -29,7 +36,56 @@ constexpr int maxNodeDepth = 1000;
 constexpr int maxJsonNesting = 512;
 
 // Material files of an OBJ are small text files; anything larger is not read.
-constexpr qint64 maxMaterialFileBytes = 16 * 1024 * 1024;
+constexpr uint64_t maxMaterialFileBytes = 16 * 1024 * 1024;
+
+// A whole file, when it is a regular file of at most `maxBytes`. Opened without blocking
+// and checked on the open descriptor, so a FIFO or a device never holds the caller and a
+// name swapped meanwhile is no way round the check. False with the reason in `why`.
+bool readRegularFile(const std::string& path, uint64_t maxBytes, std::vector<unsigned char>& bytes, std::string& why)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot be opened";
+        return false;
+    }
+    struct stat info;
+    bool ok = false;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "is not a regular file";
+    } else if (uint64_t(info.st_size) > maxBytes) {
+        why = "has " + std::to_string(info.st_size) + " bytes, more than the limit of " + std::to_string(maxBytes);
+    } else {
+        bytes.resize(size_t(info.st_size));
+        size_t got = 0;
+        ok = true;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n > 0) {
+                got += size_t(n);
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                why = "cannot be read";
+                ok = false;
+                break;
+            }
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Reads bytes in memory as a stream, without copying them.
+class MemoryStreamBuf : public std::streambuf {
+public:
+    MemoryStreamBuf(const unsigned char* data, size_t size)
+    {
+        char* begin = const_cast<char*>(reinterpret_cast<const char*>(data));
+        setg(begin, begin, begin + size);
+    }
+};
 
 // Nesting depth of JSON text fed in pieces: brackets inside strings do not count.
 class JsonNesting {
@@ -92,30 +148,6 @@ bool jsonNestingFits(const unsigned char* data, size_t size)
     return nesting.feed(reinterpret_cast<const char*>(data) + offset, size_t(std::min<uint64_t>(length, size - offset)));
 }
 
-// The same for a file, read in blocks; a file that cannot be read passes (the reader
-// reports it).
-bool jsonNestingFits(const std::string& fileName)
-{
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray head = file.peek(20);
-    uint64_t offset = 0, length = 0;
-    jsonRange(reinterpret_cast<const unsigned char*>(head.constData()), size_t(head.size()), offset, length);
-    if (!file.seek(qint64(offset)))
-        return true;
-    JsonNesting nesting;
-    while (length > 0 && !file.atEnd()) {
-        const QByteArray block = file.read(qint64(std::min<uint64_t>(length, 65536)));
-        if (block.isEmpty())
-            break;
-        if (!nesting.feed(block.constData(), size_t(block.size())))
-            return false;
-        length -= uint64_t(block.size());
-    }
-    return true;
-}
-
 // Material files named by an OBJ's "mtllib", looked up in the OBJ's own folder only (any
 // folder part of the name is dropped): regular files up to maxMaterialFileBytes.
 class MaterialsBesideObj : public tinyobj::MaterialReader {
@@ -130,24 +162,20 @@ public:
     {
         const QString name = QFileInfo(QString::fromStdString(matId)).fileName();
         const QFileInfo info(folder_.filePath(name));
-        if (name.isEmpty() || !info.isFile() || info.size() > maxMaterialFileBytes) {
+        if (name.isEmpty() || !info.isFile() || uint64_t(info.size()) > maxMaterialFileBytes) {
             if (warn != nullptr)
                 *warn += "material file " + matId + " is not a file beside the OBJ file (or too large). Ignored.\n";
             return false;
         }
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly)) {
+        std::vector<unsigned char> bytes;
+        std::string why;
+        if (!readRegularFile(info.filePath().toStdString(), maxMaterialFileBytes, bytes, why)) {
             if (warn != nullptr)
-                *warn += "material file " + matId + " cannot be read. Ignored.\n";
+                *warn += "material file " + matId + " " + why + ". Ignored.\n";
             return false;
         }
-        const QByteArray bytes = file.read(maxMaterialFileBytes + 1);
-        if (bytes.size() > maxMaterialFileBytes) {
-            if (warn != nullptr)
-                *warn += "material file " + matId + " is too large. Ignored.\n";
-            return false;
-        }
-        std::istringstream stream(bytes.toStdString());
+        MemoryStreamBuf buffer(bytes.data(), bytes.size());
+        std::istream stream(&buffer);
         tinyobj::LoadMtl(matMap, materials, &stream, warn, err);
         return true;
     }
@@ -163,14 +191,184 @@ bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
     return true;
 }
 
-void appendTriangle(MeshModel& out, const double* a, const double* b, const double* c)
+// The file access the glTF library gets for one read: regular files whose real path lies
+// inside the model's folder (none when there is no folder), opened without blocking, all
+// together within the bytes left of the read's limit.
+struct GltfFiles {
+    std::string folder;    // real path of the model's folder with a final '/', or empty
+    uint64_t bytesLeft = 0;
+    std::string refusal;   // why the first refused file was refused
+};
+
+void noteRefusal(GltfFiles& files, const std::string& reason)
 {
+    if (files.refusal.empty())
+        files.refusal = reason;
+}
+
+// Whether `path`, links followed, lies inside the folder; `real` is then where it leads.
+bool insideFolder(const GltfFiles& files, const std::string& path, std::string& real)
+{
+    if (files.folder.empty())
+        return false;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return false;
+    real = resolved;
+    std::free(resolved);
+    return real.size() > files.folder.size() && real.compare(0, files.folder.size(), files.folder) == 0;
+}
+
+// The library joins every name to the model's folder and to "." with a '/': a name that
+// was absolute shows as a doubled '/' there.
+bool namedAbsolute(const GltfFiles& files, const std::string& path, std::string& name)
+{
+    for (const std::string& prefix : {files.folder, std::string("./")}) {
+        if (!prefix.empty() && path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+            path[prefix.size()] == '/') {
+            name = path.substr(prefix.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool gltfFileExists(const std::string& path, void* user)
+{
+    GltfFiles& files = *static_cast<GltfFiles*>(user);
+    std::string absolute;
+    if (namedAbsolute(files, path, absolute)) {
+        noteRefusal(files, "the file " + absolute + " it names lies outside the model's folder");
+        return false;
+    }
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return false;  // absent: the library reports it
+    if (!S_ISREG(info.st_mode)) {
+        noteRefusal(files, "the file " + path + " it names is not a regular file");
+        return false;
+    }
+    std::string real;
+    if (!insideFolder(files, path, real)) {
+        noteRefusal(files, "the file " + path + " it names lies outside the model's folder");
+        return false;
+    }
+    return true;
+}
+
+std::string gltfExpandFilePath(const std::string& path, void*)
+{
+    return path;  // no shell expansion of names taken from a file
+}
+
+bool gltfReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user)
+{
+    GltfFiles& files = *static_cast<GltfFiles*>(user);
+    std::string why, real;
+    if (!insideFolder(files, path, real)) {
+        why = "lies outside the model's folder";
+    } else if (readRegularFile(real, files.bytesLeft, *out, why)) {
+        files.bytesLeft -= out->size();
+        return true;
+    }
+    noteRefusal(files, "the file " + path + " it names " + why);
+    if (err != nullptr)
+        *err += why;
+    return false;
+}
+
+bool gltfWriteWholeFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*)
+{
+    if (err != nullptr)
+        *err += "writing is not allowed";
+    return false;
+}
+
+bool finitePoint(const double* p)
+{
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// False, and nothing appended, for a point that is not finite.
+bool appendTriangle(MeshModel& out, const double* a, const double* b, const double* c)
+{
+    if (!finitePoint(a) || !finitePoint(b) || !finitePoint(c))
+        return false;
     MeshTriangle t;
     t.x0 = a[0], t.y0 = a[1], t.z0 = a[2];
     t.x1 = b[0], t.y1 = b[1], t.z1 = b[2];
     t.x2 = c[0], t.y2 = c[1], t.z2 = c[2];
     out.triangles.push_back(t);
     out.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
+    return true;
+}
+
+// Room for `more` elements, growing geometrically: one exact reserve per node or
+// primitive would copy the whole list each time.
+template <class T>
+void reserveMore(std::vector<T>& list, size_t more)
+{
+    const size_t wanted = list.size() + more;
+    if (wanted > list.capacity())
+        list.reserve(std::max(wanted, list.capacity() * 2));
+}
+
+uint64_t saturatingAdd(uint64_t a, uint64_t b)
+{
+    uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
+// At most the triangles of one primitive, from its accessors' counts alone.
+uint64_t primitiveTriangles(const tinygltf::Model& model, const tinygltf::Primitive& primitive)
+{
+    const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
+    if (mode != 4 && mode != 5 && mode != 6)
+        return 0;
+    int accessor = primitive.indices;
+    if (accessor < 0) {
+        const auto found = primitive.attributes.find("POSITION");
+        accessor = found == primitive.attributes.end() ? -1 : found->second;
+    }
+    if (accessor < 0 || size_t(accessor) >= model.accessors.size())
+        return 0;
+    const uint64_t n = model.accessors[size_t(accessor)].count;
+    return mode == 4 ? n / 3 : (n > 2 ? n - 2 : 0);
+}
+
+// At most the triangles a scene gives, before anything is read: every node reached from its
+// roots once (the walk refuses a node met twice), each with its mesh's triangles.
+uint64_t sceneTriangles(const tinygltf::Model& model, const tinygltf::Scene& scene)
+{
+    std::vector<uint64_t> meshTriangles(model.meshes.size(), 0);
+    std::vector<uint8_t> meshCounted(model.meshes.size(), 0);
+    std::vector<uint8_t> seen(model.nodes.size(), 0);
+    std::vector<int> pending(scene.nodes.begin(), scene.nodes.end());
+    uint64_t total = 0;
+    while (!pending.empty()) {
+        const int index = pending.back();
+        pending.pop_back();
+        if (index < 0 || size_t(index) >= model.nodes.size() || seen[size_t(index)] != 0)
+            continue;
+        seen[size_t(index)] = 1;
+        const tinygltf::Node& node = model.nodes[size_t(index)];
+        if (node.mesh >= 0 && size_t(node.mesh) < model.meshes.size()) {
+            const size_t mesh = size_t(node.mesh);
+            if (meshCounted[mesh] == 0) {
+                for (const tinygltf::Primitive& primitive : model.meshes[mesh].primitives)
+                    meshTriangles[mesh] = saturatingAdd(meshTriangles[mesh], primitiveTriangles(model, primitive));
+                meshCounted[mesh] = 1;
+            }
+            total = saturatingAdd(total, meshTriangles[mesh]);
+        }
+        pending.insert(pending.end(), node.children.begin(), node.children.end());
+    }
+    return total;
+}
+
+bool finiteMatrix(const MeshFileWalker::Matrix4d& m)
+{
+    return std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); });
 }
 
 MeshFileWalker::Matrix4d multiply(const MeshFileWalker::Matrix4d& a, const MeshFileWalker::Matrix4d& b)
@@ -291,55 +489,108 @@ MeshFileWalker::Matrix4d MeshFileWalker::identity()
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
-void MeshFileWalker::computeSha1(const std::string& fileName, const char* reader)
+namespace {
+
+// The read's file: its bytes, or none with the reason. The SHA-1 is of the bytes obtained
+// (of nothing when the file was refused).
+bool loadModelFile(const std::string& fileName, uint64_t maxBytes, const char* reader,
+                   std::vector<unsigned char>& bytes, std::string& sha1, std::string& why)
 {
+    const bool ok = readRegularFile(fileName, maxBytes, bytes, why);
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    QFile file(QString::fromStdString(fileName));
-    if (file.open(QIODevice::ReadOnly)) {
-        while (!file.atEnd()) {
-            const QByteArray block = file.read(8192);
-            if (block.isEmpty())
-                break;
-            hash.addData(block);
-        }
-    }
+    hash.addData(reinterpret_cast<const char*>(bytes.data()), int(std::min<size_t>(bytes.size(), INT32_MAX)));
+    for (size_t at = size_t(INT32_MAX); at < bytes.size(); at += size_t(INT32_MAX))
+        hash.addData(reinterpret_cast<const char*>(bytes.data()) + at,
+                     int(std::min<size_t>(bytes.size() - at, INT32_MAX)));
     sha1 = hash.result().toHex().toStdString();
     std::cout << reader << "SHA1 = " << sha1 << '\n';
+    return ok;
+}
+
+std::string realFolderOf(const std::string& fileName)
+{
+    const QString folder = QFileInfo(QString::fromStdString(fileName)).absoluteDir().canonicalPath();
+    if (folder.isEmpty())
+        return std::string();
+    const std::string text = folder.toStdString();
+    return text.back() == '/' ? text : text + "/";
+}
+
+// Runs one read: anything thrown inside ends it as a refusal.
+template <class Read>
+int guarded(const char* function, std::string& error, Read&& read)
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to read the file";
+    } catch (const std::exception& e) {
+        error = std::string("the file cannot be read: ") + e.what();
+    } catch (...) {
+        error = "the file cannot be read";
+    }
+    std::cout << function << " " << error << ". File refused." << '\n';
+    return -1;
+}
+
+}  // namespace
+
+int MeshFileWalker::refuse(const char* function, const std::string& reason)
+{
+    error = reason;
+    std::cout << function << " " << reason << ". File refused." << '\n';
+    return -1;
+}
+
+bool MeshFileWalker::fitsLimit(uint64_t more) const
+{
+    return more <= limits.maxTriangles && produced_ <= limits.maxTriangles - more;
 }
 
 int MeshFileWalker::readObjFile(const std::string& fileName, MeshModel& out)
 {
-    computeSha1(fileName, "readObjFile");
-    tinyobj::attrib_t attrib;
-    std::vector<tinyobj::shape_t> shapes;
-    std::vector<tinyobj::material_t> materials;
-    std::string warn, err;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        std::cout << "readObjFile" << " cannot open " << fileName << ". File refused." << '\n';
-        return -1;
-    }
-    MaterialsBesideObj materialReader(fileName);
-    const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &materialReader, true, true);
-    if (!warn.empty())
-        std::cout << "readObjFile" << " WARNING: " << warn << '\n';
-    if (!err.empty())
-        std::cout << "readObjFile" << " ERROR: " << err << '\n';
-    if (!ok)
-        return -1;
-    return appendObj(&attrib, &shapes, out);
+    error.clear();
+    produced_ = 0;
+    return guarded("readObjFile", error, [&]() {
+        std::vector<unsigned char> bytes;
+        std::string why;
+        if (!loadModelFile(fileName, limits.maxBytes, "readObjFile", bytes, sha1, why))
+            return refuse("readObjFile", fileName + " " + why);
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> materials;
+        std::string warn, err;
+        MemoryStreamBuf buffer(bytes.data(), bytes.size());
+        std::istream in(&buffer);
+        MaterialsBesideObj materialReader(fileName);
+        const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &materialReader, true, true);
+        if (!warn.empty())
+            std::cout << "readObjFile" << " WARNING: " << warn << '\n';
+        if (!err.empty())
+            std::cout << "readObjFile" << " ERROR: " << err << '\n';
+        if (!ok)
+            return refuse("readObjFile", "not an OBJ file the reader understands");
+        return appendObj(&attrib, &shapes, out);
+    });
 }
 
 int MeshFileWalker::readObjBytes(const unsigned char* data, size_t size, MeshModel& out)
 {
-    std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));
-    tinyobj::attrib_t attrib;
-    std::vector<tinyobj::shape_t> shapes;
-    std::vector<tinyobj::material_t> materials;
-    std::string warn, err;
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, nullptr, true, true))
-        return -1;
-    return appendObj(&attrib, &shapes, out);
+    error.clear();
+    produced_ = 0;
+    return guarded("readObjFile", error, [&]() {
+        if (size > limits.maxBytes)
+            return refuse("readObjFile", "more bytes than the limit of " + std::to_string(limits.maxBytes));
+        MemoryStreamBuf buffer(data, size);
+        std::istream stream(&buffer);
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> materials;
+        std::string warn, err;
+        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, nullptr, true, true))
+            return refuse("readObjFile", "not an OBJ file the reader understands");
+        return appendObj(&attrib, &shapes, out);
+    });
 }
 
 int MeshFileWalker::appendObj(const void* attribPtr, const void* shapesPtr, MeshModel& out)
@@ -347,30 +598,31 @@ int MeshFileWalker::appendObj(const void* attribPtr, const void* shapesPtr, Mesh
     const auto& attrib = *static_cast<const tinyobj::attrib_t*>(attribPtr);
     const auto& shapes = *static_cast<const std::vector<tinyobj::shape_t>*>(shapesPtr);
     const size_t positions = attrib.vertices.size() / 3;
-    size_t faces = 0;
+    uint64_t faces = 0;
     for (const tinyobj::shape_t& shape : shapes)
         faces += shape.mesh.num_face_vertices.size();
-    out.triangles.reserve(out.triangles.size() + faces);
+    if (!fitsLimit(faces))
+        return refuse("readObjFile", std::to_string(faces) + " faces, more than the limit of " +
+                                         std::to_string(limits.maxTriangles) + " triangles");
+    reserveMore(out.triangles, size_t(faces));
     for (const tinyobj::shape_t& shape : shapes) {
         size_t offset = 0;
         for (const unsigned char corners : shape.mesh.num_face_vertices) {
-            if (offset + corners > shape.mesh.indices.size()) {
-                std::cout << "readObjFile" << " face past the index list. File refused." << '\n';
-                return -1;
-            }
+            if (offset + corners > shape.mesh.indices.size())
+                return refuse("readObjFile", "a face past the index list");
             if (corners == 3) {
                 double v[3][3];
                 for (size_t c = 0; c < 3; ++c) {
                     const int k = shape.mesh.indices[offset + c].vertex_index;
-                    if (k < 0 || size_t(k) >= positions) {
-                        std::cout << "readObjFile" << " vertex index " << k << " outside " << positions
-                                  << " positions. File refused." << '\n';
-                        return -1;
-                    }
+                    if (k < 0 || size_t(k) >= positions)
+                        return refuse("readObjFile", "vertex index " + std::to_string(k) + " outside " +
+                                                         std::to_string(positions) + " positions");
                     for (size_t a = 0; a < 3; ++a)
                         v[c][a] = double(attrib.vertices[size_t(k) * 3 + a]) * unitFactor;
                 }
-                appendTriangle(out, v[0], v[1], v[2]);
+                if (!appendTriangle(out, v[0], v[1], v[2]))
+                    return refuse("readObjFile", "a face with a vertex that is not a finite number");
+                ++produced_;
             }
             offset += corners;
         }
@@ -380,57 +632,83 @@ int MeshFileWalker::appendObj(const void* attribPtr, const void* shapesPtr, Mesh
 
 int MeshFileWalker::readGltfFile(const std::string& fileName, MeshModel& out)
 {
-    computeSha1(fileName, "readGltfFile");
-    if (!jsonNestingFits(fileName)) {
-        std::cout << "readGltfFile" << " JSON nested deeper than " << maxJsonNesting << " in " << fileName
-                  << ". File refused." << '\n';
-        return -1;
-    }
-    tinygltf::Model model;
+    error.clear();
+    produced_ = 0;
+    return guarded("readGltfFile", error, [&]() {
+        std::vector<unsigned char> bytes;
+        std::string why;
+        if (!loadModelFile(fileName, limits.maxBytes, "readGltfFile", bytes, sha1, why))
+            return refuse("readGltfFile", fileName + " " + why);
+        const std::string folder = realFolderOf(fileName);
+        return readGltf(bytes.data(), bytes.size(), folder, limits.maxBytes - bytes.size(), fileName, out);
+    });
+}
+
+int MeshFileWalker::readGltfBytes(const unsigned char* data, size_t size, MeshModel& out)
+{
+    error.clear();
+    produced_ = 0;
+    return guarded("readGltfFile", error, [&]() {
+        if (size > limits.maxBytes)
+            return refuse("readGltfFile", "more bytes than the limit of " + std::to_string(limits.maxBytes));
+        // no folder: bytes in memory name no files
+        return readGltf(data, size, std::string(), limits.maxBytes - size, std::string(), out);
+    });
+}
+
+// `folder` is where the files the model names must lie (none when empty). A file (`name`
+// not empty) is tried as text, then as binary, whatever its bytes begin with.
+int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::string& folder, uint64_t bytesLeft,
+                             const std::string& name, MeshModel& out)
+{
+    if (!jsonNestingFits(data, size))
+        return refuse("readGltfFile", "JSON nested deeper than " + std::to_string(maxJsonNesting));
+    if (size > UINT32_MAX)
+        return refuse("readGltfFile", "more bytes than the glTF library reads");
+    const bool textFirst = !name.empty();
+    GltfFiles files;
+    files.folder = folder;
+    files.bytesLeft = bytesLeft;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&skipImage, nullptr);
+    loader.SetFsCallbacks({&gltfFileExists, &gltfExpandFilePath, &gltfReadWholeFile, &gltfWriteWholeFile, &files});
     std::string err, warn;
     auto report = [&]() {
         if (!warn.empty())
             std::cout << "WARN: " << warn << '\n';
         if (!err.empty())
             std::cout << "ERR: " << err << '\n';
-        warn.clear();
-        err.clear();
     };
-    bool ok = loader.LoadASCIIFromFile(&model, &err, &warn, fileName);
-    report();
-    if (ok) {
-        std::cout << "Loaded glTF: " << fileName << '\n';
-    } else {
-        std::cout << "Failed to load ASCII glTF: " << fileName << '\n';
-        model = tinygltf::Model();
-        ok = loader.LoadBinaryFromFile(&model, &err, &warn, fileName);
-        report();
-        if (!ok) {
-            std::cout << "Failed to load BINARY glTF: " << fileName << '\n';
-            return -1;
-        }
-    }
-    return walkGltfModel(model, out);
-}
-
-int MeshFileWalker::readGltfBytes(const unsigned char* data, size_t size, MeshModel& out)
-{
-    if (!jsonNestingFits(data, size)) {
-        std::cout << "readGltfFile" << " JSON nested deeper than " << maxJsonNesting << ". File refused." << '\n';
-        return -1;
-    }
     tinygltf::Model model;
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(&skipImage, nullptr);
-    std::string err, warn;
-    bool ok = size >= 4 && std::memcmp(data, "glTF", 4) == 0
-                  ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, unsigned(size), "")
-                  : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(data),
-                                               unsigned(size), "");
-    if (!ok)
-        return -1;
+    const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
+    const std::string shownName = name.empty() ? std::string() : ": " + name;
+    bool ok = false;
+    std::string textError;
+    if (textFirst || !binary) {
+        ok = loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(data), unsigned(size),
+                                        folder);
+        report();
+        textError = err;
+        if (textFirst)
+            std::cout << (ok ? "Loaded glTF" : "Failed to load ASCII glTF") << shownName << '\n';
+    }
+    if (!ok && (textFirst || binary)) {
+        model = tinygltf::Model();
+        err.clear();
+        warn.clear();
+        ok = loader.LoadBinaryFromMemory(&model, &err, &warn, data, unsigned(size), folder);
+        report();
+        if (!ok && textFirst)
+            std::cout << "Failed to load BINARY glTF" << shownName << '\n';
+    }
+    if (!ok) {
+        if (!files.refusal.empty())
+            return refuse("readGltfFile", files.refusal);
+        // the library's first error line, of the form the bytes are in
+        std::string reason = binary ? err : textError;
+        reason = reason.substr(0, reason.find('\n'));
+        return refuse("readGltfFile", reason.empty() ? "not a glTF file the reader understands" : "not a glTF file: " + reason);
+    }
     return walkGltfModel(model, out);
 }
 
@@ -451,34 +729,31 @@ int MeshFileWalker::walkGltfModel(const tinygltf::Model& model, MeshModel& out)
               << model.cameras.size() << " cameras\n"
               << model.scenes.size() << " scenes\n"
               << model.lights.size() << " lights\n";
-    if (model.scenes.empty()) {
-        std::cout << "readGltfFile" << " Error, no scene defined " << '\n';
-        return -1;
-    }
+    if (model.scenes.empty())
+        return refuse("readGltfFile", "no scene defined");
     const size_t sceneIndex = model.defaultScene >= 0 ? size_t(model.defaultScene) : 0;
-    if (sceneIndex >= model.scenes.size()) {
-        std::cout << "readGltfFile" << " default scene " << sceneIndex << " is not defined. File refused." << '\n';
-        return -1;
-    }
+    if (sceneIndex >= model.scenes.size())
+        return refuse("readGltfFile", "default scene " + std::to_string(sceneIndex) + " is not defined");
     const tinygltf::Scene& scene = model.scenes[sceneIndex];
     std::cout << "readGltfFile" << " Using sceneIndex = " << sceneIndex << '\n';
     std::cout << "readGltfFile" << " scene.nodes.size() == " << scene.nodes.size() << '\n';
+    const uint64_t triangles = sceneTriangles(model, scene);
+    if (!fitsLimit(triangles))
+        return refuse("readGltfFile", "the scene would give " + std::to_string(triangles) +
+                                          " triangles, more than the limit of " + std::to_string(limits.maxTriangles));
     std::vector<uint8_t> visited(model.nodes.size(), 0);
     visited_ = &visited;
-    int result = 0;
+    struct Forget {
+        std::vector<uint8_t>*& visited;
+        ~Forget() { visited = nullptr; }
+    } forget{visited_};
     for (const int root : scene.nodes) {
-        if (root < 0 || size_t(root) >= model.nodes.size()) {
-            std::cout << "readGltfFile" << " root node " << root << " is not defined. File refused." << '\n';
-            result = -1;
-            break;
-        }
-        if (recurse_readGltfFile(model, model.nodes[size_t(root)], false, identity(), 0, out) != 0) {
-            result = -1;
-            break;
-        }
+        if (root < 0 || size_t(root) >= model.nodes.size())
+            return refuse("readGltfFile", "root node " + std::to_string(root) + " is not defined");
+        if (recurse_readGltfFile(model, model.nodes[size_t(root)], false, identity(), 0, out) != 0)
+            return -1;
     }
-    visited_ = nullptr;
-    return result;
+    return 0;
 }
 
 int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tinygltf::Node& node, bool hasMatrix,
@@ -487,16 +762,12 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
     // Each node belongs to one parent: meeting it again means a cycle or a shared node.
     const size_t index = size_t(&node - model.nodes.data());
     if (visited_ != nullptr && index < visited_->size()) {
-        if ((*visited_)[index] != 0) {
-            std::cout << "recurse_readGltfFile" << " node " << index << " reached twice. File refused." << '\n';
-            return -1;
-        }
+        if ((*visited_)[index] != 0)
+            return refuse("recurse_readGltfFile", "node " + std::to_string(index) + " reached twice");
         (*visited_)[index] = 1;
     }
-    if (depth / 2 >= maxNodeDepth) {
-        std::cout << "recurse_readGltfFile" << " nodes nested deeper than " << maxNodeDepth << ". File refused." << '\n';
-        return -1;
-    }
+    if (depth / 2 >= maxNodeDepth)
+        return refuse("recurse_readGltfFile", "nodes nested deeper than " + std::to_string(maxNodeDepth));
     std::cout << "[" << depth + 1 << "] Node name = " << node.name << '\n';
     auto logValues = [](const char* what, const std::vector<double>& values) {
         std::cout << "recurse_readGltfFile" << what;
@@ -522,6 +793,9 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
         std::cout << "recurse_readGltfFile" << " Matrix not empty" << " Matrix = ";
         logMatrix(current);
         std::cout << '\n';
+        if (!finiteMatrix(current))
+            return refuse("recurse_readGltfFile",
+                          "node " + std::to_string(index) + " has a transform that is not finite");
     } else if (hasMatrix) {
         std::cout << "recurse_readGltfFile" << " Matrix not empty from parent ";
         logMatrix(current);
@@ -529,31 +803,38 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
     }
 
     if (node.mesh >= 0) {
-        MeshModel part;
-        const int result = readGltfFile_mesh(model, node, part);
+        // read straight into `out`, then placed by the matrix in force
+        const size_t first = out.triangles.size();
+        const BoundingBox before = out.box;
+        const int result = readGltfFile_mesh(model, node, out);
         if (result != 0)
             return result;
-        out.triangles.reserve(out.triangles.size() + part.triangles.size());
-        for (const MeshTriangle& t : part.triangles) {
-            double v[3][3] = {{t.x0, t.y0, t.z0}, {t.x1, t.y1, t.z1}, {t.x2, t.y2, t.z2}};
-            if (hasMatrix) {
+        if (hasMatrix) {
+            out.box = before;
+            for (size_t i = first; i < out.triangles.size(); ++i) {
+                MeshTriangle& t = out.triangles[i];
+                double v[3][3] = {{t.x0, t.y0, t.z0}, {t.x1, t.y1, t.z1}, {t.x2, t.y2, t.z2}};
                 // rotation and scale act on micrometres; the translation is in millimetres
                 for (auto& p : v) {
                     double q[3];
                     for (int r = 0; r < 3; ++r)
                         q[r] = current[size_t(r * 4)] * p[0] + current[size_t(r * 4 + 1)] * p[1] +
                                current[size_t(r * 4 + 2)] * p[2] + current[size_t(r * 4 + 3)] * unitFactor;
+                    if (!finitePoint(q))
+                        return refuse("recurse_readGltfFile", "node " + std::to_string(index) +
+                                                                  " places a point out of the finite numbers");
                     std::memcpy(p, q, sizeof q);
                 }
+                t.x0 = v[0][0], t.y0 = v[0][1], t.z0 = v[0][2];
+                t.x1 = v[1][0], t.y1 = v[1][1], t.z1 = v[1][2];
+                t.x2 = v[2][0], t.y2 = v[2][1], t.z2 = v[2][2];
+                out.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
             }
-            appendTriangle(out, v[0], v[1], v[2]);
         }
     }
     for (const int child : node.children) {
-        if (child < 0 || size_t(child) >= model.nodes.size()) {
-            std::cout << "recurse_readGltfFile" << " child node " << child << " is not defined. File refused." << '\n';
-            return -1;
-        }
+        if (child < 0 || size_t(child) >= model.nodes.size())
+            return refuse("recurse_readGltfFile", "child node " + std::to_string(child) + " is not defined");
         const int result = recurse_readGltfFile(model, model.nodes[size_t(child)], hasMatrix, current, depth + 2, out);
         if (result != 0)
             return result;
@@ -563,18 +844,14 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
 
 int MeshFileWalker::readGltfFile_mesh(const tinygltf::Model& model, const tinygltf::Node& node, MeshModel& out)
 {
-    if (node.mesh < 0 || size_t(node.mesh) >= model.meshes.size()) {
-        std::cout << "readGltfFile_mesh" << " mesh " << node.mesh << " is not defined. File refused." << '\n';
-        return -1;
-    }
+    if (node.mesh < 0 || size_t(node.mesh) >= model.meshes.size())
+        return refuse("readGltfFile_mesh", "mesh " + std::to_string(node.mesh) + " is not defined");
     for (const tinygltf::Primitive& primitive : model.meshes[size_t(node.mesh)].primitives) {
         std::vector<uint32_t> indices;
         std::vector<double> positions;
-        if (primitive.indices >= 0 && readIndices(model, primitive.indices, indices) < 0) {
-            std::cout << "readGltfFile_mesh" << " index accessor " << primitive.indices
-                      << " does not fit its buffer. File refused." << '\n';
-            return -1;
-        }
+        if (primitive.indices >= 0 && readIndices(model, primitive.indices, indices) < 0)
+            return refuse("readGltfFile_mesh",
+                          "index accessor " + std::to_string(primitive.indices) + " does not fit its buffer");
         const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
         if (mode == 0 || mode == 1 || mode == 2) {
             std::cerr << "primitive is not triangle based, ignoring" << '\n';
@@ -584,10 +861,12 @@ int MeshFileWalker::readGltfFile_mesh(const tinygltf::Model& model, const tinygl
             std::cerr << "primitive mode not implemented" << '\n';
             continue;
         }
-        if (!readPositions(model, primitive, unitFactor, positions)) {
-            std::cout << "readGltfFile_mesh" << " position accessor does not fit its buffer. File refused." << '\n';
-            return -1;
-        }
+        // checked before the triangle lists are made: the counts alone bound them
+        const uint64_t triangles = primitiveTriangles(model, primitive);
+        if (!fitsLimit(triangles))
+            return refuse("readGltfFile_mesh", "more triangles than the limit of " + std::to_string(limits.maxTriangles));
+        if (!readPositions(model, primitive, unitFactor, positions))
+            return refuse("readGltfFile_mesh", "position accessor does not fit its buffer");
         if (primitive.indices < 0) {
             // without an index list the positions follow each other
             indices.resize(positions.size() / 3);
@@ -610,19 +889,19 @@ int MeshFileWalker::readGltfFile_mesh(const tinygltf::Model& model, const tinygl
         }
         std::cout << "TRIANGLES\n";
         const size_t vertexCount = positions.size() / 3;
-        out.triangles.reserve(out.triangles.size() + indices.size() / 3);
+        reserveMore(out.triangles, indices.size() / 3);
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             const double* v[3];
             for (size_t c = 0; c < 3; ++c) {
                 const uint32_t k = indices[i + c];
-                if (k >= vertexCount) {
-                    std::cout << "readGltfFile_mesh" << " index " << k << " past the " << vertexCount
-                              << " positions. File refused." << '\n';
-                    return -1;
-                }
+                if (k >= vertexCount)
+                    return refuse("readGltfFile_mesh", "index " + std::to_string(k) + " past the " +
+                                                           std::to_string(vertexCount) + " positions");
                 v[c] = &positions[size_t(k) * 3];
             }
-            appendTriangle(out, v[0], v[1], v[2]);
+            if (!appendTriangle(out, v[0], v[1], v[2]))
+                return refuse("readGltfFile_mesh", "a position that is not a finite number");
+            ++produced_;
         }
         std::cout << "readGltfFile_mesh" << " Faces = " << indices.size() << '\n';
         std::cout << "readGltfFile_mesh" << " Vertices = " << positions.size() << '\n';

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/MeshFileLimits.h"
+
 class MeshModel;
 
 namespace tinygltf {
@@ -16,10 +18,13 @@ class Node;
 // Reads Wavefront OBJ and glTF 2.0 (text or binary) files into a MeshModel: every triangle
 // appended in micrometres (file values taken as millimetres, times `unitFactor`) and the
 // mesh's box grown by it. Needs no scene. Before parsing, `sha1` becomes the file's SHA-1
-// as lower-case hex. Every read returns 0, or -1 for a file that cannot be used; a failed
-// read may leave triangles behind (the caller drops the mesh). glTF references (scenes,
-// nodes, meshes, accessors, views, buffers) are checked, so no input reads out of bounds
-// or walks forever. Not thread-safe (one walker per thread).
+// as lower-case hex. Every read returns 0, or -1 for a file that cannot be used, with the
+// reason in `error`; a failed read may leave triangles behind (the caller drops the mesh).
+// Nothing throws out of a read. glTF references (scenes, nodes, meshes, accessors, views,
+// buffers) are checked, so no input reads out of bounds or walks forever; every point that
+// reaches the mesh is finite; a file past `limits` is refused before it is allocated. Only
+// regular files are opened, without blocking: the model file, and the buffer files a glTF
+// names when they lie inside the model's own folder. Not thread-safe (one walker per thread).
 class MeshFileWalker {
 public:
     // Row-major 4x4 transform; the translation column in file millimetres.
@@ -44,12 +49,18 @@ public:
     static Matrix4d identity();
 
     double unitFactor;
-    std::string sha1;  // lower-case hex SHA-1 of the last file
+    MeshFileLimits limits;
+    std::string sha1;   // lower-case hex SHA-1 of the last file
+    std::string error;  // why the last read refused its file; empty after a good read
 
 private:
+    int readGltf(const unsigned char* data, size_t size, const std::string& folder, uint64_t bytesLeft,
+                 const std::string& name, MeshModel& out);
     int walkGltfModel(const tinygltf::Model& model, MeshModel& out);
     int appendObj(const void* attrib, const void* shapes, MeshModel& out);
-    void computeSha1(const std::string& fileName, const char* reader);
+    int refuse(const char* function, const std::string& reason);
+    bool fitsLimit(uint64_t more) const;
 
     std::vector<uint8_t>* visited_ = nullptr;  // nodes met during the current walk
+    uint64_t produced_ = 0;                    // triangles the current read gave so far
 };

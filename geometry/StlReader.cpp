@@ -17,6 +17,8 @@
 #include <cstring>
 #include <iostream>
 #include <istream>
+#include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -160,6 +162,7 @@ double parseNumber(const Token& t) {
     return boost::lexical_cast<double>(t.begin, t.size);
 }
 
+// Stops at the first facet the sink refuses.
 template <class Sink>
 void readAscii(const FileBytes& bytes, Sink&& sink, std::string& text) {
     const char* p = bytes.data.get() + 5;  // after "solid"
@@ -200,7 +203,7 @@ void readAscii(const FileBytes& bytes, Sink&& sink, std::string& text) {
         if (++k == 3) {
             const double v[9] = {slot[0][0], slot[1][0], slot[2][0], slot[0][1], slot[1][1],
                                  slot[2][1], slot[0][2], slot[1][2], slot[2][2]};
-            sink(v);
+            if (!sink(v)) return;
         }
     }
 }
@@ -210,23 +213,64 @@ void readAscii(const FileBytes& bytes, Sink&& sink, std::string& text) {
 StlReaderBase::StlReaderBase() = default;
 StlReaderBase::~StlReaderBase() = default;
 
+namespace {
+
+// Runs one read: anything thrown inside ends it as a refusal.
+template <class Read>
+int guarded(const char* name, std::string& error, Read&& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to read the file";
+    } catch (const std::exception& e) {
+        error = std::string("the file cannot be read: ") + e.what();
+    } catch (...) {
+        error = "the file cannot be read";
+    }
+    std::cout << "readStlFile" << " " << name << " : " << error << ". File refused." << std::endl;
+    return -1;
+}
+
+}  // namespace
+
 int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserve,
                         void* owner) {
     _fileName = fileName;
-    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
+    _error.clear();
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        _error = "cannot be opened";
         std::cerr << "ERROR: Can't open stl file:" << fileName << '\n';
         return -1;
     }
-    const FileBytes bytes = loadFile(fd);
-    ::close(fd);
-    return parse(bytes, fileName, sink, reserve, owner);
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } closing{fd};
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        _error = "is not a regular file";
+        std::cerr << "ERROR: Can't open stl file:" << fileName << " (not a regular file)" << '\n';
+        return -1;
+    }
+    if (uint64_t(info.st_size) > _limits.maxBytes) {
+        _error = "has " + std::to_string(info.st_size) + " bytes, more than the limit of " +
+                 std::to_string(_limits.maxBytes);
+        std::cout << "readStlFile" << " " << fileName << " " << _error << ". File refused." << std::endl;
+        return -1;
+    }
+    return guarded(fileName, _error, [&]() {
+        const FileBytes bytes = loadFile(fd);
+        return parse(bytes, fileName, sink, reserve, owner);
+    });
 }
 
 int StlReaderBase::readStream(std::istream& in, const char* name, FacetSink sink,
                               ReserveSink reserve, void* owner) {
     _fileName = name;
-    return parse(loadStream(in), name, sink, reserve, owner);
+    _error.clear();
+    return guarded(name, _error, [&]() { return parse(loadStream(in), name, sink, reserve, owner); });
 }
 
 int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sink,
@@ -234,7 +278,18 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
     if (bytes.readError)
         std::cout << "readStlFile" << " Read error in file " << name << " after " << bytes.size
                   << " bytes: the facets before it are kept." << std::endl;
-    auto deliver = [&](const double* v) { sink(owner, v); };
+    // the facets of a text file are only counted as they come
+    uint64_t delivered = 0;
+    bool overLimit = false;
+    auto deliver = [&](const double* v) {
+        if (delivered >= _limits.maxTriangles) {
+            overLimit = true;
+            return false;
+        }
+        ++delivered;
+        sink(owner, v);
+        return true;
+    };
 
     _facetCount = 0;
     _binary = false;
@@ -261,10 +316,12 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
 
         if (bytes.size >= kHeaderSize + 4) {
             _facetCount = readU32LE(reinterpret_cast<const unsigned char*>(bytes.data.get()) + 80);
-            // 32-bit arithmetic on purpose: the count field decides, as in every STL reader.
-            const uint32_t expected = 84u + 50u * _facetCount;
-            _binary = bytes.fileSize >= 0 && uint64_t(bytes.fileSize) == uint64_t(expected);
-            if (_binary) {
+            // 64 bits: in 32 a count of 2^31 + 1 claims a 134-byte file
+            const uint64_t expected = 84u + 50u * uint64_t(_facetCount);
+            _binary = bytes.fileSize >= 0 && uint64_t(bytes.fileSize) == expected;
+            if (_binary && _facetCount > _limits.maxTriangles) {
+                overLimit = true;  // refused before the room is taken
+            } else if (_binary) {
                 if (reserve) reserve(owner, _facetCount);
                 readBinary(bytes, deliver);
             } else if (std::memcmp(bytes.data.get(), "solid", 5) == 0) {
@@ -278,5 +335,10 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
     }
     _sha1 = Botan::hex_encode(_hash->final(), true);
     std::cout << "readStlFile" << " _sha1 = " << _sha1 << '\n';
+    if (overLimit) {
+        _error = "more facets than the limit of " + std::to_string(_limits.maxTriangles);
+        std::cout << "readStlFile" << " " << name << " " << _error << ". File refused." << std::endl;
+        return -1;
+    }
     return 0;
 }

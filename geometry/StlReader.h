@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "geometry/MeshFileLimits.h"
+
 namespace Botan {
 class HashFunction;
 }
@@ -25,6 +27,8 @@ public:
     const char* _fileName = nullptr;  // valid only during readStlFile
     std::string _sha1;            // upper-case hex SHA-1 of the last file opened
     std::unique_ptr<Botan::HashFunction> _hash;  // created by the owner ("SHA-1")
+    MeshFileLimits _limits;       // a file past them is refused before it is read
+    std::string _error;           // why the last read gave -1; empty after a read that gave 0
 
 protected:
     // Facets are delivered grouped by axis: x0, x1, x2, y0, y1, y2, z0, z1, z2.
@@ -35,7 +39,8 @@ protected:
     // The file is read once into memory, then parsed and hashed from there. A read error
     // ends the file: the facets of the bytes obtained are kept and one line naming the file
     // is logged. readStream does the same on a stream positioned at the file's start (in
-    // blocks: a read error keeps the blocks before it). Returns 0.
+    // blocks: a read error keeps the blocks before it). Returns 0, or -1 with `_error` for
+    // a file past `_limits`; nothing is thrown out.
     int readStream(std::istream& in, const char* name, FacetSink sink, ReserveSink reserve,
                    void* owner);
 
@@ -48,7 +53,8 @@ private:
 // addStlFacet(x0, x1, x2, y0, y1, y2, z0, z1, z2) in file units, and sets _hash
 // before the first read. An owner may also provide reserveStlFacets(uint64_t) to be told
 // the number of facets before they come. Returns 0 when the file was opened (whatever it
-// held), -1 when it could not be opened.
+// held), -1 with the reason in `_error` when it could not be opened, is no regular file
+// (never opened so that it blocks: a FIFO or a device), or is past `_limits`.
 template <class Owner>
 class StlReader : public StlReaderBase {
 public:

@@ -1,5 +1,9 @@
 #include "viewer/ImportFileErrorDialog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <map>
 
@@ -26,6 +30,19 @@ bool lowerCaseDigest(const QString& path)
 }
 
 QTableWidgetItem* cell(const QString& text) { return new QTableWidgetItem(text); }
+
+// Opened without blocking, so a FIFO named by a row never holds the dialog. -1 when the
+// path cannot be opened, or, with `regularOnly`, is no regular file.
+int openForReading(const QString& path, bool regularOnly)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && regularOnly && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 }  // namespace
 
@@ -69,9 +86,13 @@ void ImportFileErrorDialog::updateGUI()
         QString fileError;
         if (!QFileInfo::exists(path))
             fileError += tr("Does not exist");
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
+        const int probe = openForReading(path, false);
+        if (probe < 0)
             fileError += tr("Is not readable");
+        else
+            ::close(probe);
+        if (fileError.isEmpty() && !failure.reason.empty() && failure.entry.name == failure.refusedName)
+            fileError = tr("Refused: ") + QString::fromStdString(failure.reason);
         QString sha1Error;
         if (i >= 0 && i < expectedSha1.size() && (sha1.isEmpty() || sha1 != expectedSha1[i]))
             sha1Error = tr("Incorrect :") + expectedSha1[i];
@@ -111,9 +132,13 @@ void ImportFileErrorDialog::onRetry() { updateGUI(); }
 
 QString ImportFileErrorDialog::fileSha1(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = openForReading(path, true);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return QString();
+    }
     const std::unique_ptr<Botan::HashFunction> hash = Botan::HashFunction::create_or_throw("SHA-1");
     char block[2048];
     for (qint64 n = file.read(block, sizeof block); n > 0; n = file.read(block, sizeof block))
@@ -220,6 +245,8 @@ void ImportFileErrorDialog::onSearchDirectory()
                                                   &QProgressDialog::setValue, Qt::DirectConnection);
     searchDirectory(folder);
     disconnect(shown);
+    // closed before the check, whose message box would open under it
+    progress.reset();
     updateGUI();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <QDialog>
@@ -18,6 +19,8 @@ class importFileErrorDialog;
 struct ImportFailure {
     int32_t fileIndex = 0;
     ProjectMeshEntry entry;
+    std::string reason;       // why the reader refused the file; empty when it read it
+    std::string refusedName;  // the path the reason is about: it holds while the row names it
 };
 
 // The repair table of an import's missing or changed mesh files: one row per failure,

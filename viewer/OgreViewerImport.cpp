@@ -100,16 +100,41 @@ OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int positi
     meshList.entries.push_back(entry);
     _sha1.clear();
     int result = -1;
-    switch (kind) {
-    case FileKind::Stl:
-        facetAppender_.setTarget(entry.mesh, utf8);
-        result = readStlFile(utf8.c_str());
-        facetAppender_.finishFile();
+    std::string reason;  // why the reader refused the file
+    // nothing the readers meet may leave the entry behind: a refused file has no place here
+    try {
+        switch (kind) {
+        case FileKind::Stl: {
+            facetAppender_.setTarget(entry.mesh, utf8);
+            result = readStlFile(utf8.c_str());
+            const bool anyFacet = facetAppender_.finishFile();
+            if (result == -1) {
+                reason = _error;
+            } else if (!anyFacet) {
+                reason = facetAppender_.failureReason();
+                result = -1;
+            }
+            facetAppender_.setTarget(nullptr);
+            break;
+        }
+        case FileKind::Obj: result = readObjFile(utf8); break;
+        default: result = readGltfFile(utf8); break;
+        }
+        if (kind != FileKind::Stl) {
+            if (result == -1)
+                reason = meshFileWalker_.error;
+            else if (entry.mesh->triangles.empty()) {
+                reason = "no triangle";
+                result = -1;
+            }
+        }
+    } catch (const std::exception& e) {
         facetAppender_.setTarget(nullptr);
-        break;
-    case FileKind::Obj: result = readObjFile(utf8); break;
-    default: result = readGltfFile(utf8); break;
+        reason = std::string("the file cannot be read: ") + e.what();
+        result = -1;
     }
+    if (result == -1)
+        std::cout << "importFiles" << " " << utf8 << " refused: " << reason << '\n';
     const bool good = result != -1 && (expectedSha1s.isEmpty() || _sha1 == expectedSha1s.value(position).toStdString()) &&
                       (expectedSizes.empty() ||
                        (size_t(position) < expectedSizes.size() && qulonglong(entry.fileSize) == expectedSizes[size_t(position)]));
@@ -125,6 +150,8 @@ OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int positi
     failure.entry.name = utf8;
     failure.entry.sha1 = _sha1;
     failure.entry.fileSize = entry.fileSize;
+    failure.reason = reason;
+    failure.refusedName = utf8;
     return ReadOutcome::Failed;
 }
 

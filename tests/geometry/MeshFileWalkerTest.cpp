@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include <tiny_gltf.h>
 
 #include <QCryptographicHash>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "fuzz/HostileMeshFiles.h"
 #include "geometry/MeshFileWalker.h"
 #include "geometry/MeshModel.h"
 
@@ -414,4 +417,92 @@ TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedOrReadWithoutHarm)
         EXPECT_EQ(log.find("not found"), std::string::npos) << log;
     }
     QDir::setCurrent(before);
+}
+
+// The limits are checked from the counts before the triangles are made: the amplified file
+// (50 M triangles asked for in 130 kB) is refused with nothing allocated, as is a file
+// past a lowered limit; at the limit the file reads.
+TEST_F(MeshFileWalkerTest, FilesPastTheLimitsAreRefusedBeforeTheirTrianglesAreMade)
+{
+    writeText(path("amplified.glb"), hostile::amplifiedGlb());
+    writeText(path("quad.obj"), "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    tinygltf::TinyGLTF writer;
+    const tinygltf::Model square = squareModel();
+    ASSERT_TRUE(writer.WriteGltfSceneToFile(&square, path("square.gltf"), true, true, true, false));
+    const MeshFileLimits standard;
+    struct Case {
+        const char* what;
+        const char* file;
+        MeshFileLimits limits;
+        const char* reason;  // a part of `error`; empty when the file reads
+    };
+    const Case cases[] = {
+        {"50 M triangles asked for", "amplified.glb", standard, "52426400 triangles, more than the limit of 50000000"},
+        {"glTF past a lowered limit", "square.gltf", {1, standard.maxBytes}, "more than the limit of 1"},
+        {"glTF at the limit", "square.gltf", {2, standard.maxBytes}, ""},
+        {"OBJ past a lowered limit", "quad.obj", {1, standard.maxBytes}, "more than the limit of 1"},
+        {"OBJ at the limit", "quad.obj", {2, standard.maxBytes}, ""},
+        {"more bytes than the limit", "square.gltf", {standard.maxTriangles, 100}, "more than the limit of 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        walker.limits = c.limits;
+        MeshModel mesh;
+        const std::string file = path(c.file);
+        testing::internal::CaptureStdout();
+        const bool obj = file.size() > 4 && file.compare(file.size() - 4, 4, ".obj") == 0;
+        const int result = obj ? walker.readObjFile(file, mesh) : walker.readGltfFile(file, mesh);
+        testing::internal::GetCapturedStdout();
+        if (*c.reason == '\0') {
+            EXPECT_EQ(result, 0) << walker.error;
+            EXPECT_TRUE(walker.error.empty());
+            EXPECT_EQ(mesh.triangles.size(), 2u);
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_NE(walker.error.find(c.reason), std::string::npos) << walker.error;
+            EXPECT_EQ(mesh.triangles.capacity(), 0u);
+        }
+    }
+}
+
+// Buffer files are read only when they are regular files inside the model's folder,
+// sub-folders included; a link that leads out of it counts as outside. Bytes in memory
+// name no file at all, whatever the working directory holds.
+TEST_F(MeshFileWalkerTest, BufferFilesComeOnlyFromInsideTheModelsFolder)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("model/bin"));
+    writeText(path("model/beside.bin"), hostile::trianglePositions());
+    writeText(path("model/bin/below.bin"), hostile::trianglePositions());
+    writeText(path("outside.bin"), hostile::trianglePositions());
+    ASSERT_EQ(symlink(path("outside.bin").c_str(), path("model/link.bin").c_str()), 0);
+    struct Case {
+        const char* uri;
+        bool read;
+    };
+    const Case cases[] = {
+        {"beside.bin", true},     {"bin/below.bin", true},  {"./beside.bin", true},
+        {"link.bin", false},      {"../outside.bin", false}, {"bin/../../outside.bin", false},
+        {"missing.bin", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri);
+        writeText(path("model/named.gltf"), hostile::gltfNaming(c.uri));
+        MeshModel mesh;
+        testing::internal::CaptureStdout();
+        const int result = walker.readGltfFile(path("model/named.gltf"), mesh);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.read ? 0 : -1) << walker.error;
+        EXPECT_EQ(mesh.triangles.size(), c.read ? 1u : 0u);
+    }
+
+    const std::string named = hostile::gltfNaming("beside.bin");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(path("model"))));
+    MeshModel mesh;
+    testing::internal::CaptureStdout();
+    const int result = walker.readGltfBytes(reinterpret_cast<const unsigned char*>(named.data()), named.size(), mesh);
+    testing::internal::GetCapturedStdout();
+    QDir::setCurrent(before);
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(walker.error.find("lies outside the model's folder"), std::string::npos) << walker.error;
 }

@@ -2,6 +2,8 @@
 
 #include <botan/hash.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -425,4 +427,65 @@ TEST_F(StlReaderTest, ReadErrorEndsTheFileWithTheFacetsSoFar) {
               std::string::npos)
         << *log;
     EXPECT_EQ(reader->_sha1.size(), 40u);
+}
+
+// Files the reader refuses, each with -1, its reason and no facet: FIFOs and folders
+// (opened without waiting for a writer), and files past the limits, which are checked
+// before any room is taken. A count that claims 2^31 + 1 facets in a 134-byte file is no
+// binary file: 84 + 50 * count is taken in 64 bits.
+TEST_F(StlReaderTest, NonRegularFilesAndFilesPastTheLimitsAreRefusedWithTheirReason) {
+    const std::string fifo = dir + "/fifo.stl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir + "/folder.stl";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::string threeAscii = "solid three\n";
+    for (int i = 0; i < 3; ++i)
+        threeAscii += " facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0 0\n"
+                      "   vertex 0 1 0\n  endloop\n endfacet\n";
+    struct Case {
+        const char* what;
+        std::string path;
+        MeshFileLimits limits;
+        int result;
+        const char* reason;  // a part of _error; empty when the read gives 0
+        size_t facets;
+    };
+    const MeshFileLimits standard;
+    const MeshFileLimits twoFacets{2, standard.maxBytes};
+    const MeshFileLimits hundredBytes{standard.maxTriangles, 100};
+    const Case cases[] = {
+        {"a FIFO without a writer", fifo, standard, -1, "is not a regular file", 0},
+        {"a folder", folder, standard, -1, "is not a regular file", 0},
+        {"a device", "/dev/zero", standard, -1, "is not a regular file", 0},
+        {"binary, more facets than the limit", write("three.stl", binaryStl("b", 3, 3)), twoFacets, -1,
+         "more facets than the limit of 2", 0},
+        {"binary, at the limit", write("two.stl", binaryStl("b", 2, 2)), twoFacets, 0, "", 2},
+        {"text, more facets than the limit", write("three-ascii.stl", threeAscii), twoFacets, -1,
+         "more facets than the limit of 2", 2},
+        {"more bytes than the limit", write("big.stl", binaryStl("b", 3, 3)), hundredBytes, -1,
+         "more than the limit of 100", 0},
+        {"a count of 2^31 + 1 in 134 bytes", write("lying.stl", binaryStl("b", 0x80000001u, 1)), standard, 0,
+         "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingOwner reader;
+        reader._limits = c.limits;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int result = reader.readStlFile(c.path.c_str());
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(reader.facets.size(), c.facets);
+        if (*c.reason == '\0')
+            EXPECT_TRUE(reader._error.empty()) << reader._error;
+        else
+            EXPECT_NE(reader._error.find(c.reason), std::string::npos) << reader._error;
+    }
+    RecordingOwner reader;
+    testing::internal::CaptureStdout();
+    reader.readStlFile((dir + "/lying.stl").c_str());
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(reader._binary);
 }

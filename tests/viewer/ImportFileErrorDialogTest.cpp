@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileDialog>
@@ -202,6 +204,36 @@ TEST_F(ImportFileErrorDialogTest, EveryCleanRefreshSaysReadyAndASizeOnlyDifferen
     std::vector<qulonglong> sizes;
     dialog.generateForImportFiles(files, sha1s, sizes);
     EXPECT_EQ(sizes, std::vector<qulonglong>{684});
+}
+
+// A row the reader refused shows the reason while it names that file, and is never ready;
+// a row naming a FIFO is probed and hashed without waiting for a writer.
+TEST_F(ImportFileErrorDialogTest, ARefusedRowShowsItsReasonWhileItNamesTheFileAndAFifoNeverBlocks)
+{
+    const std::string fifo = path("fifo.stl");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ImportFailure refused = row(0, fifo);
+    refused.reason = "is not a regular file";
+    refused.refusedName = fifo;
+    dialog.setImportData({QString::fromStdString(fifo)}, {}, {}, {refused});
+    EXPECT_EQ(text(0, 1), "Refused: is not a regular file");
+    EXPECT_TRUE(dialog.hasError);
+    EXPECT_FALSE(green(0));
+    EXPECT_TRUE(boxTexts().empty());
+
+    dialog.ui->updateChecksum->click();
+    EXPECT_EQ(text(0, 2), "");  // no digest of a FIFO
+    EXPECT_EQ(text(0, 1), "Refused: is not a regular file");
+    EXPECT_TRUE(boxTexts().empty());
+
+    // pointed to a folder holding a file of that name: the refusal was of the other file
+    const std::string moved = cubeAt("moved/fifo.stl");
+    folderAnswer = QString::fromStdString(path("moved"));
+    dialog.ui->selectDirectory->click();
+    EXPECT_EQ(text(0, 0), QString::fromStdString(moved));
+    EXPECT_EQ(text(0, 1), "");
+    EXPECT_FALSE(dialog.hasError);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{ready});
 }
 
 TEST_F(ImportFileErrorDialogTest, SelectFileWantsOneCellAndOkWithAnErrorHandsBackNothing)

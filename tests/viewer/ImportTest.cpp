@@ -4,10 +4,13 @@
 #include <cstring>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <Ogre.h>
 #include <tiny_gltf.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include "dialogs/MeshInstanceSupport.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "fuzz/HostileMeshFiles.h"
 #include "geometry/MeshModel.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
@@ -301,14 +305,55 @@ TEST_F(ImportTest, ImportCentresKeepsTheBoxAndPlacesOnTheBedWithoutOverlap)
     EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList(), QStringList(QString::fromStdString(cube)));
 }
 
-TEST_F(ImportTest, AnEmptyMeshGetsAnInstanceAndTheArrangementReportsItsBox)
+// Broken and hostile files, each imported twice as the window imports: the repair dialog
+// names the reader's reason in the row's Error cell and never calls the row ready, and the
+// plate keeps no entry, instance or tree item for the file. FIFOs and devices never block.
+TEST_F(ImportTest, HostileFilesAreRefusedWithTheirReasonAndLeaveNoEntry)
 {
-    writeText(env.work + "/empty.obj", "v 0 0 0\n");
-    import({file("empty.obj")});
-    EXPECT_EQ(instanceCount(viewer), 1u);
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Import File");
-    EXPECT_EQ(answerer.boxes[0].text, "Issue with the mesh the axis aligned box is either null or infinite.");
+    const std::string folder = env.work + "/model";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string outside = env.work + "/outside.bin";  // a good buffer, outside the folder
+    writeText(outside, hostile::trianglePositions());
+    ASSERT_EQ(mkfifo((folder + "/fifo-buffer.bin").c_str(), 0600), 0);
+
+    struct Row {
+        QString error;
+        bool green = false;
+    };
+    std::vector<Row> rows;
+    otherModal = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<ImportFileErrorDialog*>(modal);
+        if (dialog == nullptr)
+            return false;
+        QTableWidget* table = dialog->ui->tableWidget;
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows.push_back({table->item(row, 1)->text(), table->item(row, 0)->background().color() == Qt::green});
+        dialog->reject();
+        return true;
+    };
+    for (const hostile::MeshFile& c : hostile::meshFiles(outside)) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name;
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            writeText(path, c.bytes);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            rows.clear();
+            answerer.boxes.clear();
+            testing::internal::CaptureStdout();
+            import({QString::fromStdString(path)});
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_TRUE(rows[0].error.startsWith("Refused: ")) << rows[0].error.toStdString();
+            EXPECT_TRUE(rows[0].error.contains(QString::fromStdString(c.reason))) << rows[0].error.toStdString();
+            EXPECT_FALSE(rows[0].green);
+            EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+            EXPECT_TRUE(viewer->meshList.entries.empty());
+            EXPECT_EQ(instanceCount(viewer), 0u);
+            EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), 0);
+        }
+    }
 }
 
 TEST_F(ImportTest, FileDialogCancelledOrAnsweredForBothImports)
