@@ -30,6 +30,18 @@ bool runAll(QSqlDatabase& db, const QStringList& statements, QString& error)
 
 } // namespace
 
+DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        return WriteStart::Failed;
+    if (db.transaction())
+        return WriteStart::Own;
+    // SQLite's own refusal of a nested BEGIN; any other one leaves the write unguarded
+    if (db.lastError().databaseText().contains(QLatin1String("within a transaction"), Qt::CaseInsensitive))
+        return WriteStart::AlreadyOpen;
+    return WriteStart::Failed;
+}
+
 QStringList DAOSchema::statements(const QString& sqlText)
 {
     QStringList result;

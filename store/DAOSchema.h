@@ -11,6 +11,11 @@ class QSqlDatabase;
 class DAOSchema
 {
 public:
+    // How a write began its transaction: its own; one the connection already had open (whose
+    // opener commits or rolls back); or none, and then the write must not run.
+    enum class WriteStart { Own, AlreadyOpen, Failed };
+    static WriteStart beginWrite(QSqlDatabase& db);
+
     // Splits a schema text into statements: "--" comments dropped, ";" outside quotes ends a
     // statement, blank statements skipped. The driver runs one statement per exec.
     static QStringList statements(const QString& sqlText);

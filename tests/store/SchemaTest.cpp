@@ -249,3 +249,33 @@ TEST(SchemaText, AFailingStatementLeavesNoFile)
     EXPECT_FALSE(DAOSchema::writeDatabaseFile(dir + "/missing.sql", dir + "/out.db", error));
     EXPECT_FALSE(QFile::exists(dir + "/out.db"));
 }
+
+TEST(SchemaText, AWriteStartsItsOwnTransactionJoinsAnOpenOneOrDoesNotStart)
+{
+    const QString dir = QString::fromStdString(scratchDir("schema-write-start"));
+    Connection connection(dir + "/w.db");
+    ASSERT_TRUE(connection.isOpen());
+    QSqlDatabase& db = *connection.db();
+    QSqlQuery(db).exec("CREATE TABLE t (v INTEGER)");
+    const auto rows = [&] {
+        QSqlQuery q(db);
+        return q.exec("SELECT count(*) FROM t") && q.next() ? q.value(0).toInt() : -1;
+    };
+
+    ASSERT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::Own);
+    // inside it a second write joins: the first one's rollback undoes both
+    QSqlQuery(db).exec("INSERT INTO t VALUES (1)");
+    EXPECT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::AlreadyOpen);
+    QSqlQuery(db).exec("INSERT INTO t VALUES (2)");
+    ASSERT_TRUE(db.rollback());
+    EXPECT_EQ(rows(), 0);
+
+    // a savepoint opened by hand is an open transaction too
+    ASSERT_TRUE(QSqlQuery(db).exec("SAVEPOINT outer_write"));
+    EXPECT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::AlreadyOpen);
+    ASSERT_TRUE(QSqlQuery(db).exec("ROLLBACK TO outer_write"));
+    ASSERT_TRUE(QSqlQuery(db).exec("RELEASE outer_write"));
+
+    db.close();
+    EXPECT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::Failed);
+}
