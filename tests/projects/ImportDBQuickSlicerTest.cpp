@@ -489,6 +489,28 @@ TEST_F(ImportDBQuickSlicerTest, TheConsentListsExactlyTheImportedRowsThatRun)
     EXPECT_EQ(lines, ran);
 }
 
+TEST_F(ImportDBQuickSlicerTest, AnImportThatCannotStartItsTransactionChangesNothing)
+{
+    const QString file = makeSource("source.db");
+    open(file);
+    ASSERT_TRUE(import);
+    chooseBundle(7);
+    selectTargetBundle(true);
+    import->chooser->quickProfileTable->selectRecord(qlonglong(c1Third.key));
+    const QString nozzle = target->globalEntry.ui->ExtruderNozzleSize->text();
+    ASSERT_NE(nozzle, "0.6");
+    db->close();  // the working file gone from under the target
+    answerer.boxes.clear();
+    EXPECT_EQ(import->importSingleProfileFromDB(false, false, false), -1);
+    ASSERT_TRUE(db->open());
+    ASSERT_FALSE(answerer.boxes.empty());
+    EXPECT_EQ(answerer.boxes.back().title, "DB Issue");
+    EXPECT_TRUE(answerer.boxes.back().text.startsWith("Cannot start a transaction")) << answerer.boxes.back().text.toStdString();
+    // the target's form still shows its own profile
+    EXPECT_EQ(target->globalEntry.ui->ExtruderNozzleSize->text(), nozzle);
+    EXPECT_EQ(targetNames(), QStringList{"Target default"});
+}
+
 TEST_F(ImportDBQuickSlicerTest, CommandsTurnedOffMakeAnotherProfileAndARefusedInsertKeepsNothing)
 {
     const QString file = makeSource("source.db");
