@@ -35,9 +35,11 @@ public:
 
     // Adds the owner lookup indexes that a file made by an older program lacks; rows and
     // checksums stay as they are. A table the file does not have is skipped.
-    static void ensureLookupIndexes(QSqlDatabase* db);
+    static bool ensureLookupIndexes(QSqlDatabase* db);
 
-    // Runs each "CREATE INDEX IF NOT EXISTS" statement; a file without the table keeps working
-    // as before, so a failure is ignored.
-    static void createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements);
+    // Runs each "CREATE INDEX IF NOT EXISTS" statement. A file without the table keeps working
+    // as before and a connection opened read-only is left as it is; any other failure (a
+    // locked or unwritable file) gets its statement report and makes the result false, the
+    // other statements still run.
+    static bool createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements);
 };
