@@ -16,6 +16,7 @@
 #include "store/DAODefaultProfile.h"
 #include "store/DAOPrinterCore.h"
 #include "store/DAOQuickSlicer.h"
+#include "store/DAOSchema.h"
 #include "tables/ProfileTables.h"
 
 namespace {
@@ -188,7 +189,13 @@ int AdaptiveSliceDialog::SaveProfile_Insert(QSqlDatabase& db, QString name, QStr
     DAOAdaptiveRanges bottom = rangesOfTable(ui.bottomRanges, AdaptiveBottomRange);
 
     // A caller's open transaction (the profile import) takes these rows: begin and end only our own.
-    const bool own = db.transaction();
+    // Without either, nothing is written.
+    const DAOSchema::WriteStart start = DAOSchema::beginWrite(db);
+    if (start == DAOSchema::WriteStart::Failed) {
+        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot save the profile."), QMessageBox::Ok);
+        return -1;
+    }
+    const bool own = start == DAOSchema::WriteStart::Own;
     sha1.reset();
     qlonglong key = -1;
     if (DAOAdaptiveSlicer::SaveProfile_AdaptiveSlice(&db, profile, top, bottom, key, &sha1) != 0) {

@@ -39,13 +39,9 @@ GCodePPRunner::GCodePPRunner(QWidget* parent) : QDialog(parent)
 
 GCodePPRunner::~GCodePPRunner() = default;
 
-bool GCodePPRunner::isDisabledText(const QString& text)
-{
-    // typed by hand: blanks around it and the case do not matter
-    const QString word = text.trimmed();
-    return word.compare(QLatin1String("n"), Qt::CaseInsensitive) == 0 ||
-           word.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0;
-}
+bool GCodePPRunner::isEnabledText(const QString& text) { return text == QLatin1String("Y"); }
+
+bool GCodePPRunner::isEnabledItem(const QTableWidgetItem* item) { return item != nullptr && isEnabledText(item->text()); }
 
 void GCodePPRunner::setup(QTableWidget* table, QString fileName)
 {
@@ -57,8 +53,7 @@ void GCodePPRunner::setup(QTableWidget* table, QString fileName)
     if (table == nullptr)
         return;
     for (int r = 0; r < table->rowCount(); ++r) {
-        QTableWidgetItem* enabled = table->item(r, 0);
-        if (enabled == nullptr || isDisabledText(enabled->text()))
+        if (!isEnabledItem(table->item(r, 0)))
             continue;
         const int row = tableWidget->rowCount();
         tableWidget->insertRow(row);

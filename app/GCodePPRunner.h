@@ -7,6 +7,7 @@
 class GCodePPDRunner;
 class QDialogButtonBox;
 class QTableWidget;
+class QTableWidgetItem;
 
 // Runs the enabled post-processing commands of one save on the saved file, one after the
 // other, each as a program with an argument list (never through a shell), and lists them
@@ -18,9 +19,11 @@ public:
     explicit GCodePPRunner(QWidget* parent = nullptr);
     ~GCodePPRunner() override;
 
-    // Enabled texts that switch a row off: "n" or "no" in any case, blanks around them
-    // ignored; anything else (the empty text too) leaves the row on.
-    static bool isDisabledText(const QString& text);
+    // The one rule for whether a post-processing row runs: its Enabled text is exactly "Y",
+    // the text this program writes when the user enables the row. Anything else (empty,
+    // "y", "yes", "1", " Y", a missing cell) is off.
+    static bool isEnabledText(const QString& text);
+    static bool isEnabledItem(const QTableWidgetItem* item);
 
     QTableWidget* tableWidget = nullptr;
     QDialogButtonBox* buttonBox = nullptr;

@@ -178,8 +178,9 @@ void SlicerMain::checkDatabaseVersion()
 {
     // The check backs up and upgrades the file the connection is open on, after any
     // fallback above; every outcome lets the start-up go on.
-    SlicerMainDbDialogs dialogs(this);
+    SlicerMainDbDialogs dialogs(this, &database);
     DbVersionCheck::checkWorkingDatabase(&database, &dialogs);
+    dialogs.warnIfNotWritable();
 }
 
 void SlicerMain::createGCodeSavedDialog()

@@ -1,7 +1,12 @@
 #include "app/SlicerMainDbDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "app/DebugLog.h"
 
@@ -10,9 +15,40 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("SlicerMain", text); }
 }  // namespace
 
+QString SlicerMainDbDialogs::unreadableCause(QSqlDatabase& db)
+{
+    const QString name = QDir::toNativeSeparators(QFileInfo(db.databaseName()).absoluteFilePath());
+    QSqlQuery check(db);
+    if (check.exec(QStringLiteral("PRAGMA quick_check"))) {
+        if (!check.next() || check.value(0).toString() == QLatin1String("ok"))
+            return QString();
+        return tr("The database %1 is damaged: %2").arg(name, check.value(0).toString());
+    }
+    const QSqlError error = check.lastError();
+    // SQLite's primary result codes
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return tr("The database %1 is locked by another program. Please close it and start again.").arg(name);
+    case 11:  // SQLITE_CORRUPT
+        return tr("The database %1 is damaged: %2").arg(name, error.databaseText());
+    case 26:  // SQLITE_NOTADB
+        return tr("The file %1 is not a database.").arg(name);
+    default:
+        return tr("The database %1 cannot be read: %2").arg(name, error.databaseText());
+    }
+}
+
 void SlicerMainDbDialogs::versionUnreadable()
 {
     DebugLog::write("Cannot load version of the DB");
+    const QString cause = db_ != nullptr ? unreadableCause(*db_) : QString();
+    if (!cause.isEmpty()) {
+        unusable_ = true;
+        DebugLog::write(cause.toStdString());
+        QMessageBox::critical(parent_, tr("Startup Database"), cause, QMessageBox::Ok);
+        return;
+    }
     QMessageBox::critical(parent_, tr("DB version issue"),
                           tr("Cannot load the DB version, this is not supported by the version of this product"),
                           QMessageBox::Ok);
@@ -20,6 +56,8 @@ void SlicerMainDbDialogs::versionUnreadable()
 
 bool SlicerMainDbDialogs::askUpgrade(const QString&)
 {
+    if (unusable_)
+        return false;
     const QMessageBox::StandardButton answer = QMessageBox::question(
         parent_, tr("Old DB version found"),
         tr("The version of the provided DB is an older version that this version does not support. Can we "
@@ -49,7 +87,26 @@ void SlicerMainDbDialogs::upgradeFailed(const QString& details)
 
 void SlicerMainDbDialogs::notSupported(const QString&)
 {
+    if (unusable_)
+        return;  // its cause is told already
     const QString text = tr("The version of this DB is not supported by the version of this product.");
     QMessageBox::critical(parent_, tr("DB version Issue"), text, QMessageBox::Ok);
     DebugLog::write(text.toStdString());
+}
+
+void SlicerMainDbDialogs::warnIfNotWritable()
+{
+    if (db_ == nullptr || unusable_ || !db_->isOpen())
+        return;
+    const QFileInfo file(db_->databaseName());
+    // SQLite writes its journal beside the file
+    const QFileInfo folder(file.absolutePath());
+    if (file.isWritable() && folder.isWritable())
+        return;
+    const QString text =
+        tr("The database %1 or its folder cannot be written: nothing of this session can be saved. Please set a "
+           "writable startup database in Settings/Preferences")
+            .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    DebugLog::write(text.toStdString());
+    QMessageBox::warning(parent_, tr("Startup Database"), text, QMessageBox::Ok);
 }

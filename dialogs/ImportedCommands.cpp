@@ -7,6 +7,7 @@
 #include <QTableWidget>
 
 #include "app/GCodePPDialog.h"
+#include "app/GCodePPRunner.h"
 #include "app/GPXDialog.h"
 #include "dialogs/QuickSliceMeshEntry.h"
 #include "dialogs/SliceMeshEntry.h"
@@ -35,7 +36,7 @@ QStringList ImportedCommands::enabledOf(const GCodePPDialog* pp, const QCheckBox
     if (pp != nullptr && pp->ui.tableWidget != nullptr) {
         const QTableWidget* table = pp->ui.tableWidget;
         for (int row = 0; row < table->rowCount(); ++row)
-            if (cellText(table, row, kEnabledColumn) == QLatin1String("Y"))
+            if (GCodePPRunner::isEnabledItem(table->item(row, kEnabledColumn)))
                 lines << cellText(table, row, kNameColumn) + QStringLiteral(": ")
                              + cellText(table, row, kCmdLineColumn);
     }

@@ -14,7 +14,7 @@ class QWidget;
 // them enabled. GUI thread only.
 class ImportedCommands {
 public:
-    // One line per enabled post-processing row ("Name: CmdLine") of `pp`, then the GPX
+    // One line per post-processing row of `pp` that the runner runs ("Name: CmdLine"), then the GPX
     // command line when `useGpx` is checked. Null arguments give nothing.
     static QStringList enabledOf(const GCodePPDialog* pp, const QCheckBox* useGpx, const GPXDialog* gpx);
     // "Imported commands": the list and the question whether to keep them enabled; an empty

@@ -7,12 +7,14 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QMessageBox>
+#include <QSqlError>
 #include <QSqlRecord>
 
 #include "dialogs/ImportedCommands.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOProfileDigest.h"
+#include "store/DAOSchema.h"
 #include "store/DAOQuickSlicer.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
@@ -86,8 +88,16 @@ int ImportDBQuickSlicer::transfer(Run& run, const QString& name, const QString& 
     // commands run after every slice: the user decides before anything is stored
     ImportedCommands::askAndApply(parent, chooser->globalEntry);
 
-    if (!run.transactionOpen)
-        run.transactionOpen = to->db->transaction();
+    if (!run.transactionOpen) {
+        // a write that cannot start its transaction does not write
+        const DAOSchema::WriteStart start = DAOSchema::beginWrite(*to->db);
+        if (start == DAOSchema::WriteStart::Failed) {
+            QMessageBox::critical(parent, tr("DB Issue"),
+                                  tr("Cannot start a transaction: %1").arg(to->db->lastError().text()), QMessageBox::Ok);
+            return -1;
+        }
+        run.transactionOpen = start == DAOSchema::WriteStart::Own;
+    }
     to->copyMeshEntry(&chooser->globalEntry, &to->globalEntry);
     if (chooser->infillFactory != nullptr && to->infillFactory != nullptr) {
         const InfillFactory& from = *chooser->infillFactory;

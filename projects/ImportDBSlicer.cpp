@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -18,6 +19,7 @@
 #include "dialogs/SliceDialog.h"
 #include "store/DAODetailedSlicer.h"
 #include "store/DAOProfileDigest.h"
+#include "store/DAOSchema.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
@@ -165,8 +167,16 @@ int ImportDBSlicer::transfer(Run& run, const DAODetailedProfileData& profile)
     // every range's commands, decided on before anything is stored
     ImportedCommands::askAndApply(parent, chooser->globalEntry);
 
-    if (!run.transactionOpen)
-        run.transactionOpen = to->database->transaction();
+    if (!run.transactionOpen) {
+        // a write that cannot start its transaction does not write
+        const DAOSchema::WriteStart start = DAOSchema::beginWrite(*to->database);
+        if (start == DAOSchema::WriteStart::Failed) {
+            QMessageBox::critical(parent, tr("DB Issue"),
+                                  tr("Cannot start a transaction: %1").arg(to->database->lastError().text()), QMessageBox::Ok);
+            return -1;
+        }
+        run.transactionOpen = start == DAOSchema::WriteStart::Own;
+    }
     to->globalEntry.clear();
     to->copyMeshEntry(&chooser->globalEntry, &to->globalEntry);
     copyLayerTable(chooser->form.ui.layerWidget, to->form.ui.layerWidget);

@@ -125,8 +125,9 @@ private:
     // The slicer dialogs' profile save for one copied profile.
     int writeProfileCopy(const ProfileCopyRequest& request, qlonglong& newKey);
     int writeDetailedProfileCopy(const ProfileCopyRequest& request, qlonglong& newKey);
-    // The chosen projects of one opened file into db; non-zero: the import stops.
-    int importProjectsOfFile(QSqlDatabase* file, const QString& title);
+    // The chosen projects of one opened file into db; non-zero: the import stops. Counts the
+    // projects stored in `imported` and adds a line to `notImported` for each one left out.
+    int importProjectsOfFile(QSqlDatabase* file, const QString& title, int& imported, QStringList& notImported);
     // The menu's "Delete": the question, the delete and the rebuilt tree.
     void deleteSelectedProject();
     // The tree cleared and refilled from db; false when the store failed.

@@ -1,6 +1,7 @@
 // Project export into another database file and project import from other files.
 #include "projects/ProjectDialog.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <QCryptographicHash>
@@ -437,10 +438,12 @@ void ProjectDialog::importProject()
         return;
     }
     const auto report = [&](const QString& text) { QMessageBox::critical(this, title, text, QMessageBox::Ok); };
-    int opened = 0;
+    int imported = 0;
+    QStringList notImported;
     for (const QString& fileName : files) {
         if (!QFileInfo::exists(fileName)) {
             QMessageBox::warning(this, tr("Import Project"), tr("DB File not found, skipping"));
+            notImported << tr("%1: file not found").arg(fileName);
             continue;
         }
         QString copyName;
@@ -449,9 +452,12 @@ void ProjectDialog::importProject()
             OtherDatabase connection(QStringLiteral("Import project"));
             QSqlDatabase& file = connection.db();
             file.setDatabaseName(fileName);
+            // only read: nothing of the chosen file changes
+            file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
             if (!file.open()) {
                 report(tr("Problem opening the DB file: %1").arg(fileName));
                 report(file.lastError().databaseText() + QLatin1Char(' ') + file.lastError().driverText());
+                notImported << tr("%1: the DB file cannot be opened").arg(fileName);
                 continue;
             }
             // an older file is read through an upgraded copy; the chosen file stays as it is
@@ -459,12 +465,16 @@ void ProjectDialog::importProject()
             const DbVersionCheckResult version = DbVersionCheck::openForImport(&file, &versionDialogs);
             copyName = version.backupName;
             if (!version.isCurrent()) {
-                if (version.outcome == DbVersionCheckResult::Newer)
+                if (version.outcome == DbVersionCheckResult::Newer) {
                     std::cout << "importProject" << " : skipping a file of a newer version "
                               << version.version.toStdString() << std::endl;
+                    notImported << tr("%1: the DB is of a newer version (%2) than this product reads")
+                                       .arg(fileName, version.version);
+                } else {
+                    notImported << tr("%1: the DB version cannot be read").arg(fileName);
+                }
             } else {
-                ++opened;
-                stop = importProjectsOfFile(&file, title) != 0;
+                stop = importProjectsOfFile(&file, title, imported, notImported) != 0;
             }
         }
         if (!copyName.isEmpty())
@@ -479,12 +489,20 @@ void ProjectDialog::importProject()
         db->rollback();
         return;
     }
-    QMessageBox::information(this, title,
-                             opened == 1 ? tr("Project successfully imported") : tr("Projects successfully imported"),
-                             QMessageBox::Ok);
+    if (notImported.isEmpty() && imported > 0) {
+        QMessageBox::information(this, title,
+                                 imported == 1 ? tr("Project successfully imported") : tr("Projects successfully imported"),
+                                 QMessageBox::Ok);
+        return;
+    }
+    const QString head = imported == 0 ? tr("No project imported.") : tr("Projects imported: %1.").arg(imported);
+    QMessageBox::warning(this, title,
+                         notImported.isEmpty() ? head : head + tr("\nNot imported:\n") + notImported.join(QLatin1Char('\n')),
+                         QMessageBox::Ok);
 }
 
-int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title)
+int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title, int& imported,
+                                        QStringList& notImported)
 {
     const Report report = [&](const QString& text) { QMessageBox::critical(this, title, text, QMessageBox::Ok); };
     // the hidden quick dialog that loads a profile of the file and saves it into db
@@ -507,10 +525,27 @@ int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title
     if (DAOProject::updateProjectList(importTreeWidget, file) != 0)
         report(tr("DB issue"));
     if (!runTreeDialog(importProjectDialog) || importTreeWidget->currentItem() == nullptr
-        || importTreeWidget->selectedItems().isEmpty())
+        || importTreeWidget->selectedItems().isEmpty()) {
+        notImported << tr("%1: no project chosen").arg(file->databaseName());
         return 0;
+    }
     for (QTreeWidgetItem* item : importTreeWidget->selectedItems()) {
         const qulonglong sourceProject = item->text(kKeyColumn).toULongLong();
+        // read before anything is copied: a project whose mesh link names a missing row stays out
+        DAOProject::Meshes meshes;
+        if (DAOProject::LoadProject_Meshes(file, sourceProject, &meshes) != 0) {
+            report(tr("DB issue daoPC.LoadProject_Meshes"));
+            return -1;
+        }
+        if (std::any_of(meshes.cbegin(), meshes.cend(), [](const DAOProject::Mesh& m) { return m.key == 0; })) {
+            notImported << tr("%1: a mesh of the project is missing from its DB file").arg(item->text(0));
+            continue;
+        }
+        DAOProject::Cameras cameras;
+        if (DAOProject::LoadProject_Cameras(file, sourceProject, &cameras) != 0) {
+            report(tr("DB issue daoPC.LoadProject_Cameras"));
+            return -1;
+        }
         bool hasQuick = false, hasDetailed = false;
         qlonglong quickKey = 0, detailedKey = 0;
         if (DAOProject::LoadProject_Profiles(file, sourceProject, &hasQuick, &quickKey, &hasDetailed, &detailedKey)
@@ -599,16 +634,6 @@ int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title
             report(tr("DB issue dao.updateProjectList"));
         if (!runTreeDialog(exportProjectDialog))
             return -1;
-        DAOProject::Meshes meshes;
-        if (DAOProject::LoadProject_Meshes(file, sourceProject, &meshes) != 0) {
-            report(tr("DB issue daoPC.LoadProject_Meshes"));
-            return -1;
-        }
-        DAOProject::Cameras cameras;
-        if (DAOProject::LoadProject_Cameras(file, sourceProject, &cameras) != 0) {
-            report(tr("DB issue daoPC.LoadProject_Cameras"));
-            return -1;
-        }
         bool ok = false;
         QString name = QInputDialog::getText(this, tr("Import Project"), tr("Name:"), QLineEdit::Normal,
                                              QStringLiteral("ChangeMe"), &ok);
@@ -626,6 +651,7 @@ int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title
                                        meshes, cameras, projectKey, date)
             != 0)
             return -1;
+        ++imported;
     }
     return 0;
 }

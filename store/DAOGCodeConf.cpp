@@ -3,6 +3,7 @@
 #include "store/DAOGCode.h"
 
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 
@@ -66,10 +67,11 @@ int DAOGCode::LoadProfile_TimeEval(QSqlDatabase db, qlonglong key, double values
         DAOLog::line(QStringLiteral("LoadProfile_TimeEval") + QStringLiteral(" Error "));
         return -1;
     }
+    bool bad = false;
     while (q.next())
         for (int i = 0; i < 14; ++i)
-            values[i] = q.value(i).toDouble();
-    return 0;
+            values[i] = DAOFinite::value(q, i, bad);
+    return bad ? -1 : 0;
 }
 
 int DAOGCode::Equals_TimeEval(QSqlDatabase db1, QSqlDatabase db2, qlonglong key1, qlonglong key2,

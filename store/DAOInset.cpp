@@ -1,6 +1,7 @@
 #include "store/DAOInset.h"
 
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 
@@ -111,14 +112,15 @@ int DAOInset::LoadProfile_InsetEWConf(QSqlDatabase* db, qlonglong fkInsetConf, Q
         return -1;
     }
     // A section saved with no inset has no entry: that is an empty list, not a failure.
+    bool bad = false;
     while (q.next()) {
         DAOInsetEWConfData e;
         e.order = q.value(0).toInt();
-        e.extrusionWidth = q.value(1).toDouble();
-        e.extrusionOverlap = q.value(2).toDouble();
+        e.extrusionWidth = DAOFinite::value(q, 1, bad);
+        e.extrusionOverlap = DAOFinite::value(q, 2, bad);
         widths.append(e);
     }
-    return 0;
+    return bad ? -1 : 0;
 }
 
 int DAOInset::readSection(QSqlDatabase* db, qlonglong key, DAOInsetConfData& s, bool& found)
@@ -141,9 +143,10 @@ int DAOInset::readSection(QSqlDatabase* db, qlonglong key, DAOInsetConfData& s, 
     s.cleanupMinimumLength = q.value(3).toInt();
     s.cleanupMinimumArea = q.value(4).toInt();
     s.debug = q.value(5).isNull() ? 0 : q.value(5).toInt();
-    s.miterLimit = q.value(6).toDouble();
+    bool bad = false;
+    s.miterLimit = DAOFinite::value(q, 6, bad);
     s.advancedInset = q.value(7).toInt();
-    return 0;
+    return bad ? -1 : 0;
 }
 
 int DAOInset::LoadProfile_Inset(QSqlDatabase* db, qlonglong key, DAOInsetConfData& record, QCryptographicHash* sha1)

@@ -1,6 +1,7 @@
 #include "store/DAOPolygon.h"
 
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 
@@ -61,7 +62,10 @@ int DAOPolygon::LoadProfile_Polygon(QSqlDatabase* db, qlonglong pk, DAOPolygonCo
     record.Name = q.value(0).toString();
     record.Description = q.value(1).toString();
     record.debug = q.value(2).toInt();
-    record.cleanDistance = q.value(3).toDouble();
+    bool bad = false;
+    record.cleanDistance = DAOFinite::value(q, 3, bad);
+    if (bad)
+        return -1;
     record.performPolygonsUnion = q.value(4).toInt();
     record.keepShellOnly = q.value(5).toInt();
     Sha1_Polygon(record, sha1);

@@ -1,6 +1,7 @@
 #include "store/DAOPrinterMode.h"
 
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 
@@ -62,12 +63,15 @@ int DAOPrinterMode::LoadProfile_PrinterModeConf(QSqlDatabase db, qlonglong key,
         return -1;
     }
     found = false;
+    bool bad = false;
     while (query.next()) {
         record.mode = query.value(0).toInt();
-        record.clearanceHeight = query.isNull(1) ? 0.0 : query.value(1).toDouble();
-        record.clearance = query.isNull(2) ? 0.0 : query.value(2).toDouble();
+        record.clearanceHeight = query.isNull(1) ? 0.0 : DAOFinite::value(query, 1, bad);
+        record.clearance = query.isNull(2) ? 0.0 : DAOFinite::value(query, 2, bad);
         found = true;
     }
+    if (bad)
+        return -1;
     if (!found) {
         DAOLog::statementReport(query);
         return -1;

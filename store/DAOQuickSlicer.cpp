@@ -2,6 +2,7 @@
 
 #include "store/DAOChecksum.h"
 #include "store/DAODate.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/DAOPrinterCore.h"
@@ -60,33 +61,36 @@ int DAOQuickSlicer::LoadProfile_QuickSlice(QSqlDatabase db, qlonglong profileKey
         DAOLog::statementReport(query);
         return -1;
     }
+    bool bad = false;
     record.name = query.value(0).toString();
-    record.nozzleDiameter = query.value(1).toDouble();
-    record.allPrintSpeed = query.value(2).toDouble();
-    record.infillPercentage = query.value(3).toDouble();
+    record.nozzleDiameter = DAOFinite::value(query, 1, bad);
+    record.allPrintSpeed = DAOFinite::value(query, 2, bad);
+    record.infillPercentage = DAOFinite::value(query, 3, bad);
     record.infillType = query.value(4).toInt();
     record.gcodePrefix = query.value(5).toString();
     record.gcodeSuffix = query.value(6).toString();
     record.layerStartGCode = query.value(7).toString();
     record.layerEndGCode = query.value(8).toString();
-    record.homeOffsetX = query.value(9).toDouble();
-    record.homeOffsetY = query.value(10).toDouble();
-    record.homeOffsetZ = query.value(11).toDouble();
-    record.lastInsetPrintSpeed = query.value(12).toDouble();
+    record.homeOffsetX = DAOFinite::value(query, 9, bad);
+    record.homeOffsetY = DAOFinite::value(query, 10, bad);
+    record.homeOffsetZ = DAOFinite::value(query, 11, bad);
+    record.lastInsetPrintSpeed = DAOFinite::value(query, 12, bad);
     record.enableAllPrintSpeed = query.value(13).toInt() != 0;
     if (query.isNull(14) && query.isNull(15)) {
         record.topInfillPercentage = 100.0;
         record.bottomInfillPercentage = 100.0;
     } else if (query.isNull(15)) {
-        record.topInfillPercentage = query.value(14).toDouble();
+        record.topInfillPercentage = DAOFinite::value(query, 14, bad);
         record.bottomInfillPercentage = record.topInfillPercentage;
     } else {
-        record.topInfillPercentage = query.value(14).toDouble();
-        record.bottomInfillPercentage = query.value(15).toDouble();
+        record.topInfillPercentage = DAOFinite::value(query, 14, bad);
+        record.bottomInfillPercentage = DAOFinite::value(query, 15, bad);
     }
     record.CreationDate = DAODate::storedToLocal(query.value(16).toString());
     record.description = query.value(17).toString();
     record.sha1 = query.value(18).toString();
+    if (bad)
+        return -1;
     found = true;
     return 0;
 }
@@ -221,19 +225,22 @@ int DAOQuickSlicer::LoadProfile_QuickSlicerFirstLayer(QSqlDatabase db, qlonglong
         DAOLog::statementReport(query);
         return -1;
     }
-    record.layerIncrement = query.value(0).toDouble();
-    record.extruderFlow = query.value(1).toDouble();
-    record.bedTemperature = query.value(2).toDouble();
-    record.extruderTemperature = query.value(3).toDouble();
-    record.fanSpeed = query.value(4).toDouble();
-    record.allPrintSpeed = query.value(5).toDouble();
+    bool bad = false;
+    record.layerIncrement = DAOFinite::value(query, 0, bad);
+    record.extruderFlow = DAOFinite::value(query, 1, bad);
+    record.bedTemperature = DAOFinite::value(query, 2, bad);
+    record.extruderTemperature = DAOFinite::value(query, 3, bad);
+    record.fanSpeed = DAOFinite::value(query, 4, bad);
+    record.allPrintSpeed = DAOFinite::value(query, 5, bad);
     record.enableAllPrintSpeed = !query.isNull(6) && query.value(6).toInt() != 0;
-    record.insetPrintSpeed = query.value(7).toDouble();
-    record.infillPrintSpeed = query.value(8).toDouble();
-    record.topPrintSpeed = query.value(9).toDouble();
+    record.insetPrintSpeed = DAOFinite::value(query, 7, bad);
+    record.infillPrintSpeed = DAOFinite::value(query, 8, bad);
+    record.topPrintSpeed = DAOFinite::value(query, 9, bad);
     // rows older than the bottom speed take the top speed
-    record.bottomPrintSpeed = query.isNull(10) ? record.topPrintSpeed : query.value(10).toDouble();
-    record.lastInsetPrintSpeed = query.value(11).toDouble();
+    record.bottomPrintSpeed = query.isNull(10) ? record.topPrintSpeed : DAOFinite::value(query, 10, bad);
+    record.lastInsetPrintSpeed = DAOFinite::value(query, 11, bad);
+    if (bad)
+        return -1;
     found = true;
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "store/DAOLog.h"
+
 namespace {
 
 QString uniqueConnectionName()
@@ -29,6 +31,18 @@ bool runAll(QSqlDatabase& db, const QStringList& statements, QString& error)
 }
 
 } // namespace
+
+DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        return WriteStart::Failed;
+    if (db.transaction())
+        return WriteStart::Own;
+    // SQLite's own refusal of a nested BEGIN; any other one leaves the write unguarded
+    if (db.lastError().databaseText().contains(QLatin1String("within a transaction"), Qt::CaseInsensitive))
+        return WriteStart::AlreadyOpen;
+    return WriteStart::Failed;
+}
 
 QStringList DAOSchema::statements(const QString& sqlText)
 {
@@ -143,10 +157,10 @@ bool DAOSchema::writeDatabaseFile(const QString& schemaPath, const QString& file
     return ok;
 }
 
-void DAOSchema::ensureLookupIndexes(QSqlDatabase* db)
+bool DAOSchema::ensureLookupIndexes(QSqlDatabase* db)
 {
     // the same indexes as the schema file's owner lookups
-    createIndexes(db, {
+    return createIndexes(db, {
         "CREATE INDEX IF NOT EXISTS lookupidx_gridsupportconf_pillars ON gridsupportpillars (FK_gridsupportconf)",
         "CREATE INDEX IF NOT EXISTS lookupidx_meshinstance_gridsupportconf ON mapmeshinstancetogridsupportconf (FK_meshinstance)",
         "CREATE INDEX IF NOT EXISTS lookupidx_meshconf_meshinstance ON meshinstance (FK_meshconf)",
@@ -170,10 +184,19 @@ void DAOSchema::ensureLookupIndexes(QSqlDatabase* db)
     });
 }
 
-void DAOSchema::createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements)
+bool DAOSchema::createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements)
 {
+    if (db->connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        return true;
+    bool ok = true;
     for (const char* statement : statements) {
         QSqlQuery q(*db);
-        q.exec(QLatin1String(statement));
+        if (q.exec(QLatin1String(statement)))
+            continue;
+        if (q.lastError().databaseText().startsWith(QLatin1String("no such table")))
+            continue;
+        DAOLog::statementReport(q);
+        ok = false;
     }
+    return ok;
 }

@@ -11,6 +11,11 @@ class QSqlDatabase;
 class DAOSchema
 {
 public:
+    // How a write began its transaction: its own; one the connection already had open (whose
+    // opener commits or rolls back); or none, and then the write must not run.
+    enum class WriteStart { Own, AlreadyOpen, Failed };
+    static WriteStart beginWrite(QSqlDatabase& db);
+
     // Splits a schema text into statements: "--" comments dropped, ";" outside quotes ends a
     // statement, blank statements skipped. The driver runs one statement per exec.
     static QStringList statements(const QString& sqlText);
@@ -30,9 +35,11 @@ public:
 
     // Adds the owner lookup indexes that a file made by an older program lacks; rows and
     // checksums stay as they are. A table the file does not have is skipped.
-    static void ensureLookupIndexes(QSqlDatabase* db);
+    static bool ensureLookupIndexes(QSqlDatabase* db);
 
-    // Runs each "CREATE INDEX IF NOT EXISTS" statement; a file without the table keeps working
-    // as before, so a failure is ignored.
-    static void createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements);
+    // Runs each "CREATE INDEX IF NOT EXISTS" statement. A file without the table keeps working
+    // as before and a connection opened read-only is left as it is; any other failure (a
+    // locked or unwritable file) gets its statement report and makes the result false, the
+    // other statements still run.
+    static bool createIndexes(QSqlDatabase* db, std::initializer_list<const char*> statements);
 };

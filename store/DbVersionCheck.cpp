@@ -148,6 +148,7 @@ DbVersionCheckResult DbVersionCheck::openForImport(QSqlDatabase* db, DbVersionDi
     }
     result.backupName = copy;
     db->setDatabaseName(copy);
+    db->setConnectOptions(QString());  // the copy is ours to upgrade, even for a source opened read-only
     if (!db->open()) {
         result.outcome = DbVersionCheckResult::CopyNotOpened;
         dialogs->copyNotOpened(db->lastError().databaseText() + QLatin1Char(' ')

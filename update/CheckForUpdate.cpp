@@ -144,13 +144,17 @@ bool CheckForUpdate::isNewerVersion(const std::string& candidate, const std::str
     std::vector<std::string> b;
     if (!versionNumbers(candidate, a) || !versionNumbers(than, b))
         return false;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i].size() != b[i].size())
-            return a[i].size() > b[i].size();
-        if (a[i] != b[i])
-            return a[i] > b[i];
+    // a missing trailing number is a zero: "1_1_0_0" is "1_1_0"
+    const std::string zero = "0";
+    for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        const std::string& x = i < a.size() ? a[i] : zero;
+        const std::string& y = i < b.size() ? b[i] : zero;
+        if (x.size() != y.size())
+            return x.size() > y.size();
+        if (x != y)
+            return x > y;
     }
-    return a.size() > b.size();
+    return false;
 }
 
 void CheckForUpdate::readSettings()
@@ -178,6 +182,7 @@ void CheckForUpdate::runUpdateCheck()
 {
     if (deciding || updateFileDownload->isDownloading() || updateFileSigDownload->isDownloading()) {
         std::cout << "runUpdateCheck a check is under way. Ignored." << std::endl;
+        appendLine(tr("\nA check is under way: wait for its end"));
         return;
     }
     const QScopedValueRollback<bool> busy(deciding, true);
@@ -243,6 +248,13 @@ void CheckForUpdate::checkSignature()
 
     // The description is read once, within its cap: the signature is checked over the bytes
     // that are then parsed.
+    if (!QFileInfo::exists(QString::fromUtf8(publicKeyFile.c_str()))) {
+        QMessageBox::critical(this, tr("Check for Update"),
+                              tr("The public key file %1 is missing: the update file cannot be checked")
+                                  .arg(QString::fromUtf8(publicKeyFile.c_str())));
+        emit signatureError();
+        return;
+    }
     QByteArray bytes;
     bool verified = readFileWithin(dataPath, maximumUpdateFileBytes, bytes) &&
                     QFileInfo(signaturePath).size() <= maximumSignatureBytes;
@@ -309,10 +321,14 @@ void CheckForUpdate::decide(const UpdateFile::Message& message)
     for (int row = 0; row < int(best->files.size()); ++row) {
         const UpdateFile::File& file = best->files[size_t(row)];
         int column = 0;
-        for (const std::string* text : {&file.description, &file.url, &file.sha1})
-            form.tableWidget->setItem(row, column++,
-                                      new QTableWidgetItem(QString::fromStdString(*text)));
+        for (const std::string* text : {&file.description, &file.url, &file.sha1}) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(*text));
+            item->setToolTip(item->text());
+            form.tableWidget->setItem(row, column++, item);
+        }
     }
+    // the whole address, not its elided start
+    form.tableWidget->resizeColumnsToContents();
     connect(form.tableWidget, &QTableWidget::itemDoubleClicked, this, &CheckForUpdate::OpenURL);
     release.exec();
 }
@@ -324,6 +340,7 @@ void CheckForUpdate::OpenURL(QTableWidgetItem* item)
     const QUrl url(item->text(), QUrl::TolerantMode);
     if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) {
         std::cout << "OpenURL not a web address. Ignored." << std::endl;
+        QMessageBox::warning(this, tr("Check for Update"), tr("Only web addresses are opened: %1").arg(item->text()));
         return;
     }
     QDesktopServices::openUrl(url);

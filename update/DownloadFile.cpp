@@ -34,6 +34,8 @@ DownloadFile::DownloadFile(QWidget* parent, Qt::WindowFlags flags)
       networkAccess(std::make_unique<QNetworkAccessManager>())
 {
     ui->setupUi(this);
+    stallTimer.setSingleShot(true);
+    connect(&stallTimer, &QTimer::timeout, this, &DownloadFile::stalled);
     connect(ui->downloadUrl, &QLineEdit::editingFinished, this, &DownloadFile::setUrlFromGUI);
     connect(ui->downloadDirectory, &QLineEdit::editingFinished, this,
             &DownloadFile::setDownloadDirectoryFromGUI);
@@ -164,18 +166,53 @@ void DownloadFile::startRequest(const QUrl& url)
     // redirects are ours to check and count
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    currentTransfer = networkAccess->get(request);
-    connect(currentTransfer, &QNetworkReply::errorOccurred, this, &DownloadFile::httpError);
-    connect(currentTransfer, &QNetworkReply::finished, this, &DownloadFile::httpFinished);
-    connect(currentTransfer, &QIODevice::readyRead, this, &DownloadFile::httpReadyRead);
+    QNetworkReply* reply = networkAccess->get(request);
+    currentTransfer = reply;
+    connect(reply, &QNetworkReply::errorOccurred, this, &DownloadFile::httpError);
+    connect(reply, &QNetworkReply::finished, this, &DownloadFile::httpFinished);
+    connect(reply, &QIODevice::readyRead, this, &DownloadFile::httpReadyRead);
+    // anything that arrives (the head, bytes, TLS progress) restarts the wait
+    const auto alive = [this, reply] {
+        if (currentTransfer == reply)
+            stallTimer.start(stallTimeoutMs);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, alive);
+    connect(reply, &QNetworkReply::downloadProgress, this, alive);
+    connect(reply, &QNetworkReply::encrypted, this, alive);
+    stallTimer.start(stallTimeoutMs);
 
     auto* progress = new DownloadFileProgressDialog(url, this);
     progress->setAttribute(Qt::WA_DeleteOnClose);
-    connect(progress, &QProgressDialog::canceled, this, &DownloadFile::cancelDownload);
-    connect(currentTransfer, &QNetworkReply::downloadProgress, progress,
-            &DownloadFileProgressDialog::networkReplyProgress);
-    connect(currentTransfer, &QNetworkReply::finished, progress, &QWidget::hide);
+    progressWindow = progress;
+    // its Cancel ends its own transfer, never a later one
+    connect(progress, &QProgressDialog::canceled, this, [this, reply] {
+        if (currentTransfer == reply)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, progress, &DownloadFileProgressDialog::networkReplyProgress);
     progress->show();
+}
+
+void DownloadFile::closeProgress()
+{
+    stallTimer.stop();
+    DownloadFileProgressDialog* progress = progressWindow.data();
+    progressWindow.clear();
+    if (progress == nullptr)
+        return;
+    if (currentTransfer != nullptr)
+        disconnect(currentTransfer, nullptr, progress, nullptr);
+    disconnect(progress, &QProgressDialog::canceled, this, nullptr);
+    progress->hide();
+    progress->deleteLater();
+}
+
+void DownloadFile::stalled()
+{
+    if (currentTransfer == nullptr || !refusal.isEmpty())
+        return;
+    refusal = tr("Nothing arrived from the server for %1 seconds").arg(stallTimeoutMs / 1000.0);
+    currentTransfer->abort();
 }
 
 bool DownloadFile::appendAvailable()
@@ -193,8 +230,10 @@ bool DownloadFile::appendAvailable()
 void DownloadFile::httpReadyRead()
 {
     std::cout << "httpReadyRead" << std::endl;
-    if (openFile && currentTransfer && refusal.isEmpty() && !appendAvailable())
+    if (openFile && currentTransfer && refusal.isEmpty() && !appendAvailable()) {
+        closeProgress();  // Qt reports progress once more after the abort
         currentTransfer->abort();  // finishes with an error: the download fails
+    }
 }
 
 void DownloadFile::httpError()
@@ -208,6 +247,7 @@ void DownloadFile::httpFinished()
     QNetworkReply* reply = currentTransfer;
     if (reply == nullptr || sender() != reply)
         return;
+    closeProgress();
     bool failed = reply->error() != QNetworkReply::NoError || !refusal.isEmpty();
     if (!failed && openFile && !appendAvailable())
         failed = true;

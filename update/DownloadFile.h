@@ -3,10 +3,13 @@
 #include <memory>
 
 #include <QDialog>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
+class DownloadFileProgressDialog;
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -15,8 +18,9 @@ namespace Ui {
 class downloadFileDialog;
 }
 
-// Fetches one HTTPS address into a local folder with a GET, a progress window per request,
-// and one of two signals at the end. Only https addresses are requested, for the address
+// Fetches one HTTPS address into a local folder with a GET, a progress window per request
+// (deleted when the request ends; its Cancel aborts that request only), and one of two
+// signals at the end. Only https addresses are requested, for the address
 // and every redirect target; at most `maximumRedirects` redirects are followed. Nothing
 // downloaded is ever opened: the form's `launch` box is not read. GUI thread only.
 class DownloadFile : public QDialog {
@@ -33,6 +37,9 @@ public:
     qint64 maximumBytes = -1;
     QString localFileName;
     static constexpr int maximumRedirects = 5;
+    // A transfer from which nothing arrives for this long (before its head or after it)
+    // aborts as a failed one.
+    int stallTimeoutMs = 30000;
 
     // The address from user input; an invalid one keeps the current address, shows
     // "Download failed" and sets the flag.
@@ -69,6 +76,10 @@ private:
     bool appendAvailable();
     // Ends a transfer that failed: no local file is left, the box, the signal.
     void failDownload(const QString& removePath, const QString& reason);
+    // The current transfer's progress window goes; no later progress signal shows it again.
+    void closeProgress();
+    // Nothing arrived for stallTimeoutMs: the transfer is aborted as failed.
+    void stalled();
 
     std::unique_ptr<QNetworkAccessManager> networkAccess;
     QNetworkReply* currentTransfer = nullptr;  // owned by networkAccess
@@ -78,6 +89,8 @@ private:
     int redirectsFollowed = 0;  // of the current start
     qint64 bytesWritten = 0;    // of the current request
     QString refusal;            // why we aborted the current transfer ourselves
+    QPointer<DownloadFileProgressDialog> progressWindow;  // of the current transfer
+    QTimer stallTimer;
 };
 
 // The progress window of one transfer.

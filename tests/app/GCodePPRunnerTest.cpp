@@ -78,32 +78,30 @@ TEST_F(GCodePPRunnerTest, OnlyRowsLeftOnRunAndTheirLinesGetThePath)
     fill({{"Y", line + "Y"},
           {"", line + "empty"},
           {"N", line + "N"},
-          {"n", line + "n"},
-          {"No", line + "No"},
-          {"no", line + "no"},
           {nullptr, line + "noitem"},
-          {"y", line + "y"}});
+          {"Y", line + "second ${GCODE_FILENAME}"}});
     runner.setup(&config, dir() + "/part.gcode");
-    ASSERT_EQ(runner.tableWidget->rowCount(), 3);
-    EXPECT_EQ(runner.tableWidget->item(1, 0)->text(), "");
+    ASSERT_EQ(runner.tableWidget->rowCount(), 2);
     EXPECT_EQ(runner.tableWidget->item(0, 1)->text(), "name0");
+    EXPECT_EQ(runner.tableWidget->item(1, 1)->text(), "name4");
     EXPECT_EQ(runner.tableWidget->item(0, 2), nullptr);
     runner.runAll();
-    EXPECT_EQ(linesOf(out), QStringList({"Y", "empty", "y"}));
-    for (int r = 0; r < 3; ++r)
+    EXPECT_EQ(linesOf(out), QStringList({"Y", "second", dir() + "/part.gcode"}));
+    for (int r = 0; r < 2; ++r)
         EXPECT_EQ(status(r), "Exit OK");
 }
 
-TEST_F(GCodePPRunnerTest, EnabledTextsAreReadWithoutBlanksOrCase)
+TEST_F(GCodePPRunnerTest, OnlyTheEnabledTextThisProgramWritesTurnsARowOn)
 {
+    // the Enabled editor writes "Y" or "N"; other spellings come from files of elsewhere
     struct Case {
         const char* enabled;
         bool runs;
     };
     const Case cases[] = {
-        {"NO", false}, {" N", false}, {"n ", false}, {"nO", false}, {"\tno\t", false},  // typed by hand
-        {"", true},    {"  ", true},  {"Y", true},   {"yes", true},  {"none", true},       // not a no
-        {"n o", true}, {"No way", true},
+        {"Y", true},     {"N", false},   {"", false},  {"  ", false}, {"y", false},    {"yes", false},
+        {"YES", false},  {"1", false},   {" Y", false}, {"Y ", false}, {"true", false}, {"n", false},
+        {"no", false},   {"none", false}, {nullptr, false},
     };
     const QString out = dir() + "/out.txt";
     std::vector<Row> rows;
@@ -112,6 +110,8 @@ TEST_F(GCodePPRunnerTest, EnabledTextsAreReadWithoutBlanksOrCase)
         rows.push_back({cases[i].enabled, script + " " + out + " " + QString::number(i)});
         if (cases[i].runs)
             expected << QString::number(i);
+        if (cases[i].enabled != nullptr)
+            EXPECT_EQ(GCodePPRunner::isEnabledText(cases[i].enabled), cases[i].runs) << i;
     }
     fill(rows);
     runner.setup(&config, dir() + "/part.gcode");

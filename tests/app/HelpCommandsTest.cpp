@@ -116,10 +116,11 @@ TEST_F(HelpCommandsTest, CheckForUpdateReusesItsDialogAndStartsAgain)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->parent(), &window);
     EXPECT_EQ(dialog->textEdit->toPlainText(), "Launched update check");
-    // during a run the command only shows the dialog
+    // during a run the command shows the dialog and says why it starts nothing
     dialog->hide();
     window.HelpCheckForUpdate();
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->textEdit->toPlainText(), "Launched update check\nA check is under way: wait for its end");
     const auto bothFailed = [&] {
         const QString text = dialog->textEdit->toPlainText();
         return text.contains("\nDownload Update File KO") &&
@@ -127,7 +128,7 @@ TEST_F(HelpCommandsTest, CheckForUpdateReusesItsDialogAndStartsAgain)
     };
     ASSERT_TRUE(processEventsUntil(bothFailed, 20000));
     processEventsFor(50);
-    EXPECT_EQ(dialog->textEdit->toPlainText().count('\n'), 2);
+    EXPECT_EQ(dialog->textEdit->toPlainText().count('\n'), 3);
     EXPECT_EQ(answerer.titles(), (std::vector<QString>{"Download failed", "Download failed"}));
 
     dialog->textEdit->setPlainText("previous outcome");

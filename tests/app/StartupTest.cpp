@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QSqlQuery>
 
 #include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
 #include "support/TestPaths.h"
+#include "tests/store/StoreFixtures.h"
 #include "tests/store/UpgradeFixtures.h"
 
 namespace fs = std::filesystem;
@@ -199,5 +203,87 @@ TEST(Startup, OpensTheDatabaseAndChecksItsVersion)
         EXPECT_EQ(opened, c.perUserFile ? env.userFolder() + "Core.db" : std::string("Core.db"));
         if (c.check)
             c.check(env, c.perUserFile ? opened : env.work + "/Core.db");
+    }
+}
+
+// A file that cannot be used is told by its cause, not as a version this product lacks.
+TEST(Startup, AnUnusableDatabaseIsToldByItsCause)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GuiTestEnv&)> prepare;
+        // the one box's text, its start when `prefix`
+        std::function<QString(const QString& file)> text;
+        bool prefix;
+    };
+    std::unique_ptr<storetest::Connection> locker;
+    std::unique_ptr<storetest::UnwritableFolder> readOnly;
+    const Case cases[] = {
+        {"random bytes",
+         [](GuiTestEnv& env) {
+             std::string bytes(16384, '\0');
+             unsigned state = 12345;
+             for (char& b : bytes)
+                 b = char((state = state * 1103515245u + 12345u) >> 16);
+             writeFileBytes(env.work + "/Core.db", bytes);
+         },
+         [](const QString& file) { return "The file " + file + " is not a database."; }, false},
+        {"truncated",
+         [](GuiTestEnv& env) {
+             writeDatabase(env.work + "/Core.db", 14);
+             fs::resize_file(env.work + "/Core.db", fs::file_size(env.work + "/Core.db") / 3);
+         },
+         [](const QString& file) { return "The database " + file + " is damaged: "; }, true},
+        {"locked by another program",
+         [&locker](GuiTestEnv& env) {
+             writeDatabase(env.work + "/Core.db", 14);
+             locker = std::make_unique<storetest::Connection>(QString::fromStdString(env.work + "/Core.db"));
+             ASSERT_TRUE(QSqlQuery(*locker->db()).exec("BEGIN EXCLUSIVE"));
+         },
+         [](const QString& file) {
+             return "The database " + file + " is locked by another program. Please close it and start again.";
+         },
+         false},
+        {"in a folder that cannot be written",
+         [&readOnly](GuiTestEnv& env) {
+             writeDatabase(env.work + "/Core.db", 14);
+             readOnly = std::make_unique<storetest::UnwritableFolder>(QString::fromStdString(env.work));
+         },
+         [](const QString& file) {
+             return "The database " + file + " or its folder cannot be written: nothing of this session can be "
+                    "saved. Please set a writable startup database in Settings/Preferences";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuiTestEnv env("startup-cause");
+        c.prepare(env);
+        if (readOnly && !readOnly->effective()) {
+            readOnly.reset();
+            continue;  // the file system keeps no immutable attribute
+        }
+        std::vector<ModalAnswerer::Box> boxes;
+        {
+            ModalAnswerer answerer({QMessageBox::Yes});
+            SlicerMain window;
+            boxes = answerer.boxes;
+            EXPECT_TRUE(window.database.isOpen());
+        }
+        locker.reset();
+        readOnly.reset();
+        const QString file = QFileInfo(QString::fromStdString(env.work + "/Core.db")).absoluteFilePath();
+        EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? std::string() : boxes[0].text.toStdString());
+        if (boxes.size() != 1u)
+            continue;
+        EXPECT_EQ(boxes[0].title, "Startup Database");
+        if (c.prefix)
+            EXPECT_TRUE(boxes[0].text.startsWith(c.text(file))) << boxes[0].text.toStdString();
+        else
+            EXPECT_EQ(boxes[0].text, c.text(file));
+        // the cause reaches the debug log too
+        const std::vector<std::string> log = env.debugLogLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(QString::fromStdString(log.back()), boxes[0].text);
     }
 }

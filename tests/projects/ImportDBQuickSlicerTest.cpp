@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "app/GCodePPDialog.h"
+#include "app/GCodePPRunner.h"
 #include "app/GPXDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "projects/ImportDBQuickSlicer.h"
@@ -415,6 +416,99 @@ TEST_F(ImportDBQuickSlicerTest, SingleAndBundleImportsSkipDuplicatesAndAskAboutC
     import->releaseDB();
     settle();
     EXPECT_EQ(readFileBytes(file.toStdString()), sourceBytes);
+}
+
+TEST_F(ImportDBQuickSlicerTest, TheConsentListsExactlyTheImportedRowsThatRun)
+{
+    // one row per Enabled spelling another file may hold; each row writes its number when run
+    struct Case {
+        const char* enabled;  // null: stored as NULL
+        bool runs;
+    } cases[] = {{"Y", true},   {"", false},   {"y", false}, {"yes", false}, {"1", false},
+                 {" Y", false}, {"true", false}, {"N", false}, {nullptr, false}};
+    const QString out = fileIn("ran.txt");
+    const QString script = fileIn("mark.sh");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho \"$2\" >> \"$1\"\n");
+    }
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    const QString file = fileIn("spellings.db");
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(templateFile, file));
+    QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
+    StoredQuickProfile spelled;
+    {
+        FileConnection source(file);
+        ASSERT_TRUE(source.exec("INSERT INTO PrinterCore(PK, Brand, Name) VALUES (5, 'B', 'N')"));
+        ASSERT_TRUE(source.exec("INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (7, 'C1', 'c1', 5)"));
+        spelled = storeProfile(source.db(), "Spelled", 7, [&](QuickSliceDialog& d) {
+            QTableWidget* table = d.globalEntry.gcodePPDialog->ui.tableWidget;
+            table->setRowCount(int(std::size(cases)));
+            for (int r = 0; r < int(std::size(cases)); ++r) {
+                table->setItem(r, 0, new QTableWidgetItem(cases[r].enabled != nullptr ? cases[r].enabled : "X"));
+                table->setItem(r, 1, new QTableWidgetItem(QString("row%1").arg(r)));
+                table->setItem(r, 3, new QTableWidgetItem(script + " " + out + " " + QString::number(r)));
+            }
+        });
+        ASSERT_NE(spelled.key, 0u);
+        ASSERT_TRUE(source.exec("UPDATE gcodepostprocess SET Enabled = NULL WHERE Enabled = 'X'"));
+    }
+    open(file);
+    ASSERT_TRUE(import);
+    chooseBundle(7);
+    selectTargetBundle(true);
+    import->chooser->quickProfileTable->selectRecord(qlonglong(spelled.key));
+    answerer.boxes.clear();
+    // the NULL written behind the profile's back changed its checksum: left as it is
+    answerer.answers = {QMessageBox::No, QMessageBox::Yes};
+    ASSERT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
+
+    QStringList listed, ran;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].runs) {
+            listed << QString("row%1: %2 %3 %1").arg(i).arg(script, out);
+            ran << QString::number(i);
+        }
+    ASSERT_EQ(answerer.boxes.size(), 3u);
+    EXPECT_EQ(answerer.boxes[0].title, "Checksum change");
+    EXPECT_EQ(answerer.boxes[1].title, "Imported commands");
+    EXPECT_EQ(answerer.boxes[1].text, "The imported profile runs these commands after each slice:\n\n" + listed.join('\n')
+                                          + "\n\nKeep them enabled ?");
+    // the target's table after the import is what its next G-code save runs
+    QTableWidget* imported = target->globalEntry.gcodePPDialog->ui.tableWidget;
+    ASSERT_EQ(imported->rowCount(), int(std::size(cases)));
+    GCodePPRunner runner;
+    runner.setup(imported, fileIn("part.gcode"));
+    runner.runAll();
+    QFile ranFile(out);
+    QStringList lines;
+    if (ranFile.open(QIODevice::ReadOnly))
+        lines = QString::fromUtf8(ranFile.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, ran);
+}
+
+TEST_F(ImportDBQuickSlicerTest, AnImportThatCannotStartItsTransactionChangesNothing)
+{
+    const QString file = makeSource("source.db");
+    open(file);
+    ASSERT_TRUE(import);
+    chooseBundle(7);
+    selectTargetBundle(true);
+    import->chooser->quickProfileTable->selectRecord(qlonglong(c1Third.key));
+    const QString nozzle = target->globalEntry.ui->ExtruderNozzleSize->text();
+    ASSERT_NE(nozzle, "0.6");
+    db->close();  // the working file gone from under the target
+    answerer.boxes.clear();
+    EXPECT_EQ(import->importSingleProfileFromDB(false, false, false), -1);
+    ASSERT_TRUE(db->open());
+    ASSERT_FALSE(answerer.boxes.empty());
+    EXPECT_EQ(answerer.boxes.back().title, "DB Issue");
+    EXPECT_TRUE(answerer.boxes.back().text.startsWith("Cannot start a transaction")) << answerer.boxes.back().text.toStdString();
+    // the target's form still shows its own profile
+    EXPECT_EQ(target->globalEntry.ui->ExtruderNozzleSize->text(), nozzle);
+    EXPECT_EQ(targetNames(), QStringList{"Target default"});
 }
 
 TEST_F(ImportDBQuickSlicerTest, CommandsTurnedOffMakeAnotherProfileAndARefusedInsertKeepsNothing)

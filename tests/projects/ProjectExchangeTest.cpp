@@ -402,7 +402,7 @@ TEST_F(ProjectExchange, AProfileWithoutAChecksumIsNeverTakenForAnother)
     EXPECT_EQ(out.count("slicerproject"), 2);
 }
 
-TEST_F(ProjectExchange, EveryFileOpenedCountsForTheClosingMessageAlsoWhenItsChoiceIsCancelled)
+TEST_F(ProjectExchange, TheClosingMessageNamesAFileWhoseChoiceIsCancelled)
 {
     const QString first = fileIn("first.db");
     const QString second = fileIn("second.db");
@@ -425,7 +425,7 @@ TEST_F(ProjectExchange, EveryFileOpenedCountsForTheClosingMessageAlsoWhenItsChoi
     };
     importFrom({first, second}, "One", "", "Imported");
     EXPECT_EQ(choosers, (QStringList{"import:One", "export:", "import:cancelled"}));
-    EXPECT_EQ(boxes(), QStringList{"Import project|Projects successfully imported"});
+    EXPECT_EQ(boxes(), QStringList{"Import project|Projects imported: 1.\nNot imported:\n" + second + ": no project chosen"});
     EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), projects + 1);
     EXPECT_EQ(count("SELECT count(*) FROM slicerproject WHERE Name = 'Imported'"), 1);
 }
@@ -697,8 +697,34 @@ TEST_F(ProjectExchange, ANewerFileIsSkippedLikeOneThatDoesNotOpen)
     const int projects = count("SELECT count(*) FROM slicerproject");
     importFrom({newer}, "Future", "", "X");
     EXPECT_TRUE(choosers.isEmpty());
-    EXPECT_EQ(boxes(), QStringList{"Import project|Projects successfully imported"});
+    EXPECT_EQ(boxes(), QStringList{"Import project|No project imported.\nNot imported:\n" + newer
+                                   + ": the DB is of a newer version (R9_0_0) than this product reads"});
     EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), projects);
+}
+
+TEST_F(ProjectExchange, AProjectWhoseMeshLinkNamesAMissingRowStaysOutAndIsNamed)
+{
+    const QString file = fileIn("dangling.db");
+    answerer.answers = {QMessageBox::Yes};
+    exportTo(file, "Trip");
+    ASSERT_EQ(boxes().last(), "Export project|Project successfully exported");
+    {
+        FileConnection out(file);
+        ASSERT_TRUE(out.exec("UPDATE PrinterCore SET Name = 'Elsewhere'"));  // its profiles would be copied
+        ASSERT_TRUE(out.exec("DELETE FROM meshconf WHERE PK = (SELECT min(FK_meshconf) FROM mapslicerprojectmeshconf)"));
+        // a file of an older program without a lookup index: reading it adds none
+        ASSERT_TRUE(out.exec("DROP INDEX lookupidx_project_meshconf"));
+    }
+    const std::string bytes = readFileBytes(file.toStdString());
+    const QStringList before = rowsOf(db, tablesOf(db));
+    answerer.boxes.clear();
+    importFrom({file}, "Trip", "", "Back");
+    EXPECT_EQ(boxes(), QStringList{"Import project|No project imported.\nNot imported:\n"
+                                   "Trip: a mesh of the project is missing from its DB file"});
+    EXPECT_EQ(rowsOf(db, tablesOf(db)), before);
+    // the chosen file was only read
+    EXPECT_EQ(readFileBytes(file.toStdString()), bytes);
+    expectNoOpenTransaction();
 }
 
 TEST_F(ProjectExchange, TheHiddenQuickDialogCopiesAWholeProfileOrNothing)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include "store/DAOLog.h"
 #include "store/DAOSchema.h"
 #include "tests/store/StoreFixtures.h"
 
@@ -248,4 +249,80 @@ TEST(SchemaText, AFailingStatementLeavesNoFile)
     EXPECT_FALSE(QFile::exists(dir + "/out.db.part"));
     EXPECT_FALSE(DAOSchema::writeDatabaseFile(dir + "/missing.sql", dir + "/out.db", error));
     EXPECT_FALSE(QFile::exists(dir + "/out.db"));
+}
+
+TEST(SchemaText, AWriteStartsItsOwnTransactionJoinsAnOpenOneOrDoesNotStart)
+{
+    const QString dir = QString::fromStdString(scratchDir("schema-write-start"));
+    Connection connection(dir + "/w.db");
+    ASSERT_TRUE(connection.isOpen());
+    QSqlDatabase& db = *connection.db();
+    QSqlQuery(db).exec("CREATE TABLE t (v INTEGER)");
+    const auto rows = [&] {
+        QSqlQuery q(db);
+        return q.exec("SELECT count(*) FROM t") && q.next() ? q.value(0).toInt() : -1;
+    };
+
+    ASSERT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::Own);
+    // inside it a second write joins: the first one's rollback undoes both
+    QSqlQuery(db).exec("INSERT INTO t VALUES (1)");
+    EXPECT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::AlreadyOpen);
+    QSqlQuery(db).exec("INSERT INTO t VALUES (2)");
+    ASSERT_TRUE(db.rollback());
+    EXPECT_EQ(rows(), 0);
+
+    // a savepoint opened by hand is an open transaction too
+    ASSERT_TRUE(QSqlQuery(db).exec("SAVEPOINT outer_write"));
+    EXPECT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::AlreadyOpen);
+    ASSERT_TRUE(QSqlQuery(db).exec("ROLLBACK TO outer_write"));
+    ASSERT_TRUE(QSqlQuery(db).exec("RELEASE outer_write"));
+
+    db.close();
+    EXPECT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::Failed);
+}
+
+TEST(SchemaText, IndexesAreSkippedForMissingTablesAndReadOnlyFilesAndOtherFailuresTold)
+{
+    const QString dir = QString::fromStdString(scratchDir("schema-indexes"));
+    struct Case {
+        const char* name;
+        const char* table;  // made first, or nothing
+        bool readOnly;
+        bool ok;
+        bool reported;
+    } cases[] = {
+        {"no such table", nullptr, false, true, false},
+        {"the table without the owner column", "CREATE TABLE gridsupportpillars (PK INTEGER)", false, false, true},
+        {"a file opened read-only", "CREATE TABLE gridsupportpillars (PK INTEGER, FK_gridsupportconf INTEGER)",
+         true, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir + QString("/i%1.db").arg(++n);
+        {
+            Connection made(file);
+            ASSERT_TRUE(made.isOpen());
+            if (c.table != nullptr)
+                ASSERT_TRUE(QSqlQuery(*made.db()).exec(c.table));
+            else
+                ASSERT_TRUE(QSqlQuery(*made.db()).exec("CREATE TABLE other (v INTEGER)"));
+        }
+        const std::string before = readFileBytes(file.toStdString());
+        const QString name = QString("schema-indexes-%1").arg(n);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName(file);
+            if (c.readOnly)
+                db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            ASSERT_TRUE(db.open());
+            DAOLog::Capture report;
+            EXPECT_EQ(DAOSchema::ensureLookupIndexes(&db), c.ok);
+            EXPECT_EQ(report.text().contains("lookupidx_gridsupportconf_pillars"), c.reported) << report.text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (c.readOnly)
+            EXPECT_EQ(readFileBytes(file.toStdString()), before);
+    }
 }

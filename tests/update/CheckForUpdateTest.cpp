@@ -36,6 +36,7 @@ const char* const noneText = "No new version of the software";
 struct Release {
     QString product, version, date, description;
     std::vector<std::array<QString, 3>> rows;
+    bool urlsWhole = true;  // the Url column is wide enough for every address
 };
 
 // Runs checks and records what they show.
@@ -55,9 +56,12 @@ public:
             r.date = modal->findChild<QLineEdit*>("creationDate")->text();
             r.description = modal->findChild<QTextEdit*>("description")->toPlainText();
             auto* table = modal->findChild<QTableWidget*>("tableWidget");
-            for (int row = 0; row < table->rowCount(); ++row)
+            for (int row = 0; row < table->rowCount(); ++row) {
                 r.rows.push_back({table->item(row, 0)->text(), table->item(row, 1)->text(),
                                   table->item(row, 2)->text()});
+                r.urlsWhole = r.urlsWhole && table->columnWidth(1) >= table->fontMetrics().horizontalAdvance(
+                                                                          table->item(row, 1)->text());
+            }
             if (!picture.empty())
                 saveWindowPng(modal, picture);
             releases.push_back(r);
@@ -171,6 +175,14 @@ TEST_F(CheckForUpdateTest, VersionsCompareNumberByNumber)
         {"2", "1_1_0", true},
         {"1_1_0_1", "1_1_0", true},
         {"1_1", "1_1_0", false},
+        {"1_1_0_0", "1_1_0", false},  // trailing zeros name the same version
+        {"1_1_0_0_0", "1_1_0", false},
+        {"1_1_00", "1_1_0", false},
+        {"1_1_0", "1_1", false},
+        {"1_1_0", "1_1_0_0", false},
+        {"1_1_1", "1_1", true},
+        {"1_1_0_0_1", "1_1_0", true},
+        {"1_2", "1_1_0_9", true},
         {"01_2_0", "1_1_0", true},   // leading zeros are numbers too
         {"99999999999999999999_0", "1_1_0", true},
         {"1_2_0b", "1_1_0", false},
@@ -284,6 +296,7 @@ TEST_F(CheckForUpdateTest, ReleaseRowsHoldTheFilesInOrder)
     ASSERT_EQ(run.releases[0].rows.size(), 2u);
     EXPECT_EQ(run.releases[0].rows[0], first);
     EXPECT_EQ(run.releases[0].rows[1], second);
+    EXPECT_TRUE(run.releases[0].urlsWhole);
 }
 
 TEST_F(CheckForUpdateTest, ForgedOrUnreadableDescriptionsMakeNoDecision)
@@ -307,7 +320,7 @@ TEST_F(CheckForUpdateTest, ForgedOrUnreadableDescriptionsMakeNoDecision)
         {"flipped description byte", flipped, productKey().sign(bytes), false,
          "Bad signature for update file", nullptr},
         {"flipped signature byte", bytes, flippedSignature, false, "Bad signature for update file", nullptr},
-        {"missing key", bytes, QByteArray(), true, "Bad signature for update file", nullptr},
+        {"missing key", bytes, QByteArray(), true, "missing", nullptr},
         {"signed malformed", "abc", QByteArray(), false, nullptr, "\nCannot read update file"},
     };
     for (const Case& c : cases) {
@@ -323,7 +336,11 @@ TEST_F(CheckForUpdateTest, ForgedOrUnreadableDescriptionsMakeNoDecision)
         if (c.box) {
             ASSERT_EQ(run.answerer.boxes.size(), 1u);
             EXPECT_EQ(run.answerer.boxes[0].title, "Check for Update");
-            EXPECT_EQ(run.answerer.boxes[0].text, c.box);
+            // a key that is not there is told as such, not as a forgery
+            const QString box = c.missingKey ? "The public key file " + QString::fromStdString(env.root)
+                                                   + "/none is missing: the update file cannot be checked"
+                                             : QString(c.box);
+            EXPECT_EQ(run.answerer.boxes[0].text, box);
             EXPECT_TRUE(linesAreBothOk(dialog.textEdit->toPlainText()));
         } else {
             EXPECT_TRUE(run.answerer.boxes.empty());
@@ -481,8 +498,9 @@ TEST_F(CheckForUpdateTest, FollowsThreeRedirectsAndKeepsItsLocalNames)
     EXPECT_EQ(run.answerer.boxes[0].text, noneText);
     ASSERT_EQ(server->paths.size(), 5u);
     EXPECT_EQ(server->requestsFor("/"), 1);
-    EXPECT_EQ(dialog.updateFileDownload->findChildren<DownloadFileProgressDialog*>().size(), 4);
-    EXPECT_EQ(dialog.updateFileSigDownload->findChildren<DownloadFileProgressDialog*>().size(), 1);
+    // each request's progress window went with its request
+    EXPECT_TRUE(dialog.updateFileDownload->findChildren<DownloadFileProgressDialog*>().isEmpty());
+    EXPECT_TRUE(dialog.updateFileSigDownload->findChildren<DownloadFileProgressDialog*>().isEmpty());
     const QString folder = QString::fromStdString(env.userFolder()) + "updates/";
     EXPECT_EQ(QDir::cleanPath(dialog.updateFileDownload->localFilePath), folder + "main");
     EXPECT_EQ(QDir::cleanPath(dialog.updateFileSigDownload->localFilePath), folder + "main.sig");
@@ -507,11 +525,13 @@ TEST_F(CheckForUpdateTest, OneRunAtATimeAndACancelFailsOnce)
     EXPECT_EQ(server->paths.size(), 2u);
     const QString during = dialog.textEdit->toPlainText();
 
+    // the menu command and the button start nothing and say why
     dialog.runUpdateCheck();
     dialog.findChild<QPushButton*>("Check")->click();
     processEventsFor(200);
     EXPECT_EQ(server->paths.size(), 2u);
-    EXPECT_EQ(dialog.textEdit->toPlainText(), during);
+    EXPECT_EQ(dialog.textEdit->toPlainText(),
+              during + "\nA check is under way: wait for its end\nA check is under way: wait for its end");
 
     auto progresses = dialog.updateFileDownload->findChildren<DownloadFileProgressDialog*>();
     ASSERT_EQ(progresses.size(), 1);
@@ -560,13 +580,15 @@ TEST_F(CheckForUpdateTest, IgnoresTheWorkingDirectory)
         CheckRun run(dialog);
         ASSERT_TRUE(run.run());
         ASSERT_EQ(run.answerer.boxes.size(), 1u);
-        EXPECT_EQ(run.answerer.boxes[0].text, "Bad signature for update file");
+        EXPECT_EQ(run.answerer.boxes[0].text, "The public key file " + QCoreApplication::applicationDirPath()
+                                                  + "/licenses/productKey is missing: the update file cannot be checked");
     }
 }
 
 TEST_F(CheckForUpdateTest, OpensOnlyWebAddressesOfTheUrlColumn)
 {
     UrlRecorder recorder;
+    ModalAnswerer answerer;
     CheckForUpdate dialog;
     QTableWidget table(1, 3);
     struct Case {
@@ -585,14 +607,23 @@ TEST_F(CheckForUpdateTest, OpensOnlyWebAddressesOfTheUrlColumn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         recorder.urls.clear();
+        answerer.boxes.clear();
         auto* item = new QTableWidgetItem(c.text);
         table.setItem(0, c.column, item);
         dialog.OpenURL(item);
         if (c.opened) {
             ASSERT_EQ(recorder.urls.size(), 1u);
             EXPECT_EQ(recorder.urls[0].scheme(), c.opened);
+            EXPECT_TRUE(answerer.boxes.empty());
         } else {
             EXPECT_TRUE(recorder.urls.empty());
+            // a refused address of the column is told; other columns open nothing silently
+            if (c.column == 1) {
+                ASSERT_EQ(answerer.boxes.size(), 1u);
+                EXPECT_EQ(answerer.boxes[0].text, QString("Only web addresses are opened: ") + c.text);
+            } else {
+                EXPECT_TRUE(answerer.boxes.empty());
+            }
         }
     }
     QTableWidgetItem loose("https://example.org/setup.exe");

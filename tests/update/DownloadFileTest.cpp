@@ -124,6 +124,45 @@ TEST_F(DownloadFileTest, AFailedTransferLeavesNoFile)
     EXPECT_TRUE(answerer.boxes[0].text.contains("Not Found")) << answerer.boxes[0].text.toStdString();
 }
 
+TEST_F(DownloadFileTest, StalledAndOversizedTransfersFailAndTakeTheirProgressWindowsAlong)
+{
+    struct Case {
+        const char* name;
+        TestRoute route;
+        qint64 cap;
+        const char* reason;  // of the failure box; null: a success
+    };
+    const QByteArray big(300000, 'x');
+    const Case cases[] = {
+        {"stalls after its head", TestRoute{200, big, {}, true}, -1, "Nothing arrived from the server for 0.4 seconds"},
+        {"stalls before its head", TestRoute{200, big, {}, false, true}, -1,
+         "Nothing arrived from the server for 0.4 seconds"},
+        {"sends past its cap", TestRoute{200, big, {}, false}, 1000, "The download is larger than 1000 bytes"},
+        {"within its cap", TestRoute{200, "small", {}, false}, 1000, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->routes["/file"] = c.route;
+        answerer.boxes.clear();
+        DownloadFile d;
+        d.stallTimeoutMs = 400;
+        d.maximumBytes = c.cap;
+        ASSERT_TRUE(download(d, server->address("/file")));
+        processEventsFor(200);
+        EXPECT_EQ(successes->count(), c.reason == nullptr ? 1 : 0);
+        EXPECT_EQ(errors->count(), c.reason == nullptr ? 0 : 1);
+        if (c.reason != nullptr) {
+            ASSERT_EQ(answerer.boxes.size(), 1u);
+            EXPECT_EQ(answerer.boxes[0].title, "Download failed");
+            EXPECT_EQ(answerer.boxes[0].text, c.reason);
+            EXPECT_FALSE(QFile::exists(folder + "/file"));
+        }
+        EXPECT_FALSE(d.isDownloading());
+        // the transfer's window went with it, and no late progress shows one again
+        EXPECT_TRUE(d.findChildren<DownloadFileProgressDialog*>().isEmpty());
+    }
+}
+
 TEST_F(DownloadFileTest, RefusesOtherSchemesWithoutARequest)
 {
     for (const char* address : {"http://localhost:%1/plain", "file:///etc/hostname", "ftp://localhost:%1/x"}) {

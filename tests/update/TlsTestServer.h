@@ -63,6 +63,7 @@ struct TestRoute {
     QByteArray body;
     QByteArray location;  // sent as "Location" when not empty
     bool stall = false;   // sends the head and half the body, then holds the connection
+    bool silent = false;  // reads the request and sends nothing, holding the connection
 };
 
 // An HTTPS/1.1 server on 127.0.0.1: one request per connection, answered from `routes` by
@@ -126,6 +127,8 @@ private:
             head += "Location: " + route.location + "\r\n";
         head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
+        if (route.silent)
+            return;
         if (route.stall) {
             socket->write(head + route.body.left(route.body.size() / 2));
             return;

@@ -1,0 +1,99 @@
+// Stored nan and inf: every reader that meets one fails with a report instead of handing the
+// value on to a job.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QCryptographicHash>
+
+#include "store/DAOGCode.h"
+#include "store/DAOInset.h"
+#include "store/DAOLog.h"
+#include "store/DAOPolygon.h"
+#include "store/DAOPrinterMode.h"
+#include "store/DAOQuickSlicer.h"
+#include "tests/store/StoreFixtures.h"
+
+using namespace storetest;
+
+TEST(NonFiniteReaders, AStoredNanOrInfFailsTheLoadWithAReport)
+{
+    TestDatabase file("non-finite");
+    ASSERT_TRUE(file.ok) << file.error.toStdString();
+    QSqlDatabase* db = file.db();
+    struct Case {
+        const char* reader;
+        const char* row;     // a readable row with key 90
+        const char* table;   // the column made non-finite in it
+        const char* column;
+        std::function<int()> load;
+    };
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const Case cases[] = {
+        {"inset", "INSERT INTO insetconf(PK, Name, count, cleanupMinimumLength, cleanupMinimumArea, miterLimit, "
+                  "advancedInset) VALUES (90, 'i', 1, 0, 0, 2.5, 0)",
+         "insetconf", "miterLimit",
+         [&] {
+             DAOInsetConfData r;
+             return DAOInset::LoadProfile_Inset(db, 90, r, &hash);
+         }},
+        {"inset widths", "INSERT INTO insetextrusionwidthconf(\"order\", extrusionWidth, extrusionOverlap, "
+                         "FK_insetconf) VALUES (0, 0.4, 0.1, 91)",
+         "insetextrusionwidthconf", "extrusionWidth",
+         [&] {
+             QList<DAOInsetEWConfData> widths;
+             return DAOInset::LoadProfile_InsetEWConf(db, 91, widths);
+         }},
+        {"polygon", "INSERT INTO polygonConf(PK, Name, debug, cleanDistance, performPolygonsUnion, keepShellOnly) "
+                    "VALUES (90, 'p', 0, 10, 0, 0)",
+         "polygonConf", "cleanDistance",
+         [&] {
+             DAOPolygonConfData r;
+             return DAOPolygon::LoadProfile_Polygon(db, 90, r, &hash);
+         }},
+        {"print mode", "INSERT INTO printermodeconf(PK, mode, clearanceHeight, clearance) VALUES (90, 1, 20, 5)",
+         "printermodeconf", "clearance",
+         [&] {
+             DAOPrinterModeConfData r;
+             bool found = false;
+             return DAOPrinterMode::LoadProfile_PrinterModeConf(*db, 90, r, found);
+         }},
+        {"quick profile", "INSERT INTO quickslicerprofile(PK, name, nozzleDiameter, allPrintSpeed, infillPercentage) "
+                          "VALUES (90, 'q', 0.4, 30, 20)",
+         "quickslicerprofile", "nozzleDiameter",
+         [&] {
+             DAOQuickProfileData r;
+             bool found = false;
+             return DAOQuickSlicer::LoadProfile_QuickSlice(*db, 90, r, found);
+         }},
+        {"quick first layer", "INSERT INTO quickslicerfirstlayer(PK_quickslicerprofile, layerIncrement, extruderFlow, "
+                              "bedTemperature) VALUES (90, 0.2, 1, 60)",
+         "quickslicerfirstlayer", "bedTemperature",
+         [&] {
+             DAOQuickFirstLayerData r;
+             bool found = false;
+             return DAOQuickSlicer::LoadProfile_QuickSlicerFirstLayer(*db, 90, r, found);
+         }},
+        {"time estimate", "INSERT INTO gcodetimeeval(PK, MinimumPlannerSpeed, Acceleration) VALUES (90, 0.05, 3000)",
+         "gcodetimeeval", "Acceleration",
+         [&] {
+             double values[14] = {};
+             return DAOGCode::LoadProfile_TimeEval(*db, 90, values);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        ASSERT_TRUE(exec(db, c.row)) << c.row;
+        EXPECT_EQ(c.load(), 0);
+        // typed by hand ('nan', 'inf'), or a literal SQLite reads as infinity
+        for (const char* value : {"'nan'", "'inf'", "'-inf'", "1e999", "-1e999"}) {
+            SCOPED_TRACE(value);
+            ASSERT_TRUE(exec(db, QString("UPDATE %1 SET %2 = %3").arg(c.table, c.column, value)));
+            DAOLog::Capture report;
+            EXPECT_EQ(c.load(), -1);
+            EXPECT_TRUE(report.text().contains("not finite")) << report.text().toStdString();
+        }
+        ASSERT_TRUE(exec(db, QString("UPDATE %1 SET %2 = 1").arg(c.table, c.column)));
+        EXPECT_EQ(c.load(), 0);
+    }
+}
