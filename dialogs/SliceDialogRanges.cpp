@@ -308,6 +308,9 @@ void SliceMeshEntry::loadLayerRangeToUI(int i, SliceDialog* dialog)
         for (const auto& [f, e] : features) {
             form.infillDialogs[f]->setModel(infillModels[f][k]);
             form.infillDialogs[f]->setGUIFromModel();
+            // the density the form shows is the pattern's: a stored range keeps none of its own
+            if (infillModels[f][k].base.kind != 0)
+                form.infillDialogs[f]->updateSliceDialog();
             form.extruderDialogs[e]->setModel(extruders[e][k]);
             form.extruderDialogs[e]->setGUIFromModel();
             form.infillDialogs[f]->setExtruderDialog(form.extruderDialogs[e]);

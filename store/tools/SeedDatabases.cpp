@@ -17,15 +17,19 @@
 #include <QWidget>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceRangeFromQuickSlice.h"
 #include "slicing/SlicerConfiguration.h"
+#include "slicing/infill/InfillBase2D.h"
+#include "slicing/infill/InfillFactory.h"
 #include "store/DAOAdaptiveSlicer.h"
 #include "store/DAODefaultProfile.h"
 #include "store/DAODetailedSlicer.h"
@@ -180,6 +184,20 @@ bool seedProfiles(QSqlDatabase& db, qlonglong printerKey, qlonglong confKey, QSt
         detailed.setCore(true);
         SetSliceRangeFromQuickSliceEntry(&quick.globalEntry, &detailed.globalEntry, 0, false);
         Ui_slice& ui = detailed.form.ui;
+        // the patterns chosen on the form as a user chooses them, each infill dialog then
+        // building its pattern from its kind and density
+        detailed.globalEntry.loadLayerRangeToUI(0, &detailed);
+        const struct {
+            int kind;
+            std::unique_ptr<InfillBase2D> pattern;
+        } patterns[3] = {{2, std::unique_ptr<InfillBase2D>(InfillFactory::generateGridLine(400.0, 20.0))},
+                         {1, std::unique_ptr<InfillBase2D>(InfillFactory::generateParallelLine(400.0, 100.0, 45.0))},
+                         {1, std::unique_ptr<InfillBase2D>(InfillFactory::generateParallelLine(400.0, 100.0, 45.0))}};
+        for (size_t k = 0; k < 3; ++k) {
+            detailed.form.infillDialogs[k]->SetFromSlicerConfiguration(patterns[k].kind, patterns[k].pattern.get());
+            detailed.form.infillDialogs[k]->onUpdate();
+        }
+        detailed.globalEntry.storeLayerRangeFromUI(detailed.form.window, detailed.form, 0);
         ui.layerWidget->setItem(0, 0, new QTableWidgetItem(QStringLiteral("0.2")));
         ui.layerWidget->setItem(0, 1, new QTableWidgetItem(QStringLiteral("0")));
         ui.layerWidget->setItem(0, 2, new QTableWidgetItem(QString::number(kBedHeight, 'g', 6)));
