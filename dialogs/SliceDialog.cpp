@@ -390,6 +390,10 @@ void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
         return;
     }
     QDialog* const parent = form.window;
+    // a fresh range's features print with the default extruder, as its inset rows do
+    ExtruderModel fresh;
+    if (form.defaultExtruderDialog != nullptr)
+        fresh.copyMainAndRetraction(form.defaultExtruderDialog->getModel());
     for (int r = std::max(from, 0); r < to && size_t(r) < set->rangeForms.size(); ++r) {
         const size_t i = size_t(r);
         // a range allocated again (the split's old last range) must not leave orphans
@@ -403,7 +407,7 @@ void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
         set->raftDialogs[i] = new RaftDialog(parent);
         set->insetsExtruders[i].clear();
         for (auto& list : set->extruders)
-            list[i] = ExtruderModel();
+            list[i] = fresh;
         for (auto& list : set->infillModels)
             list[i] = DAOInfillModel();
         for (auto& list : set->tConfs)

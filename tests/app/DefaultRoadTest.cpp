@@ -136,6 +136,13 @@ protected:
     {
         for (const ModalAnswerer::Box& box : answerer.boxes)
             ADD_FAILURE() << "a box on the road: " << box.title.toStdString() << ": " << box.text.toStdString();
+        // the chosen dialect is an edit: no save question once the answerer is gone
+        if (viewer->quickSliceDialog != nullptr)
+            viewer->quickSliceDialog->setModified(false);
+        if (viewer->sliceDialog != nullptr)
+            viewer->sliceDialog->setModified(false);
+        if (viewer->adaptiveSliceDialog != nullptr)
+            viewer->adaptiveSliceDialog->setModified(false);
     }
 
     void click(QPushButton* button)
@@ -241,5 +248,5 @@ TEST_P(DefaultRoadTest, TheAdaptiveSlicer)
     saveAndRead(window.ui->actionSliceSaveGCode, std::string("adaptive-") + GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, DefaultRoadTest, testing::Values(Dialect{"RepRap", 0}, Dialect{"Griffin", 3}),
+INSTANTIATE_TEST_SUITE_P(Dialects, DefaultRoadTest, testing::Values(Dialect{"RepRap", 0}, Dialect{"UltiGCode", 2}),
                          [](const testing::TestParamInfo<Dialect>& info) { return std::string(info.param.name); });
