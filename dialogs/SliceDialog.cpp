@@ -592,6 +592,17 @@ void SliceDialog::createDialogs()
     }
     form.defaultExtruderDialog = new ExtruderDialog(parent);
     form.defaultExtruderDialog->setWindowTitle(QObject::tr(kExtruderTitles[14]));
+    // the ranges made with the window, before this extruder, start from it as later ones do
+    {
+        ExtruderModel fresh;
+        fresh.copyMainAndRetraction(form.defaultExtruderDialog->getModel());
+        SliceMeshEntry& set = globalEntry;
+        for (size_t i = 0; i < set.rangeForms.size() && i < set.profileLoaded.size(); ++i)
+            if (!set.profileLoaded[i])
+                for (auto& list : set.extruders)
+                    if (i < list.size())
+                        list[i] = fresh;
+    }
 
     for (size_t k = 0; k < form.infillDialogs.size(); ++k) {
         const InfillFeature& f = kInfillFeatures[k];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include <QWidget>
 
@@ -24,17 +25,20 @@ TEST(FreshRangeExtruders, StartFromTheDefaultExtruder)
     ASSERT_GT(standard.flow, 0.0);
     ASSERT_GT(standard.writeSpeed, 0.0);
 
+    // the window's own first range, made before the default extruder, and one made later
     SliceMeshEntry& set = dialog.globalEntry;
-    const int ranges = int(set.rangeForms.size()) + 1;
-    dialog.resizeLayerRanges(&set, ranges);
-    dialog.allocateLayerRanges(&set, ranges - 1, ranges);
-    const size_t fresh = size_t(ranges - 1);
-    for (size_t feature = 0; feature < set.extruders.size(); ++feature) {
-        const ExtruderModel& model = set.extruders[feature][fresh];
-        EXPECT_DOUBLE_EQ(model.filamentDiameter, standard.filamentDiameter) << "feature " << feature;
-        EXPECT_DOUBLE_EQ(model.flow, standard.flow) << "feature " << feature;
-        EXPECT_DOUBLE_EQ(model.writeSpeed, standard.writeSpeed) << "feature " << feature;
-        EXPECT_DOUBLE_EQ(model.temperature, standard.temperature) << "feature " << feature;
+    ASSERT_EQ(set.rangeForms.size(), 1u);
+    dialog.resizeLayerRanges(&set, 2);
+    dialog.allocateLayerRanges(&set, 1, 2);
+    for (size_t range : {0u, 1u}) {
+        for (size_t feature = 0; feature < set.extruders.size(); ++feature) {
+            const ExtruderModel& model = set.extruders[feature][range];
+            SCOPED_TRACE("range " + std::to_string(range) + " feature " + std::to_string(feature));
+            EXPECT_DOUBLE_EQ(model.filamentDiameter, standard.filamentDiameter);
+            EXPECT_DOUBLE_EQ(model.flow, standard.flow);
+            EXPECT_DOUBLE_EQ(model.writeSpeed, standard.writeSpeed);
+            EXPECT_DOUBLE_EQ(model.temperature, standard.temperature);
+        }
     }
     dialog.setModified(false);
 }
