@@ -115,8 +115,37 @@ QUICK_FIELD_TAB(checkValuesCoreAdvanced, "QuickSliceDialog Core Advanced",
                 (NumberField{f->InsetsCleanupMinimumLength, NumberKind::Whole}),
                 (NumberField{f->InsetsCleanupMinimumArea, NumberKind::Whole}), decimal(f->offsetMiterLimit),
                 decimal(f->sliceFrom), decimal(f->sliceTo))
-QUICK_FIELD_TAB(checkValuesTemperatures, "QuickSliceDialog Temperatures", (TabPage{f->tab_2}),
-                decimal(f->PlaterTemperature), decimal(f->ExtruderTemperature), decimal(f->FanSpeed))
+void QuickSliceDialog::checkValuesTemperatures(QuickSliceMeshEntry* entry, bool& error)
+{
+    error = false;
+    if (entry == nullptr || entry->ui == nullptr)
+        return;
+    Ui_quickSlice* f = entry->ui;
+    const char* title = "QuickSliceDialog Temperatures";
+    error = fieldTab(this, f, title,
+                     {decimal(f->PlaterTemperature), decimal(f->ExtruderTemperature), decimal(f->FanSpeed)},
+                     {f->tab_2});
+    if (error)
+        return;
+    // no printer heats below zero: a negative temperature would be written as it stands
+    const struct {
+        QLineEdit* field;
+        const char* name;
+    } temperatures[] = {{f->ExtruderTemperature, "Extruder Temperature"},
+                        {f->PlaterTemperature, "Plater Temperature"}};
+    for (const auto& t : temperatures) {
+        if (t.field->text().toDouble() >= 0.0)
+            continue;
+        bringForward(f, {f->tab_2});
+        t.field->selectAll();
+        t.field->setFocus(Qt::OtherFocusReason);
+        QMessageBox::critical(this, tr(title),
+                              tr("The %1 cannot be below 0, please correct the highlighted field.").arg(tr(t.name)),
+                              QMessageBox::Ok);
+        error = true;
+        return;
+    }
+}
 QUICK_FIELD_TAB(checkValuesSpeeds, "QuickSliceDialog Speeds", (TabPage{f->tab_3}), decimal(f->AllPrintSpeed),
                 decimal(f->XYMoveSpeed), decimal(f->ZMoveSpeed), decimal(f->RetractionSpeed),
                 decimal(f->InsetSpeed), decimal(f->LastInsetSpeed), decimal(f->InfillSpeed), decimal(f->TopSpeed),

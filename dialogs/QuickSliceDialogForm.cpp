@@ -52,7 +52,11 @@ void convertSpeeds(std::initializer_list<QLineEdit*> fields, int state)
 }
 
 QString percentOfFan(const QLineEdit* speed) { return number(valueOf(speed) * 0.00390625 * 100.0); }
-QString fanOfPercent(const QLineEdit* percent) { return number(std::ceil(256.0 * (valueOf(percent) / 100.0))); }
+// M106 takes 0 to 255: 100 % and more is 255
+QString fanOfPercent(const QLineEdit* percent)
+{
+    return number(std::clamp(std::ceil(256.0 * (valueOf(percent) / 100.0)), 0.0, 255.0));
+}
 
 }  // namespace
 

@@ -390,6 +390,10 @@ void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
         return;
     }
     QDialog* const parent = form.window;
+    // a fresh range's features print with the default extruder, as its inset rows do
+    ExtruderModel fresh;
+    if (form.defaultExtruderDialog != nullptr)
+        fresh.copyMainAndRetraction(form.defaultExtruderDialog->getModel());
     for (int r = std::max(from, 0); r < to && size_t(r) < set->rangeForms.size(); ++r) {
         const size_t i = size_t(r);
         // a range allocated again (the split's old last range) must not leave orphans
@@ -403,7 +407,7 @@ void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
         set->raftDialogs[i] = new RaftDialog(parent);
         set->insetsExtruders[i].clear();
         for (auto& list : set->extruders)
-            list[i] = ExtruderModel();
+            list[i] = fresh;
         for (auto& list : set->infillModels)
             list[i] = DAOInfillModel();
         for (auto& list : set->tConfs)
@@ -588,6 +592,17 @@ void SliceDialog::createDialogs()
     }
     form.defaultExtruderDialog = new ExtruderDialog(parent);
     form.defaultExtruderDialog->setWindowTitle(QObject::tr(kExtruderTitles[14]));
+    // the ranges made with the window, before this extruder, start from it as later ones do
+    {
+        ExtruderModel fresh;
+        fresh.copyMainAndRetraction(form.defaultExtruderDialog->getModel());
+        SliceMeshEntry& set = globalEntry;
+        for (size_t i = 0; i < set.rangeForms.size() && i < set.profileLoaded.size(); ++i)
+            if (!set.profileLoaded[i])
+                for (auto& list : set.extruders)
+                    if (i < list.size())
+                        list[i] = fresh;
+    }
 
     for (size_t k = 0; k < form.infillDialogs.size(); ++k) {
         const InfillFeature& f = kInfillFeatures[k];

@@ -308,6 +308,11 @@ void SliceMeshEntry::loadLayerRangeToUI(int i, SliceDialog* dialog)
         for (const auto& [f, e] : features) {
             form.infillDialogs[f]->setModel(infillModels[f][k]);
             form.infillDialogs[f]->setGUIFromModel();
+            // a range read from the database has no density text of its own: the pattern's
+            InfillDialog* infill = form.infillDialogs[f];
+            if (infillModels[f][k].base.kind != 0 && infill->optionalLineEdit != nullptr
+                && infill->optionalLineEdit->text().isEmpty())
+                infill->optionalLineEdit->setText(infill->getCurrentPercentage());
             form.extruderDialogs[e]->setModel(extruders[e][k]);
             form.extruderDialogs[e]->setGUIFromModel();
             form.infillDialogs[f]->setExtruderDialog(form.extruderDialogs[e]);

@@ -3,12 +3,14 @@
 // their boxes, and the launch of the job.
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include <Ogre.h>
 
 #include <QBrush>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QStringList>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -191,6 +193,37 @@ bool rangeReadable(const SliceMeshEntry& set, size_t k)
     return k < set.rangeForms.size() && set.rangeForms[k] != nullptr && k < set.startLayerGCodeEditors.size();
 }
 
+// What makes range `k` unprintable: an extruder of a feature every layer prints (insets,
+// infill, top, bottom) without filament, flow or print speed would write "E-nan" and "F0";
+// a range without an inset entry has no walls. One line per problem.
+QStringList unprintable(const SliceMeshEntry& set, size_t k)
+{
+    QStringList problems;
+    const QString range = QObject::tr("Layer range %1").arg(k);
+    if (k >= set.insetConfs.size() || set.insetConfs[k].widths.isEmpty())
+        problems << range + QObject::tr(": no inset entry");
+    const auto check = [&](const ExtruderModel& e, const QString& feature) {
+        if (!(e.filamentDiameter > 0.0))
+            problems << range + ", " + feature + QObject::tr(": the extruder has no filament diameter");
+        if (!(e.flow > 0.0))
+            problems << range + ", " + feature + QObject::tr(": the extruder has no flow");
+        if (!(e.writeSpeed > 0.0))
+            problems << range + ", " + feature + QObject::tr(": the extruder has no print speed");
+    };
+    if (k < set.insetsExtruders.size())
+        for (size_t n = 0; n < set.insetsExtruders[k].size(); ++n)
+            check(set.insetsExtruders[k][n], QObject::tr("Inset %1").arg(n));
+    using E = SliceMeshEntry;
+    const std::pair<E::Extruder, const char*> features[] = {
+        {E::InfillE, QT_TRANSLATE_NOOP("QObject", "Infill")},
+        {E::TopE, QT_TRANSLATE_NOOP("QObject", "Top")},
+        {E::BottomE, QT_TRANSLATE_NOOP("QObject", "Bottom")}};
+    for (const auto& [feature, name] : features)
+        if (k < set.extruders[feature].size())
+            check(set.extruders[feature][k], QObject::tr(name));
+    return problems;
+}
+
 }  // namespace
 
 // ---- the configurations of one model ---------------------------------------------------------
@@ -208,6 +241,18 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
     if (form.window != nullptr) {
         build.gcodePrefix = form.gcodeEditors[2].textEditGCode->toPlainText().toStdString();
         build.gcodeSuffix = form.gcodeEditors[3].textEditGCode->toPlainText().toStdString();
+    }
+    // a job that cannot print is refused before it starts, every problem in one box
+    QStringList problems;
+    for (size_t k = 0; k < set->rangeForms.size(); ++k)
+        problems << unprintable(*set, k);
+    if (!problems.isEmpty()) {
+        std::cout << "SetSlicerConfigurationFromGUI" << " : " << problems.size() << " problems, nothing sliced"
+                  << std::endl;
+        QMessageBox::critical(form.window, tr("Slice"),
+                              tr("This job cannot be printed:") + "\n" + problems.join("\n"), QMessageBox::Ok);
+        error = true;
+        return;
     }
     for (size_t k = 0; k < set->rangeForms.size(); ++k) {
         if (!rangeReadable(*set, k)) {

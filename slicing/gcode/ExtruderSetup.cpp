@@ -1,5 +1,6 @@
 #include "slicing/gcode/ExtruderSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <set>
@@ -199,10 +200,15 @@ void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSett
     if (!item)
         return;
     // the values belong to the slice and live as long as it
-    g.firstLayerFanSpeed = static_cast<int32_t>(std::trunc(settings.fanSpeed));
-    g.firstLayerBedTemperature = settings.bedTemperature;
-    g.fanSpeed = &g.firstLayerFanSpeed;
-    g.platerTemperature = &g.firstLayerBedTemperature;
+    // (below zero: no override, the slice keeps the fan and bed it had)
+    if (settings.fanSpeed >= 0.0) {
+        g.firstLayerFanSpeed = static_cast<int32_t>(std::trunc(std::min(settings.fanSpeed, 255.0)));
+        g.fanSpeed = &g.firstLayerFanSpeed;
+    }
+    if (settings.bedTemperature >= 0.0) {
+        g.firstLayerBedTemperature = settings.bedTemperature;
+        g.platerTemperature = &g.firstLayerBedTemperature;
+    }
 
     ownAllSelections(*item);
     ExtruderSelection& s = item->node.extruders;

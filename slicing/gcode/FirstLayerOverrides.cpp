@@ -1,5 +1,6 @@
 #include "slicing/gcode/FirstLayerOverrides.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <set>
@@ -22,12 +23,15 @@ void store(double& field, double value)
 
 int64_t speed(double mmPerMin) { return static_cast<int64_t>(std::trunc(mmPerMin)); }
 
+// A temperature or fan speed below zero is "no override": the extruder keeps its own.
 void commonOverrides(GCodeExtruder& e, const FirstLayerSettings& s)
 {
-    e.temperature = s.extruderTemperature;
+    if (s.extruderTemperature >= 0.0)
+        e.temperature = s.extruderTemperature;
     e.flow = s.extruderFlow;
     e.layerThickness = s.layerIncrement;
-    e.fanSpeed = s.fanSpeed;
+    if (s.fanSpeed >= 0.0)
+        e.fanSpeed = std::min(s.fanSpeed, 255.0);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 // The first-layer block of a quick profile (speeds in mm/min). The job points at the
 // block of its InfillFactory; `layerIncrement` is the first layer's height in mm. The
-// values apply as they stand to the extruders of the first layer.
+// values apply as they stand to the extruders of the first layer, except a temperature or
+// fan speed below zero (the defaults), which means "no override".
 struct FirstLayerSettings {
     double layerIncrement = 0.2;
     double extruderFlow = 100.0;         // percent

@@ -1,5 +1,7 @@
 #include "slicing/gcode/GCodeEmission.h"
 
+#include "slicing/gcode/GCodeFormat.h"
+
 #include <functional>
 #include <iostream>
 #include <utility>
@@ -506,6 +508,7 @@ std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOr
 
 std::string generateWithSchedulingHelper(EmissionContext& c, TravelOrderItem* item) {
     if (!item) return std::string();
+    const NumberContext numbers(item->name, c.layerIndex);
     const bool v = c.gcodes.verbose;
     std::string text;
     if (v) text += ";Start for : " + item->name + "\n";

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -412,6 +413,7 @@ bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord
     PerfTimer timer("GCode Generation");
     bool ok = false;
     error.clear();
+    resetNumberFault();
     {
         CLocaleScope locale;
         switch (mode.PrintMode) {
@@ -437,6 +439,16 @@ bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord
                         ": nothing written to \"" + fileName + "\"";
                 break;
         }
+    }
+    // the last guard: a file with a number no printer takes is no file to print
+    const NumberFault& fault = numberFault();
+    if (ok && fault.found) {
+        ok = false;
+        error = "The G-code of \"" + (fault.feature.empty() ? std::string("the file's start or end") : fault.feature) +
+                "\"" + (fault.layer >= 0 ? " at layer " + std::to_string(fault.layer) : std::string()) +
+                " holds \"" + fault.text + "\", which no printer takes: \"" + fileName + "\" was removed";
+        std::remove(fileName.c_str());
+        std::cout << "GCode" << " : " << error << std::endl;
     }
     job.stepTimings.push_back(timer.stop());
     return ok;

@@ -1,9 +1,79 @@
 #include "slicing/gcode/GCodeFormat.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+thread_local NumberFault fault;
+thread_local std::string currentFeature;
+thread_local int32_t currentLayer = -1;
+
+void record(const std::string& text)
+{
+    if (fault.found)
+        return;
+    fault.found = true;
+    fault.feature = currentFeature;
+    fault.layer = currentLayer;
+    fault.text = text;
+}
+
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// "nan" or "inf" as printf writes them, standing alone or after an axis letter or sign
+// ("E-nan", "Xinf"), and feed rates of 0 or less ("F0", "F-60"); words of comments such
+// as "infill" are letters on both sides and pass.
+void checkWritten(const std::string& text)
+{
+    for (const char* word : {"nan", "inf"}) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            const bool before = at == 0 || !std::islower(static_cast<unsigned char>(text[at - 1]));
+            const size_t end = at + 3;
+            const bool after = end >= text.size() || !isLetter(text[end]) || text.compare(end, 5, "inity") == 0;
+            if (before && after) {
+                record(text.substr(at > 0 && (text[at - 1] == '-' || text[at - 1] == '+') ? at - 1 : at, 4));
+                return;
+            }
+        }
+    }
+    for (size_t at = text.find('F'); at != std::string::npos; at = text.find('F', at + 1)) {
+        if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\n')
+            continue;
+        const char* start = text.c_str() + at + 1;
+        char* end = nullptr;
+        const double feed = std::strtod(start, &end);
+        if (end == start || (*end != '\0' && *end != ' ' && *end != '\n'))
+            continue;
+        if (!(feed > 0.0)) {
+            record(text.substr(at, size_t(end - text.c_str()) - at));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void resetNumberFault() { fault = NumberFault(); }
+
+const NumberFault& numberFault() { return fault; }
+
+NumberContext::NumberContext(const std::string& feature, int32_t layer)
+    : previousFeature_(currentFeature), previousLayer_(currentLayer)
+{
+    currentFeature = feature;
+    currentLayer = layer;
+}
+
+NumberContext::~NumberContext()
+{
+    currentFeature = previousFeature_;
+    currentLayer = previousLayer_;
+}
 
 std::string formatText(const char* format, ...)
 {
@@ -20,12 +90,15 @@ std::string formatText(const char* format, ...)
     }
     if (static_cast<size_t>(length) < sizeof(small)) {
         va_end(copy);
-        return std::string(small, static_cast<size_t>(length));
+        std::string text(small, static_cast<size_t>(length));
+        checkWritten(text);
+        return text;
     }
     std::string text(static_cast<size_t>(length) + 1, '\0');
     std::vsnprintf(&text[0], text.size(), format, copy);
     va_end(copy);
     text.resize(static_cast<size_t>(length));
+    checkWritten(text);
     return text;
 }
 
@@ -72,6 +145,8 @@ bool appendScaled(std::string& out, double value, int precision)
 
 void appendFixed(std::string& out, double value, int32_t decimals, bool point)
 {
+    if (!std::isfinite(value))
+        record(std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf"));
     // printf takes a negative precision as none given
     const int precision = decimals < 0 ? 6 : decimals;
     if (appendScaled(out, value, precision)) {

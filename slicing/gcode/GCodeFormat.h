@@ -15,3 +15,29 @@ void appendFixed(std::string& out, double value, int32_t decimals, bool point = 
 void appendInt(std::string& out, int64_t value);
 // printf into a string.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The writer's last guard. A number no printer takes (not finite, or a feed rate of 0 or
+// less) formatted by the functions above is recorded, the first one only, with the feature
+// and layer being written on this thread; the writer resets it before a file and fails the
+// job when it is set afterwards.
+struct NumberFault {
+    bool found = false;
+    std::string feature; // empty outside any feature (the file's prefix and suffix)
+    int32_t layer = -1;  // -1 outside any layer
+    std::string text;    // the offending number as written
+};
+void resetNumberFault();
+const NumberFault& numberFault();
+
+// The feature and layer the numbers formatted while it lives belong to; nests.
+class NumberContext {
+public:
+    NumberContext(const std::string& feature, int32_t layer);
+    ~NumberContext();
+    NumberContext(const NumberContext&) = delete;
+    NumberContext& operator=(const NumberContext&) = delete;
+
+private:
+    std::string previousFeature_;
+    int32_t previousLayer_;
+};

@@ -1,5 +1,6 @@
 #include "slicing/gcode/GCodePrimitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -180,7 +181,11 @@ std::string helicoidalLayerChange(SliceGCodes& g, const TravelTSP& paths, double
     return helicoidalMoves(g, paths.helicoidalMove->samplePath(&from), z, e);
 }
 
-std::string fanCommand(SliceGCodes&, int32_t speed) { return "M106 S" + std::to_string(speed) + "\n"; }
+// M106 takes 0 to 255: a speed beyond is clamped
+std::string fanCommand(SliceGCodes&, int32_t speed)
+{
+    return "M106 S" + std::to_string(std::clamp(speed, int32_t(0), int32_t(255))) + "\n";
+}
 
 std::string extruderFan(SliceGCodes& g, const GCodeExtruder& e, bool silent)
 {

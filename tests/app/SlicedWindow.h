@@ -31,7 +31,8 @@ struct QuickJobLaunchers {
 
 class SlicedWindowTest : protected QuickJobLaunchers, public CubeWindowTest {
 protected:
-    explicit SlicedWindowTest(bool schemaDatabase = false) : CubeWindowTest("slicedwindow", schemaDatabase) {}
+    explicit SlicedWindowTest(bool schemaDatabase = false, bool seedDatabase = false)
+        : CubeWindowTest("slicedwindow", schemaDatabase, seedDatabase) {}
 
     void SetUp() override
     {

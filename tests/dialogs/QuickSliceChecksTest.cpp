@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "dialogs/BrimDialog.h"
 #include "dialogs/QuickSliceDialog.h"
@@ -262,6 +263,35 @@ TEST_F(QuickSliceChecksTest, LayerIncrementAndNozzleMustBeAboveZero)
     }
     ui->LayerIncrement->setText("0.0001");
     EXPECT_FALSE(fails());
+}
+
+// No printer heats below zero: a typed negative temperature is refused by name, on its page;
+// the first layer's negative values are its "no override" and pass.
+TEST_F(QuickSliceChecksTest, ATypedNegativeTemperatureIsRefusedByName)
+{
+    const struct {
+        QLineEdit* field;
+        const char* text;
+    } cases[] = {
+        {ui->ExtruderTemperature, "The Extruder Temperature cannot be below 0, please correct the highlighted field."},
+        {ui->PlaterTemperature, "The Plater Temperature cannot be below 0, please correct the highlighted field."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString());
+        const QString kept = c.field->text();
+        c.field->clear();
+        QTest::keyClicks(c.field, "-210");
+        turnAway(ui);
+        EXPECT_TRUE(fails());
+        EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Temperatures"});
+        EXPECT_EQ(texts(), std::vector<QString>{c.text});
+        EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tab_2);
+        EXPECT_TRUE(c.field->hasSelectedText());
+        c.field->setText(kept);
+    }
+    ui->FirstLayerExtruderTemperature->setText("-210");
+    ui->FirstLayerFanSpeed->setText("-100");
+    EXPECT_FALSE(fails()) << (texts().empty() ? std::string() : texts()[0].toStdString());
 }
 
 TEST_F(QuickSliceChecksTest, CleanupLimitsAreWholeNumbers)

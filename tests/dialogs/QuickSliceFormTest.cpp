@@ -442,7 +442,8 @@ TEST_F(QuickSliceFormTest, FanValuesAndPercentagesFollowEachOther)
     };
     const Case cases[] = {{ui->FanSpeed, "128", ui->FanPercentage, "50"},
                           {ui->FanPercentage, "33", ui->FanSpeed, "85"},  // 84.48 rounded up
-                          {ui->FanPercentage, "150", ui->FanSpeed, "384"},  // no clamp
+                          {ui->FanPercentage, "150", ui->FanSpeed, "255"},  // what M106 takes at most
+                          {ui->FanPercentage, "100", ui->FanSpeed, "255"},
                           {ui->CoolingMaximumSpeed, "64", ui->CoolingMaximumSpeedPercentage, "25"},
                           {ui->CoolingMaximumSpeedPercentage, "50", ui->CoolingMaximumSpeed, "128"},
                           {ui->FirstLayerFanSpeed, "256", ui->FirstLayerFanSpeedPercentage, "100"},

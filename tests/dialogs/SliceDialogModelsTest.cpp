@@ -16,6 +16,7 @@
 #include "support/PopupMenus.h"
 #include "tests/dialogs/SliceDialogPlateFixture.h"
 #include "slicing/SlicerProject.h"
+#include "store/DAOInset.h"
 #include "ui_viewerMainWindow.h"
 
 class SliceDialogModelsTest : public SliceDialogPlateTest {
@@ -256,6 +257,11 @@ TEST_F(SliceDialogModelsTest, ClearingThePlateOrRemovingAModelFreesTheirSets)
 TEST_F(SliceDialogModelsTest, TheProjectMapLinksEachModelToItsSetsStoredProfile)
 {
     ASSERT_NO_FATAL_FAILURE(importCubes(2));
+    // the window's range with one wall: a job without any is refused before the map is read
+    DAOInsetEWConfData wall;
+    wall.extrusionWidth = 0.4;
+    dialog->globalEntry.insetConfs[0].widths.append(wall);
+    dialog->globalEntry.insetsExtruders[0].push_back(dialog->globalEntry.extruders[SliceMeshEntry::InfillE][0]);
     const std::vector<QTreeWidgetItem*> models = modelItems();
     std::map<QTreeWidgetItem*, qulonglong*> map;
     auto freeMap = [&map] {

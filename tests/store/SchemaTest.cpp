@@ -156,6 +156,8 @@ TEST_P(SchemaFiles, HoldsTheSeedRowsAndNoOthers)
             tables << q.value(0).toString();
     }
     ASSERT_GT(tables.size(), 90);
+    // the start-up database also holds the ready printer and its profiles
+    const bool withPrinter = QString(GetParam()) == "Core.db";
     for (const QString& table : tables) {
         const int rows = scalar(c.db(), QString("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
         int expected = 0;
@@ -165,6 +167,8 @@ TEST_P(SchemaFiles, HoldsTheSeedRowsAndNoOthers)
             expected = 8;
         else if (table == "travelconftype")
             expected = 3;
+        else if (withPrinter)
+            continue;
         EXPECT_EQ(rows, expected) << table.toStdString();
     }
 
@@ -324,5 +328,36 @@ TEST(SchemaText, IndexesAreSkippedForMissingTablesAndReadOnlyFilesAndOtherFailur
         QSqlDatabase::removeDatabase(name);
         if (c.readOnly)
             EXPECT_EQ(readFileBytes(file.toStdString()), before);
+    }
+}
+
+// The start-up database opens on one ready printer: its bundle, one profile of each slicer
+// kind, and each slicer's stored default naming exactly those rows.
+TEST(SeedFiles, CoreHoldsTheReadyPrinterAndEachSlicersDefault)
+{
+    Connection c(seedFile("Core.db"));
+    ASSERT_TRUE(c.isOpen());
+    EXPECT_EQ(scalar(c.db(), "SELECT COUNT(*) FROM printercore").toInt(), 1);
+    EXPECT_DOUBLE_EQ(scalar(c.db(), "SELECT volumeX FROM printercore").toDouble(), 200.0);
+    EXPECT_DOUBLE_EQ(scalar(c.db(), "SELECT volumeY FROM printercore").toDouble(), 200.0);
+    EXPECT_EQ(scalar(c.db(), "SELECT heatedBed FROM printercore").toInt(), 1);
+    EXPECT_EQ(scalar(c.db(), "SELECT COUNT(*) FROM printerconf").toInt(), 1);
+    const struct {
+        const char* name;
+        const char* table;
+        const char* profiles;
+    } kinds[] = {{"QuickSlice_DefaultPrinter", "QuickProfileTable", "quickslicerprofile"},
+                 {"Slice_DefaultPrinter", "DetailedProfileTable", "detailedslicerprofile"},
+                 {"AdaptativeSlice_DefaultPrinter", "AdaptativeProfileTable", "adaptativesliceprofile"}};
+    for (const auto& k : kinds) {
+        EXPECT_EQ(scalar(c.db(), QString("SELECT COUNT(*) FROM %1").arg(k.profiles)).toInt(), 1) << k.profiles;
+        const QString stored = QString("SELECT FK_tablename FROM defaultprofile WHERE name = '%1' AND tablename = '%2'");
+        EXPECT_EQ(scalar(c.db(), stored.arg(k.name, "PrinterTable")).toLongLong(),
+                  scalar(c.db(), "SELECT PK FROM printercore").toLongLong()) << k.name;
+        EXPECT_EQ(scalar(c.db(), stored.arg(k.name, "PrinterConfTable")).toLongLong(),
+                  scalar(c.db(), "SELECT PK FROM printerconf").toLongLong()) << k.name;
+        EXPECT_EQ(scalar(c.db(), stored.arg(k.name, k.table)).toLongLong(),
+                  scalar(c.db(), QString("SELECT PK FROM %1").arg(k.profiles)).toLongLong()) << k.name;
+        EXPECT_EQ(scalar(c.db(), QString("SELECT length(sha1) FROM %1").arg(k.profiles)).toInt(), 40) << k.profiles;
     }
 }

@@ -15,9 +15,10 @@
 
 class ProjectWindowTest : public testing::Test {
 protected:
-    // `envName` names the test's private folders.
-    explicit ProjectWindowTest(const std::string& envName, bool schemaDatabase = false)
-        : env(envName), startup(env, schemaDatabase) {}
+    // `envName` names the test's private folders; `seedDatabase` starts on a copy of the
+    // built seed Core.db instead.
+    explicit ProjectWindowTest(const std::string& envName, bool schemaDatabase = false, bool seedDatabase = false)
+        : env(envName), startup(env, schemaDatabase, seedDatabase) {}
 
     void SetUp() override
     {
@@ -28,11 +29,15 @@ protected:
         ASSERT_NE(viewer, nullptr);
     }
 
-    // A database holding only its version, or every table of the schema file.
+    // A database holding only its version, every table of the schema file, or the seed.
     struct StartupDatabase {
-        StartupDatabase(const GuiTestEnv& env, bool schema)
+        StartupDatabase(const GuiTestEnv& env, bool schema, bool seed)
         {
             const std::string path = env.work + "/Core.db";
+            if (seed) {
+                writeFileBytes(path, readFileBytes(testSeedDir() + "/Core.db"));
+                return;
+            }
             if (!schema) {
                 writeVersionOnlyDatabase(path, "R1_1_0");
                 return;
@@ -53,8 +58,8 @@ protected:
 // The same with a 10 mm cube file, `cube`, in the working directory.
 class CubeWindowTest : public ProjectWindowTest {
 protected:
-    explicit CubeWindowTest(const std::string& envName, bool schemaDatabase = false)
-        : ProjectWindowTest(envName, schemaDatabase) {}
+    explicit CubeWindowTest(const std::string& envName, bool schemaDatabase = false, bool seedDatabase = false)
+        : ProjectWindowTest(envName, schemaDatabase, seedDatabase) {}
 
     void SetUp() override
     {

@@ -151,7 +151,7 @@ TEST(ExtruderSetup, FirstLayerOverridesReachTheTree)
     s.topPrintSpeed = 1300;
     s.fanSpeed = 55.7;
     s.bedTemperature = 65;
-    s.extruderTemperature = -210; // applied as given
+    s.extruderTemperature = -210; // below zero: no override
     SliceGCodes g;
     setupFirstLayer(g, root.get(), s);
     ASSERT_NE(g.fanSpeed, nullptr);
@@ -162,11 +162,33 @@ TEST(ExtruderSetup, FirstLayerOverridesReachTheTree)
     EXPECT_EQ((*raft->node.extruders.perimetersExtruder)[0]->writeSpeed, 700);
     EXPECT_EQ(top->node.extruders.infillExtruder->writeSpeed, 1300);
     EXPECT_EQ((*top->node.extruders.advancedInfillExtruder)[0]->writeSpeed, 1300);
-    EXPECT_EQ(top->node.extruders.infillExtruder->temperature, -210);
+    EXPECT_EQ(top->node.extruders.infillExtruder->temperature, GCodeExtruder().temperature);
     s.enableAllPrintSpeed = true;
     setupFirstLayer(g, root.get(), s);
     EXPECT_EQ((*insets->node.extruders.perimetersExtruder)[0]->writeSpeed, 700);
     EXPECT_EQ(top->node.extruders.infillExtruder->writeSpeed, 700);
+}
+
+// The defaults of a quick job (-100 fan, negative bed) leave the slice's fan and bed alone;
+// a fan above what M106 takes is cut to 255.
+TEST(ExtruderSetup, FirstLayerSentinelsKeepTheSlicesFanAndBed)
+{
+    std::unique_ptr<TravelOrderItem> root(item("Main", 4));
+    FirstLayerSettings s;
+    s.fanSpeed = -100.0;
+    s.bedTemperature = -1.0;
+    SliceGCodes g;
+    int32_t ownFan = 128;
+    double ownBed = 60.0;
+    g.fanSpeed = &ownFan;
+    g.platerTemperature = &ownBed;
+    setupFirstLayer(g, root.get(), s);
+    EXPECT_EQ(g.fanSpeed, &ownFan);
+    EXPECT_EQ(g.platerTemperature, &ownBed);
+    s.fanSpeed = 551.0;
+    setupFirstLayer(g, root.get(), s);
+    ASSERT_NE(g.fanSpeed, nullptr);
+    EXPECT_EQ(*g.fanSpeed, 255);
 }
 
 TEST(ExtruderSetup, ToolTracking)

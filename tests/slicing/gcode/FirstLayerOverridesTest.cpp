@@ -96,4 +96,42 @@ TEST(FirstLayerOverrides, WriteSpeedByPhase)
     }
 }
 
+// A first-layer temperature or fan below zero means "no override": the extruder keeps
+// its own; a fan above 255 is cut to what M106 takes.
+TEST(FirstLayerOverrides, NegativeTemperatureAndFanKeepTheExtrudersOwn)
+{
+    struct Case {
+        double temperature; // the first layer's
+        double fan;
+        double expectedTemperature;
+        double expectedFan;
+    };
+    const Case cases[] = {
+        {-210.0, -100.0, 205.0, 40.0}, // the job's defaults: nothing overridden
+        {215.0, -100.0, 215.0, 40.0},
+        {-1.0, 0.0, 205.0, 0.0},
+        {0.0, 551.0, 0.0, 255.0},     // 0 is a value: a cold nozzle asked for
+        {220.0, 128.0, 220.0, 128.0},
+    };
+    SliceGCodes g;
+    for (const Case& c : cases) {
+        FirstLayerSettings s = firstLayer(true);
+        s.extruderTemperature = c.temperature;
+        s.fanSpeed = c.fan;
+        for (bool perimeter : {true, false}) {
+            GCodeExtruder e;
+            e.temperature = 205.0;
+            e.fanSpeed = 40.0;
+            std::vector<GCodeExtruder*> list{&e};
+            if (perimeter)
+                setupPerimeterFirstLayer(g, &list, "Insets", s);
+            else
+                setupInfillFirstLayer(g, &e, "Infills", s);
+            EXPECT_EQ(e.temperature, c.expectedTemperature) << c.temperature << " " << perimeter;
+            EXPECT_EQ(e.fanSpeed, c.expectedFan) << c.fan << " " << perimeter;
+            EXPECT_EQ(e.flow, 110);
+        }
+    }
+}
+
 } // namespace

@@ -309,6 +309,15 @@ TEST_F(PrimitivesTest, HelicoidalMoves)
     EXPECT_DOUBLE_EQ(t0.writeXYDistance, 9.0);
 }
 
-TEST_F(PrimitivesTest, FanCommand) { EXPECT_EQ(fanCommand(g, -3), "M106 S-3\n"); }
+// M106 takes 0 to 255: a speed beyond either end is cut to it
+TEST_F(PrimitivesTest, FanCommand)
+{
+    EXPECT_EQ(fanCommand(g, -3), "M106 S0\n");
+    EXPECT_EQ(fanCommand(g, 0), "M106 S0\n");
+    EXPECT_EQ(fanCommand(g, 128), "M106 S128\n");
+    EXPECT_EQ(fanCommand(g, 255), "M106 S255\n");
+    EXPECT_EQ(fanCommand(g, 256), "M106 S255\n");
+    EXPECT_EQ(fanCommand(g, 551), "M106 S255\n");
+}
 
 } // namespace

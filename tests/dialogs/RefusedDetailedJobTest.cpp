@@ -1,0 +1,83 @@
+// A detailed job that cannot print is refused before it starts, in one box that lists every
+// problem of every range: an extruder of a printed feature without filament, flow or print
+// speed, and a range without an inset entry. A printable range passes without a box.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QWidget>
+
+#include "dialogs/SliceDialog.h"
+#include "slicing/DetailedJobAssembly.h"
+#include "slicing/SlicerProject.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "store/DAOInset.h"
+#include "support/CoutCapture.h"
+#include "support/GuiTestEnv.h"
+
+namespace {
+
+class RefusedDetailedJobTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureGuiApp();
+        owner = std::make_unique<QWidget>();
+        dialog = std::make_unique<SliceDialog>();
+        dialog->createWindow(owner.get());
+        dialog->createDialogs();
+        SliceMeshEntry& set = dialog->globalEntry;
+        ASSERT_FALSE(set.rangeForms.empty());
+        // the window's first range with one wall, every feature on the default extruder
+        DAOInsetEWConfData wall;
+        wall.extrusionWidth = 0.4;
+        set.insetConfs[0].widths.append(wall);
+        set.insetsExtruders[0].push_back(set.extruders[SliceMeshEntry::InfillE][0]);
+        dialog->project = new SlicerProject;
+    }
+    void TearDown() override
+    {
+        dialog->releaseProject();
+        dialog->setModified(false);
+        dialog.reset();
+        owner.reset();
+    }
+
+    // The set's configurations read into one instance; the boxes shown on the way.
+    bool refused()
+    {
+        answerer.boxes.clear();
+        SlicerProjectInstance instance;
+        DetailedJobSettings settings;
+        bool error = false;
+        CoutCapture quiet;
+        dialog->SetSlicerConfigurationFromGUI(&dialog->globalEntry, &instance, &settings, error);
+        return error;
+    }
+
+    std::unique_ptr<QWidget> owner;
+    std::unique_ptr<SliceDialog> dialog;
+    ModalAnswerer answerer;
+};
+
+}  // namespace
+
+TEST_F(RefusedDetailedJobTest, EveryProblemInOneBox)
+{
+    SliceMeshEntry& set = dialog->globalEntry;
+    ASSERT_FALSE(refused()) << (answerer.boxes.empty() ? "" : answerer.boxes[0].text.toStdString());
+    EXPECT_TRUE(answerer.boxes.empty());
+
+    set.extruders[SliceMeshEntry::InfillE][0].filamentDiameter = 0.0;
+    set.extruders[SliceMeshEntry::TopE][0].flow = 0.0;
+    set.extruders[SliceMeshEntry::BottomE][0].writeSpeed = 0.0;
+    set.insetConfs[0].widths.clear();
+    EXPECT_TRUE(refused());
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    const QString text = answerer.boxes[0].text;
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    for (const char* line : {"Layer range 0: no inset entry", "Layer range 0, Infill: the extruder has no filament diameter",
+                             "Layer range 0, Top: the extruder has no flow",
+                             "Layer range 0, Bottom: the extruder has no print speed"})
+        EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+}
