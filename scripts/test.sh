@@ -114,9 +114,18 @@ if [ "$sanitize" != "0" ]; then
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   start=$(date +%s)
+  # The sanitizer tree has no windows, whose save code writes the seed databases' profiles:
+  # it copies the normal build's seed files (in this pass alone, only they are built there).
+  normal_build="${BUILD_DIR:-$root/build}"
+  if [ "$sanitize" = "1" ]; then
+    generator=()
+    [ ! -f "$normal_build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    cmake -S "$root" -B "$normal_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$normal_build" -j"$jobs" --target seed_databases
+  fi
   # -O1 -g1: the sanitizer build is the longest step of CI on small machines.
   build_tree "$root/build-sanitize" \
-    -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF \
+    -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF -DSLICER_SEED_FROM="$normal_build" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   built=$(date +%s)
   run_ctest "$root/build-sanitize"
