@@ -281,6 +281,7 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     std::vector<ToolStatePtr> carried;
     if (f.previous) carried = f.previous->state.toolStates;
     const bool retracted = f.previous && f.previous->state.retracted;
+    const int64_t lift = retracted ? f.previous->state.lift : 0;
 
     g.keepExtruderMaps = false;
     g.clearToolsMap();
@@ -288,6 +289,7 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     g.state.currentTool = f.lastToolState;
     // what a dry pass left in the state is not where the nozzle is
     g.state.retracted = retracted;
+    g.state.lift = lift;
     g.state.feedRate = -1;
     g.lastExtruderByTool = &f.lastExtruderByTool;
     g.heatedTools = &f.heatedTools;

@@ -124,6 +124,7 @@ std::string moveAbsoluteZ(SliceGCodes& g, double z, GCodeExtruder& e)
     if (!g.noStatistics)
         e.moveZDistance += std::fabs(static_cast<double>(g.state.z) / 1000.0 - z);
     g.state.z = nearestMicron(z * 1000.0);
+    g.state.lift = 0;
     if (g.dialect > 3)
         std::cout << "moveAbsoluteZ" << " : no such kind of gcodeDialect" << std::endl;
     return zMoveText(g, e);
@@ -168,6 +169,7 @@ std::string helicoidalMoves(SliceGCodes& g, const std::vector<HelicoidalSample>&
                 " \n";
     }
     g.state.z = nearestMicron(1000.0 * z);
+    g.state.lift = 0;
     return text;
 }
 

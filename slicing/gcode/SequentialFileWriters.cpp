@@ -76,6 +76,36 @@ std::string moveToSliceHeight(SliceGCodes& g, const SliceLayer& slice, const Sli
     return text + moveAbsoluteZ(g, slice.accZHeight, e);
 }
 
+// The start of a file printed after others on the same bed: up to `clearZ` (micrometres,
+// above every part printed before), across to the slice's first point, then down to it.
+std::string startAbovePrinted(SliceGCodes& g, const SliceLayer& slice, int64_t clearZ)
+{
+    GCodeExtruder& e = currentExtruder(g);
+    std::string text;
+    ClipperLib::IntPoint first;
+    if (clearZ > nearestMicron(slice.accZHeight * 1000.0) && firstPoint(slice, first)) {
+        text += moveAbsoluteZ(g, static_cast<double>(clearZ) / 1000.0, e);
+        g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
+        text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
+                           writtenX(g, e, first.X), g.XYPrecision, writtenY(g, e, first.Y));
+        g.state.x = first.X;
+        g.state.y = first.Y;
+    }
+    return text + moveAbsoluteZ(g, slice.accZHeight, e);
+}
+
+// The top (micrometres) of the highest of the instances before `k`, raft included.
+int64_t highestBefore(const CommonSlicer& job, size_t k)
+{
+    int64_t top = 0;
+    for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
+        for (size_t j = 0; j < k && j < tables->size(); ++j)
+            for (const SliceLayer* s : (*tables)[j])
+                if (s && !s->insertedByMerger)
+                    top = std::max(top, nearestMicron(s->accZHeight * 1000.0));
+    return top;
+}
+
 std::string heightsText(const SliceLayer& s)
 {
     return "heights[" + generalNumber(s.zHeight) + ";" + generalNumber(s.accZHeight) + "]\n";
@@ -124,6 +154,7 @@ std::string crossToInstance(SliceGCodes& g, const SliceLayer& slice, const Slice
         text += moveAbsoluteZ(g, finalMm, e);
     if (firmwareLift)
         g.state.z = nearestMicron(static_cast<double>(g.state.z) + lift * 1000.0);
+    g.state.lift = nearestMicron(lift * 1000.0);
     return text;
 }
 
@@ -265,6 +296,12 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
     SliceTable& slices = job.slices[k];
     const SliceLayer* first = !slices.empty() ? slices[0] : nullptr;
     out.write(fileHead(first, gcodePrefix, instanceBedTemperature(job, k), f));
+    // the instances of the files before stand on the bed: the way to the first point
+    // passes above them, at least a millimetre
+    const int64_t printedTop = highestBefore(job, k);
+    const int64_t clearZ =
+        printedTop > 0 ? printedTop + nearestMicron(std::max(job.clearance, 1.0) * 1000.0) : 0;
+    bool started = false;
     auto writeSlice = [&](SliceLayer& s, uint32_t j, bool isRaft) {
         const std::string what = isRaft ? "Raft Slice [" : "Slice [";
         std::string block = ";Start " + what + std::to_string(j) + "] " + heightsText(s);
@@ -272,8 +309,12 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
         f.extrusionResetPending = true;
         f.layerChangePending = true;
         const SliceGCodes* previous = f.previous;
-        block += emitSlice(f, s, j, tag,
-                           [&](SliceGCodes& g) { return moveToSliceHeight(g, s, previous); });
+        const bool startOfFile = !started;
+        started = true;
+        block += emitSlice(f, s, j, tag, [&](SliceGCodes& g) {
+            return startOfFile ? startAbovePrinted(g, s, clearZ)
+                               : moveToSliceHeight(g, s, previous);
+        });
         block += ";End " + what + std::to_string(j) + "] " + heightsText(s);
         out.write(block);
         f.previous = &s.GCodes;

@@ -41,6 +41,9 @@ struct GCodeMachineState {
     int64_t z = 0; // current nozzle height in slice coordinates, lifts included
     int32_t feedRate = -1; // in force; -1 none yet
     bool retracted = false;
+    // micrometres of retraction lift still above the height last moved to; an absolute Z
+    // move leaves none, so a later restart never lowers the nozzle below that height
+    int64_t lift = 0;
     ToolStatePtr currentTool;
     std::map<std::string, ToolStatePtr> tools; // by tool string
     std::vector<ToolStatePtr> toolStates;      // every state of the pass, in creation order

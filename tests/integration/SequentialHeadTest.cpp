@@ -1,0 +1,156 @@
+// End to end: four supported T parts in a grid, sliced in the three print modes with one
+// and two tools and written in the four dialects; every file is followed as the print head
+// moves over a bed that keeps what the files before it printed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/gcode/GCodeExport.h"
+#include "support/GCodeReader.h"
+#include "support/RecordingReport.h"
+#include "support/TestPaths.h"
+#include "tests/integration/QuickJobLauncher.h"
+#include "tests/integration/SliceChecks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const double kPartWidthMm = 20.0, kPartDepthMm = 6.0;
+
+// A bar 20 x 6 x 3 mm on a 6 x 6 mm stem 8 mm high: the bar's wings need supports.
+void addTPart(MeshModel& m)
+{
+    slicechecks::addBox(m, 7000, 0, 0, 13000, 6000, 8000);
+    slicechecks::addBox(m, 0, 0, 8000, 20000, 6000, 11000);
+}
+
+struct Written {
+    std::vector<std::string> texts; // per dialect number: the files in print order
+    std::vector<std::vector<std::string>> files;
+    std::string report;             // what the job told the user
+};
+
+struct JobCase {
+    uint32_t printMode;
+    uint32_t extruders;
+    double gapMm;
+    double clearanceMm; // head clearance
+};
+
+Written sliceTParts(const JobCase& c)
+{
+    Written w;
+    const fs::path dir = scratchDir("SequentialHead_" + std::to_string(c.printMode) + "_" +
+                                    std::to_string(c.extruders) + "_" +
+                                    std::to_string(int(c.gapMm)));
+    const auto previous = fs::current_path();
+    fs::current_path(dir);
+    {
+        harness::QuickJobSettings settings;
+        settings.printOrder = true;
+        settings.printMode = c.printMode;
+        settings.extruders = c.extruders;
+        settings.supports = true;
+        settings.firstLayerHeight = 0.2;
+        settings.topBottomLayers = 3;
+        settings.liftZ = 0.4;
+        settings.skirtLoops = 1;
+        harness::QuickJobLauncher launcher(settings);
+        auto mesh = std::make_unique<MeshModel>();
+        addTPart(*mesh);
+        MeshModel* model = mesh.get();
+        launcher.models.push_back(std::move(mesh));
+        launcher.addMesh(model, "T",
+                         harness::gridOffsets(4, c.gapMm, kPartWidthMm, kPartDepthMm));
+        QuickSlicer& job = launcher.launch();
+        job.clearanceHeight = 2.0;
+        job.clearance = c.clearanceMm;
+        RecordingReport report;
+        testing::internal::CaptureStdout();
+        job.run(nullptr, nullptr, nullptr, nullptr, &report);
+        for (uint32_t dialect = 0; dialect < 4; ++dialect) {
+            for (SlicerProjectMesh* m : job.meshes)
+                for (SlicerProjectInstance* instance : m->instances)
+                    for (SlicerConfiguration* conf : instance->configurations)
+                        conf->dialect = dialect;
+            for (SlicerConfiguration* conf : job.ownConfigurations)
+                conf->dialect = dialect;
+            job.runGCodeSetup(&report);
+            PrintModeRecord mode;
+            mode.PrintMode = c.printMode;
+            mode.partialSequentialHeight = job.clearanceHeight;
+            const std::string name = "T" + std::to_string(dialect) + ".gcode";
+            std::string error;
+            EXPECT_TRUE(GCode(job, name, mode, job.gcodePrefix, job.gcodeSuffix, error)) << error;
+            std::vector<std::string> texts;
+            if (c.printMode == 2)
+                for (size_t k = 0; k < job.slices.size(); ++k)
+                    texts.push_back(readFileBytes("T" + std::to_string(dialect) + "_" +
+                                                  std::to_string(k) + ".gcode"));
+            else
+                texts.push_back(readFileBytes(name));
+            w.files.push_back(texts);
+        }
+        testing::internal::GetCapturedStdout();
+        w.report = report.html;
+    }
+    fs::current_path(previous);
+    return w;
+}
+
+std::string lines(const std::vector<int>& numbers)
+{
+    std::string text;
+    for (size_t i = 0; i < numbers.size() && i < 5; ++i)
+        text += " " + std::to_string(numbers[i]);
+    return text;
+}
+
+class SequentialHead : public testing::TestWithParam<JobCase> {};
+
+// The files as a printer runs them one after another on one bed: every tool heated and
+// waited for before it extrudes, nothing at or below the bed, no move through what is
+// printed; in print mode 2 no travel within the head clearance of a finished part below
+// its top.
+TEST_P(SequentialHead, FilesNeverRunIntoWhatIsPrinted)
+{
+    const JobCase& c = GetParam();
+    const Written w = sliceTParts(c);
+    ASSERT_EQ(w.files.size(), 4u);
+    const char* const dialects[] = {"RepRap", "Makerbot", "UltiGCode", "Griffin"};
+    for (size_t d = 0; d < 4; ++d) {
+        SCOPED_TRACE(dialects[d]);
+        gcodereader::Bed bed;
+        for (size_t f = 0; f < w.files[d].size(); ++f) {
+            SCOPED_TRACE("file " + std::to_string(f));
+            const std::string& text = w.files[d][f];
+            const gcodereader::Report r = gcodereader::readGCode(
+                text, 1e-4, d == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+            EXPECT_TRUE(r.ok()) << r.errorText();
+            EXPECT_FALSE(r.extrusions.empty());
+            EXPECT_EQ(r.movesThroughPrint.size(), 0u) << "lines" << lines(r.movesThroughPrint);
+            const gcodereader::HeadPath head = gcodereader::followHead(text, bed, c.clearanceMm);
+            EXPECT_EQ(head.throughPrint.size(), 0u) << "lines" << lines(head.throughPrint);
+            if (c.printMode == 2)
+                EXPECT_EQ(head.nearFinished.size(), 0u) << "lines" << lines(head.nearFinished);
+            bed.finish(r);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, SequentialHead,
+    testing::Values(JobCase{0, 1, 25.0, 10.0}, JobCase{1, 1, 25.0, 10.0},
+                    JobCase{2, 1, 25.0, 10.0}, JobCase{0, 2, 25.0, 10.0}),
+    [](const testing::TestParamInfo<JobCase>& info) {
+        return "Mode" + std::to_string(info.param.printMode) + "Tools" +
+               std::to_string(info.param.extruders) + "Gap" +
+               std::to_string(int(info.param.gapMm));
+    });
+
+} // namespace
