@@ -1,5 +1,8 @@
 #include "slicing/gcode/GCodeEmission.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <utility>
@@ -81,13 +84,18 @@ bool deferred(EmissionContext& c, TravelOrderItem* item, const GCodeExtruder& x,
 // ---- wipe towers ----
 
 // Writes the collected path sets of one tower. Returns false on a deferral; `written`
-// counts the path sets written.
+// counts the path sets written (all of them when the tower stands there already).
 bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower, bool forced,
                 GCodeExtruder* pathExtruder, std::string& text, size_t& written) {
     SliceGCodes& g = c.gcodes;
     const char* tag = forced ? "generateWithScheduling_ForcedWipeTowers"
                              : "private_generateWithScheduling_WipeTower";
     const std::vector<TowerPath> sets = towerPaths(tower);
+    const int64_t z = c.slice ? nearestMicron(c.slice->accZHeight * 1000.0) : 0;
+    if (c.slice && towerStandsAt(g.printedTowers, sets, z)) {
+        written = sets.size();
+        return true;
+    }
     for (size_t k = 0; k < sets.size(); ++k) {
         TravelTSP& T = *sets[k].paths;
         if (!T.extruderSelection) {
@@ -133,6 +141,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             text += forced ? ";End ForcedWipeTower Component\n" : ";End WipeTower Component\n";
         ++written;
     }
+    if (c.slice) towerPrintedTo(g.printedTowers, sets, z);
     return true;
 }
 

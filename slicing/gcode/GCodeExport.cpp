@@ -293,6 +293,7 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     g.state.feedRate = -1;
     g.lastExtruderByTool = &f.lastExtruderByTool;
     g.heatedTools = &f.heatedTools;
+    g.printedTowers = f.printedTowers;
     inheritToolStates(g, carried);
     const std::string start = startText ? startText(g) : std::string();
 
@@ -311,6 +312,7 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     }
     // the file's records are not used once the file is written
     g.heatedTools = nullptr;
+    g.printedTowers = nullptr;
     return text;
 }
 

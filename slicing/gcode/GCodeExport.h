@@ -49,6 +49,8 @@ private:
 struct GCodeFileState {
     ExtruderByTool lastExtruderByTool;
     std::set<std::string> heatedTools;                  // tools waited for so far
+    // towers printed on the bed so far (see SliceGCodes::printedTowers); null: not kept
+    std::map<std::array<int64_t, 4>, int64_t>* printedTowers = nullptr;
     std::unique_ptr<MultimaterialScheduling> schedule;  // null: one pass per slice
     SliceGCodes* previous = nullptr;                    // state of the slice written last
     ToolStatePtr lastToolState;

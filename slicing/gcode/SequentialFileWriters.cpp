@@ -3,6 +3,8 @@
 #include "slicing/gcode/SequentialFileWriters.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <iostream>
 
@@ -42,13 +44,28 @@ GCodeExtruder& currentExtruder(SliceGCodes& g)
     return g.extruder;
 }
 
-// Where the slice's first path begins: the first step after the start of its first tour.
-bool firstPoint(const SliceLayer& slice, ClipperLib::IntPoint& point)
+// Whether `p` lies on a wipe tower that stands at the slice's height already (its layer
+// is not printed again there).
+bool onStandingTower(const SliceGCodes& g, const SliceLayer& slice, const ClipperLib::IntPoint& p)
+{
+    if (!g.printedTowers)
+        return false;
+    const int64_t z = nearestMicron(slice.accZHeight * 1000.0);
+    for (const auto& [box, top] : *g.printedTowers)
+        if (top >= z && p.X >= box[0] && p.Y >= box[1] && p.X <= box[2] && p.Y <= box[3])
+            return true;
+    return false;
+}
+
+// Where the slice's first path begins: the first step after the start of its first tour
+// (a tour on a tower that stands there already is not printed).
+bool firstPoint(const SliceGCodes& g, const SliceLayer& slice, ClipperLib::IntPoint& point)
 {
     for (const TravelTSP* tour : slice.travelOrder.allTours())
         if (tour && tour->order.size() >= 2) {
             const int32_t k = tour->order[1];
-            if (k >= 0 && static_cast<size_t>(k) < tour->points.size()) {
+            if (k >= 0 && static_cast<size_t>(k) < tour->points.size() &&
+                !onStandingTower(g, slice, tour->points[static_cast<size_t>(k)])) {
                 point = tour->points[static_cast<size_t>(k)];
                 return true;
             }
@@ -65,7 +82,7 @@ std::string moveToSliceHeight(SliceGCodes& g, const SliceLayer& slice, const Sli
     std::string text;
     const int64_t target = nearestMicron(slice.accZHeight * 1000.0);
     ClipperLib::IntPoint first;
-    if (previous && target < previous->state.z && firstPoint(slice, first)) {
+    if (previous && target < previous->state.z && firstPoint(g, slice, first)) {
         g.state.z = previous->state.z;
         g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
         text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
@@ -83,7 +100,7 @@ std::string startAbovePrinted(SliceGCodes& g, const SliceLayer& slice, int64_t c
     GCodeExtruder& e = currentExtruder(g);
     std::string text;
     ClipperLib::IntPoint first;
-    if (clearZ > nearestMicron(slice.accZHeight * 1000.0) && firstPoint(slice, first)) {
+    if (clearZ > nearestMicron(slice.accZHeight * 1000.0) && firstPoint(g, slice, first)) {
         text += moveAbsoluteZ(g, static_cast<double>(clearZ) / 1000.0, e);
         g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
         text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
@@ -123,7 +140,7 @@ std::string crossToInstance(SliceGCodes& g, const SliceLayer& slice, const Slice
     // the nozzle is where the other instance's slice left it
     g.state.z = previous.state.z;
     ClipperLib::IntPoint first;
-    const bool known = firstPoint(slice, first);
+    const bool known = firstPoint(g, slice, first);
     // a tool that printed nothing yet has nothing to retract
     if (!g.state.retracted && g.state.currentTool) {
         const TravelTSP noPaths;
@@ -277,7 +294,7 @@ const double* instanceBedTemperature(const CommonSlicer& job, size_t k)
 // One instance's file of the sequential layout.
 bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
                        const std::string& gcodePrefix, const std::string& gcodeSuffix,
-                       std::string& error)
+                       std::map<std::array<int64_t, 4>, int64_t>& towers, std::string& error)
 {
     const char* tag = "GCodeWriteFile_SequentialMeshes";
     GCodeOutput out;
@@ -287,6 +304,7 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
     }
     GCodeFileState f;
     f.startZ = 0;
+    f.printedTowers = &towers;
     // the head tells what this file prints, not the whole job
     if (k < job.instanceUse.size()) {
         f.tools = &job.instanceUse[k].tools;
@@ -383,6 +401,8 @@ bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string
     }
     GCodeFileState f;
     startSharedFile(job, out, f, gcodePrefix);
+    std::map<std::array<int64_t, 4>, int64_t> towers;
+    f.printedTowers = &towers;
     out.write(";Start Raft Slices\n");
     BandsState b;
     b.margin = nearestMicron(std::max(job.clearance, 0.0) * 1000.0);
@@ -446,8 +466,10 @@ bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileN
     // towers counted by earlier dry passes must be printed here too
     resetAllPathsDone(job);
     const std::vector<std::string> names = sequentialFileNames(job, fileName);
+    // the towers of the files before stand on the bed
+    std::map<std::array<int64_t, 4>, int64_t> towers;
     for (size_t k = 0; k < names.size(); ++k)
-        if (!writeInstanceFile(job, k, names[k], gcodePrefix, gcodeSuffix, error))
+        if (!writeInstanceFile(job, k, names[k], gcodePrefix, gcodeSuffix, towers, error))
             return false;
     return true;
 }

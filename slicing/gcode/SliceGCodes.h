@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -100,6 +101,10 @@ public:
     // Tools a heat-and-wait was written for in the file being written (shared by its
     // slices, not owned); null outside a file: tool changes then add no wait of their own.
     std::set<std::string>* heatedTools = nullptr;
+    // The wipe towers printed on the bed so far; set while a sequential layout is written
+    // or walked (its instances share the towers' place), null otherwise. Not owned.
+    std::map<std::array<int64_t, 4>, int64_t>* printedTowers = nullptr;
+    int64_t walkedSliceZ = 0; // micrometres: the slice's height while a dry walk keeps towers
     NaiveTimeEstimator naiveTimeEstimator;
     MarlinTimeEstimator marlinTimeEstimator;
     bool avoidBurningPrintSurface = false;

@@ -443,14 +443,15 @@ TEST(SequentialGriffinHeader, EveryFileTellsItsToolsAndTime)
                 EXPECT_DOUBLE_EQ(std::stod(temperature), settings.nozzleTemperature);
                 const double laid = r.extrudedMm.at(tool) * area;
                 EXPECT_GT(laid, 1.0);
-                EXPECT_NEAR(std::stod(volume), laid, 0.01 * laid);
+                // the header gives whole cubic millimetres
+                EXPECT_NEAR(std::stod(volume), laid, std::max(0.01 * laid, 0.5));
                 EXPECT_EQ(griffinValue(text, train + ".NOZZLE.DIAMETER"), "0.4");
             }
             const double seconds = mode == 2 ? saved.instanceSeconds[f] : saved.jobSeconds;
             ASSERT_GT(seconds, 0.0);
             const std::string time = griffinValue(text, "PRINT.TIME");
             ASSERT_FALSE(time.empty());
-            EXPECT_NEAR(std::stod(time), seconds, 0.01 * seconds);
+            EXPECT_NEAR(std::stod(time), seconds, std::max(0.01 * seconds, 0.5)); // whole seconds
             filesSeconds += std::stod(time);
         }
         // the files of print mode 2 add up to the job

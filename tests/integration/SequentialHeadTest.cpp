@@ -146,7 +146,8 @@ TEST_P(SequentialHead, FilesNeverRunIntoWhatIsPrinted)
 INSTANTIATE_TEST_SUITE_P(
     Grids, SequentialHead,
     testing::Values(JobCase{0, 1, 25.0, 10.0}, JobCase{1, 1, 25.0, 10.0},
-                    JobCase{2, 1, 25.0, 10.0}, JobCase{0, 2, 25.0, 10.0}),
+                    JobCase{2, 1, 25.0, 10.0}, JobCase{0, 2, 25.0, 10.0},
+                    JobCase{1, 2, 25.0, 10.0}, JobCase{2, 2, 25.0, 10.0}),
     [](const testing::TestParamInfo<JobCase>& info) {
         return "Mode" + std::to_string(info.param.printMode) + "Tools" +
                std::to_string(info.param.extruders) + "Gap" +
