@@ -71,6 +71,8 @@ bool GCodeOutput::close() {
 namespace {
 
 const char* const kDefaultPrefix = "G90\nG21\nG28\nG92 E0\nM109 S210\n";
+// Makerbot's M109 sets the build plate: each tool is heated at its first use instead
+const char* const kMakerbotDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
 
 // First word of each line of a user text, with its T word when it has one.
 struct Command {
@@ -165,7 +167,10 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     if (firstSlice && firstSlice->GCodes.dialect == 3)
         text += griffinHeaderText(griffinHeaderOf(state.tools, state.printSeconds));
     text += ";Start Quintrel3D Slicer GCode\n";
-    const std::string prefix = gcodePrefix.empty() ? std::string(kDefaultPrefix) : gcodePrefix;
+    const bool makerbot = firstSlice && firstSlice->GCodes.dialect == 1;
+    const std::string prefix = !gcodePrefix.empty() ? gcodePrefix
+                               : makerbot          ? std::string(kMakerbotDefaultPrefix)
+                                                   : std::string(kDefaultPrefix);
     text += ";Start GCode Prefix\n" + prefix + ";End GCode Prefix\n";
     // firmware reads E as filament length unless told its diameter
     if (firstSlice && firstSlice->GCodes.dialect == 0) {
@@ -180,7 +185,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
         const std::string tool = c.tool.empty() ? "T0" : c.tool;
         if (c.code == "M190")
             bedWaited = true;
-        else if (c.code == "M109")
+        else if (c.code == "M109" && !makerbot)
             state.heatedTools.insert(tool);
         else if (c.code == "M104")
             heating.insert(tool);

@@ -4,7 +4,8 @@
 // positioning and feed rate, one E axis shared by every tool (as RepRap, Griffin and
 // UltiGCode firmware has: "T" leaves E where it is) or one per tool (Makerbot's A and B),
 // G92, M82/M83 and G90/G91, M200 D (E in cubic millimetres), firmware retraction
-// (G10/G11), heat-and-wait per tool. It reports every line a printer would reject or that
+// (G10/G11), heat-and-wait per tool (M109, or Makerbot's M104 and M116: there M109 sets the
+// build plate). It reports every line a printer would reject or that
 // would print wrongly, and collects what tests compare against the job.
 
 #include <algorithm>
@@ -261,7 +262,9 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
         }
         if (command.letter == 'M') {
             if (code == 109) {
-                tracks[toolParam()].heated = true;
+                // Makerbot (its own axes per tool) reads M109 as the build plate's temperature
+                if (axes == EAxes::Shared)
+                    tracks[toolParam()].heated = true;
             } else if (code == 104) {
                 tracks[toolParam()].heating = true;
             } else if (code == 116) {
