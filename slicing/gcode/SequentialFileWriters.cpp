@@ -310,6 +310,7 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
         f.tools = &job.instanceUse[k].tools;
         f.printSeconds = job.instanceUse[k].printSeconds;
     }
+    f.printBox = printedBox(job, k);
     SliceTable* raft = k < job.raftSlices.size() ? &job.raftSlices[k] : nullptr;
     SliceTable& slices = job.slices[k];
     const SliceLayer* first = !slices.empty() ? slices[0] : nullptr;
