@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/gcode/GCodeMoves.h"
 #include "slicing/gcode/GCodePrimitives.h"
+#include "slicing/travel/TravelOrderPath.h"
 #include "slicing/travel/TravelTSP.h"
 
 namespace {
@@ -356,6 +358,62 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
     return finishFile(job, out, f, gcodeSuffix, error);
 }
 
+// The XY box (micrometres: x0, y0, x1, y1) of an instance's rings over all its slices.
+std::array<int64_t, 4> footprintOf(const SliceTable& table)
+{
+    std::array<int64_t, 4> box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    for (const SliceLayer* s : table)
+        if (s)
+            for (const TravelOrderPath& ring : s->islands.insets)
+                for (const ClipperLib::Path& path : ring.paths)
+                    for (const ClipperLib::IntPoint& p : path) {
+                        box[0] = std::min<int64_t>(box[0], p.X), box[1] = std::min<int64_t>(box[1], p.Y);
+                        box[2] = std::max<int64_t>(box[2], p.X), box[3] = std::max<int64_t>(box[3], p.Y);
+                    }
+    return box;
+}
+
+// Instances nearer to each other than the head clearance: the head, lowered onto one,
+// would hit the other once printed. Told in the status report and the log; the files are
+// written as they are.
+void warnCloseInstances(const CommonSlicer& job, const char* tag)
+{
+    if (!(job.clearance > 0.0))
+        return;
+    std::vector<std::array<int64_t, 4>> boxes;
+    for (const SliceTable& table : job.slices)
+        boxes.push_back(footprintOf(table));
+    std::string pairs;
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            if (boxes[a][0] > boxes[a][2] || boxes[b][0] > boxes[b][2])
+                continue;
+            const double dx = static_cast<double>(
+                std::max<int64_t>({0, boxes[b][0] - boxes[a][2], boxes[a][0] - boxes[b][2]}));
+            const double dy = static_cast<double>(
+                std::max<int64_t>({0, boxes[b][1] - boxes[a][3], boxes[a][1] - boxes[b][3]}));
+            const double mm = std::hypot(dx, dy) / 1000.0;
+            if (mm >= job.clearance)
+                continue;
+            std::cout << tag << " : instances " << a << " and " << b << " are " << mm
+                      << " mm apart, closer than the clearance of " << job.clearance
+                      << " mm. Written as placed." << std::endl;
+            pairs += "instances " + std::to_string(a) + " and " + std::to_string(b) + " (" +
+                     generalNumber(mm) + " mm)<br>";
+        }
+    if (pairs.empty())
+        return;
+    const SliceLayer* first = firstSliceOf(job);
+    if (first && first->GCodes.reportWindow)
+        first->GCodes.reportWindow->appendCritical(
+            tr("<h3>Clearance</h3>, these instances are closer to each other than the head "
+               "clearance of ") +
+            generalNumber(job.clearance) +
+            tr(" mm: the print head may hit an instance printed before. Please move them "
+               "apart.<br>") +
+            pairs);
+}
+
 } // namespace
 
 namespace {
@@ -400,6 +458,7 @@ bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string
         error = out.error;
         return false;
     }
+    warnCloseInstances(job, "GCodeWriteFile_PartialSequentialMeshes");
     GCodeFileState f;
     startSharedFile(job, out, f, gcodePrefix);
     std::map<std::array<int64_t, 4>, int64_t> towers;
@@ -466,6 +525,7 @@ bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileN
 {
     // towers counted by earlier dry passes must be printed here too
     resetAllPathsDone(job);
+    warnCloseInstances(job, "GCodeWriteFile_SequentialMeshes");
     const std::vector<std::string> names = sequentialFileNames(job, fileName);
     // the towers of the files before stand on the bed
     std::map<std::array<int64_t, 4>, int64_t> towers;

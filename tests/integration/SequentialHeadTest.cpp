@@ -147,11 +147,37 @@ INSTANTIATE_TEST_SUITE_P(
     Grids, SequentialHead,
     testing::Values(JobCase{0, 1, 25.0, 10.0}, JobCase{1, 1, 25.0, 10.0},
                     JobCase{2, 1, 25.0, 10.0}, JobCase{0, 2, 25.0, 10.0},
-                    JobCase{1, 2, 25.0, 10.0}, JobCase{2, 2, 25.0, 10.0}),
+                    JobCase{1, 2, 25.0, 10.0}, JobCase{2, 2, 25.0, 10.0},
+                    // closer, with a head clearance that still fits between them
+                    JobCase{1, 1, 10.0, 8.0}, JobCase{2, 1, 10.0, 8.0},
+                    JobCase{1, 2, 10.0, 8.0}, JobCase{2, 2, 10.0, 8.0}),
     [](const testing::TestParamInfo<JobCase>& info) {
         return "Mode" + std::to_string(info.param.printMode) + "Tools" +
                std::to_string(info.param.extruders) + "Gap" +
                std::to_string(int(info.param.gapMm));
     });
+
+// Instances nearer to each other than the head clearance are told in the report when the
+// instances print one after the other; far enough apart, or printed together, they are not.
+TEST(SequentialHeadClearance, InstancesTooCloseAreReported)
+{
+    struct Row {
+        JobCase job;
+        bool told;
+    };
+    const Row rows[] = {
+        {{1, 1, 10.0, 15.0}, true},  {{2, 1, 10.0, 15.0}, true},
+        {{2, 1, 25.0, 10.0}, false}, {{0, 1, 10.0, 15.0}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("mode " + std::to_string(row.job.printMode) + ", gap " +
+                     std::to_string(row.job.gapMm));
+        const Written w = sliceTParts(row.job);
+        EXPECT_EQ(w.report.find("closer to each other than the head clearance") !=
+                      std::string::npos,
+                  row.told)
+            << w.report;
+    }
+}
 
 } // namespace
