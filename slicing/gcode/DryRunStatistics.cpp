@@ -141,6 +141,8 @@ void walk(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, const WalkRule& w,
             if (w.firstTowerPathSet && s == 0) {
                 setRetraction(p, s, true);
                 retract = true;
+                force = !g.state.retracted &&
+                        lengthMm(a, b) >= x.retraction.minimumTravelDistance;
             }
             break;
         case Rule::Island: {

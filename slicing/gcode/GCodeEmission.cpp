@@ -130,10 +130,13 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             if (testBit(T.stepKinds, s)) {
                 appendExtrudingMove(text, g, a, b, *x, T, s);
             } else {
-                // only the tower's first travel retracts
+                // only the tower's first travel retracts, however little was extruded
+                // before it: the way to the tower crosses the air
                 const bool retract = k == 0 && s == 0;
                 if (retract) setRetraction(T, s, true);
-                text += writeTravel(g, a, b, *x, retract, T, s, false);
+                const bool force = retract && !g.state.retracted &&
+                                   lengthMm(a, b) >= x->retraction.minimumTravelDistance;
+                text += writeTravel(g, a, b, *x, retract, T, s, force);
             }
         }
         if (m >= 2) c.lastToolState = g.state.currentTool;

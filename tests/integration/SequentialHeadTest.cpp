@@ -3,6 +3,7 @@
 // moves over a bed that keeps what the files before it printed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,6 +135,11 @@ TEST_P(SequentialHead, FilesNeverRunIntoWhatIsPrinted)
             EXPECT_TRUE(r.ok()) << r.errorText();
             EXPECT_FALSE(r.extrusions.empty());
             EXPECT_EQ(r.movesThroughPrint.size(), 0u) << "lines" << lines(r.movesThroughPrint);
+            // the way to a wipe tower (near the bed's front left corner) retracts
+            for (const gcodereader::Travel& t : r.travels)
+                if (c.extruders > 1 && t.x1 < 40.0 && t.y1 < 25.0 &&
+                    std::hypot(t.x1 - t.x0, t.y1 - t.y0) > 20.0)
+                    EXPECT_TRUE(t.retracted) << "line " << t.line;
             const gcodereader::HeadPath head = gcodereader::followHead(text, bed, c.clearanceMm);
             EXPECT_EQ(head.throughPrint.size(), 0u) << "lines" << lines(head.throughPrint);
             if (c.printMode == 2)
