@@ -201,6 +201,7 @@ void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSett
     // the values belong to the slice and live as long as it
     g.firstLayerFanSpeed = static_cast<int32_t>(std::trunc(settings.fanSpeed));
     g.firstLayerBedTemperature = settings.bedTemperature;
+    g.firstLayerExtruderTemperature = settings.extruderTemperature;
     g.fanSpeed = &g.firstLayerFanSpeed;
     g.platerTemperature = &g.firstLayerBedTemperature;
 

@@ -113,6 +113,8 @@ public:
     // first-layer set-up.
     int32_t firstLayerFanSpeed = 0;
     double firstLayerBedTemperature = 0.0; // degrees Celsius
+    // degrees Celsius; above 0 on the first layer, where a tool's first heat waits for it
+    double firstLayerExtruderTemperature = 0.0;
     // The fan value the cooling stage made for this slice (`fanSpeed` then points at
     // it); shared with the stage while it runs, so it lives as long as the slice.
     std::shared_ptr<int32_t> coolingFanSpeed;

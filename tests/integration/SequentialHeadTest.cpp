@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,65 @@ TEST(SequentialHeadClearance, InstancesTooCloseAreReported)
                   row.told)
             << w.report;
     }
+}
+
+// Each tool's first heat-and-wait, on the first layer, waits for the first layer's own
+// temperature (210 °C against 240 °C of the later layers) in every dialect that heats.
+TEST(SequentialHeadHeat, FirstLayerToolsWaitForTheFirstLayerTemperature)
+{
+    const fs::path dir = scratchDir("FirstLayerHeat");
+    const auto previous = fs::current_path();
+    fs::current_path(dir);
+    {
+        harness::QuickJobSettings settings;
+        settings.printOrder = true;
+        settings.extruders = 2;
+        settings.nozzleTemperature = 240.0;
+        settings.firstLayerHeight = 0.2;
+        for (const uint32_t dialect : {0u, 1u, 3u}) {
+            SCOPED_TRACE(dialect);
+            settings.dialect = dialect;
+            harness::QuickJobLauncher launcher(settings);
+            auto mesh = std::make_unique<MeshModel>();
+            addTPart(*mesh);
+            MeshModel* model = mesh.get();
+            launcher.models.push_back(std::move(mesh));
+            launcher.addMesh(model, "T", {{0, 0}});
+            QuickSlicer& job = launcher.launch();
+            testing::internal::CaptureStdout();
+            job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+            job.runGCodeSetup(nullptr);
+            PrintModeRecord mode;
+            std::string error;
+            const bool written = GCode(job, "heat.gcode", mode, job.gcodePrefix, job.gcodeSuffix, error);
+            testing::internal::GetCapturedStdout();
+            ASSERT_TRUE(written) << error;
+            const std::string text = readFileBytes("heat.gcode");
+            // the first wait of each tool, all within the first layer
+            std::vector<std::string> lines;
+            {
+                std::istringstream in(text.substr(0, text.find(";Start Slice [1]")));
+                for (std::string line; std::getline(in, line);)
+                    lines.push_back(line);
+            }
+            for (const std::string tool : {"T0", "T1"}) {
+                SCOPED_TRACE(tool);
+                std::string heat;
+                for (size_t n = 0; n < lines.size() && heat.empty(); ++n) {
+                    const std::string& l = lines[n];
+                    const bool ends = l.size() > tool.size() &&
+                                      l.compare(l.size() - tool.size() - 1, std::string::npos,
+                                                " " + tool) == 0;
+                    if (dialect == 1 && l == "M116 " + tool && n > 0)
+                        heat = lines[n - 1];
+                    else if (dialect != 1 && l.rfind("M109 S", 0) == 0 && ends)
+                        heat = l;
+                }
+                EXPECT_EQ(heat, (dialect == 1 ? "M104 S210 " : "M109 S210 ") + tool);
+            }
+        }
+    }
+    fs::current_path(previous);
 }
 
 } // namespace
