@@ -33,6 +33,9 @@ struct Options {
     double unitFactor = 1000.0; // file units to micrometres (1000: the file is in mm)
     bool yUp = false;
     int tiles = 1;
+    int instances = 1;    // instances of the mesh, in a grid
+    double gapMm = 10.0;  // between neighbouring instances
+    double clearance = -1.0; // mm, head clearance of the sequential modes; negative: the job's
     int subdivisions = 0;
     int threads = 0; // 0: the runtime's default
     int repeat = 1;  // whole runs; the least time of each step is printed
@@ -76,6 +79,10 @@ void usage()
         "  --infill=K       infill kind 1..8 (default 1, lines); --density=P (default 20)\n"
         "  --threads=N      OpenMP threads (default: all cores)\n"
         "  --tile=N         N copies of the model side by side in one mesh\n"
+        "  --instances=N    N instances of the mesh in a grid on the plate (default 1)\n"
+        "  --gap=MM         between neighbouring instances (default 10)\n"
+        "  --clearance=MM   head clearance of print modes 1 and 2\n"
+        "  --lift-z=MM      lift of the nozzle on each retraction (default 0)\n"
         "  --subdivide=K    split every facet into 4^K facets\n"
         "  --repeat=N       run the job N times and print each step's least time\n"
         "  --supports       bed and object supports, a pattern per kind (also --support)\n"
@@ -114,6 +121,10 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--density=", v)) o.job.infillDensity = std::atof(v.c_str());
         else if (value("--threads=", v)) o.threads = std::atoi(v.c_str());
         else if (value("--tile=", v)) o.tiles = std::atoi(v.c_str());
+        else if (value("--instances=", v)) o.instances = std::atoi(v.c_str());
+        else if (value("--gap=", v)) o.gapMm = std::atof(v.c_str());
+        else if (value("--clearance=", v)) o.clearance = std::atof(v.c_str());
+        else if (value("--lift-z=", v)) o.job.liftZ = std::atof(v.c_str());
         else if (value("--subdivide=", v)) o.subdivisions = std::atoi(v.c_str());
         else if (value("--repeat=", v)) o.repeat = std::atoi(v.c_str());
         else if (a == "--supports" || a == "--support") o.job.supports = true;
@@ -141,7 +152,8 @@ bool parse(int argc, char** argv, Options& o)
     return !o.file.empty() && o.unitFactor > 0 && o.job.layerHeight >= 0.01 &&
            o.job.firstLayerHeight >= 0.01 && o.job.insetCount >= 1 && o.job.insetCount <= 20 &&
            o.job.infillKind >= 1 && o.job.infillKind <= 8 && o.threads >= 0 &&
-           o.tiles >= 1 && o.tiles <= 400 && o.subdivisions >= 0 && o.subdivisions <= 4 &&
+           o.tiles >= 1 && o.tiles <= 400 && o.instances >= 1 && o.instances <= 400 &&
+           o.gapMm >= 0 && o.job.liftZ >= 0 && o.job.liftZ <= 50 && o.subdivisions >= 0 && o.subdivisions <= 4 &&
            o.repeat >= 1 && o.repeat <= 100 && o.job.printMode <= 2 &&
            o.clearanceHeight >= 0 && o.job.skirtLoops >= 0 && o.job.skirtLoops <= 20 &&
            o.job.brimMm >= 0 && o.job.brimMm <= 50 && o.job.topBottomLayers <= 100 &&
@@ -218,11 +230,18 @@ int main(int argc, char** argv)
         facets = model->triangles.size();
         double rotation[16];
         harness::yUpToZUp(rotation);
-        launcher.addMesh(model, o.file, {{0.0, 0.0}}, o.yUp ? rotation : nullptr);
+        // the grid's pitch: the placed part's footprint (upright, the file's z is its depth)
+        const double widthMm = (model->box.xMax - model->box.xMin) / 1000.0;
+        const double depthMm = (o.yUp ? model->box.zMax - model->box.zMin
+                                      : model->box.yMax - model->box.yMin) / 1000.0;
+        launcher.addMesh(model, o.file, harness::gridOffsets(o.instances, o.gapMm, widthMm, depthMm),
+                         o.yUp ? rotation : nullptr);
 
         QuickSlicer& job = launcher.launch();
         if (o.clearanceHeight > 0)
             job.clearanceHeight = o.clearanceHeight;
+        if (o.clearance >= 0)
+            job.clearance = o.clearance;
         if (o.coolingRules)
             for (SlicerProjectMesh* mesh : job.meshes)
                 for (SlicerProjectInstance* instance : mesh->instances)

@@ -102,8 +102,9 @@ void QuickSliceDialog::checkValuesCoreGeneral(QuickSliceMeshEntry* entry, bool& 
 }
 
 QUICK_FIELD_TAB(checkValuesCoreTopBottom, "QuickSliceDialog Core TopBottom", (TabPage{f->tab, f->tabWidget_5, f->tab_33}),
-                decimal(f->TopLayers), decimal(f->TopInfillDensity), decimal(f->TopInfillOverlap),
-                decimal(f->BottomLayers), decimal(f->BottomInfillDensity), decimal(f->BottomInfillOverlap))
+                (NumberField{f->TopLayers, NumberKind::Whole}), decimal(f->TopInfillDensity),
+                decimal(f->TopInfillOverlap), (NumberField{f->BottomLayers, NumberKind::Whole}),
+                decimal(f->BottomInfillDensity), decimal(f->BottomInfillOverlap))
 QUICK_FIELD_TAB(checkValuesCoreInfill, "QuickSliceDialog Core Infill", (TabPage{f->tab, f->tabWidget_5, f->tab_30}),
                 decimal(f->InfillDensity), decimal(f->InfillOverlap))
 QUICK_FIELD_TAB(checkValuesCoreFilament, "QuickSliceDialog Core Filament",

@@ -77,10 +77,9 @@ void collectWorkingLayers(const CommonSlicer& job, WorkingLayers& working, size_
     }
 }
 
-// Calls give(k, slices of k) for every receiving instance: until the first one received,
-// the first instance of a mesh with the section; afterwards, when the meshes print one
-// after the other, each later mesh's first instance that has the section. A continuous
-// print prints every layer once, so one instance carries it.
+// Calls give(k, slices of k) for every receiving instance: the first instance of a mesh
+// that has the section; when the meshes print one after the other, that of every mesh. A
+// continuous print prints every layer once, so one instance carries it.
 template <typename HasSection, typename Give>
 void attachToInstances(CommonSlicer& job, HasSection hasSection, Give give)
 {
@@ -92,8 +91,6 @@ void attachToInstances(CommonSlicer& job, HasSection hasSection, Give give)
         const size_t meshStart = k;
         k += mesh->instances.size();
         for (size_t i = 0; i < mesh->instances.size(); ++i) {
-            if (attached && i > 0)
-                break;
             const SlicerConfiguration* configuration = firstConfiguration(mesh->instances[i]);
             if (!configuration || !hasSection(*configuration))
                 continue;

@@ -11,6 +11,7 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/travel/TravelOrderItem.h"
+#include "slicing/travel/WipeTowerItem.h"
 #include "slicing/gcode/DryRunStatistics.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
@@ -399,6 +400,8 @@ void Cooling::Main_DryRunContinuousSlices(std::vector<SliceTable>& raftSlices,
 void Cooling::Main_DryRunFile(std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices)
 {
     bool toolChangeRequested = false;
+    // the instances share the towers' place, as the sequential writers print them
+    PrintedTowers towers;
     for (size_t k = 0; k < slices.size(); ++k) {
         ExtruderByTool map;
         double previousZ = 0.0;
@@ -409,8 +412,11 @@ void Cooling::Main_DryRunFile(std::vector<SliceTable>& raftSlices, std::vector<S
             beforeWalk(s, k, index, raft);
             SliceGCodes& g = s.GCodes;
             prepareForWalk(s, microns(previousZ), carried, map, true, true);
+            g.printedTowers = &towers;
+            g.walkedSliceZ = nearestMicron(s.accZHeight * 1000.0);
             walkSlice(s, static_cast<int32_t>(index), carried, extrusionResetPending,
                       toolChangeRequested, layerChangePending);
+            g.printedTowers = nullptr;
             moveZ(g, s.zHeight, g.extruder);
             previousZ = static_cast<double>(g.state.z);
         };

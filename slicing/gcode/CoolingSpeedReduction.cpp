@@ -56,7 +56,8 @@ void Cooling::ReduceSpeed(uint32_t i, uint32_t j)
         L.atMinimum = true;
     }
     L.lastTime = t;
-    if (t >= S.thresholdSpeedLayerTime) {
+    // with the speed rules off only the fan rules run: the speeds stay as sliced
+    if (!S.speedOverrides || t >= S.thresholdSpeedLayerTime) {
         L.finished = true;
     } else if (S.thresholdSpeedLayerTime > 2.0 * t) {
         L.printSpeedFactor = L.printSpeedFactor / 1.8 - 0.01;

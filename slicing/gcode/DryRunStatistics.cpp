@@ -141,6 +141,8 @@ void walk(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, const WalkRule& w,
             if (w.firstTowerPathSet && s == 0) {
                 setRetraction(p, s, true);
                 retract = true;
+                force = !g.state.retracted &&
+                        lengthMm(a, b) >= x.retraction.minimumTravelDistance;
             }
             break;
         case Rule::Island: {
@@ -173,6 +175,9 @@ bool walkTower(SliceGCodes& g, TravelOrderItem* item, WipeTowerItem* tower, cons
     const std::vector<TowerPath> sets = towerPaths(tower);
     if (sets.empty())
         return false;
+    // as the writer does: a tower another instance printed at this height stays as it is
+    if (towerStandsAt(g.printedTowers, sets, g.walkedSliceZ))
+        return true;
     for (size_t k = 0; k < sets.size(); ++k) {
         GCodeExtruder* x = sets[k].paths->extruderSelection ? towerExtruder(sets[k]) : nullptr;
         if (!x) {
@@ -186,6 +191,7 @@ bool walkTower(SliceGCodes& g, TravelOrderItem* item, WipeTowerItem* tower, cons
         rule.firstTowerPathSet = k == 0;
         walk(g, *sets[k].paths, *x, rule, lastToolState, extrusionResetPending);
     }
+    towerPrintedTo(g.printedTowers, sets, g.walkedSliceZ);
     return true;
 }
 

@@ -209,6 +209,8 @@ void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSett
         g.firstLayerBedTemperature = settings.bedTemperature;
         g.platerTemperature = &g.firstLayerBedTemperature;
     }
+    // a tool first used on the first layer waits at this (at or below zero: its own)
+    g.firstLayerExtruderTemperature = settings.extruderTemperature;
 
     ownAllSelections(*item);
     ExtruderSelection& s = item->node.extruders;

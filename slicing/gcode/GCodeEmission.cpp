@@ -1,13 +1,15 @@
 #include "slicing/gcode/GCodeEmission.h"
 
-#include "slicing/gcode/GCodeFormat.h"
-
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <utility>
 #include <vector>
 
 #include "slicing/SliceLayer.h"
+#include "slicing/gcode/GCodeFormat.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
@@ -83,13 +85,18 @@ bool deferred(EmissionContext& c, TravelOrderItem* item, const GCodeExtruder& x,
 // ---- wipe towers ----
 
 // Writes the collected path sets of one tower. Returns false on a deferral; `written`
-// counts the path sets written.
+// counts the path sets written (all of them when the tower stands there already).
 bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower, bool forced,
                 GCodeExtruder* pathExtruder, std::string& text, size_t& written) {
     SliceGCodes& g = c.gcodes;
     const char* tag = forced ? "generateWithScheduling_ForcedWipeTowers"
                              : "private_generateWithScheduling_WipeTower";
     const std::vector<TowerPath> sets = towerPaths(tower);
+    const int64_t z = c.slice ? nearestMicron(c.slice->accZHeight * 1000.0) : 0;
+    if (c.slice && towerStandsAt(g.printedTowers, sets, z)) {
+        written = sets.size();
+        return true;
+    }
     for (size_t k = 0; k < sets.size(); ++k) {
         TravelTSP& T = *sets[k].paths;
         if (!T.extruderSelection) {
@@ -124,10 +131,13 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             if (testBit(T.stepKinds, s)) {
                 appendExtrudingMove(text, g, a, b, *x, T, s);
             } else {
-                // only the tower's first travel retracts
+                // only the tower's first travel retracts, however little was extruded
+                // before it: the way to the tower crosses the air
                 const bool retract = k == 0 && s == 0;
                 if (retract) setRetraction(T, s, true);
-                text += writeTravel(g, a, b, *x, retract, T, s, false);
+                const bool force = retract && !g.state.retracted &&
+                                   lengthMm(a, b) >= x->retraction.minimumTravelDistance;
+                text += writeTravel(g, a, b, *x, retract, T, s, force);
             }
         }
         if (m >= 2) c.lastToolState = g.state.currentTool;
@@ -135,6 +145,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             text += forced ? ";End ForcedWipeTower Component\n" : ";End WipeTower Component\n";
         ++written;
     }
+    if (c.slice) towerPrintedTo(g.printedTowers, sets, z);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "slicing/gcode/GCodeExport.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -15,10 +17,12 @@
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeEmission.h"
 #include "slicing/gcode/GCodeFormat.h"
+#include "slicing/gcode/GCodePrimitives.h"
 #include "slicing/gcode/GriffinHeader.h"
 #include "slicing/gcode/LayerText.h"
 #include "slicing/gcode/SequentialFileWriters.h"
 #include "slicing/travel/TravelOrderTree.h"
+#include "slicing/travel/TravelTSP.h"
 
 // --- GCodeOutput ---
 
@@ -72,6 +76,8 @@ bool GCodeOutput::close() {
 namespace {
 
 const char* const kDefaultPrefix = "G90\nG21\nG28\nG92 E0\nM109 S210\n";
+// Makerbot's M109 sets the build plate: each tool is heated at its first use instead
+const char* const kMakerbotDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
 
 // First word of each line of a user text, with its T word when it has one.
 struct Command {
@@ -136,10 +142,41 @@ GriffinHeader griffinHeaderOf(const ToolUseMap* tools, double printSeconds) {
     return header;
 }
 
+std::array<double, 6> printedBox(const CommonSlicer& job, size_t instance) {
+    std::array<double, 6> box{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
+        for (size_t k = 0; k < tables->size(); ++k) {
+            if (instance != SIZE_MAX && k != instance) continue;
+            for (const SliceLayer* s : (*tables)[k]) {
+                if (!isRealSlice(s)) continue;
+                const SliceGCodes& g = s->GCodes;
+                for (const TravelTSP* tour : s->travelOrder.allTours()) {
+                    // the tour's first point is where the nozzle came from
+                    for (size_t i = 1; tour && i < tour->order.size(); ++i) {
+                        const ClipperLib::IntPoint& p =
+                            tour->points[static_cast<size_t>(tour->order[i])];
+                        const double x = writtenX(g, g.extruder, p.X);
+                        const double y = writtenY(g, g.extruder, p.Y);
+                        const double z = writtenZ(g, nearestMicron(s->accZHeight * 1000.0),
+                                                  g.extruder);
+                        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+                        box[3] = std::max(box[3], x), box[4] = std::max(box[4], y);
+                        box[2] = std::min(box[2], z), box[5] = std::max(box[5], z);
+                    }
+                }
+            }
+        }
+    if (box[0] > box[3]) return {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    // the lowest layer stands on the bed
+    box[2] = 0.0;
+    return box;
+}
+
 namespace {
 
-// A file of the whole job tells the job's tools and estimate.
+// A file of the whole job tells the job's tools, estimate and size.
 void useJobFigures(GCodeFileState& state, const CommonSlicer& job) {
+    state.printBox = printedBox(job, SIZE_MAX);
     state.tools = &job.toolUse;
     const double planned = job.timePlanner.totalTime();
     state.printSeconds = planned > 0.0 ? planned : job.statistics.totalTime();
@@ -163,10 +200,23 @@ double volumetricDiameter(const SliceLayer* firstSlice, const ToolUseMap* tools)
 std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
                      const double* bed, GCodeFileState& state) {
     std::string text;
-    if (firstSlice && firstSlice->GCodes.dialect == 3)
-        text += griffinHeaderText(griffinHeaderOf(state.tools, state.printSeconds));
+    if (firstSlice && firstSlice->GCodes.dialect == 3) {
+        GriffinHeader header = griffinHeaderOf(state.tools, state.printSeconds);
+        // the plate as the first layer heats it, the size of what the file prints
+        if (bed) header.buildPlateInitialTemperature = generalNumber(*bed);
+        const std::array<double, 6>& b = state.printBox;
+        if (b[0] <= b[3]) {
+            std::string* fields[] = {&header.print.minX, &header.print.minY, &header.print.minZ,
+                                     &header.print.maxX, &header.print.maxY, &header.print.maxZ};
+            for (size_t i = 0; i < 6; ++i) *fields[i] = generalNumber(b[i]);
+        }
+        text += griffinHeaderText(header);
+    }
     text += ";Start Quintrel3D Slicer GCode\n";
-    const std::string prefix = gcodePrefix.empty() ? std::string(kDefaultPrefix) : gcodePrefix;
+    const bool makerbot = firstSlice && firstSlice->GCodes.dialect == 1;
+    const std::string prefix = !gcodePrefix.empty() ? gcodePrefix
+                               : makerbot          ? std::string(kMakerbotDefaultPrefix)
+                                                   : std::string(kDefaultPrefix);
     text += ";Start GCode Prefix\n" + prefix + ";End GCode Prefix\n";
     // firmware reads E as filament length unless told its diameter
     if (firstSlice && firstSlice->GCodes.dialect == 0) {
@@ -181,7 +231,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
         const std::string tool = c.tool.empty() ? "T0" : c.tool;
         if (c.code == "M190")
             bedWaited = true;
-        else if (c.code == "M109")
+        else if (c.code == "M109" && !makerbot)
             state.heatedTools.insert(tool);
         else if (c.code == "M104")
             heating.insert(tool);
@@ -282,6 +332,7 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     std::vector<ToolStatePtr> carried;
     if (f.previous) carried = f.previous->state.toolStates;
     const bool retracted = f.previous && f.previous->state.retracted;
+    const int64_t lift = retracted ? f.previous->state.lift : 0;
 
     g.keepExtruderMaps = false;
     g.clearToolsMap();
@@ -289,9 +340,11 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     g.state.currentTool = f.lastToolState;
     // what a dry pass left in the state is not where the nozzle is
     g.state.retracted = retracted;
+    g.state.lift = lift;
     g.state.feedRate = -1;
     g.lastExtruderByTool = &f.lastExtruderByTool;
     g.heatedTools = &f.heatedTools;
+    g.printedTowers = f.printedTowers;
     inheritToolStates(g, carried);
     const std::string start = startText ? startText(g) : std::string();
 
@@ -310,6 +363,7 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     }
     // the file's records are not used once the file is written
     g.heatedTools = nullptr;
+    g.printedTowers = nullptr;
     return text;
 }
 

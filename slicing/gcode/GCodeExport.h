@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -49,6 +50,8 @@ private:
 struct GCodeFileState {
     ExtruderByTool lastExtruderByTool;
     std::set<std::string> heatedTools;                  // tools waited for so far
+    // towers printed on the bed so far (see SliceGCodes::printedTowers); null: not kept
+    std::map<std::array<int64_t, 4>, int64_t>* printedTowers = nullptr;
     std::unique_ptr<MultimaterialScheduling> schedule;  // null: one pass per slice
     SliceGCodes* previous = nullptr;                    // state of the slice written last
     ToolStatePtr lastToolState;
@@ -60,6 +63,9 @@ struct GCodeFileState {
     // and the estimated print time in seconds (0: none)
     const ToolUseMap* tools = nullptr;
     double printSeconds = 0.0;
+    // the box (mm, as written: x0, y0, z0, x1, y1, z1) of what the file prints; unset
+    // while x0 > x1
+    std::array<double, 6> printBox{1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 };
 
 // Exports the job to `fileName` in the writer of its print mode, under the "C" locales
@@ -98,6 +104,9 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
 // extruder train per tool number up to the highest tool used ("T<n>"), each used one with
 // its temperature, volume and nozzle; the fixed values where the file has none.
 GriffinHeader griffinHeaderOf(const ToolUseMap* tools, double printSeconds);
+// The box of what the slices of instance `instance` print (every instance's when it is
+// SIZE_MAX), as `GCodeFileState::printBox` holds it.
+std::array<double, 6> printedBox(const CommonSlicer& job, size_t instance);
 // The suffix block (none when empty) and the end marker.
 std::string fileTail(const std::string& gcodeSuffix);
 // The start of a file all instances share: the done marks of the print-order trees

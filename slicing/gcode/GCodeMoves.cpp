@@ -1,5 +1,6 @@
 #include "slicing/gcode/GCodeMoves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <vector>
@@ -117,7 +118,9 @@ std::string liftUp(SliceGCodes& g, GCodeExtruder& e)
     const double lift = e.retraction.liftZ;
     if (!(lift > 0.0))
         return std::string();
+    const int64_t before = g.state.z;
     g.state.z = nearestMicron(static_cast<double>(g.state.z) + lift * 1000.0);
+    g.state.lift += g.state.z - before;
     if (!g.noStatistics)
         e.moveZDistance += lift;
     g.state.feedRate = static_cast<int32_t>(e.zMoveSpeed);
@@ -126,14 +129,20 @@ std::string liftUp(SliceGCodes& g, GCodeExtruder& e)
     return (g.verbose ? ";Lift Up Z\n" : "") + zLine(g, e);
 }
 
+// Lowers what is left of the lift: a Z move after the lift (the next layer, the way to
+// another instance) has taken the nozzle to its height already.
 std::string liftDown(SliceGCodes& g, GCodeExtruder& e)
 {
     const double lift = e.retraction.liftZ;
     if (!(lift > 0.0))
         return std::string();
-    g.state.z = nearestMicron(static_cast<double>(g.state.z) - lift * 1000.0);
+    const int64_t down = std::min<int64_t>(nearestMicron(lift * 1000.0), g.state.lift);
+    g.state.lift = 0;
+    if (down <= 0)
+        return std::string();
+    g.state.z -= down;
     if (!g.noStatistics)
-        e.moveZDistance += lift;
+        e.moveZDistance += static_cast<double>(down) / 1000.0;
     g.state.feedRate = static_cast<int32_t>(e.zMoveSpeed);
     if (e.useFirmwareRetraction)
         return std::string();

@@ -72,9 +72,10 @@ std::string sharedAxisTo(const SliceGCodes& g, double E)
 
 } // namespace
 
-std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& e, bool standby)
+namespace {
+
+std::string heatAndWait(SliceGCodes& g, const GCodeExtruder& e, double t)
 {
-    const double t = standby ? e.standbyTemperature : e.temperature;
     std::string text;
     if (g.verbose)
         text += temperatureComments(e, ";Extruder Temperature (and Wait) : ");
@@ -84,6 +85,25 @@ std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& e, bool stan
         text += "M109 S" + generalNumber(t) + " " + e.tool + "\n";
     return text;
 }
+
+} // namespace
+
+std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& e, bool standby)
+{
+    return heatAndWait(g, e, standby ? e.standbyTemperature : e.temperature);
+}
+
+namespace {
+
+// A tool's first heat in a file: on the first layer, the first layer's own temperature,
+// so that no path of the layer starts at the regular one.
+std::string firstTemperatureAndWait(SliceGCodes& g, const GCodeExtruder& e)
+{
+    return heatAndWait(g, e, g.firstLayerExtruderTemperature > 0.0 ? g.firstLayerExtruderTemperature
+                                                                   : e.temperature);
+}
+
+} // namespace
 
 std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& e)
 {
@@ -125,6 +145,7 @@ std::string moveAbsoluteZ(SliceGCodes& g, double z, GCodeExtruder& e)
     if (!g.noStatistics)
         e.moveZDistance += std::fabs(static_cast<double>(g.state.z) / 1000.0 - z);
     g.state.z = nearestMicron(z * 1000.0);
+    g.state.lift = 0;
     if (g.dialect > 3)
         std::cout << "moveAbsoluteZ" << " : no such kind of gcodeDialect" << std::endl;
     return zMoveText(g, e);
@@ -169,6 +190,7 @@ std::string helicoidalMoves(SliceGCodes& g, const std::vector<HelicoidalSample>&
                 " \n";
     }
     g.state.z = nearestMicron(1000.0 * z);
+    g.state.lift = 0;
     return text;
 }
 
@@ -293,7 +315,7 @@ std::string firstHeatOfTool(SliceGCodes& g, const GCodeExtruder& next, bool post
     if (post && (next.useStandbyTemperatureOnTC || waitsInText(next.toolChange) ||
                  waitsInText(next.postToolChange)))
         return std::string();
-    return temperatureAndWait(g, next, false);
+    return firstTemperatureAndWait(g, next);
 }
 
 } // namespace
@@ -330,7 +352,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                 s.feedRate = static_cast<int32_t>(next.zMoveSpeed);
             write("G91 \n G1 F" + std::to_string(s.feedRate) + " Z15\n ");
         }
-        write(temperatureAndWait(g, next, false));
+        write(firstTemperatureAndWait(g, next));
         if (g.heatedTools)
             g.heatedTools->insert(next.tool);
         if (g.avoidBurningPrintSurface)

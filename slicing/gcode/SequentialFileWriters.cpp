@@ -3,7 +3,10 @@
 #include "slicing/gcode/SequentialFileWriters.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 
 #include <QCoreApplication>
@@ -16,6 +19,7 @@
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/gcode/GCodeMoves.h"
 #include "slicing/gcode/GCodePrimitives.h"
+#include "slicing/travel/TravelOrderPath.h"
 #include "slicing/travel/TravelTSP.h"
 
 namespace {
@@ -42,13 +46,28 @@ GCodeExtruder& currentExtruder(SliceGCodes& g)
     return g.extruder;
 }
 
-// Where the slice's first path begins: the first step after the start of its first tour.
-bool firstPoint(const SliceLayer& slice, ClipperLib::IntPoint& point)
+// Whether `p` lies on a wipe tower that stands at the slice's height already (its layer
+// is not printed again there).
+bool onStandingTower(const SliceGCodes& g, const SliceLayer& slice, const ClipperLib::IntPoint& p)
+{
+    if (!g.printedTowers)
+        return false;
+    const int64_t z = nearestMicron(slice.accZHeight * 1000.0);
+    for (const auto& [box, top] : *g.printedTowers)
+        if (top >= z && p.X >= box[0] && p.Y >= box[1] && p.X <= box[2] && p.Y <= box[3])
+            return true;
+    return false;
+}
+
+// Where the slice's first path begins: the first step after the start of its first tour
+// (a tour on a tower that stands there already is not printed).
+bool firstPoint(const SliceGCodes& g, const SliceLayer& slice, ClipperLib::IntPoint& point)
 {
     for (const TravelTSP* tour : slice.travelOrder.allTours())
         if (tour && tour->order.size() >= 2) {
             const int32_t k = tour->order[1];
-            if (k >= 0 && static_cast<size_t>(k) < tour->points.size()) {
+            if (k >= 0 && static_cast<size_t>(k) < tour->points.size() &&
+                !onStandingTower(g, slice, tour->points[static_cast<size_t>(k)])) {
                 point = tour->points[static_cast<size_t>(k)];
                 return true;
             }
@@ -65,7 +84,7 @@ std::string moveToSliceHeight(SliceGCodes& g, const SliceLayer& slice, const Sli
     std::string text;
     const int64_t target = nearestMicron(slice.accZHeight * 1000.0);
     ClipperLib::IntPoint first;
-    if (previous && target < previous->state.z && firstPoint(slice, first)) {
+    if (previous && target < previous->state.z && firstPoint(g, slice, first)) {
         g.state.z = previous->state.z;
         g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
         text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
@@ -74,6 +93,36 @@ std::string moveToSliceHeight(SliceGCodes& g, const SliceLayer& slice, const Sli
         g.state.y = first.Y;
     }
     return text + moveAbsoluteZ(g, slice.accZHeight, e);
+}
+
+// The start of a file printed after others on the same bed: up to `clearZ` (micrometres,
+// above every part printed before), across to the slice's first point, then down to it.
+std::string startAbovePrinted(SliceGCodes& g, const SliceLayer& slice, int64_t clearZ)
+{
+    GCodeExtruder& e = currentExtruder(g);
+    std::string text;
+    ClipperLib::IntPoint first;
+    if (clearZ > nearestMicron(slice.accZHeight * 1000.0) && firstPoint(g, slice, first)) {
+        text += moveAbsoluteZ(g, static_cast<double>(clearZ) / 1000.0, e);
+        g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
+        text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
+                           writtenX(g, e, first.X), g.XYPrecision, writtenY(g, e, first.Y));
+        g.state.x = first.X;
+        g.state.y = first.Y;
+    }
+    return text + moveAbsoluteZ(g, slice.accZHeight, e);
+}
+
+// The top (micrometres) of the highest of the instances before `k`, raft included.
+int64_t highestBefore(const CommonSlicer& job, size_t k)
+{
+    int64_t top = 0;
+    for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices})
+        for (size_t j = 0; j < k && j < tables->size(); ++j)
+            for (const SliceLayer* s : (*tables)[j])
+                if (s && !s->insertedByMerger)
+                    top = std::max(top, nearestMicron(s->accZHeight * 1000.0));
+    return top;
 }
 
 std::string heightsText(const SliceLayer& s)
@@ -93,7 +142,7 @@ std::string crossToInstance(SliceGCodes& g, const SliceLayer& slice, const Slice
     // the nozzle is where the other instance's slice left it
     g.state.z = previous.state.z;
     ClipperLib::IntPoint first;
-    const bool known = firstPoint(slice, first);
+    const bool known = firstPoint(g, slice, first);
     // a tool that printed nothing yet has nothing to retract
     if (!g.state.retracted && g.state.currentTool) {
         const TravelTSP noPaths;
@@ -124,6 +173,7 @@ std::string crossToInstance(SliceGCodes& g, const SliceLayer& slice, const Slice
         text += moveAbsoluteZ(g, finalMm, e);
     if (firmwareLift)
         g.state.z = nearestMicron(static_cast<double>(g.state.z) + lift * 1000.0);
+    g.state.lift = nearestMicron(lift * 1000.0);
     return text;
 }
 
@@ -246,7 +296,7 @@ const double* instanceBedTemperature(const CommonSlicer& job, size_t k)
 // One instance's file of the sequential layout.
 bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
                        const std::string& gcodePrefix, const std::string& gcodeSuffix,
-                       std::string& error)
+                       std::map<std::array<int64_t, 4>, int64_t>& towers, std::string& error)
 {
     const char* tag = "GCodeWriteFile_SequentialMeshes";
     GCodeOutput out;
@@ -256,15 +306,23 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
     }
     GCodeFileState f;
     f.startZ = 0;
+    f.printedTowers = &towers;
     // the head tells what this file prints, not the whole job
     if (k < job.instanceUse.size()) {
         f.tools = &job.instanceUse[k].tools;
         f.printSeconds = job.instanceUse[k].printSeconds;
     }
+    f.printBox = printedBox(job, k);
     SliceTable* raft = k < job.raftSlices.size() ? &job.raftSlices[k] : nullptr;
     SliceTable& slices = job.slices[k];
     const SliceLayer* first = !slices.empty() ? slices[0] : nullptr;
     out.write(fileHead(first, gcodePrefix, instanceBedTemperature(job, k), f));
+    // the instances of the files before stand on the bed: the way to the first point
+    // passes above them, at least a millimetre
+    const int64_t printedTop = highestBefore(job, k);
+    const int64_t clearZ =
+        printedTop > 0 ? printedTop + nearestMicron(std::max(job.clearance, 1.0) * 1000.0) : 0;
+    bool started = false;
     auto writeSlice = [&](SliceLayer& s, uint32_t j, bool isRaft) {
         const std::string what = isRaft ? "Raft Slice [" : "Slice [";
         std::string block = ";Start " + what + std::to_string(j) + "] " + heightsText(s);
@@ -272,8 +330,12 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
         f.extrusionResetPending = true;
         f.layerChangePending = true;
         const SliceGCodes* previous = f.previous;
-        block += emitSlice(f, s, j, tag,
-                           [&](SliceGCodes& g) { return moveToSliceHeight(g, s, previous); });
+        const bool startOfFile = !started;
+        started = true;
+        block += emitSlice(f, s, j, tag, [&](SliceGCodes& g) {
+            return startOfFile ? startAbovePrinted(g, s, clearZ)
+                               : moveToSliceHeight(g, s, previous);
+        });
         block += ";End " + what + std::to_string(j) + "] " + heightsText(s);
         out.write(block);
         f.previous = &s.GCodes;
@@ -294,6 +356,62 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
             writeSlice(*slices[j], j, false);
     out.write(";End Slices\n");
     return finishFile(job, out, f, gcodeSuffix, error);
+}
+
+// The XY box (micrometres: x0, y0, x1, y1) of an instance's rings over all its slices.
+std::array<int64_t, 4> footprintOf(const SliceTable& table)
+{
+    std::array<int64_t, 4> box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    for (const SliceLayer* s : table)
+        if (s)
+            for (const TravelOrderPath& ring : s->islands.insets)
+                for (const ClipperLib::Path& path : ring.paths)
+                    for (const ClipperLib::IntPoint& p : path) {
+                        box[0] = std::min<int64_t>(box[0], p.X), box[1] = std::min<int64_t>(box[1], p.Y);
+                        box[2] = std::max<int64_t>(box[2], p.X), box[3] = std::max<int64_t>(box[3], p.Y);
+                    }
+    return box;
+}
+
+// Instances nearer to each other than the head clearance: the head, lowered onto one,
+// would hit the other once printed. Told in the status report and the log; the files are
+// written as they are.
+void warnCloseInstances(const CommonSlicer& job, const char* tag)
+{
+    if (!(job.clearance > 0.0))
+        return;
+    std::vector<std::array<int64_t, 4>> boxes;
+    for (const SliceTable& table : job.slices)
+        boxes.push_back(footprintOf(table));
+    std::string pairs;
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            if (boxes[a][0] > boxes[a][2] || boxes[b][0] > boxes[b][2])
+                continue;
+            const double dx = static_cast<double>(
+                std::max<int64_t>({0, boxes[b][0] - boxes[a][2], boxes[a][0] - boxes[b][2]}));
+            const double dy = static_cast<double>(
+                std::max<int64_t>({0, boxes[b][1] - boxes[a][3], boxes[a][1] - boxes[b][3]}));
+            const double mm = std::hypot(dx, dy) / 1000.0;
+            if (mm >= job.clearance)
+                continue;
+            std::cout << tag << " : instances " << a << " and " << b << " are " << mm
+                      << " mm apart, closer than the clearance of " << job.clearance
+                      << " mm. Written as placed." << std::endl;
+            pairs += "instances " + std::to_string(a) + " and " + std::to_string(b) + " (" +
+                     generalNumber(mm) + " mm)<br>";
+        }
+    if (pairs.empty())
+        return;
+    const SliceLayer* first = firstSliceOf(job);
+    if (first && first->GCodes.reportWindow)
+        first->GCodes.reportWindow->appendCritical(
+            tr("<h3>Clearance</h3>, these instances are closer to each other than the head "
+               "clearance of ") +
+            generalNumber(job.clearance) +
+            tr(" mm: the print head may hit an instance printed before. Please move them "
+               "apart.<br>") +
+            pairs);
 }
 
 } // namespace
@@ -340,8 +458,11 @@ bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string
         error = out.error;
         return false;
     }
+    warnCloseInstances(job, "GCodeWriteFile_PartialSequentialMeshes");
     GCodeFileState f;
     startSharedFile(job, out, f, gcodePrefix);
+    std::map<std::array<int64_t, 4>, int64_t> towers;
+    f.printedTowers = &towers;
     out.write(";Start Raft Slices\n");
     BandsState b;
     b.margin = nearestMicron(std::max(job.clearance, 0.0) * 1000.0);
@@ -404,9 +525,12 @@ bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileN
 {
     // towers counted by earlier dry passes must be printed here too
     resetAllPathsDone(job);
+    warnCloseInstances(job, "GCodeWriteFile_SequentialMeshes");
     const std::vector<std::string> names = sequentialFileNames(job, fileName);
+    // the towers of the files before stand on the bed
+    std::map<std::array<int64_t, 4>, int64_t> towers;
     for (size_t k = 0; k < names.size(); ++k)
-        if (!writeInstanceFile(job, k, names[k], gcodePrefix, gcodeSuffix, error))
+        if (!writeInstanceFile(job, k, names[k], gcodePrefix, gcodeSuffix, towers, error))
             return false;
     return true;
 }

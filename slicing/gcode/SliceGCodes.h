@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,6 +42,9 @@ struct GCodeMachineState {
     int64_t z = 0; // current nozzle height in slice coordinates, lifts included
     int32_t feedRate = -1; // in force; -1 none yet
     bool retracted = false;
+    // micrometres of retraction lift still above the height last moved to; an absolute Z
+    // move leaves none, so a later restart never lowers the nozzle below that height
+    int64_t lift = 0;
     ToolStatePtr currentTool;
     std::map<std::string, ToolStatePtr> tools; // by tool string
     std::vector<ToolStatePtr> toolStates;      // every state of the pass, in creation order
@@ -97,6 +101,10 @@ public:
     // Tools a heat-and-wait was written for in the file being written (shared by its
     // slices, not owned); null outside a file: tool changes then add no wait of their own.
     std::set<std::string>* heatedTools = nullptr;
+    // The wipe towers printed on the bed so far; set while a sequential layout is written
+    // or walked (its instances share the towers' place), null otherwise. Not owned.
+    std::map<std::array<int64_t, 4>, int64_t>* printedTowers = nullptr;
+    int64_t walkedSliceZ = 0; // micrometres: the slice's height while a dry walk keeps towers
     NaiveTimeEstimator naiveTimeEstimator;
     MarlinTimeEstimator marlinTimeEstimator;
     bool avoidBurningPrintSurface = false;
@@ -105,6 +113,8 @@ public:
     // first-layer set-up.
     int32_t firstLayerFanSpeed = 0;
     double firstLayerBedTemperature = 0.0; // degrees Celsius
+    // degrees Celsius; above 0 on the first layer, where a tool's first heat waits for it
+    double firstLayerExtruderTemperature = 0.0;
     // The fan value the cooling stage made for this slice (`fanSpeed` then points at
     // it); shared with the stage while it runs, so it lives as long as the slice.
     std::shared_ptr<int32_t> coolingFanSpeed;

@@ -107,7 +107,8 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
     };
     cutByNeighbour(static_cast<int64_t>(sliceIndex) - record.downCount, exposedBelow,
                    bottomCandidate);
-    cutByNeighbour(static_cast<int64_t>(sliceIndex) + record.upCount + 1, exposedAbove,
+    // the slice `upCount` above closes the skin: `upCount` skin layers, as below
+    cutByNeighbour(static_cast<int64_t>(sliceIndex) + record.upCount, exposedAbove,
                    topCandidate);
 
     const Paths exposed = unite(exposedAbove, exposedBelow);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,6 +51,15 @@ struct TowerPath {
 // The tours of a tower visit in print order: the inset levels, then the infill. Empty for
 // a null tower.
 std::vector<TowerPath> towerPaths(WipeTowerItem* tower);
+// The tops (micrometres) of the wipe towers printed on a bed so far, by the box of each
+// tower's paths (micrometres: x0, y0, x1, y1).
+using PrintedTowers = std::map<std::array<int64_t, 4>, int64_t>;
+// Whether the visit's tower stands at height `z` (micrometres) already on `printed` (null:
+// none kept), so that printing its layer there would run through it.
+bool towerStandsAt(const PrintedTowers* printed, const std::vector<TowerPath>& sets, int64_t z);
+// Records the visit's tower as printed up to `z`.
+void towerPrintedTo(PrintedTowers* printed, const std::vector<TowerPath>& sets, int64_t z);
+
 // The extruder of one tower tour, picked by its inset level from the tour's selection;
 // null when the selection or the entry is missing.
 GCodeExtruder* towerExtruder(const TowerPath& t);

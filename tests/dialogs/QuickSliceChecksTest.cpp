@@ -119,6 +119,25 @@ struct StepRow {
 
 #define FORM(name) [](QuickSliceDialog*, Ui_quickSlice* f) { return f->name; }
 
+// Layer counts are whole numbers: "2.5" typed into either is refused on its tab.
+TEST_F(QuickSliceChecksTest, TopAndBottomLayersAreWholeNumbers)
+{
+    for (QLineEdit* field : {ui->TopLayers, ui->BottomLayers}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QString kept = field->text();
+        for (const auto& [typed, refused] : {std::pair<const char*, bool>{"2.5", true}, {"3", false}}) {
+            SCOPED_TRACE(typed);
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+            ASSERT_EQ(field->text(), typed);
+            EXPECT_EQ(fails(), refused);
+            EXPECT_EQ(titles(), refused ? std::vector<QString>{"QuickSliceDialog Core TopBottom"}
+                                        : std::vector<QString>{});
+        }
+        field->setText(kept);
+    }
+}
+
 TEST_F(QuickSliceChecksTest, EachStepReportsItsFirstFieldUnderItsTitleOnItsPage)
 {
     const std::vector<StepRow> rows = {

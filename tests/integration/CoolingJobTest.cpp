@@ -216,6 +216,51 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
 
 namespace {
 
+// The fan rules without the speed rules: the short layers get more fan, and every layer
+// keeps the speeds it was sliced with.
+TEST(CoolingJobTest, FanRulesAloneKeepTheSpeeds)
+{
+    int32_t fan = 100;
+    harness::QuickJobLauncher launcher;
+    launcher.factory.firstLayerFanSpeed = 100.0;
+    MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 1000.0);
+    ASSERT_NE(model, nullptr);
+    const double stretch[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1};
+    launcher.addMesh(model, "Pillar", {{0, 0}}, stretch);
+    QuickSlicer& job = launcher.launch();
+    for (SlicerProjectMesh* mesh : job.meshes)
+        for (SlicerProjectInstance* instance : mesh->instances)
+            for (SlicerConfiguration* c : instance->configurations) {
+                harness::setValue(c->fanSpeed, fan);
+                c->speedOverrides = false;
+                c->thresholdSpeedLayerTime = 30.0;
+                c->minimumPrintSpeed = 300;
+                c->minimumXYMoveSpeed = 600;
+                c->fanOverrides = true;
+                c->thresholdFanLayerTime = 30.0;
+                c->maximumSpeed = 255;
+            }
+    testing::internal::CaptureStdout();
+    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+    const std::string text = saveFile(job, "fan_pillar.gcode");
+    testing::internal::GetCapturedStdout();
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    static const std::regex feed("^G1 F([0-9]+) X.* E.*$");
+    static const std::regex fanLine("^M106 S(-?[0-9]+)$");
+    std::istringstream in(text);
+    int32_t slowest = std::numeric_limits<int32_t>::max(), mostFan = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, feed))
+            slowest = std::min(slowest, std::stoi(m[1]));
+        if (std::regex_match(line, m, fanLine))
+            mostFan = std::max(mostFan, std::stoi(m[1]));
+    }
+    EXPECT_EQ(slowest, 1800); // the job's print speed
+    EXPECT_GT(mostFan, 100);
+}
+
 // The fan value in force at each slice block of a file, -1 before the first command.
 std::vector<int32_t> fanPerBlock(const std::string& text)
 {

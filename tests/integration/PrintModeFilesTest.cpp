@@ -443,14 +443,39 @@ TEST(SequentialGriffinHeader, EveryFileTellsItsToolsAndTime)
                 EXPECT_DOUBLE_EQ(std::stod(temperature), settings.nozzleTemperature);
                 const double laid = r.extrudedMm.at(tool) * area;
                 EXPECT_GT(laid, 1.0);
-                EXPECT_NEAR(std::stod(volume), laid, 0.01 * laid);
+                // the header gives whole cubic millimetres
+                EXPECT_NEAR(std::stod(volume), laid, std::max(0.01 * laid, 0.5));
                 EXPECT_EQ(griffinValue(text, train + ".NOZZLE.DIAMETER"), "0.4");
+            }
+            // the plate's first temperature and the size of what the file prints
+            const size_t bedAt = text.find("\nM190 S");
+            ASSERT_NE(bedAt, std::string::npos);
+            EXPECT_EQ(griffinValue(text, "BUILD_PLATE.INITIAL_TEMPERATURE"),
+                      text.substr(bedAt + 7, text.find('\n', bedAt + 1) - bedAt - 7));
+            double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+            for (const gcodereader::Extrusion& e : r.extrusions) {
+                const double p[3] = {e.x, e.y, e.z};
+                for (int i = 0; i < 3; ++i)
+                    lo[i] = std::min(lo[i], p[i]), hi[i] = std::max(hi[i], p[i]);
+            }
+            const char* axes[] = {"X", "Y", "Z"};
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(axes[i]);
+                const std::string low = griffinValue(text, std::string("PRINT.SIZE.MIN.") + axes[i]);
+                const std::string high = griffinValue(text, std::string("PRINT.SIZE.MAX.") + axes[i]);
+                ASSERT_FALSE(low.empty());
+                ASSERT_FALSE(high.empty());
+                // the paths' ends bound the extrusions (the towers, near the origin, count
+                // in each file); the bed is the lowest Z
+                EXPECT_LE(std::stod(low), i == 2 ? 0.0 : lo[i] + 0.5);
+                EXPECT_GE(std::stod(low), 0.0);
+                EXPECT_NEAR(std::stod(high), hi[i], 0.5);
             }
             const double seconds = mode == 2 ? saved.instanceSeconds[f] : saved.jobSeconds;
             ASSERT_GT(seconds, 0.0);
             const std::string time = griffinValue(text, "PRINT.TIME");
             ASSERT_FALSE(time.empty());
-            EXPECT_NEAR(std::stod(time), seconds, 0.01 * seconds);
+            EXPECT_NEAR(std::stod(time), seconds, std::max(0.01 * seconds, 0.5)); // whole seconds
             filesSeconds += std::stod(time);
         }
         // the files of print mode 2 add up to the job

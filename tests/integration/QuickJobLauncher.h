@@ -3,6 +3,7 @@
 #include <botan/hash.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -138,7 +139,27 @@ struct QuickJobSettings {
     double filamentDiameter = 1.75;   // mm
     // The part's insets and infill under one Sequential Island node (island by island).
     bool sequentialIslands = false;
+    double liftZ = 0.0; // mm the retraction lifts the nozzle
 };
+
+// Offsets (mm, from the bed centre) of `count` instances of a `widthMm` x `depthMm` part
+// in a grid of rows as near square as can be, `gapMm` between neighbours, centred.
+inline std::vector<std::pair<double, double>> gridOffsets(int count, double gapMm, double widthMm,
+                                                          double depthMm)
+{
+    std::vector<std::pair<double, double>> offsets;
+    if (count <= 0)
+        return offsets;
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const int rows = (count + columns - 1) / columns;
+    const double stepX = widthMm + gapMm, stepY = depthMm + gapMm;
+    for (int k = 0; k < count; ++k) {
+        const int column = k % columns, row = k / columns;
+        offsets.emplace_back((column - (columns - 1) / 2.0) * stepX,
+                             (row - (rows - 1) / 2.0) * stepY);
+    }
+    return offsets;
+}
 
 // A rotation that stands a model whose up axis is +y upright (+y becomes +z).
 inline void yUpToZUp(double m[16])
@@ -360,6 +381,7 @@ private:
             x.lineWidth = width / 1000.0;
             x.nozzleSize = width / 1000.0;
             x.layerThickness = settings.layerHeight;
+            x.retraction.liftZ = settings.liftZ;
         }
         SlicerConfiguration& sections = e.sections.values;
         sections.dialect = settings.dialect;

@@ -170,4 +170,43 @@ TEST(SkirtBrimRaftJob, TwoMeshesPrintTheSkirtAndBrimOnce)
     std::filesystem::current_path(previous);
 }
 
+// The meshes print one after the other (print modes 1 and 2): each mesh's first instance
+// that has the skirt carries one, also where the mesh's own first instance has none.
+TEST(SkirtBrimRaftJob, EveryMeshOfASequentialPrintGetsItsSkirt)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratchDir("SkirtSequential"));
+    SkirtConfiguration skirt = section<SkirtConfiguration>(1, 0, 1);
+    for (const uint32_t mode : {1u, 2u}) {
+        SCOPED_TRACE(mode);
+        harness::QuickJobSettings settings;
+        settings.printMode = mode;
+        harness::QuickJobLauncher launcher(settings);
+        MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 2000.0);
+        ASSERT_NE(model, nullptr);
+        launcher.addMesh(model, "A", {{-30, 0}, {-10, 0}});
+        launcher.addMesh(model, "B", {{10, 0}, {30, 0}});
+        QuickSlicer& job = launcher.launch();
+        job.clearanceHeight = 1.0;
+        attachSections(launcher, &skirt, nullptr, nullptr);
+        // for each mesh, the first instance without a skirt of its own
+        for (SlicerProjectMesh* mesh : job.meshes)
+            for (SlicerConfiguration* c : mesh->instances[0]->configurations) {
+                harness::freeSection(c->skirt);
+                c->skirt = nullptr;
+            }
+        testing::internal::CaptureStdout();
+        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(job.slices.size(), 4u);
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_FALSE(job.slices[k].empty());
+            // instances 1 and 3: the second of each mesh
+            EXPECT_EQ(job.slices[k][0]->skirt != nullptr, k % 2 == 1);
+        }
+    }
+    std::filesystem::current_path(previous);
+}
+
 } // namespace

@@ -115,4 +115,21 @@ inline double crossSectionArea(const MeshModel& mesh, double h)
     return twice / 2.0;
 }
 
+// Appends the 12 facets of the box [x0, x1] x [y0, y1] x [z0, z1] to `m` and grows its box.
+inline void addBox(MeshModel& m, double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const double p[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                            {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    for (const auto& f : faces) {
+        MeshTriangle t;
+        t.x0 = p[f[0]][0]; t.y0 = p[f[0]][1]; t.z0 = p[f[0]][2];
+        t.x1 = p[f[1]][0]; t.y1 = p[f[1]][1]; t.z1 = p[f[1]][2];
+        t.x2 = p[f[2]][0]; t.y2 = p[f[2]][1]; t.z2 = p[f[2]][2];
+        m.triangles.push_back(t);
+        m.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
+    }
+}
+
 } // namespace slicechecks

@@ -122,7 +122,7 @@ TEST(InfillStepTest, CubeGetsBottomSkinSparseInfillAndTopSkin)
     for (size_t s = 0; s < 50; ++s) {
         const SliceInfillData& r = fixture.record(s);
         SCOPED_TRACE("slice " + std::to_string(s));
-        EXPECT_TRUE(r.topBottomRegion.empty() == (s >= 6 && s < 43));
+        EXPECT_TRUE(r.topBottomRegion.empty() == (s >= 6 && s < 44));
         EXPECT_TRUE(r.topBottomPaths.allPaths().empty());
         if (s <= 5) {
             EXPECT_TRUE(sameBounds(r.bottomRegion, lo, hi));
@@ -131,7 +131,7 @@ TEST(InfillStepTest, CubeGetsBottomSkinSparseInfillAndTopSkin)
             EXPECT_FALSE(r.bottomPaths.allPaths().empty());
             EXPECT_TRUE(r.infillPaths.allPaths().empty());
             EXPECT_TRUE(insideBounds(r.bottomPaths.allPaths(), boundsOf(r.bottomRegion)));
-        } else if (s >= 43) { // the last seven slices
+        } else if (s >= 44) { // the last six slices
             EXPECT_TRUE(sameBounds(r.topRegion, lo, hi));
             EXPECT_TRUE(r.bottomRegion.empty());
             EXPECT_TRUE(r.infillRegion.empty());
@@ -316,8 +316,8 @@ TEST(InfillStepTest, InfillPatternAloneStillGetsItsRegion)
     fixture.run();
     for (size_t s = 0; s < 10; ++s) {
         const SliceInfillData& r = fixture.record(s);
-        // exposed below for s < 2, above for s + 3 >= 10
-        const bool covered = s >= 2 && s + 3 < 10;
+        // exposed below for s < 2, above for s + 2 >= 10
+        const bool covered = s >= 2 && s + 2 < 10;
         EXPECT_EQ(sameBounds(r.infillRegion, 940, 9060), covered) << "slice " << s;
         EXPECT_EQ(r.infillRegion.empty(), !covered) << "slice " << s;
         EXPECT_EQ(r.infillPaths.allPaths(), r.infillRegion) << "slice " << s;
@@ -407,7 +407,7 @@ TEST(InfillRegionsTest, EachSkinEdgeFollowsItsOwnPatternWhetherOrNotTheyShareAWi
             fixture.job.runInsets(nullptr, nullptr, nullptr);
             SliceInfillData record;
             record.downCount = 1;
-            record.upCount = 0;
+            record.upCount = 1;
             record.infillPattern = new RegionCopyPattern(0, row.infill.width, row.infill.overlap);
             record.topPattern = new RegionCopyPattern(0, row.top.width, row.top.overlap);
             record.bottomPattern = new RegionCopyPattern(0, row.bottom.width, row.bottom.overlap);
@@ -584,7 +584,7 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
             EXPECT_TRUE(sameBounds(bottomRegion, 940, 9060));
             EXPECT_TRUE(infillRegion.empty());
             EXPECT_FALSE(r.bottomPaths.allPaths().empty());
-        } else if (s + 7 >= n) {
+        } else if (s + 6 >= n) { // with the top-face slice, six
             EXPECT_TRUE(sameBounds(topRegion, 940, 9060));
             EXPECT_TRUE(infillRegion.empty());
             EXPECT_FALSE(r.topPaths.allPaths().empty());

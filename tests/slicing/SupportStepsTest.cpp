@@ -143,7 +143,8 @@ TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
         SkirtGenerator* record = job->slices[1][0]->skirt;
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->distance, 3000);
-        const bool receives[] = {false, true, false, false, false, mode != 0};
+        // one after the other, every mesh's first instance with the section prints it
+        const bool receives[] = {false, true, false, false, mode != 0, mode != 0};
         for (size_t k = 0; k < 6; ++k)
             EXPECT_EQ(job->slices[k][0]->skirt != nullptr, receives[k]) << k;
     }

@@ -4,7 +4,8 @@
 // positioning and feed rate, one E axis shared by every tool (as RepRap, Griffin and
 // UltiGCode firmware has: "T" leaves E where it is) or one per tool (Makerbot's A and B),
 // G92, M82/M83 and G90/G91, M200 D (E in cubic millimetres), firmware retraction
-// (G10/G11), heat-and-wait per tool. It reports every line a printer would reject or that
+// (G10/G11), heat-and-wait per tool (M109, or Makerbot's M104 and M116: there M109 sets the
+// build plate). It reports every line a printer would reject or that
 // would print wrongly, and collects what tests compare against the job.
 
 #include <algorithm>
@@ -261,7 +262,9 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
         }
         if (command.letter == 'M') {
             if (code == 109) {
-                tracks[toolParam()].heated = true;
+                // Makerbot (its own axes per tool) reads M109 as the build plate's temperature
+                if (axes == EAxes::Shared)
+                    tracks[toolParam()].heated = true;
             } else if (code == 104) {
                 tracks[toolParam()].heating = true;
             } else if (code == 116) {
@@ -424,6 +427,104 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
         r.finalE[entry.first] = entry.second.E;
     }
     return r;
+}
+
+} // namespace gcodereader
+
+// ---- the print head over a bed that earlier files printed on ----
+namespace gcodereader {
+
+// The printed height of every 1 mm cell of the bed, as files printed one after another
+// leave it (mm), and the same heights widened by a head clearance.
+struct Bed {
+    std::unordered_map<int64_t, double> height; // key: cellKey(x, y)
+    // Adds what a file printed.
+    void finish(const Report& r)
+    {
+        for (const auto& cell : r.printedHeight) {
+            double& h = height[cell.first];
+            h = std::max(h, cell.second);
+        }
+    }
+};
+
+struct HeadPath {
+    std::vector<int> throughPrint; // moves below the printed height of a cell they cross
+    std::vector<int> nearFinished; // travels within the clearance of a part, below its top
+};
+
+// Follows the head through `text` (absolute G0/G1 moves, G28 homes to 0, G92 Z) over what
+// `bed` holds from the files before: the moves that run into a printed cell, and the
+// travels that pass within `clearanceMm` of a printed cell lower than that cell's top.
+inline HeadPath followHead(const std::string& text, const Bed& bed, double clearanceMm)
+{
+    // the clearance as a disc of cells around each printed cell
+    std::unordered_map<int64_t, double> guard;
+    const int reach = static_cast<int>(std::ceil(std::max(clearanceMm, 0.0)));
+    for (const auto& cell : bed.height) {
+        const uint64_t key = static_cast<uint64_t>(cell.first);
+        const int64_t cx = static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
+        const int64_t cy = static_cast<int32_t>(static_cast<uint32_t>(key & 0xFFFFFFFFull));
+        for (int dx = -reach; dx <= reach; ++dx)
+            for (int dy = -reach; dy <= reach; ++dy) {
+                // the nearest points of the two cells
+                const double gx = std::max(0, std::abs(dx) - 1), gy = std::max(0, std::abs(dy) - 1);
+                if (std::hypot(gx, gy) >= clearanceMm)
+                    continue;
+                double& h = guard[cellKey(double(cx + dx), double(cy + dy))];
+                h = std::max(h, cell.second);
+            }
+    }
+    HeadPath path;
+    std::istringstream in(text);
+    double x = 0.0, y = 0.0, z = 0.0;
+    int lineNo = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++lineNo;
+        const std::string line = raw.substr(0, raw.find(';'));
+        std::istringstream words(line);
+        std::string command;
+        if (!(words >> command))
+            continue;
+        double nx = x, ny = y, nz = z;
+        bool extrudes = false;
+        for (std::string w; words >> w;) {
+            double v = 0.0;
+            if (w.size() < 2 || !detail::parseNumber(w.substr(1), v))
+                continue;
+            if (w[0] == 'X') nx = v;
+            if (w[0] == 'Y') ny = v;
+            if (w[0] == 'Z') nz = v;
+            if (w[0] == 'E') extrudes = true; // a restart or a wipe counts as no travel
+        }
+        if (command == "G28") {
+            x = y = z = 0.0;
+            continue;
+        }
+        if (command == "G92") {
+            z = nz;
+            continue;
+        }
+        if (command != "G0" && command != "G1")
+            continue;
+        const int steps = 1 + static_cast<int>(std::hypot(nx - x, ny - y) / 0.5);
+        bool through = false, near = false;
+        for (int i = 0; i <= steps; ++i) {
+            const int64_t cell = cellKey(x + (nx - x) * i / steps, y + (ny - y) * i / steps);
+            const double low = std::min(z, nz);
+            const auto printed = bed.height.find(cell);
+            through = through || (printed != bed.height.end() && low < printed->second - 1e-6);
+            const auto guarded = guard.find(cell);
+            near = near || (!extrudes && (nx != x || ny != y) && guarded != guard.end() &&
+                            low < guarded->second - 1e-6);
+        }
+        if (through)
+            path.throughPrint.push_back(lineNo);
+        if (near)
+            path.nearFinished.push_back(lineNo);
+        x = nx, y = ny, z = nz;
+    }
+    return path;
 }
 
 } // namespace gcodereader

@@ -96,6 +96,7 @@ TEST(CoolingTest, ReductionStepByMeasuredTime)
         bool airGap;
         double printFactor, moveFactor, lastTime;
         bool finished, atMinimum;
+        bool speedRules = true;
     };
     const Case cases[] = {
         {"under half the threshold: coarse step", 4.0, false, 1.0 / 1.8 - 0.01, 1.0, 4.0, false,
@@ -103,9 +104,11 @@ TEST(CoolingTest, ReductionStepByMeasuredTime)
         {"over half: fine step", 6.0, false, 0.975, 0.99, 6.0, false, false},
         {"at the threshold: only time and finish", 10.0, false, 1.0, 1.0, 10.0, true, false},
         {"air gap: measured at 0, never slowed", 4.0, true, 1.0 / 1.8 - 0.01, 1.0, 0.0, true, true},
+        {"speed rules off: only time and finish", 4.0, false, 1.0, 1.0, 4.0, true, false, false},
     };
     for (const Case& t : cases) {
         CoolingSettings s;
+        s.speedOverrides = t.speedRules;
         s.thresholdSpeedLayerTime = 10.0;
         Cooling c = makeCooling(0, 1, s);
         c.layers.resize(1);

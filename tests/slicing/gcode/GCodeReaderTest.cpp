@@ -90,7 +90,12 @@ TEST(GCodeReader, ReadsToolChangesAsTheFirmwareCountsE)
          "extrusion while retracted"},
         {"axis set at each change", head + "G92 E0\n" + back + "G92 E-7\n" + restart,
          gcodereader::EAxes::Shared, nullptr},
-        {"Makerbot's own axes", head + back + restart, gcodereader::EAxes::PerTool, nullptr},
+        {"Makerbot's own axes",
+         "G90\nG21\nM104 S210 T0\nM104 S210 T1\nM116\n" + head.substr(head.find("G1 F1200")) +
+             back + restart,
+         gcodereader::EAxes::PerTool, nullptr},
+        {"Makerbot's M109 heats the plate", head + back + restart, gcodereader::EAxes::PerTool,
+         "extrusion before heat-and-wait of T0"},
     };
     for (const Case& c : cases) {
         const gcodereader::Report r = gcodereader::readGCode(c.text, 1e-4, c.axes);
