@@ -267,6 +267,8 @@ QLineEdit* PrinterTable::firstNonNumber() {
         if (!optional->text().isEmpty()) required.push_back(optional);
     beginFieldCheck();
     for (QLineEdit* field : required) {
+        // an empty field stays stored as 0, as printers with unset columns show it
+        if (field->text().trimmed().isEmpty()) continue;
         bool failed = false;
         checkDoubleField(field, failed);
         if (failed) return field;

@@ -200,10 +200,7 @@ TEST_F(PrinterTableTest, ATextThatIsNoNumberReopensTheFormAndWritesNothing) {
     };
     const Case cases[] = {
         {"grid", &Ui_printerConfDialog::gridX, "not a number", false},
-        {"volume left empty", &Ui_printerConfDialog::volumeX, "", false},
         {"bed temperature of a heated bed", &Ui_printerConfDialog::maxBedTemperature, "hot", true},
-        {"empty bed temperature of a heated bed", &Ui_printerConfDialog::maxBedTemperature, "",
-         true},
         {"bed model position", &Ui_printerConfDialog::positionX, "12,5", false},
         {"home direction", &Ui_printerConfDialog::homeDirectionY, "up", false},
     };
