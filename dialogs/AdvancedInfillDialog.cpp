@@ -476,6 +476,18 @@ void AdvancedInfillDialog::hideBouligandInfillDialog()
     bouligandWindow->hide();
 }
 
+bool AdvancedInfillDialog::roomForEntries(QWidget* window, const QString& title, int n)
+{
+    const int room = kMaxEntries - int(infillDialogs.size());
+    if (n <= room)
+        return true;
+    QMessageBox::critical(window, title,
+                          tr("At most %1 entries are kept, one per layer: %2 more can be added.")
+                              .arg(kMaxEntries)
+                              .arg(std::max(room, 0)));
+    return false;
+}
+
 void AdvancedInfillDialog::generateBouligandInfillDialog()
 {
     bool badIncrement = false;
@@ -484,18 +496,20 @@ void AdvancedInfillDialog::generateBouligandInfillDialog()
     checkDoubleField(uiBouligand.rotationIncrement, badIncrement);
     checkDoubleField(uiBouligand.lineEdit, badLayers);
     if (badIncrement) {
-        QMessageBox::critical(this, tr("Bouligand Infill"), tr("A number is expected for the rotation increment."));
+        QMessageBox::critical(bouligandWindow, tr("Bouligand Infill"), tr("A number is expected for the rotation increment."));
         return;
     }
     if (badLayers) {
-        QMessageBox::critical(this, tr("Bouligand Infill"), tr("A number is expected for the layer increment."));
+        QMessageBox::critical(bouligandWindow, tr("Bouligand Infill"), tr("A number is expected for the layer increment."));
         return;
     }
     const int n = uiBouligand.lineEdit->text().toInt(nullptr, 10);
     if (n <= 0) {
-        QMessageBox::critical(this, tr("Bouligand Infill"), tr("Number of layers must be strictly positive"));
+        QMessageBox::critical(bouligandWindow, tr("Bouligand Infill"), tr("Number of layers must be strictly positive"));
         return;
     }
+    if (!roomForEntries(bouligandWindow, tr("Bouligand Infill"), n))
+        return;
     bouligandExtruder->setModelFromGUI();
 
     WaitCursor wait;
@@ -620,25 +634,27 @@ void AdvancedInfillDialog::generateShiftedInfillDialog()
     checkDoubleField(uiShifted.alternateRotationAngle, badAngle);
     const QString title = tr("Shifted Infill");
     if (badShift) {
-        QMessageBox::critical(this, title, tr("A number is expected for the shift per layer"));
+        QMessageBox::critical(shiftedWindow, title, tr("A number is expected for the shift per layer"));
         return;
     }
     if (badLayers) {
-        QMessageBox::critical(this, title, tr("A number is expected for the layers"));
+        QMessageBox::critical(shiftedWindow, title, tr("A number is expected for the layers"));
         return;
     }
     if (badAngle) {
-        QMessageBox::critical(this, title, tr("A number is expected for alternate rotation"));
+        QMessageBox::critical(shiftedWindow, title, tr("A number is expected for alternate rotation"));
         return;
     }
     const int n = uiShifted.layers->text().toInt(nullptr, 10);
     if (n <= 0) {
-        QMessageBox::critical(this, title, tr("Number of layers must be strictly positive"));
+        QMessageBox::critical(shiftedWindow, title, tr("Number of layers must be strictly positive"));
         return;
     }
+    if (!roomForEntries(shiftedWindow, title, n))
+        return;
     const double shift = uiShifted.shiftPerLayer->text().toDouble();
     if (!(std::fabs(shift) > 1e-07)) {
-        QMessageBox::critical(this, title, tr("Shift per Layer is way too small"));
+        QMessageBox::critical(shiftedWindow, title, tr("Shift per Layer is way too small"));
         return;
     }
     const bool alternate = uiShifted.alternateRotationPerLayer->checkState() != Qt::Unchecked;

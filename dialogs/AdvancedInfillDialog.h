@@ -41,6 +41,10 @@ public:
     // Deletes the entries' dialogs (their slots become null) and empties the table.
     void clearEntries();
 
+    // The entries are used one per layer in turn: a list longer than the layers of a
+    // tall print (200 mm in 0.2 mm layers) repeats nothing. Each entry keeps two dialogs.
+    static constexpr int kMaxEntries = 1000;
+
     QDialog* window;  // belongs to the parent (to this dialog without one)
     Ui_advancedInfillDialog ui;
     std::vector<InfillDialog*> infillDialogs;  // owned, children of window
@@ -115,6 +119,8 @@ private:
     void deleteEntry(int r);
     // The question of the generators' default-extruder buttons; copies on Yes.
     void askDefaultExtruderInto(ExtruderDialog* destination, const QString& title);
+    // Whether n more entries stay within kMaxEntries; else says so on `window`.
+    bool roomForEntries(QWidget* window, const QString& title, int n);
 
     AdvancedInfillModel advancedModel;
 };

@@ -113,12 +113,13 @@ int flag(const QCheckBox* box)
 }
 
 // Cut toward zero to 32 bits; a value checkValues would refuse saturates instead of
-// being undefined.
-int wholeInt32(double value)
+// being undefined. A value converted from mm/s (unit 60) is rounded to the nearest
+// whole instead, as its text only carries six digits (33.3333 mm/s is 2000 mm/min).
+int wholeInt32(double value, double unit = 1.0)
 {
     if (std::isnan(value))
         return 0;
-    const double whole = std::trunc(value);
+    const double whole = unit != 1.0 ? std::round(value) : std::trunc(value);
     if (whole <= double(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     if (whole >= double(std::numeric_limits<int>::max()))
@@ -219,9 +220,27 @@ void ExtruderDialog::changeSpeed(int state)
 {
     for (QLineEdit* Form::*speed : kSpeeds) {
         QLineEdit* field = ui.get()->*speed;
-        const double value = number(field);
-        field->setText(text(state != 0 ? value * 60.0 : value / 60.0));
+        if (state != 0) {
+            field->setText(text(speedMmPerMin(field, true)));
+        } else {
+            const double value = number(field);
+            const QString shown = text(value / 60.0);
+            shownMmPerSec[field] = {shown, value};
+            field->setText(shown);
+        }
     }
+    if (state != 0)
+        shownMmPerSec.clear();
+}
+
+double ExtruderDialog::speedMmPerMin(const QLineEdit* field, bool inMmPerSec) const
+{
+    if (!inMmPerSec)
+        return number(field);
+    const auto it = shownMmPerSec.find(field);
+    if (it != shownMmPerSec.end() && it->second.first == field->text())
+        return it->second.second;
+    return number(field) * 60.0;
 }
 
 void ExtruderDialog::updateSliceDialog()
@@ -424,7 +443,8 @@ ExtruderModel ExtruderDialog::getModel() const
 void ExtruderDialog::setModelFromGUI()
 {
     const Form& f = *ui;
-    const double unit = f.SpeedUnitmms->isChecked() ? 60.0 : 1.0;
+    const bool inMmPerSec = f.SpeedUnitmms->isChecked();
+    const double unit = inMmPerSec ? 60.0 : 1.0;
     ExtruderModel m;
     // no field of their own: kept
     m.order = extruderModel.order;
@@ -434,14 +454,14 @@ void ExtruderDialog::setModelFromGUI()
     m.filamentDiameter = number(f.FilamentDiameter);
     m.flow = number(f.ExtrusionFlow);
     m.useFirmwareRetraction = flag(f.UseFirmwareRetraction);
-    m.moveSpeed = number(f.XYMoveSpeed) * unit;
-    m.writeSpeed = number(f.PrintSpeed) * unit;
-    m.zMoveSpeed = number(f.ZMoveSpeed) * unit;
+    m.moveSpeed = speedMmPerMin(f.XYMoveSpeed, inMmPerSec);
+    m.writeSpeed = speedMmPerMin(f.PrintSpeed, inMmPerSec);
+    m.zMoveSpeed = speedMmPerMin(f.ZMoveSpeed, inMmPerSec);
     m.temperature = number(f.temperature);
     m.standbyTemperature = number(f.standbyTemperature);
     m.blockUntilStandbyTemperature = flag(f.BlockUntilStandbyTemperature);
     m.useStandbyTemperatureOnTC = flag(f.UseStandbyTemperatureTC);
-    m.overspeed = number(f.overSpeedPrintSpeed) * unit;
+    m.overspeed = speedMmPerMin(f.overSpeedPrintSpeed, inMmPerSec);
     m.overspeedDistance = number(f.overSpeedDistance);
     m.enableOverspeed = flag(f.checkBoxEnableOverSpeed);
     m.offsetX = number(f.offsetX);
@@ -452,7 +472,7 @@ void ExtruderDialog::setModelFromGUI()
     m.tool = f.tool->text();
     m.filamentCost = number(f.FilamentCost);
     m.filamentDensity = number(f.FilamentDensity);
-    m.avoidCrossingPerimetersMoveSpeed = number(f.XYAvoidCrossingPerimetersSpeed) * unit;
+    m.avoidCrossingPerimetersMoveSpeed = speedMmPerMin(f.XYAvoidCrossingPerimetersSpeed, inMmPerSec);
     m.firmwareRetraction = f.FirmwareRetraction->text();
     m.firmwareDeRetraction = f.FirmwareDeRetraction->text();
     for (const Override& o : kOverrides) {
@@ -469,13 +489,13 @@ void ExtruderDialog::setModelFromGUI()
     r.minimumTravelDistance = number(f.RetractionMinimumTravelDistance);
     r.minimumExtrusionDistance = number(f.RetractionMinimumExtrusionDistance);
     r.liftZ = number(f.RetractionLiftZ);
-    r.retractionSpeed = wholeInt32(number(f.RetractionSpeed) * unit);
+    r.retractionSpeed = wholeInt32(speedMmPerMin(f.RetractionSpeed, inMmPerSec), unit);
     r.retractionDistance = number(f.RetractionDistance);
     r.retractionRestartDistance = number(f.RetractionRestartDistance);
     r.toolchangeDistance = number(f.RetractionToolChangeDistance);
     r.toolchangeRestartDistance = number(f.RetractionToolChangeRestartDistance);
     r.enableRetractionRestartSpeed = flag(f.UseRetractionRestartSpeed);
-    r.retractionRestartSpeed = wholeInt32(number(f.RetractionRestartSpeed) * unit);
+    r.retractionRestartSpeed = wholeInt32(speedMmPerMin(f.RetractionRestartSpeed, inMmPerSec), unit);
     extruderModel.copyMainAndRetraction(m);
 }
 
@@ -501,6 +521,7 @@ void ExtruderDialog::setGUIFromModel()
     // the model holds mm/min: shown so, without converting
     f.SpeedUnitmmmin->setChecked(true);
     f.SpeedUnitmms->setChecked(false);
+    shownMmPerSec.clear();
     f.PrintSpeed->setText(text(m.writeSpeed));
     f.XYMoveSpeed->setText(text(m.moveSpeed));
     f.ZMoveSpeed->setText(text(m.zMoveSpeed));

@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QSqlDatabase>
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "slicing/gcode/GCodeExtruder.h"
 #include "store/ExtruderModel.h"
@@ -90,7 +92,11 @@ public slots:
 private:
     // FanSpeedPercentage from FanSpeed's text, nothing else touched.
     void showFanPercentage();
+    // A speed field's value in mm/min; from mm/s, the value it was converted from while
+    // its text is untouched, so a round trip through mm/s changes nothing.
+    double speedMmPerMin(const QLineEdit* field, bool inMmPerSec) const;
 
     std::unique_ptr<Ui_extruderConfiguration> ui;
+    std::map<const QLineEdit*, std::pair<QString, double>> shownMmPerSec;  // text, mm/min
     ExtruderModel extruderModel;
 };

@@ -111,8 +111,7 @@ void PrinterConfTable::ShowContextMenu(const QPoint& pos) {
 void PrinterConfTable::openSlicingProfiles() {
     TableFrame::openDetailTabs(this, model, tabs, QStringLiteral("Slicing Profiles  "),
                                tr("Slicer conf for %1/%2"), [this](const QSqlRecord& record) {
-                                   return new SlicerConfTable(model->database(), record, tabs,
-                                                              parentWidget());
+                                   return new SlicerConfTable(model->database(), record, tabs);
                                });
 }
 

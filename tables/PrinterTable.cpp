@@ -7,6 +7,7 @@
 #include <QSqlTableModel>
 
 #include "dialogs/ProfileExchange.h"
+#include "app/FieldChecks.h"
 #include "app/WindowRaise.h"
 #include "tables/ProfileTables.h"
 #include "tables/TableFrame.h"
@@ -72,7 +73,11 @@ PrinterTable::PrinterTable(QSqlDatabase* database, QTabWidget* tabs_, QWidget* p
 PrinterTable::~PrinterTable() { delete editForm; }
 
 void PrinterTable::SwitchToDB(QSqlDatabase* database) {
+    if (database == nullptr) return;
     TableFrame::switchDatabase(this, database, printerSpec(), 0);
+    // the form was loaded from the other file: its OK must not write a printer of this one
+    editedPk_ = -1;
+    editDialog->hide();
 }
 
 void PrinterTable::printerTableChanged(const QModelIndex&) {
@@ -247,6 +252,30 @@ void PrinterTable::editEntry() {
     showRaiseActivate(editDialog);
 }
 
+QLineEdit* PrinterTable::firstNonNumber() {
+    Ui_printerConfDialog& form = *editForm;
+    std::vector<QLineEdit*> required{form.maxExtruderTemperature, form.minLayerHeight,
+                                     form.minLayerIncrement, form.volumeX, form.volumeY,
+                                     form.volumeZ, form.gridX, form.gridY, form.offsetX,
+                                     form.offsetY, form.offsetZ};
+    if (form.heatedBed->checkState() != Qt::Unchecked) required.push_back(form.maxBedTemperature);
+    if (form.heatedChamber->checkState() != Qt::Unchecked)
+        required.push_back(form.maxChamberTemperature);
+    // empty means "not set" for these
+    for (QLineEdit* optional : {form.positionX, form.positionY, form.positionZ,
+                                form.homeDirectionX, form.homeDirectionY, form.homeDirectionZ})
+        if (!optional->text().isEmpty()) required.push_back(optional);
+    beginFieldCheck();
+    for (QLineEdit* field : required) {
+        // an empty field stays stored as 0, as printers with unset columns show it
+        if (field->text().trimmed().isEmpty()) continue;
+        bool failed = false;
+        checkDoubleField(field, failed);
+        if (failed) return field;
+    }
+    return nullptr;
+}
+
 void PrinterTable::acceptedUI() {
     // the form is not modal: the selection may have moved since Edit Entry, so the
     // printer is found by the key it was loaded from
@@ -254,6 +283,19 @@ void PrinterTable::acceptedUI() {
     if (row < 0) {
         TableFrame::trace(
             QStringLiteral("acceptedUI printer %1 is no longer listed: not saved.").arg(editedPk_));
+        if (editedPk_ >= 0)
+            QMessageBox::critical(this, tr("Printer"),
+                                  tr("This printer was deleted meanwhile: the changes are not saved."),
+                                  QMessageBox::Ok);
+        return;
+    }
+    if (QLineEdit* field = firstNonNumber()) {
+        // nothing written: the form opens again on the field to correct
+        showRaiseActivate(editDialog);
+        field->selectAll();
+        field->setFocus(Qt::OtherFocusReason);
+        QMessageBox::critical(editDialog, tr("Printer"),
+                              tr("A number is expected, please correct highlighted fields."));
         return;
     }
     QSqlRecord record = model->record();

@@ -212,8 +212,7 @@ void InsetConfTable::ShowContextMenu(const QPoint& pos) {
         TableFrame::openDetailTabs(
             this, model, tabs, QStringLiteral("Inset Extrusion width conf  "),
             tr("Inset extrusion width for %1/%2"), [this](const QSqlRecord& record) {
-                return new InsetExtrusionWidthConfTable(model->database(), record, tabs,
-                                                        parentWidget());
+                return new InsetExtrusionWidthConfTable(model->database(), record, tabs);
             });
     };
     // micrometres in 4 and square micrometres in 5
@@ -240,8 +239,7 @@ void InfillConfTable::ShowContextMenu(const QPoint& pos) {
         return [this, tracePrefix, title, make] {
             TableFrame::openDetailTabs(this, model, tabs, QString::fromLatin1(tracePrefix), title,
                                        [this, make](const QSqlRecord& record) -> QWidget* {
-                                           return make(model->database(), record, tabs,
-                                                       parentWidget());
+                                           return make(model->database(), record, tabs, nullptr);
                                        });
         };
     };

@@ -11,6 +11,7 @@
 class OgreViewer;
 class QAction;
 class QDialog;
+class QLineEdit;
 class QSqlRelationalTableModel;
 class QSqlTableModel;
 class QTabWidget;
@@ -68,8 +69,9 @@ public slots:
     void printerTableChanged(const QModelIndex& index);
     void selectRecord(qlonglong pk) override;
     QSqlRecord getSelectedRecord() override;
-    // OK of the edit form: writes the form into the printer it was loaded from, nothing
-    // when that printer is gone; a refusal shows "SQL Error".
+    // OK of the edit form: writes the form into the printer it was loaded from. A field
+    // that is not a number reopens the form on it, and a printer gone meanwhile is said;
+    // both write nothing. A refusal shows "SQL Error".
     void acceptedUI();
     // The form's bed model into the viewer's bed dialog, then the viewer's bed rebuilt.
     void updateBedParametersDialog();
@@ -80,6 +82,8 @@ public slots:
 private:
     void addNewEntry();
     void editEntry();
+    // The first field of the edit form that must hold a number and does not, or null.
+    QLineEdit* firstNonNumber();
     qlonglong editedPk_ = -1;  // the printer loaded into the edit form
 };
 

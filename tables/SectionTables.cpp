@@ -72,7 +72,7 @@ void TravelComputationTable::ShowContextMenu(const QPoint& pos) {
             TableFrame::openDetailTabs(this, model, tabs, QString(), title,
                                        [this, type](const QSqlRecord& record) {
                                            return new TravelConfTable(model->database(), record,
-                                                                      type, tabs, parentWidget());
+                                                                      type, tabs);
                                        });
         };
     };

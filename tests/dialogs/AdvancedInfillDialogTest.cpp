@@ -2,6 +2,7 @@
 // and the two generators.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/ExtruderDialog.h"
@@ -542,6 +545,63 @@ TEST_F(AdvancedInfillDialogTest, GeneratorChecksRunBeforeTheFirstEntry)
         EXPECT_EQ(dialog->getModel().infillModels.size(), 1);
         EXPECT_EQ(dialog->infillDialogs.size(), 1u);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// The parent and text of the message box that `run` opens; the box is closed at once.
+struct OpenedBox {
+    QWidget* parent = nullptr;
+    QString text;
+};
+OpenedBox boxOpenedBy(const std::function<void()>& run)
+{
+    OpenedBox seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.parent = box->parentWidget();
+            seen.text = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    poll.start(10);
+    run();
+    return seen;
+}
+
+TEST_F(AdvancedInfillDialogTest, GeneratorsRefuseMoreEntriesThanLayersAndSpeakOnTheirWindow)
+{
+    struct Case {
+        bool shifted;
+        const char* layers;
+        bool tooMany;
+    };
+    const Case cases[] = {
+        {false, "0", false}, {false, "1001", true}, {false, "10000", true},
+        {true, "-3", false}, {true, "1001", true},  {true, "10000", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shifted ? "shifted " : "Bouligand ") + c.layers);
+        QDialog* generator = c.shifted ? dialog->shiftedWindow : dialog->bouligandWindow;
+        QPushButton* generate = c.shifted ? dialog->uiShifted.generateButton : dialog->uiBouligand.generateButton;
+        if (c.shifted) {
+            dialog->showShiftedInfillDialog();
+            dialog->uiShifted.shiftPerLayer->setText("1");
+            dialog->uiShifted.alternateRotationAngle->setText("90");
+            dialog->uiShifted.layers->setText(c.layers);
+        } else {
+            dialog->showBouligandInfillDialog();
+            dialog->uiBouligand.rotationIncrement->setText("1");
+            dialog->uiBouligand.lineEdit->setText(c.layers);
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(generator));
+        const OpenedBox box = boxOpenedBy(
+            [&] { QTest::mouseClick(generate, Qt::LeftButton, Qt::NoModifier, generate->rect().center()); });
+        EXPECT_EQ(box.parent, generator);  // centred on the window the user works in
+        EXPECT_EQ(box.text.contains("1000"), c.tooMany) << box.text.toStdString();
+        EXPECT_TRUE(dialog->infillDialogs.empty());
+        EXPECT_EQ(dialog->getModel().infillModels.size(), 0);
+        generator->hide();
     }
 }
 

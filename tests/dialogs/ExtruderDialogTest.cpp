@@ -217,7 +217,7 @@ TEST_F(ExtruderDialogTest, AcceptInMmPerSecondStoresMmPerMinuteAndCancelShowsMmP
     const ExtruderModel m = dialog->getModel();
     EXPECT_EQ(m.writeSpeed, 2400);
     EXPECT_EQ(m.moveSpeed, 4500);
-    EXPECT_EQ(m.retraction.retractionSpeed, 1999);  // cut toward zero after the conversion
+    EXPECT_EQ(m.retraction.retractionSpeed, 2000);  // the nearest whole mm/min
 
     // reopened (a window shown again is not made active here: no typing)
     dialog->show();
@@ -230,6 +230,33 @@ TEST_F(ExtruderDialogTest, AcceptInMmPerSecondStoresMmPerMinuteAndCancelShowsMmP
     EXPECT_EQ(f->PrintSpeed->text(), "2400");
     EXPECT_EQ(f->XYMoveSpeed->text(), "4500");
     EXPECT_EQ(dialog->getModel().writeSpeed, 2400);
+}
+
+TEST_F(ExtruderDialogTest, OkInMmPerSecondKeepsSpeedsThatDoNotDivideBySixty)
+{
+    type(f->PrintSpeed, "2000");
+    type(f->ZMoveSpeed, "1000");
+    pressOk();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        dialog->show();  // shown again, not made active here: clicks only
+        click(f->SpeedUnitmms);
+        ASSERT_EQ(f->PrintSpeed->text(), "33.3333");
+        pressOk();
+        ASSERT_FALSE(dialog->isVisible());
+        const ExtruderModel m = dialog->getModel();
+        EXPECT_EQ(m.writeSpeed, 2000);
+        EXPECT_EQ(m.zMoveSpeed, 1000);
+        EXPECT_EQ(m.retraction.retractionSpeed, 2000);
+        EXPECT_EQ(m.retraction.retractionRestartSpeed, 2000);
+    }
+
+    // a text edited in mm/s is read as typed
+    dialog->show();
+    click(f->SpeedUnitmms);
+    f->PrintSpeed->setText("33.3334");
+    pressOk();
+    EXPECT_DOUBLE_EQ(dialog->getModel().writeSpeed, 33.3334 * 60.0);
 }
 
 TEST_F(ExtruderDialogTest, TheFanSpeedAndItsPercentageStayOnTheirScales)

@@ -1,6 +1,9 @@
 #include <functional>
 
+#include <QPointer>
 #include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "TableFixtures.h"
 #include "tables/ProfileTables.h"
@@ -72,6 +75,39 @@ TEST_F(PrinterConfTableTest, AddStoresTheMasterAndSelectsTheNewRow) {
         "ChangeMe/ChangeMe/1");
     EXPECT_EQ(bundles.getCurrentPk(), quint64(added));
     EXPECT_TRUE(onlyKeyAndMasterHidden(bundles));
+}
+
+TEST_F(PrinterConfTableTest, ABundleAddedUnderANewPrinterIsStoredUnderIt) {
+    // the printers and their bundles as the settings page chains them
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* printers = new PrinterTable(db(), nullptr, &page);
+    auto* bundles = new PrinterConfTable(*db(), nullptr, &page);
+    layout->addWidget(printers);
+    layout->addWidget(bundles);
+    QObject::connect(printers, &PrinterTable::printerRowChanged, bundles,
+                     &PrinterConfTable::updateMasterRecord);
+    QObject::connect(printers, &QAbstractItemView::clicked, printers,
+                     &PrinterTable::printerTableChanged);
+    page.resize(600, 500);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    choose(printers, "Add New Entry");
+    const qlonglong printer = scalar("SELECT MAX(PK) FROM printercore").toLongLong();
+    ASSERT_GT(printer, 2);
+    const int row = TableFrame::firstSelectedRow(printers);
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(printers->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      printers->visualRect(printers->model->index(row, 1)).center());
+    choose(bundles, "Add New Entry");
+    const QString stored = QStringLiteral("SELECT FK_printercore FROM printerconf WHERE PK = "
+                                          "(SELECT MAX(PK) FROM printerconf)");
+    EXPECT_EQ(scalar(stored).toLongLong(), printer);
+
+    // read again, as after a restart
+    PrinterConfTable reopened(*db(), recordOf("printercore", printer), nullptr);
+    EXPECT_EQ(keysOf(reopened.model).size(), 1u);
 }
 
 TEST_F(PrinterConfTableTest, ARefusedAddIsShownAndLeavesNoRow) {
@@ -340,4 +376,61 @@ TEST_F(PrinterConfTableTest, ARefusedRemovalKeepsTheRowAndIsNotTriedAgain) {
     EXPECT_EQ(
         scalar("SELECT group_concat(Name) FROM printerconf WHERE FK_printercore = 1").toString(),
         "renamed,b2,b3");
+}
+
+TEST_F(PrinterConfTableTest, DetailTabsOutliveTheSettingsPageThatOpenedThem) {
+    const char* rows[] = {
+        "INSERT INTO insetconf (PK, Name, Description, FK_printerconf) VALUES (100, 'i', 'x', 10)",
+        "INSERT INTO infillbaseconf (PK, Name, Description, FK_infilltype, FK_printerconf) "
+        "VALUES (200, 'lines', 'l', 1, 10)",
+        "INSERT INTO travelcomputationconf (PK, Name, Description, FK_printerconf) VALUES "
+        "(300, 'tc', 'd', 10)",
+    };
+    for (const char* row : rows) ASSERT_TRUE(storetest::exec(db(), row)) << row;
+
+    struct Case {
+        const char* entry;
+        std::function<QTableView*(QTabWidget*, QWidget*)> make;  // the master on a page
+    };
+    const Case cases[] = {
+        {"Slicing Profiles",
+         [&](QTabWidget* t, QWidget* p) {
+             return new PrinterConfTable(*db(), recordOf("printercore", 1), t, p);
+         }},
+        {"Extrusion Widths Settings",
+         [&](QTabWidget* t, QWidget* p) {
+             return new InsetConfTable(*db(), recordOf("printerconf", 10), t, p);
+         }},
+        {"Set Linear Settings",
+         [&](QTabWidget* t, QWidget* p) {
+             return new InfillConfTable(*db(), recordOf("printerconf", 10), t, p);
+         }},
+        {"Perimeter Travel Configuration",
+         [&](QTabWidget* t, QWidget* p) {
+             return new TravelComputationTable(*db(), recordOf("printerconf", 10), t, p);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QTabWidget tabs;
+        auto* page = new QWidget;  // a settings page, closed below
+        tabs.addTab(page, "page");
+        QTableView* master = c.make(&tabs, page);
+        selectCell(master, 0, 1);
+        testing::internal::CaptureStdout();
+        choose(master, c.entry);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(tabs.count(), 2);
+        auto* detail = qobject_cast<QTableView*>(tabs.widget(1));
+        ASSERT_NE(detail, nullptr);
+        QPointer<QAbstractItemModel> model(detail->model());
+        ASSERT_FALSE(model.isNull());
+        const int rowsShown = model->rowCount();
+
+        delete page;  // as closing its tab does
+        ASSERT_EQ(tabs.count(), 1);
+        ASSERT_FALSE(model.isNull());
+        EXPECT_EQ(model->rowCount(), rowsShown);
+        EXPECT_EQ(detail->model(), model.data());
+    }
 }

@@ -133,7 +133,7 @@ TEST_F(PrinterTableTest, TheFormShowsAPrinterAsStoredAndWritesItBack) {
     form().homeDirectionY->clear();
     form().positionZ->clear();
     form().offsetY->clear();
-    form().gridX->setText("not a number");
+    form().gridX->setText("7.5");
     pressOk();
     EXPECT_FALSE(printers->editDialog->isVisible());
     EXPECT_EQ(columnOf(1, "quote(heatedBed) || ' ' || quote(maxBedTemp)"), "0 NULL");
@@ -141,7 +141,7 @@ TEST_F(PrinterTableTest, TheFormShowsAPrinterAsStoredAndWritesItBack) {
     EXPECT_EQ(columnOf(1, "quote(homeDirectionX) || ' ' || quote(homeDirectionY)"), "-1 NULL");
     EXPECT_EQ(columnOf(1, "quote(meshPositionY) || ' ' || quote(meshPositionZ)"), "-3.0 NULL");
     EXPECT_EQ(columnOf(1, "quote(offsetY) || ' ' || quote(gridX) || ' ' || quote(gridY)"),
-              "0.0 0.0 6.0");
+              "0.0 7.5 6.0");
     EXPECT_EQ(columnOf(1, "meshFile || meshMaterial || enableMesh || bedShapeType"),
               "bed.stlGlass12");
     const QString description = columnOf(1, "Description");
@@ -159,10 +159,10 @@ TEST_F(PrinterTableTest, TheFormShowsAPrinterAsStoredAndWritesItBack) {
     EXPECT_EQ(form().maxBedTemperature->text(), "");
     EXPECT_EQ(form().homeDirectionZ->text(), "");  // null home directions show empty
     form().heatedBed->setChecked(true);
-    form().maxBedTemperature->clear();
+    form().maxBedTemperature->setText("65");
     form().heatedChamber->setChecked(false);
     pressOk();
-    EXPECT_EQ(columnOf(2, "quote(heatedBed) || ' ' || quote(maxBedTemp)"), "1 0.0");
+    EXPECT_EQ(columnOf(2, "quote(heatedBed) || ' ' || quote(maxBedTemp)"), "1 65.0");
     EXPECT_EQ(columnOf(2, "quote(heatedChamber) || ' ' || quote(maxChamberTemp)"), "0 NULL");
     EXPECT_EQ(columnOf(2, "quote(homeDirectionZ)"), "NULL");
 }
@@ -175,7 +175,8 @@ TEST_F(PrinterTableTest, OkWritesThePrinterTheFormWasLoadedFrom) {
     EXPECT_EQ(columnOf(1, "Brand"), "Changed");
     EXPECT_EQ(columnOf(2, "Brand"), "Acme");
 
-    // a printer deleted while its form is open gets nothing, nor does any other
+    // a printer deleted while its form is open gets nothing, nor does any other, and
+    // the user is told
     editRow(1);
     form().brand->setText("Lost");
     ASSERT_TRUE(storetest::exec(db(), "DELETE FROM printercore WHERE PK = 2"));
@@ -183,9 +184,52 @@ TEST_F(PrinterTableTest, OkWritesThePrinterTheFormWasLoadedFrom) {
     printers->selectRow(0);
     ModalAnswerer answerer;
     pressOk();
-    EXPECT_TRUE(answerer.boxes.empty());
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(answerer.boxes[0].text.contains("deleted")) << answerer.boxes[0].text.toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM printercore WHERE Brand = 'Lost'").toInt(), 0);
     EXPECT_EQ(columnOf(1, "Brand"), "Changed");
+}
+
+TEST_F(PrinterTableTest, ATextThatIsNoNumberReopensTheFormAndWritesNothing) {
+    struct Case {
+        const char* what;
+        QLineEdit* Ui_printerConfDialog::*field;
+        const char* text;
+        bool heated;  // heatedBed checked
+    };
+    const Case cases[] = {
+        {"grid", &Ui_printerConfDialog::gridX, "not a number", false},
+        {"bed temperature of a heated bed", &Ui_printerConfDialog::maxBedTemperature, "hot", true},
+        {"bed model position", &Ui_printerConfDialog::positionX, "12,5", false},
+        {"home direction", &Ui_printerConfDialog::homeDirectionY, "up", false},
+    };
+    const QString before = columnOf(1, "Brand || volumeX || gridX || quote(maxBedTemp)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editRow(0);
+        form().brand->setText("Changed");
+        form().heatedBed->setChecked(c.heated);
+        form().maxBedTemperature->setText("60");
+        (form().*c.field)->setText(c.text);
+        ModalAnswerer answerer;
+        pressOk();
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(answerer.boxes[0].text.contains("A number is expected"));
+        EXPECT_TRUE(printers->editDialog->isVisible());
+        EXPECT_EQ((form().*c.field)->text(), c.text);  // kept for correcting
+        EXPECT_EQ(columnOf(1, "Brand || volumeX || gridX || quote(maxBedTemp)"), before);
+        printers->editDialog->hide();
+    }
+
+    // corrected, the same form is written
+    editRow(0);
+    form().gridX->setText("7.5");
+    form().positionX->clear();
+    pressOk();
+    EXPECT_FALSE(printers->editDialog->isVisible());
+    EXPECT_EQ(columnOf(1, "quote(gridX) || ' ' || quote(meshPositionX)"), "7.5 NULL");
 }
 
 TEST_F(PrinterTableTest, ARefusedUpdateIsShown) {
@@ -269,4 +313,21 @@ TEST_F(PrinterTableTest, SwitchToDBListsTheOtherFilesPrinters) {
         EXPECT_EQ(printers->isColumnHidden(column), column == 0 || column > 3) << column;
     printers->selectRecord(7);
     EXPECT_EQ(printers->getCurrentBrand() + printers->getCurrentName(), "Bx");
+}
+
+TEST_F(PrinterTableTest, AFormOpenAcrossSwitchToDBWritesNoPrinterOfTheOtherFile) {
+    storetest::TestDatabase other("tables-printers-same-key");
+    ASSERT_TRUE(other.ok);
+    ASSERT_TRUE(storetest::exec(other.db(),
+                                "INSERT INTO printercore (PK, Brand, Name) VALUES (1, 'B', 'x')"));
+    editRow(0);
+    form().brand->setText("Changed");
+    printers->SwitchToDB(other.db());
+    EXPECT_FALSE(printers->editDialog->isVisible());
+    ModalAnswerer answerer;
+    pressOk();
+    EXPECT_TRUE(answerer.boxes.empty());
+    EXPECT_EQ(storetest::scalar(other.db(), "SELECT Brand FROM printercore WHERE PK = 1").toString(),
+              "B");
+    EXPECT_EQ(columnOf(1, "Brand"), "Acme");
 }
