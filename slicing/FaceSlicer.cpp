@@ -93,7 +93,7 @@ void FaceSlicer::findSliceRange(int64_t low, int64_t high, uint32_t& first,
 }
 
 template <class Emit>
-void FaceSlicer::cutFace(const OptimizedFace& face, Emit&& emit) const {
+void FaceSlicer::cutFace(const OptimizedFace& face, Emit&& segment) const {
     const OptimizedNode* nodes[3] = {face.a, face.b, face.c};
     const int64_t low = std::min({nodes[0]->z, nodes[1]->z, nodes[2]->z});
     const int64_t high = std::max({nodes[0]->z, nodes[1]->z, nodes[2]->z});
@@ -115,9 +115,9 @@ void FaceSlicer::cutFace(const OptimizedFace& face, Emit&& emit) const {
         const OptimizedNode* N = nodes[(v + 1) % 3];
         const OptimizedNode* P = nodes[(v + 2) % 3];
         if (upCount == 2)  // v alone below
-            emit(j, crossing(V, P, h), crossing(V, N, h));
+            segment(j, crossing(V, P, h), crossing(V, N, h));
         else
-            emit(j, crossing(V, N, h), crossing(V, P, h));
+            segment(j, crossing(V, N, h), crossing(V, P, h));
     }
 }
 

@@ -36,9 +36,9 @@ public:
     size_t sliceCount() const { return _tops.size(); }
 
 private:
-    // Calls emit(slice, from, to) for every segment the face gives, in slice order.
+    // Calls segment(slice, from, to) for every segment the face gives, in slice order.
     template <class Emit>
-    void cutFace(const OptimizedFace& face, Emit&& emit) const;
+    void cutFace(const OptimizedFace& face, Emit&& segment) const;
 
     std::vector<double> _tops;     // accZHeight x 1000 per slice, whole micrometres
     std::vector<int32_t> _planes;  // the same: the cutting heights
