@@ -520,17 +520,7 @@ std::string realFolderOf(const std::string& fileName)
 template <class Read>
 int guarded(const char* function, std::string& error, Read&& read)
 {
-    try {
-        return read();
-    } catch (const std::bad_alloc&) {
-        error = "not enough memory to read the file";
-    } catch (const std::exception& e) {
-        error = std::string("the file cannot be read: ") + e.what();
-    } catch (...) {
-        error = "the file cannot be read";
-    }
-    std::cout << function << " " << error << ". File refused." << '\n';
-    return -1;
+    return refuseThrown(error, read, [&] { std::cout << function << " " << error << ". File refused." << '\n'; });
 }
 
 }  // namespace

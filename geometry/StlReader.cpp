@@ -218,17 +218,9 @@ namespace {
 // Runs one read: anything thrown inside ends it as a refusal.
 template <class Read>
 int guarded(const char* name, std::string& error, Read&& read) {
-    try {
-        return read();
-    } catch (const std::bad_alloc&) {
-        error = "not enough memory to read the file";
-    } catch (const std::exception& e) {
-        error = std::string("the file cannot be read: ") + e.what();
-    } catch (...) {
-        error = "the file cannot be read";
-    }
-    std::cout << "readStlFile" << " " << name << " : " << error << ". File refused." << std::endl;
-    return -1;
+    return refuseThrown(error, read, [&] {
+        std::cout << "readStlFile" << " " << name << " : " << error << ". File refused." << std::endl;
+    });
 }
 
 }  // namespace

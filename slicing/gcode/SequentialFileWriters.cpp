@@ -75,6 +75,17 @@ bool firstPoint(const SliceGCodes& g, const SliceLayer& slice, ClipperLib::IntPo
     return false;
 }
 
+// A travel in the plane at the move speed to `to`.
+std::string travelInPlane(SliceGCodes& g, const GCodeExtruder& e, const ClipperLib::IntPoint& to)
+{
+    g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
+    std::string text = formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
+                                  writtenX(g, e, to.X), g.XYPrecision, writtenY(g, e, to.Y));
+    g.state.x = to.X;
+    g.state.y = to.Y;
+    return text;
+}
+
 // The move to the slice's own height. A slice lower than where the nozzle is (the end of
 // the slice written before, perhaps over another instance) is first reached at that
 // height, and only then lowered.
@@ -86,11 +97,7 @@ std::string moveToSliceHeight(SliceGCodes& g, const SliceLayer& slice, const Sli
     ClipperLib::IntPoint first;
     if (previous && target < previous->state.z && firstPoint(g, slice, first)) {
         g.state.z = previous->state.z;
-        g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
-        text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
-                           writtenX(g, e, first.X), g.XYPrecision, writtenY(g, e, first.Y));
-        g.state.x = first.X;
-        g.state.y = first.Y;
+        text += travelInPlane(g, e, first);
     }
     return text + moveAbsoluteZ(g, slice.accZHeight, e);
 }
@@ -104,11 +111,7 @@ std::string startAbovePrinted(SliceGCodes& g, const SliceLayer& slice, int64_t c
     ClipperLib::IntPoint first;
     if (clearZ > nearestMicron(slice.accZHeight * 1000.0) && firstPoint(g, slice, first)) {
         text += moveAbsoluteZ(g, static_cast<double>(clearZ) / 1000.0, e);
-        g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
-        text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
-                           writtenX(g, e, first.X), g.XYPrecision, writtenY(g, e, first.Y));
-        g.state.x = first.X;
-        g.state.y = first.Y;
+        text += travelInPlane(g, e, first);
     }
     return text + moveAbsoluteZ(g, slice.accZHeight, e);
 }
@@ -163,11 +166,7 @@ std::string crossToInstance(SliceGCodes& g, const SliceLayer& slice, const Slice
     if (high > g.state.z || high == finalZ)
         text += moveAbsoluteZ(g, static_cast<double>(high) / 1000.0, e);
     if (known) {
-        g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
-        text += formatText("G0 F%d X%.*f Y%.*f\n", g.state.feedRate, g.XYPrecision,
-                           writtenX(g, e, first.X), g.XYPrecision, writtenY(g, e, first.Y));
-        g.state.x = first.X;
-        g.state.y = first.Y;
+        text += travelInPlane(g, e, first);
     }
     if (g.state.z != finalZ)
         text += moveAbsoluteZ(g, finalMm, e);

@@ -3,11 +3,7 @@
 // speed, and a range without an inset entry. A printable range passes without a box.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include <QWidget>
-
-#include "dialogs/SliceDialog.h"
+#include "dialogs/SliceDialogWindowFixture.h"
 #include "slicing/DetailedJobAssembly.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
@@ -17,14 +13,11 @@
 
 namespace {
 
-class RefusedDetailedJobTest : public testing::Test {
+class RefusedDetailedJobTest : public SliceDialogWindowFixture {
 protected:
     void SetUp() override
     {
-        ensureGuiApp();
-        owner = std::make_unique<QWidget>();
-        dialog = std::make_unique<SliceDialog>();
-        dialog->createWindow(owner.get());
+        SliceDialogWindowFixture::SetUp();
         dialog->createDialogs();
         SliceMeshEntry& set = dialog->globalEntry;
         ASSERT_FALSE(set.rangeForms.empty());
@@ -39,8 +32,7 @@ protected:
     {
         dialog->releaseProject();
         dialog->setModified(false);
-        dialog.reset();
-        owner.reset();
+        SliceDialogWindowFixture::TearDown();
     }
 
     // The set's configurations read into one instance; the boxes shown on the way.
@@ -55,8 +47,6 @@ protected:
         return error;
     }
 
-    std::unique_ptr<QWidget> owner;
-    std::unique_ptr<SliceDialog> dialog;
     ModalAnswerer answerer;
 };
 
