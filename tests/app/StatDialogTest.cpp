@@ -22,6 +22,7 @@
 #include "app/ExtrusionChartItem.h"
 #include "app/StatDialog.h"
 #include "integration/QuickJobLauncher.h"
+#include "integration/SliceChecks.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -275,19 +276,7 @@ TEST(StatDialogRun, QuickRunFillsTheWindow)
     GuiTestEnv env("stat-dialog-run");
     harness::QuickJobLauncher launcher;
     auto cube = std::make_unique<MeshModel>();
-    const double p[8][3] = {{0, 0, 0},         {20000, 0, 0},         {20000, 20000, 0},
-                            {0, 20000, 0},     {0, 0, 20000},         {20000, 0, 20000},
-                            {20000, 20000, 20000}, {0, 20000, 20000}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    for (const auto& f : faces) {
-        MeshTriangle t;
-        t.x0 = p[f[0]][0]; t.y0 = p[f[0]][1]; t.z0 = p[f[0]][2];
-        t.x1 = p[f[1]][0]; t.y1 = p[f[1]][1]; t.z1 = p[f[1]][2];
-        t.x2 = p[f[2]][0]; t.y2 = p[f[2]][1]; t.z2 = p[f[2]][2];
-        cube->triangles.push_back(t);
-        cube->box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
-    }
+    slicechecks::addBox(*cube, 0, 0, 0, 20000, 20000, 20000);
     MeshModel* model = cube.get();
     launcher.models.push_back(std::move(cube));
     launcher.addMesh(model, "Cube", {{-20, 0}, {20, 0}});

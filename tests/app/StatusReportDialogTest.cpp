@@ -15,6 +15,7 @@
 #include "app/StatDialog.h"
 #include "app/StatusReportDialog.h"
 #include "integration/QuickJobLauncher.h"
+#include "integration/SliceChecks.h"
 #include "slicing/QuickSlicer.h"
 #include "support/GuiTestEnv.h"
 
@@ -57,18 +58,7 @@ std::shared_ptr<QuickSlicer> runCube(harness::QuickJobLauncher& launcher, TwoWin
 {
     auto cube = std::make_unique<MeshModel>();
     const double s = sizeMm * 1000.0;
-    const double p[8][3] = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0},
-                            {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    for (const auto& f : faces) {
-        MeshTriangle t;
-        t.x0 = p[f[0]][0]; t.y0 = p[f[0]][1]; t.z0 = p[f[0]][2];
-        t.x1 = p[f[1]][0]; t.y1 = p[f[1]][1]; t.z1 = p[f[1]][2];
-        t.x2 = p[f[2]][0]; t.y2 = p[f[2]][1]; t.z2 = p[f[2]][2];
-        cube->triangles.push_back(t);
-        cube->box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
-    }
+    slicechecks::addBox(*cube, 0, 0, 0, s, s, s);
     MeshModel* model = cube.get();
     launcher.models.push_back(std::move(cube));
     launcher.addMesh(model, "Cube", {{0, 0}});

@@ -129,17 +129,26 @@ TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
     EXPECT_NE(text.find("M140 S60", slice1), std::string::npos);
 }
 
+// A 2 mm pillar 20 mm tall, the corpus cube (-1..1) stretched along Z, launched with fan
+// 100 on its first layer; null without the test mesh.
+QuickSlicer* launchPillar(harness::QuickJobLauncher& launcher)
+{
+    launcher.factory.firstLayerFanSpeed = 100.0;
+    MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 1000.0);
+    if (model == nullptr)
+        return nullptr;
+    const double stretch[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1};
+    launcher.addMesh(model, "Pillar", {{0, 0}}, stretch);
+    return &launcher.launch();
+}
+
 TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
 {
     int32_t fan = 100;
     harness::QuickJobLauncher launcher;
-    launcher.factory.firstLayerFanSpeed = 100.0;
-    // a 2 mm pillar 20 mm tall: the corpus cube (-1..1) stretched along Z
-    MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 1000.0);
-    ASSERT_NE(model, nullptr);
-    const double stretch[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1};
-    launcher.addMesh(model, "Pillar", {{0, 0}}, stretch);
-    QuickSlicer& job = launcher.launch();
+    QuickSlicer* pillar = launchPillar(launcher);
+    ASSERT_NE(pillar, nullptr);
+    QuickSlicer& job = *pillar;
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
             for (SlicerConfiguration* c : instance->configurations) {
@@ -222,12 +231,9 @@ TEST(CoolingJobTest, FanRulesAloneKeepTheSpeeds)
 {
     int32_t fan = 100;
     harness::QuickJobLauncher launcher;
-    launcher.factory.firstLayerFanSpeed = 100.0;
-    MeshModel* model = launcher.readMesh(stlModel("polytopes/cube.bin.stl"), 1000.0);
-    ASSERT_NE(model, nullptr);
-    const double stretch[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1};
-    launcher.addMesh(model, "Pillar", {{0, 0}}, stretch);
-    QuickSlicer& job = launcher.launch();
+    QuickSlicer* pillar = launchPillar(launcher);
+    ASSERT_NE(pillar, nullptr);
+    QuickSlicer& job = *pillar;
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
             for (SlicerConfiguration* c : instance->configurations) {
