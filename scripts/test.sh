@@ -2,8 +2,9 @@
 # Installs the dependencies, builds everything and runs every test, in three passes that
 # must all pass:
 #   1. every ctest program from the normal build (build/);
-#   2. every ctest program again from an AddressSanitizer + UBSan build (build-sanitize/),
-#      with leak detection and UBSan stopping at the first error;
+#   2. the core's test programs and the fuzz corpus runs again from an AddressSanitizer +
+#      UBSan build without the windows (build-sanitize/), with leak detection and UBSan
+#      stopping at the first error (the window tests run only in pass 1: README, Tests);
 #   3. the fuzz targets, built with clang's libFuzzer into build-fuzz/, FUZZ_SECONDS each
 #      (60; all at once), starting from the seeds, the kept regressions and the corpus
 #      they grew on this machine before (build-fuzz/corpus/).
