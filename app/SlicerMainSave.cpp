@@ -2,6 +2,7 @@
 // post-processing commands, start the GPX converter, tell where the file went.
 #include "app/SlicerMain.h"
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -14,7 +15,9 @@
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -78,41 +81,123 @@ bool writeGCode(CommonSlicer& result, const QString& fileName, StatusReportDialo
     }
 }
 
+// The conversions of one converter dialog, run one after the other while the window keeps
+// answering; the main window's status bar says which file of how many runs. A child of the
+// details dialog, so it goes with the dialog and its process.
+class ConversionQueue : public QObject
+{
+public:
+    ConversionQueue(GPXGCodeProcess* details, QStatusBar* status)
+        : QObject(details), details_(details), status_(status)
+    {
+        setObjectName(QStringLiteral("conversionQueue"));
+        // queued: the dialog's own slots take the run's last output and exit code first
+        connect(details->process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+                [this](int exitCode, QProcess::ExitStatus exitStatus) {
+                    runEnded(exitStatus == QProcess::NormalExit && exitCode == 0);
+                }, Qt::QueuedConnection);
+        connect(details->process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)  // no finished signal follows
+                runEnded(false);
+        }, Qt::QueuedConnection);
+    }
+
+    static ConversionQueue* of(GPXGCodeProcess* details, QStatusBar* status)
+    {
+        for (QObject* child : details->children())
+            if (child->objectName() == QLatin1String("conversionQueue"))
+                return static_cast<ConversionQueue*>(child);
+        return new ConversionQueue(details, status);
+    }
+
+    // words: the converter's command line, the file last; starts at once when nothing runs.
+    void add(const QStringList& words, const QString& fileName)
+    {
+        if (!running_ && pending_.empty())
+            done_ = converted_ = total_ = 0;
+        pending_.push_back({words, fileName});
+        ++total_;
+        if (!running_)
+            startNext();
+        else
+            showProgress();
+    }
+
+private:
+    struct Job {
+        QStringList words;
+        QString fileName;
+    };
+
+    void startNext()
+    {
+        while (!running_ && !pending_.empty()) {
+            Job job = pending_.front();
+            pending_.pop_front();
+            current_ = job.fileName;
+            slicersubwindows::showRaiseActivate(details_);
+            details_->cmdLine->clear();
+            details_->stdErr->clear();
+            details_->stdOut->clear();
+            details_->error->clear();
+            details_->finishedStatusCode->clear();
+            details_->started->setChecked(false);
+            for (const QString& word : job.words)
+                details_->cmdLine->append(word + " ");
+            if (job.words.size() < 2) {
+                // the file itself must never be started as the program
+                details_->error->setPlainText(QObject::tr("No command to start"));
+                ++done_;
+                continue;
+            }
+            running_ = true;
+            showProgress();
+            const QString program = job.words.takeFirst();
+            details_->process->start(program, job.words, QIODevice::ReadWrite);
+        }
+        if (!running_)
+            showProgress();
+    }
+
+    void runEnded(bool converted)
+    {
+        if (!running_)
+            return;
+        running_ = false;
+        ++done_;
+        if (converted)
+            ++converted_;
+        startNext();
+    }
+
+    void showProgress()
+    {
+        if (status_ == nullptr)
+            return;
+        if (running_)
+            status_->showMessage(QObject::tr("GPX converter: %1 (%2 of %3)").arg(current_).arg(done_ + 1).arg(total_));
+        else
+            status_->showMessage(QObject::tr("GPX converter: %1 of %2 files converted").arg(converted_).arg(total_));
+    }
+
+    GPXGCodeProcess* details_;
+    QPointer<QStatusBar> status_;
+    std::deque<Job> pending_;
+    QString current_;
+    bool running_ = false;
+    int done_ = 0;       // runs ended since the queue was last idle
+    int converted_ = 0;  // of them, runs that exited with 0
+    int total_ = 0;
+};
+
 // The converter's command line of the GPX dialog, split at blanks (no quoting), with the
-// G-code file as its last argument, started without waiting for its end.
-void startGpx(const SaveItems& items, const QString& fileName)
+// G-code file as its last argument, queued behind the conversions of earlier saves.
+void startGpx(SlicerMain* window, const SaveItems& items, const QString& fileName)
 {
     QStringList words = items.gpx->ui.generatedCmdLine->toPlainText().split(
         QRegularExpression("[ \t\r\n]+"), Qt::SkipEmptyParts);
-    const bool hasProgram = !words.isEmpty();
     words.append(fileName);
-    GPXGCodeProcess* details = items.gpxProcess;
-    // One run at a time: the converter of an earlier save finishes its file first (its
-    // last output reaches the dialog before the texts are emptied).
-    const bool earlierRunEnded =
-        details->process->state() == QProcess::NotRunning || details->process->waitForFinished(30000);
-    slicersubwindows::showRaiseActivate(details);
-    details->cmdLine->clear();
-    details->stdErr->clear();
-    details->stdOut->clear();
-    details->error->clear();
-    details->finishedStatusCode->clear();
-    details->started->setChecked(false);
-    for (const QString& word : words)
-        details->cmdLine->append(word + " ");
-    if (!earlierRunEnded) {
-        details->error->setPlainText(
-            QObject::tr("The converter of the previous save is still running: %1 was not converted").arg(fileName));
-    } else if (hasProgram) {
-        const QString program = words.takeFirst();
-        details->process->start(program, words, QIODevice::ReadWrite);
-        // a start that fails names its reason in the error text (the dialog's error slot)
-        if (!details->process->waitForStarted(30000) && details->error->toPlainText().isEmpty())
-            details->error->setPlainText(QObject::tr("The converter did not start: %1 was not converted").arg(fileName));
-    } else {
-        // the file itself must never be started as the program
-        details->error->setPlainText(QObject::tr("No command to start"));
-    }
+    ConversionQueue::of(items.gpxProcess, window->statusBar())->add(words, fileName);
     if (items.showGpxDialog)
         items.showGpxDialog();
 }
@@ -157,7 +242,7 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
         }
     if (items.useGpx != nullptr && items.useGpx->isChecked() && items.gpx != nullptr && items.gpxProcess != nullptr)
         for (const QString& file : written)
-            startGpx(items, file); // waits for the converter of the file before
+            startGpx(window, items, file);
     cursor.restore();
 
     window->path->setPlainText(fileName);

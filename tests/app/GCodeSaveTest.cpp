@@ -12,11 +12,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "app/GCodePPDialog.h"
 #include "app/GCodePPRunner.h"
@@ -258,28 +260,77 @@ TEST_F(GCodeSaveTest, GpxGetsTheFileAsOneLastArgument)
     EXPECT_TRUE(QFile::exists(work("out dir/again.x3g")));
 }
 
-// A save while the converter of the previous save still runs: that run finishes its file
-// first, then this save's file is converted too, and the dialog shows this run.
+// A save while the converter of the previous save still runs: the save returns at once and
+// the window goes on answering; the earlier run finishes its file, then this save's file is
+// converted, and the dialog shows this run.
 TEST_F(GCodeSaveTest, ASecondSaveWhileTheConverterRunsConvertsBothFiles)
 {
-    const QString converter = work("slow-converter.sh");
-    std::ofstream(converter.toStdString()) << "#!/bin/sh\nsleep 1\ncp \"$1\" \"$1.converted\"\necho done\n";
+    // converts only once the test lets it go, so nothing here depends on timing
+    const QString converter = work("held-converter.sh");
+    const QString go = work("go");
+    std::ofstream(converter.toStdString()) << "#!/bin/sh\nwhile [ ! -e \"" << go.toStdString()
+                                           << "\" ]; do sleep 0.05; done\ncp \"$1\" \"$1.converted\"\necho done\n";
     QFile::setPermissions(converter, QFile::permissions(converter) | QFileDevice::ExeOwner);
     useGpx(converter);
     GPXGCodeProcess* details = quick->gpxProcess;
     answerNextFileDialog(work("first"));
     window.SlicerQuickSliceSaveGCode();
-    ASSERT_EQ(details->process->state(), QProcess::Running);
+    ASSERT_NE(details->process->state(), QProcess::NotRunning);
     answerNextFileDialog(work("second"));
     window.SlicerQuickSliceSaveGCode();
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+    EXPECT_EQ(window.path->toPlainText(), work("second.gcode"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(details->process->arguments(), QStringList{work("first.gcode")});
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              "GPX converter: " + work("first.gcode") + " (1 of 2)");
+
+    // the window answers while the first run waits
+    bool answered = false;
+    QTimer::singleShot(0, &window, [&answered] { answered = true; });
+    processEventsFor(100);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(details->process->state(), QProcess::Running);
+    EXPECT_FALSE(QFile::exists(work("first.gcode.converted")));
+
+    std::ofstream(go.toStdString()) << "\n";
+    ASSERT_TRUE(processEventsUntil([&] {
+        return details->process->arguments() == QStringList{work("second.gcode")} &&
+               details->process->state() == QProcess::NotRunning &&
+               window.statusBar()->currentMessage().endsWith("files converted");
+    }, 20000)) << window.statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(QFile::exists(work("first.gcode.converted")));
-    EXPECT_EQ(details->process->arguments(), QStringList{work("second.gcode")});
-    ASSERT_TRUE(waitForGpx());
     EXPECT_TRUE(QFile::exists(work("second.gcode.converted")));
+    EXPECT_EQ(window.statusBar()->currentMessage(), "GPX converter: 2 of 2 files converted");
     EXPECT_EQ(details->process->exitCode(), 0);
     EXPECT_TRUE(details->started->isChecked());
     EXPECT_TRUE(details->error->toPlainText().isEmpty()) << details->error->toPlainText().toStdString();
     EXPECT_EQ(details->stdOut->toPlainText().trimmed(), "done");  // this run's output only
+}
+
+// Three saves while the converter is held: the files are converted in the order saved, one
+// that fails counts as not converted and the next still runs.
+TEST_F(GCodeSaveTest, QueuedConversionsRunInTurnAndCountFailures)
+{
+    const QString converter = work("held-converter.sh");
+    const QString go = work("go");
+    std::ofstream(converter.toStdString()) << "#!/bin/sh\nwhile [ ! -e \"" << go.toStdString()
+                                           << "\" ]; do sleep 0.05; done\nprintf '%s\\n' \"$1\" >> \""
+                                           << env.work << "/converted\"\ncase \"$1\" in *b.gcode) exit 3;; esac\n";
+    QFile::setPermissions(converter, QFile::permissions(converter) | QFileDevice::ExeOwner);
+    useGpx(converter);
+    for (const char* name : {"a", "b", "c"}) {
+        answerNextFileDialog(work(name));
+        window.SlicerQuickSliceSaveGCode();
+    }
+    EXPECT_EQ(window.statusBar()->currentMessage(), "GPX converter: " + work("a.gcode") + " (1 of 3)");
+    std::ofstream(go.toStdString()) << "\n";
+    const QString done = "GPX converter: 2 of 3 files converted";
+    ASSERT_TRUE(processEventsUntil([&] { return window.statusBar()->currentMessage() == done; }, 20000))
+        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(QString::fromStdString(readFile(work("converted"))),
+              work("a.gcode") + "\n" + work("b.gcode") + "\n" + work("c.gcode") + "\n");
+    EXPECT_EQ(quick->gpxProcess->process->arguments(), QStringList{work("c.gcode")});
 }
 
 TEST_F(GCodeSaveTest, AnEmptyGpxLineStartsNothing)
