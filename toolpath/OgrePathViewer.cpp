@@ -22,6 +22,7 @@
 #include "slicing/gcode/NaiveTimeEstimator.h"
 #include "toolpath/OgreTextDisplay.h"
 #include "toolpath/ToolheadModel.h"
+#include "toolpath/ToolpathPlayback.h"
 #include "toolpath/ToolpathStatusDialog.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
@@ -88,6 +89,8 @@ OgrePathViewer::OgrePathViewer(
     supportBedTopInfillsMaterial = supportBedTopInfillsMaterial_;
     supportObjectTopInfillsMaterial = supportObjectTopInfillsMaterial_;
     supportObjectBottomInfillsMaterial = supportObjectBottomInfillsMaterial_;
+
+    playback = std::make_unique<ToolpathPlayback>();
 
     // 3. - 4.
     ui = new Ui::toolpathMainWindow;

@@ -34,6 +34,7 @@ class QPoint;
 class QTimer;
 class QTreeWidgetItem;
 class ToolheadModel;
+class ToolpathPlayback;
 class ToolpathStatusDialog;
 class SliceLayer;
 class TravelOrderItem;
@@ -353,7 +354,8 @@ public:
                       double accZHeight, bool showMoves, const std::string* feature, double zHeight,
                       TravelOrderItem* item, MultimaterialScheduling* schedule, uint8_t* stop,
                       bool* done, ToolStatePtr* holder);
-    // Wipe-tower pieces of a node; nothing is drawn for them yet.
+    // The forced wipe towers of each inset path record, record i with extruder i of
+    // `extruders`; the record's own tower is createWipeTowersOfInsets'.
     void createForcedWipeTowersOfInsets(int32_t meshIndex, int32_t sliceIndex, uint32_t* objectCounter,
                                         double accZHeight, bool showMoves, const std::string* feature,
                                         double zHeight, TravelOrderItem* item,
@@ -466,6 +468,24 @@ private:
     bool trackTool(const TubePassInput& in, GCodeExtruder* extruder, size_t pathIndex);
     // The playback position for the status dialog.
     void updateStatus(TravelOrderItem* item, GCodeExtruder* extruder);
+
+    // --- move playback from one recorded build ---
+    std::unique_ptr<ToolpathPlayback> playback;  // owned; cleared by every build that is not a replay
+    bool recordingPlayback = false;
+    // What a build stopped at the next counted piece reports: set by the tube passes before
+    // they count (`reportMade` false: nothing).
+    bool reportMade = false;
+    TravelOrderItem* reportItem = nullptr;
+    GCodeExtruder* reportExtruder = nullptr;
+    void setReport(bool made, TravelOrderItem* item, GCodeExtruder* extruder);
+    // Called after each counted piece and for each object drawn into, while recording.
+    void notePiece();
+    void noteDrawn(Ogre::ManualObject* object);
+    // Shows the build stopped at `playbackLimit` from the record, recording it first;
+    // false when the range must be built again instead.
+    bool replayPlayback();
+    // The build without touching the record; false when it threw and drew only in part.
+    bool buildToolpath(bool waitCursor);
     // The tool tracking writes these into the result's extruders, which the G-code writer
     // reads again: a build puts them back when it ends.
     struct SavedExtruderFields {

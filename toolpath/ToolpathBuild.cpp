@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 #include <new>
 
 #include <Ogre.h>
@@ -15,9 +16,12 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExport.h"
+#include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 #include "slicing/gcode/SequentialFileWriters.h"
 #include "toolpath/ToolheadModel.h"
+#include "toolpath/ToolpathPlayback.h"
+#include "toolpath/ToolpathStatusDialog.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/OgreCommon.h"
 
@@ -47,8 +51,15 @@ const SliceLayer* sliceAt(const std::vector<SliceTable>& tables, uint32_t i, int
 
 void OgrePathViewer::updateToolpath(bool waitCursor)
 {
+    playback->clear();  // its objects go with this build
+    buildToolpath(waitCursor);
+}
+
+bool OgrePathViewer::buildToolpath(bool waitCursor)
+{
     if (sceneManager == nullptr)
-        return;
+        return false;
+    bool complete = true;
     if (waitCursor)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     // A failed build leaves what it drew; the next one destroys it.
@@ -57,13 +68,108 @@ void OgrePathViewer::updateToolpath(bool waitCursor)
     } catch (const Ogre::Exception& e) {
         std::cout << "updateToolpath"
                   << " : " << e.getFullDescription() << ", the toolpath is drawn in part" << std::endl;
+        complete = false;
     } catch (const std::bad_alloc&) {
         std::cout << "updateToolpath"
                   << " : out of memory, the toolpath is drawn in part" << std::endl;
+        complete = false;
     }
     restoreExtruderFields();
     if (waitCursor)
         QApplication::restoreOverrideCursor();
+    return complete;
+}
+
+bool OgrePathViewer::replayPlayback()
+{
+    if (sceneManager == nullptr || slicer == nullptr || playbackLimit < 1)
+        return false;
+    if (playback->state() == ToolpathPlayback::State::Empty) {
+        // every piece drawn and recorded; the frame waits for the cut below
+        const int64_t limit = playbackLimit;
+        playbackLimit = std::numeric_limits<int64_t>::max();
+        playback->begin();
+        recordingPlayback = true;
+        const bool complete = buildToolpath(false);
+        recordingPlayback = false;
+        ToolpathPlayback::Toolhead end;
+        end.extruder = toolheadExtruder;
+        end.path = toolheadPath;
+        end.segment = toolheadSegment;
+        end.x = toolheadX;
+        end.y = toolheadY;
+        end.z = toolheadZ;
+        end.extruding = toolheadExtruding;
+        end.retracting = toolheadRetracting;
+        // the continuous traversals start again at 1 after the last piece; the sequential one does not
+        playback->finish(end, slicer->printMode == 0 || slicer->printMode == 2, complete);
+        playbackLimit = limit;
+    }
+    if (playback->state() != ToolpathPlayback::State::Replayable)
+        return false;
+
+    playback->show(playbackLimit);
+    pieceCounter = std::min(playbackLimit, playback->pieces());
+    const ToolpathPlayback::Toolhead& head = playback->toolheadAt(playbackLimit);
+    toolheadExtruder = head.extruder;
+    toolheadPath = head.path;
+    toolheadSegment = head.segment;
+    toolheadX = head.x;
+    toolheadY = head.y;
+    toolheadZ = head.z;
+    toolheadExtruding = head.extruding;
+    toolheadRetracting = head.retracting;
+    if (const ToolpathPlayback::Report* report = playback->reportAt(playbackLimit))
+        if (report->made && statusDialog != nullptr) {
+            // the dialog reads the tool the build had given the extruder at that piece
+            std::string tool = report->tool;
+            if (report->extruder != nullptr)
+                std::swap(report->extruder->tool, tool);
+            statusDialog->updateData(report->item, report->extruder);
+            if (report->extruder != nullptr)
+                std::swap(report->extruder->tool, tool);
+        }
+    if (playback->wraps() && playbackLimit > playback->pieces())
+        playbackLimit = 1;
+    updateToolhead(0);
+    if (ogreCommon != nullptr && ogreCommon->mRoot != nullptr)
+        ogreCommon->mRoot->renderOneFrame();
+    return true;
+}
+
+void OgrePathViewer::setReport(bool made, TravelOrderItem* item, GCodeExtruder* extruder)
+{
+    reportMade = made;
+    reportItem = item;
+    reportExtruder = extruder;
+}
+
+void OgrePathViewer::noteDrawn(Ogre::ManualObject* object)
+{
+    if (recordingPlayback)
+        playback->drawn(object);
+}
+
+void OgrePathViewer::notePiece()
+{
+    if (!recordingPlayback)
+        return;
+    ToolpathPlayback::Toolhead head;
+    head.extruder = toolheadExtruder;
+    head.path = toolheadPath;
+    head.segment = toolheadSegment;
+    head.x = toolheadX;
+    head.y = toolheadY;
+    head.z = toolheadZ;
+    head.extruding = toolheadExtruding;
+    head.retracting = toolheadRetracting;
+    ToolpathPlayback::Report report;
+    report.made = reportMade;
+    report.item = reportItem;
+    report.extruder = reportExtruder;
+    if (reportMade && reportExtruder != nullptr)
+        report.tool = reportExtruder->tool;
+    playback->piece(head, report);
 }
 
 void OgrePathViewer::rebuildToolpath()
@@ -102,6 +208,8 @@ void OgrePathViewer::rebuildToolpath()
             for (auto& [feature, object] : *map)
                 if (object != nullptr)
                     object->end();
+    if (recordingPlayback)
+        return;  // the replay cuts the objects first
     updateToolhead(0);
     if (ogreCommon != nullptr && ogreCommon->mRoot != nullptr)
         ogreCommon->mRoot->renderOneFrame();
@@ -163,6 +271,7 @@ void OgrePathViewer::startTraversal(MultimaterialScheduling& schedule, uint8_t& 
     toolheadSegment = 0;
     toolheadExtruding = false;
     toolheadRetracting = false;
+    setReport(false, nullptr, nullptr);
 }
 
 void OgrePathViewer::checkAfterLayer(const char* traversal, MultimaterialScheduling& schedule, uint8_t stop)

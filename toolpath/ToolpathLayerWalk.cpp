@@ -21,6 +21,7 @@
 #include "slicing/travel/TravelOrderPath.h"
 #include "slicing/travel/WipeTowerItem.h"
 #include "toolpath/ToolpathItems.h"
+#include "toolpath/ToolpathPlayback.h"
 #include "toolpath/ToolpathStatusDialog.h"
 
 namespace {
@@ -437,6 +438,7 @@ struct OgrePathViewer::TubePass {
     void draw(Kind kind, const Ogre::Vector3& a, const Ogre::Vector3& b)
     {
         Ogre::ManualObject* target = object(kind);
+        viewer.noteDrawn(target);
         if (viewer.ToolpathMode == 3) {
             viewer.appendSolidPiece(target, a, b, 10.0 * 0.5 * extruder->lineWidth, height, &speed, &tool,
                                     &temperature, &layerHeight);
@@ -465,6 +467,7 @@ struct OgrePathViewer::TubePass {
         viewer.toolheadZ = z;
         viewer.toolheadExtruding = extruding;
         viewer.toolheadRetracting = retracting;
+        viewer.notePiece();
         return viewer.pieceCounter == viewer.playbackLimit;
     }
 
@@ -656,7 +659,8 @@ void OgrePathViewer::runInfillTubePass(const TubePassInput& in, TravelTSP* path,
         return;
     }
     pass.node = featureNode(*in.feature, in.objectCounter);
-    // 6.
+    // 6. (a stop inside the layer change reports only a path that is drawn)
+    setReport(path->order.size() >= 2 && ViewerMode >= 0 && ViewerMode <= 4, in.item, extruder);
     buildHelicoidalLayerChange(uint32_t(in.meshIndex), uint32_t(in.sliceIndex), in.objectCounter, path, extruder,
                                nullptr, nullptr, in.accZHeight, in.showMoves, in.feature, in.zHeight, in.item,
                                in.holder);
@@ -671,6 +675,7 @@ void OgrePathViewer::runInfillTubePass(const TubePassInput& in, TravelTSP* path,
         return;
     }
     // 8. - 9.
+    setReport(true, in.item, extruder);
     pass.extruder = extruder;
     pass.path = path;
     for (size_t k = 1; k < path->order.size(); ++k)
@@ -718,6 +723,20 @@ void OgrePathViewer::runTubePass(const TubePassInput& in)
         const TravelTSP& tour = paths[i];
         if (tour.order.size() >= 2 && !trackTool(in, extruder, i))
             return;
+        if (recordingPlayback) {
+            // a stop in this path ends the pass at the next open path, which reports its extruder
+            GCodeExtruder* reported = extruder;
+            for (size_t j = i + 1; j < n; ++j) {
+                const size_t next = in.outsideToInside ? j : n - 1 - j;
+                GCodeExtruder* e = in.extruders != nullptr && next < in.extruders->size() ? (*in.extruders)[next]
+                                                                                          : nullptr;
+                if (!testBit(*in.doneBits, j) && e != nullptr) {
+                    reported = e;
+                    break;
+                }
+            }
+            setReport(true, in.item, reported);
+        }
         if (i == 0) {
             buildHelicoidalLayerChange(uint32_t(in.meshIndex), uint32_t(in.sliceIndex), in.objectCounter, nullptr,
                                        nullptr, in.paths, in.extruders, in.accZHeight, in.showMoves, in.feature,
@@ -765,6 +784,9 @@ void OgrePathViewer::runTowerPass(bool forced, int32_t meshIndex, uint32_t* obje
         return;
     if (forced ? record->forcedWipeTowers.empty() : record->wipeTower == nullptr || record->done)
         return;
+    // after a stop every later tower reports again, which a record of one build cannot know
+    if (recordingPlayback)
+        playback->refuse();
     // 2. - 4.
     const std::string key = *feature + "_" + std::to_string(meshIndex) + (forced ? "_ForcedWipeTower" : "_WipeTower");
     TravelBits unused;
@@ -924,6 +946,7 @@ void OgrePathViewer::buildHelicoidalLayerChange(uint32_t meshIndex, uint32_t, ui
             std::cout << "buildHelicoidalLayerChange"
                       << ": Error Unknown ToolpathMode " << std::endl;
         } else if (ViewerMode >= 0 && ViewerMode <= 4) {
+            noteDrawn(object);
             if (ToolpathMode == 3) {
                 appendSolidPiece(object, A, B, width, height, &speed, &tool, &temperature, &layerHeight);
             } else {
@@ -946,6 +969,7 @@ void OgrePathViewer::buildHelicoidalLayerChange(uint32_t meshIndex, uint32_t, ui
         toolheadZ = float(sceneScale * accZHeight);
         toolheadExtruding = false;
         toolheadRetracting = false;
+        notePiece();
         if (pieceCounter == playbackLimit)
             break;
     }

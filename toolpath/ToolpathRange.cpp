@@ -258,7 +258,10 @@ void OgrePathViewer::updatePlayTimer()
 void OgrePathViewer::updatePlaySliceTimer()
 {
     playbackLimit += 1;
-    updateToolpath(false);
+    // one build per range, replayed piece by piece; a range the record cannot replay is built
+    // for each piece
+    if (!replayPlayback())
+        buildToolpath(false);
     // the build starts over at 1 after the last piece of the range: on to the next slice
     if (playbackLimit == 1)
         updatePlayTimer();
