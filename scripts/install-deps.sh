@@ -10,7 +10,7 @@ packages=(
   libogre-1.12-dev libtbb-dev libboost-dev libboost-regex-dev libboost-graph-dev
   libpolyclipping-dev libbotan-2-dev libtinyobjloader-dev libtinygltf-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libabsl-dev
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core gpx xdotool openssl oxygen-icon-theme
+  libxcb1-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core gpx xdotool openssl oxygen-icon-theme
   clang libclang-rt-dev libomp-dev lld python3
 )
 

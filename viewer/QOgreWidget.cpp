@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include <Ogre.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QSocketNotifier>
 #include <QWindow>
 #include <QTimer>
+
+#include <xcb/xcb.h>
 
 #include "viewer/IOgreEventHandler.h"
 
@@ -20,6 +27,71 @@ QWidget* requireParent(QWidget* parent)
         throw std::runtime_error("Parent widget supplied was uninitialised!");
     return parent;
 }
+
+// The exposures of the render windows, read on an X connection of our own: OGRE's windows
+// are children of ours that Qt's connection never hears of, so a window of another program
+// moved off a view would leave its picture there. One per application, its child.
+class ExposeWatcher : public QObject
+{
+public:
+    // Null when the program does not run on X or the server cannot be reached.
+    static ExposeWatcher* instance()
+    {
+        static QPointer<ExposeWatcher> watcher;
+        if (watcher == nullptr && qApp != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(connection) == 0)
+                watcher = new ExposeWatcher(connection);
+            else
+                xcb_disconnect(connection);
+        }
+        return watcher;
+    }
+
+    void watch(uint32_t window, QOgreWidget* widget)
+    {
+        widgets_[window] = widget;
+        // our own event mask on the window: OGRE's connection keeps its own
+        const uint32_t mask = XCB_EVENT_MASK_EXPOSURE;
+        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+    }
+
+    void forget(const QOgreWidget* widget)
+    {
+        for (auto it = widgets_.begin(); it != widgets_.end();)
+            it = it->second == widget || it->second == nullptr ? widgets_.erase(it) : std::next(it);
+    }
+
+    ~ExposeWatcher() override { xcb_disconnect(connection_); }
+
+private:
+    explicit ExposeWatcher(xcb_connection_t* connection) : QObject(qApp), connection_(connection)
+    {
+        notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { read(); });
+    }
+
+    void read()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            // the last of a series of exposures; errors (a window already gone) are dropped
+            if ((event->response_type & 0x7f) == XCB_EXPOSE) {
+                const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+                const auto found = widgets_.find(expose->window);
+                if (expose->count == 0 && found != widgets_.end() && found->second != nullptr)
+                    found->second->requestRender();
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(connection_) != 0)
+            notifier_->setEnabled(false);  // the server went away: nothing more to read
+    }
+
+    xcb_connection_t* connection_;
+    QSocketNotifier* notifier_ = nullptr;
+    std::map<uint32_t, QPointer<QOgreWidget>> widgets_;  // by render window
+};
 }  // namespace
 
 QOgreWidget::QOgreWidget(const std::string& renderWindowName, Ogre::Root* root,
@@ -46,7 +118,8 @@ QOgreWidget::QOgreWidget(const std::string& renderWindowName, Ogre::Root* root,
     size_t ogreWinId = 0;
     mOgreRenderWindow->getCustomAttribute("WINDOW", &ogreWinId);
     assert(ogreWinId != 0 && "ogreWinId");
-    (void)ogreWinId;
+    if (ExposeWatcher* watcher = ExposeWatcher::instance(); watcher != nullptr && ogreWinId != 0)
+        watcher->watch(uint32_t(ogreWinId), this);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     // windows over the view closing, and exposures of our own windows
     qApp->installEventFilter(this);
@@ -54,6 +127,8 @@ QOgreWidget::QOgreWidget(const std::string& renderWindowName, Ogre::Root* root,
 
 QOgreWidget::~QOgreWidget()
 {
+    if (ExposeWatcher* watcher = ExposeWatcher::instance())
+        watcher->forget(this);
     // Our render window goes with us while its root lives; once the root is gone (the
     // main window deletes it before the views) it already took the window with it.
     if (mOgreRenderWindow != nullptr && Ogre::Root::getSingletonPtr() == mOgreRoot &&
