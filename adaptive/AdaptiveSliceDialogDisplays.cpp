@@ -95,7 +95,9 @@ void AdaptiveSliceDialog::buildDisplay(Display display)
     const std::vector<FaceMappingResult>& results = faceMapping->results;
     if (results.empty())
         return;
-    const float scale = float(viewer->sceneScale / viewer->unitFactor);
+    // the plate mesh's own scale and rounding (SceneMeshBuilder): the same depths, so the
+    // display drawn after it covers every pixel of its faces instead of fighting with them
+    const double scale = viewer->sceneScale / viewer->unitFactor;
     const std::string suffix = sceneNameSuffix();
     const bool top = display == Display::TopFaces || display == Display::TopRanges;
     const bool ranges = display == Display::TopRanges || display == Display::BottomRanges;
@@ -132,9 +134,9 @@ void AdaptiveSliceDialog::buildDisplay(Display display)
                 if (t >= plate.mesh->triangles.size())
                     return;
                 const MeshTriangle& tri = plate.mesh->triangles[t];
-                const Ogre::Vector3 a(float(tri.x0) * scale, float(tri.y0) * scale, float(tri.z0) * scale);
-                const Ogre::Vector3 b(float(tri.x1) * scale, float(tri.y1) * scale, float(tri.z1) * scale);
-                const Ogre::Vector3 c(float(tri.x2) * scale, float(tri.y2) * scale, float(tri.z2) * scale);
+                const Ogre::Vector3 a(float(tri.x0 * scale), float(tri.y0 * scale), float(tri.z0 * scale));
+                const Ogre::Vector3 b(float(tri.x1 * scale), float(tri.y1 * scale), float(tri.z1 * scale));
+                const Ogre::Vector3 c(float(tri.x2 * scale), float(tri.y2 * scale), float(tri.z2 * scale));
                 Ogre::Vector3 normal = (b - a).crossProduct(c - a);
                 if (normal.length() > 0)
                     normal.normalise();

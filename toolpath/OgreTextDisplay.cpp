@@ -50,18 +50,27 @@ OgreTextDisplay::OgreTextDisplay(const Ogre::MovableObject* object)
     overlay->add2D(panel);
 
     // 4.
+    const auto makeArea = [&](const std::string& name, float offset, const Ogre::ColourValue& colour) {
+        Ogre::OverlayElement* area = manager.createOverlayElement("TextArea", name);
+        area->setDimensions(1.0f, 1.0f);
+        area->setMetricsMode(Ogre::GMM_PIXELS);
+        area->setPosition(offset, offset);
+        area->setParameter("font_name", "BlueHighway");
+        area->setParameter("char_height", "32");
+        area->setParameter("horz_align", "center");
+        area->setColour(colour);
+        return area;
+    };
     textAreaName = "ct_" + objectName + suffix;
-    textArea = manager.createOverlayElement("TextArea", textAreaName);
-    textArea->setDimensions(1.0f, 1.0f);
-    textArea->setMetricsMode(Ogre::GMM_PIXELS);
-    textArea->setPosition(0.0f, 0.0f);
-    textArea->setParameter("font_name", "BlueHighway");
-    textArea->setParameter("char_height", "32");
-    textArea->setParameter("horz_align", "center");
-    textArea->setColour(Ogre::ColourValue(1.0f, 1.0f, 1.0f, 1.0f));
+    textArea = makeArea(textAreaName, 0.0f, Ogre::ColourValue::White);
+    shadowAreaName = "cs_" + objectName + suffix;
+    shadowArea = makeArea(shadowAreaName, 2.0f, Ogre::ColourValue::Black);
 
     // 5.
+    panel->addChild(shadowArea);
     panel->addChild(textArea);
+    // children added to a shown panel share one depth: number them again, in name order
+    panel->_notifyZOrder(panel->getZOrder());
 }
 
 OgreTextDisplay::~OgreTextDisplay()
@@ -72,8 +81,10 @@ OgreTextDisplay::~OgreTextDisplay()
     if (manager == nullptr)
         return;
     panel->removeChild(textAreaName);
+    panel->removeChild(shadowAreaName);
     overlay->remove2D(panel);
     manager->destroyOverlayElement(textArea);
+    manager->destroyOverlayElement(shadowArea);
     manager->destroyOverlayElement(panel);
     // one overlay per label ever made would pile up otherwise
     manager->destroy(overlay);
@@ -92,6 +103,7 @@ void OgreTextDisplay::setText(const std::string& caption)
 {
     text = caption;
     textArea->setCaption(text);
+    shadowArea->setCaption(text);
 }
 
 void OgreTextDisplay::showOnlyIn(Ogre::RenderTarget* target, Ogre::Viewport* viewport)

@@ -38,6 +38,9 @@ public:
     Ogre::Overlay* getOverlay() const { return overlay; }
     Ogre::OverlayContainer* getPanel() const { return panel; }
     Ogre::OverlayElement* getTextArea() const { return textArea; }
+    // The same caption in black, 2 pixels right of and below the white one and drawn
+    // before it: the text stays readable over a light view too.
+    Ogre::OverlayElement* getShadowArea() const { return shadowArea; }
 
     // Grows by one with every label made in the process.
     static int instanceCounter;
@@ -49,6 +52,8 @@ private:
     std::string text;
     std::string panelName;
     std::string textAreaName;
+    Ogre::OverlayElement* shadowArea = nullptr;
+    std::string shadowAreaName;  // sorts before textAreaName: the panel draws its children by name
     Ogre::OverlayContainer* panel = nullptr;
 
     struct ViewportGate;

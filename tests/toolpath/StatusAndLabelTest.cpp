@@ -286,6 +286,18 @@ TEST_F(StatusAndLabelTest, LabelsNamesAndStates)
         EXPECT_EQ(area->getParameter("char_height"), "32");
         EXPECT_EQ(area->getParameter("horz_align"), "center");
         EXPECT_EQ(area->getParent(), second->getPanel());
+        // a black copy under the white text keeps it readable over a light view
+        for (const std::string& suffix : {s1, s2})
+            EXPECT_TRUE(overlays.hasOverlayElement("cs_Same" + suffix)) << suffix;
+        Ogre::OverlayElement* shadow = second->getShadowArea();
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_EQ(shadow->getParent(), second->getPanel());
+        EXPECT_EQ(shadow->getColour(), Ogre::ColourValue::Black);
+        EXPECT_EQ(area->getColour(), Ogre::ColourValue::White);
+        EXPECT_EQ(shadow->getLeft(), area->getLeft() + 2.0f);
+        EXPECT_EQ(shadow->getTop(), area->getTop() + 2.0f);
+        EXPECT_EQ(shadow->getParameter("char_height"), "32");
+        EXPECT_LT(shadow->getZOrder(), area->getZOrder());
 
         EXPECT_FALSE(first.isEnabled());
         EXPECT_TRUE(first.getPanel()->isVisible());
@@ -300,10 +312,12 @@ TEST_F(StatusAndLabelTest, LabelsNamesAndStates)
         first.setText("one\ntwo");
         first.setText("three");
         EXPECT_EQ(first.getTextArea()->getCaption(), "three");
+        EXPECT_EQ(first.getShadowArea()->getCaption(), "three");
         // the overlay goes with the label, after its elements
         second.reset();
         EXPECT_EQ(overlays.getByName("floatingTextOverlay" + s2), nullptr);
         EXPECT_FALSE(overlays.hasOverlayElement("ct_Same" + s2));
+        EXPECT_FALSE(overlays.hasOverlayElement("cs_Same" + s2));
         EXPECT_FALSE(overlays.hasOverlayElement("c_Same" + s2));
     }
     window.ogreCommon->mRoot->destroySceneManager(other);
