@@ -3,7 +3,6 @@
 #include "viewer/tools/GizmoHandles.h"
 
 namespace {
-constexpr uint32_t kRotationShownFlags = 4;  // the rotate tool's pick
 const char* const kRotationStateNames[] = {"NoneSelection", "RotationX", "RotationY", "RotationZ"};
 }  // namespace
 
@@ -49,24 +48,8 @@ void RotationGizmo::loadObjectHelper(const std::string& folder, const std::strin
                                  "RotationGizmo: cannot open STL file"));
 }
 
-void RotationGizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3,
-                                double z1, double z2, double z3) {
-    gizmohandles::addFacet(*this, x1, x2, x3, y1, y2, y3, z1, z2, z3);
-}
-
-void RotationGizmo::show() { gizmohandles::setShown(*this, gizmoNode, true, kRotationShownFlags); }
-void RotationGizmo::hide() { gizmohandles::setShown(*this, gizmoNode, false, kRotationShownFlags); }
-
-void RotationGizmo::setPosition(const Ogre::Vector3& position) { gizmoNode->setPosition(position); }
-void RotationGizmo::setScale(const Ogre::Vector3& scale) { gizmoNode->setScale(scale); }
 void RotationGizmo::setOrientation(const Ogre::Quaternion& orientation) {
     gizmoNode->setOrientation(orientation);
 }
-
-void RotationGizmo::setSelectedEntity(Ogre::Entity* entity, const std::string& material) {
-    gizmohandles::setSelected(*this, entity, material);
-}
-
-void RotationGizmo::restoreSelectedEntityMaterial() { gizmohandles::restoreSelected(*this); }
 
 void RotationGizmo::DescribeState() const { gizmohandles::describe(state, kRotationStateNames); }

@@ -3,7 +3,6 @@
 #include "viewer/tools/GizmoHandles.h"
 
 namespace {
-constexpr uint32_t kScalingShownFlags = 8;  // the scale tool's pick
 const char* const kScalingStateNames[] = {"NoneSelection", "ScaleX", "ScaleY", "ScaleZ",
                                           "ScaleSelection"};
 }  // namespace
@@ -53,22 +52,5 @@ void ScalingGizmo::loadObjectHelper(const std::string& folder, const std::string
                   << " Error " << std::endl;
     gizmohandles::attachHandle(*this, gizmoNode, entity);
 }
-
-void ScalingGizmo::addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3,
-                               double z1, double z2, double z3) {
-    gizmohandles::addFacet(*this, x1, x2, x3, y1, y2, y3, z1, z2, z3);
-}
-
-void ScalingGizmo::show() { gizmohandles::setShown(*this, gizmoNode, true, kScalingShownFlags); }
-void ScalingGizmo::hide() { gizmohandles::setShown(*this, gizmoNode, false, kScalingShownFlags); }
-
-void ScalingGizmo::setPosition(const Ogre::Vector3& position) { gizmoNode->setPosition(position); }
-void ScalingGizmo::setScale(const Ogre::Vector3& scale) { gizmoNode->setScale(scale); }
-
-void ScalingGizmo::setSelectedEntity(Ogre::Entity* entity, const std::string& material) {
-    gizmohandles::setSelected(*this, entity, material);
-}
-
-void ScalingGizmo::restoreSelectedEntityMaterial() { gizmohandles::restoreSelected(*this); }
 
 void ScalingGizmo::DescribeState() const { gizmohandles::describe(state, kScalingStateNames); }

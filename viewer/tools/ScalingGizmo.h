@@ -7,8 +7,7 @@
 
 #include <OgreVector.h>
 
-#include "geometry/ProjectMeshList.h"
-#include "geometry/StlReader.h"
+#include "viewer/tools/GizmoHandleSet.h"
 
 class OgreViewer;
 
@@ -22,8 +21,9 @@ class SceneNode;
 // Handles along X, Y and Z and a uniform one on "My_ScalingGizmo", shown with the scale
 // tool and picked with the ray mask 8 (its handles' query flags while shown). Handles,
 // ownership and visibility as for Gizmo.
-class ScalingGizmo : public StlReader<ScalingGizmo> {
+class ScalingGizmo : public GizmoHandleSet<ScalingGizmo> {
 public:
+    static constexpr uint32_t shownFlags = 8;  // the tool's pick
     enum ScalingGizmoSelection : uint32_t {
         NoneSelection = 0,
         ScaleX,
@@ -41,35 +41,11 @@ public:
     // The entity takes the first empty slot of scaleXEntity ... scaleAllEntity.
     void loadObjectHelper(const std::string& folder, const std::string& fileName,
                           uint32_t handleState, const std::string& material);
-    void addStlFacet(double x1, double x2, double x3, double y1, double y2, double y3, double z1,
-                     double z2, double z3);
-    void show();
-    void hide();
-    bool isVisible() const { return visible; }
-    void setPosition(const Ogre::Vector3& position);
-    void setScale(const Ogre::Vector3& scale);
-    void setSelectedEntity(Ogre::Entity* entity, const std::string& material);
-    Ogre::Entity* getSelectedEntity() const { return selectedEntity; }
-    void restoreSelectedEntityMaterial();
     void DescribeState() const;
     void reset();
 
-    uint32_t state = NoneSelection;
-    Ogre::SceneNode* gizmoNode = nullptr;
-    std::map<Ogre::Entity*, uint32_t> entityStates;
-    std::map<Ogre::Entity*, std::string> entityMaterials;
-    std::map<Ogre::SceneNode*, Ogre::ManualObject*> builtNormals;
     Ogre::Entity* scaleXEntity = nullptr;
     Ogre::Entity* scaleYEntity = nullptr;
     Ogre::Entity* scaleZEntity = nullptr;
     Ogre::Entity* scaleAllEntity = nullptr;
-    bool visible = false;
-    Ogre::Entity* selectedEntity = nullptr;
-    OgreViewer* viewer = nullptr;  // the owner
-    ProjectMeshList meshList;
-    std::vector<Ogre::ManualObject*> handleObjects;
-    std::vector<Ogre::Entity*> handleEntities;
-    std::vector<Ogre::SceneNode*> buildNodes;
-    std::map<Ogre::ManualObject*, uint32_t> objectStates;
-    std::map<Ogre::MovableObject*, std::string> builtMaterials;
 };
