@@ -1,14 +1,20 @@
 // Move playback of a toolpath tab: one slice whose insets are a zigzag of n write moves,
 // played from the first move to the last, one timer tick per move (the tick's slot called
 // directly, so no interval is waited). Counter: moves per second (items_per_second); it
-// must not fall as n grows, the playback being linear in the moves.
+// must not fall as n grows, the playback being linear in the moves. The frames a tick asks
+// for are not drawn while the moves run (every render target off auto-update): drawing
+// frame k costs k pieces on the GPU whatever the playback does, and llvmpipe's frame time
+// would hide the playback's own.
 // A GUI bench: run it under xvfb-run -a.
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include <Ogre.h>
 
 #include "app/SlicerMain.h"
 #include "bench/PlateWindowBench.h"
@@ -21,6 +27,9 @@
 #include "slicing/travel/TravelOrderItem.h"
 #include "support/GuiTestEnv.h"
 #include "toolpath/OgrePathViewer.h"
+#include "viewer/OgreCommon.h"
+#include "viewer/OgreViewer.h"
+#include "viewer/QOgreWidget.h"
 
 namespace {
 
@@ -52,11 +61,13 @@ std::shared_ptr<Slicer> zigzagJob(int64_t moves)
     insets->node.insetTours = std::make_unique<TourList>(1);
     TravelTSP& tour = insets->node.insetTours->front();
     const size_t points = size_t(moves) + 1;
+    ClipperLib::Path zigzag;
     for (size_t k = 0; k < points; ++k) {
         const int64_t column = int64_t(k / 2) % 1000, row = int64_t(k / 2000);
-        tour.points.push_back({column * 100, row * 100 + int64_t(k % 2) * 50});  // micrometres
+        zigzag.push_back({column * 100, row * 100 + int64_t(k % 2) * 50});  // micrometres
         tour.order.push_back(int32_t(k));
     }
+    tour.points = zigzag;
     tour.stepKinds.resize(points);
     for (size_t k = 0; k + 1 < points; ++k)
         tour.stepKinds[k] = true;
@@ -82,6 +93,13 @@ void BM_MovePlayback(benchmark::State& state)
     preview->sliceStart = 0;
     preview->maximumSlices = 1;
     int64_t reached = 0;
+    // the root's two windows: the plate's and the preview's
+    std::vector<Ogre::RenderTarget*> drawn;
+    for (QOgreWidget* view : {window->currentViewer()->ogreWidget, preview->ogreWidget})
+        if (view != nullptr && view->getRenderWindow()->isAutoUpdated()) {
+            view->getRenderWindow()->setAutoUpdated(false);
+            drawn.push_back(view->getRenderWindow());
+        }
     for (auto _ : state) {
         preview->playbackLimit = 1;  // as Play Moves starts
         preview->updateToolpath(false);
@@ -89,6 +107,8 @@ void BM_MovePlayback(benchmark::State& state)
             preview->updatePlaySliceTimer();
         reached = preview->pieceCounter;
     }
+    for (Ogre::RenderTarget* target : drawn)
+        target->setAutoUpdated(true);
     state.counters["lastPiece"] = double(reached);  // moves: the whole zigzag was played
     state.SetItemsProcessed(state.iterations() * moves);
     state.SetComplexityN(moves);
