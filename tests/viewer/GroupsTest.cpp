@@ -684,8 +684,8 @@ TEST(WipeTowersOfTheMainWindow, DestroyingTheWindowWithTowersTouchesNoFreedScene
     const int64_t afterFewer = liveallocations::count();
     // a window with 64 towers leaves no more behind than one with 32 (a few objects of the
     // toolkit's own vary from window to window, and a shown tree item adds a few once per
-    // window, up to a dozen on a loaded machine; each record left would be 32 more, one per
-    // extra tower)
-    EXPECT_LE((afterMany - before) - (afterFewer - afterMany), 16) << before << " " << afterMany << " " << afterFewer;
+    // window, up to 17 seen on a loaded machine; each record left would be 32 more, one per
+    // extra tower, and a record holds more than one block)
+    EXPECT_LE((afterMany - before) - (afterFewer - afterMany), 24) << before << " " << afterMany << " " << afterFewer;
 #endif
 }
