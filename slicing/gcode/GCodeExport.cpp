@@ -115,6 +115,10 @@ std::vector<Command> commandsOf(const std::string& text) {
 
 bool isRealSlice(const SliceLayer* s) { return s && !s->insertedByMerger; }
 
+std::string withFinalNewline(const std::string& text) {
+    return text.empty() || text.back() == '\n' ? text : text + "\n";
+}
+
 }  // namespace
 
 GriffinHeader griffinHeaderOf(const ToolUseMap* tools, double printSeconds) {
@@ -217,7 +221,8 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     const std::string prefix = !gcodePrefix.empty() ? gcodePrefix
                                : makerbot          ? std::string(kMakerbotDefaultPrefix)
                                                    : std::string(kDefaultPrefix);
-    text += ";Start GCode Prefix\n" + prefix + ";End GCode Prefix\n";
+    // a user's last line without its newline would be glued to the marker
+    text += ";Start GCode Prefix\n" + withFinalNewline(prefix) + ";End GCode Prefix\n";
     // firmware reads E as filament length unless told its diameter
     if (firstSlice && firstSlice->GCodes.dialect == 0) {
         const double diameter = volumetricDiameter(firstSlice, state.tools);
@@ -246,7 +251,8 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
 
 std::string fileTail(const std::string& gcodeSuffix) {
     std::string text;
-    if (!gcodeSuffix.empty()) text += ";Start GCode Suffix\n" + gcodeSuffix + ";End GCode Suffix\n";
+    if (!gcodeSuffix.empty())
+        text += ";Start GCode Suffix\n" + withFinalNewline(gcodeSuffix) + ";End GCode Suffix\n";
     return text + ";End Quintrel3D Slicer GCode\n";
 }
 

@@ -362,11 +362,31 @@ TEST_F(ExportTest, UserPrefixAndSuffixVerbatim) {
     JobShape shape;
     shape.layers = 1;
     build(shape);
-    ASSERT_TRUE(save("G90\nG21\nM109 S215", "M104 S0\n")) << error;
-    EXPECT_NE(text.find("\nM109 S215;End GCode Prefix\n"), std::string::npos) << text;
+    ASSERT_TRUE(save("G90\nG21\nM109 S215\n", "M104 S0\n")) << error;
+    EXPECT_NE(text.find("\nG90\nG21\nM109 S215\n;End GCode Prefix\n"), std::string::npos) << text;
     EXPECT_NE(text.find(";End Slices\n;Start GCode Suffix\nM104 S0\n;End GCode Suffix\n"
                         ";End Quintrel3D Slicer GCode\n"),
               std::string::npos);
+}
+
+// A last line typed without its newline stays a line of its own: glued to the marker it
+// would turn the command into a comment's prefix ("M109 S215;End ...") or the marker
+// into part of the command.
+TEST_F(ExportTest, UserPrefixAndSuffixWithoutFinalNewlineEndTheirLine) {
+    JobShape shape;
+    shape.layers = 1;
+    build(shape);
+    ASSERT_TRUE(save("G90\nG21\nM109 S215", "M104 S0")) << error;
+    const std::vector<std::string> out = lines(text);
+    const auto has = [&](const std::string& line) {
+        return std::find(out.begin(), out.end(), line) != out.end();
+    };
+    EXPECT_TRUE(has("M109 S215")) << text;
+    EXPECT_TRUE(has(";End GCode Prefix")) << text;
+    EXPECT_TRUE(has("M104 S0")) << text;
+    EXPECT_TRUE(has(";End GCode Suffix")) << text;
+    EXPECT_EQ(text.find("S215;"), std::string::npos);
+    EXPECT_EQ(text.find("S0;"), std::string::npos);
 }
 
 TEST_F(ExportTest, RaftCountLineOnEveryPass) {
