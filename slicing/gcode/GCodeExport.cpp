@@ -245,9 +245,10 @@ std::array<double, 6> printedBox(const CommonSlicer& job, size_t instance) {
 
 namespace {
 
-// A file of the whole job tells the job's tools, estimate and size.
-void useJobFigures(GCodeFileState& state, const CommonSlicer& job) {
-    state.printBox = printedBox(job, SIZE_MAX);
+// A file of the whole job tells the job's tools, estimate and size; only the Griffin head
+// prints the size, which walks every point of the job.
+void useJobFigures(GCodeFileState& state, const CommonSlicer& job, const SliceLayer* firstSlice) {
+    if (firstSlice && firstSlice->GCodes.dialect == 3) state.printBox = printedBox(job, SIZE_MAX);
     state.tools = &job.toolUse;
     const double planned = job.timePlanner.totalTime();
     state.printSeconds = planned > 0.0 ? planned : job.statistics.totalTime();
@@ -357,7 +358,7 @@ void startSharedFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
     const SliceLayer* first =
         !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
     state.schedule = std::make_unique<MultimaterialScheduling>();
-    useJobFigures(state, job);
+    useJobFigures(state, job, first);
     resetAllPathsDone(job);
     out.write(fileHead(first, gcodePrefix, firstBedTemperature(job), state));
 }
