@@ -27,11 +27,24 @@
 // --- GCodeOutput ---
 
 GCodeOutput::~GCodeOutput() {
+    if (disk_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        disk_.join();
+    }
     if (file_) std::fclose(file_);
 }
 
 void GCodeOutput::fail(const std::string& what) {
     if (error.empty()) error = what + " \"" + fileName + "\": " + std::strerror(errno);
+}
+
+bool GCodeOutput::ok() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return error.empty();
 }
 
 bool GCodeOutput::open(const std::string& name) {
@@ -42,22 +55,76 @@ bool GCodeOutput::open(const std::string& name) {
         fail("Cannot create the G-code file");
         return false;
     }
-    // large blocks: the text arrives a slice at a time
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    // the blocks are large already: each goes to the file in one call
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
     return true;
 }
 
 void GCodeOutput::write(const std::string& text) {
-    if (!file_ || !error.empty() || text.empty()) return;
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-        fail("Cannot write the G-code file");
-    else
-        bytesWritten += text.size();
+    if (!file_ || text.empty()) return;
+    filling_ += text;
+    bytesWritten += text.size();
+    if (filling_.size() >= kBlockBytes) handOver();
+}
+
+void GCodeOutput::handOver() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    if (!error.empty()) {
+        // nothing more is written after a failure
+        filling_.clear();
+        return;
+    }
+    writing_.swap(filling_);
+    filling_.clear();
+    if (filling_.capacity() < kBlockBytes) filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
+    busy_ = true;
+    if (!disk_.joinable()) disk_ = std::thread([this] { writeBlocks(); });
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void GCodeOutput::writeBlocks() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return busy_ || stop_; });
+        if (!busy_) return;
+        // the block is this thread's while busy: write it unlocked
+        lock.unlock();
+        errno = 0;
+        const bool written =
+            std::fwrite(writing_.data(), 1, writing_.size(), file_) == writing_.size();
+        const int writeErrno = errno;
+        lock.lock();
+        if (!written) {
+            errno = writeErrno;
+            fail("Cannot write the G-code file");
+        }
+        writing_.clear();
+        busy_ = false;
+        changed_.notify_all();
+    }
 }
 
 bool GCodeOutput::close() {
     if (file_) {
+        if (!disk_.joinable()) {
+            // a file of less than a block: no thread for one write
+            errno = 0;
+            if (std::fwrite(filling_.data(), 1, filling_.size(), file_) != filling_.size())
+                fail("Cannot write the G-code file");
+            filling_.clear();
+        } else {
+            if (!filling_.empty()) handOver();
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return !busy_; });
+                stop_ = true;
+            }
+            changed_.notify_all();
+            disk_.join();
+        }
         errno = 0;
         const bool flushed = std::fflush(file_) == 0;
         if (!flushed) fail("Cannot write the G-code file");
@@ -114,6 +181,10 @@ std::vector<Command> commandsOf(const std::string& text) {
 }
 
 bool isRealSlice(const SliceLayer* s) { return s && !s->insertedByMerger; }
+
+std::string withFinalNewline(const std::string& text) {
+    return text.empty() || text.back() == '\n' ? text : text + "\n";
+}
 
 }  // namespace
 
@@ -174,9 +245,10 @@ std::array<double, 6> printedBox(const CommonSlicer& job, size_t instance) {
 
 namespace {
 
-// A file of the whole job tells the job's tools, estimate and size.
-void useJobFigures(GCodeFileState& state, const CommonSlicer& job) {
-    state.printBox = printedBox(job, SIZE_MAX);
+// A file of the whole job tells the job's tools, estimate and size; only the Griffin head
+// prints the size, which walks every point of the job.
+void useJobFigures(GCodeFileState& state, const CommonSlicer& job, const SliceLayer* firstSlice) {
+    if (firstSlice && firstSlice->GCodes.dialect == 3) state.printBox = printedBox(job, SIZE_MAX);
     state.tools = &job.toolUse;
     const double planned = job.timePlanner.totalTime();
     state.printSeconds = planned > 0.0 ? planned : job.statistics.totalTime();
@@ -217,7 +289,8 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     const std::string prefix = !gcodePrefix.empty() ? gcodePrefix
                                : makerbot          ? std::string(kMakerbotDefaultPrefix)
                                                    : std::string(kDefaultPrefix);
-    text += ";Start GCode Prefix\n" + prefix + ";End GCode Prefix\n";
+    // a user's last line without its newline would be glued to the marker
+    text += ";Start GCode Prefix\n" + withFinalNewline(prefix) + ";End GCode Prefix\n";
     // firmware reads E as filament length unless told its diameter
     if (firstSlice && firstSlice->GCodes.dialect == 0) {
         const double diameter = volumetricDiameter(firstSlice, state.tools);
@@ -246,7 +319,8 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
 
 std::string fileTail(const std::string& gcodeSuffix) {
     std::string text;
-    if (!gcodeSuffix.empty()) text += ";Start GCode Suffix\n" + gcodeSuffix + ";End GCode Suffix\n";
+    if (!gcodeSuffix.empty())
+        text += ";Start GCode Suffix\n" + withFinalNewline(gcodeSuffix) + ";End GCode Suffix\n";
     return text + ";End Quintrel3D Slicer GCode\n";
 }
 
@@ -284,7 +358,7 @@ void startSharedFile(CommonSlicer& job, GCodeOutput& out, GCodeFileState& state,
     const SliceLayer* first =
         !job.slices.empty() && !job.slices[0].empty() ? job.slices[0][0] : nullptr;
     state.schedule = std::make_unique<MultimaterialScheduling>();
-    useJobFigures(state, job);
+    useJobFigures(state, job, first);
     resetAllPathsDone(job);
     out.write(fileHead(first, gcodePrefix, firstBedTemperature(job), state));
 }

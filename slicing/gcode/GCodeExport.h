@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "slicing/gcode/JobStatistics.h"
 #include "slicing/gcode/SliceGCodes.h"
@@ -24,6 +27,9 @@ struct PrintModeRecord {
 
 // A G-code file being written: opened truncating, every write and the close checked.
 // After the first failure nothing more is written and `error` tells what failed.
+// The text is gathered into large blocks that a thread of the file's own writes to the
+// disk while the next block fills; a file smaller than one block is written by `close`.
+// One caller thread at a time.
 class GCodeOutput {
 public:
     GCodeOutput() = default;
@@ -35,15 +41,28 @@ public:
     void write(const std::string& text);
     // Closes the file; false when any step failed. A failed file is removed.
     bool close();
-    bool ok() const { return error.empty(); }
+    bool ok() const;
+
+    // bytes of a block handed to the disk thread
+    static constexpr size_t kBlockBytes = size_t(1) << 20;
 
     std::string fileName;
-    std::string error;  // empty while everything succeeded
-    uint64_t bytesWritten = 0;
+    std::string error;  // empty while everything succeeded; read it after `close`
+    uint64_t bytesWritten = 0; // handed to the file so far (written once `close` succeeds)
 
 private:
-    void fail(const std::string& what);
+    void fail(const std::string& what);  // the mutex held, or no disk thread running
+    void handOver();                     // the block being filled goes to the disk thread
+    void writeBlocks();                  // the disk thread
+
     std::FILE* file_ = nullptr;
+    std::string filling_;  // the block the writers append to
+    std::string writing_;  // the block the disk thread owns while `busy_`
+    bool busy_ = false;
+    bool stop_ = false;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread disk_;
 };
 
 // What a writer carries through one file, shared by the slices it writes.

@@ -311,10 +311,11 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
         f.tools = &job.instanceUse[k].tools;
         f.printSeconds = job.instanceUse[k].printSeconds;
     }
-    f.printBox = printedBox(job, k);
     SliceTable* raft = k < job.raftSlices.size() ? &job.raftSlices[k] : nullptr;
     SliceTable& slices = job.slices[k];
     const SliceLayer* first = !slices.empty() ? slices[0] : nullptr;
+    // only the Griffin head prints the size
+    if (first && first->GCodes.dialect == 3) f.printBox = printedBox(job, k);
     out.write(fileHead(first, gcodePrefix, instanceBedTemperature(job, k), f));
     // the instances of the files before stand on the bed: the way to the first point
     // passes above them, at least a millimetre

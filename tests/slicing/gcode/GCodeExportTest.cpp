@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <map>
 #include <memory>
@@ -362,11 +363,31 @@ TEST_F(ExportTest, UserPrefixAndSuffixVerbatim) {
     JobShape shape;
     shape.layers = 1;
     build(shape);
-    ASSERT_TRUE(save("G90\nG21\nM109 S215", "M104 S0\n")) << error;
-    EXPECT_NE(text.find("\nM109 S215;End GCode Prefix\n"), std::string::npos) << text;
+    ASSERT_TRUE(save("G90\nG21\nM109 S215\n", "M104 S0\n")) << error;
+    EXPECT_NE(text.find("\nG90\nG21\nM109 S215\n;End GCode Prefix\n"), std::string::npos) << text;
     EXPECT_NE(text.find(";End Slices\n;Start GCode Suffix\nM104 S0\n;End GCode Suffix\n"
                         ";End Quintrel3D Slicer GCode\n"),
               std::string::npos);
+}
+
+// A last line typed without its newline stays a line of its own: glued to the marker it
+// would turn the command into a comment's prefix ("M109 S215;End ...") or the marker
+// into part of the command.
+TEST_F(ExportTest, UserPrefixAndSuffixWithoutFinalNewlineEndTheirLine) {
+    JobShape shape;
+    shape.layers = 1;
+    build(shape);
+    ASSERT_TRUE(save("G90\nG21\nM109 S215", "M104 S0")) << error;
+    const std::vector<std::string> out = lines(text);
+    const auto has = [&](const std::string& line) {
+        return std::find(out.begin(), out.end(), line) != out.end();
+    };
+    EXPECT_TRUE(has("M109 S215")) << text;
+    EXPECT_TRUE(has(";End GCode Prefix")) << text;
+    EXPECT_TRUE(has("M104 S0")) << text;
+    EXPECT_TRUE(has(";End GCode Suffix")) << text;
+    EXPECT_EQ(text.find("S215;"), std::string::npos);
+    EXPECT_EQ(text.find("S0;"), std::string::npos);
 }
 
 TEST_F(ExportTest, RaftCountLineOnEveryPass) {
@@ -475,6 +496,55 @@ TEST_F(ExportTest, CommaStreamLocaleStillGivesPointsAndIsRestored) {
     EXPECT_NE(text.find("heights[0.2;0.2]"), std::string::npos);
     EXPECT_EQ(text.find(','), std::string::npos);
     EXPECT_TRUE(gcodereader::readGCode(text).ok());
+}
+
+// The output gathers its text into blocks that another thread writes: a file of several
+// blocks, in pieces that straddle them, holds every piece once and in order; a target
+// that refuses the writes fails the close with the reason.
+TEST(GCodeOutputTest, BlocksReachTheFileInOrderAndFailuresAreReported) {
+    const std::string dir = testing::TempDir() + "gcode-output-" + std::to_string(::getpid());
+    fs::create_directories(dir);
+    const std::string name = dir + "/blocks.gcode";
+    struct Case {
+        const char* what;
+        size_t pieces;
+        size_t pieceBytes;
+    };
+    const Case cases[] = {
+        {"less than a block", 10, 1000},
+        {"three and a half blocks in pieces that straddle them", 70,
+         GCodeOutput::kBlockBytes / 20 + 7},
+        {"a piece larger than a block", 3, GCodeOutput::kBlockBytes * 2 + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string expected;
+        GCodeOutput out;
+        ASSERT_TRUE(out.open(name)) << out.error;
+        for (size_t i = 0; i < c.pieces; ++i) {
+            std::string piece = ";piece " + std::to_string(i) + "\n";
+            piece.resize(c.pieceBytes, char('a' + i % 26));
+            expected += piece;
+            out.write(piece);
+        }
+        ASSERT_TRUE(out.close()) << out.error;
+        std::ifstream in(name, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+    }
+    for (size_t blocks : {size_t(0), size_t(3)}) {
+        SCOPED_TRACE(blocks);
+        GCodeOutput out;
+        ASSERT_TRUE(out.open("/dev/full"));
+        out.write(std::string(GCodeOutput::kBlockBytes * blocks + 100, 'x'));
+        out.write("G1 X1\n");
+        EXPECT_FALSE(out.close());
+        EXPECT_NE(out.error.find("Cannot write the G-code file \"/dev/full\""), std::string::npos)
+            << out.error;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace
