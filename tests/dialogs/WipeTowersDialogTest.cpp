@@ -480,6 +480,16 @@ TEST_F(WipeTowersDialogTest, DefaultExtruderQuestions)
     }
     // Yes: the slicer's default extruder goes into the tower's extruder form, and the tower
     // clicked in the table is built again with it
+    // the slicer forms typed here are no profile edits to be asked about when the window
+    // closes, also after a failed assertion
+    struct Unmodified {
+        OgreViewer* viewer;
+        ~Unmodified()
+        {
+            viewer->quickSliceDialog->setModified(false);
+            viewer->sliceDialog->setModified(false);
+        }
+    } unmodified{viewer};
     ExtruderDialog* detailedDefault = viewer->sliceDialog->form.defaultExtruderDialog;
     ASSERT_NE(detailedDefault, nullptr);
     detailedDefault->form()->tool->setText("T0");
@@ -518,9 +528,6 @@ TEST_F(WipeTowersDialogTest, DefaultExtruderQuestions)
         EXPECT_DOUBLE_EQ(record->extruder->nozzleSize, QString(y.nozzle).toDouble());
     }
     dialog->hide();
-    // the typed slicer forms are no profile edits to be asked about when the window closes
-    viewer->quickSliceDialog->setModified(false);
-    viewer->sliceDialog->setModified(false);
 }
 
 // The plate cleared, and the window closed, with three towers: each object is destroyed
