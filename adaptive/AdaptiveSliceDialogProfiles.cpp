@@ -125,13 +125,7 @@ int AdaptiveSliceDialog::Profile_Load(QSqlDatabase& db, qulonglong pk, QCryptogr
                               tr("Cannot load the profile: LoadProfile_QuickSlicerFirstLayer"), QMessageBox::Ok);
         return -1;
     }
-    firstLayerProfileSet = true;
-    firstLayerQuickProfilePk = qulonglong(firstLayerKey);
-    firstLayerPrinterConfPk = qulonglong(printerConfKey);
-    firstLayerPrinterPk = qulonglong(printerKey);
-    onUpdateFirstLayerProfile();
-    ui.firstLayerHeight->setText(profileNumber(firstLayer.layerIncrement));
-
+    // asked before anything changes: a refused checksum update fails the load as a whole
     if (QString::fromLatin1(loadSha1.result().toHex()) != profile.sha1 && !checkSumChange
         && QMessageBox::question(this, tr("Checksum change"),
                                  tr("The checksum of the profile changed, do you want to update it ?"),
@@ -141,6 +135,12 @@ int AdaptiveSliceDialog::Profile_Load(QSqlDatabase& db, qulonglong pk, QCryptogr
         QMessageBox::critical(this, tr("DB Issue"), tr("UpdateProfile_QuickSlice"), QMessageBox::Ok);
         return -1;
     }
+    firstLayerProfileSet = true;
+    firstLayerQuickProfilePk = qulonglong(firstLayerKey);
+    firstLayerPrinterConfPk = qulonglong(printerConfKey);
+    firstLayerPrinterPk = qulonglong(printerKey);
+    onUpdateFirstLayerProfile();
+    ui.firstLayerHeight->setText(profileNumber(firstLayer.layerIncrement));
 
     fillTable(ui.topRanges, db, top);
     fillTable(ui.bottomRanges, db, bottom);

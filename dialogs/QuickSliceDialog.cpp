@@ -312,20 +312,19 @@ void QuickSliceDialog::createDialogs()
     if (statusReportDialog == nullptr)
         statusReportDialog = new StatusReportDialog(runParent);
 
+    // OK only: the dialog has checked its fields and shown the message by then, and Cancel
+    // closes whatever the fields hold (the slice checks them again)
     replace(globalEntry.skirtDialog, new SkirtDialog(window));
     skirtDialog = globalEntry.skirtDialog;
     connect(skirtDialog->ui.buttonBox, SIGNAL(accepted()), this, SLOT(onCloseSkirtDialog()));
-    connect(skirtDialog->ui.buttonBox, SIGNAL(rejected()), this, SLOT(onCloseSkirtDialog()));
     connect(skirtDialog, SIGNAL(modified()), this, SLOT(setModified()));
     replace(globalEntry.brimDialog, new BrimDialog(window));
     brimDialog = globalEntry.brimDialog;
     connect(brimDialog->ui.buttonBox, SIGNAL(accepted()), this, SLOT(onCloseBrimDialog()));
-    connect(brimDialog->ui.buttonBox, SIGNAL(rejected()), this, SLOT(onCloseBrimDialog()));
     connect(brimDialog, SIGNAL(modified()), this, SLOT(setModified()));
     replace(globalEntry.raftDialog, new RaftDialog(window));
     raftDialog = globalEntry.raftDialog;
     connect(raftDialog->ui.buttonBox, SIGNAL(accepted()), this, SLOT(onCloseRaftDialog()));
-    connect(raftDialog->ui.buttonBox, SIGNAL(rejected()), this, SLOT(onCloseRaftDialog()));
     connect(raftDialog, SIGNAL(modified()), this, SLOT(setModified()));
 
     insetsTConfDialog = globalEntry.insetsTConfDialog;
@@ -506,19 +505,16 @@ void QuickSliceDialog::showRaftThickExtruderConfiguration() { showExtruderOfPlac
 
 void QuickSliceDialog::onCloseSkirtDialog()
 {
-    skirtDialog->checkValues();
     reopenOnError(skirtDialog, skirtDialog->error);
 }
 
 void QuickSliceDialog::onCloseBrimDialog()
 {
-    brimDialog->checkValues();
     reopenOnError(brimDialog, brimDialog->error);
 }
 
 void QuickSliceDialog::onCloseRaftDialog()
 {
-    raftDialog->checkValues();
     reopenOnError(raftDialog, raftDialog->error);
 }
 

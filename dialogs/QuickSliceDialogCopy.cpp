@@ -139,6 +139,10 @@ void QuickSliceDialog::copyMeshEntry(QuickSliceMeshEntry* from, QuickSliceMeshEn
     copyTextEdit(from->endGCodeEditor, to->endGCodeEditor);
     copyTextEdit(from->startLayerGCodeEditor, to->startLayerGCodeEditor);
     copyTextEdit(from->endLayerGCodeEditor, to->endLayerGCodeEditor);
+    // the editor buttons show the record's texts and a slice reads the hidden editors:
+    // into the global set, both take the copied texts
+    if (to == &globalEntry)
+        takeGCodeTextsFromEditors(infillFactory);
 
     COPY(UseFirmwareRetraction); COPY(FirmwareRetraction); COPY(FirmwareDeRetraction); COPY(OriginX); COPY(OriginY);
     COPY(OriginZ); COPY(gCodeTool); COPY(gCodeToolChange); COPY(gCodePostToolChange); COPY(gcodeDialect);

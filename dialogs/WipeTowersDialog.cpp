@@ -4,7 +4,9 @@
 #include "dialogs/DialogFieldChecks.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
+#include "dialogs/FormCopy.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowerData.h"
 #include "app/StatusReportDialog.h"
 #include "slicing/CommonSlicer.h"
@@ -30,8 +32,11 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 int WipeTowersDialog::nodeCounter = 0;
 int WipeTowersDialog::rebuildCounter = 0;
@@ -44,6 +49,44 @@ constexpr int CylinderSegments = 600;
 QString numberText(double value)
 {
     return QString::number(value, 'g', 6);
+}
+
+// Key texts with their numbers compared as numbers: "T2__" before "T10__", "T0__9" before "T0__10".
+bool numberedTextLess(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = std::isdigit(static_cast<unsigned char>(a[i])) != 0;
+        const bool digitB = std::isdigit(static_cast<unsigned char>(b[j])) != 0;
+        if (!digitA || !digitB) {
+            if (a[i] != b[j])
+                return a[i] < b[j];
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t endA = i, endB = j;
+        while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA])) != 0)
+            ++endA;
+        while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB])) != 0)
+            ++endB;
+        // leading zeros do not count; a longer number is larger, equal lengths compare digit by digit
+        size_t startA = i, startB = j;
+        while (startA + 1 < endA && a[startA] == '0')
+            ++startA;
+        while (startB + 1 < endB && b[startB] == '0')
+            ++startB;
+        if (endA - startA != endB - startB)
+            return endA - startA < endB - startB;
+        const int digits = a.compare(startA, endA - startA, b, startB, endB - startB);
+        if (digits != 0)
+            return digits < 0;
+        if (endA - i != endB - j)  // "01" and "1": the text decides
+            return a.compare(i, endA - i, b, j, endB - j) < 0;
+        i = endA;
+        j = endB;
+    }
+    return a.size() - i < b.size() - j;
 }
 
 }  // namespace
@@ -586,6 +629,9 @@ void WipeTowersDialog::useQuickSlicerDefaultExtruder()
     if (viewer == nullptr || viewer->quickSliceDialog == nullptr || !replaceExtruderAsked("Quick Slicer"))
         return;
     viewer->quickSliceDialog->setExtruderDialogFromDefaultExtruder(extruderDialog);
+    // the copy fills the form only; a tower takes the dialog's record, as after its OK
+    if (extruderDialog != nullptr)
+        extruderDialog->setModelFromGUI();
     setWipeTower();
 }
 
@@ -593,7 +639,10 @@ void WipeTowersDialog::useSlicerDefaultExtruder()
 {
     if (viewer == nullptr || viewer->sliceDialog == nullptr || !replaceExtruderAsked("Slicer"))
         return;
-    // the detailed slicer has no default extruder dialog yet: the form's extruder stays
+    // the detailed slicer's default extruder as last accepted there
+    ExtruderDialog* source = viewer->sliceDialog->form.defaultExtruderDialog;
+    if (source != nullptr && extruderDialog != nullptr)
+        copyExtruderDialog(source, extruderDialog);
     setWipeTower();
 }
 
@@ -763,7 +812,8 @@ void WipeTowersDialog::updateHeightsFromSlicer()
         const SliceLayer* slice = job->slices[instance][index];
         return slice != nullptr ? slice->accZHeight : 0.0;
     };
-    // a job printed with one tool changes no tool and needs no tower: none is missing
+    // a job printed with one tool changes no tool, so no tower is ever printed: listing one
+    // as missing would report a critical issue for every single-tool print
     const bool severalTools = users.size() > 1;
     auto rebuildOrList = [this, severalTools](const WipeTowerId& key, double height,
                                               std::vector<WipeTowerId>& missing) {
@@ -882,10 +932,16 @@ bool WipeTowersDialog::checkReuseWipeTowerErrors(QString& report)
             const SliceLayer* slice = table[k];
             if (slice == nullptr)
                 continue;
-            // the planner keys its reuse errors by the towers' key texts, in key order
-            for (const auto& error : slice->auxiliaryMap) {
+            // the planner keys its reuse errors by the towers' key texts; listed in the
+            // order of their tool and mesh numbers, not of the texts
+            std::vector<std::string> keys;
+            keys.reserve(slice->auxiliaryMap.size());
+            for (const auto& error : slice->auxiliaryMap)
+                keys.push_back(error.first);
+            std::sort(keys.begin(), keys.end(), numberedTextLess);
+            for (const std::string& key : keys) {
                 collected += "<li>" + tr(" Slice Index:") + QString::number(k) + tr(" Id :")
-                             + QString::fromUtf8(error.first.c_str()) + "</li>";
+                             + QString::fromUtf8(key.c_str()) + "</li>";
                 any = true;
             }
         }

@@ -1,7 +1,10 @@
 #include "projects/ProjectDialog.h"
 
+#include <algorithm>
 #include <iostream>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -47,10 +50,28 @@ bool isProjectItem(const QTreeWidgetItem* item) { return item != nullptr && item
 
 QTreeWidgetItem* currentProjectItem(QTreeWidget* tree)
 {
-    if (tree == nullptr)
-        return nullptr;
-    QTreeWidgetItem* item = tree->currentItem();
+    QTreeWidgetItem* item = projectbrowser::chosenItem(tree);
     return isProjectItem(item) ? item : nullptr;
+}
+
+// The selected project items, each after its descendants.
+std::vector<QTreeWidgetItem*> selectedProjectsDeepestFirst(QTreeWidget* tree)
+{
+    std::vector<std::pair<int, QTreeWidgetItem*>> byDepth;
+    for (QTreeWidgetItem* item : tree->selectedItems()) {
+        if (!isProjectItem(item))
+            continue;
+        int depth = 0;
+        for (const QTreeWidgetItem* at = item->parent(); at != nullptr; at = at->parent())
+            ++depth;
+        byDepth.emplace_back(depth, item);
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QTreeWidgetItem*> items;
+    for (const auto& entry : byDepth)
+        items.push_back(entry.second);
+    return items;
 }
 
 qulonglong keyOf(const QTreeWidgetItem* item) { return item->text(kKeyColumn).toULongLong(); }
@@ -123,6 +144,15 @@ bool buildDetailedMeshMap(SliceDialog* detailed, std::map<QTreeWidgetItem*, qulo
 }
 
 }  // namespace
+
+QTreeWidgetItem* projectbrowser::chosenItem(QTreeWidget* tree)
+{
+    if (tree == nullptr)
+        return nullptr;
+    // the focus makes the first item current without selecting it: only a selected one was chosen
+    QTreeWidgetItem* item = tree->currentItem();
+    return item != nullptr && item->isSelected() ? item : nullptr;
+}
 
 ProjectDialog::ProjectDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), ui(new Ui_projectDialog), statisticsUi(new Ui_projectStatisticsDialog)
@@ -313,12 +343,13 @@ bool ProjectDialog::loadProject(QSqlDatabase* database, QTreeWidget* tree, OgreV
 void ProjectDialog::showProjectProfiles(QSqlDatabase* database, QTreeWidget* tree, bool loadMode, bool ask,
                                         OgreViewer* viewer)
 {
-    if (tree == nullptr || tree->currentItem() == nullptr)
+    QTreeWidgetItem* item = currentProjectItem(tree);
+    if (item == nullptr)
         return;
     std::unique_ptr<ProjectProfilesDialog> dialog(new ProjectProfilesDialog(this));
     dialog->db = database;
     dialog->viewer = viewer;
-    dialog->load(keyOf(tree->currentItem()));
+    dialog->load(keyOf(item));
     tree->resizeColumnToContents(0);
     tree->resizeColumnToContents(1);
     if (loadMode) {
@@ -409,16 +440,22 @@ void ProjectDialog::commonSaveProject(QSqlDatabase* database, QTreeWidget* tree,
     const QString parentKey = parent != nullptr ? parent->text(kKeyColumn) : QString();
     const QString saveTitle = tr("Save Project");
 
-    // a rolled-back save leaves the viewer as it found it
+    // a rolled-back save leaves the viewer as it found it: its records of stored instances
+    // still name the rows of the project it was loaded from
     const bool wasModified = viewer->modified;
+    const auto savedItems = viewer->savedInstanceItems;
+    const auto savedKeys = viewer->savedInstancePKs;
+    const auto restoreViewer = [&] {
+        viewer->modified = wasModified;
+        viewer->savedInstanceItems = savedItems;
+        viewer->savedInstancePKs = savedKeys;
+    };
     std::map<QTreeWidgetItem*, qulonglong*> quickMap, detailedMap;
     const auto fail = [&](const QString& text) {
         if (!text.isEmpty())
             QMessageBox::critical(this, saveTitle, text, QMessageBox::Ok);
         database->rollback();
-        viewer->modified = wasModified;
-        viewer->savedInstanceItems.clear();
-        viewer->savedInstancePKs.clear();
+        restoreViewer();
         freeKeys(quickMap);
         freeKeys(detailedMap);
     };
@@ -652,6 +689,8 @@ int ProjectDialog::saveProject_slicerproject2(
 
 void ProjectDialog::deleteSelectedProject()
 {
+    if (selectedProjectsDeepestFirst(ui->treeWidget).empty())
+        return;
     if (QMessageBox::question(this, tr("Delete Project"), tr("Are you sure you want to delete the selected Project ?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         != QMessageBox::Yes)
@@ -666,14 +705,15 @@ int ProjectDialog::deleteProject(QSqlDatabase* database, QTreeWidget* tree)
 {
     if (tree == nullptr || database == nullptr)
         return 0;
-    QTreeWidgetItem* item = tree->currentItem();
-    if (item == nullptr || tree->selectedItems().size() != 1 || !isProjectItem(item))
+    // every selected project, a child before its parent: the parent key its children move
+    // to is then still a stored project
+    const std::vector<QTreeWidgetItem*> items = selectedProjectsDeepestFirst(tree);
+    if (items.empty())
         return 0;
-    for (QTreeWidgetItem*& copied : copiedItems)
-        if (copied == item)
-            copied = nullptr;
-    const qulonglong key = keyOf(item);
-    const QString parentKey = item->text(kParentColumn);
+    for (QTreeWidgetItem* item : items)
+        for (QTreeWidgetItem*& copied : copiedItems)
+            if (copied == item)
+                copied = nullptr;
     if (mainWindow == nullptr || mainWindow->currentViewer() == nullptr)
         QMessageBox::critical(this, tr("Delete project"), tr("Please select a viewer containing a project first"),
                               QMessageBox::Ok);
@@ -682,7 +722,14 @@ int ProjectDialog::deleteProject(QSqlDatabase* database, QTreeWidget* tree)
         std::cout << "deleteProject" << " Error " << std::endl;
         return -1;
     }
-    if (DAOProject::deleteProject(database, key, parentKey) != 0 || !database->commit()) {
+    for (QTreeWidgetItem* item : items) {
+        if (DAOProject::deleteProject(database, keyOf(item), item->text(kParentColumn)) != 0) {
+            database->rollback();
+            std::cout << "deleteProject" << " Error " << std::endl;
+            return -1;
+        }
+    }
+    if (!database->commit()) {
         database->rollback();
         std::cout << "deleteProject" << " Error " << std::endl;
         return -1;
@@ -750,7 +797,7 @@ void ProjectDialog::pasteProject()
     QTreeWidget* tree = ui->treeWidget;
     if (copiedItems.isEmpty() || tree->selectedItems().size() > 1)
         return;
-    QTreeWidgetItem* target = tree->currentItem();
+    QTreeWidgetItem* target = projectbrowser::chosenItem(tree);
     const QString unsaved = QString::number(std::numeric_limits<qulonglong>::max());
     std::map<QTreeWidgetItem*, bool> visited;
     for (QTreeWidgetItem* entry : copiedItems) {

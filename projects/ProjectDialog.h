@@ -27,6 +27,11 @@ class SlicerMain;
 class Ui_projectDialog;
 class Ui_projectStatisticsDialog;
 
+namespace projectbrowser {
+// The tree's current item when it is selected, else null: the item the user chose.
+QTreeWidgetItem* chosenItem(QTreeWidget* tree);
+}  // namespace projectbrowser
+
 // The project browser: the stored projects as a tree (items of type 1, columns name,
 // description, local creation date, key, parent key) and every project operation. The main
 // window sets `db`, `mainWindow` and `preferences` after construction; none is owned.

@@ -381,7 +381,7 @@ void ProjectDialog::exportProject()
             fail();
             return;
         }
-        parentItem = exportTreeWidget->currentItem();
+        parentItem = projectbrowser::chosenItem(exportTreeWidget);
     }
     bool ok = false;
     QString name = QInputDialog::getText(this, tr("Export Project"), tr("Name:"), QLineEdit::Normal,
@@ -524,8 +524,7 @@ int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title
     importTreeWidget->clear();
     if (DAOProject::updateProjectList(importTreeWidget, file) != 0)
         report(tr("DB issue"));
-    if (!runTreeDialog(importProjectDialog) || importTreeWidget->currentItem() == nullptr
-        || importTreeWidget->selectedItems().isEmpty()) {
+    if (!runTreeDialog(importProjectDialog) || importTreeWidget->selectedItems().isEmpty()) {
         notImported << tr("%1: no project chosen").arg(file->databaseName());
         return 0;
     }
@@ -641,7 +640,7 @@ int ProjectDialog::importProjectsOfFile(QSqlDatabase* file, const QString& title
             return -1;
         if (name.isEmpty())
             name = QStringLiteral("ChangeMe");
-        QTreeWidgetItem* parentItem = exportTreeWidget->currentItem();
+        QTreeWidgetItem* parentItem = projectbrowser::chosenItem(exportTreeWidget);
         const QString parentKey = parentItem != nullptr ? parentItem->text(kKeyColumn) : QString();
         qulonglong projectKey = 0;
         QString date;

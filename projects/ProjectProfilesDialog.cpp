@@ -714,17 +714,24 @@ void ProjectProfilesDialog::loadMeshConfiguration()
         if (entry.hasDetailed)
             detailedKeys.insert(entry.detailedProfileKey);
     }
-    for (qlonglong key : quickKeys) {
-        if (!applyQuickProfile(set, key))
-            return;
-    }
-    for (qlonglong key : detailedKeys) {
-        if (!applySliceProfile(set, key))
-            return;
-    }
+    std::set<qlonglong> skipped;  // instance keys
+    bool applied = true;
+    for (qlonglong key : quickKeys)
+        if (applied)
+            applied = applyQuickProfile(set, key, skipped);
+    for (qlonglong key : detailedKeys)
+        if (applied)
+            applied = applySliceProfile(set, key, skipped);
+    // a configuration that reaches no mesh is not applied: the user must know
+    if (!skipped.empty())
+        QMessageBox::warning(this, title,
+                             tr("%n mesh(es) of the set are not on the plate: their configurations were not "
+                                "applied, please reload the project.",
+                                nullptr, int(skipped.size())));
 }
 
-bool ProjectProfilesDialog::applyQuickProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey)
+bool ProjectProfilesDialog::applyQuickProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey,
+                                              std::set<qlonglong>& skipped)
 {
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     qlonglong printerConfKey = 0, printerKey = 0;
@@ -743,6 +750,7 @@ bool ProjectProfilesDialog::applyQuickProfile(const DAOProject::MeshConfiguratio
         if (item == nullptr) {
             std::cout << "loadMeshConfiguration"
                       << " mesh instance not on the plate : pk = " << entry.meshInstanceKey << " skipped" << std::endl;
+            skipped.insert(entry.meshInstanceKey);
             continue;
         }
         QuickSliceMeshEntry*& meshEntry = quick->meshEntries[item];
@@ -755,7 +763,8 @@ bool ProjectProfilesDialog::applyQuickProfile(const DAOProject::MeshConfiguratio
     return true;
 }
 
-bool ProjectProfilesDialog::applySliceProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey)
+bool ProjectProfilesDialog::applySliceProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey,
+                                              std::set<qlonglong>& skipped)
 {
     SliceDialog* detailed = viewer->sliceDialog;
     qlonglong printerConfKey = 0, printerKey = 0;
@@ -773,6 +782,7 @@ bool ProjectProfilesDialog::applySliceProfile(const DAOProject::MeshConfiguratio
         if (item == nullptr) {
             std::cout << "loadMeshConfiguration"
                       << " mesh instance not on the plate : pk = " << entry.meshInstanceKey << " skipped" << std::endl;
+            skipped.insert(entry.meshInstanceKey);
             continue;
         }
         SliceMeshEntry*& meshEntry = detailed->meshEntries[item];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -94,7 +95,10 @@ private:
     // One set's tree rows; false when a mesh or printer lookup failed (the rebuild stops).
     bool addMeshConfigurationItems(QTreeWidgetItem* setItem, const DAOProject::MeshConfiguration& set);
     // Applies one profile of a set to the viewer's quick or detailed dialog; false when a
-    // printer lookup failed (the whole apply ends).
-    bool applyQuickProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey);
-    bool applySliceProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey);
+    // printer lookup failed (the whole apply ends). `skipped` gets the stored instance keys
+    // of the rows whose instance is not on the plate.
+    bool applyQuickProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey,
+                           std::set<qlonglong>& skipped);
+    bool applySliceProfile(const DAOProject::MeshConfiguration& set, qlonglong profileKey,
+                           std::set<qlonglong>& skipped);
 };

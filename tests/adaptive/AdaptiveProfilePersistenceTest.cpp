@@ -269,11 +269,15 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     ASSERT_EQ(load(key, false, &boxes), 0);
     EXPECT_TRUE(boxes.empty());
 
-    // the checksum update refused: the load fails with a box, the stored checksum and the
-    // tables stay as they were
+    // the checksum update refused: the load fails with a box, the stored checksum, the
+    // first layer and the tables stay as they were
     ASSERT_TRUE(exec(QString("UPDATE adaptativesliceprofilerange SET LayerHeight = 0.35 WHERE "
                              "FK_adaptativeslicerprofile = %1 AND Type = 1")
                          .arg(key)));
+    ASSERT_TRUE(exec(QString("UPDATE adaptativesliceprofile SET PK_firstlayer_quickprofile = 1 WHERE PK = %1")
+                         .arg(key)));
+    ASSERT_EQ(dialog->firstLayerQuickProfilePk, 2u);
+    const QString firstLayerShown = dialog->ui.firstLayerProfile->text();
     ASSERT_TRUE(exec("CREATE TEMP TRIGGER refuseSha1 BEFORE UPDATE ON adaptativesliceprofile "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     dialog->setModified(true);
@@ -284,6 +288,9 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     EXPECT_EQ(boxes[1].text, "UpdateProfile_QuickSlice");
     EXPECT_EQ(scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString(), updated);
     EXPECT_EQ(cellText(dialog->ui.bottomRanges, 0, 2), "0.15");
+    EXPECT_EQ(dialog->firstLayerQuickProfilePk, 2u);
+    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), "0.25");
+    EXPECT_EQ(dialog->ui.firstLayerProfile->text(), firstLayerShown);
     EXPECT_TRUE(dialog->modified);
     ASSERT_TRUE(exec("DROP TRIGGER refuseSha1"));
     // the same load once the update goes through
@@ -291,6 +298,8 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_NE(scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString(), updated);
     EXPECT_EQ(cellText(dialog->ui.bottomRanges, 0, 2), "0.35");
+    EXPECT_EQ(dialog->firstLayerQuickProfilePk, 1u);
+    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), "0.3");
     EXPECT_FALSE(dialog->modified);
 }
 

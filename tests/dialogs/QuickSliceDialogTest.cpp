@@ -37,6 +37,8 @@
 #include "support/GuiTestEnv.h"
 #include "support/LiveAllocations.h"
 #include "ui_TravelConfiguration.h"
+#include "ui_dialogBrim.h"
+#include "ui_dialogRaft.h"
 #include "ui_dialogSkirt.h"
 #include "ui_quickSlice.h"
 
@@ -348,6 +350,59 @@ TEST_F(QuickSliceDialogTest, ShownDialogsAreNotCheckedAgainAndBadAdhesionFormsRe
     // Without a viewer the run windows stand alone.
     EXPECT_EQ(dialog->statDialog->parent(), nullptr);
     EXPECT_EQ(dialog->statusReportDialog->parent(), nullptr);
+}
+
+// The form's skirt, brim and raft buttons: OK on a bad field shows one message and the form
+// again; Cancel closes it whatever it holds.
+TEST_F(QuickSliceDialogTest, AdhesionFormsShowOneMessageAndCancelCloses)
+{
+    auto dialog = makeDialog();
+    Ui_quickSlice* ui = dialog->globalEntry.ui;
+    struct Row {
+        const char* title;
+        QPushButton* button;
+        QDialog* form;
+        QDialogButtonBox* buttons;
+        QLineEdit* field;
+    };
+    const Row rows[] = {
+        {"Skirt Dialog", ui->SkirtButton, dialog->skirtDialog, dialog->skirtDialog->ui.buttonBox,
+         dialog->skirtDialog->ui.Distance},
+        {"Brim Dialog", ui->BrimButton, dialog->brimDialog, dialog->brimDialog->ui.buttonBox,
+         dialog->brimDialog->ui.Distance},
+        {"Raft Dialog", ui->RaftButton, dialog->raftDialog, dialog->raftDialog->ui.buttonBox,
+         dialog->raftDialog->ui.Distance},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.title);
+        r.button->click();
+        processEventsFor(20);
+        ASSERT_TRUE(r.form->isVisible());
+        r.field->setText("abc");
+        {
+            ModalAnswerer answerer;
+            r.buttons->button(QDialogButtonBox::Ok)->click();
+            processEventsFor(100);
+            EXPECT_EQ(answerer.titles(), std::vector<QString>{r.title});
+            EXPECT_TRUE(r.form->isVisible());
+        }
+        {
+            ModalAnswerer answerer;
+            r.buttons->button(QDialogButtonBox::Cancel)->click();
+            processEventsFor(100);
+            EXPECT_FALSE(r.form->isVisible());
+            EXPECT_EQ(r.field->text(), "abc");  // Cancel keeps what was typed
+        }
+        r.button->click();
+        processEventsFor(20);
+        ASSERT_TRUE(r.form->isVisible());
+        r.field->setText("3");
+        ModalAnswerer answerer;
+        r.buttons->button(QDialogButtonBox::Ok)->click();
+        processEventsFor(50);
+        EXPECT_TRUE(answerer.boxes.empty());
+        EXPECT_FALSE(r.form->isVisible());
+    }
 }
 
 TEST_F(QuickSliceDialogTest, DestructionAsksOnlyForAModifiedWritableProfile)

@@ -9,13 +9,16 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/QuickSliceTestTools.h"
 #include "forms/QuickFormTestTools.h"
+#include "slicing/SlicerProject.h"
 #include "slicing/infill/InfillFactory.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
@@ -289,7 +292,7 @@ struct EditorRun {
     bool picture = false;
 };
 
-void runEditor(QuickSliceDialog* quick, void (QuickSliceDialog::*slot)(), EditorRun& run)
+void runEditor(QuickSliceDialog* quick, const std::function<void()>& open, EditorRun& run)
 {
     ModalAnswerer answerer;
     answerer.otherModal = [&](QWidget* modal) {
@@ -313,9 +316,14 @@ void runEditor(QuickSliceDialog* quick, void (QuickSliceDialog::*slot)(), Editor
             dialog->reject();
         return true;
     };
-    (quick->*slot)();
+    open();
     EXPECT_TRUE(run.seen);
     EXPECT_TRUE(answerer.boxes.empty());
+}
+
+void runEditor(QuickSliceDialog* quick, void (QuickSliceDialog::*slot)(), EditorRun& run)
+{
+    runEditor(quick, [quick, slot] { (quick->*slot)(); }, run);
 }
 
 TEST_F(QuickSliceSchedulingTest, EditorsKeepTheirTextsAsTyped)
@@ -428,6 +436,65 @@ TEST_F(QuickSliceSchedulingTest, ATextEnteredOnAnEmptyPlateReachesTheNextRecord)
         runEditor(quick, &QuickSliceDialog::onQuickSliceEditStartGCode, reopened);
         EXPECT_EQ(reopened.shown, "G28");
     }
+    quick->window->hide();
+}
+
+// An instance's own start G-code, brought back by "Edit Configuration": the editor shows it
+// and the slice takes it, also after Ok on the text as shown.
+TEST_F(QuickSliceSchedulingTest, AnInstancesStartGCodeIsTheTextShownAndSliced)
+{
+    {
+        ModalAnswerer answerer;  // the first opening asks for a profile
+        QStringList files{QString::fromStdString(cube)};
+        viewer->onImport(&files);
+        quick->showQuickSliceDialog(false);
+    }
+    ASSERT_NE(quick->infillFactory, nullptr);
+    ASSERT_TRUE(showActive(quick->window));
+    QTreeWidget* meshes = quick->cfgTreeMeshes;
+    QTreeWidgetItem* instance = nullptr;
+    for (QTreeWidgetItemIterator it(meshes); *it != nullptr; ++it)
+        if ((*it)->type() == 2)
+            instance = *it;
+    ASSERT_NE(instance, nullptr);
+    // the "Models" page, per-model configurations on
+    QWidget* page = quick->globalEntry.ui->tab_13;
+    qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget())->setCurrentWidget(page);
+    quick->globalEntry.ui->applyCfgAllMeshes->click();
+    ASSERT_TRUE(meshes->isEnabled());
+    auto choose = [&](const QString& entry) {
+        meshes->scrollToItem(instance);
+        const QPoint at = meshes->visualItemRect(instance).center();
+        QTest::mouseClick(meshes->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(instance->isSelected());
+        ModalAnswerer answerer;
+        popup::withMenu([&] { quick->cfgTreeMeshContextMenu(at); }, [](QMenu*) {}, entry);
+        processEventsFor(50);
+        EXPECT_TRUE(answerer.boxes.empty());
+    };
+    auto edit = [&](EditorRun& run) {
+        runEditor(quick, [&] { quick->globalEntry.ui->pushButtonEditStartGCode->click(); }, run);
+    };
+
+    EditorRun meshText;
+    meshText.typed = "; the instance's start";
+    edit(meshText);
+    ASSERT_NO_FATAL_FAILURE(choose("Use Current Configuration"));
+    EditorRun globalText;
+    globalText.typed = "; the plate's start";
+    edit(globalText);
+
+    ASSERT_NO_FATAL_FAILURE(choose("Edit Configuration"));
+    EditorRun shown;  // Ok on the text as shown
+    edit(shown);
+    EXPECT_EQ(shown.shown, "; the instance's start");
+    bool error = true;
+    testing::internal::CaptureStdout();
+    quick->SetSlicerProjectFromQuickSliceDialog(quick->globalEntry, *quick->slicerProject, *quick->infillFactory,
+                                                error);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(quick->infillFactory->gcodePrefix, shown.shown.toStdString());
+    quick->slicerProject->releaseConfigurations();
     quick->window->hide();
 }
 

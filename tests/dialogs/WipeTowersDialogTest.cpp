@@ -9,7 +9,11 @@
 #include <QMetaMethod>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -19,6 +23,9 @@
 
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceTestTools.h"
+#include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/WipeTowerId.h"
@@ -27,6 +34,7 @@
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "ui_extruderConfiguration.h"
+#include "ui_quickSlice.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/TreeItemKind.h"
@@ -470,15 +478,56 @@ TEST_F(WipeTowersDialogTest, DefaultExtruderQuestions)
         EXPECT_EQ(answerer.boxes[0].text, c.text);
         EXPECT_EQ(objectOfRow(0)->getParentSceneNode()->getName(), tower);  // No: the tower stays
     }
-    // Yes: the selected tower is built again from the form
-    answerer.boxes.clear();
-    answerer.answers = {QMessageBox::Yes};
-    selectRows({0});
-    dialog->useSlicerDefaultExtruder();
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(dialog->ui.tableWidget->rowCount(), 1);
-    EXPECT_NE(objectOfRow(0)->getParentSceneNode()->getName(), tower);
-    EXPECT_FALSE(viewer->sceneManager->hasSceneNode(tower));
+    // Yes: the slicer's default extruder goes into the tower's extruder form, and the tower
+    // clicked in the table is built again with it
+    // the slicer forms typed here are no profile edits to be asked about when the window
+    // closes, also after a failed assertion
+    struct Unmodified {
+        OgreViewer* viewer;
+        ~Unmodified()
+        {
+            viewer->quickSliceDialog->setModified(false);
+            viewer->sliceDialog->setModified(false);
+        }
+    } unmodified{viewer};
+    ExtruderDialog* detailedDefault = viewer->sliceDialog->form.defaultExtruderDialog;
+    ASSERT_NE(detailedDefault, nullptr);
+    detailedDefault->form()->tool->setText("T0");
+    detailedDefault->form()->NozzleDiameter->setText("0.8");
+    detailedDefault->form()->ExtrusionWidth->setText("0.9");
+    detailedDefault->form()->buttonBox->button(QDialogButtonBox::Ok)->click();  // accepted there
+    fillAsFirstOpening(*viewer->quickSliceDialog);
+    Ui_quickSlice* quickForm = viewer->quickSliceDialog->globalEntry.ui;
+    quickForm->ExtruderNozzleSize->setText("0.6");
+    struct Yes {
+        const char* what;
+        QPushButton* button;
+        const char* nozzle;
+    };
+    const Yes yeses[] = {{"detailed slicer", dialog->ui.useSlicerDftExtruder, "0.8"},
+                         {"quick slicer", dialog->ui.useQuickSlicerDftExtruder, "0.6"}};
+    dialog->show();
+    for (const Yes& y : yeses) {
+        SCOPED_TRACE(y.what);
+        const std::string before = objectOfRow(0)->getParentSceneNode()->getName();
+        QTableWidget* table = dialog->ui.tableWidget;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualItemRect(table->item(0, 0)).center());
+        ASSERT_TRUE(table->item(0, 0)->isSelected());
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::Yes};
+        y.button->click();
+        ASSERT_EQ(answerer.boxes.size(), 1u) << answerer.boxes.back().text.toStdString();
+        EXPECT_EQ(dialog->extruderDialog->form()->NozzleDiameter->text(), y.nozzle);
+        EXPECT_EQ(table->rowCount(), 1);
+        EXPECT_NE(objectOfRow(0)->getParentSceneNode()->getName(), before);
+        EXPECT_FALSE(viewer->sceneManager->hasSceneNode(before));
+        const WipeTowerData* record = dialog->rowToData.at(table->item(0, 0));
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->extruder, nullptr);
+        EXPECT_DOUBLE_EQ(record->extruder->nozzleSize, QString(y.nozzle).toDouble());
+    }
+    dialog->hide();
 }
 
 // The plate cleared, and the window closed, with three towers: each object is destroyed

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/StatusReportDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/SlicerSubWindows.h"
 #include "dialogs/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
@@ -30,6 +32,7 @@
 #include "support/ViewerTestTools.h"
 #include "tests/integration/QuickJobLauncher.h"
 #include "ui_extruderConfiguration.h"
+#include "ui_infillConfiguration.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 
@@ -115,6 +118,9 @@ TEST_F(WipeTowersSlicerTest, TheConfigurationListsPlacedTowersWithCopiesOfTheirO
 
     place("T0");
     place("T1", "", false);
+    // the third with a linear infill, chosen in its infill form
+    InfillDialog* infill = dialog->infillDialog;
+    infill->ui.comboBox->setCurrentIndex(InfillDialog::pageOfKind(1));
     place("T2");
     QTableWidgetItem* third = dialog->ui.tableWidget->item(2, 0);
     Ogre::ManualObject* thirdObject = dialog->rowToObject[third];
@@ -137,19 +143,24 @@ TEST_F(WipeTowersSlicerTest, TheConfigurationListsPlacedTowersWithCopiesOfTheirO
     WipeTowerData* record = dialog->rowToData[third];
     ASSERT_NE(t2.extruder, nullptr);
     EXPECT_NE(t2.extruder, record->extruder);  // its own copy
-    EXPECT_EQ(t2.extruder->tool, record->extruder->tool);
-    if (record->infill != nullptr) {
-        EXPECT_NE(t2.infill, record->infill);
-        EXPECT_NE(t2.infill, nullptr);
-    }
+    EXPECT_EQ(t2.extruder->tool, "T2");
+    ASSERT_NE(record->infill, nullptr);  // the form's linear pattern
+    ASSERT_NE(t2.infill, nullptr);
+    EXPECT_NE(t2.infill, record->infill);
+    EXPECT_EQ(t2.infillKind, uint32_t(record->infillKind));
+    // what a 20 mm square gets from the tower's own pattern
+    const ClipperLib::Paths square = {{{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}};
+    const ClipperLib::Paths expectedLines = record->infill->getInfill(square, nullptr, 1);
+    ASSERT_FALSE(expectedLines.empty());
+    const double nozzle = record->extruder->nozzleSize;
 
     // the towers go, the copies stay valid for the job that holds them
     dialog->rowToObject[dialog->ui.tableWidget->item(1, 0)] = nullptr;
     dialog->removeAll();
-    GCodeExtruder copy = *t2.extruder;
-    EXPECT_EQ(copy.nozzleSize, t2.extruder->nozzleSize);
-    if (t2.infill != nullptr)
-        delete t2.infill->clone();
+    EXPECT_TRUE(dialog->rowToData.empty());
+    EXPECT_EQ(t2.extruder->tool, "T2");
+    EXPECT_EQ(t2.extruder->nozzleSize, nozzle);
+    EXPECT_EQ(t2.infill->getInfill(square, nullptr, 1), expectedLines);
     // a new fill frees the entries it replaces
     dialog->getConfiguration(&placed);
     EXPECT_TRUE(placed.towers.empty());
@@ -267,6 +278,28 @@ TEST_F(WipeTowersSlicerTest, TwoToolsInOneSliceAreReported)
                                  "that are missing, or check the scheduling parameters<h2>Problem at Mesh0</h2><ul>"));
     if (!any)
         EXPECT_TRUE(reuse.endsWith("<ul></ul>") || reuse.endsWith("</h2><ul></ul>"));
+}
+
+// The planner keys its reuse errors by key text; the report lists them by tool and mesh
+// number.
+TEST_F(WipeTowersSlicerTest, ReuseErrorsAreListedByNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(slice(1, 1));
+    ASSERT_GE(job->slices.at(0).size(), 2u);
+    SliceLayer* slice = job->slices[0][1];
+    ASSERT_NE(slice, nullptr);
+    for (const char* key : {"T10__", "T1__", "T2__", "T0__10", "T0__9"})
+        slice->auxiliaryMap[key] = true;
+    testing::internal::CaptureStdout();
+    dialog->wipeTowersStatus();
+    testing::internal::GetCapturedStdout();
+    const std::string text = criticalText();
+    std::vector<size_t> at;
+    for (const char* key : {"Id :T0__9", "Id :T0__10", "Id :T1__", "Id :T2__", "Id :T10__"}) {
+        at.push_back(text.find(key));
+        ASSERT_NE(at.back(), std::string::npos) << key << " in " << text;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
 }
 
 TEST_F(WipeTowersSlicerTest, AnExpiredJobReadsAsNoJob)

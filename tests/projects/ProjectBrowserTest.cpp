@@ -200,6 +200,39 @@ TEST_F(ProjectBrowser, SavingPutsTheNewProjectLastUnderTheCurrentOneAndNamesTheT
     EXPECT_TRUE(answerer.boxes.empty()) << boxes().join("\n").toStdString();
 }
 
+// The tree's focus makes its first item current without selecting it: that is no choice.
+TEST_F(ProjectBrowser, TheFirstProjectMadeCurrentByTheFocusIsNoChoice)
+{
+    const qulonglong a = saveAs("A", nullptr);
+    ASSERT_NE(a, 0u);
+    const auto focusFirst = [&] {
+        tree->clearSelection();
+        tree->setCurrentItem(nullptr);
+        tree->selectionModel()->setCurrentIndex(tree->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        ASSERT_EQ(tree->currentItem(), itemOf(a));
+        ASSERT_FALSE(itemOf(a)->isSelected());
+    };
+    // Save: a top-level project
+    window.ProjectSave();
+    ASSERT_NO_FATAL_FAILURE(focusFirst());
+    nextText = "Top";
+    answerer.boxes.clear();
+    QTest::mouseClick(dialog->ui->save, Qt::LeftButton);
+    EXPECT_TRUE(answerer.boxes.empty()) << boxes().join("\n").toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM slicerproject WHERE Name = 'Top' AND FK_parentproject IS NULL"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM slicerproject"), 2);
+
+    // Load: a new empty tab
+    window.ProjectLoad();
+    ASSERT_NO_FATAL_FAILURE(focusFirst());
+    const int tabs = window.tabs->count();
+    QTest::mouseClick(dialog->ui->load, Qt::LeftButton);
+    EXPECT_EQ(window.tabs->count(), tabs + 1);
+    ASSERT_NE(window.currentViewer(), viewer);
+    EXPECT_EQ(instanceCount(window.currentViewer()), 0u);
+    EXPECT_TRUE(answerer.boxes.empty()) << boxes().join("\n").toStdString();
+}
+
 TEST_F(ProjectBrowser, AModifiedProfileIsAskedAboutFirst)
 {
     QuickSliceDialog* quick = viewer->quickSliceDialog;
@@ -317,6 +350,10 @@ TEST_F(ProjectBrowser, ARefusedWriteLeavesNoTraceOfTheProject)
         ASSERT_TRUE(exec(QString("CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, "
                                  "'refused'); END").arg(c.table)));
         viewer->modified = true;
+        // the records of the project the plate was saved as, which a failed save keeps
+        const std::map<QTreeWidgetItem*, qulonglong> keptKeys = viewer->savedInstancePKs;
+        const std::map<qulonglong, QTreeWidgetItem*> keptItems = viewer->savedInstanceItems;
+        ASSERT_FALSE(keptKeys.empty());
         const QStringList before = tableCounts();
         const int items = tree->topLevelItemCount();
         const QString tab = currentTabText();
@@ -329,8 +366,8 @@ TEST_F(ProjectBrowser, ARefusedWriteLeavesNoTraceOfTheProject)
         EXPECT_EQ(itemOf(kept)->childCount(), 0);
         EXPECT_EQ(currentTabText(), tab);
         EXPECT_TRUE(viewer->modified);
-        EXPECT_TRUE(viewer->savedInstancePKs.empty());
-        EXPECT_TRUE(viewer->savedInstanceItems.empty());
+        EXPECT_EQ(viewer->savedInstancePKs, keptKeys);
+        EXPECT_EQ(viewer->savedInstanceItems, keptItems);
         ASSERT_TRUE(exec("DROP TRIGGER refuse"));
     }
 
@@ -453,34 +490,66 @@ TEST_F(ProjectBrowser, DeleteTakesEveryRowOfTheProjectAndMovesItsChildrenUp)
     EXPECT_EQ(itemOf(c)->parent(), itemOf(b));
     EXPECT_EQ(count(QString("SELECT count(*) FROM mapslicerprojectmeshconf WHERE FK_slicerproject = %1").arg(b)), 1);
 
-    // two selected: the question, nothing deleted, the tree rebuilt
-    const QStringList before = tableCounts();
-    tree->setCurrentItem(itemOf(b));
-    itemOf(c)->setSelected(true);
+    // two more below B, then B and one of them chosen with the mouse: Delete takes both,
+    // B's other child moves up to the top level
+    const qulonglong d = saveAs("D", itemOf(b));
+    const qulonglong e = saveAs("E", itemOf(c));
+    ASSERT_NE(e, 0u) << boxes().join("\n").toStdString();
+    window.ProjectLoad();
+    const auto click = [&](qulonglong key, Qt::KeyboardModifiers modifiers) {
+        QTreeWidgetItem* item = itemOf(key);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(item).center());
+    };
+    click(c, Qt::NoModifier);
+    click(b, Qt::ControlModifier);
+    ASSERT_EQ(tree->selectedItems().size(), 2);
     answerer.answers = {QMessageBox::Yes};
     answerer.boxes.clear();
+    popup::withMenu([&] { dialog->projectContextMenu(tree->visualItemRect(itemOf(b)).center()); }, [](QMenu*) {},
+                    "Delete");
+    EXPECT_EQ(boxes(), QStringList{"Delete Project|Are you sure you want to delete the selected Project ?"});
+    EXPECT_EQ(count(QString("SELECT count(*) FROM slicerproject WHERE PK IN (%1, %2)").arg(b).arg(c)), 0);
+    for (qulonglong moved : {d, e}) {
+        EXPECT_EQ(scalar(QString("SELECT FK_parentproject IS NULL FROM slicerproject WHERE PK = %1").arg(moved)).toInt(),
+                  1);
+        ASSERT_NE(itemOf(moved), nullptr);
+        EXPECT_EQ(itemOf(moved)->parent(), nullptr);
+    }
+    EXPECT_EQ(itemOf(b), nullptr);
+    EXPECT_EQ(itemOf(c), nullptr);
+    // nothing chosen: no question, nothing deleted
+    QStringList before = tableCounts();
+    tree->clearSelection();
+    answerer.boxes.clear();
     popup::withMenu([&] { dialog->projectContextMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Delete");
-    EXPECT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_TRUE(answerer.boxes.empty());
     EXPECT_EQ(tableCounts(), before);
+    // the rest of this test works on D with E under it
+    const qulonglong parentKey = d;
+    const qulonglong childKey = saveAs("F", itemOf(d));
+    ASSERT_NE(childKey, 0u);
+    window.ProjectLoad();
+    before = tableCounts();
 
     // refused by the store: every table as before, "DB issue"; the children stay
     ASSERT_TRUE(exec("CREATE TEMP TRIGGER refuse BEFORE DELETE ON projectcamera BEGIN SELECT RAISE(ABORT, "
                      "'refused'); END"));
     tree->clearSelection();
-    tree->setCurrentItem(itemOf(b));
+    tree->setCurrentItem(itemOf(parentKey));
     answerer.answers = {QMessageBox::Yes};
     answerer.boxes.clear();
     popup::withMenu([&] { dialog->projectContextMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Delete");
     EXPECT_EQ(boxes(), (QStringList{"Delete Project|Are you sure you want to delete the selected Project ?",
                                     "Delete project|DB issue"}));
     EXPECT_EQ(tableCounts(), before);
-    ASSERT_NE(itemOf(c), nullptr);
-    EXPECT_EQ(itemOf(c)->parent(), itemOf(b));
+    ASSERT_NE(itemOf(childKey), nullptr);
+    EXPECT_EQ(itemOf(childKey)->parent(), itemOf(parentKey));
 
     // No: nothing happens
     answerer.answers = {QMessageBox::No};
     answerer.boxes.clear();
-    tree->setCurrentItem(itemOf(c));
+    tree->setCurrentItem(itemOf(childKey));
     popup::withMenu([&] { dialog->projectContextMenu(QPoint(5, 5)); }, [](QMenu*) {}, "Delete");
     EXPECT_EQ(tableCounts(), before);
 }

@@ -194,6 +194,9 @@ protected:
             const QString wanted = isExport ? parentName : importName;
             t->clearSelection();
             t->setCurrentItem(nullptr);
+            // what the tree's focus does in the shown dialog: its first item current, unselected
+            if (t->topLevelItemCount() > 0)
+                t->selectionModel()->setCurrentIndex(t->model()->index(0, 0), QItemSelectionModel::NoUpdate);
             for (QTreeWidgetItemIterator it(t); *it != nullptr; ++it)
                 if ((*it)->text(0) == wanted) {
                     t->setCurrentItem(*it);
@@ -586,6 +589,8 @@ TEST_F(ProjectExchange, AProjectOfAnotherFileBringsItsPrinterAndProfileOnce)
         // the first run copies, the second links the copy
         EXPECT_EQ(writes, run == 1 ? QStringList{"quick|ZQ|zq"} : QStringList{});
     }
+    // no parent chosen: both at the top level, the second not under the first
+    EXPECT_EQ(count("SELECT count(*) FROM slicerproject WHERE Name LIKE 'Imported%' AND FK_parentproject IS NULL"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM PrinterCore WHERE Brand = 'Zeta' AND Name = 'Z1' AND volumeX = 321"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM PrinterConf WHERE Name = 'ZB'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM quickslicerprofile WHERE sha1 = 'zzzz'"), 1);

@@ -619,18 +619,28 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
         std::map<qlonglong, QString> quickMeshes;     // configured, painted blue, the profile in the title
         std::map<qlonglong, QString> detailedMeshes;  // the same for the detailed dialog
         qulonglong lastDetailed;                      // loaded last: the keys are walked in ascending order
+        QStringList boxes;                            // what the user is told
     } cases[] = {
-        {"set B: only detailed", 1, false, {}, {{gear, "Ranges"}}, 1},
+        {"set B: only detailed", 1, false, {}, {{gear, "Ranges"}}, 1, {}},
         {"set A: both kinds, chosen through a child",
          0,
          true,
          {{bracket, "Fine"}, {gear, "Draft"}},
          {{bracket, "Coarse"}, {gear, "Ranges"}},
-         2},
-        {"a row of another plate", 2, true, {}, {{gear, "Coarse"}}, 2},
+         2,
+         {}},
+        {"a row of another plate",
+         2,
+         true,
+         {},
+         {{gear, "Coarse"}},
+         2,
+         {"Load Mesh Configuration|1 mesh(es) of the set are not on the plate: their configurations were not "
+          "applied, please reload the project."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        answerer.boxes.clear();
         quick->globalEntry.ui->applyCfgAllMeshes->setChecked(true);
         detailed->form.ui.applyCfgAllMeshes->setChecked(true);
         for (QTreeWidgetItem* item : {quickItem(bracket), quickItem(gear), detailedItem(bracket), detailedItem(gear)}) {
@@ -640,6 +650,7 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
         QTreeWidgetItem* set = tree->topLevelItem(c.set);
         tree->setCurrentItem(set->childCount() > 1 ? set->child(1) : set);
         dialog->loadMeshConfiguration();
+        EXPECT_EQ(titles(), c.boxes);
         EXPECT_NE(quick->globalEntry.ui->applyCfgAllMeshes->isChecked(), c.quickPerMesh);
         EXPECT_FALSE(detailed->form.ui.applyCfgAllMeshes->isChecked());
         EXPECT_EQ(detailed->currentPk, c.lastDetailed);
@@ -662,7 +673,7 @@ TEST_F(ProjectProfilesTest, ApplyingASetConfiguresTheNamedMeshesOfEachDialog)
         }
     }
     EXPECT_EQ(dialog->confPKByItem[tree->topLevelItem(2)], qulonglong(elsewhere));
-    EXPECT_TRUE(answerer.boxes.empty()) << titles().join("\n").toStdString();
+    answerer.boxes.clear();
 
     // a modified plate is reported and the set applied all the same
     viewer->modified = true;
