@@ -7,7 +7,6 @@
 #include "store/DAOChecksum.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 
