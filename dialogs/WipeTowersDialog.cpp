@@ -5,7 +5,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "app/StatusReportDialog.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"

@@ -19,7 +19,7 @@
 
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/WipeTowerId.h"
 #include "slicing/gcode/GCodeExtruder.h"

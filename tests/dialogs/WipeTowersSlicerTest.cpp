@@ -15,7 +15,7 @@
 #include "app/StatusReportDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/SlicerSubWindows.h"
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/WipeTowerConfiguration.h"
