@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 
-#include "app/DebugLog.h"
+#include "store/DebugLog.h"
 #include "app/PreferencesDialog.h"
 #include "app/SlicerMainDbDialogs.h"
 #include "projects/ProjectDialog.h"

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "app/DebugLog.h"
+#include "store/DebugLog.h"
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"

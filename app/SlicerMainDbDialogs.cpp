@@ -8,7 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "app/DebugLog.h"
+#include "store/DebugLog.h"
 
 namespace {
 // The texts belong to the main window's translation context.

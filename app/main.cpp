@@ -9,7 +9,7 @@
 #include <QTranslator>
 
 #include "app/CachedIconStyle.h"
-#include "app/DebugLog.h"
+#include "store/DebugLog.h"
 #include "app/SlicerMain.h"
 
 int main(int argc, char** argv)

@@ -35,7 +35,7 @@
 #include "store/DAOSlicerConf.h"
 #include "store/DAOSupport.h"
 #include "store/DAOTConf.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "store/DAOProject.h"
+#include "bench/BenchDatabase.h"
 #include "store/DAOSchema.h"
 
 namespace {
@@ -59,31 +60,6 @@ DAOProject::Meshes plate(int pillars)
     return meshes;
 }
 
-// One database file in the system's temporary folder, made from the schema, open while it lives.
-class BenchDatabase
-{
-public:
-    BenchDatabase()
-    {
-        path = QDir::tempPath() + "/bench_projectplate.db";
-        QFile::remove(path);
-        QString error;
-        ok = DAOSchema::writeDatabaseFile(QStringLiteral(SLICER_SCHEMA_FILE), path, error);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-        db.setDatabaseName(path);
-        ok = ok && db.open();
-    }
-    ~BenchDatabase()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-        QFile::remove(path);
-    }
-    QString path;
-    QSqlDatabase db;
-    bool ok = false;
-};
 
 qint64 rowsOf(int pillars)
 {
@@ -108,7 +84,7 @@ bool loadProjectOne(benchmark::State& state, BenchDatabase& file)
 void BM_SavePlate(benchmark::State& state)
 {
     const int pillars = static_cast<int>(state.range(0));
-    BenchDatabase file;
+    BenchDatabase file(QStringLiteral(SLICER_SCHEMA_FILE), QStringLiteral("bench_projectplate.db"));
     if (!file.ok) {
         state.SkipWithError("cannot make the database file");
         return;
@@ -132,7 +108,7 @@ void BM_SavePlate(benchmark::State& state)
 void BM_LoadPlate(benchmark::State& state)
 {
     const int pillars = static_cast<int>(state.range(0));
-    BenchDatabase file;
+    BenchDatabase file(QStringLiteral(SLICER_SCHEMA_FILE), QStringLiteral("bench_projectplate.db"));
     if (!file.ok) {
         state.SkipWithError("cannot make the database file");
         return;
@@ -160,7 +136,7 @@ void BM_LoadPlateAfterSaves(benchmark::State& state)
 {
     const int earlier = static_cast<int>(state.range(0));
     constexpr int pillars = 1000;
-    BenchDatabase file;
+    BenchDatabase file(QStringLiteral(SLICER_SCHEMA_FILE), QStringLiteral("bench_projectplate.db"));
     if (!file.ok) {
         state.SkipWithError("cannot make the database file");
         return;

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "bench/BenchDatabase.h"
 #include "store/DAOSchema.h"
 #include "store/DAOStats.h"
 
@@ -61,35 +62,11 @@ qint64 sliceRowsOf(int slices)
     return static_cast<qint64>(slices) * (1 + TotalsPerSlice + Extruders * (1 + RowsPerExtruder));
 }
 
-class BenchDatabase
-{
-public:
-    BenchDatabase()
-    {
-        path = QDir::tempPath() + "/bench_statsstore.db";
-        QFile::remove(path);
-        QString error;
-        ok = DAOSchema::writeDatabaseFile(QStringLiteral(SLICER_SCHEMA_FILE), path, error);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-        db.setDatabaseName(path);
-        ok = ok && db.open();
-    }
-    ~BenchDatabase()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-        QFile::remove(path);
-    }
-    QString path;
-    QSqlDatabase db;
-    bool ok = false;
-};
 
 void BM_SaveEntry(benchmark::State& state)
 {
     const int slices = static_cast<int>(state.range(0));
-    BenchDatabase file;
+    BenchDatabase file(QStringLiteral(SLICER_SCHEMA_FILE), QStringLiteral("bench_statsstore.db"));
     if (!file.ok) {
         state.SkipWithError("cannot make the database file");
         return;
@@ -110,7 +87,7 @@ void BM_SaveEntry(benchmark::State& state)
 void BM_LoadEntry(benchmark::State& state)
 {
     const int slices = static_cast<int>(state.range(0));
-    BenchDatabase file;
+    BenchDatabase file(QStringLiteral(SLICER_SCHEMA_FILE), QStringLiteral("bench_statsstore.db"));
     if (!file.ok) {
         state.SkipWithError("cannot make the database file");
         return;

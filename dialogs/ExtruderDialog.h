@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "slicing/gcode/GCodeExtruder.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 class InfillDialog;
 class QCryptographicHash;

@@ -19,7 +19,7 @@
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/SlicerConfiguration.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_lineInfillDialog.h"
 

@@ -36,7 +36,7 @@
 #include "store/DAOSlicerConf.h"
 #include "store/DAOSupport.h"
 #include "store/DAOTConf.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 #include "store/forms/DAOBrimForms.h"
 #include "store/forms/DAORaftForms.h"
 #include "store/forms/DAOSkirtForms.h"

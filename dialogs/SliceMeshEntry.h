@@ -12,7 +12,7 @@
 #include "store/DAOPolygon.h"
 #include "store/DAOSlicerConf.h"
 #include "store/DAOTConf.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 class BrimDialog;
 class ExtruderDialog;

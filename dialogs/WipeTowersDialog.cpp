@@ -7,7 +7,7 @@
 #include "dialogs/FormCopy.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "app/StatusReportDialog.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"

@@ -171,7 +171,8 @@ int ImportDBAdaptiveSlicer::load(qulonglong key)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();
-    return chooser->Profile_Load(importDb, key, hash, false);
+    // the other file is only read: a changed stored checksum is left as it is, unasked
+    return chooser->Profile_Load(importDb, key, hash, true);
 }
 
 bool ImportDBAdaptiveSlicer::targetBundleSelected()
@@ -344,7 +345,8 @@ int ImportDBAdaptiveSlicer::importQuickProfiles(QSqlDatabase& from, const std::v
         }
         QCryptographicHash loadHash(QCryptographicHash::Sha1);
         loadHash.reset();
-        if (quick->Profile_Load(from, entry.quickProfileKey, loadHash, false) != 0)
+        // the source is only read: its stored checksums are not asked about
+        if (quick->Profile_Load(from, entry.quickProfileKey, loadHash, true) != 0)
             return -1;
         quick->SwitchToDB(&to);
         quick->printerTable->selectRecord(place.printerKey);

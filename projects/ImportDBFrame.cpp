@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 
 #include "projects/ImportDBVersionDialogs.h"
 #include "tables/ProfileTables.h"
@@ -71,6 +73,9 @@ bool ImportDBFrame::openFile(const QString& fileName)
     temporaryCopyFileName.clear();
     importDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     importDb.setDatabaseName(fileName);
+    // the other file is only read: nothing of an import may write into it (an older file
+    // is upgraded in a copy beside it)
+    importDb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!importDb.open()) {
         QMessageBox::critical(viewer, connectionName, tr("Problem opening the DB file"), QMessageBox::Ok);
         QMessageBox::critical(viewer, connectionName,
@@ -94,6 +99,57 @@ bool ImportDBFrame::openFile(const QString& fileName)
         temporaryCopyFileName = version.backupName;
     }
     return true;
+}
+
+bool ImportDBFrame::readThroughCopy()
+{
+    if (usesTemporaryCopy)
+        return true;  // an upgraded copy is ours already
+    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("quintrel3d-import-XXXXXX.db")));
+    copy.setAutoRemove(false);
+    QFile source(importDb.databaseName());
+    bool copied = copy.open() && source.open(QIODevice::ReadOnly);
+    while (copied && !source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        copied = !block.isEmpty() && copy.write(block) == block.size();
+    }
+    copied = copied && copy.flush();
+    copy.close();
+    if (copied) {
+        importDb.close();
+        importDb.setDatabaseName(copy.fileName());
+        importDb.setConnectOptions(QString());
+        copied = importDb.open();
+    }
+    if (!copied) {
+        QMessageBox::critical(viewer, connectionName, tr("Problem opening the DB file"), QMessageBox::Ok);
+        removeConnection();
+        if (!copy.fileName().isEmpty())
+            QFile::remove(copy.fileName());
+        return false;
+    }
+    usesTemporaryCopy = true;
+    temporaryCopyFileName = copy.fileName();
+    return true;
+}
+
+int ImportDBFrame::importEveryBundle(Run& run, bool createPrinter, PrinterTable* printers, PrinterConfTable* bundles,
+                                     const std::function<int(Run&)>& readDuplicates,
+                                     const std::function<int(const QSqlRecord&, Run&)>& importBundle) const
+{
+    if (createPrinter && printers->getSelectedRecord().isEmpty()) {
+        importIssue("Please select the printer to be imported");
+        return -1;
+    }
+    const std::vector<QSqlRecord> all = bundles->getAllRecords();
+    if (all.empty())
+        return 1;
+    if (readDuplicates(run) != 0)
+        return -1;
+    for (const QSqlRecord& bundle : all)
+        if (importBundle(bundle, run) != 0)
+            return -1;
+    return 0;
 }
 
 void ImportDBFrame::dressChooser(QDialog* window, const QString& titleStart, const QString& fileName)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class OgreViewer;
 class QDialog;
 class QPushButton;
@@ -87,12 +89,24 @@ protected:
     // The run's transaction on `db` committed (when one was begun); false after the box of a
     // failed commit.
     bool commitRun(Run& run, QSqlDatabase* db) const;
+    // A printer run: the printer checked (a box and -1 when it is to be created and none is
+    // selected), then, when it has bundles, the target's duplicates read (`readDuplicates`)
+    // and every bundle in turn handed to `importBundle`. 1 when the printer has no bundle
+    // (nothing read), -1 when a step fails, 0 after the last bundle.
+    int importEveryBundle(Run& run, bool createPrinter, PrinterTable* printers, PrinterConfTable* bundles,
+                          const std::function<int(Run&)>& readDuplicates,
+                          const std::function<int(const QSqlRecord&, Run&)>& importBundle) const;
 
     // An open import of this kind, whose chooser is raised; null when there is none.
     ImportDBFrame* raiseOpenImport();
-    // Opens the file and checks its version; false after the opening's boxes, with no
-    // connection and no copy left.
+    // Opens the file read-only and checks its version; false after the opening's boxes, with
+    // no connection and no copy left.
     bool openFile(const QString& fileName);
+    // For a chooser whose own load writes into the file it reads: the open file is read
+    // through a private copy in the temporary folder (removed at the release), so the file
+    // itself stays as it was. False after a box when no copy can be made; then nothing is
+    // left open.
+    bool readThroughCopy();
     // The chooser's buttons and title ("[*]" after the file name), its close as Cancel; the
     // import is from now on the open one of its kind.
     void dressChooser(QDialog* window, const QString& titleStart, const QString& fileName);

@@ -75,7 +75,8 @@ int ImportDBQuickSlicer::load(qulonglong key)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();
-    return chooser->Profile_Load(importDb, key, hash, false);
+    // the other file is only read: a changed stored checksum is left as it is, unasked
+    return chooser->Profile_Load(importDb, key, hash, true);
 }
 
 // The loaded profile into the target bundle through the target dialog; -1 after its boxes.
@@ -265,22 +266,17 @@ int ImportDBQuickSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, b
     if (chooser == nullptr || to == nullptr || to->db == nullptr)
         return -1;
     QWidget* parent = chooser->window;
-    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the printer to be imported");
-        return -1;
-    }
-    const std::vector<QSqlRecord> bundles = chooser->printerConfTable->getAllRecords();
-    if (bundles.empty())
-        return 0;
     Run run;
     run.noDuplicate = noDuplicate;
-    if (readDuplicates(run) != 0)
-        return -1;
-    for (const QSqlRecord& bundle : bundles) {
-        chooser->quickProfileTable->updateMasterRecord(bundle);
-        if (importRows(run) != 0)
-            return -1;
-    }
+    const int gathered = importEveryBundle(
+        run, createPrinter, chooser->printerTable, chooser->printerConfTable,
+        [this](Run& r) { return readDuplicates(r); },
+        [this](const QSqlRecord& bundle, Run& r) {
+            chooser->quickProfileTable->updateMasterRecord(bundle);
+            return importRows(r);
+        });
+    if (gathered != 0)
+        return gathered > 0 ? 0 : -1;
     to->quickProfileTable->updateModel();
     if (run.imported > 0)
         to->quickProfileTable->selectRecord(qlonglong(run.lastKey));

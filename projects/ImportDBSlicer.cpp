@@ -93,7 +93,9 @@ ImportDBSlicer::ImportDBSlicer(OgreViewer* plateViewer)
 
 void ImportDBSlicer::start(const QString& fileName)
 {
-    if (raiseOpenImport() != nullptr || !openFile(fileName)) {
+    // the detailed dialog's own load stores the printer's default profile in the file it
+    // reads: it reads a copy
+    if (raiseOpenImport() != nullptr || !openFile(fileName) || !readThroughCopy()) {
         deleteLater();
         return;
     }
@@ -314,22 +316,17 @@ int ImportDBSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, bool n
     SliceDialog* to = target();
     if (chooser == nullptr || to == nullptr || to->database == nullptr)
         return -1;
-    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the printer to be imported");
-        return -1;
-    }
-    const std::vector<QSqlRecord> bundles = chooser->printerConfTable->getAllRecords();
-    if (bundles.empty())
-        return 0;
     Run run;
     run.noDuplicate = noDuplicate;
-    if (readDuplicates(run) != 0)
-        return -1;
-    for (const QSqlRecord& bundle : bundles) {
-        chooser->detailedProfileTable->updateMasterRecord(bundle);
-        if (importRows(run) != 0)
-            return -1;
-    }
+    const int gathered = importEveryBundle(
+        run, createPrinter, chooser->printerTable, chooser->printerConfTable,
+        [this](Run& r) { return readDuplicates(r); },
+        [this](const QSqlRecord& bundle, Run& r) {
+            chooser->detailedProfileTable->updateMasterRecord(bundle);
+            return importRows(r);
+        });
+    if (gathered != 0)
+        return gathered > 0 ? 0 : -1;
     to->detailedProfileTable->updateModel();
     if (run.imported > 0)
         to->detailedProfileTable->selectRecord(qlonglong(run.lastKey));

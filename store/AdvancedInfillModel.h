@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/DAOInfillModel.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 #include <QList>
 

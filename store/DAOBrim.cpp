@@ -41,30 +41,9 @@ int DAOBrim::LoadProfile_Brim(QSqlDatabase* db, bool enabled, qlonglong key, QSt
                               double* distance, double* extrusionWidth, int* perimeters, int* slices,
                               int* additionalSlices, bool* debug, bool* found)
 {
-    if (found)
-        *found = false;
-    if (!enabled)
-        return 0;
-    QSqlQuery q(*db);
-    q.prepare(selectStatement());
-    q.bindValue(QStringLiteral(":pk"), DAOKey::bind(key));
-    if (!q.exec()) {
-        DAOLog::statementReport(q);
-        return -1;
-    }
-    while (q.next()) {
-        *name = q.value(0).toString();
-        *description = q.value(1).toString();
-        *distance = q.value(2).toDouble();
-        *extrusionWidth = q.value(3).toDouble();
-        *perimeters = q.value(4).toInt();
-        *slices = q.value(5).toInt();
-        *additionalSlices = q.value(6).toInt();
-        *debug = q.value(7).toInt() != 0;
-        if (found)
-            *found = true;
-    }
-    return 0;
+    return sectionvalues::loadRingRow(db, enabled, key, selectStatement(),
+                                      {name, description, distance, extrusionWidth, perimeters, slices, additionalSlices},
+                                      found, [debug](const QSqlQuery& q) { *debug = q.value(7).toInt() != 0; });
 }
 
 void DAOBrim::Sha1_Brim(const QString& name, const QString& description, double distance, double extrusionWidth,

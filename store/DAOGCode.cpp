@@ -1,6 +1,7 @@
 #include "store/DAOGCode.h"
 
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 
@@ -34,37 +35,38 @@ QString extruderSelect(const QString& condition)
            + condition;
 }
 
-// The main part of one extruder row; hands back the row's key.
-qlonglong readMain(const QSqlQuery& q, ExtruderModel& m)
+// The main part of one extruder row; hands back the row's key. `bad` is set when a number
+// is not finite.
+qlonglong readMain(const QSqlQuery& q, ExtruderModel& m, bool& bad)
 {
     m.Name = q.value(0).toString();
     m.Description = q.value(1).toString();
     m.order = q.value(2).toInt();
-    m.lineWidth = q.value(3).toDouble();
-    m.layerThickness = q.value(4).toDouble();
-    m.filamentDiameter = q.value(5).toDouble();
-    m.flow = q.value(6).toDouble();
+    m.lineWidth = DAOFinite::value(q, 3, bad);
+    m.layerThickness = DAOFinite::value(q, 4, bad);
+    m.filamentDiameter = DAOFinite::value(q, 5, bad);
+    m.flow = DAOFinite::value(q, 6, bad);
     m.useFirmwareRetraction = q.value(7).toInt();
     // as stored, fractions included, so a reloaded model hashes as it was saved
-    m.moveSpeed = q.value(8).toDouble();
-    m.writeSpeed = q.value(9).toDouble();
-    m.zMoveSpeed = q.value(10).toDouble();
-    m.temperature = q.value(11).toDouble();
-    m.standbyTemperature = q.value(12).toDouble();
+    m.moveSpeed = DAOFinite::value(q, 8, bad);
+    m.writeSpeed = DAOFinite::value(q, 9, bad);
+    m.zMoveSpeed = DAOFinite::value(q, 10, bad);
+    m.temperature = DAOFinite::value(q, 11, bad);
+    m.standbyTemperature = DAOFinite::value(q, 12, bad);
     m.useStandbyTemperatureOnTC = q.value(13).toInt();
-    m.overspeed = q.value(14).toDouble();
-    m.overspeedDistance = q.value(15).toDouble();
+    m.overspeed = DAOFinite::value(q, 14, bad);
+    m.overspeedDistance = DAOFinite::value(q, 15, bad);
     m.enableOverspeed = q.value(16).toInt();
-    m.offsetX = q.value(17).toDouble();
-    m.offsetY = q.value(18).toDouble();
-    m.offsetZ = q.value(19).toDouble();
+    m.offsetX = DAOFinite::value(q, 17, bad);
+    m.offsetY = DAOFinite::value(q, 18, bad);
+    m.offsetZ = DAOFinite::value(q, 19, bad);
     m.toolChange = q.value(20).toString();
     m.tool = q.value(21).toString();
-    m.filamentCost = q.value(22).toDouble();
-    m.filamentDensity = q.value(23).toDouble();
+    m.filamentCost = DAOFinite::value(q, 22, bad);
+    m.filamentDensity = DAOFinite::value(q, 23, bad);
     const qlonglong key = q.value(24).toLongLong();
-    m.nozzleSize = q.value(25).toDouble();
-    m.avoidCrossingPerimetersMoveSpeed = q.value(26).toDouble();
+    m.nozzleSize = DAOFinite::value(q, 25, bad);
+    m.avoidCrossingPerimetersMoveSpeed = DAOFinite::value(q, 26, bad);
     m.firmwareRetraction = q.value(27).toString();
     m.firmwareDeRetraction = q.value(28).toString();
     m.blockUntilStandbyTemperature = q.value(29).toInt();
@@ -75,18 +77,18 @@ qlonglong readMain(const QSqlQuery& q, ExtruderModel& m)
     m.hasEJerk = q.value(34).toInt();
     m.hasJunctionDeviation = q.value(35).toInt();
     m.hasFan = q.value(36).toInt();
-    m.XJerk = q.value(37).toDouble();
-    m.YJerk = q.value(38).toDouble();
-    m.ZJerk = q.value(39).toDouble();
-    m.EJerk = q.value(40).toDouble();
-    m.JunctionDeviation = q.value(41).toDouble();
-    m.fanSpeed = q.value(42).toDouble();
+    m.XJerk = DAOFinite::value(q, 37, bad);
+    m.YJerk = DAOFinite::value(q, 38, bad);
+    m.ZJerk = DAOFinite::value(q, 39, bad);
+    m.EJerk = DAOFinite::value(q, 40, bad);
+    m.JunctionDeviation = DAOFinite::value(q, 41, bad);
+    m.fanSpeed = DAOFinite::value(q, 42, bad);
     m.hasPrintAcceleration = q.value(43).toInt();
-    m.printAcceleration = q.value(44).toDouble();
+    m.printAcceleration = DAOFinite::value(q, 44, bad);
     m.hasRetractAcceleration = q.value(45).toInt();
-    m.retractAcceleration = q.value(46).toDouble();
+    m.retractAcceleration = DAOFinite::value(q, 46, bad);
     m.hasTravelAcceleration = q.value(47).toInt();
-    m.travelAcceleration = q.value(48).toDouble();
+    m.travelAcceleration = DAOFinite::value(q, 48, bad);
     return key;
 }
 
@@ -184,18 +186,19 @@ int DAOGCode::LoadProfile_GCode(QSqlDatabase db, qlonglong key, DAOGCodeConfData
         DAOLog::line(QStringLiteral("LoadProfile_GCode") + QStringLiteral("Error"));
         return -1;
     }
+    bool bad = false;
     while (q.next()) {
         r.name = q.value(0).toString();
         r.description = q.value(1).toString();
         r.debug = setFlag(q.value(2));
         r.doNotExtrude = setFlag(q.value(3));
-        r.platerTemperature = q.value(4).toDouble();
+        r.platerTemperature = DAOFinite::value(q, 4, bad);
         r.hasPlaterTemperature = !q.value(4).isNull();
         r.layerStart = q.value(5).toString();
         r.hasLayerStart = !q.value(5).isNull();
         r.layerEnd = q.value(6).toString();
         r.hasLayerEnd = !q.value(6).isNull();
-        r.fanSpeed = q.value(7).toDouble();
+        r.fanSpeed = DAOFinite::value(q, 7, bad);
         r.hasFanSpeed = !q.value(7).isNull();
         r.filename = q.value(8).toString();
         outTimeEvalKey = q.value(9).toLongLong();
@@ -209,6 +212,8 @@ int DAOGCode::LoadProfile_GCode(QSqlDatabase db, qlonglong key, DAOGCodeConfData
         r.EPrecision = q.value(17).isNull() ? 6 : q.value(17).toUInt();
         r.avoidBurningPrintSurface = setFlag(q.value(18));
         r.hasIndividualObjects = setFlag(q.value(19));
+        if (bad)
+            return -1;
         if (found)
             *found = true;
     }
@@ -372,20 +377,23 @@ int DAOGCode::LoadProfile_GCodeExtruderRetraction(QSqlDatabase db, qlonglong ext
         return -1;
     }
     bool found = false;
+    bool bad = false;
     while (q.next()) {
         found = true;
         m.enabled = q.value(0).toInt();
-        m.minimumTravelDistance = q.value(1).toDouble();
-        m.minimumExtrusionDistance = q.value(2).toDouble();
-        m.liftZ = q.value(3).toDouble();
+        m.minimumTravelDistance = DAOFinite::value(q, 1, bad);
+        m.minimumExtrusionDistance = DAOFinite::value(q, 2, bad);
+        m.liftZ = DAOFinite::value(q, 3, bad);
         m.retractionSpeed = q.value(4).toInt();
-        m.retractionDistance = q.value(5).toDouble();
-        m.retractionRestartDistance = q.value(6).toDouble();
-        m.toolchangeDistance = q.value(7).toDouble();
-        m.toolchangeRestartDistance = q.value(8).toDouble();
+        m.retractionDistance = DAOFinite::value(q, 5, bad);
+        m.retractionRestartDistance = DAOFinite::value(q, 6, bad);
+        m.toolchangeDistance = DAOFinite::value(q, 7, bad);
+        m.toolchangeRestartDistance = DAOFinite::value(q, 8, bad);
         m.enableRetractionRestartSpeed = q.value(9).toInt();
         m.retractionRestartSpeed = q.value(10).toInt();
     }
+    if (bad)
+        return -1;
     return found ? 0 : -1;
 }
 
@@ -418,7 +426,10 @@ int DAOGCode::LoadProfile_GCodeExtruders(QSqlDatabase db, qlonglong gcodeKey, QL
     }
     while (q.next()) {
         ExtruderModel m;
-        const qlonglong key = readMain(q, m);
+        bool bad = false;
+        const qlonglong key = readMain(q, m, bad);
+        if (bad)
+            return -1;
         Sha1_GCodeExtruder(m, sha1);
         RetractionModel r;
         const int result = LoadProfile_GCodeExtruderRetraction(db, key, r);
@@ -443,7 +454,10 @@ int DAOGCode::LoadProfile_GCodeExtrudersByName(QSqlDatabase db, qlonglong gcodeK
         return -1;
     }
     while (q.next()) {
-        const qlonglong key = readMain(q, model);
+        bool bad = false;
+        const qlonglong key = readMain(q, model, bad);
+        if (bad)
+            return -1;
         Sha1_GCodeExtruder(model, sha1);
         const int result = LoadProfile_GCodeExtruderRetractionInto(db, key, model, sha1);
         if (result != 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -3,6 +3,7 @@
 // Helpers shared by the skirt, brim and raft stores: binding a value and adding its
 // checksum text right after, and the comparison of stored doubles.
 #include "store/DAOChecksum.h"
+#include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/DAONumbers.h"
 
@@ -10,6 +11,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <functional>
 
 namespace sectionvalues {
 
@@ -77,6 +79,50 @@ inline void reportMissingRow(const QString& statement)
     DAOLog::line(statement);
     DAOLog::line(QString());
     DAOLog::line(QString());
+}
+
+// The fields the skirt and the brim rows both begin with, in their column order.
+struct RingFields {
+    QString* name;
+    QString* description;
+    double* distance;       // mm
+    double* extrusionWidth; // mm
+    int* perimeters;
+    int* slices;
+    int* additionalSlices;
+};
+
+// A skirt or brim load: nothing when not `enabled`; otherwise the row of `key` selected by
+// `statement` (columns as in RingFields, then the section's own, which `rest` reads). The
+// last row wins; `found` (may be null) tells whether there was one. -1 after the statement
+// report when the select fails.
+inline int loadRingRow(QSqlDatabase* db, bool enabled, qlonglong key, const QString& statement,
+                       const RingFields& f, bool* found, const std::function<void(const QSqlQuery&)>& rest)
+{
+    if (found)
+        *found = false;
+    if (!enabled)
+        return 0;
+    QSqlQuery q(*db);
+    q.prepare(statement);
+    q.bindValue(QStringLiteral(":pk"), DAOKey::bind(key));
+    if (!q.exec()) {
+        DAOLog::statementReport(q);
+        return -1;
+    }
+    while (q.next()) {
+        *f.name = q.value(0).toString();
+        *f.description = q.value(1).toString();
+        *f.distance = q.value(2).toDouble();
+        *f.extrusionWidth = q.value(3).toDouble();
+        *f.perimeters = q.value(4).toInt();
+        *f.slices = q.value(5).toInt();
+        *f.additionalSlices = q.value(6).toInt();
+        rest(q);
+        if (found)
+            *found = true;
+    }
+    return 0;
 }
 
 } // namespace sectionvalues

@@ -2,13 +2,16 @@
 
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
+#include "store/DAONumbers.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cmath>
 #include <iostream>
 
 namespace {
@@ -319,6 +322,7 @@ int DAOTConf::LoadProfile_TConf(DAOTConfData& r, const QSqlQuery& q, QCryptograp
 {
     r.Name = q.value(0).toString();
     r.Description = q.value(1).toString();
+    bool bad = false;
     for (int i = 0; i < 36; ++i) {
         const QVariant v = q.value(i + 2);
         const Field& f = kFields[i];
@@ -327,8 +331,11 @@ int DAOTConf::LoadProfile_TConf(DAOTConfData& r, const QSqlQuery& q, QCryptograp
         else if (f.integer)
             r.*f.integer = v.toInt();
         else
-            r.*f.real = v.toDouble();
+            r.*f.real = DAOFinite::value(q, i + 2, bad);
     }
+    // a nan or inf is no setting: the load fails, the checksum untouched
+    if (bad)
+        return -1;
     Sha1_TConf(r, sha1);
     return 0;
 }
@@ -422,6 +429,25 @@ bool DAOTConf::Equals_TConf(QSqlDatabase* dbA, QSqlDatabase* dbB, qlonglong keyA
 void DAOTConf::copyTravelConf(DAOTConfData& target, const DAOTConfData& source)
 {
     target = source;
+}
+
+double DAOTConf::textToDouble(const QString& text, const char* field, bool& refused)
+{
+    bool number = false;
+    const double value = text.trimmed().toDouble(&number);
+    // (an overflow such as "1e999" is no number to Qt, yet comes back as inf)
+    if (!std::isfinite(value)) {
+        DAOLog::line(QStringLiteral("SetTConfFromGUI %1 is not a finite number: %2. Read as 0.")
+                         .arg(QLatin1String(field), text));
+        refused = true;
+        return 0.0;
+    }
+    return number ? value : 0.0;
+}
+
+int DAOTConf::textToWhole(const QString& text, double factor, const char* field, bool& refused)
+{
+    return daonumbers::truncated<int>(textToDouble(text, field, refused) * factor);
 }
 
 void DAOTConf::dump(const DAOTConfData& r)

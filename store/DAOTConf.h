@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtCore/qnamespace.h>
 
 #include <functional>
 #include <memory>
@@ -157,6 +158,84 @@ public:
 
     static void copyTravelConf(DAOTConfData& target, const DAOTConfData& source);
     static void dump(const DAOTConfData& record);
+
+    // Fills `record` from values and widgets, one per field in declaration order: a flag is set
+    // when its box's check state is not unchecked; `additionalOffsetDistance` is the text in
+    // mm times 1000, towards zero; `helicoidalXYSpeed` the text times 60 (towards zero) unless
+    // `speedInMmPerMin`; `helicoidalMode` the list's current index. Any widget type with
+    // checkState(), text() or currentIndex() will do, so the core needs no widget header.
+    // A text that is no number reads 0; one that is nan or inf is refused: the field gets 0,
+    // a line names it, and the result is -1 (0 when every text was a finite number).
+    template <class CheckBox, class LineEdit, class ListBox>
+    static int SetTConfFromGUI(
+        DAOTConfData& record, const QString& name, const QString& description,
+        const CheckBox* useLocalMoveMatrix, int bucketSize, const CheckBox* useChebyshevDistance,
+        const CheckBox* useFollowDirection, int followDirectionWeight, const CheckBox* minimizeRetraction,
+        const CheckBox* enableCutExtrusionBeforeMove, int cutExtrusionBeforeMoveDistance,
+        const CheckBox* enableWipeBeforeRetraction, int wipeBeforeRetractionDistance,
+        const CheckBox* enableWipeAfterRetraction, int wipeAfterRetractionDistance,
+        const CheckBox* retractBetweenLayers, const CheckBox* forceRetractionBetweenSeqIslands,
+        const CheckBox* forceRetractionAboveDistance, int maxNonRetractionMoveDistance,
+        const CheckBox* nonStationaryRetraction, const CheckBox* nonStationaryDeRetraction,
+        const CheckBox* enableWipeBeforeDeRetraction, int wipeBeforeDeRetractionDistance,
+        const CheckBox* useGridMoveMatrix, int gridGranularity, int gridNeighbourLevels,
+        const CheckBox* avoidCrossingPerimeters, const CheckBox* additionalOffset,
+        const LineEdit* additionalOffsetDistance, const CheckBox* acpShortestOne,
+        const CheckBox* acpFollowPerimetersDirection, const CheckBox* avoidCrossingPerimetersSecondStage,
+        const CheckBox* hasHelicoidalLayerChange, const LineEdit* helicoidalDistance,
+        const CheckBox* hasHelicoidalOffset, const LineEdit* helicoidalOffset,
+        const CheckBox* hasHelicoidalOverrideSpeed, const LineEdit* helicoidalXYSpeed, bool speedInMmPerMin,
+        const ListBox* helicoidalMode)
+    {
+        const auto on = [](const CheckBox* box) { return box->checkState() != Qt::Unchecked; };
+        bool refused = false;
+        record.Name = name;
+        record.Description = description;
+        record.useLocalMoveMatrix = on(useLocalMoveMatrix);
+        record.bucketSize = bucketSize;
+        record.useChebyshevDistance = on(useChebyshevDistance);
+        record.useFollowDirection = on(useFollowDirection);
+        record.followDirectionWeight = followDirectionWeight;
+        record.minimizeRetraction = on(minimizeRetraction);
+        record.enableCutExtrusionBeforeMove = on(enableCutExtrusionBeforeMove);
+        record.cutExtrusionBeforeMoveDistance = cutExtrusionBeforeMoveDistance;
+        record.enableWipeBeforeRetraction = on(enableWipeBeforeRetraction);
+        record.wipeBeforeRetractionDistance = wipeBeforeRetractionDistance;
+        record.enableWipeAfterRetraction = on(enableWipeAfterRetraction);
+        record.wipeAfterRetractionDistance = wipeAfterRetractionDistance;
+        record.retractBetweenLayers = on(retractBetweenLayers);
+        record.forceRetractionBetweenSeqIslands = on(forceRetractionBetweenSeqIslands);
+        record.forceRetractionAboveDistance = on(forceRetractionAboveDistance);
+        record.maxNonRetractionMoveDistance = maxNonRetractionMoveDistance;
+        record.nonStationaryRetraction = on(nonStationaryRetraction);
+        record.nonStationaryDeRetraction = on(nonStationaryDeRetraction);
+        record.enableWipeBeforeDeRetraction = on(enableWipeBeforeDeRetraction);
+        record.wipeBeforeDeRetractionDistance = wipeBeforeDeRetractionDistance;
+        record.useGridMoveMatrix = on(useGridMoveMatrix);
+        record.gridGranularity = gridGranularity;
+        record.gridNeighbourLevels = gridNeighbourLevels;
+        record.avoidCrossingPerimeters = on(avoidCrossingPerimeters);
+        record.additionalOffset = on(additionalOffset);
+        record.additionalOffsetDistance =
+            textToWhole(additionalOffsetDistance->text(), 1000.0, "additionalOffsetDistance", refused);
+        record.acpShortestOne = on(acpShortestOne);
+        record.acpFollowPerimetersDirection = on(acpFollowPerimetersDirection);
+        record.avoidCrossingPerimetersSecondStage = on(avoidCrossingPerimetersSecondStage);
+        record.hasHelicoidalLayerChange = on(hasHelicoidalLayerChange);
+        record.helicoidalDistance = textToDouble(helicoidalDistance->text(), "helicoidalDistance", refused);
+        record.hasHelicoidalOffset = on(hasHelicoidalOffset);
+        record.helicoidalOffset = textToDouble(helicoidalOffset->text(), "helicoidalOffset", refused);
+        record.hasHelicoidalOverrideSpeed = on(hasHelicoidalOverrideSpeed);
+        record.helicoidalXYSpeed = textToWhole(helicoidalXYSpeed->text(), speedInMmPerMin ? 1.0 : 60.0,
+                                               "helicoidalXYSpeed", refused);
+        record.helicoidalMode = helicoidalMode->currentIndex();
+        return refused ? -1 : 0;
+    }
+    // The number a field's text holds, 0 for no number; nan and inf give 0, a line naming
+    // `field` and `refused` set.
+    static double textToDouble(const QString& text, const char* field, bool& refused);
+    // The same times `factor`, towards zero and held to the range of an int.
+    static int textToWhole(const QString& text, double factor, const char* field, bool& refused);
 
     // The print-order tree.
     static void Sha1_TOrder(const DAOTOrderConfData& row, QCryptographicHash* sha1);

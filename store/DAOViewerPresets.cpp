@@ -2,7 +2,7 @@
 
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
-#include "viewer/tools/OgreViewerPresets.h"
+#include "store/OgreViewerPresets.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

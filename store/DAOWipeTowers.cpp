@@ -1,6 +1,6 @@
 #include "store/DAOWipeTowers.h"
 
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "store/DAOChecksum.h"
@@ -9,7 +9,7 @@
 #include "store/DAOInfillModel.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>

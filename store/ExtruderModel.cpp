@@ -1,4 +1,4 @@
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 #include "store/DAOChecksum.h"
 

@@ -1,6 +1,6 @@
 // Stored extruders and advanced-infill templates handed to the slicer.
 #include "store/AdvancedInfillModel.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 #include "store/DAONumbers.h"
 
 #include "slicing/AdvancedInfillConfiguration.h"

@@ -15,7 +15,7 @@
 #include "slicing/travel/TravelTSP.h"
 #include "viewer/IOgreEventHandler.h"
 #include "viewer/tools/OgreBed.h"
-#include "viewer/tools/OgreViewerPresets.h"
+#include "store/OgreViewerPresets.h"
 
 class BedParametersDialog;
 class CameraDialog;

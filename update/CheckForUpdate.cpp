@@ -19,7 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/DebugLog.h"
+#include "store/DebugLog.h"
 #include "ui_downloadFileDialog.h"
 #include "ui_updateDialog.h"
 #include "update/DownloadFile.h"

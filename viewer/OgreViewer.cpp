@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
-#include "app/DebugLog.h"
+#include "store/DebugLog.h"
 #include "app/PreferencesDialog.h"
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "app/SlicerMain.h"

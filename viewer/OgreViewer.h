@@ -19,7 +19,7 @@
 #include "geometry/StlReader.h"
 #include "viewer/IOgreEventHandler.h"
 #include "viewer/tools/OgreBed.h"
-#include "viewer/tools/OgreViewerPresets.h"
+#include "store/OgreViewerPresets.h"
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>

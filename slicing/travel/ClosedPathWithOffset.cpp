@@ -60,6 +60,28 @@ void ClosedPathWithOffset::computeZRamp(uint32_t start, double D,
     }
 }
 
+void ClosedPathWithOffset::computeLinearRamp(uint32_t start)
+{
+    _zRamp.clear();
+    _perimeterOffsetPosition.clear();
+    _startIndex = _endIndex = start;
+    _turns = 1;
+    const int64_t L = closedPathLength(_path);
+    if (_path.empty() || L == 0 || start >= _path.size()) {
+        _turns = 0;
+        return;
+    }
+    const size_t n = _path.size();
+    _zRamp.assign(n, 0.0);
+    int64_t walked = 0;
+    for (size_t step = 1; step < n; ++step) {
+        const size_t v = (start + step) % n;
+        walked += edgeLength(_path[(v + n - 1) % n], _path[v]);
+        _zRamp[v] = _zRise * static_cast<double>(walked) / static_cast<double>(L);
+        _endIndex = static_cast<uint32_t>(v);
+    }
+}
+
 ClipperLib::Path ClosedPathWithOffset::walkVertices() const
 {
     ClipperLib::Path walk;

@@ -34,6 +34,15 @@ public:
     // The vertex that ended the ramp, or `fallback` without a ramp.
     ClipperLib::IntPoint endPoint(const ClipperLib::IntPoint& fallback) const;
 
+    void setZRise(double zRise) { _zRise = zRise; }
+    double getZRise() const { return _zRise; }
+    ClipperLib::Path getPath() const { return _path; }
+    void setPath(const ClipperLib::Path& path) { _path = path; }
+    // One turn from `startIndex` rising straight to `_zRise` over the whole closed path:
+    // `_zRamp`[v] = `_zRise` x (length walked from the start to vertex v) / (closed length),
+    // indexed by vertex, not in walk order. No ramp (`_turns` 0) on a path of no length.
+    void computeLinearRamp(uint32_t startIndex);
+
     ClipperLib::Path _path;   // closed, without a repeated closing point; micrometres
     double _zRise = 0.0;      // mm gained over the whole ramp
     std::vector<double> _zRamp; // mm, one value per visited vertex in walk order

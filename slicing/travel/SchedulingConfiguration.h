@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 class GCodeExtruder;
 class SlicerConfiguration;

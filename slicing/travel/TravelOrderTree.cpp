@@ -38,6 +38,21 @@ const PhaseSlot kPhaseSlots[kPrintPhaseCount] = {
 
 constexpr int kRaftInfills = 15;
 
+const char* const kPictureHeader = "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
+
+// A closed path with stroke width 50, under `id` when one is given.
+void writeOutlinePath(std::ostream& out, const ClipperLib::Path& path, const char* colour,
+                     const std::string& id = std::string())
+{
+    out << "<path ";
+    if (!id.empty())
+        out << "id=\"" << id << "\" ";
+    out << "d=\"M";
+    for (size_t p = 0; p < path.size(); ++p)
+        out << (p ? " L " : " ") << path[p].X << " " << path[p].Y;
+    out << " Z\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"50\" />\n";
+}
+
 void buildChildren(TravelOrderItem& parent, const TravelOrderConfiguration& configuration,
                    SharedExtruderBlocks* blocks)
 {
@@ -231,7 +246,7 @@ bool writeIslandPicture(const TravelOrderItem& item, const std::string& name)
     if (!out)
         return false;
     static const char* const colours[4] = {"black", "blue", "red", "green"};
-    out << "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
+    out << kPictureHeader;
     const auto& groups = item.node.islandGroups;
     for (size_t i = 0; i < groups.size(); ++i) {
         out << "<!-- Island = " << i << " -->\n";
@@ -239,17 +254,42 @@ bool writeIslandPicture(const TravelOrderItem& item, const std::string& name)
             out << "<!-- Children = " << j << " -->\n";
             for (size_t k = 0; k < groups[i][j].size(); ++k) {
                 out << "<!-- Insets = " << k << " -->\n";
-                for (const ClipperLib::Path& path : groups[i][j][k].paths) {
-                    if (path.empty())
-                        continue;
-                    out << "<path d=\"M";
-                    for (size_t p = 0; p < path.size(); ++p)
-                        out << (p ? " L " : " ") << path[p].X << " " << path[p].Y;
-                    out << " Z\" fill=\"none\" stroke=\"" << colours[i % 4]
-                        << "\" stroke-width=\"50\" />\n";
-                }
+                for (const ClipperLib::Path& path : groups[i][j][k].paths)
+                    if (!path.empty())
+                        writeOutlinePath(out, path, colours[i % 4]);
             }
         }
+    }
+    out << "</svg>\n";
+    return bool(out);
+}
+
+bool writePathsPicture(const ClipperLib::Paths& paths, const std::string& name)
+{
+    std::ofstream out("output/" + name + ".svg", std::ios::app);
+    if (!out)
+        return false;
+    out << kPictureHeader;
+    for (const ClipperLib::Path& path : paths)
+        if (!path.empty())
+            writeOutlinePath(out, path, "black");
+    out << "</svg>\n";
+    return bool(out);
+}
+
+bool writeOrderPicture(const ClipperLib::Paths& paths, const std::string& name)
+{
+    std::ofstream out("output/" + name + ".svg", std::ios::app);
+    if (!out)
+        return false;
+    out << kPictureHeader;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        out << "<!-- Island = " << i << " -->\n";
+        if (paths[i].empty())
+            continue;
+        writeOutlinePath(out, paths[i], "black", "Order_" + std::to_string(i));
+        out << "<text x=\"10\" y=\"100\" font-size=\"100\"><textPath xlink:href=\"#Order_" << i
+            << "\">" << i << "</textPath></text>\n";
     }
     out << "</svg>\n";
     return bool(out);

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <clipper.hpp>
+
 #include "slicing/travel/PrintPhase.h"
 
 class ExtruderSelection;
@@ -41,3 +43,10 @@ void debugWipeRetractions(const TravelOrderItem& item);
 // "output/" + name + ".svg": the island groups of the item, coloured by island.
 // Returns false when the file cannot be opened.
 bool writeIslandPicture(const TravelOrderItem& item, const std::string& name);
+// "output/" + name + ".svg": every non-empty path as a closed black path. Returns false when
+// the file cannot be opened.
+bool writePathsPicture(const ClipperLib::Paths& paths, const std::string& name);
+// "output/" + name + ".svg": path i under the comment "<!-- Island = i -->" as the closed
+// path "Order_" + i with its number laid along it. Returns false when the file cannot be
+// opened.
+bool writeOrderPicture(const ClipperLib::Paths& paths, const std::string& name);

@@ -6,7 +6,6 @@
 #include "store/DAOBrim.h"
 #include "store/DAOSectionValues.h"
 #include "store/forms/DAOFormNumbers.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 

@@ -6,7 +6,6 @@
 #include "store/forms/DAOFormNumbers.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 

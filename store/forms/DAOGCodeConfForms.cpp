@@ -5,9 +5,9 @@
 #include "app/GCodePPDialogForm.h"
 #include "app/GPXDialogForm.h"
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 
@@ -176,13 +176,17 @@ int DAOGCode::LoadProfile_GCodeGPX(QSqlDatabase db, qlonglong gcodeKey, Ui_gpxOu
     }
     useGpxBox->setCheckState(Qt::Unchecked);
     while (q.next()) {
-        useGpxBox->setCheckState(Qt::Checked);
         DAOGCodeGPXData r;
         r.machineType = q.value(0).toInt();
         r.customMachineType = q.value(1).toString();
-        r.xaxisoffset = q.value(2).toDouble();
-        r.yaxisoffset = q.value(3).toDouble();
-        r.zaxisoffset = q.value(4).toDouble();
+        // a nan or inf offset is no setting: nothing of the row reaches the form
+        bool bad = false;
+        r.xaxisoffset = DAOFinite::value(q, 2, bad);
+        r.yaxisoffset = DAOFinite::value(q, 3, bad);
+        r.zaxisoffset = DAOFinite::value(q, 4, bad);
+        if (bad)
+            return -1;
+        useGpxBox->setCheckState(Qt::Checked);
         r.quiet = q.value(5).toInt();
         r.verbose = q.value(6).toInt();
         r.logToFile = q.value(7).toInt();

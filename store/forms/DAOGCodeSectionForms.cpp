@@ -9,7 +9,6 @@
 #include "store/DAOLog.h"
 #include "store/DAOSlicerConf.h"
 #include "store/forms/DAOFormNumbers.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_dialogBrim.h"
 #include "ui_dialogSkirt.h"
 #include "ui_quickSlice.h"

@@ -1,7 +1,6 @@
 #include "store/DAOPrinterMode.h"
 
 #include "store/DAOChecksum.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 

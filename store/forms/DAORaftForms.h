@@ -9,7 +9,6 @@
 #include "store/DAORaft.h"
 #include "store/DAOSectionValues.h"
 #include "store/forms/DAOFormNumbers.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 

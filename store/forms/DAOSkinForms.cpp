@@ -1,7 +1,6 @@
 // The skin saves that read a slicer form.
 #include "store/DAOInfill.h"
 
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 

@@ -7,7 +7,6 @@
 #include "store/DAOSectionValues.h"
 #include "store/DAOSkirt.h"
 #include "store/forms/DAOFormNumbers.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 

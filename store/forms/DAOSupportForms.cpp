@@ -5,7 +5,6 @@
 #include "store/DAOInfill.h"
 #include "store/DAOLog.h"
 #include "store/forms/DAOFormNumbers.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 

@@ -2,7 +2,6 @@
 #include "store/DAOTConf.h"
 
 #include "dialogs/TravelConfigurationDialog.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 

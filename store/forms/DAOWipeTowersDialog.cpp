@@ -1,7 +1,7 @@
 // The wipe-tower store's save and load through the plate's wipe towers dialog.
 #include "store/DAOWipeTowers.h"
 
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/infill/InfillBase2D.h"

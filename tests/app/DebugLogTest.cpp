@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/DebugLog.h"
+#include "store/DebugLog.h"
 #include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
 #include "support/TestPaths.h"

@@ -26,7 +26,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/QuickSliceTestTools.h"
 #include "dialogs/SliceDialog.h"
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/WipeTowerId.h"
 #include "slicing/gcode/GCodeExtruder.h"

@@ -17,7 +17,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/SlicerSubWindows.h"
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/WipeTowerConfiguration.h"

@@ -39,7 +39,7 @@
 #include "slicing/infill/InfillFactory.h"
 #include "slicing/travel/SchedulingConfiguration.h"
 #include "store/DAOInfillModel.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 
 // Builds and launches a quick slicing job without windows through the core assembly the
 // quick slicer dialog uses: meshes read from STL into a SlicerProject, the entry records

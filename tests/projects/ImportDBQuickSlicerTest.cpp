@@ -461,8 +461,9 @@ TEST_F(ImportDBQuickSlicerTest, TheConsentListsExactlyTheImportedRowsThatRun)
     selectTargetBundle(true);
     import->chooser->quickProfileTable->selectRecord(qlonglong(spelled.key));
     answerer.boxes.clear();
-    // the NULL written behind the profile's back changed its checksum: left as it is
-    answerer.answers = {QMessageBox::No, QMessageBox::Yes};
+    // the NULL written behind the profile's back changed its checksum: the source is only
+    // read, so nothing asks about it
+    answerer.answers = {QMessageBox::Yes};
     ASSERT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
 
     QStringList listed, ran;
@@ -471,10 +472,9 @@ TEST_F(ImportDBQuickSlicerTest, TheConsentListsExactlyTheImportedRowsThatRun)
             listed << QString("row%1: %2 %3 %1").arg(i).arg(script, out);
             ran << QString::number(i);
         }
-    ASSERT_EQ(answerer.boxes.size(), 3u);
-    EXPECT_EQ(answerer.boxes[0].title, "Checksum change");
-    EXPECT_EQ(answerer.boxes[1].title, "Imported commands");
-    EXPECT_EQ(answerer.boxes[1].text, "The imported profile runs these commands after each slice:\n\n" + listed.join('\n')
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].title, "Imported commands");
+    EXPECT_EQ(answerer.boxes[0].text, "The imported profile runs these commands after each slice:\n\n" + listed.join('\n')
                                           + "\n\nKeep them enabled ?");
     // the target's table after the import is what its next G-code save runs
     QTableWidget* imported = target->globalEntry.gcodePPDialog->ui.tableWidget;
@@ -487,6 +487,34 @@ TEST_F(ImportDBQuickSlicerTest, TheConsentListsExactlyTheImportedRowsThatRun)
     if (ranFile.open(QIODevice::ReadOnly))
         lines = QString::fromUtf8(ranFile.readAll()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, ran);
+}
+
+TEST_F(ImportDBQuickSlicerTest, TheSourceFileIsOnlyReadByteForByte)
+{
+    // a source without the lookup indexes: a writable connection would add them
+    const QString file = makeSource("unindexed.db");
+    {
+        FileConnection source(file);
+        for (const char* index : {"lookupidx_quickslicer_firstlayer", "lookupidx_quickslicer_slicer",
+                                  "lookupidx_quickslicer_printermode"})
+            source.exec(QString("DROP INDEX IF EXISTS %1").arg(index));
+    }
+    const std::string bytes = readFileBytes(file.toStdString());
+    selectTargetBundle(true);
+    open(file);
+    ASSERT_TRUE(import);
+    chooseBundle(7);
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    EXPECT_EQ(import->importBundleProfilesFromDB(false, false, true), 0);
+    ASSERT_FALSE(answerer.boxes.empty());
+    EXPECT_EQ(answerer.boxes.back().text, "Imported profiles :2\nDuplicates :1\nLoad Errors :0\n");
+    EXPECT_EQ(targetNames(), (QStringList{"Target default", "Commands", "Third"}));
+    import->releaseDB();
+    settle();
+    EXPECT_EQ(readFileBytes(file.toStdString()), bytes);
+    EXPECT_FALSE(QFile::exists(file + "-journal"));
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
 }
 
 TEST_F(ImportDBQuickSlicerTest, AnImportThatCannotStartItsTransactionChangesNothing)
@@ -570,7 +598,7 @@ TEST_F(ImportDBQuickSlicerTest, CommandsTurnedOffMakeAnotherProfileAndARefusedIn
 
 namespace {
 
-TEST_F(ImportDBQuickSlicerTest, PrinterRunsGatherEveryBundleAndOnlyAYesChangesTheSource)
+TEST_F(ImportDBQuickSlicerTest, PrinterRunsGatherEveryBundleAndTheSourceIsOnlyRead)
 {
     const QString file = makeSource("source.db");
     {
@@ -591,18 +619,18 @@ TEST_F(ImportDBQuickSlicerTest, PrinterRunsGatherEveryBundleAndOnlyAYesChangesTh
     EXPECT_FALSE(import);
     EXPECT_FALSE(QSqlDatabase::contains(kName));
 
-    // the printer: both bundles into the one target bundle; No to the checksum question
+    // the printer: both bundles into the one target bundle; the stale checksum is not asked about
     open(file);
     ASSERT_TRUE(import);
     chooseBundle(7);
     const std::string before = readFileBytes(file.toStdString());
     answerer.boxes.clear();
-    answerer.answers = {QMessageBox::Yes, QMessageBox::No};
+    answerer.answers = {QMessageBox::Yes};
     EXPECT_EQ(import->importPrinterProfilesFromDB(false, false, true), 0);
     std::vector<QString> titles;
     for (const ModalAnswerer::Box& b : answerer.boxes)
         titles.push_back(b.title);
-    EXPECT_EQ(titles, (std::vector<QString>{"Imported commands", "Checksum change", "Import Profiles from Printer"}));
+    EXPECT_EQ(titles, (std::vector<QString>{"Imported commands", "Import Profiles from Printer"}));
     EXPECT_EQ(answerer.boxes.back().text, "Imported profiles :4\nDuplicates :1\nLoad Errors :0\n");
     EXPECT_EQ(targetNames(), (QStringList{"Target default", "Commands", "Third", "C2 first", "C2 second"}));
     EXPECT_EQ(target->quickProfileTable->getCurrentPk(),
@@ -616,21 +644,24 @@ TEST_F(ImportDBQuickSlicerTest, PrinterRunsGatherEveryBundleAndOnlyAYesChangesTh
     EXPECT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
     EXPECT_EQ(boxTexts(), std::vector<QString>{"Import Profile|Existing profile found in the db and selected"});
 
-    // Yes to the checksum question writes the computed checksum into the source only
+    // the stale profile again: its stored checksum matches nothing, so it comes once more,
+    // and the source still holds what it held
     chooseBundle(8);
     answerer.boxes.clear();
-    answerer.answers = {QMessageBox::Yes};
+    answerer.answers = {};
     EXPECT_EQ(import->importBundleProfilesFromDB(false, false, true), 0);
-    EXPECT_EQ(answerer.boxes.front().title, "Checksum change");
+    ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes.back().text, "Imported profiles :1\nDuplicates :1\nLoad Errors :0\n");
     import->releaseDB();
     settle();
-    EXPECT_NE(readFileBytes(file.toStdString()), before);
+    EXPECT_EQ(readFileBytes(file.toStdString()), before);
     FileConnection source(file);
-    const QStringList sha1 = columnOf(source.db(), "SELECT sha1 FROM quickslicerprofile WHERE name = 'C2 first'");
+    EXPECT_EQ(columnOf(source.db(), "SELECT sha1 FROM quickslicerprofile WHERE name = 'C2 first'"),
+              QStringList{"stale"});
+    const QStringList sha1 = columnOf(*db, "SELECT DISTINCT sha1 FROM quickslicerprofile WHERE name = 'C2 first'");
+    ASSERT_EQ(sha1.size(), 1);
     EXPECT_EQ(sha1.value(0).size(), 40);
-    EXPECT_EQ(columnOf(*db, "SELECT count(*) FROM quickslicerprofile WHERE sha1 = '" + sha1.value(0) + "'"),
-              QStringList{"2"});
+    EXPECT_EQ(countOf(*db, "SELECT count(*) FROM quickslicerprofile WHERE name = 'C2 first'"), 2);
 }
 
 }  // namespace

@@ -231,9 +231,14 @@ TEST_F(ImportDBSlicerTest, TheDialogsOwnLoadAndSaveCopyAWholeProfileAndBareRowsA
     ASSERT_NE(whole, 0u);
     ASSERT_GT(sourceRanges, 0);
 
+    // the dialog's own load writes into the file it reads: the file itself must stay as it is
+    const std::string sourceBytes = readFileBytes(source.toStdString());
     import = new ImportDBSlicer(source, viewer);
     settle();
     ASSERT_TRUE(import);
+    ASSERT_TRUE(import->usesTemporaryCopy);
+    const QString copy = import->temporaryCopyFileName;
+    EXPECT_NE(copy, source);
     chooseBundle();
     answerer.boxes.clear();
     CoutCapture out;
@@ -241,7 +246,8 @@ TEST_F(ImportDBSlicerTest, TheDialogsOwnLoadAndSaveCopyAWholeProfileAndBareRowsA
     // each bare row fails in the dialog's own load, with its box; the summary comes last
     std::vector<QString> boxes = boxTexts();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "Import Profiles from Bundle|Imported profiles :1\nDuplicates :1\nLoad Errors :2\n");
+    EXPECT_EQ(boxes.back(), "Import Profiles from Bundle|Imported profiles :1\nDuplicates :1\nLoad Errors :2\n")
+        << boxes.back().toStdString();
     for (size_t i = 0; i + 1 < boxes.size(); ++i)
         EXPECT_TRUE(boxes[i].startsWith("DB Issue|")) << boxes[i].toStdString();
 
@@ -264,6 +270,8 @@ TEST_F(ImportDBSlicerTest, TheDialogsOwnLoadAndSaveCopyAWholeProfileAndBareRowsA
     settle();
     EXPECT_FALSE(import);
     EXPECT_FALSE(QSqlDatabase::contains("Import Slicer Profile"));
+    EXPECT_EQ(readFileBytes(source.toStdString()), sourceBytes);
+    EXPECT_FALSE(QFile::exists(copy));
 }
 
 }  // namespace

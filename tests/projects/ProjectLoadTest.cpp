@@ -16,7 +16,7 @@
 #include "ui_projectStatisticsDialog.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/tools/CameraDialog.h"
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;

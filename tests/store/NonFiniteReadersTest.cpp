@@ -5,13 +5,16 @@
 #include <functional>
 
 #include <QCryptographicHash>
+#include <QSqlQuery>
 
+#include "slicing/travel/ExtruderModel.h"
 #include "store/DAOGCode.h"
 #include "store/DAOInset.h"
 #include "store/DAOLog.h"
 #include "store/DAOPolygon.h"
 #include "store/DAOPrinterMode.h"
 #include "store/DAOQuickSlicer.h"
+#include "store/DAOTConf.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;
@@ -79,6 +82,39 @@ TEST(NonFiniteReaders, AStoredNanOrInfFailsTheLoadWithAReport)
          [&] {
              double values[14] = {};
              return DAOGCode::LoadProfile_TimeEval(*db, 90, values);
+         }},
+        {"g-code section", "INSERT INTO gcodeconf(PK, Name, platerTemperature, fanSpeed) VALUES (90, 'g', 60, 100)",
+         "gcodeconf", "platerTemperature",
+         [&] {
+             DAOGCodeConfData r;
+             qlonglong timeEval = 0;
+             bool ok = false;
+             return DAOGCode::LoadProfile_GCode(*db, 90, r, timeEval, ok);
+         }},
+        {"retraction", "INSERT INTO gcodeextruderretractionconf(PK, enabled, liftZ, FK_gcodeextruderconf) "
+                       "VALUES (93, 1, 0.2, 92)",
+         "gcodeextruderretractionconf", "liftZ",
+         [&] {
+             RetractionModel r;
+             return DAOGCode::LoadProfile_GCodeExtruderRetraction(*db, 92, r);
+         }},
+        {"extruder", "INSERT INTO gcodeextruderconf(PK, Name, temperature, FK_gcodeconf) VALUES (92, 'e', 210, 91)",
+         "gcodeextruderconf", "temperature",
+         [&] {
+             // with the retraction row of the case before
+             QList<ExtruderModel> models;
+             return DAOGCode::LoadProfile_GCodeExtruders(*db, 91, models, QString(), &hash);
+         }},
+        {"travel", "INSERT INTO travelconf(PK, Name, helicoidalDistance, helicoidalOffset, fk_travelcomputation) "
+                   "VALUES (90, 'Insets', 5, 0.5, 94)",
+         "travelconf", "helicoidalDistance",
+         [&] {
+             if (!exec(db, "INSERT OR IGNORE INTO travelcomputationconf(PK, Name) VALUES (94, 't')"))
+                 return -2;
+             DAOTConfData records[DAOTConf::kFeatureCount];
+             return DAOTConf::loadTravelRows(db, 94, false, &hash, [&](int position, const QSqlQuery& q) {
+                 return DAOTConf::LoadProfile_TConf(records[position], q, &hash);
+             });
          }},
     };
     for (const Case& c : cases) {

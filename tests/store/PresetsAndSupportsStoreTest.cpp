@@ -5,7 +5,7 @@
 #include "store/DAOMeshSupport.h"
 #include "store/DAOViewerPresets.h"
 #include "tests/store/StoreFixtures.h"
-#include "viewer/tools/OgreViewerPresets.h"
+#include "store/OgreViewerPresets.h"
 
 using namespace storetest;
 

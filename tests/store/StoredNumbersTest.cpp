@@ -7,7 +7,7 @@
 
 #include "store/DAOInfillModel.h"
 #include "store/DAOSectionValues.h"
-#include "store/ExtruderModel.h"
+#include "slicing/travel/ExtruderModel.h"
 #include "slicing/gcode/GCodeExtruder.h"
 
 namespace {

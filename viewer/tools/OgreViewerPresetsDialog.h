@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QSqlDatabase>
 
-#include "viewer/tools/OgreViewerPresets.h"
+#include "store/OgreViewerPresets.h"
 
 class OgrePathViewer;
 class OgreViewer;

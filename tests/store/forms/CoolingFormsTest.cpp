@@ -6,7 +6,6 @@
 
 #include "store/DAOCooling.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"

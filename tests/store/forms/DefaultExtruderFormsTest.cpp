@@ -10,7 +10,6 @@
 #include "store/DAODefaultExtruder.h"
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"

@@ -8,7 +8,6 @@
 #include "store/DAOInfill.h"
 #include "store/DAOLog.h"
 #include "store/DAOPolygon.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"

@@ -8,7 +8,6 @@
 #include "app/GPXDialog.h"
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_slice.h"

@@ -7,7 +7,6 @@
 #include "store/DAOLog.h"
 #include "store/DAOPrinterMode.h"
 #include "store/DAOQuickSlicer.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "tests/store/forms/FormFixtures.h"

@@ -17,7 +17,6 @@
 #include "store/DAOPrinterMode.h"
 #include "store/DAOQuickSlicer.h"
 #include "store/DAOSlicerConf.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"

@@ -11,7 +11,6 @@
 #include "store/DAOInfill.h"
 #include "store/DAOLog.h"
 #include "store/DAOSupport.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"

@@ -14,7 +14,6 @@
 #include "dialogs/TravelConfigurationDialog.h"
 #include "store/DAOLog.h"
 #include "store/DAOTConf.h"
-#include "store/forms/SlicerFormsStandIn.h"
 #include "ui_quickSlice.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_TravelConfiguration.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "dialogs/WipeTowerData.h"
+#include "store/WipeTowerData.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/infill/ConcentricInfill.h"

@@ -111,4 +111,67 @@ TEST(ClosedPathWithOffset, WipeOffsets)
     EXPECT_EQ(half._perimeterOffsetPosition[1], ClipperLib::IntPoint(10000 + 400, 0));
 }
 
+TEST(ClosedPathWithOffset, AccessorsKeepWhatTheyAreGiven)
+{
+    ClosedPathWithOffset path(0.2, kSquare);
+    EXPECT_EQ(path.getZRise(), 0.2);
+    EXPECT_EQ(path.getPath(), kSquare);
+    path.setZRise(0.35);
+    const ClipperLib::Path triangle = {{0, 0}, {3000, 0}, {0, 4000}};
+    path.setPath(triangle);
+    EXPECT_EQ(path.getZRise(), 0.35);
+    EXPECT_EQ(path.getPath(), triangle);
+    // the ramp is computed on what was set
+    const ClipperLib::IntPoint at(0, 0);
+    path.computeZRamp(0, 3000, &at, 0.0);
+    EXPECT_EQ(path._zRamp, (std::vector<double>{0.0, 0.35}));
+}
+
+TEST(ClosedPathWithOffset, LinearRampByVertex)
+{
+    struct Case {
+        uint32_t start;
+        std::vector<double> ramp; // by vertex index
+        uint32_t endIndex;        // the last vertex walked
+    };
+    const Case cases[] = {
+        {0, {0.0, 0.1, 0.2, 0.3}, 3},
+        // from vertex 2: 2 is 0, 3 a quarter, 0 half, 1 three quarters
+        {2, {0.2, 0.3, 0.0, 0.1}, 1},
+        {3, {0.1, 0.2, 0.3, 0.0}, 2},
+    };
+    for (const Case& c : cases) {
+        ClosedPathWithOffset path(0.4, kSquare);
+        path.computeLinearRamp(c.start);
+        EXPECT_EQ(path._turns, 1u) << c.start;
+        EXPECT_EQ(path._startIndex, c.start);
+        EXPECT_EQ(path._endIndex, c.endIndex) << c.start;
+        ASSERT_EQ(path._zRamp.size(), c.ramp.size()) << c.start;
+        for (size_t v = 0; v < c.ramp.size(); ++v)
+            EXPECT_DOUBLE_EQ(path._zRamp[v], c.ramp[v]) << c.start << " vertex " << v;
+    }
+    // edges of different lengths: the rise follows the length walked, not the vertex count
+    ClosedPathWithOffset triangle(1.2, {{0, 0}, {3000, 0}, {0, 4000}});
+    triangle.computeLinearRamp(0);
+    ASSERT_EQ(triangle._zRamp.size(), 3u);
+    EXPECT_DOUBLE_EQ(triangle._zRamp[1], 1.2 * 3000 / 12000);
+    EXPECT_DOUBLE_EQ(triangle._zRamp[2], 1.2 * 8000 / 12000);
+}
+
+TEST(ClosedPathWithOffset, NoLinearRampWithoutLength)
+{
+    for (const ClipperLib::Path& shape : {ClipperLib::Path{}, ClipperLib::Path{{5, 5}, {5, 5}}}) {
+        ClosedPathWithOffset path(0.2, shape);
+        path._zRamp = {9.0};
+        path.computeLinearRamp(0);
+        EXPECT_EQ(path._turns, 0u);
+        EXPECT_TRUE(path._zRamp.empty());
+        EXPECT_TRUE(path.samplePath().empty());
+    }
+    // a start beyond the path is no ramp either
+    ClosedPathWithOffset path(0.2, kSquare);
+    path.computeLinearRamp(4);
+    EXPECT_EQ(path._turns, 0u);
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/DebugLog.h"
+#include "store/DebugLog.h"
 
 #include <fstream>
 #include <iostream>
