@@ -343,16 +343,27 @@ TEST_F(SliceDialogProfilesTest, TheLoadSlotAsksReadsAndRecordsTheProfile) {
         }
     }
     {
-        // no row selected: the key is -1
+        // no row selected: nothing to load, the loaded profile stays. The first opening (forced)
+        // says nothing; a Load asks for a choice in one box
         d.detailedProfileTable->clearSelection();
-        ModalAnswerer answerer;
-        CoutCapture quiet;
-        d.SliceLoadProfile(true);
-        std::vector<QString> texts;
-        for (const auto& b : answerer.boxes) texts.push_back(b.text);
-        EXPECT_EQ(texts, (std::vector<QString>{"LoadProfile_DetailedSlice",
-                                               "Error, cannot load profile"}));
-        EXPECT_FALSE(d.currentPkValid);
+        for (bool forced : {true, false}) {
+            SCOPED_TRACE(forced ? "forced" : "asked");
+            ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+            CoutCapture quiet;
+            d.SliceLoadProfile(forced);
+            std::vector<QString> texts;
+            for (const auto& b : answerer.boxes) texts.push_back(b.title + "|" + b.text);
+            if (forced)
+                EXPECT_TRUE(texts.empty());
+            else
+                EXPECT_EQ(texts, (std::vector<QString>{"Load Profile|Are you sure to load the selected "
+                                                       "profile, it will overwrite the current "
+                                                       "profile ?",
+                                                       "Load Profile|Please select a profile to load"}));
+            EXPECT_TRUE(d.currentPkValid);
+            EXPECT_EQ(d.currentPk, key);
+            EXPECT_EQ(d.form.ui.layerWidget->rowCount(), 3);
+        }
     }
 }
 
