@@ -1,6 +1,8 @@
 // Detailed profiles through the dialog: every layer range saved and loaded under one checksum.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QInputDialog>
@@ -10,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -557,6 +560,34 @@ TEST_F(SliceDialogProfilesTest, TheSaveSlotAsksOverwritesAndNames) {
                                      QString::number(replaced))
                   .toString(),
               "desc");
+}
+
+// The save keeps what the window shows: the last edits of the form go into the range it
+// shows without a "Set Current Layer Range", a row's typed height into its range's bounds.
+TEST_F(SliceDialogProfilesTest, TheSaveSlotStoresTheShownFormAndRows) {
+    Ui_slice& u = dialog->form.ui;
+    u.layerWidget->setCurrentCell(2, 0);
+    dialog->onEditSlice();  // the third range into the form, as the table's Edit does
+    u.PlaterTemperature->setFocus();
+    u.PlaterTemperature->selectAll();
+    QTest::keyClicks(u.PlaterTemperature, "77");
+    u.layerWidget->item(1, 0)->setText("0.5");  // typed into the table: 1 to 2 mm in two layers
+    dialog->detailedProfileTable->clearSelection();
+    const auto boxes = runSave(*dialog, {QMessageBox::Ok}, "Shown");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Profile saved");
+    ASSERT_TRUE(dialog->currentPkValid);
+
+    other = make();
+    EXPECT_TRUE(load(*other.dialog, dialog->currentPk).empty());
+    const SliceMeshEntry& loaded = other.dialog->globalEntry;
+    ASSERT_EQ(loaded.rangeForms.size(), 3u);
+    EXPECT_EQ(loaded.rangeForms[2]->PlaterTemperature->text(), "77");
+    EXPECT_EQ(loaded.rangeForms[0]->PlaterTemperature->text(), "60");
+    const QTableWidget* rows = other.dialog->form.ui.layerWidget;
+    ASSERT_EQ(rows->rowCount(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(rows->item(1, c)->text().toDouble(), (std::array<double, 3>{0.5, 1.0, 2.0}[size_t(c)])) << c;
 }
 
 // A refused row stops the save at every level; an overwrite keeps the old profile then.
