@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 
 #include <initializer_list>
 #include <iterator>
@@ -116,6 +117,14 @@ QString text(double value)
 bool bothSet(const QLineEdit* a, const QLineEdit* b)
 {
     return !a->text().isEmpty() && !b->text().isEmpty();
+}
+
+// A live conversion's result; a zero or non-numeric divisor leaves the field as it was
+// rather than writing "nan" or "inf" into it.
+void setFinite(QLineEdit* field, double value)
+{
+    if (std::isfinite(value))
+        field->setText(text(value));
 }
 
 DAOInfillBaseConfData baseFrom(const QLineEdit* offset, const QLineEdit* overlap, const QLineEdit* rotation,
@@ -253,6 +262,8 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     // the record says from the start what the form shows, so an untouched dialog saves
     // the infill its job slices
     setModelFromGUI();
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        freshTexts_.emplace_back(e, e->text());
 }
 
 InfillDialog::~InfillDialog()
@@ -310,7 +321,7 @@ void InfillDialog::updatePercentage()
 {
     for (const SinglePage& p : kSinglePages) {
         if (!isHexagon(p.kind) && bothSet(ui.*p.distance, ui.*p.width))
-            (ui.*p.density)->setText(text(100.0 * (number(ui.*p.width) / number(ui.*p.distance))));
+            setFinite(ui.*p.density, 100.0 * (number(ui.*p.width) / number(ui.*p.distance)));
     }
 }
 
@@ -323,14 +334,14 @@ void InfillDialog::updateLinePercentage()
 void InfillDialog::updateLP(Ui_lineInfillDialog& form)
 {
     if (bothSet(form.distance, form.extrusionWidth))
-        form.percentage->setText(text(100.0 * (number(form.extrusionWidth) / number(form.distance))));
+        setFinite(form.percentage, 100.0 * (number(form.extrusionWidth) / number(form.distance)));
 }
 
 void InfillDialog::updateDistance()
 {
     for (const SinglePage& p : kSinglePages) {
         if (!isHexagon(p.kind) && bothSet(ui.*p.width, ui.*p.density))
-            (ui.*p.distance)->setText(text(number(ui.*p.width) / (number(ui.*p.density) / 100.0)));
+            setFinite(ui.*p.distance, number(ui.*p.width) / (number(ui.*p.density) / 100.0));
     }
 }
 
@@ -342,7 +353,7 @@ void InfillDialog::updateLineDistance()
 void InfillDialog::updateLD(Ui_lineInfillDialog& form)
 {
     if (bothSet(form.extrusionWidth, form.percentage))
-        form.distance->setText(text(number(form.extrusionWidth) / (number(form.percentage) / 100.0)));
+        setFinite(form.distance, number(form.extrusionWidth) / (number(form.percentage) / 100.0));
 }
 
 void InfillDialog::updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&))
@@ -361,22 +372,24 @@ void InfillDialog::updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDial
 
 void InfillDialog::updateHexPercentage()
 {
-    ui.HexDensity->setText(
-        text(HexInfill::densityFromRadius(number(ui.RadiusDistance), number(ui.HexExtrusionWidth))));
-    ui.StrongHexDensity->setText(
-        text(StrongHexInfill::densityFromRadius(number(ui.StrongRadiusDistance), number(ui.StrongHexExtrusionWidth))));
+    setFinite(ui.HexDensity, HexInfill::densityFromRadius(number(ui.RadiusDistance), number(ui.HexExtrusionWidth)));
+    setFinite(ui.StrongHexDensity,
+              StrongHexInfill::densityFromRadius(number(ui.StrongRadiusDistance), number(ui.StrongHexExtrusionWidth)));
 }
 
 void InfillDialog::updateHexRadius()
 {
     const auto radius = [](InfillBase2D* made) {
         std::unique_ptr<InfillBase2D> pattern(made);
-        return text(static_cast<HexInfill*>(pattern.get())->getRadius() / 1000.0);
+        return static_cast<HexInfill*>(pattern.get())->getRadius() / 1000.0;
     };
-    ui.RadiusDistance->setText(
-        radius(InfillFactory::generateHex(number(ui.HexExtrusionWidth) * 1000.0, number(ui.HexDensity))));
-    ui.StrongRadiusDistance->setText(radius(
-        InfillFactory::generateStrongHex(number(ui.StrongHexExtrusionWidth) * 1000.0, number(ui.StrongHexDensity))));
+    // no density gives no radius
+    if (number(ui.HexDensity) > 0.0)
+        setFinite(ui.RadiusDistance,
+                  radius(InfillFactory::generateHex(number(ui.HexExtrusionWidth) * 1000.0, number(ui.HexDensity))));
+    if (number(ui.StrongHexDensity) > 0.0)
+        setFinite(ui.StrongRadiusDistance, radius(InfillFactory::generateStrongHex(
+                                               number(ui.StrongHexExtrusionWidth) * 1000.0, number(ui.StrongHexDensity))));
 }
 
 void InfillDialog::onUpdate()
@@ -479,17 +492,13 @@ bool InfillDialog::checkValues()
 {
     beginFieldCheck();
     errorValue = false;
+    // only the chosen pattern is stored: the other pages neither block OK nor take the page
     const qlonglong shownKind = kindOfPage(ui.stackedWidget->currentIndex());
-    for (const SinglePage& p : kSinglePages) {
-        const bool failed = isHexagon(p.kind)
-                                ? anyFails({ui.*p.rotation, ui.*p.distance, ui.*p.width, ui.*p.density, ui.*p.overlap,
-                                            ui.*p.offset})
-                                : anyFails({ui.*p.overlap, ui.*p.offset, ui.*p.rotation, ui.*p.width, ui.*p.distance,
-                                            ui.*p.density});
-        if (failed) {
-            errorValue = true;
-            ui.stackedWidget->setCurrentIndex(pageOfKind(p.kind));
-        }
+    if (const SinglePage* p = singlePage(shownKind)) {
+        errorValue = isHexagon(p->kind) ? anyFails({ui.*p->rotation, ui.*p->distance, ui.*p->width, ui.*p->density,
+                                                    ui.*p->overlap, ui.*p->offset})
+                                        : anyFails({ui.*p->overlap, ui.*p->offset, ui.*p->rotation, ui.*p->width,
+                                                    ui.*p->distance, ui.*p->density});
     }
     // the shown grid or triangle would otherwise slice a bad line text as distance 0
     QDialog* failedWindow = nullptr;
@@ -657,8 +666,14 @@ void InfillDialog::setModelFromGUI()
 void InfillDialog::setGUIFromModel()
 {
     const qlonglong kind = infillModel.base.kind;
-    if (kind == 0)
+    if (kind == 0) {
+        // no pattern: every page as a new dialog shows it, not as the last record left it
+        const FieldsBlocked blocked(this);
+        for (const auto& [field, fresh] : freshTexts_)
+            field->setText(fresh);
+        ui.stackedWidget->setCurrentIndex(0);
         return;
+    }
     const int page = pageOfKind(kind);
     if (page < 0) {
         std::cout << "setGUIFromModel" << " : unknown kind of infill " << std::endl;
@@ -723,7 +738,7 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
             density = HexInfill::densityFromRadius(distance, width);
         else if (kind == 7)
             density = StrongHexInfill::densityFromRadius(distance, width);
-        (ui.*p->density)->setText(text(density));
+        setFinite(ui.*p->density, density);
         return;
     }
     double sum = 0.0;
@@ -737,8 +752,9 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
         f.distance->setText(text(distance));
         if (densities) {
             const double percentage = 100.0 * base.extrusionWidth / distance;
-            f.percentage->setText(text(percentage));
-            sum += percentage;
+            setFinite(f.percentage, percentage);
+            if (std::isfinite(percentage))
+                sum += percentage;
         }
     }
     if (densities && (kind == 2 || kind == 3))

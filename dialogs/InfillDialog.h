@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <utility>
 #include <vector>
 
 class ExtruderDialog;
@@ -123,7 +124,8 @@ public slots:
     DAOInfillModel getModel();
     // Stores the shown page into the record; other kinds' values stay.
     void setModelFromGUI();
-    // Shows the record's kind, signals blocked. Kind 0 changes nothing.
+    // Shows the record's kind, signals blocked. Kind 0 shows every field as the dialog was
+    // built and the first page.
     void setGUIFromModel();
     void onReject();
     void onAccept();
@@ -141,4 +143,5 @@ private:
     void updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&));
 
     DAOInfillModel infillModel;
+    std::vector<std::pair<QLineEdit*, QString>> freshTexts_;  // every field as built, line windows too
 };

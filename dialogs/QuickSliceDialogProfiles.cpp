@@ -421,6 +421,13 @@ void QuickSliceDialog::SaveProfile()
     auto printerConfKey = [this]() {
         return printerConfTable != nullptr ? qulonglong(printerConfTable->getCurrentPk()) : qulonglong(-1);
     };
+    // a profile belongs to a bundle: stored without one it would be listed under none
+    if (printerConfKey() == qulonglong(-1)) {
+        std::cout << "SaveProfile" << " : no bundle selected, nothing saved" << std::endl;
+        QMessageBox::critical(window, tr("Save Profile"),
+                              tr("Please select a printer configuration to save the profile in."), QMessageBox::Ok);
+        return;
+    }
     qulonglong fkPrinterConf = qulonglong(-1);
     bool askName = true;
     if (quickProfileTable->currentIndex().row() >= 0) {

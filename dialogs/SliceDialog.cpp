@@ -256,6 +256,8 @@ void SliceRangeForm::reset()
     rangeProfileLoaded = false;
     rangeProfilePk = qulonglong(-1);
     modified = false;
+    shownRange = 0;
+    boundsEdited = false;
 }
 
 void SliceRangeForm::deleteDialogs()
@@ -356,8 +358,12 @@ void SliceDialog::createWindow(QWidget* parent)
     }
     resizeLayerRanges(&globalEntry, form.ui.layerWidget->rowCount());  // the form's one row, "Base"
     allocateLayerRanges(&globalEntry, 0, 1);
+    form.shownRange = 0;  // the form is the Base row's range
     setModifiedCallbacks();
     setReadOnlyCallbacks();
+    // a bound typed into the form counts as the shown range's, as its Set would make it
+    for (QLineEdit* bound : {form.ui.layerHeight, form.ui.layerStart, form.ui.layerEnd})
+        connect(bound, &QLineEdit::textEdited, this, [this] { form.boundsEdited = true; });
 }
 
 void SliceDialog::resizeLayerRanges(SliceMeshEntry* set, int n)
@@ -365,6 +371,8 @@ void SliceDialog::resizeLayerRanges(SliceMeshEntry* set, int n)
     // new pointer slots are null, new records default, new flags false and keys 0
     const size_t count = size_t(std::max(n, 0));
     set->forEachList([count](auto& list) { list.resize(count); });
+    if (set == &globalEntry)
+        form.shownRange = -1;  // the ranges are replaced: the form is none of them until one is shown
 }
 
 namespace {
@@ -437,6 +445,8 @@ void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
 
 void SliceDialog::deleteLayerRangeDialogs(SliceMeshEntry* set)
 {
+    if (set == &globalEntry)
+        form.shownRange = -1;
     deleteAllKeepSlots(set->rangeForms);
     deleteAllKeepSlots(set->rangeWindows);
     deleteAllKeepSlots(set->skirtDialogs);
@@ -479,6 +489,8 @@ void SliceDialog::insertLayerRanges(SliceMeshEntry* set, int at, int count)
         list.insert(list.begin() + std::ptrdiff_t(place), size_t(count), Entry());
     });
     allocateLayerRanges(set, at, at + count);
+    if (set == &globalEntry && form.shownRange >= at)
+        form.shownRange += count;
 }
 
 void SliceDialog::eraseLayerRanges(SliceMeshEntry* set, int at, int count)
@@ -493,6 +505,9 @@ void SliceDialog::eraseLayerRanges(SliceMeshEntry* set, int at, int count)
         const size_t first = std::min(size_t(at), list.size());
         list.erase(list.begin() + std::ptrdiff_t(first), list.begin() + std::ptrdiff_t(std::min(last, list.size())));
     });
+    // the form keeps showing a range that went, but it is no range of the set any more
+    if (set == &globalEntry && form.shownRange >= at)
+        form.shownRange = size_t(form.shownRange) < last ? -1 : form.shownRange - int(last - size_t(at));
 }
 
 namespace {
@@ -569,23 +584,66 @@ void SliceDialog::createDialogs()
         return;
     }
     QDialog* const parent = form.window;
-    // without a viewer (a short-lived dialog) the window holds them
-    QWidget* statisticsParent = viewer != nullptr ? static_cast<QWidget*>(viewer) : form.window;
-    statDialog = new StatDialog(statisticsParent);
-    statusReportDialog = new StatusReportDialog(statisticsParent);
+    createStatDialog();
+    createStatusReportDialog();
+    createSkirtDialog(parent);
+    createBrimDialog(parent);
+    createRaftDialog(parent);
+    createTravelConfigurationDialogs(parent);
+    createExtruderDialogs(parent);
+    createInfillDialogs(parent);
+    createGCodeEditors(parent);
+    splitDialog = new SplitSliceIntervalDialog(parent);
+    splitDialog->sliceDialog = this;
+    createAdvancedInfillDialog(parent);
+    createAdvancedTopInfillDialog(parent);
+    createAdvancedBottomInfillDialog(parent);
+    createGPXDialog(parent);
+    createGPXGCodeProcess(parent);
+    createGCodePPDialog(parent);
+    createGCodePPRunner(parent);
+    watchSubDialogChanges();
+}
 
+// Without a viewer (a short-lived dialog) the window holds the two statistics windows.
+void SliceDialog::createStatDialog()
+{
+    statDialog = new StatDialog(viewer != nullptr ? static_cast<QWidget*>(viewer) : form.window);
+}
+
+void SliceDialog::createStatusReportDialog()
+{
+    statusReportDialog = new StatusReportDialog(viewer != nullptr ? static_cast<QWidget*>(viewer) : form.window);
+}
+
+void SliceDialog::createSkirtDialog(QWidget* parent)
+{
     form.skirtDialog = new SkirtDialog(parent);
     connect(form.skirtDialog, SIGNAL(modified()), this, SLOT(setModified()));
+}
+
+void SliceDialog::createBrimDialog(QWidget* parent)
+{
     form.brimDialog = new BrimDialog(parent);
     connect(form.brimDialog, SIGNAL(modified()), this, SLOT(setModified()));
+}
+
+void SliceDialog::createRaftDialog(QWidget* parent)
+{
     form.raftDialog = new RaftDialog(parent);
     connect(form.raftDialog, SIGNAL(modified()), this, SLOT(setModified()));
+}
 
+void SliceDialog::createTravelConfigurationDialogs(QWidget* parent)
+{
     for (size_t k = 0; k < form.travelDialogs.size(); ++k) {
         form.travelDialogs[k] = new TravelConfigurationDialog(parent);
         form.travelDialogs[k]->setNameDesc(QString::fromLatin1(kTravelNames[k]), QString());
     }
+}
 
+void SliceDialog::createExtruderDialogs(QWidget* parent)
+{
     for (size_t k = 0; k < form.extruderDialogs.size(); ++k) {
         form.extruderDialogs[k] = new ExtruderDialog(parent);
         form.extruderDialogs[k]->setWindowTitle(QObject::tr(kExtruderTitles[k]));
@@ -593,17 +651,18 @@ void SliceDialog::createDialogs()
     form.defaultExtruderDialog = new ExtruderDialog(parent);
     form.defaultExtruderDialog->setWindowTitle(QObject::tr(kExtruderTitles[14]));
     // the ranges made with the window, before this extruder, start from it as later ones do
-    {
-        ExtruderModel fresh;
-        fresh.copyMainAndRetraction(form.defaultExtruderDialog->getModel());
-        SliceMeshEntry& set = globalEntry;
-        for (size_t i = 0; i < set.rangeForms.size() && i < set.profileLoaded.size(); ++i)
-            if (!set.profileLoaded[i])
-                for (auto& list : set.extruders)
-                    if (i < list.size())
-                        list[i] = fresh;
-    }
+    ExtruderModel fresh;
+    fresh.copyMainAndRetraction(form.defaultExtruderDialog->getModel());
+    SliceMeshEntry& set = globalEntry;
+    for (size_t i = 0; i < set.rangeForms.size() && i < set.profileLoaded.size(); ++i)
+        if (!set.profileLoaded[i])
+            for (auto& list : set.extruders)
+                if (i < list.size())
+                    list[i] = fresh;
+}
 
+void SliceDialog::createInfillDialogs(QWidget* parent)
+{
     for (size_t k = 0; k < form.infillDialogs.size(); ++k) {
         const InfillFeature& f = kInfillFeatures[k];
         auto* dialog = new InfillDialog(parent);
@@ -622,32 +681,46 @@ void SliceDialog::createDialogs()
         d->onUpdate();
     for (InfillDialog* d : form.infillDialogs)
         d->updateExtrusionWidthFromEDialog();
+}
 
+void SliceDialog::createGCodeEditors(QWidget* parent)
+{
     for (size_t k = 0; k < form.gcodeEditorDialogs.size(); ++k) {
         form.gcodeEditorDialogs[k] = new QDialog(parent);
         form.gcodeEditors[k].setupUi(form.gcodeEditorDialogs[k]);
     }
+}
 
-    splitDialog = new SplitSliceIntervalDialog(parent);
-    splitDialog->sliceDialog = this;
-    for (size_t k = 0; k < form.advancedInfillDialogs.size(); ++k) {
-        auto* dialog = new AdvancedInfillDialog(parent);
-        form.advancedInfillDialogs[k] = dialog;
-        dialog->advancedInfillCheckBox = form.window->findChild<QCheckBox*>(QString::fromLatin1(kAdvancedSwitches[k]));
-        dialog->defaultExtruderDialog = form.defaultExtruderDialog;
-    }
+void SliceDialog::createAdvancedInfillFeature(QWidget* parent, size_t k)
+{
+    auto* dialog = new AdvancedInfillDialog(parent);
+    form.advancedInfillDialogs[k] = dialog;
+    dialog->advancedInfillCheckBox = form.window->findChild<QCheckBox*>(QString::fromLatin1(kAdvancedSwitches[k]));
+    dialog->defaultExtruderDialog = form.defaultExtruderDialog;
+}
 
+void SliceDialog::createAdvancedInfillDialog(QWidget* parent) { createAdvancedInfillFeature(parent, 0); }
+void SliceDialog::createAdvancedTopInfillDialog(QWidget* parent) { createAdvancedInfillFeature(parent, 1); }
+void SliceDialog::createAdvancedBottomInfillDialog(QWidget* parent) { createAdvancedInfillFeature(parent, 2); }
+
+void SliceDialog::createGPXDialog(QWidget* parent)
+{
     form.gpxDialog = new GPXDialog(parent);
     connect(form.gpxDialog, SIGNAL(modified()), this, SLOT(setModified()));
     connect(form.ui.pushButtonGPXSettings, SIGNAL(released()), this, SLOT(showGPXGCodeDialog()));
-    gpxProcess = new GPXGCodeProcess(parent);
+}
+
+void SliceDialog::createGPXGCodeProcess(QWidget* parent) { gpxProcess = new GPXGCodeProcess(parent); }
+
+void SliceDialog::createGCodePPDialog(QWidget* parent)
+{
     form.gcodePPDialog = new GCodePPDialog(parent);
     connect(form.gcodePPDialog, SIGNAL(modified()), this, SLOT(setModified()));
     connect(form.ui.gcodePostProcessing, SIGNAL(released()), this, SLOT(showGCodePPDialog()));
     gcodePPDialogMain = form.gcodePPDialog;
-    gcodePPRunner = new GCodePPRunner(parent);
-    watchSubDialogChanges();
 }
+
+void SliceDialog::createGCodePPRunner(QWidget* parent) { gcodePPRunner = new GCodePPRunner(parent); }
 
 void SliceDialog::setCore(bool noDefaultProfile)
 {

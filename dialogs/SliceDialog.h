@@ -96,6 +96,8 @@ struct SliceRangeForm {
     bool rangeProfileLoaded;
     qulonglong rangeProfilePk;  // all bits set when none
     bool modified;
+    int shownRange;     // the range of the dialog's global set the form shows; -1 when none
+    bool boundsEdited;  // layerHeight, layerStart or layerEnd typed since that range was shown
 };
 
 // The detailed slicer dialog of one plate. The object itself is never shown: form.window
@@ -150,8 +152,27 @@ public:
 
     // Builds form.window on `parent` with the form and every connection of its widgets.
     void createWindow(QWidget* parent);
-    // The sub-windows; createWindow first.
+    // The sub-windows; createWindow first. Its steps, in the order it runs them: the two
+    // statistics windows on the viewer (the window without one), then each sub-dialog on
+    // `parent` (form.window) with its connections; the infill dialogs need the extruder
+    // dialogs, the advanced infill dialogs the default extruder.
     void createDialogs();
+    void createStatDialog();
+    void createStatusReportDialog();
+    void createSkirtDialog(QWidget* parent);
+    void createBrimDialog(QWidget* parent);
+    void createRaftDialog(QWidget* parent);
+    void createTravelConfigurationDialogs(QWidget* parent);
+    void createExtruderDialogs(QWidget* parent);
+    void createInfillDialogs(QWidget* parent);
+    void createGCodeEditors(QWidget* parent);
+    void createAdvancedInfillDialog(QWidget* parent);
+    void createAdvancedTopInfillDialog(QWidget* parent);
+    void createAdvancedBottomInfillDialog(QWidget* parent);
+    void createGPXDialog(QWidget* parent);
+    void createGPXGCodeProcess(QWidget* parent);
+    void createGCodePPDialog(QWidget* parent);
+    void createGCodePPRunner(QWidget* parent);
     // Appends the 19 default print phases to `tree` and sizes its two columns.
     static void buildDefaultSchedulingTree(QTreeWidget* tree);
     void updateWindowTitle();
@@ -178,6 +199,15 @@ public:
     ExtruderDialog* createInsetExtruderDialog(QWidget* parent, int row, bool titleMark);
     // Passes every range of globalEntry through the form so that its bounds are its row's.
     void storeAllLayerRanges();
+    // What a slice or a save uses is what the window shows: the form goes into the range it
+    // shows, as "Set Current Layer Range" stores it (its bounds into the row when they were
+    // typed), then every row of layerWidget gives its range's bounds, an empty Layers cell
+    // derived, and the rows are checked as one contiguous stack. False after one box naming
+    // the row when a row cannot be used; asks nothing.
+    bool storeShownRanges();
+    // Every row of layerWidget with its three bounds and no Layers text gets the count of
+    // layers its bounds hold; its cell changes stay quiet.
+    void deriveLayerCounts();
 
     // The plate was cleared: the tree, its maps and the models' sets go.
     void clearPlater();
@@ -439,6 +469,15 @@ private:
     // and that text and "0" into the row's cells (made when missing); the counts follow.
     void useDefaultExtruderInInsetRow(int row);
     void closeInfillFeature(size_t k);
+    // Advanced infill dialog k (infill, top, bottom) with its switch and the default extruder.
+    void createAdvancedInfillFeature(QWidget* parent, size_t k);
+    // Whether a field of a range form that its tab check reads is no number (the form's
+    // read-only summaries aside). Marks nothing visible, shows nothing.
+    bool rangeNumbersBad(Ui_slice& range);
+    // Every range of globalEntry but the shown one through the tab checks; a failing one
+    // is shown in the form and its tab's box names it. False then.
+    bool storedRangesPassChecks();
+    int checkedRange_ = -1;  // the range a tab check's box names; -1: none named
     // The window given to createWindow, gone when its parent went first.
     QPointer<QDialog> window_;
     QObject* shownStates_ = nullptr;  // child; keeps what a watched window showed

@@ -1,12 +1,14 @@
 // The number checks of the detailed slicer's form, tab by tab, and the run of them all that
 // stops at the first tab that fails and brings it forward.
 #include <initializer_list>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "app/WindowRaise.h"
 #include "dialogs/BrimDialog.h"
@@ -41,26 +43,65 @@ void bringPageForward(Ui_slice& u, const FormPage& at)
         at.inner->setCurrentWidget(at.innerPage);
 }
 
+// The fields a user can type into: a read-only one shows what a sub-dialog holds (empty
+// while it holds no pattern) and is no input to correct.
+bool anyBadInput(std::initializer_list<NumberField> fields)
+{
+    bool any = false;
+    for (const NumberField& f : fields)
+        if (!f.field->isReadOnly())
+            any = dialogfieldchecks::anyBadNumber({f}) || any;
+    return any;
+}
+
+QString rangeNote(int range)
+{
+    return range < 0 ? QString() : "\n" + QObject::tr("Layer range %1").arg(range);
+}
+
+// One tab's fields of a form, in the order its slot checks them.
+using TabFields = bool (*)(Ui_slice& u);
+std::vector<TabFields>& fieldTabs()
+{
+    static std::vector<TabFields> tabs;
+    return tabs;
+}
+struct TabRegistration {
+    explicit TabRegistration(TabFields f) { fieldTabs().push_back(f); }
+};
+
 }  // namespace
 
 // Every field checked, then one box under `title` and the page brought forward on a fault.
-#define SLICE_FIELD_TAB(slot, title, page, ...)                                                       \
+// A tab whose fields a stored range form holds also checks such forms (`rangeNumbersBad`);
+// the range's bounds, inset settings and clean distance live in its records instead.
+#define SLICE_TAB_SLOT(slot, title, page, ...)                                                        \
+    namespace {                                                                                       \
+    bool slot##Bad(Ui_slice& u) { return anyBadInput({__VA_ARGS__}); }                                \
+    }                                                                                                 \
     void SliceDialog::slot(bool& error)                                                               \
     {                                                                                                 \
         error = false;                                                                                \
         if (form.window == nullptr)                                                                   \
             return;                                                                                   \
         Ui_slice& u = form.ui;                                                                        \
-        if (!dialogfieldchecks::anyBadNumber({__VA_ARGS__}))                                          \
+        if (!slot##Bad(u))                                                                            \
             return;                                                                                   \
         error = true;                                                                                 \
-        QMessageBox::critical(this, tr(title), tr(kNumberExpected), QMessageBox::Ok);                \
+        QMessageBox::critical(this, tr(title), tr(kNumberExpected) + rangeNote(checkedRange_),        \
+                              QMessageBox::Ok);                                                       \
         bringPageForward(u, page);                                                                    \
     }
+#define SLICE_FORM_TAB(slot, title, page, ...) SLICE_TAB_SLOT(slot, title, page, __VA_ARGS__)
+#define SLICE_FIELD_TAB(slot, title, page, ...)                                                       \
+    SLICE_TAB_SLOT(slot, title, page, __VA_ARGS__)                                                    \
+    namespace {                                                                                       \
+    const TabRegistration slot##Registered(&slot##Bad);                                               \
+    }
 
-SLICE_FIELD_TAB(checkValuesCurrentRange, "SliceDialog CurrentRange", (FormPage{u.tab_3}),
+SLICE_FORM_TAB(checkValuesCurrentRange, "SliceDialog CurrentRange", (FormPage{u.tab_3}),
                 decimalField(u.layerHeight), decimalField(u.layerStart), decimalField(u.layerEnd))
-SLICE_FIELD_TAB(checkValuesInsets, "SliceDialog Insets", (FormPage{u.tab_9}), wholeField(u.InsetsCount),
+SLICE_FORM_TAB(checkValuesInsets, "SliceDialog Insets", (FormPage{u.tab_9}), wholeField(u.InsetsCount),
                 decimalField(u.InsetsXYShellThickness), wholeField(u.InsetsCleanupMinimumLength),
                 wholeField(u.InsetsCleanupMinimumArea), decimalField(u.offsetMiterLimit))
 SLICE_FIELD_TAB(checkValuesInfill, "SliceDialog Infill", (FormPage{u.tab_12}), decimalField(u.InfillDensity))
@@ -116,9 +157,39 @@ SLICE_FIELD_TAB(checkValuesTimeEvaluation, "SliceDialog Time Evaluation", (FormP
                 decimalField(u.TEMaxFeedRateX), decimalField(u.TEMaxFeedRateY), decimalField(u.TEMaxFeedRateZ),
                 decimalField(u.TEMaxFeedRateE), decimalField(u.TEMaxAccelerationX), decimalField(u.TEMaxAccelerationY),
                 decimalField(u.TEMaxAccelerationZ), decimalField(u.TEMaxAccelerationE))
-SLICE_FIELD_TAB(checkValuesPolygon, "SliceDialog Polygon", (FormPage{u.tab}), decimalField(u.polygonCleanDistance))
+SLICE_FORM_TAB(checkValuesPolygon, "SliceDialog Polygon", (FormPage{u.tab}), decimalField(u.polygonCleanDistance))
 
 #undef SLICE_FIELD_TAB
+#undef SLICE_FORM_TAB
+#undef SLICE_TAB_SLOT
+
+bool SliceDialog::rangeNumbersBad(Ui_slice& range)
+{
+    for (TabFields bad : fieldTabs())
+        if (bad(range))
+            return true;
+    return false;
+}
+
+bool SliceDialog::storedRangesPassChecks()
+{
+    QTableWidget* table = form.ui.layerWidget;
+    for (int k = 0; k < int(globalEntry.rangeForms.size()) && k < table->rowCount(); ++k) {
+        Ui_slice* range = globalEntry.rangeForms[size_t(k)];
+        if (k == form.shownRange || range == nullptr || !rangeNumbersBad(*range))
+            continue;
+        // the range into the form, so that its box points at the field to correct
+        table->setCurrentCell(k, 0);
+        onEditSlice();
+        checkedRange_ = k;
+        bool error = false;
+        checkValues(error);
+        checkedRange_ = -1;
+        if (error)
+            return false;
+    }
+    return true;
+}
 
 void SliceDialog::checkValuesScheduling(bool& error)
 {

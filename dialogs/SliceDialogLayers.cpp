@@ -77,10 +77,13 @@ void SliceDialog::setLayerRange()
         != QMessageBox::Yes)
         return;
     const int r = table->currentItem()->row();
-    if (rangeAllocated(globalEntry, r))
+    if (rangeAllocated(globalEntry, r)) {
         globalEntry.storeLayerRangeFromUI(form.window, form, r);
-    else
+        form.shownRange = r;  // the form is this range's now
+    } else {
         std::cout << "setLayerRange" << " : no range for row " << r << std::endl;
+    }
+    form.boundsEdited = false;
     writeLayerCell(table, r, FromColumn, u.layerStart->text());
     writeLayerCell(table, r, ToColumn, u.layerEnd->text());
     writeLayerCell(table, r, HeightColumn, u.layerHeight->text());
@@ -90,6 +93,68 @@ void SliceDialog::setLayerRange()
     if (splitDialog != nullptr)
         splitDialog->checkSplitIntervals(*table, true);
     setModified(true);
+}
+
+void SliceDialog::deriveLayerCounts()
+{
+    if (form.window == nullptr)
+        return;
+    QTableWidget* table = form.ui.layerWidget;
+    // in whole micrometres, as the recomputation counts
+    const QSignalBlocker block(table);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QTableWidgetItem* count = table->item(r, LayersColumn);
+        if ((count != nullptr && !count->text().isEmpty()) || table->item(r, HeightColumn) == nullptr
+            || table->item(r, FromColumn) == nullptr || table->item(r, ToColumn) == nullptr)
+            continue;
+        const int64_t h = int64_t(std::trunc(layerCell(table, r, HeightColumn) * 1000.0));
+        const int64_t span = int64_t(std::trunc(layerCell(table, r, ToColumn) * 1000.0))
+                             - int64_t(std::trunc(layerCell(table, r, FromColumn) * 1000.0));
+        if (h <= 0 || span <= 0)
+            continue;  // the interval check names the row
+        writeLayerCell(table, r, LayersColumn, QString::number(span / h + (span % h != 0 ? 1 : 0)));
+    }
+}
+
+bool SliceDialog::storeShownRanges()
+{
+    if (form.window == nullptr)
+        return false;
+    Ui_slice& u = form.ui;
+    QTableWidget* table = u.layerWidget;
+    const int shown = form.shownRange;
+    if (shown >= 0 && shown < table->rowCount() && rangeAllocated(globalEntry, shown)) {
+        globalEntry.storeLayerRangeFromUI(form.window, form, shown);
+        if (form.boundsEdited) {
+            const QString from = u.layerStart->text(), to = u.layerEnd->text(), height = u.layerHeight->text();
+            writeLayerCell(table, shown, FromColumn, from);
+            writeLayerCell(table, shown, ToColumn, to);
+            writeLayerCell(table, shown, HeightColumn, height);
+            form.boundsEdited = false;
+        }
+    }
+    deriveLayerCounts();
+    if (splitDialog != nullptr) {
+        splitDialog->checkSplitIntervals(*table, false);
+        if (splitDialog->error)
+            return false;
+    }
+    // ranges beyond the last row are shown nowhere: they are not sliced or saved
+    if (int(globalEntry.rangeForms.size()) > table->rowCount())
+        eraseLayerRanges(&globalEntry, table->rowCount(), int(globalEntry.rangeForms.size()) - table->rowCount());
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (!rangeAllocated(globalEntry, r)) {
+            table->setCurrentCell(r, HeightColumn);
+            QMessageBox::critical(form.window, tr("Slice"),
+                                  tr("Layer range %1 has no configuration, please set it.").arg(r), QMessageBox::Ok);
+            return false;
+        }
+        DAOSlicerConfData& range = globalEntry.slicerConfs[size_t(r)];
+        range.sliceInc = layerCell(table, r, HeightColumn);
+        range.sliceFrom = layerCell(table, r, FromColumn);
+        range.sliceTo = layerCell(table, r, ToColumn);
+    }
+    return true;
 }
 
 void SliceDialog::setAllLayers()

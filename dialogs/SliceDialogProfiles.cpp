@@ -142,6 +142,8 @@ DAODetailedProfileData SliceDialog::profileRecordFromForm(const QString& name, c
 
 void SliceDialog::SliceSaveProfile() {
     if (form.window == nullptr || database == nullptr) return;
+    // the last edits of the form and the rows as shown are what is saved
+    if (!storeShownRanges()) return;
     QString name;
     QString description;
     bool overwrite = false;
@@ -509,11 +511,20 @@ void SliceDialog::SliceLoadProfile(bool forceLoading) {
         }
         if (answer != QMessageBox::Yes) return;
     }
+    const qulonglong key =
+        detailedProfileTable != nullptr ? qulonglong(detailedProfileTable->getCurrentPk()) : kNoKey;
+    if (key == kNoKey) {
+        // nothing to load: the first opening on a printer without a profile says nothing,
+        // a Load asks for a choice once; the ranges stay as they are
+        std::cout << "SliceLoadProfile" << " : no profile selected, nothing loaded" << std::endl;
+        if (!forceLoading)
+            QMessageBox::warning(form.window, tr("Load Profile"), tr("Please select a profile to load"),
+                                 QMessageBox::Ok);
+        return;
+    }
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();
     currentPkValid = false;
-    const qulonglong key =
-        detailedProfileTable != nullptr ? qulonglong(detailedProfileTable->getCurrentPk()) : kNoKey;
     const int r = database != nullptr ? LoadProfile(*database, key, hash) : -1;
     if (r != 0) {
         QMessageBox::critical(form.window, tr("DB Issue"), tr("Error, cannot load profile"),

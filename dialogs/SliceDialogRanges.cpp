@@ -257,6 +257,8 @@ void SliceMeshEntry::loadLayerRangeToUI(int i, SliceDialog* dialog)
                                                            form.gpxDialog, form.gcodePPDialog})
             blocked.emplace_back(d);
 
+        form.shownRange = this == &dialog->globalEntry ? i : -1;
+        form.boundsEdited = false;
         // 1
         form.rangeProfileLoaded = profileLoaded[k];
         form.rangeProfilePk = profilePk[k];
@@ -489,7 +491,9 @@ void SliceDialog::storeAllLayerRanges()
         onSliceEditUpdateLayersInMM();
         onFanSpeedChange();
     }
-    // the layers table itself, quietly unless it is wrong
+    // the layers table itself, quietly unless it is wrong; a row without its count (the
+    // form's first Base row, a hand-over's rows) is not wrong
+    deriveLayerCounts();
     if (splitDialog != nullptr)
         splitDialog->checkSplitIntervals(*table, false);
 }

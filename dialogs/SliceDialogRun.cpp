@@ -401,9 +401,12 @@ void SliceDialog::runSlice()
 {
     if (form.window == nullptr)
         return;
+    // what the window shows is what is sliced: every row as shown, the form in its range
+    if (!storeShownRanges())
+        return;
     bool error = false;
     checkValues(error);
-    if (error)
+    if (error || !storedRangesPassChecks())
         return;
     if (project != nullptr) {
         if (QMessageBox::question(form.window, tr("Slice"), tr("Are you sure you want to re slice ?"),

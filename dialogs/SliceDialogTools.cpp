@@ -39,14 +39,15 @@ void checkToolMap(const ToolChangeMap& map, const Level& level, const WipeTowers
     int used = 0;
     bool emptyToolSeen = false;
     for (const auto& entry : map) {
-        if (entry.first.tool.empty()) {
-            if (!emptyToolSeen)
-                warnings += QObject::tr("At least an empty tool for an Extruder");
+        if (entry.first.tool.empty())
             emptyToolSeen = true;
-        } else {
+        else
             ++used;
-        }
     }
+    // a job that names no tool prints with the printer's one: only a mix leaves a feature
+    // without its tool
+    if (emptyToolSeen && used > 0)
+        warnings += QObject::tr("At least an empty tool for an Extruder");
     if (used >= 2) {
         for (const auto& [key, flag] : map) {
             if (flag != nullptr && *flag)

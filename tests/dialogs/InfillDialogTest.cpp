@@ -175,18 +175,31 @@ TEST_F(InfillDialogTest, TypedDensitiesAndDistancesFollowEachOther)
     EXPECT_EQ(u.LinePercentage->text(), "50");
     EXPECT_EQ(u.LineDistance->text(), "0.8");
 
-    // density 0 gives an infinite distance, which Ok refuses
+    // a zero divisor writes no "inf" or "nan": the other field keeps its number, on every
+    // page and line form, and Ok takes the page
     type(u.LineExtrusionWidth, "0.4", u.LineOverlap);
     type(u.LinePercentage, "0", u.LineOverlap);
-    EXPECT_EQ(u.LineDistance->text(), "inf");
-    const DAOInfillModel before = dialog->getModel();
-    ModalAnswerer answerer;
-    pressOk(u.buttonBox);
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Infill");
-    EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
-    EXPECT_EQ(dialog->getModel().lineDistance, before.lineDistance);
-    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(u.LineDistance->text(), "0.8");
+    type(u.LineDistance, "0", u.LineOverlap);
+    EXPECT_EQ(u.LinePercentage->text(), "0");
+    // the pages and windows not shown, as their edit ends
+    for (QLineEdit* zero : {u.ZigZagDistance, dialog->uiGridHorizontal.distance, u.HexDensity, u.StrongHexDensity}) {
+        zero->setText("0");
+        emit zero->editingFinished();
+    }
+    EXPECT_EQ(u.ZigZagPercentage->text(), "100");
+    EXPECT_EQ(dialog->uiGridHorizontal.percentage->text(), "40");
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+        EXPECT_NE(field->text(), "nan") << field->objectName().toStdString();
+        EXPECT_NE(field->text(), "inf") << field->objectName().toStdString();
+    }
+    type(u.LineDistance, "0.8", u.LineOverlap);
+    {
+        ModalAnswerer answerer;
+        EXPECT_FALSE(dialog->checkValues());
+        EXPECT_TRUE(answerer.boxes.empty());
+    }
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 0);
 
     // hexagons: the builder's radius, a multiple of 0.1 mm; the typed density stays
     u.stackedWidget->setCurrentIndex(3);
@@ -362,7 +375,7 @@ TEST_F(InfillDialogTest, TheFormsPatternIsTheStoresPatternOfTheAcceptedRecord)
     }
 }
 
-TEST_F(InfillDialogTest, OkChecksEveryPageAndStoresOnlyTheShownOne)
+TEST_F(InfillDialogTest, OkChecksOnlyTheShownPageAndStoresIt)
 {
     Ui_infillConfiguration& u = dialog->ui;
     DAOInfillModel stored = dialog->getModel();
@@ -370,7 +383,8 @@ TEST_F(InfillDialogTest, OkChecksEveryPageAndStoresOnlyTheShownOne)
     stored.base.Name = "kept until Ok";
     dialog->setModel(stored);
 
-    // a bad field on a page not shown: that page comes up with the message
+    // a bad field on the shown page: the message, the page stays, nothing stored
+    u.stackedWidget->setCurrentIndex(4);
     u.ConcentricOffset->setText("abc");
     {
         ModalAnswerer answerer;
@@ -384,18 +398,20 @@ TEST_F(InfillDialogTest, OkChecksEveryPageAndStoresOnlyTheShownOne)
     EXPECT_EQ(u.stackedWidget->currentIndex(), 4);
     EXPECT_EQ(u.ConcentricOffset->selectedText(), "abc");
     EXPECT_EQ(dialog->getModel().base.Name, "kept until Ok");
-    u.ConcentricOffset->setText("0");
 
+    // bad fields on pages not shown neither refuse the chosen one nor take its place
     u.HexOffset->clear();
+    u.RoundZigZagDistance->setText("x");
     u.stackedWidget->setCurrentIndex(0);
     {
         ModalAnswerer answerer;
-        EXPECT_TRUE(dialog->checkValues());
-        EXPECT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_FALSE(dialog->checkValues());
+        EXPECT_TRUE(answerer.boxes.empty());
     }
-    EXPECT_TRUE(dialog->getErrorValue());
-    EXPECT_EQ(u.stackedWidget->currentIndex(), 3);
+    EXPECT_FALSE(dialog->getErrorValue());
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 0);
     u.HexOffset->setText("0");
+    u.RoundZigZagDistance->setText("1");
 
     // zigzag shown: kind 6 and its own values; the line distance stays
     u.stackedWidget->setCurrentIndex(5);
@@ -486,15 +502,19 @@ TEST_F(InfillDialogTest, TheRecordIsShownOnItsKindsPage)
     EXPECT_EQ(u.LineDistance->text(), "0.8");
     EXPECT_EQ(u.LinePercentage->text(), "50");
 
-    // kind 0 changes neither page nor field
+    // kind 0 (no pattern) leaves nothing of the last record shown: the first page, every
+    // field as a new dialog has it, so an Ok cannot store another record's pattern
     u.stackedWidget->setCurrentIndex(6);
     u.LineDistance->setText("3");
+    u.StrongHexOverlap->setText("77");
     m.base.kind = 0;
     m.lineDistance = 9;
     dialog->setModel(m);
     dialog->setGUIFromModel();
-    EXPECT_EQ(u.stackedWidget->currentIndex(), 6);
-    EXPECT_EQ(u.LineDistance->text(), "3");
+    EXPECT_EQ(u.stackedWidget->currentIndex(), 0);
+    const InfillDialog fresh;
+    EXPECT_EQ(u.LineDistance->text(), fresh.ui.LineDistance->text());
+    EXPECT_EQ(u.StrongHexOverlap->text(), fresh.ui.StrongHexOverlap->text());
 
     // Cancel brings back the stored hexagons and leaves the line page as typed
     m.base.kind = 5;

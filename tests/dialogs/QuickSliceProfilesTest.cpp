@@ -567,6 +567,25 @@ TEST_F(QuickSliceSaveSlotTest, CancelChangesNothingNoAddsAProfileAndAnEmptyNameS
     EXPECT_EQ(dialog->quickProfileTable->getCurrentName(), "Second");
 }
 
+// A profile needs its bundle: with none selected nothing is asked or stored, and one box
+// says why instead of "Profile saved".
+TEST_F(QuickSliceSaveSlotTest, WithoutABundleNothingIsSavedAndOneBoxSaysSo)
+{
+    dialog->printerTable->selectRecord(1);
+    dialog->printerConfTable->clearSelection();
+    ASSERT_EQ(dialog->printerConfTable->getCurrentPk(), quint64(-1));
+    const int before = rows("quickslicerprofile");
+    run({}, "Orphan");
+    ASSERT_EQ(answerer->boxes.size(), 1u);
+    EXPECT_EQ(answerer->boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer->boxes[0].title, "Save Profile");
+    EXPECT_EQ(answerer->boxes[0].text, "Please select a printer configuration to save the profile in.");
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(rows("quickslicerprofile"), before);
+    EXPECT_EQ(scalar(store.db(), "SELECT COUNT(*) FROM quickslicerprofile WHERE FK_printerconf = -1").toInt(), 0);
+    EXPECT_TRUE(dialog->window->isWindowModified());
+}
+
 TEST_F(QuickSliceSaveSlotTest, AnOverwriteMovesEveryReferenceToTheNewProfile)
 {
     const qulonglong old = current();

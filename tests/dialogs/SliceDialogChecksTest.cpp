@@ -104,7 +104,6 @@ TEST_F(SliceDialogChecksTest, EachTabRefusesAFieldThatIsNoNumberAndComesForward)
     const Case cases[] = {
         {&SliceDialog::checkValuesCurrentRange, "SliceDialog CurrentRange", "layerHeight", "tab_3", nullptr},
         {&SliceDialog::checkValuesInsets, "SliceDialog Insets", "InsetsCount", "tab_9", nullptr},
-        {&SliceDialog::checkValuesInfill, "SliceDialog Infill", "InfillDensity", "tab_12", nullptr},
         {&SliceDialog::checkValuesTop, "SliceDialog Top", "TopLayers", "tab_13", nullptr},
         {&SliceDialog::checkValuesBottom, "SliceDialog Bottom", "BottomLayers", "tab_33", nullptr},
         {&SliceDialog::checkValuesTemperatures, "SliceDialog Temperatures", "PlaterTemperature", "tab_2", nullptr},
@@ -158,6 +157,32 @@ TEST_F(SliceDialogChecksTest, EachTabRefusesAFieldThatIsNoNumberAndComesForward)
         }
         field(c.field)->setText("3");
     }
+}
+
+// A read-only summary shows what a sub-dialog holds (empty while it holds no pattern, as on
+// a fresh database): there is nothing in it for a user to correct, so no tab refuses it.
+TEST_F(SliceDialogChecksTest, TheReadOnlySummariesAreNoInput)
+{
+    std::vector<QString> readOnly;
+    for (QLineEdit* line : dialog->form.window->findChildren<QLineEdit*>())
+        if (line->isReadOnly()) {
+            line->clear();
+            readOnly.push_back(line->objectName());
+        }
+    ASSERT_GE(readOnly.size(), 4u);
+    {
+        ModalAnswerer answerer;
+        bool error = false;
+        dialog->checkValues(error);
+        EXPECT_FALSE(error);
+        EXPECT_TRUE(answerer.boxes.empty());
+    }
+    field("InfillDensity")->setText("y");
+    field("TopDensity")->setText("nan");
+    ModalAnswerer answerer;
+    EXPECT_FALSE(check(&SliceDialog::checkValuesInfill));
+    EXPECT_FALSE(check(&SliceDialog::checkValuesTop));
+    EXPECT_TRUE(answerer.boxes.empty());
 }
 
 TEST_F(SliceDialogChecksTest, DecimalAndWholeFieldsReadTheirTexts)
@@ -234,12 +259,12 @@ TEST_F(SliceDialogChecksTest, TheRunStopsAtTheTabOfTheBadField)
 
 TEST_F(SliceDialogChecksTest, TwoBadFieldsGiveOneBoxAndTheSecondKeepsTheFocus)
 {
-    field("InsetsXYShellThickness")->setText("xy");
+    field("InsetsCleanupMinimumLength")->setText("xy");
     field("offsetMiterLimit")->setText("miter");
     ModalAnswerer answerer;
     EXPECT_TRUE(check(&SliceDialog::checkValuesInsets));
     EXPECT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(field("InsetsXYShellThickness")->selectedText(), "xy");
+    EXPECT_EQ(field("InsetsCleanupMinimumLength")->selectedText(), "xy");
     EXPECT_EQ(field("offsetMiterLimit")->selectedText(), "miter");
     EXPECT_EQ(dialog->form.window->focusWidget(), field("offsetMiterLimit"));
 }

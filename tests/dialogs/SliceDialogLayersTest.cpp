@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -432,7 +434,30 @@ TEST_F(SliceDialogLayersTest, PictureOfTheLayersPage)
             u().tabWidget->setCurrentIndex(i);
     dialog->form.window->resize(900, 700);
     dialog->form.window->show();
-    EXPECT_FALSE(isUniform(saveWindowPng(dialog->form.window, "slice-layers-page")));
+    const QImage window = saveWindowPng(dialog->form.window, "slice-layers-page");
+    EXPECT_FALSE(isUniform(window));
+    // the page shows the table with both rows: every cell in view, with its text drawn, and
+    // nothing drawn in the table below the last row
+    ASSERT_TRUE(table->isVisible());
+    const QImage cells = table->viewport()->grab().toImage();
+    const QRect view(QPoint(0, 0), cells.size() / cells.devicePixelRatio());
+    const double scale = cells.devicePixelRatio();
+    const auto picture = [&](const QRect& r) {
+        return cells.copy(QRect(r.topLeft() * scale, r.size() * scale));
+    };
+    int bottom = 0;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(rowOf(table, r).join(" ").toStdString() + " column " + std::to_string(c));
+            const QRect rect = table->visualItemRect(table->item(r, c));
+            ASSERT_TRUE(view.contains(rect)) << "the cell is out of view";
+            // the text's pixels, inside the cell's frame
+            EXPECT_FALSE(isUniform(picture(rect.adjusted(2, 2, -2, -2))));
+            bottom = std::max(bottom, rect.bottom());
+        }
+    const QRect below(0, bottom + 2, view.width(), std::min(40, view.height() - bottom - 4));
+    ASSERT_GT(below.height(), 4);
+    EXPECT_TRUE(isUniform(picture(below)));
     dialog->form.window->hide();
 }
 

@@ -1,6 +1,8 @@
 // Detailed profiles through the dialog: every layer range saved and loaded under one checksum.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QInputDialog>
@@ -10,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -343,16 +346,27 @@ TEST_F(SliceDialogProfilesTest, TheLoadSlotAsksReadsAndRecordsTheProfile) {
         }
     }
     {
-        // no row selected: the key is -1
+        // no row selected: nothing to load, the loaded profile stays. The first opening (forced)
+        // says nothing; a Load asks for a choice in one box
         d.detailedProfileTable->clearSelection();
-        ModalAnswerer answerer;
-        CoutCapture quiet;
-        d.SliceLoadProfile(true);
-        std::vector<QString> texts;
-        for (const auto& b : answerer.boxes) texts.push_back(b.text);
-        EXPECT_EQ(texts, (std::vector<QString>{"LoadProfile_DetailedSlice",
-                                               "Error, cannot load profile"}));
-        EXPECT_FALSE(d.currentPkValid);
+        for (bool forced : {true, false}) {
+            SCOPED_TRACE(forced ? "forced" : "asked");
+            ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+            CoutCapture quiet;
+            d.SliceLoadProfile(forced);
+            std::vector<QString> texts;
+            for (const auto& b : answerer.boxes) texts.push_back(b.title + "|" + b.text);
+            if (forced)
+                EXPECT_TRUE(texts.empty());
+            else
+                EXPECT_EQ(texts, (std::vector<QString>{"Load Profile|Are you sure to load the selected "
+                                                       "profile, it will overwrite the current "
+                                                       "profile ?",
+                                                       "Load Profile|Please select a profile to load"}));
+            EXPECT_TRUE(d.currentPkValid);
+            EXPECT_EQ(d.currentPk, key);
+            EXPECT_EQ(d.form.ui.layerWidget->rowCount(), 3);
+        }
     }
 }
 
@@ -546,6 +560,34 @@ TEST_F(SliceDialogProfilesTest, TheSaveSlotAsksOverwritesAndNames) {
                                      QString::number(replaced))
                   .toString(),
               "desc");
+}
+
+// The save keeps what the window shows: the last edits of the form go into the range it
+// shows without a "Set Current Layer Range", a row's typed height into its range's bounds.
+TEST_F(SliceDialogProfilesTest, TheSaveSlotStoresTheShownFormAndRows) {
+    Ui_slice& u = dialog->form.ui;
+    u.layerWidget->setCurrentCell(2, 0);
+    dialog->onEditSlice();  // the third range into the form, as the table's Edit does
+    u.PlaterTemperature->setFocus();
+    u.PlaterTemperature->selectAll();
+    QTest::keyClicks(u.PlaterTemperature, "77");
+    u.layerWidget->item(1, 0)->setText("0.5");  // typed into the table: 1 to 2 mm in two layers
+    dialog->detailedProfileTable->clearSelection();
+    const auto boxes = runSave(*dialog, {QMessageBox::Ok}, "Shown");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Profile saved");
+    ASSERT_TRUE(dialog->currentPkValid);
+
+    other = make();
+    EXPECT_TRUE(load(*other.dialog, dialog->currentPk).empty());
+    const SliceMeshEntry& loaded = other.dialog->globalEntry;
+    ASSERT_EQ(loaded.rangeForms.size(), 3u);
+    EXPECT_EQ(loaded.rangeForms[2]->PlaterTemperature->text(), "77");
+    EXPECT_EQ(loaded.rangeForms[0]->PlaterTemperature->text(), "60");
+    const QTableWidget* rows = other.dialog->form.ui.layerWidget;
+    ASSERT_EQ(rows->rowCount(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(rows->item(1, c)->text().toDouble(), (std::array<double, 3>{0.5, 1.0, 2.0}[size_t(c)])) << c;
 }
 
 // A refused row stops the save at every level; an overwrite keeps the old profile then.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -29,7 +30,9 @@
 #include "ui_extruderConfiguration.h"
 #include "support/GCodeReader.h"
 #include "tests/dialogs/SliceDialogPlateFixture.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/SkirtDialog.h"
+#include "dialogs/SplitSliceIntervalDialog.h"
 #include "dialogs/SlicerSubWindows.h"
 #include "slicing/DetailedJobAssembly.h"
 #include "slicing/Slicer.h"
@@ -49,22 +52,22 @@ protected:
         answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
     }
 
-    // The fields a stored profile fills and a fresh form leaves empty, as a user types them.
+    // The fields a stored profile fills and a fresh form leaves empty, as a user types them;
+    // the read-only summaries of the infill dialogs stay as a fresh form has them (empty).
     void fillTheForm()
     {
         Ui_slice& u = dialog->form.ui;
         const std::pair<QLineEdit*, const char*> fields[] = {
-            {u.InsetsXYShellThickness, "0.8"}, {u.InfillDensity, "20"}, {u.InfillInfillOverlap, "15"},
-            {u.ZTopShell, "0.6"}, {u.TopDensity, "100"}, {u.TopInfillOverlap, "15"},
-            {u.ZBottomShell, "0.6"}, {u.BottomDensity, "100"}, {u.BottomInfillOverlap, "15"},
-            {u.FanPercentage, "100"}, {u.RaftThinInfillDensity, "100"}, {u.RaftThinInfillOverlap, "15"},
-            {u.RaftThickInfillDensity, "100"}, {u.RaftThickInfillOverlap, "15"},
+            {u.ZTopShell, "0.6"}, {u.ZBottomShell, "0.6"}, {u.FanPercentage, "100"},
+            {u.RaftThinInfillOverlap, "15"}, {u.RaftThickInfillOverlap, "15"},
             {u.CoolingMinimumXYMoveSpeed, "100"}, {u.CoolingMinimumPrintSpeed, "10"},
             {u.CoolingMaximumSpeed, "60"}, {u.CoolingMaximumSpeedPercentage, "100"},
             {u.FirmwareRetraction, "0"}, {u.FirmwareDeRetraction, "0"}, {u.polygonCleanDistance, "10"},
         };
-        for (const auto& [field, text] : fields)
+        for (const auto& [field, text] : fields) {
+            ASSERT_FALSE(field->isReadOnly()) << field->objectName().toStdString();
             field->setText(text);
+        }
         // two insets of the default extruder's width, inserted from the table's menu
         dialog->form.defaultExtruderDialog->form()->ExtrusionWidth->setText("0.4");
         for (int i = 0; i < 2; ++i)
@@ -153,7 +156,10 @@ protected:
 TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
 {
     ASSERT_NO_FATAL_FAILURE(importCubes(1));
+    // the first opening on a printer without a profile: nothing to load, nothing said
     dialog->showSliceDialog();
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
     answerer.boxes.clear();
     ASSERT_NO_FATAL_FAILURE(fillTheForm());
     setRangesThroughTheForm({{0.0, 2.0, 0.2}, {2.0, 4.0, 0.1}, {4.0, 10.0, 0.3}});
@@ -224,6 +230,169 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     ASSERT_EQ(dialog->project->meshes.size(), 1u);
     EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 1u);
     g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
+}
+
+// What the window shows is what is sliced: a user's edit of the layers table or of the form,
+// no "Set Current Layer Range" after it, then Slice, the file saved and read back per band.
+TEST_F(SliceDialogRunTest, TheSliceUsesTheRowsAndTheFormAsTheWindowShowsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(importCubes(1));
+    dialog->showSliceDialog();
+    answerer.boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(fillTheForm());
+    Ui_slice& u = dialog->form.ui;
+    QTableWidget* table = u.layerWidget;
+    SplitSliceIntervalDialog* split = dialog->splitDialog;
+    ASSERT_NE(split, nullptr);
+    std::vector<std::vector<const char*>> intervals;  // what the user types into the split table
+    answerer.otherModal = [&](QWidget* modal) {
+        if (modal != split)
+            return answerFileDialog(modal);
+        QTableWidget* rows = split->ui.tableWidget;
+        {
+            const QSignalBlocker block(rows);
+            rows->setRowCount(int(intervals.size()));
+        }
+        for (int r = 0; r < int(intervals.size()); ++r)
+            for (int c = 0; c < 3; ++c) {
+                if (rows->item(r, c) == nullptr)
+                    rows->setItem(r, c, new QTableWidgetItem);
+                rows->item(r, c)->setText(intervals[size_t(r)][size_t(c)]);
+            }
+        split->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+        return true;
+    };
+    const auto menu = [&](const char* entry) {
+        popup::withMenu([&] { emit table->customContextMenuRequested(QPoint(4, 4)); }, [](QMenu*) {}, entry);
+    };
+    const auto select = [&](std::vector<int> rows) {
+        table->clearSelection();
+        table->setCurrentCell(rows[0], 0);
+        for (int r : rows)
+            table->item(r, 0)->setSelected(true);
+    };
+    const auto typeInto = [](QLineEdit* field, const char* text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    };
+    // the infill pattern of the range in the form, picked on the dialog's page selector and
+    // confirmed with OK
+    const auto pickPattern = [&](int downs) {
+        QTest::mouseClick(u.infillInfillConfiguration, Qt::LeftButton);
+        InfillDialog* infill = dialog->form.infillDialogs[SliceMeshEntry::InfillI];
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(infill->ui.comboBox, Qt::Key_Down);
+        infill->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+    };
+
+    struct Band {
+        long top;   // micrometres: the layers up to here
+        long step;  // climb by this much
+    };
+    struct Case {
+        const char* name;
+        std::vector<Range> ranges;  // set through the form first
+        std::function<void()> edit;
+        std::vector<Band> bands;
+        const char* line;                  // a line the file holds, or null
+        std::vector<uint32_t> infillKinds;  // the sliced ranges' patterns, or none to compare
+    };
+    const std::vector<Case> cases = {
+        {"split without Set", {{0.0, 10.0, 0.2}},
+         [&] {
+             intervals = {{"0.2", "0", "4"}, {"0.5", "4", "10"}};
+             select({0});
+             menu("Split");
+         },
+         {{4000, 200}, {10000, 500}}, nullptr, {}},
+        {"join", {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.5}},
+         [&] {
+             select({0, 1});
+             menu("Join");
+         },
+         {{10000, 200}}, nullptr, {}},
+        {"a row's height typed", {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.5}},
+         [&] { table->item(1, 0)->setText("0.25"); }, {{4000, 200}, {10000, 250}}, nullptr, {}},
+        {"the form edited without Set", {{0.0, 10.0, 0.2}},
+         [&] {
+             typeInto(u.layerHeight, "0.25");
+             typeInto(u.PlaterTemperature, "62");
+         },
+         {{10000, 250}}, "S62\n", {}},
+        {"a pattern chosen, then another range loaded and its infill dialog confirmed",
+         {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.5}},
+         [&] {
+             select({0});
+             menu("Edit");
+             pickPattern(4);  // concentric
+             answerer.answers = {QMessageBox::Yes};
+             QTest::mouseClick(u.setLayerRange, Qt::LeftButton);
+             // range 1 stored without a pattern, as a profile saved with none loads it
+             dialog->globalEntry.infillModels[SliceMeshEntry::InfillI][1] = DAOInfillModel();
+             select({1});
+             menu("Edit");
+             QTest::mouseClick(u.infillInfillConfiguration, Qt::LeftButton);
+             InfillDialog* infill = dialog->form.infillDialogs[SliceMeshEntry::InfillI];
+             infill->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+         },
+         {{4000, 200}, {10000, 500}}, nullptr, {4u, 1u}},
+    };
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const int extra = table->rowCount() - int(c.ranges.size());
+        if (extra > 0) {  // the rows and ranges a case leaves behind go
+            dialog->eraseLayerRanges(&dialog->globalEntry, int(c.ranges.size()), extra);
+            const QSignalBlocker block(table);
+            table->setRowCount(int(c.ranges.size()));
+        }
+        setRangesThroughTheForm(c.ranges);
+        c.edit();
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};  // a result exists after the first case
+        CoutCapture out;
+        QTest::mouseClick(u.pushButtonSlice, Qt::LeftButton);
+        const std::string log = out.text();
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            EXPECT_EQ(box.icon, QMessageBox::Question) << box.title.toStdString() << ": " << box.text.toStdString();
+        answerer.boxes.clear();
+        ASSERT_NE(dialog->slicer, nullptr) << log;
+        if (!c.infillKinds.empty()) {
+            const std::vector<SlicerConfiguration*>& configurations =
+                dialog->slicer->meshes.at(0)->instances.at(0)->configurations;
+            ASSERT_EQ(configurations.size(), c.infillKinds.size());
+            for (size_t k = 0; k < configurations.size(); ++k)
+                EXPECT_EQ(configurations[k]->infillKind, c.infillKinds[k]) << "range " << k;
+        }
+        saveAs = QString::fromStdString(env.work + "/shown-" + std::to_string(n) + ".gcode");
+        window.SlicerSliceSaveGCode();
+        ASSERT_TRUE(QFile::exists(saveAs));
+        const std::string file = readFile(saveAs);
+        const gcodereader::Report report = gcodereader::readGCode(file);
+        EXPECT_TRUE(report.ok()) << report.errorText();
+        std::set<long> heights;  // micrometres
+        for (const gcodereader::Extrusion& e : report.extrusions)
+            heights.insert(std::lround(e.z * 1000.0));
+        ASSERT_FALSE(heights.empty());
+        EXPECT_NEAR(double(*heights.rbegin()), double(c.bands.back().top), 1.0);
+        long previous = 0;
+        for (long z : heights) {
+            const long step = z - previous;
+            previous = z;
+            long expected = 0;
+            for (const Band& band : c.bands)
+                if (z <= band.top + 1) {
+                    expected = band.step;
+                    break;
+                }
+            EXPECT_NEAR(double(step), double(expected), 1.0) << "layer at " << z << " um";
+        }
+        if (c.line != nullptr)
+            EXPECT_TRUE(file.find(std::string("M190 ") + c.line) != std::string::npos
+                        || file.find(std::string("M140 ") + c.line) != std::string::npos)
+                << c.line;
+    }
 }
 
 TEST_F(SliceDialogRunTest, TheAssemblyGivesEachConfiguredModelOneConfigurationPerRange)

@@ -187,10 +187,8 @@ TEST_F(SliceDialogToolsTest, ToolChecksReportPerRangePerSetAndOverAllModels)
          {{kWarn, kRange0, "At least an empty tool for an Extruder"},
           {kWarn, kMesh, "At least an empty tool for an Extruder"}},
          false, 11 * 2, 0, 0},
-        {"every tool empty", 1, [&] { setRange(0, "", ""); }, 0, nullptr, NoDialog,
-         {{kWarn, kRange0, "At least an empty tool for an Extruder"},
-          {kWarn, kMesh, "At least an empty tool for an Extruder"}},
-         false, 11 * 2, 0, 0},
+        // no tool named anywhere: the printer's one tool prints it all, nothing to warn about
+        {"every tool empty", 1, [&] { setRange(0, "", ""); }, 0, nullptr, NoDialog, {}, false, 11 * 2, 0, 0},
         {"two tools, a tower for T0 only", 1, [&] { twoTools("M6 T1"); }, 0, nullptr, T0Only,
          {{kWarn, kRange0, kRangeTower}, {kWarn, kMesh, kSetTower}}, false, 0, 0, 0},
         {"two tools, no wipe-tower dialog", 1, [&] { twoTools("M6 T1"); }, 0, nullptr, NoDialog, {}, false, 0, 0, 0},

@@ -721,11 +721,8 @@ TEST_F(ProjectProfilesTest, AFailingLinkOperationShowsItsBoxAndReloads)
              d.sliceChooser->currentPk = 2;
              d.insertSliceProfile_accept();
          },
-         // the chooser's first showing finds no selected profile, then passes its form's one
-         // row (which has no layer count) through the form
-         {"DB Issue|LoadProfile_DetailedSlice", "DB Issue|Error, cannot load profile",
-          "Interval|Incorrect number of layers, please correct the highlighted row.",
-          "insertSliceProfile|DB issue dao.saveProjectDetailedSlice_map"}},
+         // the chooser's first showing finds no selected profile: it loads nothing, says nothing
+         {"insertSliceProfile|DB issue dao.saveProjectDetailedSlice_map"}},
         {"CREATE TEMP TRIGGER f BEFORE DELETE ON mapslicerprojectquickslicerprofile "
          "BEGIN SELECT RAISE(ABORT, 'x'); END",
          [](ProjectProfilesDialog& d) {
