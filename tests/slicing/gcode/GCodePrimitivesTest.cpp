@@ -320,4 +320,57 @@ TEST_F(PrimitivesTest, FanCommand)
     EXPECT_EQ(fanCommand(g, 551), "M106 S255\n");
 }
 
+// Temperatures compare in tenths, cut toward zero: 210.04 and 210.0 are one value.
+TEST_F(PrimitivesTest, TemperatureTenths)
+{
+    const struct {
+        double degrees;
+        int64_t tenths;
+    } cases[] = {{210.0, 2100}, {210.04, 2100}, {210.09, 2100}, {212.55, 2125}, {0.0, 0}, {-0.05, 0}};
+    for (const auto& c : cases) {
+        GCodeExtruder e;
+        e.temperature = c.degrees;
+        EXPECT_EQ(temperatureTenths(e), c.tenths) << c.degrees;
+    }
+}
+
+// The current tool's extruder takes the temperatures and standby switches, nothing else;
+// without a current tool nothing happens.
+TEST_F(PrimitivesTest, CopyTemperatureSettings)
+{
+    GCodeExtruder from;
+    from.temperature = 245.0;
+    from.standbyTemperature = 170.0;
+    from.useStandbyTemperatureOnTC = true;
+    from.blockUntilStandbyTemperature = true;
+    from.writeSpeed = 777;
+    copyTemperatureSettings(g, from); // no tool yet
+    g.ensureCurrentTool(&t0);
+    const int64_t speed = t0.writeSpeed;
+    copyTemperatureSettings(g, from);
+    EXPECT_EQ(t0.temperature, 245.0);
+    EXPECT_EQ(t0.standbyTemperature, 170.0);
+    EXPECT_TRUE(t0.useStandbyTemperatureOnTC);
+    EXPECT_TRUE(t0.blockUntilStandbyTemperature);
+    EXPECT_EQ(t0.writeSpeed, speed);
+}
+
+// The fan rule: the next extruder's fan is written when it has one and the previous had
+// none, or none was there, or the speeds differ.
+TEST_F(PrimitivesTest, FanNeedsWriting)
+{
+    GCodeExtruder fan, same, faster, noFan;
+    fan.hasFan = same.hasFan = faster.hasFan = true;
+    fan.fanSpeed = same.fanSpeed = 128.0;
+    faster.fanSpeed = 200.0;
+    const struct {
+        const GCodeExtruder* previous;
+        const GCodeExtruder* next;
+        bool writes;
+    } cases[] = {{nullptr, &fan, true},  {&noFan, &fan, true}, {&same, &fan, false},
+                 {&faster, &fan, true},  {&fan, &noFan, false}, {nullptr, &noFan, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fanNeedsWriting(c.previous, *c.next), c.writes);
+}
+
 } // namespace
