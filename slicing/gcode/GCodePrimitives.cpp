@@ -366,13 +366,13 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             // no feed rate in force yet: lift at the Z speed
             if (s.feedRate == -1)
                 s.feedRate = static_cast<int32_t>(next.zMoveSpeed);
-            write("G91 \n G1 F" + std::to_string(s.feedRate) + " Z15\n ");
+            write("G91 \n G1 F" + feedRateNumber(s.feedRate) + " Z15\n ");
         }
         write(firstTemperatureAndWait(g, next));
         if (g.heatedTools)
             g.heatedTools->insert(next.tool);
         if (g.avoidBurningPrintSurface)
-            write("G1 F" + std::to_string(s.feedRate) + " Z-15\n G90\n");
+            write("G1 F" + feedRateNumber(s.feedRate) + " Z-15\n G90\n");
     } else if (s.currentTool->extruder->tool == next.tool) {
         GCodeExtruder* old = s.currentTool->extruder;
         if (!silent && accelerationNeedsChange(old, next))

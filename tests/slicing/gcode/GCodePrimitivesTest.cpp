@@ -7,6 +7,7 @@
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodePrimitives.h"
+#include "slicing/gcode/GCodeFormat.h"
 
 namespace {
 
@@ -54,6 +55,19 @@ TEST_F(PrimitivesTest, FirstToolChangeAvoidingTheSurface)
     ASSERT_EQ(first.size(), 6u);
     EXPECT_EQ(first[2], " G1 F1000 Z15");
     EXPECT_EQ(first[4], "G1 F1000 Z-15");
+
+    // a Z speed of 0 is a feed rate no printer takes: the writer's guard records it
+    SliceGCodes still;
+    still.lastExtruderByTool = &shared;
+    still.dialect = 0;
+    still.avoidBurningPrintSurface = true;
+    GCodeExtruder stuck = t0;
+    stuck.zMoveSpeed = 0;
+    resetNumberFault();
+    toolChange(still, stuck, false);
+    EXPECT_TRUE(numberFault().found);
+    EXPECT_EQ(numberFault().text, "F0");
+    resetNumberFault();
 }
 
 TEST_F(PrimitivesTest, FirstToolChangePerDialect)
