@@ -206,8 +206,7 @@ void Cooling::RunAfterDryRun(std::vector<SlicerProjectMesh*>& meshes,
         Main_LayerTimesContinuousSlices(slices, speedRules, fanRules);
         if (speedRules || fanRules) {
             Main_ReduceSpeedContinuousSlices(slices);
-            if (fanRules)
-                Main_FanContinuousSlices(slices);
+            Main_FanContinuousSlicesIf(slices, fanRules);
             if (fwdSliceSmoothCooling.enabled)
                 Main_FwdSliceSmoothingContinuousSlices(slices);
             if (bwdSliceSmoothCooling.enabled) {

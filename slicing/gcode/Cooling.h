@@ -133,6 +133,11 @@ public:
     // --- fan ---
     void computeFanSpeed(uint32_t i, uint32_t j, int32_t& value);
     void Main_FanContinuousSlices(std::vector<SliceTable>& slices);
+    // Main_FanContinuousSlices when `fanRules` is set.
+    void Main_FanContinuousSlicesIf(std::vector<SliceTable>& slices, bool fanRules);
+    // `fanSpeeds` as one list per instance table, one entry per slice: a copy of the
+    // slice's fan value, null where it has none. Adjusts nothing.
+    void copyFanSpeeds(const std::vector<SliceTable>& slices);
     void Main_FanFile(std::vector<SlicerProjectMesh*>& meshes, std::vector<SliceTable>& slices);
 
     // --- smoothing ---

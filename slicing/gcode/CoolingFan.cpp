@@ -65,6 +65,25 @@ void Cooling::Main_FanContinuousSlices(std::vector<SliceTable>& slices)
                 adjustSlice(*this, *table[j], 0, j, "Main_FanContinuousSlices");
 }
 
+void Cooling::Main_FanContinuousSlicesIf(std::vector<SliceTable>& slices, bool fanRules)
+{
+    if (fanRules)
+        Main_FanContinuousSlices(slices);
+}
+
+void Cooling::copyFanSpeeds(const std::vector<SliceTable>& slices)
+{
+    fanSpeeds.assign(slices.size(), {});
+    for (size_t k = 0; k < slices.size(); ++k) {
+        fanSpeeds[k].resize(slices[k].size());
+        for (size_t j = 0; j < slices[k].size(); ++j) {
+            const SliceLayer* s = slices[k][j];
+            if (s && s->GCodes.fanSpeed)
+                fanSpeeds[k][j] = std::make_shared<int32_t>(*s->GCodes.fanSpeed);
+        }
+    }
+}
+
 void Cooling::Main_FanFile(std::vector<SlicerProjectMesh*>&, std::vector<SliceTable>& slices)
 {
     fanSpeeds.resize(layers.size());

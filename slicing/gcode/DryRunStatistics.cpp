@@ -543,8 +543,7 @@ bool statsRetractIfDue(SliceGCodes& g, GCodeExtruder& x, bool retract, double d,
     GCodeExtruderRetraction& r = x.retraction;
     if (!r.enabled || !retract)
         return false;
-    if (!force && !(d >= r.minimumTravelDistance &&
-                    x.lastContinuousExtrusionDistance >= r.minimumExtrusionDistance)) {
+    if (!force && !retractionDue(x, d, p)) {
         setRetraction(p, s, false);
         return false;
     }
@@ -613,13 +612,8 @@ void statsWriteFromTo(SliceGCodes& g, const IntPoint& a, const IntPoint& b, GCod
         }
     }
     toolChangeStatistics(g, x);
-    if (st.currentTool && st.currentTool->extruder && st.currentTool->extruder != &x) {
-        GCodeExtruder& current = *st.currentTool->extruder;
-        current.temperature = x.temperature;
-        current.standbyTemperature = x.standbyTemperature;
-        current.useStandbyTemperatureOnTC = x.useStandbyTemperatureOnTC;
-        current.blockUntilStandbyTemperature = x.blockUntilStandbyTemperature;
-    }
+    if (st.currentTool && st.currentTool->extruder != &x)
+        copyTemperatureSettings(g, x);
     statsWriteFromToRetract(g, p, x, s);
     bool taken = false;
     statsCutExtrusion(g, p, s, x, taken);

@@ -195,6 +195,48 @@ void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
         setupExtruders(g, child);
 }
 
+void describePerimeterExtruders(const std::vector<GCodeExtruder*>* list)
+{
+    if (!list)
+        return;
+    const char* const tag = "describePerimeterExtruders";
+    for (size_t i = 0; i < list->size(); ++i) {
+        const GCodeExtruder* e = (*list)[i];
+        if (!e)
+            continue;
+        std::cout << tag << "Flow[" << i << "] = " << e->flow << std::endl;
+        std::cout << tag << "WriteSpeed[" << i << "] = " << e->writeSpeed << std::endl;
+        std::cout << tag << "MoveSpeed[" << i << "] = " << e->moveSpeed << std::endl;
+    }
+}
+
+void dumpExtruder(const GCodeExtruder* e)
+{
+    if (!e)
+        return;
+    std::cout << "Flow = " << e->flow << std::endl;
+    std::cout << "WriteSpeed = " << e->writeSpeed << std::endl;
+    std::cout << "MoveSpeed = " << e->moveSpeed << std::endl;
+}
+
+void dumpItemExtruders(const TravelOrderItem* item)
+{
+    if (!item)
+        return;
+    const ExtruderSelection& s = item->node.extruders;
+    if (item->node.type == kInset) {
+        describePerimeterExtruders(s.perimetersExtruder);
+        std::cout << " Perimeters (void*) = " << static_cast<const void*>(s.perimetersExtruder)
+                  << std::endl;
+    } else if (item->node.type == kInfill) {
+        dumpExtruder(s.infillExtruder);
+        std::cout << " Infill (void*) = " << static_cast<const void*>(s.infillExtruder)
+                  << std::endl;
+    }
+    for (const TravelOrderItem* child : item->children)
+        dumpItemExtruders(child);
+}
+
 void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSettings& settings)
 {
     if (!item)

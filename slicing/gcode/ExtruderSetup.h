@@ -21,6 +21,11 @@ void setExtruderFromItem(SliceGCodes& g, const TravelOrderItem* item, bool& foun
 // Prepares the extruders of `item` by its type (filament area, extrusion per mm,
 // cleared running values), then of its children in order. Null allowed.
 void setupExtruders(SliceGCodes& g, TravelOrderItem* item);
+// Debug output to standard output: flow, write and move speed of each extruder of a
+// perimeter list, of one extruder, and of the insets and infills of a tree.
+void describePerimeterExtruders(const std::vector<GCodeExtruder*>* list);
+void dumpExtruder(const GCodeExtruder* extruder);
+void dumpItemExtruders(const TravelOrderItem* item);
 void setupSequentialIslandExtruders(SliceGCodes& g, TravelOrderItem* item);
 
 // Prepares every extruder of a block that the slices' trees borrow, as their set-up would:

@@ -206,7 +206,7 @@ GriffinHeader griffinHeaderOf(const ToolUseMap* tools, double printSeconds) {
         if (header.extruderTrains.size() <= n) header.extruderTrains.resize(n + 1);
         GriffinExtruderTrain& train = header.extruderTrains[n];
         const ToolUse& use = entry.second;
-        train.initialTemperature = generalNumber(use.temperature);
+        train.initialTemperature = temperatureNumber(use.temperature);
         train.materialVolumeUsed = std::to_string(std::llround(use.volumeMm3));
         train.nozzleDiameter = generalNumber(use.nozzleDiameter);
     }
@@ -275,7 +275,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     if (firstSlice && firstSlice->GCodes.dialect == 3) {
         GriffinHeader header = griffinHeaderOf(state.tools, state.printSeconds);
         // the plate as the first layer heats it, the size of what the file prints
-        if (bed) header.buildPlateInitialTemperature = generalNumber(*bed);
+        if (bed) header.buildPlateInitialTemperature = temperatureNumber(*bed);
         const std::array<double, 6>& b = state.printBox;
         if (b[0] <= b[3]) {
             std::string* fields[] = {&header.print.minX, &header.print.minY, &header.print.minZ,
@@ -313,7 +313,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     }
     // a bed that is only set would start the first layer on a cold plate
     if (!bedWaited && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0)
-        text += "M190 S" + generalNumber(*bed) + "\n";
+        text += "M190 S" + temperatureNumber(*bed) + "\n";
     return text;
 }
 

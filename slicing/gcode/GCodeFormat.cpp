@@ -189,3 +189,26 @@ std::string piecedNumber(double value, int32_t decimals)
 }
 
 std::string generalNumber(double value) { return formatText("%g", value); }
+
+void appendFeedRate(std::string& out, int64_t feedRate)
+{
+    const size_t at = out.size();
+    appendInt(out, feedRate);
+    if (feedRate <= 0)
+        record("F" + out.substr(at));
+}
+
+std::string feedRateNumber(int64_t feedRate)
+{
+    std::string text;
+    appendFeedRate(text, feedRate);
+    return text;
+}
+
+std::string temperatureNumber(double degrees)
+{
+    const std::string text = generalNumber(degrees);
+    if (std::isfinite(degrees) && !(degrees >= 0.0 && degrees <= kHighestTemperature))
+        record("S" + text);
+    return text;
+}

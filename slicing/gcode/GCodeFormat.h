@@ -13,6 +13,13 @@ std::string generalNumber(double value);
 // writers' move lines are built from these.
 void appendFixed(std::string& out, double value, int32_t decimals, bool point = false);
 void appendInt(std::string& out, int64_t value);
+// A feed rate (mm/min) and a temperature (degrees Celsius) as written, through the guard
+// below: a feed rate of 0 or less, a temperature below 0 or above `kHighestTemperature` or
+// not finite is recorded.
+constexpr double kHighestTemperature = 500.0;
+std::string feedRateNumber(int64_t feedRate);
+void appendFeedRate(std::string& out, int64_t feedRate);
+std::string temperatureNumber(double degrees);
 // printf into a string.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -44,7 +44,7 @@ void appendMove(std::string& out, const char* code, bool withFeedRate, const Sli
     out += code;
     if (withFeedRate) {
         out += " F";
-        appendInt(out, g.state.feedRate);
+        appendFeedRate(out, g.state.feedRate);
     }
     out += " X";
     appendFixed(out, writtenX(g, e, to.X), g.XYPrecision);
@@ -103,7 +103,7 @@ std::string feedRateOnce(SliceGCodes& g, bool& carry)
     if (!carry)
         return std::string();
     carry = false;
-    return " F" + std::to_string(g.state.feedRate);
+    return " F" + feedRateNumber(g.state.feedRate);
 }
 
 std::string zLine(const SliceGCodes& g, const GCodeExtruder& e)
@@ -265,6 +265,19 @@ std::string writeNonStationaryRetraction(SliceGCodes& g, const TravelTSP& paths,
     return text;
 }
 
+bool retractionDue(const GCodeExtruder& e, double d, const TravelTSP& paths)
+{
+    const GCodeExtruderRetraction& r = e.retraction;
+    if (!(d >= r.minimumTravelDistance))
+        return false;
+    if (e.lastContinuousExtrusionDistance >= r.minimumExtrusionDistance)
+        return true;
+    // nothing extruded since (the file's first travel): nothing to keep from oozing
+    const TravelConf* conf = confOf(paths);
+    return e.lastContinuousExtrusionDistance > 0.0 && conf &&
+           d * 1000.0 >= double(conf->maxNonRetractionMoveDistance);
+}
+
 namespace {
 
 // `writeRetraction`, telling whether it retracted.
@@ -280,8 +293,7 @@ std::string retractionText(SliceGCodes& g, GCodeExtruder& e, bool retract, doubl
     if (!r.enabled || !retract)
         return T;
     const bool longEnough = d >= r.minimumTravelDistance;
-    const bool enoughExtrusion = e.lastContinuousExtrusionDistance >= r.minimumExtrusionDistance;
-    if (!forceRetraction && !(longEnough && enoughExtrusion)) {
+    if (!forceRetraction && !retractionDue(e, d, paths)) {
         // as the dry walk does: the step has no retraction, and so nothing to wipe along
         if (paths.retractions && k < paths.retractions->size())
             paths.retractions->set(k, false);

@@ -24,6 +24,11 @@ std::string writeNonStationaryRetraction(SliceGCodes& g, const TravelTSP& paths,
                                          const WipeList* wipes, const std::string& label,
                                          size_t step, GCodeExtruder& extruder,
                                          const ClipperLib::IntPoint& start, bool& fallback);
+// Whether a travel of `d` mm whose step asks to retract does so unforced: it is at least the
+// minimum travel distance, and either enough was extruded since the last retraction or,
+// after some extrusion, it is at least as long as its travel settings let a travel go
+// unretracted (a long way over the air after a short extrusion oozes as much as any).
+bool retractionDue(const GCodeExtruder& extruder, double d, const TravelTSP& paths);
 std::string writeRetraction(SliceGCodes& g, GCodeExtruder& extruder, bool retract,
                             double travelMm, const TravelTSP& paths, size_t step,
                             const ClipperLib::IntPoint& start, bool forceRetraction);

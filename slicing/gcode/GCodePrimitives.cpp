@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "slicing/gcode/SliceGCodes.h"
@@ -51,7 +52,7 @@ std::string temperatureComments(const GCodeExtruder& e, const char* first)
 std::string zMoveText(SliceGCodes& g, GCodeExtruder& e)
 {
     g.state.feedRate = static_cast<int32_t>(e.zMoveSpeed);
-    return "G0 F" + std::to_string(g.state.feedRate) + " Z" +
+    return "G0 F" + feedRateNumber(g.state.feedRate) + " Z" +
            piecedNumber(writtenZ(g, g.state.z, e), g.ZPrecision) + "\n";
 }
 
@@ -80,9 +81,9 @@ std::string heatAndWait(SliceGCodes& g, const GCodeExtruder& e, double t)
     if (g.verbose)
         text += temperatureComments(e, ";Extruder Temperature (and Wait) : ");
     if (g.dialect == 1)
-        text += "M104 S" + generalNumber(t) + " " + e.tool + "\nM116 " + e.tool + "\n";
+        text += "M104 S" + temperatureNumber(t) + " " + e.tool + "\nM116 " + e.tool + "\n";
     else
-        text += "M109 S" + generalNumber(t) + " " + e.tool + "\n";
+        text += "M109 S" + temperatureNumber(t) + " " + e.tool + "\n";
     return text;
 }
 
@@ -105,19 +106,34 @@ std::string firstTemperatureAndWait(SliceGCodes& g, const GCodeExtruder& e)
 
 } // namespace
 
+int64_t temperatureTenths(const GCodeExtruder& e)
+{
+    return static_cast<int64_t>(std::trunc(10.0 * e.temperature));
+}
+
+void copyTemperatureSettings(SliceGCodes& g, const GCodeExtruder& from)
+{
+    const ToolStatePtr& cur = g.state.currentTool;
+    if (!cur || !cur->extruder)
+        return;
+    GCodeExtruder& to = *cur->extruder;
+    to.temperature = from.temperature;
+    to.standbyTemperature = from.standbyTemperature;
+    to.useStandbyTemperatureOnTC = from.useStandbyTemperatureOnTC;
+    to.blockUntilStandbyTemperature = from.blockUntilStandbyTemperature;
+}
+
 std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& e)
 {
     const ToolStatePtr& cur = g.state.currentTool;
     if (cur && cur->extruder) {
-        const double next = std::trunc(10.0 * e.temperature);
-        const double now = std::trunc(10.0 * cur->extruder->temperature);
-        if (std::fabs(next - now) < 6.0)
+        if (std::llabs(temperatureTenths(e) - temperatureTenths(*cur->extruder)) <= 5)
             return std::string();
     }
     std::string text;
     if (g.verbose)
         text += temperatureComments(e, ";Extruder Temperature : ");
-    text += "M104 S" + generalNumber(e.temperature);
+    text += "M104 S" + temperatureNumber(e.temperature);
     if (g.dialect == 1)
         text += " " + e.tool;
     return text + "\n";
@@ -336,7 +352,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
     GCodeMachineState& s = g.state;
 
     if (!s.currentTool || !s.currentTool->extruder) {
-        g.ensureCurrentTool(&next);
+        g.selectTool(next);
         if (!silent) {
             if (g.verbose)
                 text += "\n;Warning: state.currentTool was NULL\n" + next.tool + "\n";
@@ -350,19 +366,20 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             // no feed rate in force yet: lift at the Z speed
             if (s.feedRate == -1)
                 s.feedRate = static_cast<int32_t>(next.zMoveSpeed);
-            write("G91 \n G1 F" + std::to_string(s.feedRate) + " Z15\n ");
+            write("G91 \n G1 F" + feedRateNumber(s.feedRate) + " Z15\n ");
         }
         write(firstTemperatureAndWait(g, next));
         if (g.heatedTools)
             g.heatedTools->insert(next.tool);
         if (g.avoidBurningPrintSurface)
-            write("G1 F" + std::to_string(s.feedRate) + " Z-15\n G90\n");
+            write("G1 F" + feedRateNumber(s.feedRate) + " Z-15\n G90\n");
     } else if (s.currentTool->extruder->tool == next.tool) {
         GCodeExtruder* old = s.currentTool->extruder;
         if (!silent && accelerationNeedsChange(old, next))
             write(A());
         if (!silent && fanNeedsWriting(old, next))
             write(F());
+        g.selectTool(next);
     } else {
         const ToolStatePtr cur = s.currentTool;
         GCodeExtruder* old = cur->extruder;
@@ -395,7 +412,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                     if (g.verbose)
                         write(";Use standby temperature\n;Do not block until standby "
                               "temperature\n");
-                    write("M104 S" + generalNumber(old->standbyTemperature) +
+                    write("M104 S" + temperatureNumber(old->standbyTemperature) +
                           (g.dialect == 1 ? " " + old->tool : std::string()) + "\n");
                 }
             }
@@ -407,14 +424,8 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                 write("G92 E0\n");
         }
 
-        ToolStatePtr& entry = s.tools[next.tool];
-        if (!entry) {
-            entry = std::make_shared<ToolState>();
-            s.toolStates.push_back(entry);
-        }
-        entry->extruder = &next;
-        entry->extruders.push_back(&next);
-        s.currentTool = entry;
+        g.selectTool(next);
+        const ToolStatePtr entry = s.currentTool;
         if (g.resetExtruderToolChange)
             entry->E = 0.0;
         else
@@ -431,10 +442,10 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                 if (g.verbose)
                     write(";Use regular temperature\n");
                 if (g.dialect == 1)
-                    write("M104 S" + generalNumber(next.temperature) + " " + next.tool +
+                    write("M104 S" + temperatureNumber(next.temperature) + " " + next.tool +
                           "\nM116 " + next.tool + "\n");
                 else
-                    write("M109 S" + generalNumber(next.temperature) + "\n");
+                    write("M109 S" + temperatureNumber(next.temperature) + "\n");
             }
             const double d = next.retraction.toolchangeRestartDistance;
             if (1000.0 * d > 0.0) {
@@ -455,9 +466,6 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             }
         }
     }
-
-    s.currentTool->extruder = &next;
-    g.updateToolsMap(&next);
     return text;
 }
 

@@ -27,6 +27,11 @@ using HelicoidalSample = PathSample;
 
 // Heat to the printing (or standby) temperature and wait.
 std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& extruder, bool standby);
+// trunc(10 x the extruder's temperature): temperatures compared in tenths of a degree.
+int64_t temperatureTenths(const GCodeExtruder& extruder);
+// The temperature, standby temperature and both standby switches of `from` into the
+// current tool's extruder (none: nothing).
+void copyTemperatureSettings(SliceGCodes& g, const GCodeExtruder& from);
 // "M104" before an extruding move when the temperature moved by more than half a degree.
 std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& extruder);
 

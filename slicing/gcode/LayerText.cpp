@@ -51,7 +51,7 @@ std::string layerPrefixText(SliceGCodes& g, uint32_t layerIndex, const SliceGCod
         } else {
             if (v)
                 text += ";Override plater temperature : " + generalNumber(t) + "\n";
-            text += "M140 S" + generalNumber(t) + "\n";
+            text += "M140 S" + temperatureNumber(t) + "\n";
         }
     }
 

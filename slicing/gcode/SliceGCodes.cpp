@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "slicing/gcode/GCodePrimitives.h"
+
 void ToolState::release()
 {
     extruder = nullptr;
@@ -95,6 +97,45 @@ void SliceGCodes::ensureCurrentTool(GCodeExtruder* e)
         state.currentTool->extruders.push_back(e);
         state.tools[e->tool] = state.currentTool;
     }
+}
+
+void SliceGCodes::selectTool(GCodeExtruder& e)
+{
+    if (!state.currentTool || !state.currentTool->extruder) {
+        ensureCurrentTool(&e);
+    } else if (state.currentTool->extruder->tool != e.tool) {
+        ToolStatePtr& entry = state.tools[e.tool];
+        if (!entry) {
+            entry = std::make_shared<ToolState>();
+            state.toolStates.push_back(entry);
+        }
+        entry->extruder = &e;
+        entry->extruders.push_back(&e);
+        state.currentTool = entry;
+    }
+    state.currentTool->extruder = &e;
+    updateToolsMap(&e);
+}
+
+std::string SliceGCodes::startTool(GCodeExtruder& e)
+{
+    std::string text = temperatureAndWait(*this, e, false);
+    ensureCurrentTool(&e);
+    return text;
+}
+
+GCodeMachineState GCodeMachineState::clone() const
+{
+    GCodeMachineState copy;
+    copy.x = x;
+    copy.y = y;
+    copy.z = z;
+    copy.lift = lift;
+    copy.feedRate = feedRate;
+    copy.retracted = retracted;
+    if (currentTool)
+        copy.currentTool = currentTool->clone();
+    return copy;
 }
 
 void SliceGCodes::DumpExtruders() const

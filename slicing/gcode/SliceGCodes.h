@@ -37,6 +37,10 @@ using ToolStatePtr = std::shared_ptr<ToolState>;
 
 // Machine state of the current pass. Positions in micrometres, feed rate in mm/min.
 struct GCodeMachineState {
+    GCodeMachineState() = default;
+    // Position, lift, feed rate, retracted flag and a clone of the current tool state;
+    // the tools map and the state list start empty.
+    GCodeMachineState clone() const;
     int64_t x = 0; // destination of the last travel; extruding moves leave it
     int64_t y = 0;
     int64_t z = 0; // current nozzle height in slice coordinates, lifts included
@@ -74,6 +78,12 @@ public:
     void ensureCurrentTool(GCodeExtruder* extruder);
     // A new tool state for `extruder`, entered into `tools` and `toolStates`.
     ToolStatePtr createToolState(GCodeExtruder* extruder);
+    // The tool bookkeeping of a tool change to `extruder`, writing nothing: a first tool
+    // gets its state; another tool string, its own (found or made) as the current one; the
+    // current state serves `extruder` from then on and the tools map follows.
+    void selectTool(GCodeExtruder& extruder);
+    // The heat-and-wait of `extruder`, then a current tool for it when the pass has none.
+    std::string startTool(GCodeExtruder& extruder);
     void DumpExtruders() const;
 
     uint32_t dialect = 1; // GCodeDialect

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -140,6 +141,8 @@ struct QuickJobSettings {
     // The part's insets and infill under one Sequential Island node (island by island).
     bool sequentialIslands = false;
     double liftZ = 0.0; // mm the retraction lifts the nozzle
+    // Changes each tool's record last, for values the fields above do not reach.
+    std::function<void(GCodeExtruder&)> adjustTool;
 };
 
 // Offsets (mm, from the bed centre) of `count` instances of a `widthMm` x `depthMm` part
@@ -382,6 +385,8 @@ private:
             x.nozzleSize = width / 1000.0;
             x.layerThickness = settings.layerHeight;
             x.retraction.liftZ = settings.liftZ;
+            if (settings.adjustTool)
+                settings.adjustTool(x);
         }
         SlicerConfiguration& sections = e.sections.values;
         sections.dialect = settings.dialect;

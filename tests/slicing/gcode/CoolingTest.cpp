@@ -275,6 +275,47 @@ TEST(CoolingTest, FanPassGivesEachSliceItsOwnValue)
     EXPECT_EQ(job.slices[0][0]->GCodes.coolingFanSpeed.use_count(), 1);
 }
 
+// copyFanSpeeds: one list per instance table, a copy of each slice's fan value (null
+// where it has none); the slices keep theirs. Main_FanContinuousSlicesIf runs the
+// continuous fan pass only when asked.
+TEST(CoolingTest, FanSpeedCopiesAndTheConditionalPass)
+{
+    int32_t a = 90, b = 180;
+    CoolingJob job({{3000, 3000, 3000}, {3000}});
+    job.slices[0][0]->GCodes.fanSpeed = &a;
+    job.slices[0][2]->GCodes.fanSpeed = &b;
+    job.slices[1][0]->GCodes.fanSpeed = &b;
+    Cooling c = makeCooling(0, 2);
+    c.copyFanSpeeds(job.slices);
+    ASSERT_EQ(c.fanSpeeds.size(), 2u);
+    ASSERT_EQ(c.fanSpeeds[0].size(), 3u);
+    ASSERT_EQ(c.fanSpeeds[1].size(), 1u);
+    ASSERT_NE(c.fanSpeeds[0][0], nullptr);
+    EXPECT_EQ(*c.fanSpeeds[0][0], 90);
+    EXPECT_NE(c.fanSpeeds[0][0].get(), &a);
+    EXPECT_EQ(c.fanSpeeds[0][1], nullptr);
+    EXPECT_EQ(*c.fanSpeeds[0][2], 180);
+    EXPECT_EQ(*c.fanSpeeds[1][0], 180);
+    EXPECT_NE(c.fanSpeeds[0][2], c.fanSpeeds[1][0]);
+    EXPECT_EQ(job.slices[0][0]->GCodes.fanSpeed, &a);
+
+    CoolingSettings on;
+    on.fanOverrides = true;
+    on.thresholdFanLayerTime = 20.0;
+    on.maximumSpeed = 255;
+    Cooling pass = makeCooling(0, 1, on);
+    pass.layers = {std::vector<CoolingLayer>(3)};
+    for (CoolingLayer& l : pass.layers[0])
+        l.lastTime = 10.0;
+    std::vector<SliceTable> first(job.slices.begin(), job.slices.begin() + 1);
+    pass.Main_FanContinuousSlicesIf(first, false);
+    EXPECT_EQ(job.slices[0][0]->GCodes.fanSpeed, &a);
+    pass.Main_FanContinuousSlicesIf(first, true);
+    ASSERT_NE(job.slices[0][0]->GCodes.fanSpeed, &a);
+    EXPECT_EQ(*job.slices[0][0]->GCodes.fanSpeed, 180);
+    EXPECT_EQ(a, 90);
+}
+
 TEST(CoolingTest, SmoothingCapsTheRiseBetweenSlices)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -239,3 +240,43 @@ TEST(ExtruderSetup, HelicoidalLayerChangeOfAPathSet)
 }
 
 } // namespace
+
+// The debug dumps: flow, write and move speed of each inset extruder (gaps skipped) and of
+// each infill extruder of a tree, with the records' addresses.
+TEST(ExtruderSetup, DumpsTheExtrudersOfATree)
+{
+    std::unique_ptr<TravelOrderItem> root(item("Main", 4, 0, 0));
+    TravelOrderItem* insets = item("Insets", 1, 3, 0);
+    TravelOrderItem* infills = item("Infills", 2, 0, 0);
+    for (TravelOrderItem* child : {insets, infills}) {
+        child->parent = root.get();
+        root->children.push_back(child);
+    }
+    std::vector<GCodeExtruder*>& list = *insets->node.extruders.perimetersExtruder;
+    delete list[1];
+    list[1] = nullptr;
+    list[2]->flow = 95.0;
+    list[2]->writeSpeed = 1800;
+    list[2]->moveSpeed = 9000;
+    GCodeExtruder& infill = *infills->node.extruders.infillExtruder;
+    infill.flow = 110.5;
+    infill.writeSpeed = 2400;
+    infill.moveSpeed = 6000;
+    const auto address = [](const void* p) {
+        std::ostringstream out;
+        out << p;
+        return out.str();
+    };
+    const GCodeExtruder plain;
+    const std::string first = "describePerimeterExtruders";
+    const std::string expected =
+        first + "Flow[0] = " + std::to_string(int(plain.flow)) + "\n" + first + "WriteSpeed[0] = " +
+        std::to_string(plain.writeSpeed) + "\n" + first + "MoveSpeed[0] = " +
+        std::to_string(plain.moveSpeed) + "\n" + first + "Flow[2] = 95\n" + first +
+        "WriteSpeed[2] = 1800\n" + first + "MoveSpeed[2] = 9000\n" + " Perimeters (void*) = " +
+        address(&list) + "\nFlow = 110.5\nWriteSpeed = 2400\nMoveSpeed = 6000\n" +
+        " Infill (void*) = " + address(&infill) + "\n";
+    testing::internal::CaptureStdout();
+    dumpItemExtruders(root.get());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+}

@@ -56,6 +56,8 @@ struct MoveBench {
         paths.retractions = std::make_unique<TravelBits>(3);
         paths.retractions->set(1);
         paths.travelConf = &conf;
+        // shorter than a travel that retracts after any extrusion
+        conf.maxNonRetractionMoveDistance = 50000;
         e.tool = "T0";
         e.toolChange = "T0";
         prepareExtruder(g, &e);
@@ -216,6 +218,15 @@ TEST_F(MovesTest, RetractionDecisions)
     EXPECT_EQ(report.criticalHtml(), "");
     g.reportWindow = nullptr;
     EXPECT_EQ(writeRetraction(g, e, true, 40.0, paths, 1, {0, 0}, false), "");
+    // as long as a travel goes unretracted at most: it retracts after any extrusion
+    EXPECT_EQ(writeRetraction(g, e, true, 50.0, paths, 1, {0, 0}, false), "G1 F1800 E6.000000\n");
+    g.state.retracted = false;
+    e.lastContinuousExtrusionDistance = 0.05;
+    EXPECT_EQ(writeRetraction(g, e, true, 60.0, paths, 1, {0, 0}, false), "G1 F1800 E4.000000\n");
+    g.state.retracted = false;
+    // nothing extruded since the last retraction (or the file's start): nothing to ooze
+    e.lastContinuousExtrusionDistance = 0.0;
+    EXPECT_EQ(writeRetraction(g, e, true, 60.0, paths, 1, {0, 0}, false), "");
     EXPECT_EQ(writeRetraction(g, e, false, 40.0, paths, 1, {0, 0}, true), "");
     e.retraction.enabled = false;
     EXPECT_EQ(writeRetraction(g, e, true, 40.0, paths, 1, {0, 0}, true), "");

@@ -7,6 +7,7 @@
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodePrimitives.h"
+#include "slicing/gcode/GCodeFormat.h"
 
 namespace {
 
@@ -54,6 +55,19 @@ TEST_F(PrimitivesTest, FirstToolChangeAvoidingTheSurface)
     ASSERT_EQ(first.size(), 6u);
     EXPECT_EQ(first[2], " G1 F1000 Z15");
     EXPECT_EQ(first[4], "G1 F1000 Z-15");
+
+    // a Z speed of 0 is a feed rate no printer takes: the writer's guard records it
+    SliceGCodes still;
+    still.lastExtruderByTool = &shared;
+    still.dialect = 0;
+    still.avoidBurningPrintSurface = true;
+    GCodeExtruder stuck = t0;
+    stuck.zMoveSpeed = 0;
+    resetNumberFault();
+    toolChange(still, stuck, false);
+    EXPECT_TRUE(numberFault().found);
+    EXPECT_EQ(numberFault().text, "F0");
+    resetNumberFault();
 }
 
 TEST_F(PrimitivesTest, FirstToolChangePerDialect)
@@ -318,6 +332,59 @@ TEST_F(PrimitivesTest, FanCommand)
     EXPECT_EQ(fanCommand(g, 255), "M106 S255\n");
     EXPECT_EQ(fanCommand(g, 256), "M106 S255\n");
     EXPECT_EQ(fanCommand(g, 551), "M106 S255\n");
+}
+
+// Temperatures compare in tenths, cut toward zero: 210.04 and 210.0 are one value.
+TEST_F(PrimitivesTest, TemperatureTenths)
+{
+    const struct {
+        double degrees;
+        int64_t tenths;
+    } cases[] = {{210.0, 2100}, {210.04, 2100}, {210.09, 2100}, {212.55, 2125}, {0.0, 0}, {-0.05, 0}};
+    for (const auto& c : cases) {
+        GCodeExtruder e;
+        e.temperature = c.degrees;
+        EXPECT_EQ(temperatureTenths(e), c.tenths) << c.degrees;
+    }
+}
+
+// The current tool's extruder takes the temperatures and standby switches, nothing else;
+// without a current tool nothing happens.
+TEST_F(PrimitivesTest, CopyTemperatureSettings)
+{
+    GCodeExtruder from;
+    from.temperature = 245.0;
+    from.standbyTemperature = 170.0;
+    from.useStandbyTemperatureOnTC = true;
+    from.blockUntilStandbyTemperature = true;
+    from.writeSpeed = 777;
+    copyTemperatureSettings(g, from); // no tool yet
+    g.ensureCurrentTool(&t0);
+    const int64_t speed = t0.writeSpeed;
+    copyTemperatureSettings(g, from);
+    EXPECT_EQ(t0.temperature, 245.0);
+    EXPECT_EQ(t0.standbyTemperature, 170.0);
+    EXPECT_TRUE(t0.useStandbyTemperatureOnTC);
+    EXPECT_TRUE(t0.blockUntilStandbyTemperature);
+    EXPECT_EQ(t0.writeSpeed, speed);
+}
+
+// The fan rule: the next extruder's fan is written when it has one and the previous had
+// none, or none was there, or the speeds differ.
+TEST_F(PrimitivesTest, FanNeedsWriting)
+{
+    GCodeExtruder fan, same, faster, noFan;
+    fan.hasFan = same.hasFan = faster.hasFan = true;
+    fan.fanSpeed = same.fanSpeed = 128.0;
+    faster.fanSpeed = 200.0;
+    const struct {
+        const GCodeExtruder* previous;
+        const GCodeExtruder* next;
+        bool writes;
+    } cases[] = {{nullptr, &fan, true},  {&noFan, &fan, true}, {&same, &fan, false},
+                 {&faster, &fan, true},  {&fan, &noFan, false}, {nullptr, &noFan, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fanNeedsWriting(c.previous, *c.next), c.writes);
 }
 
 } // namespace

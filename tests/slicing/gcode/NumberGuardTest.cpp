@@ -28,6 +28,12 @@ const GuardCase kCases[] = {
     {"feed rate 0", [] { return formatText("G1 F%d E%.*f\n", 0, 5, 1.0); }, "F0"},
     {"negative feed", [] { return formatText("G0 F%d Z%.*f\n", -60, 3, 0.2); }, "F-60"},
     {"ordinary move", [] { return formatText("G1 F%d E%.*f\n", 1800, 5, 1.25); }, nullptr},
+    {"pieced feed rate 0", [] { return "G1 F" + feedRateNumber(0) + " X1.000"; }, "F0"},
+    {"appended feed rate below 0", [] { std::string t = "G0 F"; appendFeedRate(t, -600); return t; }, "F-600"},
+    {"temperature below 0", [] { return "M109 S" + temperatureNumber(-210.0); }, "S-210"},
+    {"temperature beyond any heater", [] { return "M104 S" + temperatureNumber(550.0); }, "S550"},
+    {"temperature nan", [] { return "M104 S" + temperatureNumber(kNan); }, "nan"},
+    {"ordinary heat and feed", [] { return temperatureNumber(0.0) + temperatureNumber(500.0) + feedRateNumber(1); }, nullptr},
     {"ordinary fixed", [] { return fixedNumber(-0.5, 3) + piecedNumber(12.0, 0) + generalNumber(1e-7); }, nullptr},
     {"comment words", [] { return formatText(";Start for : %s infill nano inf%s\n", "Infills", "o"); }, nullptr},
 };

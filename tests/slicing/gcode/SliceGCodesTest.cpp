@@ -104,3 +104,98 @@ TEST(SliceGCodes, ClearMapsKeepsWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+// The clone keeps where the head is and a copy of the tool it holds, not the pass's maps.
+TEST(SliceGCodes, MachineStateCloneKeepsPositionAndACopyOfTheTool)
+{
+    SliceGCodes g;
+    GCodeExtruder t1;
+    t1.tool = "T1";
+    t1.temperature = 235.0;
+    g.ensureCurrentTool(&t1);
+    g.state.currentTool->E = 12.5;
+    g.state.currentTool->totalE = 40.0;
+    g.state.x = 1000, g.state.y = -2000, g.state.z = 300, g.state.lift = 200;
+    g.state.feedRate = 1800;
+    g.state.retracted = true;
+
+    const GCodeMachineState copy = g.state.clone();
+    EXPECT_EQ(copy.x, 1000);
+    EXPECT_EQ(copy.y, -2000);
+    EXPECT_EQ(copy.z, 300);
+    EXPECT_EQ(copy.lift, 200);
+    EXPECT_EQ(copy.feedRate, 1800);
+    EXPECT_TRUE(copy.retracted);
+    ASSERT_NE(copy.currentTool, nullptr);
+    EXPECT_NE(copy.currentTool, g.state.currentTool);
+    ASSERT_NE(copy.currentTool->extruder, nullptr);
+    EXPECT_NE(copy.currentTool->extruder, &t1);
+    EXPECT_EQ(copy.currentTool->extruder->tool, "T1");
+    EXPECT_EQ(copy.currentTool->extruder->temperature, 235.0);
+    EXPECT_EQ(copy.currentTool->E, 12.5);
+    EXPECT_EQ(copy.currentTool->totalE, 40.0);
+    EXPECT_TRUE(copy.tools.empty());
+    EXPECT_TRUE(copy.toolStates.empty());
+    // a state without a tool clones to one without
+    EXPECT_EQ(GCodeMachineState().clone().currentTool, nullptr);
+}
+
+// selectTool: the bookkeeping of a tool change, no text. A first tool, another record of
+// the same tool (the extrusion run moves to it), another tool, and back to the first.
+TEST(SliceGCodes, SelectToolKeepsOneStatePerToolString)
+{
+    SliceGCodes g;
+    ExtruderByTool shared;
+    g.lastExtruderByTool = &shared;
+    GCodeExtruder insets, infills, other;
+    insets.tool = infills.tool = "T0";
+    other.tool = "T1";
+    insets.lastContinuousExtrusionDistance = 2.0;
+
+    g.selectTool(insets);
+    const ToolStatePtr t0 = g.state.currentTool;
+    ASSERT_NE(t0, nullptr);
+    EXPECT_EQ(t0->extruder, &insets);
+    EXPECT_EQ(shared["T0"], &insets);
+
+    g.selectTool(infills);
+    EXPECT_EQ(g.state.currentTool, t0);
+    EXPECT_EQ(t0->extruder, &infills);
+    EXPECT_EQ(infills.lastContinuousExtrusionDistance, 2.0);
+    EXPECT_EQ(insets.lastContinuousExtrusionDistance, 0.0);
+
+    g.selectTool(other);
+    const ToolStatePtr t1 = g.state.currentTool;
+    EXPECT_NE(t1, t0);
+    EXPECT_EQ(t1->extruder, &other);
+    EXPECT_EQ(g.state.tools["T1"], t1);
+
+    g.selectTool(insets);
+    EXPECT_EQ(g.state.currentTool, t0);
+    EXPECT_EQ(g.state.toolStates.size(), 2u);
+    EXPECT_EQ(g.state.tools.size(), 2u);
+}
+
+// startTool: heat and wait, then a current tool when there is none (an existing one stays).
+TEST(SliceGCodes, StartToolHeatsWaitsAndGivesTheTool)
+{
+    SliceGCodes g;
+    g.dialect = 0;
+    GCodeExtruder t0;
+    t0.tool = "T0";
+    t0.temperature = 215.0;
+    EXPECT_EQ(g.startTool(t0), "M109 S215 T0\n");
+    ASSERT_NE(g.state.currentTool, nullptr);
+    EXPECT_EQ(g.state.currentTool->extruder, &t0);
+
+    GCodeExtruder t1;
+    t1.tool = "T1";
+    t1.temperature = 240.0;
+    g.dialect = 1; // Makerbot: set, then wait for the tool
+    EXPECT_EQ(g.startTool(t1), "M104 S240 T1\nM116 T1\n");
+    EXPECT_EQ(g.state.currentTool->extruder, &t0);
+}
+
+} // namespace
