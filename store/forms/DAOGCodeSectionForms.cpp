@@ -236,9 +236,10 @@ int DAOGCode::SaveProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong printerConf
     const bool merged = isSet(form->MergeTopAndBottomSurfaces);
     if (!fromForm(QStringLiteral("Infills"), 0, InfillSpeedKind) || !fromForm(QStringLiteral("Top"), 0, TopSpeedKind))
         return -1;
-    if (!merged && !fromForm(QStringLiteral("Top/Bottom"), 0, TopBottomSpeedKind))
+    // merged surfaces share the top speed; separate ones keep their own bottom speed
+    if (merged && !fromForm(QStringLiteral("Top/Bottom"), 0, TopBottomSpeedKind))
         return -1;
-    if (merged && !fromForm(QStringLiteral("Bottom"), 0, BottomSpeedKind))
+    if (!merged && !fromForm(QStringLiteral("Bottom"), 0, BottomSpeedKind))
         return -1;
     if (!fromForm(QStringLiteral("Supports Bed Insets"), 0, InsetSpeedKind)
         || !fromDialog(QStringLiteral("Supports Bed Pillars Infills"), bedPillar)
@@ -332,9 +333,14 @@ int DAOGCode::LoadProfile_GCodeQuickSlice(QSqlDatabase db, qlonglong gcodeKey, U
     if (!loadConfRecord(db, gcodeKey, form, record, timeEvalKey, sha1)
         || !loadFormRows(db, gcodeKey, gpxForm, form->UseGPX, ppForm, sha1))
         return -1;
+    const int held = insets.size();
     if (LoadProfile_GCodeExtruders(db, gcodeKey, insets, QStringLiteral("Insets"), sha1) != 0)
         return -1;
+    // inset rows built from the form carry its inset speed; rows from the advanced inset
+    // list carry their own
     QList<ExtruderModel> working;
+    if (!isSet(form->UseAdvancedInsets))
+        working = insets.mid(held);
     for (const char* name : {"Infills", "Top", "Bottom", "Top/Bottom"})
         if (LoadProfile_GCodeExtruders(db, gcodeKey, working, QLatin1String(name), sha1) != 0)
             return -1;

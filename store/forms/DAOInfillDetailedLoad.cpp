@@ -34,7 +34,9 @@ int DAOInfill::LoadProfile_Infill(QSqlDatabase* db, qlonglong skinKey, Ui_slice*
     setChecked(form->InfillDebug, skin.debug != 0);
     setChecked(form->VaseMode, skin.vaseMode != 0);
 
-    r = LoadProfile_InfillBase(db, fkInfill, sparse, form->InfillInfillType, form->InfillInfillOverlap, sha1);
+    // InfillInfillOverlap keeps the skin's overlap, which the save reads back; the base's
+    // own overlap stays in the sparse model
+    r = LoadProfile_InfillBase(db, fkInfill, sparse, form->InfillInfillType, nullptr, sha1);
     if (r != 0)
         return r;
     if (shared) {

@@ -11,6 +11,7 @@
 #include "ui_slice.h"
 #include "tests/store/InfillFixtures.h"
 #include "tests/store/StoreFixtures.h"
+#include "tests/store/forms/FormFixtures.h"
 
 using namespace storetest;
 
@@ -95,6 +96,72 @@ TEST(DetailedInfillLoad, SavedSectionsLoadBackWithTheSameChecksum)
         EXPECT_EQ(form.UseAdvancedTopInfill->checkState(), c.templateCount ? Qt::Checked : Qt::Unchecked);
         EXPECT_EQ(as.infillModels.size(), c.templateCount);
         EXPECT_TRUE(sameStoredInfill(s, sparse));
+    }
+}
+
+TEST(DetailedInfillLoad, ARangeLoadedAndSavedAgainKeepsItsSkinAndBases)
+{
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "separate");
+        TestDatabase t("detailed-again");
+        ASSERT_TRUE(t.ok);
+        DAOLog::Capture quiet;
+        // saved as the range's profile save does: bases from the models, the skin from the form
+        const auto save = [&](Ui_slice& form, const DAOInfillModel& sparse, const DAOInfillModel& top,
+                              const DAOInfillModel& bottom, QCryptographicHash& hash) {
+            qlonglong sparseKey = -1, topKey = -1, bottomKey = -1, skinKey = -1;
+            EXPECT_EQ(DAOInfill::SaveProfile_InsertInfillBase(t.db(), 1, sparse, sparseKey, &hash), 0);
+            EXPECT_EQ(DAOInfill::SaveProfile_InsertInfillBase(t.db(), 1, top, topKey, &hash), 0);
+            if (merged) {
+                EXPECT_EQ(DAOInfill::SaveProfile_InfillDetailedSliceTopBottom(t.db(), 1, sparseKey, topKey, &form,
+                                                                              skinKey, &hash), 0);
+            } else {
+                EXPECT_EQ(DAOInfill::SaveProfile_InsertInfillBase(t.db(), 1, bottom, bottomKey, &hash), 0);
+                EXPECT_EQ(DAOInfill::SaveProfile_InfillDetailedSliceTopAndBottom(t.db(), 1, sparseKey, topKey,
+                                                                                 bottomKey, &form, skinKey, &hash),
+                          0);
+            }
+            return skinKey;
+        };
+        QWidget page;
+        Ui_slice form;
+        form.setupUi(&page);
+        form.BottomLayers->setText("4");
+        form.TopLayers->setText("7");
+        form.InfillInfillOverlap->setText("15");
+        form.MergeTopAndBottomSurfaces->setCheckState(merged ? Qt::Checked : Qt::Unchecked);
+        form.VaseMode->setCheckState(Qt::Checked);
+        DAOInfillModel sparse = infillOfKind(3), top = infillOfKind(1), bottom = infillOfKind(5);
+        sparse.base.overlap = 0; // the skin's overlap is not the base's
+        QCryptographicHash onSave(QCryptographicHash::Sha1);
+        const qlonglong first = save(form, sparse, top, bottom, onSave);
+
+        QWidget loadedPage;
+        Ui_slice loaded;
+        loaded.setupUi(&loadedPage);
+        DAOInfillModel s, tp, b;
+        AdvancedInfillModel as, at, ab;
+        ASSERT_EQ(DAOInfill::LoadProfile_Infill(t.db(), first, &loaded, s, tp, b, as, at, ab, nullptr), 0);
+        EXPECT_EQ(loaded.InfillInfillOverlap->text(), "15");
+        QCryptographicHash onSaveAgain(QCryptographicHash::Sha1);
+        const qlonglong second = save(loaded, s, tp, merged ? tp : b, onSaveAgain);
+
+        const auto skin = [&](qlonglong key) {
+            return storedValues(t.db(), "skinconf", QString("PK = %1").arg(key));
+        };
+        EXPECT_EQ(skin(second), skin(first));
+        EXPECT_TRUE(skin(first).value(0).contains("|15|")) << skin(first).value(0).toStdString();
+        const auto base = [&](qlonglong key, const char* column) {
+            return storedValues(t.db(), "infillbaseconf",
+                                QString("PK = (SELECT %1 FROM skinconf WHERE PK = %2)").arg(column).arg(key));
+        };
+        for (const char* column : {"FK_infill_infillbaseconf", merged ? "FK_topBottom_infillbaseconf"
+                                                                       : "FK_bottom_infillbaseconf"}) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(base(second, column), base(first, column));
+            EXPECT_EQ(base(first, column).size(), 1);
+        }
+        EXPECT_EQ(onSaveAgain.result().toHex(), onSave.result().toHex());
     }
 }
 

@@ -26,6 +26,7 @@
 #include "ui_quickSlice.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "tests/store/StoreFixtures.h"
+#include "tests/store/forms/FormFixtures.h"
 #include "ui_slice.h"
 
 using namespace storetest;
@@ -119,8 +120,9 @@ TEST(GCodeSectionForms, QuickRowsFollowTheFeatureTableAndLoadWithTheSavedDigest)
         int gpxRows;
     };
     const Case cases[] = {
-        {"separate surfaces, GPX on", Qt::Unchecked, Qt::Checked, {"Infills#0", "Top#0", "Top/Bottom#0"}, 1},
-        {"merged surfaces, GPX partly on", Qt::Checked, Qt::PartiallyChecked, {"Infills#0", "Top#0", "Bottom#0"}, 0},
+        {"separate surfaces, GPX on", Qt::Unchecked, Qt::Checked, {"Infills#0", "Top#0", "Bottom#0"}, 1},
+        {"merged surfaces, GPX partly on", Qt::Checked, Qt::PartiallyChecked, {"Infills#0", "Top#0", "Top/Bottom#0"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,6 +285,70 @@ TEST(GCodeSectionForms, SpeedsInMillimetresPerSecondSurviveSaveLoadSave)
                            "AND e.Name = 'Infills'";
     EXPECT_EQ(scalar(t.db(), speeds.arg(first)).toString(), "1800.0/9000.0/600.0/1800/2000");
     EXPECT_EQ(scalar(t.db(), speeds.arg(second)).toString(), scalar(t.db(), speeds.arg(first)).toString());
+}
+
+TEST(GCodeSectionForms, AQuickProfileLoadedAndSavedAgainStoresTheSameRows)
+{
+    struct Case {
+        const char* what;
+        Qt::CheckState merge;
+        const char* bottomSpeed; // stored as typed
+    };
+    const Case cases[] = {
+        {"separate surfaces", Qt::Unchecked, "1700.0"},
+        {"merged surfaces print the bottom as the top", Qt::Checked, "1800.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t("gcodesection-again");
+        ASSERT_TRUE(t.ok);
+        QuickSection s;
+        s.ui.MergeTopAndBottomSurfaces->setCheckState(c.merge);
+        s.ui.DetailedPrintSpeeds->setCheckState(Qt::Checked);
+        s.ui.InsetSpeed->setText("2000");
+        s.ui.InfillSpeed->setText("3300");
+        s.ui.TopSpeed->setText("1800");
+        s.ui.BottomSpeed->setText("1700");
+        s.ui.ExtruderTemperature->setText("215");
+        QCryptographicHash onSave(QCryptographicHash::Sha1);
+        qlonglong first = -1;
+        ASSERT_EQ(s.save(t.db(), first, &onSave), 0);
+        const QString speeds = "SELECT group_concat(Name || '=' || writeSpeed, ' ') FROM gcodeextruderconf "
+                               "WHERE FK_gcodeconf = %1 AND Name IN ('Insets', 'Infills', 'Top', 'Bottom', "
+                               "'Top/Bottom')";
+        EXPECT_EQ(scalar(t.db(), speeds.arg(first)).toString(),
+                  QString("Insets=2000.0 Insets=2000.0 Infills=3300.0 Top=1800.0 %1=%2")
+                      .arg(c.merge == Qt::Checked ? "Top/Bottom" : "Bottom", c.bottomSpeed));
+
+        // the form a load shows, with the skin's merge flag as the profile load sets it first
+        QuickSection again;
+        again.ui.MergeTopAndBottomSurfaces->setCheckState(c.merge);
+        QList<ExtruderModel> insets;
+        ExtruderModel models[9];
+        {
+            DAOLog::Capture quiet;
+            ASSERT_EQ(DAOGCode::LoadProfile_GCodeQuickSlice(*t.db(), first, &again.ui, insets, &again.pp.ui,
+                                                            &again.gpx.ui, models[0], models[1], models[2],
+                                                            models[3], models[4], models[5], models[6], models[7],
+                                                            models[8], nullptr),
+                      0);
+        }
+        EXPECT_EQ(again.ui.DetailedPrintSpeeds->checkState(), Qt::Checked);
+        EXPECT_EQ(again.ui.InsetSpeed->text(), "2000");
+        QCryptographicHash onSaveAgain(QCryptographicHash::Sha1);
+        qlonglong second = -1;
+        ASSERT_EQ(again.save(t.db(), second, &onSaveAgain), 0);
+
+        const auto rows = [&](qlonglong key) {
+            const QString owned = QString("FK_gcodeconf = %1").arg(key);
+            return storedValues(t.db(), "gcodeextruderconf", owned)
+                   + storedValues(t.db(), "gcodeextruderretractionconf",
+                                  "FK_gcodeextruderconf IN (SELECT PK FROM gcodeextruderconf WHERE " + owned + ")");
+        };
+        EXPECT_EQ(rows(second), rows(first));
+        EXPECT_EQ(rows(first).size(), 2 * 19);
+        EXPECT_EQ(onSaveAgain.result().toHex(), onSave.result().toHex());
+    }
 }
 
 TEST(GCodeSectionForms, AnEmptyPlaterTemperatureStaysAbsentAndZeroStaysPresent)
