@@ -154,6 +154,19 @@ QTreeWidgetItem* projectbrowser::chosenItem(QTreeWidget* tree)
     return item != nullptr && item->isSelected() ? item : nullptr;
 }
 
+projectbrowser::ViewerRecords::ViewerRecords(OgreViewer* viewer)
+    : viewer_(viewer), modified_(viewer->modified), items_(viewer->savedInstanceItems),
+      keys_(viewer->savedInstancePKs)
+{
+}
+
+void projectbrowser::ViewerRecords::restore() const
+{
+    viewer_->modified = modified_;
+    viewer_->savedInstanceItems = items_;
+    viewer_->savedInstancePKs = keys_;
+}
+
 ProjectDialog::ProjectDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), ui(new Ui_projectDialog), statisticsUi(new Ui_projectStatisticsDialog)
 {
@@ -442,20 +455,13 @@ void ProjectDialog::commonSaveProject(QSqlDatabase* database, QTreeWidget* tree,
 
     // a rolled-back save leaves the viewer as it found it: its records of stored instances
     // still name the rows of the project it was loaded from
-    const bool wasModified = viewer->modified;
-    const auto savedItems = viewer->savedInstanceItems;
-    const auto savedKeys = viewer->savedInstancePKs;
-    const auto restoreViewer = [&] {
-        viewer->modified = wasModified;
-        viewer->savedInstanceItems = savedItems;
-        viewer->savedInstancePKs = savedKeys;
-    };
+    const projectbrowser::ViewerRecords viewerBefore(viewer);
     std::map<QTreeWidgetItem*, qulonglong*> quickMap, detailedMap;
     const auto fail = [&](const QString& text) {
         if (!text.isEmpty())
             QMessageBox::critical(this, saveTitle, text, QMessageBox::Ok);
         database->rollback();
-        restoreViewer();
+        viewerBefore.restore();
         freeKeys(quickMap);
         freeKeys(detailedMap);
     };

@@ -30,6 +30,20 @@ class Ui_projectStatisticsDialog;
 namespace projectbrowser {
 // The tree's current item when it is selected, else null: the item the user chose.
 QTreeWidgetItem* chosenItem(QTreeWidget* tree);
+
+// The viewer's modified flag and its records of stored instances, taken before a project
+// write so that a rolled-back one leaves the viewer as it found it.
+class ViewerRecords {
+public:
+    explicit ViewerRecords(OgreViewer* viewer);
+    void restore() const;
+
+private:
+    OgreViewer* viewer_;
+    bool modified_;
+    std::map<qulonglong, QTreeWidgetItem*> items_;
+    std::map<QTreeWidgetItem*, qulonglong> keys_;
+};
 }  // namespace projectbrowser
 
 // The project browser: the stored projects as a tree (items of type 1, columns name,

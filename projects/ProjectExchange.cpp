@@ -305,17 +305,10 @@ void ProjectDialog::exportProject()
     }
 
     // the viewer's records of stored instances name the main file's rows: keep them
-    const bool wasModified = viewer->modified;
-    const auto savedItems = viewer->savedInstanceItems;
-    const auto savedKeys = viewer->savedInstancePKs;
-    const auto restoreViewer = [&] {
-        viewer->modified = wasModified;
-        viewer->savedInstanceItems = savedItems;
-        viewer->savedInstancePKs = savedKeys;
-    };
+    const projectbrowser::ViewerRecords viewerBefore(viewer);
     const auto fail = [&] {
         target.rollback();
-        restoreViewer();
+        viewerBefore.restore();
     };
 
     const bool quickUsed = quick != nullptr && quick->profileLoaded;
@@ -409,7 +402,7 @@ void ProjectDialog::exportProject()
         fail();
         return;
     }
-    restoreViewer();
+    viewerBefore.restore();
     target.close();
     QMessageBox::information(this, title, tr("Project successfully exported"), QMessageBox::Ok);
 }
