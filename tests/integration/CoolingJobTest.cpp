@@ -91,9 +91,7 @@ TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
     ASSERT_NE(model, nullptr);
     launcher.addMesh(model, "Cube", {{0, 0}});
     QuickSlicer& job = launcher.launch();
-    for (SlicerProjectMesh* mesh : job.meshes)
-        for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations) harness::setValue(c->platerTemperature, bed);
+    harness::forEachConfiguration(job, [&](SlicerConfiguration& c) { harness::setValue(c.platerTemperature, bed); });
     testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     testing::internal::GetCapturedStdout();
@@ -149,23 +147,20 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
     QuickSlicer* pillar = launchPillar(launcher);
     ASSERT_NE(pillar, nullptr);
     QuickSlicer& job = *pillar;
-    for (SlicerProjectMesh* mesh : job.meshes)
-        for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations) {
-                harness::setValue(c->fanSpeed, fan);
-                SlicerConfiguration& k = *c;
-                k.speedOverrides = true;
-                k.thresholdSpeedLayerTime = 30.0;
-                k.minimumPrintSpeed = 300;
-                k.minimumXYMoveSpeed = 600;
-                k.fanOverrides = true;
-                k.thresholdFanLayerTime = 30.0;
-                k.maximumSpeed = 255;
-                k.fwdSliceSpeedSmoothing = true;
-                k.fwdMaxSpeedRatio = 1.3;
-                k.bwdSliceSpeedSmoothing = true;
-                k.bwdMaxSpeedRatio = 1.3;
-            }
+    harness::forEachConfiguration(job, [&](SlicerConfiguration& k) {
+        harness::setValue(k.fanSpeed, fan);
+        k.speedOverrides = true;
+        k.thresholdSpeedLayerTime = 30.0;
+        k.minimumPrintSpeed = 300;
+        k.minimumXYMoveSpeed = 600;
+        k.fanOverrides = true;
+        k.thresholdFanLayerTime = 30.0;
+        k.maximumSpeed = 255;
+        k.fwdSliceSpeedSmoothing = true;
+        k.fwdMaxSpeedRatio = 1.3;
+        k.bwdSliceSpeedSmoothing = true;
+        k.bwdMaxSpeedRatio = 1.3;
+    });
     testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     const std::string text = saveFile(job, "cooling_pillar.gcode");
@@ -234,18 +229,16 @@ TEST(CoolingJobTest, FanRulesAloneKeepTheSpeeds)
     QuickSlicer* pillar = launchPillar(launcher);
     ASSERT_NE(pillar, nullptr);
     QuickSlicer& job = *pillar;
-    for (SlicerProjectMesh* mesh : job.meshes)
-        for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations) {
-                harness::setValue(c->fanSpeed, fan);
-                c->speedOverrides = false;
-                c->thresholdSpeedLayerTime = 30.0;
-                c->minimumPrintSpeed = 300;
-                c->minimumXYMoveSpeed = 600;
-                c->fanOverrides = true;
-                c->thresholdFanLayerTime = 30.0;
-                c->maximumSpeed = 255;
-            }
+    harness::forEachConfiguration(job, [&](SlicerConfiguration& k) {
+        harness::setValue(k.fanSpeed, fan);
+        k.speedOverrides = false;
+        k.thresholdSpeedLayerTime = 30.0;
+        k.minimumPrintSpeed = 300;
+        k.minimumXYMoveSpeed = 600;
+        k.fanOverrides = true;
+        k.thresholdFanLayerTime = 30.0;
+        k.maximumSpeed = 255;
+    });
     testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     const std::string text = saveFile(job, "fan_pillar.gcode");
@@ -398,20 +391,17 @@ TEST(CoolingJobTest, SequentialTwoToolsKeepTheirStatisticsOnTheirOwnExtruders)
     launcher.addMesh(model, "Cube", {{0, 0}});
     QuickSlicer& job = launcher.launch();
     int32_t fan = 100;
-    for (SlicerProjectMesh* mesh : job.meshes)
-        for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations) {
-                harness::setValue(c->fanSpeed, fan);
-                SlicerConfiguration& k = *c;
-                // thresholds above every layer: each one is slowed in steps
-                k.speedOverrides = k.fanOverrides = true;
-                k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;
-                k.minimumPrintSpeed = 60;
-                k.minimumXYMoveSpeed = 600;
-                k.maximumSpeed = 255;
-                k.fwdSliceSpeedSmoothing = k.bwdSliceSpeedSmoothing = true;
-                k.fwdMaxSpeedRatio = k.bwdMaxSpeedRatio = 1.3;
-            }
+    harness::forEachConfiguration(job, [&](SlicerConfiguration& k) {
+        harness::setValue(k.fanSpeed, fan);
+        // thresholds above every layer: each one is slowed in steps
+        k.speedOverrides = k.fanOverrides = true;
+        k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;
+        k.minimumPrintSpeed = 60;
+        k.minimumXYMoveSpeed = 600;
+        k.maximumSpeed = 255;
+        k.fwdSliceSpeedSmoothing = k.bwdSliceSpeedSmoothing = true;
+        k.fwdMaxSpeedRatio = k.bwdMaxSpeedRatio = 1.3;
+    });
     testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     testing::internal::GetCapturedStdout();

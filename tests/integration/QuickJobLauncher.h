@@ -192,15 +192,21 @@ inline void freeSection(RaftConfiguration* r)
     delete r->thinInfill;
     delete r;
 }
-template <typename Section>
-void setSection(QuickSlicer& job, Section* SlicerConfiguration::*member, const Section* value)
+// Calls `change` with every configuration of every instance of the job.
+template <typename Job, typename Change>
+void forEachConfiguration(Job& job, Change change)
 {
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations) {
-                freeSection(c->*member);
-                c->*member = value ? ownCopy(*value) : nullptr;
-            }
+            for (SlicerConfiguration* c : instance->configurations) change(*c);
+}
+template <typename Section>
+void setSection(QuickSlicer& job, Section* SlicerConfiguration::*member, const Section* value)
+{
+    forEachConfiguration(job, [&](SlicerConfiguration& c) {
+        freeSection(c.*member);
+        c.*member = value ? ownCopy(*value) : nullptr;
+    });
 }
 // A new owned value in place of the configuration's own.
 template <typename T>
