@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "slicing/travel/TravelOrderItem.h"
+#include "slicing/travel/TravelTSPPicture.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
 
 std::string WipeRecord::text() const
@@ -155,41 +156,64 @@ void writeClosedPath(std::ostream& out, const ClipperLib::Path& path, const char
     out << " Z\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"50\" />\n";
 }
 
+void writeClosedPaths(std::ostream& out, const ClipperLib::Paths* paths, const char* colour)
+{
+    if (paths)
+        for (const ClipperLib::Path& path : *paths)
+            if (!path.empty())
+                writeClosedPath(out, path, colour);
+}
+
 } // namespace
 
-bool writeTravelTSPSVG(const TravelTSP& tour, const std::string& fileName, uint32_t fontSize,
-                       uint32_t strokeWidth, bool writeHeader, bool writeFooter,
-                       const TravelBits* flaggedSteps, const ClipperLib::Paths* greenPaths,
-                       const ClipperLib::Paths* pinkPaths)
+void writeTourSteps(std::ostream& out, const TourPictureSteps& steps, uint32_t firstId)
+{
+    const std::vector<int32_t>& order = *steps.order;
+    for (size_t i = 1; i < order.size(); ++i) {
+        const ClipperLib::IntPoint& a = steps.pointAt(size_t(order[i - 1]));
+        const ClipperLib::IntPoint& b = steps.pointAt(size_t(order[i]));
+        const char* colour = "blue";
+        if (i - 1 < steps.stepKinds->size() && (*steps.stepKinds)[i - 1])
+            colour = "black";
+        else if (steps.flaggedSteps && i - 1 < steps.flaggedSteps->size() && (*steps.flaggedSteps)[i - 1])
+            colour = "red";
+        const uint32_t id = firstId + uint32_t(i);
+        out << "<path id=\"Order_" << id << "\" d=\"M " << a.X << " " << a.Y << " L " << b.X << " " << b.Y
+            << (steps.closedSteps ? " Z" : "") << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\""
+            << steps.strokeWidth << "\" />\n";
+        out << "<text x=\"10\" y=\"100\" font-size=\"" << steps.fontSize << "\"><textPath xlink:href=\"#Order_" << id
+            << "\">" << id << "</textPath></text>\n";
+    }
+}
+
+bool writeTourPicture(const std::string& fileName, const TourPictureSteps& steps, bool writeHeader,
+                      bool writeFooter, const ClipperLib::Paths* greenPaths, const ClipperLib::Paths* pinkPaths)
 {
     std::ofstream out(fileName, std::ios::app);
     if (!out)
         return false;
     if (writeHeader)
         out << "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
-    for (size_t i = 1; i < tour.order.size(); ++i) {
-        const ClipperLib::IntPoint& a = tour.points.at(size_t(tour.order[i - 1]));
-        const ClipperLib::IntPoint& b = tour.points.at(size_t(tour.order[i]));
-        const char* colour = "blue";
-        if (i - 1 < tour.stepKinds.size() && tour.stepKinds[i - 1])
-            colour = "black";
-        else if (flaggedSteps && i - 1 < flaggedSteps->size() && (*flaggedSteps)[i - 1])
-            colour = "red";
-        out << "<path id=\"Order_" << i << "\" d=\"M " << a.X << " " << a.Y << " L " << b.X
-            << " " << b.Y << " Z\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\""
-            << strokeWidth << "\" />\n";
-        out << "<text x=\"10\" y=\"100\" font-size=\"" << fontSize
-            << "\"><textPath xlink:href=\"#Order_" << i << "\">" << i << "</textPath></text>\n";
-    }
-    if (greenPaths)
-        for (const ClipperLib::Path& path : *greenPaths)
-            if (!path.empty())
-                writeClosedPath(out, path, "green");
-    if (pinkPaths)
-        for (const ClipperLib::Path& path : *pinkPaths)
-            if (!path.empty())
-                writeClosedPath(out, path, "pink");
+    writeTourSteps(out, steps, 0);
+    writeClosedPaths(out, greenPaths, "green");
+    writeClosedPaths(out, pinkPaths, "pink");
     if (writeFooter)
         out << "</svg>\n";
     return bool(out);
+}
+
+bool writeTravelTSPSVG(const TravelTSP& tour, const std::string& fileName, uint32_t fontSize,
+                       uint32_t strokeWidth, bool writeHeader, bool writeFooter,
+                       const TravelBits* flaggedSteps, const ClipperLib::Paths* greenPaths,
+                       const ClipperLib::Paths* pinkPaths)
+{
+    TourPictureSteps steps;
+    steps.pointAt = [&tour](size_t i) -> const ClipperLib::IntPoint& { return tour.points.at(i); };
+    steps.order = &tour.order;
+    steps.stepKinds = &tour.stepKinds;
+    steps.flaggedSteps = flaggedSteps;
+    steps.fontSize = fontSize;
+    steps.strokeWidth = strokeWidth;
+    steps.closedSteps = true;
+    return writeTourPicture(fileName, steps, writeHeader, writeFooter, greenPaths, pinkPaths);
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "slicing/travel/TravelConf.h"
+#include "slicing/travel/TravelTSPPicture.h"
 
 namespace {
 std::atomic<uint64_t> farSearchTotal{0};
@@ -554,22 +555,18 @@ void TravelTSPSolver::openPathTour(uint32_t start)
 
 namespace {
 
-void writeClosedPath(std::ostream& out, const Path& path, const char* colour)
+TourPictureSteps pictureSteps(const TravelTSPSolver& solver, uint32_t fontSize, uint32_t strokeWidth,
+                              const boost::dynamic_bitset<uint32_t>* flagged)
 {
-    out << "<path d=\"M";
-    for (size_t i = 0; i < path.size(); ++i)
-        out << (i ? " L " : " ") << path[i].X << " " << path[i].Y;
-    out << " Z\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"50\" />\n";
-}
-
-void writeStep(std::ostream& out, uint32_t id, const IntPoint& a, const IntPoint& b,
-               const char* colour, uint32_t fontSize, uint32_t strokeWidth)
-{
-    out << "<path id=\"Order_" << id << "\" d=\"M " << a.X << " " << a.Y << " L " << b.X << " "
-        << b.Y << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"" << strokeWidth
-        << "\" />\n";
-    out << "<text x=\"10\" y=\"100\" font-size=\"" << fontSize
-        << "\"><textPath xlink:href=\"#Order_" << id << "\">" << id << "</textPath></text>\n";
+    TourPictureSteps steps;
+    const ClipperLib::Path* points = solver.points;
+    steps.pointAt = [points](size_t i) -> const IntPoint& { return (*points)[i]; };
+    steps.order = &solver.order;
+    steps.stepKinds = &solver.stepKinds;
+    steps.flaggedSteps = flagged;
+    steps.fontSize = fontSize;
+    steps.strokeWidth = strokeWidth;
+    return steps;
 }
 
 } // namespace
@@ -580,41 +577,14 @@ bool TravelTSPSolver::writeTourSVG(const std::string& fileName, uint32_t fontSiz
                                    const ClipperLib::Paths* green,
                                    const ClipperLib::Paths* pink) const
 {
-    std::ofstream out(fileName, std::ios::app);
-    if (!out)
-        return false;
-    if (writeHeader)
-        out << "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
-    for (size_t i = 1; i < order.size(); ++i) {
-        const char* colour = "blue";
-        if (i - 1 < stepKinds.size() && stepKinds[i - 1])
-            colour = "black";
-        else if (retractions && i - 1 < retractions->size() && (*retractions)[i - 1])
-            colour = "red";
-        writeStep(out, uint32_t(i), (*points)[size_t(order[i - 1])], (*points)[size_t(order[i])],
-                  colour, fontSize, strokeWidth);
-    }
-    if (green)
-        for (const Path& path : *green)
-            if (!path.empty())
-                writeClosedPath(out, path, "green");
-    if (pink)
-        for (const Path& path : *pink)
-            if (!path.empty())
-                writeClosedPath(out, path, "pink");
-    if (writeFooter)
-        out << "</svg>\n";
-    return bool(out);
+    return writeTourPicture(fileName, pictureSteps(*this, fontSize, strokeWidth, retractions), writeHeader, writeFooter,
+                            green, pink);
 }
 
 uint32_t TravelTSPSolver::writeTourSVGToStream(std::ostream& out, uint32_t fontSize,
                                                uint32_t strokeWidth, uint32_t firstId) const
 {
-    for (size_t i = 1; i < order.size(); ++i) {
-        const char* colour = i - 1 < stepKinds.size() && stepKinds[i - 1] ? "black" : "blue";
-        writeStep(out, firstId + uint32_t(i), (*points)[size_t(order[i - 1])],
-                  (*points)[size_t(order[i])], colour, fontSize, strokeWidth);
-    }
+    writeTourSteps(out, pictureSteps(*this, fontSize, strokeWidth, nullptr), firstId);
     return firstId + uint32_t(order.size()) + 1;
 }
 

@@ -2,11 +2,13 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelTSPSolver.h"
+#include "support/TestPaths.h"
 #include "tests/slicing/travel/TourFixtures.h"
 
 using ClipperLib::IntPoint;
@@ -398,4 +400,42 @@ TEST(TravelTSPSolverTest, BucketChoiceEqualsThePlainScan)
             solver.visited[current] = true;
         }
     }
+}
+
+// The tour picture, as a file (header, steps by kind then retraction, the extra outlines
+// without the empty ones, footer) and as steps written into a larger picture.
+TEST(TravelTSPSolverTest, TourPictureText)
+{
+    const ClipperLib::Path points{{0, 0}, {10, 0}, {20, 5}, {30, 5}};
+    TravelTSPSolver solver(points);
+    solver.order = {0, 1, 2, 3};
+    solver.stepKinds.resize(4);
+    solver.stepKinds[0] = true;
+    boost::dynamic_bitset<uint32_t> retractions(4);
+    retractions[0] = retractions[1] = true;
+    const ClipperLib::Paths green{{{0, 0}, {100, 0}, {100, 100}}, {}};
+    const ClipperLib::Paths pink{{{7, 8}}};
+    const std::string file = scratchDir("travel-solver-svg") + "/tour.svg";
+    ASSERT_TRUE(solver.writeTourSVG(file, 64, 25, true, true, &retractions, &green, &pink));
+    EXPECT_EQ(readFileBytes(file),
+              "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n"
+              "<path id=\"Order_1\" d=\"M 0 0 L 10 0\" fill=\"none\" stroke=\"black\" stroke-width=\"25\" />\n"
+              "<text x=\"10\" y=\"100\" font-size=\"64\"><textPath xlink:href=\"#Order_1\">1</textPath></text>\n"
+              "<path id=\"Order_2\" d=\"M 10 0 L 20 5\" fill=\"none\" stroke=\"red\" stroke-width=\"25\" />\n"
+              "<text x=\"10\" y=\"100\" font-size=\"64\"><textPath xlink:href=\"#Order_2\">2</textPath></text>\n"
+              "<path id=\"Order_3\" d=\"M 20 5 L 30 5\" fill=\"none\" stroke=\"blue\" stroke-width=\"25\" />\n"
+              "<text x=\"10\" y=\"100\" font-size=\"64\"><textPath xlink:href=\"#Order_3\">3</textPath></text>\n"
+              "<path d=\"M 0 0 L 100 0 L 100 100 Z\" fill=\"none\" stroke=\"green\" stroke-width=\"50\" />\n"
+              "<path d=\"M 7 8 Z\" fill=\"none\" stroke=\"pink\" stroke-width=\"50\" />\n"
+              "</svg>\n");
+
+    std::ostringstream out;
+    EXPECT_EQ(solver.writeTourSVGToStream(out, 100, 50, 10), 15u);
+    EXPECT_EQ(out.str(),
+              "<path id=\"Order_11\" d=\"M 0 0 L 10 0\" fill=\"none\" stroke=\"black\" stroke-width=\"50\" />\n"
+              "<text x=\"10\" y=\"100\" font-size=\"100\"><textPath xlink:href=\"#Order_11\">11</textPath></text>\n"
+              "<path id=\"Order_12\" d=\"M 10 0 L 20 5\" fill=\"none\" stroke=\"blue\" stroke-width=\"50\" />\n"
+              "<text x=\"10\" y=\"100\" font-size=\"100\"><textPath xlink:href=\"#Order_12\">12</textPath></text>\n"
+              "<path id=\"Order_13\" d=\"M 20 5 L 30 5\" fill=\"none\" stroke=\"blue\" stroke-width=\"50\" />\n"
+              "<text x=\"10\" y=\"100\" font-size=\"100\"><textPath xlink:href=\"#Order_13\">13</textPath></text>\n");
 }
