@@ -573,36 +573,51 @@ int ImportDBAdaptiveSlicer::importRecord(const QSqlRecord& record, int& examined
     return 0;
 }
 
+// The target of a bundle or printer run: its bundle and, with duplicates refused, its
+// profiles' checksums; -1 after a box.
+int ImportDBAdaptiveSlicer::readRunChecksums()
+{
+    if (!targetBundleSelected())
+        return -1;
+    if (run_.noDuplicate && readTargetChecksums(runKeys_, runSha1s_) != 0)
+        return -1;
+    return 0;
+}
+
+int ImportDBAdaptiveSlicer::importRecords(const std::vector<QSqlRecord>& records, int& examined)
+{
+    for (const QSqlRecord& record : records)
+        if (importRecord(record, examined) != 0)
+            return -1;
+    return 0;
+}
+
+void ImportDBAdaptiveSlicer::reportRun(const QString& title, int examined)
+{
+    run_.imported = examined - run_.loadErrors - run_.duplicates;
+    QMessageBox::information(chooser, title, run_.summary(), QMessageBox::Ok);
+}
+
 int ImportDBAdaptiveSlicer::importBundleProfilesFromDB(bool createPrinter, bool, bool noDuplicate)
 {
     AdaptiveSliceDialog* to = target();
     if (chooser == nullptr || to == nullptr || working() == nullptr)
         return -1;
     beginRun(noDuplicate);
-    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the printer to be imported");
+    // the bundle is asked for whether or not it is to be created
+    if (!bundleSelectionComplete(chooser->printerTable->getSelectedRecord(),
+                                 chooser->printerConfTable->getSelectedRecord(), createPrinter, true))
         return rollbackRun(-1);
-    }
-    if (chooser->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the bundle to be imported");
-        return rollbackRun(-1);
-    }
     const std::vector<QSqlRecord> records = chooser->adaptiveProfileTable->getAllRecords();
     if (records.empty())
         return commitRun(run_, working()) ? 0 : -1;
-    if (!targetBundleSelected())
-        return rollbackRun(-1);
-    if (noDuplicate && readTargetChecksums(runKeys_, runSha1s_) != 0)
-        return rollbackRun(-1);
     int examined = 0;
-    for (const QSqlRecord& record : records)
-        if (importRecord(record, examined) != 0)
-            return rollbackRun(-1);
+    if (readRunChecksums() != 0 || importRecords(records, examined) != 0)
+        return rollbackRun(-1);
     to->adaptiveProfileTable->updateModel();
     if (!commitRun(run_, working()))
         return -1;
-    run_.imported = examined - run_.loadErrors - run_.duplicates;
-    QMessageBox::information(chooser, tr("Import Profiles from Bundle"), run_.summary(), QMessageBox::Ok);
+    reportRun(tr("Import Profiles from Bundle"), examined);
     return 0;
 }
 
@@ -612,28 +627,21 @@ int ImportDBAdaptiveSlicer::importPrinterProfilesFromDB(bool createPrinter, bool
     if (chooser == nullptr || to == nullptr || working() == nullptr)
         return -1;
     beginRun(noDuplicate);
-    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the printer to be imported");
-        return rollbackRun(-1);
-    }
-    const std::vector<QSqlRecord> bundles = chooser->printerConfTable->getAllRecords();
-    if (bundles.empty())
-        return commitRun(run_, working()) ? 0 : -1;
-    if (!targetBundleSelected())
-        return rollbackRun(-1);
-    if (noDuplicate && readTargetChecksums(runKeys_, runSha1s_) != 0)
-        return rollbackRun(-1);
     int examined = 0;
-    for (const QSqlRecord& bundle : bundles) {
-        chooser->adaptiveProfileTable->updateMasterRecord(bundle);
-        for (const QSqlRecord& record : chooser->adaptiveProfileTable->getAllRecords())
-            if (importRecord(record, examined) != 0)
-                return rollbackRun(-1);
-    }
+    const int gathered = importEveryBundle(
+        run_, createPrinter, chooser->printerTable, chooser->printerConfTable,
+        [this](Run&) { return readRunChecksums(); },
+        [this, &examined](const QSqlRecord& bundle, Run&) {
+            chooser->adaptiveProfileTable->updateMasterRecord(bundle);
+            return importRecords(chooser->adaptiveProfileTable->getAllRecords(), examined);
+        });
+    if (gathered > 0)  // a printer without bundles
+        return commitRun(run_, working()) ? 0 : -1;
+    if (gathered < 0)
+        return rollbackRun(-1);
     if (!commitRun(run_, working()))
         return -1;
     to->adaptiveProfileTable->updateModel();
-    run_.imported = examined - run_.loadErrors - run_.duplicates;
-    QMessageBox::information(chooser, tr("Import Profiles from Printer"), run_.summary(), QMessageBox::Ok);
+    reportRun(tr("Import Profiles from Printer"), examined);
     return 0;
 }

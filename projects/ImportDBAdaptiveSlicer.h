@@ -103,6 +103,11 @@ private:
     qlonglong equalProfile(const QVector<qlonglong>& listKeys, const QStringList& listSha1s, const QString& sha1,
                            const Mapped& keys);
     int importRecord(const QSqlRecord& record, int& examined);
+    int readRunChecksums();
+    // -1 after the first record that fails.
+    int importRecords(const std::vector<QSqlRecord>& records, int& examined);
+    // The run's count of imported profiles and its summary box titled `title`.
+    void reportRun(const QString& title, int examined);
 
     Run run_;
     QVector<qlonglong> runKeys_;  // the target's checksums, read once per bundle or printer run

@@ -282,8 +282,8 @@ void ImportDBFrame::makeTablesReadOnly(PrinterTable* printers, PrinterConfTable*
         bundles->hostFlags |= TableHost::ReadOnly;
 }
 
-bool ImportDBFrame::selectionComplete(const QSqlRecord& printer, const QSqlRecord& bundle,
-                                      const QSqlRecord& profile, bool createPrinter, bool createBundle) const
+bool ImportDBFrame::bundleSelectionComplete(const QSqlRecord& printer, const QSqlRecord& bundle, bool createPrinter,
+                                            bool createBundle) const
 {
     if (createPrinter && printer.isEmpty()) {
         importIssue("Please select the printer to be imported");
@@ -293,6 +293,47 @@ bool ImportDBFrame::selectionComplete(const QSqlRecord& printer, const QSqlRecor
         importIssue("Please select the bundle to be imported");
         return false;
     }
+    return true;
+}
+
+int ImportDBFrame::importProfileRows(Run& run, const std::vector<QSqlRecord>& rows,
+                                     const std::function<int(qulonglong)>& load,
+                                     const std::function<int(const QSqlRecord&)>& transfer) const
+{
+    for (const QSqlRecord& row : rows) {
+        if (row.isEmpty())
+            continue;
+        const QString sha1 = row.value(QStringLiteral("sha1")).toString();
+        // a stored checksum is tested before the load, an empty one after it (as the load leaves it)
+        if (!sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
+            ++run.duplicates;
+            continue;
+        }
+        if (load(row.value(0).toULongLong()) != 0) {
+            ++run.loadErrors;
+            continue;
+        }
+        if (sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
+            ++run.duplicates;
+            continue;
+        }
+        if (transfer(row) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+void ImportDBFrame::tellExistingProfile() const
+{
+    QMessageBox::information(chooserWindow(), tr("Import Profile"), tr("Existing profile found in the db and selected"),
+                             QMessageBox::Ok);
+}
+
+bool ImportDBFrame::selectionComplete(const QSqlRecord& printer, const QSqlRecord& bundle,
+                                      const QSqlRecord& profile, bool createPrinter, bool createBundle) const
+{
+    if (!bundleSelectionComplete(printer, bundle, createPrinter, createBundle))
+        return false;
     if (profile.isEmpty()) {
         importIssue("Please select the profile to be imported");
         return false;

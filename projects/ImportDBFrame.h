@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class OgreViewer;
 class QDialog;
@@ -83,6 +84,25 @@ protected:
     // created, and the profile. False after the box naming the first one missing.
     bool selectionComplete(const QSqlRecord& printer, const QSqlRecord& bundle, const QSqlRecord& profile,
                            bool createPrinter, bool createBundle) const;
+    // A bundle run's chooser selection: the printer and the bundle when they are to be
+    // created. False after the box naming the first one missing.
+    bool bundleSelectionComplete(const QSqlRecord& printer, const QSqlRecord& bundle, bool createPrinter,
+                                 bool createBundle) const;
+    // The chooser's profile rows in turn: a row whose stored checksum the run lists is a
+    // duplicate before its load, one with an empty checksum after it; a failed `load` is
+    // counted and skipped, the others go to `transfer`. -1 after a failed transfer.
+    int importProfileRows(Run& run, const std::vector<QSqlRecord>& rows, const std::function<int(qulonglong)>& load,
+                          const std::function<int(const QSqlRecord&)>& transfer) const;
+    // A single run whose profile the target already holds: the box saying so, then the
+    // target's profile table refreshed with that profile selected.
+    template <class ProfileTable>
+    void selectExistingProfile(ProfileTable* targetTable, qlonglong key) const
+    {
+        tellExistingProfile();
+        targetTable->updateModel();
+        targetTable->selectRecord(key);
+    }
+    void tellExistingProfile() const;
     // Before the first transfer of a run: a modified target is offered to be saved; Yes
     // shows `targetWindow` and the run stops (false).
     bool targetMayBeReplaced(Run& run, bool targetModified, QDialog* targetWindow) const;

@@ -181,10 +181,7 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
         return -1;
     const qlonglong duplicate = run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
     if (duplicate >= 0) {
-        QMessageBox::information(parent, tr("Import Profile"), tr("Existing profile found in the db and selected"),
-                                 QMessageBox::Ok);
-        to->quickProfileTable->updateModel();
-        to->quickProfileTable->selectRecord(duplicate);
+        selectExistingProfile(to->quickProfileTable, duplicate);
         return 0;
     }
     if (transfer(run, chooser->quickProfileTable->getCurrentName(), chooser->quickProfileTable->getCurrentDescription())
@@ -202,30 +199,12 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
 // Every profile the chooser's profile table shows; -1 after a failed transfer.
 int ImportDBQuickSlicer::importRows(Run& run)
 {
-    const std::vector<QSqlRecord> rows = chooser->quickProfileTable->getAllRecords();
-    for (const QSqlRecord& row : rows) {
-        if (row.isEmpty())
-            continue;
-        const QString sha1 = row.value(QStringLiteral("sha1")).toString();
-        // a stored checksum is tested before the load, an empty one after it (as the load leaves it)
-        if (!sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
-            ++run.duplicates;
-            continue;
-        }
-        if (load(row.value(0).toULongLong()) != 0) {
-            ++run.loadErrors;
-            continue;
-        }
-        if (sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
-            ++run.duplicates;
-            continue;
-        }
-        if (transfer(run, row.value(1).toString(), row.value(2).toString()) != 0)
-            return -1;
-    }
-    return 0;
+    return importProfileRows(run, chooser->quickProfileTable->getAllRecords(),
+                             [this](qulonglong key) { return load(key); },
+                             [this, &run](const QSqlRecord& row) {
+                                 return transfer(run, row.value(1).toString(), row.value(2).toString());
+                             });
 }
-
 
 int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
 {
@@ -233,14 +212,9 @@ int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool cre
     if (chooser == nullptr || to == nullptr || to->db == nullptr)
         return -1;
     QWidget* parent = chooser->window;
-    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the printer to be imported");
+    if (!bundleSelectionComplete(chooser->printerTable->getSelectedRecord(),
+                                 chooser->printerConfTable->getSelectedRecord(), createPrinter, createBundle))
         return -1;
-    }
-    if (createBundle && chooser->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the bundle to be imported");
-        return -1;
-    }
     if (chooser->quickProfileTable->getAllRecords().empty())
         return 0;
     Run run;

@@ -235,10 +235,7 @@ int ImportDBSlicer::importSingleProfileFromDB(bool createPrinter, bool createBun
         return -1;
     const qlonglong duplicate = run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
     if (duplicate >= 0) {
-        QMessageBox::information(parent, tr("Import Profile"), tr("Existing profile found in the db and selected"),
-                                 QMessageBox::Ok);
-        to->detailedProfileTable->updateModel();
-        to->detailedProfileTable->selectRecord(duplicate);
+        selectExistingProfile(to->detailedProfileTable, duplicate);
         return 0;
     }
     DAODetailedProfileData record = recordOf(profile);
@@ -260,27 +257,9 @@ int ImportDBSlicer::importSingleProfileFromDB(bool createPrinter, bool createBun
 
 int ImportDBSlicer::importRows(Run& run)
 {
-    for (const QSqlRecord& row : chooser->detailedProfileTable->getAllRecords()) {
-        if (row.isEmpty())
-            continue;
-        const QString sha1 = row.value(QStringLiteral("sha1")).toString();
-        // a stored checksum is tested before the load, an empty one after it
-        if (!sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
-            ++run.duplicates;
-            continue;
-        }
-        if (load(row.value(0).toULongLong()) != 0) {
-            ++run.loadErrors;
-            continue;
-        }
-        if (sha1.isEmpty() && run.duplicateOf(sha1) >= 0) {
-            ++run.duplicates;
-            continue;
-        }
-        if (transfer(run, recordOf(row)) != 0)
-            return -1;
-    }
-    return 0;
+    return importProfileRows(run, chooser->detailedProfileTable->getAllRecords(),
+                             [this](qulonglong key) { return load(key); },
+                             [this, &run](const QSqlRecord& row) { return transfer(run, recordOf(row)); });
 }
 
 int ImportDBSlicer::importBundleProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
@@ -288,14 +267,9 @@ int ImportDBSlicer::importBundleProfilesFromDB(bool createPrinter, bool createBu
     SliceDialog* to = target();
     if (chooser == nullptr || to == nullptr || to->database == nullptr)
         return -1;
-    if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the printer to be imported");
+    if (!bundleSelectionComplete(chooser->printerTable->getSelectedRecord(),
+                                 chooser->printerConfTable->getSelectedRecord(), createPrinter, createBundle))
         return -1;
-    }
-    if (createBundle && chooser->printerConfTable->getSelectedRecord().isEmpty()) {
-        importIssue("Please select the bundle to be imported");
-        return -1;
-    }
     if (chooser->detailedProfileTable->getAllRecords().empty())
         return 0;
     Run run;
