@@ -323,6 +323,22 @@ int ImportDBFrame::importProfileRows(Run& run, const std::vector<QSqlRecord>& ro
     return 0;
 }
 
+qlonglong ImportDBFrame::startSingleRun(Run& run, const QSqlRecord& printer, const QSqlRecord& bundle,
+                                        const QSqlRecord& profile, bool createPrinter, bool createBundle,
+                                        qulonglong key, const std::function<int(qulonglong)>& load,
+                                        const std::function<int(Run&)>& readDuplicates) const
+{
+    if (!selectionComplete(printer, bundle, profile, createPrinter, createBundle))
+        return noRun;
+    if (load(key) != 0) {
+        QMessageBox::critical(chooserWindow(), tr("DB Issue"), tr("Profile_Load"), QMessageBox::Ok);
+        return noRun;
+    }
+    if (readDuplicates(run) != 0)
+        return noRun;
+    return run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
+}
+
 void ImportDBFrame::tellExistingProfile() const
 {
     QMessageBox::information(chooserWindow(), tr("Import Profile"), tr("Existing profile found in the db and selected"),

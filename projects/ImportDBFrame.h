@@ -93,6 +93,15 @@ protected:
     // counted and skipped, the others go to `transfer`. -1 after a failed transfer.
     int importProfileRows(Run& run, const std::vector<QSqlRecord>& rows, const std::function<int(qulonglong)>& load,
                           const std::function<int(const QSqlRecord&)>& transfer) const;
+    // The start of a single run: the chooser's selection complete (`selectionComplete`),
+    // profile `key` loaded (a "Profile_Load" box when not), then the target's duplicates
+    // read. `noRun` after a failure, else the key of the target's profile with the
+    // selected profile's checksum, or -1.
+    static constexpr qlonglong noRun = -2;
+    qlonglong startSingleRun(Run& run, const QSqlRecord& printer, const QSqlRecord& bundle, const QSqlRecord& profile,
+                             bool createPrinter, bool createBundle, qulonglong key,
+                             const std::function<int(qulonglong)>& load,
+                             const std::function<int(Run&)>& readDuplicates) const;
     // A single run whose profile the target already holds: the box saying so, then the
     // target's profile table refreshed with that profile selected.
     template <class ProfileTable>

@@ -169,17 +169,13 @@ int ImportDBQuickSlicer::importSingleProfileFromDB(bool createPrinter, bool crea
     const QSqlRecord printer = chooser->printerTable->getSelectedRecord();
     const QSqlRecord bundle = chooser->printerConfTable->getSelectedRecord();
     const QSqlRecord profile = chooser->quickProfileTable->getSelectedRecord();
-    if (!selectionComplete(printer, bundle, profile, createPrinter, createBundle))
-        return -1;
-    if (load(chooser->quickProfileTable->getCurrentPk()) != 0) {
-        QMessageBox::critical(parent, tr("DB Issue"), tr("Profile_Load"), QMessageBox::Ok);
-        return -1;
-    }
     Run run;
     run.noDuplicate = noDuplicate;
-    if (readDuplicates(run) != 0)
+    const qlonglong duplicate = startSingleRun(
+        run, printer, bundle, profile, createPrinter, createBundle, chooser->quickProfileTable->getCurrentPk(),
+        [this](qulonglong key) { return load(key); }, [this](Run& r) { return readDuplicates(r); });
+    if (duplicate == noRun)
         return -1;
-    const qlonglong duplicate = run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
     if (duplicate >= 0) {
         selectExistingProfile(to->quickProfileTable, duplicate);
         return 0;
@@ -206,12 +202,26 @@ int ImportDBQuickSlicer::importRows(Run& run)
                              });
 }
 
+// A bundle or printer run's end: the target's table shows the last stored profile, the
+// transaction is committed and the summary shown under `title`.
+int ImportDBQuickSlicer::finishRun(Run& run, const QString& title)
+{
+    QuickSliceDialog* to = target();
+    to->quickProfileTable->updateModel();
+    if (run.imported > 0)
+        to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
+    if (!commitRun(run, to->db))
+        return -1;
+    markLoaded(run, to);
+    QMessageBox::information(chooser->window, title, run.summary(), QMessageBox::Ok);
+    return 0;
+}
+
 int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool createBundle, bool noDuplicate)
 {
     QuickSliceDialog* to = target();
     if (chooser == nullptr || to == nullptr || to->db == nullptr)
         return -1;
-    QWidget* parent = chooser->window;
     if (!bundleSelectionComplete(chooser->printerTable->getSelectedRecord(),
                                  chooser->printerConfTable->getSelectedRecord(), createPrinter, createBundle))
         return -1;
@@ -223,15 +233,7 @@ int ImportDBQuickSlicer::importBundleProfilesFromDB(bool createPrinter, bool cre
         return -1;
     if (importRows(run) != 0)
         return -1;
-    to->quickProfileTable->updateModel();
-    if (run.imported > 0)
-        to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
-    if (!commitRun(run, to->db))
-        return -1;
-    markLoaded(run, to);
-    QMessageBox::information(parent, tr("Import Profiles from Bundle"),
-                             run.summary(), QMessageBox::Ok);
-    return 0;
+    return finishRun(run, tr("Import Profiles from Bundle"));
 }
 
 int ImportDBQuickSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, bool noDuplicate)
@@ -239,7 +241,6 @@ int ImportDBQuickSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, b
     QuickSliceDialog* to = target();
     if (chooser == nullptr || to == nullptr || to->db == nullptr)
         return -1;
-    QWidget* parent = chooser->window;
     Run run;
     run.noDuplicate = noDuplicate;
     const int gathered = importEveryBundle(
@@ -251,13 +252,5 @@ int ImportDBQuickSlicer::importPrinterProfilesFromDB(bool createPrinter, bool, b
         });
     if (gathered != 0)
         return gathered > 0 ? 0 : -1;
-    to->quickProfileTable->updateModel();
-    if (run.imported > 0)
-        to->quickProfileTable->selectRecord(qlonglong(run.lastKey));
-    if (!commitRun(run, to->db))
-        return -1;
-    markLoaded(run, to);
-    QMessageBox::information(parent, tr("Import Profiles from Printer"),
-                             run.summary(), QMessageBox::Ok);
-    return 0;
+    return finishRun(run, tr("Import Profiles from Printer"));
 }

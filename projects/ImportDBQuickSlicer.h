@@ -36,6 +36,7 @@ private:
     int load(qulonglong key);
     int transfer(Run& run, const QString& name, const QString& description);
     int importRows(Run& run);
+    int finishRun(Run& run, const QString& title);
     // The target bundle into `run` and, with duplicates refused, its profiles' checksums.
     int readDuplicates(Run& run);
 };

@@ -223,17 +223,13 @@ int ImportDBSlicer::importSingleProfileFromDB(bool createPrinter, bool createBun
     const QSqlRecord printer = chooser->printerTable->getSelectedRecord();
     const QSqlRecord bundle = chooser->printerConfTable->getSelectedRecord();
     const QSqlRecord profile = chooser->detailedProfileTable->getSelectedRecord();
-    if (!selectionComplete(printer, bundle, profile, createPrinter, createBundle))
-        return -1;
-    if (load(chooser->detailedProfileTable->getCurrentPk()) != 0) {
-        QMessageBox::critical(parent, tr("DB Issue"), tr("Profile_Load"), QMessageBox::Ok);
-        return -1;
-    }
     Run run;
     run.noDuplicate = noDuplicate;
-    if (readDuplicates(run) != 0)
+    const qlonglong duplicate = startSingleRun(
+        run, printer, bundle, profile, createPrinter, createBundle, chooser->detailedProfileTable->getCurrentPk(),
+        [this](qulonglong key) { return load(key); }, [this](Run& r) { return readDuplicates(r); });
+    if (duplicate == noRun)
         return -1;
-    const qlonglong duplicate = run.duplicateOf(profile.value(QStringLiteral("sha1")).toString());
     if (duplicate >= 0) {
         selectExistingProfile(to->detailedProfileTable, duplicate);
         return 0;
