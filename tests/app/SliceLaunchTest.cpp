@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -29,6 +30,9 @@
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
 #include "support/CoutCapture.h"
+#include "support/GCodeReader.h"
+#include "support/LiveAllocations.h"
+#include "support/TestPaths.h"
 #include "support/PopupMenus.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/store/StoreFixtures.h"
@@ -50,6 +54,25 @@ void expectRecentUtc(const QString& text)
     ASSERT_TRUE(moment.isValid()) << text.toStdString();
     EXPECT_EQ(moment.timeSpec(), Qt::UTC);
     EXPECT_LE(std::llabs(moment.secsTo(QDateTime::currentDateTimeUtc())), 60) << text.toStdString();
+}
+
+// The printed heights of a result's first model, slice by slice.
+std::vector<double> sliceHeights(const CommonSlicer& result)
+{
+    std::vector<double> heights;
+    for (const SliceLayer* s : result.slices.at(0))
+        heights.push_back(s->accZHeight);
+    return heights;
+}
+
+// A preview tab on a replaced result still reads its slices and takes a new first slice.
+void expectPreviewStillReads(OgrePathViewer* preview, const std::vector<double>& heights)
+{
+    ASSERT_NE(preview->slicer, nullptr);
+    EXPECT_EQ(sliceHeights(*preview->slicer), heights);
+    preview->ui->sliceStartLineEdit->setText("2");
+    preview->onToolpathSliceStartLineEdit();
+    EXPECT_EQ(preview->sliceStart, 2);
 }
 
 class SliceLaunchTest : public SlicedWindowTest {
@@ -143,9 +166,7 @@ TEST_F(SliceLaunchTest, QuickLaunchesTellEveryWindowAndPreviewsKeepTheirResult)
     auto* preview = qobject_cast<OgrePathViewer*>(window.tabs->currentWidget());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->slicer, firstResult);
-    std::vector<double> heights;
-    for (const SliceLayer* s : firstResult->slices.at(0))
-        heights.push_back(s->accZHeight);
+    const std::vector<double> heights = sliceHeights(*firstResult);
     ASSERT_FALSE(heights.empty());
     window.tabs->setCurrentWidget(viewer);
 
@@ -175,17 +196,41 @@ TEST_F(SliceLaunchTest, QuickLaunchesTellEveryWindowAndPreviewsKeepTheirResult)
     std::weak_ptr<QuickSlicer> first = firstResult;
     firstResult.reset();
     ASSERT_FALSE(first.expired());  // the preview holds it
-    ASSERT_EQ(preview->slicer->slices.at(0).size(), heights.size());
-    for (size_t i = 0; i < heights.size(); ++i)
-        EXPECT_EQ(preview->slicer->slices[0][i]->accZHeight, heights[i]);
-    preview->ui->sliceStartLineEdit->setText("2");
-    preview->onToolpathSliceStartLineEdit();
-    EXPECT_EQ(preview->sliceStart, 2);
+    expectPreviewStillReads(preview, heights);
 
     // its tab closed, the first result goes
     window.closeTab_(window.tabs->indexOf(preview), true);
     EXPECT_TRUE(first.expired());
     quick->db = nullptr;
+}
+
+// The quick dialog hands its project's records to every launch: a launch that replaces the
+// result frees the old one whole (the job, the copies of the records it took, its slices,
+// what the windows showed of it) and leaves the next job its own.
+TEST_F(SliceLaunchTest, EachQuickLaunchFreesTheResultItReplacesWithItsMeshRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(openQuickSlicer());
+    sliceQuick();
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    const auto cycle = [this] {
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::Yes};
+        statusMessages.clear();
+        sliceQuick();
+    };
+    settleEvents();
+    cycle();
+    settleEvents();
+    const int64_t least = liveallocations::leastLeftBehind([&] { cycle(); settleEvents(); }, 6);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Do you want to delete the current sliced project ?");
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    ASSERT_EQ(quick->quickSlicer->meshes.size(), 1u);
+    EXPECT_FALSE(quick->quickSlicer->meshes[0]->instances.at(0)->configurations.empty());
+    EXPECT_FALSE(quick->quickSlicer->slices.at(0).empty());
+    if (liveallocations::available()) {
+        EXPECT_EQ(least, 0);
+    }
 }
 
 namespace {
@@ -322,4 +367,109 @@ TEST_F(DetailedLaunchTest, TheDetailedLaunchStoresItsStatisticsAndAFailureLeaves
     EXPECT_EQ(detailed->statsLinkKey, qulonglong(-1));
     EXPECT_FALSE(detailed->form.window->isVisible());
     EXPECT_EQ(rows(links), 1);
+}
+
+// The second and third launches: both questions in order, No keeping the first result, Yes
+// replacing it while a preview tab keeps reading it; the statistics window holds each
+// run's own report and is not shown; the new result saves after the old one went.
+TEST_F(DetailedLaunchTest, LaterLaunchesAskTwiceAndAPreviewKeepsTheReplacedResult)
+{
+    ASSERT_NO_FATAL_FAILURE(openDetailedSlicer());
+    const std::string log = sliceDetailed();
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+    std::shared_ptr<Slicer> firstResult = detailed->slicer;
+    ASSERT_NE(firstResult, nullptr) << log;
+    EXPECT_NE(firstResult->runTimeReport.find("Run time on: "), std::string::npos);
+    EXPECT_EQ(detailed->statDialog->textEdit->toPlainText(), QString::fromStdString(firstResult->runTimeReport));
+    EXPECT_EQ(detailed->statDialog->result, firstResult);
+    EXPECT_FALSE(detailed->statDialog->isVisible());
+    EXPECT_FALSE(detailed->statusReportDialog->isVisible());
+    EXPECT_FALSE(detailed->form.window->isVisible());
+    WipeTowersDialog* towers = viewer->wipeTowersDialog;
+    ASSERT_NE(towers, nullptr);
+    EXPECT_EQ(towers->statusReport, detailed->statusReportDialog);
+
+    window.SlicerSlicePrintPreview();
+    auto* preview = qobject_cast<OgrePathViewer*>(window.tabs->currentWidget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->slicer, firstResult);
+    const std::vector<double> heights = sliceHeights(*firstResult);
+    ASSERT_GT(heights.size(), 2u);
+    window.tabs->setCurrentWidget(viewer);
+
+    // the re-slice question, then the delete question: No keeps the result and the new project
+    answerer.answers = {QMessageBox::Yes, QMessageBox::No};
+    sliceDetailed();
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].title, "Slice");
+    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
+    EXPECT_EQ(answerer.boxes[1].title, "Slicing");
+    EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
+    EXPECT_EQ(detailed->slicer, firstResult);
+    EXPECT_EQ(detailed->statDialog->result, firstResult);
+    ASSERT_NE(detailed->project, nullptr);
+    EXPECT_EQ(detailed->project->meshes.size(), 1u);
+    EXPECT_TRUE(window.ui->actionSliceSaveGCode->isEnabled());
+    EXPECT_TRUE(window.ui->actionSlicePrintPreview->isEnabled());
+
+    // Yes twice: a new result everywhere, the preview still on the first
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    sliceDetailed();
+    EXPECT_EQ(answerer.boxes.size(), 2u);
+    std::shared_ptr<Slicer> second = detailed->slicer;
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, firstResult);
+    EXPECT_EQ(detailed->statDialog->result, second);
+    EXPECT_EQ(detailed->statDialog->textEdit->toPlainText(), QString::fromStdString(second->runTimeReport));
+    EXPECT_EQ(towers->slicer.lock(), second);
+    std::weak_ptr<Slicer> first = firstResult;
+    firstResult.reset();
+    ASSERT_FALSE(first.expired());  // the preview holds it
+    EXPECT_EQ(preview->slicer, first.lock());
+    expectPreviewStillReads(preview, heights);
+
+    // its tab closed, the first result goes; the second still saves whole
+    window.closeTab_(window.tabs->indexOf(preview), true);
+    EXPECT_TRUE(first.expired());
+    second.reset();
+    answerNextFileDialog(work("after-replace"));
+    window.ui->actionSliceSaveGCode->trigger();
+    const QString saved = work("after-replace.gcode");
+    ASSERT_TRUE(QFile::exists(saved));
+    const gcodereader::Report report = gcodereader::readGCode(readFileBytes(saved.toStdString()));
+    EXPECT_TRUE(report.ok()) << report.errorText();
+    EXPECT_FALSE(report.extrusions.empty());
+    EXPECT_NEAR(report.highestPrinted(), 10.0, 0.5);
+}
+
+// A critical issue: the box, then the report; the next run without one shows neither.
+TEST_F(DetailedLaunchTest, ACriticalIssueIsAnnouncedThenItsReportShown)
+{
+    ASSERT_NO_FATAL_FAILURE(openDetailedSlicer());
+    const double height = viewer->bed.volumeZ;
+    viewer->bed.volumeZ = 5.0;  // the 10 mm cube is taller than the bed allows
+    sliceDetailed();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Slicing issue");
+    EXPECT_EQ(answerer.boxes[0].text,
+              "At least one critical slicing issue has been found, please check the associated status "
+              "report and/or preview the generated toolpath");
+    EXPECT_FALSE(detailed->statusReportDialog->criticalTextEdit->toPlainText().isEmpty());
+    EXPECT_TRUE(detailed->statusReportDialog->isVisible());
+    EXPECT_FALSE(detailed->form.window->isVisible());
+    EXPECT_NE(detailed->slicer, nullptr);  // the result stays, previewable and savable
+    EXPECT_TRUE(window.ui->actionSliceSaveGCode->isEnabled());
+    saveWindowPng(detailed->statusReportDialog, "detailed-slice-critical-report");
+
+    detailed->statusReportDialog->hide();
+    viewer->bed.volumeZ = height;
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    sliceDetailed();
+    ASSERT_EQ(answerer.boxes.size(), 2u);  // the two questions only
+    EXPECT_EQ(answerer.boxes[1].title, "Slicing");
+    EXPECT_TRUE(detailed->statusReportDialog->criticalTextEdit->toPlainText().isEmpty());
+    EXPECT_FALSE(detailed->statusReportDialog->isVisible());
 }
