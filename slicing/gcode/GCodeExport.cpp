@@ -12,6 +12,10 @@
 #include <locale>
 #include <vector>
 
+#include <omp.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include "slicing/CommonSlicer.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -25,6 +29,13 @@
 #include "slicing/travel/TravelTSP.h"
 
 // --- GCodeOutput ---
+
+namespace {
+
+// the least text worth a thread of its own
+constexpr size_t kFormatPieceBytes = size_t(64) << 10;
+
+}  // namespace
 
 GCodeOutput::~GCodeOutput() {
     if (disk_.joinable()) {
@@ -58,13 +69,14 @@ bool GCodeOutput::open(const std::string& name) {
     // the blocks are large already: each goes to the file in one call
     std::setvbuf(file_, nullptr, _IONBF, 0);
     filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
+    threads_ = std::max(1, omp_get_max_threads());
+    numbers_ = std::make_unique<DeferredNumbers>();
     return true;
 }
 
 void GCodeOutput::write(const std::string& text) {
     if (!file_ || text.empty()) return;
     filling_ += text;
-    bytesWritten += text.size();
     if (filling_.size() >= kBlockBytes) handOver();
 }
 
@@ -85,21 +97,58 @@ void GCodeOutput::handOver() {
     changed_.notify_all();
 }
 
+void GCodeOutput::format(const std::string& block, std::string& out, bool parallel) {
+    out.clear();
+    const size_t n = block.size();
+    const size_t count =
+        parallel ? std::min(size_t(threads_), n / kFormatPieceBytes) : size_t(1);
+    if (count < 2) {
+        out.reserve(n + (n >> 3));
+        expandNumbers(out, block.data(), n);
+        return;
+    }
+    // each cut lies before a record's mark (or at the end): no record is split
+    std::vector<size_t> cuts(count + 1, n);
+    cuts[0] = 0;
+    for (size_t i = 1; i < count; ++i) {
+        const size_t from = std::max(cuts[i - 1], i * (n / count));
+        const void* mark = std::memchr(block.data() + from, kNumberRecordMark, n - from);
+        cuts[i] = mark ? size_t(static_cast<const char*>(mark) - block.data()) : n;
+    }
+    if (pieces_.size() < count) pieces_.resize(count);
+    tbb::parallel_for(size_t(0), count, [&](size_t i) {
+        std::string& piece = pieces_[i];
+        piece.clear();
+        piece.reserve(cuts[i + 1] - cuts[i] + ((cuts[i + 1] - cuts[i]) >> 3));
+        expandNumbers(piece, block.data() + cuts[i], cuts[i + 1] - cuts[i]);
+    });
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += pieces_[i].size();
+    out.reserve(total);
+    for (size_t i = 0; i < count; ++i) out += pieces_[i];
+}
+
 void GCodeOutput::writeBlocks() {
+    // the formatting's threads: as many as the file's opener may use
+    tbb::task_arena arena(threads_);
+    std::string formatted;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return busy_ || stop_; });
         if (!busy_) return;
-        // the block is this thread's while busy: write it unlocked
+        // the block is this thread's while busy: format and write it unlocked
         lock.unlock();
+        arena.execute([&] { format(writing_, formatted, threads_ > 1); });
         errno = 0;
         const bool written =
-            std::fwrite(writing_.data(), 1, writing_.size(), file_) == writing_.size();
+            std::fwrite(formatted.data(), 1, formatted.size(), file_) == formatted.size();
         const int writeErrno = errno;
         lock.lock();
         if (!written) {
             errno = writeErrno;
             fail("Cannot write the G-code file");
+        } else {
+            bytesWritten += formatted.size();
         }
         writing_.clear();
         busy_ = false;
@@ -108,12 +157,17 @@ void GCodeOutput::writeBlocks() {
 }
 
 bool GCodeOutput::close() {
+    numbers_.reset();
     if (file_) {
         if (!disk_.joinable()) {
             // a file of less than a block: no thread for one write
+            std::string formatted;
+            format(filling_, formatted, false);
             errno = 0;
-            if (std::fwrite(filling_.data(), 1, filling_.size(), file_) != filling_.size())
+            if (std::fwrite(formatted.data(), 1, formatted.size(), file_) != formatted.size())
                 fail("Cannot write the G-code file");
+            else
+                bytesWritten += formatted.size();
             filling_.clear();
         } else {
             if (!filling_.empty()) handOver();

@@ -10,12 +10,14 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "slicing/gcode/JobStatistics.h"
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 
 class CommonSlicer;
+class DeferredNumbers;
 class SliceLayer;
 struct GriffinHeader;
 
@@ -27,9 +29,12 @@ struct PrintModeRecord {
 
 // A G-code file being written: opened truncating, every write and the close checked.
 // After the first failure nothing more is written and `error` tells what failed.
-// The text is gathered into large blocks that a thread of the file's own writes to the
-// disk while the next block fills; a file smaller than one block is written by `close`.
-// One caller thread at a time.
+// The text is gathered into large blocks that a thread of the file's own formats and
+// writes to the disk while the next block fills; a file smaller than one block is written
+// by `close`. From `open` to `close` the numbers of the opening thread are deferred (see
+// `DeferredNumbers`): the texts given to `write` may hold number records, which reach the
+// file formatted, each block on up to the opening thread's OpenMP thread count.
+// One caller thread at a time, the one that opened the file.
 class GCodeOutput {
 public:
     GCodeOutput() = default;
@@ -48,12 +53,15 @@ public:
 
     std::string fileName;
     std::string error;  // empty while everything succeeded; read it after `close`
-    uint64_t bytesWritten = 0; // handed to the file so far (written once `close` succeeds)
+    uint64_t bytesWritten = 0; // formatted and handed to the file; read it after `close`
 
 private:
     void fail(const std::string& what);  // the mutex held, or no disk thread running
     void handOver();                     // the block being filled goes to the disk thread
     void writeBlocks();                  // the disk thread
+    // `block` with its numbers formatted into `out`, cut into pieces for the arena's threads
+    // when `parallel` is set
+    void format(const std::string& block, std::string& out, bool parallel);
 
     std::FILE* file_ = nullptr;
     std::string filling_;  // the block the writers append to
@@ -63,6 +71,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::thread disk_;
+    std::unique_ptr<DeferredNumbers> numbers_;  // while the file is open
+    int threads_ = 1;                          // for the formatting
+    std::vector<std::string> pieces_;          // the disk thread's formatted pieces
 };
 
 // What a writer carries through one file, shared by the slices it writes.

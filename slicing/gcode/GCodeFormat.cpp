@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -141,14 +142,10 @@ bool appendScaled(std::string& out, double value, int precision)
     return true;
 }
 
-} // namespace
-
-void appendFixed(std::string& out, double value, int32_t decimals, bool point)
+// The fixed form of a number of `precision` (>= 0) decimals; the one formatter of both the
+// immediate and the deferred numbers.
+void formatFixed(std::string& out, double value, int precision, bool point)
 {
-    if (!std::isfinite(value))
-        record(std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf"));
-    // printf takes a negative precision as none given
-    const int precision = decimals < 0 ? 6 : decimals;
     if (appendScaled(out, value, precision)) {
         if (point && precision == 0)
             out += '.';
@@ -159,12 +156,85 @@ void appendFixed(std::string& out, double value, int32_t decimals, bool point)
         std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
     if (error != std::errc()) {
         // huge values or precisions
-        out += point ? formatText("%#.*f", decimals, value) : formatText("%.*f", decimals, value);
+        const int length = std::snprintf(nullptr, 0, point ? "%#.*f" : "%.*f", precision, value);
+        if (length <= 0)
+            return;
+        const size_t at = out.size();
+        out.resize(at + size_t(length) + 1);
+        std::snprintf(&out[at], size_t(length) + 1, point ? "%#.*f" : "%.*f", precision, value);
+        out.resize(at + size_t(length));
         return;
     }
     out.append(buffer, end);
     if (point && precision == 0 && std::isfinite(value))
         out += '.';
+}
+
+thread_local bool deferred = false;
+
+// The record's second byte: the decimals, and this bit with `point`; never a mark.
+constexpr int kPointFlag = 0x40;
+
+} // namespace
+
+DeferredNumbers::DeferredNumbers() : previous_(deferred) { deferred = true; }
+
+DeferredNumbers::~DeferredNumbers() { deferred = previous_; }
+
+void appendFixed(std::string& out, double value, int32_t decimals, bool point)
+{
+    if (!std::isfinite(value))
+        record(std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf"));
+    // printf takes a negative precision as none given
+    const int precision = decimals < 0 ? 6 : decimals;
+    if (deferred && precision < kPointFlag && std::isfinite(value)) {
+        // the value's mark bytes become 0xFE, flagged in the third byte (all eight
+        // would be a NaN), so that any mark in a text starts a record
+        unsigned char bytes[kNumberRecordBytes];
+        bytes[0] = kNumberRecordMark;
+        bytes[1] = static_cast<unsigned char>(precision | (point ? kPointFlag : 0));
+        std::memcpy(bytes + 3, &value, sizeof(value));
+        unsigned char marks = 0;
+        for (int i = 0; i < 8; ++i)
+            if (bytes[3 + i] == kNumberRecordMark) {
+                bytes[3 + i] = kNumberRecordMark - 1;
+                marks = static_cast<unsigned char>(marks | (1u << i));
+            }
+        bytes[2] = marks;
+        out.append(reinterpret_cast<const char*>(bytes), sizeof(bytes));
+        return;
+    }
+    formatFixed(out, value, precision, point);
+}
+
+void expandNumbers(std::string& out, const char* text, size_t size)
+{
+    const char* p = text;
+    const char* const end = text + size;
+    while (p < end) {
+        const void* found = std::memchr(p, kNumberRecordMark, size_t(end - p));
+        if (!found) {
+            out.append(p, end);
+            return;
+        }
+        const char* mark = static_cast<const char*>(found);
+        out.append(p, mark);
+        if (size_t(end - mark) < kNumberRecordBytes) {
+            out.append(mark, end);
+            return;
+        }
+        const int flags = static_cast<unsigned char>(mark[1]);
+        const unsigned marks = static_cast<unsigned char>(mark[2]);
+        unsigned char bytes[8];
+        std::memcpy(bytes, mark + 3, sizeof(bytes));
+        for (int i = 0; i < 8; ++i)
+            if (marks & (1u << i))
+                bytes[i] = kNumberRecordMark;
+        double value;
+        std::memcpy(&value, bytes, sizeof(value));
+        formatFixed(out, value, flags & ~kPointFlag, (flags & kPointFlag) != 0);
+        p = mark + kNumberRecordBytes;
+    }
 }
 
 void appendInt(std::string& out, int64_t value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,7 +11,8 @@ std::string piecedNumber(double value, int32_t decimals);
 // General: "%g", at most six significant digits.
 std::string generalNumber(double value);
 // Append the fixed form to `out`, as "%.*f" (or "%#.*f" with `point`) writes it; the
-// writers' move lines are built from these.
+// writers' move lines are built from these. While numbers are deferred on this thread (see
+// `DeferredNumbers`) a finite value is appended as a record that `expandNumbers` formats.
 void appendFixed(std::string& out, double value, int32_t decimals, bool point = false);
 void appendInt(std::string& out, int64_t value);
 // A feed rate (mm/min) and a temperature (degrees Celsius) as written, through the guard
@@ -20,6 +22,29 @@ constexpr double kHighestTemperature = 500.0;
 std::string feedRateNumber(int64_t feedRate);
 void appendFeedRate(std::string& out, int64_t feedRate);
 std::string temperatureNumber(double degrees);
+// While one lives, `appendFixed` on its thread appends a record of each finite number (a
+// `kNumberRecordMark` byte, the decimals and point flag, the value's bytes with no mark
+// among them) instead of its digits, so that the text can be formatted later on other
+// threads; number faults are recorded when the record is made. `fixedNumber` and the other
+// string forms stay immediate. The mark is a byte UTF-8 text never holds, so a text can be
+// cut for formatting in pieces before any mark. Nests.
+class DeferredNumbers {
+public:
+    DeferredNumbers();
+    ~DeferredNumbers();
+    DeferredNumbers(const DeferredNumbers&) = delete;
+    DeferredNumbers& operator=(const DeferredNumbers&) = delete;
+
+private:
+    bool previous_;
+};
+constexpr unsigned char kNumberRecordMark = 0xFF;
+constexpr size_t kNumberRecordBytes = 11;
+// Appends the `size` bytes at `text` to `out` with every number record formatted as
+// `appendFixed` formats it immediately. A mark too near the end for a record is copied.
+// Thread-safe.
+void expandNumbers(std::string& out, const char* text, size_t size);
+
 // printf into a string.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
