@@ -13,8 +13,8 @@
 #include <vector>
 
 #include <omp.h>
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include "slicing/CommonSlicer.h"
 #include "geometry/PerfTimer.h"
@@ -30,22 +30,22 @@
 
 // --- GCodeOutput ---
 
-namespace {
+struct GCodeOutput::Block {
+    std::string text;       // as handed over, records and all
+    std::string formatted;  // once `ready`
+    bool ready = false;     // by the output's mutex
+};
 
-// the least text worth a thread of its own
-constexpr size_t kFormatPieceBytes = size_t(64) << 10;
+struct GCodeOutput::Formatting {
+    explicit Formatting(int threads) : arena(threads) {}
+    tbb::task_arena arena;
+    tbb::task_group tasks;
+};
 
-}  // namespace
+GCodeOutput::GCodeOutput() = default;
 
 GCodeOutput::~GCodeOutput() {
-    if (disk_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        disk_.join();
-    }
+    stopDisk();
     if (file_) std::fclose(file_);
 }
 
@@ -69,7 +69,10 @@ bool GCodeOutput::open(const std::string& name) {
     // the blocks are large already: each goes to the file in one call
     std::setvbuf(file_, nullptr, _IONBF, 0);
     filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
-    threads_ = std::max(1, omp_get_max_threads());
+    const int threads = std::max(1, omp_get_max_threads());
+    // one block being written, the rest formatting (a few keep up with the writers)
+    inFlight_ = std::min(size_t(threads) + 1, size_t(4));
+    if (threads > 1) formatting_ = std::make_unique<Formatting>(int(inFlight_));
     numbers_ = std::make_unique<DeferredNumbers>();
     return true;
 }
@@ -82,77 +85,83 @@ void GCodeOutput::write(const std::string& text) {
 
 void GCodeOutput::handOver() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_; });
+    changed_.wait(lock, [this] { return blocks_.size() < inFlight_; });
     if (!error.empty()) {
         // nothing more is written after a failure
         filling_.clear();
         return;
     }
-    writing_.swap(filling_);
-    filling_.clear();
-    if (filling_.capacity() < kBlockBytes) filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
-    busy_ = true;
+    auto block = std::make_unique<Block>();
+    block->text.swap(filling_);
+    filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
+    Block* b = block.get();
+    blocks_.push_back(std::move(block));
     if (!disk_.joinable()) disk_ = std::thread([this] { writeBlocks(); });
     lock.unlock();
-    changed_.notify_all();
-}
-
-void GCodeOutput::format(const std::string& block, std::string& out, bool parallel) {
-    out.clear();
-    const size_t n = block.size();
-    const size_t count =
-        parallel ? std::min(size_t(threads_), n / kFormatPieceBytes) : size_t(1);
-    if (count < 2) {
-        out.reserve(n + (n >> 3));
-        expandNumbers(out, block.data(), n);
-        return;
+    if (formatting_) {
+        // the block stays in the queue until written, so `b` outlives its task
+        formatting_->arena.execute([this, b] {
+            formatting_->tasks.run([this, b] {
+                b->formatted.reserve(b->text.size() + (b->text.size() >> 3));
+                expandNumbers(b->formatted, b->text.data(), b->text.size());
+                std::string().swap(b->text);
+                {
+                    std::lock_guard<std::mutex> done(mutex_);
+                    b->ready = true;
+                }
+                changed_.notify_all();
+            });
+        });
+    } else {
+        changed_.notify_all();
     }
-    // each cut lies before a record's mark (or at the end): no record is split
-    std::vector<size_t> cuts(count + 1, n);
-    cuts[0] = 0;
-    for (size_t i = 1; i < count; ++i) {
-        const size_t from = std::max(cuts[i - 1], i * (n / count));
-        const void* mark = std::memchr(block.data() + from, kNumberRecordMark, n - from);
-        cuts[i] = mark ? size_t(static_cast<const char*>(mark) - block.data()) : n;
-    }
-    if (pieces_.size() < count) pieces_.resize(count);
-    tbb::parallel_for(size_t(0), count, [&](size_t i) {
-        std::string& piece = pieces_[i];
-        piece.clear();
-        piece.reserve(cuts[i + 1] - cuts[i] + ((cuts[i + 1] - cuts[i]) >> 3));
-        expandNumbers(piece, block.data() + cuts[i], cuts[i + 1] - cuts[i]);
-    });
-    size_t total = 0;
-    for (size_t i = 0; i < count; ++i) total += pieces_[i].size();
-    out.reserve(total);
-    for (size_t i = 0; i < count; ++i) out += pieces_[i];
 }
 
 void GCodeOutput::writeBlocks() {
-    // the formatting's threads: as many as the file's opener may use
-    tbb::task_arena arena(threads_);
-    std::string formatted;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return busy_ || stop_; });
-        if (!busy_) return;
-        // the block is this thread's while busy: format and write it unlocked
+        // without formatting tasks this thread formats
+        changed_.wait(lock, [this] {
+            return (!blocks_.empty() && (blocks_.front()->ready || !formatting_)) ||
+                   (stop_ && blocks_.empty());
+        });
+        if (blocks_.empty()) return;
+        // the front block is this thread's: format and write it unlocked
+        Block& b = *blocks_.front();
+        const bool failed = !error.empty();
         lock.unlock();
-        arena.execute([&] { format(writing_, formatted, threads_ > 1); });
+        if (!b.ready) {
+            b.formatted.reserve(b.text.size() + (b.text.size() >> 3));
+            expandNumbers(b.formatted, b.text.data(), b.text.size());
+        }
         errno = 0;
+        // nothing more is written after a failure
         const bool written =
-            std::fwrite(formatted.data(), 1, formatted.size(), file_) == formatted.size();
+            failed || std::fwrite(b.formatted.data(), 1, b.formatted.size(), file_) ==
+                          b.formatted.size();
         const int writeErrno = errno;
         lock.lock();
         if (!written) {
             errno = writeErrno;
             fail("Cannot write the G-code file");
         } else {
-            bytesWritten += formatted.size();
+            bytesWritten += b.formatted.size();
         }
-        writing_.clear();
-        busy_ = false;
+        blocks_.pop_front();
         changed_.notify_all();
+    }
+}
+
+void GCodeOutput::stopDisk() {
+    // the tasks may still format blocks of a failed file
+    if (formatting_) formatting_->arena.execute([this] { formatting_->tasks.wait(); });
+    if (disk_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        disk_.join();
     }
 }
 
@@ -162,7 +171,8 @@ bool GCodeOutput::close() {
         if (!disk_.joinable()) {
             // a file of less than a block: no thread for one write
             std::string formatted;
-            format(filling_, formatted, false);
+            formatted.reserve(filling_.size() + (filling_.size() >> 3));
+            expandNumbers(formatted, filling_.data(), filling_.size());
             errno = 0;
             if (std::fwrite(formatted.data(), 1, formatted.size(), file_) != formatted.size())
                 fail("Cannot write the G-code file");
@@ -171,13 +181,7 @@ bool GCodeOutput::close() {
             filling_.clear();
         } else {
             if (!filling_.empty()) handOver();
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [this] { return !busy_; });
-                stop_ = true;
-            }
-            changed_.notify_all();
-            disk_.join();
+            stopDisk();
         }
         errno = 0;
         const bool flushed = std::fflush(file_) == 0;
@@ -449,7 +453,7 @@ void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& la
                       toolChangeRequested,
                       layerChangePending,
                       static_cast<int32_t>(layerIndex)};
-    text += generateWithSchedulingHelper(c, &slice.travelOrder.root());
+    appendText(text, generateWithSchedulingHelper(c, &slice.travelOrder.root()));
     text += layerSuffixText(g, layerIndex);
 }
 
@@ -526,9 +530,9 @@ void writeContinuousSection(CommonSlicer& job, GCodeOutput& out, GCodeFileState&
                 continue;
             }
             if (!raft) block += "\n";
-            block += emitSlice(f, s, L, tag);
-            block += sliceHeaderLine(false, raft, L, i, s);
             out.write(block);
+            out.write(emitSlice(f, s, L, tag));
+            out.write(sliceHeaderLine(false, raft, L, i, s));
             sliceWritten(f, s);
             lastZ = s.GCodes.state.z;
             writtenInLayer = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,15 +30,15 @@ struct PrintModeRecord {
 
 // A G-code file being written: opened truncating, every write and the close checked.
 // After the first failure nothing more is written and `error` tells what failed.
-// The text is gathered into large blocks that a thread of the file's own formats and
-// writes to the disk while the next block fills; a file smaller than one block is written
-// by `close`. From `open` to `close` the numbers of the opening thread are deferred (see
-// `DeferredNumbers`): the texts given to `write` may hold number records, which reach the
-// file formatted, each block on up to the opening thread's OpenMP thread count.
-// One caller thread at a time, the one that opened the file.
+// The text is gathered into large blocks. From `open` to `close` the move lines of the
+// opening thread are deferred (see `DeferredNumbers`), so the texts given to `write` may
+// hold their records: each full block is formatted by a task of its own, as many at once
+// as the opening thread's OpenMP thread count, and a thread of the file's own writes the
+// formatted blocks in order while the next ones fill. A file smaller than one block is
+// formatted and written by `close`. One caller thread at a time, the one that opened it.
 class GCodeOutput {
 public:
-    GCodeOutput() = default;
+    GCodeOutput();
     GCodeOutput(const GCodeOutput&) = delete;
     GCodeOutput& operator=(const GCodeOutput&) = delete;
     ~GCodeOutput();
@@ -48,7 +49,7 @@ public:
     bool close();
     bool ok() const;
 
-    // bytes of a block handed to the disk thread
+    // bytes of a block handed over for formatting and writing
     static constexpr size_t kBlockBytes = size_t(1) << 20;
 
     std::string fileName;
@@ -56,24 +57,23 @@ public:
     uint64_t bytesWritten = 0; // formatted and handed to the file; read it after `close`
 
 private:
+    struct Block;
+    struct Formatting;
     void fail(const std::string& what);  // the mutex held, or no disk thread running
-    void handOver();                     // the block being filled goes to the disk thread
+    void handOver();                     // the block being filled goes to be formatted
     void writeBlocks();                  // the disk thread
-    // `block` with its numbers formatted into `out`, cut into pieces for the arena's threads
-    // when `parallel` is set
-    void format(const std::string& block, std::string& out, bool parallel);
+    void stopDisk();                     // waits for every block, ends the disk thread
 
     std::FILE* file_ = nullptr;
     std::string filling_;  // the block the writers append to
-    std::string writing_;  // the block the disk thread owns while `busy_`
-    bool busy_ = false;
+    std::deque<std::unique_ptr<Block>> blocks_;  // handed over, not yet written; by mutex_
     bool stop_ = false;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::thread disk_;
     std::unique_ptr<DeferredNumbers> numbers_;  // while the file is open
-    int threads_ = 1;                          // for the formatting
-    std::vector<std::string> pieces_;          // the disk thread's formatted pieces
+    std::unique_ptr<Formatting> formatting_;   // the formatting tasks' threads
+    size_t inFlight_ = 2;                       // most blocks handed over at once
 };
 
 // What a writer carries through one file, shared by the slices it writes.
