@@ -99,6 +99,7 @@ void GCodeOutput::handOver() {
     if (!disk_.joinable()) disk_ = std::thread([this] { writeBlocks(); });
     lock.unlock();
     if (formatting_) {
+        tasksRun_ = true;
         // the block stays in the queue until written, so `b` outlives its task
         formatting_->arena.execute([this, b] {
             formatting_->tasks.run([this, b] {
@@ -154,7 +155,7 @@ void GCodeOutput::writeBlocks() {
 
 void GCodeOutput::stopDisk() {
     // the tasks may still format blocks of a failed file
-    if (formatting_) formatting_->arena.execute([this] { formatting_->tasks.wait(); });
+    if (tasksRun_) formatting_->arena.execute([this] { formatting_->tasks.wait(); });
     if (disk_.joinable()) {
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -73,6 +73,7 @@ private:
     std::thread disk_;
     std::unique_ptr<DeferredNumbers> numbers_;  // while the file is open
     std::unique_ptr<Formatting> formatting_;   // the formatting tasks' threads
+    bool tasksRun_ = false;                     // the arena started: a small file never does
     size_t inFlight_ = 2;                       // most blocks handed over at once
 };
 
