@@ -13,8 +13,6 @@
 #include <vector>
 
 #include <omp.h>
-#include <tbb/task_arena.h>
-#include <tbb/task_group.h>
 
 #include "slicing/CommonSlicer.h"
 #include "geometry/PerfTimer.h"
@@ -33,19 +31,20 @@
 struct GCodeOutput::Block {
     std::string text;       // as handed over, records and all
     std::string formatted;  // once `ready`
-    bool ready = false;     // by the output's mutex
-};
+    bool claimed = false;   // a thread formats it (these two by the output's mutex)
+    bool ready = false;
 
-struct GCodeOutput::Formatting {
-    explicit Formatting(int threads) : arena(threads) {}
-    tbb::task_arena arena;
-    tbb::task_group tasks;
+    void format() {
+        formatted.clear();
+        formatted.reserve(text.size() + (text.size() >> 3));
+        expandNumbers(formatted, text.data(), text.size());
+    }
 };
 
 GCodeOutput::GCodeOutput() = default;
 
 GCodeOutput::~GCodeOutput() {
-    stopDisk();
+    stopThreads();
     if (file_) std::fclose(file_);
 }
 
@@ -69,10 +68,9 @@ bool GCodeOutput::open(const std::string& name) {
     // the blocks are large already: each goes to the file in one call
     std::setvbuf(file_, nullptr, _IONBF, 0);
     filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
-    const int threads = std::max(1, omp_get_max_threads());
-    // one block being written, the rest formatting (a few keep up with the writers)
-    inFlight_ = std::min(size_t(threads) + 1, size_t(4));
-    if (threads > 1) formatting_ = std::make_unique<Formatting>(int(inFlight_));
+    // two more formatting threads keep up with the writers
+    helpers_ = std::min(size_t(std::max(1, omp_get_max_threads())), size_t(3)) - 1;
+    inFlight_ = helpers_ + 2;
     numbers_ = std::make_unique<DeferredNumbers>();
     return true;
 }
@@ -91,29 +89,43 @@ void GCodeOutput::handOver() {
         filling_.clear();
         return;
     }
-    auto block = std::make_unique<Block>();
-    block->text.swap(filling_);
-    filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
-    Block* b = block.get();
-    blocks_.push_back(std::move(block));
-    if (!disk_.joinable()) disk_ = std::thread([this] { writeBlocks(); });
-    lock.unlock();
-    if (formatting_) {
-        tasksRun_ = true;
-        // the block stays in the queue until written, so `b` outlives its task
-        formatting_->arena.execute([this, b] {
-            formatting_->tasks.run([this, b] {
-                b->formatted.reserve(b->text.size() + (b->text.size() >> 3));
-                expandNumbers(b->formatted, b->text.data(), b->text.size());
-                std::string().swap(b->text);
-                {
-                    std::lock_guard<std::mutex> done(mutex_);
-                    b->ready = true;
-                }
-                changed_.notify_all();
-            });
-        });
+    std::unique_ptr<Block> block;
+    if (spare_.empty()) {
+        block = std::make_unique<Block>();
     } else {
+        block = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    block->claimed = block->ready = false;
+    // the block's old buffer, its capacity kept, is the next one filled
+    block->text.swap(filling_);
+    filling_.clear();
+    if (filling_.capacity() < kBlockBytes) filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
+    blocks_.push_back(std::move(block));
+    if (!disk_.joinable()) {
+        disk_ = std::thread([this] { writeBlocks(); });
+        for (size_t i = 0; i < helpers_; ++i) formatters_.emplace_back([this] { formatBlocks(); });
+    }
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void GCodeOutput::formatBlocks() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        Block* next = nullptr;
+        changed_.wait(lock, [&] {
+            // the disk thread formats the first block itself
+            for (size_t i = 1; i < blocks_.size() && !next; ++i)
+                if (!blocks_[i]->claimed) next = blocks_[i].get();
+            return next || stop_;
+        });
+        if (!next) return;
+        next->claimed = true;
+        lock.unlock();
+        next->format();
+        lock.lock();
+        next->ready = true;
         changed_.notify_all();
     }
 }
@@ -121,20 +133,18 @@ void GCodeOutput::handOver() {
 void GCodeOutput::writeBlocks() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        // without formatting tasks this thread formats
         changed_.wait(lock, [this] {
-            return (!blocks_.empty() && (blocks_.front()->ready || !formatting_)) ||
+            return (!blocks_.empty() && (blocks_.front()->ready || !blocks_.front()->claimed)) ||
                    (stop_ && blocks_.empty());
         });
         if (blocks_.empty()) return;
-        // the front block is this thread's: format and write it unlocked
+        // the front block is this thread's: format (unless done) and write it unlocked
         Block& b = *blocks_.front();
+        const bool format = !b.ready;
+        b.claimed = true;
         const bool failed = !error.empty();
         lock.unlock();
-        if (!b.ready) {
-            b.formatted.reserve(b.text.size() + (b.text.size() >> 3));
-            expandNumbers(b.formatted, b.text.data(), b.text.size());
-        }
+        if (format) b.format();
         errno = 0;
         // nothing more is written after a failure
         const bool written =
@@ -145,25 +155,25 @@ void GCodeOutput::writeBlocks() {
         if (!written) {
             errno = writeErrno;
             fail("Cannot write the G-code file");
-        } else {
+        } else if (!failed) {
             bytesWritten += b.formatted.size();
         }
+        spare_.push_back(std::move(blocks_.front()));
         blocks_.pop_front();
         changed_.notify_all();
     }
 }
 
-void GCodeOutput::stopDisk() {
-    // the tasks may still format blocks of a failed file
-    if (tasksRun_) formatting_->arena.execute([this] { formatting_->tasks.wait(); });
-    if (disk_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        disk_.join();
+void GCodeOutput::stopThreads() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
     }
+    changed_.notify_all();
+    // the disk thread writes every block left; a formatter leaves once nothing is unclaimed
+    if (disk_.joinable()) disk_.join();
+    for (std::thread& t : formatters_) t.join();
+    formatters_.clear();
 }
 
 bool GCodeOutput::close() {
@@ -182,7 +192,7 @@ bool GCodeOutput::close() {
             filling_.clear();
         } else {
             if (!filling_.empty()) handOver();
-            stopDisk();
+            stopThreads();
         }
         errno = 0;
         const bool flushed = std::fflush(file_) == 0;

@@ -32,10 +32,11 @@ struct PrintModeRecord {
 // After the first failure nothing more is written and `error` tells what failed.
 // The text is gathered into large blocks. From `open` to `close` the move lines of the
 // opening thread are deferred (see `DeferredNumbers`), so the texts given to `write` may
-// hold their records: each full block is formatted by a task of its own, as many at once
-// as the opening thread's OpenMP thread count, and a thread of the file's own writes the
-// formatted blocks in order while the next ones fill. A file smaller than one block is
-// formatted and written by `close`. One caller thread at a time, the one that opened it.
+// hold their records: a thread of the file's own formats the blocks and writes them in
+// order while the next ones fill, with up to two more threads formatting the blocks behind
+// the first when the opening thread may use that many (its OpenMP thread count). A file
+// smaller than one block is formatted and written by `close`. One caller thread at a time,
+// the one that opened the file.
 class GCodeOutput {
 public:
     GCodeOutput();
@@ -58,22 +59,24 @@ public:
 
 private:
     struct Block;
-    struct Formatting;
     void fail(const std::string& what);  // the mutex held, or no disk thread running
     void handOver();                     // the block being filled goes to be formatted
     void writeBlocks();                  // the disk thread
-    void stopDisk();                     // waits for every block, ends the disk thread
+    void formatBlocks();                 // a formatting thread
+    void stopThreads();                  // waits for every block, ends the threads
 
     std::FILE* file_ = nullptr;
     std::string filling_;  // the block the writers append to
-    std::deque<std::unique_ptr<Block>> blocks_;  // handed over, not yet written; by mutex_
+    // by mutex_: handed over and not yet written, in order; written ones for reuse
+    std::deque<std::unique_ptr<Block>> blocks_;
+    std::vector<std::unique_ptr<Block>> spare_;
     bool stop_ = false;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::thread disk_;
+    std::vector<std::thread> formatters_;
     std::unique_ptr<DeferredNumbers> numbers_;  // while the file is open
-    std::unique_ptr<Formatting> formatting_;   // the formatting tasks' threads
-    bool tasksRun_ = false;                     // the arena started: a small file never does
+    size_t helpers_ = 0;                        // formatting threads besides the disk thread
     size_t inFlight_ = 2;                       // most blocks handed over at once
 };
 
