@@ -182,21 +182,21 @@ namespace {
 bool towers(EmissionContext& c, TravelOrderItem* item, TravelOrderPath* w, GCodeExtruder* x,
             uint32_t index, std::string& text) {
     if (!active(c)) {
-        text += generateWithScheduling_ForcedWipeTowers(c, item, w, x);
-        text += generateWithScheduling_WipeTower(c, item, w);
+        appendText(text, generateWithScheduling_ForcedWipeTowers(c, item, w, x));
+        appendText(text, generateWithScheduling_WipeTower(c, item, w));
         return false;
     }
     // A deferral always appends its entry; the request flag alone may have been raised
     // earlier in the pass (a previous island or instance).
     std::vector<ScheduledPath>& pending = c.schedule->pending;
     size_t before = pending.size();
-    text += generateWithScheduling_ForcedWipeTowers(c, item, w, x);
+    appendText(text, generateWithScheduling_ForcedWipeTowers(c, item, w, x));
     if (pending.size() != before) {
         pending.back().pathIndex = index;
         return true;
     }
     before = pending.size();
-    text += generateWithScheduling_WipeTower(c, item, w);
+    appendText(text, generateWithScheduling_WipeTower(c, item, w));
     if (pending.size() != before) {
         pending.back().pathIndex = index;
         return true;
@@ -366,21 +366,21 @@ std::string generateWithScheduling_MergePaths(EmissionContext& c, TravelOrderIte
     if (item->node.subtype == 1) {
         if (s.perimetersExtruder) {
             for (GCodeExtruder* e : *s.perimetersExtruder) computeExtrusionFactors(e);
-            text += generateWithScheduling_Perimeters_p(c, item, s.perimetersExtruder);
+            appendText(text, generateWithScheduling_Perimeters_p(c, item, s.perimetersExtruder));
         }
     } else if (item->node.subtype == 2) {
         if (s.advancedInfillExtruder) {
             if (s.advancedInfillExtruder->empty()) {
-                text += generateWithScheduling_AdvancedInfill_p(c, item, nullptr, 0);
+                appendText(text, generateWithScheduling_AdvancedInfill_p(c, item, nullptr, 0));
             } else {
                 const uint32_t e = entryOf(c.layerIndex, s.advancedInfillExtruder->size());
                 GCodeExtruder* x = (*s.advancedInfillExtruder)[e];
                 computeExtrusionFactors(x);
-                text += generateWithScheduling_AdvancedInfill_p(c, item, x, e);
+                appendText(text, generateWithScheduling_AdvancedInfill_p(c, item, x, e));
             }
         } else {
             computeExtrusionFactors(s.infillExtruder);
-            text += generateWithScheduling_Infill_p(c, item, s.infillExtruder);
+            appendText(text, generateWithScheduling_Infill_p(c, item, s.infillExtruder));
         }
     } else if (v) {
         text += ";Unknown type of Merge Subtype\n";
@@ -393,7 +393,7 @@ std::string generateWithScheduling_SequentialLayer(EmissionContext& c, TravelOrd
     std::string text;
     if (c.gcodes.verbose) text += ";Begin Sequential Layer\n";
     for (TravelOrderItem* child : item->children) {
-        text += generateWithSchedulingHelper(c, child);
+        appendText(text, generateWithSchedulingHelper(c, child));
         if (c.toolChangeRequested) {
             text += ";ToolChange requested, waitNextRound\n";
             break;
@@ -529,24 +529,24 @@ std::string generateWithSchedulingHelper(EmissionContext& c, TravelOrderItem* it
     switch (item->node.type) {
         case kInset:
             if (v) text += ";Path Type = Inset\n";
-            text += generateWithScheduling_Perimeters_p(c, item,
-                                                        item->node.extruders.perimetersExtruder);
+            appendText(text, generateWithScheduling_Perimeters_p(
+                                 c, item, item->node.extruders.perimetersExtruder));
             break;
         case kInfill:
             if (v) text += ";Path Type = Infill\n";
-            text += generateWithScheduling_Infill(c, item);
+            appendText(text, generateWithScheduling_Infill(c, item));
             break;
         case kMerge:
             if (v) text += ";Path Type = Merge Paths\n";
-            text += generateWithScheduling_MergePaths(c, item);
+            appendText(text, generateWithScheduling_MergePaths(c, item));
             break;
         case kLayer:
             if (v) text += ";Path Type = Sequential Layer\n";
-            text += generateWithScheduling_SequentialLayer(c, item);
+            appendText(text, generateWithScheduling_SequentialLayer(c, item));
             break;
         case kIsland:
             if (v) text += ";Path Type = Sequential Island\n";
-            text += generateWithScheduling_SequentialIsland(c, item);
+            appendText(text, generateWithScheduling_SequentialIsland(c, item));
             break;
         default:
             if (v)

@@ -12,6 +12,8 @@
 #include <locale>
 #include <vector>
 
+#include <omp.h>
+
 #include "slicing/CommonSlicer.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -26,15 +28,23 @@
 
 // --- GCodeOutput ---
 
-GCodeOutput::~GCodeOutput() {
-    if (disk_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        disk_.join();
+struct GCodeOutput::Block {
+    std::string text;       // as handed over, records and all
+    std::string formatted;  // once `ready`
+    bool claimed = false;   // a thread formats it (these two by the output's mutex)
+    bool ready = false;
+
+    void format() {
+        formatted.clear();
+        formatted.reserve(text.size() + (text.size() >> 3));
+        expandNumbers(formatted, text.data(), text.size());
     }
+};
+
+GCodeOutput::GCodeOutput() = default;
+
+GCodeOutput::~GCodeOutput() {
+    stopThreads();
     if (file_) std::fclose(file_);
 }
 
@@ -58,72 +68,131 @@ bool GCodeOutput::open(const std::string& name) {
     // the blocks are large already: each goes to the file in one call
     std::setvbuf(file_, nullptr, _IONBF, 0);
     filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
+    // two more formatting threads keep up with the writers
+    helpers_ = std::min(size_t(std::max(1, omp_get_max_threads())), size_t(3)) - 1;
+    inFlight_ = helpers_ + 2;
+    numbers_ = std::make_unique<DeferredNumbers>();
     return true;
 }
 
 void GCodeOutput::write(const std::string& text) {
     if (!file_ || text.empty()) return;
     filling_ += text;
-    bytesWritten += text.size();
     if (filling_.size() >= kBlockBytes) handOver();
 }
 
 void GCodeOutput::handOver() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_; });
+    changed_.wait(lock, [this] { return blocks_.size() < inFlight_; });
     if (!error.empty()) {
         // nothing more is written after a failure
         filling_.clear();
         return;
     }
-    writing_.swap(filling_);
+    std::unique_ptr<Block> block;
+    if (spare_.empty()) {
+        block = std::make_unique<Block>();
+    } else {
+        block = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    block->claimed = block->ready = false;
+    // the block's old buffer, its capacity kept, is the next one filled
+    block->text.swap(filling_);
     filling_.clear();
     if (filling_.capacity() < kBlockBytes) filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
-    busy_ = true;
-    if (!disk_.joinable()) disk_ = std::thread([this] { writeBlocks(); });
+    blocks_.push_back(std::move(block));
+    if (!disk_.joinable()) {
+        disk_ = std::thread([this] { writeBlocks(); });
+        for (size_t i = 0; i < helpers_; ++i) formatters_.emplace_back([this] { formatBlocks(); });
+    }
     lock.unlock();
     changed_.notify_all();
+}
+
+void GCodeOutput::formatBlocks() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        Block* next = nullptr;
+        changed_.wait(lock, [&] {
+            // the disk thread formats the first block itself
+            for (size_t i = 1; i < blocks_.size() && !next; ++i)
+                if (!blocks_[i]->claimed) next = blocks_[i].get();
+            return next || stop_;
+        });
+        if (!next) return;
+        next->claimed = true;
+        lock.unlock();
+        next->format();
+        lock.lock();
+        next->ready = true;
+        changed_.notify_all();
+    }
 }
 
 void GCodeOutput::writeBlocks() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return busy_ || stop_; });
-        if (!busy_) return;
-        // the block is this thread's while busy: write it unlocked
+        changed_.wait(lock, [this] {
+            return (!blocks_.empty() && (blocks_.front()->ready || !blocks_.front()->claimed)) ||
+                   (stop_ && blocks_.empty());
+        });
+        if (blocks_.empty()) return;
+        // the front block is this thread's: format (unless done) and write it unlocked
+        Block& b = *blocks_.front();
+        const bool format = !b.ready;
+        b.claimed = true;
+        const bool failed = !error.empty();
         lock.unlock();
+        if (format) b.format();
         errno = 0;
+        // nothing more is written after a failure
         const bool written =
-            std::fwrite(writing_.data(), 1, writing_.size(), file_) == writing_.size();
+            failed || std::fwrite(b.formatted.data(), 1, b.formatted.size(), file_) ==
+                          b.formatted.size();
         const int writeErrno = errno;
         lock.lock();
         if (!written) {
             errno = writeErrno;
             fail("Cannot write the G-code file");
+        } else if (!failed) {
+            bytesWritten += b.formatted.size();
         }
-        writing_.clear();
-        busy_ = false;
+        spare_.push_back(std::move(blocks_.front()));
+        blocks_.pop_front();
         changed_.notify_all();
     }
 }
 
+void GCodeOutput::stopThreads() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    // the disk thread writes every block left; a formatter leaves once nothing is unclaimed
+    if (disk_.joinable()) disk_.join();
+    for (std::thread& t : formatters_) t.join();
+    formatters_.clear();
+}
+
 bool GCodeOutput::close() {
+    numbers_.reset();
     if (file_) {
         if (!disk_.joinable()) {
             // a file of less than a block: no thread for one write
+            std::string formatted;
+            formatted.reserve(filling_.size() + (filling_.size() >> 3));
+            expandNumbers(formatted, filling_.data(), filling_.size());
             errno = 0;
-            if (std::fwrite(filling_.data(), 1, filling_.size(), file_) != filling_.size())
+            if (std::fwrite(formatted.data(), 1, formatted.size(), file_) != formatted.size())
                 fail("Cannot write the G-code file");
+            else
+                bytesWritten += formatted.size();
             filling_.clear();
         } else {
             if (!filling_.empty()) handOver();
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [this] { return !busy_; });
-                stop_ = true;
-            }
-            changed_.notify_all();
-            disk_.join();
+            stopThreads();
         }
         errno = 0;
         const bool flushed = std::fflush(file_) == 0;
@@ -395,7 +464,7 @@ void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& la
                       toolChangeRequested,
                       layerChangePending,
                       static_cast<int32_t>(layerIndex)};
-    text += generateWithSchedulingHelper(c, &slice.travelOrder.root());
+    appendText(text, generateWithSchedulingHelper(c, &slice.travelOrder.root()));
     text += layerSuffixText(g, layerIndex);
 }
 
@@ -472,9 +541,9 @@ void writeContinuousSection(CommonSlicer& job, GCodeOutput& out, GCodeFileState&
                 continue;
             }
             if (!raft) block += "\n";
-            block += emitSlice(f, s, L, tag);
-            block += sliceHeaderLine(false, raft, L, i, s);
             out.write(block);
+            out.write(emitSlice(f, s, L, tag));
+            out.write(sliceHeaderLine(false, raft, L, i, s));
             sliceWritten(f, s);
             lastZ = s.GCodes.state.z;
             writtenInLayer = true;

@@ -4,18 +4,21 @@
 #include <cstdint>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "slicing/gcode/JobStatistics.h"
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
 
 class CommonSlicer;
+class DeferredNumbers;
 class SliceLayer;
 struct GriffinHeader;
 
@@ -27,12 +30,16 @@ struct PrintModeRecord {
 
 // A G-code file being written: opened truncating, every write and the close checked.
 // After the first failure nothing more is written and `error` tells what failed.
-// The text is gathered into large blocks that a thread of the file's own writes to the
-// disk while the next block fills; a file smaller than one block is written by `close`.
-// One caller thread at a time.
+// The text is gathered into large blocks. From `open` to `close` the move lines of the
+// opening thread are deferred (see `DeferredNumbers`), so the texts given to `write` may
+// hold their records: a thread of the file's own formats the blocks and writes them in
+// order while the next ones fill, with up to two more threads formatting the blocks behind
+// the first when the opening thread may use that many (its OpenMP thread count). A file
+// smaller than one block is formatted and written by `close`. One caller thread at a time,
+// the one that opened the file.
 class GCodeOutput {
 public:
-    GCodeOutput() = default;
+    GCodeOutput();
     GCodeOutput(const GCodeOutput&) = delete;
     GCodeOutput& operator=(const GCodeOutput&) = delete;
     ~GCodeOutput();
@@ -43,26 +50,34 @@ public:
     bool close();
     bool ok() const;
 
-    // bytes of a block handed to the disk thread
+    // bytes of a block handed over for formatting and writing
     static constexpr size_t kBlockBytes = size_t(1) << 20;
 
     std::string fileName;
     std::string error;  // empty while everything succeeded; read it after `close`
-    uint64_t bytesWritten = 0; // handed to the file so far (written once `close` succeeds)
+    uint64_t bytesWritten = 0; // formatted and handed to the file; read it after `close`
 
 private:
+    struct Block;
     void fail(const std::string& what);  // the mutex held, or no disk thread running
-    void handOver();                     // the block being filled goes to the disk thread
+    void handOver();                     // the block being filled goes to be formatted
     void writeBlocks();                  // the disk thread
+    void formatBlocks();                 // a formatting thread
+    void stopThreads();                  // waits for every block, ends the threads
 
     std::FILE* file_ = nullptr;
     std::string filling_;  // the block the writers append to
-    std::string writing_;  // the block the disk thread owns while `busy_`
-    bool busy_ = false;
+    // by mutex_: handed over and not yet written, in order; written ones for reuse
+    std::deque<std::unique_ptr<Block>> blocks_;
+    std::vector<std::unique_ptr<Block>> spare_;
     bool stop_ = false;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::thread disk_;
+    std::vector<std::thread> formatters_;
+    std::unique_ptr<DeferredNumbers> numbers_;  // while the file is open
+    size_t helpers_ = 0;                        // formatting threads besides the disk thread
+    size_t inFlight_ = 2;                       // most blocks handed over at once
 };
 
 // What a writer carries through one file, shared by the slices it writes.

@@ -37,19 +37,18 @@ std::string yText(const SliceGCodes& g, const GCodeExtruder& e, int64_t y)
     return piecedNumber(writtenY(g, e, y), g.XYPrecision);
 }
 
-// `code` ("G0", "G1"), the feed rate when `withFeedRate`, then X and Y of `to`.
-void appendMove(std::string& out, const char* code, bool withFeedRate, const SliceGCodes& g,
-                const GCodeExtruder& e, const IntPoint& to)
+// The move to `to`, extruding or not, the feed rate in force written when `withFeedRate`.
+MoveLine moveLine(bool extruding, bool withFeedRate, const SliceGCodes& g, const GCodeExtruder& e,
+                  const IntPoint& to)
 {
-    out += code;
-    if (withFeedRate) {
-        out += " F";
-        appendFeedRate(out, g.state.feedRate);
-    }
-    out += " X";
-    appendFixed(out, writtenX(g, e, to.X), g.XYPrecision);
-    out += " Y";
-    appendFixed(out, writtenY(g, e, to.Y), g.XYPrecision);
+    MoveLine m;
+    m.extruding = extruding;
+    m.withFeedRate = withFeedRate;
+    m.feedRate = g.state.feedRate;
+    m.x = writtenX(g, e, to.X);
+    m.y = writtenY(g, e, to.Y);
+    m.xyDecimals = g.XYPrecision;
+    return m;
 }
 
 double toolE(const SliceGCodes& g) { return g.state.currentTool ? g.state.currentTool->E : 0.0; }
@@ -475,8 +474,7 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
                       std::to_string(destination.Y) + ")\n";
     }
     std::string out = P + comment;
-    appendMove(out, "G0", carry, g, e, destination);
-    out += '\n';
+    appendMoveLine(out, moveLine(false, carry, g, e, destination));
     g.state.x = destination.X;
     g.state.y = destination.Y;
     return out;
@@ -554,8 +552,9 @@ void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
     out += T2;
     out += T1;
     out += D;
-    appendMove(out, "G1", newFeedRate, g, e, to);
-    out += " E";
-    appendFixed(out, toolE(g), g.EPrecision);
-    out += '\n';
+    MoveLine m = moveLine(true, newFeedRate, g, e, to);
+    m.withE = true;
+    m.e = toolE(g);
+    m.eDecimals = g.EPrecision;
+    appendMoveLine(out, m);
 }

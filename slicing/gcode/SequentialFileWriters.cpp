@@ -250,15 +250,15 @@ void writeBands(CommonSlicer& job, GCodeOutput& out, GCodeFileState& f, bool raf
                     f.layerChangePending = true;
                     const SliceGCodes* previous = f.previous;
                     const int64_t clearZ = b.highestPrinted + b.margin;
-                    block += emitSlice(f, *s, layer, tag, [&](SliceGCodes& g) -> std::string {
+                    out.write(block);
+                    out.write(emitSlice(f, *s, layer, tag, [&](SliceGCodes& g) -> std::string {
                         if (repeated)
                             return std::string();
                         if (otherInstance && previous)
                             return crossToInstance(g, *s, *previous, clearZ);
                         return moveToSliceHeight(g, *s, previous);
-                    });
-                    block += sliceHeaderLine(false, raft, layer, i, *s);
-                    out.write(block);
+                    }));
+                    out.write(sliceHeaderLine(false, raft, layer, i, *s));
                     if (raft) {
                         s->GCodes.state.currentTool = f.lastToolState;
                         f.previous = &s->GCodes;
@@ -332,12 +332,12 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
         const SliceGCodes* previous = f.previous;
         const bool startOfFile = !started;
         started = true;
-        block += emitSlice(f, s, j, tag, [&](SliceGCodes& g) {
+        out.write(block);
+        out.write(emitSlice(f, s, j, tag, [&](SliceGCodes& g) {
             return startOfFile ? startAbovePrinted(g, s, clearZ)
                                : moveToSliceHeight(g, s, previous);
-        });
-        block += ";End " + what + std::to_string(j) + "] " + heightsText(s);
-        out.write(block);
+        }));
+        out.write(";End " + what + std::to_string(j) + "] " + heightsText(s));
         f.previous = &s.GCodes;
         if (isRaft)
             f.lastToolState = s.GCodes.state.currentTool;

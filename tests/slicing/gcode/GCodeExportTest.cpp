@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <omp.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -22,6 +23,7 @@
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/GCodeFormat.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelOrderPath.h"
@@ -533,6 +535,56 @@ TEST(GCodeOutputTest, BlocksReachTheFileInOrderAndFailuresAreReported) {
         EXPECT_EQ(written.size(), expected.size());
         EXPECT_TRUE(written == expected);
     }
+    // move lines recorded while the file is open reach it formatted, in order, whether the
+    // blocks are formatted by tasks of their own or by the disk thread
+    const int threadsBefore = omp_get_max_threads();
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        for (size_t pieces : {size_t(3), size_t(4000)}) {
+            SCOPED_TRACE(pieces);
+            std::string expected;
+            std::vector<MoveLine> moves;
+            for (size_t i = 0; i < 24; ++i) {
+                MoveLine m;
+                m.extruding = i % 2 == 1;
+                m.withFeedRate = i % 5 == 0;
+                m.feedRate = 1800 + int32_t(i);
+                m.x = 100.0 + double(i) * 0.0137;
+                m.y = -double(i) / 7.0;
+                m.withE = m.extruding;
+                m.e = double(i) * 0.123456789;
+                moves.push_back(m);
+                appendMoveLine(expected, m);
+            }
+            std::string second;
+            appendMoveLine(second, moves[1]);
+            GCodeOutput out;
+            ASSERT_TRUE(out.open(name)) << out.error;
+            std::string all;
+            size_t recordedBytes = 0;
+            for (size_t i = 0; i < pieces; ++i) {
+                std::string piece = ";piece " + std::to_string(i) + "\n";
+                for (const MoveLine& m : moves) appendMoveLine(piece, m);
+                recordedBytes += piece.size();
+                out.write(piece);
+                all += ";piece " + std::to_string(i) + "\n" + expected;
+            }
+            ASSERT_TRUE(out.close()) << out.error;
+            EXPECT_NE(recordedBytes, all.size()) << "the lines were not recorded";
+            std::ifstream in(name, std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+            EXPECT_EQ(written.size(), all.size());
+            EXPECT_TRUE(written == all);
+            EXPECT_EQ(out.bytesWritten, all.size());
+            // closed: lines are formatted at once again
+            std::string after;
+            appendMoveLine(after, moves[1]);
+            EXPECT_EQ(after, second);
+        }
+    }
+    omp_set_num_threads(threadsBefore);
     for (size_t blocks : {size_t(0), size_t(3)}) {
         SCOPED_TRACE(blocks);
         GCodeOutput out;

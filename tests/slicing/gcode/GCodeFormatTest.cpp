@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -78,3 +80,107 @@ TEST(GCodeFormat, AppendsAfterWhatIsThere)
 }
 
 } // namespace
+
+namespace {
+
+std::string immediateLine(const MoveLine& m)
+{
+    std::string text;
+    appendMoveLine(text, m);
+    return text;
+}
+
+MoveLine line(bool extruding, bool withFeedRate, int32_t feedRate, double x, double y, bool withE,
+              double e, int32_t xyDecimals, int32_t eDecimals)
+{
+    MoveLine m;
+    m.extruding = extruding;
+    m.withFeedRate = withFeedRate;
+    m.feedRate = feedRate;
+    m.x = x;
+    m.y = y;
+    m.withE = withE;
+    m.e = e;
+    m.xyDecimals = xyDecimals;
+    m.eDecimals = eDecimals;
+    return m;
+}
+
+// 0xFF in the value's bytes: the record must not take it for the start of another
+double withMarkBytes()
+{
+    const uint64_t bits = 0x405EFFFFFFFF00FFull; // about 123.99998
+    double v;
+    std::memcpy(&v, &bits, sizeof(v));
+    return v;
+}
+
+} // namespace
+
+// A move line reads as printf writes it, whether formatted at once or recorded and
+// formatted later; the recorded text can be cut before any mark and formatted in pieces.
+TEST(GCodeFormat, MoveLinesReadTheSameFormattedAtOnceOrLater)
+{
+    struct Case {
+        const char* what;
+        MoveLine move;
+    };
+    const Case cases[] = {
+        {"travel", line(false, false, 0, 10.25, -3.5, false, 0.0, 3, 6)},
+        {"travel with its feed rate", line(false, true, 9000, 0.0, 200.0, false, 0.0, 3, 6)},
+        {"extrusion", line(true, false, 0, 117.3045, 2.675, true, 1234.5678915, 3, 6)},
+        {"extrusion with feed rate", line(true, true, 1800, -0.0, 0.0005, true, -0.0, 3, 5)},
+        {"value bytes that are marks", line(true, true, 1800, withMarkBytes(), -withMarkBytes(), true, withMarkBytes(), 3, 6)},
+        {"feed rate bytes that are marks", line(false, true, -1, 1.0, 1.0, false, 0.0, 3, 6)},
+        {"beyond the short conversion", line(true, true, 600, 1e15, -1234567.891, true, 1e300, 10, 12)},
+        {"a rounding half", line(true, false, 0, 0.0015, 99.9995, true, 2.5, 3, 0)},
+        {"negative decimals", line(true, false, 0, 1.0 / 3, 2.0 / 3, true, 0.1 + 0.2, -1, -4)},
+        {"decimals beyond a record", line(true, false, 0, 1.0 / 3, 1.0, true, 1.0, 80, 70)},
+    };
+    std::string expected;
+    std::string recorded;
+    {
+        const DeferredNumbers deferred;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const MoveLine& m = c.move;
+            const int xy = m.xyDecimals < 0 ? 6 : m.xyDecimals;
+            const int ed = m.eDecimals < 0 ? 6 : m.eDecimals;
+            std::string written = m.extruding ? "G1" : "G0";
+            if (m.withFeedRate)
+                written += " F" + std::to_string(m.feedRate);
+            written += " X" + printed("%.*f", xy, m.x) + " Y" + printed("%.*f", xy, m.y);
+            if (m.withE)
+                written += " E" + printed("%.*f", ed, m.e);
+            written += "\n";
+            // a comment between, with a byte no UTF-8 text holds
+            const std::string comment = std::string(";") + c.what + " \xFF\n";
+            expected += written + comment;
+            appendMoveLine(recorded, m);
+            recorded += comment;
+        }
+    }
+    std::string lines;
+    for (const Case& c : cases)
+        lines += immediateLine(c.move) + ";" + c.what + " \xFF\n";
+    EXPECT_EQ(lines, expected) << "not deferred: formatted at once";
+    ASSERT_NE(recorded, expected) << "the lines were not recorded";
+
+    std::string whole;
+    expandNumbers(whole, recorded.data(), recorded.size());
+    EXPECT_EQ(whole, expected);
+    // cut before each mark in turn, the two halves formatted apart
+    for (size_t cut = recorded.find('\xFF'); cut != std::string::npos;
+         cut = recorded.find('\xFF', cut + 1)) {
+        std::string halves;
+        expandNumbers(halves, recorded.data(), cut);
+        expandNumbers(halves, recorded.data() + cut, recorded.size() - cut);
+        ASSERT_EQ(halves, expected) << "cut at " << cut;
+    }
+    // a record cut short is copied, not read beyond its text
+    std::string shortened;
+    expandNumbers(shortened, recorded.data(), 5);
+    EXPECT_EQ(shortened, recorded.substr(0, 5));
+    // the feed rate of -1 was recorded as a fault
+    resetNumberFault();
+}

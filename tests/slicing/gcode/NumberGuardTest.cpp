@@ -35,6 +35,10 @@ const GuardCase kCases[] = {
     {"temperature nan", [] { return "M104 S" + temperatureNumber(kNan); }, "nan"},
     {"ordinary heat and feed", [] { return temperatureNumber(0.0) + temperatureNumber(500.0) + feedRateNumber(1); }, nullptr},
     {"ordinary fixed", [] { return fixedNumber(-0.5, 3) + piecedNumber(12.0, 0) + generalNumber(1e-7); }, nullptr},
+    {"deferred move line nan", [] { const DeferredNumbers later; std::string t; MoveLine m; m.extruding = m.withE = true; m.e = kNan; appendMoveLine(t, m); return t; }, "nan"},
+    {"deferred move line feed rate 0", [] { const DeferredNumbers later; std::string t; MoveLine m; m.withFeedRate = true; m.feedRate = 0; appendMoveLine(t, m); return t; }, "F0"},
+    {"move line -inf", [] { std::string t; MoveLine m; m.y = -kInf; appendMoveLine(t, m); return t; }, "-inf"},
+    {"ordinary deferred move line", [] { const DeferredNumbers later; std::string t; MoveLine m; m.withFeedRate = true; m.feedRate = 60; appendMoveLine(t, m); return t; }, nullptr},
     {"comment words", [] { return formatText(";Start for : %s infill nano inf%s\n", "Infills", "o"); }, nullptr},
 };
 
