@@ -398,6 +398,8 @@ TEST_F(SupportDialogTest, ABadWidthStopsTheGeneration)
 // generation's own check, with no word about the surface area.
 TEST_F(SupportDialogTest, AWidthThatIsNoNumberIsNamedOnceByGenerate)
 {
+    // without a window manager the dialog gets the focus back only when asked, after each
+    // box: a field's focus-out (which hands it to the dialog's record) needs it
     ASSERT_TRUE(showActive(dialog));
     typeInto(form->minSupportSurfaceArea, "1");  // below one 4 mm cell
     struct Case {
@@ -409,6 +411,7 @@ TEST_F(SupportDialogTest, AWidthThatIsNoNumberIsNamedOnceByGenerate)
         QLineEdit* edit = dialog->findChild<QLineEdit*>(c.field);
         ASSERT_NE(edit, nullptr);
         answerer.boxes.clear();
+        ASSERT_TRUE(showActive(dialog));
         typeInto(edit, c.typed);
         QTest::mouseClick(form->generateSupportsSurface, Qt::LeftButton);
         processEventsUntil([&] { return !answerer.boxes.empty(); }, 1000);
@@ -416,10 +419,12 @@ TEST_F(SupportDialogTest, AWidthThatIsNoNumberIsNamedOnceByGenerate)
         EXPECT_EQ(answerer.boxes[0].title, "Support");
         EXPECT_EQ(answerer.boxes[0].text, "A number is expected, please correct  highlighted fields.");
         EXPECT_EQ(support->cGrid, nullptr);
+        ASSERT_TRUE(showActive(dialog));
         typeInto(edit, c.field == std::string("minSupportSurfaceArea") ? "1" : "4");
     }
     // numbers again: Generate builds the grid with no box
     answerer.boxes.clear();
+    ASSERT_TRUE(showActive(dialog));
     QTest::mouseClick(form->generateSupportsSurface, Qt::LeftButton);
     EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].title.toStdString() << ": "
                                         << answerer.boxes[0].text.toStdString();
