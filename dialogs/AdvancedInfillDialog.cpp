@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QMessageBox>
 #include <QSet>
 #include <QTableWidget>
@@ -97,13 +98,62 @@ void AdvancedInfillDialog::appendEntryDialogs(InfillDialog* infill, ExtruderDial
             &AdvancedInfillDialog::updateSelectedEntry);
 }
 
+void AdvancedInfillDialog::reloadEntry(int i)
+{
+    InfillDialog* infill = infillDialogs[size_t(i)];
+    ExtruderDialog* extruder = extruderDialogs[size_t(i)];
+    infill->hide();
+    extruder->hide();
+    {
+        // loading is no edit of the user's
+        const QSignalBlocker blockInfill(infill);
+        const QSignalBlocker blockExtruder(extruder);
+        // every page back to a new dialog's texts, then the record's page over them
+        infill->setModel(DAOInfillModel());
+        infill->setGUIFromModel();
+        infill->setModel(advancedModel.infillModels.at(i));
+        infill->setGUIFromModel();
+        extruder->setModel(advancedModel.extruderModels.at(i));
+        extruder->setGUIFromModel();
+    }
+    infill->setExtruderDialog(extruder);
+    infill->updateExtrusionWidthFromEDialog();
+    QTableWidget* table = ui.tableWidget;
+    for (int column = 0; column < table->columnCount(); ++column)
+        if (QTableWidgetItem* item = table->item(i, column))
+            item->setText(QString());
+    updateEntry(i);
+}
+
 void AdvancedInfillDialog::setGUIFromModel()
 {
-    clearEntries();
-    infillDialogs.clear();
-    extruderDialogs.clear();
     const int count = advancedModel.infillModels.size();
-    for (int i = 0; i < count; ++i) {
+    // entries that have a stored extruder keep their dialogs, loaded again: building two
+    // dialogs an entry is what makes a rebuild slow
+    int kept = std::min<int>(int(infillDialogs.size()), count);
+    kept = std::min<int>(kept, advancedModel.extruderModels.size());
+    for (size_t i = 0; i < infillDialogs.size() && int(i) < kept; ++i)
+        if (infillDialogs[i] == nullptr || i >= extruderDialogs.size() || extruderDialogs[i] == nullptr) {
+            kept = int(i);
+            break;
+        }
+    while (int(infillDialogs.size()) > kept || int(extruderDialogs.size()) > kept) {
+        const size_t last = std::max(infillDialogs.size(), extruderDialogs.size()) - 1;
+        if (int(last) < ui.tableWidget->rowCount())
+            ui.tableWidget->removeRow(int(last));
+        if (last < infillDialogs.size()) {
+            delete infillDialogs[last];
+            infillDialogs.pop_back();
+        }
+        if (last < extruderDialogs.size()) {
+            delete extruderDialogs[last];
+            extruderDialogs.pop_back();
+        }
+    }
+    ui.tableWidget->setRowCount(kept);
+    for (int i = 0; i < kept; ++i)
+        reloadEntry(i);
+    for (int i = kept; i < count; ++i) {
         auto* infill = new InfillDialog(window);
         infill->setModel(advancedModel.infillModels.at(i));
         infill->setGUIFromModel();
@@ -115,6 +165,8 @@ void AdvancedInfillDialog::setGUIFromModel()
         }
         appendEntryDialogs(infill, extruder);
     }
+    if (count > 0 && kept == count)
+        ui.tableWidget->setCurrentCell(count - 1, 0);
     while (advancedModel.extruderModels.size() < count)
         advancedModel.extruderModels.append(extruderDialogs[advancedModel.extruderModels.size()]->getModel());
     while (advancedModel.extruderModels.size() > count)
@@ -185,7 +237,8 @@ void AdvancedInfillDialog::showContextMenu(QPoint point)
             emit modified();
         }
     } else if (chosen == newEntry) {
-        menuNew();
+        if (roomForEntries(window, tr("AdvancedInfill"), 1))
+            menuNew();
     } else if (chosen == deleteOne) {
         if (hasEntry) {
             deleteEntry(r);

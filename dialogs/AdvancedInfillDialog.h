@@ -32,9 +32,9 @@ public:
     AdvancedInfillModel getModel() const;
     // Replaces the stored list; the entries are rebuilt only by setGUIFromModel.
     void setModel(const AdvancedInfillModel& model);
-    // Rebuilds every entry (dialogs and rows) from the stored list. An infill without a
-    // stored extruder gets the extruder form's defaults, stored too: both lists end with
-    // the entry count.
+    // Rebuilds every entry (dialogs and rows) from the stored list; entries that exist keep
+    // their dialogs, loaded as new ones would be. An infill without a stored extruder gets
+    // the extruder form's defaults, stored too: both lists end with the entry count.
     void setGUIFromModel();
     // Refills the stored list from the entries' dialogs' stored models.
     void setModelFromGUI();
@@ -113,6 +113,8 @@ public slots:
 private:
     // A new entry's two dialogs, connected and linked, with its table row (current).
     void appendEntryDialogs(InfillDialog* infill, ExtruderDialog* extruder);
+    // Loads entry i's dialogs and row again from the stored list, as new dialogs show it.
+    void reloadEntry(int i);
     // Exchanges entries r and s in the table, both dialog lists and both model lists.
     void swapEntries(int r, int s);
     // Deletes entry r everywhere.

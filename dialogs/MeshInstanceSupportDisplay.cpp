@@ -180,8 +180,8 @@ void MeshInstanceSupport::buildPillarDisplay(const std::string& objectPillarMate
     pillarPickMap = pickMap;
     const double s = displayScale(viewer);
     const double xMin = cGrid->model->box.xMin, yMin = cGrid->model->box.yMin;
-    // whole millimetres: the boxes at the node's scale
-    const int width = int(cGrid->gridXInc / 1000), depth = int(cGrid->gridYInc / 1000);
+    // millimetres, fractions kept: a box covers its cell and its pillar's height
+    const double width = double(cGrid->gridXInc) / 1000.0, depth = double(cGrid->gridYInc) / 1000.0;
     Ogre::SceneNode* root = sceneManager->getRootSceneNode();
     const std::string prefix = "support_" + std::to_string(entryIndex) + "_" + std::to_string(instanceIndex) + "_";
     pillarNodeTable.resize(cGrid->grid.size());
@@ -198,7 +198,7 @@ void MeshInstanceSupport::buildPillarDisplay(const std::string& objectPillarMate
                 const std::string name =
                     freeName(prefix + std::to_string(c) + "_" + std::to_string(r) + "_" + std::to_string(k));
                 Ogre::ManualObject* object = viewer->ogreCommon->createPillar(
-                    sceneManager, name, width, depth, int((pillar.endZ - pillar.startZ) / 1000));
+                    sceneManager, name, width, depth, double(pillar.endZ - pillar.startZ) / 1000.0);
                 object->setQueryFlags(kPillarQueryFlags);
                 const std::string& material = bed ? bedPillarMaterial : objectPillarMaterial;
                 if (!object->getSections().empty())

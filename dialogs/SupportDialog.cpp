@@ -494,8 +494,14 @@ void SupportDialog::checkValues()
 
 void SupportDialog::checkMinSupportSurfaceArea()
 {
-    const double area = ui->minSupportSurfaceArea->text().toDouble();
-    if (area > ui->width->text().toDouble() * ui->length->text().toDouble())
+    // a field that holds no number is named by the generation's check; read as 0 here it
+    // would give a wrong warning, and a box opened while the focus leaves for Generate
+    // takes that click
+    double area = 0.0, width = 0.0, length = 0.0;
+    if (!readFiniteNumber(ui->minSupportSurfaceArea->text(), area) || !readFiniteNumber(ui->width->text(), width) ||
+        !readFiniteNumber(ui->length->text(), length))
+        return;
+    if (area > width * length)
         QMessageBox::critical(this, tr("Support"),
                               tr("Warning ! Minimum Support Surface Area is greater than the surface of pillars, "
                                  "please reduce it otherwise you will have no supports."));

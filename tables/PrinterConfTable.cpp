@@ -92,7 +92,9 @@ void PrinterConfTable::ShowContextMenu(const QPoint& pos) {
     } else if (chosen == add) {
         QSqlRecord record = TableFrame::changeMeRecord(model);
         record.setValue(3, TableFrame::storedKey(masterPk));
-        TableFrame::addEntry(this, model, bundleSpec, record, true);
+        // chosen as a click would choose it, so its sections follow the new bundle
+        if (TableFrame::addEntry(this, model, bundleSpec, record, true))
+            TableFrame::announceSelected(this, &PrinterConfTable::printerConfRowChanged);
     } else if (chosen == remove) {
         TableFrame::deleteEntries(this, model, bundleSpec, true);
     } else if (chosen == slicing) {

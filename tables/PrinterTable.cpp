@@ -241,7 +241,10 @@ void PrinterTable::ShowContextMenu(const QPoint& pos) {
 }
 
 void PrinterTable::addNewEntry() {
-    TableFrame::addEntry(this, model, printerSpec(), newPrinterRecord(), true);
+    // the new row is the chosen printer, as a click on it makes it: its detail tables
+    // must store what is added next under it
+    if (TableFrame::addEntry(this, model, printerSpec(), newPrinterRecord(), true))
+        TableFrame::announceSelected(this, &PrinterTable::printerRowChanged);
 }
 
 void PrinterTable::editEntry() {

@@ -304,7 +304,7 @@ void OgreCommon::createBox(Ogre::ManualObject* target, int width, int depth, int
 }
 
 Ogre::ManualObject* OgreCommon::createPillar(Ogre::SceneManager* sceneManager, const std::string& name,
-                                             int sizeX, int sizeY, int height)
+                                             double sizeX, double sizeY, double height)
 {
     const float sx = float(sizeX * mSceneScale);
     const float sy = float(sizeY * mSceneScale);

@@ -90,9 +90,10 @@ public:
     void createBox(Ogre::ManualObject* target, int width, int depth, int height, double x,
                    double y, double z);
     // A green box from the origin to (sizeX, sizeY, height) millimetres, material
-    // "BaseWhiteNoLighting"; not attached.
+    // "BaseWhiteNoLighting"; not attached. Fractions of a millimetre are kept (support
+    // grids have cells of 0.5 mm and pillars end at any height).
     Ogre::ManualObject* createPillar(Ogre::SceneManager* sceneManager, const std::string& name,
-                                     int sizeX, int sizeY, int height);
+                                     double sizeX, double sizeY, double height);
     // Appends a bar from (x0, y0) to (x1, y1) to the open section of `target`, floor at
     // zBottom, roof at zTop, `width` across the segment; everything in scene units (no
     // scene scale). A zero-length bar lies along the diagonal (+w/2, +w/2) of its point.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -304,6 +306,95 @@ TEST_F(AdvancedInfillDialogTest, CancelKeepsTheEntriesButDropsTheirAcceptedEdits
     cancel->click();
     EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "T6");
     EXPECT_EQ(rowTexts(*dialog, 1)[4], "T6");
+}
+
+// Every text field of the dialog, by object name.
+std::map<QString, QString> fieldTexts(QWidget* dialog)
+{
+    std::map<QString, QString> out;
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        out[edit->objectName() + "@" + edit->parent()->objectName()] = edit->text();
+    return out;
+}
+
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+void clickOk(QDialogButtonBox* box)
+{
+    QPushButton* ok = box->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+}
+
+// Cancel after accepted edits of an entry: the entries keep their dialogs, which show the
+// stored list as new dialogs would.
+TEST_F(AdvancedInfillDialogTest, CancelLoadsTheStoredEntriesIntoTheirOwnDialogs)
+{
+    loadFour();
+    std::vector<QPointer<InfillDialog>> infills(dialog->infillDialogs.begin(), dialog->infillDialogs.end());
+    std::vector<QPointer<ExtruderDialog>> extruders(dialog->extruderDialogs.begin(), dialog->extruderDialogs.end());
+    const QStringList loaded = rowTexts(*dialog, 2);
+    ASSERT_EQ(loaded[2], "30");
+
+    QTableWidget* table = dialog->ui.tableWidget;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(table->item(2, 1)).center());
+    ASSERT_EQ(table->currentRow(), 2);
+    choose(*dialog, "Edit");
+    InfillDialog* infill = dialog->infillDialogs[2];
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(infill));
+    typeInto(infill->ui.LineRotation, "77");
+    clickOk(infill->ui.buttonBox);
+    EXPECT_EQ(rowTexts(*dialog, 2)[2], "77");
+    choose(*dialog, "Edit Extruder");
+    ExtruderDialog* extruder = dialog->extruderDialogs[2];
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(extruder));
+    typeInto(extruder->form()->tool, "T9");
+    clickOk(extruder->form()->buttonBox);
+    EXPECT_EQ(rowTexts(*dialog, 2)[4], "T9");
+    choose(*dialog, "Edit");  // left open over the window
+
+    QPushButton* cancel = dialog->ui.buttonBox->button(QDialogButtonBox::Cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton, Qt::NoModifier, cancel->rect().center());
+    EXPECT_FALSE(dialog->window->isVisible());
+    ASSERT_EQ(dialog->infillDialogs.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dialog->infillDialogs[i], infills[i].data()) << "the entry's infill dialog was built again";
+        EXPECT_EQ(dialog->extruderDialogs[i], extruders[i].data()) << "the entry's extruder dialog was built again";
+        EXPECT_FALSE(dialog->infillDialogs[i]->isVisible());
+        EXPECT_EQ(dialog->infillDialogs[i]->extruderDialog, dialog->extruderDialogs[i]);
+        // what a new pair of dialogs shows for the stored entry
+        InfillDialog freshInfill;
+        freshInfill.setModel(dialog->getModel().infillModels[int(i)]);
+        freshInfill.setGUIFromModel();
+        ExtruderDialog freshExtruder;
+        freshExtruder.setModel(dialog->getModel().extruderModels[int(i)]);
+        freshExtruder.setGUIFromModel();
+        freshInfill.setExtruderDialog(&freshExtruder);
+        freshInfill.updateExtrusionWidthFromEDialog();
+        EXPECT_EQ(fieldTexts(dialog->infillDialogs[i]), fieldTexts(&freshInfill));
+        EXPECT_EQ(fieldTexts(dialog->extruderDialogs[i]), fieldTexts(&freshExtruder));
+        EXPECT_EQ(dialog->infillDialogs[i]->ui.stackedWidget->currentIndex(), freshInfill.ui.stackedWidget->currentIndex());
+    }
+    EXPECT_EQ(rowTexts(*dialog, 2), loaded);
+    EXPECT_EQ(storedRotations(*dialog), (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_EQ(table->currentRow(), 3);
+
+    // a shorter stored list: the surplus entries go, the rest keep their dialogs
+    AdvancedInfillModel two = fourEntries();
+    two.infillModels = two.infillModels.mid(0, 2);
+    two.extruderModels = two.extruderModels.mid(0, 2);
+    dialog->setModel(two);
+    dialog->setGUIFromModel();
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_TRUE(infills[2].isNull());
+    EXPECT_TRUE(extruders[3].isNull());
+    EXPECT_EQ(dialog->infillDialogs[1], infills[1].data());
+    EXPECT_EQ(rowTexts(*dialog, 1)[4], "T1");
 }
 
 TEST_F(AdvancedInfillDialogTest, ACheckedSwitchWithoutEntriesRefusesOkAndKeepsTheList)

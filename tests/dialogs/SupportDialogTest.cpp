@@ -16,8 +16,10 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +81,14 @@ protected:
         dialog->hide();
         if (savedDatabase != nullptr)
             viewer->database = savedDatabase;
+    }
+
+    // A click into the field, all of it selected and replaced by the keys of `text`.
+    static void typeInto(QLineEdit* edit, const QString& text)
+    {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
     }
 
     MeshInstanceSupport* second() { return viewer->meshList.entries[0].supports[1]; }
@@ -382,6 +392,77 @@ TEST_F(SupportDialogTest, ABadWidthStopsTheGeneration)
     form->width->setText("0.001");  // one micrometre is a step
     form->generateSupportsSurface->click();
     EXPECT_NE(support->cGrid, nullptr);
+}
+
+// Typed into the width field and Generate clicked: a text that is no number is named by the
+// generation's own check, with no word about the surface area.
+TEST_F(SupportDialogTest, AWidthThatIsNoNumberIsNamedOnceByGenerate)
+{
+    // without a window manager the dialog gets the focus back only when asked, after each
+    // box: a field's focus-out (which hands it to the dialog's record) needs it
+    ASSERT_TRUE(showActive(dialog));
+    typeInto(form->minSupportSurfaceArea, "1");  // below one 4 mm cell
+    struct Case {
+        const char* field;
+        const char* typed;
+    };
+    for (const Case& c : {Case{"width", "abc"}, Case{"length", "x1"}, Case{"minSupportSurfaceArea", "big"}}) {
+        SCOPED_TRACE(c.field);
+        QLineEdit* edit = dialog->findChild<QLineEdit*>(c.field);
+        ASSERT_NE(edit, nullptr);
+        answerer.boxes.clear();
+        ASSERT_TRUE(showActive(dialog));
+        typeInto(edit, c.typed);
+        QTest::mouseClick(form->generateSupportsSurface, Qt::LeftButton);
+        processEventsUntil([&] { return !answerer.boxes.empty(); }, 1000);
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Support");
+        EXPECT_EQ(answerer.boxes[0].text, "A number is expected, please correct  highlighted fields.");
+        EXPECT_EQ(support->cGrid, nullptr);
+        ASSERT_TRUE(showActive(dialog));
+        typeInto(edit, c.field == std::string("minSupportSurfaceArea") ? "1" : "4");
+    }
+    // numbers again: Generate builds the grid with no box
+    answerer.boxes.clear();
+    ASSERT_TRUE(showActive(dialog));
+    QTest::mouseClick(form->generateSupportsSurface, Qt::LeftButton);
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].title.toStdString() << ": "
+                                        << answerer.boxes[0].text.toStdString();
+    EXPECT_NE(support->cGrid, nullptr);
+}
+
+// Pillar boxes as wide and deep as a grid cell and as tall as their pillar, fractions of a
+// millimetre included.
+TEST_F(SupportDialogTest, PillarBoxesHaveTheCellsAndThePillarsSizes)
+{
+    support->node->setPosition(Ogre::Vector3(0, 0, 105));  // 10.5 mm up
+    support->saveTransform();
+    ASSERT_TRUE(showActive(dialog));
+    typeInto(form->width, "2.5");
+    typeInto(form->length, "3.5");
+    QTest::mouseClick(form->generateSupportsSurface, Qt::LeftButton);
+    ASSERT_NE(support->cGrid, nullptr);
+    const double s = viewer->sceneScale;
+    size_t checked = 0;
+    bool fractionalHeight = false;
+    for (size_t r = 0; r < support->pillarNodeTable.size(); ++r)
+        for (size_t c = 0; c < support->pillarNodeTable[r].size(); ++c)
+            for (size_t k = 0; k < support->pillarNodeTable[r][c].size(); ++k) {
+                Ogre::SceneNode* node = support->pillarNodeTable[r][c][k];
+                if (node == nullptr)
+                    continue;
+                const SupportPillar& pillar = support->cGrid->grid[r][c].pillars[k];
+                const Ogre::Vector3 size =
+                    static_cast<Ogre::MovableObject*>(node->getAttachedObject(0))->getBoundingBox().getSize();
+                const double height = double(pillar.endZ - pillar.startZ) / 1000.0;
+                fractionalHeight = fractionalHeight || std::fmod(height, 1.0) > 0.01;
+                EXPECT_NEAR(size.x, 2.5 * s, 1e-3) << r << " " << c;
+                EXPECT_NEAR(size.y, 3.5 * s, 1e-3) << r << " " << c;
+                EXPECT_NEAR(size.z, height * s, 1e-2) << r << " " << c;
+                ++checked;
+            }
+    EXPECT_GT(checked, 0u);
+    EXPECT_TRUE(fractionalHeight) << "no pillar of a fraction of a millimetre was checked";
 }
 
 TEST_F(SupportDialogTest, AClickedPillarIsOffInTheGridAndReadsN)

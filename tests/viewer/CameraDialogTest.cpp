@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 
 #include "geometry/IndexModel.h"
 #include "store/DAOProject.h"
 #include "support/ProjectWindowTest.h"
+#include "ui_MainWindow.h"
 #include "tests/store/StoreFixtures.h"
 #include "viewer/CameraRigChecks.h"
 #include "viewer/QOgreWidget.h"
@@ -265,6 +268,39 @@ TEST_F(CameraRigTest, TheTopCameraLooksAtTheFloor)
     ASSERT_FALSE(image.isNull());
     const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
     EXPECT_GT(qGray(centre), 0) << "black at the centre: the floor is not in sight";
+}
+
+
+// The top face of a lit cube keeps its colour when the view looks straight down on it: what
+// the screen shows from the top camera against the standard camera's view of the same face.
+TEST_F(CameraRigTest, TheTopCameraShowsATopFaceInTheColourOfTheStandardView)
+{
+    Ogre::SceneNode* node = importCube();
+    ASSERT_NE(node, nullptr);
+    viewer->selectedNode = nullptr;  // unselected: the mesh's own material
+    const auto topFaceColour = [&](const std::string& png) {
+        node->_updateBounds();
+        const Ogre::AxisAlignedBox box = node->_getWorldAABB();
+        const Ogre::Vector3 top(box.getCenter().x, box.getCenter().y, box.getMaximum().z);
+        const QImage image = grabViewer(viewer, png);
+        const QPoint at = projectToImage(viewer, top.x, top.y, top.z - 0.5f);
+        EXPECT_TRUE(image.rect().contains(at)) << png;
+        return image.rect().contains(at) ? image.pixel(at) : QRgb(0);
+    };
+    const QRgb standard = topFaceColour("camera-rig-top-face-standard");
+    ASSERT_GT(qGreen(standard), 100) << std::hex << standard << ": the cube's green face is not at the point";
+
+    window.ui->actionCamera->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return rig()->isVisible(); }, 3000));
+    auto* topButton = rig()->findChild<QPushButton*>("pushButtonTopCamera");
+    ASSERT_NE(topButton, nullptr);
+    QTest::mouseClick(topButton, Qt::LeftButton);
+    const QRgb fromAbove = topFaceColour("camera-rig-top-face-top");
+    // the face is seen head-on from above, so it is no darker; washed out it turns pale
+    using Channel = int (*)(QRgb);
+    for (Channel channel : {Channel(qRed), Channel(qGreen), Channel(qBlue)})
+        EXPECT_NEAR(channel(fromAbove), channel(standard), 24)
+            << std::hex << fromAbove << " from above, " << standard << " from the standard camera";
 }
 
 }  // namespace
