@@ -129,10 +129,14 @@ protected:
         answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
     }
 
+    // A set-up that stopped early (no project tab, as on a platform without X windows for
+    // the 3D view) set no dialogs: only those it set are reset.
     void TearDown() override
     {
-        quick->setModified(false);
-        detailed->setModified(false);
+        if (quick != nullptr)
+            quick->setModified(false);
+        if (detailed != nullptr)
+            detailed->setModified(false);
         answerer.answers.clear();
         answerer.otherModal = nullptr;
     }
@@ -778,7 +782,8 @@ protected:
     }
     void TearDown() override
     {
-        detailed->setModified(false);
+        if (detailed != nullptr)
+            detailed->setModified(false);
         answerer.otherModal = nullptr;
     }
 
