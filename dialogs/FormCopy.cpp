@@ -134,17 +134,16 @@ void copyChildren(const QTreeWidgetItem* source, QTreeWidgetItem* destination)
 
 void copyTreeWidget(QTreeWidget* source, QTreeWidget* destination)
 {
-    const int first = destination->topLevelItemCount();
     for (int i = 0; i < source->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = source->topLevelItem(i);
         auto* copy = new QTreeWidgetItem(item->type());
-        destination->insertTopLevelItem(first + i, copy);
+        destination->insertTopLevelItem(i, copy);
         for (int c = 0; c < item->columnCount(); ++c)
             copy->setData(c, Qt::DisplayRole, item->data(c, Qt::DisplayRole));
         copy->setExpanded(true);
     }
     for (int i = 0; i < source->topLevelItemCount(); ++i)
-        copyChildren(source->topLevelItem(i), destination->topLevelItem(first + i));
+        copyChildren(source->topLevelItem(i), destination->topLevelItem(i));
 }
 
 void copyGPXDialog(GPXDialog* source, GPXDialog* destination)

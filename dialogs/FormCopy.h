@@ -47,8 +47,9 @@ void copyLineInfillDialog(Ui_lineInfillDialog* source, Ui_lineInfillDialog* dest
 // Through the model.
 void copyTravelConfigurationDialog(TravelConfigurationDialog* source, TravelConfigurationDialog* destination);
 void copyTextEdit(Ui_gCodeSimpleEditor* source, Ui_gCodeSimpleEditor* destination);
-// Appends copies of the source's item tree (types and display texts, every item expanded);
-// the destination is not emptied first.
+// Copies the source's item tree (types and display texts, every item expanded) into the
+// destination at the source's own top-level indices, before the items the destination held:
+// it is not emptied first.
 void copyTreeWidget(QTreeWidget* source, QTreeWidget* destination);
 void copyGPXDialog(GPXDialog* source, GPXDialog* destination);
 // The post-processor table's rows, display texts only.

@@ -151,10 +151,15 @@ struct ProfileExchange::Road {
 
     const char* listFailure() const { return quick ? "DB issue daoQu.LoadAll" : "DB issue daoDS.LoadAll"; }
 
-    int load(qulonglong key, QCryptographicHash& hash) const
+    // The profile of a table row into the dialog; a load that fails leaves none loaded.
+    int load(const QSqlRecord& row, QCryptographicHash& hash) const
     {
-        return quick ? quickDialog->Profile_Load(*main, key, hash, false)
-                     : exchange->loadDetailedProfile(detailedDialog, *main, key, hash);
+        const qulonglong key = row.value(0).toULongLong();
+        if (!quick)
+            return exchange->loadDetailedProfile(detailedDialog, *main, key, row.value(1).toString(), hash);
+        quickDialog->profileLoaded = false;
+        quickDialog->globalEntry.profileStored = false;
+        return quickDialog->Profile_Load(*main, key, hash, false);
     }
 
     // The detailed record of a profile named `name`: texts given, offsets from the form.
@@ -193,9 +198,14 @@ struct ProfileExchange::Road {
 // ---- the detailed dialog's load and save ---------------------------------------------------
 
 int ProfileExchange::loadDetailedProfile(SliceDialog* dialog, QSqlDatabase& source, qulonglong key,
-                                         QCryptographicHash& hash)
+                                         const QString& name, QCryptographicHash& hash)
 {
-    return dialog != nullptr ? dialog->LoadProfile(source, key, hash) : -1;
+    if (dialog == nullptr)
+        return -1;
+    const int r = dialog->loadStoredProfile(source, key, name, hash);
+    if (r != 0)
+        dialog->storeAllLayerRanges();
+    return r;
 }
 
 int ProfileExchange::saveDetailedProfile(SliceDialog* dialog, QSqlDatabase& target, const DAODetailedProfileData& profile,
@@ -283,7 +293,7 @@ int exportRows(const Road& road, const std::vector<QSqlRecord>& rows, QSqlDataba
         ++counts.profiles;
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.reset();
-        if (road.load(row.value(0).toULongLong(), hash) != 0) {
+        if (road.load(row, hash) != 0) {
             std::cout << operation << " Problem with Profile_Load skipping " << std::endl;
             ++counts.failures;
             continue;

@@ -45,9 +45,10 @@ public:
     static void setInstance(ProfileExchange* replacement);
 
 protected:
-    // The detailed dialog's own profile load into its form and save of its form into
-    // `target` (both open no transaction); tests put doubles in their place.
-    virtual int loadDetailedProfile(SliceDialog* dialog, QSqlDatabase& source, qulonglong key,
+    // The detailed dialog's own profile load into its form (the profile `name` then current,
+    // as its Load leaves it) and save of its form into `target` (both open no transaction);
+    // tests put doubles in their place.
+    virtual int loadDetailedProfile(SliceDialog* dialog, QSqlDatabase& source, qulonglong key, const QString& name,
                                     QCryptographicHash& hash);
     virtual int saveDetailedProfile(SliceDialog* dialog, QSqlDatabase& target, const DAODetailedProfileData& profile,
                                     qulonglong printerConfKey, qulonglong& key, QCryptographicHash& hash);

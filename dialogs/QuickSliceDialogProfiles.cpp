@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -428,6 +429,16 @@ void QuickSliceDialog::SaveProfile()
                               tr("Please select a printer configuration to save the profile in."), QMessageBox::Ok);
         return;
     }
+    // the save's transaction kept after a save that gave 0, else (or when the commit fails)
+    // taken back
+    const auto kept = [this](int saved) {
+        if (saved == 0 && db->commit())
+            return true;
+        if (saved == 0)
+            std::cout << "SaveProfile" << " : commit failed: " << db->lastError().text().toStdString() << std::endl;
+        db->rollback();
+        return false;
+    };
     qulonglong fkPrinterConf = qulonglong(-1);
     bool askName = true;
     if (quickProfileTable->currentIndex().row() >= 0) {
@@ -454,8 +465,9 @@ void QuickSliceDialog::SaveProfile()
             if (r == 0 && oldKey != qulonglong(-1)
                 && (r = DAOQuickSlicer::RepointProfile(*db, qlonglong(oldKey), qlonglong(newKey))) != 0)
                 QMessageBox::critical(window, tr("DB Issue"), tr("RepointProfile"), QMessageBox::Ok);
-            if (r != 0) {
-                db->rollback();
+            // a save or a commit that fails keeps nothing: the old profile stays where it was
+            if (!kept(r)) {
+                quickProfileTable->updateModel();
                 QMessageBox::critical(window, tr("DB Issue"), tr("SaveProfile_Insert"), QMessageBox::Ok);
                 return;
             }
@@ -466,7 +478,6 @@ void QuickSliceDialog::SaveProfile()
                 for (auto& item : meshEntries)
                     if (item.second != nullptr && item.second->profilePk == oldKey)
                         item.second->profilePk = newKey;
-            db->commit();
             askName = false;
         }
     } else {
@@ -482,8 +493,7 @@ void QuickSliceDialog::SaveProfile()
             QCryptographicHash hash(QCryptographicHash::Sha1);
             hash.reset();
             qulonglong newKey = 0;
-            if (SaveProfile_Insert(*db, name, QString(), fkPrinterConf, newKey, hash) != 0) {
-                db->rollback();
+            if (!kept(SaveProfile_Insert(*db, name, QString(), fkPrinterConf, newKey, hash))) {
                 QMessageBox::critical(window, tr("DB Issue"), tr("SaveProfile_Insert"), QMessageBox::Ok);
                 return;
             }
@@ -492,7 +502,6 @@ void QuickSliceDialog::SaveProfile()
             loadedProfileSha1 = DAOProfileDigest::hexText(hash);
             globalEntry.profileStored = true;
             globalEntry.profilePk = newKey;
-            db->commit();
             QMessageBox::information(window, tr("Save Profile"), tr("Profile saved"), QMessageBox::Ok);
             DAOProfileDigest::logLine("SaveProfile", " Saved SHA1 = ", hash);
         }

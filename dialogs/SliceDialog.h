@@ -279,6 +279,11 @@ public:
                              Ui_slice* rangeForm, SkirtDialog* skirt, BrimDialog* brim, RaftDialog* raft,
                              DAOInfillModel& raftThin, DAOInfillModel& raftThick, DAOInfillModel* const* supportModels,
                              QCryptographicHash& hash);
+    // The Load button's load without its question and boxes: LoadProfile, then the ranges
+    // rebuilt from the layers table; `profileKey` (named `name`) is then the current profile
+    // with this load's checksum and the dialog is unmodified. A failed load leaves no profile
+    // current and the ranges to be rebuilt by the caller. LoadProfile's result.
+    int loadStoredProfile(QSqlDatabase& db, qulonglong profileKey, const QString& name, QCryptographicHash& hash);
 
 public slots:
     void showSliceDialog();

@@ -525,25 +525,15 @@ void SliceDialog::SliceLoadProfile(bool forceLoading) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();
     currentPkValid = false;
-    const int r = database != nullptr ? LoadProfile(*database, key, hash) : -1;
+    const int r = database != nullptr
+                      ? loadStoredProfile(*database, key, detailedProfileTable->getCurrentName(), hash)
+                      : -1;
     if (r != 0) {
         QMessageBox::critical(form.window, tr("DB Issue"), tr("Error, cannot load profile"),
                               QMessageBox::Ok);
         storeAllLayerRanges();
         return;
     }
-    currentPk = key;
-    currentPkValid = true;
-    currentProfileName = detailedProfileTable->getCurrentName();
-    loadedProfileSha1 = DAOProfileDigest::hexText(hash);
-    form.rangeProfileLoaded = true;
-    form.rangeProfilePk = key;
-    for (size_t i = 0; i < globalEntry.profileLoaded.size(); ++i) {
-        globalEntry.profileLoaded[i] = true;
-        globalEntry.profilePk[i] = key;
-        globalEntry.modified[i] = false;
-    }
-    storeAllLayerRanges();
     if (!forceLoading)
         QMessageBox::information(form.window, tr("Load Profile"),
                                  tr("Profile loaded, ready to slice"), QMessageBox::Ok);
@@ -551,6 +541,28 @@ void SliceDialog::SliceLoadProfile(bool forceLoading) {
         viewer->statusBar->showMessage(tr("Slice profile loaded"));
     updateWindowTitle();
     setModified(false);
+}
+
+int SliceDialog::loadStoredProfile(QSqlDatabase& db, qulonglong profileKey, const QString& name,
+                                   QCryptographicHash& hash) {
+    currentPkValid = false;
+    const int r = LoadProfile(db, profileKey, hash);
+    if (r != 0) return r;
+    currentPk = profileKey;
+    currentPkValid = true;
+    currentProfileName = name;
+    loadedProfileSha1 = DAOProfileDigest::hexText(hash);
+    form.rangeProfileLoaded = true;
+    form.rangeProfilePk = profileKey;
+    for (size_t i = 0; i < globalEntry.profileLoaded.size(); ++i) {
+        globalEntry.profileLoaded[i] = true;
+        globalEntry.profilePk[i] = profileKey;
+        globalEntry.modified[i] = false;
+    }
+    storeAllLayerRanges();
+    updateWindowTitle();
+    setModified(false);
+    return 0;
 }
 
 int SliceDialog::LoadProfile(QSqlDatabase& db, qulonglong profileKey, QCryptographicHash& hash) {

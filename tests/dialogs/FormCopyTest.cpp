@@ -140,7 +140,7 @@ QStringList describe(const QTreeWidget& tree, int from = 0)
 
 using formcopytest::describe;
 
-TEST(FormCopy, ATreeCopyKeepsShapeTypesAndTextsExpandsAllAndAppends)
+TEST(FormCopy, ATreeCopyKeepsShapeTypesAndTextsExpandsAllAndGoesInAtTheSourcesIndices)
 {
     ensureGuiApp();
     QTreeWidget source;
@@ -159,12 +159,13 @@ TEST(FormCopy, ATreeCopyKeepsShapeTypesAndTextsExpandsAllAndAppends)
     destination.addTopLevelItem(new QTreeWidgetItem(QStringList{"kept", "k"}, 7));
     copyTreeWidget(&source, &destination);
 
+    // the copies take the source's indices 0 and 1, the item held before follows them
     ASSERT_EQ(destination.topLevelItemCount(), 3);
-    EXPECT_EQ(destination.topLevelItem(0)->text(0), "kept");
-    EXPECT_EQ(describe(destination, 1), describe(source));
-    EXPECT_EQ(describe(destination, 1),
+    EXPECT_EQ(destination.topLevelItem(2)->text(0), "kept");
+    EXPECT_EQ(destination.topLevelItem(2)->childCount(), 0);
+    EXPECT_EQ(describe(destination),
               (QStringList{"Insets|a t1001 1", "Merge|b t1003 1", "-Infill|c t1002 1", "--Deep|d t1004 1",
-                           "-Top|e t1001 1"}));
+                           "-Top|e t1001 1", "kept|k t7 0"}));
 }
 
 TEST(FormCopy, APostProcessorTableCopiesRowsAndLeavesMissingCellsEmpty)

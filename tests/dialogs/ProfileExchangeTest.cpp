@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -12,10 +14,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QTableView>
+#include <QTest>
 
 #include "app/PreferencesDialog.h"
 #include "dialogs/ProfileExchange.h"
@@ -32,7 +38,10 @@
 #include "support/TestPaths.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
+#include "tests/dialogs/DetailedRanges.h"
+#include "tests/store/forms/FormFixtures.h"
 #include "ui_Preferences.h"
+#include "ui_slice.h"
 
 namespace {
 
@@ -55,7 +64,8 @@ public:
     }
 
 protected:
-    int loadDetailedProfile(SliceDialog* dialog, QSqlDatabase&, qulonglong key, QCryptographicHash& hash) override
+    int loadDetailedProfile(SliceDialog* dialog, QSqlDatabase&, qulonglong key, const QString&,
+                            QCryptographicHash& hash) override
     {
         calls << QString("load %1").arg(key);
         if (refuseLoad)
@@ -119,10 +129,14 @@ protected:
         answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
     }
 
+    // A set-up that stopped early (no project tab, as on a platform without X windows for
+    // the 3D view) set no dialogs: only those it set are reset.
     void TearDown() override
     {
-        quick->setModified(false);
-        detailed->setModified(false);
+        if (quick != nullptr)
+            quick->setModified(false);
+        if (detailed != nullptr)
+            detailed->setModified(false);
         answerer.answers.clear();
         answerer.otherModal = nullptr;
     }
@@ -465,6 +479,10 @@ TEST_F(ProfileExchangeTest, AnUnloadableProfileIsCountedAndARefusedSaveRollsBack
         FileConnection target(file);
         EXPECT_EQ(target.column("SELECT name FROM quickslicerprofile ORDER BY PK"), (QStringList{"Fine", "Coarse"}));
     }
+    // the last load failed part way: no profile is loaded, so none is exported under a name
+    EXPECT_FALSE(quick->profileLoaded);
+    EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, fileIn("after.db"), kSingle), 0);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{kSingle + "|Please load a profile to export"});
     ASSERT_TRUE(exec("DELETE FROM quickslicerprofile WHERE PK = 90"));
 
     // an ordinary trigger of the target refuses the skirt rows: the save's boxes, nothing kept
@@ -636,6 +654,267 @@ TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)
         processEventsFor(50);
         EXPECT_FALSE(QSqlDatabase::contains(row.importer));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The detailed exports and the import on the shipped seed database, through the detailed
+// dialog's own load and save: what they write is compared row by row with what the save of
+// the source profiles wrote.
+class DetailedRoundTripTest : public ProjectWindowTest {
+protected:
+    DetailedRoundTripTest() : ProjectWindowTest("detailed-round-trip", false, true) {}
+
+    // The rows of every table, by table, that came after `keys` (the highest keys of an
+    // earlier moment), without their keys; the profile row without its creation time.
+    using Rows = std::map<QString, QStringList>;
+    using Keys = std::map<QString, qlonglong>;
+
+    static Keys lastKeys(QSqlDatabase* db)
+    {
+        Keys keys;
+        for (const QString& table : db->tables()) {
+            if (!storetest::columns(db, table).contains("PK"))
+                continue;
+            QSqlQuery q(*db);
+            q.exec("SELECT COALESCE(MAX(PK), 0) FROM \"" + table + "\"");
+            keys[table.toLower()] = q.next() ? q.value(0).toLongLong() : 0;
+        }
+        return keys;
+    }
+    static Rows rowsAfter(QSqlDatabase* db, const Keys& keys)
+    {
+        Rows rows;
+        for (const QString& table : db->tables()) {
+            const QString name = table.toLower();
+            if (!storetest::columns(db, table).contains("PK"))
+                continue;
+            const QString where = "PK > " + QString::number(keys.count(name) != 0 ? keys.at(name) : 0);
+            QStringList found;
+            if (name == "detailedslicerprofile") {
+                QSqlQuery q(*db);
+                q.exec("SELECT Name, Description, sha1, gcodePrefix, gcodeSuffix, homeOffsetX, homeOffsetY, homeOffsetZ "
+                       "FROM detailedslicerprofile WHERE " + where + " ORDER BY PK");
+                while (q.next()) {
+                    QStringList values;
+                    for (int i = 0; i < 8; ++i)
+                        values << q.value(i).toString();
+                    found << values.join('|');
+                }
+            } else {
+                found = storedValues(db, table, where);
+            }
+            if (!found.isEmpty())
+                rows[name] = found;
+        }
+        return rows;
+    }
+    // Two profiles' rows one after the other, table by table.
+    static Rows joined(const Rows& first, const Rows& second)
+    {
+        Rows all = first;
+        for (const auto& [table, rows] : second)
+            all[table] += rows;
+        return all;
+    }
+    static Rows without(Rows rows, std::initializer_list<const char*> tables)
+    {
+        for (const char* t : tables)
+            rows.erase(t);
+        return rows;
+    }
+    // Each table's difference, for a readable failure.
+    static void expectSameRows(const Rows& expected, const Rows& actual)
+    {
+        std::set<QString> tables;
+        for (const auto& entry : expected)
+            tables.insert(entry.first);
+        for (const auto& entry : actual)
+            tables.insert(entry.first);
+        for (const QString& table : tables) {
+            const QStringList e = expected.count(table) != 0 ? expected.at(table) : QStringList();
+            const QStringList a = actual.count(table) != 0 ? actual.at(table) : QStringList();
+            EXPECT_EQ(a.join('\n').toStdString(), e.join('\n').toStdString()) << table.toStdString();
+        }
+    }
+
+    // A click on the row of `view` whose first column holds `pk`.
+    static void clickRecord(QTableView* view, qlonglong pk)
+    {
+        QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toLongLong() == pk) {
+                const QModelIndex cell = model->index(row, 1);
+                view->scrollTo(cell);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+                return;
+            }
+        ADD_FAILURE() << "no row " << pk;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
+        db = &window.database;
+        detailed = viewer->sliceDialog;
+        ASSERT_NE(detailed, nullptr);
+        viewer->preferencesDialog->ui->templateDatabase->setText(
+            QString::fromStdString(testSeedDir() + "/TemplateDB.db"));
+        QSqlQuery q(*db);
+        ASSERT_TRUE(q.exec("SELECT c.PK, c.FK_printercore FROM PrinterConf c ORDER BY c.PK") && q.next());
+        seedConf = q.value(0).toLongLong();
+        printer = q.value(1).toLongLong();
+        ASSERT_TRUE(q.exec("INSERT INTO PrinterConf(Name, Description, FK_PRINTERCORE) VALUES ('Round', 'trip', "
+                           + QString::number(printer) + ")"));
+        conf = q.lastInsertId().toLongLong();
+        FileConnection blank(QString::fromStdString(testSeedDir() + "/TemplateDB.db"));
+        templateKeys = lastKeys(&blank.db());
+        answerer.otherModal = [this](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            if (files == nullptr)
+                return false;
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(chosenFile);
+            QMetaObject::invokeMethod(files, "accept");
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        if (detailed != nullptr)
+            detailed->setModified(false);
+        answerer.otherModal = nullptr;
+    }
+
+    // A profile of `ranges` saved into the new configuration as the dialog saves one; the
+    // rows the save wrote.
+    Rows storeSource(const QString& name, const std::vector<detailedranges::Range>& ranges, const char* prefix)
+    {
+        QWidget owner;
+        SliceDialog dialog;
+        dialog.database = db;
+        dialog.createWindow(&owner);
+        dialog.createDialogs();
+        // a range shown and stored again takes its miter limit from the range's own form,
+        // which a load leaves as it is: every range here keeps the form's
+        detailedranges::giveRanges(dialog, ranges, false);
+        dialog.form.gcodeEditors[2].textEditGCode->setPlainText(prefix);
+        dialog.form.ui.OriginX->setText("1.5");
+        const Keys before = lastKeys(db);
+        DAODetailedProfileData record = dialog.profileRecordFromForm(name, name + " text");
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        qulonglong key = 0;
+        db->transaction();
+        EXPECT_EQ(dialog.SaveProfile_Insert(*db, record, qulonglong(conf), key, hash), 0);
+        EXPECT_TRUE(db->commit());
+        dialog.setModified(false);
+        return rowsAfter(db, before);
+    }
+
+    void showBundle(qlonglong bundle)
+    {
+        detailed->printerTable->model->select();
+        clickRecord(detailed->printerTable, printer);
+        clickRecord(detailed->printerConfTable, bundle);
+        ASSERT_EQ(qlonglong(detailed->printerConfTable->getCurrentPk()), bundle);
+    }
+
+    int runExport(Operation op, const QString& file)
+    {
+        chosenFile = file;
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::Yes};
+        ProfileExchange own;
+        CoutCapture quiet;
+        return (own.*op)(viewer);
+    }
+    QString lastText() const { return answerer.boxes.empty() ? QString() : answerer.boxes.back().text; }
+    QString fileIn(const char* name) const { return QString::fromStdString(env.work + "/") + name; }
+
+    ModalAnswerer answerer;
+    QSqlDatabase* db = nullptr;
+    SliceDialog* detailed = nullptr;
+    qlonglong printer = 0, seedConf = 0, conf = 0;
+    QString chosenFile;
+    Keys templateKeys;  // what a new export file holds
+};
+
+TEST_F(DetailedRoundTripTest, ExportsAndTheImportWriteEveryRangeAsTheSourceHoldsIt)
+{
+    using detailedranges::kThreeRanges;
+    const Rows ranges = storeSource("Ranges", kThreeRanges, "G28 ; three");
+    const Rows plain = storeSource("Plain", {{"0.15", "0", "3", "only", true, false, false}}, "G28 ; one");
+    ASSERT_EQ(ranges.at("slicerconf").size(), 3);
+    ASSERT_EQ(plain.at("slicerconf").size(), 1);
+
+    // the user loads the three ranges, then exports the whole configuration
+    showBundle(conf);
+    detailed->detailedProfileTable->updateModel();
+    clickRecord(detailed->detailedProfileTable,
+                storetest::scalar(db, "SELECT PK FROM detailedslicerprofile WHERE Name = 'Ranges'").toLongLong());
+    answerer.answers = {QMessageBox::Yes};
+    {
+        CoutCapture quiet;
+        detailed->form.ui.LoadProfile->click();
+    }
+    ASSERT_TRUE(detailed->currentPkValid);
+    ASSERT_EQ(detailed->form.ui.layerWidget->rowCount(), 3);
+
+    const QString bundle = fileIn("bundle.db");
+    ASSERT_EQ(runExport(&ProfileExchange::ExportDBSlicerProfileFullBundle, bundle), 0);
+    EXPECT_EQ(lastText(), QString(kSummaryStart) +
+                              "\nPrinter definition created\nBundle definition created\nTotal profiles:2\n"
+                              "Exported successfully:2\nExported failures:0\nCreated:2");
+    {
+        FileConnection target(bundle);
+        expectSameRows(joined(ranges, plain),
+                       without(rowsAfter(&target.db(), templateKeys), {"printercore", "printerconf"}));
+    }
+
+    // the selected profile's export writes the profile the dialog holds, under its own name
+    const QString single = fileIn("single.db");
+    ASSERT_EQ(runExport(&ProfileExchange::ExportDBSlicerProfile, single), 0);
+    EXPECT_EQ(lastText(), "Profile successfully exported");
+    QString exported;
+    {
+        FileConnection target(single);
+        exported = target.column("SELECT Name FROM detailedslicerprofile").value(0);
+        const Rows written = without(rowsAfter(&target.db(), templateKeys), {"printercore", "printerconf"});
+        expectSameRows(exported == "Ranges" ? ranges : plain, written);
+    }
+    EXPECT_EQ(exported, "Plain");  // the last one the bundle export loaded
+
+    // the bundle file imported into the seed's own configuration of the main database
+    showBundle(seedConf);
+    const Keys beforeImport = lastKeys(db);
+    chosenFile = bundle;
+    ProfileExchange own;
+    EXPECT_EQ(own.ImportDBSlicerProfile(viewer), 0);
+    processEventsFor(50);
+    QPointer<QDialog> chooser;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle().startsWith("Detailed Slicer - read only mode: "))
+            chooser = qobject_cast<QDialog*>(w);
+    ASSERT_NE(chooser, nullptr);
+    SliceDialog* from = nullptr;
+    for (SliceDialog* d : viewer->findChildren<SliceDialog*>())
+        if (d->form.window == chooser.data())
+            from = d;
+    ASSERT_NE(from, nullptr);
+    from->printerTable->model->select();
+    clickRecord(from->printerTable, 1);
+    clickRecord(from->printerConfTable, 1);
+    answerer.boxes.clear();
+    {
+        CoutCapture quiet;
+        QTest::mouseClick(chooser->findChild<QPushButton*>("importFromBundleButton"), Qt::LeftButton);
+        processEventsFor(50);
+    }
+    EXPECT_EQ(lastText(), "Imported profiles :2\nDuplicates :0\nLoad Errors :0\n");
+    expectSameRows(joined(ranges, plain), without(rowsAfter(db, beforeImport), {"defaultprofile"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    processEventsFor(20);
 }
 
 }  // namespace

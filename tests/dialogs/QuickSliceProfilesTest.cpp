@@ -534,6 +534,25 @@ protected:
         dialog->SaveProfile();
         return answerer.get();
     }
+    // The row count of every table of the file.
+    std::map<QString, int> tableCounts()
+    {
+        std::map<QString, int> counts;
+        QSqlQuery tables(*store.db());
+        EXPECT_TRUE(tables.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+        while (tables.next())
+            counts[tables.value(0).toString()] = 0;
+        for (auto& [table, count] : counts)
+            count = rows(table.toUtf8().constData());
+        return counts;
+    }
+    std::vector<QString> boxTexts() const
+    {
+        std::vector<QString> texts;
+        for (const ModalAnswerer::Box& b : answerer->boxes)
+            texts.push_back(b.text);
+        return texts;
+    }
     std::unique_ptr<ModalAnswerer> answerer;
     std::vector<QString> prompts;
 };
@@ -632,25 +651,64 @@ TEST_F(QuickSliceSaveSlotTest, AnOverwriteMovesEveryReferenceToTheNewProfile)
 TEST_F(QuickSliceSaveSlotTest, ARefusedSectionInAnOverwriteLeavesEveryTableAsItWas)
 {
     current();
-    std::map<QString, int> before;
-    QSqlQuery tables(*store.db());
-    ASSERT_TRUE(tables.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
-    while (tables.next())
-        before[tables.value(0).toString()] = 0;
-    for (auto& [table, count] : before)
-        count = rows(table.toUtf8().constData());
+    const std::map<QString, int> before = tableCounts();
     ASSERT_TRUE(exec(store.db(), "CREATE TEMP TRIGGER refuseCooling BEFORE INSERT ON coolingconf "
                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
     run({QMessageBox::Yes}, "Unused");
-    std::vector<QString> texts;
-    for (const ModalAnswerer::Box& b : answerer->boxes)
-        texts.push_back(b.text);
-    EXPECT_EQ(texts, std::vector<QString>({"Do you want to overwrite the selected profile ?",
-                                           "SaveProfile_InsertCooling", "SaveProfile_Insert"}));
+    EXPECT_EQ(boxTexts(), std::vector<QString>({"Do you want to overwrite the selected profile ?",
+                                                "SaveProfile_InsertCooling", "SaveProfile_Insert"}));
     for (const auto& [table, count] : before)
         EXPECT_EQ(rows(table.toUtf8().constData()), count) << table.toStdString();
     EXPECT_TRUE(dialog->window->isWindowModified());
+}
+
+// The file refuses the commit (a deferred constraint broken by every new profile row): the
+// save says so instead of "Profile saved", keeps nothing and leaves no transaction open.
+TEST_F(QuickSliceSaveSlotTest, AFailedCommitIsReportedAndKeepsNothing)
+{
+    struct Row {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        const char* typed;
+    };
+    const Row rows_[] = {{"overwrite", QMessageBox::Yes, "Unused"}, {"a new name", QMessageBox::No, "Second"}};
+    for (const Row& row : rows_) {
+        SCOPED_TRACE(row.name);
+        const qulonglong key = current();
+        const std::map<QString, int> before = tableCounts();
+        for (const char* s : {"PRAGMA foreign_keys = ON",
+                              "CREATE TEMP TABLE commitGuard(PK INTEGER PRIMARY KEY, ref INTEGER REFERENCES "
+                              "commitGuard(PK) DEFERRABLE INITIALLY DEFERRED)",
+                              "CREATE TEMP TRIGGER holdCommit AFTER INSERT ON quickslicerprofile BEGIN "
+                              "INSERT INTO commitGuard(ref) VALUES (-1); END"})
+            ASSERT_TRUE(exec(store.db(), s)) << s;
+
+        {
+            CoutCapture quiet;
+            run({row.answer}, row.typed);
+        }
+        EXPECT_EQ(boxTexts(), std::vector<QString>({"Do you want to overwrite the selected profile ?",
+                                                    "SaveProfile_Insert"}));
+        EXPECT_EQ(answerer->boxes.back().icon, QMessageBox::Critical);
+        EXPECT_EQ(answerer->boxes.back().title, "DB Issue");
+        EXPECT_EQ(dialog->loadedProfilePk, key);  // no key of a profile that is not there
+        EXPECT_TRUE(dialog->window->isWindowModified());
+        for (const char* s : {"DROP TRIGGER holdCommit", "DROP TABLE commitGuard", "PRAGMA foreign_keys = OFF"})
+            EXPECT_TRUE(exec(store.db(), s)) << s;
+        for (const auto& [table, count] : before)
+            EXPECT_EQ(rows(table.toUtf8().constData()), count) << table.toStdString();
+
+        // nothing was left open: a save goes through now and its profile is there
+        run({row.answer}, row.typed);
+        for (const ModalAnswerer::Box& b : answerer->boxes)
+            EXPECT_NE(b.title, "DB Issue") << b.text.toStdString();
+        EXPECT_FALSE(dialog->window->isWindowModified());
+        EXPECT_EQ(scalar(store.db(), "SELECT COUNT(*) FROM quickslicerprofile WHERE PK = "
+                                         + QString::number(dialog->loadedProfilePk))
+                      .toInt(),
+                  1);
+    }
 }
 
 }  // namespace
