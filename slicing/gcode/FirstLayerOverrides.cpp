@@ -7,6 +7,7 @@
 
 #include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/SliceGCodes.h"
 
 namespace {
 
@@ -41,13 +42,28 @@ void computeExtrusionFactors(GCodeExtruder* e)
     if (!e)
         return;
     store(e->filamentArea, kPi * (e->filamentDiameter / 2.0) * (e->filamentDiameter / 2.0));
+    // E in cubic millimetres scales with the flow as filament length does
     store(e->extrusionPerMM, e->useFirmwareRetraction
-                                 ? e->layerThickness
+                                 ? e->layerThickness * e->flow / 100.0
                                  : e->layerThickness / e->filamentArea * e->flow / 100.0);
 }
 
-void prepareExtruder(SliceGCodes&, GCodeExtruder* e)
+void useDialectRetraction(const SliceGCodes& g, GCodeExtruder* e)
 {
+    if (!e || g.dialect != 2)
+        return;
+    // written only when it changes, as the factors are
+    if (!e->useFirmwareRetraction)
+        e->useFirmwareRetraction = true;
+    if (e->firmwareRetraction.empty())
+        e->firmwareRetraction = "G10";
+    if (e->firmwareDeRetraction.empty())
+        e->firmwareDeRetraction = "G11";
+}
+
+void prepareExtruder(SliceGCodes& g, GCodeExtruder* e)
+{
+    useDialectRetraction(g, e);
     prepareExtruder(e);
 }
 
