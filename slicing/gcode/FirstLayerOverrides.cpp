@@ -50,11 +50,21 @@ void computeExtrusionFactors(GCodeExtruder* e)
 
 void useDialectRetraction(const SliceGCodes& g, GCodeExtruder* e)
 {
-    if (!e || g.dialect != 2)
+    if (!e)
         return;
     // written only when it changes, as the factors are
-    if (!e->useFirmwareRetraction)
+    if (g.dialect != 2) {
+        // a job written in UltiGCode before: the settings' own retraction again
+        if (e->firmwareRetractionOfDialect) {
+            e->firmwareRetractionOfDialect = false;
+            e->useFirmwareRetraction = false;
+        }
+        return;
+    }
+    if (!e->useFirmwareRetraction) {
         e->useFirmwareRetraction = true;
+        e->firmwareRetractionOfDialect = true;
+    }
     if (e->firmwareRetraction.empty())
         e->firmwareRetraction = "G10";
     if (e->firmwareDeRetraction.empty())
