@@ -175,15 +175,15 @@ void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
 {
     if (!item)
         return;
-    // the dialect changes the extruders' retraction: every selection takes its own
-    // copies, the path groups' ones included (a borrowed extruder never has the change to
-    // take back)
-    if (g.dialect == 2)
+    if (g.dialect == 2) {
+        // the dialect changes the extruders' retraction: every selection takes its own
+        // copies, the path groups' ones included
         ownAllSelections(*item);
-    useDialectRetraction(g, item->node.extruders);
-    for (TravelTSP* tour : item->tours)
-        if (tour && tour->extruderSelection)
-            useDialectRetraction(g, *tour->extruderSelection);
+        useDialectRetraction(g, item->node.extruders);
+        for (TravelTSP* tour : item->tours)
+            if (tour && tour->extruderSelection)
+                useDialectRetraction(g, *tour->extruderSelection);
+    }
     // a borrowed extruder is prepared in the shared copy: the same values for every slice
     ownWrittenSelections(*item);
     ExtruderSelection& s = item->node.extruders;

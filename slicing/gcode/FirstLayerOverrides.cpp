@@ -50,21 +50,11 @@ void computeExtrusionFactors(GCodeExtruder* e)
 
 void useDialectRetraction(const SliceGCodes& g, GCodeExtruder* e)
 {
-    if (!e)
+    if (!e || g.dialect != 2)
         return;
     // written only when it changes, as the factors are
-    if (g.dialect != 2) {
-        // a job written in UltiGCode before: the settings' own retraction again
-        if (e->firmwareRetractionOfDialect) {
-            e->firmwareRetractionOfDialect = false;
-            e->useFirmwareRetraction = false;
-        }
-        return;
-    }
-    if (!e->useFirmwareRetraction) {
+    if (!e->useFirmwareRetraction)
         e->useFirmwareRetraction = true;
-        e->firmwareRetractionOfDialect = true;
-    }
     if (e->firmwareRetraction.empty())
         e->firmwareRetraction = "G10";
     if (e->firmwareDeRetraction.empty())

@@ -23,8 +23,7 @@ void setupInfillFirstLayer(SliceGCodes& g, GCodeExtruder* extruder, const std::s
 
 // An UltiGCode printer retracts by itself and reads E as the volume pushed: in that
 // dialect the extruder gets firmware retraction, with "G10" and "G11" where it has no
-// texts of its own. In the other dialects an extruder that only the dialect had given
-// firmware retraction gets its own setting back. Null is skipped.
+// texts of its own. Other dialects and null leave it as it is.
 void useDialectRetraction(const SliceGCodes& g, GCodeExtruder* extruder);
 
 // Filament area and extrusion per millimetre only (the running values stay); unchanged

@@ -110,8 +110,6 @@ public:
     bool useFirmwareRetraction = false; // E then counts extruded volume in cubic mm
     std::string firmwareRetraction;
     std::string firmwareDeRetraction;
-    // set while the file's dialect, not the settings, turned firmware retraction on
-    bool firmwareRetractionOfDialect = false;
     double filamentArea = -1.0;   // square mm; -1 until the extrusion set-up
     double extrusionPerMM = -1.0; // -1 until the extrusion set-up
     double totalExtrusionAmount = 0.0;
