@@ -52,13 +52,17 @@ void useDialectRetraction(const SliceGCodes& g, GCodeExtruder* e)
 {
     if (!e || g.dialect != 2)
         return;
-    // written only when it changes, as the factors are
-    if (!e->useFirmwareRetraction)
+    // written only when it changes, as the factors are; the texts of settings without
+    // firmware retraction mean nothing (stored profiles hold "0")
+    const bool own = e->useFirmwareRetraction;
+    if (!own)
         e->useFirmwareRetraction = true;
-    if (e->firmwareRetraction.empty())
-        e->firmwareRetraction = "G10";
-    if (e->firmwareDeRetraction.empty())
-        e->firmwareDeRetraction = "G11";
+    if (!own || e->firmwareRetraction.empty())
+        if (e->firmwareRetraction != "G10")
+            e->firmwareRetraction = "G10";
+    if (!own || e->firmwareDeRetraction.empty())
+        if (e->firmwareDeRetraction != "G11")
+            e->firmwareDeRetraction = "G11";
 }
 
 void prepareExtruder(SliceGCodes& g, GCodeExtruder* e)
