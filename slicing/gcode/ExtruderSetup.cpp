@@ -82,6 +82,7 @@ void ownWrittenSelections(TravelOrderItem& item)
         }
 }
 
+// The dialect's retraction for every extruder of a selection (see FirstLayerOverrides.h).
 void useDialectRetraction(const SliceGCodes& g, const ExtruderSelection& s)
 {
     useDialectRetraction(g, s.infillExtruder);
