@@ -76,7 +76,9 @@ void restoreInPlace(SliceGCodes& g, GCodeExtruder& x)
     const double restart = r.retractionRestartDistance;
     g.state.feedRate = static_cast<int32_t>(r.enableRetractionRestartSpeed ? r.retractionRestartSpeed
                                                                            : r.retractionSpeed);
-    addToolE(g, restart);
+    // as the writer: a firmware restart leaves the E axis where it is
+    if (!x.useFirmwareRetraction)
+        addToolE(g, restart);
     if (!g.noStatistics)
         x.retraction.totalRetraction += restart;
     g.naiveTimeEstimator.deretract(restart, x);
@@ -184,6 +186,7 @@ bool walkTower(SliceGCodes& g, TravelOrderItem* item, WipeTowerItem* tower, cons
             std::cout << tag << " Error ! " << std::endl;
             continue;
         }
+        useDialectRetraction(g, x);
         computeExtrusionFactors(x);
         recordInfillExtruder(g, keyHead + item->name + "_" + std::to_string(k) + keyTail, x);
         WalkRule rule;
@@ -557,7 +560,8 @@ bool statsRetractIfDue(SliceGCodes& g, GCodeExtruder& x, bool retract, double d,
         g.marlinTimeEstimator.liftZ(r.liftZ, x);
     }
     g.state.feedRate = static_cast<int32_t>(r.retractionSpeed);
-    addToolE(g, -r.retractionDistance);
+    if (!x.useFirmwareRetraction)
+        addToolE(g, -r.retractionDistance);
     if (!g.noStatistics)
         r.totalRetraction += r.retractionDistance;
     g.naiveTimeEstimator.retract(r.retractionDistance, x);
@@ -676,8 +680,9 @@ void statsWipeDeRetraction(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, size_
         for (double l : lengths)
             total += l;
     }
-    // without a wipe to spread it over the filament is given back in place
-    if (total < 1e-6) {
+    // without a wipe to spread it over the filament is given back in place, as the firmware
+    // gives it back
+    if (total < 1e-6 || x.useFirmwareRetraction) {
         restoreInPlace(g, x);
         return;
     }

@@ -82,6 +82,16 @@ void ownWrittenSelections(TravelOrderItem& item)
         }
 }
 
+// The dialect's retraction for every extruder of a selection (see FirstLayerOverrides.h).
+void useDialectRetraction(const SliceGCodes& g, const ExtruderSelection& s)
+{
+    useDialectRetraction(g, s.infillExtruder);
+    for (const ExtruderList* list : {s.perimetersExtruder, s.advancedInfillExtruder})
+        if (list)
+            for (GCodeExtruder* e : *list)
+                useDialectRetraction(g, e);
+}
+
 // Every selection of the item and its groups stops borrowing.
 void ownAllSelections(TravelOrderItem& item)
 {
@@ -166,6 +176,15 @@ void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
 {
     if (!item)
         return;
+    if (g.dialect == 2) {
+        // the dialect changes the extruders' retraction: every selection takes its own
+        // copies, the path groups' ones included
+        ownAllSelections(*item);
+        useDialectRetraction(g, item->node.extruders);
+        for (TravelTSP* tour : item->tours)
+            if (tour && tour->extruderSelection)
+                useDialectRetraction(g, *tour->extruderSelection);
+    }
     // a borrowed extruder is prepared in the shared copy: the same values for every slice
     ownWrittenSelections(*item);
     ExtruderSelection& s = item->node.extruders;

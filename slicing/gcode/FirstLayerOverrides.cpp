@@ -7,6 +7,7 @@
 
 #include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/SliceGCodes.h"
 
 namespace {
 
@@ -41,13 +42,32 @@ void computeExtrusionFactors(GCodeExtruder* e)
     if (!e)
         return;
     store(e->filamentArea, kPi * (e->filamentDiameter / 2.0) * (e->filamentDiameter / 2.0));
+    // E in cubic millimetres scales with the flow as filament length does
     store(e->extrusionPerMM, e->useFirmwareRetraction
-                                 ? e->layerThickness
+                                 ? e->layerThickness * e->flow / 100.0
                                  : e->layerThickness / e->filamentArea * e->flow / 100.0);
 }
 
-void prepareExtruder(SliceGCodes&, GCodeExtruder* e)
+void useDialectRetraction(const SliceGCodes& g, GCodeExtruder* e)
 {
+    if (!e || g.dialect != 2)
+        return;
+    // written only when it changes, as the factors are; the texts of settings without
+    // firmware retraction mean nothing (stored profiles hold "0")
+    const bool own = e->useFirmwareRetraction;
+    if (!own)
+        e->useFirmwareRetraction = true;
+    if (!own || e->firmwareRetraction.empty())
+        if (e->firmwareRetraction != "G10")
+            e->firmwareRetraction = "G10";
+    if (!own || e->firmwareDeRetraction.empty())
+        if (e->firmwareDeRetraction != "G11")
+            e->firmwareDeRetraction = "G11";
+}
+
+void prepareExtruder(SliceGCodes& g, GCodeExtruder* e)
+{
+    useDialectRetraction(g, e);
     prepareExtruder(e);
 }
 

@@ -21,6 +21,12 @@ void setupPerimeterFirstLayer(SliceGCodes& g, const std::vector<GCodeExtruder*>*
 void setupInfillFirstLayer(SliceGCodes& g, GCodeExtruder* extruder, const std::string& phase,
                            const FirstLayerSettings& settings);
 
+// An UltiGCode printer retracts by itself and reads E as the volume pushed: in that
+// dialect the extruder gets firmware retraction, "G10" and "G11" unless its settings
+// retract by the firmware with texts of their own. Other dialects and null leave it as
+// it is.
+void useDialectRetraction(const SliceGCodes& g, GCodeExtruder* extruder);
+
 // Filament area and extrusion per millimetre only (the running values stay); unchanged
 // values are not written.
 void computeExtrusionFactors(GCodeExtruder* extruder);

@@ -104,6 +104,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             continue;
         }
         GCodeExtruder* x = towerExtruder(sets[k]);
+        useDialectRetraction(g, x);
         computeExtrusionFactors(x);
         if (forced && tower->reuseCurrentTool && pathExtruder) {
             x = pathExtruder;

@@ -212,8 +212,9 @@ bool GCodeOutput::close() {
 namespace {
 
 const char* const kDefaultPrefix = "G90\nG21\nG28\nG92 E0\nM109 S210\n";
-// Makerbot's M109 sets the build plate: each tool is heated at its first use instead
-const char* const kMakerbotDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
+// Makerbot's M109 sets the build plate: each tool is heated at its first use instead; an
+// UltiGCode printer heats from its own material settings
+const char* const kUnheatedDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
 
 // First word of each line of a user text, with its T word when it has one.
 struct Command {
@@ -336,6 +337,29 @@ double volumetricDiameter(const SliceLayer* firstSlice, const ToolUseMap* tools)
     return 0.0;
 }
 
+// The lines an UltiGCode printer reads before it starts: the estimated print time in
+// seconds and the volume (mm³) each of its two extruders pushes, the second one only when
+// the file uses it.
+std::string ultiGCodeHeaderText(const ToolUseMap* tools, double printSeconds) {
+    const long long seconds =
+        std::isfinite(printSeconds) && printSeconds > 0.0 ? std::llround(printSeconds) : 0;
+    double volumes[2] = {0.0, 0.0};
+    bool second = false;
+    if (tools)
+        for (const auto& entry : *tools) {
+            // "T<n>" is extruder n; an empty tool string the first one
+            const std::string& tool = entry.first;
+            const size_t n = tool.empty() || tool == "T0" ? 0 : tool == "T1" ? 1 : 2;
+            if (n > 1) continue;
+            volumes[n] += entry.second.volumeMm3;
+            second = second || n == 1;
+        }
+    std::string text = ";FLAVOR:UltiGCode\n;TIME:" + std::to_string(seconds) + "\n";
+    text += ";MATERIAL:" + std::to_string(std::llround(volumes[0])) + "\n";
+    if (second) text += ";MATERIAL2:" + std::to_string(std::llround(volumes[1])) + "\n";
+    return text;
+}
+
 }  // namespace
 
 std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
@@ -353,11 +377,13 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
         }
         text += griffinHeaderText(header);
     }
+    const bool ultiGCode = firstSlice && firstSlice->GCodes.dialect == 2;
+    if (ultiGCode) text += ultiGCodeHeaderText(state.tools, state.printSeconds);
     text += ";Start Quintrel3D Slicer GCode\n";
     const bool makerbot = firstSlice && firstSlice->GCodes.dialect == 1;
-    const std::string prefix = !gcodePrefix.empty() ? gcodePrefix
-                               : makerbot          ? std::string(kMakerbotDefaultPrefix)
-                                                   : std::string(kDefaultPrefix);
+    const std::string prefix = !gcodePrefix.empty()   ? gcodePrefix
+                               : makerbot || ultiGCode ? std::string(kUnheatedDefaultPrefix)
+                                                       : std::string(kDefaultPrefix);
     // a user's last line without its newline would be glued to the marker
     text += ";Start GCode Prefix\n" + withFinalNewline(prefix) + ";End GCode Prefix\n";
     // firmware reads E as filament length unless told its diameter
@@ -381,7 +407,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
             state.heatedTools.insert(heating.begin(), heating.end());
     }
     // a bed that is only set would start the first layer on a cold plate
-    if (!bedWaited && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0)
+    if (!bedWaited && !ultiGCode && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0)
         text += "M190 S" + temperatureNumber(*bed) + "\n";
     return text;
 }

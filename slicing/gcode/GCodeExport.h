@@ -128,10 +128,12 @@ void resetAllPathsDone(CommonSlicer& job);
 // --- pieces the writers share ---
 
 // The head of a file: the Griffin header when `firstSlice` uses that dialect (with the
-// print time and the tools of `state` when set), the start marker, the prefix block
-// (the default prefix when empty), "M200 D" when a RepRap file's E counts volume, and,
-// when neither the prefix nor anything before holds one, the waits the first layer needs
-// (bed at `firstBedTemperature` when set). `state` learns the tools the prefix waits for.
+// print time and the tools of `state` when set), or the UltiGCode one (flavour, print time
+// and each extruder's volume), the start marker, the prefix block (the default prefix when
+// empty; without heating in Makerbot and UltiGCode), "M200 D" when a RepRap file's E
+// counts volume, and, when neither the prefix nor anything before holds one, the waits the
+// first layer needs (bed at `firstBedTemperature` when set; none in UltiGCode, whose
+// printer heats itself). `state` learns the tools the prefix waits for.
 std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
                      const double* firstBedTemperature, GCodeFileState& state);
 // The Griffin header of a file: its estimated print time (seconds, none when 0) and one

@@ -155,7 +155,9 @@ std::string stationaryRestart(SliceGCodes& g, GCodeExtruder& e)
     g.state.feedRate = static_cast<int32_t>(r.enableRetractionRestartSpeed
                                                 ? r.retractionRestartSpeed
                                                 : r.retractionSpeed);
-    addToolE(g, r.retractionRestartDistance);
+    // a firmware restart gives back what the firmware took: the E axis does not move
+    if (!e.useFirmwareRetraction)
+        addToolE(g, r.retractionRestartDistance);
     if (!g.noStatistics)
         e.retraction.totalRetraction += r.retractionRestartDistance;
     const std::string back = g.verbose ? ";Back from retract\n" : "";
@@ -235,6 +237,11 @@ std::string writeNonStationaryRetraction(SliceGCodes& g, const TravelTSP& paths,
         at = p;
     }
     std::string text;
+    // the firmware retracts in place: the wipe runs, then its retraction
+    if (e.useFirmwareRetraction) {
+        fallback = true;
+        return writeWipe(g, paths, wipes, label, k, e, start);
+    }
     if (total < 1e-6) {
         if (g.verbose)
             text += ";Wipe Non Stationary Retraction " + label +
@@ -316,7 +323,8 @@ std::string retractionText(SliceGCodes& g, GCodeExtruder& e, bool retract, doubl
     if (fallback) {
         const std::string L = liftUp(g, e);
         g.state.feedRate = static_cast<int32_t>(r.retractionSpeed);
-        addToolE(g, -r.retractionDistance);
+        if (!e.useFirmwareRetraction)
+            addToolE(g, -r.retractionDistance);
         if (!g.noStatistics)
             e.retraction.totalRetraction += r.retractionDistance;
         const std::string head = g.verbose ? formatText(";Retract: Distance = %f\n", d) : "";
@@ -351,8 +359,8 @@ std::string writeWipeDeRetraction(SliceGCodes& g, const TravelTSP& paths, GCodeE
                               ? wipeEntry(paths.wipeBeforeDeRetraction.get(), j)
                               : nullptr;
     // without a wipe record, or away from the wipe's start (its travel did not retract),
-    // the filament is restored where the nozzle stands
-    if (!w || !atDeRetractionWipeStart(g.state.x, g.state.y, *w))
+    // the filament is restored where the nozzle stands, as the firmware restores it
+    if (!w || !atDeRetractionWipeStart(g.state.x, g.state.y, *w) || e.useFirmwareRetraction)
         return L + stationaryRestart(g, e);
     const DeRetractionWalk walk = deRetractionWalk(*w);
     double total = 0.0;

@@ -78,6 +78,8 @@ namespace {
 std::string heatAndWait(SliceGCodes& g, const GCodeExtruder& e, double t)
 {
     std::string text;
+    if (!writesHeaterCommands(g))
+        return text;
     if (g.verbose)
         text += temperatureComments(e, ";Extruder Temperature (and Wait) : ");
     if (g.dialect == 1)
@@ -88,6 +90,8 @@ std::string heatAndWait(SliceGCodes& g, const GCodeExtruder& e, double t)
 }
 
 } // namespace
+
+bool writesHeaterCommands(const SliceGCodes& g) { return g.dialect != 2; }
 
 std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& e, bool standby)
 {
@@ -125,6 +129,8 @@ void copyTemperatureSettings(SliceGCodes& g, const GCodeExtruder& from)
 
 std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& e)
 {
+    if (!writesHeaterCommands(g))
+        return std::string();
     const ToolStatePtr& cur = g.state.currentTool;
     if (cur && cur->extruder) {
         if (std::llabs(temperatureTenths(e) - temperatureTenths(*cur->extruder)) <= 5)
@@ -384,6 +390,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
         const ToolStatePtr cur = s.currentTool;
         GCodeExtruder* old = cur->extruder;
         const bool post = !next.toolChange.empty();
+        bool firmwareRetracted = false; // the change wrote a firmware retraction
         if (!post) {
             write("\n; Warning no GCODE Provided for this toolChange\n");
             cur->totalE += cur->E;
@@ -395,15 +402,22 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                       next.tool + ">>\n");
             const double d = old->retraction.toolchangeDistance;
             if (1000.0 * d > 0.0) {
-                cur->E -= d;
+                // the firmware retracts by its own length and leaves the E axis alone
+                if (!old->useFirmwareRetraction)
+                    cur->E -= d;
                 s.feedRate = static_cast<int32_t>(old->retraction.retractionSpeed);
                 if (!g.noStatistics)
                     old->retraction.totalRetraction += d;
                 if (g.verbose)
                     write("\n; ToolChange Retraction \n");
-                write(eMove(g, cur->E));
+                if (old->useFirmwareRetraction) {
+                    write(old->firmwareRetraction + "\n");
+                    firmwareRetracted = true;
+                } else {
+                    write(eMove(g, cur->E));
+                }
             }
-            if (old->useStandbyTemperatureOnTC) {
+            if (old->useStandbyTemperatureOnTC && writesHeaterCommands(g)) {
                 if (old->blockUntilStandbyTemperature) {
                     if (g.verbose)
                         write(";Use standby temperature\n;Block until standby temperature\n");
@@ -438,7 +452,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
         if (post) {
             write(A());
             write(F());
-            if (next.useStandbyTemperatureOnTC) {
+            if (next.useStandbyTemperatureOnTC && writesHeaterCommands(g)) {
                 if (g.verbose)
                     write(";Use regular temperature\n");
                 if (g.dialect == 1)
@@ -448,16 +462,21 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                     write("M109 S" + temperatureNumber(next.temperature) + "\n");
             }
             const double d = next.retraction.toolchangeRestartDistance;
-            if (1000.0 * d > 0.0) {
+            // a firmware restart answers the firmware retraction of the change, and only it
+            const bool restart =
+                next.useFirmwareRetraction ? firmwareRetracted : 1000.0 * d > 0.0;
+            if (restart) {
                 s.feedRate = static_cast<int32_t>(next.retraction.enableRetractionRestartSpeed
                                                       ? next.retraction.retractionRestartSpeed
                                                       : next.retraction.retractionSpeed);
-                entry->E += d;
+                if (!next.useFirmwareRetraction)
+                    entry->E += d;
                 if (!g.noStatistics)
                     next.retraction.totalRetraction += d;
                 if (g.verbose)
                     write("\n; ToolChange DeRetraction \n");
-                write(eMove(g, entry->E));
+                write(next.useFirmwareRetraction ? next.firmwareDeRetraction + "\n"
+                                                 : eMove(g, entry->E));
             }
             if (!next.postToolChange.empty()) {
                 if (g.verbose)

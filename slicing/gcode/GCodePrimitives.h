@@ -25,6 +25,9 @@ void addExtrusion(SliceGCodes& g, GCodeExtruder& e, double lengthOfMove);
 // One point of a helicoidal layer change: X, Y in micrometres, Z in mm.
 using HelicoidalSample = PathSample;
 
+// False for UltiGCode: such a printer heats from its own material settings, and its
+// files hold no heater commands.
+bool writesHeaterCommands(const SliceGCodes& g);
 // Heat to the printing (or standby) temperature and wait.
 std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& extruder, bool standby);
 // trunc(10 x the extruder's temperature): temperatures compared in tenths of a degree.

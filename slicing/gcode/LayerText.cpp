@@ -33,7 +33,8 @@ std::string layerPrefixText(SliceGCodes& g, uint32_t layerIndex, const SliceGCod
         text += ";No Layer Prefix\n";
     }
 
-    if (!g.platerTemperature) {
+    // an UltiGCode printer heats its plate from its own settings
+    if (!g.platerTemperature || !writesHeaterCommands(g)) {
         if (v)
             text += ";Keep current plater temperature\n";
     } else {

@@ -29,21 +29,23 @@ struct RoadCase {
     bool raft;
     bool supports;
     uint32_t extruders;
-    std::vector<uint32_t> dialects; // the same sliced job written in each
+    // the same sliced job written in each; UltiGCode last, as writing it turns on the
+    // firmware retraction of the job's extruders
+    std::vector<uint32_t> dialects;
 };
 
 const RoadCase kRoads[] = {
     // a 47 mm bunny keeps the case short; all four dialects from one slicing
-    {"bunny", "objects/bunny.bin.stl", 3e5, true, 0, false, false, 1, {0, 1, 2, 3}},
-    {"gear wheel", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, false, 1, {0, 1, 2, 3}},
+    {"bunny", "objects/bunny.bin.stl", 3e5, true, 0, false, false, 1, {0, 1, 3, 2}},
+    {"gear wheel", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, false, 1, {0, 1, 3, 2}},
     {"cube, partial sequential", "polytopes/cube.bin.stl", 5000.0, false, 1, false, false, 1, {0}},
     {"cube, sequential", "polytopes/cube.bin.stl", 5000.0, false, 2, false, false, 1, {0}},
     {"cube on a raft", "polytopes/cube.bin.stl", 5000.0, false, 0, true, false, 1, {0}},
     {"cube with supports", "polytopes/cube.bin.stl", 5000.0, false, 0, false, true, 1, {0}},
     // two tools in every dialect: one E axis shared by the tools, or Makerbot's two
-    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, 0, false, false, 2, {0, 1, 2, 3}},
+    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, 0, false, false, 2, {0, 1, 3, 2}},
     {"gear with supports, two tools", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, true,
-     2, {0, 1, 2, 3}},
+     2, {0, 1, 3, 2}},
 };
 
 // Volume enclosed by the facets, in cubic millimetres (micrometre coordinates).
@@ -198,6 +200,15 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
                 filamentMm += e.second;
             for (const auto& e : r.extrudedMm)
                 extrudedByTool[e.first] += e.second;
+            // an UltiGCode file's E counts cubic millimetres of the settings' filament
+            const double area = M_PI * settings.filamentDiameter * settings.filamentDiameter / 4.0;
+            if (dialect == 2) {
+                EXPECT_EQ(r.flavor, "UltiGCode");
+                for (const auto& e : r.extrudedMm3) {
+                    filamentMm += e.second / area;
+                    extrudedByTool[e.first] += e.second / area;
+                }
+            }
             if (dialect == 3 && c.printMode == 0)
                 expectGriffinHeader(readFileBytes(files[f]), job);
             // Z of every slice block equals the slice's height

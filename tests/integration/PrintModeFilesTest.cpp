@@ -132,8 +132,9 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
         ASSERT_EQ(job.slices.size(), 2u);
         ASSERT_FALSE(job.raftSlices.empty());
         ASSERT_FALSE(job.raftSlices[0].empty());
+        // UltiGCode last: writing it turns on the firmware retraction of the job's extruders
         const std::pair<const char*, uint32_t> dialects[] = {
-            {"RepRap", 0}, {"Makerbot", 1}, {"UltiGCode", 2}, {"Griffin", 3}};
+            {"RepRap", 0}, {"Makerbot", 1}, {"Griffin", 3}, {"UltiGCode", 2}};
         for (const auto& [dialect, number] : dialects) {
             SCOPED_TRACE(dialect);
             for (SlicerProjectMesh* mesh : job.meshes)

@@ -5,8 +5,11 @@
 // UltiGCode firmware has: "T" leaves E where it is) or one per tool (Makerbot's A and B),
 // G92, M82/M83 and G90/G91, M200 D (E in cubic millimetres), firmware retraction
 // (G10/G11), heat-and-wait per tool (M109, or Makerbot's M104 and M116: there M109 sets the
-// build plate). It reports every line a printer would reject or that
-// would print wrongly, and collects what tests compare against the job.
+// build plate). A file that starts ";FLAVOR:UltiGCode" is read as such a printer runs it:
+// E in cubic millimetres, retractions by the firmware only (G10/G11), and no heater
+// commands (the printer heats from its own material settings); its ";TIME:",
+// ";MATERIAL:" and ";MATERIAL2:" lines are collected. It reports every line a printer
+// would reject or that would print wrongly, and collects what tests compare against the job.
 
 #include <algorithm>
 #include <cctype>
@@ -58,6 +61,13 @@ struct Report {
     std::map<std::string, double> finalE;     // per tool: net E pushed while selected
     std::map<std::string, double> filamentMm; // per tool: the same as filament length
     std::map<std::string, double> extrudedMm; // per tool: filament laid by extruding moves
+    // per tool: cubic millimetres laid by extruding moves, in a file whose E counts volume
+    // (M200 D, UltiGCode); an UltiGCode file names no filament, so `extrudedMm` and
+    // `filamentMm` stay empty there
+    std::map<std::string, double> extrudedMm3;
+    std::string flavor;                          // the ";FLAVOR:" line, empty without one
+    double headerSeconds = -1.0;                 // UltiGCode ";TIME:", -1 without one
+    std::map<std::string, double> headerMaterialMm3; // ";MATERIAL:" (T0), ";MATERIAL2:" (T1)
     bool bedTemperatureBeforeFirstSlice = false; // an M140 (or M190) before slice 0
     int moves = 0;
     std::vector<Travel> travels;
@@ -158,6 +168,7 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
     tracks[tool];
     double sharedAxis = 0.0;
     double volumeArea = 0.0; // mm², E counts cubic millimetres while positive
+    bool ultiGCode = false;  // E counts cubic millimetres; the printer heats and retracts
     auto axisOf = [&](ToolTrack& t) -> double& {
         return axes == EAxes::Shared ? sharedAxis : t.axis;
     };
@@ -179,6 +190,21 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
         if (semicolon != std::string::npos) {
             comment = line.substr(semicolon + 1);
             line = line.substr(0, semicolon);
+        }
+        // the head an UltiGCode printer reads before anything runs
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            double v = 0.0;
+            const std::string value = comment.substr(comment.find(':') + 1);
+            if (comment.rfind("FLAVOR:", 0) == 0) {
+                r.flavor = value;
+                ultiGCode = r.flavor == "UltiGCode" && r.moves == 0;
+            } else if (ultiGCode && comment.rfind("TIME:", 0) == 0 && detail::parseNumber(value, v)) {
+                r.headerSeconds = v;
+            } else if (ultiGCode && comment.rfind("MATERIAL:", 0) == 0 && detail::parseNumber(value, v)) {
+                r.headerMaterialMm3["T0"] = v;
+            } else if (ultiGCode && comment.rfind("MATERIAL2:", 0) == 0 && detail::parseNumber(value, v)) {
+                r.headerMaterialMm3["T1"] = v;
+            }
         }
         // slice markers
         if (comment.rfind("Start Slice [", 0) == 0 || comment.rfind("Start Raft Slice [", 0) == 0) {
@@ -261,6 +287,9 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
             continue;
         }
         if (command.letter == 'M') {
+            if (ultiGCode && (code == 104 || code == 109 || code == 140 || code == 190))
+                error("heater command in an UltiGCode file (the printer heats from its material "
+                      "settings)");
             if (code == 109) {
                 // Makerbot (its own axes per tool) reads M109 as the build plate's temperature
                 if (axes == EAxes::Shared)
@@ -381,6 +410,8 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                         error("retraction while retracted");
                     else
                         r.retractionLines.push_back(lineNo);
+                    if (ultiGCode)
+                        error("retraction by E in an UltiGCode file (the firmware retracts: G10)");
                 } else if (newE > t.E + 1e-12) {
                     if (!moving) {
                         if (t.primed && newE > t.high) {
@@ -396,11 +427,15 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                             error("extrusion while retracted");
                         if (firmwareRetracted)
                             error("extrusion while firmware-retracted");
-                        if (!t.heated)
+                        if (!t.heated && !ultiGCode)
                             error("extrusion before heat-and-wait of " + tool);
                         if (!zKnown || !(nz > 0))
                             error("extrusion at Z <= 0");
-                        r.extrudedMm[tool] += toFilament(newE - std::max(t.E, t.high));
+                        const double laid = newE - std::max(t.E, t.high);
+                        if (ultiGCode || volumeArea > 0.0)
+                            r.extrudedMm3[tool] += laid;
+                        if (!ultiGCode)
+                            r.extrudedMm[tool] += toFilament(laid);
                         t.high = newE;
                         t.extruded = true;
                         t.primed = false;
@@ -414,7 +449,8 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                             block->firstExtrusionZ = nz;
                     }
                 }
-                r.filamentMm[tool] += toFilament(newE - t.E);
+                if (!ultiGCode)
+                    r.filamentMm[tool] += toFilament(newE - t.E);
                 t.E = newE;
                 axis = newAxis;
             }

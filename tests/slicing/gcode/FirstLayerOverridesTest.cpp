@@ -32,6 +32,11 @@ TEST(PrepareExtruder, DerivedValuesAndClearedCounters)
     std::vector<GCodeExtruder*> list{&firmware, nullptr};
     prepareExtruders(g, &list);
     EXPECT_EQ(firmware.extrusionPerMM, 0.25);
+    // cubic millimetres follow the flow as filament length does
+    GCodeExtruder lessFlow = firmware;
+    lessFlow.flow = 90.0;
+    prepareExtruder(g, &lessFlow);
+    EXPECT_NEAR(lessFlow.extrusionPerMM, 0.225, 1e-12);
     prepareExtruder(g, nullptr);
 }
 

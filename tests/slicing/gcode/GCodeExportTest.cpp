@@ -239,7 +239,9 @@ TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
         text, 1e-4, shape.dialect == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
     EXPECT_TRUE(r.ok()) << r.errorText();
     EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
-    EXPECT_TRUE(r.bedTemperatureBeforeFirstSlice);
+    // an UltiGCode printer heats its plate from its own settings
+    EXPECT_EQ(r.bedTemperatureBeforeFirstSlice, shape.dialect != 2);
+    EXPECT_EQ(r.flavor, shape.dialect == 2 ? "UltiGCode" : shape.dialect == 3 ? "Griffin" : "");
     expectBlocksAtTheirHeights(r, shape.originZ);
     // a layer of two tools takes several passes, each a whole block per instance
     const size_t passes = count(text, ";Start Slice [2] for Mesh index [0]");

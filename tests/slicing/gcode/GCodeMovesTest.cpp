@@ -161,6 +161,54 @@ TEST_F(MovesTest, EveryTravelSwitchRestoresTheFilament)
     }
 }
 
+// An UltiGCode printer retracts by itself and never moves E for it: every way of
+// retracting and restoring becomes one G10 and one G11 in place, and E counts only what the
+// two segments lay, whatever lengths the settings retract and restore.
+TEST(UltiGCodeMoves, TravelsRetractByTheFirmwareOnly)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MoveBench&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [](MoveBench&) {}},
+        {"lift", [](MoveBench& t) { t.e.retraction.liftZ = 0.5; }},
+        {"longer restart", [](MoveBench& t) { t.e.retraction.retractionRestartDistance = 2.5; }},
+        {"non-stationary", [](MoveBench& t) {
+             t.addWipes();
+             t.conf.nonStationaryRetraction = true;
+             t.conf.enableWipeBeforeRetraction = true;
+         }},
+        {"wipe before de-retraction", [](MoveBench& t) {
+             t.addWipes();
+             t.conf.enableWipeBeforeDeRetraction = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        MoveBench t;
+        t.init();
+        c.set(t);
+        // the settings' own texts mean nothing without their firmware retraction
+        t.e.firmwareRetraction = t.e.firmwareDeRetraction = "0";
+        // a segment lays 0.4 mm³: enough to retract after
+        t.e.retraction.minimumExtrusionDistance = 0.1;
+        t.g.dialect = 2;
+        prepareExtruder(t.g, &t.e);
+        const std::string text = t.print();
+        const gcodereader::Report r =
+            gcodereader::readGCode(";FLAVOR:UltiGCode\nG90\nG21\nG1 F1000 Z0.2\n" + text);
+        EXPECT_TRUE(r.ok()) << c.what << "\n" << r.errorText() << text;
+        ASSERT_EQ(r.extrusions.size(), 2u) << c.what << "\n" << text;
+        EXPECT_EQ(r.retractionLines.size(), 1u) << c.what << "\n" << text;
+        EXPECT_NE(text.find("G10\n"), std::string::npos) << c.what << "\n" << text;
+        EXPECT_NE(text.find("G11\n"), std::string::npos) << c.what << "\n" << text;
+        // cubic millimetres of the two 10 mm segments
+        const double each = 10.0 * t.e.lineWidth * t.e.layerThickness;
+        EXPECT_NEAR(r.extrudedMm3.at("T0"), 2 * each, 1e-6) << c.what << "\n" << text;
+        EXPECT_NEAR(r.finalE.at("T0"), 2 * each, 1e-6) << c.what << "\n" << text;
+    }
+}
+
 TEST_F(MovesTest, FirmwareRetractionWritesItsTextsInPairs)
 {
     e.useFirmwareRetraction = true;

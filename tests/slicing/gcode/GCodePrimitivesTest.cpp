@@ -85,7 +85,8 @@ TEST_F(PrimitivesTest, FirstToolChangePerDialect)
     const Case cases[] = {
         {0, "T0\nM204 P1000 \nM205 J0.05 \nM106 S127\nM109 S210 T0\n"},
         {1, "T0\nM106 S127\nM104 S210 T0\nM116 T0\n"},
-        {2, "T0\nM204 P1000 \nM106 S127\nM109 S210 T0\n"},
+        // an UltiGCode printer heats from its own material settings
+        {2, "T0\nM204 P1000 \nM106 S127\n"},
         {3, "T0\nM204 P1000 \nM106 S127\nM109 S210 T0\n"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "support/GCodeReader.h"
@@ -123,6 +124,56 @@ TEST(GCodeReader, VolumetricEIsFilamentOverItsArea)
     // without it the same numbers are filament length
     EXPECT_NEAR(gcodereader::readGCode(kStart + "G1 X10 Y0 E10\n").extrudedMm.at("T0"), 10.0,
                 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// An UltiGCode file as its printer runs it: E in cubic millimetres on one axis for both
+// tools, retraction by the firmware, the heat from the printer's own material settings.
+TEST(GCodeReader, ReadsUltiGCodeAsItsPrinterRunsIt)
+{
+    const std::string head = ";FLAVOR:UltiGCode\n;TIME:125\n;MATERIAL:30\n;MATERIAL2:4\n"
+                             "G90\nG21\nG28\nG92 E0\nG1 F1200 Z0.2\n";
+    const std::string print = "G1 X10 Y0 E20\nG10\nG0 F3000 X20 Y0\nG11\nG1 X30 Y0 E30\n"
+                              "G10\nT1\nG92 E30\nG11\nG1 X30 Y10 E34\n";
+    const gcodereader::Report r = gcodereader::readGCode(head + print);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_EQ(r.flavor, "UltiGCode");
+    EXPECT_DOUBLE_EQ(r.headerSeconds, 125.0);
+    EXPECT_EQ(r.headerMaterialMm3, (std::map<std::string, double>{{"T0", 30.0}, {"T1", 4.0}}));
+    EXPECT_NEAR(r.extrudedMm3.at("T0"), 30.0, 1e-9);
+    EXPECT_NEAR(r.extrudedMm3.at("T1"), 4.0, 1e-9);
+    // no filament diameter in the file: no lengths
+    EXPECT_TRUE(r.extrudedMm.empty());
+    EXPECT_EQ(r.retractionLines.size(), 2u);
+    ASSERT_EQ(r.travels.size(), 1u);
+    EXPECT_TRUE(r.travels[0].retracted);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"heats", head + "M109 S210\n" + print, "heater command in an UltiGCode file"},
+        {"heats the plate", head + "M140 S60\n" + print, "heater command in an UltiGCode file"},
+        {"retracts by E", head + "G1 X10 Y0 E20\nG1 F1800 E18\nG1 E20\nG1 X20 Y0 E25\n",
+         "retraction by E in an UltiGCode file"},
+        {"extrudes before G11", head + "G1 X10 Y0 E20\nG10\nG1 X20 Y0 E25\n",
+         "extrusion while firmware-retracted"},
+    };
+    for (const Case& c : cases) {
+        const gcodereader::Report bad = gcodereader::readGCode(c.text);
+        EXPECT_NE(bad.errorText().find(c.error), std::string::npos) << c.what << "\n"
+                                                                    << bad.errorText();
+    }
+    // the flavour line of another dialect, or one after the first move, changes nothing
+    const gcodereader::Report griffin = gcodereader::readGCode(";FLAVOR:Griffin\n" + kStart + "G1 X1 Y1 E1\n");
+    EXPECT_TRUE(griffin.ok()) << griffin.errorText();
+    EXPECT_NEAR(griffin.extrudedMm.at("T0"), 1.0, 1e-9);
+    EXPECT_FALSE(gcodereader::readGCode("G90\nG21\nG1 F1200 Z0.2\n;FLAVOR:UltiGCode\nG1 X1 Y1 E1\n").ok());
 }
 
 } // namespace
