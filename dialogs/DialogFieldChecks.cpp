@@ -5,7 +5,12 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
 
 #include "app/FieldChecks.h"
 
@@ -23,6 +28,33 @@ void connectToSetModified(QObject* receiver, std::initializer_list<QWidget*> wid
     }
 }
 
+namespace {
+constexpr int AcceptedTextRole = Qt::UserRole + 1;
+}  // namespace
+
+bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const QString& title)
+{
+    QTableWidget* table = cell->tableWidget();
+    const QSignalBlocker block(table);  // neither the memory nor the restore is an edit
+    if (!readsNonFinite(cell->text())) {
+        cell->setData(AcceptedTextRole, cell->text());
+        return false;
+    }
+    const QVariant accepted = cell->data(AcceptedTextRole);
+    cell->setText(accepted.isValid() ? accepted.toString() : fallback);
+    if (table == nullptr)
+        return true;
+    table->setCurrentItem(cell);
+    // a box shown while the cell's editor commits would end the edit a second time
+    QPointer<QTableWidget> guarded(table);
+    QTimer::singleShot(0, table, [guarded, title] {
+        if (guarded)
+            QMessageBox::critical(guarded->window(), title,
+                                  QObject::tr("A number is expected, please correct  highlighted fields."));
+    });
+    return true;
+}
+
 bool fitsInt32(double value)
 {
     const double whole = std::trunc(value);  // false for NaN
@@ -37,6 +69,8 @@ bool anyBadNumber(std::initializer_list<NumberField> fields)
         bool failed = false;
         if (f.kind == NumberKind::Whole)
             checkIntField(f.field, failed);
+        else if (f.kind == NumberKind::FiniteIfNumber)
+            checkFiniteIfNumber(f.field, failed);
         else
             checkDoubleField(f.field, failed);
         if (!failed && f.kind == NumberKind::ScaledToInt32
