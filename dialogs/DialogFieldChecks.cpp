@@ -69,8 +69,6 @@ bool anyBadNumber(std::initializer_list<NumberField> fields)
         bool failed = false;
         if (f.kind == NumberKind::Whole)
             checkIntField(f.field, failed);
-        else if (f.kind == NumberKind::FiniteIfNumber)
-            checkFiniteIfNumber(f.field, failed);
         else
             checkDoubleField(f.field, failed);
         if (!failed && f.kind == NumberKind::ScaledToInt32

@@ -21,7 +21,6 @@ enum class NumberKind {
     Decimal,        // checkDoubleField
     Whole,          // checkIntField
     ScaledToInt32,  // a decimal whose value times `scale`, truncated, fits a signed 32-bit integer
-    FiniteIfNumber, // checkFiniteIfNumber: a field read unchecked, where only nan and inf fail
 };
 
 struct NumberField {
