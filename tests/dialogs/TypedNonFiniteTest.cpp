@@ -307,7 +307,14 @@ TEST(TypedNonFinite, EveryParameterFieldRefusesNanAndInfOnOk)
                 ASSERT_EQ(target.edit->text(), text);
             }
             h.ok(answerer);
-            ASSERT_EQ(answerer.boxes.size(), 1u) << answerer.titles().back().toStdString();
+            QStringList shown;
+            for (const ModalAnswerer::Box& box : answerer.boxes)
+                shown << box.title;
+            EXPECT_EQ(h.record(), before);
+            if (answerer.boxes.size() != 1u) {
+                ADD_FAILURE() << "boxes shown: " << answerer.boxes.size() << " " << shown.join(", ").toStdString();
+                continue;  // the next rows still tell
+            }
             EXPECT_EQ(answerer.boxes[0].title, c.title);
             EXPECT_EQ(answerer.boxes[0].text, c.message);
             EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
@@ -319,6 +326,5 @@ TEST(TypedNonFinite, EveryParameterFieldRefusesNanAndInfOnOk)
             } else {
                 EXPECT_EQ(target.cell->tableWidget()->currentItem(), target.cell);
             }
-            EXPECT_EQ(h.record(), before);
         }
 }
