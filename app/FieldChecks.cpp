@@ -33,6 +33,19 @@ void checkDoubleField(QLineEdit* field, bool& error)
         markFailed(field);
 }
 
+bool readsNonFinite(const QString& text)
+{
+    // an overflow ("1e999") fails the conversion yet gives infinity
+    return !std::isfinite(text.toDouble());
+}
+
+void checkFiniteIfNumber(QLineEdit* field, bool& error)
+{
+    error = readsNonFinite(field->text());
+    if (error)
+        markFailed(field);
+}
+
 void checkIntField(QLineEdit* field, bool& error)
 {
     error = true;

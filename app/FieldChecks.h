@@ -20,3 +20,11 @@ void checkDoubleField(QLineEdit* field, bool& error);
 
 // A base-10 integer in the signed 32-bit range.
 void checkIntField(QLineEdit* field, bool& error);
+
+// Whether Qt's conversion of the text gives a value that is not finite ("nan", "inf", and an
+// overflow such as "1e999"). A text that is no number at all reads 0 and is not one.
+bool readsNonFinite(const QString& text);
+
+// For a field whose owner reads it unchecked (a text that is no number reads 0): fails, as
+// checkDoubleField does, only when the text reads as a number that is not finite.
+void checkFiniteIfNumber(QLineEdit* field, bool& error);

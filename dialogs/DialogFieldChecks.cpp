@@ -5,7 +5,12 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
 
 #include "app/FieldChecks.h"
 
@@ -21,6 +26,33 @@ void connectToSetModified(QObject* receiver, std::initializer_list<QWidget*> wid
         else if (qobject_cast<QRadioButton*>(w))
             QObject::connect(w, SIGNAL(toggled(bool)), receiver, SLOT(setModified()));
     }
+}
+
+namespace {
+constexpr int AcceptedTextRole = Qt::UserRole + 1;
+}  // namespace
+
+bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const QString& title)
+{
+    QTableWidget* table = cell->tableWidget();
+    const QSignalBlocker block(table);  // neither the memory nor the restore is an edit
+    if (!readsNonFinite(cell->text())) {
+        cell->setData(AcceptedTextRole, cell->text());
+        return false;
+    }
+    const QVariant accepted = cell->data(AcceptedTextRole);
+    cell->setText(accepted.isValid() ? accepted.toString() : fallback);
+    if (table == nullptr)
+        return true;
+    table->setCurrentItem(cell);
+    // a box shown while the cell's editor commits would end the edit a second time
+    QPointer<QTableWidget> guarded(table);
+    QTimer::singleShot(0, table, [guarded, title] {
+        if (guarded)
+            QMessageBox::critical(guarded->window(), title,
+                                  QObject::tr("A number is expected, please correct  highlighted fields."));
+    });
+    return true;
 }
 
 bool fitsInt32(double value)

@@ -6,6 +6,8 @@
 
 class QLineEdit;
 class QObject;
+class QString;
+class QTableWidgetItem;
 class QWidget;
 
 namespace dialogfieldchecks {
@@ -31,6 +33,13 @@ struct NumberField {
 // text selected and takes the focus, so the last failing one ends with it. True when a
 // field failed. Shows nothing.
 bool anyBadNumber(std::initializer_list<NumberField> fields);
+
+// A cell a user has just edited, for a table whose cells are read unchecked (a text that is
+// no number reads 0). When its text reads as nan or inf the cell gets back the text it held
+// when last accepted (`fallback` when none is known) with the table's signals blocked,
+// becomes the current cell, and one critical box under `title` says the field checks'
+// message once the edit has closed; true then. Otherwise the text counts as accepted.
+bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const QString& title);
 
 // Whether `value` truncated toward zero lies in the signed 32-bit range (NaN does not).
 bool fitsInt32(double value);

@@ -369,8 +369,14 @@ bool ExtruderDialog::checkValues()
         if ((ui.get()->*o.box)->isChecked())
             test(ui.get()->*o.value, Range::Any, 1.0);
     }
-    if (ui->FanOverride->isChecked())
+    if (ui->FanOverride->isChecked()) {
         test(ui->FanSpeed, Range::Any, 1.0);
+    } else {
+        // the model keeps the speed without its override too: only nan and inf are refused
+        bool failed = false;
+        checkFiniteIfNumber(ui->FanSpeed, failed);
+        errorValue = errorValue || failed;
+    }
 
     if (errorValue) {
         show();

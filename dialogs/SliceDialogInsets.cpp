@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "app/WindowRaise.h"
+#include "dialogs/DialogFieldChecks.h"
 #include "dialogs/ExtruderDialog.h"
 #include "ui_extruderConfiguration.h"
 #include "viewer/OgreViewer.h"
@@ -29,6 +30,21 @@ double cellNumber(QTableWidget* table, int row, int column)
 {
     QTableWidgetItem* item = table->item(row, column);
     return item != nullptr ? item->text().toDouble() : 0.0;
+}
+
+// The text a width or overlap cell held before an edit that its cell does not know: the
+// row's extruder keeps the width, the shown range's inset record the overlap.
+QString previousInsetText(const std::vector<ExtruderDialog*>& dialogs, int shownRange,
+                          const std::vector<DAOInsetConfData>& insetConfs, int row, int column)
+{
+    if (column == 0 && row >= 0 && size_t(row) < dialogs.size() && dialogs[size_t(row)] != nullptr)
+        return dialogs[size_t(row)]->form()->ExtrusionWidth->text();
+    if (column == 1 && shownRange >= 0 && size_t(shownRange) < insetConfs.size()) {
+        const QList<DAOInsetEWConfData>& widths = insetConfs[size_t(shownRange)].widths;
+        if (row >= 0 && row < widths.size())
+            return g6(widths[row].extrusionOverlap);
+    }
+    return g6(0.0);
 }
 
 }  // namespace
@@ -70,7 +86,13 @@ void SliceDialog::updateInsetCounts()
 
 void SliceDialog::InsetsExtrusionWidthsCellChanged(int row, int column)
 {
-    Q_UNUSED(column);
+    if (QTableWidgetItem* cell = form.ui.InsetsExtrusionWidths->item(row, column)) {
+        // a nan or inf would reach the row's extruder and the range's inset record
+        const QString previous =
+            previousInsetText(form.insetExtruderDialogs, form.shownRange, globalEntry.insetConfs, row, column);
+        if (dialogfieldchecks::refuseNonFiniteCell(cell, previous, tr("SliceDialog Insets")))
+            return;
+    }
     updateInsetCounts();
     QTableWidgetItem* width = form.ui.InsetsExtrusionWidths->item(row, 0);
     if (row >= 0 && size_t(row) < form.insetExtruderDialogs.size() && width != nullptr) {

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "app/FieldChecks.h"
 #include "dialogs/SliceDialog.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
@@ -19,18 +20,33 @@ namespace {
 
 enum Column { HeightC = 0, FromC, ToC, LayersC, NameC, ColumnCount };
 
+const char* const kBadHeight = "Incorrect layerHeight <= 0.0, please correct the highlighted cell.";
+const char* const kBadFrom = "Incorrect From <= 0.0, please correct the highlighted cell and/or translate on Z the "
+                             "set of meshes accordingly.";
+const char* const kBadTo = "Incorrect To <= 0.0, please correct the highlighted cell and/or translate on Z the set "
+                           "of meshes accordingly.";
+const char* const kBadLayers = "Incorrect number of layers, please correct the highlighted row.";
+
+// A cell's number as the live conversions take it: nan and inf, which the check refuses,
+// read 0 like a text that is no number, so the whole-number conversions stay defined.
+double cellValue(const QTableWidgetItem* item)
+{
+    const double value = item->text().toDouble();
+    return std::isfinite(value) ? value : 0.0;
+}
+
 // Whole micrometres of a millimetre cell, truncated toward zero; -1 for a missing cell.
 int64_t micrometres(const QTableWidget* table, int row, int column)
 {
     const QTableWidgetItem* item = table->item(row, column);
-    return item != nullptr ? int64_t(std::trunc(item->text().toDouble() * 1000.0)) : -1;
+    return item != nullptr ? int64_t(std::trunc(cellValue(item) * 1000.0)) : -1;
 }
 
 // The Layers cell truncated toward zero; -1 when missing.
 int64_t layers(const QTableWidget* table, int row)
 {
     const QTableWidgetItem* item = table->item(row, LayersC);
-    return item != nullptr ? int64_t(std::trunc(item->text().toDouble())) : -1;
+    return item != nullptr ? int64_t(std::trunc(cellValue(item))) : -1;
 }
 
 QString millimetres(int64_t micrometres)
@@ -80,6 +96,11 @@ void SplitSliceIntervalDialog::commonLayersCellChanged(int row, int column, QTab
 {
     if (table == nullptr || row < 0 || row >= table->rowCount())
         return;
+    // a nan or inf goes nowhere: the check refuses it where it was typed
+    if (const QTableWidgetItem* edited = table->item(row, column); edited != nullptr && readsNonFinite(edited->text())) {
+        commonLayersCellChangedColors(row, column, table);
+        return;
+    }
     int64_t h = micrometres(table, row, HeightC);
     const int64_t f = micrometres(table, row, FromC);
     int64_t t = micrometres(table, row, ToC);
@@ -179,6 +200,7 @@ void SplitSliceIntervalDialog::checkSplitIntervals(QTableWidget& table, bool rep
         error = true;
     };
     const auto value = [&table](int row, int column) { return table.item(row, column)->text().toDouble(); };
+    const auto nonFinite = [&table](int row, int column) { return readsNonFinite(table.item(row, column)->text()); };
     for (int row = 0; row < table.rowCount(); ++row) {
         if (table.item(row, HeightC) == nullptr)
             return refuse(row, HeightC, "Empty layerHeight, please correct the highlighted cell.");
@@ -187,21 +209,26 @@ void SplitSliceIntervalDialog::checkSplitIntervals(QTableWidget& table, bool rep
         if (table.item(row, ToC) == nullptr)
             return refuse(row, ToC, "Empty To, please correct the highlighted cell.");
         if (table.item(row, LayersC) == nullptr)
-            return refuse(row, LayersC, "Incorrect number of layers, please correct the highlighted row.");
+            return refuse(row, LayersC, kBadLayers);
+        // Qt reads "nan" and "inf" as numbers, which no comparison below would refuse
+        if (nonFinite(row, HeightC))
+            return refuse(row, HeightC, kBadHeight);
+        if (nonFinite(row, FromC))
+            return refuse(row, FromC, kBadFrom);
+        if (nonFinite(row, ToC))
+            return refuse(row, ToC, kBadTo);
+        if (nonFinite(row, LayersC))
+            return refuse(row, LayersC, kBadLayers);
         if (value(row, HeightC) <= 0.0)
-            return refuse(row, HeightC, "Incorrect layerHeight <= 0.0, please correct the highlighted cell.");
+            return refuse(row, HeightC, kBadHeight);
         if (value(row, FromC) < 0.0)
-            return refuse(row, FromC,
-                          "Incorrect From <= 0.0, please correct the highlighted cell and/or translate on Z the set of "
-                          "meshes accordingly.");
+            return refuse(row, FromC, kBadFrom);
         if (value(row, ToC) < 0.0)
-            return refuse(row, ToC,
-                          "Incorrect To <= 0.0, please correct the highlighted cell and/or translate on Z the set of "
-                          "meshes accordingly.");
+            return refuse(row, ToC, kBadTo);
         if (value(row, ToC) <= value(row, FromC))
             return refuse(row, FromC, "Incorrect Range From < To, please correct either From or/and To.");
         if (value(row, LayersC) < 0.0)
-            return refuse(row, LayersC, "Incorrect number of layers, please correct the highlighted row.");
+            return refuse(row, LayersC, kBadLayers);
     }
     for (int i = 0; i + 1 < table.rowCount(); ++i) {
         if (value(i + 1, FromC) <= value(i, FromC))

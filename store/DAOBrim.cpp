@@ -43,7 +43,7 @@ int DAOBrim::LoadProfile_Brim(QSqlDatabase* db, bool enabled, qlonglong key, QSt
 {
     return sectionvalues::loadRingRow(db, enabled, key, selectStatement(),
                                       {name, description, distance, extrusionWidth, perimeters, slices, additionalSlices},
-                                      found, [debug](const QSqlQuery& q) { *debug = q.value(7).toInt() != 0; });
+                                      found, [debug](const QSqlQuery& q, bool&) { *debug = q.value(7).toInt() != 0; });
 }
 
 void DAOBrim::Sha1_Brim(const QString& name, const QString& description, double distance, double extrusionWidth,

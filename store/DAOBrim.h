@@ -21,6 +21,7 @@ public:
     static int SaveProfile_InsertBrim(QSqlDatabase* db, qlonglong fkPrinterConf, double extrusionWidth,
                                       QCheckBox* brimBox, DialogForm* dialogForm, qlonglong** outKey,
                                       QCryptographicHash* sha1);
+    // A stored nan or inf fails with -1 after a report.
     static int LoadProfile_Brim(QSqlDatabase* db, bool enabled, qlonglong key, QString* name, QString* description,
                                 double* distance, double* extrusionWidth, int* perimeters, int* slices,
                                 int* additionalSlices, bool* debug, bool* found = nullptr);

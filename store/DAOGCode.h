@@ -162,7 +162,8 @@ public:
 
     // The GPX row of a G-code row, from and into the GPX dialog's form (GUI library). A box
     // counts only when fully checked. The load unchecks useGpxBox, then checks it for
-    // each row found (the last row shows; every row is hashed).
+    // each row found (the last row shows; every row is hashed). The save refuses an offset
+    // whose text reads as nan or inf (marked as the field checks mark it), writing nothing.
     static int SaveProfile_GCodeGPX(QSqlDatabase db, qlonglong gcodeKey, const Ui_gpxOutputDialog* gpxForm,
                                     qlonglong& outKey, QCryptographicHash* sha1);
     static int LoadProfile_GCodeGPX(QSqlDatabase db, qlonglong gcodeKey, Ui_gpxOutputDialog* gpxForm,

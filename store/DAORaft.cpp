@@ -1,6 +1,7 @@
 #include "store/DAORaft.h"
 
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOInfill.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
@@ -77,22 +78,29 @@ int DAORaft::LoadRaft(QSqlDatabase* db, bool enabled, qlonglong key, QString* na
         return -1;
     }
     while (q.next()) {
+        // a nan or inf is no setting: nothing of the row is handed on
+        bool bad = false;
+        const double values[] = {DAOFinite::value(q, 2, bad),  DAOFinite::value(q, 6, bad),
+                                 DAOFinite::value(q, 7, bad),  DAOFinite::value(q, 8, bad),
+                                 DAOFinite::value(q, 14, bad), DAOFinite::value(q, 15, bad)};
+        if (bad)
+            return -1;
         *name = q.value(0).toString();
         *description = q.value(1).toString();
-        *distance = q.value(2).toDouble();
+        *distance = values[0];
         *perimeters = q.value(3).toInt();
         *slices = q.value(4).toInt();
         *additionalSlices = q.value(5).toInt();
-        *minimumLength = q.value(6).toDouble();
-        *minimumArea = q.value(7).toDouble();
-        *separation = q.value(8).toDouble();
+        *minimumLength = values[1];
+        *minimumArea = values[2];
+        *separation = values[3];
         *thickKey = q.value(9).isNull() ? -1 : q.value(9).toLongLong();
         *thinKey = q.value(10).isNull() ? -1 : q.value(10).toLongLong();
         *debug = q.value(11).toInt() != 0;
         *thinSlices = q.value(12).toInt();
         *thickSlices = q.value(13).toInt();
-        *thinSliceHeight = q.value(14).toDouble();
-        *thickSliceHeight = q.value(15).toDouble();
+        *thinSliceHeight = values[4];
+        *thickSliceHeight = values[5];
         if (found)
             *found = true;
     }

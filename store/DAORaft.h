@@ -42,7 +42,7 @@ public:
     static int SaveProfile_InsertRaft(QSqlDatabase* db, qlonglong fkPrinterConf, QCheckBox* raftBox,
                                       DialogForm* dialogForm, DAOInfillModel& thinModel, DAOInfillModel& thickModel,
                                       qlonglong** outKey, QCryptographicHash* sha1);
-    // A NULL base key reads as -1.
+    // A NULL base key reads as -1. A stored nan or inf fails with -1 after a report.
     static int LoadRaft(QSqlDatabase* db, bool enabled, qlonglong key, QString* name, QString* description,
                         double* distance, int* perimeters, int* slices, int* additionalSlices, double* minimumLength,
                         double* minimumArea, double* separation, int* thinSlices, int* thickSlices,

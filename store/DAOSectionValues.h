@@ -3,6 +3,7 @@
 // Helpers shared by the skirt, brim and raft stores: binding a value and adding its
 // checksum text right after, and the comparison of stored doubles.
 #include "store/DAOChecksum.h"
+#include "store/DAOFinite.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/DAONumbers.h"
@@ -93,11 +94,13 @@ struct RingFields {
 };
 
 // A skirt or brim load: nothing when not `enabled`; otherwise the row of `key` selected by
-// `statement` (columns as in RingFields, then the section's own, which `rest` reads). The
-// last row wins; `found` (may be null) tells whether there was one. -1 after the statement
-// report when the select fails.
+// `statement` (columns as in RingFields, then the section's own, which `rest` reads, setting
+// `bad` through DAOFinite). The last row wins; `found` (may be null) tells whether there was
+// one. -1 after the statement report when the select fails, and after the report of the
+// column when a stored number is not finite (the outputs are then not to be used).
 inline int loadRingRow(QSqlDatabase* db, bool enabled, qlonglong key, const QString& statement,
-                       const RingFields& f, bool* found, const std::function<void(const QSqlQuery&)>& rest)
+                       const RingFields& f, bool* found,
+                       const std::function<void(const QSqlQuery&, bool& bad)>& rest)
 {
     if (found)
         *found = false;
@@ -111,14 +114,21 @@ inline int loadRingRow(QSqlDatabase* db, bool enabled, qlonglong key, const QStr
         return -1;
     }
     while (q.next()) {
+        bool bad = false;
+        const double distance = DAOFinite::value(q, 2, bad);
+        const double extrusionWidth = DAOFinite::value(q, 3, bad);
+        if (bad)
+            return -1;
         *f.name = q.value(0).toString();
         *f.description = q.value(1).toString();
-        *f.distance = q.value(2).toDouble();
-        *f.extrusionWidth = q.value(3).toDouble();
+        *f.distance = distance;
+        *f.extrusionWidth = extrusionWidth;
         *f.perimeters = q.value(4).toInt();
         *f.slices = q.value(5).toInt();
         *f.additionalSlices = q.value(6).toInt();
-        rest(q);
+        rest(q, bad);
+        if (bad)
+            return -1;
         if (found)
             *found = true;
     }

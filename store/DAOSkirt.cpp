@@ -50,10 +50,10 @@ int DAOSkirt::LoadProfile_Skirt(QSqlDatabase* db, bool enabled, qlonglong key, Q
 {
     return sectionvalues::loadRingRow(db, enabled, key, selectStatement(),
                                       {name, description, distance, extrusionWidth, perimeters, slices, additionalSlices},
-                                      found, [&](const QSqlQuery& q) {
+                                      found, [&](const QSqlQuery& q, bool& bad) {
                                           *simplification = q.value(7).toInt() != 0;
-                                          *simplificationDistance = q.value(8).toDouble();
-                                          *minimumLength = q.value(9).toDouble();
+                                          *simplificationDistance = DAOFinite::value(q, 8, bad);
+                                          *minimumLength = DAOFinite::value(q, 9, bad);
                                           *debug = q.value(10).toInt() != 0;
                                       });
 }

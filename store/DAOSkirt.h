@@ -27,7 +27,8 @@ public:
     static int SaveProfile_InsertSkirt(QSqlDatabase* db, qlonglong fkPrinterConf, double extrusionWidth,
                                        QCheckBox* skirtBox, DialogForm* dialogForm, qlonglong** outKey,
                                        QCryptographicHash* sha1);
-    // Nothing when not enabled; every row read overwrites the outputs (found then true).
+    // Nothing when not enabled; every row read overwrites the outputs (found then true). A
+    // stored nan or inf fails with -1 after a report.
     static int LoadProfile_Skirt(QSqlDatabase* db, bool enabled, qlonglong key, QString* name, QString* description,
                                  double* distance, double* extrusionWidth, int* perimeters, int* slices,
                                  int* additionalSlices, bool* simplification, double* simplificationDistance,

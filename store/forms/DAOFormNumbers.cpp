@@ -5,8 +5,6 @@
 
 #include <QLineEdit>
 
-#include <cmath>
-
 bool daoformnumbers::refuseNonFinite(const char* operation, std::initializer_list<QLineEdit*> fields)
 {
     bool refused = false;
@@ -14,12 +12,8 @@ bool daoformnumbers::refuseNonFinite(const char* operation, std::initializer_lis
     for (QLineEdit* field : fields) {
         if (!field)
             continue;
-        bool ok = false;
-        const double value = field->text().toDouble(&ok);
-        if (!ok || std::isfinite(value))
-            continue; // no number reads 0 as before
         bool error = false;
-        checkDoubleField(field, error);
+        checkFiniteIfNumber(field, error);  // no number reads 0 as before
         refused = refused || error;
     }
     if (refused)

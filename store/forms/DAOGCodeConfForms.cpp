@@ -99,6 +99,8 @@ int DAOGCode::LoadProfile_TimeEvalDetailedSlice(QSqlDatabase db, qlonglong key, 
 int DAOGCode::SaveProfile_GCodeGPX(QSqlDatabase db, qlonglong gcodeKey, const Ui_gpxOutputDialog* f,
                                    qlonglong& outKey, QCryptographicHash* sha1)
 {
+    if (daoformnumbers::refuseNonFinite("SaveProfile_GCodeGPX", {f->XAxisOffset, f->YAxisOffset, f->ZAxisOffset}))
+        return -1;
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO gcodegpx(machineType, customMachineType, xaxisoffset, yaxisoffset, zaxisoffset, quiet, "

@@ -8,12 +8,15 @@
 #include <QSqlQuery>
 
 #include "slicing/travel/ExtruderModel.h"
+#include "store/DAOBrim.h"
 #include "store/DAOGCode.h"
 #include "store/DAOInset.h"
 #include "store/DAOLog.h"
 #include "store/DAOPolygon.h"
 #include "store/DAOPrinterMode.h"
 #include "store/DAOQuickSlicer.h"
+#include "store/DAORaft.h"
+#include "store/DAOSkirt.h"
 #include "store/DAOTConf.h"
 #include "tests/store/StoreFixtures.h"
 
@@ -104,6 +107,51 @@ TEST(NonFiniteReaders, AStoredNanOrInfFailsTheLoadWithAReport)
              // with the retraction row of the case before
              QList<ExtruderModel> models;
              return DAOGCode::LoadProfile_GCodeExtruders(*db, 91, models, QString(), &hash);
+         }},
+        // the skirt and brim rows begin alike; one column of the shared part and one of each own part
+        {"skirt distance", "INSERT INTO skirtconf(PK, Name, distance, extrusionWidth, perimeters, slices, "
+                           "simplificationDistance, minimumLength) VALUES (90, 's', 3, 0.4, 1, 1, 0.1, 2)",
+         "skirtconf", "distance",
+         [&] {
+             QString name, description;
+             double distance = 0, width = 0, simplification = 0, length = 0;
+             int perimeters = 0, slices = 0, additional = 0;
+             bool simplify = false, debug = false;
+             return DAOSkirt::LoadProfile_Skirt(db, true, 90, &name, &description, &distance, &width, &perimeters,
+                                                &slices, &additional, &simplify, &simplification, &length, &debug);
+         }},
+        {"skirt minimum length", "UPDATE skirtconf SET minimumLength = 2 WHERE PK = 90", "skirtconf", "minimumLength",
+         [&] {
+             QString name, description;
+             double distance = 0, width = 0, simplification = 0, length = 0;
+             int perimeters = 0, slices = 0, additional = 0;
+             bool simplify = false, debug = false;
+             return DAOSkirt::LoadProfile_Skirt(db, true, 90, &name, &description, &distance, &width, &perimeters,
+                                                &slices, &additional, &simplify, &simplification, &length, &debug);
+         }},
+        {"brim", "INSERT INTO brimconf(PK, Name, distance, extrusionWidth, perimeters, slices) "
+                 "VALUES (90, 'b', 0, 0.4, 5, 1)",
+         "brimconf", "extrusionWidth",
+         [&] {
+             QString name, description;
+             double distance = 0, width = 0;
+             int perimeters = 0, slices = 0, additional = 0;
+             bool debug = false;
+             return DAOBrim::LoadProfile_Brim(db, true, 90, &name, &description, &distance, &width, &perimeters,
+                                              &slices, &additional, &debug);
+         }},
+        {"raft", "INSERT INTO raftconf(PK, Name, distance, separation, thinSliceHeight, thickSliceHeight) "
+                 "VALUES (90, 'r', 3, 0.1, 0.2, 0.3)",
+         "raftconf", "separation",
+         [&] {
+             QString name, description;
+             double distance = 0, length = 0, area = 0, separation = 0, thin = 0, thick = 0;
+             int perimeters = 0, slices = 0, additional = 0, thinSlices = 0, thickSlices = 0;
+             bool debug = false;
+             qlonglong thickKey = 0, thinKey = 0;
+             return DAORaft::LoadRaft(db, true, 90, &name, &description, &distance, &perimeters, &slices,
+                                      &additional, &length, &area, &separation, &thinSlices, &thickSlices, &thin,
+                                      &thick, &debug, &thickKey, &thinKey);
          }},
         {"travel", "INSERT INTO travelconf(PK, Name, helicoidalDistance, helicoidalOffset, fk_travelcomputation) "
                    "VALUES (90, 'Insets', 5, 0.5, 94)",

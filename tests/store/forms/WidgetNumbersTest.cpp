@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
 #include <QWidget>
 
 #include <array>
@@ -14,6 +16,7 @@
 #include "store/DAOGCode.h"
 #include "store/DAOLog.h"
 #include "store/DAOTConf.h"
+#include "support/GuiTestEnv.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_quickSlice.h"
 
@@ -138,6 +141,48 @@ TEST(WidgetNumbers, AStoredNanOrInfGpxOffsetFailsTheLoad)
             EXPECT_EQ(shown.ui.XAxisOffset->text(), "kept");
             EXPECT_EQ(hash.result(), empty);
             ASSERT_TRUE(exec(t.db(), QString("UPDATE gcodegpx SET %1 = 1").arg(column)));
+        }
+}
+
+TEST(WidgetNumbers, ATypedNanOrInfGpxOffsetIsNotSaved)
+{
+    ensureGuiApp();
+    TestDatabase t("gpx-typed-non-finite");
+    ASSERT_TRUE(t.ok) << t.error.toStdString();
+    struct Case {
+        const char* text;
+        bool refused;  // a text that is no number is stored as 0, as before
+    } cases[] = {{"nan", true}, {"inf", true}, {"-inf", true}, {"1e999", true}, {"abc", false}, {"-2.5", false}};
+    for (const char* field : {"XAxisOffset", "YAxisOffset", "ZAxisOffset"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(field) + " " + c.text);
+            GPXDialog dialog;
+            ASSERT_TRUE(showActive(&dialog));
+            auto* edit = dialog.findChild<QLineEdit*>(field);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, c.text);
+            ASSERT_EQ(edit->text(), c.text);
+            dialog.ui.gpxFilename->setFocus();
+            const QByteArray empty = QCryptographicHash(QCryptographicHash::Sha1).result();
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            qlonglong key = -1;
+            DAOLog::Capture report;
+            EXPECT_EQ(DAOGCode::SaveProfile_GCodeGPX(*t.db(), 7, &dialog.ui, key, &hash), c.refused ? -1 : 0);
+            QSqlQuery rows(*t.db());
+            ASSERT_TRUE(rows.exec("SELECT COUNT(*) FROM gcodegpx WHERE FK_gcodeconf = 7") && rows.next());
+            EXPECT_EQ(rows.value(0).toInt(), c.refused ? 0 : 1);
+            if (c.refused) {
+                EXPECT_EQ(hash.result(), empty);
+                EXPECT_TRUE(report.text().contains(
+                    "SaveProfile_GCodeGPX A number is expected, please correct  highlighted fields."))
+                    << report.text().toStdString();
+                // marked as the field checks mark a field
+                EXPECT_EQ(dialog.focusWidget(), edit);
+                EXPECT_EQ(edit->selectedText(), edit->text());
+            }
+            ASSERT_TRUE(exec(t.db(), "DELETE FROM gcodegpx"));
         }
 }
 
