@@ -4,6 +4,7 @@
 #include <array>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -701,6 +702,58 @@ TEST_F(SliceDialogProfilesTest, TwoHundredRangesLoadIntoTwoHundredRows) {
     EXPECT_FALSE(set.rangeForms[199]->Skirt->isChecked());
     // each range's ten windows once: nothing left over from a second allocation
     EXPECT_EQ(windowCount(), oneRange + 199 * 10);
+}
+
+}  // namespace slicedialogprofilestest
+
+namespace slicedialogprofilestest {
+
+// A pattern chosen in the form's type boxes, its infill dialog never opened: the save
+// stores it at the extruder's width, and the loaded range shows it again.
+TEST_F(SliceDialogProfilesTest, APatternChosenInTheFormIsSavedAndShownAgain) {
+    Ui_slice& u = dialog->form.ui;
+    u.layerWidget->setCurrentCell(1, 0);
+    dialog->onEditSlice();
+    const struct {
+        QComboBox* box;
+        const char* shown;
+        SliceMeshEntry::Infill feature;
+        qlonglong kind;
+    } choices[] = {{u.InfillInfillType, "Hex", SliceMeshEntry::InfillI, 5},
+                   {u.TopInfillType, "Concentric", SliceMeshEntry::TopI, 4}};
+    for (const auto& c : choices) {
+        // the arrow keys on the focused box, as far as the wanted entry
+        c.box->setFocus();
+        const int wanted = c.box->findText(c.shown);
+        ASSERT_GE(wanted, 0);
+        while (c.box->currentIndex() != wanted) {
+            const int at = c.box->currentIndex();
+            QTest::keyClick(c.box, at < wanted ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(c.box->currentIndex(), at);
+        }
+        ASSERT_EQ(c.box->currentText(), c.shown);
+    }
+    dialog->detailedProfileTable->clearSelection();
+    const auto boxes = runSave(*dialog, {QMessageBox::Ok}, "Chosen");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Profile saved");
+    ASSERT_TRUE(dialog->currentPkValid);
+
+    other = make();
+    EXPECT_TRUE(load(*other.dialog, dialog->currentPk).empty());
+    const SliceMeshEntry& loaded = other.dialog->globalEntry;
+    ASSERT_EQ(loaded.rangeForms.size(), 3u);
+    other.dialog->form.ui.layerWidget->setCurrentCell(1, 0);
+    other.dialog->onEditSlice();
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.shown);
+        const DAOInfillModel& model = loaded.infillModels[c.feature][1];
+        EXPECT_EQ(model.base.kind, c.kind);
+        EXPECT_GT(model.base.extrusionWidth, 0.0);
+        QComboBox* box = other.dialog->form.window->findChild<QComboBox*>(c.box->objectName());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentText(), c.shown);
+    }
 }
 
 }  // namespace slicedialogprofilestest
