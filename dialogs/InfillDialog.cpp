@@ -663,8 +663,18 @@ void InfillDialog::setModelFromGUI()
         std::cout << "setModelFromGUI" << " : unknown kind of infill " << std::endl;
 }
 
+// While the dialog is open its shown page counts, as its OK would store it.
 DAOInfillModel InfillDialog::formModel()
 {
+    if (isVisible()) {
+        // left open: the page the user is on, as its OK would store it
+        DAOInfillModel shown = infillModel;
+        shown.isSet = true;
+        if (!readShownPage(shown))
+            return infillModel;
+        updateSliceDialog();
+        return shown;
+    }
     if (kindComboBox == nullptr)
         return infillModel;
     const qlonglong kind = kindComboBox->currentIndex();

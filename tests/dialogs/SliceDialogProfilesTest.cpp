@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QCryptographicHash>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/InfillDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "store/DAODetailedSlicer.h"
 #include "support/CoutCapture.h"
@@ -708,30 +710,33 @@ TEST_F(SliceDialogProfilesTest, TwoHundredRangesLoadIntoTwoHundredRows) {
 
 namespace slicedialogprofilestest {
 
-// A pattern chosen in the form's type boxes, its infill dialog never opened: the save
-// stores it at the extruder's width, and the loaded range shows it again.
+// A pattern chosen in the infill dialogs that the form's buttons open, the dialogs left open
+// without OK: the save stores what they show, and the loaded range shows it again.
 TEST_F(SliceDialogProfilesTest, APatternChosenInTheFormIsSavedAndShownAgain) {
     Ui_slice& u = dialog->form.ui;
     u.layerWidget->setCurrentCell(1, 0);
     dialog->onEditSlice();
     const struct {
+        QPushButton* opener;
         QComboBox* box;
         const char* shown;
         SliceMeshEntry::Infill feature;
         qlonglong kind;
-    } choices[] = {{u.InfillInfillType, "Hex", SliceMeshEntry::InfillI, 5},
-                   {u.TopInfillType, "Concentric", SliceMeshEntry::TopI, 4}};
+    } choices[] = {{u.infillInfillConfiguration, u.InfillInfillType, "Hex", SliceMeshEntry::InfillI, 5},
+                   {u.topInfillConfiguration, u.TopInfillType, "Concentric", SliceMeshEntry::TopI, 4}};
     for (const auto& c : choices) {
-        // the arrow keys on the focused box, as far as the wanted entry
-        c.box->setFocus();
-        const int wanted = c.box->findText(c.shown);
-        ASSERT_GE(wanted, 0);
-        while (c.box->currentIndex() != wanted) {
-            const int at = c.box->currentIndex();
-            QTest::keyClick(c.box, at < wanted ? Qt::Key_Down : Qt::Key_Up);
-            ASSERT_NE(c.box->currentIndex(), at);
+        {
+            ModalAnswerer answerer;
+            CoutCapture quiet;
+            QTest::mouseClick(c.opener, Qt::LeftButton);
         }
-        ASSERT_EQ(c.box->currentText(), c.shown);
+        InfillDialog* infill = dialog->form.infillDialogs[c.feature];
+        ASSERT_TRUE(infill->isVisible());
+        QComboBox* pages = infill->ui.comboBox;
+        const int page = pages->findText(c.shown);
+        ASSERT_GE(page, 0);
+        pages->setCurrentIndex(page);  // the entry chosen in the dialog's list
+        ASSERT_EQ(pages->currentText(), c.shown);
     }
     dialog->detailedProfileTable->clearSelection();
     const auto boxes = runSave(*dialog, {QMessageBox::Ok}, "Chosen");
