@@ -123,6 +123,7 @@ void AdaptiveSliceDialog::createSliceDialog()
     }
     QWidget* page = ui.tabProfile;
     printerTable = new PrinterTable(database, nullptr, page);
+    printerTable->followPrinterChanges();
     connect(printerTable, SIGNAL(activated(const QModelIndex&)), printerTable,
             SLOT(printerTableChanged(const QModelIndex&)));
     connect(printerTable, SIGNAL(clicked(const QModelIndex&)), printerTable,

@@ -206,6 +206,13 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
 {
     if (items.result == nullptr)
         return;
+    if (slicersubwindows::printsNothing(*items.result)) {
+        // an empty file would read as a finished print
+        QMessageBox::critical(window, SlicerMain::tr("Save GCode file"),
+                              slicersubwindows::nothingToPrintText() + "\n" + SlicerMain::tr("No file was written."),
+                              QMessageBox::Ok);
+        return;
+    }
     QString fileName = QFileDialog::getSaveFileName(window, SlicerMain::tr("Save GCode file"), QString(),
                                                     "GCode (*.gcode)", nullptr,
                                                     QFileDialog::DontUseNativeDialog);

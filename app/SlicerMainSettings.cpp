@@ -43,6 +43,7 @@ void SlicerMain::SettingsPrinters()
     auto* inner = new QTabWidget();
     tabs->setCurrentIndex(tabs->addTab(inner, tr("Printers")));
     auto* printers = new PrinterTable(&database, tabs, inner);
+    printers->followPrinterChanges();
     inner->addTab(printers, QIcon(":/icons/3d19.png"), tr("Printers"));
     onRowChosen(printers, &PrinterTable::printerTableChanged);
     const auto row = &PrinterTable::printerRowChanged;
@@ -63,6 +64,7 @@ void SlicerMain::SettingsSlicing()
     auto* inner = new QTabWidget();
     tabs->setCurrentIndex(tabs->addTab(inner, tr("Slicing settings")));
     auto* printers = new PrinterTable(&database, tabs, inner);
+    printers->followPrinterChanges();
     inner->addTab(printers, QIcon(":/icons/3d19.png"), tr("Printers"));
     onRowChosen(printers, &PrinterTable::printerTableChanged);
 

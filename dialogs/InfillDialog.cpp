@@ -663,6 +663,44 @@ void InfillDialog::setModelFromGUI()
         std::cout << "setModelFromGUI" << " : unknown kind of infill " << std::endl;
 }
 
+// While the dialog is open its shown page counts, as its OK would store it.
+DAOInfillModel InfillDialog::formModel()
+{
+    if (isVisible()) {
+        // left open: the page the user is on, as its OK would store it
+        DAOInfillModel shown = infillModel;
+        shown.isSet = true;
+        if (!readShownPage(shown))
+            return infillModel;
+        updateSliceDialog();
+        return shown;
+    }
+    if (kindComboBox == nullptr)
+        return infillModel;
+    const qlonglong kind = kindComboBox->currentIndex();
+    if (kind == infillModel.base.kind)
+        return infillModel;
+    DAOInfillModel shown = infillModel;
+    shown.isSet = true;
+    if (kind <= 0) {
+        shown.base.kind = 0;
+        return shown;
+    }
+    const int page = pageOfKind(kind);
+    if (page < 0)
+        return infillModel;
+    {
+        const FieldsBlocked blocked(this);
+        ui.stackedWidget->setCurrentIndex(page);
+    }
+    // as opening the dialog shows the page: the extruder's width, the distance of the density
+    updateExtrusionWidthFromEDialog();
+    if (!readShownPage(shown))
+        return infillModel;
+    updateSliceDialog();  // the form's density and overlap of that page
+    return shown;
+}
+
 void InfillDialog::setGUIFromModel()
 {
     const qlonglong kind = infillModel.base.kind;

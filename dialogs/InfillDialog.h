@@ -57,6 +57,11 @@ public:
     ExtruderDialog* extruderDialog = nullptr;      // the linked extruder dialog
     bool errorValue = false;                       // result of the last checkValues
 
+    // The record as the slicer form shows it: the kind its type box names (0: no pattern);
+    // a kind other than the record's takes that kind's page, at the extruder's width, and
+    // the page is shown. Without a type box, the record.
+    DAOInfillModel formModel();
+
 signals:
     void modified();
 

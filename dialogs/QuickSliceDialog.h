@@ -391,6 +391,8 @@ public:
     enum class GCodeText { Start, End, LayerStart, LayerEnd };
     // The four texts of a new settings record from the global set's hidden editors.
     void takeGCodeTextsFromEditors(InfillFactory* record);
+    // What keeps the set's job from printing, every problem in one box.
+    void checkValuesPrintable(QuickSliceMeshEntry* currentEntry, bool& error);
 
 private:
     // The modal editor of one text: opens on the record's text (the hidden editor's without a

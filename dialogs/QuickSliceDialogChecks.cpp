@@ -13,6 +13,7 @@
 #include "app/WindowRaise.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/DialogFieldChecks.h"
+#include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "ui_quickSlice.h"
@@ -279,6 +280,42 @@ QUICK_ADHESION_CHECK(checkValuesBrim, brimDialog, "QuickSliceDialog Adhesion Bri
 
 #undef QUICK_ADHESION_CHECK
 
+void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& error)
+{
+    error = false;
+    if (entry == nullptr || entry->ui == nullptr)
+        return;
+    Ui_quickSlice* f = entry->ui;
+    // the form's extruder prints the insets, the infill and the surfaces of every layer
+    const double diameter = f->FilamentDiameter->text().toDouble();
+    const double flow = f->FilamentExtruderFlow->text().toDouble();
+    QStringList problems;
+    if (f->DetailedPrintSpeeds->isChecked()) {
+        const struct {
+            QLineEdit* field;
+            const char* feature;
+        } speeds[] = {{f->InsetSpeed, QT_TR_NOOP("Insets")},
+                      {f->InfillSpeed, QT_TR_NOOP("Infill")},
+                      {f->TopSpeed, QT_TR_NOOP("Top")},
+                      {f->BottomSpeed, QT_TR_NOOP("Bottom")}};
+        problems << extruderProblems(tr("Extruder"), diameter, flow, 1.0);
+        for (const auto& s : speeds)
+            problems << extruderProblems(tr(s.feature), 1.0, 1.0, s.field->text().toDouble());
+    } else {
+        problems << extruderProblems(tr("Extruder"), diameter, flow, f->AllPrintSpeed->text().toDouble());
+    }
+    OwnedToolChangeMap tools;
+    bool ignored = false;
+    checkValuesMultipleToolsHelper(entry, ignored, tools.map);
+    const QString emptyTool = emptyToolProblem(tools.map);
+    if (!emptyTool.isEmpty())
+        problems << emptyTool;
+    if (problems.isEmpty())
+        return;
+    refuseJob(this, tr("QuickSlice"), problems);
+    error = true;
+}
+
 void QuickSliceDialog::checkValues(QuickSliceMeshEntry* entry, bool& error)
 {
     if (entry == nullptr || entry->ui == nullptr) {
@@ -318,6 +355,7 @@ void QuickSliceDialog::checkValues(QuickSliceMeshEntry* entry, bool& error)
         {&QuickSliceDialog::checkValuesSkirt, f->Skirt},
         {&QuickSliceDialog::checkValuesRaft, f->Raft},
         {&QuickSliceDialog::checkValuesBrim, f->Brim},
+        {&QuickSliceDialog::checkValuesPrintable, nullptr},
         {&QuickSliceDialog::checkValuesMultipleTools, nullptr},
         {&QuickSliceDialog::checkValuesAccelerations, nullptr},
     };

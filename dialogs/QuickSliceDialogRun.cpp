@@ -308,14 +308,18 @@ void QuickSliceDialog::runQuickSlice()
     bool error = false;
     if (globalEntry.ui->applyCfgAllMeshes->isChecked()) {
         checkValues(&globalEntry, error);
-        if (error)
+        if (error) {
+            slicersubwindows::showNotSliced(viewer);
             return;
+        }
         SetSlicerProjectFromQuickSliceDialog(globalEntry, *slicerProject, *infillFactory, error);
     } else {
         SetSlicerProjectFromQuickSliceDialogWithMeshes(*slicerProject, *infillFactory, error);
     }
-    if (error)
+    if (error) {
+        slicersubwindows::showNotSliced(viewer);
         return;
+    }
     launchQuickSlice(viewer);
 }
 

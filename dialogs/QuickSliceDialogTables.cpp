@@ -33,6 +33,7 @@ void QuickSliceDialog::SetCore(bool noDefaultProfile)
     }
     QWidget* page = ui->tab_6;
     printerTable = new PrinterTable(db, nullptr, page);
+    printerTable->followPrinterChanges();
     connect(printerTable, SIGNAL(activated(const QModelIndex&)), printerTable,
             SLOT(printerTableChanged(const QModelIndex&)));
     connect(printerTable, SIGNAL(clicked(const QModelIndex&)), printerTable,

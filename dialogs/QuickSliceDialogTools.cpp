@@ -34,6 +34,40 @@ void checkSetValueMultipleTools(ToolChangeMap& map, const CheckValueToolChange& 
     }
 }
 
+QString emptyToolProblem(const ToolChangeMap& map)
+{
+    const auto empty = map.find(CheckValueToolChange{"", ""});
+    if (empty == map.end())
+        return QString();
+    QStringList others;
+    for (const auto& entry : map)
+        if (!entry.first.tool.empty() && entry.first.tool != kFirstTool)
+            others << QString::fromUtf8(entry.first.tool.c_str());
+    if (others.isEmpty())
+        return QString();
+    return QObject::tr("%1 has no tool while the job also prints with %2: name the tool it prints with")
+        .arg(QString::fromUtf8(empty->first.extruder.c_str()), others.join(", "));
+}
+
+QStringList extruderProblems(const QString& where, double filamentDiameter, double flow, double printSpeed)
+{
+    QStringList problems;
+    if (!(filamentDiameter > 0.0))
+        problems << where + QObject::tr(": the extruder has no filament diameter");
+    if (!(flow > 0.0))
+        problems << where + QObject::tr(": the extruder has no flow");
+    if (!(printSpeed > 0.0))
+        problems << where + QObject::tr(": the extruder has no print speed");
+    return problems;
+}
+
+void refuseJob(QWidget* parent, const QString& title, const QStringList& problems)
+{
+    std::cout << "refuseJob" << " : " << problems.size() << " problems, nothing sliced" << std::endl;
+    QMessageBox::critical(parent, title, QObject::tr("This job cannot be printed:") + "\n" + problems.join("\n"),
+                          QMessageBox::Ok);
+}
+
 void releaseToolFlags(ToolChangeMap& map)
 {
     for (auto& entry : map) {
@@ -49,16 +83,12 @@ QString text(const std::string& s)
     return QString::fromUtf8(s.c_str());
 }
 
-// The empty-tool warning and the number of non-empty tools.
-int toolsInUse(const ToolChangeMap& map, QString& warnings)
+// The number of named tools; a feature without a tool is the empty-tool rule's.
+int toolsInUse(const ToolChangeMap& map)
 {
     int used = 0;
-    for (const auto& entry : map) {
-        if (entry.first.tool.empty())
-            warnings += QObject::tr("At least an empty tool for an Extruder") + "\n";
-        else
-            ++used;
-    }
+    for (const auto& entry : map)
+        used += entry.first.tool.empty() ? 0 : 1;
     return used;
 }
 
@@ -112,7 +142,7 @@ void QuickSliceDialog::checkValuesMultipleTools(QuickSliceMeshEntry* entry, bool
 
     QString warnings;
     QString errors;
-    const int used = toolsInUse(tools.map, warnings);
+    const int used = toolsInUse(tools.map);
     if (used > 1) {
         for (const auto& [key, flag] : tools.map) {
             if (flag == nullptr || *flag)
@@ -156,7 +186,7 @@ void QuickSliceDialog::checkValuesGlobalMultipleTools(std::vector<QuickSliceMesh
     }
     QString warnings;
     QString errors;
-    const int used = toolsInUse(tools.map, warnings);
+    const int used = toolsInUse(tools.map);
     if (used > 1) {
         for (const auto& [key, flag] : tools.map) {
             if (flag == nullptr || *flag)
@@ -165,6 +195,12 @@ void QuickSliceDialog::checkValuesGlobalMultipleTools(std::vector<QuickSliceMesh
                       + " Tool = " + text(key.tool) + "\n";
             error = true;
         }
+    }
+    // the sets together may mix a feature without a tool with another tool
+    const QString emptyTool = emptyToolProblem(tools.map);
+    if (!emptyTool.isEmpty()) {
+        errors += emptyTool + "\n";
+        error = true;
     }
     if (viewer != nullptr && viewer->wipeTowersDialog != nullptr) {
         QString missing;

@@ -3,7 +3,12 @@
 #include <map>
 #include <string>
 
+#include <QString>
+#include <QStringList>
+
 #include "slicing/WipeTowerId.h"
+
+class QWidget;
 
 // The key of the multi-tool checks' tool maps: the feature that uses a tool and the tool's
 // text as typed. Ordered and compared by `tool` alone, byte by byte, so a map holds one entry
@@ -26,6 +31,22 @@ using ToolChangeMap = std::map<CheckValueToolChange, bool*>;
 // for good and writes a log line naming this registration.
 void checkSetValueMultipleTools(ToolChangeMap& map, const CheckValueToolChange& key,
                                 const std::string& toolChange);
+
+// The tool a feature without one prints with: the printer's first tool, as the writer
+// counts its trains.
+inline constexpr const char* kFirstTool = "T0";
+
+// The refusal of a feature without a tool, shared by every slicer window: on a job that
+// uses only the first tool a feature without one prints with it, on a job that uses any
+// other tool it would print with whichever tool came before it. One line, or none.
+QString emptyToolProblem(const ToolChangeMap& map);
+
+// What keeps an extruder from printing: no filament diameter, flow or print speed would
+// write "E-nan" and "F0". One line per problem, each starting with `where`.
+QStringList extruderProblems(const QString& where, double filamentDiameter, double flow, double printSpeed);
+
+// The box of a job that cannot print: every problem listed, under `title`.
+void refuseJob(QWidget* parent, const QString& title, const QStringList& problems);
 
 // Frees the flags of a map; the keys stay.
 void releaseToolFlags(ToolChangeMap& map);

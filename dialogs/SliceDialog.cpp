@@ -679,8 +679,11 @@ void SliceDialog::createInfillDialogs(QWidget* parent)
     }
     for (InfillDialog* d : form.infillDialogs)
         d->onUpdate();
-    for (InfillDialog* d : form.infillDialogs)
+    // the fresh records take the extruders' width the pages now show, not the empty field's 0
+    for (InfillDialog* d : form.infillDialogs) {
         d->updateExtrusionWidthFromEDialog();
+        d->setModelFromGUI();
+    }
 }
 
 void SliceDialog::createGCodeEditors(QWidget* parent)
@@ -730,6 +733,7 @@ void SliceDialog::setCore(bool noDefaultProfile)
     }
     QWidget* page = form.ui.tab_6;
     printerTable = new PrinterTable(database, nullptr, page);
+    printerTable->followPrinterChanges();
     connect(printerTable, SIGNAL(activated(const QModelIndex&)), printerTable,
             SLOT(printerTableChanged(const QModelIndex&)));
     connect(printerTable, SIGNAL(clicked(const QModelIndex&)), printerTable,

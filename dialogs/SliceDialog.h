@@ -487,3 +487,8 @@ private:
     QPointer<QDialog> window_;
     QObject* shownStates_ = nullptr;  // child; keeps what a watched window showed
 };
+
+// Records the tools of range `i` of a set, feature by feature, into each map (the keys of
+// the multi-tool checks).
+void recordRangeTools(const SliceMeshEntry& set, size_t i,
+                      const std::vector<std::map<CheckValueToolChange, bool*>*>& maps);

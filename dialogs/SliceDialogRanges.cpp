@@ -63,7 +63,12 @@ void SliceMeshEntry::storeLayerRangeFromUI(QWidget* window, SliceRangeForm& form
     }
     Ui_slice& u = form.ui;
     Ui_slice& r = *rangeForms[k];
-    const auto infill = [&](Infill f) { infillModels[f][k] = form.infillDialogs[f]->getModel(); };
+    // the pattern the form's type box shows, confirmed in the infill dialog or not
+    const auto infill = [&](Infill f) {
+        InfillDialog* dialog = form.infillDialogs[f];
+        dialog->setModel(dialog->formModel());
+        infillModels[f][k] = dialog->getModel();
+    };
     // the whole model, retraction included: a retraction edit must not be lost
     const auto extruder = [&](Extruder e) { extruders[e][k].copyMainAndRetraction(form.extruderDialogs[e]->getModel()); };
 

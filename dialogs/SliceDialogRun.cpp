@@ -19,6 +19,7 @@
 #include "app/StatusReportDialog.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/MeshInstanceSupport.h"
+#include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SchedulingTreeItems.h"
 #include "dialogs/SectionReaders.h"
@@ -203,12 +204,7 @@ QStringList unprintable(const SliceMeshEntry& set, size_t k)
     if (k >= set.insetConfs.size() || set.insetConfs[k].widths.isEmpty())
         problems << range + QObject::tr(": no inset entry");
     const auto check = [&](const ExtruderModel& e, const QString& feature) {
-        if (!(e.filamentDiameter > 0.0))
-            problems << range + ", " + feature + QObject::tr(": the extruder has no filament diameter");
-        if (!(e.flow > 0.0))
-            problems << range + ", " + feature + QObject::tr(": the extruder has no flow");
-        if (!(e.writeSpeed > 0.0))
-            problems << range + ", " + feature + QObject::tr(": the extruder has no print speed");
+        problems << extruderProblems(range + ", " + feature, e.filamentDiameter, e.flow, e.writeSpeed);
     };
     if (k < set.insetsExtruders.size())
         for (size_t n = 0; n < set.insetsExtruders[k].size(); ++n)
@@ -244,13 +240,16 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
     }
     // a job that cannot print is refused before it starts, every problem in one box
     QStringList problems;
-    for (size_t k = 0; k < set->rangeForms.size(); ++k)
+    OwnedToolChangeMap tools;
+    for (size_t k = 0; k < set->rangeForms.size(); ++k) {
         problems << unprintable(*set, k);
+        recordRangeTools(*set, k, {&tools.map});
+    }
+    const QString emptyTool = emptyToolProblem(tools.map);
+    if (!emptyTool.isEmpty())
+        problems << emptyTool;
     if (!problems.isEmpty()) {
-        std::cout << "SetSlicerConfigurationFromGUI" << " : " << problems.size() << " problems, nothing sliced"
-                  << std::endl;
-        QMessageBox::critical(form.window, tr("Slice"),
-                              tr("This job cannot be printed:") + "\n" + problems.join("\n"), QMessageBox::Ok);
+        refuseJob(form.window, tr("Slice"), problems);
         error = true;
         return;
     }
@@ -402,12 +401,16 @@ void SliceDialog::runSlice()
     if (form.window == nullptr)
         return;
     // what the window shows is what is sliced: every row as shown, the form in its range
-    if (!storeShownRanges())
+    if (!storeShownRanges()) {
+        slicersubwindows::showNotSliced(viewer);
         return;
+    }
     bool error = false;
     checkValues(error);
-    if (error || !storedRangesPassChecks())
+    if (error || !storedRangesPassChecks()) {
+        slicersubwindows::showNotSliced(viewer);
         return;
+    }
     if (project != nullptr) {
         if (QMessageBox::question(form.window, tr("Slice"), tr("Are you sure you want to re slice ?"),
                                   QMessageBox::Yes | QMessageBox::No)
@@ -418,8 +421,12 @@ void SliceDialog::runSlice()
     project = new SlicerProject;
     bool failed = false;
     SetSlicerProjectFromSliceDialog(failed);
-    if (failed || project->meshes.empty())
+    if (failed || project->meshes.empty()) {
+        // nothing was sliced: the next Slice has nothing to slice again
+        releaseProject();
+        slicersubwindows::showNotSliced(viewer);
         return;
+    }
     launchSlice(viewer);
 }
 
@@ -429,8 +436,11 @@ void SliceDialog::launchSlice(OgreViewer* plateViewer)
         return;
     bool error = false;
     checkAllValues(error);
-    if (error)
+    if (error) {
+        releaseProject();
+        slicersubwindows::showNotSliced(viewer);
         return;
+    }
     if (slicer != nullptr
         && QMessageBox::question(form.window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
                                  QMessageBox::Yes | QMessageBox::No)

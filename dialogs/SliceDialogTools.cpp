@@ -37,17 +37,13 @@ void checkToolMap(const ToolChangeMap& map, const Level& level, const WipeTowers
     QString warnings;
     QString errors;
     int used = 0;
-    bool emptyToolSeen = false;
-    for (const auto& entry : map) {
-        if (entry.first.tool.empty())
-            emptyToolSeen = true;
-        else
-            ++used;
+    for (const auto& entry : map)
+        used += entry.first.tool.empty() ? 0 : 1;
+    const QString emptyTool = emptyToolProblem(map);
+    if (!emptyTool.isEmpty()) {
+        errors += emptyTool + "\n";
+        error = true;
     }
-    // a job that names no tool prints with the printer's one: only a mix leaves a feature
-    // without its tool
-    if (emptyToolSeen && used > 0)
-        warnings += QObject::tr("At least an empty tool for an Extruder");
     if (used >= 2) {
         for (const auto& [key, flag] : map) {
             if (flag != nullptr && *flag)
@@ -80,26 +76,20 @@ void checkToolMap(const ToolChangeMap& map, const Level& level, const WipeTowers
         QMessageBox::warning(parent, level.title, warnings, QMessageBox::Ok);
 }
 
-void recordUse(ToolChangeMap& table, ToolChangeMap& range, const std::string& name, const ExtruderModel& e)
-{
-    const CheckValueToolChange key{name, e.tool.toUtf8().toStdString()};
-    const std::string change = e.toolChange.toUtf8().toStdString();
-    checkSetValueMultipleTools(table, key, change);
-    checkSetValueMultipleTools(range, key, change);
-}
-
 }  // namespace detailedtools
 
-void SliceDialog::checkMultipleToolsHelper(SliceMeshEntry* currentE, std::map<CheckValueToolChange, bool*>& f1,
-                                           uint i, bool& error)
+void recordRangeTools(const SliceMeshEntry& set, size_t i, const std::vector<ToolChangeMap*>& maps)
 {
-    if (currentE == nullptr)
-        return;
-    OwnedToolChangeMap range;
-    if (i < currentE->insetsExtruders.size()) {
-        const std::vector<ExtruderModel>& insets = currentE->insetsExtruders[i];
+    const auto recordUse = [&maps](const std::string& name, const ExtruderModel& e) {
+        const CheckValueToolChange key{name, e.tool.toUtf8().toStdString()};
+        const std::string change = e.toolChange.toUtf8().toStdString();
+        for (ToolChangeMap* map : maps)
+            checkSetValueMultipleTools(*map, key, change);
+    };
+    if (i < set.insetsExtruders.size()) {
+        const std::vector<ExtruderModel>& insets = set.insetsExtruders[i];
         for (size_t k = 0; k < insets.size(); ++k)
-            detailedtools::recordUse(f1, range.map, "Inset_" + std::to_string(k), insets[k]);
+            recordUse("Inset_" + std::to_string(k), insets[k]);
     }
     static const std::pair<const char*, SliceMeshEntry::Extruder> features[] = {
         {"Infill", SliceMeshEntry::InfillE},
@@ -113,10 +103,19 @@ void SliceDialog::checkMultipleToolsHelper(SliceMeshEntry* currentE, std::map<Ch
         {"SupportObjBottom", SliceMeshEntry::SupportObjBottomE},
     };
     for (const auto& [name, which] : features) {
-        const std::vector<ExtruderModel>& list = currentE->extruders[which];
+        const std::vector<ExtruderModel>& list = set.extruders[which];
         if (i < list.size())
-            detailedtools::recordUse(f1, range.map, name, list[i]);
+            recordUse(name, list[i]);
     }
+}
+
+void SliceDialog::checkMultipleToolsHelper(SliceMeshEntry* currentE, std::map<CheckValueToolChange, bool*>& f1,
+                                           uint i, bool& error)
+{
+    if (currentE == nullptr)
+        return;
+    OwnedToolChangeMap range;
+    recordRangeTools(*currentE, i, {&f1, &range.map});
     const detailedtools::Level level{"__", " Extruder =", tr("Multiple Tools : layer range = ") + QString::number(i),
                                      "checkMultipleToolsHelper"};
     detailedtools::checkToolMap(range.map, level, viewer != nullptr ? viewer->wipeTowersDialog : nullptr,

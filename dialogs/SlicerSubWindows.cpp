@@ -1,5 +1,6 @@
 #include "dialogs/SlicerSubWindows.h"
 
+#include <cmath>
 #include <iostream>
 
 #include <QProgressBar>
@@ -62,6 +63,9 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
         progress = std::make_unique<ProgressBarAdapter>(windows.progressBar);
     job->run(status.get(), windows.statDialog->projectStatTable(), windows.statDialog, progress.get(),
              windows.statusReportDialog);
+    const bool empty = printsNothing(*job);
+    if (empty && viewer != nullptr && viewer->statusBar != nullptr)
+        viewer->statusBar->showMessage(QObject::tr("Nothing to print: the slice lays no filament"));
 
     if (viewer != nullptr && viewer->trayIcon != nullptr)
         viewer->trayIcon->showMessage("Quintrel3D Slicer", texts.trayMessage, QSystemTrayIcon::Information, 10000);
@@ -78,6 +82,14 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
     if (storeStats)
         storeStats();
 
+    if (empty) {
+        // the window stays open on the settings that gave nothing
+        std::cout << texts.logPrefix << " : the slice lays no filament" << std::endl;
+        QMessageBox::critical(windows.window, QObject::tr("Slicing issue"), nothingToPrintText(), QMessageBox::Ok);
+        if (showStatusReports && !windows.statusReportDialog->criticalTextEdit->toPlainText().isEmpty())
+            showStatusReports();
+        return;
+    }
     if (windows.window != nullptr)
         windows.window->hide();
     if (!windows.statusReportDialog->criticalTextEdit->toPlainText().isEmpty()) {
@@ -88,6 +100,27 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
         if (showStatusReports)
             showStatusReports();
     }
+}
+
+bool printsNothing(const CommonSlicer& job)
+{
+    double filament = 0.0;
+    for (const auto& [tool, use] : job.toolUse)
+        if (std::isfinite(use.filamentMm) && use.filamentMm > 0.0)
+            filament += use.filamentMm;
+    return !(filament > 0.0);
+}
+
+QString nothingToPrintText()
+{
+    return QObject::tr("The slice lays no filament: its G-code would print nothing. Check the slice range, "
+                       "the insets, the infill and the surfaces.");
+}
+
+void showNotSliced(OgreViewer* viewer)
+{
+    if (viewer != nullptr && viewer->statusBar != nullptr)
+        viewer->statusBar->showMessage(QObject::tr("Not sliced: the job cannot be printed"));
 }
 
 void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)

@@ -71,6 +71,13 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
                     const LaunchTexts& texts, const std::function<void()>& storeStats,
                     const std::function<void()>& showStatusReports);
 
+// Whether a finished job lays no filament at all: its file would print nothing.
+bool printsNothing(const CommonSlicer& job);
+// What the windows say of such a job.
+QString nothingToPrintText();
+// The status bar after a refused Slice: the last result's "Slicing Complete" no longer holds.
+void showNotSliced(OgreViewer* viewer);
+
 // The plate's towers as placed, each with an extruder and pattern of its own; none without
 // a towers dialog.
 void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers);

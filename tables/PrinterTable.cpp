@@ -59,11 +59,42 @@ void readOptionalTemperature(QSqlRecord& record, int flagColumn, const QCheckBox
 
 }  // namespace
 
+PrinterChanges* PrinterChanges::instance() {
+    static PrinterChanges changes;
+    return &changes;
+}
+
+void PrinterTable::followPrinterChanges() {
+    connect(PrinterChanges::instance(), &PrinterChanges::changed, this, &PrinterTable::relist,
+            Qt::UniqueConnection);
+}
+
+void PrinterTable::announceGridEdits() {
+    // a cell typed in the grid is written at once; the form's and Add's writes say it themselves
+    connect(model, &QSqlTableModel::dataChanged, this, [this] {
+        if (model->editStrategy() == QSqlTableModel::OnFieldChange) announceChange();
+    });
+}
+
+void PrinterTable::announceChange() {
+    emit PrinterChanges::instance()->changed(model->database().databaseName(), this);
+}
+
+void PrinterTable::relist(const QString& databaseName, QObject* source) {
+    if (source == this || databaseName != model->database().databaseName()) return;
+    const qlonglong chosen = getCurrentPk();
+    model->select();
+    TableFrame::hideColumns(this, printerSpec());
+    // the chosen printer stays chosen; its bundles are listed again only if it went
+    if (chosen < 0 || TableFrame::selectKey(this, model, chosen) < 0) printerTableChanged(QModelIndex());
+}
+
 PrinterTable::PrinterTable(QSqlDatabase* database, QTabWidget* tabs_, QWidget* parent)
     : QTableView(parent), tabs(tabs_) {
     TableFrame::connectMenu(this);
     model = TableFrame::createModel(this, database != nullptr ? *database : QSqlDatabase(), parent,
                                     printerSpec(), 0);
+    announceGridEdits();
     editDialog = new QDialog(this);
     editForm = new Ui_printerConfDialog;
     editForm->setupUi(editDialog);
@@ -75,6 +106,7 @@ PrinterTable::~PrinterTable() { delete editForm; }
 void PrinterTable::SwitchToDB(QSqlDatabase* database) {
     if (database == nullptr) return;
     TableFrame::switchDatabase(this, database, printerSpec(), 0);
+    announceGridEdits();
     // the form was loaded from the other file: its OK must not write a printer of this one
     editedPk_ = -1;
     editDialog->hide();
@@ -225,7 +257,7 @@ void PrinterTable::ShowContextMenu(const QPoint& pos) {
     if (chosen == add) {
         addNewEntry();
     } else if (chosen == remove) {
-        TableFrame::deleteEntries(this, model, printerSpec(), false);
+        if (TableFrame::deleteEntries(this, model, printerSpec(), false) > 0) announceChange();
     } else if (chosen == edit) {
         editEntry();
     } else if (chosen == exportAll) {
@@ -243,8 +275,10 @@ void PrinterTable::ShowContextMenu(const QPoint& pos) {
 void PrinterTable::addNewEntry() {
     // the new row is the chosen printer, as a click on it makes it: its detail tables
     // must store what is added next under it
-    if (TableFrame::addEntry(this, model, printerSpec(), newPrinterRecord(), true))
+    if (TableFrame::addEntry(this, model, printerSpec(), newPrinterRecord(), true)) {
+        announceChange();
         TableFrame::announceSelected(this, &PrinterTable::printerRowChanged);
+    }
 }
 
 void PrinterTable::editEntry() {
@@ -322,6 +356,7 @@ void PrinterTable::acceptedUI() {
     // drops a change that was not written
     model->setEditStrategy(QSqlTableModel::OnFieldChange);
     TableFrame::hideColumns(this, printerSpec());
+    if (!refused) announceChange();
 }
 
 void PrinterTable::connectBedParametersDialog(OgreViewer* plateViewer) {

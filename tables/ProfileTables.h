@@ -27,6 +27,17 @@ struct TableSpec;
 // parent is the parent widget given to the constructor (the view when none is given); the
 // connection is copied. GUI thread only.
 
+// Every change a printer table writes to the printers of a database file (a printer added,
+// edited or deleted), said once to every window that shows printers.
+class PrinterChanges : public QObject {
+    Q_OBJECT
+public:
+    static PrinterChanges* instance();
+signals:
+    // `databaseName` is the file of the changed table; `source` the table that wrote it.
+    void changed(const QString& databaseName, QObject* source);
+};
+
 // The printers. Brand, Name and Description are edited in the grid, the rest in the
 // printer edit form that Edit Entry opens (not modal).
 class PrinterTable : public QTableView, public DefaultSelectionView {
@@ -60,6 +71,9 @@ public:
     // Column 0 gets the key of the printer the form was loaded from.
     void readEditForm(QSqlRecord& record);
     QSqlRecord newPrinterRecord();
+    // Lists again, keeping the chosen printer, whenever another printer table changes the
+    // printers of this table's database file.
+    void followPrinterChanges();
 
 signals:
     void printerRowChanged(const QSqlRecord& record);
@@ -84,6 +98,11 @@ private:
     void editEntry();
     // The first field of the edit form that must hold a number and does not, or null.
     QLineEdit* firstNonNumber();
+    // Tells the other printer tables that this one wrote the printers.
+    void announceChange();
+    void announceGridEdits();
+    // The rows read again after another table's change, the chosen printer kept.
+    void relist(const QString& databaseName, QObject* source);
     qlonglong editedPk_ = -1;  // the printer loaded into the edit form
 };
 

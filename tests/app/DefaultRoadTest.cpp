@@ -5,23 +5,38 @@
 // default printer's bed, and solid skins on a closed part.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSqlTableModel>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 
 #include "adaptive/AdaptiveSliceDialog.h"
+#include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "support/CoutCapture.h"
+#include "tables/ProfileTables.h"
 #include "support/GCodeReader.h"
+#include "support/PopupMenus.h"
 #include "support/TestPaths.h"
 #include "tests/app/SlicedWindow.h"
+#include "tests/dialogs/DialogTestTools.h"
+#include "ui_extruderConfiguration.h"
 #include "ui_MainWindow.h"
 #include "ui_adaptiveSlicer.h"
 #include "ui_quickSlice.h"
@@ -32,6 +47,40 @@ namespace {
 constexpr double kBedMm = 200.0;          // the seed printer's square bed
 constexpr double kFilamentMm = 1.75;      // and its filament
 constexpr const char* kPart = "objects/gearwheel.bin.stl";
+
+// A binary STL of a sphere of radius `r` mm standing on z = 0, outward facets.
+std::string sphereStl(double r)
+{
+    const int stacks = 32, slices = 64;
+    std::vector<std::array<float, 9>> facets;
+    auto p = [&](int i, int j) {
+        const double theta = M_PI * i / stacks, phi = 2.0 * M_PI * j / slices;
+        return std::array<double, 3>{r * std::sin(theta) * std::cos(phi), r * std::sin(theta) * std::sin(phi),
+                                     r + r * std::cos(theta)};
+    };
+    auto add = [&](const std::array<double, 3>& a, const std::array<double, 3>& b, const std::array<double, 3>& c) {
+        facets.push_back({float(a[0]), float(a[1]), float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(c[0]),
+                          float(c[1]), float(c[2])});
+    };
+    for (int i = 0; i < stacks; ++i)
+        for (int j = 0; j < slices; ++j) {
+            const auto a = p(i, j), b = p(i + 1, j), c = p(i + 1, j + 1), d = p(i, j + 1);
+            if (i != stacks - 1)
+                add(a, b, c);
+            if (i != 0)
+                add(a, c, d);
+        }
+    std::string bytes(80, '\0');
+    const uint32_t count = uint32_t(facets.size());
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& f : facets) {
+        const float normal[3] = {0.0f, 0.0f, 0.0f};
+        bytes.append(reinterpret_cast<const char*>(normal), sizeof normal);
+        bytes.append(reinterpret_cast<const char*>(f.data()), sizeof(float) * 9);
+        bytes.append(2, '\0');
+    }
+    return bytes;
+}
 
 // The enclosed volume of a binary STL (mm³), from the signed tetrahedra of its facets.
 double stlVolume(const std::string& bytes)
@@ -112,15 +161,16 @@ struct Dialect {
     int index;
 };
 
-class DefaultRoadTest : public SlicedWindowTest, public testing::WithParamInterface<Dialect> {
+// The seed database's main window with the part imported.
+class SeedRoadTest : public SlicedWindowTest {
 protected:
-    DefaultRoadTest() : SlicedWindowTest(false, true) {}
+    SeedRoadTest() : SlicedWindowTest(false, true) {}
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(SlicedWindowTest::SetUp());
         partFile = work("part.stl").toStdString();
-        const std::string bytes = readFileBytes(stlModel(kPart));
+        const std::string bytes = partBytes();
         ASSERT_FALSE(bytes.empty());
         writeFileBytes(partFile, bytes);
         partVolume = stlVolume(bytes);
@@ -153,14 +203,9 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    void chooseDialect(QComboBox* box)
-    {
-        box->setCurrentIndex(GetParam().index);
-        ASSERT_EQ(box->currentText(), GetParam().name);
-    }
-
     // Save GCode of the main window, then the checks of a printable file.
-    void saveAndRead(QAction* save, const std::string& name)
+    // `namedTools`: every tool the file selects or describes is named.
+    void saveAndRead(QAction* save, const std::string& name, bool namedTools = true)
     {
         answerNextFileDialog(work(name));
         {
@@ -179,8 +224,10 @@ protected:
         for (const std::string& fault : rangeFaults(text, report.extrusions.front().line, ultiGCode))
             ADD_FAILURE() << fault;
         // every tool the file selects or describes is named
-        EXPECT_EQ(text.find("state.currentTool was NULL\n\n"), std::string::npos);
-        EXPECT_EQ(text.find(";Tool = \n"), std::string::npos);
+        if (namedTools) {
+            EXPECT_EQ(text.find("state.currentTool was NULL\n\n"), std::string::npos);
+            EXPECT_EQ(text.find(";Tool = \n"), std::string::npos);
+        }
         EXPECT_EQ(report.toolsUsed, (std::set<std::string>{"T0"}));
         int outside = 0;
         for (const gcodereader::Extrusion& e : report.extrusions)
@@ -193,11 +240,24 @@ protected:
         // a closed part at 20 % with solid skins and two walls lays well above 0.3 of its volume
         EXPECT_GE(laid, 0.3 * partVolume) << laid << " of " << partVolume << " mm3";
         EXPECT_LE(laid, 1.2 * partVolume) << laid << " of " << partVolume << " mm3";
-        EXPECT_NEAR(report.highestPrinted(), 8.0, 0.3);  // the gear wheel's top
+        EXPECT_NEAR(report.highestPrinted(), partTop, 0.3);
     }
+
+    // The STL file imported; the gear wheel of the test meshes, 8 mm tall.
+    virtual std::string partBytes() const { return readFileBytes(stlModel(kPart)); }
+    double partTop = 8.0;
 
     std::string partFile;
     double partVolume = 0.0;
+};
+
+class DefaultRoadTest : public SeedRoadTest, public testing::WithParamInterface<Dialect> {
+protected:
+    void chooseDialect(QComboBox* box)
+    {
+        box->setCurrentIndex(GetParam().index);
+        ASSERT_EQ(box->currentText(), GetParam().name);
+    }
 };
 
 }  // namespace
@@ -257,3 +317,293 @@ TEST_P(DefaultRoadTest, TheAdaptiveSlicer)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DefaultRoadTest, testing::Values(Dialect{"RepRap", 0}, Dialect{"UltiGCode", 2}),
                          [](const testing::TestParamInfo<Dialect>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Jobs that cannot print, on the same road: refused before they start in one box, and
+// neither the status bar nor the save calls them a success.
+class RefusedRoadTest : public SeedRoadTest {
+protected:
+    // The tabs that hold `w` brought forward, as the user's clicks on them would.
+    static QWidget* reveal(QWidget* w)
+    {
+        for (QWidget* child = w; child != nullptr && child->parentWidget() != nullptr;
+             child = child->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(child);
+        return w;
+    }
+    bool typeInto(QLineEdit* field, const QString& text, QWidget* next)
+    {
+        return dialogtesttools::typeThenLeave(qobject_cast<QLineEdit*>(reveal(field)), text, next);
+    }
+    // The extruder dialog its button opens, the tool and its tool-change code typed, OK.
+    void typeTool(QPushButton* opener, ExtruderDialog* dialog, const QString& tool, const QString& change)
+    {
+        ASSERT_NE(dialog, nullptr);
+        click(qobject_cast<QPushButton*>(reveal(opener)));
+        ASSERT_TRUE(dialog->isVisible());
+        Ui_extruderConfiguration* f = dialog->form();
+        ASSERT_TRUE(typeInto(f->tool, tool, f->toolChange));
+        f->toolChange->setFocus();
+        QTest::keyClick(f->toolChange, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f->toolChange, Qt::Key_Delete);
+        QTest::keyClicks(f->toolChange, change);
+        click(f->buttonBox->button(QDialogButtonBox::Ok));
+        ASSERT_FALSE(dialog->isVisible());
+        ASSERT_EQ(f->tool->text(), tool);
+    }
+
+    QuickSliceDialog* openQuick()
+    {
+        CoutCapture quiet;
+        window.ui->actionSlicerQuintrel->trigger();
+        return viewer->quickSliceDialog;
+    }
+    SliceDialog* openDetailed()
+    {
+        CoutCapture quiet;
+        window.ui->actionSlicerSlice->trigger();
+        return viewer->sliceDialog;
+    }
+    // Save GCode writes nothing: no file, whatever the action shows.
+    void expectNoFileSaved(QAction* save, const std::string& name)
+    {
+        answerNextFileDialog(work(name));
+        {
+            CoutCapture quiet;
+            save->trigger();
+        }
+        EXPECT_FALSE(QFile::exists(work(name + ".gcode")));
+    }
+
+    // The one box of a refused job, holding `line`; then the boxes are done with.
+    void expectOneRefusal(const QString& line)
+    {
+        ASSERT_EQ(answerer.boxes.size(), 1u) << (answerer.boxes.empty() ? "no box" : answerer.boxes[0].text.toStdString());
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(answerer.boxes[0].text.startsWith("This job cannot be printed:\n"))
+            << answerer.boxes[0].text.toStdString();
+        EXPECT_TRUE(answerer.boxes[0].text.contains(line)) << answerer.boxes[0].text.toStdString();
+        answerer.boxes.clear();
+        EXPECT_EQ(window.statusBar()->currentMessage(), "Not sliced: the job cannot be printed");
+    }
+};
+
+}  // namespace
+
+// One extra tool on the bed pillars while the part's own tool is left empty: T1 would print
+// the whole part. The detailed and the quick slicer refuse it in one box and leave nothing
+// to save.
+TEST_F(RefusedRoadTest, AnEmptyToolBesideASecondToolIsRefusedInEveryWindow)
+{
+    const QString line = "has no tool while the job also prints with T1: name the tool it prints with";
+    struct Case {
+        const char* name;
+        std::function<SliceDialog*()> open;
+    };
+    const Case cases[] = {{"detailed", [this] { return openDetailed(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SliceDialog* detailed = c.open();
+        ASSERT_NE(detailed, nullptr);
+        ASSERT_TRUE(detailed->form.window->isVisible());
+        // the first range into the form: its row clicked, then "Edit" of the table's menu
+        QTableWidget* rows = detailed->form.ui.layerWidget;
+        ASSERT_GE(rows->rowCount(), 1);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
+        {
+            CoutCapture quiet;
+            popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
+        }
+        auto& dialogs = detailed->form.extruderDialogs;
+        ASSERT_NO_FATAL_FAILURE(typeTool(detailed->form.ui.infillExtruderConfiguration, dialogs[0], "", ""));
+        ASSERT_NO_FATAL_FAILURE(
+            typeTool(detailed->form.ui.SupportBedPillarsInfillExtruderConfiguration, dialogs[8], "T1", "T1"));
+        click(detailed->form.ui.pushButtonSlice);
+        ASSERT_NO_FATAL_FAILURE(expectOneRefusal(line));
+        EXPECT_EQ(detailed->slicer, nullptr);
+        expectNoFileSaved(window.ui->actionSliceSaveGCode, std::string("refused-") + c.name);
+        detailed->setModified(false);
+        detailed->form.window->hide();
+    }
+
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    Ui_quickSlice* f = quick->globalEntry.ui;
+    ASSERT_TRUE(typeInto(f->gCodeTool, "", f->gCodeToolChange));
+    ASSERT_NO_FATAL_FAILURE(typeTool(f->SupportBedPillarsInfillExtruderConfiguration,
+                                     quick->globalEntry.supportBedPillarsExtruderDialog, "T1", "T1"));
+    click(f->pushButtonSlice);
+    ASSERT_NO_FATAL_FAILURE(expectOneRefusal(line));
+    EXPECT_EQ(quick->quickSlicer, nullptr);
+    expectNoFileSaved(window.ui->actionQuickSliceSaveGCode, "refused-quick");
+}
+
+// A zero filament diameter and a missing tool together: both in the one box of the quick slicer.
+TEST_F(RefusedRoadTest, TheQuickSlicerListsEveryProblemInOneBox)
+{
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    Ui_quickSlice* f = quick->globalEntry.ui;
+    ASSERT_TRUE(typeInto(f->FilamentDiameter, "0", f->FilamentExtruderFlow));
+    ASSERT_TRUE(typeInto(f->AllPrintSpeed, "0", f->XYMoveSpeed));
+    ASSERT_TRUE(typeInto(f->gCodeTool, "", f->gCodeToolChange));
+    ASSERT_NO_FATAL_FAILURE(typeTool(f->SupportBedPillarsInfillExtruderConfiguration,
+                                     quick->globalEntry.supportBedPillarsExtruderDialog, "T1", "T1"));
+    click(f->pushButtonSlice);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    const QString text = answerer.boxes[0].text;
+    for (const char* line : {"Extruder: the extruder has no filament diameter",
+                             "Extruder: the extruder has no print speed",
+                             "has no tool while the job also prints with T1"})
+        EXPECT_TRUE(text.contains(line)) << line << " in " << text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneRefusal("Extruder: the extruder has no filament diameter"));
+    EXPECT_EQ(quick->quickSlicer, nullptr);
+}
+
+// On the seed's one-tool printer a feature left without a tool prints with that tool: no box,
+// and the file uses T0 alone.
+TEST_F(RefusedRoadTest, AnEmptyToolOnAOneToolJobPrintsWithThatTool)
+{
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    Ui_quickSlice* f = quick->globalEntry.ui;
+    ASSERT_TRUE(typeInto(f->gCodeTool, "", f->gCodeToolChange));
+    click(f->pushButtonSlice);
+    EXPECT_TRUE(answerer.boxes.empty()) << (answerer.boxes.empty() ? "" : answerer.boxes[0].text.toStdString());
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    // the writer still names the feature's empty tool in its comments
+    saveAndRead(window.ui->actionQuickSliceSaveGCode, "one-tool-quick", false);
+
+    SliceDialog* detailed = openDetailed();
+    ASSERT_NE(detailed, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        typeTool(detailed->form.ui.infillExtruderConfiguration, detailed->form.extruderDialogs[0], "", ""));
+    click(detailed->form.ui.pushButtonSlice);
+    EXPECT_TRUE(answerer.boxes.empty()) << (answerer.boxes.empty() ? "" : answerer.boxes[0].text.toStdString());
+    ASSERT_NE(detailed->slicer, nullptr);
+    saveAndRead(window.ui->actionSliceSaveGCode, "one-tool-detailed", false);
+    detailed->setModified(false);
+}
+
+// Settings that lay no filament: reported, not "Slicing Complete", and the save writes no
+// empty file.
+TEST_F(RefusedRoadTest, ASliceThatLaysNoFilamentIsReportedAndNotSaved)
+{
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    Ui_quickSlice* f = quick->globalEntry.ui;
+    ASSERT_TRUE(typeInto(f->InsetsCount, "0", f->LayerIncrement));
+    for (QComboBox* type : {f->InfillType, f->TopInfillType, f->BottomInfillType}) {
+        const int none = type->findText("None");
+        ASSERT_GE(none, 0);
+        reveal(type)->setFocus();
+        type->setCurrentIndex(none);
+    }
+    if (reveal(f->Skirt) && f->Skirt->isChecked())
+        QTest::mouseClick(f->Skirt, Qt::LeftButton, {}, QPoint(2, f->Skirt->height() / 2));
+    ASSERT_FALSE(f->Skirt->isChecked());
+    click(f->pushButtonSlice);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(answerer.boxes[0].text.startsWith("The slice lays no filament")) << answerer.boxes[0].text.toStdString();
+    answerer.boxes.clear();
+    EXPECT_EQ(window.statusBar()->currentMessage(), "Nothing to print: the slice lays no filament");
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    expectNoFileSaved(window.ui->actionQuickSliceSaveGCode, "empty-quick");
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_TRUE(answerer.boxes[0].text.contains("No file was written.")) << answerer.boxes[0].text.toStdString();
+    answerer.boxes.clear();
+}
+
+// A printer added in one slicer window is listed at once by every other window that shows
+// printers, and a printer deleted in another goes from all of them.
+TEST_F(SeedRoadTest, APrinterAddedOrDeletedInOneWindowIsListedByEveryOther)
+{
+    {
+        CoutCapture quiet;
+        window.ui->actionSlicerQuintrel->trigger();
+        window.ui->actionSlicerSlice->trigger();
+        window.ui->actionSlicerAdaptative->trigger();
+        window.SettingsPrinters();
+    }
+    ASSERT_NE(viewer->quickSliceDialog, nullptr);
+    ASSERT_NE(viewer->sliceDialog, nullptr);
+    ASSERT_NE(viewer->adaptiveSliceDialog, nullptr);
+    auto* inner = qobject_cast<QTabWidget*>(window.tabs->currentWidget());
+    ASSERT_NE(inner, nullptr);
+    PrinterTable* const tables[] = {viewer->quickSliceDialog->printerTable, viewer->sliceDialog->printerTable,
+                                    viewer->adaptiveSliceDialog->printerTable,
+                                    qobject_cast<PrinterTable*>(inner->widget(0))};
+    const char* const names[] = {"quick", "detailed", "adaptive", "settings"};
+    for (PrinterTable* table : tables)
+        ASSERT_NE(table, nullptr);
+    const int before = tables[0]->model->rowCount();
+    ASSERT_GE(before, 1);
+    const auto expectRows = [&](int rows) {
+        for (size_t t = 0; t < std::size(tables); ++t)
+            EXPECT_EQ(tables[t]->model->rowCount(), rows) << names[t];
+    };
+    expectRows(before);
+
+    PrinterTable* quick = tables[0];
+    {
+        CoutCapture quiet;
+        popup::withMenu([&] { emit quick->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {},
+                        "Add New Entry");
+    }
+    expectRows(before + 1);
+    // the windows keep the printer their user chose
+    EXPECT_EQ(tables[1]->getCurrentName(), "200 mm RepRap");
+
+    PrinterTable* detailed = tables[1];
+    detailed->window()->show();
+    const QModelIndex added = detailed->model->index(before, 1);
+    detailed->scrollTo(added);
+    QTest::mouseClick(detailed->viewport(), Qt::LeftButton, {}, detailed->visualRect(added).center());
+    ASSERT_EQ(detailed->getCurrentPk(), detailed->model->record(before).value(0).toLongLong());
+    answerer.answers = {QMessageBox::Yes};
+    {
+        CoutCapture quiet;
+        popup::withMenu([&] { emit detailed->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {},
+                        "Delete Entry");
+    }
+    EXPECT_EQ(answerer.boxes.size(), 1u);  // the question
+    answerer.boxes.clear();
+    expectRows(before);
+    EXPECT_EQ(tables[2]->getCurrentName(), "200 mm RepRap");
+}
+
+namespace {
+
+class SphereRoadTest : public SeedRoadTest {
+protected:
+    SphereRoadTest() { partTop = 20.0; }
+    std::string partBytes() const override { return sphereStl(10.0); }
+};
+
+}  // namespace
+
+// The adaptive slicer's hand-over on a sphere, whose slope runs through every angle:
+// "Generate Detailed Slicer Profile", "Slice !", then the detailed "Slice !" slices the
+// handed ranges at once, and the saved file prints the whole sphere.
+TEST_F(SphereRoadTest, TheAdaptiveHandOverSlicesAtOnce)
+{
+    {
+        CoutCapture quiet;
+        window.ui->actionSlicerAdaptative->trigger();
+    }
+    AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
+    ASSERT_NE(adaptive, nullptr);
+    click(adaptive->ui.GenerateDetailedSlicerProfile);
+    click(adaptive->ui.Slice);
+    SliceDialog* detailed = viewer->sliceDialog;
+    ASSERT_NE(detailed, nullptr);
+    ASSERT_TRUE(detailed->form.window->isVisible());
+    EXPECT_GE(detailed->form.ui.layerWidget->rowCount(), 1);
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_NE(detailed->slicer, nullptr);
+    saveAndRead(window.ui->actionSliceSaveGCode, "adaptive-sphere");
+}

@@ -394,6 +394,7 @@ TEST_F(GCodeSaveTest, OnlyTheQuickSaveAppendsToItsStatistics)
     SliceDialog* detailed = viewer->sliceDialog;
     detailed->slicer = std::make_shared<Slicer>();
     detailed->slicer->runTimeReport = "detailed run";
+    detailed->slicer->toolUse["T0"].filamentMm = 1.0;  // a result that lays filament is saved
     detailed->statDialog->textEdit->setPlainText("kept");
     answerNextFileDialog(work("detailed"));
     window.SlicerSliceSaveGCode();

@@ -44,8 +44,8 @@ protected:
         EXPECT_EQ(answerer.boxes[0].text, "Please select a profile to load");
         answerer.boxes.clear();
     }
-    // Without a stored profile the extruders have no tool, which the multi-tool check warns
-    // of; these tests name the one tool, as a loaded profile would.
+    // Without a stored profile the extruders have no tool; these tests name the one tool, as
+    // a loaded profile would.
     void nameFeatureTools()
     {
         QuickSliceMeshEntry& e = quick->globalEntry;
@@ -88,11 +88,8 @@ TEST_F(QuickSliceClickTest, TheSliceButtonSlicesAndTheResultSaves)
     testing::internal::CaptureStdout();
     QTest::mouseClick(quick->globalEntry.ui->pushButtonSlice, Qt::LeftButton);
     const std::string out = testing::internal::GetCapturedStdout();
-    // a fresh form's feature extruders have no tool yet: one warning, answered OK
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(answerer.boxes[0].text.contains("At least an empty tool for an Extruder"))
-        << answerer.boxes[0].text.toStdString();
+    // a fresh form's feature extruders have no tool yet: the printer's one tool prints them
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
     ASSERT_NE(quick->quickSlicer, nullptr);
     EXPECT_FALSE(quick->window->isVisible());
     EXPECT_NE(out.find("QuickSlice : no system tray on this system \n"), std::string::npos);

@@ -65,8 +65,7 @@ protected:
     }
     bool fails() { return failsOn(&quick->globalEntry); }
 
-    // The critical boxes only: a form whose tools are all empty also gets the multi-tool
-    // check's warning about an empty tool.
+    // The critical boxes only: the multi-tool check may add its warnings about towers.
     std::vector<ModalAnswerer::Box> critical() const
     {
         std::vector<ModalAnswerer::Box> found;

@@ -166,14 +166,32 @@ TEST_F(QuickSliceToolChecksTest, ToolTextsAreTakenAsTyped)
     EXPECT_EQ(boxes()[0].text, "At least an empty toolChange for the tool :  1 Extruder : RaftThin\n");
 }
 
-TEST_F(QuickSliceToolChecksTest, AnEmptyToolIsOnlyAWarning)
+// A feature without a tool prints with the first tool: beside "T0" alone, or with no tool
+// named at all, nothing to say; beside another tool the sets together are refused.
+TEST_F(QuickSliceToolChecksTest, AnEmptyToolIsTheFirstToolOrARefusal)
 {
-    setAll(&quick->globalEntry, "1", "");
-    setTool(quick->globalEntry.supportObjTopExtruderDialog, "", "");
-    EXPECT_FALSE(perEntry(&quick->globalEntry));
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(boxes()[0].text, "At least an empty tool for an Extruder\n");
+    struct Case {
+        const char* name;
+        const char* others;
+        bool refused;
+    };
+    for (const Case& c : {Case{"no tool named", "", false}, Case{"T0 named", "T0", false},
+                          Case{"another tool named", "1", true}}) {
+        SCOPED_TRACE(c.name);
+        setAll(&quick->globalEntry, c.others, "");
+        setTool(quick->globalEntry.supportObjTopExtruderDialog, "", "");
+        EXPECT_FALSE(perEntry(&quick->globalEntry));  // the refusal is the printable check's
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(global({&quick->globalEntry}), c.refused);
+        if (!c.refused) {
+            EXPECT_TRUE(boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(boxes()[0].text, "SupportObjTop has no tool while the job also prints with 1: name the tool it "
+                                   "prints with\n");
+    }
 }
 
 TEST_F(QuickSliceToolChecksTest, MissingTowersAreWarnedPerToolInToolOrder)

@@ -908,6 +908,8 @@ protected:
             std::unique_ptr<InfillBase2D> pattern(
                 makePattern(kind, first ? 1.0 + 0.5 * double(k) : 4.0 + double(k), first ? 0.4 : 0.5));
             dialog->form.infillDialogs[k]->SetFromSlicerConfiguration(int(kind), pattern.get());
+            // the form's type box shows it, as the dialog's OK leaves it
+            dialog->form.infillDialogs[k]->onUpdate();
         }
 
         // travel: every phase its own values

@@ -4,6 +4,8 @@
 #include <array>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QCryptographicHash>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/InfillDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "store/DAODetailedSlicer.h"
 #include "support/CoutCapture.h"
@@ -650,6 +653,61 @@ TEST_F(SliceDialogProfilesTest, TwoHundredRangesLoadIntoTwoHundredRows) {
     EXPECT_FALSE(set.rangeForms[199]->Skirt->isChecked());
     // each range's ten windows once: nothing left over from a second allocation
     EXPECT_EQ(windowCount(), oneRange + 199 * 10);
+}
+
+}  // namespace slicedialogprofilestest
+
+namespace slicedialogprofilestest {
+
+// A pattern chosen in the infill dialogs that the form's buttons open, the dialogs left open
+// without OK: the save stores what they show, and the loaded range shows it again.
+TEST_F(SliceDialogProfilesTest, APatternChosenInTheFormIsSavedAndShownAgain) {
+    Ui_slice& u = dialog->form.ui;
+    u.layerWidget->setCurrentCell(1, 0);
+    dialog->onEditSlice();
+    const struct {
+        QPushButton* opener;
+        QComboBox* box;
+        const char* shown;
+        SliceMeshEntry::Infill feature;
+        qlonglong kind;
+    } choices[] = {{u.infillInfillConfiguration, u.InfillInfillType, "Hex", SliceMeshEntry::InfillI, 5},
+                   {u.topInfillConfiguration, u.TopInfillType, "Concentric", SliceMeshEntry::TopI, 4}};
+    for (const auto& c : choices) {
+        {
+            ModalAnswerer answerer;
+            CoutCapture quiet;
+            QTest::mouseClick(c.opener, Qt::LeftButton);
+        }
+        InfillDialog* infill = dialog->form.infillDialogs[c.feature];
+        ASSERT_TRUE(infill->isVisible());
+        QComboBox* pages = infill->ui.comboBox;
+        const int page = pages->findText(c.shown);
+        ASSERT_GE(page, 0);
+        pages->setCurrentIndex(page);  // the entry chosen in the dialog's list
+        ASSERT_EQ(pages->currentText(), c.shown);
+    }
+    dialog->detailedProfileTable->clearSelection();
+    const auto boxes = runSave(*dialog, {QMessageBox::Ok}, "Chosen");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Profile saved");
+    ASSERT_TRUE(dialog->currentPkValid);
+
+    other = make();
+    EXPECT_TRUE(load(*other.dialog, dialog->currentPk).empty());
+    const SliceMeshEntry& loaded = other.dialog->globalEntry;
+    ASSERT_EQ(loaded.rangeForms.size(), 3u);
+    other.dialog->form.ui.layerWidget->setCurrentCell(1, 0);
+    other.dialog->onEditSlice();
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.shown);
+        const DAOInfillModel& model = loaded.infillModels[c.feature][1];
+        EXPECT_EQ(model.base.kind, c.kind);
+        EXPECT_GT(model.base.extrusionWidth, 0.0);
+        QComboBox* box = other.dialog->form.window->findChild<QComboBox*>(c.box->objectName());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentText(), c.shown);
+    }
 }
 
 }  // namespace slicedialogprofilestest

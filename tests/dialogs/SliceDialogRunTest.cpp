@@ -214,8 +214,8 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     EXPECT_EQ(dialog->slicer, first.lock());
     answerer.boxes.clear();
 
-    // a support warning in range 1 cancelled: range 0's configuration stays in the new
-    // project and nothing is launched (no question about the sliced project)
+    // a support warning in range 1 cancelled: nothing is launched (no question about the
+    // sliced project) and no half-built project is left for the next Slice to ask about
     SliceMeshEntry& g = dialog->globalEntry;
     g.rangeForms[1]->SupportGenerateSupports->setChecked(false);
     g.rangeForms[1]->SupportGenerateBedSupports->setChecked(true);
@@ -226,9 +226,7 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     EXPECT_EQ(answerer.boxes[1].icon, QMessageBox::Warning);
     EXPECT_EQ(answerer.boxes[1].title, "Slice");
     EXPECT_EQ(dialog->slicer, first.lock());
-    ASSERT_NE(dialog->project, nullptr);
-    ASSERT_EQ(dialog->project->meshes.size(), 1u);
-    EXPECT_EQ(dialog->project->meshes[0]->instances[0]->configurations.size(), 1u);
+    EXPECT_EQ(dialog->project, nullptr);
     g.rangeForms[1]->SupportGenerateBedSupports->setChecked(false);
 }
 

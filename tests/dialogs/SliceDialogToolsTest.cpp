@@ -111,6 +111,8 @@ size_t countOf(const std::string& log, const std::string& needle)
 }
 
 const QString kT1Infill = "At least an empty toolChange for the tool : Extruder = Infill Tool = T1\n";
+const QString kEmptyBesideT1 =
+    "SupportObjBottom has no tool while the job also prints with T1: name the tool it prints with\n";
 const QString kT1Inset = "At least an empty toolChange for the tool : Extruder = Inset_0 Tool = T1\n";
 const QString kRangeTower = "Missing wipe tower for the tool : WipeTower_T1__ Extruder =Extruder = Infill Tool = T1\n";
 const QString kSetTower = "Missing wipe tower for the tool : WipeTower_T1_ Extruder =Extruder = Infill Tool = T1\n";
@@ -182,11 +184,15 @@ TEST_F(SliceDialogToolsTest, ToolChecksReportPerRangePerSetAndOverAllModels)
              setRange(1, "T1", "");
          },
          0, nullptr, NoDialog, {{kCrit, kMesh, kT1Inset}}, true, 11 * 2, 0, 1},
+        // a feature without a tool prints with the first tool: a one-tool job
         {"an empty tool among T0", 1, [&] { feature(0, SliceMeshEntry::SupportObjBottomE).tool = ""; }, 0, nullptr,
-         NoDialog,
-         {{kWarn, kRange0, "At least an empty tool for an Extruder"},
-          {kWarn, kMesh, "At least an empty tool for an Extruder"}},
-         false, 11 * 2, 0, 0},
+         NoDialog, {}, false, 11 * 2, 0, 0},
+        {"an empty tool beside T1", 1,
+         [&] {
+             twoTools("M6 T1");
+             feature(0, SliceMeshEntry::SupportObjBottomE).tool = "";
+         },
+         0, nullptr, NoDialog, {{kCrit, kRange0, kEmptyBesideT1}, {kCrit, kMesh, kEmptyBesideT1}}, true, 0, 0, 0},
         // no tool named anywhere: the printer's one tool prints it all, nothing to warn about
         {"every tool empty", 1, [&] { setRange(0, "", ""); }, 0, nullptr, NoDialog, {}, false, 11 * 2, 0, 0},
         {"two tools, a tower for T0 only", 1, [&] { twoTools("M6 T1"); }, 0, nullptr, T0Only,
