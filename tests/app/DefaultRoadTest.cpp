@@ -218,7 +218,7 @@ protected:
         const gcodereader::Report report = gcodereader::readGCode(text);
         EXPECT_TRUE(report.ok()) << report.errorText();
         ASSERT_FALSE(report.extrusions.empty());
-        const bool ultiGCode = GetParam().index == 2;
+        const bool ultiGCode = writesUltiGCode();
         // the reader takes an UltiGCode file's E as cubic millimetres by its flavour line
         ASSERT_EQ(report.flavor, ultiGCode ? "UltiGCode" : "") << text.substr(0, 400);
         for (const std::string& fault : rangeFaults(text, report.extrusions.front().line, ultiGCode))
@@ -243,6 +243,9 @@ protected:
         EXPECT_NEAR(report.highestPrinted(), partTop, 0.3);
     }
 
+    // Whether the window was set to write UltiGCode (its E in cubic millimetres).
+    virtual bool writesUltiGCode() const { return false; }
+
     // The STL file imported; the gear wheel of the test meshes, 8 mm tall.
     virtual std::string partBytes() const { return readFileBytes(stlModel(kPart)); }
     double partTop = 8.0;
@@ -253,6 +256,8 @@ protected:
 
 class DefaultRoadTest : public SeedRoadTest, public testing::WithParamInterface<Dialect> {
 protected:
+    bool writesUltiGCode() const override { return GetParam().index == 2; }
+
     void chooseDialect(QComboBox* box)
     {
         box->setCurrentIndex(GetParam().index);
