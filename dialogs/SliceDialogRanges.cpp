@@ -354,8 +354,9 @@ void SliceMeshEntry::loadLayerRangeToUI(int i, SliceDialog* dialog)
         u.DebugPolygons->setCheckState(polygon.debug > 0 ? Qt::Checked : Qt::Unchecked);
         u.PerformPolygonsUnion->setCheckState(polygon.performPolygonsUnion > 0 ? Qt::Checked : Qt::Unchecked);
         u.KeepOnlyPolygonShells->setCheckState(polygon.keepShellOnly != 0 ? Qt::Checked : Qt::Unchecked);
-        // 18
-        copyField(r.offsetMiterLimit, u.offsetMiterLimit);
+        // 18: the inset record's miter limit (step 3) is the stored one; the range's own form
+        // is filled only by a store, so after a load it holds the form's default
+        copyField(u.offsetMiterLimit, r.offsetMiterLimit);
         // 19
         const AdvancedInfillModel* advanced[3] = {&advancedInfillModels[k], &advancedTopInfillModels[k],
                                                   &advancedBottomInfillModels[k]};

@@ -30,9 +30,8 @@ const std::vector<Range> kThreeRanges = {
 };
 
 // The ranges in the layers table and in the configuration for all models; range r gets
-// section values made from r (its miter limit too unless `ownMiterLimits` is false, when
-// every range keeps the form's).
-inline void giveRanges(SliceDialog& d, const std::vector<Range>& ranges, bool ownMiterLimits = true)
+// section values made from r.
+inline void giveRanges(SliceDialog& d, const std::vector<Range>& ranges)
 {
     SliceMeshEntry& set = d.globalEntry;
     const int n = int(ranges.size());
@@ -61,8 +60,7 @@ inline void giveRanges(SliceDialog& d, const std::vector<Range>& ranges, bool ow
         u.layerStart->setText(g.from);
         u.layerEnd->setText(g.to);
         u.polygonCleanDistance->setText(QString::number(0.01 * (r + 1)));
-        if (ownMiterLimits)
-            u.offsetMiterLimit->setText(QString::number(2 + r));
+        u.offsetMiterLimit->setText(QString::number(2 + r));
         u.TopLayers->setText(QString::number(3 + r));
         u.PlaterTemperature->setText(QString::number(60 + r));
         u.CoolingThresholdSpeedLayerTime->setText(QString::number(5 + r));

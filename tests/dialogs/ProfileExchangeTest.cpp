@@ -796,9 +796,7 @@ protected:
         dialog.database = db;
         dialog.createWindow(&owner);
         dialog.createDialogs();
-        // a range shown and stored again takes its miter limit from the range's own form,
-        // which a load leaves as it is: every range here keeps the form's
-        detailedranges::giveRanges(dialog, ranges, false);
+        detailedranges::giveRanges(dialog, ranges);
         dialog.form.gcodeEditors[2].textEditGCode->setPlainText(prefix);
         dialog.form.ui.OriginX->setText("1.5");
         const Keys before = lastKeys(db);
