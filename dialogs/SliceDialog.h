@@ -134,6 +134,10 @@ public:
     GCodePPRunner* gcodePPRunner = nullptr;  // child of form.window
     SliceMeshEntry globalEntry;
     std::map<QTreeWidgetItem*, SliceMeshEntry*> meshEntries;
+    // The model whose set the form shows and edits: the last instance of an adaptive
+    // hand-over; null for none (then a model's set changes by "Use Current Configuration"
+    // only). A slice or a save stores the form's set into it.
+    QTreeWidgetItem* editedModel = nullptr;
     // Links between the plate's instance objects and their items of cfgTreeMeshes.
     std::map<Ogre::ManualObject*, QTreeWidgetItem*> instanceItems;
     std::map<QTreeWidgetItem*, Ogre::ManualObject*> itemInstances;
@@ -202,8 +206,10 @@ public:
     // What a slice or a save uses is what the window shows: the form goes into the range it
     // shows, as "Set Current Layer Range" stores it (its bounds into the row when they were
     // typed), then every row of layerWidget gives its range's bounds, an empty Layers cell
-    // derived, and the rows are checked as one contiguous stack. False after one box naming
-    // the row when a row cannot be used; asks nothing.
+    // derived, and the rows are checked as one contiguous stack. The form's dialect becomes
+    // every range's (a file has one), and the set goes on to the model the form edits
+    // (`editedModel`). False after one box naming the row when a row cannot be used; asks
+    // nothing.
     bool storeShownRanges();
     // Every row of layerWidget with its three bounds and no Layers text gets the count of
     // layers its bounds hold; its cell changes stay quiet.
@@ -314,6 +320,8 @@ public slots:
     void checkValuesTop(bool& error);
     void checkValuesBottom(bool& error);
     void checkValuesTemperatures(bool& error);
+    // The raft's thin and thick infill overlaps, whose box names the field.
+    void checkValuesRaftInfill(bool& error);
     void checkValuesSkirt(bool& error);
     void checkValuesRaft(bool& error);
     void checkValuesBrim(bool& error);

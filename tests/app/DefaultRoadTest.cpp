@@ -314,9 +314,6 @@ TEST_P(DefaultRoadTest, TheAdaptiveSlicer)
     chooseDialect(detailed->form.ui.gcodeDialect);
     click(detailed->form.ui.pushButtonSlice);
     ASSERT_NE(detailed->slicer, nullptr);
-    if (GetParam().index == 2)
-        GTEST_SKIP() << "the dialect chosen in the form does not reach the adaptive profile's job: "
-                        "its file is written in RepRap";
     saveAndRead(window.ui->actionSliceSaveGCode, std::string("adaptive-") + GetParam().name);
 }
 
@@ -372,6 +369,23 @@ protected:
         window.ui->actionSlicerSlice->trigger();
         return viewer->sliceDialog;
     }
+    // The adaptive window's "Generate Detailed Slicer Profile", then its "Slice !": the
+    // detailed window comes up holding the handed ranges.
+    SliceDialog* handOverAdaptive()
+    {
+        {
+            CoutCapture quiet;
+            window.ui->actionSlicerAdaptative->trigger();
+        }
+        AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
+        if (adaptive == nullptr)
+            return nullptr;
+        click(adaptive->ui.GenerateDetailedSlicerProfile);
+        click(adaptive->ui.Slice);
+        adaptive->setModified(false);
+        adaptive->hide();
+        return viewer->sliceDialog;
+    }
     // Save GCode writes nothing: no file, whatever the action shows.
     void expectNoFileSaved(QAction* save, const std::string& name)
     {
@@ -399,8 +413,8 @@ protected:
 }  // namespace
 
 // One extra tool on the bed pillars while the part's own tool is left empty: T1 would print
-// the whole part. The detailed and the quick slicer refuse it in one box and leave nothing
-// to save.
+// the whole part. The detailed slicer (on its own profile and on the ranges the adaptive
+// slicer handed it) and the quick slicer refuse it in one box and leave nothing to save.
 TEST_F(RefusedRoadTest, AnEmptyToolBesideASecondToolIsRefusedInEveryWindow)
 {
     const QString line = "has no tool while the job also prints with T1: name the tool it prints with";
@@ -408,7 +422,8 @@ TEST_F(RefusedRoadTest, AnEmptyToolBesideASecondToolIsRefusedInEveryWindow)
         const char* name;
         std::function<SliceDialog*()> open;
     };
-    const Case cases[] = {{"detailed", [this] { return openDetailed(); }}};
+    const Case cases[] = {{"detailed", [this] { return openDetailed(); }},
+                          {"adaptive", [this] { return handOverAdaptive(); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SliceDialog* detailed = c.open();
