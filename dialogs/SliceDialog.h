@@ -320,8 +320,6 @@ public slots:
     void checkValuesTop(bool& error);
     void checkValuesBottom(bool& error);
     void checkValuesTemperatures(bool& error);
-    // The raft's thin and thick infill overlaps, whose box names the field.
-    void checkValuesRaftInfill(bool& error);
     void checkValuesSkirt(bool& error);
     void checkValuesRaft(bool& error);
     void checkValuesBrim(bool& error);
@@ -487,6 +485,8 @@ private:
     // Whether a field of a range form that its tab check reads is no number (the form's
     // read-only summaries aside). Marks nothing visible, shows nothing.
     bool rangeNumbersBad(Ui_slice& range);
+    // The raft's thin and thick infill overlaps, a step of checkValues whose box names the field.
+    void checkValuesRaftInfill(bool& error);
     // Every range of globalEntry but the shown one through the tab checks; a failing one
     // is shown in the form and its tab's box names it. False then.
     bool storedRangesPassChecks();
