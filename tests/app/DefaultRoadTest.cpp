@@ -238,8 +238,9 @@ protected:
         for (const auto& tool : ultiGCode ? report.extrudedMm3 : report.extrudedMm)
             laid += ultiGCode ? tool.second : tool.second * M_PI * kFilamentMm * kFilamentMm / 4.0;
         // a closed part at 20 % with solid skins and two walls lays well above 0.3 of its volume
-        EXPECT_GE(laid, 0.3 * partVolume) << laid << " of " << partVolume << " mm3";
-        EXPECT_LE(laid, 1.2 * partVolume) << laid << " of " << partVolume << " mm3";
+        const double volume = partVolume * double(instanceCount());
+        EXPECT_GE(laid, 0.3 * volume) << laid << " of " << volume << " mm3";
+        EXPECT_LE(laid, 1.2 * volume) << laid << " of " << volume << " mm3";
         EXPECT_NEAR(report.highestPrinted(), partTop, 0.3);
     }
 
@@ -315,6 +316,33 @@ TEST_P(DefaultRoadTest, TheAdaptiveSlicer)
     click(detailed->form.ui.pushButtonSlice);
     ASSERT_NE(detailed->slicer, nullptr);
     saveAndRead(window.ui->actionSliceSaveGCode, std::string("adaptive-") + GetParam().name);
+}
+
+// Two parts handed over: each slices with its own set, the form shows the second one's,
+// and the dialect chosen there is the whole file's.
+TEST_P(DefaultRoadTest, TheAdaptiveSlicerWithTwoParts)
+{
+    answerNextFileDialog(QString::fromStdString(partFile));
+    {
+        CoutCapture quiet;
+        window.SlicerImportModel();
+    }
+    ASSERT_EQ(instanceCount(), 2u);
+    {
+        CoutCapture quiet;
+        window.ui->actionSlicerAdaptative->trigger();
+    }
+    AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
+    ASSERT_NE(adaptive, nullptr);
+    click(adaptive->ui.GenerateDetailedSlicerProfile);
+    click(adaptive->ui.Slice);
+    SliceDialog* detailed = viewer->sliceDialog;
+    ASSERT_NE(detailed, nullptr);
+    ASSERT_EQ(detailed->meshEntries.size(), 2u);
+    chooseDialect(detailed->form.ui.gcodeDialect);
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_NE(detailed->slicer, nullptr);
+    saveAndRead(window.ui->actionSliceSaveGCode, std::string("adaptive-two-") + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DefaultRoadTest, testing::Values(Dialect{"RepRap", 0}, Dialect{"UltiGCode", 2}),
