@@ -201,6 +201,7 @@ try {
 
     SliceMeshEntry* global = &detailed->globalEntry;
     QTableWidget* table = detailed->form.ui.layerWidget;
+    detailed->editedModel = nullptr;
     for (InstancePlan& plan : plans) {
         const std::vector<AdaptiveLayerRange>& stack = plan.result->layerRanges;
         const int n = int(stack.size());
@@ -222,6 +223,9 @@ try {
                 detailed->resizeLayerRanges(set, n);
                 detailed->allocateLayerRanges(set, 0, n);
                 plan.set = set;
+                // the form shows the last stack: what is typed there reaches its instance
+                if (plan.last)
+                    detailed->editedModel = item->second;
             } else {
                 std::cout << kHandOver << " : an instance without its configuration item is not configured" << std::endl;
             }

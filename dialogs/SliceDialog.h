@@ -134,6 +134,10 @@ public:
     GCodePPRunner* gcodePPRunner = nullptr;  // child of form.window
     SliceMeshEntry globalEntry;
     std::map<QTreeWidgetItem*, SliceMeshEntry*> meshEntries;
+    // The model whose set the form shows and edits: the last instance of an adaptive
+    // hand-over; null for none (then a model's set changes by "Use Current Configuration"
+    // only). A slice or a save stores the form's set into it.
+    QTreeWidgetItem* editedModel = nullptr;
     // Links between the plate's instance objects and their items of cfgTreeMeshes.
     std::map<Ogre::ManualObject*, QTreeWidgetItem*> instanceItems;
     std::map<QTreeWidgetItem*, Ogre::ManualObject*> itemInstances;
@@ -202,8 +206,10 @@ public:
     // What a slice or a save uses is what the window shows: the form goes into the range it
     // shows, as "Set Current Layer Range" stores it (its bounds into the row when they were
     // typed), then every row of layerWidget gives its range's bounds, an empty Layers cell
-    // derived, and the rows are checked as one contiguous stack. False after one box naming
-    // the row when a row cannot be used; asks nothing.
+    // derived, and the rows are checked as one contiguous stack. The form's dialect becomes
+    // every range's (a file has one), and the set goes on to the model the form edits
+    // (`editedModel`). False after one box naming the row when a row cannot be used; asks
+    // nothing.
     bool storeShownRanges();
     // Every row of layerWidget with its three bounds and no Layers text gets the count of
     // layers its bounds hold; its cell changes stay quiet.
@@ -479,6 +485,8 @@ private:
     // Whether a field of a range form that its tab check reads is no number (the form's
     // read-only summaries aside). Marks nothing visible, shows nothing.
     bool rangeNumbersBad(Ui_slice& range);
+    // The raft's thin and thick infill overlaps, a step of checkValues whose box names the field.
+    void checkValuesRaftInfill(bool& error);
     // Every range of globalEntry but the shown one through the tab checks; a failing one
     // is shown in the form and its tab's box names it. False then.
     bool storedRangesPassChecks();

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "app/FieldChecks.h"
 #include "app/WindowRaise.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/DialogFieldChecks.h"
@@ -69,6 +70,48 @@ std::vector<TabFields>& fieldTabs()
 struct TabRegistration {
     explicit TabRegistration(TabFields f) { fieldTabs().push_back(f); }
 };
+
+// The raft infill overlaps hold what the infill dialog writes: one number per line set
+// ("15 15" for a grid), "NoMatch" for a pattern without one, nothing before a pattern is
+// chosen. Any other word (nan, inf, a typed text) is marked and refused.
+struct OverlapField {
+    QLineEdit* Ui_slice::*field;
+    const char* name;  // its label's text
+    QWidget* Ui_slice::*page;
+};
+const OverlapField kRaftOverlaps[] = {
+    {&Ui_slice::RaftThinInfillOverlap, QT_TRANSLATE_NOOP("SliceDialog", "Thin Infill Overlap (%)"), &Ui_slice::tab_37},
+    {&Ui_slice::RaftThickInfillOverlap, QT_TRANSLATE_NOOP("SliceDialog", "Thick Infill Overlap (%)"),
+     &Ui_slice::tab_38},
+};
+
+bool overlapBad(QLineEdit* field)
+{
+    const QString text = field->text().trimmed();
+    if (text.isEmpty() || text == QLatin1String("NoMatch"))
+        return false;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        double value = 0.0;
+        if (!readFiniteNumber(word, value)) {
+            field->selectAll();
+            field->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first bad overlap of a form, or null.
+const OverlapField* badRaftOverlap(Ui_slice& u)
+{
+    for (const OverlapField& f : kRaftOverlaps)
+        if (overlapBad(u.*f.field))
+            return &f;
+    return nullptr;
+}
+
+bool raftOverlapsBad(Ui_slice& u) { return badRaftOverlap(u) != nullptr; }
+const TabRegistration raftOverlapsRegistered(&raftOverlapsBad);
 
 }  // namespace
 
@@ -162,6 +205,23 @@ SLICE_FORM_TAB(checkValuesPolygon, "SliceDialog Polygon", (FormPage{u.tab}), dec
 #undef SLICE_FIELD_TAB
 #undef SLICE_FORM_TAB
 #undef SLICE_TAB_SLOT
+
+void SliceDialog::checkValuesRaftInfill(bool& error)
+{
+    error = false;
+    if (form.window == nullptr)
+        return;
+    Ui_slice& u = form.ui;
+    const OverlapField* bad = badRaftOverlap(u);
+    if (bad == nullptr)
+        return;
+    error = true;
+    QMessageBox::critical(this, tr("SliceDialog Adhesion Raft"),
+                          tr(kNumberExpected) + "\n" + tr(bad->name) + rangeNote(checkedRange_), QMessageBox::Ok);
+    bringPageForward(u, FormPage{u.tab_5, u.tabWidget_5, u.tab_35});
+    u.tabWidget_6->setCurrentWidget(u.*bad->page);
+    (u.*bad->field)->setFocus(Qt::OtherFocusReason);
+}
 
 bool SliceDialog::rangeNumbersBad(Ui_slice& range)
 {
@@ -268,6 +328,7 @@ void SliceDialog::checkValues(bool& error)
         {&SliceDialog::checkValuesTop, nullptr},
         {&SliceDialog::checkValuesBottom, nullptr},
         {&SliceDialog::checkValuesTemperatures, nullptr},
+        {&SliceDialog::checkValuesRaftInfill, nullptr},
         {&SliceDialog::checkValuesSupportGeneral, nullptr},
         {&SliceDialog::checkValuesSupportBedTop, nullptr},
         {&SliceDialog::checkValuesSupportBedBottom, nullptr},

@@ -7,6 +7,7 @@
 
 #include <Ogre.h>
 
+#include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -153,6 +154,17 @@ bool SliceDialog::storeShownRanges()
         range.sliceInc = layerCell(table, r, HeightColumn);
         range.sliceFrom = layerCell(table, r, FromColumn);
         range.sliceTo = layerCell(table, r, ToColumn);
+    }
+    // one file, one dialect: the one the form shows
+    const int dialect = u.gcodeDialect->currentIndex();
+    for (Ui_slice* range : globalEntry.rangeForms)
+        if (range != nullptr)
+            range->gcodeDialect->setCurrentIndex(dialect);
+    // the model the form edits slices what the form shows
+    const auto edited = editedModel != nullptr ? meshEntries.find(editedModel) : meshEntries.end();
+    if (edited != meshEntries.end() && edited->second != nullptr) {
+        edited->second->clear();
+        copyMeshEntry(&globalEntry, edited->second);
     }
     return true;
 }

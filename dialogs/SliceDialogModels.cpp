@@ -107,6 +107,7 @@ void SliceDialog::editConfiguration(QTreeWidgetItem* item)
     }
     globalEntry.clear();
     copyMeshEntry(found->second, &globalEntry);
+    editedModel = nullptr;  // the form holds this model's copy now, not the hand-over's set
     form.window->setWindowTitle(item->text(1));
     showGlobalRanges();
 }
@@ -145,6 +146,8 @@ void SliceDialog::releaseModelConfiguration(Ogre::ManualObject* object)
     const auto set = meshEntries.find(item->second);
     if (set == meshEntries.end())
         return;
+    if (set->first == editedModel)
+        editedModel = nullptr;
     delete set->second;
     meshEntries.erase(set);
 }
@@ -157,6 +160,7 @@ void SliceDialog::clearPlater()
     for (auto& entry : meshEntries)
         delete entry.second;
     meshEntries.clear();
+    editedModel = nullptr;
     instanceItems.clear();
     itemInstances.clear();
     meshItems.clear();

@@ -8,6 +8,7 @@
 #include <Ogre.h>
 
 #include <QBrush>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QStringList>
@@ -268,6 +269,9 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
         }
         DetailedRangeRecords range;
         readRange(*set, k, range);
+        // one file, one dialect: every model's ranges are written in the window's
+        if (form.window != nullptr && form.ui.gcodeDialect->currentIndex() >= 0)
+            range.sections.values.dialect = uint32_t(form.ui.gcodeDialect->currentIndex());
         switch (AppendRangeConfiguration(build, range, k)) {
         case RangeFault::none:
             break;

@@ -238,8 +238,9 @@ protected:
         for (const auto& tool : ultiGCode ? report.extrudedMm3 : report.extrudedMm)
             laid += ultiGCode ? tool.second : tool.second * M_PI * kFilamentMm * kFilamentMm / 4.0;
         // a closed part at 20 % with solid skins and two walls lays well above 0.3 of its volume
-        EXPECT_GE(laid, 0.3 * partVolume) << laid << " of " << partVolume << " mm3";
-        EXPECT_LE(laid, 1.2 * partVolume) << laid << " of " << partVolume << " mm3";
+        const double volume = partVolume * double(instanceCount());
+        EXPECT_GE(laid, 0.3 * volume) << laid << " of " << volume << " mm3";
+        EXPECT_LE(laid, 1.2 * volume) << laid << " of " << volume << " mm3";
         EXPECT_NEAR(report.highestPrinted(), partTop, 0.3);
     }
 
@@ -314,10 +315,34 @@ TEST_P(DefaultRoadTest, TheAdaptiveSlicer)
     chooseDialect(detailed->form.ui.gcodeDialect);
     click(detailed->form.ui.pushButtonSlice);
     ASSERT_NE(detailed->slicer, nullptr);
-    if (GetParam().index == 2)
-        GTEST_SKIP() << "the dialect chosen in the form does not reach the adaptive profile's job: "
-                        "its file is written in RepRap";
     saveAndRead(window.ui->actionSliceSaveGCode, std::string("adaptive-") + GetParam().name);
+}
+
+// Two parts handed over: each slices with its own set, the form shows the second one's,
+// and the dialect chosen there is the whole file's.
+TEST_P(DefaultRoadTest, TheAdaptiveSlicerWithTwoParts)
+{
+    answerNextFileDialog(QString::fromStdString(partFile));
+    {
+        CoutCapture quiet;
+        window.SlicerImportModel();
+    }
+    ASSERT_EQ(instanceCount(), 2u);
+    {
+        CoutCapture quiet;
+        window.ui->actionSlicerAdaptative->trigger();
+    }
+    AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
+    ASSERT_NE(adaptive, nullptr);
+    click(adaptive->ui.GenerateDetailedSlicerProfile);
+    click(adaptive->ui.Slice);
+    SliceDialog* detailed = viewer->sliceDialog;
+    ASSERT_NE(detailed, nullptr);
+    ASSERT_EQ(detailed->meshEntries.size(), 2u);
+    chooseDialect(detailed->form.ui.gcodeDialect);
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_NE(detailed->slicer, nullptr);
+    saveAndRead(window.ui->actionSliceSaveGCode, std::string("adaptive-two-") + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DefaultRoadTest, testing::Values(Dialect{"RepRap", 0}, Dialect{"UltiGCode", 2}),
@@ -372,6 +397,23 @@ protected:
         window.ui->actionSlicerSlice->trigger();
         return viewer->sliceDialog;
     }
+    // The adaptive window's "Generate Detailed Slicer Profile", then its "Slice !": the
+    // detailed window comes up holding the handed ranges.
+    SliceDialog* handOverAdaptive()
+    {
+        {
+            CoutCapture quiet;
+            window.ui->actionSlicerAdaptative->trigger();
+        }
+        AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
+        if (adaptive == nullptr)
+            return nullptr;
+        click(adaptive->ui.GenerateDetailedSlicerProfile);
+        click(adaptive->ui.Slice);
+        adaptive->setModified(false);
+        adaptive->hide();
+        return viewer->sliceDialog;
+    }
     // Save GCode writes nothing: no file, whatever the action shows.
     void expectNoFileSaved(QAction* save, const std::string& name)
     {
@@ -399,8 +441,8 @@ protected:
 }  // namespace
 
 // One extra tool on the bed pillars while the part's own tool is left empty: T1 would print
-// the whole part. The detailed and the quick slicer refuse it in one box and leave nothing
-// to save.
+// the whole part. The detailed slicer (on its own profile and on the ranges the adaptive
+// slicer handed it) and the quick slicer refuse it in one box and leave nothing to save.
 TEST_F(RefusedRoadTest, AnEmptyToolBesideASecondToolIsRefusedInEveryWindow)
 {
     const QString line = "has no tool while the job also prints with T1: name the tool it prints with";
@@ -408,7 +450,8 @@ TEST_F(RefusedRoadTest, AnEmptyToolBesideASecondToolIsRefusedInEveryWindow)
         const char* name;
         std::function<SliceDialog*()> open;
     };
-    const Case cases[] = {{"detailed", [this] { return openDetailed(); }}};
+    const Case cases[] = {{"detailed", [this] { return openDetailed(); }},
+                          {"adaptive", [this] { return handOverAdaptive(); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SliceDialog* detailed = c.open();

@@ -3,7 +3,11 @@
 // sequential mode and the adhesion dialogs' own checks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -13,12 +17,15 @@
 #include <vector>
 
 #include "dialogs/BrimDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "dialogs/DialogTestTools.h"
 #include "dialogs/SliceDialogWindowFixture.h"
 #include "support/GuiTestEnv.h"
 #include "ui_dialogBrim.h"
 #include "ui_dialogSkirt.h"
+#include "ui_infillConfiguration.h"
 #include "ui_slice.h"
 
 namespace slicedialogcheckstest {
@@ -335,6 +342,88 @@ TEST_F(SliceDialogChecksTest, AdhesionDialogsAreCheckedOnlyWhenSwitchedOn)
     EXPECT_EQ(titles(answerer), std::vector<QString>({"Brim Dialog", "SliceDialog Adhesion Brim"}));
     EXPECT_TRUE(dialog->form.brimDialog->isVisible());
     dialog->form.brimDialog->hide();
+}
+
+// The raft infill overlaps show what the raft's infill dialogs hold: a text typed into the
+// open dialog's overlap reaches the form's field as soon as the user types there. A text that is no finite number there is refused by the
+// run of checks with a box naming the field, which comes forward with the focus; what the
+// dialogs write (one number per line set, "NoMatch", nothing) passes.
+TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
+{
+    ASSERT_TRUE(showActive(dialog->form.window));
+    struct Field {
+        QPushButton* opener;
+        size_t dialog;
+        QLineEdit* edit;
+        const char* name;
+        QWidget* page;
+    };
+    const Field fields[] = {
+        {u().raftThinInfillConfiguration, 5, u().RaftThinInfillOverlap, "Thin Infill Overlap (%)", u().tab_37},
+        {u().raftThickInfillConfiguration, 6, u().RaftThickInfillOverlap, "Thick Infill Overlap (%)", u().tab_38}};
+    const auto reveal = [&](const Field& f) {
+        u().tabWidget->setCurrentWidget(u().tab_5);
+        u().tabWidget_5->setCurrentWidget(u().tab_35);
+        u().tabWidget_6->setCurrentWidget(f.page);
+    };
+    const auto runChecks = [&](ModalAnswerer& answerer) {
+        u().tabWidget->setCurrentWidget(u().tab_6);
+        bool error = false;
+        dialog->checkValues(error);
+        return error || !answerer.boxes.empty();
+    };
+    for (const Field& f : fields) {
+        InfillDialog* infill = dialog->form.infillDialogs[f.dialog];
+        ASSERT_NE(infill, nullptr);
+        for (const char* text : {"nan", "inf", "-inf", "1e999", "abc", "15 nan"}) {
+            SCOPED_TRACE(std::string(f.name) + " = '" + text + "'");
+            reveal(f);
+            {
+                ModalAnswerer opening;  // the dialog checks itself as it opens
+                QTest::mouseClick(f.opener, Qt::LeftButton);
+            }
+            ASSERT_TRUE(infill->isVisible());
+            QWidget* shown = infill->ui.stackedWidget->currentWidget();
+            QLineEdit* overlap = nullptr;
+            for (QLineEdit* e : shown->findChildren<QLineEdit*>())
+                if (e->objectName().endsWith("Overlap"))
+                    overlap = e;
+            ASSERT_NE(overlap, nullptr) << shown->objectName().toStdString();
+            ASSERT_TRUE(dialogtesttools::typeThenLeave(overlap, text, infill->ui.buttonBox));
+            ASSERT_EQ(overlap->text(), text) << overlap->objectName().toStdString();
+            ASSERT_EQ(infill->getCurrentOverlap(), text) << overlap->objectName().toStdString();
+            // typing into the form's field refreshes it from the open dialog
+            reveal(f);
+            ASSERT_TRUE(dialogtesttools::typeThenLeave(f.edit, "1", u().pushButtonSlice));
+            ASSERT_EQ(f.edit->text(), text);
+
+            ModalAnswerer answerer;
+            EXPECT_TRUE(runChecks(answerer));
+            ASSERT_EQ(answerer.boxes.size(), 1u);
+            EXPECT_EQ(answerer.boxes[0].title, "SliceDialog Adhesion Raft");
+            EXPECT_EQ(answerer.boxes[0].text,
+                      QString("A number is expected, please correct  highlighted fields.\n") + f.name);
+            EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(u().tabWidget->currentWidget(), u().tab_5);
+            EXPECT_EQ(u().tabWidget_5->currentWidget(), u().tab_35);
+            EXPECT_EQ(u().tabWidget_6->currentWidget(), f.page);
+            if (QApplication::activeWindow() == dialog->form.window)
+                EXPECT_EQ(QApplication::focusWidget(), f.edit);
+            // Cancel: the dialog and the summary are back as they were
+            {
+                ModalAnswerer closing;
+                QTest::mouseClick(infill->ui.buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            }
+            ASSERT_FALSE(infill->isVisible());
+        }
+        // what the dialogs write passes
+        for (const char* text : {"15", "15 15", " 7.5 ", "", "NoMatch"}) {
+            SCOPED_TRACE(std::string(f.name) + " = '" + text + "'");
+            f.edit->setText(text);
+            ModalAnswerer answerer;
+            EXPECT_FALSE(runChecks(answerer));
+        }
+    }
 }
 
 TEST_F(SliceDialogChecksTest, APassingRunChangesNoTextAndNoTab)
