@@ -3,8 +3,12 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 #include <iostream>
+#include <system_error>
 
 #include "slicing/JobSteps.h"
 #include "geometry/PerfTimer.h"
@@ -40,6 +44,7 @@ CommonSlicer::~CommonSlicer()
 {
     // a walk still waiting behind an interrupted run stops before the slices go
     coolingAhead_.reset();
+    finishFreeingMemory();
     destroyTables(slices);
     destroyTables(raftSlices);
     delete raftGenerator;
@@ -55,17 +60,39 @@ CommonSlicer::~CommonSlicer()
 
 namespace {
 
-// Gives the pages of freed blocks back to the system. The parallel steps free much of
-// what they made on their worker threads, whose heaps would otherwise keep it while the
-// later serial steps grow the main one.
-void returnFreedMemory()
+// Below this much free heap the trim gives back little: its walk of every heap and its
+// page releases (each one flushes the other threads' address caches) cost more.
+constexpr size_t kTrimFreeBytesFrom = size_t(8) << 20;
+
+} // namespace
+
+void CommonSlicer::returnFreedMemory()
 {
 #if defined(__GLIBC__)
+    // the one before has given back what it could
+    finishFreeingMemory();
+    if (mallinfo2().fordblks < kTrimFreeBytesFrom)
+        return;
+#ifdef _OPENMP
+    if (omp_get_max_threads() >= 2) {
+        // on a thread of its own: the next steps need none of the pages it returns
+        try {
+            memoryTrim_ = std::thread([] { malloc_trim(0); });
+            return;
+        } catch (const std::system_error&) {
+            // no thread to be had: trimmed here
+        }
+    }
+#endif
     malloc_trim(0);
 #endif
 }
 
-} // namespace
+void CommonSlicer::finishFreeingMemory()
+{
+    if (memoryTrim_.joinable())
+        memoryTrim_.join();
+}
 
 void CommonSlicer::showProgress(SlicingStatusBar* statusBar, const std::string& step, bool done)
 {
@@ -150,6 +177,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
     noSliceReport(report);
     checkWipeTowersPlacement(*this, report);
 
+    finishFreeingMemory();
     stepTimings.push_back(complete.stop());
     getRunTimeReport(*this, benchFileName(), argumentsText(0, nullptr), "");
     if (statusBar)

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <clipper.hpp>
@@ -81,6 +82,13 @@ public:
     void outlineSupports();
     void runGCodeSetup(SlicingReport* report);
     void releaseContourPaths();
+    // Gives the free pages of the heaps back to the system when enough lies free, on a
+    // thread of its own when the job may use two threads or more. The parallel steps free
+    // much of what they made on their worker threads, whose heaps would otherwise keep it
+    // while the later serial steps grow the main one.
+    void returnFreedMemory();
+    // Waits for the last `returnFreedMemory`.
+    void finishFreeingMemory();
     // Starts the cooling's set-up and dry run on a thread of their own, walking each slice
     // the second travel pass hands to the returned feed; `runCooling` then does the rest
     // (the arguments given to it are those of the start). Null, and nothing started, on
@@ -141,6 +149,7 @@ public:
 
 private:
     std::unique_ptr<CoolingAhead> coolingAhead_; // between the second travel pass and cooling
+    std::thread memoryTrim_; // the last `returnFreedMemory`, while it runs
 
     friend void QuickSlice_Slice(CommonSlicer& job, uint32_t instanceIndex,
                                  SlicerProjectInstance* instance);

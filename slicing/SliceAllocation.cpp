@@ -78,8 +78,9 @@ void CommonSlicer::AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance*
             s->zHeight = sliceInc;
             s->accZHeight = table.size() == 1 ? from : table[table.size() - 2]->accZHeight + s->zHeight;
             s->configuration = configuration;
-            std::cout << "AllocateSlices" << "s->zHeight = " << s->zHeight << std::endl;
-            std::cout << "AllocateSlices" << "s->accZHeight = " << s->accZHeight << std::endl;
+            // one line pair per slice: written with the log's next flush, not one by one
+            std::cout << "AllocateSlices" << "s->zHeight = " << s->zHeight << '\n';
+            std::cout << "AllocateSlices" << "s->accZHeight = " << s->accZHeight << '\n';
         }
     }
 }

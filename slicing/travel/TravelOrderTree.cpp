@@ -56,6 +56,7 @@ void writeOutlinePath(std::ostream& out, const ClipperLib::Path& path, const cha
 void buildChildren(TravelOrderItem& parent, const TravelOrderConfiguration& configuration,
                    SharedExtruderBlocks* blocks)
 {
+    parent.children.reserve(parent.children.size() + configuration.children.size());
     for (const TravelOrderConfiguration* child : configuration.children) {
         if (!child)
             continue;
