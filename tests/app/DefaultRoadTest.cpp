@@ -204,8 +204,7 @@ protected:
     }
 
     // Save GCode of the main window, then the checks of a printable file.
-    // `namedTools`: every tool the file selects or describes is named.
-    void saveAndRead(QAction* save, const std::string& name, bool namedTools = true)
+    void saveAndRead(QAction* save, const std::string& name)
     {
         answerNextFileDialog(work(name));
         {
@@ -223,11 +222,11 @@ protected:
         ASSERT_EQ(report.flavor, ultiGCode ? "UltiGCode" : "") << text.substr(0, 400);
         for (const std::string& fault : rangeFaults(text, report.extrusions.front().line, ultiGCode))
             ADD_FAILURE() << fault;
-        // every tool the file selects or describes is named
-        if (namedTools) {
-            EXPECT_EQ(text.find("state.currentTool was NULL\n\n"), std::string::npos);
-            EXPECT_EQ(text.find(";Tool = \n"), std::string::npos);
-        }
+        // every tool the file selects or describes is named, and the one tool is never changed
+        EXPECT_EQ(text.find("state.currentTool was NULL\n\n"), std::string::npos);
+        EXPECT_EQ(text.find(";Tool = \n"), std::string::npos);
+        EXPECT_EQ(text.find("; Change from current tool"), std::string::npos);
+        EXPECT_EQ(text.find("; Warning no GCODE Provided for this toolChange"), std::string::npos);
         EXPECT_EQ(report.toolsUsed, (std::set<std::string>{"T0"}));
         int outside = 0;
         for (const gcodereader::Extrusion& e : report.extrusions)
@@ -479,8 +478,7 @@ TEST_F(RefusedRoadTest, AnEmptyToolOnAOneToolJobPrintsWithThatTool)
     click(f->pushButtonSlice);
     EXPECT_TRUE(answerer.boxes.empty()) << (answerer.boxes.empty() ? "" : answerer.boxes[0].text.toStdString());
     ASSERT_NE(quick->quickSlicer, nullptr);
-    // the writer still names the feature's empty tool in its comments
-    saveAndRead(window.ui->actionQuickSliceSaveGCode, "one-tool-quick", false);
+    saveAndRead(window.ui->actionQuickSliceSaveGCode, "one-tool-quick");
 
     SliceDialog* detailed = openDetailed();
     ASSERT_NE(detailed, nullptr);
@@ -489,7 +487,7 @@ TEST_F(RefusedRoadTest, AnEmptyToolOnAOneToolJobPrintsWithThatTool)
     click(detailed->form.ui.pushButtonSlice);
     EXPECT_TRUE(answerer.boxes.empty()) << (answerer.boxes.empty() ? "" : answerer.boxes[0].text.toStdString());
     ASSERT_NE(detailed->slicer, nullptr);
-    saveAndRead(window.ui->actionSliceSaveGCode, "one-tool-detailed", false);
+    saveAndRead(window.ui->actionSliceSaveGCode, "one-tool-detailed");
     detailed->setModified(false);
 }
 
