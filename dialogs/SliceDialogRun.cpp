@@ -402,13 +402,13 @@ void SliceDialog::runSlice()
         return;
     // what the window shows is what is sliced: every row as shown, the form in its range
     if (!storeShownRanges()) {
-        slicersubwindows::showNotSliced(viewer);
+        slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
     bool error = false;
     checkValues(error);
     if (error || !storedRangesPassChecks()) {
-        slicersubwindows::showNotSliced(viewer);
+        slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
     if (project != nullptr) {
@@ -424,7 +424,7 @@ void SliceDialog::runSlice()
     if (failed || project->meshes.empty()) {
         // nothing was sliced: the next Slice has nothing to slice again
         releaseProject();
-        slicersubwindows::showNotSliced(viewer);
+        slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
     launchSlice(viewer);
@@ -438,7 +438,7 @@ void SliceDialog::launchSlice(OgreViewer* plateViewer)
     checkAllValues(error);
     if (error) {
         releaseProject();
-        slicersubwindows::showNotSliced(viewer);
+        slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
     if (slicer != nullptr

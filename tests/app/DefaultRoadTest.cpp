@@ -371,15 +371,18 @@ protected:
         window.ui->actionSlicerSlice->trigger();
         return viewer->sliceDialog;
     }
-    // Save GCode writes nothing: no file, whatever the action shows.
+    // Save GCode writes nothing: no file, whatever the action shows, and one box says so.
     void expectNoFileSaved(QAction* save, const std::string& name)
     {
         answerNextFileDialog(work(name));
         {
             CoutCapture quiet;
-            save->trigger();
+            save->trigger();  // runs the save even while the action shows disabled
         }
         EXPECT_FALSE(QFile::exists(work(name + ".gcode")));
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_TRUE(answerer.boxes[0].text.contains("No file was written.")) << answerer.boxes[0].text.toStdString();
+        answerer.boxes.clear();
     }
 
     // The one box of a refused job, holding `line`; then the boxes are done with.
@@ -491,6 +494,59 @@ TEST_F(RefusedRoadTest, AnEmptyToolOnAOneToolJobPrintsWithThatTool)
     detailed->setModified(false);
 }
 
+// A Slice that is refused after one that printed: the window shows settings that were not
+// sliced, so the earlier result is no longer saved as if it were theirs.
+TEST_F(RefusedRoadTest, ARefusedSliceLeavesNoEarlierResultToSave)
+{
+    const auto expectNothingToSave = [&](QAction* save, const std::string& name) {
+        EXPECT_FALSE(save->isEnabled());
+        expectNoFileSaved(save, name);
+    };
+
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    Ui_quickSlice* f = quick->globalEntry.ui;
+    click(f->pushButtonSlice);
+    ASSERT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    EXPECT_TRUE(window.ui->actionQuickSliceSaveGCode->isEnabled());
+    ASSERT_EQ(openQuick(), quick);  // a Slice that printed hides the window
+    ASSERT_TRUE(typeInto(f->FilamentDiameter, "0", f->FilamentExtruderFlow));
+    click(f->pushButtonSlice);
+    ASSERT_NO_FATAL_FAILURE(expectOneRefusal("Extruder: the extruder has no filament diameter"));
+    EXPECT_EQ(quick->quickSlicer, nullptr);
+    expectNothingToSave(window.ui->actionQuickSliceSaveGCode, "stale-quick");
+
+    SliceDialog* detailed = openDetailed();
+    ASSERT_NE(detailed, nullptr);
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    ASSERT_NE(detailed->slicer, nullptr);
+    EXPECT_TRUE(window.ui->actionSliceSaveGCode->isEnabled());
+    ASSERT_EQ(openDetailed(), detailed);
+    ASSERT_TRUE(detailed->form.window->isVisible());
+    QTableWidget* rows = detailed->form.ui.layerWidget;
+    ASSERT_GE(rows->rowCount(), 1);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
+    {
+        CoutCapture quiet;
+        popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
+    }
+    auto& dialogs = detailed->form.extruderDialogs;
+    ASSERT_NO_FATAL_FAILURE(typeTool(detailed->form.ui.infillExtruderConfiguration, dialogs[0], "", ""));
+    ASSERT_NO_FATAL_FAILURE(
+        typeTool(detailed->form.ui.SupportBedPillarsInfillExtruderConfiguration, dialogs[8], "T1", "T1"));
+    answerer.answers = {QMessageBox::Yes};
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_GE(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
+    answerer.boxes.erase(answerer.boxes.begin());
+    ASSERT_NO_FATAL_FAILURE(expectOneRefusal("has no tool while the job also prints with T1"));
+    EXPECT_EQ(detailed->slicer, nullptr);
+    expectNothingToSave(window.ui->actionSliceSaveGCode, "stale-detailed");
+    detailed->setModified(false);
+}
+
 // Settings that lay no filament: reported, not "Slicing Complete", and the save writes no
 // empty file.
 TEST_F(RefusedRoadTest, ASliceThatLaysNoFilamentIsReportedAndNotSaved)
@@ -516,9 +572,6 @@ TEST_F(RefusedRoadTest, ASliceThatLaysNoFilamentIsReportedAndNotSaved)
     EXPECT_EQ(window.statusBar()->currentMessage(), "Nothing to print: the slice lays no filament");
     ASSERT_NE(quick->quickSlicer, nullptr);
     expectNoFileSaved(window.ui->actionQuickSliceSaveGCode, "empty-quick");
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_TRUE(answerer.boxes[0].text.contains("No file was written.")) << answerer.boxes[0].text.toStdString();
-    answerer.boxes.clear();
 }
 
 // A printer added in one slicer window is listed at once by every other window that shows
