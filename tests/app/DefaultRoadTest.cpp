@@ -26,7 +26,16 @@
 #include <QTextEdit>
 
 #include "adaptive/AdaptiveSliceDialog.h"
+#include "slicing/QuickSlicer.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/SupportConfiguration.h"
+#include "slicing/infill/ConcentricInfill.h"
+#include "slicing/infill/GridLineInfill.h"
+#include "slicing/infill/HexInfill.h"
+#include "slicing/infill/InfillKind.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "support/CoutCapture.h"
@@ -662,4 +671,63 @@ TEST_F(SphereRoadTest, TheAdaptiveHandOverSlicesAtOnce)
     click(detailed->form.ui.pushButtonSlice);
     ASSERT_NE(detailed->slicer, nullptr);
     saveAndRead(window.ui->actionSliceSaveGCode, "adaptive-sphere");
+}
+
+// The bed-pillars pattern a user picks in its infill dialog is the kind the form shows and
+// the job's supports are built with (the dialog lists Hex before Concentric).
+TEST_F(RefusedRoadTest, TheBedPillarsKindPickedIsTheKindSliced)
+{
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    Ui_quickSlice* f = quick->globalEntry.ui;
+    InfillDialog* pattern = quick->globalEntry.supportBedPillarsInfillDialog;
+    ASSERT_NE(pattern, nullptr);
+    for (QCheckBox* on : {f->SupportGenerateSupports, f->SupportGenerateBedSupports}) {
+        if (!qobject_cast<QCheckBox*>(reveal(on))->isChecked())
+            QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(2, on->height() / 2));
+        ASSERT_TRUE(on->isChecked()) << on->objectName().toStdString();
+    }
+    struct Case {
+        const char* entry;  // the dialog's list
+        const char* shown;  // the form's type box
+        InfillKind kind;
+        std::function<bool(const InfillBase2D*)> isPattern;
+    };
+    const Case cases[] = {
+        {"Concentric", "Concentric", InfillKindConcentric,
+         [](const InfillBase2D* p) { return dynamic_cast<const ConcentricInfill*>(p) != nullptr; }},
+        {"Hex", "Hex", InfillKindHex, [](const InfillBase2D* p) { return dynamic_cast<const HexInfill*>(p) != nullptr; }},
+        {"Grid", "Grid", InfillKindGridLine,
+         [](const InfillBase2D* p) { return dynamic_cast<const GridLineInfill*>(p) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_EQ(openQuick(), quick);  // a Slice that printed hides the window
+        click(qobject_cast<QPushButton*>(reveal(f->SupportBedPillarsInfillConfiguration)));
+        ASSERT_TRUE(pattern->isVisible());
+        QComboBox* list = pattern->ui.comboBox;
+        QTest::mouseClick(list, Qt::LeftButton);  // the list opens
+        ASSERT_TRUE(list->view()->isVisible());
+        const int row = list->findText(c.entry);
+        ASSERT_GE(row, 0);
+        // the list's keys: to its top, down to the entry, Return
+        QTest::keyClick(list->view(), Qt::Key_Home);
+        for (int down = 0; down < row; ++down)
+            QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        ASSERT_EQ(list->currentText(), c.entry);
+        click(pattern->ui.buttonBox->button(QDialogButtonBox::Ok));
+        ASSERT_FALSE(pattern->isVisible());
+        EXPECT_EQ(f->SupportBedInfillType->currentText(), c.shown);
+        answerer.answers = {QMessageBox::Yes};  // the earlier result goes
+        click(f->pushButtonSlice);
+        for (const ModalAnswerer::Box& shown : answerer.boxes)
+            EXPECT_EQ(shown.text, "Do you want to delete the current sliced project ?") << shown.text.toStdString();
+        answerer.boxes.clear();
+        ASSERT_NE(quick->quickSlicer, nullptr);
+        const SlicerConfiguration* sliced = quick->quickSlicer->meshes.at(0)->instances.at(0)->configurations.at(0);
+        ASSERT_NE(sliced->support, nullptr);
+        EXPECT_EQ(sliced->support->bedPillars.infillKind, c.kind);
+        EXPECT_TRUE(c.isPattern(sliced->support->bedPillars.infill));
+    }
 }
