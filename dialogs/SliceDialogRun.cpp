@@ -250,6 +250,7 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
         problems << emptyTool;
     if (!problems.isEmpty()) {
         refuseJob(form.window, tr("Slice"), problems);
+        slicer.reset();  // nothing of an earlier slice is saved for a refused job
         error = true;
         return;
     }
@@ -422,9 +423,10 @@ void SliceDialog::runSlice()
     bool failed = false;
     SetSlicerProjectFromSliceDialog(failed);
     if (failed || project->meshes.empty()) {
-        // nothing was sliced: the next Slice has nothing to slice again
+        // nothing was sliced: the next Slice has nothing to slice again (a cancelled warning
+        // keeps the earlier result)
         releaseProject();
-        slicersubwindows::showNotSliced(viewer, slicer);
+        slicersubwindows::showNotSliced(viewer);
         return;
     }
     launchSlice(viewer);
