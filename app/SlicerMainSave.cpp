@@ -264,6 +264,16 @@ GCodePPDialog* postProcessingOf(SliceDialog* dialog) { return dialog->gcodePPDia
 GPXDialog* gpxDialogOf(QuickSliceDialog* dialog) { return dialog->gpxDialog; }
 GPXDialog* gpxDialogOf(SliceDialog* dialog) { return dialog->form.gpxDialog; }
 
+// A slicer window without a result (its last Slice refused, or none yet): nothing of an
+// earlier slice is written for the settings it shows.
+void tellNothingSliced(SlicerMain* window)
+{
+    QMessageBox::critical(window, SlicerMain::tr("Save GCode file"),
+                          SlicerMain::tr("The settings shown were not sliced.") + "\n"
+                              + SlicerMain::tr("No file was written."),
+                          QMessageBox::Ok);
+}
+
 // What both slice dialogs hold for saving, under the same names.
 template <class Dialog>
 SaveItems dialogSaveItems(Dialog* dialog)
@@ -285,9 +295,13 @@ SaveItems dialogSaveItems(Dialog* dialog)
 void SlicerMain::SlicerQuickSliceSaveGCode()
 {
     OgreViewer* viewer = currentViewer();
-    if (viewer == nullptr || viewer->quickSliceDialog == nullptr || !viewer->quickSliceDialog->quickSlicer)
+    if (viewer == nullptr || viewer->quickSliceDialog == nullptr)
         return;
     QuickSliceDialog* dialog = viewer->quickSliceDialog;
+    if (!dialog->quickSlicer) {
+        tellNothingSliced(this);
+        return;
+    }
     SaveItems items = dialogSaveItems(dialog);
     items.result = dialog->quickSlicer;
     items.statistics = dialog->statDialog;
@@ -297,9 +311,13 @@ void SlicerMain::SlicerQuickSliceSaveGCode()
 void SlicerMain::SlicerSliceSaveGCode()
 {
     OgreViewer* viewer = currentViewer();
-    if (viewer == nullptr || viewer->sliceDialog == nullptr || !viewer->sliceDialog->slicer)
+    if (viewer == nullptr || viewer->sliceDialog == nullptr)
         return;
     SliceDialog* dialog = viewer->sliceDialog;
+    if (!dialog->slicer) {
+        tellNothingSliced(this);
+        return;
+    }
     SaveItems items = dialogSaveItems(dialog);
     items.result = dialog->slicer;
     saveGCode(this, items);

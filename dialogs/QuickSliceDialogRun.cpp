@@ -309,7 +309,7 @@ void QuickSliceDialog::runQuickSlice()
     if (globalEntry.ui->applyCfgAllMeshes->isChecked()) {
         checkValues(&globalEntry, error);
         if (error) {
-            slicersubwindows::showNotSliced(viewer);
+            slicersubwindows::showNotSliced(viewer, quickSlicer);
             return;
         }
         SetSlicerProjectFromQuickSliceDialog(globalEntry, *slicerProject, *infillFactory, error);
@@ -317,7 +317,7 @@ void QuickSliceDialog::runQuickSlice()
         SetSlicerProjectFromQuickSliceDialogWithMeshes(*slicerProject, *infillFactory, error);
     }
     if (error) {
-        slicersubwindows::showNotSliced(viewer);
+        slicersubwindows::showNotSliced(viewer, quickSlicer);
         return;
     }
     launchQuickSlice(viewer);

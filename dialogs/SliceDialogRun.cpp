@@ -251,6 +251,7 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
         problems << emptyTool;
     if (!problems.isEmpty()) {
         refuseJob(form.window, tr("Slice"), problems);
+        slicer.reset();  // nothing of an earlier slice is saved for a refused job
         error = true;
         return;
     }
@@ -406,13 +407,13 @@ void SliceDialog::runSlice()
         return;
     // what the window shows is what is sliced: every row as shown, the form in its range
     if (!storeShownRanges()) {
-        slicersubwindows::showNotSliced(viewer);
+        slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
     bool error = false;
     checkValues(error);
     if (error || !storedRangesPassChecks()) {
-        slicersubwindows::showNotSliced(viewer);
+        slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
     if (project != nullptr) {
@@ -426,7 +427,8 @@ void SliceDialog::runSlice()
     bool failed = false;
     SetSlicerProjectFromSliceDialog(failed);
     if (failed || project->meshes.empty()) {
-        // nothing was sliced: the next Slice has nothing to slice again
+        // nothing was sliced: the next Slice has nothing to slice again (a cancelled warning
+        // keeps the earlier result)
         releaseProject();
         slicersubwindows::showNotSliced(viewer);
         return;
@@ -442,7 +444,7 @@ void SliceDialog::launchSlice(OgreViewer* plateViewer)
     checkAllValues(error);
     if (error) {
         releaseProject();
-        slicersubwindows::showNotSliced(viewer);
+        slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
     if (slicer != nullptr

@@ -121,6 +121,8 @@ void showNotSliced(OgreViewer* viewer)
 {
     if (viewer != nullptr && viewer->statusBar != nullptr)
         viewer->statusBar->showMessage(QObject::tr("Not sliced: the job cannot be printed"));
+    if (viewer != nullptr && viewer->slicerMain != nullptr)
+        viewer->slicerMain->updateActionsEnabled();
 }
 
 void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)

@@ -75,8 +75,17 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
 bool printsNothing(const CommonSlicer& job);
 // What the windows say of such a job.
 QString nothingToPrintText();
-// The status bar after a refused Slice: the last result's "Slicing Complete" no longer holds.
+// The status bar after a refused Slice: the last result's "Slicing Complete" no longer holds;
+// the main window's result actions follow.
 void showNotSliced(OgreViewer* viewer);
+// A refused or failed Slice: the window's last result goes too, so that Save GCode cannot
+// write it for settings that were not sliced (a preview that shares it keeps it).
+template <class Job>
+void showNotSliced(OgreViewer* viewer, std::shared_ptr<Job>& result)
+{
+    result.reset();
+    showNotSliced(viewer);
+}
 
 // The plate's towers as placed, each with an extruder and pattern of its own; none without
 // a towers dialog.

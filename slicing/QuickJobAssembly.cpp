@@ -1,10 +1,13 @@
 #include "slicing/QuickJobAssembly.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
+#include <set>
 #include <utility>
 
 #include "slicing/AdvancedInfillConfiguration.h"
+#include "slicing/WipeTowerConfiguration.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SaturatingCast.h"
 #include "slicing/SlicerProject.h"
@@ -325,9 +328,73 @@ void BuildQuickProject(SlicerProject& project, const QuickEntryRecords& entry) {
     }
 }
 
+namespace {
+
+void visitSelection(const ExtruderSelection& s, const std::function<void(GCodeExtruder&)>& visit) {
+    if (s.infillExtruder) visit(*s.infillExtruder);
+    for (const ExtruderList* list : {s.perimetersExtruder, s.advancedInfillExtruder})
+        if (list)
+            for (GCodeExtruder* e : *list)
+                if (e) visit(*e);
+}
+
+void visitNode(const TravelOrderConfiguration& node, const std::function<void(GCodeExtruder&)>& visit) {
+    visitSelection(node.extruders, visit);
+    if (node.islandExtruders)
+        for (const std::vector<ExtruderSelection>& row : *node.islandExtruders)
+            for (const ExtruderSelection& s : row) visitSelection(s, visit);
+    for (const TravelOrderConfiguration* child : node.children)
+        if (child) visitNode(*child, visit);
+}
+
+}  // namespace
+
+void NameEmptyTools(CommonSlicer& job) {
+    std::set<SlicerConfiguration*> configurations(job.ownConfigurations.begin(), job.ownConfigurations.end());
+    for (SlicerProjectMesh* mesh : job.meshes)
+        if (mesh)
+            for (SlicerProjectInstance* instance : mesh->instances)
+                if (instance) configurations.insert(instance->configurations.begin(), instance->configurations.end());
+    configurations.erase(nullptr);
+
+    const auto visitAll = [&](const std::function<void(GCodeExtruder&)>& visit) {
+        for (SlicerConfiguration* c : configurations) {
+            if (c->schedulingRoot) visitNode(*c->schedulingRoot, visit);
+            for (const AdvancedInfillConfiguration* a : {c->advancedInfill, c->advancedTopInfill,
+                                                         c->advancedBottomInfill, c->advancedTopBottomInfill})
+                if (a)
+                    for (GCodeExtruder* e : a->extruders)
+                        if (e) visit(*e);
+            if (c->wipeTowers)
+                for (WipeTowerEntry& tower : c->wipeTowers->towers)
+                    if (tower.extruder) visit(*tower.extruder);
+        }
+    };
+    std::set<std::string> named;
+    bool empty = false;
+    visitAll([&](GCodeExtruder& e) {
+        if (e.tool.empty())
+            empty = true;
+        else
+            named.insert(e.tool);
+    });
+    // with several tools an empty one has no single meaning: it keeps following the tool before it
+    if (!empty || named.size() > 1) return;
+    // no tool named anywhere: the printer's first
+    const std::string tool = named.empty() ? std::string("T0") : *named.begin();
+    visitAll([&](GCodeExtruder& e) {
+        if (e.tool.empty()) e.tool = tool;
+    });
+    for (SlicerConfiguration* c : configurations)
+        if (c->wipeTowers)
+            for (WipeTowerEntry& tower : c->wipeTowers->towers)
+                if (tower.id.tool.empty()) tower.id.tool = tool;
+}
+
 void FillCommonJob(CommonSlicer& job, SlicerProject& project, const JobWideValues& values,
                    ClipperLib::Paths bedPolygons, double bedMaxZ) {
     project.handOver(job);
+    NameEmptyTools(job);
     job.gcodePrefix = values.gcodePrefix;
     job.gcodeSuffix = values.gcodeSuffix;
     job.homeOffsetX = values.homeOffsetX;

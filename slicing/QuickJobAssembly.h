@@ -235,8 +235,14 @@ struct JobWideValues {
     QuickPrintMode mode;
 };
 
-// The fill both launches share: the project's records and configurations handed over, the
-// values above and the bed outline (micrometres) with its height limit (mm).
+// A job that prints with one tool: every extruder without a tool gets that tool ("T0" when
+// no extruder names one), and so does a tower's id without one. A job that names several
+// tools is left as it is.
+void NameEmptyTools(CommonSlicer& job);
+
+// The fill both launches share: the project's records and configurations handed over (their
+// empty tools named as above), the values above and the bed outline (micrometres) with its
+// height limit (mm).
 void FillCommonJob(CommonSlicer& job, SlicerProject& project, const JobWideValues& values,
                    ClipperLib::Paths bedPolygons, double bedMaxZ);
 

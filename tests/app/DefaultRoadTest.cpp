@@ -26,7 +26,16 @@
 #include <QTextEdit>
 
 #include "adaptive/AdaptiveSliceDialog.h"
+#include "slicing/QuickSlicer.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/SupportConfiguration.h"
+#include "slicing/infill/ConcentricInfill.h"
+#include "slicing/infill/GridLineInfill.h"
+#include "slicing/infill/HexInfill.h"
+#include "slicing/infill/InfillKind.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "support/CoutCapture.h"
@@ -204,8 +213,7 @@ protected:
     }
 
     // Save GCode of the main window, then the checks of a printable file.
-    // `namedTools`: every tool the file selects or describes is named.
-    void saveAndRead(QAction* save, const std::string& name, bool namedTools = true)
+    void saveAndRead(QAction* save, const std::string& name)
     {
         answerNextFileDialog(work(name));
         {
@@ -223,11 +231,11 @@ protected:
         ASSERT_EQ(report.flavor, ultiGCode ? "UltiGCode" : "") << text.substr(0, 400);
         for (const std::string& fault : rangeFaults(text, report.extrusions.front().line, ultiGCode))
             ADD_FAILURE() << fault;
-        // every tool the file selects or describes is named
-        if (namedTools) {
-            EXPECT_EQ(text.find("state.currentTool was NULL\n\n"), std::string::npos);
-            EXPECT_EQ(text.find(";Tool = \n"), std::string::npos);
-        }
+        // every tool the file selects or describes is named, and the one tool is never changed
+        EXPECT_EQ(text.find("state.currentTool was NULL\n\n"), std::string::npos);
+        EXPECT_EQ(text.find(";Tool = \n"), std::string::npos);
+        EXPECT_EQ(text.find("; Change from current tool"), std::string::npos);
+        EXPECT_EQ(text.find("; Warning no GCODE Provided for this toolChange"), std::string::npos);
         EXPECT_EQ(report.toolsUsed, (std::set<std::string>{"T0"}));
         int outside = 0;
         for (const gcodereader::Extrusion& e : report.extrusions)
@@ -414,15 +422,18 @@ protected:
         adaptive->hide();
         return viewer->sliceDialog;
     }
-    // Save GCode writes nothing: no file, whatever the action shows.
+    // Save GCode writes nothing: no file, whatever the action shows, and one box says so.
     void expectNoFileSaved(QAction* save, const std::string& name)
     {
         answerNextFileDialog(work(name));
         {
             CoutCapture quiet;
-            save->trigger();
+            save->trigger();  // runs the save even while the action shows disabled
         }
         EXPECT_FALSE(QFile::exists(work(name + ".gcode")));
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_TRUE(answerer.boxes[0].text.contains("No file was written.")) << answerer.boxes[0].text.toStdString();
+        answerer.boxes.clear();
     }
 
     // The one box of a refused job, holding `line`; then the boxes are done with.
@@ -522,8 +533,7 @@ TEST_F(RefusedRoadTest, AnEmptyToolOnAOneToolJobPrintsWithThatTool)
     click(f->pushButtonSlice);
     EXPECT_TRUE(answerer.boxes.empty()) << (answerer.boxes.empty() ? "" : answerer.boxes[0].text.toStdString());
     ASSERT_NE(quick->quickSlicer, nullptr);
-    // the writer still names the feature's empty tool in its comments
-    saveAndRead(window.ui->actionQuickSliceSaveGCode, "one-tool-quick", false);
+    saveAndRead(window.ui->actionQuickSliceSaveGCode, "one-tool-quick");
 
     SliceDialog* detailed = openDetailed();
     ASSERT_NE(detailed, nullptr);
@@ -532,7 +542,60 @@ TEST_F(RefusedRoadTest, AnEmptyToolOnAOneToolJobPrintsWithThatTool)
     click(detailed->form.ui.pushButtonSlice);
     EXPECT_TRUE(answerer.boxes.empty()) << (answerer.boxes.empty() ? "" : answerer.boxes[0].text.toStdString());
     ASSERT_NE(detailed->slicer, nullptr);
-    saveAndRead(window.ui->actionSliceSaveGCode, "one-tool-detailed", false);
+    saveAndRead(window.ui->actionSliceSaveGCode, "one-tool-detailed");
+    detailed->setModified(false);
+}
+
+// A Slice that is refused after one that printed: the window shows settings that were not
+// sliced, so the earlier result is no longer saved as if it were theirs.
+TEST_F(RefusedRoadTest, ARefusedSliceLeavesNoEarlierResultToSave)
+{
+    const auto expectNothingToSave = [&](QAction* save, const std::string& name) {
+        EXPECT_FALSE(save->isEnabled());
+        expectNoFileSaved(save, name);
+    };
+
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    Ui_quickSlice* f = quick->globalEntry.ui;
+    click(f->pushButtonSlice);
+    ASSERT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    EXPECT_TRUE(window.ui->actionQuickSliceSaveGCode->isEnabled());
+    ASSERT_EQ(openQuick(), quick);  // a Slice that printed hides the window
+    ASSERT_TRUE(typeInto(f->FilamentDiameter, "0", f->FilamentExtruderFlow));
+    click(f->pushButtonSlice);
+    ASSERT_NO_FATAL_FAILURE(expectOneRefusal("Extruder: the extruder has no filament diameter"));
+    EXPECT_EQ(quick->quickSlicer, nullptr);
+    expectNothingToSave(window.ui->actionQuickSliceSaveGCode, "stale-quick");
+
+    SliceDialog* detailed = openDetailed();
+    ASSERT_NE(detailed, nullptr);
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+    ASSERT_NE(detailed->slicer, nullptr);
+    EXPECT_TRUE(window.ui->actionSliceSaveGCode->isEnabled());
+    ASSERT_EQ(openDetailed(), detailed);
+    ASSERT_TRUE(detailed->form.window->isVisible());
+    QTableWidget* rows = detailed->form.ui.layerWidget;
+    ASSERT_GE(rows->rowCount(), 1);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
+    {
+        CoutCapture quiet;
+        popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
+    }
+    auto& dialogs = detailed->form.extruderDialogs;
+    ASSERT_NO_FATAL_FAILURE(typeTool(detailed->form.ui.infillExtruderConfiguration, dialogs[0], "", ""));
+    ASSERT_NO_FATAL_FAILURE(
+        typeTool(detailed->form.ui.SupportBedPillarsInfillExtruderConfiguration, dialogs[8], "T1", "T1"));
+    answerer.answers = {QMessageBox::Yes};
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_GE(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
+    answerer.boxes.erase(answerer.boxes.begin());
+    ASSERT_NO_FATAL_FAILURE(expectOneRefusal("has no tool while the job also prints with T1"));
+    EXPECT_EQ(detailed->slicer, nullptr);
+    expectNothingToSave(window.ui->actionSliceSaveGCode, "stale-detailed");
     detailed->setModified(false);
 }
 
@@ -561,9 +624,6 @@ TEST_F(RefusedRoadTest, ASliceThatLaysNoFilamentIsReportedAndNotSaved)
     EXPECT_EQ(window.statusBar()->currentMessage(), "Nothing to print: the slice lays no filament");
     ASSERT_NE(quick->quickSlicer, nullptr);
     expectNoFileSaved(window.ui->actionQuickSliceSaveGCode, "empty-quick");
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_TRUE(answerer.boxes[0].text.contains("No file was written.")) << answerer.boxes[0].text.toStdString();
-    answerer.boxes.clear();
 }
 
 // A printer added in one slicer window is listed at once by every other window that shows
@@ -654,4 +714,63 @@ TEST_F(SphereRoadTest, TheAdaptiveHandOverSlicesAtOnce)
     click(detailed->form.ui.pushButtonSlice);
     ASSERT_NE(detailed->slicer, nullptr);
     saveAndRead(window.ui->actionSliceSaveGCode, "adaptive-sphere");
+}
+
+// The bed-pillars pattern a user picks in its infill dialog is the kind the form shows and
+// the job's supports are built with (the dialog lists Hex before Concentric).
+TEST_F(RefusedRoadTest, TheBedPillarsKindPickedIsTheKindSliced)
+{
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    Ui_quickSlice* f = quick->globalEntry.ui;
+    InfillDialog* pattern = quick->globalEntry.supportBedPillarsInfillDialog;
+    ASSERT_NE(pattern, nullptr);
+    for (QCheckBox* on : {f->SupportGenerateSupports, f->SupportGenerateBedSupports}) {
+        if (!qobject_cast<QCheckBox*>(reveal(on))->isChecked())
+            QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(2, on->height() / 2));
+        ASSERT_TRUE(on->isChecked()) << on->objectName().toStdString();
+    }
+    struct Case {
+        const char* entry;  // the dialog's list
+        const char* shown;  // the form's type box
+        InfillKind kind;
+        std::function<bool(const InfillBase2D*)> isPattern;
+    };
+    const Case cases[] = {
+        {"Concentric", "Concentric", InfillKindConcentric,
+         [](const InfillBase2D* p) { return dynamic_cast<const ConcentricInfill*>(p) != nullptr; }},
+        {"Hex", "Hex", InfillKindHex, [](const InfillBase2D* p) { return dynamic_cast<const HexInfill*>(p) != nullptr; }},
+        {"Grid", "Grid", InfillKindGridLine,
+         [](const InfillBase2D* p) { return dynamic_cast<const GridLineInfill*>(p) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_EQ(openQuick(), quick);  // a Slice that printed hides the window
+        click(qobject_cast<QPushButton*>(reveal(f->SupportBedPillarsInfillConfiguration)));
+        ASSERT_TRUE(pattern->isVisible());
+        QComboBox* list = pattern->ui.comboBox;
+        QTest::mouseClick(list, Qt::LeftButton);  // the list opens
+        ASSERT_TRUE(list->view()->isVisible());
+        const int row = list->findText(c.entry);
+        ASSERT_GE(row, 0);
+        // the list's keys: to its top, down to the entry, Return
+        QTest::keyClick(list->view(), Qt::Key_Home);
+        for (int down = 0; down < row; ++down)
+            QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        ASSERT_EQ(list->currentText(), c.entry);
+        click(pattern->ui.buttonBox->button(QDialogButtonBox::Ok));
+        ASSERT_FALSE(pattern->isVisible());
+        EXPECT_EQ(f->SupportBedInfillType->currentText(), c.shown);
+        answerer.answers = {QMessageBox::Yes};  // the earlier result goes
+        click(f->pushButtonSlice);
+        for (const ModalAnswerer::Box& shown : answerer.boxes)
+            EXPECT_EQ(shown.text, "Do you want to delete the current sliced project ?") << shown.text.toStdString();
+        answerer.boxes.clear();
+        ASSERT_NE(quick->quickSlicer, nullptr);
+        const SlicerConfiguration* sliced = quick->quickSlicer->meshes.at(0)->instances.at(0)->configurations.at(0);
+        ASSERT_NE(sliced->support, nullptr);
+        EXPECT_EQ(sliced->support->bedPillars.infillKind, c.kind);
+        EXPECT_TRUE(c.isPattern(sliced->support->bedPillars.infill));
+    }
 }

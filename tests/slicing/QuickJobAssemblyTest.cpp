@@ -345,3 +345,59 @@ TEST(QuickJobAssembly, JobValuesGoIntoTheFactoryAndBack) {
 }
 
 }  // namespace
+
+// A job that prints with one tool names it on every extruder left without one, towers
+// included; a job of several tools keeps its empty ones.
+TEST(QuickJobAssembly, AnEmptyToolBecomesTheJobsOneTool) {
+    struct Case {
+        std::vector<std::string> tools;  // insets, infills, advanced infill, tower
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"", "T0", "", ""}, {"T0", "T0", "T0", "T0"}},
+        {{"", "", "", ""}, {"T0", "T0", "T0", "T0"}},
+        {{"T2", "", "T2", ""}, {"T2", "T2", "T2", "T2"}},
+        {{"", "T0", "T1", ""}, {"", "T0", "T1", ""}},
+        {{"T1", "T0", "T0", "T1"}, {"T1", "T0", "T0", "T1"}},
+    };
+    for (const Case& c : cases) {
+        const std::string label = "insets \"" + c.tools[0] + "\", infills \"" + c.tools[1] + "\", advanced \"" +
+                                  c.tools[2] + "\", tower \"" + c.tools[3] + "\"";
+        TwoByTwo plate;
+        QuickEntryRecords entry = usualEntry();
+        auto tree = std::make_shared<TravelOrderConfiguration>("Main");
+        TravelOrderConfiguration* insets = tree->addChild(new TravelOrderConfiguration("Insets"));
+        insets->extruders.perimetersExtruder = new ExtruderList{new GCodeExtruder()};
+        insets->extruders.perimetersExtruder->front()->tool = c.tools[0];
+        TravelOrderConfiguration* infills = tree->addChild(new TravelOrderConfiguration("Infills"));
+        infills->extruders.infillExtruder = new GCodeExtruder();
+        infills->extruders.infillExtruder->tool = c.tools[1];
+        entry.scheduling.prebuilt = tree;
+        entry.advancedInfill.on = true;
+        entry.advancedInfill.infills = {lines(InfillKindParallelLine, 20.0)};
+        entry.advancedInfill.extruders.emplace_back().tool = c.tools[2];
+        TowerRecord& tower = entry.towers.emplace_back();
+        tower.entry.id.tool = c.tools[3];
+        tower.extruder.emplace().tool = c.tools[3];
+        BuildQuickProject(plate.project, entry);
+        QuickJobValues values;
+        QuickSlicer job;
+        FillQuickJob(job, plate.project, values, {}, 200.0);
+        for (SlicerProjectMesh* mesh : job.meshes)
+            for (SlicerProjectInstance* instance : mesh->instances) {
+                const SlicerConfiguration* made = instance->configurations.at(0);
+                const TravelOrderConfiguration* root = made->schedulingRoot;
+                ASSERT_NE(root, nullptr);
+                ASSERT_EQ(root->children.size(), 2u);
+                ASSERT_NE(made->advancedInfill, nullptr);
+                ASSERT_NE(made->wipeTowers, nullptr);
+                const WipeTowerEntry& madeTower = made->wipeTowers->towers.at(0);
+                ASSERT_NE(madeTower.extruder, nullptr);
+                EXPECT_EQ(root->children[0]->extruders.perimetersExtruder->at(0)->tool, c.expected[0]) << label;
+                EXPECT_EQ(root->children[1]->extruders.infillExtruder->tool, c.expected[1]) << label;
+                EXPECT_EQ(made->advancedInfill->extruders.at(0)->tool, c.expected[2]) << label;
+                EXPECT_EQ(madeTower.extruder->tool, c.expected[3]) << label;
+                EXPECT_EQ(madeTower.id.tool, c.expected[3]) << label;
+            }
+    }
+}
