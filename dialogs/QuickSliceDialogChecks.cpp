@@ -127,6 +127,9 @@ void QuickSliceDialog::checkValuesTemperatures(QuickSliceMeshEntry* entry, bool&
     error = fieldTab(this, f, title,
                      {decimal(f->PlaterTemperature), decimal(f->ExtruderTemperature), decimal(f->FanSpeed)},
                      {f->tab_2});
+    // a form filled without a profile leaves the standby temperature empty, which reads 0
+    if (!error && !f->StandbyTemperature->text().trimmed().isEmpty())
+        error = fieldTab(this, f, title, {decimal(f->StandbyTemperature)}, {f->tab_2});
     if (error)
         return;
     // no printer heats below zero: a negative temperature would be written as it stands
@@ -134,6 +137,7 @@ void QuickSliceDialog::checkValuesTemperatures(QuickSliceMeshEntry* entry, bool&
         QLineEdit* field;
         const char* name;
     } temperatures[] = {{f->ExtruderTemperature, "Extruder Temperature"},
+                        {f->StandbyTemperature, "Standby Temperature"},
                         {f->PlaterTemperature, "Plater Temperature"}};
     for (const auto& t : temperatures) {
         if (t.field->text().toDouble() >= 0.0)
@@ -280,16 +284,15 @@ QUICK_ADHESION_CHECK(checkValuesBrim, brimDialog, "QuickSliceDialog Adhesion Bri
 
 #undef QUICK_ADHESION_CHECK
 
-void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& error)
+QStringList QuickSliceDialog::printableProblems(QuickSliceMeshEntry* entry)
 {
-    error = false;
+    QStringList problems;
     if (entry == nullptr || entry->ui == nullptr)
-        return;
+        return problems;
     Ui_quickSlice* f = entry->ui;
     // the form's extruder prints the insets, the infill and the surfaces of every layer
     const double diameter = f->FilamentDiameter->text().toDouble();
     const double flow = f->FilamentExtruderFlow->text().toDouble();
-    QStringList problems;
     if (f->DetailedPrintSpeeds->isChecked()) {
         const struct {
             QLineEdit* field;
@@ -310,6 +313,13 @@ void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& er
     const QString emptyTool = emptyToolProblem(tools.map);
     if (!emptyTool.isEmpty())
         problems << emptyTool;
+    return problems;
+}
+
+void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& error)
+{
+    error = false;
+    const QStringList problems = printableProblems(entry);
     if (problems.isEmpty())
         return;
     refuseJob(this, tr("QuickSlice"), problems);
@@ -317,6 +327,11 @@ void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& er
 }
 
 void QuickSliceDialog::checkValues(QuickSliceMeshEntry* entry, bool& error)
+{
+    runValueChecks(entry, error, true);
+}
+
+void QuickSliceDialog::runValueChecks(QuickSliceMeshEntry* entry, bool& error, bool printable)
 {
     if (entry == nullptr || entry->ui == nullptr) {
         error = true;  // no form to read a configuration from
@@ -361,6 +376,8 @@ void QuickSliceDialog::checkValues(QuickSliceMeshEntry* entry, bool& error)
     };
     for (const Step& step : steps) {
         if (step.onlyWhen != nullptr && !step.onlyWhen->isChecked())
+            continue;
+        if (!printable && step.check == &QuickSliceDialog::checkValuesPrintable)
             continue;
         bool failed = false;
         (this->*step.check)(entry, failed);

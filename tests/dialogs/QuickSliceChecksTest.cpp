@@ -2,6 +2,7 @@
 // per-mesh set: the first failing tab reported and brought forward, the rest unchecked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include "dialogs/BrimDialog.h"
+#include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -21,6 +23,7 @@
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "ui_dialogBrim.h"
+#include "ui_extruderConfiguration.h"
 #include "ui_dialogRaft.h"
 #include "ui_dialogSkirt.h"
 #include "ui_quickSlice.h"
@@ -292,6 +295,7 @@ TEST_F(QuickSliceChecksTest, ATypedNegativeTemperatureIsRefusedByName)
         const char* text;
     } cases[] = {
         {ui->ExtruderTemperature, "The Extruder Temperature cannot be below 0, please correct the highlighted field."},
+        {ui->StandbyTemperature, "The Standby Temperature cannot be below 0, please correct the highlighted field."},
         {ui->PlaterTemperature, "The Plater Temperature cannot be below 0, please correct the highlighted field."},
     };
     for (const auto& c : cases) {
@@ -310,6 +314,54 @@ TEST_F(QuickSliceChecksTest, ATypedNegativeTemperatureIsRefusedByName)
     ui->FirstLayerExtruderTemperature->setText("-210");
     ui->FirstLayerFanSpeed->setText("-100");
     EXPECT_FALSE(fails()) << (texts().empty() ? std::string() : texts()[0].toStdString());
+}
+
+// A temperature that reads as no finite number is refused on its page like any other; the
+// form's default extruder, which the feature buttons copy, keeps the value it held.
+TEST_F(QuickSliceChecksTest, ATypedNanOrInfTemperatureIsRefusedAndNotCopied)
+{
+    for (QLineEdit* field : {ui->ExtruderTemperature, ui->StandbyTemperature, ui->PlaterTemperature}) {
+        for (const char* text : {"nan", "inf", "1e999"}) {
+            SCOPED_TRACE(field->objectName().toStdString() + " " + text);
+            const QString kept = field->text();
+            field->clear();
+            QTest::keyClicks(field, text);
+            turnAway(ui);
+            EXPECT_TRUE(fails());
+            EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Temperatures"});
+            EXPECT_EQ(texts(), std::vector<QString>{NumberExpected});
+            EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tab_2);
+            EXPECT_TRUE(field->hasSelectedText());
+            field->setText(kept);
+        }
+    }
+
+    // "Use Default Extruder" of the raft's thin layers, answered Yes
+    ExtruderDialog* thin = quick->globalEntry.raftThinExtruderDialog;
+    const ExtruderModel before = thin->getModel();
+    ASSERT_TRUE(std::isfinite(before.standbyTemperature));
+    ui->StandbyTemperature->clear();
+    QTest::keyClicks(ui->StandbyTemperature, "nan");
+    ui->ExtruderTemperature->clear();
+    QTest::keyClicks(ui->ExtruderTemperature, "inf");
+    ui->FilamentDiameter->clear();
+    QTest::keyClicks(ui->FilamentDiameter, "2.5");  // taken: the copy happened
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    ASSERT_TRUE(showActive(quick->window));
+    for (QWidget* w = ui->raftThinDftExtruderConfiguration; w != nullptr; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() != nullptr ? w->parentWidget()->parentWidget()
+                                                                                : nullptr))
+            tabs->setCurrentWidget(w);
+    ASSERT_TRUE(ui->raftThinDftExtruderConfiguration->isVisible());
+    QTest::mouseClick(ui->raftThinDftExtruderConfiguration, Qt::LeftButton);
+    processEventsFor(100);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Raft");
+    EXPECT_EQ(thin->getModel().filamentDiameter, 2.5);
+    EXPECT_EQ(thin->getModel().standbyTemperature, before.standbyTemperature);
+    EXPECT_EQ(thin->getModel().temperature, before.temperature);
+    EXPECT_EQ(thin->form()->standbyTemperature->text().toDouble(), before.standbyTemperature);
 }
 
 TEST_F(QuickSliceChecksTest, CleanupLimitsAreWholeNumbers)
