@@ -345,6 +345,8 @@ private:
     void rebuildInsetExtruderDialogs();
     // The inset table's editor, which keeps a cell's text from before an edit.
     void watchInsetEdits();
+    // The raft infill overlaps the slice reads, refused when not finite.
+    void checkValuesRaftOverlaps(QuickSliceMeshEntry* currentEntry, bool& error);
     // The value checks of one set in their order, the printable step only when asked.
     void runValueChecks(QuickSliceMeshEntry* currentEntry, bool& error, bool printable);
     // Row's dialog replaced by a new one, the old deleted.

@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "app/FieldChecks.h"
 #include "app/WindowRaise.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/DialogFieldChecks.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -284,6 +286,40 @@ QUICK_ADHESION_CHECK(checkValuesBrim, brimDialog, "QuickSliceDialog Adhesion Bri
 
 #undef QUICK_ADHESION_CHECK
 
+void QuickSliceDialog::checkValuesRaftOverlaps(QuickSliceMeshEntry* entry, bool& error)
+{
+    error = false;
+    if (entry == nullptr || entry->ui == nullptr)
+        return;
+    Ui_quickSlice* f = entry->ui;
+    // the two summaries mirror their infill dialogs, whose shown pages the slice reads: an
+    // overlap left there as nan or inf is refused like a field of the form
+    const struct {
+        InfillDialog* dialog;
+        QLineEdit* field;
+        QWidget* page;
+    } places[] = {{entry->raftThinInfillDialog, f->RaftThinInfillOverlap, f->tab_42},
+                  {entry->raftThickInfillDialog, f->RaftThickInfillOverlap, f->tab_43}};
+    for (const auto& p : places) {
+        if (p.dialog == nullptr)
+            continue;
+        const QString shown = p.dialog->getCurrentOverlap();
+        bool refused = false;
+        for (const QString& part : shown.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            refused = refused || readsNonFinite(part);
+        if (!refused)
+            continue;
+        p.field->setText(shown);
+        bringForward(f, {f->tab_5, f->tabWidget_6, f->tab_24});
+        f->tabWidget_8->setCurrentWidget(p.page);
+        p.field->selectAll();
+        p.field->setFocus(Qt::OtherFocusReason);
+        QMessageBox::critical(this, tr("QuickSliceDialog Adhesion Raft"), tr(NumberExpected), QMessageBox::Ok);
+        error = true;
+        return;
+    }
+}
+
 QStringList QuickSliceDialog::printableProblems(QuickSliceMeshEntry* entry)
 {
     QStringList problems;
@@ -369,6 +405,7 @@ void QuickSliceDialog::runValueChecks(QuickSliceMeshEntry* entry, bool& error, b
         {&QuickSliceDialog::checkValuesTimeEvaluation, nullptr},
         {&QuickSliceDialog::checkValuesSkirt, f->Skirt},
         {&QuickSliceDialog::checkValuesRaft, f->Raft},
+        {&QuickSliceDialog::checkValuesRaftOverlaps, f->Raft},
         {&QuickSliceDialog::checkValuesBrim, f->Brim},
         {&QuickSliceDialog::checkValuesPrintable, nullptr},
         {&QuickSliceDialog::checkValuesMultipleTools, nullptr},

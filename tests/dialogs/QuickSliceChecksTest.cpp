@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -16,6 +18,7 @@
 
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -24,6 +27,7 @@
 #include "support/ProjectWindowTest.h"
 #include "ui_dialogBrim.h"
 #include "ui_extruderConfiguration.h"
+#include "ui_infillConfiguration.h"
 #include "ui_dialogRaft.h"
 #include "ui_dialogSkirt.h"
 #include "ui_quickSlice.h"
@@ -426,6 +430,65 @@ TEST_F(QuickSliceChecksTest, AdhesionDialogsAreCheckedOnlyWhileSwitchedOn)
     EXPECT_TRUE(fails());
     EXPECT_EQ(titles(), (std::vector<QString>{"Skirt Dialog", "QuickSliceDialog Adhesion Skirt"}));
     EXPECT_TRUE(quick->skirtDialog->isVisible());
+}
+
+// An overlap typed as nan or inf into a raft infill dialog is refused by that dialog's OK,
+// which leaves the dialog open with the text; the slice reads the shown page, so the quick
+// checks refuse it too, in the form's summary of that raft layer.
+TEST_F(QuickSliceChecksTest, ARaftInfillOverlapLeftAsNanOrInfIsRefused)
+{
+    struct Place {
+        const char* name;
+        QPushButton* opener;
+        InfillDialog* dialog;
+        QLineEdit* summary;
+        QWidget* page;
+    };
+    const Place places[] = {
+        {"thin", ui->raftThinInfillConfiguration, quick->globalEntry.raftThinInfillDialog, ui->RaftThinInfillOverlap,
+         ui->tab_42},
+        {"thick", ui->raftThickInfillConfiguration, quick->globalEntry.raftThickInfillDialog,
+         ui->RaftThickInfillOverlap, ui->tab_43},
+    };
+    ui->Raft->setChecked(true);
+    ASSERT_FALSE(fails()) << (texts().empty() ? std::string() : texts()[0].toStdString());
+    for (const Place& p : places) {
+        for (const char* text : {"nan", "inf", "1e999"}) {
+            SCOPED_TRACE(std::string(p.name) + " " + text);
+            ASSERT_TRUE(showActive(quick->window));
+            for (QWidget* w = p.opener; w != nullptr; w = w->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() != nullptr
+                                                               ? w->parentWidget()->parentWidget()
+                                                               : nullptr))
+                    tabs->setCurrentWidget(w);
+            QTest::mouseClick(p.opener, Qt::LeftButton);
+            ASSERT_TRUE(showActive(p.dialog));
+            QLineEdit* overlap = nullptr;  // the shown page's
+            for (QLineEdit* field : p.dialog->findChildren<QLineEdit*>())
+                if (field->objectName().endsWith("Overlap") && field->isVisible())
+                    overlap = field;
+            ASSERT_NE(overlap, nullptr);
+            const QString kept = overlap->text();
+            overlap->setFocus();
+            overlap->selectAll();
+            QTest::keyClicks(overlap, text);
+            answerer.boxes.clear();
+            QTest::mouseClick(p.dialog->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            processEventsFor(50);
+            ASSERT_FALSE(answerer.boxes.empty());  // the infill dialog's own refusal
+            ASSERT_TRUE(p.dialog->isVisible());
+            turnAway(ui);
+            EXPECT_TRUE(fails());
+            EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Adhesion Raft"});
+            EXPECT_EQ(texts(), std::vector<QString>{NumberExpected});
+            EXPECT_EQ(p.summary->text(), text);
+            EXPECT_TRUE(p.summary->hasSelectedText());
+            EXPECT_EQ(ui->tabWidget_8->currentWidget(), p.page);
+            overlap->setText(kept);
+            p.dialog->hide();
+        }
+    }
+    EXPECT_FALSE(fails());
 }
 
 TEST_F(QuickSliceChecksTest, APerMeshEntryTurnsItsOwnForm)
