@@ -452,6 +452,8 @@ TEST_F(QuickSliceChecksTest, ARaftInfillOverlapLeftAsNanOrInfIsRefused)
     };
     ui->Raft->setChecked(true);
     ASSERT_FALSE(fails()) << (texts().empty() ? std::string() : texts()[0].toStdString());
+    // the infill dialogs stay open as a user leaves them: the answerer must not reject them
+    answerer.otherModal = [](QWidget* w) { return qobject_cast<InfillDialog*>(w) != nullptr; };
     for (const Place& p : places) {
         for (const char* text : {"nan", "inf", "1e999"}) {
             SCOPED_TRACE(std::string(p.name) + " " + text);
