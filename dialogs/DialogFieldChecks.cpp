@@ -32,7 +32,8 @@ namespace {
 constexpr int AcceptedTextRole = Qt::UserRole + 1;
 }  // namespace
 
-bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const QString& title)
+bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const QString& title,
+                         const QString& message)
 {
     QTableWidget* table = cell->tableWidget();
     const QSignalBlocker block(table);  // neither the memory nor the restore is an edit
@@ -47,10 +48,11 @@ bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const 
     table->setCurrentItem(cell);
     // a box shown while the cell's editor commits would end the edit a second time
     QPointer<QTableWidget> guarded(table);
-    QTimer::singleShot(0, table, [guarded, title] {
+    const QString text =
+        message.isEmpty() ? QObject::tr("A number is expected, please correct  highlighted fields.") : message;
+    QTimer::singleShot(0, table, [guarded, title, text] {
         if (guarded)
-            QMessageBox::critical(guarded->window(), title,
-                                  QObject::tr("A number is expected, please correct  highlighted fields."));
+            QMessageBox::critical(guarded->window(), title, text);
     });
     return true;
 }

@@ -38,8 +38,10 @@ bool anyBadNumber(std::initializer_list<NumberField> fields);
 // no number reads 0). When its text reads as nan or inf the cell gets back the text it held
 // when last accepted (`fallback` when none is known) with the table's signals blocked,
 // becomes the current cell, and one critical box under `title` says the field checks'
-// message once the edit has closed; true then. Otherwise the text counts as accepted.
-bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const QString& title);
+// message once the edit has closed (`message` instead when given); true then. Otherwise the
+// text counts as accepted.
+bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const QString& title,
+                         const QString& message = QString());
 
 // Whether `value` truncated toward zero lies in the signed 32-bit range (NaN does not).
 bool fitsInt32(double value);

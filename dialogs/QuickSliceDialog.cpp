@@ -300,6 +300,7 @@ void QuickSliceDialog::createWindow(QWidget* parent)
     }
     setModifiedCallbacks();
     setReadOnlyCallbacks();
+    watchInsetEdits();
 }
 
 void QuickSliceDialog::createDialogs()

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include "dialogs/QuickSliceMeshEntry.h"
 #include "slicing/QuickJobAssembly.h"
@@ -342,6 +343,12 @@ private:
     // One extruder dialog per row of the inset widths table, titled by row: a row's
     // dialog is kept, a new row gets a new one, the dialogs of rows gone are deleted.
     void rebuildInsetExtruderDialogs();
+    // The inset table's editor, which keeps a cell's text from before an edit.
+    void watchInsetEdits();
+    // The raft infill overlaps the slice reads, refused when not finite.
+    void checkValuesRaftOverlaps(QuickSliceMeshEntry* currentEntry, bool& error);
+    // The value checks of one set in their order, the printable step only when asked.
+    void runValueChecks(QuickSliceMeshEntry* currentEntry, bool& error, bool printable);
     // Row's dialog replaced by a new one, the old deleted.
     void renewInsetExtruderDialog(int row);
     // The global set's form on window, the first time.
@@ -393,6 +400,8 @@ public:
     void takeGCodeTextsFromEditors(InfillFactory* record);
     // What keeps the set's job from printing, every problem in one box.
     void checkValuesPrintable(QuickSliceMeshEntry* currentEntry, bool& error);
+    // Those problems, one line each; none for a set without a form.
+    QStringList printableProblems(QuickSliceMeshEntry* currentEntry);
 
 private:
     // The modal editor of one text: opens on the record's text (the hidden editor's without a

@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "app/FieldChecks.h"
 #include "app/WindowRaise.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/DialogFieldChecks.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -127,6 +129,9 @@ void QuickSliceDialog::checkValuesTemperatures(QuickSliceMeshEntry* entry, bool&
     error = fieldTab(this, f, title,
                      {decimal(f->PlaterTemperature), decimal(f->ExtruderTemperature), decimal(f->FanSpeed)},
                      {f->tab_2});
+    // a form filled without a profile leaves the standby temperature empty, which reads 0
+    if (!error && !f->StandbyTemperature->text().trimmed().isEmpty())
+        error = fieldTab(this, f, title, {decimal(f->StandbyTemperature)}, {f->tab_2});
     if (error)
         return;
     // no printer heats below zero: a negative temperature would be written as it stands
@@ -134,6 +139,7 @@ void QuickSliceDialog::checkValuesTemperatures(QuickSliceMeshEntry* entry, bool&
         QLineEdit* field;
         const char* name;
     } temperatures[] = {{f->ExtruderTemperature, "Extruder Temperature"},
+                        {f->StandbyTemperature, "Standby Temperature"},
                         {f->PlaterTemperature, "Plater Temperature"}};
     for (const auto& t : temperatures) {
         if (t.field->text().toDouble() >= 0.0)
@@ -280,16 +286,49 @@ QUICK_ADHESION_CHECK(checkValuesBrim, brimDialog, "QuickSliceDialog Adhesion Bri
 
 #undef QUICK_ADHESION_CHECK
 
-void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& error)
+void QuickSliceDialog::checkValuesRaftOverlaps(QuickSliceMeshEntry* entry, bool& error)
 {
     error = false;
     if (entry == nullptr || entry->ui == nullptr)
         return;
     Ui_quickSlice* f = entry->ui;
+    // the two summaries mirror their infill dialogs, whose shown pages the slice reads: an
+    // overlap left there as nan or inf is refused like a field of the form
+    const struct {
+        InfillDialog* dialog;
+        QLineEdit* field;
+        QWidget* page;
+    } places[] = {{entry->raftThinInfillDialog, f->RaftThinInfillOverlap, f->tab_42},
+                  {entry->raftThickInfillDialog, f->RaftThickInfillOverlap, f->tab_43}};
+    for (const auto& p : places) {
+        if (p.dialog == nullptr)
+            continue;
+        const QString shown = p.dialog->getCurrentOverlap();
+        bool refused = false;
+        for (const QString& part : shown.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            refused = refused || readsNonFinite(part);
+        if (!refused)
+            continue;
+        p.field->setText(shown);
+        bringForward(f, {f->tab_5, f->tabWidget_6, f->tab_24});
+        f->tabWidget_8->setCurrentWidget(p.page);
+        p.field->selectAll();
+        p.field->setFocus(Qt::OtherFocusReason);
+        QMessageBox::critical(this, tr("QuickSliceDialog Adhesion Raft"), tr(NumberExpected), QMessageBox::Ok);
+        error = true;
+        return;
+    }
+}
+
+QStringList QuickSliceDialog::printableProblems(QuickSliceMeshEntry* entry)
+{
+    QStringList problems;
+    if (entry == nullptr || entry->ui == nullptr)
+        return problems;
+    Ui_quickSlice* f = entry->ui;
     // the form's extruder prints the insets, the infill and the surfaces of every layer
     const double diameter = f->FilamentDiameter->text().toDouble();
     const double flow = f->FilamentExtruderFlow->text().toDouble();
-    QStringList problems;
     if (f->DetailedPrintSpeeds->isChecked()) {
         const struct {
             QLineEdit* field;
@@ -310,6 +349,13 @@ void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& er
     const QString emptyTool = emptyToolProblem(tools.map);
     if (!emptyTool.isEmpty())
         problems << emptyTool;
+    return problems;
+}
+
+void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& error)
+{
+    error = false;
+    const QStringList problems = printableProblems(entry);
     if (problems.isEmpty())
         return;
     refuseJob(this, tr("QuickSlice"), problems);
@@ -317,6 +363,11 @@ void QuickSliceDialog::checkValuesPrintable(QuickSliceMeshEntry* entry, bool& er
 }
 
 void QuickSliceDialog::checkValues(QuickSliceMeshEntry* entry, bool& error)
+{
+    runValueChecks(entry, error, true);
+}
+
+void QuickSliceDialog::runValueChecks(QuickSliceMeshEntry* entry, bool& error, bool printable)
 {
     if (entry == nullptr || entry->ui == nullptr) {
         error = true;  // no form to read a configuration from
@@ -354,6 +405,7 @@ void QuickSliceDialog::checkValues(QuickSliceMeshEntry* entry, bool& error)
         {&QuickSliceDialog::checkValuesTimeEvaluation, nullptr},
         {&QuickSliceDialog::checkValuesSkirt, f->Skirt},
         {&QuickSliceDialog::checkValuesRaft, f->Raft},
+        {&QuickSliceDialog::checkValuesRaftOverlaps, f->Raft},
         {&QuickSliceDialog::checkValuesBrim, f->Brim},
         {&QuickSliceDialog::checkValuesPrintable, nullptr},
         {&QuickSliceDialog::checkValuesMultipleTools, nullptr},
@@ -361,6 +413,8 @@ void QuickSliceDialog::checkValues(QuickSliceMeshEntry* entry, bool& error)
     };
     for (const Step& step : steps) {
         if (step.onlyWhen != nullptr && !step.onlyWhen->isChecked())
+            continue;
+        if (!printable && step.check == &QuickSliceDialog::checkValuesPrintable)
             continue;
         bool failed = false;
         (this->*step.check)(entry, failed);

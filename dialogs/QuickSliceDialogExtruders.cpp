@@ -8,9 +8,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "app/FieldChecks.h"
 #include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/DialogFieldChecks.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/FormCopy.h"
 #include "ui_extruderConfiguration.h"
@@ -31,7 +34,51 @@ void moveRow(QTableWidget* table, int from, int to)
         table->setItem(to, column, table->takeItem(from, column));
 }
 
+void copyNumber(const QLineEdit* source, QLineEdit* destination)
+{
+    double ignored = 0.0;
+    if (readFiniteNumber(source->text(), ignored))
+        copyField(source, destination);
+}
+
+QString g6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// The inset table's cell editor: remembers the text a cell held just before an edit is
+// committed, the text a refused edit gives back.
+class InsetCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The text before the last committed edit of (row, column); empty for another cell.
+    QString before(int row, int column) const
+    {
+        return row == row_ && column == column_ ? before_ : QString();
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        row_ = index.row();
+        column_ = index.column();
+        before_ = index.data(Qt::DisplayRole).toString();
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    mutable int row_ = -1;
+    mutable int column_ = -1;
+    mutable QString before_;
+};
+
 }  // namespace
+
+void QuickSliceDialog::watchInsetEdits()
+{
+    QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
+    table->setItemDelegate(new InsetCellDelegate(table));
+}
 
 void QuickSliceDialog::setExtruderDialogFromDefaultExtruder(ExtruderDialog* e)
 {
@@ -43,43 +90,44 @@ void QuickSliceDialog::copyDefaultExtruderFromForm(const Ui_quickSlice* q, Extru
     if (e == nullptr || q == nullptr)
         return;
     Ui_extruderConfiguration* d = e->form();
-    copyField(q->ExtruderNozzleSize, d->NozzleDiameter);
-    copyField(q->ExtruderNozzleSize, d->ExtrusionWidth);
-    copyField(q->FilamentDiameter, d->FilamentDiameter);
-    copyField(q->FilamentCost, d->FilamentCost);
-    copyField(q->FilamentDensity, d->FilamentDensity);
-    copyField(q->FilamentExtruderFlow, d->ExtrusionFlow);
-    copyField(q->AllPrintSpeed, d->PrintSpeed);
-    copyField(q->XYMoveSpeed, d->XYMoveSpeed);
-    copyField(q->ZMoveSpeed, d->ZMoveSpeed);
-    copyField(q->XYAvoidCrossingPerimetersSpeed, d->XYAvoidCrossingPerimetersSpeed);
+    // a number field the form's checks would refuse leaves the dialog's own value
+    copyNumber(q->ExtruderNozzleSize, d->NozzleDiameter);
+    copyNumber(q->ExtruderNozzleSize, d->ExtrusionWidth);
+    copyNumber(q->FilamentDiameter, d->FilamentDiameter);
+    copyNumber(q->FilamentCost, d->FilamentCost);
+    copyNumber(q->FilamentDensity, d->FilamentDensity);
+    copyNumber(q->FilamentExtruderFlow, d->ExtrusionFlow);
+    copyNumber(q->AllPrintSpeed, d->PrintSpeed);
+    copyNumber(q->XYMoveSpeed, d->XYMoveSpeed);
+    copyNumber(q->ZMoveSpeed, d->ZMoveSpeed);
+    copyNumber(q->XYAvoidCrossingPerimetersSpeed, d->XYAvoidCrossingPerimetersSpeed);
     d->checkBoxEnableOverSpeed->setChecked(false);
     d->overSpeedDistance->setText(QStringLiteral("80"));
-    copyField(q->AllPrintSpeed, d->overSpeedPrintSpeed);
-    copyField(q->ExtruderTemperature, d->temperature);
-    copyField(q->StandbyTemperature, d->standbyTemperature);
+    copyNumber(q->AllPrintSpeed, d->overSpeedPrintSpeed);
+    copyNumber(q->ExtruderTemperature, d->temperature);
+    copyNumber(q->StandbyTemperature, d->standbyTemperature);
     copyField(q->UseStandbyTemperatureTC, d->UseStandbyTemperatureTC);
     copyField(q->BlockUntilStandbyTemperature, d->BlockUntilStandbyTemperature);
     copyField(q->gCodeTool, d->tool);
     copyField(q->gCodeToolChange, d->toolChange);
     copyField(q->gCodePostToolChange, d->postToolChange);
-    copyField(q->gCodeOffsetX, d->offsetX);
-    copyField(q->gCodeOffsetY, d->offsetY);
-    copyField(q->gCodeOffsetZ, d->offsetZ);
+    copyNumber(q->gCodeOffsetX, d->offsetX);
+    copyNumber(q->gCodeOffsetY, d->offsetY);
+    copyNumber(q->gCodeOffsetZ, d->offsetZ);
     copyField(q->UseFirmwareRetraction, d->UseFirmwareRetraction);
     copyField(q->FirmwareRetraction, d->FirmwareRetraction);
     copyField(q->FirmwareDeRetraction, d->FirmwareDeRetraction);
     copyField(q->RetractionEnabled, d->RetractionEnabled);
     copyField(q->UseRetractionRestartSpeed, d->UseRetractionRestartSpeed);
-    copyField(q->RetractionDistance, d->RetractionDistance);
-    copyField(q->RetractionRestartDistance, d->RetractionRestartDistance);
-    copyField(q->RetractionSpeed, d->RetractionSpeed);
-    copyField(q->RetractionRestartSpeed, d->RetractionRestartSpeed);
-    copyField(q->RetractionLiftZ, d->RetractionLiftZ);
-    copyField(q->RetractionMinimumTravelDistance, d->RetractionMinimumTravelDistance);
-    copyField(q->RetractionMinimumExtrusionDistance, d->RetractionMinimumExtrusionDistance);
-    copyField(q->RetractionToolChangeDistance, d->RetractionToolChangeDistance);
-    copyField(q->RetractionToolChangeRestartDistance, d->RetractionToolChangeRestartDistance);
+    copyNumber(q->RetractionDistance, d->RetractionDistance);
+    copyNumber(q->RetractionRestartDistance, d->RetractionRestartDistance);
+    copyNumber(q->RetractionSpeed, d->RetractionSpeed);
+    copyNumber(q->RetractionRestartSpeed, d->RetractionRestartSpeed);
+    copyNumber(q->RetractionLiftZ, d->RetractionLiftZ);
+    copyNumber(q->RetractionMinimumTravelDistance, d->RetractionMinimumTravelDistance);
+    copyNumber(q->RetractionMinimumExtrusionDistance, d->RetractionMinimumExtrusionDistance);
+    copyNumber(q->RetractionToolChangeDistance, d->RetractionToolChangeDistance);
+    copyNumber(q->RetractionToolChangeRestartDistance, d->RetractionToolChangeRestartDistance);
     copyField(q->hasPrintAcceleration, d->hasPrintAcceleration);
     copyField(q->hasRetractAcceleration, d->hasRetractAcceleration);
     copyField(q->hasTravelAcceleration, d->hasTravelAcceleration);
@@ -88,14 +136,14 @@ void QuickSliceDialog::copyDefaultExtruderFromForm(const Ui_quickSlice* q, Extru
     copyField(q->hasZJerk, d->hasZJerk);
     copyField(q->hasEJerk, d->hasEJerk);
     copyField(q->hasJunctionDeviation, d->hasJunctionDeviation);
-    copyField(q->printAcceleration, d->printAcceleration);
-    copyField(q->retractAcceleration, d->retractAcceleration);
-    copyField(q->travelAcceleration, d->travelAcceleration);
-    copyField(q->XJerk, d->XJerk);
-    copyField(q->YJerk, d->YJerk);
-    copyField(q->ZJerk, d->ZJerk);
-    copyField(q->EJerk, d->EJerk);
-    copyField(q->JunctionDeviation, d->JunctionDeviation);
+    copyNumber(q->printAcceleration, d->printAcceleration);
+    copyNumber(q->retractAcceleration, d->retractAcceleration);
+    copyNumber(q->travelAcceleration, d->travelAcceleration);
+    copyNumber(q->XJerk, d->XJerk);
+    copyNumber(q->YJerk, d->YJerk);
+    copyNumber(q->ZJerk, d->ZJerk);
+    copyNumber(q->EJerk, d->EJerk);
+    copyNumber(q->JunctionDeviation, d->JunctionDeviation);
     e->updateInfillDialog();
     // the copied speeds are in the quick form's unit: the dialog shows the same unit and
     // converts nothing; its model then holds them in mm/min
@@ -242,7 +290,8 @@ void QuickSliceDialog::useDefaultExtruderInRow(int row)
     ExtruderDialog* source = globalEntry.defaultExtruderDialog;
     if (size_t(row) < globalEntry.insetExtruderDialogs.size() && globalEntry.insetExtruderDialogs[size_t(row)] != nullptr)
         copyExtruderDialog(source, globalEntry.insetExtruderDialogs[size_t(row)]);
-    const QString width = source->form()->ExtrusionWidth->text();
+    // the dialog's stored width: its form may hold a text it has not taken
+    const QString width = g6(source->getModel().lineWidth);
     for (int column = 0; column < 2; ++column) {
         QTableWidgetItem* cell = table->item(row, column);
         if (cell == nullptr) {
@@ -272,12 +321,29 @@ void QuickSliceDialog::showInsetsExtruderConfiguration()
     dialog->activateWindow();
 }
 
-void QuickSliceDialog::InsetsExtrusionWidthsCellChanged(int row, int)
+void QuickSliceDialog::InsetsExtrusionWidthsCellChanged(int row, int column)
 {
+    QTableWidget* table = globalEntry.ui->InsetsExtrusionWidths;
     std::vector<ExtruderDialog*>& dialogs = globalEntry.insetExtruderDialogs;
+    if (QTableWidgetItem* cell = table->item(row, column)) {
+        // a nan or inf would reach the row's extruder and the slice's inset widths
+        QString previous;
+        if (const auto* editor = dynamic_cast<const InsetCellDelegate*>(table->itemDelegate()))
+            previous = editor->before(row, column);
+        if (previous.isEmpty() && column == 0 && row >= 0 && size_t(row) < dialogs.size()
+            && dialogs[size_t(row)] != nullptr)
+            previous = g6(dialogs[size_t(row)]->getModel().lineWidth);
+        if (previous.isEmpty())
+            previous = QStringLiteral("0");
+        const QString field = column == 0 ? tr("Width") : tr("Overlap");
+        if (dialogfieldchecks::refuseNonFiniteCell(
+                cell, previous, tr("QuickSliceDialog Insets"),
+                tr("The %1 of inset %2 must be a number, please correct the highlighted cell.").arg(field).arg(row)))
+            return;
+    }
     if (row < 0 || size_t(row) >= dialogs.size() || dialogs[size_t(row)] == nullptr)
         return;
-    const QTableWidgetItem* width = globalEntry.ui->InsetsExtrusionWidths->item(row, 0);
+    const QTableWidgetItem* width = table->item(row, 0);
     if (width == nullptr)
         return;
     dialogs[size_t(row)]->form()->ExtrusionWidth->setText(width->text());
@@ -303,8 +369,7 @@ void QuickSliceDialog::insertInsetRow()
             if (dialogs[size_t(r + 1)] != nullptr)
                 dialogs[size_t(r + 1)]->row = r + 1;  // the title keeps its index
         }
-        auto* width = new QTableWidgetItem(
-            QString::number(globalEntry.defaultExtruderDialog->form()->ExtrusionWidth->text().toDouble(), 'g', 6));
+        auto* width = new QTableWidgetItem(g6(globalEntry.defaultExtruderDialog->getModel().lineWidth));
         table->setItem(added, 0, width);
         table->setItem(added, 1, new QTableWidgetItem(QStringLiteral("0")));
         auto* dialog = new ExtruderDialog(viewer);

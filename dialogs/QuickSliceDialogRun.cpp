@@ -2,6 +2,8 @@
 // configurations built from them, the checks with their boxes, and the launch of the job.
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <QMessageBox>
@@ -19,6 +21,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SchedulingTreeItems.h"
 #include "dialogs/SectionChecks.h"
@@ -263,7 +266,7 @@ void QuickSliceDialog::SetSlicerProjectFromQuickSliceDialogWithMeshes(SlicerProj
                                  "before re-slicing"),
                               QMessageBox::Ok);
     };
-    std::map<QuickSliceMeshEntry*, std::unique_ptr<QuickEntryRecords>> read;  // once per entry
+    std::vector<std::pair<SlicerProjectInstance*, QuickSliceMeshEntry*>> instances;
     std::vector<QuickSliceMeshEntry*> used;
     QTreeWidgetItemIterator it(cfgTreeMeshes);
     for (SlicerProjectMesh* mesh : project.meshes) {
@@ -282,18 +285,40 @@ void QuickSliceDialog::SetSlicerProjectFromQuickSliceDialogWithMeshes(SlicerProj
             QuickSliceMeshEntry* entry = found->second;
             used.push_back(entry);
             bool failed = false;
-            checkValues(entry, failed);
+            runValueChecks(entry, failed, false);
             if (failed || !qsr::valueChecks(window, entry->ui))
                 return;
-            std::unique_ptr<QuickEntryRecords>& records = read[entry];
-            if (records == nullptr) {
-                records = std::make_unique<QuickEntryRecords>();
-                qsr::readEntryRecords(*entry, &jobSettings, *records);
-                slicersubwindows::readTowers(viewer != nullptr ? viewer->wipeTowersDialog : nullptr, records->towers);
-            }
-            jobValues.form = records->jobValues;
-            BuildInstanceConfiguration(project, *instance, *records, QuickRoad::perMesh);
+            instances.emplace_back(instance, entry);
         }
+    }
+    // what keeps the sets' job from printing, the sets together, in one box
+    QStringList problems;
+    std::set<QuickSliceMeshEntry*> asked;
+    OwnedToolChangeMap tools;
+    for (QuickSliceMeshEntry* entry : used) {
+        if (!asked.insert(entry).second)
+            continue;
+        problems << printableProblems(entry);
+        bool ignored = false;
+        checkValuesMultipleToolsHelper(entry, ignored, tools.map);
+    }
+    problems << emptyToolProblem(tools.map);
+    problems.removeAll(QString());
+    problems.removeDuplicates();
+    if (!problems.isEmpty()) {
+        refuseJob(window, tr("QuickSlice"), problems);
+        return;
+    }
+    std::map<QuickSliceMeshEntry*, std::unique_ptr<QuickEntryRecords>> read;  // once per entry
+    for (const auto& [instance, entry] : instances) {
+        std::unique_ptr<QuickEntryRecords>& records = read[entry];
+        if (records == nullptr) {
+            records = std::make_unique<QuickEntryRecords>();
+            qsr::readEntryRecords(*entry, &jobSettings, *records);
+            slicersubwindows::readTowers(viewer != nullptr ? viewer->wipeTowersDialog : nullptr, records->towers);
+        }
+        jobValues.form = records->jobValues;
+        BuildInstanceConfiguration(project, *instance, *records, QuickRoad::perMesh);
     }
     jobValues.writeInto(jobSettings);
     bool toolsFailed = false;

@@ -196,11 +196,13 @@ void QuickSliceDialog::checkValuesGlobalMultipleTools(std::vector<QuickSliceMesh
             error = true;
         }
     }
-    // the sets together may mix a feature without a tool with another tool
+    // the sets together may mix a feature without a tool with another tool: refused as the
+    // printable check refuses, before the tool-change and tower reports
     const QString emptyTool = emptyToolProblem(tools.map);
     if (!emptyTool.isEmpty()) {
-        errors += emptyTool + "\n";
+        refuseJob(window, tr("QuickSlice"), {emptyTool});
         error = true;
+        return;
     }
     if (viewer != nullptr && viewer->wipeTowersDialog != nullptr) {
         QString missing;

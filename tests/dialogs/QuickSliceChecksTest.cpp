@@ -2,18 +2,23 @@
 // per-mesh set: the first failing tab reported and brought forward, the rest unchecked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "dialogs/BrimDialog.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
@@ -21,6 +26,8 @@
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "ui_dialogBrim.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_infillConfiguration.h"
 #include "ui_dialogRaft.h"
 #include "ui_dialogSkirt.h"
 #include "ui_quickSlice.h"
@@ -292,6 +299,7 @@ TEST_F(QuickSliceChecksTest, ATypedNegativeTemperatureIsRefusedByName)
         const char* text;
     } cases[] = {
         {ui->ExtruderTemperature, "The Extruder Temperature cannot be below 0, please correct the highlighted field."},
+        {ui->StandbyTemperature, "The Standby Temperature cannot be below 0, please correct the highlighted field."},
         {ui->PlaterTemperature, "The Plater Temperature cannot be below 0, please correct the highlighted field."},
     };
     for (const auto& c : cases) {
@@ -310,6 +318,54 @@ TEST_F(QuickSliceChecksTest, ATypedNegativeTemperatureIsRefusedByName)
     ui->FirstLayerExtruderTemperature->setText("-210");
     ui->FirstLayerFanSpeed->setText("-100");
     EXPECT_FALSE(fails()) << (texts().empty() ? std::string() : texts()[0].toStdString());
+}
+
+// A temperature that reads as no finite number is refused on its page like any other; the
+// form's default extruder, which the feature buttons copy, keeps the value it held.
+TEST_F(QuickSliceChecksTest, ATypedNanOrInfTemperatureIsRefusedAndNotCopied)
+{
+    for (QLineEdit* field : {ui->ExtruderTemperature, ui->StandbyTemperature, ui->PlaterTemperature}) {
+        for (const char* text : {"nan", "inf", "1e999"}) {
+            SCOPED_TRACE(field->objectName().toStdString() + " " + text);
+            const QString kept = field->text();
+            field->clear();
+            QTest::keyClicks(field, text);
+            turnAway(ui);
+            EXPECT_TRUE(fails());
+            EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Temperatures"});
+            EXPECT_EQ(texts(), std::vector<QString>{NumberExpected});
+            EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tab_2);
+            EXPECT_TRUE(field->hasSelectedText());
+            field->setText(kept);
+        }
+    }
+
+    // "Use Default Extruder" of the raft's thin layers, answered Yes
+    ExtruderDialog* thin = quick->globalEntry.raftThinExtruderDialog;
+    const ExtruderModel before = thin->getModel();
+    ASSERT_TRUE(std::isfinite(before.standbyTemperature));
+    ui->StandbyTemperature->clear();
+    QTest::keyClicks(ui->StandbyTemperature, "nan");
+    ui->ExtruderTemperature->clear();
+    QTest::keyClicks(ui->ExtruderTemperature, "inf");
+    ui->FilamentDiameter->clear();
+    QTest::keyClicks(ui->FilamentDiameter, "2.5");  // taken: the copy happened
+    answerer.boxes.clear();
+    answerer.answers = {QMessageBox::Yes};
+    ASSERT_TRUE(showActive(quick->window));
+    for (QWidget* w = ui->raftThinDftExtruderConfiguration; w != nullptr; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() != nullptr ? w->parentWidget()->parentWidget()
+                                                                                : nullptr))
+            tabs->setCurrentWidget(w);
+    ASSERT_TRUE(ui->raftThinDftExtruderConfiguration->isVisible());
+    QTest::mouseClick(ui->raftThinDftExtruderConfiguration, Qt::LeftButton);
+    processEventsFor(100);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Raft");
+    EXPECT_EQ(thin->getModel().filamentDiameter, 2.5);
+    EXPECT_EQ(thin->getModel().standbyTemperature, before.standbyTemperature);
+    EXPECT_EQ(thin->getModel().temperature, before.temperature);
+    EXPECT_EQ(thin->form()->standbyTemperature->text().toDouble(), before.standbyTemperature);
 }
 
 TEST_F(QuickSliceChecksTest, CleanupLimitsAreWholeNumbers)
@@ -374,6 +430,67 @@ TEST_F(QuickSliceChecksTest, AdhesionDialogsAreCheckedOnlyWhileSwitchedOn)
     EXPECT_TRUE(fails());
     EXPECT_EQ(titles(), (std::vector<QString>{"Skirt Dialog", "QuickSliceDialog Adhesion Skirt"}));
     EXPECT_TRUE(quick->skirtDialog->isVisible());
+}
+
+// An overlap typed as nan or inf into a raft infill dialog is refused by that dialog's OK,
+// which leaves the dialog open with the text; the slice reads the shown page, so the quick
+// checks refuse it too, in the form's summary of that raft layer.
+TEST_F(QuickSliceChecksTest, ARaftInfillOverlapLeftAsNanOrInfIsRefused)
+{
+    struct Place {
+        const char* name;
+        QPushButton* opener;
+        InfillDialog* dialog;
+        QLineEdit* summary;
+        QWidget* page;
+    };
+    const Place places[] = {
+        {"thin", ui->raftThinInfillConfiguration, quick->globalEntry.raftThinInfillDialog, ui->RaftThinInfillOverlap,
+         ui->tab_42},
+        {"thick", ui->raftThickInfillConfiguration, quick->globalEntry.raftThickInfillDialog,
+         ui->RaftThickInfillOverlap, ui->tab_43},
+    };
+    ui->Raft->setChecked(true);
+    ASSERT_FALSE(fails()) << (texts().empty() ? std::string() : texts()[0].toStdString());
+    // the infill dialogs stay open as a user leaves them: the answerer must not reject them
+    answerer.otherModal = [](QWidget* w) { return qobject_cast<InfillDialog*>(w) != nullptr; };
+    for (const Place& p : places) {
+        for (const char* text : {"nan", "inf", "1e999"}) {
+            SCOPED_TRACE(std::string(p.name) + " " + text);
+            ASSERT_TRUE(showActive(quick->window));
+            for (QWidget* w = p.opener; w != nullptr; w = w->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() != nullptr
+                                                               ? w->parentWidget()->parentWidget()
+                                                               : nullptr))
+                    tabs->setCurrentWidget(w);
+            QTest::mouseClick(p.opener, Qt::LeftButton);
+            ASSERT_TRUE(showActive(p.dialog));
+            QLineEdit* overlap = nullptr;  // the shown page's
+            for (QLineEdit* field : p.dialog->findChildren<QLineEdit*>())
+                if (field->objectName().endsWith("Overlap") && field->isVisible())
+                    overlap = field;
+            ASSERT_NE(overlap, nullptr);
+            const QString kept = overlap->text();
+            overlap->setFocus();
+            overlap->selectAll();
+            QTest::keyClicks(overlap, text);
+            answerer.boxes.clear();
+            QTest::mouseClick(p.dialog->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            processEventsFor(50);
+            ASSERT_FALSE(answerer.boxes.empty());  // the infill dialog's own refusal
+            ASSERT_TRUE(p.dialog->isVisible());
+            turnAway(ui);
+            EXPECT_TRUE(fails());
+            EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Adhesion Raft"});
+            EXPECT_EQ(texts(), std::vector<QString>{NumberExpected});
+            EXPECT_EQ(p.summary->text(), text);
+            EXPECT_TRUE(p.summary->hasSelectedText());
+            EXPECT_EQ(ui->tabWidget_8->currentWidget(), p.page);
+            overlap->setText(kept);
+            p.dialog->hide();
+        }
+    }
+    EXPECT_FALSE(fails());
 }
 
 TEST_F(QuickSliceChecksTest, APerMeshEntryTurnsItsOwnForm)

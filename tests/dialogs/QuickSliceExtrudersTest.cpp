@@ -200,7 +200,9 @@ TEST_F(QuickSliceExtrudersTest, TheInsetListFollowsTheTable)
 {
     ModalAnswerer shellChecks;  // the recounts after table changes may warn
     QTableWidget* table = ui->InsetsExtrusionWidths;
+    // a width the default extruder has taken: a new row copies its stored width
     dialog->globalEntry.defaultExtruderDialog->form()->ExtrusionWidth->setText("0.45");
+    dialog->globalEntry.defaultExtruderDialog->setModelFromGUI();
     tableMenu(-1, "Insert");
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 0)->text(), "0.45");

@@ -187,10 +187,12 @@ TEST_F(QuickSliceToolChecksTest, AnEmptyToolIsTheFirstToolOrARefusal)
             EXPECT_TRUE(boxes().empty());
             continue;
         }
+        // the one box of a job that cannot print, before any tool-change or tower report
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(boxes()[0].text, "SupportObjTop has no tool while the job also prints with 1: name the tool it "
-                                   "prints with\n");
+        EXPECT_EQ(boxes()[0].title, "QuickSlice");
+        EXPECT_EQ(boxes()[0].text, "This job cannot be printed:\nSupportObjTop has no tool while the job also "
+                                   "prints with 1: name the tool it prints with");
     }
 }
 

@@ -1,0 +1,209 @@
+// The quick slicer's inset widths table in the plate's own window: a cell a user types into
+// refuses what no printer takes, and the default extruder reaches the rows with the values
+// the form's checks accept only.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "dialogs/DialogTestTools.h"
+#include "dialogs/ExtruderDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "support/GuiTestEnv.h"
+#include "support/PopupMenus.h"
+#include "support/ProjectWindowTest.h"
+#include "ui_extruderConfiguration.h"
+#include "ui_quickSlice.h"
+
+namespace quicksliceinsets {
+
+// Brings the page holding `widget` forward in every tab widget above it, by clicks on the tabs.
+void clickTabsTo(QWidget* widget)
+{
+    std::vector<std::pair<QTabWidget*, QWidget*>> path;
+    for (QWidget* child = widget; child != nullptr && child->parentWidget() != nullptr; child = child->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget() != nullptr
+                                                       ? child->parentWidget()->parentWidget()
+                                                       : nullptr))
+            if (tabs->indexOf(child) >= 0)
+                path.emplace_back(tabs, child);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        QTabBar* bar = it->first->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(it->first->indexOf(it->second)).center());
+        ASSERT_EQ(it->first->currentWidget(), it->second);
+    }
+}
+
+// Types into a cell as a user does: a click on it, F2, the text over the old one, Enter.
+void typeIntoCell(QTableWidgetItem* cell, const QString& text)
+{
+    QTableWidget* table = cell->tableWidget();
+    ASSERT_TRUE(showActive(table->window()));
+    table->scrollToItem(cell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(cell).center());
+    QTest::keyClick(table, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no cell editor opened";
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+std::vector<ModalAnswerer::Box> titled(const ModalAnswerer& answerer, const QString& title)
+{
+    std::vector<ModalAnswerer::Box> found;
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        if (box.title == title)
+            found.push_back(box);
+    return found;
+}
+
+class QuickSliceInsetsTest : public CubeWindowTest {
+protected:
+    QuickSliceInsetsTest() : CubeWindowTest("quickslice-insets") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
+        quick = viewer->quickSliceDialog;
+        ASSERT_NE(quick, nullptr);
+        ui = quick->globalEntry.ui;
+        QStringList files{QString::fromStdString(cube)};
+        viewer->onImport(&files);
+        quick->showQuickSliceDialog(false);
+        ASSERT_TRUE(showActive(quick->window));
+        table = ui->InsetsExtrusionWidths;
+    }
+
+    // a modified dialog would ask on closing, after the answerer is gone
+    void TearDown() override
+    {
+        if (quick != nullptr)
+            quick->setModified(false);
+    }
+
+    // The inset page, its table switched on by its box.
+    void openTable()
+    {
+        ASSERT_TRUE(showActive(quick->window));
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(table));
+        if (!ui->UseAdvancedInsets->isChecked())
+            QTest::mouseClick(ui->UseAdvancedInsets, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(4, ui->UseAdvancedInsets->height() / 2));
+        ASSERT_TRUE(ui->UseAdvancedInsets->isChecked());
+        ASSERT_TRUE(table->isEnabled());
+    }
+
+    // "Insert" of the table's menu, on the current row.
+    void insertRow()
+    {
+        const int rows = table->rowCount();
+        popup::withMenu([this] { emit table->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Insert");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(table->rowCount(), rows + 1);
+    }
+
+    ExtruderDialog* rowDialog(int row) const { return quick->globalEntry.insetExtruderDialogs.at(size_t(row)); }
+
+    QuickSliceDialog* quick = nullptr;
+    Ui_quickSlice* ui = nullptr;
+    QTableWidget* table = nullptr;
+    ModalAnswerer answerer{{QMessageBox::Yes}};
+};
+
+// "nan", "inf", "-inf" and "1e999" read as numbers; typed into a cell each is refused there,
+// once the edit closes, naming the column and the row; the cell and the row's extruder keep
+// what they held.
+TEST_F(QuickSliceInsetsTest, ACellThatReadsNoFiniteNumberIsRefusedWhereItIsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(openTable());
+    if (table->rowCount() == 0)
+        ASSERT_NO_FATAL_FAILURE(insertRow());
+    ASSERT_NO_FATAL_FAILURE(insertRow());
+    const int row = table->rowCount() - 1;
+    ASSERT_GE(row, 1);
+    struct Column {
+        int index;
+        const char* name;
+    };
+    for (const Column column : {Column{0, "Width"}, Column{1, "Overlap"}}) {
+        for (const char* text : {"nan", "inf", "-inf", "1e999"}) {
+            SCOPED_TRACE(std::string(column.name) + " " + text);
+            QTableWidgetItem* cell = table->item(row, column.index);
+            ASSERT_NE(cell, nullptr);
+            const QString before = cell->text();
+            const double width = rowDialog(row)->getModel().lineWidth;
+            answerer.boxes.clear();
+            ASSERT_NO_FATAL_FAILURE(typeIntoCell(cell, text));
+            processEventsUntil([this] { return !titled(answerer, "QuickSliceDialog Insets").empty(); }, 10000);
+            const auto refusals = titled(answerer, "QuickSliceDialog Insets");
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_EQ(refusals[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(refusals[0].text, QString("The %1 of inset %2 must be a number, please correct the highlighted "
+                                                "cell.")
+                                            .arg(column.name)
+                                            .arg(row));
+            EXPECT_EQ(cell->text(), before);
+            EXPECT_EQ(table->currentItem(), cell);
+            EXPECT_EQ(rowDialog(row)->getModel().lineWidth, width);
+            EXPECT_TRUE(std::isfinite(rowDialog(row)->getModel().lineWidth));
+        }
+    }
+    // a number is taken by the row's extruder, without a refusal
+    answerer.boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(table->item(row, 0), "0.45"));
+    processEventsFor(100);
+    EXPECT_TRUE(titled(answerer, "QuickSliceDialog Insets").empty());
+    EXPECT_DOUBLE_EQ(rowDialog(row)->getModel().lineWidth, 0.45);
+}
+
+// The default extruder takes the form's values when a window that shows it opens (here the
+// advanced infill list); a nozzle size the form's checks refuse stays out of it, so Insert and
+// "Use Default Extruder" give the rows the last size it took.
+TEST_F(QuickSliceInsetsTest, ARefusedNozzleSizeDoesNotReachTheInsetRows)
+{
+    for (const char* text : {"nan", "abc", "inf"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(showActive(quick->window));
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(ui->ExtruderNozzleSize));
+        const QString nozzle = ui->ExtruderNozzleSize->text();
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(ui->ExtruderNozzleSize, text, ui->LayerIncrement));
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(ui->SetAdvancedInfill));
+        QTest::mouseClick(ui->SetAdvancedInfill, Qt::LeftButton);
+        processEventsFor(50);
+        quick->globalEntry.advancedInfillDialog->window->hide();
+
+        ASSERT_NO_FATAL_FAILURE(openTable());
+        if (table->rowCount() == 0)
+            ASSERT_NO_FATAL_FAILURE(insertRow());
+        table->setCurrentCell(-1, -1);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualItemRect(table->item(0, 0)).center());
+        ASSERT_NO_FATAL_FAILURE(insertRow());
+        EXPECT_EQ(table->item(1, 0)->text().toDouble(), nozzle.toDouble()) << table->item(1, 0)->text().toStdString();
+
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualItemRect(table->item(0, 0)).center());
+        ASSERT_EQ(table->currentRow(), 0);
+        QTest::mouseClick(ui->InsetsUseDefaultExtruder, Qt::LeftButton);
+        processEventsFor(50);
+        EXPECT_EQ(table->item(0, 0)->text().toDouble(), nozzle.toDouble()) << table->item(0, 0)->text().toStdString();
+        EXPECT_EQ(rowDialog(0)->getModel().lineWidth, nozzle.toDouble());
+        EXPECT_EQ(rowDialog(0)->getModel().nozzleSize, nozzle.toDouble());
+
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(ui->ExtruderNozzleSize));
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(ui->ExtruderNozzleSize, nozzle, ui->LayerIncrement));
+    }
+}
+
+}  // namespace quicksliceinsets
