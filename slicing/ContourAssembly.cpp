@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "geometry/OptimizedMesh.h"
 #include "geometry/PathHelpers.h"
@@ -89,20 +90,52 @@ void ContourAssembly::linkSegments(SegmentTable& table, const OptimizedMesh& mes
 }
 
 void ContourAssembly::joinTouchingEnds(Paths& open, Paths& closed) {
-    for (size_t i = 0; i < open.size(); ++i) {
-        if (open[i].empty()) continue;
-        for (size_t j = 0; j < open.size(); ++j) {
-            if (open[j].empty()) continue;
-            if (squaredDistance(open[i].back(), open[j].front()) > kTouchingSquared) continue;
+    // A chain is kept as the list of open paths it joined, in order, headed by its first
+    // path; the points are copied once, when the chain closes or the pass ends. Appending at
+    // every join copied long chains again and again (thousands of pieces on some slices).
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    const size_t count = open.size();
+    std::vector<size_t> nextPiece(count, kNone);
+    std::vector<size_t> lastPiece(count);
+    std::vector<uint8_t> live(count);
+    for (size_t i = 0; i < count; ++i) {
+        lastPiece[i] = i;
+        live[i] = open[i].empty() ? 0 : 1;
+    }
+    // Appends the chain's other pieces to its head path.
+    const auto gather = [&](size_t head) {
+        size_t points = open[head].size();
+        for (size_t k = nextPiece[head]; k != kNone; k = nextPiece[k]) points += open[k].size();
+        open[head].reserve(points);
+        for (size_t k = nextPiece[head]; k != kNone; k = nextPiece[k])
+            appendAll(open[head], open[k]);
+        nextPiece[head] = kNone;
+        lastPiece[head] = head;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (!live[i]) continue;
+        for (size_t j = 0; j < count; ++j) {
+            if (!live[j]) continue;
+            if (squaredDistance(open[lastPiece[i]].back(), open[j].front()) > kTouchingSquared)
+                continue;
             if (j == i) {
-                closed.push_back(open[i]);
+                gather(i);
+                closed.push_back(std::move(open[i]));
                 open[i].clear();
+                live[i] = 0;
                 break;
             }
-            appendAll(open[i], open[j]);
-            open[j].clear();
+            nextPiece[lastPiece[i]] = j;
+            lastPiece[i] = lastPiece[j];
+            live[j] = 0;
         }
     }
+    // The chains still open get their points; the paths they took in are emptied after,
+    // as the gathering reads them.
+    for (size_t i = 0; i < count; ++i)
+        if (live[i]) gather(i);
+    for (size_t i = 0; i < count; ++i)
+        if (!live[i]) open[i].clear();
 }
 
 void ContourAssembly::joinNearestEnds(Paths& open, Paths& closed) {

@@ -130,6 +130,59 @@ TEST(ContourAssemblyTest, TouchingChainClosesOnItself) {
     EXPECT_EQ(nonEmpty(open), 0u);
 }
 
+// The touching-ends rule stated plainly: chain i takes every later-found chain whose start
+// touches its end, in scan order, copying the points at each join.
+void joinTouchingEndsByCopies(Paths& open, Paths& closed) {
+    const auto touch = [](const IntPoint& p, const IntPoint& q) {
+        return (p.X - q.X) * (p.X - q.X) + (p.Y - q.Y) * (p.Y - q.Y) < 400;
+    };
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (open[i].empty()) continue;
+        for (size_t j = 0; j < open.size(); ++j) {
+            if (open[j].empty() || !touch(open[i].back(), open[j].front())) continue;
+            if (j == i) {
+                closed.push_back(open[i]);
+                open[i].clear();
+                break;
+            }
+            open[i].insert(open[i].end(), open[j].begin(), open[j].end());
+            open[j].clear();
+        }
+    }
+}
+
+// Two rings cut into pieces, a lone piece and an empty path, in every order: the chains
+// joined, the polygons closed, their order and the chains left open match the plain rule
+// (chains that take in chains which took in others, rings closed only by the next phase).
+TEST(ContourAssemblyTest, TouchingEndsJoinLikeThePlainRuleInEveryOrder) {
+    const Paths pieces = {
+        {{0, 0}, {5000, 0}, {10000, 5}},       // ring A
+        {{10005, 0}, {10000, 10000}},          // ring A, 7 um off the last end
+        {{10000, 10010}, {0, 10000}, {0, 6}},  // ring A, closes on the first piece
+        {{30000, 0}, {40000, 0}},              // ring B
+        {{40000, 0}, {40000, 9000}, {35000, 9000}},
+        {{35000, 9000}, {30000, 0}},           // ring B
+        {{70000, 0}, {80000, 0}},              // lone, stays open
+        {},
+    };
+    std::vector<size_t> order(pieces.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    size_t orders = 0, closedSomewhere = 0;
+    do {
+        Paths open, expectedOpen, closed, expectedClosed;
+        for (size_t k : order) open.push_back(pieces[k]);
+        expectedOpen = open;
+        ContourAssembly::joinTouchingEnds(open, closed);
+        joinTouchingEndsByCopies(expectedOpen, expectedClosed);
+        ASSERT_EQ(closed, expectedClosed) << "order " << orders;
+        ASSERT_EQ(open, expectedOpen) << "order " << orders;
+        closedSomewhere += closed.size();
+        ++orders;
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(orders, 40320u);
+    EXPECT_GT(closedSomewhere, 0u);
+}
+
 TEST(ContourAssemblyTest, EndToEndReversesTheShorterChain) {
     // the ends (1000, 0) and (1000, 100) meet; the first chain is the shorter one
     Paths open = {{{0, 0}, {1000, 0}}, {{5000, 3000}, {1000, 100}}};
