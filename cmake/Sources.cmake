@@ -10,9 +10,9 @@ function(slicer_collect_sources out)
 endfunction()
 
 # slicer_apply_unity_skip(): puts the sources of every target into unity batches such that no
-# two sources of one batch share a file-local name (anonymous namespaces, static functions,
-# macros left defined); scripts/unity-clashes.py reports each source's names at every
-# configure. A clash it misses shows as "redefinition of '{anonymous}::...'": rename the
+# file-local name (anonymous namespaces, static functions, macros left defined) of one source
+# of a batch is a file-local name of another or declared by a project header another
+# includes; scripts/unity-clashes.py reports each source's names at every configure. A clash it misses shows as "redefinition of '{anonymous}::...'": rename the
 # helper, or set SKIP_UNITY_BUILD_INCLUSION on the file named in the error.
 function(slicer_apply_unity_skip)
   if(NOT SLICER_UNITY_BUILD)
@@ -79,7 +79,8 @@ function(slicer_unity_batches target)
   if(count LESS 2)
     return()
   endif()
-  # batch_<i>: its #include lines; batch_<i>_files, _bytes; batch_<i>.<name>: the names it holds
+  # batch_<i>: its #include lines; batch_<i>_files, _bytes, _sources; batch_<i>.own.<name>: the
+  # file-local names it holds, batch_<i>.seen.<name>: the names its sources' headers declare
   set(open)
   set(count 0)
   foreach(source ${members})
@@ -90,7 +91,12 @@ function(slicer_unity_batches target)
     foreach(batch ${open})
       set(free TRUE)
       foreach(name ${names})
-        if(DEFINED batch_${batch}.${name})
+        if(name MATCHES "^seen[.](.*)")
+          if(DEFINED batch_${batch}.own.${CMAKE_MATCH_1})
+            set(free FALSE)
+            break()
+          endif()
+        elseif(DEFINED batch_${batch}.own.${name} OR DEFINED batch_${batch}.seen.${name})
           set(free FALSE)
           break()
         endif()
@@ -115,7 +121,11 @@ function(slicer_unity_batches target)
     math(EXPR batch_${chosen}_files "${batch_${chosen}_files} + 1")
     math(EXPR batch_${chosen}_bytes "${batch_${chosen}_bytes} + ${size}")
     foreach(name ${names})
-      set(batch_${chosen}.${name} 1)
+      if(name MATCHES "^seen[.](.*)")
+        set(batch_${chosen}.seen.${CMAKE_MATCH_1} 1)
+      else()
+        set(batch_${chosen}.own.${name} 1)
+      endif()
     endforeach()
     if(batch_${chosen}_files GREATER_EQUAL SLICER_UNITY_BATCH_FILES
        OR batch_${chosen}_bytes GREATER_EQUAL SLICER_UNITY_BATCH_BYTES)

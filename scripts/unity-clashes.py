@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Finds file-local names (anonymous namespaces, static functions, macros left defined) that
 several sources of one unity-built target define. Without arguments it lists the clashes;
-with --names it prints, a line per source, the source and its file-local names, which is how
-CMake calls it: the batch maker never puts two sources sharing a name into one batch
+with --names it prints, a line per source, the source, its file-local names and, prefixed
+with "seen.", the names its project headers declare at namespace scope (a `using namespace`
+of one source brings them to the next). That is how CMake calls it: the batch maker never
+puts two sources into one batch where a file-local name of one is a name of the other
 (cmake/Sources.cmake)."""
 import collections, os, re, sys
 
@@ -40,6 +42,35 @@ def local_names(path):
     # a macro still defined at the end reaches every later source of the batch
     return names | {'macro.' + m for m in macros}
 
+include_re = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+header_cache = {}
+
+def header_names(path, seen_headers):
+    """Names declared at namespace scope (unindented) in the project headers `path` includes."""
+    names = set()
+    for line in open(path, errors='replace'):
+        m = include_re.match(line)
+        if not m:
+            continue
+        for base in (os.path.dirname(path), '.', 'tests'):
+            header = os.path.normpath(os.path.join(base, m.group(1)))
+            if os.path.isfile(header):
+                break
+        else:
+            continue
+        if header in seen_headers:
+            continue
+        seen_headers.add(header)
+        if header not in header_cache:
+            own = set()
+            for hline in open(header, errors='replace'):
+                t = type_re.match(hline) or name_re.match(hline)
+                if t and t.group(1) not in ('namespace', 'return', 'operator'):
+                    own.add(t.group(1))
+            header_cache[header] = own
+        names |= header_cache[header] | header_names(header, seen_headers)
+    return names
+
 def report(label, members):
     owners = collections.defaultdict(list)
     for f in members:
@@ -50,10 +81,13 @@ def report(label, members):
             print(f'{label}: {n}: {" ".join(fs)}')
 
 if names_mode:
+    local = {f: local_names(f) for f in files}
+    # only a header name that is some source's file-local name can clash
+    every_local = set().union(*local.values())
     for f in files:
-        names = local_names(f)
-        if names:
-            print(f, ' '.join(sorted(names)))
+        seen = {'seen.' + n for n in header_names(f, set()) & every_local}
+        if local[f] or seen:
+            print(f, ' '.join(sorted(local[f]) + sorted(seen)))
     sys.exit(0)
 for label, pattern in groups.items():
     report(label, [f for f in files if re.search(pattern, f)])
