@@ -22,6 +22,11 @@ function(slicer_precompile target kind)
   if(NOT SLICER_PCH)
     return()
   endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang stamps the header with its build time, and the compiler cache then takes no
+    # source compiled with it
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   if(kind MATCHES "_TEST$")
     get_property(first GLOBAL PROPERTY SLICER_PCH_FIRST_${kind})
     if(first)

@@ -3,11 +3,12 @@
 # must all pass:
 #   1. every ctest program from the normal build (build/);
 #   2. the core's test programs and the fuzz corpus runs again from an AddressSanitizer +
-#      UBSan build without the windows (build-sanitize/), with leak detection and UBSan
-#      stopping at the first error (the window tests run only in pass 1: README, Tests);
-#   3. the fuzz targets, built with clang's libFuzzer into build-fuzz/, FUZZ_SECONDS each
-#      (60; all at once), starting from the seeds, the kept regressions and the corpus
-#      they grew on this machine before (build-fuzz/corpus/).
+#      UBSan build without the windows (build-sanitize/, clang), with leak detection and
+#      UBSan stopping at the first error (the window tests run only in pass 1: README, Tests);
+#   3. the fuzz targets, FUZZ_SECONDS each (60; all at once), starting from the seeds, the
+#      kept regressions and the corpus they grew on this machine before (build-fuzz/corpus/).
+#      The sanitizer tree is built with libFuzzer's coverage and holds them; without pass 2
+#      they are built into build-fuzz/.
 # Without a display, the tests run under a private Xvfb that is stopped at the end.
 # SANITIZE=1 runs only pass 2, SANITIZE=0 skips it; FUZZ_SECONDS=0 skips pass 3.
 set -euo pipefail
@@ -124,35 +125,48 @@ if [ "$sanitize" != "0" ]; then
     cmake -S "$root" -B "$normal_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$normal_build" -j"$jobs" --target seed_databases
   fi
+  # clang, with libFuzzer's coverage (-DSLICER_FUZZ=ON), so that the fuzz targets of pass 3
+  # come from this tree; a tree configured before with another compiler starts again.
   # -O1 -g1: the sanitizer build is the longest step of CI on small machines.
-  build_tree "$root/build-sanitize" \
-    -DSLICER_SANITIZE=ON -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF -DSLICER_SEED_FROM="$normal_build" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  if [ -f "$root/build-sanitize/CMakeCache.txt" ] &&
+     ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' "$root/build-sanitize/CMakeCache.txt"; then
+    rm -rf "$root/build-sanitize"
+  fi
+  CXX=clang++ build_tree "$root/build-sanitize" \
+    -DSLICER_SANITIZE=ON -DSLICER_FUZZ=ON -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF \
+    -DSLICER_SEED_FROM="$normal_build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   built=$(date +%s)
   run_ctest "$root/build-sanitize"
   summary+=("Sanitizer run: build $((built - start)) s, tests $(($(date +%s) - built)) s")
 fi
 
 if [ "$fuzz_seconds" != "0" ]; then
+  # the corpus, the crash inputs and the logs stay in build-fuzz/ whichever tree built them
   fuzz_build="$root/build-fuzz"
+  mkdir -p "$fuzz_build"
   start=$(date +%s)
-  fuzz_targets=(--target fuzz_seeds fuzz_StlReader fuzz_intArray fuzz_UpdateMessage fuzz_MeshFileWalker)
-  generator=()
-  [ ! -f "$fuzz_build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-  # -O1, as in the sanitizer pass: the whole core is compiled for the targets, and a minute of
-  # fuzzing gains less from -O2 than the build costs on a small machine.
-  CXX=clang++ cmake -S "$root" -B "$fuzz_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DSLICER_FUZZ=ON -DSLICER_BUILD_TESTS=OFF -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF \
-    -DSLICER_PCH=OFF -DSLICER_UNITY_BUILD=ON >/dev/null
-  if ! cmake --build "$fuzz_build" -j"$jobs" "${fuzz_targets[@]}"; then
-    echo "The unity build of $fuzz_build failed; building it again file by file."
-    cmake -S "$root" -B "$fuzz_build" -DSLICER_UNITY_BUILD=OFF >/dev/null
-    cmake --build "$fuzz_build" -j"$jobs" "${fuzz_targets[@]}"
+  if [ "$sanitize" != "0" ]; then
+    fuzz_bin="$root/build-sanitize/fuzz"
+  else
+    fuzz_bin="$fuzz_build/fuzz"
+    fuzz_targets=(--target fuzz_seeds fuzz_StlReader fuzz_intArray fuzz_UpdateMessage fuzz_MeshFileWalker)
+    generator=()
+    [ ! -f "$fuzz_build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    # -O1, as in the sanitizer pass: the whole core is compiled for the targets, and a minute
+    # of fuzzing gains less from -O2 than the build costs on a small machine.
+    CXX=clang++ cmake -S "$root" -B "$fuzz_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+      -DSLICER_FUZZ=ON -DSLICER_BUILD_TESTS=OFF -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF \
+      -DSLICER_PCH=OFF -DSLICER_UNITY_BUILD=ON >/dev/null
+    if ! cmake --build "$fuzz_build" -j"$jobs" "${fuzz_targets[@]}"; then
+      echo "The unity build of $fuzz_build failed; building it again file by file."
+      cmake -S "$root" -B "$fuzz_build" -DSLICER_UNITY_BUILD=OFF >/dev/null
+      cmake --build "$fuzz_build" -j"$jobs" "${fuzz_targets[@]}"
+    fi
   fi
   built=$(date +%s)
   rm -rf "$fuzz_build/seeds"
-  "$fuzz_build/fuzz/fuzz_seeds" "$fuzz_build/seeds"
+  "$fuzz_bin/fuzz_seeds" "$fuzz_build/seeds"
   stl_models="${STL_MODELS_DIR:-$root/.cache/stl-models}"
   targets=(StlReader intArray UpdateMessage MeshFileWalker)
   pids=()
@@ -164,7 +178,7 @@ if [ "$fuzz_seconds" != "0" ]; then
     [ "$target" = StlReader ] && inputs+=("$stl_models/broken" "$stl_models/misc" "$stl_models/polytopes")
     # the targets' own output (a line per file read) is closed; libFuzzer reports to the log
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      OMP_NUM_THREADS=2 KMP_BLOCKTIME=0 "$fuzz_build/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" \
+      OMP_NUM_THREADS=2 KMP_BLOCKTIME=0 "$fuzz_bin/fuzz_$target" -max_total_time="$fuzz_seconds" \
       -timeout=20 -rss_limit_mb=4096 -max_len=4096 -close_fd_mask=1 -print_final_stats=1 \
       -artifact_prefix="$fuzz_build/artifacts/$target-" "${inputs[@]}" \
       >"$fuzz_build/fuzz-$target.log" 2>&1 &
