@@ -34,6 +34,7 @@
 #include "slicing/QuickJobAssembly.h"
 #include "slicing/QuickSlicer.h"
 #include "slicing/SlicerProject.h"
+#include "slicing/SlicerProjectMesh.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOStats.h"
 #include "ui_extruderConfiguration.h"
