@@ -393,6 +393,23 @@ protected:
         ASSERT_EQ(f->tool->text(), tool);
     }
 
+    // The detailed window's first range into its form (its row clicked, then "Edit" of the
+    // table's menu); the part's tool cleared and T1 set on the bed pillars.
+    void clearToolBesideT1(SliceDialog* detailed)
+    {
+        QTableWidget* rows = detailed->form.ui.layerWidget;
+        ASSERT_GE(rows->rowCount(), 1);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
+        {
+            CoutCapture quiet;
+            popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
+        }
+        auto& dialogs = detailed->form.extruderDialogs;
+        ASSERT_NO_FATAL_FAILURE(typeTool(detailed->form.ui.infillExtruderConfiguration, dialogs[0], "", ""));
+        ASSERT_NO_FATAL_FAILURE(
+            typeTool(detailed->form.ui.SupportBedPillarsInfillExtruderConfiguration, dialogs[8], "T1", "T1"));
+    }
+
     QuickSliceDialog* openQuick()
     {
         CoutCapture quiet;
@@ -468,18 +485,7 @@ TEST_F(RefusedRoadTest, AnEmptyToolBesideASecondToolIsRefusedInEveryWindow)
         SliceDialog* detailed = c.open();
         ASSERT_NE(detailed, nullptr);
         ASSERT_TRUE(detailed->form.window->isVisible());
-        // the first range into the form: its row clicked, then "Edit" of the table's menu
-        QTableWidget* rows = detailed->form.ui.layerWidget;
-        ASSERT_GE(rows->rowCount(), 1);
-        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
-        {
-            CoutCapture quiet;
-            popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
-        }
-        auto& dialogs = detailed->form.extruderDialogs;
-        ASSERT_NO_FATAL_FAILURE(typeTool(detailed->form.ui.infillExtruderConfiguration, dialogs[0], "", ""));
-        ASSERT_NO_FATAL_FAILURE(
-            typeTool(detailed->form.ui.SupportBedPillarsInfillExtruderConfiguration, dialogs[8], "T1", "T1"));
+        ASSERT_NO_FATAL_FAILURE(clearToolBesideT1(detailed));
         click(detailed->form.ui.pushButtonSlice);
         ASSERT_NO_FATAL_FAILURE(expectOneRefusal(line));
         EXPECT_EQ(detailed->slicer, nullptr);
@@ -577,17 +583,7 @@ TEST_F(RefusedRoadTest, ARefusedSliceLeavesNoEarlierResultToSave)
     EXPECT_TRUE(window.ui->actionSliceSaveGCode->isEnabled());
     ASSERT_EQ(openDetailed(), detailed);
     ASSERT_TRUE(detailed->form.window->isVisible());
-    QTableWidget* rows = detailed->form.ui.layerWidget;
-    ASSERT_GE(rows->rowCount(), 1);
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
-    {
-        CoutCapture quiet;
-        popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
-    }
-    auto& dialogs = detailed->form.extruderDialogs;
-    ASSERT_NO_FATAL_FAILURE(typeTool(detailed->form.ui.infillExtruderConfiguration, dialogs[0], "", ""));
-    ASSERT_NO_FATAL_FAILURE(
-        typeTool(detailed->form.ui.SupportBedPillarsInfillExtruderConfiguration, dialogs[8], "T1", "T1"));
+    ASSERT_NO_FATAL_FAILURE(clearToolBesideT1(detailed));
     answerer.answers = {QMessageBox::Yes};
     click(detailed->form.ui.pushButtonSlice);
     ASSERT_GE(answerer.boxes.size(), 1u);
