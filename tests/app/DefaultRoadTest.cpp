@@ -212,6 +212,23 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // The adaptive window's "Generate Detailed Slicer Profile", then its "Slice !": the
+    // detailed window comes up holding the handed ranges.
+    SliceDialog* handOverAdaptive()
+    {
+        {
+            CoutCapture quiet;
+            window.ui->actionSlicerAdaptative->trigger();
+        }
+        AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
+        if (adaptive == nullptr)
+            return nullptr;
+        EXPECT_TRUE(adaptive->isVisible());
+        click(adaptive->ui.GenerateDetailedSlicerProfile);
+        click(adaptive->ui.Slice);
+        return viewer->sliceDialog;
+    }
+
     // Save GCode of the main window, then the checks of a printable file.
     void saveAndRead(QAction* save, const std::string& name)
     {
@@ -309,16 +326,7 @@ TEST_P(DefaultRoadTest, TheDetailedSlicer)
 
 TEST_P(DefaultRoadTest, TheAdaptiveSlicer)
 {
-    {
-        CoutCapture quiet;
-        window.ui->actionSlicerAdaptative->trigger();
-    }
-    AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
-    ASSERT_NE(adaptive, nullptr);
-    ASSERT_TRUE(adaptive->isVisible());
-    click(adaptive->ui.GenerateDetailedSlicerProfile);
-    click(adaptive->ui.Slice);
-    SliceDialog* detailed = viewer->sliceDialog;
+    SliceDialog* detailed = handOverAdaptive();
     ASSERT_NE(detailed, nullptr);
     chooseDialect(detailed->form.ui.gcodeDialect);
     click(detailed->form.ui.pushButtonSlice);
@@ -336,15 +344,7 @@ TEST_P(DefaultRoadTest, TheAdaptiveSlicerWithTwoParts)
         window.SlicerImportModel();
     }
     ASSERT_EQ(instanceCount(), 2u);
-    {
-        CoutCapture quiet;
-        window.ui->actionSlicerAdaptative->trigger();
-    }
-    AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
-    ASSERT_NE(adaptive, nullptr);
-    click(adaptive->ui.GenerateDetailedSlicerProfile);
-    click(adaptive->ui.Slice);
-    SliceDialog* detailed = viewer->sliceDialog;
+    SliceDialog* detailed = handOverAdaptive();
     ASSERT_NE(detailed, nullptr);
     ASSERT_EQ(detailed->meshEntries.size(), 2u);
     chooseDialect(detailed->form.ui.gcodeDialect);
@@ -422,22 +422,15 @@ protected:
         window.ui->actionSlicerSlice->trigger();
         return viewer->sliceDialog;
     }
-    // The adaptive window's "Generate Detailed Slicer Profile", then its "Slice !": the
-    // detailed window comes up holding the handed ranges.
-    SliceDialog* handOverAdaptive()
+    // The hand-over, the adaptive window then put away as a user closes it.
+    SliceDialog* handOverAndCloseAdaptive()
     {
-        {
-            CoutCapture quiet;
-            window.ui->actionSlicerAdaptative->trigger();
+        SliceDialog* detailed = handOverAdaptive();
+        if (AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog) {
+            adaptive->setModified(false);
+            adaptive->hide();
         }
-        AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
-        if (adaptive == nullptr)
-            return nullptr;
-        click(adaptive->ui.GenerateDetailedSlicerProfile);
-        click(adaptive->ui.Slice);
-        adaptive->setModified(false);
-        adaptive->hide();
-        return viewer->sliceDialog;
+        return detailed;
     }
     // Save GCode writes nothing: no file, whatever the action shows, and one box says so.
     void expectNoFileSaved(QAction* save, const std::string& name)
@@ -479,7 +472,7 @@ TEST_F(RefusedRoadTest, AnEmptyToolBesideASecondToolIsRefusedInEveryWindow)
         std::function<SliceDialog*()> open;
     };
     const Case cases[] = {{"detailed", [this] { return openDetailed(); }},
-                          {"adaptive", [this] { return handOverAdaptive(); }}};
+                          {"adaptive", [this] { return handOverAndCloseAdaptive(); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SliceDialog* detailed = c.open();
@@ -695,15 +688,7 @@ protected:
 // handed ranges at once, and the saved file prints the whole sphere.
 TEST_F(SphereRoadTest, TheAdaptiveHandOverSlicesAtOnce)
 {
-    {
-        CoutCapture quiet;
-        window.ui->actionSlicerAdaptative->trigger();
-    }
-    AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
-    ASSERT_NE(adaptive, nullptr);
-    click(adaptive->ui.GenerateDetailedSlicerProfile);
-    click(adaptive->ui.Slice);
-    SliceDialog* detailed = viewer->sliceDialog;
+    SliceDialog* detailed = handOverAdaptive();
     ASSERT_NE(detailed, nullptr);
     ASSERT_TRUE(detailed->form.window->isVisible());
     EXPECT_GE(detailed->form.ui.layerWidget->rowCount(), 1);
