@@ -160,7 +160,8 @@ void SliceDialog::onRaftUseDefaultExtruder(bool showWarning) {
 void SliceDialog::useDefaultExtruderInInsetRow(int row) {
     ExtruderDialog* source = form.defaultExtruderDialog;
     if (source == nullptr) return;
-    const QString width = source->form()->ExtrusionWidth->text();
+    // the width its last OK stored: the open form may hold a text that OK refused
+    const QString width = g6(source->getModel().lineWidth);
     QTableWidget* table = form.ui.InsetsExtrusionWidths;
     {
         // the cell-changed slot would read the whole model back from the form
@@ -169,14 +170,8 @@ void SliceDialog::useDefaultExtruderInInsetRow(int row) {
     }
     if (row >= 0 && size_t(row) < form.insetExtruderDialogs.size() &&
         form.insetExtruderDialogs[size_t(row)] != nullptr) {
-        ExtruderDialog* target = form.insetExtruderDialogs[size_t(row)];
-        copyExtruderDialog(source, target);
-        // the row's dialog holds its cell's width, as after any edit of the cell
-        ExtruderModel model = target->getModel();
-        model.lineWidth = width.toDouble();
-        target->setModel(model);
-        target->setGUIFromModel();
-        target->form()->ExtrusionWidth->setText(width);
+        // the stored model, shown: the row's dialog then holds its cell's width
+        copyExtruderDialog(source, form.insetExtruderDialogs[size_t(row)]);
     }
     updateInsetCounts();
 }
@@ -229,8 +224,9 @@ void SliceDialog::onLayersUseDefaultExtruder() {
                 "extruder ?"))
         return;
     ExtruderDialog* source = form.defaultExtruderDialog;
+    // what its last OK stored, never a text its open form holds
     const ExtruderModel model = source->getModel();
-    const QString width = source->form()->ExtrusionWidth->text();
+    const QString width = g6(model.lineWidth);
     // the range being edited
     for (size_t i = 0; i < form.insetExtruderDialogs.size(); ++i)
         useDefaultExtruderInInsetRow(int(i));
@@ -257,7 +253,7 @@ void SliceDialog::onLayersUseDefaultExtruder() {
             if (rangeForm != nullptr)
                 setExistingInsetCells(rangeForm->InsetsExtrusionWidths, int(j), width);
             if (widths != nullptr && int(j) < widths->size()) {
-                (*widths)[int(j)].extrusionWidth = width.toDouble();
+                (*widths)[int(j)].extrusionWidth = model.lineWidth;
                 (*widths)[int(j)].extrusionOverlap = 0.0;
             }
         }

@@ -155,10 +155,9 @@ void SliceDialog::insetsExtrusionWidthsContextMenu(const QPoint& pos)
                 if (ExtruderDialog* moved = dialogs[size_t(s + 1)])
                     moved->setWindowTitle(insetTitle(s + 1, true));
             }
+            // the default extruder's stored width, not a text its open form may hold
             const double width =
-                form.defaultExtruderDialog != nullptr
-                    ? form.defaultExtruderDialog->form()->ExtrusionWidth->text().toDouble()
-                    : 0.0;
+                form.defaultExtruderDialog != nullptr ? form.defaultExtruderDialog->getModel().lineWidth : 0.0;
             table->setItem(newRow, 0, new QTableWidgetItem(g6(width)));
             table->setItem(newRow, 1, new QTableWidgetItem(g6(0.0)));
             QWidget* parent = viewer != nullptr ? static_cast<QWidget*>(viewer) : form.window;

@@ -8,20 +8,31 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/DialogTestTools.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceDialogWindowFixture.h"
+#include "support/CoutCapture.h"
 #include "support/GuiTestEnv.h"
+#include "support/PopupMenus.h"
+#include "support/ProjectWindowTest.h"
 #include "tests/store/InfillFixtures.h"
 #include "ui_extruderConfiguration.h"
+#include "ui_MainWindow.h"
 #include "ui_slice.h"
 
 namespace slicedialogdefaultextrudertest {
@@ -76,8 +87,8 @@ protected:
         ExtruderDialog* d = dialog->form.defaultExtruderDialog;
         d->setModel(defaultModel());
         d->setGUIFromModel();
-        // the width exactly as typed reaches the cells
-        d->form()->ExtrusionWidth->setText("0.450");
+        // typed but never accepted: the cells get the stored width
+        d->form()->ExtrusionWidth->setText("0.5");
         giveInsetRows(3);
         resetTargets();
     }
@@ -405,7 +416,7 @@ TEST_F(SliceDialogDefaultExtruderTest, EachSlotOverwritesExactlyItsExtruders) {
                 const bool overwritten = yes && c.insets.count(r) > 0;
                 ExtruderDialog* d = f.insetExtruderDialogs[size_t(r)];
                 EXPECT_EQ(isDefault(d->getModel()), overwritten) << "inset " << r;
-                EXPECT_EQ(table->item(r, 0)->text(), overwritten ? "0.450" : "0.42")
+                EXPECT_EQ(table->item(r, 0)->text(), overwritten ? "0.45" : "0.42")
                     << "inset " << r;
                 EXPECT_EQ(table->item(r, 1)->text(), overwritten ? "0" : "0.05") << "inset " << r;
                 EXPECT_EQ(d->widthCell, table->item(r, 0)) << "inset " << r;
@@ -515,7 +526,7 @@ TEST_F(SliceDialogDefaultExtruderTest, AllLayersReachesEveryStoredRangeButNotThe
             QTableWidget* table = set.rangeForms[k]->InsetsExtrusionWidths;
             EXPECT_EQ(table->rowCount(), k == 0 ? 2 : 0);
             for (int j = 0; j < table->rowCount(); ++j) {
-                EXPECT_EQ(table->item(j, 0)->text(), "0.450");
+                EXPECT_EQ(table->item(j, 0)->text(), "0.45");
                 EXPECT_EQ(table->item(j, 1)->text(), "0");
             }
             for (size_t e = 0; e < set.extruders.size(); ++e)
@@ -648,6 +659,220 @@ TEST_F(SliceDialogDefaultExtruderTest, ShellThicknessBecomesWholeLayers) {
         EXPECT_EQ(u.ZTopShell->text(), c.topAfter);
         EXPECT_EQ(u.BottomLayers->text(), c.bottomLayers);
         EXPECT_EQ(u.ZBottomShell->text(), c.bottomAfter);
+    }
+}
+
+// Brings the page holding `widget` forward in every tab widget above it, by clicks on the tabs.
+void clickTabsTo(QWidget* widget) {
+    std::vector<std::pair<QTabWidget*, QWidget*>> path;
+    for (QWidget* child = widget; child->parentWidget() != nullptr; child = child->parentWidget()) {
+        QWidget* stack = child->parentWidget();
+        auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+        if (tabs != nullptr && tabs->indexOf(child) >= 0) path.emplace_back(tabs, child);
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        QTabBar* bar = it->first->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          bar->tabRect(it->first->indexOf(it->second)).center());
+        ASSERT_EQ(it->first->currentWidget(), it->second);
+    }
+}
+
+// The main window's detailed slicer on the shipped profile, its default extruder opened with
+// its button, a text typed there and refused by its OK, the dialog left open.
+class SliceDialogDefaultExtruderRefusalTest : public ProjectWindowTest {
+protected:
+    SliceDialogDefaultExtruderRefusalTest()
+        : ProjectWindowTest("slice-default-refused", false, true) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
+        {
+            CoutCapture quiet;
+            ModalAnswerer opening;
+            window.ui->actionSlicerSlice->trigger();
+        }
+        slice = viewer->sliceDialog;
+        ASSERT_NE(slice, nullptr);
+        ASSERT_TRUE(slice->form.window->isVisible());
+        defaults = slice->form.defaultExtruderDialog;
+        ASSERT_NE(defaults, nullptr);
+        table = slice->form.ui.InsetsExtrusionWidths;
+    }
+    void TearDown() override {
+        if (slice != nullptr) {
+            slice->setModified(false);
+            std::fill(slice->globalEntry.modified.begin(), slice->globalEntry.modified.end(), false);
+        }
+    }
+
+    void click(QWidget* button) {
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(button));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    void clickCell(int row, int column) {
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(table));
+        QTableWidgetItem* cell = table->item(row, column);
+        ASSERT_NE(cell, nullptr);
+        table->scrollToItem(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualItemRect(cell).center());
+        ASSERT_EQ(table->currentRow(), row);
+    }
+    void insertBelow(int row) {
+        ASSERT_NO_FATAL_FAILURE(clickCell(row, 0));
+        const int rows = table->rowCount();
+        popup::withMenu([this] { emit table->customContextMenuRequested(QPoint(5, 5)); },
+                        [](QMenu*) {}, "Insert");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(table->rowCount(), rows + 1);
+    }
+    // The default extruder through its button, `text` typed into `field`, OK clicked.
+    void typeAndOk(QLineEdit* field, const QString& text, ModalAnswerer& answerer) {
+        ASSERT_TRUE(showActive(slice->form.window));
+        ASSERT_NO_FATAL_FAILURE(click(slice->form.ui.LayersEditDefaultExtruder));
+        ASSERT_TRUE(defaults->isVisible());
+        QLineEdit* next = field == defaults->form()->FilamentDiameter
+                              ? defaults->form()->ExtrusionFlow
+                              : defaults->form()->FilamentDiameter;
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(field, text, next));
+        ASSERT_EQ(field->text(), text);
+        answerer.boxes.clear();
+        QTest::mouseClick(defaults->form()->buttonBox->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        processEventsFor(50);
+    }
+    ExtruderDialog* rowDialog(int row) const {
+        return slice->form.insetExtruderDialogs.at(size_t(row));
+    }
+
+    SliceDialog* slice = nullptr;
+    ExtruderDialog* defaults = nullptr;
+    QTableWidget* table = nullptr;
+};
+
+// Every road from the default extruder to the others, taken while its open dialog holds a
+// text its OK refused: the inset row's button, Insert, a feature's button and all layers
+// give the numbers its last OK accepted, in the cells, the row dialogs, the feature
+// extruders and every stored range.
+TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInTheOpenDialogReachesNoOtherExtruder) {
+    using E = SliceMeshEntry::Extruder;
+    Ui_slice& u = slice->form.ui;
+    if (table->rowCount() == 0) {
+        ModalAnswerer answerer({QMessageBox::Yes});
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(table));
+        popup::withMenu([this] { emit table->customContextMenuRequested(QPoint(5, 5)); },
+                        [](QMenu*) {}, "Insert");
+    }
+    ASSERT_GE(table->rowCount(), 1);
+    const auto accepted = [](const ExtruderModel& m, double width, double nozzle) {
+        return m.lineWidth == width && m.nozzleSize == nozzle;
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+        // the targets hold `width` and `nozzle`
+        std::function<void(double width, double nozzle)> expect;
+    };
+    const std::vector<Road> roads = {
+        {"inset row button",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickCell(0, 0));
+             ASSERT_NO_FATAL_FAILURE(click(u.InsetsUseDefaultExtruder));
+         },
+         [&](double width, double nozzle) {
+             EXPECT_EQ(table->item(0, 0)->text(), QString::number(width, 'g', 6));
+             EXPECT_EQ(table->item(0, 1)->text(), "0");
+             EXPECT_TRUE(accepted(rowDialog(0)->getModel(), width, nozzle));
+             EXPECT_EQ(rowDialog(0)->form()->ExtrusionWidth->text(), QString::number(width, 'g', 6));
+         }},
+        {"Insert",
+         [&] { ASSERT_NO_FATAL_FAILURE(insertBelow(0)); },
+         [&](double width, double nozzle) {
+             EXPECT_EQ(table->item(1, 0)->text(), QString::number(width, 'g', 6));
+             EXPECT_EQ(table->item(1, 1)->text(), "0");
+             EXPECT_TRUE(accepted(rowDialog(1)->getModel(), width, nozzle));
+             EXPECT_EQ(rowDialog(1)->form()->ExtrusionWidth->text(), QString::number(width, 'g', 6));
+         }},
+        {"skirt button",
+         [&] { ASSERT_NO_FATAL_FAILURE(click(u.SkirtDftExtruderConfiguration)); },
+         [&](double width, double nozzle) {
+             ExtruderDialog* skirt = slice->form.extruderDialogs[E::SkirtE];
+             EXPECT_TRUE(accepted(skirt->getModel(), width, nozzle));
+             EXPECT_EQ(skirt->form()->ExtrusionWidth->text(), QString::number(width, 'g', 6));
+             EXPECT_EQ(skirt->form()->NozzleDiameter->text(), QString::number(nozzle, 'g', 6));
+         }},
+        {"all layers",
+         [&] { ASSERT_NO_FATAL_FAILURE(click(u.LayersUseDefaultExtruder)); },
+         [&](double width, double nozzle) {
+             for (int r = 0; r < table->rowCount(); ++r) {
+                 EXPECT_EQ(table->item(r, 0)->text(), QString::number(width, 'g', 6)) << r;
+                 EXPECT_TRUE(accepted(rowDialog(r)->getModel(), width, nozzle)) << r;
+             }
+             for (size_t k = 0; k < slice->form.extruderDialogs.size(); ++k)
+                 EXPECT_TRUE(accepted(slice->form.extruderDialogs[k]->getModel(), width, nozzle)) << k;
+             const SliceMeshEntry& set = slice->globalEntry;
+             ASSERT_FALSE(set.insetsExtruders.empty());
+             for (size_t r = 0; r < set.insetsExtruders.size(); ++r) {
+                 for (const ExtruderModel& m : set.insetsExtruders[r])
+                     EXPECT_TRUE(accepted(m, width, nozzle)) << "range " << r;
+                 ASSERT_LT(r, set.insetConfs.size());
+                 for (const DAOInsetEWConfData& w : set.insetConfs[r].widths) {
+                     EXPECT_EQ(w.extrusionWidth, width) << "range " << r;
+                     EXPECT_EQ(w.extrusionOverlap, 0.0) << "range " << r;
+                 }
+                 const Ui_slice* rangeForm = r < set.rangeForms.size() ? set.rangeForms[r] : nullptr;
+                 for (int j = 0; rangeForm != nullptr && j < rangeForm->InsetsExtrusionWidths->rowCount(); ++j)
+                     if (const QTableWidgetItem* cell = rangeForm->InsetsExtrusionWidths->item(j, 0))
+                         EXPECT_EQ(cell->text(), QString::number(width, 'g', 6)) << "range " << r;
+             }
+         }},
+    };
+    struct Refusal {
+        QLineEdit* field;
+        const char* text;
+    };
+    Ui_extruderConfiguration* d = defaults->form();
+    const std::vector<Refusal> refusals = {{d->ExtrusionWidth, "nan"}, {d->ExtrusionWidth, "abc"},
+                                           {d->ExtrusionWidth, "inf"}, {d->NozzleDiameter, "nan"},
+                                           {d->NozzleDiameter, "0.4x"}};
+    int step = 0;
+    for (const Refusal& refusal : refusals) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(refusal.field->objectName().toStdString() + " '" + refusal.text + "', " +
+                         road.name);
+            // numbers of this step's own, accepted by OK
+            ++step;
+            const QString widthText = QString::number(0.5 + 0.01 * step);
+            const QString nozzleText = QString::number(0.3 + 0.005 * step);
+            const double width = widthText.toDouble();
+            const double nozzle = nozzleText.toDouble();
+            ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
+            ASSERT_NO_FATAL_FAILURE(typeAndOk(d->ExtrusionWidth, widthText, answerer));
+            ASSERT_NO_FATAL_FAILURE(typeAndOk(d->NozzleDiameter, nozzleText, answerer));
+            EXPECT_EQ(answerer.titles(), std::vector<QString>());
+            ASSERT_FALSE(defaults->isVisible());
+            ASSERT_TRUE(accepted(defaults->getModel(), width, nozzle));
+
+            ASSERT_NO_FATAL_FAILURE(typeAndOk(refusal.field, refusal.text, answerer));
+            ASSERT_EQ(answerer.boxes.size(), 1u);
+            EXPECT_EQ(answerer.boxes[0].title, "Extruder");
+            EXPECT_EQ(answerer.boxes[0].text, "A number is expected, please correct  highlighted fields.");
+            EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+            ASSERT_TRUE(defaults->isVisible());
+            ASSERT_EQ(refusal.field->text(), refusal.text);
+            ASSERT_TRUE(accepted(defaults->getModel(), width, nozzle));
+
+            answerer.boxes.clear();
+            ASSERT_NO_FATAL_FAILURE(road.take());
+            road.expect(width, nozzle);
+            // the dialog still holds the refused text; Cancel puts its stored values back
+            EXPECT_EQ(refusal.field->text(), refusal.text);
+            QTest::mouseClick(d->buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            ASSERT_FALSE(defaults->isVisible());
+            EXPECT_EQ(d->ExtrusionWidth->text(), QString::number(width, 'g', 6));
+        }
     }
 }
 

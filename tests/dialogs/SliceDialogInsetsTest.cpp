@@ -27,7 +27,9 @@ protected:
     {
         SliceDialogWindowFixture::SetUp();
         dialog->createDialogs();
+        // a width the default extruder has taken: a new row copies its stored width
         dialog->form.defaultExtruderDialog->form()->ExtrusionWidth->setText("0.45");
+        dialog->form.defaultExtruderDialog->setModelFromGUI();
         table = dialog->form.ui.InsetsExtrusionWidths;
     }
     void TearDown() override

@@ -92,7 +92,9 @@ protected:
     {
         SliceDialogWindowFixture::SetUp();
         dialog->createDialogs();
+        // a width the default extruder has taken: new inset rows copy its stored width
         dialog->form.defaultExtruderDialog->form()->ExtrusionWidth->setText("0.45");
+        dialog->form.defaultExtruderDialog->setModelFromGUI();
     }
     void TearDown() override
     {
