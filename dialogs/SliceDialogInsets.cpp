@@ -37,14 +37,25 @@ double cellNumber(QTableWidget* table, int row, int column)
 QString previousInsetText(const std::vector<ExtruderDialog*>& dialogs, int shownRange,
                           const std::vector<DAOInsetConfData>& insetConfs, int row, int column)
 {
+    // the stored width: the row's open dialog may show a text its OK refused
     if (column == 0 && row >= 0 && size_t(row) < dialogs.size() && dialogs[size_t(row)] != nullptr)
-        return dialogs[size_t(row)]->form()->ExtrusionWidth->text();
+        return g6(dialogs[size_t(row)]->getModel().lineWidth);
     if (column == 1 && shownRange >= 0 && size_t(shownRange) < insetConfs.size()) {
         const QList<DAOInsetEWConfData>& widths = insetConfs[size_t(shownRange)].widths;
         if (row >= 0 && row < widths.size())
             return g6(widths[row].extrusionOverlap);
     }
     return g6(0.0);
+}
+
+// The row's dialog takes its cell's width, stored and shown; its other fields are not read,
+// since an open dialog may hold a text its OK refused.
+void takeCellWidth(ExtruderDialog* dialog, const QTableWidgetItem* cell)
+{
+    ExtruderModel model = dialog->getModel();
+    model.lineWidth = cell->text().toDouble();
+    dialog->setModel(model);
+    dialog->form()->ExtrusionWidth->setText(cell->text());
 }
 
 }  // namespace
@@ -96,11 +107,8 @@ void SliceDialog::InsetsExtrusionWidthsCellChanged(int row, int column)
     updateInsetCounts();
     QTableWidgetItem* width = form.ui.InsetsExtrusionWidths->item(row, 0);
     if (row >= 0 && size_t(row) < form.insetExtruderDialogs.size() && width != nullptr) {
-        ExtruderDialog* d = form.insetExtruderDialogs[size_t(row)];
-        if (d != nullptr) {
-            d->form()->ExtrusionWidth->setText(width->text());
-            d->setModelFromGUI();
-        }
+        if (ExtruderDialog* d = form.insetExtruderDialogs[size_t(row)])
+            takeCellWidth(d, width);
     }
     // a cell a user edits; the moves of Insert and Delete come with their signals blocked
     setModified(true);
@@ -116,10 +124,8 @@ void syncInsetRows(QTableWidget* table, std::vector<ExtruderDialog*>& dialogs)
             continue;
         d->row = r;
         d->widthCell = table->item(r, 0);
-        if (d->widthCell != nullptr) {
-            d->form()->ExtrusionWidth->setText(d->widthCell->text());
-            d->setModelFromGUI();
-        }
+        if (d->widthCell != nullptr)
+            takeCellWidth(d, d->widthCell);
     }
 }
 

@@ -743,6 +743,18 @@ protected:
                           Qt::LeftButton);
         processEventsFor(50);
     }
+    // A click on the cell, F2, the text over the old one, Enter.
+    void typeIntoCell(int row, int column, const QString& text) {
+        ASSERT_TRUE(showActive(slice->form.window));
+        ASSERT_NO_FATAL_FAILURE(clickCell(row, column));
+        QTest::keyClick(table, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "no cell editor opened";
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        processEventsFor(50);
+    }
     ExtruderDialog* rowDialog(int row) const {
         return slice->form.insetExtruderDialogs.at(size_t(row));
     }
@@ -873,6 +885,93 @@ TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInTheOpenDialogReaches
             ASSERT_FALSE(defaults->isVisible());
             EXPECT_EQ(d->ExtrusionWidth->text(), QString::number(width, 'g', 6));
         }
+    }
+}
+
+// An inset row's own dialog, opened with its button, left open with a text its OK refused:
+// an edit of the row's cells and an Insert take the cell's width into the row's extruder and
+// read none of the dialog's other fields; a refused cell never gets the dialog's text back.
+TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInAnInsetRowsOpenDialogStaysOutOfTheRow) {
+    Ui_slice& u = slice->form.ui;
+    ASSERT_GE(table->rowCount(), 1);
+    struct Case {
+        const char* field;
+        const char* text;
+        std::function<double(const ExtruderModel&)> stored;  // what the field's OK stores
+    };
+    const auto nozzle = [](const ExtruderModel& m) { return m.nozzleSize; };
+    const auto width = [](const ExtruderModel& m) { return m.lineWidth; };
+    const std::vector<Case> cases = {
+        {"NozzleDiameter", "nan", nozzle},
+        {"NozzleDiameter", "abc", nozzle},
+        {"temperature", "inf", [](const ExtruderModel& m) { return m.temperature; }},
+        {"RetractionDistance", "nan",
+         [](const ExtruderModel& m) { return m.retraction.retractionDistance; }},
+        {"ExtrusionWidth", "nan", width},
+        {"ExtrusionWidth", "1e999", width}};
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
+        ++step;
+        // a row of its own, made by Insert: its cells were never edited
+        const int row = table->rowCount() - 1;
+        ASSERT_NO_FATAL_FAILURE(insertBelow(row));
+        const int fresh = row + 1;
+        ExtruderDialog* d = rowDialog(fresh);
+        ModalAnswerer answerer;
+        ASSERT_TRUE(showActive(slice->form.window));
+        ASSERT_NO_FATAL_FAILURE(clickCell(fresh, 0));
+        ASSERT_NO_FATAL_FAILURE(click(u.insetsExtruderConfiguration));
+        ASSERT_TRUE(d->isVisible());
+        const ExtruderModel before = d->getModel();
+        auto* field = d->findChild<QLineEdit*>(c.field);
+        ASSERT_NE(field, nullptr);
+        QLineEdit* next = field == d->form()->FilamentDiameter ? d->form()->ExtrusionFlow
+                                                               : d->form()->FilamentDiameter;
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(field, c.text, next));
+        QTest::mouseClick(d->form()->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        processEventsFor(50);
+        ASSERT_EQ(answerer.titles(), std::vector<QString>({"Extruder"}));
+        ASSERT_TRUE(d->isVisible());
+        ASSERT_EQ(field->text(), c.text);
+        ASSERT_TRUE(d->getModel().Equals(before));
+
+        // a refused cell takes back the row's stored width, not the dialog's text
+        answerer.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(typeIntoCell(fresh, 0, "nan"));
+        processEventsUntil([&] { return !answerer.boxes.empty(); }, 5000);
+        EXPECT_EQ(answerer.titles(), std::vector<QString>({"SliceDialog Insets"}));
+        EXPECT_EQ(table->item(fresh, 0)->text(), QString::number(before.lineWidth, 'g', 6));
+        EXPECT_TRUE(d->getModel().Equals(before));
+
+        // a width typed into the cell: the row's extruder takes it and nothing else
+        const QString typed = QString::number(0.6 + 0.01 * step);
+        ASSERT_NO_FATAL_FAILURE(typeIntoCell(fresh, 0, typed));
+        ExtruderModel expected = before;
+        expected.lineWidth = typed.toDouble();
+        const bool widthField = std::string(c.field) == "ExtrusionWidth";
+        const auto expectRow = [&] {
+            EXPECT_TRUE(d->getModel().Equals(expected));
+            EXPECT_EQ(c.stored(d->getModel()), widthField ? typed.toDouble() : c.stored(before));
+        };
+        expectRow();
+        EXPECT_EQ(d->form()->ExtrusionWidth->text(), typed);
+        ASSERT_NO_FATAL_FAILURE(typeIntoCell(fresh, 1, "0.05"));
+        expectRow();
+
+        // Insert above it moves the dialog one row down and reads it again
+        ASSERT_NO_FATAL_FAILURE(insertBelow(row));
+        ASSERT_EQ(rowDialog(fresh + 1), d);
+        expectRow();
+        EXPECT_EQ(table->item(fresh + 1, 0)->text(), typed);
+        if (!widthField) {
+            EXPECT_EQ(field->text(), c.text);
+        }
+        EXPECT_EQ(answerer.titles(), std::vector<QString>({"SliceDialog Insets"}));
+
+        QTest::mouseClick(d->form()->buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        ASSERT_FALSE(d->isVisible());
+        EXPECT_EQ(d->form()->ExtrusionWidth->text(), typed);
     }
 }
 
