@@ -662,6 +662,9 @@ TEST_F(SliceDialogDefaultExtruderTest, ShellThicknessBecomesWholeLayers) {
     }
 }
 
+// A number as the dialogs write it.
+QString g6(double value) { return QString::number(value, 'g', 6); }
+
 // Brings the page holding `widget` forward in every tab widget above it, by clicks on the tabs.
 void clickTabsTo(QWidget* widget) {
     std::vector<std::pair<QTabWidget*, QWidget*>> path;
@@ -702,7 +705,8 @@ protected:
     void TearDown() override {
         if (slice != nullptr) {
             slice->setModified(false);
-            std::fill(slice->globalEntry.modified.begin(), slice->globalEntry.modified.end(), false);
+            std::fill(slice->globalEntry.modified.begin(), slice->globalEntry.modified.end(),
+                      false);
         }
     }
 
@@ -771,13 +775,7 @@ protected:
 TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInTheOpenDialogReachesNoOtherExtruder) {
     using E = SliceMeshEntry::Extruder;
     Ui_slice& u = slice->form.ui;
-    if (table->rowCount() == 0) {
-        ModalAnswerer answerer({QMessageBox::Yes});
-        ASSERT_NO_FATAL_FAILURE(clickTabsTo(table));
-        popup::withMenu([this] { emit table->customContextMenuRequested(QPoint(5, 5)); },
-                        [](QMenu*) {}, "Insert");
-    }
-    ASSERT_GE(table->rowCount(), 1);
+    ASSERT_GE(table->rowCount(), 1);  // the shipped profile's insets
     const auto accepted = [](const ExtruderModel& m, double width, double nozzle) {
         return m.lineWidth == width && m.nozzleSize == nozzle;
     };
@@ -794,36 +792,34 @@ TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInTheOpenDialogReaches
              ASSERT_NO_FATAL_FAILURE(click(u.InsetsUseDefaultExtruder));
          },
          [&](double width, double nozzle) {
-             EXPECT_EQ(table->item(0, 0)->text(), QString::number(width, 'g', 6));
+             EXPECT_EQ(table->item(0, 0)->text(), g6(width));
              EXPECT_EQ(table->item(0, 1)->text(), "0");
              EXPECT_TRUE(accepted(rowDialog(0)->getModel(), width, nozzle));
-             EXPECT_EQ(rowDialog(0)->form()->ExtrusionWidth->text(), QString::number(width, 'g', 6));
+             EXPECT_EQ(rowDialog(0)->form()->ExtrusionWidth->text(), g6(width));
          }},
-        {"Insert",
-         [&] { ASSERT_NO_FATAL_FAILURE(insertBelow(0)); },
+        {"Insert", [&] { ASSERT_NO_FATAL_FAILURE(insertBelow(0)); },
          [&](double width, double nozzle) {
-             EXPECT_EQ(table->item(1, 0)->text(), QString::number(width, 'g', 6));
+             EXPECT_EQ(table->item(1, 0)->text(), g6(width));
              EXPECT_EQ(table->item(1, 1)->text(), "0");
              EXPECT_TRUE(accepted(rowDialog(1)->getModel(), width, nozzle));
-             EXPECT_EQ(rowDialog(1)->form()->ExtrusionWidth->text(), QString::number(width, 'g', 6));
+             EXPECT_EQ(rowDialog(1)->form()->ExtrusionWidth->text(), g6(width));
          }},
-        {"skirt button",
-         [&] { ASSERT_NO_FATAL_FAILURE(click(u.SkirtDftExtruderConfiguration)); },
+        {"skirt button", [&] { ASSERT_NO_FATAL_FAILURE(click(u.SkirtDftExtruderConfiguration)); },
          [&](double width, double nozzle) {
              ExtruderDialog* skirt = slice->form.extruderDialogs[E::SkirtE];
              EXPECT_TRUE(accepted(skirt->getModel(), width, nozzle));
-             EXPECT_EQ(skirt->form()->ExtrusionWidth->text(), QString::number(width, 'g', 6));
-             EXPECT_EQ(skirt->form()->NozzleDiameter->text(), QString::number(nozzle, 'g', 6));
+             EXPECT_EQ(skirt->form()->ExtrusionWidth->text(), g6(width));
+             EXPECT_EQ(skirt->form()->NozzleDiameter->text(), g6(nozzle));
          }},
-        {"all layers",
-         [&] { ASSERT_NO_FATAL_FAILURE(click(u.LayersUseDefaultExtruder)); },
+        {"all layers", [&] { ASSERT_NO_FATAL_FAILURE(click(u.LayersUseDefaultExtruder)); },
          [&](double width, double nozzle) {
              for (int r = 0; r < table->rowCount(); ++r) {
-                 EXPECT_EQ(table->item(r, 0)->text(), QString::number(width, 'g', 6)) << r;
+                 EXPECT_EQ(table->item(r, 0)->text(), g6(width)) << r;
                  EXPECT_TRUE(accepted(rowDialog(r)->getModel(), width, nozzle)) << r;
              }
              for (size_t k = 0; k < slice->form.extruderDialogs.size(); ++k)
-                 EXPECT_TRUE(accepted(slice->form.extruderDialogs[k]->getModel(), width, nozzle)) << k;
+                 EXPECT_TRUE(accepted(slice->form.extruderDialogs[k]->getModel(), width, nozzle))
+                     << k;
              const SliceMeshEntry& set = slice->globalEntry;
              ASSERT_FALSE(set.insetsExtruders.empty());
              for (size_t r = 0; r < set.insetsExtruders.size(); ++r) {
@@ -834,10 +830,13 @@ TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInTheOpenDialogReaches
                      EXPECT_EQ(w.extrusionWidth, width) << "range " << r;
                      EXPECT_EQ(w.extrusionOverlap, 0.0) << "range " << r;
                  }
-                 const Ui_slice* rangeForm = r < set.rangeForms.size() ? set.rangeForms[r] : nullptr;
-                 for (int j = 0; rangeForm != nullptr && j < rangeForm->InsetsExtrusionWidths->rowCount(); ++j)
-                     if (const QTableWidgetItem* cell = rangeForm->InsetsExtrusionWidths->item(j, 0))
-                         EXPECT_EQ(cell->text(), QString::number(width, 'g', 6)) << "range " << r;
+                 const Ui_slice* rangeForm =
+                     r < set.rangeForms.size() ? set.rangeForms[r] : nullptr;
+                 for (int j = 0;
+                      rangeForm != nullptr && j < rangeForm->InsetsExtrusionWidths->rowCount(); ++j)
+                     if (const QTableWidgetItem* cell =
+                             rangeForm->InsetsExtrusionWidths->item(j, 0))
+                         EXPECT_EQ(cell->text(), g6(width)) << "range " << r;
              }
          }},
     };
@@ -846,8 +845,10 @@ TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInTheOpenDialogReaches
         const char* text;
     };
     Ui_extruderConfiguration* d = defaults->form();
-    const std::vector<Refusal> refusals = {{d->ExtrusionWidth, "nan"}, {d->ExtrusionWidth, "abc"},
-                                           {d->ExtrusionWidth, "inf"}, {d->NozzleDiameter, "nan"},
+    const std::vector<Refusal> refusals = {{d->ExtrusionWidth, "nan"},
+                                           {d->ExtrusionWidth, "abc"},
+                                           {d->ExtrusionWidth, "inf"},
+                                           {d->NozzleDiameter, "nan"},
                                            {d->NozzleDiameter, "0.4x"}};
     int step = 0;
     for (const Refusal& refusal : refusals) {
@@ -870,7 +871,8 @@ TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInTheOpenDialogReaches
             ASSERT_NO_FATAL_FAILURE(typeAndOk(refusal.field, refusal.text, answerer));
             ASSERT_EQ(answerer.boxes.size(), 1u);
             EXPECT_EQ(answerer.boxes[0].title, "Extruder");
-            EXPECT_EQ(answerer.boxes[0].text, "A number is expected, please correct  highlighted fields.");
+            EXPECT_EQ(answerer.boxes[0].text,
+                      "A number is expected, please correct  highlighted fields.");
             EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
             ASSERT_TRUE(defaults->isVisible());
             ASSERT_EQ(refusal.field->text(), refusal.text);
@@ -883,7 +885,7 @@ TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInTheOpenDialogReaches
             EXPECT_EQ(refusal.field->text(), refusal.text);
             QTest::mouseClick(d->buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
             ASSERT_FALSE(defaults->isVisible());
-            EXPECT_EQ(d->ExtrusionWidth->text(), QString::number(width, 'g', 6));
+            EXPECT_EQ(d->ExtrusionWidth->text(), g6(width));
         }
     }
 }
@@ -941,7 +943,7 @@ TEST_F(SliceDialogDefaultExtruderRefusalTest, ARefusedTextInAnInsetRowsOpenDialo
         ASSERT_NO_FATAL_FAILURE(typeIntoCell(fresh, 0, "nan"));
         processEventsUntil([&] { return !answerer.boxes.empty(); }, 5000);
         EXPECT_EQ(answerer.titles(), std::vector<QString>({"SliceDialog Insets"}));
-        EXPECT_EQ(table->item(fresh, 0)->text(), QString::number(before.lineWidth, 'g', 6));
+        EXPECT_EQ(table->item(fresh, 0)->text(), g6(before.lineWidth));
         EXPECT_TRUE(d->getModel().Equals(before));
 
         // a width typed into the cell: the row's extruder takes it and nothing else
