@@ -1,6 +1,7 @@
 #pragma once
 
 // Small tools of the dialog tests: typing as a user does, and watching message boxes appear.
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -10,8 +11,13 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include "support/GuiTestEnv.h"
 
@@ -42,6 +48,37 @@ inline void type(QWidget* w, const QString& text)
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(w, &press);
     }
+}
+
+// Brings the page holding `widget` forward in every tab widget above it, by clicks on the tabs.
+inline void clickTabsTo(QWidget* widget)
+{
+    std::vector<std::pair<QTabWidget*, QWidget*>> path;
+    for (QWidget* child = widget; child != nullptr && child->parentWidget() != nullptr; child = child->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
+            if (tabs->indexOf(child) >= 0)
+                path.emplace_back(tabs, child);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        QTabBar* bar = it->first->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(it->first->indexOf(it->second)).center());
+        ASSERT_EQ(it->first->currentWidget(), it->second);
+    }
+}
+
+// Types into a table cell as a user does: a click on it, F2, the text over the old one, Enter.
+inline void typeIntoCell(QTableWidgetItem* cell, const QString& text)
+{
+    QTableWidget* table = cell->tableWidget();
+    ASSERT_TRUE(showActive(table->window()));  // a menu or a new window may have taken it
+    table->scrollToItem(cell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(cell).center());
+    QTest::keyClick(table, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no cell editor opened; table enabled " << table->isEnabled() << " visible "
+                               << table->isVisible() << " flags " << int(cell->flags());
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 // Records, at the moment each message box is shown, whether `watched` was visible then.

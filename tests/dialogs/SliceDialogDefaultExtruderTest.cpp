@@ -665,21 +665,7 @@ TEST_F(SliceDialogDefaultExtruderTest, ShellThicknessBecomesWholeLayers) {
 // A number as the dialogs write it.
 QString g6(double value) { return QString::number(value, 'g', 6); }
 
-// Brings the page holding `widget` forward in every tab widget above it, by clicks on the tabs.
-void clickTabsTo(QWidget* widget) {
-    std::vector<std::pair<QTabWidget*, QWidget*>> path;
-    for (QWidget* child = widget; child->parentWidget() != nullptr; child = child->parentWidget()) {
-        QWidget* stack = child->parentWidget();
-        auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
-        if (tabs != nullptr && tabs->indexOf(child) >= 0) path.emplace_back(tabs, child);
-    }
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        QTabBar* bar = it->first->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                          bar->tabRect(it->first->indexOf(it->second)).center());
-        ASSERT_EQ(it->first->currentWidget(), it->second);
-    }
-}
+using dialogtesttools::clickTabsTo;
 
 // The main window's detailed slicer on the shipped profile, its default extruder opened with
 // its button, a text typed there and refused by its OK, the dialog left open.

@@ -226,21 +226,7 @@ Harness detailedInsets()
     return h;
 }
 
-// Types into a table cell as a user does: a click on it, F2, the text over the old one, Enter.
-void typeIntoCell(QTableWidgetItem* cell, const QString& text)
-{
-    QTableWidget* table = cell->tableWidget();
-    ASSERT_TRUE(showActive(table->window()));  // a menu or a new window may have taken it
-    table->scrollToItem(cell);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(cell).center());
-    QTest::keyClick(table, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr) << "no cell editor opened; table enabled " << table->isEnabled() << " visible "
-                               << table->isVisible() << " flags " << int(cell->flags());
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
+using dialogtesttools::typeIntoCell;
 
 }  // namespace
 
