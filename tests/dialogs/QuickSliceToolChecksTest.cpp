@@ -130,8 +130,8 @@ TEST_F(QuickSliceToolChecksTest, AnEmptyToolChangeNamesTheFirstFeatureOfItsTool)
     setAll(&quick->globalEntry, "1", "T1");
     ASSERT_NE(quick->globalEntry.advancedInfillDialog, nullptr);
     quick->globalEntry.advancedInfillDialog->menuNew();
-    ASSERT_EQ(quick->globalEntry.advancedInfillDialog->extruderDialogs.size(), 1u);
-    setTool(quick->globalEntry.advancedInfillDialog->extruderDialogs[0], "2", "T2");
+    ASSERT_EQ(quick->globalEntry.advancedInfillDialog->entryCount(), 1);
+    setTool(quick->globalEntry.advancedInfillDialog->extruderDialogOf(0), "2", "T2");
     ui->UseAdvancedInfill->setCheckState(Qt::PartiallyChecked);  // counts as checked
     setTool(quick->globalEntry.supportBedTopExtruderDialog, "2", "");
     placeTower("1");
