@@ -417,6 +417,43 @@ TEST_F(AdvancedInfillDialogTest, ACheckedSwitchWithoutEntriesRefusesOkAndKeepsTh
     EXPECT_FALSE(dialog->window->isVisible());
 }
 
+// OK checks every entry, opened or not: an entry never opened whose record the checks
+// refuse shows its form, which from then on is that entry's own; nothing is stored.
+TEST_F(AdvancedInfillDialogTest, OkChecksEntriesNeverOpenedAndShowsTheRefusedOnesForm)
+{
+    AdvancedInfillModel m = fourEntries();
+    m.extruderModels[2].writeSpeed = 1e30;  // a speed the extruder form refuses
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    ASSERT_EQ(dialog->builtExtruderDialog(2), nullptr);
+    dialog->setModel(fourEntries());  // what OK would replace
+    {
+        ModalAnswerer answerer;
+        QPushButton* ok = dialog->ui.buttonBox->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    }
+    ExtruderDialog* refused = dialog->builtExtruderDialog(2);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->isVisible());
+    EXPECT_EQ(refused->form()->tool->text(), "T2");
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(dialog->builtExtruderDialog(i), nullptr) << i;
+    EXPECT_DOUBLE_EQ(dialog->getModel().extruderModels[2].writeSpeed, fourEntries().extruderModels[2].writeSpeed);
+    // the shown form mended and accepted: the entry's record, then the list's
+    typeInto(refused->form()->PrintSpeed, "1500");
+    clickOk(refused->form()->buttonBox);
+    EXPECT_DOUBLE_EQ(dialog->entryExtruder(2).writeSpeed, 1500);
+    {
+        ModalAnswerer answerer;
+        clickOk(dialog->ui.buttonBox);
+        EXPECT_TRUE(answerer.boxes.empty());
+    }
+    EXPECT_DOUBLE_EQ(dialog->getModel().extruderModels[2].writeSpeed, 1500);
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"T0", "T1", "T2", "T3"}));
+}
+
 TEST_F(AdvancedInfillDialogTest, TheDefaultExtruderGoesIntoTheCurrentEntryOrIntoAll)
 {
     loadFour();

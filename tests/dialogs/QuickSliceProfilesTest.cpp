@@ -12,9 +12,6 @@
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -820,16 +817,7 @@ TEST_F(QuickSliceProfilesTest, AGeneratedSeriesBuildsOnlyTheOpenedEntrysDialogsA
     AdvancedInfillDialog* advanced = dialog->globalEntry.advancedInfillDialog;
     dialog->window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window));
-    // the pages of the sparse infill's button, by their tabs, outermost first
-    std::vector<std::pair<QTabWidget*, int>> tabs;
-    for (QWidget* w = ui->SetAdvancedInfill; w->parentWidget() != nullptr; w = w->parentWidget())
-        if (auto* tabWidget = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
-            if (tabWidget->indexOf(w) >= 0)
-                tabs.insert(tabs.begin(), {tabWidget, tabWidget->indexOf(w)});
-    ASSERT_FALSE(tabs.empty());
-    for (const auto& [tabWidget, index] : tabs)
-        QTest::mouseClick(tabWidget->tabBar(), Qt::LeftButton, Qt::NoModifier, tabWidget->tabBar()->tabRect(index).center());
-    ASSERT_TRUE(ui->SetAdvancedInfill->isVisible());
+    ASSERT_TRUE(showPageOf(ui->SetAdvancedInfill));
     click(ui->SetAdvancedInfill);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(advanced->window));
     const int infillsBefore = advanced->window->findChildren<InfillDialog*>().size();
