@@ -173,17 +173,19 @@ void AdvancedInfillDialog::loadForms(const EntryForms& forms, int i)
         infill->setGUIFromModel();
         infill->setModel(e.infill);
         infill->setGUIFromModel();
-        if (e.linkedWidth) {
-            // the width the form took when the pair was linked, which may be older than
-            // the extruder's
-            ExtruderModel linked = e.extruder;
-            linked.lineWidth = *e.linkedWidth;
-            extruder->setModel(linked);
-            extruder->setGUIFromModel();
-            infill->updateExtrusionWidthFromEDialog();
-        }
-        extruder->setModel(e.extruder);
+        // the width the infill form took when the pair was last linked, which may be older
+        // than the extruder's
+        const bool older = e.linkedWidth && *e.linkedWidth != e.extruder.lineWidth;
+        ExtruderModel shown = e.extruder;
+        if (older)
+            shown.lineWidth = *e.linkedWidth;
+        extruder->setModel(shown);
         extruder->setGUIFromModel();
+        if (e.linkedWidth)
+            infill->updateExtrusionWidthFromEDialog();
+        extruder->setModel(e.extruder);
+        if (older)
+            extruder->setGUIFromModel();
     }
 }
 
@@ -294,10 +296,6 @@ void AdvancedInfillDialog::setGUIFromModel()
         e.extruder = i < advancedModel.extruderModels.size() ? advancedModel.extruderModels.at(i)
                                                              : freshExtruderModel();
         e.linkedWidth.reset();
-        if (e.infillDialog)
-            e.infillDialog->setModel(e.infill);
-        if (e.extruderDialog)
-            e.extruderDialog->setModel(e.extruder);
         reloadEntry(i);
     }
     if (count > 0)

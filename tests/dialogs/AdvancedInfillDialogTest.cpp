@@ -454,6 +454,71 @@ TEST_F(AdvancedInfillDialogTest, OkChecksEntriesNeverOpenedAndShowsTheRefusedOne
     EXPECT_EQ(storedTools(*dialog), (QStringList{"T0", "T1", "T2", "T3"}));
 }
 
+// Two equal entries, one opened by its Edit and accepted, one never opened, show and slice
+// alike through the list's steps: the infill forms keep the width they took from their
+// extruder until OK or Cancel links them again.
+TEST_F(AdvancedInfillDialogTest, AnOpenedEntryAndOneNeverOpenedShowAndSliceAlike)
+{
+    AdvancedInfillModel m;
+    for (int i = 0; i < 2; ++i) {
+        m.infillModels.append(storetest::infillOfKind(1));
+        ExtruderModel e = extruderWithTool("T0");
+        e.lineWidth = 0.5;
+        m.extruderModels.append(e);
+    }
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    QTableWidget* table = dialog->ui.tableWidget;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(table->item(0, 1)).center());
+    choose(*dialog, "Edit");
+    InfillDialog* opened = dialog->builtInfillDialog(0);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+    clickOk(opened->ui.buttonBox);  // accepts the form as shown, its extruder's width
+    ASSERT_FALSE(opened->isVisible());
+    ASSERT_EQ(dialog->builtInfillDialog(1), nullptr);
+
+    ExtruderDialog defaults;
+    ExtruderModel wide = extruderWithTool("T1");
+    wide.lineWidth = 0.6;
+    defaults.setModel(wide);
+    dialog->defaultExtruderDialog = &defaults;
+    const auto expectAlike = [&](const char* step, const QString& width) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(rowTexts(*dialog, 0), rowTexts(*dialog, 1));
+        EXPECT_EQ(rowTexts(*dialog, 1)[3], width);
+        OwnedRecord fill;
+        dialog->setAdvancedInfillConfiguration(&fill.record, 0.2);
+        fill.keep();
+        ASSERT_EQ(fill.record.infills.size(), 2u);
+        EXPECT_EQ(infilltest::patternFields(fill.record.infills[0]), infilltest::patternFields(fill.record.infills[1]));
+        EXPECT_EQ(fill.record.extruders[0]->tool, fill.record.extruders[1]->tool);
+        EXPECT_DOUBLE_EQ(fill.record.extruders[0]->lineWidth, fill.record.extruders[1]->lineWidth);
+        EXPECT_EQ(dialog->builtInfillDialog(1), nullptr);
+    };
+    expectAlike("loaded", "0.5");
+    {
+        ModalAnswerer answerer({QMessageBox::Yes});
+        choose(*dialog, "Use Default Extruder for All Entries");
+    }
+    EXPECT_EQ(dialog->entryExtruder(1).tool, "T1");
+    expectAlike("default extruder", "0.5");
+    clickOk(dialog->ui.buttonBox);
+    expectAlike("OK", "0.6");
+    dialog->window->show();
+    {
+        ModalAnswerer answerer({QMessageBox::Yes});
+        defaults.setModel(extruderWithTool("T2"));  // 0.4 mm
+        choose(*dialog, "Use Default Extruder for All Entries");
+    }
+    // the default extruder is stored at once: Cancel keeps it and links both entries to it
+    QPushButton* cancel = dialog->ui.buttonBox->button(QDialogButtonBox::Cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton, Qt::NoModifier, cancel->rect().center());
+    expectAlike("Cancel", "0.4");
+    EXPECT_EQ(dialog->entryExtruder(1).tool, "T2");
+    dialog->defaultExtruderDialog = nullptr;
+}
+
 TEST_F(AdvancedInfillDialogTest, TheDefaultExtruderGoesIntoTheCurrentEntryOrIntoAll)
 {
     loadFour();
