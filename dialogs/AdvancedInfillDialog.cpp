@@ -98,14 +98,6 @@ ExtruderModel AdvancedInfillDialog::entryExtruder(int i) const
     return e.extruderDialog ? e.extruderDialog->getModel() : e.extruder;
 }
 
-void AdvancedInfillDialog::setEntryInfill(int i, const DAOInfillModel& model)
-{
-    Entry& e = entries_.at(size_t(i));
-    e.infill = model;
-    if (e.infillDialog)
-        e.infillDialog->setModel(model);
-}
-
 void AdvancedInfillDialog::setEntryExtruder(int i, const ExtruderModel& model)
 {
     Entry& e = entries_.at(size_t(i));

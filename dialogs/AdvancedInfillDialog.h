@@ -52,9 +52,8 @@ public:
     // Entry i's infill and extruder as their dialogs store them (the records until built).
     DAOInfillModel entryInfill(int i) const;
     ExtruderModel entryExtruder(int i) const;
-    // Replaces entry i's infill or extruder record (a built dialog's stored model; its form
-    // is left as it is).
-    void setEntryInfill(int i, const DAOInfillModel& model);
+    // Replaces entry i's extruder record (a built dialog's stored model; its form is left
+    // as it is).
     void setEntryExtruder(int i, const ExtruderModel& model);
     // Entry i's dialogs when built, else null.
     InfillDialog* builtInfillDialog(int i) const;
@@ -93,13 +92,13 @@ signals:
 
 public slots:
     void showContextMenu(QPoint pos);
-    // Row texts from the entry's dialogs as shown.
+    // Row texts from the entry's forms as shown (shownForms).
     void updateEntry(int index);
     void updateSelectedEntry();
-    // A table row only: no dialogs, no model entries.
+    // A table row only: no entry, no model entries.
     void addNewSelectedEntry();
-    // Empties the record (deleting nothing) and refills it: patterns from the infill forms
-    // as shown, extruders from the extruder dialogs' stored models.
+    // Empties the record (deleting nothing) and refills it: patterns from the entries'
+    // infill forms as shown, extruders from their stored models.
     void setAdvancedInfillConfiguration(AdvancedInfillConfiguration* a, double layerHeight);
     // True when the list must not be accepted. With no entry it asks the owner's check
     // box: none warns and passes, a checked one refuses, an unchecked one passes silently.
