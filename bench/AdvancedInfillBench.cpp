@@ -1,6 +1,7 @@
-// The Bouligand generator of the advanced-infill dialog appending 12 and 360 entries: time
-// and heap per entry, which should stay flat (refitting the table or refreshing every row
-// per entry, or links that pile up, show as growth with the entry count).
+// The advanced-infill dialog with 12 to 1000 entries: the Bouligand generator appending them
+// and a stored list of that length shown (as a profile load does). Time and heap per entry
+// should stay flat (refitting the table or refreshing every row per entry, or links that
+// pile up, show as growth with the entry count).
 // Runs offscreen (QT_QPA_PLATFORM=offscreen) or on a display.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "dialogs/AdvancedInfillDialog.h"
 #include "bench/GuiBenchMain.h"
+#include "store/InfillFixtures.h"
 #include "support/GuiTestEnv.h"
 
 namespace {
@@ -42,8 +44,43 @@ void BM_BouligandEntries(benchmark::State& state) {
     state.counters["KiB/entry"] = heapBytes / double(state.iterations()) / double(entries) / 1024.0;
 }
 
+void BM_LoadEntries(benchmark::State& state) {
+    const int entries = int(state.range(0));
+    AdvancedInfillModel model;
+    for (int i = 0; i < entries; ++i) {
+        model.infillModels.append(storetest::infillOfKind(1 + i % 8));
+        ExtruderModel extruder;
+        extruder.tool = QString("T%1").arg(i % 4);
+        extruder.nozzleSize = 0.4;
+        extruder.lineWidth = 0.45;
+        extruder.writeSpeed = 1800;
+        model.extruderModels.append(extruder);
+    }
+    QWidget owner;
+    double heapBytes = 0, loadMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* dialog = new AdvancedInfillDialog(&owner);
+        const size_t before = heapInUse();
+        QElapsedTimer clock;
+        clock.start();
+        state.ResumeTiming();
+        dialog->setModel(model);
+        dialog->setGUIFromModel();
+        state.PauseTiming();
+        loadMs += double(clock.nsecsElapsed()) / 1e6;
+        heapBytes += double(heapInUse() - before);
+        delete dialog;
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = entries;
+    state.counters["ms/entry"] = loadMs / double(state.iterations()) / double(entries);
+    state.counters["KiB/entry"] = heapBytes / double(state.iterations()) / double(entries) / 1024.0;
+}
+
 }  // namespace
 
-BENCHMARK(BM_BouligandEntries)->Arg(12)->Arg(360)->ArgNames({"entries"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BouligandEntries)->Arg(12)->Arg(300)->Arg(1000)->ArgNames({"entries"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadEntries)->Arg(12)->Arg(300)->Arg(1000)->ArgNames({"entries"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 SLICER_GUI_BENCHMARK_MAIN()

@@ -68,6 +68,8 @@ AdvancedInfillDialog::~AdvancedInfillDialog()
     delete shiftedInfill;
     delete shiftedWindow;
     clearEntries();
+    delete spare_.infill;
+    delete spare_.extruder;
     // the window belongs to the parent; without one nothing else would free it
     if (!window->parent())
         delete window;
@@ -84,26 +86,76 @@ void AdvancedInfillDialog::setModel(const AdvancedInfillModel& model)
     advancedModel.extruderModels = model.extruderModels;
 }
 
-void AdvancedInfillDialog::appendEntryDialogs(InfillDialog* infill, ExtruderDialog* extruder)
+DAOInfillModel AdvancedInfillDialog::entryInfill(int i) const
 {
-    connect(infill, &InfillDialog::modified, this, &AdvancedInfillDialog::setModified);
-    connect(extruder, &ExtruderDialog::modified, this, &AdvancedInfillDialog::setModified);
-    infillDialogs.push_back(infill);
-    extruderDialogs.push_back(extruder);
-    infill->setExtruderDialog(extruder);
-    infill->updateExtrusionWidthFromEDialog();
-    addNewSelectedEntry();
-    connect(infill->ui.buttonBox, &QDialogButtonBox::accepted, this, &AdvancedInfillDialog::updateSelectedEntry);
-    connect(extruder->form()->buttonBox, &QDialogButtonBox::accepted, this,
-            &AdvancedInfillDialog::updateSelectedEntry);
+    const Entry& e = entries_.at(size_t(i));
+    return e.infillDialog ? e.infillDialog->getModel() : e.infill;
 }
 
-void AdvancedInfillDialog::reloadEntry(int i)
+ExtruderModel AdvancedInfillDialog::entryExtruder(int i) const
 {
-    InfillDialog* infill = infillDialogs[size_t(i)];
-    ExtruderDialog* extruder = extruderDialogs[size_t(i)];
-    infill->hide();
-    extruder->hide();
+    const Entry& e = entries_.at(size_t(i));
+    return e.extruderDialog ? e.extruderDialog->getModel() : e.extruder;
+}
+
+void AdvancedInfillDialog::setEntryExtruder(int i, const ExtruderModel& model)
+{
+    Entry& e = entries_.at(size_t(i));
+    e.extruder = model;
+    if (e.extruderDialog)
+        e.extruderDialog->setModel(model);
+}
+
+InfillDialog* AdvancedInfillDialog::builtInfillDialog(int i) const
+{
+    return entries_.at(size_t(i)).infillDialog;
+}
+
+ExtruderDialog* AdvancedInfillDialog::builtExtruderDialog(int i) const
+{
+    return entries_.at(size_t(i)).extruderDialog;
+}
+
+InfillDialog* AdvancedInfillDialog::infillDialogOf(int i)
+{
+    buildEntry(i);
+    return entries_.at(size_t(i)).infillDialog;
+}
+
+ExtruderDialog* AdvancedInfillDialog::extruderDialogOf(int i)
+{
+    buildEntry(i);
+    return entries_.at(size_t(i)).extruderDialog;
+}
+
+AdvancedInfillDialog::EntryForms AdvancedInfillDialog::newForms()
+{
+    EntryForms forms{new InfillDialog(window), new ExtruderDialog(window)};
+    connect(forms.infill, &InfillDialog::modified, this, &AdvancedInfillDialog::setModified);
+    connect(forms.extruder, &ExtruderDialog::modified, this, &AdvancedInfillDialog::setModified);
+    // after the dialogs' own OK slots, which store their forms
+    InfillDialog* infill = forms.infill;
+    ExtruderDialog* extruder = forms.extruder;
+    connect(infill->ui.buttonBox, &QDialogButtonBox::accepted, this, [this, infill] {
+        const int i = entryOfDialog(infill);
+        if (i >= 0)
+            entryAccepted(i);
+    });
+    connect(extruder->form()->buttonBox, &QDialogButtonBox::accepted, this, [this, extruder] {
+        const int i = entryOfDialog(extruder);
+        if (i >= 0)
+            entryAccepted(i);
+    });
+    infill->setExtruderDialog(extruder);
+    extruder->infillDialog = infill;
+    return forms;
+}
+
+void AdvancedInfillDialog::loadForms(const EntryForms& forms, int i)
+{
+    const Entry& e = entries_.at(size_t(i));
+    InfillDialog* infill = forms.infill;
+    ExtruderDialog* extruder = forms.extruder;
     {
         // loading is no edit of the user's
         const QSignalBlocker blockInfill(infill);
@@ -111,13 +163,102 @@ void AdvancedInfillDialog::reloadEntry(int i)
         // every page back to a new dialog's texts, then the record's page over them
         infill->setModel(DAOInfillModel());
         infill->setGUIFromModel();
-        infill->setModel(advancedModel.infillModels.at(i));
+        infill->setModel(e.infill);
         infill->setGUIFromModel();
-        extruder->setModel(advancedModel.extruderModels.at(i));
+        // the width the infill form took when the pair was last linked, which may be older
+        // than the extruder's
+        const bool older = e.linkedWidth && *e.linkedWidth != e.extruder.lineWidth;
+        ExtruderModel shown = e.extruder;
+        if (older)
+            shown.lineWidth = *e.linkedWidth;
+        extruder->setModel(shown);
         extruder->setGUIFromModel();
+        if (e.linkedWidth)
+            infill->updateExtrusionWidthFromEDialog();
+        extruder->setModel(e.extruder);
+        if (older)
+            extruder->setGUIFromModel();
     }
-    infill->setExtruderDialog(extruder);
-    infill->updateExtrusionWidthFromEDialog();
+}
+
+void AdvancedInfillDialog::buildEntry(int i)
+{
+    Entry& e = entries_.at(size_t(i));
+    if (e.infillDialog)
+        return;
+    EntryForms forms = spare_.infill ? spare_ : newForms();
+    spare_ = EntryForms();
+    loadForms(forms, i);
+    e.infillDialog = forms.infill;
+    e.extruderDialog = forms.extruder;
+}
+
+AdvancedInfillDialog::EntryForms AdvancedInfillDialog::shownForms(int i)
+{
+    const Entry& e = entries_.at(size_t(i));
+    if (e.infillDialog)
+        return EntryForms{e.infillDialog, e.extruderDialog};
+    if (!spare_.infill)
+        spare_ = newForms();
+    loadForms(spare_, i);
+    return spare_;
+}
+
+int AdvancedInfillDialog::entryOfDialog(const QObject* d) const
+{
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].infillDialog == d || entries_[i].extruderDialog == d)
+            return int(i);
+    return -1;
+}
+
+void AdvancedInfillDialog::entryAccepted(int i)
+{
+    Entry& e = entries_.at(size_t(i));
+    e.infill = e.infillDialog->getModel();
+    e.extruder = e.extruderDialog->getModel();
+    updateEntry(i);
+}
+
+void AdvancedInfillDialog::linkEntry(int i)
+{
+    Entry& e = entries_.at(size_t(i));
+    if (e.infillDialog) {
+        e.infillDialog->setExtruderDialog(e.extruderDialog);
+        e.infillDialog->updateExtrusionWidthFromEDialog();
+    } else {
+        e.linkedWidth = e.extruder.lineWidth;
+    }
+}
+
+const DAOInfillModel& AdvancedInfillDialog::freshInfillModel()
+{
+    if (!freshInfill_) {
+        InfillDialog fresh;
+        freshInfill_ = fresh.getModel();
+    }
+    return *freshInfill_;
+}
+
+const ExtruderModel& AdvancedInfillDialog::freshExtruderModel()
+{
+    if (!freshExtruder_) {
+        const ExtruderDialog fresh;
+        freshExtruder_ = fresh.getModel();
+    }
+    return *freshExtruder_;
+}
+
+void AdvancedInfillDialog::reloadEntry(int i)
+{
+    Entry& e = entries_.at(size_t(i));
+    if (e.infillDialog) {
+        e.infillDialog->hide();
+        e.extruderDialog->hide();
+        e.linkedWidth.reset();
+        loadForms(EntryForms{e.infillDialog, e.extruderDialog}, i);
+    }
+    linkEntry(i);
     QTableWidget* table = ui.tableWidget;
     for (int column = 0; column < table->columnCount(); ++column)
         if (QTableWidgetItem* item = table->item(i, column))
@@ -128,47 +269,31 @@ void AdvancedInfillDialog::reloadEntry(int i)
 void AdvancedInfillDialog::setGUIFromModel()
 {
     const int count = advancedModel.infillModels.size();
-    // entries that have a stored extruder keep their dialogs, loaded again: building two
-    // dialogs an entry is what makes a rebuild slow
-    int kept = std::min<int>(int(infillDialogs.size()), count);
-    kept = std::min<int>(kept, advancedModel.extruderModels.size());
-    for (size_t i = 0; i < infillDialogs.size() && int(i) < kept; ++i)
-        if (infillDialogs[i] == nullptr || i >= extruderDialogs.size() || extruderDialogs[i] == nullptr) {
-            kept = int(i);
-            break;
-        }
-    while (int(infillDialogs.size()) > kept || int(extruderDialogs.size()) > kept) {
-        const size_t last = std::max(infillDialogs.size(), extruderDialogs.size()) - 1;
-        if (int(last) < ui.tableWidget->rowCount())
-            ui.tableWidget->removeRow(int(last));
-        if (last < infillDialogs.size()) {
-            delete infillDialogs[last];
-            infillDialogs.pop_back();
-        }
-        if (last < extruderDialogs.size()) {
-            delete extruderDialogs[last];
-            extruderDialogs.pop_back();
-        }
+    // surplus entries go; the others keep their dialogs, loaded again
+    for (size_t i = size_t(count); i < entries_.size(); ++i) {
+        delete entries_[i].infillDialog;
+        delete entries_[i].extruderDialog;
     }
-    ui.tableWidget->setRowCount(kept);
-    for (int i = 0; i < kept; ++i)
-        reloadEntry(i);
-    for (int i = kept; i < count; ++i) {
-        auto* infill = new InfillDialog(window);
-        infill->setModel(advancedModel.infillModels.at(i));
-        infill->setGUIFromModel();
-        auto* extruder = new ExtruderDialog(window);
+    entries_.resize(size_t(count));
+    QTableWidget* table = ui.tableWidget;
+    table->setRowCount(count);
+    for (int row = 0; row < count; ++row)
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (!table->item(row, column))
+                table->setItem(row, column, new QTableWidgetItem);
+    for (int i = 0; i < count; ++i) {
+        Entry& e = entries_[size_t(i)];
+        e.infill = advancedModel.infillModels.at(i);
         // a list written with fewer extruders: the entry keeps the form's defaults
-        if (i < advancedModel.extruderModels.size()) {
-            extruder->setModel(advancedModel.extruderModels.at(i));
-            extruder->setGUIFromModel();
-        }
-        appendEntryDialogs(infill, extruder);
+        e.extruder = i < advancedModel.extruderModels.size() ? advancedModel.extruderModels.at(i)
+                                                             : freshExtruderModel();
+        e.linkedWidth.reset();
+        reloadEntry(i);
     }
-    if (count > 0 && kept == count)
-        ui.tableWidget->setCurrentCell(count - 1, 0);
+    if (count > 0)
+        table->setCurrentCell(count - 1, 0);
     while (advancedModel.extruderModels.size() < count)
-        advancedModel.extruderModels.append(extruderDialogs[advancedModel.extruderModels.size()]->getModel());
+        advancedModel.extruderModels.append(entries_[size_t(advancedModel.extruderModels.size())].extruder);
     while (advancedModel.extruderModels.size() > count)
         advancedModel.extruderModels.removeLast();
 }
@@ -177,22 +302,19 @@ void AdvancedInfillDialog::setModelFromGUI()
 {
     advancedModel.infillModels.clear();
     advancedModel.extruderModels.clear();
-    for (InfillDialog* d : infillDialogs)
-        advancedModel.infillModels.append(d ? d->getModel() : DAOInfillModel());
-    for (ExtruderDialog* d : extruderDialogs)
-        advancedModel.extruderModels.append(d ? d->getModel() : ExtruderModel());
+    for (int i = 0; i < entryCount(); ++i) {
+        advancedModel.infillModels.append(entryInfill(i));
+        advancedModel.extruderModels.append(entryExtruder(i));
+    }
 }
 
 void AdvancedInfillDialog::clearEntries()
 {
-    for (InfillDialog*& d : infillDialogs) {
-        delete d;
-        d = nullptr;
+    for (Entry& e : entries_) {
+        delete e.infillDialog;
+        delete e.extruderDialog;
     }
-    for (ExtruderDialog*& d : extruderDialogs) {
-        delete d;
-        d = nullptr;
-    }
+    entries_.clear();
     ui.tableWidget->setRowCount(0);
 }
 
@@ -223,7 +345,7 @@ void AdvancedInfillDialog::showContextMenu(QPoint point)
     QTableWidget* table = ui.tableWidget;
     const int r = table->currentRow();
     const int rows = table->rowCount();
-    const bool hasEntry = r >= 0 && r < rows && r < int(infillDialogs.size());
+    const bool hasEntry = r >= 0 && r < rows && r < entryCount();
     if (chosen == moveUp) {
         if (hasEntry && r > 0) {
             swapEntries(r, r - 1);
@@ -231,7 +353,7 @@ void AdvancedInfillDialog::showContextMenu(QPoint point)
             emit modified();
         }
     } else if (chosen == moveDown) {
-        if (hasEntry && r < rows - 1 && r + 1 < int(infillDialogs.size())) {
+        if (hasEntry && r < rows - 1 && r + 1 < entryCount()) {
             swapEntries(r, r + 1);
             table->setCurrentCell(r + 1, table->currentColumn());
             emit modified();
@@ -252,16 +374,16 @@ void AdvancedInfillDialog::showContextMenu(QPoint point)
             std::vector<int> order(selected.begin(), selected.end());
             std::sort(order.rbegin(), order.rend());
             for (int row : order)
-                if (row < int(infillDialogs.size()))
+                if (row < entryCount())
                     deleteEntry(row);
             emit modified();
         }
     } else if (chosen == edit) {
         if (hasEntry)
-            showRaised(infillDialogs[r]);
+            showRaised(infillDialogOf(r));
     } else if (chosen == editExtruder) {
         if (hasEntry)
-            showRaised(extruderDialogs[r]);
+            showRaised(extruderDialogOf(r));
     } else if (useDefault && chosen == useDefault) {
         useDefaultExtruder(defaultExtruderDialog, hasEntry ? r : -1);
     } else if (useDefaultAll && chosen == useDefaultAll) {
@@ -287,8 +409,7 @@ void AdvancedInfillDialog::swapEntries(int r, int s)
         table->setItem(r, column, b);
         table->setItem(s, column, a);
     }
-    std::swap(infillDialogs[r], infillDialogs[s]);
-    std::swap(extruderDialogs[r], extruderDialogs[s]);
+    std::swap(entries_[size_t(r)], entries_[size_t(s)]);
     if (std::max(r, s) < advancedModel.infillModels.size())
         advancedModel.infillModels.swapItemsAt(r, s);
     if (std::max(r, s) < advancedModel.extruderModels.size())
@@ -298,10 +419,9 @@ void AdvancedInfillDialog::swapEntries(int r, int s)
 void AdvancedInfillDialog::deleteEntry(int r)
 {
     ui.tableWidget->removeRow(r);
-    delete infillDialogs[r];
-    delete extruderDialogs[r];
-    infillDialogs.erase(infillDialogs.begin() + r);
-    extruderDialogs.erase(extruderDialogs.begin() + r);
+    delete entries_[size_t(r)].infillDialog;
+    delete entries_[size_t(r)].extruderDialog;
+    entries_.erase(entries_.begin() + r);
     if (r < advancedModel.infillModels.size())
         advancedModel.infillModels.removeAt(r);
     if (r < advancedModel.extruderModels.size())
@@ -313,11 +433,12 @@ void AdvancedInfillDialog::updateEntry(int row)
     QTableWidget* table = ui.tableWidget;
     if (row < 0 || row >= table->rowCount())
         return;
-    if (row >= int(infillDialogs.size())) {
+    if (row >= entryCount()) {
         std::cout << "updateEntry" << " index issue " << std::endl;
         return;
     }
-    InfillDialog* d = infillDialogs[row];
+    const EntryForms shown = shownForms(row);
+    InfillDialog* d = shown.infill;
     const Ui_infillConfiguration& f = d->ui;
     QString texts[4];
     const int page = f.stackedWidget->currentIndex();
@@ -382,9 +503,8 @@ void AdvancedInfillDialog::updateEntry(int row)
         for (int column = 0; column < 4; ++column)
             if (QTableWidgetItem* item = table->item(row, column))
                 item->setText(texts[column]);
-    if (!extruderDialogs.empty() && row < int(extruderDialogs.size()) && extruderDialogs[row])
-        if (QTableWidgetItem* item = table->item(row, 4))
-            item->setText(extruderDialogs[row]->form()->tool->text());
+    if (QTableWidgetItem* item = table->item(row, 4))
+        item->setText(shown.extruder->form()->tool->text());
 }
 
 void AdvancedInfillDialog::updateSelectedEntry()
@@ -395,6 +515,11 @@ void AdvancedInfillDialog::updateSelectedEntry()
 }
 
 void AdvancedInfillDialog::addNewSelectedEntry()
+{
+    appendRow();
+}
+
+void AdvancedInfillDialog::appendRow()
 {
     QTableWidget* table = ui.tableWidget;
     const int row = table->rowCount();
@@ -411,22 +536,22 @@ void AdvancedInfillDialog::setAdvancedInfillConfiguration(AdvancedInfillConfigur
     // the record's holder owns what it pointed to
     configuration->infills.clear();
     configuration->extruders.clear();
-    for (InfillDialog* d : infillDialogs) {
+    for (int i = 0; i < entryCount(); ++i) {
         int kind = 0;
         InfillBase2D* pattern = nullptr;
-        d->SetSlicerConfiguration(kind, pattern);
+        shownForms(i).infill->SetSlicerConfiguration(kind, pattern);
         configuration->infills.push_back(pattern);
     }
-    for (ExtruderDialog* d : extruderDialogs) {
+    for (int i = 0; i < entryCount(); ++i) {
         auto* extruder = new GCodeExtruder();
-        d->SetExtruderConfiguration(extruder, layerThickness);
+        entryExtruder(i).SetExtruderConfiguration(*extruder, layerThickness);
         configuration->extruders.push_back(extruder);
     }
 }
 
 bool AdvancedInfillDialog::checkValues()
 {
-    if (infillDialogs.empty() || extruderDialogs.empty()) {
+    if (entries_.empty()) {
         if (!advancedInfillCheckBox) {
             QMessageBox::warning(parentWidget(), tr("AdvancedInfill"),
                                  tr("You did not set any infill, are you sure ?."));
@@ -438,11 +563,25 @@ bool AdvancedInfillDialog::checkValues()
             return true;
         }
     }
-    for (InfillDialog* d : infillDialogs)
-        if (d->checkValues())
+    // an entry not built is checked in the spare pair; one whose check shows its form
+    // keeps that pair as its own
+    const auto check = [this](int i, bool infill) {
+        const EntryForms forms = shownForms(i);
+        QDialog* checked = infill ? static_cast<QDialog*>(forms.infill) : forms.extruder;
+        const bool failed = infill ? forms.infill->checkValues() : forms.extruder->checkValues();
+        Entry& e = entries_[size_t(i)];
+        if (!e.infillDialog && checked->isVisible()) {
+            e.infillDialog = forms.infill;
+            e.extruderDialog = forms.extruder;
+            spare_ = EntryForms();
+        }
+        return failed;
+    };
+    for (int i = 0; i < entryCount(); ++i)
+        if (check(i, true))
             return true;
-    for (ExtruderDialog* d : extruderDialogs)
-        if (d->checkValues())
+    for (int i = 0; i < entryCount(); ++i)
+        if (check(i, false))
             return true;
     return false;
 }
@@ -451,33 +590,33 @@ void AdvancedInfillDialog::useDefaultExtruder(ExtruderDialog* source, int32_t ro
 {
     if (!source)
         return;
+    // the infill forms keep the width they took until the next relink, as built pairs do
     const auto copyInto = [&](int i) {
-        copyExtruderDialog(source, extruderDialogs[i]);
+        Entry& e = entries_[size_t(i)];
+        e.extruder = source->getModel();
+        if (e.extruderDialog)
+            copyExtruderDialog(source, e.extruderDialog);
         updateEntry(i);
         if (i < advancedModel.extruderModels.size())
-            advancedModel.extruderModels[i] = extruderDialogs[i]->getModel();
+            advancedModel.extruderModels[i] = entryExtruder(i);
     };
     if (row >= 0) {
-        if (row >= int(extruderDialogs.size()))
+        if (row >= entryCount())
             return;
-        copyExtruderDialog(source, extruderDialogs[row]);
-        updateEntry(row);
+        copyInto(row);
         emit modified();
-        if (row < advancedModel.extruderModels.size())
-            advancedModel.extruderModels[row] = extruderDialogs[row]->getModel();
         return;
     }
-    for (int i = 0; i < int(extruderDialogs.size()); ++i)
+    for (int i = 0; i < entryCount(); ++i)
         copyInto(i);
     emit modified();
 }
 
 void AdvancedInfillDialog::updateExtruders()
 {
-    for (size_t i = 0; i < infillDialogs.size() && i < extruderDialogs.size(); ++i) {
-        infillDialogs[i]->setExtruderDialog(extruderDialogs[i]);
-        infillDialogs[i]->updateExtrusionWidthFromEDialog();
-        updateEntry(int(i));
+    for (int i = 0; i < entryCount(); ++i) {
+        linkEntry(i);
+        updateEntry(i);
     }
 }
 
@@ -486,15 +625,27 @@ void AdvancedInfillDialog::setModified()
     emit modified();
 }
 
+void AdvancedInfillDialog::appendEntry(const DAOInfillModel& infill, const ExtruderModel& extruder)
+{
+    Entry e;
+    e.infill = infill;
+    e.extruder = extruder;
+    entries_.push_back(e);
+    appendRow();
+}
+
 void AdvancedInfillDialog::menuNew()
 {
-    auto* infill = new InfillDialog(window);
-    auto* extruder = new ExtruderDialog(window);
-    appendEntryDialogs(infill, extruder);
+    Entry e;
+    e.infill = freshInfillModel();
+    e.extruder = freshExtruderModel();
+    entries_.push_back(e);
+    linkEntry(entryCount() - 1);
+    appendRow();
     emit modified();
-    // the new dialogs' stored models, so a Cancel right after keeps the form defaults
-    advancedModel.infillModels.append(infill->getModel());
-    advancedModel.extruderModels.append(extruder->getModel());
+    // new dialogs' stored models, so a Cancel right after keeps the form defaults
+    advancedModel.infillModels.append(e.infill);
+    advancedModel.extruderModels.append(e.extruder);
 }
 
 void AdvancedInfillDialog::createBouligandInfillDialog()
@@ -531,7 +682,7 @@ void AdvancedInfillDialog::hideBouligandInfillDialog()
 
 bool AdvancedInfillDialog::roomForEntries(QWidget* window, const QString& title, int n)
 {
-    const int room = kMaxEntries - int(infillDialogs.size());
+    const int room = kMaxEntries - entryCount();
     if (n <= room)
         return true;
     QMessageBox::critical(window, title,
@@ -585,12 +736,11 @@ void AdvancedInfillDialog::generateBouligandInfillDialog()
         model.base.extrusionWidth = width;
         model.lineDistance = distance;
         advancedModel.extruderModels[last] = extruder;
-        InfillDialog* infill = infillDialogs.back();
-        infill->setModel(model);
-        infill->setGUIFromModel();
-        infill->updatePercentage();
-        extruderDialogs.back()->setModel(extruder);
-        extruderDialogs.back()->setGUIFromModel();
+        // the form shows the record's own width, as it did loaded over the new dialog's
+        Entry& e = entries_.back();
+        e.infill = model;
+        e.extruder = extruder;
+        e.linkedWidth.reset();
         updateEntry(last);
         angle += increment;
     }
@@ -719,15 +869,13 @@ void AdvancedInfillDialog::generateShiftedInfillDialog()
     double added = 0.0;
     for (int k = 0; k < n; ++k) {
         menuNew();
-        InfillDialog* infill = infillDialogs.back();
-        copyInfillDialog(shiftedInfill, infill);
         const int last = advancedModel.infillModels.size() - 1;
         DAOInfillModel model = base;
         model.base.offset += offset;
         model.base.rotation += added;
         advancedModel.infillModels[last] = model;
-        infill->setModel(model);
-        infill->setGUIFromModel();
+        entries_.back().infill = model;
+        entries_.back().linkedWidth.reset();
         useDefaultExtruder(shiftedExtruder, ui.tableWidget->rowCount() - 1);
         updateEntry(last);
         if (!alternate) {

@@ -182,33 +182,18 @@ void copyGCodePPDialog(GCodePPDialog* source, GCodePPDialog* destination)
     }
 }
 
-void copyAdvancedInfillDialog(QWidget* parent, AdvancedInfillDialog* source, AdvancedInfillDialog* destination)
+void copyAdvancedInfillDialog(AdvancedInfillDialog* source, AdvancedInfillDialog* destination)
 {
     destination->clearEntries();
-    destination->infillDialogs.resize(source->infillDialogs.size(), nullptr);
-    destination->extruderDialogs.resize(source->extruderDialogs.size(), nullptr);
-    for (size_t i = 0; i < source->extruderDialogs.size(); ++i) {
-        auto* extruder = new ExtruderDialog(parent);
-        destination->extruderDialogs[i] = extruder;
-        copyExtruderDialog(source->extruderDialogs[i], extruder);
-        extruder->setModelFromGUI();
-    }
-    for (size_t i = 0; i < source->infillDialogs.size(); ++i) {
-        auto* infill = new InfillDialog(parent);
-        destination->infillDialogs[i] = infill;
-        copyInfillDialog(source->infillDialogs[i], infill);
-        if (i < destination->extruderDialogs.size()) {
-            infill->setExtruderDialog(destination->extruderDialogs[i]);
-            destination->extruderDialogs[i]->infillDialog = infill;
-        }
+    destination->ui.tableWidget->clear();
+    for (int i = 0; i < source->entryCount(); ++i) {
+        destination->appendEntry(source->entryInfill(i), source->entryExtruder(i));
+        // the extruder as its form stores it back, as a copied dialog accepted
+        ExtruderDialog* shown = destination->shownForms(i).extruder;
+        shown->setModelFromGUI();
+        destination->setEntryExtruder(i, shown->getModel());
     }
     QTableWidget* table = destination->ui.tableWidget;
-    table->clear();
-    table->setRowCount(0);
-    for (size_t k = 0; k < destination->infillDialogs.size(); ++k) {
-        table->setCurrentCell(int(k), 0);
-        destination->addNewSelectedEntry();
-    }
     const char* const headers[] = {"Type", "Density", "Rotation", "Extrusion Width", "Tool"};
     for (int c = 0; c < 5; ++c) {
         QTableWidgetItem* header = table->horizontalHeaderItem(c);

@@ -54,9 +54,10 @@ void copyTreeWidget(QTreeWidget* source, QTreeWidget* destination);
 void copyGPXDialog(GPXDialog* source, GPXDialog* destination);
 // The post-processor table's rows, display texts only.
 void copyGCodePPDialog(GCodePPDialog* source, GCodePPDialog* destination);
-// Rebuilds the destination's entries with new infill and extruder dialogs (children of
-// `parent`) copied from the source's, each pair linked, and its table from them.
-void copyAdvancedInfillDialog(QWidget* parent, AdvancedInfillDialog* source, AdvancedInfillDialog* destination);
+// Rebuilds the destination's entries from the source's (records; dialogs are built when
+// opened), each extruder as its form stores it back, and its table from them. The
+// destination's stored list stays.
+void copyAdvancedInfillDialog(AdvancedInfillDialog* source, AdvancedInfillDialog* destination);
 // Fills `extruder` from `model`, with the configuration's layer height as the extruder's
 // layer thickness.
 void SetGCodeExtruderFromModel(SlicerConfiguration* configuration, GCodeExtruder* extruder, ExtruderModel* model);

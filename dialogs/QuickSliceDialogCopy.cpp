@@ -94,7 +94,7 @@ void QuickSliceDialog::copyMeshEntry(QuickSliceMeshEntry* from, QuickSliceMeshEn
         AdvancedInfillDialog*& target = to->*a.dialog;
         if (target == nullptr)
             target = new AdvancedInfillDialog(viewer);
-        copyAdvancedInfillDialog(viewer, source, target);
+        copyAdvancedInfillDialog(source, target);
         target->advancedInfillCheckBox = t->*a.box;
     }
 

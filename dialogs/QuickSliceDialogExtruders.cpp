@@ -248,8 +248,16 @@ void QuickSliceDialog::onUseDefaultExtruder()
     for (AdvancedInfillDialog* advanced : {e.advancedInfillDialog, e.advancedTopDialog, e.advancedBottomDialog}) {
         if (advanced == nullptr)
             continue;
-        for (ExtruderDialog* target : advanced->extruderDialogs)
-            setExtruderDialogFromDefaultExtruder(target);
+        // an entry not built takes it through the spare form, into its record
+        for (int i = 0; i < advanced->entryCount(); ++i) {
+            if (ExtruderDialog* built = advanced->builtExtruderDialog(i)) {
+                setExtruderDialogFromDefaultExtruder(built);
+                continue;
+            }
+            ExtruderDialog* shown = advanced->shownForms(i).extruder;
+            setExtruderDialogFromDefaultExtruder(shown);
+            advanced->setEntryExtruder(i, shown->getModel());
+        }
     }
     setModified(true);
 }

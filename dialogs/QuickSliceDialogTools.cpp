@@ -109,8 +109,8 @@ void QuickSliceDialog::checkValuesMultipleToolsHelper(QuickSliceMeshEntry* entry
     auto registerAdvanced = [&](const char* prefix, AdvancedInfillDialog* dialog, const QCheckBox* box) {
         if (dialog == nullptr || box == nullptr || box->checkState() == Qt::Unchecked)
             return;
-        for (size_t i = 0; i < dialog->extruderDialogs.size(); ++i)
-            registerTool(prefix + std::to_string(i), dialog->extruderDialogs[i]);
+        for (int i = 0; i < dialog->entryCount(); ++i)
+            registerTool(prefix + std::to_string(i), dialog->shownForms(i).extruder);
     };
     const Ui_quickSlice* f = entry->ui;
     if (f != nullptr) {

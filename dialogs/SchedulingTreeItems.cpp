@@ -34,9 +34,9 @@ AdvancedInfillEntries advancedEntries(const AdvancedInfillDialog* dialog, const 
     AdvancedInfillEntries entries;
     entries.switchedOn = dialog != nullptr && box != nullptr && on(box);
     if (dialog == nullptr) return entries;
-    entries.infillCount = dialog->infillDialogs.size();
-    for (const ExtruderDialog* extruder : dialog->extruderDialogs)
-        entries.extruders.push_back(modelOf(extruder));
+    entries.infillCount = size_t(dialog->entryCount());
+    for (int i = 0; i < dialog->entryCount(); ++i)
+        entries.extruders.push_back(dialog->entryExtruder(i));
     return entries;
 }
 

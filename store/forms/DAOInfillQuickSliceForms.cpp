@@ -24,7 +24,7 @@ int DAOInfill::SaveProfile_InsertAdvancedInfillQuickSlice(QSqlDatabase* db, qlon
                                                           Ui_quickSlice* form, QCryptographicHash* sha1)
 {
     // as in the detailed save: a G-code row no template row reaches would break the checksum
-    const int count = static_cast<int>(dialog->infillDialogs.size());
+    const int count = dialog->entryCount();
     if (count == 0)
         return 0;
 
@@ -36,21 +36,23 @@ int DAOInfill::SaveProfile_InsertAdvancedInfillQuickSlice(QSqlDatabase* db, qlon
     gcode.dump();
 
     for (int i = 0; i < count; ++i) {
-        InfillDialog* infillDialog = dialog->infillDialogs.at(i);
-        ExtruderDialog* extruderDialog =
-            i < static_cast<int>(dialog->extruderDialogs.size()) ? dialog->extruderDialogs.at(i) : nullptr;
-        if (!infillDialog || !extruderDialog)
-            return -1; // an entry without its dialogs cannot be stored
         const QString name = DAOInfillTemplates::templateName(i);
-        DAOInfillModel infill = infillDialog->getModel();
+        DAOInfillModel infill = dialog->entryInfill(i);
         infill.base.Name = name;
         qlonglong templateKey = -1;
         r = SaveProfile_InsertInfillBase(db, fkPrinterConf, infill, templateKey, sha1);
         if (r != 0)
             return r;
-        int flag = useFirmwareRetraction;
-        r = extruderDialog->saveModelToDB(extruderDialog, db, gcodeKey, name, QString(), i, layerThickness, &flag,
-                                          sha1);
+        // the entry's extruder keeps what is stored with it, as a dialog's saved model does
+        ExtruderModel extruder = dialog->entryExtruder(i);
+        extruder.Name = name;
+        extruder.Description = QString();
+        extruder.useFirmwareRetraction = useFirmwareRetraction != 0 ? 1 : 0;
+        extruder.layerThickness = layerThickness;
+        extruder.order = i;
+        dialog->setEntryExtruder(i, extruder);
+        qlonglong extruderKey = -1;
+        r = DAOGCode::SaveProfile_GCodeExtruder(*db, gcodeKey, extruder, extruderKey, extruder.retraction, sha1);
         if (r != 0)
             return r;
         r = DAOInfillTemplates::insertTemplateRow(db, templateKey, fkInfillBase, gcodeKey);

@@ -197,14 +197,15 @@ TEST_F(AdvancedInfillDialogTest, ANewRowShowsTheDefaultLineAndAnEmptyTool)
     EXPECT_EQ(rowTexts(*dialog, 0), (QStringList{"Line", "100", "45", "0.4", ""}));
     EXPECT_EQ(dialog->ui.tableWidget->currentRow(), 0);
     EXPECT_EQ(modified, 1);
-    ASSERT_EQ(dialog->infillDialogs.size(), 1u);
-    EXPECT_EQ(dialog->infillDialogs[0]->parent(), dialog->window);
-    EXPECT_EQ(dialog->infillDialogs[0]->extruderDialog, dialog->extruderDialogs[0]);
+    ASSERT_EQ(dialog->entryCount(), 1);
+    EXPECT_EQ(dialog->builtInfillDialog(0), nullptr);  // built when opened
     EXPECT_EQ(dialog->getModel().infillModels.size(), 1);
     EXPECT_EQ(dialog->getModel().extruderModels.size(), 1);
 
     // a grid entry shows its two rotations run together
-    InfillDialog* infill = dialog->infillDialogs[0];
+    InfillDialog* infill = dialog->infillDialogOf(0);
+    EXPECT_EQ(infill->parent(), dialog->window);
+    EXPECT_EQ(infill->extruderDialog, dialog->builtExtruderDialog(0));
     infill->ui.stackedWidget->setCurrentIndex(1);
     infill->uiGridHorizontal.rotation->setText("0");
     infill->uiGridVertical.rotation->setText("90");
@@ -230,7 +231,7 @@ TEST_F(AdvancedInfillDialogTest, MovesExchangeTheRowsAndBothListsAtTheEnds)
     EXPECT_EQ(storedTools(*dialog), tools);
     EXPECT_EQ(rowTexts(*dialog, 3)[4], "T3");
 
-    InfillDialog* second = dialog->infillDialogs[2];
+    InfillDialog* second = dialog->infillDialogOf(2);
     table->setCurrentCell(2, 3);
     choose(*dialog, "Move Up");
     EXPECT_EQ(storedTools(*dialog), (QStringList{"T0", "T2", "T1", "T3"}));
@@ -238,8 +239,8 @@ TEST_F(AdvancedInfillDialogTest, MovesExchangeTheRowsAndBothListsAtTheEnds)
     EXPECT_EQ(rowTexts(*dialog, 1)[4], "T2");
     EXPECT_EQ(rowTexts(*dialog, 2)[4], "T1");
     EXPECT_EQ(rowTexts(*dialog, 1)[2], "30");
-    EXPECT_EQ(dialog->infillDialogs[1], second);
-    EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "T2");
+    EXPECT_EQ(dialog->builtInfillDialog(1), second);
+    EXPECT_EQ(dialog->entryExtruder(1).tool, "T2");
     EXPECT_EQ(table->currentRow(), 1);
     EXPECT_EQ(table->currentColumn(), 3);
 
@@ -264,15 +265,14 @@ TEST_F(AdvancedInfillDialogTest, DeletionsTakeTheEntryEverywhere)
     EXPECT_EQ(storedRotations(*dialog), (std::vector<double>{10, 30}));
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(rowTexts(*dialog, 1)[4], "T2");
-    ASSERT_EQ(dialog->extruderDialogs.size(), 2u);
-    EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "T2");
-    EXPECT_EQ(dialog->infillDialogs.size(), 2u);
+    ASSERT_EQ(dialog->entryCount(), 2);
+    EXPECT_EQ(dialog->entryExtruder(1).tool, "T2");
 
     table->setCurrentCell(0, 1);
     choose(*dialog, "Delete");
     EXPECT_EQ(storedTools(*dialog), QStringList{"T2"});
     EXPECT_EQ(table->rowCount(), 1);
-    EXPECT_EQ(dialog->infillDialogs.size(), 1u);
+    EXPECT_EQ(dialog->entryCount(), 1);
 }
 
 TEST_F(AdvancedInfillDialogTest, CancelKeepsTheEntriesButDropsTheirAcceptedEditsOkKeepsThem)
@@ -283,7 +283,7 @@ TEST_F(AdvancedInfillDialogTest, CancelKeepsTheEntriesButDropsTheirAcceptedEdits
     QPushButton* ok = dialog->ui.buttonBox->button(QDialogButtonBox::Ok);
 
     const auto acceptTool = [&](const QString& tool) {
-        ExtruderDialog* e = dialog->extruderDialogs[1];
+        ExtruderDialog* e = dialog->extruderDialogOf(1);
         e->form()->tool->setText(tool);
         e->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
         EXPECT_EQ(e->getModel().tool, tool);
@@ -291,20 +291,21 @@ TEST_F(AdvancedInfillDialogTest, CancelKeepsTheEntriesButDropsTheirAcceptedEdits
     acceptTool("T5");
     cancel->click();
     EXPECT_FALSE(dialog->window->isVisible());
-    ASSERT_EQ(dialog->extruderDialogs.size(), 3u);
+    ASSERT_EQ(dialog->entryCount(), 3);
     EXPECT_EQ(dialog->ui.tableWidget->rowCount(), 3);
-    EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "");
+    EXPECT_EQ(dialog->entryExtruder(1).tool, "");
+    EXPECT_EQ(dialog->builtExtruderDialog(1)->getModel().tool, "");
     EXPECT_EQ(rowTexts(*dialog, 1)[4], "");
-    // the relink after Cancel ties each rebuilt infill dialog to its own extruder
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(dialog->infillDialogs[i]->extruderDialog, dialog->extruderDialogs[i]);
+    // the relink after Cancel ties the reloaded infill dialog to its own extruder
+    EXPECT_EQ(dialog->builtInfillDialog(1)->extruderDialog, dialog->builtExtruderDialog(1));
+    EXPECT_EQ(dialog->builtInfillDialog(0), nullptr);
 
     dialog->window->show();
     acceptTool("T6");
     ok->click();
     EXPECT_EQ(storedTools(*dialog), (QStringList{"", "T6", ""}));
     cancel->click();
-    EXPECT_EQ(dialog->extruderDialogs[1]->getModel().tool, "T6");
+    EXPECT_EQ(dialog->entryExtruder(1).tool, "T6");
     EXPECT_EQ(rowTexts(*dialog, 1)[4], "T6");
 }
 
@@ -330,13 +331,11 @@ void clickOk(QDialogButtonBox* box)
     QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
 }
 
-// Cancel after accepted edits of an entry: the entries keep their dialogs, which show the
-// stored list as new dialogs would.
+// Cancel after accepted edits of an entry: the opened entry keeps its dialogs, which show
+// the stored list as new dialogs would; the others stay records and show the same.
 TEST_F(AdvancedInfillDialogTest, CancelLoadsTheStoredEntriesIntoTheirOwnDialogs)
 {
     loadFour();
-    std::vector<QPointer<InfillDialog>> infills(dialog->infillDialogs.begin(), dialog->infillDialogs.end());
-    std::vector<QPointer<ExtruderDialog>> extruders(dialog->extruderDialogs.begin(), dialog->extruderDialogs.end());
     const QStringList loaded = rowTexts(*dialog, 2);
     ASSERT_EQ(loaded[2], "30");
 
@@ -344,13 +343,14 @@ TEST_F(AdvancedInfillDialogTest, CancelLoadsTheStoredEntriesIntoTheirOwnDialogs)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(table->item(2, 1)).center());
     ASSERT_EQ(table->currentRow(), 2);
     choose(*dialog, "Edit");
-    InfillDialog* infill = dialog->infillDialogs[2];
+    QPointer<InfillDialog> infill = dialog->builtInfillDialog(2);
+    ASSERT_TRUE(infill);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(infill));
     typeInto(infill->ui.LineRotation, "77");
     clickOk(infill->ui.buttonBox);
     EXPECT_EQ(rowTexts(*dialog, 2)[2], "77");
     choose(*dialog, "Edit Extruder");
-    ExtruderDialog* extruder = dialog->extruderDialogs[2];
+    QPointer<ExtruderDialog> extruder = dialog->builtExtruderDialog(2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extruder));
     typeInto(extruder->form()->tool, "T9");
     clickOk(extruder->form()->buttonBox);
@@ -360,40 +360,44 @@ TEST_F(AdvancedInfillDialogTest, CancelLoadsTheStoredEntriesIntoTheirOwnDialogs)
     QPushButton* cancel = dialog->ui.buttonBox->button(QDialogButtonBox::Cancel);
     QTest::mouseClick(cancel, Qt::LeftButton, Qt::NoModifier, cancel->rect().center());
     EXPECT_FALSE(dialog->window->isVisible());
-    ASSERT_EQ(dialog->infillDialogs.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(dialog->entryCount(), 4);
+    EXPECT_EQ(dialog->builtInfillDialog(2), infill.data()) << "the entry's infill dialog was built again";
+    EXPECT_EQ(dialog->builtExtruderDialog(2), extruder.data()) << "the entry's extruder dialog was built again";
+    EXPECT_FALSE(infill->isVisible());
+    EXPECT_EQ(infill->extruderDialog, extruder.data());
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(dialog->infillDialogs[i], infills[i].data()) << "the entry's infill dialog was built again";
-        EXPECT_EQ(dialog->extruderDialogs[i], extruders[i].data()) << "the entry's extruder dialog was built again";
-        EXPECT_FALSE(dialog->infillDialogs[i]->isVisible());
-        EXPECT_EQ(dialog->infillDialogs[i]->extruderDialog, dialog->extruderDialogs[i]);
+        EXPECT_EQ(dialog->builtInfillDialog(i) != nullptr, i == 2);
         // what a new pair of dialogs shows for the stored entry
         InfillDialog freshInfill;
-        freshInfill.setModel(dialog->getModel().infillModels[int(i)]);
+        freshInfill.setModel(dialog->getModel().infillModels[i]);
         freshInfill.setGUIFromModel();
         ExtruderDialog freshExtruder;
-        freshExtruder.setModel(dialog->getModel().extruderModels[int(i)]);
+        freshExtruder.setModel(dialog->getModel().extruderModels[i]);
         freshExtruder.setGUIFromModel();
         freshInfill.setExtruderDialog(&freshExtruder);
         freshInfill.updateExtrusionWidthFromEDialog();
-        EXPECT_EQ(fieldTexts(dialog->infillDialogs[i]), fieldTexts(&freshInfill));
-        EXPECT_EQ(fieldTexts(dialog->extruderDialogs[i]), fieldTexts(&freshExtruder));
-        EXPECT_EQ(dialog->infillDialogs[i]->ui.stackedWidget->currentIndex(), freshInfill.ui.stackedWidget->currentIndex());
+        const AdvancedInfillDialog::EntryForms shown = dialog->shownForms(i);
+        EXPECT_EQ(fieldTexts(shown.infill), fieldTexts(&freshInfill));
+        EXPECT_EQ(fieldTexts(shown.extruder), fieldTexts(&freshExtruder));
+        EXPECT_EQ(shown.infill->ui.stackedWidget->currentIndex(), freshInfill.ui.stackedWidget->currentIndex());
+        EXPECT_EQ(dialog->entryInfill(i).base.rotation, 10 * (i + 1));
+        EXPECT_EQ(dialog->entryExtruder(i).tool, QString("T%1").arg(i));
     }
     EXPECT_EQ(rowTexts(*dialog, 2), loaded);
     EXPECT_EQ(storedRotations(*dialog), (std::vector<double>{10, 20, 30, 40}));
     EXPECT_EQ(table->currentRow(), 3);
 
-    // a shorter stored list: the surplus entries go, the rest keep their dialogs
+    // a shorter stored list: the surplus entries go with their dialogs
     AdvancedInfillModel two = fourEntries();
     two.infillModels = two.infillModels.mid(0, 2);
     two.extruderModels = two.extruderModels.mid(0, 2);
     dialog->setModel(two);
     dialog->setGUIFromModel();
     EXPECT_EQ(table->rowCount(), 2);
-    EXPECT_TRUE(infills[2].isNull());
-    EXPECT_TRUE(extruders[3].isNull());
-    EXPECT_EQ(dialog->infillDialogs[1], infills[1].data());
+    EXPECT_EQ(dialog->entryCount(), 2);
+    EXPECT_TRUE(infill.isNull());
+    EXPECT_TRUE(extruder.isNull());
     EXPECT_EQ(rowTexts(*dialog, 1)[4], "T1");
 }
 
@@ -413,6 +417,108 @@ TEST_F(AdvancedInfillDialogTest, ACheckedSwitchWithoutEntriesRefusesOkAndKeepsTh
     EXPECT_FALSE(dialog->window->isVisible());
 }
 
+// OK checks every entry, opened or not: an entry never opened whose record the checks
+// refuse shows its form, which from then on is that entry's own; nothing is stored.
+TEST_F(AdvancedInfillDialogTest, OkChecksEntriesNeverOpenedAndShowsTheRefusedOnesForm)
+{
+    AdvancedInfillModel m = fourEntries();
+    m.extruderModels[2].writeSpeed = 1e30;  // a speed the extruder form refuses
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    ASSERT_EQ(dialog->builtExtruderDialog(2), nullptr);
+    dialog->setModel(fourEntries());  // what OK would replace
+    {
+        ModalAnswerer answerer;
+        QPushButton* ok = dialog->ui.buttonBox->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
+    }
+    ExtruderDialog* refused = dialog->builtExtruderDialog(2);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->isVisible());
+    EXPECT_EQ(refused->form()->tool->text(), "T2");
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(dialog->builtExtruderDialog(i), nullptr) << i;
+    EXPECT_DOUBLE_EQ(dialog->getModel().extruderModels[2].writeSpeed, fourEntries().extruderModels[2].writeSpeed);
+    // the shown form mended and accepted: the entry's record, then the list's
+    typeInto(refused->form()->PrintSpeed, "1500");
+    clickOk(refused->form()->buttonBox);
+    EXPECT_DOUBLE_EQ(dialog->entryExtruder(2).writeSpeed, 1500);
+    {
+        ModalAnswerer answerer;
+        clickOk(dialog->ui.buttonBox);
+        EXPECT_TRUE(answerer.boxes.empty());
+    }
+    EXPECT_DOUBLE_EQ(dialog->getModel().extruderModels[2].writeSpeed, 1500);
+    EXPECT_EQ(storedTools(*dialog), (QStringList{"T0", "T1", "T2", "T3"}));
+}
+
+// Two equal entries, one opened by its Edit and accepted, one never opened, show and slice
+// alike through the list's steps: the infill forms keep the width they took from their
+// extruder until OK or Cancel links them again.
+TEST_F(AdvancedInfillDialogTest, AnOpenedEntryAndOneNeverOpenedShowAndSliceAlike)
+{
+    AdvancedInfillModel m;
+    for (int i = 0; i < 2; ++i) {
+        m.infillModels.append(storetest::infillOfKind(1));
+        ExtruderModel e = extruderWithTool("T0");
+        e.lineWidth = 0.5;
+        m.extruderModels.append(e);
+    }
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    QTableWidget* table = dialog->ui.tableWidget;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(table->item(0, 1)).center());
+    choose(*dialog, "Edit");
+    InfillDialog* opened = dialog->builtInfillDialog(0);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+    clickOk(opened->ui.buttonBox);  // accepts the form as shown, its extruder's width
+    ASSERT_FALSE(opened->isVisible());
+    ASSERT_EQ(dialog->builtInfillDialog(1), nullptr);
+
+    ExtruderDialog defaults;
+    ExtruderModel wide = extruderWithTool("T1");
+    wide.lineWidth = 0.6;
+    defaults.setModel(wide);
+    dialog->defaultExtruderDialog = &defaults;
+    const auto expectAlike = [&](const char* step, const QString& width) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(rowTexts(*dialog, 0), rowTexts(*dialog, 1));
+        EXPECT_EQ(rowTexts(*dialog, 1)[3], width);
+        OwnedRecord fill;
+        dialog->setAdvancedInfillConfiguration(&fill.record, 0.2);
+        fill.keep();
+        ASSERT_EQ(fill.record.infills.size(), 2u);
+        EXPECT_EQ(infilltest::patternFields(fill.record.infills[0]), infilltest::patternFields(fill.record.infills[1]));
+        EXPECT_EQ(fill.record.extruders[0]->tool, fill.record.extruders[1]->tool);
+        EXPECT_DOUBLE_EQ(fill.record.extruders[0]->lineWidth, fill.record.extruders[1]->lineWidth);
+        EXPECT_EQ(dialog->builtInfillDialog(1), nullptr);
+    };
+    expectAlike("loaded", "0.5");
+    {
+        ModalAnswerer answerer({QMessageBox::Yes});
+        choose(*dialog, "Use Default Extruder for All Entries");
+    }
+    EXPECT_EQ(dialog->entryExtruder(1).tool, "T1");
+    expectAlike("default extruder", "0.5");
+    clickOk(dialog->ui.buttonBox);
+    expectAlike("OK", "0.6");
+    dialog->window->show();
+    {
+        ModalAnswerer answerer({QMessageBox::Yes});
+        defaults.setModel(extruderWithTool("T2"));  // 0.4 mm
+        choose(*dialog, "Use Default Extruder for All Entries");
+    }
+    // the default extruder is stored at once: Cancel keeps it and links both entries to it
+    QPushButton* cancel = dialog->ui.buttonBox->button(QDialogButtonBox::Cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton, Qt::NoModifier, cancel->rect().center());
+    expectAlike("Cancel", "0.4");
+    EXPECT_EQ(dialog->entryExtruder(1).tool, "T2");
+    dialog->defaultExtruderDialog = nullptr;
+}
+
 TEST_F(AdvancedInfillDialogTest, TheDefaultExtruderGoesIntoTheCurrentEntryOrIntoAll)
 {
     loadFour();
@@ -424,7 +530,7 @@ TEST_F(AdvancedInfillDialogTest, TheDefaultExtruderGoesIntoTheCurrentEntryOrInto
     dialog->ui.tableWidget->setCurrentCell(2, 0);
     choose(*dialog, "Use Default Extruder");
     EXPECT_EQ(storedTools(*dialog), (QStringList{"T0", "T1", "T9", "T3"}));
-    EXPECT_EQ(dialog->extruderDialogs[2]->form()->tool->text(), "T9");
+    EXPECT_EQ(dialog->shownForms(2).extruder->form()->tool->text(), "T9");
     EXPECT_EQ(rowTexts(*dialog, 2)[4], "T9");
 
     defaults.setModel(extruderWithTool("T8"));
@@ -474,7 +580,8 @@ TEST_F(AdvancedInfillDialogTest, TheDialogsFillEqualsTheStoresFillOfItsModel)
 {
     for (qlonglong kind = 1; kind <= 8; ++kind) {
         dialog->menuNew();
-        InfillDialog* infill = dialog->infillDialogs.back();
+        const int last = dialog->entryCount() - 1;
+        InfillDialog* infill = dialog->infillDialogOf(last);
         // the widths of the entry's extruder, which OK hands to the infill forms again
         DAOInfillModel model = storetest::infillOfKind(kind);
         for (DAOInfillBaseConfData* b : {&model.base, &model.gridHorizontal, &model.gridVertical,
@@ -488,15 +595,15 @@ TEST_F(AdvancedInfillDialogTest, TheDialogsFillEqualsTheStoresFillOfItsModel)
         model.strongHexRadius = 3.0;
         infill->setModel(model);
         infill->setGUIFromModel();
-        ExtruderDialog* extruder = dialog->extruderDialogs.back();
+        ExtruderDialog* extruder = dialog->extruderDialogOf(last);
         extruder->form()->tool->setText(kind % 2 ? "T0" : "T1");
         extruder->form()->NozzleDiameter->setText(kind % 2 ? "0.4" : "0.35");
         extruder->setModelFromGUI();
     }
     // each infill form as its linked extruder leaves it, accepted
     dialog->updateExtruders();
-    for (InfillDialog* infill : dialog->infillDialogs)
-        infill->setModelFromGUI();
+    for (int i = 0; i < dialog->entryCount(); ++i)
+        dialog->builtInfillDialog(i)->setModelFromGUI();
     dialog->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
     ASSERT_EQ(dialog->getModel().infillModels.size(), 8);
 
@@ -538,10 +645,10 @@ TEST_F(AdvancedInfillDialogTest, EntriesWithoutAStoredExtruderTakeTheFormDefault
     };
     choose(*dialog, "New");
     dialog->ui.buttonBox->button(QDialogButtonBox::Cancel)->click();
-    ASSERT_EQ(dialog->extruderDialogs.size(), 1u);
-    expectDefaults(dialog->extruderDialogs[0]->getModel());
+    ASSERT_EQ(dialog->entryCount(), 1);
+    expectDefaults(dialog->entryExtruder(0));
     expectDefaults(dialog->getModel().extruderModels[0]);
-    EXPECT_EQ(dialog->extruderDialogs[0]->form()->PrintSpeed->text(), "3000");
+    EXPECT_EQ(dialog->extruderDialogOf(0)->form()->PrintSpeed->text(), "3000");
 
     AdvancedInfillModel m;
     for (int i = 0; i < 3; ++i)
@@ -550,12 +657,12 @@ TEST_F(AdvancedInfillDialogTest, EntriesWithoutAStoredExtruderTakeTheFormDefault
         m.extruderModels.append(extruderWithTool(QString("T%1").arg(i)));
     dialog->setModel(m);
     dialog->setGUIFromModel();
-    ASSERT_EQ(dialog->extruderDialogs.size(), 3u);
+    ASSERT_EQ(dialog->entryCount(), 3);
     EXPECT_EQ(dialog->getModel().infillModels.size(), 3);
     ASSERT_EQ(dialog->getModel().extruderModels.size(), 3);
-    expectDefaults(dialog->extruderDialogs[2]->getModel());
+    expectDefaults(dialog->entryExtruder(2));
     expectDefaults(dialog->getModel().extruderModels[2]);
-    EXPECT_EQ(dialog->extruderDialogs[2]->form()->NozzleDiameter->text(), "0.4");
+    EXPECT_EQ(dialog->extruderDialogOf(2)->form()->NozzleDiameter->text(), "0.4");
     EXPECT_EQ(dialog->getModel().extruderModels[1].tool, "T1");
 }
 
@@ -588,7 +695,7 @@ TEST_F(AdvancedInfillDialogTest, BouligandAccumulatesTheIncrementWithoutWrap)
         EXPECT_EQ(rowTexts(*dialog, 1)[0], "Line");
         EXPECT_EQ(rowTexts(*dialog, 1)[2], c.increment);
         EXPECT_EQ(rowTexts(*dialog, 1)[1], "40");
-        EXPECT_EQ(dialog->infillDialogs[1]->getModel().base.rotation, std::stod(c.increment));
+        EXPECT_EQ(dialog->entryInfill(1).base.rotation, std::stod(c.increment));
     }
 }
 
@@ -634,7 +741,7 @@ TEST_F(AdvancedInfillDialogTest, GeneratorChecksRunBeforeTheFirstEntry)
         EXPECT_EQ(answerer.boxes[0].title, c.shifted ? "Shifted Infill" : "Bouligand Infill");
         EXPECT_EQ(answerer.boxes[0].text, c.message);
         EXPECT_EQ(dialog->getModel().infillModels.size(), 1);
-        EXPECT_EQ(dialog->infillDialogs.size(), 1u);
+        EXPECT_EQ(dialog->entryCount(), 1);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
@@ -690,7 +797,7 @@ TEST_F(AdvancedInfillDialogTest, GeneratorsRefuseMoreEntriesThanLayersAndSpeakOn
             [&] { QTest::mouseClick(generate, Qt::LeftButton, Qt::NoModifier, generate->rect().center()); });
         EXPECT_EQ(box.parent, generator);  // centred on the window the user works in
         EXPECT_EQ(box.text.contains("1000"), c.tooMany) << box.text.toStdString();
-        EXPECT_TRUE(dialog->infillDialogs.empty());
+        EXPECT_EQ(dialog->entryCount(), 0);
         EXPECT_EQ(dialog->getModel().infillModels.size(), 0);
         generator->hide();
     }
@@ -729,8 +836,8 @@ TEST_F(AdvancedInfillDialogTest, ShiftedSeriesStepTheOffsetAndAlternateTheRotati
             added.push_back(r - 15);
         EXPECT_EQ(added, c.rotations);
         EXPECT_EQ(storedTools(*dialog), (QStringList{"T4", "T4", "T4", "T4"}));
-        ASSERT_EQ(dialog->infillDialogs.size(), 4u);
-        EXPECT_DOUBLE_EQ(dialog->infillDialogs[3]->getModel().base.offset, c.offsets[3]);
+        ASSERT_EQ(dialog->entryCount(), 4);
+        EXPECT_DOUBLE_EQ(dialog->entryInfill(3).base.offset, c.offsets[3]);
         EXPECT_EQ(rowTexts(*dialog, 3)[4], "T4");
     }
 }
@@ -742,7 +849,7 @@ TEST_F(AdvancedInfillDialogTest, AShiftedGridSeriesKeepsItsLineSets)
     dialog->shiftedInfill->setGUIFromModel();
     dialog->uiShifted.layers->setText("3");
     dialog->generateShiftedInfillDialog();
-    ASSERT_EQ(dialog->infillDialogs.size(), 3u);
+    ASSERT_EQ(dialog->entryCount(), 3);
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         const DAOInfillModel m = dialog->getModel().infillModels[k];

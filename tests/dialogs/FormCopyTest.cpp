@@ -220,22 +220,24 @@ TEST(FormCopy, AnAdvancedInfillCopyRebuildsPairedEntriesAndHeaders)
     one.extruderModels.append(ExtruderModel());
     destination.setModel(one);
     destination.setGUIFromModel();
-    QPointer<InfillDialog> oldInfill = destination.infillDialogs.at(0);
+    QPointer<InfillDialog> oldInfill = destination.infillDialogOf(0);
 
-    copyAdvancedInfillDialog(&parent, &source, &destination);
+    copyAdvancedInfillDialog(&source, &destination);
     EXPECT_TRUE(oldInfill.isNull());
-    ASSERT_EQ(destination.infillDialogs.size(), 3u);
-    ASSERT_EQ(destination.extruderDialogs.size(), 3u);
+    ASSERT_EQ(destination.entryCount(), 3);
     EXPECT_EQ(destination.ui.tableWidget->rowCount(), 3);
-    for (size_t i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        InfillDialog* infill = destination.infillDialogs[i];
-        ExtruderDialog* extruder = destination.extruderDialogs[i];
-        EXPECT_NE(infill, source.infillDialogs[i]);
-        EXPECT_EQ(infill->parentWidget(), &parent);
-        EXPECT_EQ(extruder->infillDialog, infill);
+        EXPECT_EQ(destination.builtInfillDialog(i), nullptr);  // built when opened
+        EXPECT_EQ(destination.entryInfill(i).base.kind, qlonglong(i + 1));
+        EXPECT_EQ(destination.entryExtruder(i).tool, QString("T%1").arg(i));
+        EXPECT_EQ(destination.ui.tableWidget->item(i, 4)->text(), QString("T%1").arg(i));
+        InfillDialog* infill = destination.infillDialogOf(i);
+        EXPECT_NE(infill, source.builtInfillDialog(i));
+        EXPECT_EQ(infill->parentWidget(), destination.window);
+        EXPECT_EQ(infill->extruderDialog, destination.builtExtruderDialog(i));
         EXPECT_EQ(infill->getModel().base.kind, qlonglong(i + 1));
-        EXPECT_EQ(extruder->getModel().tool, QString("T%1").arg(i));
+        EXPECT_EQ(destination.builtExtruderDialog(i)->form()->tool->text(), QString("T%1").arg(i));
     }
     const char* const headers[] = {"Type", "Density", "Rotation", "Extrusion Width", "Tool"};
     for (int c = 0; c < 5; ++c) {

@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlTableModel>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <iostream>
 #include <map>
@@ -21,11 +23,16 @@
 #include "support/CoutCapture.h"
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "slicing/AdvancedInfillConfiguration.h"
+#include "slicing/gcode/GCodeExtruder.h"
 #include "store/DAODefaultProfile.h"
 #include "support/GuiTestEnv.h"
+#include "support/PopupMenus.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
+#include "tests/dialogs/InfillPatternFields.h"
 #include "tests/dialogs/QuickSliceTestTools.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_quickSlice.h"
@@ -747,6 +754,145 @@ TEST_F(QuickSliceProfilesTest, TheStoredDefaultFillsAFreshFormAtItsFirstLoad)
     EXPECT_TRUE(answerer.boxes.empty());
     EXPECT_EQ(opened->window->windowTitle(), "Quick Slicer : Acme P1/Bundle/First[*]");
     opened->setModified(false);
+}
+
+
+// Advanced infill entries as a user makes them: a long Bouligand series keeps records, one
+// entry opened by its Edit builds that entry's dialogs; what is saved and sliced for every
+// entry is its record, as a pair of dialogs built for it shows it.
+namespace lazyentries {
+
+void click(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    click(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+void clickCell(QTableWidget* table, int row, int column)
+{
+    const QRect cell = table->visualItemRect(table->item(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+void chooseFromMenu(AdvancedInfillDialog* d, const QString& entry)
+{
+    QTableWidget* table = d->ui.tableWidget;
+    popup::withMenu([&] { d->showContextMenu(table->viewport()->rect().center()); }, [](QMenu*) {}, entry);
+}
+
+// The pattern and extruder a pair of new dialogs slices for these records, linked as the
+// list links an entry's two dialogs.
+std::pair<std::vector<double>, std::string> slicedByNewDialogs(const DAOInfillModel& infill,
+                                                               const ExtruderModel& extruder)
+{
+    InfillDialog i;
+    i.setModel(infill);
+    i.setGUIFromModel();
+    ExtruderDialog e;
+    e.setModel(extruder);
+    e.setGUIFromModel();
+    i.setExtruderDialog(&e);
+    i.updateExtrusionWidthFromEDialog();
+    int kind = 0;
+    InfillBase2D* pattern = nullptr;
+    i.SetSlicerConfiguration(kind, pattern);
+    std::unique_ptr<InfillBase2D> owned(pattern);
+    return {pattern ? infilltest::patternFields(pattern) : std::vector<double>{}, e.getModel().tool.toStdString()};
+}
+
+}  // namespace lazyentries
+
+TEST_F(QuickSliceProfilesTest, AGeneratedSeriesBuildsOnlyTheOpenedEntrysDialogsAndSavesEveryEntry)
+{
+    using namespace lazyentries;
+    constexpr int kEntries = 300;
+    constexpr int kOpened = 7;
+    Ui_quickSlice* ui = dialog->globalEntry.ui;
+    AdvancedInfillDialog* advanced = dialog->globalEntry.advancedInfillDialog;
+    dialog->window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window));
+    ASSERT_TRUE(showPageOf(ui->SetAdvancedInfill));
+    click(ui->SetAdvancedInfill);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(advanced->window));
+    const int infillsBefore = advanced->window->findChildren<InfillDialog*>().size();
+    const int extrudersBefore = advanced->window->findChildren<ExtruderDialog*>().size();
+
+    chooseFromMenu(advanced, "Bouligand Infill Generator");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(advanced->bouligandWindow));
+    typeInto(advanced->uiBouligand.rotationIncrement, "3");
+    typeInto(advanced->uiBouligand.lineEdit, QString::number(kEntries));
+    click(advanced->uiBouligand.generateButton);
+    click(advanced->uiBouligand.cancelButton);
+    ASSERT_EQ(advanced->entryCount(), kEntries);
+    ASSERT_EQ(advanced->ui.tableWidget->rowCount(), kEntries);
+    // no entry's dialogs: at most the one pair the rows are read through
+    EXPECT_LE(advanced->window->findChildren<InfillDialog*>().size(), infillsBefore + 1);
+    EXPECT_LE(advanced->window->findChildren<ExtruderDialog*>().size(), extrudersBefore + 1);
+    EXPECT_EQ(advanced->ui.tableWidget->item(150, 2)->text(), "450");
+
+    // one entry opened by a click on its Edit, edited by typing, accepted
+    advanced->ui.tableWidget->scrollToItem(advanced->ui.tableWidget->item(kOpened, 0));
+    clickCell(advanced->ui.tableWidget, kOpened, 1);
+    ASSERT_EQ(advanced->ui.tableWidget->currentRow(), kOpened);
+    chooseFromMenu(advanced, "Edit");
+    InfillDialog* opened = advanced->builtInfillDialog(kOpened);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+    EXPECT_EQ(opened->ui.LineRotation->text(), "21");
+    typeInto(opened->ui.LineRotation, "77");
+    click(opened->ui.buttonBox->button(QDialogButtonBox::Ok));
+    EXPECT_FALSE(opened->isVisible());
+    EXPECT_EQ(advanced->ui.tableWidget->item(kOpened, 2)->text(), "77");
+    EXPECT_EQ(advanced->entryInfill(kOpened).base.rotation, 77);
+    int built = 0;
+    for (int i = 0; i < kEntries; ++i)
+        built += advanced->builtInfillDialog(i) != nullptr ? 1 : 0;
+    EXPECT_EQ(built, 1);
+    EXPECT_LE(advanced->window->findChildren<InfillDialog*>().size(), infillsBefore + 2);
+    click(advanced->ui.buttonBox->button(QDialogButtonBox::Ok));
+    EXPECT_FALSE(advanced->window->isVisible());
+    ASSERT_EQ(advanced->getModel().infillModels.size(), kEntries);
+    EXPECT_EQ(advanced->getModel().infillModels[kOpened].base.rotation, 77);
+
+    ui->UseAdvancedInfill->setChecked(true);
+    const qulonglong key = save(*dialog);
+    const AdvancedInfillModel saved = advanced->getModel();
+
+    std::unique_ptr<QuickSliceDialog> fresh = makeDialog();
+    EXPECT_TRUE(load(*fresh, key).empty());
+    AdvancedInfillDialog* loaded = fresh->globalEntry.advancedInfillDialog;
+    ASSERT_EQ(loaded->entryCount(), kEntries);
+    EXPECT_TRUE(fresh->globalEntry.ui->UseAdvancedInfill->isChecked());
+    EXPECT_LE(loaded->window->findChildren<InfillDialog*>().size(), infillsBefore + 1);
+    AdvancedInfillConfiguration sliced;
+    loaded->setAdvancedInfillConfiguration(&sliced, 0.2);
+    ASSERT_EQ(sliced.infills.size(), size_t(kEntries));
+    ASSERT_EQ(sliced.extruders.size(), size_t(kEntries));
+    for (int i = 0; i < kEntries; ++i) {
+        SCOPED_TRACE(i);
+        const DAOInfillModel infill = loaded->entryInfill(i);
+        EXPECT_EQ(infill.base.kind, 1);
+        EXPECT_DOUBLE_EQ(infill.base.rotation, i == kOpened ? 77.0 : 3.0 * i);
+        EXPECT_DOUBLE_EQ(infill.lineDistance, saved.infillModels[i].lineDistance);
+        EXPECT_DOUBLE_EQ(infill.base.extrusionWidth, saved.infillModels[i].base.extrusionWidth);
+        EXPECT_TRUE(loaded->entryExtruder(i).EqualsMain(advanced->entryExtruder(i)));
+        const auto expected = slicedByNewDialogs(saved.infillModels[i], saved.extruderModels[i]);
+        ASSERT_NE(sliced.infills[size_t(i)], nullptr);
+        EXPECT_EQ(infilltest::patternFields(sliced.infills[size_t(i)]), expected.first);
+        EXPECT_EQ(sliced.extruders[size_t(i)]->tool, expected.second);
+    }
+    for (InfillBase2D* p : sliced.infills)
+        delete p;
+    for (GCodeExtruder* e : sliced.extruders)
+        delete e;
+    fresh->setModified(false);
+    dialog->window->hide();
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include <memory>
 
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+
+#include <utility>
+#include <vector>
 
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
@@ -37,4 +42,17 @@ inline void fillAsFirstOpening(QuickSliceDialog& dialog)
         (*d)->setModelFromGUI();  // the copies of the per-mesh sets take the model
     }
     ui->gCodeTool->setText("T0");
+}
+
+// Clicks the tabs of every page `widget` lies on, outermost first; says whether it shows.
+inline bool showPageOf(QWidget* widget)
+{
+    std::vector<std::pair<QTabWidget*, int>> tabs;
+    for (QWidget* w = widget; w->parentWidget() != nullptr; w = w->parentWidget())
+        if (auto* tabWidget = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+            if (tabWidget->indexOf(w) >= 0)
+                tabs.insert(tabs.begin(), {tabWidget, tabWidget->indexOf(w)});
+    for (const auto& [tabWidget, index] : tabs)
+        QTest::mouseClick(tabWidget->tabBar(), Qt::LeftButton, Qt::NoModifier, tabWidget->tabBar()->tabRect(index).center());
+    return widget->isVisible();
 }

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -19,7 +22,9 @@
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/SlicerConfiguration.h"
 #include "support/GuiTestEnv.h"
+#include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
+#include "tests/dialogs/QuickSliceTestTools.h"
 #include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
 
@@ -130,8 +135,8 @@ TEST_F(QuickSliceToolChecksTest, AnEmptyToolChangeNamesTheFirstFeatureOfItsTool)
     setAll(&quick->globalEntry, "1", "T1");
     ASSERT_NE(quick->globalEntry.advancedInfillDialog, nullptr);
     quick->globalEntry.advancedInfillDialog->menuNew();
-    ASSERT_EQ(quick->globalEntry.advancedInfillDialog->extruderDialogs.size(), 1u);
-    setTool(quick->globalEntry.advancedInfillDialog->extruderDialogs[0], "2", "T2");
+    ASSERT_EQ(quick->globalEntry.advancedInfillDialog->entryCount(), 1);
+    setTool(quick->globalEntry.advancedInfillDialog->extruderDialogOf(0), "2", "T2");
     ui->UseAdvancedInfill->setCheckState(Qt::PartiallyChecked);  // counts as checked
     setTool(quick->globalEntry.supportBedTopExtruderDialog, "2", "");
     placeTower("1");
@@ -263,6 +268,68 @@ TEST_F(QuickSliceToolChecksTest, EntriesOfOneToolEachFailTogether)
     quick->checkValuesGlobal({first.get(), second.get()}, error);
     EXPECT_TRUE(error);
     EXPECT_TRUE(answerer.boxes.empty());
+}
+
+
+// "Use Default Extruder" of the quick form reaches every advanced entry, the one never
+// opened through its record; the tool checks read that record.
+TEST_F(QuickSliceToolChecksTest, AnAdvancedEntryNeverOpenedTakesTheDefaultExtruderAndCountsItsTool)
+{
+    setAll(&quick->globalEntry, "1", "T1");
+    AdvancedInfillDialog* advanced = quick->globalEntry.advancedInfillDialog;
+    ASSERT_NE(advanced, nullptr);
+    quick->window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(quick->window));
+    advanced->window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(advanced->window));
+    QTableWidget* table = advanced->ui.tableWidget;
+    const auto choose = [&](const QString& entry) {
+        popup::withMenu([&] { advanced->showContextMenu(table->viewport()->rect().center()); }, [](QMenu*) {}, entry);
+    };
+    choose("New");
+    choose("New");
+    ASSERT_EQ(advanced->entryCount(), 2);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(table->item(0, 0)).center());
+    ASSERT_EQ(table->currentRow(), 0);
+    choose("Edit Extruder");
+    ExtruderDialog* opened = advanced->builtExtruderDialog(0);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+    QPushButton* cancel = opened->form()->buttonBox->button(QDialogButtonBox::Cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton, Qt::NoModifier, cancel->rect().center());
+    ASSERT_EQ(advanced->builtExtruderDialog(1), nullptr);
+
+    // the default extruder: tool 2 without tool-change code, a 0.6 mm nozzle
+    ui->gCodeTool->setText("2");
+    ui->gCodeToolChange->setPlainText("");
+    ui->ExtruderNozzleSize->setText("0.6");
+    ASSERT_TRUE(showPageOf(ui->CoreUseDefaultExtruder));
+    answerer.answers = {QMessageBox::Yes};
+    answerer.boxes.clear();
+    QTest::mouseClick(ui->CoreUseDefaultExtruder, Qt::LeftButton, Qt::NoModifier,
+                      ui->CoreUseDefaultExtruder->rect().center());
+    ASSERT_EQ(boxes().size(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(advanced->entryExtruder(i).tool, "2");
+        EXPECT_DOUBLE_EQ(advanced->entryExtruder(i).nozzleSize, 0.6);
+    }
+    EXPECT_EQ(advanced->builtExtruderDialog(1), nullptr);
+
+    // every feature back on tool 1, the opened entry too: the other entry alone names tool 2
+    setAll(&quick->globalEntry, "1", "T1");
+    setTool(opened, "1", "T1");
+    ui->UseAdvancedInfill->setCheckState(Qt::Checked);
+    placeTower("1");
+    placeTower("2");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(perEntry(&quick->globalEntry));
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "At least an empty toolChange for the tool : 2 Extruder : AdvancedInfill_1\n");
+    EXPECT_EQ(advanced->builtExtruderDialog(1), nullptr);
+    advanced->window->hide();
+    quick->window->hide();
 }
 
 }  // namespace

@@ -146,11 +146,11 @@ protected:
     void expectAdvanced(size_t a, bool toDefault) {
         SCOPED_TRACE("advanced " + std::to_string(a));
         AdvancedInfillDialog* d = dialog->form.advancedInfillDialogs[a];
-        ASSERT_EQ(d->extruderDialogs.size(), 2u);
+        ASSERT_EQ(d->entryCount(), 2);
         const AdvancedInfillModel stored = d->getModel();
         ASSERT_EQ(stored.extruderModels.size(), 2);
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(isDefault(d->extruderDialogs[size_t(i)]->getModel()), toDefault) << i;
+            EXPECT_EQ(isDefault(d->entryExtruder(i)), toDefault) << i;
             EXPECT_EQ(isDefault(stored.extruderModels[i]), toDefault) << i;
             if (!toDefault) {
                 EXPECT_TRUE(isOther(stored.extruderModels[i])) << i;

@@ -27,20 +27,19 @@ TEST(AdvancedInfillDialog, EntriesAreRebuiltFromTheStoredListAndStoredBack)
         m.extruderModels.append(e);
     }
     d.setModel(m);
-    EXPECT_TRUE(d.infillDialogs.empty()); // not rebuilt before setGUIFromModel
+    EXPECT_EQ(d.entryCount(), 0); // not rebuilt before setGUIFromModel
     d.setGUIFromModel();
-    ASSERT_EQ(d.infillDialogs.size(), 3u);
-    ASSERT_EQ(d.extruderDialogs.size(), 3u);
+    ASSERT_EQ(d.entryCount(), 3);
     EXPECT_EQ(d.ui.tableWidget->rowCount(), 3);
     EXPECT_EQ(d.ui.tableWidget->horizontalHeaderItem(3)->text(), "Extrusion Width");
-    EXPECT_EQ(d.infillDialogs[2]->getModel().base.kind, 6);
-    EXPECT_DOUBLE_EQ(d.extruderDialogs[1]->getModel().temperature, 201);
-    EXPECT_EQ(d.infillDialogs[0]->parent(), d.window);
+    EXPECT_EQ(d.entryInfill(2).base.kind, 6);
+    EXPECT_DOUBLE_EQ(d.entryExtruder(1).temperature, 201);
+    EXPECT_EQ(d.infillDialogOf(0)->parent(), d.window);
 
     // an entry's accepted edit reaches the list only through setModelFromGUI
-    ExtruderModel edited = d.extruderDialogs[0]->getModel();
+    ExtruderModel edited = d.extruderDialogOf(0)->getModel();
     edited.temperature = 250;
-    d.extruderDialogs[0]->setModel(edited);
+    d.extruderDialogOf(0)->setModel(edited);
     EXPECT_DOUBLE_EQ(d.getModel().extruderModels[0].temperature, 200);
     d.setModelFromGUI();
     EXPECT_DOUBLE_EQ(d.getModel().extruderModels[0].temperature, 250);
@@ -49,7 +48,7 @@ TEST(AdvancedInfillDialog, EntriesAreRebuiltFromTheStoredListAndStoredBack)
     // a second rebuild replaces the entries
     d.setModel(AdvancedInfillModel());
     d.setGUIFromModel();
-    EXPECT_TRUE(d.infillDialogs.empty());
+    EXPECT_EQ(d.entryCount(), 0);
     EXPECT_EQ(d.ui.tableWidget->rowCount(), 0);
 }
 

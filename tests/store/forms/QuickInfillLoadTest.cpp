@@ -135,17 +135,16 @@ TEST(QuickInfillLoad, SavedInTheQuickSaveOrderLoadsBackWithTheSameChecksum)
             const int count = stored ? c.templateCount : 0;
             EXPECT_EQ(box->checkState(), count ? Qt::Checked : Qt::Unchecked);
             EXPECT_EQ(d.advancedInfillCheckBox, box);
-            EXPECT_EQ(int(d.infillDialogs.size()), count);
-            EXPECT_EQ(int(d.extruderDialogs.size()), count);
+            EXPECT_EQ(d.entryCount(), count);
             EXPECT_EQ(d.getModel().infillModels.size(), count);
             for (int i = 0; i < count; ++i) {
-                const ExtruderModel e = d.extruderDialogs.at(i)->getModel();
+                const ExtruderModel e = d.entryExtruder(i);
                 EXPECT_EQ(e.Name, QString("AdInfill_%1").arg(i));
                 EXPECT_EQ(e.order, i);
                 EXPECT_DOUBLE_EQ(e.layerThickness, 0.2);
                 EXPECT_EQ(e.useFirmwareRetraction, 1);
                 EXPECT_DOUBLE_EQ(e.writeSpeed, 3000 + i); // paired by index
-                EXPECT_EQ(d.infillDialogs.at(i)->getModel().base.kind, 1 + (i * 3) % 8);
+                EXPECT_EQ(d.entryInfill(i).base.kind, 1 + (i * 3) % 8);
             }
         };
         expectList(ls, loaded.ui.UseAdvancedInfill, c.useSparse);
