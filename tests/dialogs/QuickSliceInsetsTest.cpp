@@ -27,37 +27,9 @@
 
 namespace quicksliceinsets {
 
-// Brings the page holding `widget` forward in every tab widget above it, by clicks on the tabs.
-void clickTabsTo(QWidget* widget)
-{
-    std::vector<std::pair<QTabWidget*, QWidget*>> path;
-    for (QWidget* child = widget; child != nullptr && child->parentWidget() != nullptr; child = child->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget() != nullptr
-                                                       ? child->parentWidget()->parentWidget()
-                                                       : nullptr))
-            if (tabs->indexOf(child) >= 0)
-                path.emplace_back(tabs, child);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        QTabBar* bar = it->first->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(it->first->indexOf(it->second)).center());
-        ASSERT_EQ(it->first->currentWidget(), it->second);
-    }
-}
+using dialogtesttools::clickTabsTo;
 
-// Types into a cell as a user does: a click on it, F2, the text over the old one, Enter.
-void typeIntoCell(QTableWidgetItem* cell, const QString& text)
-{
-    QTableWidget* table = cell->tableWidget();
-    ASSERT_TRUE(showActive(table->window()));
-    table->scrollToItem(cell);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(cell).center());
-    QTest::keyClick(table, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr) << "no cell editor opened";
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
+using dialogtesttools::typeIntoCell;
 
 std::vector<ModalAnswerer::Box> titled(const ModalAnswerer& answerer, const QString& title)
 {

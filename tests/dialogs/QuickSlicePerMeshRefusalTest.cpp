@@ -26,20 +26,7 @@
 
 namespace quickslicepermeshrefusal {
 
-// Brings the page holding `widget` forward in every tab widget above it, by clicks on the tabs.
-void clickTabsTo(QWidget* widget)
-{
-    std::vector<std::pair<QTabWidget*, QWidget*>> path;
-    for (QWidget* child = widget; child != nullptr && child->parentWidget() != nullptr; child = child->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
-            if (tabs->indexOf(child) >= 0)
-                path.emplace_back(tabs, child);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        QTabBar* bar = it->first->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(it->first->indexOf(it->second)).center());
-        ASSERT_EQ(it->first->currentWidget(), it->second);
-    }
-}
+using dialogtesttools::clickTabsTo;
 
 class QuickSlicePerMeshRefusalTest : public CubeWindowTest {
 protected:

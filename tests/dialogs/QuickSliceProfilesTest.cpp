@@ -33,6 +33,7 @@
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tests/dialogs/InfillPatternFields.h"
+#include "dialogs/DialogTestTools.h"
 #include "tests/dialogs/QuickSliceTestTools.h"
 #include "tests/store/StoreFixtures.h"
 #include "ui_quickSlice.h"
@@ -817,7 +818,8 @@ TEST_F(QuickSliceProfilesTest, AGeneratedSeriesBuildsOnlyTheOpenedEntrysDialogsA
     AdvancedInfillDialog* advanced = dialog->globalEntry.advancedInfillDialog;
     dialog->window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window));
-    ASSERT_TRUE(showPageOf(ui->SetAdvancedInfill));
+    ASSERT_NO_FATAL_FAILURE(dialogtesttools::clickTabsTo(ui->SetAdvancedInfill));
+    ASSERT_TRUE(ui->SetAdvancedInfill->isVisible());
     click(ui->SetAdvancedInfill);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(advanced->window));
     const int infillsBefore = advanced->window->findChildren<InfillDialog*>().size();

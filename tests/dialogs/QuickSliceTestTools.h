@@ -44,15 +44,3 @@ inline void fillAsFirstOpening(QuickSliceDialog& dialog)
     ui->gCodeTool->setText("T0");
 }
 
-// Clicks the tabs of every page `widget` lies on, outermost first; says whether it shows.
-inline bool showPageOf(QWidget* widget)
-{
-    std::vector<std::pair<QTabWidget*, int>> tabs;
-    for (QWidget* w = widget; w->parentWidget() != nullptr; w = w->parentWidget())
-        if (auto* tabWidget = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
-            if (tabWidget->indexOf(w) >= 0)
-                tabs.insert(tabs.begin(), {tabWidget, tabWidget->indexOf(w)});
-    for (const auto& [tabWidget, index] : tabs)
-        QTest::mouseClick(tabWidget->tabBar(), Qt::LeftButton, Qt::NoModifier, tabWidget->tabBar()->tabRect(index).center());
-    return widget->isVisible();
-}

@@ -24,6 +24,7 @@
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
+#include "dialogs/DialogTestTools.h"
 #include "tests/dialogs/QuickSliceTestTools.h"
 #include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
@@ -303,7 +304,8 @@ TEST_F(QuickSliceToolChecksTest, AnAdvancedEntryNeverOpenedTakesTheDefaultExtrud
     ui->gCodeTool->setText("2");
     ui->gCodeToolChange->setPlainText("");
     ui->ExtruderNozzleSize->setText("0.6");
-    ASSERT_TRUE(showPageOf(ui->CoreUseDefaultExtruder));
+    ASSERT_NO_FATAL_FAILURE(dialogtesttools::clickTabsTo(ui->CoreUseDefaultExtruder));
+    ASSERT_TRUE(ui->CoreUseDefaultExtruder->isVisible());
     answerer.answers = {QMessageBox::Yes};
     answerer.boxes.clear();
     QTest::mouseClick(ui->CoreUseDefaultExtruder, Qt::LeftButton, Qt::NoModifier,
