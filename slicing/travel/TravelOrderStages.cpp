@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -266,8 +267,14 @@ public:
             return;
         makers = unsigned(std::min<size_t>(makers, entries.size()));
         threads.reserve(makers);
-        for (unsigned k = 0; k < makers; ++k)
-            threads.emplace_back([this] { make(); });
+        try {
+            for (unsigned k = 0; k < makers; ++k)
+                threads.emplace_back([this] { make(); });
+        } catch (const std::system_error&) {
+            // the makers started do the work; with none the planner makes every region
+            if (threads.empty())
+                failed = true;
+        }
     }
     RegionPipeline(const RegionPipeline&) = delete;
     RegionPipeline& operator=(const RegionPipeline&) = delete;
