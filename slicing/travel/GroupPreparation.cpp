@@ -236,7 +236,7 @@ Paths retractionRegion(const Paths& boundary, const Paths& extra)
 }
 
 void computeRetractions(const Paths& boundary, const TravelConf& conf, TravelTSP& tour,
-                        Paths& extra, KeptPathBoxes* kept, const Paths* united)
+                        Paths& extra, KeptPathEdges* kept, const Paths* united)
 {
     const size_t n = tour.order.size();
     if (n < 2)
@@ -253,10 +253,10 @@ void computeRetractions(const Paths& boundary, const TravelConf& conf, TravelTSP
         for (size_t k = 0; k < n; ++k)
             bits[k] = !tour.stepKinds[k];
     } else {
-        PathBoxIndex own;
+        PathEdgeIndex own;
         if (!kept || !extra.empty())
             own.build(region);
-        const PathBoxIndex& index = kept && extra.empty() ? kept->of(boundary) : own;
+        const PathEdgeIndex& index = kept && extra.empty() ? kept->of(boundary) : own;
         std::vector<uint32_t> near;
         for (size_t k = 0; k + 1 < n; ++k) {
             if (tour.stepKinds[k])
@@ -277,20 +277,21 @@ void computeRetractions(const Paths& boundary, const TravelConf& conf, TravelTSP
             auto dotU = [&](const IntPoint& a) { return int64_t(double(a.X) * ux + double(a.Y) * uy); };
             auto dotN = [&](const IntPoint& a) { return int64_t(double(a.X) * nx + double(a.Y) * ny); };
             const int64_t c = dotN(p), s1 = dotU(p), s2 = dotU(q);
-            // Paths whose box misses the travel's (with a few micrometres for the
-            // truncations) cannot pass the test.
+            // Edges whose box misses the travel's (with a few micrometres for the
+            // truncations) cannot pass the test: the crossing found lies on the edge and
+            // within about three micrometres of the travel.
             const int64_t margin = 4;
             const int64_t minX = std::min(p.X, q.X) - margin, maxX = std::max(p.X, q.X) + margin;
             const int64_t minY = std::min(p.Y, q.Y) - margin, maxY = std::max(p.Y, q.Y) + margin;
             bool crosses = false;
             index.query({minX, minY, maxX, maxY}, near);
             for (size_t r = 0; r < near.size() && !crosses; ++r) {
-                const Path& path = region[near[r]];
-                if (path.empty())
-                    continue;
+                const PathEdgeIndex::Run& run = index.run(near[r]);
+                const Path& path = region[run.path];
                 // each vertex's normal offset once: it is the next edge's start
-                int64_t a = dotN(path.back());
-                for (size_t v = 0; v < path.size() && !crosses; ++v) {
+                const size_t first = run.first, last = first + run.count;
+                int64_t a = dotN(path[first == 0 ? path.size() - 1 : first - 1]);
+                for (size_t v = first; v < last && !crosses; ++v) {
                     const IntPoint& cur = path[v];
                     const int64_t bb = dotN(cur);
                     if ((a < c && c < bb) || (bb < c && c < a)) {

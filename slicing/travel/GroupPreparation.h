@@ -22,12 +22,12 @@ void prepareSequentialIsland(TravelOrderItem& item);
 
 // Retraction flags of a tour: a travel retracts when it crosses an edge of the region
 // (the boundary, united with `extra` when that is not empty), or always without
-// `minimizeRetraction`. Empties `extra`. `kept` (may be null) keeps the boundary's boxes
+// `minimizeRetraction`. Empties `extra`. `kept` (may be null) keeps the boundary's edge index
 // for the next call: a slice's tours are tested against one region.
 // `united`, when given, is retractionRegion(boundary, extra), made beforehand.
 void computeRetractions(const ClipperLib::Paths& boundary, const TravelConf& conf,
                         TravelTSP& tour, ClipperLib::Paths& extra,
-                        KeptPathBoxes* kept = nullptr,
+                        KeptPathEdges* kept = nullptr,
                         const ClipperLib::Paths* united = nullptr);
 // The region the retraction test takes: `boundary` united with `extra` (non-zero rule).
 ClipperLib::Paths retractionRegion(const ClipperLib::Paths& boundary,

@@ -25,7 +25,16 @@ int64_t PathBoxIndex::cellOf(int64_t v, int64_t origin, int64_t cell, int64_t co
 
 void PathBoxIndex::build(const ClipperLib::Paths& paths)
 {
-    _boxes.clear();
+    std::vector<Box> boxes;
+    boxes.reserve(paths.size());
+    for (const ClipperLib::Path& path : paths)
+        boxes.push_back(boxOf(path));
+    buildBoxes(std::move(boxes));
+}
+
+void PathBoxIndex::buildBoxes(std::vector<Box> boxes)
+{
+    _boxes = std::move(boxes);
     _wide.clear();
     _start.clear();
     _entries.clear();
@@ -33,10 +42,9 @@ void PathBoxIndex::build(const ClipperLib::Paths& paths)
     Box all{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
             std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()};
     std::vector<uint32_t> gridded;
-    for (uint32_t i = 0; i < paths.size(); ++i) {
-        _boxes.push_back(boxOf(paths[i]));
-        const Box& b = _boxes.back();
-        if (paths[i].empty())
+    for (uint32_t i = 0; i < _boxes.size(); ++i) {
+        const Box& b = _boxes[i];
+        if (b.minX > b.maxX)
             continue; // meets nothing
         gridded.push_back(i);
         all.minX = std::min(all.minX, b.minX);
@@ -104,4 +112,29 @@ void PathBoxIndex::query(const Box& box, std::vector<uint32_t>& out) const
         }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void PathEdgeIndex::build(const ClipperLib::Paths& paths)
+{
+    _runs.clear();
+    std::vector<PathBoxIndex::Box> boxes;
+    for (uint32_t i = 0; i < paths.size(); ++i) {
+        const ClipperLib::Path& path = paths[i];
+        const uint32_t n = uint32_t(path.size());
+        for (uint32_t v = 0; v < n; v += kRunEdges) {
+            const uint32_t count = std::min(kRunEdges, n - v);
+            const ClipperLib::IntPoint& from = path[v == 0 ? n - 1 : v - 1];
+            PathBoxIndex::Box b{from.X, from.Y, from.X, from.Y};
+            for (uint32_t k = v; k < v + count; ++k) {
+                const ClipperLib::IntPoint& p = path[k];
+                b.minX = std::min<int64_t>(b.minX, p.X);
+                b.minY = std::min<int64_t>(b.minY, p.Y);
+                b.maxX = std::max<int64_t>(b.maxX, p.X);
+                b.maxY = std::max<int64_t>(b.maxY, p.Y);
+            }
+            _runs.push_back({i, v, count});
+            boxes.push_back(b);
+        }
+    }
+    _boxes.buildBoxes(std::move(boxes));
 }

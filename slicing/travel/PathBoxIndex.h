@@ -21,6 +21,8 @@ public:
     static Box boxOf(const ClipperLib::Path& path);
 
     void build(const ClipperLib::Paths& paths);
+    // The same over boxes; a box with minX > maxX (an empty path's) meets nothing.
+    void buildBoxes(std::vector<Box> boxes);
     // Every path whose box meets `box`, in increasing index order, into `out` (cleared).
     void query(const Box& box, std::vector<uint32_t>& out) const;
     const Box& box(uint32_t index) const { return _boxes[index]; }
@@ -54,4 +56,49 @@ private:
     const ClipperLib::Paths* _paths = nullptr; // not owned
     size_t _size = 0;
     PathBoxIndex _index;
+};
+
+// The edges of a set of closed paths in runs of a few consecutive ones, each run with its
+// box, to find the edges near a given box. The edge into vertex v starts at the vertex
+// before it (the path's last for v = 0).
+class PathEdgeIndex {
+public:
+    static constexpr uint32_t kRunEdges = 8;
+    struct Run {
+        uint32_t path;
+        uint32_t first; // vertex of the run's first edge
+        uint32_t count;
+    };
+    void build(const ClipperLib::Paths& paths);
+    // Every run whose box meets `box`, in path and vertex order, into `out` (cleared).
+    void query(const PathBoxIndex::Box& box, std::vector<uint32_t>& out) const
+    {
+        _boxes.query(box, out);
+    }
+    const Run& run(uint32_t index) const { return _runs[index]; }
+    size_t size() const { return _runs.size(); }
+
+private:
+    std::vector<Run> _runs;
+    PathBoxIndex _boxes;
+};
+
+// A PathEdgeIndex of one set of paths, kept while the set (the same object, the same size)
+// stays; rebuilt when another set comes.
+class KeptPathEdges {
+public:
+    const PathEdgeIndex& of(const ClipperLib::Paths& paths)
+    {
+        if (_paths != &paths || _size != paths.size()) {
+            _index.build(paths);
+            _paths = &paths;
+            _size = paths.size();
+        }
+        return _index;
+    }
+
+private:
+    const ClipperLib::Paths* _paths = nullptr; // not owned
+    size_t _size = 0;
+    PathEdgeIndex _index;
 };

@@ -17,6 +17,7 @@ class TravelOrderPath;
 class TravelTSP;
 struct IslandCache;
 class KeptPathBoxes;
+class KeptPathEdges;
 struct MultimaterialScheduling;
 
 // The slice's own forced-tower entries: the planner records in `placedItem` the item that
@@ -44,7 +45,7 @@ struct TravelComputation {
     WipeTowerUse* reusedTowers = nullptr;
     std::vector<ForcedWipeTowerEntry>* forcedTowers = nullptr;
     std::unique_ptr<IslandCache>* islandCache = nullptr;
-    KeptPathBoxes* regionBoxes = nullptr;  // boxes of the retraction regions, kept per slice
+    KeptPathEdges* regionBoxes = nullptr;  // edges of the retraction regions, kept per slice
     KeptPathBoxes* contourBoxes = nullptr; // boxes of the contour paths, kept per slice
     MultimaterialScheduling* schedule = nullptr;
     bool* stop = nullptr;

@@ -66,7 +66,8 @@ void computeTravelOrder(
 
     // the scratch of this call: the island cache and the layer-change byte
     std::unique_ptr<IslandCache> cache;
-    KeptPathBoxes regionBoxes, contourBoxes;
+    KeptPathEdges regionBoxes;
+    KeptPathBoxes contourBoxes;
     bool layerChange = layerChanged;
     TravelTSP* noLast = nullptr;
     bool noStop = false;

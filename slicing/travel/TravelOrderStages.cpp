@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -246,22 +247,34 @@ bool ownRegion(const std::vector<SliceTable>& tables, uint32_t L, bool raft)
 constexpr size_t kRegionsAhead = 64;
 
 // The region of every layer and its union with the region of the layer below (the first
-// tour of a layer tests its travels against that union), made on a second thread while
-// the planner works through the layers below: they do not depend on where the tool is,
-// and a layer's slices are not changed by the planning of the layers below it. The maker
-// reads only the slices of the layers it makes, the planner only those it has taken.
+// tour of a layer tests its travels against that union), made on a few threads of their
+// own while the planner works through the layers below: they do not depend on where the
+// tool is, and a layer's slices are not changed by the planning of the layers below it.
+// The makers read only the slices of the layers they make, the planner only those it has
+// taken. Each maker takes the next layer; a layer's union waits for the layer below's
+// region, and a layer is handed to the planner once the union above it has read it.
 class RegionPipeline {
 public:
     // `below` is the region of the layer under the first, as the planner holds it now;
-    // the unions are made for a pass that tests retractions (`unions`). Without `threaded`
+    // the unions are made for a pass that tests retractions (`unions`). With no `makers`
     // nothing is made ahead: the planner makes every region itself.
     RegionPipeline(const std::vector<SliceTable>& tables, bool raft, size_t layers,
-                   const ClipperLib::Paths& below, bool unions, bool threaded)
+                   const ClipperLib::Paths& below, bool unions, unsigned makers)
         : tables(tables), raft(raft), unions(unions), below(below),
-          entries(threaded ? layers : 0)
+          entries(makers > 0 ? layers : 0)
     {
-        if (!entries.empty())
-            maker = std::thread([this] { make(); });
+        if (entries.empty())
+            return;
+        makers = unsigned(std::min<size_t>(makers, entries.size()));
+        threads.reserve(makers);
+        try {
+            for (unsigned k = 0; k < makers; ++k)
+                threads.emplace_back([this] { make(); });
+        } catch (const std::system_error&) {
+            // the makers started do the work; with none the planner makes every region
+            if (threads.empty())
+                failed = true;
+        }
     }
     RegionPipeline(const RegionPipeline&) = delete;
     RegionPipeline& operator=(const RegionPipeline&) = delete;
@@ -272,8 +285,8 @@ public:
             stop = true;
         }
         changed.notify_all();
-        if (maker.joinable())
-            maker.join();
+        for (std::thread& t : threads)
+            t.join();
     }
 
     // Moves layer L's region (and its union, when `united`) out; false when the planner
@@ -306,45 +319,62 @@ private:
         ClipperLib::Paths withBelow;
         bool made = false;
         bool united = false;
+        bool ownDone = false; // `own` and `made` are final (under the mutex)
+        bool done = false;    // and the union too
     };
 
     void make()
     {
+        std::vector<SupportBandCache> bands; // this maker's
         try {
-            for (size_t L = 0; L < entries.size(); ++L) {
+            while (true) {
+                size_t L = 0;
                 {
                     std::unique_lock<std::mutex> lock(mutex);
-                    changed.wait(lock, [&] { return stop || L < taken + kRegionsAhead; });
-                    if (stop)
+                    changed.wait(lock, [&] {
+                        return stop || failed || next >= entries.size() ||
+                               next < taken + kRegionsAhead;
+                    });
+                    if (stop || failed || next >= entries.size())
                         return;
+                    L = next++;
                 }
                 Entry& e = entries[L];
-                if (ownRegion(tables, uint32_t(L), raft)) {
+                const bool own = ownRegion(tables, uint32_t(L), raft);
+                if (own) {
                     e.own = continuousLayerRegion(tables, uint32_t(L), raft, bands);
                     e.made = true;
-                    // the layer below is published only after this: its region is still ours
-                    const ClipperLib::Paths* under =
-                        L == 0 ? &below : (entries[L - 1].made ? &entries[L - 1].own : nullptr);
-                    if (unions && under && !under->empty()) {
+                }
+                const ClipperLib::Paths* under = nullptr;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    e.ownDone = true;
+                    if (own && unions && L > 0)
+                        changed.wait(lock, [&] { return stop || failed || entries[L - 1].ownDone; });
+                    if (stop || failed)
+                        return;
+                }
+                changed.notify_all();
+                if (own && unions) {
+                    // the layer below is handed over only after this: its region is still ours
+                    under = L == 0 ? &below : (entries[L - 1].made ? &entries[L - 1].own : nullptr);
+                    if (under && !under->empty()) {
                         e.withBelow = retractionRegion(e.own, *under);
                         e.united = true;
                     }
                 }
-                publish(L); // the layer below
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    e.done = true;
+                    while (ready < entries.size() && entries[ready].done &&
+                           (ready + 1 == entries.size() || entries[ready + 1].done))
+                        ++ready;
+                }
+                changed.notify_all();
             }
-            publish(entries.size());
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex);
             failed = true; // the planner makes the rest, and meets the failure itself
-        }
-        changed.notify_all();
-    }
-
-    void publish(size_t count)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            ready = std::max(ready, count);
         }
         changed.notify_all();
     }
@@ -354,30 +384,32 @@ private:
     const bool unions;
     const ClipperLib::Paths below; // a copy: the planner replaces its own
     std::vector<Entry> entries;
-    std::vector<SupportBandCache> bands; // the maker's
     std::mutex mutex;
     std::condition_variable changed;
+    size_t next = 0;  // the next layer a maker takes
     size_t ready = 0; // entries below it are complete and the planner's
     size_t taken = 0; // entries below it were taken by the planner
     bool stop = false;
     bool failed = false;
-    std::thread maker;
+    std::vector<std::thread> threads;
 };
 
-// Whether a second thread makes the regions: not on one thread, nor for work below what
-// the other loops of the slices give to their threads.
-bool regionsAhead(const std::vector<SliceTable>& tables)
+// How many threads make the regions ahead: none on one thread, nor for work below what
+// the other loops of the slices give to their threads; beside the planner and the
+// cooling's walk, up to three.
+unsigned regionMakers(const std::vector<SliceTable>& tables)
 {
 #ifdef _OPENMP
-    if (omp_get_max_threads() < 2)
-        return false;
+    const int threads = omp_get_max_threads();
 #else
-    return false;
+    const int threads = 1;
 #endif
+    if (threads < 2)
+        return 0;
     for (const SliceTable& table : tables)
         if (contourPointsReach(table, kParallelOffsetPointsFrom))
-            return true;
-    return false;
+            return unsigned(std::clamp(threads - 2, 1, 3));
+    return 0;
 }
 
 // The raft or slice layers of the continuous stage.
@@ -390,7 +422,7 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
     // the towers' tours is not kept: it needs no regions.
     const bool regions = !pass.firstPass;
     RegionPipeline ahead(tables, raft, regions ? layers : 0, pass.previousRegion, regions,
-                         regions && regionsAhead(tables));
+                         regions ? regionMakers(tables) : 0);
     std::vector<SupportBandCache> bands; // the layers the planner makes itself
     for (uint32_t L = 0;; ++L) {
         ClipperLib::Paths layerRegion;

@@ -86,7 +86,10 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
     visited.resize(n);
     order.clear();
     stepKinds.clear();
-    buckets.clear();
+    bucketEntries.clear();
+    bucketStart.clear();
+    bucketEnd.clear();
+    pointBucket.clear();
     grid.reset();
     far = FarIndex();
     settings = conf;
@@ -111,19 +114,8 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
     const MatrixUse use = checkSettings(conf);
     useBuckets = use.buckets;
     useGrid = use.grid;
-    if (useBuckets) {
-        buckets.max_load_factor(1.0f);
-        bucketsPrunable = true;
-        for (uint32_t i = 0; i < n; ++i) {
-            const IntPoint& p = pts[i];
-            bucketsPrunable = bucketsPrunable && std::llabs(p.X) < kPrunableCoordinate &&
-                              std::llabs(p.Y) < kPrunableCoordinate;
-            buckets[bucketKey(p, conf->bucketSize)].push_back(i); // ascending
-        }
-        for (auto& entry : buckets)
-            std::stable_sort(entry.second.begin(), entry.second.end(),
-                             [&pts](uint32_t a, uint32_t b) { return pts[a].X < pts[b].X; });
-    }
+    if (useBuckets)
+        buildBuckets(conf->bucketSize);
     if (useGrid && n > 0) {
         auto g = std::make_unique<MoveGrid>();
         g->granularity = conf->gridGranularity;
@@ -149,6 +141,46 @@ void TravelTSPSolver::setup(const Path& pts, const std::vector<TourPair>& pairs,
         }
         grid = std::move(g);
     }
+}
+
+void TravelTSPSolver::buildBuckets(uint32_t bucketSize)
+{
+    const Path& pts = *points;
+    const uint32_t n = uint32_t(pts.size());
+    bucketsPrunable = true;
+    // bucket numbers in order of first appearance; neighbours mostly share a key
+    std::unordered_map<uint32_t, uint32_t> numbers;
+    std::vector<uint32_t> counts;
+    pointBucket.resize(n);
+    uint32_t lastKey = 0, lastNumber = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const IntPoint& p = pts[i];
+        bucketsPrunable = bucketsPrunable && std::llabs(p.X) < kPrunableCoordinate &&
+                          std::llabs(p.Y) < kPrunableCoordinate;
+        const uint32_t key = bucketKey(p, bucketSize);
+        if (i == 0 || key != lastKey) {
+            const auto found = numbers.emplace(key, uint32_t(counts.size()));
+            if (found.second)
+                counts.push_back(0);
+            lastKey = key;
+            lastNumber = found.first->second;
+        }
+        pointBucket[i] = lastNumber;
+        ++counts[lastNumber];
+    }
+    const size_t count = counts.size();
+    bucketStart.assign(count + 1, 0);
+    for (size_t b = 0; b < count; ++b)
+        bucketStart[b + 1] = bucketStart[b] + counts[b];
+    bucketEnd.assign(bucketStart.begin() + 1, bucketStart.end());
+    // ascending index within a bucket, then by x: equal x keep index order
+    std::vector<uint32_t> filled(bucketStart.begin(), bucketStart.end() - 1);
+    bucketEntries.resize(n);
+    for (uint32_t i = 0; i < n; ++i)
+        bucketEntries[filled[pointBucket[i]]++] = {pts[i].X, pts[i].Y, i};
+    for (size_t b = 0; b < count; ++b)
+        std::stable_sort(bucketEntries.begin() + bucketStart[b], bucketEntries.begin() + bucketEnd[b],
+                         [](const BucketEntry& a, const BucketEntry& e) { return a.x < e.x; });
 }
 
 void TravelTSPSolver::startTour()
@@ -190,49 +222,52 @@ bool TravelTSPSolver::eligible(uint32_t q, Filter filter) const
 // the best cost found cannot beat it.
 TourCandidate TravelTSPSolver::bucketSearch(uint32_t current, Filter filter)
 {
+    if (current >= pointBucket.size())
+        return {kNoPoint, kNoCost};
     const IntPoint& p = (*points)[current];
-    std::vector<uint32_t>& list = buckets[bucketKey(p, settings->bucketSize)];
-    const Path& pts = *points;
+    const uint32_t b = pointBucket[current];
+    BucketEntry* const first = bucketEntries.data() + bucketStart[b];
+    BucketEntry* const last = bucketEntries.data() + bucketEnd[b];
+    const size_t size = size_t(last - first);
     const bool chebyshev = settings->useChebyshevDistance;
     int32_t best = kNoPoint;
     int32_t bestCost = kNoCost;
     size_t skipped = 0;
-    auto consider = [&](uint32_t q) {
+    auto consider = [&](const BucketEntry& e) {
+        const uint32_t q = e.index;
         if (visited[q]) {
             ++skipped;
             return;
         }
         if (q == current || !eligible(q, filter))
             return;
-        const int32_t c = distanceCost(p.X - pts[q].X, p.Y - pts[q].Y, chebyshev);
+        const int32_t c = distanceCost(p.X - e.x, p.Y - e.y, chebyshev);
         if (c < bestCost || (c == bestCost && int32_t(q) < best)) {
             bestCost = c;
             best = int32_t(q);
         }
     };
-    size_t right = size_t(std::lower_bound(list.begin(), list.end(), p.X,
-                                           [&pts](uint32_t q, int64_t x) {
-                                               return pts[q].X < x;
-                                           }) -
-                          list.begin());
-    size_t left = right;
+    const BucketEntry* right = std::lower_bound(
+        first, last, p.X, [](const BucketEntry& e, int64_t x) { return e.x < x; });
+    const BucketEntry* left = right;
     while (true) {
-        const int64_t rightGap = right < list.size() ? pts[list[right]].X - p.X : -1;
-        const int64_t leftGap = left > 0 ? p.X - pts[list[left - 1]].X : -1;
+        const int64_t rightGap = right < last ? right->x - p.X : -1;
+        const int64_t leftGap = left > first ? p.X - (left - 1)->x : -1;
         const bool canRight =
             rightGap >= 0 && (!bucketsPrunable || rightGap <= int64_t(bestCost));
         const bool canLeft = leftGap >= 0 && (!bucketsPrunable || leftGap <= int64_t(bestCost));
         if (canRight && (!canLeft || rightGap <= leftGap))
-            consider(list[right++]);
+            consider(*right++);
         else if (canLeft)
-            consider(list[--left]);
+            consider(*--left);
         else
             break;
     }
     // a visited point never comes back
-    if (skipped > 4 + list.size() / 8)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](uint32_t q) { return visited[q]; }),
-                   list.end());
+    if (skipped > 4 + size / 8)
+        bucketEnd[b] = uint32_t(
+            std::remove_if(first, last, [&](const BucketEntry& e) { return visited[e.index]; }) -
+            bucketEntries.data());
     return {best, bestCost};
 }
 
@@ -361,11 +396,20 @@ void TravelTSPSolver::buildFarIndex()
     far.cell = cell;
     far.columns = (maxX - minX) / cell + 1;
     far.rows = (maxY - minY) / cell + 1;
-    far.cells.assign(size_t(far.columns * far.rows), {});
+    const size_t cells = size_t(far.columns * far.rows);
+    std::vector<uint32_t> cellOf(n);
+    far.start.assign(cells + 1, 0);
     for (uint32_t i = 0; i < n; ++i) {
         const IntPoint& p = (*points)[i];
-        far.cells[size_t(((p.Y - minY) / cell) * far.columns + (p.X - minX) / cell)].push_back(i);
+        cellOf[i] = uint32_t(((p.Y - minY) / cell) * far.columns + (p.X - minX) / cell);
+        ++far.start[cellOf[i] + 1];
     }
+    for (size_t c = 0; c < cells; ++c)
+        far.start[c + 1] += far.start[c];
+    far.end.assign(far.start.begin(), far.start.end() - 1);
+    far.points.resize(n);
+    for (uint32_t i = 0; i < n; ++i)
+        far.points[far.end[cellOf[i]]++] = i;
 }
 
 // The choice of a scan over every point in ascending order (cheapest cost, the lowest
@@ -374,7 +418,7 @@ void TravelTSPSolver::buildFarIndex()
 // costs, so the search stops once that bound exceeds the best cost found.
 TourCandidate TravelTSPSolver::farSearch(uint32_t current, bool weighted, Filter filter)
 {
-    if (far.cells.empty())
+    if (far.end.empty())
         buildFarIndex();
     const PartnerRow row = partnersOf(current);
     int64_t best = kNoPoint;
@@ -383,9 +427,11 @@ TourCandidate TravelTSPSolver::farSearch(uint32_t current, bool weighted, Filter
     const int64_t cx = (p.X - far.minX) / far.cell;
     const int64_t cy = (p.Y - far.minY) / far.cell;
     auto scan = [&](int64_t i, int64_t j) {
-        std::vector<uint32_t>& list = far.cells[size_t(i * far.columns + j)];
+        const size_t cellIndex = size_t(i * far.columns + j);
+        uint32_t* const list = far.points.data() + far.start[cellIndex];
+        const size_t size = far.end[cellIndex] - far.start[cellIndex];
         size_t kept = 0;
-        for (size_t k = 0; k < list.size(); ++k) {
+        for (size_t k = 0; k < size; ++k) {
             const uint32_t q = list[k];
             if (visited[q])
                 continue;
@@ -408,7 +454,7 @@ TourCandidate TravelTSPSolver::farSearch(uint32_t current, bool weighted, Filter
                 best = q;
             }
         }
-        list.resize(kept);
+        far.end[cellIndex] = far.start[cellIndex] + uint32_t(kept);
     };
     const int64_t maxRing = std::max(far.columns, far.rows);
     for (int64_t k = 0; k <= maxRing; ++k) {

@@ -101,8 +101,6 @@ public:
     boost::dynamic_bitset<uint32_t> stepKinds;
     const ClipperLib::Path* points = nullptr; // not owned
     ClipperLib::IntPoint endPoint;
-    // A bucket's points by x, then index; visited ones are dropped now and then.
-    std::unordered_map<uint32_t, std::vector<uint32_t>> buckets;
     const TravelConf* settings = nullptr; // not owned
     std::unique_ptr<MoveGrid> grid;
 
@@ -123,13 +121,29 @@ private:
     void markVisited(uint32_t p);
     void startTour();
 
-    // All points in coarse cells (about four per cell), for the far-candidate choice.
+    // All points in coarse cells (about four per cell), for the far-candidate choice: cell
+    // c holds points[start[c], end[c]), ascending; visited ones are dropped as they are met.
     struct FarIndex {
         int64_t minX = 0, minY = 0, cell = 1, columns = 0, rows = 0;
-        std::vector<std::vector<uint32_t>> cells;
+        std::vector<uint32_t> start;
+        std::vector<uint32_t> end;
+        std::vector<uint32_t> points;
     };
     void buildFarIndex();
     FarIndex far;
+
+    // The points by bucket key: bucket b holds bucketEntries[bucketStart[b], bucketEnd[b]),
+    // by x, then index; visited ones are dropped now and then.
+    struct BucketEntry {
+        int64_t x;
+        int64_t y;
+        uint32_t index;
+    };
+    std::vector<BucketEntry> bucketEntries;
+    std::vector<uint32_t> bucketStart;
+    std::vector<uint32_t> bucketEnd;
+    std::vector<uint32_t> pointBucket; // each point's bucket
+    void buildBuckets(uint32_t bucketSize);
 
     bool useBuckets = false;
     bool useGrid = false;

@@ -193,6 +193,94 @@ TEST(GroupPreparationTest, RetractionFlags)
     EXPECT_TRUE((*across.retractions)[1]);
 }
 
+// The retraction flags with the region's edges looked up near each travel equal the plain
+// test of every edge: star-shaped islands of many vertices, travels across and along them,
+// ending on vertices and a few micrometres off them; the region kept from tour to tour,
+// and united with a pending region.
+TEST(GroupPreparationTest, RetractionFlagsMatchEveryEdgeTested)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int64_t> coordinate(-40000, 40000), jitter(-6, 6);
+    auto star = [&](int64_t cx, int64_t cy, int vertices) {
+        Path p;
+        for (int k = 0; k < vertices; ++k) {
+            const double a = 2.0 * M_PI * k / vertices;
+            const double r = (k % 2 ? 4000.0 : 9000.0) + double(rng() % 2000);
+            p.push_back({cx + int64_t(r * std::cos(a)), cy + int64_t(r * std::sin(a))});
+        }
+        return p;
+    };
+    // every edge, as the test states it, without any lookup
+    auto plain = [](const Paths& region, const IntPoint& p, const IntPoint& q) {
+        const int64_t dx = q.X - p.X, dy = q.Y - p.Y;
+        const double length = std::sqrt(double(dx * dx + dy * dy));
+        if (length <= 0.0)
+            return false;
+        const double ux = double(dx) / length, uy = double(dy) / length;
+        auto dotU = [&](const IntPoint& a) { return int64_t(double(a.X) * ux + double(a.Y) * uy); };
+        auto dotN = [&](const IntPoint& a) { return int64_t(double(a.X) * -uy + double(a.Y) * ux); };
+        const int64_t c = dotN(p), s1 = dotU(p), s2 = dotU(q);
+        for (const Path& path : region)
+            for (size_t v = 0; v < path.size(); ++v) {
+                const IntPoint& prev = path[v == 0 ? path.size() - 1 : v - 1];
+                const int64_t a = dotN(prev), b = dotN(path[v]);
+                if ((a < c && c < b) || (b < c && c < a)) {
+                    const int64_t t = (dotU(path[v]) - dotU(prev)) * (c - a) / (b - a) + dotU(prev);
+                    if (s1 < t && t < s2)
+                        return true;
+                }
+            }
+        return false;
+    };
+    TravelConf conf;
+    conf.forceRetractionAboveDistance = false;
+    size_t crossing = 0, travels = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Paths region, pending;
+        for (int k = 0; k < 3 + round % 4; ++k)
+            region.push_back(star(coordinate(rng), coordinate(rng), 20 + 37 * k + round));
+        pending.push_back(star(coordinate(rng), coordinate(rng), 64));
+        std::vector<IntPoint> vertices;
+        for (const Path& path : region)
+            vertices.insert(vertices.end(), path.begin(), path.end());
+        KeptPathEdges kept;
+        for (int t = 0; t < 6; ++t) {
+            TravelTSP tour;
+            Path points;
+            for (int k = 0; k < 60; ++k) {
+                if (k % 3 == 0) { // a vertex, or a few micrometres off one
+                    IntPoint v = vertices[rng() % vertices.size()];
+                    if (k % 2)
+                        v = {v.X + jitter(rng), v.Y + jitter(rng)};
+                    points.push_back(v);
+                } else if (k % 3 == 1 && !points.empty()) { // along the x axis from the last
+                    points.push_back({points.back().X + coordinate(rng) / 4, points.back().Y});
+                } else {
+                    points.push_back({coordinate(rng), coordinate(rng)});
+                }
+            }
+            tour.points = points;
+            for (int32_t k = 0; k < int32_t(points.size()); ++k)
+                tour.order.push_back(k);
+            tour.stepKinds.resize(points.size());
+            const bool withPending = t % 3 == 2;
+            Paths extra = withPending ? pending : Paths();
+            computeRetractions(region, conf, tour, extra, t % 2 ? &kept : nullptr);
+            ASSERT_NE(tour.retractions, nullptr);
+            const Paths tested = withPending ? retractionRegion(region, pending) : region;
+            for (size_t k = 0; k + 1 < points.size(); ++k) {
+                const bool expected = plain(tested, points[k], points[k + 1]);
+                ASSERT_EQ(bool((*tour.retractions)[k]), expected) << "travel " << k;
+                crossing += expected;
+                ++travels;
+            }
+        }
+    }
+    EXPECT_GT(crossing, travels / 5); // both answers were exercised
+    EXPECT_LT(crossing, travels - travels / 5);
+}
+
 TEST(IslandSelectionTest, NearestIslandByHeight)
 {
     TravelOrder order;
