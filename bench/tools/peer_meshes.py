@@ -5,8 +5,11 @@
 
 bunny.stl: the corpus bunny (metres, y up) as x, -z, y times 1000 (156 x 120 x 154 mm);
 bunny15.stl: 15 copies of it at 0.28 scale on a 4 x 4 grid that fits a 200 mm bed;
-bunny-sub2.stl: the full-size bunny with every facet split into 16 through edge midpoints.
+bunny-sub2.stl: the full-size bunny with every facet split into 16 through edge midpoints;
+sphere.stl: a sphere of 40 mm radius in 200,000 facets (252 rings of 400 points, the poles single);
+torus.stl: a torus lying flat, 60 mm to the tube's centre, tube radius 20 mm, 1,000,000 facets.
 """
+import math
 import struct
 import sys
 
@@ -56,6 +59,43 @@ def split(tris):
     return out
 
 
+def sphere(radius, rings, segments, cx, cy):
+    def point(i, j):
+        if i == 0:
+            return (cx, cy, 2 * radius)
+        if i == rings - 1:
+            return (cx, cy, 0.0)
+        theta = math.pi * i / (rings - 1)
+        phi = 2 * math.pi * j / segments
+        return (cx + radius * math.sin(theta) * math.cos(phi), cy + radius * math.sin(theta) * math.sin(phi),
+                radius + radius * math.cos(theta))
+    tris = []
+    for i in range(rings - 1):
+        for j in range(segments):
+            a, b = point(i, j), point(i, j + 1)
+            c, d = point(i + 1, j), point(i + 1, j + 1)
+            if i > 0:
+                tris.append((a, c, b))
+            if i < rings - 2:
+                tris.append((b, c, d))
+    return tris
+
+
+def torus(major, minor, around, tube, cx, cy):
+    def point(i, j):
+        u = 2 * math.pi * i / around
+        v = 2 * math.pi * j / tube
+        r = major + minor * math.cos(v)
+        return (cx + r * math.cos(u), cy + r * math.sin(u), minor + minor * math.sin(v))
+    tris = []
+    for i in range(around):
+        for j in range(tube):
+            a, b = point(i, j), point(i + 1, j)
+            c, d = point(i, j + 1), point(i + 1, j + 1)
+            tris += [(a, b, d), (a, d, c)]
+    return tris
+
+
 def main():
     source, outdir = sys.argv[1], sys.argv[2]
     bunny = to_mm_z_up(read_stl(source))
@@ -68,6 +108,8 @@ def main():
         tiles += placed(bunny, scale, 5.0 + step[0] * (c % columns), 5.0 + step[1] * (c // columns))
     write_stl(outdir + "/bunny15.stl", tiles)
     write_stl(outdir + "/bunny-sub2.stl", placed(split(split(bunny)), 1.0, 20.0, 40.0))
+    write_stl(outdir + "/sphere.stl", sphere(40.0, 252, 400, 100.0, 100.0))
+    write_stl(outdir + "/torus.stl", torus(60.0, 20.0, 1000, 500, 100.0, 100.0))
 
 
 if __name__ == "__main__":
