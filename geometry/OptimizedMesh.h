@@ -271,7 +271,7 @@ public:
 
     std::vector<OptimizedFace*> faces;  // owned (kept in a pool), in source triangle order
     // The faces' segment lists one after the other, in face order (set by face slicing).
-    std::vector<Line2D*> segmentIndex;
+    RawTable<Line2D*> segmentIndex;
     uint32_t debugOutput = 0;           // non-zero: counts log and debug file
     int32_t mergeTolerance = 30;        // micrometres, at least 1
     BoundingBox box;                    // of the placed mesh, set by transformedCopy

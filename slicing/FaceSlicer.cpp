@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <new>
 
 #include "geometry/OptimizedMesh.h"
 #include "geometry/ParallelThresholds.h"
@@ -158,26 +159,29 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
 #pragma omp single
         {
             for (size_t u = 1; u < threadFirst.size(); ++u) threadFirst[u] += threadFirst[u - 1];
-            std::vector<Line2D*>().swap(part.segmentIndex);
-            part.segmentIndex.resize(threadFirst.back());
-            for (size_t j = 0; j < sliceCount; ++j) {
-                uint32_t total = 0;
-                for (int64_t u = 0; u < threads; ++u) {
-                    uint32_t& c = counts[size_t(u) * sliceCount + j];
-                    const uint32_t n = c;
-                    c = total;  // becomes the thread's first position in the block
-                    total += n;
-                }
-                if (total == 0) continue;
-                SegmentTable* table = _tables[j];
-                const size_t base = table->size();
-                for (int64_t u = 0; u < threads; ++u)
-                    counts[size_t(u) * sliceCount + j] += uint32_t(base);
-                std::unique_ptr<Line2D[]> block(new Line2D[total]);
-                blocks[j] = block.get() - base;  // indexed by table position
-                _slices[j]->segmentBlocks.push_back(std::move(block));
-                table->grow_by(total);
+            RawTable<Line2D*>(threadFirst.back()).swap(part.segmentIndex);
+        }
+        // Each slice's block and table room, slice by slice on all threads: the blocks stay
+        // untouched until the cutting threads write their segments into them.
+#pragma omp for schedule(static)
+        for (int64_t sj = 0; sj < int64_t(sliceCount); ++sj) {
+            const size_t j = size_t(sj);
+            uint32_t total = 0;
+            for (int64_t u = 0; u < threads; ++u) {
+                uint32_t& c = counts[size_t(u) * sliceCount + j];
+                const uint32_t n = c;
+                c = total;  // becomes the thread's first position in the block
+                total += n;
             }
+            if (total == 0) continue;
+            SegmentTable* table = _tables[j];
+            const size_t base = table->size();
+            for (int64_t u = 0; u < threads; ++u)
+                counts[size_t(u) * sliceCount + j] += uint32_t(base);
+            SegmentBlock block = newSegmentBlock(total);
+            blocks[j] = block.get() - base;  // indexed by table position
+            _slices[j]->segmentBlocks.push_back(std::move(block));
+            table->grow_by(total);
         }
         Line2D** next = part.segmentIndex.data() + threadFirst[size_t(t)];
         for (int64_t i = begin; i < end; ++i) {
@@ -188,12 +192,7 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
             cutFace(*face, [&](uint32_t j, const ClipperLib::IntPoint& from,
                                const ClipperLib::IntPoint& to) {
                 const uint32_t at = mine[j]++;
-                Line2D* line = blocks[j] + at;
-                line->x1 = from.X;
-                line->y1 = from.Y;
-                line->x2 = to.X;
-                line->y2 = to.Y;
-                line->faceIndex = faceIndex;
+                Line2D* line = new (blocks[j] + at) Line2D(from.X, from.Y, to.X, to.Y, faceIndex);
                 line->inArena = 1;
                 (*_tables[j])[at] = line;
                 *next++ = line;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 // One segment cut from a mesh face by a slice plane. End points in micrometres.
 // Owned by the slice's segment table of its part until the polygons extraction frees it:
@@ -20,6 +24,19 @@ public:
     uint8_t visited = 0;    // set by the contour assembly
     uint8_t inArena = 0;    // part of a slice's segment block: never deleted by itself
 };
+
+static_assert(std::is_trivially_destructible<Line2D>::value, "segment blocks free raw room");
+
+// Room for a slice's segments, none constructed: whoever fills it makes each in place.
+struct SegmentBlockFree {
+    void operator()(Line2D* block) const { ::operator delete(block); }
+};
+using SegmentBlock = std::unique_ptr<Line2D, SegmentBlockFree>;
+
+inline SegmentBlock newSegmentBlock(size_t count)
+{
+    return SegmentBlock(static_cast<Line2D*>(::operator new(count * sizeof(Line2D))));
+}
 
 // Frees a segment made by itself; one of a slice's blocks goes with its block.
 inline void releaseLine(Line2D* line)

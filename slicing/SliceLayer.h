@@ -54,7 +54,7 @@ public:
     std::vector<SegmentTable*> segmentTables;     // one per part of the instance; owned
     // The blocks face slicing cuts this slice's segments into (one per part that has
     // any); the tables point into them. Freed by releaseSegments in one go.
-    std::vector<std::unique_ptr<Line2D[]>> segmentBlocks;
+    std::vector<SegmentBlock> segmentBlocks;
     SliceContours contours;
     SliceIslands islands;
     SliceInfillData* infillData = nullptr; // owned, null until the infill or raft step
