@@ -10,6 +10,7 @@
 #include <absl/container/flat_hash_map.h>
 #include <omp.h>
 
+#include "geometry/HugePages.h"
 #include "geometry/MeshModel.h"
 #include "geometry/ParallelFrom.h"
 #include "geometry/PerfTimer.h"
@@ -99,7 +100,10 @@ void IndexModel::releaseVertexFaces() {
 
 void IndexModel::indexCorners() {
     const size_t triangleCount = mesh ? mesh->triangles.size() : 0;
-    faces.assign(triangleCount, IndexedFace());
+    faces.clear();
+    faces.reserve(triangleCount);
+    adviseHugePagesForRoom(faces);
+    faces.resize(triangleCount);
     if (triangleCount == 0) return;
     const MeshTriangle* tris = mesh->triangles.data();
     const size_t cornerCount = 3 * triangleCount;
@@ -157,7 +161,10 @@ void IndexModel::indexCorners() {
         }
     }
     // The shard and the shard-local vertex of every corner; later its vertex number.
-    std::vector<uint32_t> vertexOf(cornerCount);
+    std::vector<uint32_t> vertexOf;
+    vertexOf.reserve(cornerCount);
+    adviseHugePagesForRoom(vertexOf);
+    vertexOf.resize(cornerCount);
     std::vector<uint8_t> shardOf;
     if (shardCount == 1) {
         for (size_t c = 0; c < cornerCount; ++c) vertexOf[c] = shards[0].add(position(c), c);
@@ -247,6 +254,8 @@ void IndexModel::indexCorners() {
     decltype(shardOf)().swap(shardOf);
 
     // Each vertex's face list is its range of one table, in vertex order.
+    vertices.reserve(vertexCount);
+    adviseHugePagesForRoom(vertices);
     vertices.resize(vertexCount);
     std::vector<size_t> listStart(vertexCount + 1, 0);
     const int64_t shardTotal = shardCount;
@@ -264,6 +273,8 @@ void IndexModel::indexCorners() {
     }
     shards.clear();
     for (size_t v = 0; v < vertexCount; ++v) listStart[v + 1] += listStart[v];
+    _vertexFaces.reserve(cornerCount);
+    adviseHugePagesForRoom(_vertexFaces);
     _vertexFaces.resize(cornerCount);
     if (!parallel) {
         std::vector<uint32_t> filled(vertexCount, 0);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "geometry/HugePages.h"
 #include "geometry/MeshModel.h"
 
 void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) {
@@ -14,7 +15,9 @@ void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) 
 }
 
 void MeshFacetAppender::reserve(uint64_t facets) {
-    if (_mesh) _mesh->triangles.reserve(_mesh->triangles.size() + facets);
+    if (!_mesh) return;
+    _mesh->triangles.reserve(_mesh->triangles.size() + facets);
+    adviseHugePagesForRoom(_mesh->triangles);
 }
 
 void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y1, double y2,

@@ -321,6 +321,7 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
 
 OptimizedFace* OptimizedMesh::newFaceBlock(size_t count) {
     auto* first = static_cast<OptimizedFace*>(::operator new(count * sizeof(OptimizedFace)));
+    adviseHugePages(first, count * sizeof(OptimizedFace));
     _faceBlocks.push_back({first, 0});
     return first;
 }

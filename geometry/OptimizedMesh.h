@@ -10,6 +10,7 @@
 
 #include "geometry/ArrayView.h"
 #include "geometry/BoundingBox.h"
+#include "geometry/HugePages.h"
 
 class IndexModel;
 class Line2D;
@@ -32,7 +33,9 @@ class RawTable {
 public:
     RawTable() = default;
     explicit RawTable(size_t size)
-        : _data(static_cast<T*>(::operator new(size * sizeof(T)))), _size(size) {}
+        : _data(static_cast<T*>(::operator new(size * sizeof(T)))), _size(size) {
+        adviseHugePages(_data, size * sizeof(T));
+    }
     RawTable(const RawTable&) = delete;
     RawTable& operator=(const RawTable&) = delete;
     RawTable(RawTable&& other) noexcept : _data(other._data), _size(other._size) {

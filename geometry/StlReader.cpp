@@ -1,5 +1,6 @@
 #include "geometry/StlReader.h"
 
+#include "geometry/HugePages.h"
 #include "geometry/StlBinary.h"
 
 #include <botan/hash.h>
@@ -41,6 +42,7 @@ constexpr size_t kHashAsideFrom = size_t(1) << 20;
 // Appends `n` more bytes of room, keeping what was read.
 void grow(FileBytes& bytes, size_t& capacity, size_t n) {
     std::unique_ptr<char[]> bigger(new char[capacity + n]);  // not zero-filled
+    adviseHugePages(bigger.get(), capacity + n);
     if (bytes.size) std::memcpy(bigger.get(), bytes.data.get(), bytes.size);
     bytes.data.swap(bigger);
     capacity += n;

@@ -131,9 +131,10 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
     const size_t sliceCount = _slices.size();
     std::vector<uint32_t> counts;  // [thread * sliceCount + slice], then write positions
     std::vector<size_t> threadFirst;  // each thread's first place in the part's segment index
-    Line2D** blocks = nullptr;
+    SegmentBlock block;  // the segments of all slices
+    std::vector<size_t> sliceFirst(sliceCount, 0);  // each slice's first place in the block
     std::vector<Line2D*> blockStarts(sliceCount, nullptr);
-    blocks = blockStarts.data();
+    Line2D** blocks = blockStarts.data();
     // below kParallelFacetsFrom facets the fork costs more than the work
 #pragma omp parallel if (count >= kParallelFacetsFrom)
     {
@@ -160,9 +161,16 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
         {
             for (size_t u = 1; u < threadFirst.size(); ++u) threadFirst[u] += threadFirst[u - 1];
             RawTable<Line2D*>(threadFirst.back()).swap(part.segmentIndex);
+            // each slice's segments one after the other in one block
+            size_t first = 0;
+            for (size_t j = 0; j < sliceCount; ++j) {
+                sliceFirst[j] = first;
+                for (int64_t u = 0; u < threads; ++u) first += counts[size_t(u) * sliceCount + j];
+            }
+            if (first > 0) block = newSegmentBlock(first);
         }
-        // Each slice's block and table room, slice by slice on all threads: the blocks stay
-        // untouched until the cutting threads write their segments into them.
+        // Each slice's table room, slice by slice on all threads; the block stays untouched
+        // until the cutting threads write their segments into it.
 #pragma omp for schedule(static)
         for (int64_t sj = 0; sj < int64_t(sliceCount); ++sj) {
             const size_t j = size_t(sj);
@@ -170,7 +178,7 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
             for (int64_t u = 0; u < threads; ++u) {
                 uint32_t& c = counts[size_t(u) * sliceCount + j];
                 const uint32_t n = c;
-                c = total;  // becomes the thread's first position in the block
+                c = total;  // becomes the thread's first position in the slice's run
                 total += n;
             }
             if (total == 0) continue;
@@ -178,9 +186,8 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
             const size_t base = table->size();
             for (int64_t u = 0; u < threads; ++u)
                 counts[size_t(u) * sliceCount + j] += uint32_t(base);
-            SegmentBlock block = newSegmentBlock(total);
-            blocks[j] = block.get() - base;  // indexed by table position
-            _slices[j]->segmentBlocks.push_back(std::move(block));
+            blocks[j] = block.get() + sliceFirst[j] - base;  // indexed by table position
+            _slices[j]->segmentBlocks.push_back(block);
             table->grow_by(total);
         }
         Line2D** next = part.segmentIndex.data() + threadFirst[size_t(t)];

@@ -5,6 +5,9 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
+
+#include "geometry/HugePages.h"
 
 // One segment cut from a mesh face by a slice plane. End points in micrometres.
 // Owned by the slice's segment table of its part until the polygons extraction frees it:
@@ -27,15 +30,20 @@ public:
 
 static_assert(std::is_trivially_destructible<Line2D>::value, "segment blocks free raw room");
 
-// Room for a slice's segments, none constructed: whoever fills it makes each in place.
+// Room for segments, none constructed: whoever fills it makes each in place. One block
+// holds the segments of every slice a part is cut into; each of those slices keeps a share,
+// and the last one to let go frees it.
 struct SegmentBlockFree {
     void operator()(Line2D* block) const { ::operator delete(block); }
 };
-using SegmentBlock = std::unique_ptr<Line2D, SegmentBlockFree>;
+using SegmentBlock = std::shared_ptr<Line2D>;
 
 inline SegmentBlock newSegmentBlock(size_t count)
 {
-    return SegmentBlock(static_cast<Line2D*>(::operator new(count * sizeof(Line2D))));
+    std::unique_ptr<Line2D, SegmentBlockFree> room(
+        static_cast<Line2D*>(::operator new(count * sizeof(Line2D))));
+    adviseHugePages(room.get(), count * sizeof(Line2D));
+    return SegmentBlock(std::move(room));
 }
 
 // Frees a segment made by itself; one of a slice's blocks goes with its block.

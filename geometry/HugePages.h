@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+// Asks for transparent huge pages under the 2 MB-aligned part of [data, data + bytes).
+// Only memory not touched yet gains: call it between taking room for a large table and
+// filling it. Each fresh 4 KB page costs a fault of its own (on some virtual machines
+// 10 to 18 us), a huge page one fault for 512 of them. Below one aligned 2 MB run, and
+// where the system has no such pages, nothing happens; the memory itself is unchanged.
+void adviseHugePages(const void* data, size_t bytes);
+
+// The same for the room of a vector beyond its elements: reserve first, then fill.
+template <class Vector>
+void adviseHugePagesForRoom(const Vector& v)
+{
+    adviseHugePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(*v.data()));
+}
