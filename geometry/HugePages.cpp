@@ -1,6 +1,8 @@
 #include "geometry/HugePages.h"
 
 #include <cstdint>
+#include <cstring>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -9,18 +11,56 @@
 namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+constexpr size_t kWholePagesFrom = size_t(1) << 20;
+constexpr size_t kWholePagesUpTo = size_t(4) << 20;
+// The start of what operator new gave sits in front of the room it hands out.
+constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t)
+                                                                      : sizeof(void*);
+
+uintptr_t roundUp(uintptr_t v, uintptr_t to) { return (v + to - 1) & ~(to - 1); }
+
+void advise(uintptr_t begin, uintptr_t end)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
 
 }  // namespace
 
 void adviseHugePages(const void* data, size_t bytes)
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-    if (data && end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
-#else
-    (void)data;
-    (void)bytes;
-#endif
+    if (!data)
+        return;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+    advise(roundUp(at, kHugePage), (at + bytes) & ~(kHugePage - 1));
+}
+
+void* newHugePageRoom(size_t bytes)
+{
+    const bool whole = bytes >= kWholePagesFrom && bytes <= kWholePagesUpTo;
+    const size_t taken = whole ? size_t(roundUp(bytes, kHugePage) + kHugePage + kHeader)
+                               : bytes + kHeader;
+    void* raw = ::operator new(taken);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t room = whole ? roundUp(start + kHeader, kHugePage) : start + kHeader;
+    std::memcpy(reinterpret_cast<void*>(room - sizeof(void*)), &raw, sizeof(void*));
+    if (whole)
+        advise(room, room + roundUp(bytes, kHugePage));
+    else
+        adviseHugePages(reinterpret_cast<void*>(room), bytes);
+    return reinterpret_cast<void*>(room);
+}
+
+void deleteHugePageRoom(void* room)
+{
+    if (!room)
+        return;
+    void* raw = nullptr;
+    std::memcpy(&raw, static_cast<char*>(room) - sizeof(void*), sizeof(void*));
+    ::operator delete(raw);
 }

@@ -15,3 +15,10 @@ void adviseHugePagesForRoom(const Vector& v)
 {
     adviseHugePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(*v.data()));
 }
+
+// Room for `bytes`, not touched, aligned for any type, freed by deleteHugePageRoom. From
+// 1 MB to 4 MB it starts on a 2 MB boundary and huge pages are asked for under all of it,
+// so a table of that size takes one fault per 2 MB (at most 2 MB of them beyond its end;
+// the rest of the room stays untouched); larger room gets huge pages under its aligned part.
+void* newHugePageRoom(size_t bytes);
+void deleteHugePageRoom(void* room);

@@ -64,11 +64,12 @@ bool IndexedPositionEqual::operator()(const IndexedPosition& a, const IndexedPos
            std::fabs(a.z - b.z) < 1e-8;
 }
 
-IndexModel::IndexModel(MeshModel* source) : mesh(source) { compute(); }
+IndexModel::IndexModel(MeshModel* source, Contents contents) : mesh(source) { compute(contents); }
 
 IndexModel::~IndexModel() = default;
 
-void IndexModel::compute() {
+void IndexModel::compute(Contents contents) {
+    const bool everything = contents == Contents::Everything;
     vertices.clear();
     decltype(_vertexFaces)().swap(_vertexFaces);
     // printed together once every step is done
@@ -77,18 +78,22 @@ void IndexModel::compute() {
     timers.emplace_back("IndexModel : indexing");
     indexCorners();
     timers.back().stop();
-    timers.emplace_back("IndexModel : faces normal");
-    computeFaceNormals();
-    timers.back().stop();
-    timers.emplace_back("IndexModel : vertices normal");
-    computeVertexNormals();
-    timers.back().stop();
+    if (everything) {
+        timers.emplace_back("IndexModel : faces normal");
+        computeFaceNormals();
+        timers.back().stop();
+        timers.emplace_back("IndexModel : vertices normal");
+        computeVertexNormals();
+        timers.back().stop();
+    }
     timers.emplace_back("IndexModel : isolate parts");
     isolateParts();
     timers.back().stop();
-    timers.emplace_back("IndexModel : compute volume and area");
-    updateVolumeAndArea();
-    timers.back().stop();
+    if (everything) {
+        timers.emplace_back("IndexModel : compute volume and area");
+        updateVolumeAndArea();
+        timers.back().stop();
+    }
     for (const PerfTimer& t : timers) t.print();
     checkForHoles();
 }

@@ -34,15 +34,14 @@ static_assert(std::is_trivially_destructible<Line2D>::value, "segment blocks fre
 // holds the segments of every slice a part is cut into; each of those slices keeps a share,
 // and the last one to let go frees it.
 struct SegmentBlockFree {
-    void operator()(Line2D* block) const { ::operator delete(block); }
+    void operator()(Line2D* block) const { deleteHugePageRoom(block); }
 };
 using SegmentBlock = std::shared_ptr<Line2D>;
 
 inline SegmentBlock newSegmentBlock(size_t count)
 {
     std::unique_ptr<Line2D, SegmentBlockFree> room(
-        static_cast<Line2D*>(::operator new(count * sizeof(Line2D))));
-    adviseHugePages(room.get(), count * sizeof(Line2D));
+        static_cast<Line2D*>(newHugePageRoom(count * sizeof(Line2D))));
     return SegmentBlock(std::move(room));
 }
 
