@@ -42,17 +42,20 @@ void adviseHugePages(const void* data, size_t bytes)
 
 void* newHugePageRoom(size_t bytes)
 {
-    const bool whole = bytes >= kWholePagesFrom && bytes <= kWholePagesUpTo;
-    const size_t taken = whole ? size_t(roundUp(bytes, kHugePage) + kHugePage + kHeader)
+    if (bytes > SIZE_MAX - 2 * kHugePage - kHeader)
+        throw std::bad_alloc();
+    const bool large = bytes >= kWholePagesFrom;
+    const bool whole = large && bytes <= kWholePagesUpTo;
+    const size_t taken = large ? size_t(roundUp(bytes, kHugePage) + kHugePage + kHeader)
                                : bytes + kHeader;
     void* raw = ::operator new(taken);
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t room = whole ? roundUp(start + kHeader, kHugePage) : start + kHeader;
+    const uintptr_t room = large ? roundUp(start + kHeader, kHugePage) : start + kHeader;
     std::memcpy(reinterpret_cast<void*>(room - sizeof(void*)), &raw, sizeof(void*));
     if (whole)
         advise(room, room + roundUp(bytes, kHugePage));
-    else
-        adviseHugePages(reinterpret_cast<void*>(room), bytes);
+    else if (large)
+        advise(room, room + (bytes & ~(kHugePage - 1)));
     return reinterpret_cast<void*>(room);
 }
 

@@ -17,8 +17,23 @@ void adviseHugePagesForRoom(const Vector& v)
 }
 
 // Room for `bytes`, not touched, aligned for any type, freed by deleteHugePageRoom. From
-// 1 MB to 4 MB it starts on a 2 MB boundary and huge pages are asked for under all of it,
-// so a table of that size takes one fault per 2 MB (at most 2 MB of them beyond its end;
-// the rest of the room stays untouched); larger room gets huge pages under its aligned part.
+// 1 MB on it starts on a 2 MB boundary and huge pages are asked for under it: up to 4 MB
+// under all of it (a table of that size takes one fault per 2 MB, and at most 2 MB beyond
+// its end is mapped), above under its whole 2 MB runs (the rest stays on small pages).
 void* newHugePageRoom(size_t bytes);
 void deleteHugePageRoom(void* room);
+
+// A vector's allocator on newHugePageRoom.
+template <class T>
+struct HugePageAllocator {
+    using value_type = T;
+    HugePageAllocator() = default;
+    template <class U>
+    HugePageAllocator(const HugePageAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(newHugePageRoom(n * sizeof(T))); }
+    void deallocate(T* p, size_t) noexcept { deleteHugePageRoom(p); }
+    template <class U>
+    bool operator==(const HugePageAllocator<U>&) const noexcept { return true; }
+    template <class U>
+    bool operator!=(const HugePageAllocator<U>&) const noexcept { return false; }
+};

@@ -166,10 +166,7 @@ void IndexModel::indexCorners() {
         }
     }
     // The shard and the shard-local vertex of every corner; later its vertex number.
-    std::vector<uint32_t> vertexOf;
-    vertexOf.reserve(cornerCount);
-    adviseHugePagesForRoom(vertexOf);
-    vertexOf.resize(cornerCount);
+    std::vector<uint32_t, HugePageAllocator<uint32_t>> vertexOf(cornerCount);
     std::vector<uint8_t> shardOf;
     if (shardCount == 1) {
         for (size_t c = 0; c < cornerCount; ++c) vertexOf[c] = shards[0].add(position(c), c);
@@ -278,8 +275,6 @@ void IndexModel::indexCorners() {
     }
     shards.clear();
     for (size_t v = 0; v < vertexCount; ++v) listStart[v + 1] += listStart[v];
-    _vertexFaces.reserve(cornerCount);
-    adviseHugePagesForRoom(_vertexFaces);
     _vertexFaces.resize(cornerCount);
     if (!parallel) {
         std::vector<uint32_t> filled(vertexCount, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/ArrayView.h"
+#include "geometry/HugePages.h"
 
 class MeshModel;
 
@@ -108,5 +109,6 @@ private:
     // One flag per part number (index = 1-based part), set for the chosen parts.
     std::vector<char> chosenParts(const std::vector<uint32_t>& parts) const;
 
-    std::vector<uint64_t> _vertexFaces;  // every vertex's face list, one after the other
+    // every vertex's face list, one after the other
+    std::vector<uint64_t, HugePageAllocator<uint64_t>> _vertexFaces;
 };

@@ -33,9 +33,7 @@ class RawTable {
 public:
     RawTable() = default;
     explicit RawTable(size_t size)
-        : _data(static_cast<T*>(::operator new(size * sizeof(T)))), _size(size) {
-        adviseHugePages(_data, size * sizeof(T));
-    }
+        : _data(static_cast<T*>(newHugePageRoom(size * sizeof(T)))), _size(size) {}
     RawTable(const RawTable&) = delete;
     RawTable& operator=(const RawTable&) = delete;
     RawTable(RawTable&& other) noexcept : _data(other._data), _size(other._size) {
@@ -47,7 +45,7 @@ public:
         std::swap(_size, other._size);
         return *this;
     }
-    ~RawTable() { ::operator delete(_data); }
+    ~RawTable() { deleteHugePageRoom(_data); }
 
     T* data() const { return _data; }
     size_t size() const { return _size; }

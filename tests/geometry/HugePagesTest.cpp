@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "geometry/HugePages.h"
@@ -14,7 +15,7 @@ constexpr size_t kMB = size_t(1) << 20;
 }  // namespace
 
 // Room of every size is aligned, holds every byte written into it and goes back whole; from
-// 1 MB to 4 MB it starts on a 2 MB boundary.
+// 1 MB on it starts on a 2 MB boundary. Room beyond any size is refused.
 TEST(HugePagesTest, RoomHoldsItsBytesAndIsAligned) {
     struct Case {
         size_t bytes;
@@ -22,7 +23,7 @@ TEST(HugePagesTest, RoomHoldsItsBytesAndIsAligned) {
     };
     const Case cases[] = {{0, false},          {1, false},      {kMB - 1, false},
                           {kMB, true},         {3 * kMB, true}, {4 * kMB, true},
-                          {4 * kMB + 1, false}, {9 * kMB, false}};
+                          {4 * kMB + 1, true}, {9 * kMB, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         void* room = newHugePageRoom(c.bytes);
@@ -39,6 +40,7 @@ TEST(HugePagesTest, RoomHoldsItsBytesAndIsAligned) {
         deleteHugePageRoom(room);  // the start the allocator gave is found again
     }
     deleteHugePageRoom(nullptr);
+    EXPECT_THROW(newHugePageRoom(SIZE_MAX - 100), std::bad_alloc);
 }
 
 // The advice changes no byte of memory already written, whatever the range.
