@@ -11,8 +11,6 @@
 namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-constexpr size_t kWholePagesFrom = size_t(1) << 20;
-constexpr size_t kWholePagesUpTo = size_t(4) << 20;
 // The start of what operator new gave sits in front of the room it hands out.
 constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t)
                                                                       : sizeof(void*);
@@ -42,20 +40,12 @@ void adviseHugePages(const void* data, size_t bytes)
 
 void* newHugePageRoom(size_t bytes)
 {
-    if (bytes > SIZE_MAX - 2 * kHugePage - kHeader)
+    if (bytes > SIZE_MAX - kHeader)
         throw std::bad_alloc();
-    const bool large = bytes >= kWholePagesFrom;
-    const bool whole = large && bytes <= kWholePagesUpTo;
-    const size_t taken = large ? size_t(roundUp(bytes, kHugePage) + kHugePage + kHeader)
-                               : bytes + kHeader;
-    void* raw = ::operator new(taken);
-    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t room = large ? roundUp(start + kHeader, kHugePage) : start + kHeader;
+    void* raw = ::operator new(bytes + kHeader);
+    const uintptr_t room = reinterpret_cast<uintptr_t>(raw) + kHeader;
     std::memcpy(reinterpret_cast<void*>(room - sizeof(void*)), &raw, sizeof(void*));
-    if (whole)
-        advise(room, room + roundUp(bytes, kHugePage));
-    else if (large)
-        advise(room, room + (bytes & ~(kHugePage - 1)));
+    adviseHugePages(reinterpret_cast<void*>(room), bytes);
     return reinterpret_cast<void*>(room);
 }
 

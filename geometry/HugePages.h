@@ -16,10 +16,10 @@ void adviseHugePagesForRoom(const Vector& v)
     adviseHugePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(*v.data()));
 }
 
-// Room for `bytes`, not touched, aligned for any type, freed by deleteHugePageRoom. From
-// 1 MB on it starts on a 2 MB boundary and huge pages are asked for under it: up to 4 MB
-// under all of it (a table of that size takes one fault per 2 MB, and at most 2 MB beyond
-// its end is mapped), above under its whole 2 MB runs (the rest stays on small pages).
+// Room for `bytes`, not touched, aligned for any type, freed by deleteHugePageRoom, with
+// huge pages asked for under its aligned 2 MB runs (adviseHugePages). It takes no more
+// than it is asked for: room padded out to whole huge pages held memory nobody used on
+// plates of many parts.
 void* newHugePageRoom(size_t bytes);
 void deleteHugePageRoom(void* room);
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -14,30 +15,26 @@ constexpr size_t kMB = size_t(1) << 20;
 
 }  // namespace
 
-// Room of every size is aligned, holds every byte written into it and goes back whole; from
-// 1 MB on it starts on a 2 MB boundary. Room beyond any size is refused.
+// Room of every size is aligned, holds every byte written into it and goes back whole,
+// several at once; room beyond any size is refused.
 TEST(HugePagesTest, RoomHoldsItsBytesAndIsAligned) {
-    struct Case {
-        size_t bytes;
-        bool onBoundary;
-    };
-    const Case cases[] = {{0, false},          {1, false},      {kMB - 1, false},
-                          {kMB, true},         {3 * kMB, true}, {4 * kMB, true},
-                          {4 * kMB + 1, true}, {9 * kMB, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        void* room = newHugePageRoom(c.bytes);
+    const size_t sizes[] = {0, 1, kMB - 1, kMB, 3 * kMB, 4 * kMB, 4 * kMB + 1, 9 * kMB};
+    std::vector<unsigned char*> rooms;
+    for (size_t k = 0; k < std::size(sizes); ++k) {
+        void* room = newHugePageRoom(sizes[k]);
         ASSERT_NE(room, nullptr);
-        const auto at = reinterpret_cast<uintptr_t>(room);
-        EXPECT_EQ(at % alignof(std::max_align_t), 0u);
-        if (c.onBoundary) EXPECT_EQ(at % (2 * kMB), 0u);
-        auto* bytes = static_cast<unsigned char*>(room);
-        for (size_t i = 0; i < c.bytes; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(room) % alignof(std::max_align_t), 0u);
+        rooms.push_back(static_cast<unsigned char*>(room));
+        for (size_t i = 0; i < sizes[k]; ++i)
+            rooms[k][i] = static_cast<unsigned char>(i * 7 + k);
+    }
+    for (size_t k = 0; k < std::size(sizes); ++k) {
+        SCOPED_TRACE(sizes[k]);
         size_t wrong = 0;
-        for (size_t i = 0; i < c.bytes; ++i)
-            if (bytes[i] != static_cast<unsigned char>(i * 7 + 1)) ++wrong;
+        for (size_t i = 0; i < sizes[k]; ++i)
+            if (rooms[k][i] != static_cast<unsigned char>(i * 7 + k)) ++wrong;
         EXPECT_EQ(wrong, 0u);
-        deleteHugePageRoom(room);  // the start the allocator gave is found again
+        deleteHugePageRoom(rooms[k]);  // the start the allocator gave is found again
     }
     deleteHugePageRoom(nullptr);
     EXPECT_THROW(newHugePageRoom(SIZE_MAX - 100), std::bad_alloc);
