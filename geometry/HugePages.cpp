@@ -11,20 +11,27 @@
 namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-// The start of what operator new gave sits in front of the room it hands out.
+// The room's size sits in front of it, at the start of what operator new gave.
 constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t)
                                                                       : sizeof(void*);
 
 uintptr_t roundUp(uintptr_t v, uintptr_t to) { return (v + to - 1) & ~(to - 1); }
 
-void advise(uintptr_t begin, uintptr_t end)
+// The 2 MB-aligned part of [data, data + bytes) given `advice` (advice only).
+void advise(const void* data, size_t bytes, int advice)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (!data)
+        return;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = roundUp(at, kHugePage);
+    const uintptr_t end = (at + bytes) & ~(kHugePage - 1);
     if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, advice);
 #else
-    (void)begin;
-    (void)end;
+    (void)data;
+    (void)bytes;
+    (void)advice;
 #endif
 }
 
@@ -32,28 +39,35 @@ void advise(uintptr_t begin, uintptr_t end)
 
 void adviseHugePages(const void* data, size_t bytes)
 {
-    if (!data)
-        return;
-    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
-    advise(roundUp(at, kHugePage), (at + bytes) & ~(kHugePage - 1));
+#if defined(MADV_HUGEPAGE)
+    advise(data, bytes, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 void* newHugePageRoom(size_t bytes)
 {
     if (bytes > SIZE_MAX - kHeader)
         throw std::bad_alloc();
-    void* raw = ::operator new(bytes + kHeader);
-    const uintptr_t room = reinterpret_cast<uintptr_t>(raw) + kHeader;
-    std::memcpy(reinterpret_cast<void*>(room - sizeof(void*)), &raw, sizeof(void*));
-    adviseHugePages(reinterpret_cast<void*>(room), bytes);
-    return reinterpret_cast<void*>(room);
+    auto* raw = static_cast<char*>(::operator new(bytes + kHeader));
+    std::memcpy(raw, &bytes, sizeof bytes);
+    adviseHugePages(raw + kHeader, bytes);
+    return raw + kHeader;
 }
 
 void deleteHugePageRoom(void* room)
 {
     if (!room)
         return;
-    void* raw = nullptr;
-    std::memcpy(&raw, static_cast<char*>(room) - sizeof(void*), sizeof(void*));
+    char* raw = static_cast<char*>(room) - kHeader;
+    size_t bytes = 0;
+    std::memcpy(&bytes, raw, sizeof bytes);
+#if defined(MADV_NOHUGEPAGE)
+    // The heap hands this memory out again, to small allocations too: a fault there
+    // would map a whole huge page for them.
+    advise(room, bytes, MADV_NOHUGEPAGE);
+#endif
     ::operator delete(raw);
 }

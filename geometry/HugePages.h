@@ -4,22 +4,16 @@
 
 // Asks for transparent huge pages under the 2 MB-aligned part of [data, data + bytes).
 // Only memory not touched yet gains: call it between taking room for a large table and
-// filling it. Each fresh 4 KB page costs a fault of its own (on some virtual machines
+// filling it, and only on memory whose owner gives the advice back before freeing it
+// (deleteHugePageRoom does). Each fresh 4 KB page costs a fault of its own (on some virtual machines
 // 10 to 18 us), a huge page one fault for 512 of them. Below one aligned 2 MB run, and
 // where the system has no such pages, nothing happens; the memory itself is unchanged.
 void adviseHugePages(const void* data, size_t bytes);
 
-// The same for the room of a vector beyond its elements: reserve first, then fill.
-template <class Vector>
-void adviseHugePagesForRoom(const Vector& v)
-{
-    adviseHugePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(*v.data()));
-}
-
-// Room for `bytes`, not touched, aligned for any type, freed by deleteHugePageRoom, with
-// huge pages asked for under its aligned 2 MB runs (adviseHugePages). It takes no more
-// than it is asked for: room padded out to whole huge pages held memory nobody used on
-// plates of many parts.
+// Room for `bytes`, not touched, aligned for any type, with huge pages asked for under its
+// aligned 2 MB runs (adviseHugePages). It takes no more than it is asked for: room padded
+// out to whole huge pages held memory nobody used on plates of many parts. Freed by
+// deleteHugePageRoom, which first takes the advice back.
 void* newHugePageRoom(size_t bytes);
 void deleteHugePageRoom(void* room);
 

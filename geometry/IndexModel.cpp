@@ -105,10 +105,7 @@ void IndexModel::releaseVertexFaces() {
 
 void IndexModel::indexCorners() {
     const size_t triangleCount = mesh ? mesh->triangles.size() : 0;
-    faces.clear();
-    faces.reserve(triangleCount);
-    adviseHugePagesForRoom(faces);
-    faces.resize(triangleCount);
+    faces.assign(triangleCount, IndexedFace());
     if (triangleCount == 0) return;
     const MeshTriangle* tris = mesh->triangles.data();
     const size_t cornerCount = 3 * triangleCount;
@@ -256,8 +253,6 @@ void IndexModel::indexCorners() {
     decltype(shardOf)().swap(shardOf);
 
     // Each vertex's face list is its range of one table, in vertex order.
-    vertices.reserve(vertexCount);
-    adviseHugePagesForRoom(vertices);
     vertices.resize(vertexCount);
     std::vector<size_t> listStart(vertexCount + 1, 0);
     const int64_t shardTotal = shardCount;

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "geometry/HugePages.h"
 #include "geometry/MeshModel.h"
 
 void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) {
@@ -15,9 +14,7 @@ void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) 
 }
 
 void MeshFacetAppender::reserve(uint64_t facets) {
-    if (!_mesh) return;
-    _mesh->triangles.reserve(_mesh->triangles.size() + facets);
-    adviseHugePagesForRoom(_mesh->triangles);
+    if (_mesh) _mesh->triangles.reserve(_mesh->triangles.size() + facets);
 }
 
 void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y1, double y2,

@@ -168,27 +168,26 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
                 for (int64_t u = 0; u < threads; ++u) first += counts[size_t(u) * sliceCount + j];
             }
             if (first > 0) block = newSegmentBlock(first);
-        }
-        // Each slice's table room, slice by slice on all threads; the block stays untouched
-        // until the cutting threads write their segments into it.
-#pragma omp for schedule(static)
-        for (int64_t sj = 0; sj < int64_t(sliceCount); ++sj) {
-            const size_t j = size_t(sj);
-            uint32_t total = 0;
-            for (int64_t u = 0; u < threads; ++u) {
-                uint32_t& c = counts[size_t(u) * sliceCount + j];
-                const uint32_t n = c;
-                c = total;  // becomes the thread's first position in the slice's run
-                total += n;
+            // Each slice's table room on this one thread (the tables' allocator keeps
+            // memory per thread); the block stays untouched until the cutting threads write
+            // their segments into it.
+            for (size_t j = 0; j < sliceCount; ++j) {
+                uint32_t total = 0;
+                for (int64_t u = 0; u < threads; ++u) {
+                    uint32_t& c = counts[size_t(u) * sliceCount + j];
+                    const uint32_t n = c;
+                    c = total;  // becomes the thread's first position in the slice's run
+                    total += n;
+                }
+                if (total == 0) continue;
+                SegmentTable* table = _tables[j];
+                const size_t base = table->size();
+                for (int64_t u = 0; u < threads; ++u)
+                    counts[size_t(u) * sliceCount + j] += uint32_t(base);
+                blocks[j] = block.get() + sliceFirst[j] - base;  // indexed by table position
+                _slices[j]->segmentBlocks.push_back(block);
+                table->grow_by(total);
             }
-            if (total == 0) continue;
-            SegmentTable* table = _tables[j];
-            const size_t base = table->size();
-            for (int64_t u = 0; u < threads; ++u)
-                counts[size_t(u) * sliceCount + j] += uint32_t(base);
-            blocks[j] = block.get() + sliceFirst[j] - base;  // indexed by table position
-            _slices[j]->segmentBlocks.push_back(block);
-            table->grow_by(total);
         }
         Line2D** next = part.segmentIndex.data() + threadFirst[size_t(t)];
         for (int64_t i = begin; i < end; ++i) {

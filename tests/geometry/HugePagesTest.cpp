@@ -47,8 +47,6 @@ TEST(HugePagesTest, AdviceKeepsTheContents) {
     adviseHugePages(table.data(), table.size() * sizeof(uint32_t));
     adviseHugePages(table.data() + 3, 100);
     adviseHugePages(nullptr, 4 * kMB);
-    table.reserve(table.size() * 2);
-    adviseHugePagesForRoom(table);
     size_t wrong = 0;
     for (size_t i = 0; i < table.size(); ++i)
         if (table[i] != uint32_t(i * 2654435761u)) ++wrong;
