@@ -5,9 +5,10 @@
 // Asks for transparent huge pages under the 2 MB-aligned part of [data, data + bytes).
 // Only memory not touched yet gains: call it between taking room for a large table and
 // filling it, and only on memory whose owner gives the advice back before freeing it
-// (deleteHugePageRoom does). Each fresh 4 KB page costs a fault of its own (on some virtual machines
-// 10 to 18 us), a huge page one fault for 512 of them. Below one aligned 2 MB run, and
-// where the system has no such pages, nothing happens; the memory itself is unchanged.
+// (deleteHugePageRoom does). Each fresh 4 KB page costs a fault of its own (on some
+// virtual machines 10 to 18 us), a huge page one fault for 512 of them. Below one aligned
+// 2 MB run, and where the system has no such pages, nothing happens; the memory itself is
+// unchanged.
 void adviseHugePages(const void* data, size_t bytes);
 
 // Room for `bytes`, not touched, aligned for any type, with huge pages asked for under its

@@ -23,11 +23,11 @@
 #include <system_error>
 #include <thread>
 
-// The file's bytes, read in one go when the size is known.
 struct HugePageRoomFree {
     void operator()(char* room) const { deleteHugePageRoom(room); }
 };
 
+// The file's bytes, read in one go when the size is known.
 struct FileBytes {
     std::unique_ptr<char, HugePageRoomFree> data;
     size_t size = 0;       // bytes obtained
