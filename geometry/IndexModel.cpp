@@ -10,6 +10,7 @@
 #include <absl/container/flat_hash_map.h>
 #include <omp.h>
 
+#include "geometry/HugePages.h"
 #include "geometry/MeshModel.h"
 #include "geometry/ParallelFrom.h"
 #include "geometry/PerfTimer.h"
@@ -63,11 +64,12 @@ bool IndexedPositionEqual::operator()(const IndexedPosition& a, const IndexedPos
            std::fabs(a.z - b.z) < 1e-8;
 }
 
-IndexModel::IndexModel(MeshModel* source) : mesh(source) { compute(); }
+IndexModel::IndexModel(MeshModel* source, Contents contents) : mesh(source) { compute(contents); }
 
 IndexModel::~IndexModel() = default;
 
-void IndexModel::compute() {
+void IndexModel::compute(Contents contents) {
+    const bool everything = contents == Contents::Everything;
     vertices.clear();
     decltype(_vertexFaces)().swap(_vertexFaces);
     // printed together once every step is done
@@ -76,18 +78,22 @@ void IndexModel::compute() {
     timers.emplace_back("IndexModel : indexing");
     indexCorners();
     timers.back().stop();
-    timers.emplace_back("IndexModel : faces normal");
-    computeFaceNormals();
-    timers.back().stop();
-    timers.emplace_back("IndexModel : vertices normal");
-    computeVertexNormals();
-    timers.back().stop();
+    if (everything) {
+        timers.emplace_back("IndexModel : faces normal");
+        computeFaceNormals();
+        timers.back().stop();
+        timers.emplace_back("IndexModel : vertices normal");
+        computeVertexNormals();
+        timers.back().stop();
+    }
     timers.emplace_back("IndexModel : isolate parts");
     isolateParts();
     timers.back().stop();
-    timers.emplace_back("IndexModel : compute volume and area");
-    updateVolumeAndArea();
-    timers.back().stop();
+    if (everything) {
+        timers.emplace_back("IndexModel : compute volume and area");
+        updateVolumeAndArea();
+        timers.back().stop();
+    }
     for (const PerfTimer& t : timers) t.print();
     checkForHoles();
 }
@@ -157,7 +163,7 @@ void IndexModel::indexCorners() {
         }
     }
     // The shard and the shard-local vertex of every corner; later its vertex number.
-    std::vector<uint32_t> vertexOf(cornerCount);
+    std::vector<uint32_t, HugePageAllocator<uint32_t>> vertexOf(cornerCount);
     std::vector<uint8_t> shardOf;
     if (shardCount == 1) {
         for (size_t c = 0; c < cornerCount; ++c) vertexOf[c] = shards[0].add(position(c), c);

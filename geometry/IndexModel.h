@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/ArrayView.h"
+#include "geometry/HugePages.h"
 
 class MeshModel;
 
@@ -42,14 +43,18 @@ struct IndexedPositionEqual {
 
 // The indexed form of one MeshModel: merged vertices, faces as vertex numbers, face and
 // vertex normals, separate parts (faces connected through shared vertices), a hole flag,
-// volume and area. Everything is computed by the constructor; afterwards the object is
+// volume and area. The constructor computes what it is asked for; afterwards the object is
 // only read, so const members may be called from several threads at once.
 class IndexModel {
 public:
     using Normal = std::array<float, 3>;
 
+    // What the constructor computes: everything, or for slicing only the vertices, the
+    // faces, the parts and the hole flag (no normals, volume 0 and area 0).
+    enum class Contents { Everything, PartsOnly };
+
     // `mesh` is read only during construction and not owned.
-    explicit IndexModel(MeshModel* mesh);
+    explicit IndexModel(MeshModel* mesh, Contents contents = Contents::Everything);
     IndexModel(const IndexModel&) = delete;
     IndexModel& operator=(const IndexModel&) = delete;
     ~IndexModel();
@@ -94,7 +99,7 @@ public:
     void releaseVertexFaces();
 
 private:
-    void compute();
+    void compute(Contents contents);
     void indexCorners();
     void computeFaceNormals();
     void computeVertexNormals();
@@ -104,5 +109,6 @@ private:
     // One flag per part number (index = 1-based part), set for the chosen parts.
     std::vector<char> chosenParts(const std::vector<uint32_t>& parts) const;
 
-    std::vector<uint64_t> _vertexFaces;  // every vertex's face list, one after the other
+    // every vertex's face list, one after the other
+    std::vector<uint64_t, HugePageAllocator<uint64_t>> _vertexFaces;
 };

@@ -234,7 +234,7 @@ void OptimizedMesh::freeFaceBlocks() {
         const int64_t n = static_cast<int64_t>(block.count);
 #pragma omp parallel for schedule(static) if (n >= kParallelFrom)
         for (int64_t i = 0; i < n; ++i) block.first[i].~OptimizedFace();
-        ::operator delete(block.first);
+        deleteHugePageRoom(block.first);
     }
     decltype(_faceBlocks)().swap(_faceBlocks);
 }
@@ -320,7 +320,7 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
 }
 
 OptimizedFace* OptimizedMesh::newFaceBlock(size_t count) {
-    auto* first = static_cast<OptimizedFace*>(::operator new(count * sizeof(OptimizedFace)));
+    auto* first = static_cast<OptimizedFace*>(newHugePageRoom(count * sizeof(OptimizedFace)));
     _faceBlocks.push_back({first, 0});
     return first;
 }

@@ -10,6 +10,7 @@
 
 #include "geometry/ArrayView.h"
 #include "geometry/BoundingBox.h"
+#include "geometry/HugePages.h"
 
 class IndexModel;
 class Line2D;
@@ -32,7 +33,7 @@ class RawTable {
 public:
     RawTable() = default;
     explicit RawTable(size_t size)
-        : _data(static_cast<T*>(::operator new(size * sizeof(T)))), _size(size) {}
+        : _data(static_cast<T*>(newHugePageRoom(size * sizeof(T)))), _size(size) {}
     RawTable(const RawTable&) = delete;
     RawTable& operator=(const RawTable&) = delete;
     RawTable(RawTable&& other) noexcept : _data(other._data), _size(other._size) {
@@ -44,7 +45,7 @@ public:
         std::swap(_size, other._size);
         return *this;
     }
-    ~RawTable() { ::operator delete(_data); }
+    ~RawTable() { deleteHugePageRoom(_data); }
 
     T* data() const { return _data; }
     size_t size() const { return _size; }
@@ -271,7 +272,7 @@ public:
 
     std::vector<OptimizedFace*> faces;  // owned (kept in a pool), in source triangle order
     // The faces' segment lists one after the other, in face order (set by face slicing).
-    std::vector<Line2D*> segmentIndex;
+    RawTable<Line2D*> segmentIndex;
     uint32_t debugOutput = 0;           // non-zero: counts log and debug file
     int32_t mergeTolerance = 30;        // micrometres, at least 1
     BoundingBox box;                    // of the placed mesh, set by transformedCopy

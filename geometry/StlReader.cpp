@@ -1,5 +1,6 @@
 #include "geometry/StlReader.h"
 
+#include "geometry/HugePages.h"
 #include "geometry/StlBinary.h"
 
 #include <botan/hash.h>
@@ -22,9 +23,13 @@
 #include <system_error>
 #include <thread>
 
+struct HugePageRoomFree {
+    void operator()(char* room) const { deleteHugePageRoom(room); }
+};
+
 // The file's bytes, read in one go when the size is known.
 struct FileBytes {
-    std::unique_ptr<char[]> data;
+    std::unique_ptr<char, HugePageRoomFree> data;
     size_t size = 0;       // bytes obtained
     int64_t fileSize = 0;  // the stream's length, or the bytes obtained when it cannot tell
     bool readError = false;
@@ -40,7 +45,8 @@ constexpr size_t kHashAsideFrom = size_t(1) << 20;
 
 // Appends `n` more bytes of room, keeping what was read.
 void grow(FileBytes& bytes, size_t& capacity, size_t n) {
-    std::unique_ptr<char[]> bigger(new char[capacity + n]);  // not zero-filled
+    std::unique_ptr<char, HugePageRoomFree> bigger(
+        static_cast<char*>(newHugePageRoom(capacity + n)));  // not zero-filled
     if (bytes.size) std::memcpy(bigger.get(), bytes.data.get(), bytes.size);
     bytes.data.swap(bigger);
     capacity += n;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <new>
 
 #include "geometry/OptimizedMesh.h"
 #include "geometry/ParallelThresholds.h"
@@ -130,9 +131,10 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
     const size_t sliceCount = _slices.size();
     std::vector<uint32_t> counts;  // [thread * sliceCount + slice], then write positions
     std::vector<size_t> threadFirst;  // each thread's first place in the part's segment index
-    Line2D** blocks = nullptr;
+    SegmentBlock block;  // the segments of all slices
+    std::vector<size_t> sliceFirst(sliceCount, 0);  // each slice's first place in the block
     std::vector<Line2D*> blockStarts(sliceCount, nullptr);
-    blocks = blockStarts.data();
+    Line2D** blocks = blockStarts.data();
     // below kParallelFacetsFrom facets the fork costs more than the work
 #pragma omp parallel if (count >= kParallelFacetsFrom)
     {
@@ -158,14 +160,23 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
 #pragma omp single
         {
             for (size_t u = 1; u < threadFirst.size(); ++u) threadFirst[u] += threadFirst[u - 1];
-            std::vector<Line2D*>().swap(part.segmentIndex);
-            part.segmentIndex.resize(threadFirst.back());
+            RawTable<Line2D*>(threadFirst.back()).swap(part.segmentIndex);
+            // each slice's segments one after the other in one block
+            size_t first = 0;
+            for (size_t j = 0; j < sliceCount; ++j) {
+                sliceFirst[j] = first;
+                for (int64_t u = 0; u < threads; ++u) first += counts[size_t(u) * sliceCount + j];
+            }
+            if (first > 0) block = newSegmentBlock(first);
+            // Each slice's table room on this one thread (the tables' allocator keeps
+            // memory per thread); the block stays untouched until the cutting threads write
+            // their segments into it.
             for (size_t j = 0; j < sliceCount; ++j) {
                 uint32_t total = 0;
                 for (int64_t u = 0; u < threads; ++u) {
                     uint32_t& c = counts[size_t(u) * sliceCount + j];
                     const uint32_t n = c;
-                    c = total;  // becomes the thread's first position in the block
+                    c = total;  // becomes the thread's first position in the slice's run
                     total += n;
                 }
                 if (total == 0) continue;
@@ -173,9 +184,8 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
                 const size_t base = table->size();
                 for (int64_t u = 0; u < threads; ++u)
                     counts[size_t(u) * sliceCount + j] += uint32_t(base);
-                std::unique_ptr<Line2D[]> block(new Line2D[total]);
-                blocks[j] = block.get() - base;  // indexed by table position
-                _slices[j]->segmentBlocks.push_back(std::move(block));
+                blocks[j] = block.get() + sliceFirst[j] - base;  // indexed by table position
+                _slices[j]->segmentBlocks.push_back(block);
                 table->grow_by(total);
             }
         }
@@ -188,12 +198,7 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
             cutFace(*face, [&](uint32_t j, const ClipperLib::IntPoint& from,
                                const ClipperLib::IntPoint& to) {
                 const uint32_t at = mine[j]++;
-                Line2D* line = blocks[j] + at;
-                line->x1 = from.X;
-                line->y1 = from.Y;
-                line->x2 = to.X;
-                line->y2 = to.Y;
-                line->faceIndex = faceIndex;
+                Line2D* line = new (blocks[j] + at) Line2D(from.X, from.Y, to.X, to.Y, faceIndex);
                 line->inArena = 1;
                 (*_tables[j])[at] = line;
                 *next++ = line;

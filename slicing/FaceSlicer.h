@@ -29,8 +29,9 @@ public:
     // Cuts every face of `part` (parallel over faces, static split): appends one Line2D per
     // crossing to the slice's segment table of this part, sets each face's `segments` to
     // its range of the part's `segmentIndex` (made anew) and its `firstSlice` (all ones when
-    // no slice cuts it). The segments live in one block per slice (the slice frees it);
-    // each table lists them in face order.
+    // no slice cuts it). The segments live in one block for all slices of the part, each
+    // slice holding a share (the last to let go frees it); each table lists them in face
+    // order.
     void sliceFaces(OptimizedMesh& part) const;
 
     size_t sliceCount() const { return _tops.size(); }

@@ -115,11 +115,9 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         // The indexed model depends on the mesh alone: built once and shared by its
         // instances, whose parts are merged straight from it. It goes once the last
         // instance's parts are merged, before their faces are linked.
-        auto index = std::make_unique<IndexModel>(mesh->mesh);
+        auto index = std::make_unique<IndexModel>(mesh->mesh, IndexModel::Contents::PartsOnly);
         // what the merge does not read goes first
         index->releaseVertexFaces();
-        decltype(index->faceNormals)().swap(index->faceNormals);
-        decltype(index->vertexNormals)().swap(index->vertexNormals);
         std::vector<size_t> partStart;
         const std::vector<uint32_t> faceIds = facesByPart(*index, partStart);
         const uint32_t partCount = index->partCount;

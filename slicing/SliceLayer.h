@@ -52,9 +52,10 @@ public:
     std::vector<std::pair<std::string, int64_t>> namedValues;
     SlicerConfiguration* configuration = nullptr; // the layer range; not owned
     std::vector<SegmentTable*> segmentTables;     // one per part of the instance; owned
-    // The blocks face slicing cuts this slice's segments into (one per part that has
-    // any); the tables point into them. Freed by releaseSegments in one go.
-    std::vector<std::unique_ptr<Line2D[]>> segmentBlocks;
+    // Shares of the blocks face slicing cuts this slice's segments into (one per part that
+    // has any, shared by the part's slices); the tables point into them. Let go by
+    // releaseSegments in one go.
+    std::vector<SegmentBlock> segmentBlocks;
     SliceContours contours;
     SliceIslands islands;
     SliceInfillData* infillData = nullptr; // owned, null until the infill or raft step

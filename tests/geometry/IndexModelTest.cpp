@@ -30,9 +30,11 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-std::unique_ptr<IndexModel> indexQuietly(MeshModel& mesh, std::string* log = nullptr) {
+std::unique_ptr<IndexModel> indexQuietly(MeshModel& mesh, std::string* log = nullptr,
+                                         IndexModel::Contents contents =
+                                             IndexModel::Contents::Everything) {
     testing::internal::CaptureStdout();
-    auto model = std::make_unique<IndexModel>(&mesh);
+    auto model = std::make_unique<IndexModel>(&mesh, contents);
     const std::string out = testing::internal::GetCapturedStdout();
     if (log) *log = out;
     return model;
@@ -315,6 +317,64 @@ TEST(IndexModelTest, BunnyKeepsInvariants) {
     std::unique_ptr<MeshModel> all(model->extractPart({}));
     EXPECT_TRUE(sameTriangles(*all, mesh));
     EXPECT_GT(model->volume, 0.0);
+}
+
+// The slicing form: the same vertices, faces, parts and holes, without normals, volume and area.
+TEST(IndexModelTest, PartsOnlyIndexesAndSplitsAsEverything) {
+    struct Case {
+        const char* what;
+        void (*make)(MeshModel&);
+    };
+    const Case cases[] = {
+        {"two boxes, one open", [](MeshModel& m) {
+             addBox(m, 0, 0, 0, kEdge, kEdge, kEdge, true, /*skipTop=*/true);
+             addBox(m, 3 * kEdge, 0, 0, 4 * kEdge, kEdge, kEdge);
+         }},
+        {"bunny", [](MeshModel& m) {
+             fixtures::StlMeshReader reader(fixtures::kBunnyUnitFactor);
+             ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), m));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshModel mesh;
+        c.make(mesh);
+        ASSERT_FALSE(mesh.triangles.empty());
+        std::string fullLog, partsLog;
+        auto full = indexQuietly(mesh, &fullLog);
+        auto parts = indexQuietly(mesh, &partsLog, IndexModel::Contents::PartsOnly);
+        ASSERT_EQ(parts->vertices.size(), full->vertices.size());
+        for (size_t v = 0; v < full->vertices.size(); ++v) {
+            const IndexedVertex& a = full->vertices[v];
+            const IndexedVertex& b = parts->vertices[v];
+            ASSERT_EQ(a.x, b.x);
+            ASSERT_EQ(a.y, b.y);
+            ASSERT_EQ(a.z, b.z);
+            ASSERT_EQ(std::vector<uint64_t>(a.faces.begin(), a.faces.end()),
+                      std::vector<uint64_t>(b.faces.begin(), b.faces.end()));
+        }
+        ASSERT_EQ(parts->faces.size(), full->faces.size());
+        for (size_t f = 0; f < full->faces.size(); ++f) {
+            ASSERT_EQ(parts->faces[f].vertex0, full->faces[f].vertex0);
+            ASSERT_EQ(parts->faces[f].vertex1, full->faces[f].vertex1);
+            ASSERT_EQ(parts->faces[f].vertex2, full->faces[f].vertex2);
+            ASSERT_EQ(parts->faces[f].part, full->faces[f].part);
+        }
+        EXPECT_EQ(parts->partCount, full->partCount);
+        EXPECT_EQ(parts->hasHoles, full->hasHoles);
+        size_t holeLines = 0;
+        for (const std::string& line : lines(partsLog))
+            if (line.rfind("checkForHoles Hole found", 0) == 0) ++holeLines;
+        size_t fullHoleLines = 0;
+        for (const std::string& line : lines(fullLog))
+            if (line.rfind("checkForHoles Hole found", 0) == 0) ++fullHoleLines;
+        EXPECT_EQ(holeLines, fullHoleLines);
+        EXPECT_TRUE(parts->faceNormals.empty());
+        EXPECT_TRUE(parts->vertexNormals.empty());
+        EXPECT_EQ(parts->volume, 0.0);
+        EXPECT_FALSE(full->vertexNormals.empty());
+        EXPECT_GT(full->volume, 0.0);
+    }
 }
 
 TEST(IndexModelTest, WideFansAreCountedWhole) {

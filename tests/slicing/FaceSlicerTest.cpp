@@ -2,6 +2,10 @@
 
 #include <omp.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -176,6 +180,57 @@ TEST(FaceSlicerTest, OneThreadAndAllThreadsCutTheSameSegments) {
         if (f->segments.empty()) continue;
         ASSERT_LE(f->firstSlice + f->segments.size(), tops.size());
         for (const Line2D* line : f->segments) EXPECT_EQ(line->faceIndex, i);
+    }
+}
+
+// The slices share one block of segments: each one letting go of its own, in any order,
+// leaves every other slice's segments as they were cut.
+TEST(FaceSlicerTest, SlicesReleaseTheirSegmentsOneByOne) {
+#if defined(__GLIBC__)
+    // freed memory is overwritten, so a segment read after its block went reads garbage
+    mallopt(M_PERTURB, 0x5a);
+    struct Restore {
+        ~Restore() { mallopt(M_PERTURB, 0); }
+    } restore;
+#endif
+    auto mesh = bunny();
+    ASSERT_TRUE(mesh);
+    auto part = optimize(*mesh);
+    std::vector<double> tops;
+    for (double z = mesh->box.zMin / 1000.0 + 0.2; z < mesh->box.zMax / 1000.0; z += 0.5)
+        tops.push_back(z);
+    SliceStack stack(tops);
+    FaceSlicer(stack.table, 0).sliceFaces(*part);
+    std::vector<std::vector<Segment>> cut;
+    size_t total = 0;
+    for (size_t j = 0; j < tops.size(); ++j) {
+        cut.push_back(sortedSegments(stack.segments(j)));
+        total += cut.back().size();
+        for (const Line2D* l : stack.segments(j)) {
+            ASSERT_EQ(l->visited, 0u);
+            ASSERT_EQ(l->inArena, 1u);
+        }
+    }
+    ASSERT_GT(total, 10000u);
+    // the middle first, then every third, then the rest from the top down
+    std::vector<size_t> order{tops.size() / 2};
+    for (size_t j = 0; j < tops.size(); j += 3)
+        if (j != order[0]) order.push_back(j);
+    for (size_t j = tops.size(); j-- > 0;)
+        if (j != order[0] && j % 3 != 0) order.push_back(j);
+    ASSERT_EQ(order.size(), tops.size());
+    std::vector<char> released(tops.size(), 0);
+    for (size_t k = 0; k < order.size(); ++k) {
+        stack.table[order[k]]->releaseSegments();
+        released[order[k]] = 1;
+        if (k % 7 != 0 && k + 1 != order.size()) continue;  // checked every few releases
+        for (size_t j = 0; j < tops.size(); ++j) {
+            if (released[j]) {
+                EXPECT_TRUE(stack.table[j]->segmentTables.empty()) << "slice " << j;
+                continue;
+            }
+            ASSERT_EQ(sortedSegments(stack.segments(j)), cut[j]) << "slice " << j << " after " << k;
+        }
     }
 }
 
