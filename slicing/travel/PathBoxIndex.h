@@ -38,26 +38,6 @@ private:
     int64_t _originX = 0, _originY = 0, _cellW = 1, _cellH = 1, _nx = 0, _ny = 0;
 };
 
-// The boxes of one set of paths, kept from call to call while the set (the same object,
-// the same size) stays; rebuilt when another set comes.
-class KeptPathBoxes {
-public:
-    const PathBoxIndex& of(const ClipperLib::Paths& paths)
-    {
-        if (_paths != &paths || _size != paths.size()) {
-            _index.build(paths);
-            _paths = &paths;
-            _size = paths.size();
-        }
-        return _index;
-    }
-
-private:
-    const ClipperLib::Paths* _paths = nullptr; // not owned
-    size_t _size = 0;
-    PathBoxIndex _index;
-};
-
 // The edges of a set of closed paths in runs of a few consecutive ones, each run with its
 // box, to find the edges near a given box. The edge into vertex v starts at the vertex
 // before it (the path's last for v = 0).
@@ -83,11 +63,12 @@ private:
     PathBoxIndex _boxes;
 };
 
-// A PathEdgeIndex of one set of paths, kept while the set (the same object, the same size)
-// stays; rebuilt when another set comes.
-class KeptPathEdges {
+// An index of one set of paths, kept from call to call while the set (the same object, the
+// same size) stays; rebuilt when another set comes.
+template <class Index>
+class KeptIndex {
 public:
-    const PathEdgeIndex& of(const ClipperLib::Paths& paths)
+    const Index& of(const ClipperLib::Paths& paths)
     {
         if (_paths != &paths || _size != paths.size()) {
             _index.build(paths);
@@ -100,5 +81,7 @@ public:
 private:
     const ClipperLib::Paths* _paths = nullptr; // not owned
     size_t _size = 0;
-    PathEdgeIndex _index;
+    Index _index;
 };
+using KeptPathBoxes = KeptIndex<PathBoxIndex>;
+using KeptPathEdges = KeptIndex<PathEdgeIndex>;

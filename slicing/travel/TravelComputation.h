@@ -16,8 +16,12 @@ class TravelOrderItem;
 class TravelOrderPath;
 class TravelTSP;
 struct IslandCache;
-class KeptPathBoxes;
-class KeptPathEdges;
+class PathBoxIndex;
+class PathEdgeIndex;
+template <class Index>
+class KeptIndex;
+using KeptPathBoxes = KeptIndex<PathBoxIndex>;
+using KeptPathEdges = KeptIndex<PathEdgeIndex>;
 struct MultimaterialScheduling;
 
 // The slice's own forced-tower entries: the planner records in `placedItem` the item that
