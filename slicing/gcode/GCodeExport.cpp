@@ -490,7 +490,7 @@ void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& la
                       toolChangeRequested,
                       layerChangePending,
                       static_cast<int32_t>(layerIndex)};
-    appendText(text, generateWithSchedulingHelper(c, &slice.travelOrder.root()));
+    appendWithSchedulingHelper(c, &slice.travelOrder.root(), text);
     text += layerSuffixText(g, layerIndex);
 }
 

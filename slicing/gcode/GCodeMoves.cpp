@@ -535,16 +535,40 @@ std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPo
 void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
                          const IntPoint& to, GCodeExtruder& e, const TravelTSP& paths, size_t k)
 {
-    const std::string T1 = temperatureChange(g, e);
-    const std::string T0 = restoreBeforeToolChange(g, e);
-    const std::string T2 = T0 + toolChange(g, e, false);
-    const std::string D = writeFromToRetract(g, paths, e, k);
+    bool settled = false;
+    appendExtrudingMove(out, g, from, to, e, paths, k, settled);
+}
+
+namespace {
+
+// After a full tool check of `e`: `e` is the tool in force and the file's tool map names
+// it, so a later check of `e` changes nothing and writes nothing, unless it reports an
+// unknown dialect, finds no tool map, or finds `e` differing from itself (a NaN setting).
+bool toolSteady(const SliceGCodes& g, const GCodeExtruder& e)
+{
+    return g.dialect <= 3 && g.lastExtruderByTool && g.state.currentTool &&
+           g.state.currentTool->extruder == &e && !accelerationNeedsChange(&e, e) &&
+           !fanNeedsWriting(&e, e);
+}
+
+} // namespace
+
+void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
+                         const IntPoint& to, GCodeExtruder& e, const TravelTSP& paths, size_t k,
+                         bool& toolSettled)
+{
+    if (!toolSettled || !g.state.currentTool || g.state.currentTool->extruder != &e) {
+        const std::string T1 = temperatureChange(g, e);
+        out += restoreBeforeToolChange(g, e);
+        out += toolChange(g, e, false);
+        out += T1;
+        toolSettled = toolSteady(g, e);
+    }
+    if (g.state.retracted)
+        out += writeFromToRetract(g, paths, e, k);
     bool done = false;
     const std::string C = cutAtDistance(g, paths, k, e, done);
     if (done) {
-        out += T2;
-        out += T1;
-        out += D;
         out += C;
         return;
     }
@@ -557,9 +581,6 @@ void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
     const bool newFeedRate = g.state.feedRate != speed;
     if (newFeedRate)
         g.state.feedRate = static_cast<int32_t>(speed);
-    out += T2;
-    out += T1;
-    out += D;
     MoveLine m = moveLine(true, newFeedRate, g, e, to);
     m.withE = true;
     m.e = toolE(g);
