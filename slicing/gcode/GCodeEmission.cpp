@@ -139,7 +139,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
                 if (retract) setRetraction(T, s, true);
                 const bool force = retract && !g.state.retracted &&
                                    lengthMm(a, b) >= x->retraction.minimumTravelDistance;
-                text += writeTravel(g, a, b, *x, retract, T, s, force);
+                appendTravel(text, g, a, b, *x, retract, T, s, force);
             }
         }
         if (m >= 2) c.lastToolState = g.state.currentTool;
@@ -245,7 +245,7 @@ bool pathSet(EmissionContext& c, TravelOrderItem* item, TravelTSP* p, GCodeExtru
                     retract = force = true;
                 }
             }
-            text += writeTravel(g, a, b, *x, retract, *p, s, force);
+            appendTravel(text, g, a, b, *x, retract, *p, s, force);
         }
         c.lastToolState = g.state.currentTool;
     }
@@ -470,7 +470,7 @@ void appendSequentialIsland(EmissionContext& c, TravelOrderItem* item, std::stri
                         }
                     }
                     retract = retractionOf(P, s);
-                    text += writeTravel(g, a, b, *x, retract, P, s, force);
+                    appendTravel(text, g, a, b, *x, retract, P, s, force);
                 }
                 if (m >= 2) c.lastToolState = g.state.currentTool;
                 if (active(c)) {

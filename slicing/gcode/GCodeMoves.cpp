@@ -449,27 +449,34 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
                         GCodeExtruder& e, bool retract, const TravelTSP& paths, size_t k,
                         bool forceRetraction)
 {
+    std::string out;
+    appendTravel(out, g, from, to, e, retract, paths, k, forceRetraction);
+    return out;
+}
+
+void appendTravel(std::string& out, SliceGCodes& g, const IntPoint& from, const IntPoint& to,
+                  GCodeExtruder& e, bool retract, const TravelTSP& paths, size_t k,
+                  bool forceRetraction)
+{
     const double d = lengthMm(from, to);
     const TravelConf* conf = confOf(paths);
     const ClipperLib::Path* route = nullptr;
     if (paths.combedTravels && k < paths.combedTravels->size())
         route = (*paths.combedTravels)[k].get();
-    std::string P;
     bool retracted = false;
     // a routed travel counts its route only, not the straight line as well
     if (conf && conf->avoidCrossingPerimeters && route && !route->empty()) {
-        P = writeAvoidCrossingPerimeters(g, e, paths, k);
+        out += writeAvoidCrossingPerimeters(g, e, paths, k);
     } else {
         if (!g.noStatistics)
             e.moveXYDistance += d;
-        P = retractionText(g, e, retract, d, paths, k, from, forceRetraction, retracted);
+        out += retractionText(g, e, retract, d, paths, k, from, forceRetraction, retracted);
     }
 
     bool carry = g.state.feedRate != e.moveSpeed;
     if (carry)
         g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
     IntPoint destination = to;
-    std::string comment;
     // only a travel that retracted wipes back from there to where its path starts
     const WipeRecord* w = retracted && conf && conf->enableWipeBeforeDeRetraction
                               ? wipeEntry(paths.wipeBeforeDeRetraction.get(), k)
@@ -477,15 +484,13 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
     if (w && (!w->points.empty())) {
         destination = w->points.back();
         if (g.verbose)
-            comment = ";Wipe DeRetraction Move from (" + std::to_string(to.X) + "," +
-                      std::to_string(to.Y) + ") to (" + std::to_string(destination.X) + "," +
-                      std::to_string(destination.Y) + ")\n";
+            out += ";Wipe DeRetraction Move from (" + std::to_string(to.X) + "," +
+                   std::to_string(to.Y) + ") to (" + std::to_string(destination.X) + "," +
+                   std::to_string(destination.Y) + ")\n";
     }
-    std::string out = P + comment;
     appendMoveLine(out, moveLine(false, carry, g, e, destination));
     g.state.x = destination.X;
     g.state.y = destination.Y;
-    return out;
 }
 
 std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t k, GCodeExtruder& e,
