@@ -70,7 +70,7 @@ bool GCodeOutput::open(const std::string& name) {
     filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
     // two more formatting threads keep up with the writers
     helpers_ = std::min(size_t(std::max(1, omp_get_max_threads())), size_t(3)) - 1;
-    inFlight_ = helpers_ + 2;
+    inFlight_ = helpers_ + 1;
     numbers_ = std::make_unique<DeferredNumbers>();
     return true;
 }
