@@ -124,13 +124,14 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
         if (g.verbose)
             text += forced ? ";Start ForcedWipeTower Component\n" : ";Start WipeTower Component\n";
         const size_t m = T.order.size();
+        bool settled = false;
         for (size_t s = 0; s + 1 < m; ++s) {
             if (s == 0) text += layerChange(c, nullptr, *x);
             const ClipperLib::IntPoint& a = T.points[static_cast<size_t>(T.order[s])];
             const ClipperLib::IntPoint& b = T.points[static_cast<size_t>(T.order[s + 1])];
             setRetraction(T, s, false);
             if (testBit(T.stepKinds, s)) {
-                appendExtrudingMove(text, g, a, b, *x, T, s);
+                appendExtrudingMove(text, g, a, b, *x, T, s, settled);
             } else {
                 // only the tower's first travel retracts, however little was extruded
                 // before it: the way to the tower crosses the air
@@ -138,7 +139,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
                 if (retract) setRetraction(T, s, true);
                 const bool force = retract && !g.state.retracted &&
                                    lengthMm(a, b) >= x->retraction.minimumTravelDistance;
-                text += writeTravel(g, a, b, *x, retract, T, s, force);
+                appendTravel(text, g, a, b, *x, retract, T, s, force);
             }
         }
         if (m >= 2) c.lastToolState = g.state.currentTool;
@@ -150,54 +151,46 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
     return true;
 }
 
-}  // namespace
-
-std::string generateWithScheduling_ForcedWipeTowers(EmissionContext& c, TravelOrderItem* item,
-                                                    TravelOrderPath* w,
-                                                    GCodeExtruder* pathExtruder) {
-    std::string text;
-    if (!item || !w || w->forcedWipeTowers.empty()) return text;
+// The walk's operations below append to `text`; the public forms return their own text.
+void appendForcedWipeTowers(EmissionContext& c, TravelOrderItem* item, TravelOrderPath* w,
+                            GCodeExtruder* pathExtruder, std::string& text) {
+    if (!item || !w || w->forcedWipeTowers.empty()) return;
     for (size_t t = 0; t < w->forcedWipeTowers.size(); ++t) {
         if (testBit(w->forcedWipeTowersDone, t)) continue;
         WipeTowerItem* tower = w->forcedWipeTowers[t].get();
         if (towerPaths(tower).empty()) continue;
         size_t written = 0;
-        if (!writeTower(c, item, tower, true, pathExtruder, text, written)) return text;
+        if (!writeTower(c, item, tower, true, pathExtruder, text, written)) return;
         if (written > 0) setBit(w->forcedWipeTowersDone, t);
     }
-    return text;
 }
 
-std::string generateWithScheduling_WipeTower(EmissionContext& c, TravelOrderItem* item,
-                                             TravelOrderPath* w) {
-    std::string text;
-    if (!item || !w || !w->wipeTower || towerPaths(w->wipeTower).empty()) return text;
+void appendWipeTower(EmissionContext& c, TravelOrderItem* item, TravelOrderPath* w,
+                     std::string& text) {
+    if (!item || !w || !w->wipeTower || towerPaths(w->wipeTower).empty()) return;
     size_t written = 0;
     writeTower(c, item, w->wipeTower, false, nullptr, text, written);
-    return text;
 }
-
-namespace {
 
 // Both towers in front of a path set; true when a tower deferred (the caller stops).
 bool towers(EmissionContext& c, TravelOrderItem* item, TravelOrderPath* w, GCodeExtruder* x,
             uint32_t index, std::string& text) {
     if (!active(c)) {
-        appendText(text, generateWithScheduling_ForcedWipeTowers(c, item, w, x));
-        appendText(text, generateWithScheduling_WipeTower(c, item, w));
+        appendForcedWipeTowers(c, item, w, x, text);
+        appendWipeTower(c, item, w, text);
         return false;
     }
     // A deferral always appends its entry; the request flag alone may have been raised
     // earlier in the pass (a previous island or instance).
     std::vector<ScheduledPath>& pending = c.schedule->pending;
     size_t before = pending.size();
-    appendText(text, generateWithScheduling_ForcedWipeTowers(c, item, w, x));
+    appendForcedWipeTowers(c, item, w, x, text);
     if (pending.size() != before) {
         pending.back().pathIndex = index;
         return true;
     }
     before = pending.size();
-    appendText(text, generateWithScheduling_WipeTower(c, item, w));
+    appendWipeTower(c, item, w, text);
     if (pending.size() != before) {
         pending.back().pathIndex = index;
         return true;
@@ -235,11 +228,12 @@ bool pathSet(EmissionContext& c, TravelOrderItem* item, TravelTSP* p, GCodeExtru
             if (kind == Kind::Infill) text += "\n";
         }
         text += layerChange(c, p, *x);
+        bool settled = false;
         for (size_t s = 0; s + 1 < m; ++s) {
             const ClipperLib::IntPoint& a = p->points[static_cast<size_t>(p->order[s])];
             const ClipperLib::IntPoint& b = p->points[static_cast<size_t>(p->order[s + 1])];
             if (testBit(p->stepKinds, s)) {
-                appendExtrudingMove(text, g, a, b, *x, *p, s);
+                appendExtrudingMove(text, g, a, b, *x, *p, s, settled);
                 continue;
             }
             bool retract = retractionOf(*p, s);
@@ -251,7 +245,7 @@ bool pathSet(EmissionContext& c, TravelOrderItem* item, TravelTSP* p, GCodeExtru
                     retract = force = true;
                 }
             }
-            text += writeTravel(g, a, b, *x, retract, *p, s, force);
+            appendTravel(text, g, a, b, *x, retract, *p, s, force);
         }
         c.lastToolState = g.state.currentTool;
     }
@@ -265,19 +259,16 @@ bool pathSet(EmissionContext& c, TravelOrderItem* item, TravelTSP* p, GCodeExtru
     return true;
 }
 
-}  // namespace
-
-std::string generateWithScheduling_Perimeters_p(EmissionContext& c, TravelOrderItem* item,
-                                                ExtruderList* list) {
-    std::string text;
-    if (!list || list->empty()) return text;
+void appendPerimeters(EmissionContext& c, TravelOrderItem* item, ExtruderList* list,
+                      std::string& text) {
+    if (!list || list->empty()) return;
     SliceGCodes& g = c.gcodes;
     TravelOrderNode& node = item->node;
     if (!g.keepExtruderMaps) g.perimeterExtruders[item->name] = *list;
-    if (!node.insetTours) return text;
+    if (!node.insetTours) return;
     TourList& sets = *node.insetTours;
     const size_t n = sets.size();
-    if (active(c) && allSet(node.pathDone, n)) return text;
+    if (active(c) && allSet(node.pathDone, n)) return;
     for (size_t i = 0; i < n; ++i) {
         // a tour prints the level it was planned for (0 outermost), whatever order the
         // levels print in: the level's tool, as the planner chose it, and its wipe record
@@ -296,45 +287,26 @@ std::string generateWithScheduling_Perimeters_p(EmissionContext& c, TravelOrderI
                 [&node, i] { setBit(node.pathDone, i); }, text))
             break;
     }
-    return text;
 }
 
-namespace {
-
-std::string infillWith(EmissionContext& c, TravelOrderItem* item, GCodeExtruder* x, bool advanced,
-                       uint32_t entryIndex) {
+void infillWith(EmissionContext& c, TravelOrderItem* item, GCodeExtruder* x, bool advanced,
+                uint32_t entryIndex, std::string& text) {
     const char* tag =
         advanced ? "generateWithScheduling_AdvancedInfill_p" : "generateWithScheduling_Infill_p";
-    std::string text;
     if (!x) {
         std::cout << tag << " : No extruder for this... " << std::endl;
         std::cout << tag << " : Item = " << item->name << std::endl;
-        return text;
+        return;
     }
     TravelOrderNode& node = item->node;
-    if (active(c) && node.done) return text;
+    if (active(c) && node.done) return;
     if (!c.gcodes.keepExtruderMaps) c.gcodes.infillExtruders[item->name] = x;
-    if (!node.infillTour) return text;
+    if (!node.infillTour) return;
     pathSet(
         c, item, node.infillTour.get(), x, node.infillPath, 0,
         advanced ? Kind::Advanced : Kind::Infill, entryIndex, node.done,
         [&node] { node.done = true; }, text);
-    return text;
 }
-
-}  // namespace
-
-std::string generateWithScheduling_Infill_p(EmissionContext& c, TravelOrderItem* item,
-                                            GCodeExtruder* x) {
-    return infillWith(c, item, x, false, 0);
-}
-
-std::string generateWithScheduling_AdvancedInfill_p(EmissionContext& c, TravelOrderItem* item,
-                                                    GCodeExtruder* x, uint32_t entryIndex) {
-    return infillWith(c, item, x, true, entryIndex);
-}
-
-namespace {
 
 uint32_t entryOf(int32_t layerIndex, size_t n) {
     // the layer index widened as a signed value, then divided unsigned
@@ -342,72 +314,70 @@ uint32_t entryOf(int32_t layerIndex, size_t n) {
     return static_cast<uint32_t>(wide % n);
 }
 
-}  // namespace
-
-std::string generateWithScheduling_Infill(EmissionContext& c, TravelOrderItem* item) {
+void appendInfill(EmissionContext& c, TravelOrderItem* item, std::string& text) {
     bool found = false;
     ExtruderList* perimeterList = nullptr;
     GCodeExtruder* x = nullptr;
     ExtruderList* advanced = nullptr;
     setExtruderFromItem(c.gcodes, item, found, perimeterList, x, advanced);
-    if (!found) return c.gcodes.verbose ? ";Empty Infill\n" : "";
-    if (advanced) {
-        if (advanced->empty()) return generateWithScheduling_AdvancedInfill_p(c, item, nullptr, 0);
-        const uint32_t e = entryOf(c.layerIndex, advanced->size());
-        return generateWithScheduling_AdvancedInfill_p(c, item, (*advanced)[e], e);
+    if (!found) {
+        if (c.gcodes.verbose) text += ";Empty Infill\n";
+        return;
     }
-    return generateWithScheduling_Infill_p(c, item, x);
+    if (advanced) {
+        if (advanced->empty()) return infillWith(c, item, nullptr, true, 0, text);
+        const uint32_t e = entryOf(c.layerIndex, advanced->size());
+        return infillWith(c, item, (*advanced)[e], true, e, text);
+    }
+    infillWith(c, item, x, false, 0, text);
 }
 
-std::string generateWithScheduling_MergePaths(EmissionContext& c, TravelOrderItem* item) {
-    std::string text;
+void appendMergePaths(EmissionContext& c, TravelOrderItem* item, std::string& text) {
     const bool v = c.gcodes.verbose;
     if (v) text += ";Begin of Merge\n";
     ExtruderSelection& s = item->node.extruders;
     if (item->node.subtype == 1) {
         if (s.perimetersExtruder) {
             for (GCodeExtruder* e : *s.perimetersExtruder) computeExtrusionFactors(e);
-            appendText(text, generateWithScheduling_Perimeters_p(c, item, s.perimetersExtruder));
+            appendPerimeters(c, item, s.perimetersExtruder, text);
         }
     } else if (item->node.subtype == 2) {
         if (s.advancedInfillExtruder) {
             if (s.advancedInfillExtruder->empty()) {
-                appendText(text, generateWithScheduling_AdvancedInfill_p(c, item, nullptr, 0));
+                infillWith(c, item, nullptr, true, 0, text);
             } else {
                 const uint32_t e = entryOf(c.layerIndex, s.advancedInfillExtruder->size());
                 GCodeExtruder* x = (*s.advancedInfillExtruder)[e];
                 computeExtrusionFactors(x);
-                appendText(text, generateWithScheduling_AdvancedInfill_p(c, item, x, e));
+                infillWith(c, item, x, true, e, text);
             }
         } else {
             computeExtrusionFactors(s.infillExtruder);
-            appendText(text, generateWithScheduling_Infill_p(c, item, s.infillExtruder));
+            infillWith(c, item, s.infillExtruder, false, 0, text);
         }
     } else if (v) {
         text += ";Unknown type of Merge Subtype\n";
     }
     if (v) text += ";End Merge\n";
-    return text;
 }
 
-std::string generateWithScheduling_SequentialLayer(EmissionContext& c, TravelOrderItem* item) {
-    std::string text;
+void appendGenerated(EmissionContext& c, TravelOrderItem* item, std::string& text);
+
+void appendSequentialLayer(EmissionContext& c, TravelOrderItem* item, std::string& text) {
     if (c.gcodes.verbose) text += ";Begin Sequential Layer\n";
     for (TravelOrderItem* child : item->children) {
-        appendText(text, generateWithSchedulingHelper(c, child));
+        appendGenerated(c, child, text);
         if (c.toolChangeRequested) {
             text += ";ToolChange requested, waitNextRound\n";
             break;
         }
     }
     if (c.gcodes.verbose) text += ";End Sequential Layer\n";
-    return text;
 }
 
-std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOrderItem* item) {
+void appendSequentialIsland(EmissionContext& c, TravelOrderItem* item, std::string& text) {
     SliceGCodes& g = c.gcodes;
     TravelOrderNode& node = item->node;
-    std::string text;
     const size_t islands = node.islandTours.size();
     if (g.verbose) text += ";Begin Sequential Island (" + std::to_string(islands) + ")\n";
     const std::vector<ExtruderSelection>* row =
@@ -477,11 +447,12 @@ std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOr
                     if (g.verbose) text += x->descriptionComment();
                     text += layerChange(c, &P, *x);
                 }
+                bool settled = false;
                 for (size_t s = 0; s + 1 < m; ++s) {
                     const ClipperLib::IntPoint& a = P.points[static_cast<size_t>(P.order[s])];
                     const ClipperLib::IntPoint& b = P.points[static_cast<size_t>(P.order[s + 1])];
                     if (testBit(P.stepKinds, s)) {
-                        appendExtrudingMove(text, g, a, b, *x, P, s);
+                        appendExtrudingMove(text, g, a, b, *x, P, s, settled);
                         continue;
                     }
                     bool force = false;
@@ -499,7 +470,7 @@ std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOr
                         }
                     }
                     retract = retractionOf(P, s);
-                    text += writeTravel(g, a, b, *x, retract, P, s, force);
+                    appendTravel(text, g, a, b, *x, retract, P, s, force);
                 }
                 if (m >= 2) c.lastToolState = g.state.currentTool;
                 if (active(c)) {
@@ -515,14 +486,12 @@ std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOr
         if (g.verbose) text += ";End Sequential Island[" + std::to_string(I) + "]\n";
     }
     if (g.verbose) text += ";End Sequential Island(" + std::to_string(islands) + ")\n";
-    return text;
 }
 
-std::string generateWithSchedulingHelper(EmissionContext& c, TravelOrderItem* item) {
-    if (!item) return std::string();
+void appendGenerated(EmissionContext& c, TravelOrderItem* item, std::string& text) {
+    if (!item) return;
     const NumberContext numbers(item->name, c.layerIndex);
     const bool v = c.gcodes.verbose;
-    std::string text;
     if (v) text += ";Start for : " + item->name + "\n";
     if (item->name.empty())
         std::cout << "generateWithSchedulingHelper"
@@ -530,24 +499,23 @@ std::string generateWithSchedulingHelper(EmissionContext& c, TravelOrderItem* it
     switch (item->node.type) {
         case kInset:
             if (v) text += ";Path Type = Inset\n";
-            appendText(text, generateWithScheduling_Perimeters_p(
-                                 c, item, item->node.extruders.perimetersExtruder));
+            appendPerimeters(c, item, item->node.extruders.perimetersExtruder, text);
             break;
         case kInfill:
             if (v) text += ";Path Type = Infill\n";
-            appendText(text, generateWithScheduling_Infill(c, item));
+            appendInfill(c, item, text);
             break;
         case kMerge:
             if (v) text += ";Path Type = Merge Paths\n";
-            appendText(text, generateWithScheduling_MergePaths(c, item));
+            appendMergePaths(c, item, text);
             break;
         case kLayer:
             if (v) text += ";Path Type = Sequential Layer\n";
-            appendText(text, generateWithScheduling_SequentialLayer(c, item));
+            appendSequentialLayer(c, item, text);
             break;
         case kIsland:
             if (v) text += ";Path Type = Sequential Island\n";
-            appendText(text, generateWithScheduling_SequentialIsland(c, item));
+            appendSequentialIsland(c, item, text);
             break;
         default:
             if (v)
@@ -556,6 +524,77 @@ std::string generateWithSchedulingHelper(EmissionContext& c, TravelOrderItem* it
             break;
     }
     if (v) text += ";End for : " + item->name + "\n";
+}
+
+}  // namespace
+
+void appendWithSchedulingHelper(EmissionContext& c, TravelOrderItem* item, std::string& text) {
+    appendGenerated(c, item, text);
+}
+
+std::string generateWithSchedulingHelper(EmissionContext& c, TravelOrderItem* item) {
+    std::string text;
+    appendGenerated(c, item, text);
+    return text;
+}
+
+std::string generateWithScheduling_SequentialLayer(EmissionContext& c, TravelOrderItem* item) {
+    std::string text;
+    appendSequentialLayer(c, item, text);
+    return text;
+}
+
+std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOrderItem* item) {
+    std::string text;
+    appendSequentialIsland(c, item, text);
+    return text;
+}
+
+std::string generateWithScheduling_Perimeters_p(EmissionContext& c, TravelOrderItem* item,
+                                                ExtruderList* list) {
+    std::string text;
+    appendPerimeters(c, item, list, text);
+    return text;
+}
+
+std::string generateWithScheduling_Infill(EmissionContext& c, TravelOrderItem* item) {
+    std::string text;
+    appendInfill(c, item, text);
+    return text;
+}
+
+std::string generateWithScheduling_Infill_p(EmissionContext& c, TravelOrderItem* item,
+                                            GCodeExtruder* x) {
+    std::string text;
+    infillWith(c, item, x, false, 0, text);
+    return text;
+}
+
+std::string generateWithScheduling_AdvancedInfill_p(EmissionContext& c, TravelOrderItem* item,
+                                                    GCodeExtruder* x, uint32_t entryIndex) {
+    std::string text;
+    infillWith(c, item, x, true, entryIndex, text);
+    return text;
+}
+
+std::string generateWithScheduling_MergePaths(EmissionContext& c, TravelOrderItem* item) {
+    std::string text;
+    appendMergePaths(c, item, text);
+    return text;
+}
+
+std::string generateWithScheduling_ForcedWipeTowers(EmissionContext& c, TravelOrderItem* item,
+                                                    TravelOrderPath* w,
+                                                    GCodeExtruder* pathExtruder) {
+    std::string text;
+    appendForcedWipeTowers(c, item, w, pathExtruder, text);
+    return text;
+}
+
+std::string generateWithScheduling_WipeTower(EmissionContext& c, TravelOrderItem* item,
+                                             TravelOrderPath* w) {
+    std::string text;
+    appendWipeTower(c, item, w, text);
     return text;
 }
 

@@ -29,6 +29,8 @@ struct EmissionContext {
 // done in an active schedule are skipped; a path set needing a second tool in a pass is
 // deferred and raises `toolChangeRequested`.
 std::string generateWithSchedulingHelper(EmissionContext& ctx, TravelOrderItem* item);
+// The same text, appended to `text`.
+void appendWithSchedulingHelper(EmissionContext& ctx, TravelOrderItem* item, std::string& text);
 // The same for a slice's tree; the layer change goes to the height of `item`'s slice.
 std::string generateWithSchedulingHelper(SliceGCodes& gcodes, int32_t layerIndex,
                                          TravelOrderItem* item, ToolStatePtr& lastToolState,

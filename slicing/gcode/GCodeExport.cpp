@@ -70,7 +70,7 @@ bool GCodeOutput::open(const std::string& name) {
     filling_.reserve(kBlockBytes + (kBlockBytes >> 2));
     // two more formatting threads keep up with the writers
     helpers_ = std::min(size_t(std::max(1, omp_get_max_threads())), size_t(3)) - 1;
-    inFlight_ = helpers_ + 2;
+    inFlight_ = helpers_ + 1;
     numbers_ = std::make_unique<DeferredNumbers>();
     return true;
 }
@@ -481,7 +481,8 @@ void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& la
                         MultimaterialScheduling* schedule, bool& toolChangeRequested,
                         bool& layerChangePending) {
     SliceGCodes& g = slice.GCodes;
-    text = layerPrefixText(g, layerIndex, previous);
+    text.clear();
+    text += layerPrefixText(g, layerIndex, previous);
     EmissionContext c{g,
                       &slice,
                       lastToolState,
@@ -490,12 +491,20 @@ void generateLayerGCode(SliceLayer& slice, uint32_t layerIndex, ToolStatePtr& la
                       toolChangeRequested,
                       layerChangePending,
                       static_cast<int32_t>(layerIndex)};
-    appendText(text, generateWithSchedulingHelper(c, &slice.travelOrder.root()));
+    appendWithSchedulingHelper(c, &slice.travelOrder.root(), text);
     text += layerSuffixText(g, layerIndex);
 }
 
 std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, const char* tag,
                       const std::function<std::string(SliceGCodes&)>& startText) {
+    std::string text;
+    emitSliceInto(f, slice, layerIndex, tag, text, startText);
+    return text;
+}
+
+void emitSliceInto(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, const char* tag,
+                   std::string& text,
+                   const std::function<std::string(SliceGCodes&)>& startText) {
     SliceGCodes& g = slice.GCodes;
     // taken before the lists are cleared: a repeated pass inherits from this very slice
     std::vector<ToolStatePtr> carried;
@@ -518,12 +527,11 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     const std::string start = startText ? startText(g) : std::string();
 
     f.layerChangePending = true;
-    std::string text;
     MultimaterialScheduling* schedule = f.schedule.get();
     generateLayerGCode(slice, layerIndex, f.lastToolState, text, f.previous,
                        f.extrusionResetPending, schedule, f.toolChangeRequested,
                        f.layerChangePending);
-    if (!start.empty()) text = start + text;
+    if (!start.empty()) text.insert(0, start);
     if (schedule && schedule->active) {
         if (!f.toolChangeRequested &&
             (!schedule->pending.empty() || !schedule->laterEntries.empty()))
@@ -533,7 +541,6 @@ std::string emitSlice(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex,
     // the file's records are not used once the file is written
     g.heatedTools = nullptr;
     g.printedTowers = nullptr;
-    return text;
 }
 
 void sliceWritten(GCodeFileState& f, SliceLayer& slice) {
@@ -568,7 +575,8 @@ void writeContinuousSection(CommonSlicer& job, GCodeOutput& out, GCodeFileState&
             }
             if (!raft) block += "\n";
             out.write(block);
-            out.write(emitSlice(f, s, L, tag));
+            emitSliceInto(f, s, L, tag, f.sliceText);
+            out.write(f.sliceText);
             out.write(sliceHeaderLine(false, raft, L, i, s));
             sliceWritten(f, s);
             lastZ = s.GCodes.state.z;

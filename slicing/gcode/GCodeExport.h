@@ -93,6 +93,7 @@ struct GCodeFileState {
     bool layerChangePending = true;
     bool extrusionResetPending = true;
     bool toolChangeRequested = false;
+    std::string sliceText;  // the text of the slice being written, its buffer kept
     // the figures of what the file prints, for its head: the tools (null: none known)
     // and the estimated print time in seconds (0: none)
     const ToolUseMap* tools = nullptr;
@@ -167,6 +168,10 @@ const double* firstBedTemperature(const CommonSlicer& job);
 std::string emitSlice(GCodeFileState& state, SliceLayer& slice, uint32_t layerIndex,
                       const char* tag,
                       const std::function<std::string(SliceGCodes&)>& startText = nullptr);
+// The same text, in `text` (its buffer kept).
+void emitSliceInto(GCodeFileState& state, SliceLayer& slice, uint32_t layerIndex, const char* tag,
+                   std::string& text,
+                   const std::function<std::string(SliceGCodes&)>& startText = nullptr);
 void sliceWritten(GCodeFileState& state, SliceLayer& slice);
 
 // The text of one slice: layer prefix, bed and fan commands, the emission of its

@@ -449,27 +449,34 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
                         GCodeExtruder& e, bool retract, const TravelTSP& paths, size_t k,
                         bool forceRetraction)
 {
+    std::string out;
+    appendTravel(out, g, from, to, e, retract, paths, k, forceRetraction);
+    return out;
+}
+
+void appendTravel(std::string& out, SliceGCodes& g, const IntPoint& from, const IntPoint& to,
+                  GCodeExtruder& e, bool retract, const TravelTSP& paths, size_t k,
+                  bool forceRetraction)
+{
     const double d = lengthMm(from, to);
     const TravelConf* conf = confOf(paths);
     const ClipperLib::Path* route = nullptr;
     if (paths.combedTravels && k < paths.combedTravels->size())
         route = (*paths.combedTravels)[k].get();
-    std::string P;
     bool retracted = false;
     // a routed travel counts its route only, not the straight line as well
     if (conf && conf->avoidCrossingPerimeters && route && !route->empty()) {
-        P = writeAvoidCrossingPerimeters(g, e, paths, k);
+        out += writeAvoidCrossingPerimeters(g, e, paths, k);
     } else {
         if (!g.noStatistics)
             e.moveXYDistance += d;
-        P = retractionText(g, e, retract, d, paths, k, from, forceRetraction, retracted);
+        out += retractionText(g, e, retract, d, paths, k, from, forceRetraction, retracted);
     }
 
     bool carry = g.state.feedRate != e.moveSpeed;
     if (carry)
         g.state.feedRate = static_cast<int32_t>(e.moveSpeed);
     IntPoint destination = to;
-    std::string comment;
     // only a travel that retracted wipes back from there to where its path starts
     const WipeRecord* w = retracted && conf && conf->enableWipeBeforeDeRetraction
                               ? wipeEntry(paths.wipeBeforeDeRetraction.get(), k)
@@ -477,15 +484,13 @@ std::string writeTravel(SliceGCodes& g, const IntPoint& from, const IntPoint& to
     if (w && (!w->points.empty())) {
         destination = w->points.back();
         if (g.verbose)
-            comment = ";Wipe DeRetraction Move from (" + std::to_string(to.X) + "," +
-                      std::to_string(to.Y) + ") to (" + std::to_string(destination.X) + "," +
-                      std::to_string(destination.Y) + ")\n";
+            out += ";Wipe DeRetraction Move from (" + std::to_string(to.X) + "," +
+                   std::to_string(to.Y) + ") to (" + std::to_string(destination.X) + "," +
+                   std::to_string(destination.Y) + ")\n";
     }
-    std::string out = P + comment;
     appendMoveLine(out, moveLine(false, carry, g, e, destination));
     g.state.x = destination.X;
     g.state.y = destination.Y;
-    return out;
 }
 
 std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t k, GCodeExtruder& e,
@@ -535,16 +540,40 @@ std::string writeExtrudingMove(SliceGCodes& g, const IntPoint& from, const IntPo
 void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
                          const IntPoint& to, GCodeExtruder& e, const TravelTSP& paths, size_t k)
 {
-    const std::string T1 = temperatureChange(g, e);
-    const std::string T0 = restoreBeforeToolChange(g, e);
-    const std::string T2 = T0 + toolChange(g, e, false);
-    const std::string D = writeFromToRetract(g, paths, e, k);
+    bool settled = false;
+    appendExtrudingMove(out, g, from, to, e, paths, k, settled);
+}
+
+namespace {
+
+// After a full tool check of `e`: `e` is the tool in force and the file's tool map names
+// it, so a later check of `e` changes nothing and writes nothing, unless it reports an
+// unknown dialect, finds no tool map, or finds `e` differing from itself (a NaN setting).
+bool toolSteady(const SliceGCodes& g, const GCodeExtruder& e)
+{
+    return g.dialect <= 3 && g.lastExtruderByTool && g.state.currentTool &&
+           g.state.currentTool->extruder == &e && !accelerationNeedsChange(&e, e) &&
+           !fanNeedsWriting(&e, e);
+}
+
+} // namespace
+
+void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
+                         const IntPoint& to, GCodeExtruder& e, const TravelTSP& paths, size_t k,
+                         bool& toolSettled)
+{
+    if (!toolSettled || !g.state.currentTool || g.state.currentTool->extruder != &e) {
+        const std::string T1 = temperatureChange(g, e);
+        out += restoreBeforeToolChange(g, e);
+        out += toolChange(g, e, false);
+        out += T1;
+        toolSettled = toolSteady(g, e);
+    }
+    if (g.state.retracted)
+        out += writeFromToRetract(g, paths, e, k);
     bool done = false;
     const std::string C = cutAtDistance(g, paths, k, e, done);
     if (done) {
-        out += T2;
-        out += T1;
-        out += D;
         out += C;
         return;
     }
@@ -557,9 +586,6 @@ void appendExtrudingMove(std::string& out, SliceGCodes& g, const IntPoint& from,
     const bool newFeedRate = g.state.feedRate != speed;
     if (newFeedRate)
         g.state.feedRate = static_cast<int32_t>(speed);
-    out += T2;
-    out += T1;
-    out += D;
     MoveLine m = moveLine(true, newFeedRate, g, e, to);
     m.withE = true;
     m.e = toolE(g);

@@ -44,8 +44,18 @@ bool atDeRetractionWipeStart(int64_t x, int64_t y, const WipeRecord& wipe);
 std::string writeTravel(SliceGCodes& g, const ClipperLib::IntPoint& from,
                         const ClipperLib::IntPoint& to, GCodeExtruder& extruder, bool retract,
                         const TravelTSP& paths, size_t step, bool forceRetraction);
+// The same text, appended to `out`.
+void appendTravel(std::string& out, SliceGCodes& g, const ClipperLib::IntPoint& from,
+                  const ClipperLib::IntPoint& to, GCodeExtruder& extruder, bool retract,
+                  const TravelTSP& paths, size_t step, bool forceRetraction);
 std::string writeAvoidCrossingPerimeters(SliceGCodes& g, GCodeExtruder& extruder,
                                          const TravelTSP& paths, size_t step);
+// The same for the moves of one path in turn: `toolSettled` starts false for the path;
+// while it holds, the tool checks of the move are known to write and change nothing and
+// are skipped. Only travels of the same path may come between the calls.
+void appendExtrudingMove(std::string& out, SliceGCodes& g, const ClipperLib::IntPoint& from,
+                         const ClipperLib::IntPoint& to, GCodeExtruder& extruder,
+                         const TravelTSP& paths, size_t step, bool& toolSettled);
 std::string cutAtDistance(SliceGCodes& g, const TravelTSP& paths, size_t step,
                           GCodeExtruder& extruder, bool& done);
 std::string writeExtrudingMove(SliceGCodes& g, const ClipperLib::IntPoint& from,

@@ -450,4 +450,87 @@ TEST_F(MovesTest, TravelsRoutesAndStatistics)
     EXPECT_NEAR(g.state.currentTool->E, E + 0.062702, 1e-6);
 }
 
+// A path's moves with the tool checks settled after the first write what every move with
+// its full checks writes, also where a check writes on every move.
+TEST(SettledToolMoves, WriteWhatFullChecksWrite)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MoveBench&)> set;
+        const char* everyMove; // a text the full checks write on every move, or null
+    };
+    const std::vector<Case> cases = {
+        {"first tool of the file", [](MoveBench&) {}, nullptr},
+        {"tool in force", [](MoveBench& t) { t.g.state.currentTool = t.g.createToolState(&t.e); },
+         nullptr},
+        {"fan speed not a number",
+         [](MoveBench& t) {
+             t.e.hasFan = true;
+             t.e.fanSpeed = std::nan("");
+         },
+         "M106"},
+        {"jerk not a number",
+         [](MoveBench& t) {
+             t.e.hasXJerk = true;
+             t.e.XJerk = std::nan("");
+         },
+         "M205"},
+        {"unknown dialect", [](MoveBench& t) { t.g.dialect = 7; }, "unhandled dialect"},
+        {"no tool map", [](MoveBench& t) { t.g.lastExtruderByTool = nullptr; }, "no tool map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // extrusions, a retracting travel, extrusions
+        auto path = [](MoveBench& t) {
+            t.init();
+            t.paths.points = {{0, 0}, {10000, 0}, {20000, 0}, {50000, 0}, {60000, 0}, {60000, 9000}};
+            t.paths.order = {0, 1, 2, 3, 4, 5};
+            t.paths.stepKinds = TravelBits(5);
+            for (size_t s : {0, 1, 3, 4})
+                t.paths.stepKinds.set(s);
+            t.paths.retractions = std::make_unique<TravelBits>(5);
+            t.paths.retractions->set(2);
+        };
+        auto run = [&](bool settledChecks, std::string& logs) {
+            MoveBench t;
+            path(t);
+            c.set(t);
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            std::string text;
+            bool settled = false;
+            for (size_t s = 0; s + 1 < t.paths.order.size(); ++s) {
+                const ClipperLib::IntPoint& a = t.paths.points[t.paths.order[s]];
+                const ClipperLib::IntPoint& b = t.paths.points[t.paths.order[s + 1]];
+                if (!t.paths.stepKinds.test(s))
+                    text += writeTravel(t.g, a, b, t.e, t.paths.retractions->test(s), t.paths, s,
+                                        false);
+                else if (settledChecks)
+                    appendExtrudingMove(text, t.g, a, b, t.e, t.paths, s, settled);
+                else
+                    text += writeExtrudingMove(t.g, a, b, t.e, t.paths, s);
+            }
+            logs = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+            std::ostringstream state;
+            state << t.g.state.currentTool->E << " " << t.e.totalExtrusionAmount << " "
+                  << (t.g.state.currentTool->extruder == &t.e) << " "
+                  << (t.g.lastExtruderByTool ? t.shared.count("T0") : 0u);
+            return text + "state " + state.str();
+        };
+        std::string fullLogs;
+        std::string settledLogs;
+        const std::string full = run(false, fullLogs);
+        EXPECT_EQ(run(true, settledLogs), full);
+        EXPECT_EQ(settledLogs, fullLogs);
+        if (c.everyMove) {
+            const std::string all = full + fullLogs;
+            size_t n = 0;
+            for (size_t at = all.find(c.everyMove); at != std::string::npos;
+                 at = all.find(c.everyMove, at + 1))
+                ++n;
+            EXPECT_GE(n, 4u) << all;
+        }
+    }
+}
+
 } // namespace
