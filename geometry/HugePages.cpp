@@ -47,6 +47,16 @@ void adviseHugePages(const void* data, size_t bytes)
 #endif
 }
 
+void withdrawHugePages(const void* data, size_t bytes)
+{
+#if defined(MADV_NOHUGEPAGE)
+    advise(data, bytes, MADV_NOHUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void* newHugePageRoom(size_t bytes)
 {
     if (bytes > SIZE_MAX - kHeader)
@@ -64,10 +74,8 @@ void deleteHugePageRoom(void* room)
     char* raw = static_cast<char*>(room) - kHeader;
     size_t bytes = 0;
     std::memcpy(&bytes, raw, sizeof bytes);
-#if defined(MADV_NOHUGEPAGE)
     // The heap hands this memory out again, to small allocations too: a fault there
     // would map a whole huge page for them.
-    advise(room, bytes, MADV_NOHUGEPAGE);
-#endif
+    withdrawHugePages(room, bytes);
     ::operator delete(raw);
 }

@@ -11,6 +11,19 @@
 // unchanged.
 void adviseHugePages(const void* data, size_t bytes);
 
+// Takes the advice of adviseHugePages back over the same range; for room whose advice was
+// given by hand, before it is freed.
+void withdrawHugePages(const void* data, size_t bytes);
+
+// Room for `n` elements in a vector that has none yet, with huge pages asked for under it
+// (the vector's owner withdraws the advice before the room is freed).
+template <class Vector>
+void reserveOnHugePages(Vector& v, size_t n)
+{
+    v.reserve(n);
+    adviseHugePages(v.data(), v.capacity() * sizeof(*v.data()));
+}
+
 // Room for `bytes`, not touched, aligned for any type, with huge pages asked for under its
 // aligned 2 MB runs (adviseHugePages). It takes no more than it is asked for: room padded
 // out to whole huge pages held memory nobody used on plates of many parts. Freed by

@@ -66,7 +66,11 @@ bool IndexedPositionEqual::operator()(const IndexedPosition& a, const IndexedPos
 
 IndexModel::IndexModel(MeshModel* source, Contents contents) : mesh(source) { compute(contents); }
 
-IndexModel::~IndexModel() = default;
+IndexModel::~IndexModel() {
+    // indexCorners asked for huge pages under these two
+    withdrawHugePages(faces.data(), faces.capacity() * sizeof(IndexedFace));
+    withdrawHugePages(vertices.data(), vertices.capacity() * sizeof(IndexedVertex));
+}
 
 void IndexModel::compute(Contents contents) {
     const bool everything = contents == Contents::Everything;
@@ -105,7 +109,10 @@ void IndexModel::releaseVertexFaces() {
 
 void IndexModel::indexCorners() {
     const size_t triangleCount = mesh ? mesh->triangles.size() : 0;
-    faces.assign(triangleCount, IndexedFace());
+    withdrawHugePages(faces.data(), faces.capacity() * sizeof(IndexedFace));
+    std::vector<IndexedFace>().swap(faces);
+    reserveOnHugePages(faces, triangleCount);
+    faces.resize(triangleCount);
     if (triangleCount == 0) return;
     const MeshTriangle* tris = mesh->triangles.data();
     const size_t cornerCount = 3 * triangleCount;
@@ -253,6 +260,9 @@ void IndexModel::indexCorners() {
     decltype(shardOf)().swap(shardOf);
 
     // Each vertex's face list is its range of one table, in vertex order.
+    withdrawHugePages(vertices.data(), vertices.capacity() * sizeof(IndexedVertex));
+    std::vector<IndexedVertex>().swap(vertices);
+    reserveOnHugePages(vertices, vertexCount);
     vertices.resize(vertexCount);
     std::vector<size_t> listStart(vertexCount + 1, 0);
     const int64_t shardTotal = shardCount;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "geometry/HugePages.h"
 #include "geometry/MeshModel.h"
 
 void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) {
@@ -13,8 +14,25 @@ void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) 
     _dropped = 0;
 }
 
+namespace {
+
+// The advice on a triangle table's room is taken back before the room goes (MeshModel's
+// destructor does the same).
+void withdrawTriangleRoom(const std::vector<MeshTriangle>& triangles) {
+    withdrawHugePages(triangles.data(), triangles.capacity() * sizeof(MeshTriangle));
+}
+
+}  // namespace
+
 void MeshFacetAppender::reserve(uint64_t facets) {
-    if (_mesh) _mesh->triangles.reserve(_mesh->triangles.size() + facets);
+    if (!_mesh) return;
+    std::vector<MeshTriangle>& triangles = _mesh->triangles;
+    const size_t wanted = triangles.size() + facets;
+    if (wanted <= triangles.capacity()) return;
+    // a large file's table is filled facet by facet: on fresh 4 KB pages every page faults
+    withdrawTriangleRoom(triangles);
+    triangles.reserve(wanted);
+    adviseHugePages(triangles.data(), triangles.capacity() * sizeof(MeshTriangle));
 }
 
 void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y1, double y2,
@@ -35,6 +53,8 @@ void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y
     t.x0 = v[0], t.y0 = v[3], t.z0 = v[6];
     t.x1 = v[1], t.y1 = v[4], t.z1 = v[7];
     t.x2 = v[2], t.y2 = v[5], t.z2 = v[8];
+    if (_mesh->triangles.size() == _mesh->triangles.capacity())
+        withdrawTriangleRoom(_mesh->triangles);  // the room moves
     _mesh->triangles.push_back(t);
     _mesh->box.extendTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
     ++_appended;

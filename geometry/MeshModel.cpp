@@ -1,5 +1,6 @@
 #include "geometry/MeshModel.h"
 
+#include "geometry/HugePages.h"
 #include "geometry/PlacedBox.h"
 #include "geometry/StlBinary.h"
 
@@ -15,7 +16,11 @@ using placedbox::printAfter;
 using placedbox::printBefore;
 using placedbox::sharedAccumulator;
 
-MeshModel::~MeshModel() { delete originalBox; }
+MeshModel::~MeshModel() {
+    // a reader may have asked for huge pages under the table (MeshFacetAppender)
+    withdrawHugePages(triangles.data(), triangles.capacity() * sizeof(MeshTriangle));
+    delete originalBox;
+}
 
 int MeshModel::toSTL(const char* path, const char* header, uint32_t facetCount, double scale,
                      bool append) {
