@@ -51,6 +51,62 @@ IndexModel::Normal unitCross(float ax, float ay, float az, float bx, float by, f
     return n;
 }
 
+// One block of huge-page room that the lookup shards take their tables from, front to
+// back and from any thread; what does not fit, and every request while `room` is null,
+// comes from the heap (and is counted in `heapBytes`). Freeing inside the block does
+// nothing: it goes whole with the arena. Hundreds of small tables on fresh 4 KB pages
+// otherwise fault page by page.
+struct ShardArena {
+    char* room = nullptr;
+    size_t size = 0;
+    std::atomic<size_t> used{0};
+    size_t heapBytes = 0;  // only counted while `room` is null (one thread)
+
+    ShardArena() = default;
+    explicit ShardArena(size_t bytes)
+        : room(static_cast<char*>(newHugePageRoom(bytes))), size(bytes) {}
+    ShardArena(const ShardArena&) = delete;
+    ShardArena& operator=(const ShardArena&) = delete;
+    ~ShardArena() { deleteHugePageRoom(room); }
+
+    static constexpr size_t kAlign = 16;
+    static size_t rounded(size_t bytes) { return (bytes + kAlign - 1) & ~(kAlign - 1); }
+
+    void* take(size_t bytes) {
+        if (room) {
+            const size_t n = rounded(bytes);
+            const size_t at = used.fetch_add(n, std::memory_order_relaxed);
+            if (at <= size && n <= size - at) return room + at;
+        } else {
+            heapBytes += rounded(bytes);
+        }
+        return ::operator new(bytes);
+    }
+    void give(void* p) {
+        const char* c = static_cast<const char*>(p);
+        if (room && c >= room && c < room + size) return;
+        ::operator delete(p);
+    }
+};
+
+template <class T>
+struct ShardAllocator {
+    using value_type = T;
+    ShardArena* arena;
+    explicit ShardAllocator(ShardArena* a) noexcept : arena(a) {}
+    template <class U>
+    ShardAllocator(const ShardAllocator<U>& other) noexcept : arena(other.arena) {}
+    T* allocate(size_t n) {
+        static_assert(alignof(T) <= ShardArena::kAlign, "the arena aligns to 16 bytes");
+        return static_cast<T*>(arena->take(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t) noexcept { arena->give(p); }
+    template <class U>
+    bool operator==(const ShardAllocator<U>& o) const noexcept { return arena == o.arena; }
+    template <class U>
+    bool operator!=(const ShardAllocator<U>& o) const noexcept { return arena != o.arena; }
+};
+
 }  // namespace
 
 size_t IndexedPositionHash::operator()(const IndexedPosition& p) const {
@@ -140,12 +196,21 @@ void IndexModel::indexCorners() {
         return uint8_t((uint64_t(hash(p)) * 0x9E3779B97F4A7C15ull) >> (64 - kShardBits));
     };
 
+    using Lookup = absl::flat_hash_map<IndexedPosition, uint32_t, IndexedPositionHash,
+                                       IndexedPositionEqual,
+                                       ShardAllocator<std::pair<const IndexedPosition, uint32_t>>>;
+    using Numbers = std::vector<uint32_t, ShardAllocator<uint32_t>>;
     struct Shard {
-        absl::flat_hash_map<IndexedPosition, uint32_t, IndexedPositionHash, IndexedPositionEqual>
-            lookup;
-        std::vector<uint32_t> firstCorner;  // by shard-local vertex
-        std::vector<uint32_t> cornerCount;  // by shard-local vertex
-        std::vector<uint32_t> global;       // by shard-local vertex
+        Lookup lookup;
+        Numbers firstCorner;  // by shard-local vertex
+        Numbers cornerCount;  // by shard-local vertex
+        Numbers global;       // by shard-local vertex
+        explicit Shard(ShardArena* arena)
+            : lookup(0, IndexedPositionHash(), IndexedPositionEqual(),
+                     ShardAllocator<std::pair<const IndexedPosition, uint32_t>>(arena)),
+              firstCorner(ShardAllocator<uint32_t>(arena)),
+              cornerCount(ShardAllocator<uint32_t>(arena)),
+              global(ShardAllocator<uint32_t>(arena)) {}
         // Looks corner c up; the vertex's shard-local number.
         uint32_t add(const IndexedPosition& p, size_t c) {
             const auto inserted = lookup.try_emplace(p, uint32_t(firstCorner.size()));
@@ -157,17 +222,31 @@ void IndexModel::indexCorners() {
             return inserted.first->second;
         }
     };
-    std::vector<Shard> shards(shardCount);
-    {
-        // A closed surface has about half as many vertices as faces, so a sixth of the
-        // corners; a little more covers the borders of open meshes.
-        const size_t perShard = cornerCount / shardCount;
-        const size_t expected = perShard / 6 + perShard / 64 + 3;
-        for (Shard& s : shards) {
-            s.lookup.reserve(expected);
-            s.firstCorner.reserve(expected);
-            s.cornerCount.reserve(expected);
+    // A closed surface has about half as many vertices as faces, so a sixth of the
+    // corners; a little more covers the borders of open meshes.
+    const size_t perShard = cornerCount / shardCount;
+    const size_t expected = perShard / 6 + perShard / 64 + 3;
+    std::unique_ptr<ShardArena> arena;
+    if (shardCount > 1) {
+        // the room of one reserved table, asked of a counting arena, sizes the block
+        ShardArena probe;
+        {
+            Lookup table(0, IndexedPositionHash(), IndexedPositionEqual(),
+                         ShardAllocator<std::pair<const IndexedPosition, uint32_t>>(&probe));
+            table.reserve(expected);
         }
+        const size_t one = probe.heapBytes + 3 * ShardArena::rounded(expected * sizeof(uint32_t));
+        arena = std::make_unique<ShardArena>(shardCount * one);
+    } else {
+        arena = std::make_unique<ShardArena>();
+    }
+    std::vector<Shard> shards;
+    shards.reserve(shardCount);
+    for (uint32_t k = 0; k < shardCount; ++k) shards.emplace_back(arena.get());
+    for (Shard& s : shards) {
+        s.lookup.reserve(expected);
+        s.firstCorner.reserve(expected);
+        s.cornerCount.reserve(expected);
     }
     // The shard and the shard-local vertex of every corner; later its vertex number.
     std::vector<uint32_t, HugePageAllocator<uint32_t>> vertexOf(cornerCount);
@@ -279,6 +358,7 @@ void IndexModel::indexCorners() {
         }
     }
     shards.clear();
+    arena.reset();
     for (size_t v = 0; v < vertexCount; ++v) listStart[v + 1] += listStart[v];
     _vertexFaces.resize(cornerCount);
     if (!parallel) {
