@@ -503,3 +503,42 @@ TEST(IndexModelTest, LargeMeshesIndexAsOnePassOnAnyThreadCount) {
             EXPECT_EQ(holes, holeLines);
     }
 }
+
+TEST(IndexModelTest, LooseTrianglesOutgrowTheReservedLookupsAndIndexAsOnePass) {
+    // Triangles sharing no corner: three vertices per face, six times what the lookups
+    // reserve for a closed surface, so every table grows past its first room.
+    MeshModel mesh;
+    const size_t count = 140000;
+    for (size_t t = 0; t < count; ++t) {
+        const double x = double(t % 400) * 5000.0, y = double(t / 400) * 5000.0;
+        addTriangle(mesh, x, y, 0, x + 1000, y, 0, x, y + 1000, 0);
+    }
+    const ReferenceIndex expected(mesh);
+    ASSERT_EQ(expected.vertices.size(), 3 * count);
+    const int before = omp_get_max_threads();
+    for (int threads : {1, before}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        auto model = indexQuietly(mesh);
+        omp_set_num_threads(before);
+        ASSERT_EQ(model->vertices.size(), expected.vertices.size());
+        for (size_t v = 0; v < expected.vertices.size(); ++v) {
+            const IndexedVertex& got = model->vertices[v];
+            ASSERT_EQ(got.x, expected.vertices[v].x) << v;
+            ASSERT_EQ(got.y, expected.vertices[v].y) << v;
+            ASSERT_EQ(got.z, expected.vertices[v].z) << v;
+            ASSERT_TRUE(std::equal(got.faces.begin(), got.faces.end(),
+                                   expected.faceLists[v].begin(), expected.faceLists[v].end()))
+                << v;
+        }
+        for (size_t t = 0; t < count; ++t) {
+            const IndexedFace& f = model->faces[t];
+            ASSERT_EQ(f.vertex0, expected.corners[3 * t]) << t;
+            ASSERT_EQ(f.vertex1, expected.corners[3 * t + 1]) << t;
+            ASSERT_EQ(f.vertex2, expected.corners[3 * t + 2]) << t;
+            ASSERT_EQ(f.part, t + 1) << t;
+        }
+        EXPECT_EQ(model->partCount, count);
+        expectInvariants(*model);
+    }
+}
