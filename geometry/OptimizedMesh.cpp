@@ -227,7 +227,27 @@ struct IndexedTriangles {
 
 }  // namespace
 
-OptimizedMesh::~OptimizedMesh() { freeFaceBlocks(); }
+namespace {
+
+void withdrawFaceList(const std::vector<OptimizedFace*>& faces) {
+    withdrawHugePages(faces.data(), faces.capacity() * sizeof(OptimizedFace*));
+}
+
+// Room for `count` faces in the face list: a larger room asks for huge pages, the old
+// room's advice taken back before it goes (the destructor takes back the last).
+void reserveFaceList(std::vector<OptimizedFace*>& faces, size_t count) {
+    if (count <= faces.capacity()) return;
+    withdrawFaceList(faces);
+    faces.reserve(count);
+    adviseHugePages(faces.data(), faces.capacity() * sizeof(OptimizedFace*));
+}
+
+}  // namespace
+
+OptimizedMesh::~OptimizedMesh() {
+    withdrawFaceList(faces);
+    freeFaceBlocks();
+}
 
 void OptimizedMesh::freeFaceBlocks() {
     for (const FaceBlock& block : _faceBlocks) {
@@ -330,7 +350,7 @@ uint64_t OptimizedMesh::mergeInOrder(size_t triangleCount, const Source& source)
     const int32_t tol = mergeTolerance;
     const int32_t h = tol / 2;
     const int64_t tol2 = int64_t(tol) * int64_t(tol);
-    faces.reserve(faces.size() + triangleCount);
+    reserveFaceList(faces, faces.size() + triangleCount);
     // Room for every triangle: the block never grows, so face addresses stay valid.
     OptimizedFace* block = newFaceBlock(triangleCount);
     size_t& made = _faceBlocks.back().count;
@@ -596,6 +616,7 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
     order.reset();
     OptimizedFace* block = newFaceBlock(firstFace[kChunks]);
     _faceBlocks.back().count = firstFace[kChunks];
+    reserveFaceList(faces, faceBase + firstFace[kChunks]);
     faces.resize(faceBase + firstFace[kChunks]);
 #pragma omp parallel for schedule(static)
     for (int r = 0; r < kChunks; ++r) {
