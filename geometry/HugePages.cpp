@@ -59,7 +59,8 @@ void withdrawHugePages(const void* data, size_t bytes)
 
 void* newHugePageRoom(size_t bytes)
 {
-    if (bytes > SIZE_MAX - kHeader)
+    // beyond any object's size: refused here, as a vector refuses it, before the allocator sees it
+    if (bytes > size_t(PTRDIFF_MAX) - kHeader)
         throw std::bad_alloc();
     auto* raw = static_cast<char*>(::operator new(bytes + kHeader));
     std::memcpy(raw, &bytes, sizeof bytes);
