@@ -532,70 +532,58 @@ void appendWithSchedulingHelper(EmissionContext& c, TravelOrderItem* item, std::
     appendGenerated(c, item, text);
 }
 
-std::string generateWithSchedulingHelper(EmissionContext& c, TravelOrderItem* item) {
+// The text an appending step makes, as a string of its own.
+template <class Step, class... Args>
+std::string textOf(Step step, Args&&... args) {
     std::string text;
-    appendGenerated(c, item, text);
+    step(std::forward<Args>(args)..., text);
     return text;
+}
+
+std::string generateWithSchedulingHelper(EmissionContext& c, TravelOrderItem* item) {
+    return textOf(appendGenerated, c, item);
 }
 
 std::string generateWithScheduling_SequentialLayer(EmissionContext& c, TravelOrderItem* item) {
-    std::string text;
-    appendSequentialLayer(c, item, text);
-    return text;
+    return textOf(appendSequentialLayer, c, item);
 }
 
 std::string generateWithScheduling_SequentialIsland(EmissionContext& c, TravelOrderItem* item) {
-    std::string text;
-    appendSequentialIsland(c, item, text);
-    return text;
+    return textOf(appendSequentialIsland, c, item);
 }
 
 std::string generateWithScheduling_Perimeters_p(EmissionContext& c, TravelOrderItem* item,
                                                 ExtruderList* list) {
-    std::string text;
-    appendPerimeters(c, item, list, text);
-    return text;
+    return textOf(appendPerimeters, c, item, list);
 }
 
 std::string generateWithScheduling_Infill(EmissionContext& c, TravelOrderItem* item) {
-    std::string text;
-    appendInfill(c, item, text);
-    return text;
+    return textOf(appendInfill, c, item);
 }
 
 std::string generateWithScheduling_Infill_p(EmissionContext& c, TravelOrderItem* item,
                                             GCodeExtruder* x) {
-    std::string text;
-    infillWith(c, item, x, false, 0, text);
-    return text;
+    return textOf(infillWith, c, item, x, false, uint32_t(0));
 }
 
 std::string generateWithScheduling_AdvancedInfill_p(EmissionContext& c, TravelOrderItem* item,
                                                     GCodeExtruder* x, uint32_t entryIndex) {
-    std::string text;
-    infillWith(c, item, x, true, entryIndex, text);
-    return text;
+    return textOf(infillWith, c, item, x, true, entryIndex);
 }
 
 std::string generateWithScheduling_MergePaths(EmissionContext& c, TravelOrderItem* item) {
-    std::string text;
-    appendMergePaths(c, item, text);
-    return text;
+    return textOf(appendMergePaths, c, item);
 }
 
 std::string generateWithScheduling_ForcedWipeTowers(EmissionContext& c, TravelOrderItem* item,
                                                     TravelOrderPath* w,
                                                     GCodeExtruder* pathExtruder) {
-    std::string text;
-    appendForcedWipeTowers(c, item, w, pathExtruder, text);
-    return text;
+    return textOf(appendForcedWipeTowers, c, item, w, pathExtruder);
 }
 
 std::string generateWithScheduling_WipeTower(EmissionContext& c, TravelOrderItem* item,
                                              TravelOrderPath* w) {
-    std::string text;
-    appendWipeTower(c, item, w, text);
-    return text;
+    return textOf(appendWipeTower, c, item, w);
 }
 
 std::string generateWithSchedulingHelper(SliceGCodes& gcodes, int32_t layerIndex,
