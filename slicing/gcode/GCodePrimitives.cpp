@@ -235,7 +235,9 @@ std::string extruderFan(SliceGCodes& g, const GCodeExtruder& e, bool silent)
 {
     if (silent || !e.hasFan)
         return std::string();
-    return fanCommand(g, static_cast<int32_t>(std::trunc(e.fanSpeed)));
+    // clamped before the cast, which a speed beyond int32_t or not a number (written 0) breaks
+    const double speed = std::isfinite(e.fanSpeed) ? std::clamp(std::trunc(e.fanSpeed), 0.0, 255.0) : 0.0;
+    return fanCommand(g, static_cast<int32_t>(speed));
 }
 
 bool fanNeedsWriting(const GCodeExtruder* previous, const GCodeExtruder& next)
