@@ -9,6 +9,7 @@
 #include "slicing/SliceIslands.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/infill/InfillBase2D.h"
+#include "slicing/infill/RegionContainment.h"
 
 using ClipperLib::Path;
 using ClipperLib::Paths;
@@ -34,6 +35,15 @@ int32_t skinGrowth(const InfillBase2D& pattern)
     const int32_t w = static_cast<int32_t>(pattern.getExtrusionWidth());
     const double o = pattern.getOverlap();
     return static_cast<int32_t>(w / 2 - w * o / 100.0);
+}
+
+// The difference with a neighbour's ring; over most of a part's height the region lies well
+// inside it and the clipping is skipped.
+Paths cutByRing(const Paths& region, const Paths& ring)
+{
+    if (liesWellInside(region, ring))
+        return {};
+    return difference(region, ring);
 }
 
 void writeSvgPaths(std::ostream& out, const Paths& paths, const char* colour)
@@ -102,8 +112,8 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
         const size_t n = rings.size();
         if (n < 1)
             return;
-        sparse = difference(sparse, rings[n >= 2 ? n - 2 : 0].paths);
-        skin = difference(skin, rings[n - 1].paths);
+        sparse = cutByRing(sparse, rings[n >= 2 ? n - 2 : 0].paths);
+        skin = cutByRing(skin, rings[n - 1].paths);
     };
     cutByNeighbour(static_cast<int64_t>(sliceIndex) - record.downCount, exposedBelow,
                    bottomCandidate);
