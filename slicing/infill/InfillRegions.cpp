@@ -127,7 +127,11 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
                    topCandidate);
 
     const Paths exposed = unite(exposedAbove, exposedBelow);
-    record.topBottomRegion = unite(topCandidate, bottomCandidate);
+    // Where the skin candidates equal the exposed parts (a skin without its neighbour, or
+    // nothing at all) the union is the same one.
+    record.topBottomRegion = topCandidate == exposedAbove && bottomCandidate == exposedBelow
+                                 ? exposed
+                                 : unite(topCandidate, bottomCandidate);
     // Where a place would be both, the top skin wins.
     if (record.bottomPattern)
         record.bottomRegion =
