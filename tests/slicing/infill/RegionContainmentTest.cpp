@@ -16,8 +16,7 @@ using infilltest::rectangle;
 namespace {
 
 // A toothed wheel like the contours of a gear: `teeth` teeth between radii r and r + depth.
-Path wheel(int64_t cx, int64_t cy, int64_t r, int64_t depth, int teeth, int pointsPerTooth)
-{
+Path wheel(int64_t cx, int64_t cy, int64_t r, int64_t depth, int teeth, int pointsPerTooth) {
     Path p;
     const int n = teeth * pointsPerTooth;
     for (int k = 0; k < n; ++k) {
@@ -30,8 +29,7 @@ Path wheel(int64_t cx, int64_t cy, int64_t r, int64_t depth, int teeth, int poin
     return p;
 }
 
-Path reversed(Path p)
-{
+Path reversed(Path p) {
     ClipperLib::ReversePath(p);
     return p;
 }
@@ -39,12 +37,11 @@ Path reversed(Path p)
 struct ContainmentCase {
     Paths inner;
     Paths outer;
-    bool wellInside; // what the test must answer
+    bool wellInside;  // what the test must answer
     const char* why;
 };
 
-std::vector<ContainmentCase> cases()
-{
+std::vector<ContainmentCase> cases() {
     const Paths gear = {wheel(100000, 100000, 20000, 1500, 40, 24),
                         reversed(wheel(100000, 100000, 5000, 0, 1, 64))};
     const Paths square = {rectangle(0, 0, 10000, 10000)};
@@ -57,7 +54,9 @@ std::vector<ContainmentCase> cases()
     return {
         {polygonops::offset(gear, -340), gear, true, "a gear's ring moved inwards"},
         {{rectangle(1000, 1000, 9000, 9000)}, square, true, "a square inside a square"},
-        {{rectangle(1000, 1000, 9000, 9000), rectangle(20000, 1000, 21000, 2000)}, square, false,
+        {{rectangle(1000, 1000, 9000, 9000), rectangle(20000, 1000, 21000, 2000)},
+         square,
+         false,
          "one of two paths outside"},
         {{rectangle(1000, 1000, 3000, 3000)},
          {rectangle(0, 0, 10000, 10000), rectangle(20000, 0, 30000, 10000)},
@@ -66,15 +65,21 @@ std::vector<ContainmentCase> cases()
         {{rectangle(1000, 1000, 9000, 9000)}, squareWithHole, false, "covers the outer hole"},
         {{rectangle(1000, 1000, 3000, 3000)}, squareWithHole, true, "beside the outer hole"},
         {{rectangle(4500, 4500, 5500, 5500)}, squareWithHole, false, "inside the outer hole"},
-        {{rectangle(1000, 1000, 9000, 8000)}, slotted, false,
+        {{rectangle(1000, 1000, 9000, 8000)},
+         slotted,
+         false,
          "crossed by the slot's walls, no end point near"},
         {{rectangle(1000, 1000, 9000, 4000)}, slotted, true, "below the slot"},
         {{rectangle(5, 1000, 9000, 9000)}, square, false, "within the margin of the left side"},
         {{rectangle(1000, 1000, 9000, 9992)}, square, false, "within the margin of the top"},
         {{rectangle(1000, 1000, 9000, 9990)}, square, true, "just beyond the margin"},
-        {{rectangle(1000, 1000, 3995, 9000)}, squareWithHole, false,
+        {{rectangle(1000, 1000, 3995, 9000)},
+         squareWithHole,
+         false,
          "within the margin of the outer hole"},
-        {{rectangle(1000, 1000, 3990, 9000)}, squareWithHole, true,
+        {{rectangle(1000, 1000, 3990, 9000)},
+         squareWithHole,
+         true,
          "just beyond the margin of the outer hole"},
         {{rectangle(-1000, 1000, 9000, 9000)}, square, false, "across the left side"},
         {square, square, false, "the same path"},
@@ -92,8 +97,7 @@ std::vector<ContainmentCase> cases()
 }
 
 // A wobbly ring of n points around (cx, cy).
-Path blob(std::mt19937& random, int64_t cx, int64_t cy, double radius, int n)
-{
+Path blob(std::mt19937& random, int64_t cx, int64_t cy, double radius, int n) {
     std::uniform_real_distribution<double> wobble(0.8, 1.2);
     Path p;
     for (int k = 0; k < n; ++k) {
@@ -104,10 +108,9 @@ Path blob(std::mt19937& random, int64_t cx, int64_t cy, double radius, int n)
     return p;
 }
 
-} // namespace
+}  // namespace
 
-TEST(RegionContainment, AnswersEachCaseAndOnlyWhenTheDifferenceIsEmpty)
-{
+TEST(RegionContainment, AnswersEachCaseAndOnlyWhenTheDifferenceIsEmpty) {
     for (const ContainmentCase& c : cases()) {
         SCOPED_TRACE(c.why);
         const bool inside = liesWellInside(c.inner, c.outer);
@@ -120,8 +123,7 @@ TEST(RegionContainment, AnswersEachCaseAndOnlyWhenTheDifferenceIsEmpty)
 
 // Blobs and rings near each other in every way: each "well inside" answer must mean an empty
 // difference, and clear cases must be found.
-TEST(RegionContainment, RandomShapesAgreeWithTheClippedDifference)
-{
+TEST(RegionContainment, RandomShapesAgreeWithTheClippedDifference) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> offset(-3000, 3000);
     std::uniform_real_distribution<double> size(2000.0, 12000.0);
@@ -131,12 +133,11 @@ TEST(RegionContainment, RandomShapesAgreeWithTheClippedDifference)
         SCOPED_TRACE(trial);
         Paths outer = {blob(random, 50000, 50000, 10000.0, 60 + trial % 7 * 40)};
         if (trial % 3 == 0)
-            outer.push_back(reversed(blob(random, 50000 + offset(random), 50000 + offset(random),
-                                          1500.0, 30)));
+            outer.push_back(
+                reversed(blob(random, 50000 + offset(random), 50000 + offset(random), 1500.0, 30)));
         Paths inner = {blob(random, 50000 + offset(random), 50000 + offset(random), size(random),
                             40 + trial % 5 * 30)};
-        if (trial % 4 == 0)
-            inner = polygonops::offset(outer, -double(trial % 50) * 20.0);
+        if (trial % 4 == 0) inner = polygonops::offset(outer, -double(trial % 50) * 20.0);
         const bool inside = liesWellInside(inner, outer);
         const bool empty = polygonops::difference(inner, outer).empty();
         if (inside) {
@@ -144,7 +145,8 @@ TEST(RegionContainment, RandomShapesAgreeWithTheClippedDifference)
             EXPECT_TRUE(empty);
         }
         // empty with a clear margin on every side: must be recognised
-        if (!inner.empty() && polygonops::difference(polygonops::offset(inner, 50.0), outer).empty()) {
+        if (!inner.empty() &&
+            polygonops::difference(polygonops::offset(inner, 50.0), outer).empty()) {
             ++emptyWithMargin;
             EXPECT_TRUE(inside);
         }
