@@ -13,6 +13,8 @@
 #include "slicing/infill/InfillKind.h"
 #include "slicing/infill/InfillRegions.h"
 
+#include <vector>
+
 namespace {
 
 // The slice's own copy of one feature's pattern. An advanced list with entries gives entry
@@ -99,6 +101,30 @@ void computeSliceInfill(SliceLayer& slice, const SlicerProjectInstance* instance
         set->keepSegmentsFlat();
 }
 
+// The slices whose skin counts reach past the table's ends (bottom and top skins) cost about
+// three times the others: handed out first, so that none of them is left for the end of the
+// loop. Each slice's result does not depend on the order.
+std::vector<int> skinEndsFirst(const SliceTable& table)
+{
+    const int64_t count = static_cast<int64_t>(table.size());
+    const auto atEnd = [&](int64_t s) {
+        const SliceLayer* slice = table[s];
+        if (!slice || !slice->configuration)
+            return false;
+        const SlicerConfiguration& cfg = *slice->configuration;
+        return s < int64_t(cfg.downCount) || s + int64_t(cfg.upCount) >= count;
+    };
+    std::vector<int> order;
+    order.reserve(table.size());
+    for (int64_t s = 0; s < count; ++s)
+        if (atEnd(s))
+            order.push_back(static_cast<int>(s));
+    for (int64_t s = 0; s < count; ++s)
+        if (!atEnd(s))
+            order.push_back(static_cast<int>(s));
+    return order;
+}
+
 } // namespace
 
 void CommonSlicer::runInfills(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
@@ -120,16 +146,19 @@ void CommonSlicer::computeAllInfills()
             const SlicerProjectInstance* instance = mesh->instances[i];
             SliceTable& table = slices[flat];
             const int count = static_cast<int>(table.size());
+            const std::vector<int> order = skinEndsFirst(table);
             // Each slice writes only its own record; neighbours' rings are only read. Skins
             // and wide slices cost far more than the rest, hence dynamic. Below
             // kParallelFillPointsFrom contour points and kParallelSlicesFrom slices the fork
             // costs more than the work.
 #pragma omp parallel for schedule(dynamic, 1) \
     if (count >= kParallelSlicesFrom || contourPointsReach(table, kParallelFillPointsFrom))
-            for (int s = 0; s < count; ++s)
+            for (int k = 0; k < count; ++k) {
+                const int s = order[k];
                 if (table[s])
                     computeSliceInfill(*table[s], instance, flat, static_cast<uint32_t>(s),
                                        slices);
+            }
         }
     stepTimings.push_back(timer.stop());
 }

@@ -9,6 +9,7 @@
 #include "slicing/SliceIslands.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/infill/InfillBase2D.h"
+#include "slicing/infill/RegionContainment.h"
 
 using ClipperLib::Path;
 using ClipperLib::Paths;
@@ -34,6 +35,15 @@ int32_t skinGrowth(const InfillBase2D& pattern)
     const int32_t w = static_cast<int32_t>(pattern.getExtrusionWidth());
     const double o = pattern.getOverlap();
     return static_cast<int32_t>(w / 2 - w * o / 100.0);
+}
+
+// The difference with a neighbour's ring; over most of a part's height the region lies well
+// inside it and the clipping is skipped.
+Paths cutByRing(const Paths& region, const Paths& ring)
+{
+    if (liesWellInside(region, ring))
+        return {};
+    return difference(region, ring);
 }
 
 void writeSvgPaths(std::ostream& out, const Paths& paths, const char* colour)
@@ -75,50 +85,60 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
         insides.emplace_back(delta, offset(innermost, delta));
         return insides.back().second;
     };
-    const Paths regionI = record.infillPattern ? inside(*record.infillPattern) : Paths();
-    Paths topCandidate;
-    Paths bottomCandidate;
+    static const Paths none;
+    const Paths& regionI = record.infillPattern ? inside(*record.infillPattern) : none;
+    const Paths* topSource = &none;
+    const Paths* bottomSource = &none;
     if (record.topBottomPattern) {
-        topCandidate = inside(*record.topBottomPattern);
-        bottomCandidate = topCandidate;
+        topSource = bottomSource = &inside(*record.topBottomPattern);
     } else {
         if (record.topPattern)
-            topCandidate = inside(*record.topPattern);
+            topSource = &inside(*record.topPattern);
         if (record.bottomPattern)
-            bottomCandidate = inside(*record.bottomPattern);
+            bottomSource = &inside(*record.bottomPattern);
     }
-    Paths exposedAbove = regionI;
-    Paths exposedBelow = regionI;
 
     static const tbb::concurrent_vector<SliceLayer*> noSlices;
     const tbb::concurrent_vector<SliceLayer*>& table =
         instanceIndex < slices.size() ? slices[instanceIndex] : noSlices;
     const int64_t sliceCount = static_cast<int64_t>(table.size());
-    // The neighbour's second innermost ring (or its only one) and its innermost ring.
-    auto cutByNeighbour = [&](int64_t j, Paths& sparse, Paths& skin) {
-        if (j < 0 || j >= sliceCount || !table[j])
+    // The region and the skin candidate cut by the neighbour's second innermost ring (or its
+    // only one) and by its innermost ring; both as they are without that neighbour.
+    auto cutByNeighbour = [&](int64_t j, const Paths& skinSource, Paths& sparse, Paths& skin) {
+        const std::vector<TravelOrderPath>* rings =
+            j < 0 || j >= sliceCount || !table[j] ? nullptr : &table[j]->islands.insets;
+        const size_t n = rings ? rings->size() : 0;
+        if (n < 1) {
+            sparse = regionI;
+            skin = skinSource;
             return;
-        const std::vector<TravelOrderPath>& rings = table[j]->islands.insets;
-        const size_t n = rings.size();
-        if (n < 1)
-            return;
-        sparse = difference(sparse, rings[n >= 2 ? n - 2 : 0].paths);
-        skin = difference(skin, rings[n - 1].paths);
+        }
+        sparse = cutByRing(regionI, (*rings)[n >= 2 ? n - 2 : 0].paths);
+        skin = cutByRing(skinSource, (*rings)[n - 1].paths);
     };
-    cutByNeighbour(static_cast<int64_t>(sliceIndex) - record.downCount, exposedBelow,
-                   bottomCandidate);
+    Paths exposedAbove;
+    Paths exposedBelow;
+    Paths topCandidate;
+    Paths bottomCandidate;
+    cutByNeighbour(static_cast<int64_t>(sliceIndex) - record.downCount, *bottomSource,
+                   exposedBelow, bottomCandidate);
     // the slice `upCount` above closes the skin: `upCount` skin layers, as below
-    cutByNeighbour(static_cast<int64_t>(sliceIndex) + record.upCount, exposedAbove,
+    cutByNeighbour(static_cast<int64_t>(sliceIndex) + record.upCount, *topSource, exposedAbove,
                    topCandidate);
 
     const Paths exposed = unite(exposedAbove, exposedBelow);
-    record.topRegion = topCandidate;
-    record.bottomRegion = bottomCandidate;
-    record.topBottomRegion = unite(topCandidate, bottomCandidate);
+    // Where the skin candidates equal the exposed parts (a skin without its neighbour, or
+    // nothing at all) the union is the same one.
+    record.topBottomRegion = topCandidate == exposedAbove && bottomCandidate == exposedBelow
+                                 ? exposed
+                                 : unite(topCandidate, bottomCandidate);
     // Where a place would be both, the top skin wins.
     if (record.bottomPattern)
         record.bottomRegion =
-            difference(bottomCandidate, offset(record.topRegion, skinGrowth(*record.bottomPattern)));
+            difference(bottomCandidate, offset(topCandidate, skinGrowth(*record.bottomPattern)));
+    else
+        record.bottomRegion = std::move(bottomCandidate);
+    record.topRegion = std::move(topCandidate);
 
     const Paths covered = difference(regionI, exposed);
     const Paths grownSkins = record.infillPattern
