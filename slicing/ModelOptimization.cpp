@@ -83,6 +83,15 @@ std::vector<uint32_t> facesByPart(const IndexModel& index, std::vector<size_t>& 
     return ids;
 }
 
+// Whether a record after `mesh` in `meshes` holds the same mesh.
+bool meshReadLater(const std::vector<SlicerProjectMesh*>& meshes, const SlicerProjectMesh* mesh)
+{
+    const auto at = std::find(meshes.begin(), meshes.end(), mesh);
+    return at != meshes.end() &&
+           std::any_of(at + 1, meshes.end(),
+                       [mesh](const SlicerProjectMesh* m) { return m && m->mesh == mesh->mesh; });
+}
+
 void resizeTables(std::vector<SliceTable>& tables, size_t count)
 {
     for (size_t i = count; i < tables.size(); ++i)
@@ -120,6 +129,10 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         // instances, whose parts are merged straight from it. It goes as soon as the last
         // instance's parts have all read it, before their face tables are made.
         auto index = std::make_unique<IndexModel>(mesh->mesh, IndexModel::Contents::PartsOnly);
+        // the index holds all the merge reads of the mesh; a later record of the same
+        // mesh still reads it
+        if (mesh->releaseTriangles && !meshReadLater(meshes, mesh))
+            mesh->mesh->releaseTriangles();
         // what the merge does not read goes first
         index->releaseVertexFaces();
         std::vector<size_t> partStart;
