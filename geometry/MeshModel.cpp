@@ -22,6 +22,11 @@ MeshModel::~MeshModel() {
     delete originalBox;
 }
 
+void MeshModel::releaseTriangles() {
+    withdrawHugePages(triangles.data(), triangles.capacity() * sizeof(MeshTriangle));
+    std::vector<MeshTriangle>().swap(triangles);
+}
+
 int MeshModel::toSTL(const char* path, const char* header, uint32_t facetCount, double scale,
                      bool append) {
     StlFileWriter out;

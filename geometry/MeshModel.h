@@ -22,6 +22,9 @@ public:
     int toSTL(const char* path, const char* header, uint32_t facetCount, double scale,
               bool append);
 
+    // Frees the triangle table (no triangle is left); the box stays.
+    void releaseTriangles();
+
     // Moves the mesh so that the centre of `box` is the origin; recomputes `box`.
     void centerAtOrigin();
 

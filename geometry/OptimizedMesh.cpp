@@ -298,7 +298,8 @@ void OptimizedMesh::mergePlaced(const MeshModel* source, const double m[16], boo
 }
 
 void OptimizedMesh::mergeIndexed(const IndexModel& index, const uint32_t* faceIds, size_t count,
-                                 const double m[16], bool& done, bool link) {
+                                 const double m[16], bool& done, bool link,
+                                 const std::function<void()>& readDone) {
     done = false;
     if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
     const IndexedTriangles source{index.vertices.data(), index.faces.data(), faceIds, m};
@@ -306,12 +307,13 @@ void OptimizedMesh::mergeIndexed(const IndexModel& index, const uint32_t* faceId
         return source.at(t, scratch);
     });
     done = true;
-    mergeTriangles(count, source, box, link);
+    mergeTriangles(count, source, box, link, readDone);
 }
 
 template <class Source>
 void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
-                                   const BoundingBox& extent, bool link) {
+                                   const BoundingBox& extent, bool link,
+                                   const std::function<void()>& readDone) {
     if (mergeTolerance <= 0) {
         // The grid cell size divides every coordinate: zero or less cannot be used.
         std::cout << "mergeVertices" << " mergeTolerance " << mergeTolerance
@@ -321,8 +323,13 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
     // Corner numbers and node slots are 32-bit, local node numbers 31-bit.
     const bool sharded = int64_t(triangleCount) >= kParallelFrom && teamAvailable() &&
                          triangleCount < (size_t(1) << 31) / 3;
-    const uint64_t skipped = sharded ? mergeSharded(triangleCount, source, extent)
-                                     : mergeInOrder(triangleCount, source);
+    uint64_t skipped = 0;
+    if (sharded) {
+        skipped = mergeSharded(triangleCount, source, extent, readDone);
+    } else {
+        skipped = mergeInOrder(triangleCount, source);
+        if (readDone) readDone();
+    }
     if (skipped > 0) {
         std::cout << "mergeVertices" << " " << skipped
                   << " triangles with coordinates off the integer grid skipped." << '\n';
@@ -420,7 +427,8 @@ uint64_t OptimizedMesh::mergeInOrder(size_t triangleCount, const Source& source)
 // calling thread.
 template <class Source>
 uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
-                                     const BoundingBox& extent) {
+                                     const BoundingBox& extent,
+                                     const std::function<void()>& readDone) {
     const int32_t tol = mergeTolerance;
     const int32_t h = tol / 2;
     const int64_t tol2 = int64_t(tol) * int64_t(tol);
@@ -590,6 +598,8 @@ uint64_t OptimizedMesh::mergeSharded(size_t triangleCount, const Source& source,
             ++number;
         }
     }
+    // the source's last read: what follows reads the corner tables only
+    if (readDone) readDone();
 
     // A face per usable triangle with three distinct nodes, in triangle order.
     const size_t faceBase = faces.size();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -243,8 +244,11 @@ public:
     // extractPart gives them), read from the index itself: triangle t is face faceIds[t].
     // Same box, log lines, nodes and faces as mergePlaced(index.extractPart(...)). Without
     // `link` the faces are left for linkFaces, so that the index can go first.
+    // `readDone`, when set, is called once the index and `faceIds` are read no more,
+    // before the face table is made: the caller may free them there.
     void mergeIndexed(const IndexModel& index, const uint32_t* faceIds, size_t count,
-                      const double matrix[16], bool& done, bool link = true);
+                      const double matrix[16], bool& done, bool link = true,
+                      const std::function<void()>& readDone = nullptr);
     // Node face table of every face, then the face neighbours (the merges do it).
     void linkFaces();
 
@@ -280,16 +284,18 @@ public:
 private:
     // Merges the corners of `count` triangles, triangle t given by `source.at(t, scratch)`;
     // `extent` (the placed box) only guides how the work is split.
+    // `readDone` as for mergeIndexed.
     template <class Source>
     void mergeTriangles(size_t count, const Source& source, const BoundingBox& extent,
-                        bool link = true);
+                        bool link = true, const std::function<void()>& readDone = nullptr);
     // The node lookup of mergeTriangles on the calling thread, in triangle order; returns
     // the number of skipped triangles.
     template <class Source>
     uint64_t mergeInOrder(size_t count, const Source& source);
     // The same nodes and faces with the corners split by cell key over all cores.
     template <class Source>
-    uint64_t mergeSharded(size_t count, const Source& source, const BoundingBox& extent);
+    uint64_t mergeSharded(size_t count, const Source& source, const BoundingBox& extent,
+                          const std::function<void()>& readDone);
     // Room for `count` faces, none constructed yet; freed with the mesh.
     OptimizedFace* newFaceBlock(size_t count);
     void freeFaceBlocks();

@@ -1,6 +1,8 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -21,13 +23,15 @@ namespace {
 // One part of one instance, placed and merged straight from the indexed model: `count`
 // faces from `faceIds` on. Reads the indexed model and the instance only.
 // Without `link` the faces are linked later, by linkPart.
+// `readDone` is called once the part has read the index and `faceIds` for the last time.
 OptimizedMesh* optimizePart(const IndexModel& index, const uint32_t* faceIds, size_t count,
-                            const SlicerProjectInstance& instance, bool& done, bool link)
+                            const SlicerProjectInstance& instance, bool& done, bool link,
+                            const std::function<void()>& readDone)
 {
     auto* optimized = new OptimizedMesh();
     optimized->mergeTolerance = instance.mergeTolerance;
     optimized->debugOutput = instance.optimisationDebug;
-    optimized->mergeIndexed(index, faceIds, count, instance.transform, done, link);
+    optimized->mergeIndexed(index, faceIds, count, instance.transform, done, link, readDone);
     if (link)
         optimized->releaseNodeFaces();  // the faces are linked; no later step reads it
     return optimized;
@@ -79,6 +83,15 @@ std::vector<uint32_t> facesByPart(const IndexModel& index, std::vector<size_t>& 
     return ids;
 }
 
+// Whether a record after `mesh` in `meshes` holds the same mesh.
+bool meshReadLater(const std::vector<SlicerProjectMesh*>& meshes, const SlicerProjectMesh* mesh)
+{
+    const auto at = std::find(meshes.begin(), meshes.end(), mesh);
+    return at != meshes.end() &&
+           std::any_of(at + 1, meshes.end(),
+                       [mesh](const SlicerProjectMesh* m) { return m && m->mesh == mesh->mesh; });
+}
+
 void resizeTables(std::vector<SliceTable>& tables, size_t count)
 {
     for (size_t i = count; i < tables.size(); ++i)
@@ -113,13 +126,18 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         if (mesh->instances.empty())
             continue;
         // The indexed model depends on the mesh alone: built once and shared by its
-        // instances, whose parts are merged straight from it. It goes once the last
-        // instance's parts are merged, before their faces are linked.
+        // instances, whose parts are merged straight from it. It goes as soon as the last
+        // instance's parts have all read it, before their face tables are made.
         auto index = std::make_unique<IndexModel>(mesh->mesh, IndexModel::Contents::PartsOnly);
+        // the index holds all the merge reads of the mesh; a later record of the same
+        // mesh still reads it
+        if (mesh->releaseTriangles && !meshReadLater(meshes, mesh))
+            mesh->mesh->releaseTriangles();
         // what the merge does not read goes first
         index->releaseVertexFaces();
         std::vector<size_t> partStart;
-        const std::vector<uint32_t> faceIds = facesByPart(*index, partStart);
+        std::vector<uint32_t> faceIds = facesByPart(*index, partStart);
+        const size_t total = faceIds.size();
         const uint32_t partCount = index->partCount;
         size_t largest = 0;
         for (uint32_t k = 0; k < partCount; ++k)
@@ -131,14 +149,25 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
             // one completion flag per part: the parts are placed on different threads
             std::unique_ptr<bool[]> done(new bool[partCount]());
             std::vector<OptimizedMesh*>& parts = instance->parts;
-            forEachPart(partCount, largest, faceIds.size(), [&](int64_t k) {
-                parts[k] = optimizePart(*index, faceIds.data() + partStart[k],
-                                        partStart[k + 1] - partStart[k], *instance, done[k],
-                                        !last);
+            // the last part to be done reading frees the index (parts may run side by side)
+            std::atomic<uint32_t> reading{partCount};
+            std::function<void()> readDone;
+            if (last)
+                readDone = [&] {
+                    if (reading.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                        index.reset();
+                        std::vector<uint32_t>().swap(faceIds);
+                    }
+                };
+            const IndexModel& from = *index;
+            const uint32_t* ids = faceIds.data();
+            forEachPart(partCount, largest, total, [&](int64_t k) {
+                parts[k] = optimizePart(from, ids + partStart[k], partStart[k + 1] - partStart[k],
+                                        *instance, done[k], !last, readDone);
             });
             if (last) {
                 index.reset();
-                forEachPart(partCount, largest, faceIds.size(), [&](int64_t k) { linkPart(parts[k]); });
+                forEachPart(partCount, largest, total, [&](int64_t k) { linkPart(parts[k]); });
             }
 
             // Every part of a debug instance goes to the same file and the last one

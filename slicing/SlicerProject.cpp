@@ -28,6 +28,7 @@ void SlicerProject::handOver(CommonSlicer& job) {
         copy->fileName = mesh->fileName;
         copy->sha1 = mesh->sha1;
         copy->mesh = mesh->mesh;
+        copy->releaseTriangles = mesh->releaseTriangles;
         for (SlicerProjectInstance* instance : mesh->instances) {
             if (!instance) continue;
             auto* own = new SlicerProjectInstance();

@@ -50,8 +50,9 @@ public:
     bool close();
     bool ok() const;
 
-    // bytes of a block handed over for formatting and writing
-    static constexpr size_t kBlockBytes = size_t(1) << 20;
+    // bytes of a block handed over for formatting and writing: the blocks in flight and
+    // their formatted copies are alive at the job's peak, so they stay small
+    static constexpr size_t kBlockBytes = size_t(1) << 18;
 
     std::string fileName;
     std::string error;  // empty while everything succeeded; read it after `close`

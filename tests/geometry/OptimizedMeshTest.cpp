@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -693,5 +694,73 @@ TEST(OptimizedMeshTest, MergeIndexedMatchesMergingTheExtractedPart) {
             EXPECT_EQ(logIndex, logPart);
             expectSameMesh(fromIndex, fromPart);
         }
+    }
+}
+
+// The merge calls its read-done hook once, after its last read of the index and the face
+// numbers: an index spoilt there still gives the mesh of an index kept whole,
+// on one thread and on a team, below and above the parallel size.
+TEST(OptimizedMeshTest, IndexedMergeReadsNothingAfterItsReadDone) {
+    MeshModel boxes;
+    addBox(boxes, 0, 0, 0, kEdge, kEdge, kEdge);
+    addBox(boxes, 3 * kEdge, 0, 0, 4 * kEdge, 2 * kEdge, kEdge, true, true);
+    // a bunny cut finer, above the parallel size, and a box next to it
+    MeshModel large;
+    fixtures::StlMeshReader reader(fixtures::kBunnyUnitFactor);
+    ASSERT_TRUE(reader.readInto(stlModel("objects/bunny.bin.stl"), large));
+    bench::subdivide(large);
+    ASSERT_GT(int64_t(large.triangles.size()), kParallelFrom + 1000);
+    addBox(large, 2e6, 0, 0, 2e6 + kEdge, kEdge, kEdge);
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const double turned[16] = {c, -s, 0, 1000.5, s, c, 0, 1000.25, 0, 0, 1.5, 3.3, 0, 0, 0, 1};
+    struct Case {
+        MeshModel* mesh;
+        const char* what;
+    };
+    const Case cases[] = {{&boxes, "two boxes"}, {&large, "a part above the parallel size and a box"}};
+    const int threads = omp_get_max_threads();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        testing::internal::CaptureStdout();
+        const IndexModel kept(k.mesh, IndexModel::Contents::PartsOnly);
+        testing::internal::GetCapturedStdout();
+        ASSERT_GT(kept.partCount, 0u);
+        for (int team : {1, std::max(threads, 4)}) {
+            SCOPED_TRACE(team);
+            omp_set_num_threads(team);
+            for (uint32_t p = 0; p < kept.partCount; ++p) {
+                SCOPED_TRACE(p);
+                std::vector<uint32_t> ids;
+                for (uint32_t f = 0; f < kept.faces.size(); ++f)
+                    if (kept.faces[f].part == p + 1) ids.push_back(f);
+                OptimizedMesh want, got;
+                bool doneWant = false, doneGot = false;
+                testing::internal::CaptureStdout();
+                want.mergeIndexed(kept, ids.data(), ids.size(), turned, doneWant);
+                const std::string logWant = testing::internal::GetCapturedStdout();
+
+                testing::internal::CaptureStdout();
+                auto spoilt = std::make_unique<IndexModel>(k.mesh, IndexModel::Contents::PartsOnly);
+                testing::internal::GetCapturedStdout();
+                std::vector<uint32_t> spoiltIds = ids;
+                int calls = 0;
+                const std::function<void()> readDone = [&] {
+                    ++calls;
+                    for (IndexedVertex& v : spoilt->vertices) v.x = v.y = v.z = 7.5e5;
+                    for (IndexedFace& f : spoilt->faces) f.vertex0 = f.vertex1 = f.vertex2 = 0;
+                    std::fill(spoiltIds.begin(), spoiltIds.end(), 0u);
+                };
+                testing::internal::CaptureStdout();
+                got.mergeIndexed(*spoilt, spoiltIds.data(), spoiltIds.size(), turned, doneGot,
+                                 true, readDone);
+                const std::string logGot = testing::internal::GetCapturedStdout();
+                spoilt.reset();
+                EXPECT_EQ(calls, 1);
+                EXPECT_TRUE(doneGot);
+                EXPECT_EQ(logGot, logWant);
+                expectSameMesh(got, want);
+            }
+        }
+        omp_set_num_threads(threads);
     }
 }

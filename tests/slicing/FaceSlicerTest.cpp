@@ -305,4 +305,67 @@ TEST(FaceSlicerTest, QuickJobWithoutFirstLayerOnlyFillsTheOpenEnds) {
     EXPECT_NEAR(job.configuration(0, 0).sliceTo, 1.0, 1e-9);
 }
 
+// A mesh whose owner lets it go is cut as a mesh kept: the job frees its triangles once
+// it has indexed them (the box stays), and not while a later record of the job still
+// holds the same mesh.
+TEST(FaceSlicerTest, MeshLetGoAtTheMergeCutsAsAMeshKept) {
+    const std::vector<Job::Range> ranges{{0.0, 160.0, 0.5}};
+    Job kept(bunny(), ranges, false, 2), letGo(bunny(), ranges, false, 2);
+    ASSERT_TRUE(kept.job().meshes[0]->mesh && letGo.job().meshes[0]->mesh);
+    MeshModel& model = *letGo.job().meshes[0]->mesh;
+    const size_t triangles = model.triangles.size();
+    ASSERT_GT(triangles, 10000u);
+    const BoundingBox box = model.box;
+    letGo.job().meshes[0]->releaseTriangles = true;
+    // a second record of the same mesh, later in the job, still reads it
+    auto* again = new SlicerProjectMesh;
+    again->mesh = &model;
+    auto* instance = new SlicerProjectInstance;
+    instance->configurations.push_back(&letGo.configuration(0, 0));
+    again->instances.push_back(instance);
+    letGo.job().meshes.push_back(again);
+
+    testing::internal::CaptureStdout();
+    kept.project();
+    letGo.project();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(model.triangles.size(), triangles);
+    EXPECT_EQ(kept.job().meshes[0]->mesh->triangles.size(), triangles);
+    ASSERT_EQ(letGo.job().slices.size(), 3u);
+    ASSERT_EQ(kept.job().slices.size(), 2u);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const SliceTable& want = kept.slices(k < 2 ? k : 0);
+        const SliceTable& got = letGo.slices(k);
+        ASSERT_EQ(got.size(), want.size());
+        size_t total = 0;
+        for (size_t j = 0; j < got.size(); ++j) {
+            ASSERT_EQ(got[j]->segmentTables.size(), 1u);
+            ASSERT_EQ(want[j]->segmentTables.size(), 1u);
+            EXPECT_EQ(sortedSegments(*got[j]->segmentTables[0]),
+                      sortedSegments(*want[j]->segmentTables[0]))
+                << "slice " << j;
+            total += got[j]->segmentTables[0]->size();
+        }
+        EXPECT_GT(total, 10000u);
+    }
+
+    // the last record of the mesh lets it go
+    Job alone(bunny(), ranges);
+    alone.job().meshes[0]->releaseTriangles = true;
+    MeshModel& single = *alone.job().meshes[0]->mesh;
+    testing::internal::CaptureStdout();
+    alone.project();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(single.triangles.empty());
+    EXPECT_EQ(single.triangles.capacity(), 0u);
+    EXPECT_EQ(single.box.zMax, box.zMax);
+    EXPECT_EQ(single.box.xMin, box.xMin);
+    ASSERT_EQ(alone.slices().size(), kept.slices().size());
+    for (size_t j = 0; j < alone.slices().size(); ++j)
+        EXPECT_EQ(sortedSegments(*alone.slices()[j]->segmentTables[0]),
+                  sortedSegments(*kept.slices()[j]->segmentTables[0]))
+            << "slice " << j;
+}
+
 }  // namespace
