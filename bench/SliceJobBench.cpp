@@ -234,8 +234,10 @@ int main(int argc, char** argv)
         const double widthMm = (model->box.xMax - model->box.xMin) / 1000.0;
         const double depthMm = (o.yUp ? model->box.zMax - model->box.zMin
                                       : model->box.yMax - model->box.yMin) / 1000.0;
-        launcher.addMesh(model, o.file, harness::gridOffsets(o.instances, o.gapMm, widthMm, depthMm),
-                         o.yUp ? rotation : nullptr);
+        SlicerProjectMesh* added =
+            launcher.addMesh(model, o.file, harness::gridOffsets(o.instances, o.gapMm, widthMm, depthMm),
+                             o.yUp ? rotation : nullptr);
+        added->releaseTriangles = true;  // read, slice, write: nothing reads the model after the launch
 
         QuickSlicer& job = launcher.launch();
         if (o.clearanceHeight > 0)
