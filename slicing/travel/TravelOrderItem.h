@@ -30,10 +30,10 @@ public:
     TravelOrderNode node;
     std::string name; // a print-phase name or the name of a grouping
     bool debugOutput = false;
+    bool islandPrepared = false;
     uint32_t layerIndex = 0;
     uint32_t meshIndex = 0;   // running index of the mesh instance
     SliceLayer* slice = nullptr; // the slice owning the tree; not owned
     std::vector<std::string> usedTools; // in order of use, no repeat of the last one
     std::vector<TravelTSP*> tours;      // created for the item; owned by the node
-    bool islandPrepared = false;
 };
