@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ public:
     TravelOrderItem(const TravelOrderItem&) = delete;
     TravelOrderItem& operator=(const TravelOrderItem&) = delete;
     virtual ~TravelOrderItem();
+
+    // Items are made from the trees' own room (BlockRoom); a derived record from the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* room, size_t size) noexcept;
 
     // Frees every child subtree, empties the lists and releases the node.
     void clear();
