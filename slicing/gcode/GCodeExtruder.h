@@ -21,7 +21,6 @@ struct GCodeExtruderRetractionDiff {
 // Retraction settings of one extruder. Lengths in mm, speeds in mm/min.
 class GCodeExtruderRetraction {
 public:
-    bool enabled = true;
     double minimumTravelDistance = defaultMinimumTravelDistance();
     double minimumExtrusionDistance = defaultMinimumExtrusionDistance();
     double liftZ = defaultLiftZ();
@@ -30,9 +29,10 @@ public:
     double retractionRestartDistance = defaultRetractionRestartDistance();
     double toolchangeDistance = defaultToolchangeDistance();
     double toolchangeRestartDistance = defaultToolchangeRestartDistance();
-    bool enableRetractionRestartSpeed = false;
     int64_t retractionRestartSpeed = 1800;
     double totalRetraction = 0.0; // running counter: retracted plus restarted length
+    bool enabled = true;
+    bool enableRetractionRestartSpeed = false;
 
     static double defaultMinimumTravelDistance() { return 2.0; }
     static double defaultMinimumExtrusionDistance() { return 0.5; }
@@ -107,7 +107,6 @@ public:
     double layerThickness = 0.1; // the layer height the extrusion is computed for
     double filamentDiameter = 2.85;
     double flow = 100.0;
-    bool useFirmwareRetraction = false; // E then counts extruded volume in cubic mm
     std::string firmwareRetraction;
     std::string firmwareDeRetraction;
     double filamentArea = -1.0;   // square mm; -1 until the extrusion set-up
@@ -121,11 +120,8 @@ public:
     int64_t avoidCrossingPerimetersMoveSpeed = 3000;
     double temperature = 210.0;
     double standbyTemperature = 150.0;
-    bool useStandbyTemperatureOnTC = false;
-    bool blockUntilStandbyTemperature = false;
     double overspeedDistance = 40.0; // mm
     int64_t overspeed = 5000;
-    bool enableOverspeed = false;
     GCodeExtruderRetraction retraction;
     std::string toolChange;
     std::string postToolChange;
@@ -141,24 +137,29 @@ public:
     double avoidCrossingPerimetersXYDistance = 0.0;
     double filamentCost = 25.0;   // per kilogram
     double filamentDensity = 1.3; // g/cm3
-    bool hasPrintAcceleration = false;
-    bool hasRetractAcceleration = false;
-    bool hasTravelAcceleration = false;
     double printAcceleration = 0.0; // firmware units
     double retractAcceleration = 0.0;
     double travelAcceleration = 0.0;
-    bool hasXJerk = false;
     double XJerk = 0.0;
-    bool hasYJerk = false;
     double YJerk = 0.0;
-    bool hasZJerk = false;
     double ZJerk = 0.0;
-    bool hasEJerk = false;
     double EJerk = 0.0;
-    bool hasJunctionDeviation = false;
     double JunctionDeviation = 0.0;
-    bool hasFan = false;
     double fanSpeed = 0.0; // truncated to an integer when written
+    // the flags last, so that the record packs without gaps
+    bool useFirmwareRetraction = false; // E then counts extruded volume in cubic mm
+    bool useStandbyTemperatureOnTC = false;
+    bool blockUntilStandbyTemperature = false;
+    bool enableOverspeed = false;
+    bool hasPrintAcceleration = false;
+    bool hasRetractAcceleration = false;
+    bool hasTravelAcceleration = false;
+    bool hasXJerk = false;
+    bool hasYJerk = false;
+    bool hasZJerk = false;
+    bool hasEJerk = false;
+    bool hasJunctionDeviation = false;
+    bool hasFan = false;
 
     // A new heap copy of every field, counters included; owned by the caller.
     GCodeExtruder* clone() const;

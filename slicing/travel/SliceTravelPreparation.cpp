@@ -47,7 +47,7 @@ void takePhaseCombing(TravelOrderItem& item, const TravelOrder& order)
 {
     const int phase = printPhaseIndex(item.name);
     if (phase >= 0) {
-        const TravelConf& stored = order.phaseConfs[static_cast<size_t>(phase)];
+        const PhaseCombing& stored = order.phaseCombing[static_cast<size_t>(phase)];
         TravelConf& conf = item.node.travelConf;
         if (stored.avoidCrossingPerimeters && !conf.avoidCrossingPerimeters) {
             conf.avoidCrossingPerimeters = true;
@@ -73,7 +73,8 @@ void prepareSliceTravelOrder(SliceLayer& slice, uint32_t layerIndex, uint32_t in
         for (int entry = 0; entry < 19; ++entry)
             if (copiedFor(entry, kind)) {
                 const int phase = printPhaseIndex(kConfigurationPhases[entry]);
-                order.phaseConfs[static_cast<size_t>(phase)] = c->travelConfs[entry];
+                order.phaseCombing[static_cast<size_t>(phase)] =
+                    PhaseCombing(c->travelConfs[entry]);
             }
     TravelOrderItem& root = order.root();
     root.layerIndex = layerIndex;

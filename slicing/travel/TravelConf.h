@@ -10,42 +10,43 @@ struct TravelConf {
     // Every field back to its default.
     void reset();
 
+    // The flags first, then the numbers, so that the record packs without gaps.
     bool useLocalMoveMatrix;         // tours search the bucket of the tool position
-    uint32_t bucketSize;             // edge of a bucket
     bool useGridMoveMatrix;          // tours search rings of grid cells
-    uint32_t gridGranularity;        // edge of a grid cell
-    uint32_t gridNeighbourLevels;    // rings searched
     bool useChebyshevDistance;       // max(|dx|, |dy|) instead of the Euclidean length
     bool useFollowDirection;         // open paths prefer to go on straight ahead
-    uint32_t followDirectionWeight;  // stored only: the tours use fixed weights
     bool minimizeRetraction;         // only travels that leave the region retract
     bool enableCutExtrusionBeforeMove;
-    int64_t cutExtrusionBeforeMoveDistance;
     bool enableWipeBeforeRetraction;
-    int64_t wipeBeforeRetractionDistance;
     bool enableWipeAfterRetraction;
-    int64_t wipeAfterRetractionDistance;
     bool retractBetweenLayers;
     bool forceRetractionBetweenSeqIslands;
     bool forceRetractionAboveDistance;
-    int64_t maxNonRetractionMoveDistance;
     bool nonStationaryRetraction;
     bool nonStationaryDeRetraction;
     bool enableWipeBeforeDeRetraction;
-    int64_t wipeBeforeDeRetractionDistance;
     bool avoidCrossingPerimeters;      // travels inside an island are combed
     bool additionalOffset;             // combing keeps away from the perimeters
-    uint32_t additionalOffsetDistance; // by this much
     bool acpShortestOne;
     bool acpFollowPerimetersDirection;
     bool avoidCrossingPerimetersSecondStage; // passed on, no effect
     bool hasHelicoidalLayerChange;
-    double helicoidalDistance; // climb length along the contour
     bool hasHelicoidalOffset;
-    double helicoidalOffset; // inward offset of the contour
     bool hasHelicoidalOverrideSpeed;
-    double helicoidalXYSpeed;
+    uint32_t bucketSize;             // edge of a bucket
+    uint32_t gridGranularity;        // edge of a grid cell
+    uint32_t gridNeighbourLevels;    // rings searched
+    uint32_t followDirectionWeight;  // stored only: the tours use fixed weights
+    uint32_t additionalOffsetDistance; // combing's distance from the perimeters
     uint32_t helicoidalMode; // 1 or 2: offset computation of the move; other values none
+    int64_t cutExtrusionBeforeMoveDistance;
+    int64_t wipeBeforeRetractionDistance;
+    int64_t wipeAfterRetractionDistance;
+    int64_t maxNonRetractionMoveDistance;
+    int64_t wipeBeforeDeRetractionDistance;
+    double helicoidalDistance; // climb length along the contour
+    double helicoidalOffset;   // inward offset of the contour
+    double helicoidalXYSpeed;
 };
 
 // One flag per field, true where two records agree, in the stored column order

@@ -17,8 +17,7 @@ void TravelOrder::reset()
     item.node.OutsideToInsidePerimeters = false;
     item.node.firstPass = false;
     item.node.done = false;
-    for (TravelConf& conf : phaseConfs)
-        conf.reset();
+    phaseCombing.fill(PhaseCombing());
     currentPosition = ClipperLib::IntPoint(0, 0);
     layerIndex = -1;
     slice = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ public:
     TravelOrderItem& operator=(const TravelOrderItem&) = delete;
     virtual ~TravelOrderItem();
 
+    // Items are made from the trees' own room (BlockRoom); a derived record from the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* room, size_t size) noexcept;
+
     // Frees every child subtree, empties the lists and releases the node.
     void clear();
 
@@ -30,10 +35,10 @@ public:
     TravelOrderNode node;
     std::string name; // a print-phase name or the name of a grouping
     bool debugOutput = false;
+    bool islandPrepared = false;
     uint32_t layerIndex = 0;
     uint32_t meshIndex = 0;   // running index of the mesh instance
     SliceLayer* slice = nullptr; // the slice owning the tree; not owned
     std::vector<std::string> usedTools; // in order of use, no repeat of the last one
     std::vector<TravelTSP*> tours;      // created for the item; owned by the node
-    bool islandPrepared = false;
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "slicing/travel/BlockRoom.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/TravelTSPPicture.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
@@ -116,6 +117,24 @@ bool operator==(const TourPoints& a, const ClipperLib::Path& b)
         if (!(a[i] == b[i]))
             return false;
     return true;
+}
+
+namespace {
+
+// Never destroyed, as the items' room.
+BlockRoom& tourRoom()
+{
+    static BlockRoom* const room = new BlockRoom(sizeof(TravelTSP), alignof(TravelTSP));
+    return *room;
+}
+
+} // namespace
+
+void* TravelTSP::operator new(size_t size) { return takeRoom(tourRoom(), sizeof(TravelTSP), size); }
+
+void TravelTSP::operator delete(void* room, size_t size) noexcept
+{
+    giveRoom(tourRoom(), sizeof(TravelTSP), room, size);
 }
 
 TravelTSP::TravelTSP() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -119,6 +120,10 @@ public:
     TravelTSP& operator=(TravelTSP&&) noexcept;
     ~TravelTSP();
 
+    // Tours made one by one come from a room of their own (BlockRoom).
+    static void* operator new(size_t size);
+    static void operator delete(void* room, size_t size) noexcept;
+
     // Back to the constructed state, freeing what it owns.
     void reset();
 
@@ -132,10 +137,10 @@ public:
     std::unique_ptr<CutList> extrusionCuts;           // one slot per order entry
     std::unique_ptr<DetourList> combedTravels;        // one slot per order entry
     ClipperLib::IntPoint endPoint; // tool position after the tour
-    bool closedLoops = false;      // the paths are closed loops
     const TravelConf* travelConf = nullptr;
     TravelOrderItem* item = nullptr;
     uint32_t insetLevel = 0;
+    bool closedLoops = false; // the paths are closed loops
     ExtruderSelection* extruderSelection = nullptr;
     std::unique_ptr<ClosedPathWithOffset> helicoidalMove; // null when none
     const ClipperLib::Path* innermostContour = nullptr;   // into the slice's contours

@@ -291,7 +291,7 @@ TEST_F(StageTest, PerPhaseSettingsByKind)
 {
     build({1}, {1});
     auto copied = [](const SliceLayer& s, const char* phase) {
-        return s.travelOrder.phaseConfs[size_t(printPhaseIndex(phase))].avoidCrossingPerimeters;
+        return s.travelOrder.phaseCombing[size_t(printPhaseIndex(phase))].avoidCrossingPerimeters;
     };
     const char* parts[] = {"Insets", "Infills", "Top/Bottom", "Top", "Bottom"};
     const char* others[] = {"Supports Bed Insets", "Supports Object Infills", "Skirt Insets",
