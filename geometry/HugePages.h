@@ -25,9 +25,10 @@ void reserveOnHugePages(Vector& v, size_t n)
 }
 
 // Room for `bytes`, not touched, aligned for any type, with huge pages asked for under its
-// aligned 2 MB runs (adviseHugePages). It takes no more than it is asked for: room padded
-// out to whole huge pages held memory nobody used on plates of many parts. Freed by
-// deleteHugePageRoom, which first takes the advice back.
+// aligned 2 MB runs (adviseHugePages). Room of 1 MB up to 2 MB gets one aligned huge page
+// of its own (at most twice what it holds); larger room takes no more than it is asked
+// for: room padded out to whole huge pages held memory nobody used on plates of many
+// parts. Freed by deleteHugePageRoom, which first takes the advice back.
 void* newHugePageRoom(size_t bytes);
 void deleteHugePageRoom(void* room);
 
