@@ -12,9 +12,10 @@ namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
 constexpr size_t kOwnPageFrom = kHugePage / 2;
-// The room's size and its distance from what operator new gave sit just in front of it.
+// The length advised and the room's distance from what operator new gave sit just in
+// front of it.
 struct RoomHeader {
-    size_t bytes;
+    size_t advised;
     size_t offset;
 };
 constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(RoomHeader) ? alignof(std::max_align_t)
@@ -62,23 +63,23 @@ void withdrawHugePages(const void* data, size_t bytes)
 #endif
 }
 
-void* newHugePageRoom(size_t bytes)
+void* newHugePageRoom(size_t bytes, bool ownPage)
 {
     // beyond any object's size: refused here, as a vector refuses it, before the allocator sees it
     if (bytes > size_t(PTRDIFF_MAX) - kHeader - kHugePage)
         throw std::bad_alloc();
-    // Room from half a huge page up to one lies on one aligned huge page of its own: no
-    // aligned run lies inside such room where the heap places it, so without this each of
-    // its 4 KB pages would fault by itself. The page's rest is left untouched.
-    const bool ownPage = bytes >= kOwnPageFrom && bytes <= kHugePage;
+    // Room from half a huge page up to one on one aligned huge page of its own: no aligned
+    // run lies inside such room where the heap places it, so each of its 4 KB pages would
+    // fault by itself. The page's rest is left untouched.
+    ownPage = ownPage && bytes >= kOwnPageFrom && bytes <= kHugePage;
     const size_t taken = ownPage ? bytes + kHugePage + kHeader : bytes + kHeader;
     auto* raw = static_cast<char*>(::operator new(taken));
     char* room = ownPage ? reinterpret_cast<char*>(
                                roundUp(reinterpret_cast<uintptr_t>(raw) + kHeader, kHugePage))
                          : raw + kHeader;
-    const RoomHeader header{bytes, size_t(room - raw)};
+    const RoomHeader header{ownPage ? kHugePage : bytes, size_t(room - raw)};
     std::memcpy(room - kHeader, &header, sizeof header);
-    adviseHugePages(room, ownPage ? kHugePage : bytes);
+    adviseHugePages(room, header.advised);
     return room;
 }
 
@@ -89,9 +90,8 @@ void deleteHugePageRoom(void* room)
     char* at = static_cast<char*>(room);
     RoomHeader header{};
     std::memcpy(&header, at - kHeader, sizeof header);
-    const bool ownPage = header.bytes >= kOwnPageFrom && header.bytes <= kHugePage;
     // The heap hands this memory out again, to small allocations too: a fault there
     // would map a whole huge page for them.
-    withdrawHugePages(room, ownPage ? kHugePage : header.bytes);
+    withdrawHugePages(room, header.advised);
     ::operator delete(at - header.offset);
 }
