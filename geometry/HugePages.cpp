@@ -18,8 +18,9 @@ struct RoomHeader {
     size_t advised;
     size_t offset;
 };
-constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(RoomHeader) ? alignof(std::max_align_t)
-                                                                           : sizeof(RoomHeader);
+constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(RoomHeader)
+                               ? alignof(std::max_align_t)
+                               : sizeof(RoomHeader);
 
 uintptr_t roundUp(uintptr_t v, uintptr_t to) { return (v + to - 1) & ~(to - 1); }
 

@@ -177,8 +177,7 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
             if (total == 0) continue;
             SegmentTable* table = _tables[j];
             const size_t base = table->size();
-            for (int64_t u = 0; u < runs; ++u)
-                counts[size_t(u) * sliceCount + j] += uint32_t(base);
+            for (int64_t u = 0; u < runs; ++u) counts[size_t(u) * sliceCount + j] += uint32_t(base);
             blocks[j] = block.get() + sliceFirst[j] - base;  // indexed by table position
             _slices[j]->segmentBlocks.push_back(block);
             table->grow_by(total);

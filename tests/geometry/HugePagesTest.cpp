@@ -19,9 +19,10 @@ constexpr size_t kMB = size_t(1) << 20;
 // several at once (room of 1 to 2 MB on a huge page of its own when asked); room beyond
 // any size is refused.
 TEST(HugePagesTest, RoomHoldsItsBytesAndIsAligned) {
-    const size_t sizes[] = {0,       1,           kMB - 1, kMB,     kMB + kMB / 2 + 3,
-                            kMB + kMB / 2 + 3, 2 * kMB, 2 * kMB, 2 * kMB + 1, 3 * kMB,
-                            4 * kMB, 4 * kMB + 1, 9 * kMB};
+    const size_t sizes[] = {
+        0,       1,       kMB - 1,     kMB,     kMB + kMB / 2 + 3, kMB + kMB / 2 + 3,
+        2 * kMB, 2 * kMB, 2 * kMB + 1, 3 * kMB, 4 * kMB,           4 * kMB + 1,
+        9 * kMB};
     std::vector<unsigned char*> rooms;
     for (size_t k = 0; k < std::size(sizes); ++k) {
         // every other room on a page of its own when it is 1 to 2 MB
