@@ -25,10 +25,12 @@ void reserveOnHugePages(Vector& v, size_t n)
 }
 
 // Room for `bytes`, not touched, aligned for any type, with huge pages asked for under its
-// aligned 2 MB runs (adviseHugePages). It takes no more than it is asked for: room padded
-// out to whole huge pages held memory nobody used on plates of many parts. Freed by
+// aligned 2 MB runs (adviseHugePages). It takes no more than it is asked for (room padded
+// out to whole huge pages held memory nobody used on plates of many parts), except that
+// with `ownPage` room of 1 MB up to 2 MB gets one aligned huge page of its own (up to
+// twice what it holds), for a table filled at once that is alone of its size. Freed by
 // deleteHugePageRoom, which first takes the advice back.
-void* newHugePageRoom(size_t bytes);
+void* newHugePageRoom(size_t bytes, bool ownPage = false);
 void deleteHugePageRoom(void* room);
 
 // A vector's allocator on newHugePageRoom.

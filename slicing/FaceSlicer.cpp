@@ -21,6 +21,8 @@ namespace {
 
 constexpr uint32_t kNoSlice = 0xFFFFFFFFu;
 constexpr uint32_t kProgressEvery = 100000;
+// runs of faces of a part cut on one thread: what the team's threads can take once started
+constexpr int64_t kSmallPartRuns = 32;
 
 // The point where edge v-w crosses the plane at height h (integer arithmetic, truncating).
 ClipperLib::IntPoint crossing(const OptimizedNode* v, const OptimizedNode* w, int64_t h) {
@@ -123,74 +125,69 @@ void FaceSlicer::cutFace(const OptimizedFace& face, Emit&& segment) const {
 }
 
 void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
-    // Two passes over the same static split: the first counts each thread's segments per
-    // slice, then every slice gets one block for them, and the second cuts again and
-    // writes each segment into its place. A slice's table thus lists its segments in face
-    // order whatever the number of threads, and no segment is allocated by itself.
+    // Two passes over the same split of the faces into runs: the first counts each run's
+    // segments per slice, then every slice gets one block for them, and the second cuts
+    // again and writes each segment into its place. A slice's table thus lists its
+    // segments in face order whatever the split and the number of threads, and no segment
+    // is allocated by itself.
     const int64_t count = static_cast<int64_t>(part.faces.size());
     const size_t sliceCount = _slices.size();
-    std::vector<uint32_t> counts;  // [thread * sliceCount + slice], then write positions
-    std::vector<size_t> threadFirst;  // each thread's first place in the part's segment index
+    std::vector<uint32_t> counts;  // [run * sliceCount + slice], then write positions
+    std::vector<size_t> runFirst;  // each run's first place in the part's segment index
     SegmentBlock block;  // the segments of all slices
     std::vector<size_t> sliceFirst(sliceCount, 0);  // each slice's first place in the block
     std::vector<Line2D*> blockStarts(sliceCount, nullptr);
     Line2D** blocks = blockStarts.data();
-    // below kParallelFacetsFrom facets the fork costs more than the work
-#pragma omp parallel if (count >= kParallelFacetsFrom)
-    {
-        const int64_t threads = omp_get_num_threads();
-        const int64_t t = omp_get_thread_num();
-        const int64_t begin = count * t / threads;
-        const int64_t end = count * (t + 1) / threads;
-#pragma omp single
-        {
-            counts.assign(size_t(threads) * sliceCount, 0);
-            threadFirst.assign(size_t(threads) + 1, 0);
-        }
-        uint32_t* mine = counts.data() + size_t(t) * sliceCount;
+    int64_t runs = 1;
+    const auto runBegin = [&](int64_t r) { return count * r / runs; };
+
+    const auto countRun = [&](int64_t r) {
+        uint32_t* mine = counts.data() + size_t(r) * sliceCount;
         size_t mineTotal = 0;
-        for (int64_t i = begin; i < end; ++i)
+        for (int64_t i = runBegin(r); i < runBegin(r + 1); ++i)
             cutFace(*part.faces[size_t(i)], [mine, &mineTotal](uint32_t j, const ClipperLib::IntPoint&,
                                                                const ClipperLib::IntPoint&) {
                 ++mine[j];
                 ++mineTotal;
             });
-        threadFirst[size_t(t) + 1] = mineTotal;
-#pragma omp barrier
-#pragma omp single
-        {
-            for (size_t u = 1; u < threadFirst.size(); ++u) threadFirst[u] += threadFirst[u - 1];
-            RawTable<Line2D*>(threadFirst.back()).swap(part.segmentIndex);
-            // each slice's segments one after the other in one block
-            size_t first = 0;
-            for (size_t j = 0; j < sliceCount; ++j) {
-                sliceFirst[j] = first;
-                for (int64_t u = 0; u < threads; ++u) first += counts[size_t(u) * sliceCount + j];
-            }
-            if (first > 0) block = newSegmentBlock(first);
-            // Each slice's table room on this one thread (the tables' allocator keeps
-            // memory per thread); the block stays untouched until the cutting threads write
-            // their segments into it.
-            for (size_t j = 0; j < sliceCount; ++j) {
-                uint32_t total = 0;
-                for (int64_t u = 0; u < threads; ++u) {
-                    uint32_t& c = counts[size_t(u) * sliceCount + j];
-                    const uint32_t n = c;
-                    c = total;  // becomes the thread's first position in the slice's run
-                    total += n;
-                }
-                if (total == 0) continue;
-                SegmentTable* table = _tables[j];
-                const size_t base = table->size();
-                for (int64_t u = 0; u < threads; ++u)
-                    counts[size_t(u) * sliceCount + j] += uint32_t(base);
-                blocks[j] = block.get() + sliceFirst[j] - base;  // indexed by table position
-                _slices[j]->segmentBlocks.push_back(block);
-                table->grow_by(total);
-            }
+        runFirst[size_t(r) + 1] = mineTotal;
+    };
+
+    const auto placeRuns = [&] {
+        for (size_t u = 1; u < runFirst.size(); ++u) runFirst[u] += runFirst[u - 1];
+        RawTable<Line2D*>(runFirst.back()).swap(part.segmentIndex);
+        // each slice's segments one after the other in one block
+        size_t first = 0;
+        for (size_t j = 0; j < sliceCount; ++j) {
+            sliceFirst[j] = first;
+            for (int64_t u = 0; u < runs; ++u) first += counts[size_t(u) * sliceCount + j];
         }
-        Line2D** next = part.segmentIndex.data() + threadFirst[size_t(t)];
-        for (int64_t i = begin; i < end; ++i) {
+        if (first > 0) block = newSegmentBlock(first);
+        // Each slice's table room on this one thread (the tables' allocator keeps
+        // memory per thread); the block stays untouched until the cutting threads write
+        // their segments into it.
+        for (size_t j = 0; j < sliceCount; ++j) {
+            uint32_t total = 0;
+            for (int64_t u = 0; u < runs; ++u) {
+                uint32_t& c = counts[size_t(u) * sliceCount + j];
+                const uint32_t n = c;
+                c = total;  // becomes the run's first position in the slice's run
+                total += n;
+            }
+            if (total == 0) continue;
+            SegmentTable* table = _tables[j];
+            const size_t base = table->size();
+            for (int64_t u = 0; u < runs; ++u) counts[size_t(u) * sliceCount + j] += uint32_t(base);
+            blocks[j] = block.get() + sliceFirst[j] - base;  // indexed by table position
+            _slices[j]->segmentBlocks.push_back(block);
+            table->grow_by(total);
+        }
+    };
+
+    const auto cutRun = [&](int64_t r) {
+        uint32_t* mine = counts.data() + size_t(r) * sliceCount;
+        Line2D** next = part.segmentIndex.data() + runFirst[size_t(r)];
+        for (int64_t i = runBegin(r); i < runBegin(r + 1); ++i) {
             OptimizedFace* face = part.faces[size_t(i)];
             face->firstSlice = kNoSlice;
             const uint32_t faceIndex = static_cast<uint32_t>(i);
@@ -208,7 +205,41 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
             if (i % kProgressEvery == 0)
                 std::cout << "Face " << i << " over " << count << std::endl;
         }
+    };
+
+    if (count >= kParallelFacetsFrom) {
+        // one run per thread
+#pragma omp parallel
+        {
+            const int64_t t = omp_get_thread_num();
+#pragma omp single
+            {
+                runs = omp_get_num_threads();
+                counts.assign(size_t(runs) * sliceCount, 0);
+                runFirst.assign(size_t(runs) + 1, 0);
+            }
+            countRun(t);
+#pragma omp barrier
+#pragma omp single
+            placeRuns();
+            cutRun(t);
+        }
+        return;
     }
+
+    // Below kParallelFacetsFrom facets the cutting stays on this thread. When the part
+    // gives enough segments for the contours to be joined on the team, the team is started
+    // here, beside the second pass: its threads start while this one writes the segments,
+    // taking the runs left, instead of at the start of the joining.
+    runs = std::min<int64_t>(std::max<int64_t>(count, 1), kSmallPartRuns);
+    counts.assign(size_t(runs) * sliceCount, 0);
+    runFirst.assign(size_t(runs) + 1, 0);
+    for (int64_t r = 0; r < runs; ++r) countRun(r);
+    placeRuns();
+    const bool startTeam = int64_t(runFirst.back()) >= kParallelSegmentsFrom &&
+                           omp_get_max_threads() >= 2 && !omp_in_parallel();
+#pragma omp parallel for schedule(dynamic, 1) if (startTeam)
+    for (int64_t r = 0; r < runs; ++r) cutRun(r);
 }
 
 void QuickSlice_Slice(CommonSlicer& job, uint32_t, SlicerProjectInstance* instance) {

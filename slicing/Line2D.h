@@ -41,7 +41,7 @@ using SegmentBlock = std::shared_ptr<Line2D>;
 inline SegmentBlock newSegmentBlock(size_t count)
 {
     std::unique_ptr<Line2D, SegmentBlockFree> room(
-        static_cast<Line2D*>(newHugePageRoom(count * sizeof(Line2D))));
+        static_cast<Line2D*>(newHugePageRoom(count * sizeof(Line2D), true)));
     return SegmentBlock(std::move(room));
 }
 

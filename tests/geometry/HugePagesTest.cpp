@@ -16,14 +16,22 @@ constexpr size_t kMB = size_t(1) << 20;
 }  // namespace
 
 // Room of every size is aligned, holds every byte written into it and goes back whole,
-// several at once; room beyond any size is refused.
+// several at once (room of 1 to 2 MB on a huge page of its own when asked); room beyond
+// any size is refused.
 TEST(HugePagesTest, RoomHoldsItsBytesAndIsAligned) {
-    const size_t sizes[] = {0, 1, kMB - 1, kMB, 3 * kMB, 4 * kMB, 4 * kMB + 1, 9 * kMB};
+    const size_t sizes[] = {
+        0,       1,       kMB - 1,     kMB,     kMB + kMB / 2 + 3, kMB + kMB / 2 + 3,
+        2 * kMB, 2 * kMB, 2 * kMB + 1, 3 * kMB, 4 * kMB,           4 * kMB + 1,
+        9 * kMB};
     std::vector<unsigned char*> rooms;
     for (size_t k = 0; k < std::size(sizes); ++k) {
-        void* room = newHugePageRoom(sizes[k]);
+        // every other room on a page of its own when it is 1 to 2 MB
+        const bool ownPage = k % 2 == 1;
+        void* room = newHugePageRoom(sizes[k], ownPage);
         ASSERT_NE(room, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(room) % alignof(std::max_align_t), 0u);
+        if (ownPage && sizes[k] >= kMB && sizes[k] <= 2 * kMB)
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(room) % (2 * kMB), 0u) << sizes[k];
         rooms.push_back(static_cast<unsigned char*>(room));
         for (size_t i = 0; i < sizes[k]; ++i)
             rooms[k][i] = static_cast<unsigned char>(i * 7 + k);

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "geometry/ParallelThresholds.h"
 #include "slicing/FaceSlicer.h"
 #include "slicing/Line2D.h"
 #include "support/TestPaths.h"
@@ -180,6 +181,60 @@ TEST(FaceSlicerTest, OneThreadAndAllThreadsCutTheSameSegments) {
         if (f->segments.empty()) continue;
         ASSERT_LE(f->firstSlice + f->segments.size(), tops.size());
         for (const Line2D* line : f->segments) EXPECT_EQ(line->faceIndex, i);
+    }
+}
+
+// A part of few faces but many segments is cut in runs of faces, taken by the team when
+// the contours will be joined on it: every slice lists its segments in face order and each
+// face its own in slice order, the same on one thread and on the team.
+TEST(FaceSlicerTest, SmallPartOnTheTeamListsSegmentsInFaceOrder) {
+    MeshModel frame;
+    addFrame(frame);  // 32 faces, 16 segments a slice
+    auto part = optimize(frame);
+    ASSERT_LT(int64_t(part->faces.size()), kParallelFacetsFrom);
+    std::vector<double> tops;
+    for (int k = 0; k < 1100; ++k) tops.push_back(0.0045 + 0.009 * k);
+    SliceStack serial(tops), team(tops);
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    FaceSlicer(serial.table, 0).sliceFaces(*part);
+    std::vector<std::vector<std::array<int64_t, 5>>> serialFaces;
+    for (const OptimizedFace* f : part->faces) {
+        serialFaces.emplace_back();
+        for (const Line2D* l : f->segments)
+            serialFaces.back().push_back({l->x1, l->y1, l->x2, l->y2, f->firstSlice});
+    }
+    for (OptimizedFace* f : part->faces) f->segments.clear();
+    omp_set_num_threads(std::max(threads, 4));
+    FaceSlicer(team.table, 0).sliceFaces(*part);
+    omp_set_num_threads(threads);
+    size_t total = 0;
+    for (size_t j = 0; j < tops.size(); ++j) {
+        SCOPED_TRACE(j);
+        const SegmentTable& s = serial.segments(j);
+        const SegmentTable& t = team.segments(j);
+        ASSERT_EQ(s.size(), 16u);
+        ASSERT_EQ(t.size(), s.size());
+        for (size_t k = 0; k < s.size(); ++k) {
+            EXPECT_EQ(std::make_tuple(t[k]->faceIndex, t[k]->x1, t[k]->y1, t[k]->x2, t[k]->y2),
+                      std::make_tuple(s[k]->faceIndex, s[k]->x1, s[k]->y1, s[k]->x2, s[k]->y2));
+            if (k > 0) EXPECT_LT(t[k - 1]->faceIndex, t[k]->faceIndex);
+        }
+        total += t.size();
+    }
+    EXPECT_GE(int64_t(total), kParallelSegmentsFrom);
+    for (uint32_t i = 0; i < part->faces.size(); ++i) {
+        const OptimizedFace* f = part->faces[i];
+        std::vector<std::array<int64_t, 5>> mine;
+        uint32_t j = f->firstSlice;
+        for (const Line2D* l : f->segments) {
+            EXPECT_EQ(l->faceIndex, i);
+            // the face's segment of slice j is the one that slice lists for it
+            const SegmentTable& t = team.segments(j++);
+            EXPECT_TRUE(std::find(t.begin(), t.end(), l) != t.end()) << "face " << i;
+            mine.push_back({l->x1, l->y1, l->x2, l->y2, f->firstSlice});
+        }
+        EXPECT_EQ(mine, serialFaces[i]) << "face " << i;
     }
 }
 
