@@ -9,7 +9,7 @@
 #include <vector>
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include "geometry/StepTiming.h"
 #include "slicing/gcode/JobStatistics.h"
@@ -32,7 +32,7 @@ class SlicingStatsForm;
 class SlicingStatusBar;
 struct FirstLayerSettings;
 
-using SliceTable = tbb::concurrent_vector<SliceLayer*>;
+using SliceTable = ConcurrentTable<SliceLayer*>;
 
 // One slicing job and, once run, the whole sliced result. Owns its mesh and instance
 // records and every slice record; never the configurations. Runs in the calling thread;

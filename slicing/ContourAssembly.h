@@ -1,7 +1,7 @@
 #pragma once
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ class OptimizedMesh;
 // paths. Everything runs in the calling thread.
 class ContourAssembly {
 public:
-    using SegmentTable = tbb::concurrent_vector<Line2D*>;
+    using SegmentTable = ConcurrentTable<Line2D*>;
 
     // Phase 1: follows segments from face to face through the mesh's face neighbours.
     // Sets `visited` on every segment it walks; closed chains go to `closed`, the others

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include "slicing/CommonSlicer.h"
 
@@ -43,7 +43,7 @@ private:
 
     std::vector<double> _tops;     // accZHeight x 1000 per slice, whole micrometres
     std::vector<int32_t> _planes;  // the same: the cutting heights
-    std::vector<tbb::concurrent_vector<Line2D*>*> _tables;  // this part's table per slice
+    std::vector<ConcurrentTable<Line2D*>*> _tables;  // this part's table per slice
     std::vector<SliceLayer*> _slices;
 };
 

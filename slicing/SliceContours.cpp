@@ -20,7 +20,7 @@ void tracePhase(const SliceContours& contours, const char* phase, uint32_t slice
 
 }  // namespace
 
-void SliceContours::assemble(bool debugOn, tbb::concurrent_vector<Line2D*>& table,
+void SliceContours::assemble(bool debugOn, ConcurrentTable<Line2D*>& table,
                              const OptimizedMesh& mesh, uint32_t sliceIndex) {
     debug = debugOn;
     if (debug) std::cout << "Polygon[" << sliceIndex << "]" << std::endl;

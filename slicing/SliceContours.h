@@ -1,7 +1,7 @@
 #pragma once
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@ class SliceContours {
 public:
     // Turns the segments of one part at slice `sliceIndex` into closed polygons (phases 1 to
     // 6). Frees the table's segments unless `debug` is on. Ends with `openPolygons` empty.
-    void assemble(bool debug, tbb::concurrent_vector<Line2D*>& table, const OptimizedMesh& mesh,
+    void assemble(bool debug, ConcurrentTable<Line2D*>& table, const OptimizedMesh& mesh,
                   uint32_t sliceIndex);
     void unionPolygons();
     void applyKeepShellOnly();

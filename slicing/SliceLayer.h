@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include "slicing/Line2D.h"
 #include "slicing/gcode/ForcedWipeTower.h"
@@ -25,7 +25,7 @@ class SliceInfillData;
 class SlicerConfiguration;
 class SupportSlices;
 
-using SegmentTable = tbb::concurrent_vector<Line2D*>;
+using SegmentTable = ConcurrentTable<Line2D*>;
 
 // One horizontal layer of one mesh instance. Heights in millimetres, geometry inside in
 // integer micrometres. Not copyable: it owns its segments, infill, support and

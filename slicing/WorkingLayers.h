@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class SliceLayer;
 
@@ -19,5 +19,5 @@ public:
     WorkingLayers& operator=(const WorkingLayers&) = delete;
     ~WorkingLayers();
 
-    tbb::concurrent_vector<SliceLayer*> layers;
+    ConcurrentTable<SliceLayer*> layers;
 };

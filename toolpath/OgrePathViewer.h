@@ -1,7 +1,7 @@
 #pragma once
 
 // TBB ahead of Qt: its headers do not survive Qt's macros
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include <cstdint>
 #include <map>
@@ -39,7 +39,7 @@ class ToolpathStatusDialog;
 class SliceLayer;
 class TravelOrderItem;
 class TravelOrderPath;
-using SliceTable = tbb::concurrent_vector<SliceLayer*>;
+using SliceTable = ConcurrentTable<SliceLayer*>;
 struct MultimaterialScheduling;
 struct ToolState;
 using ExtruderList = std::vector<GCodeExtruder*>;

@@ -8,7 +8,7 @@
 void MotionPlanner::reset()
 {
     extraTime = 0.0;
-    tbb::concurrent_vector<PlannerBlock>().swap(blocks);
+    ConcurrentTable<PlannerBlock>().swap(blocks);
     _aheadTotals.clear();
     _aheadNext = 0;
 }
@@ -18,7 +18,7 @@ void MotionPlanner::calculateAhead(int calls)
     std::vector<double> totals;
     for (int k = 0; k < calls; ++k)
         totals.push_back(calculate());
-    tbb::concurrent_vector<PlannerBlock>().swap(blocks);
+    ConcurrentTable<PlannerBlock>().swap(blocks);
     _aheadTotals = std::move(totals);
     _aheadNext = 0;
 }

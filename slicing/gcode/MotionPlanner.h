@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include <vector>
 
@@ -69,7 +69,7 @@ public:
     double previousFeedRate[4] = {0.0, 0.0, 0.0, 0.0};
     double previousNominalFeedRate = 0.0; // read only while the queue holds a block
     double currentPosition[4] = {0.0, 0.0, 0.0, 0.0};
-    tbb::concurrent_vector<PlannerBlock> blocks; // stored blocks never move
+    ConcurrentTable<PlannerBlock> blocks; // stored blocks never move
 
 private:
     std::vector<double> _aheadTotals; // from calculateAhead, returned in turn

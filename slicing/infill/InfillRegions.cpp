@@ -62,7 +62,7 @@ void writeSvgPaths(std::ostream& out, const Paths& paths, const char* colour)
 
 void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
                           uint32_t instanceIndex, uint32_t sliceIndex,
-                          const std::vector<tbb::concurrent_vector<SliceLayer*>>& slices)
+                          const std::vector<ConcurrentTable<SliceLayer*>>& slices)
 {
     if (islands.insets.empty())
         return;
@@ -98,8 +98,8 @@ void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
             bottomSource = &inside(*record.bottomPattern);
     }
 
-    static const tbb::concurrent_vector<SliceLayer*> noSlices;
-    const tbb::concurrent_vector<SliceLayer*>& table =
+    static const ConcurrentTable<SliceLayer*> noSlices;
+    const ConcurrentTable<SliceLayer*>& table =
         instanceIndex < slices.size() ? slices[instanceIndex] : noSlices;
     const int64_t sliceCount = static_cast<int64_t>(table.size());
     // The region and the skin candidate cut by the neighbour's second innermost ring (or its

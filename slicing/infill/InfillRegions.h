@@ -5,7 +5,7 @@
 #include <vector>
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class SliceInfillData;
 class SliceIslands;
@@ -20,7 +20,7 @@ class SlicerProjectInstance;
 // of the slices downCount below and upCount + 1 above, looked up in slices[instanceIndex].
 void computeInfillRegions(SliceInfillData& record, const SliceIslands& islands,
                           uint32_t instanceIndex, uint32_t sliceIndex,
-                          const std::vector<tbb::concurrent_vector<SliceLayer*>>& slices);
+                          const std::vector<ConcurrentTable<SliceLayer*>>& slices);
 
 // Each runs the record's pattern of its kind over the region of its kind (frame of the
 // whole instance, scale 1) and replaces the polygons of the kind's paths; nothing when the

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class SliceLayer;
 class SlicerConfiguration;
 class SupportSettings;
 class SupportSlices;
 
-using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
+using SupportSliceTable = ConcurrentTable<SliceLayer*>;
 using SupportKindList = std::vector<SupportSlices*>;
 
 // Air gaps between the supports and the model, for one instance. Top contacts (bed and

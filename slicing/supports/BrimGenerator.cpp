@@ -31,7 +31,7 @@ std::vector<TravelOrderPath> BrimGenerator::ringsAround(const Paths& footprint) 
     return list;
 }
 
-void BrimGenerator::run2(const tbb::concurrent_vector<SliceLayer*>& layers)
+void BrimGenerator::run2(const ConcurrentTable<SliceLayer*>& layers)
 {
     const int32_t count = lowerWorkingLayerCount(slices, additionalSlices, layers);
     output.clear();
@@ -44,7 +44,7 @@ void BrimGenerator::run2(const tbb::concurrent_vector<SliceLayer*>& layers)
     }
 }
 
-void BrimGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
+void BrimGenerator::run(const ConcurrentTable<SliceLayer*>& layers)
 {
     const int32_t count = lowerWorkingLayerCount(slices, additionalSlices, layers);
     output.clear();

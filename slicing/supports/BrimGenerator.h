@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include "slicing/travel/TravelOrderPath.h"
 
@@ -20,11 +20,11 @@ public:
     // a width plus j widths, stopping at the first empty one: one ring list per layer in
     // `output`. A width below 1 writes "run2 issue with ExtrusionWidth = " and the value
     // once per layer and carries on.
-    void run2(const tbb::concurrent_vector<SliceLayer*>& layers);
+    void run2(const ConcurrentTable<SliceLayer*>& layers);
 
     // Older form: one footprint over the whole window, its ring list appended once per
     // layer of the window; the width message at most once, starting with "run".
-    void run(const tbb::concurrent_vector<SliceLayer*>& layers);
+    void run(const ConcurrentTable<SliceLayer*>& layers);
 
     // Appends a picture of `rings` to prefix + "_Brim.svg".
     void writeSVG(const std::string& prefix) const;

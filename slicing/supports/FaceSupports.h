@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <boost/dynamic_bitset.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class MeshModel;
 struct MeshTriangle;
@@ -56,7 +56,7 @@ struct SupportGridCell {
 struct FaceSupportBox {
     int64_t values[6] = {0, 0, 0, 0, 0, 0};
 };
-using FaceSupportGroup = std::pair<int64_t, tbb::concurrent_vector<int64_t>>;
+using FaceSupportGroup = std::pair<int64_t, ConcurrentTable<int64_t>>;
 
 // Deep copy of a cell: rectangle, faces, the three surface lists and the pillars.
 SupportGridCell copySupportGridCell(const SupportGridCell& cell);

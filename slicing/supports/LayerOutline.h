@@ -6,11 +6,11 @@
 #include <vector>
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class SliceLayer;
 
-using WorkingLayerTable = tbb::concurrent_vector<SliceLayer*>;
+using WorkingLayerTable = ConcurrentTable<SliceLayer*>;
 
 // The window of the skirt, brim and raft: how many of the first working layers enter the
 // footprint. When `slices` + `additionalSlices` asks for every layer of the table or more,

@@ -14,7 +14,7 @@ RaftGenerator::~RaftGenerator()
     perimeterRings = nullptr;
 }
 
-void RaftGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
+void RaftGenerator::run(const ConcurrentTable<SliceLayer*>& layers)
 {
     const int32_t count = lowerWorkingLayerCount(slices, additionalSlices, layers);
     const double grow = double(int64_t(extrusionWidth / 2) + int64_t(distance));

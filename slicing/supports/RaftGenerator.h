@@ -5,7 +5,7 @@
 #include <vector>
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include "slicing/travel/TravelOrderPath.h"
 
@@ -28,7 +28,7 @@ public:
     // dropped (holes alike). Then at least one perimeter ring offset from that outline
     // per loop, stopping at the first empty one, and the thick and thin infill of the
     // outline from their patterns (empty without a pattern). The layers are only read.
-    void run(const tbb::concurrent_vector<SliceLayer*>& layers);
+    void run(const ConcurrentTable<SliceLayer*>& layers);
 
     // Appends a picture of the rings (blue) and the thick infill (black) to
     // prefix + "_Raft.svg".

@@ -5,7 +5,7 @@
 #include "geometry/PathHelpers.h"
 #include "slicing/supports/LayerOutline.h"
 
-void SkirtGenerator::run(const tbb::concurrent_vector<SliceLayer*>& layers)
+void SkirtGenerator::run(const ConcurrentTable<SliceLayer*>& layers)
 {
     const int32_t count = lowerWorkingLayerCount(slices, additionalSlices, layers);
     ClipperLib::Paths base = offsetMiter(footprintUnion(layers, count), double(distance));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include "slicing/travel/TravelOrderPath.h"
 
@@ -19,7 +19,7 @@ public:
     // grown by `distance`, cleaned when `simplification` is set, then `perimeters` rings
     // each offset from that base outline, stopping at the first empty one. Appends one
     // record with every ring path at least `minimumLength` long. The layers are only read.
-    void run(const tbb::concurrent_vector<SliceLayer*>& layers);
+    void run(const ConcurrentTable<SliceLayer*>& layers);
 
     // Appends a picture of `output` to prefix + "_Skirt.svg".
     void writeSVG(const std::string& prefix) const;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class FaceSupports;
 class InfillBase2D;
@@ -11,7 +11,7 @@ class SliceLayer;
 class SupportSettings;
 struct SupportConicBase;
 
-using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
+using SupportSliceTable = ConcurrentTable<SliceLayer*>;
 
 // The passes of the support generation of one instance, in the order the supports step
 // calls them. Each works on the settings' per-slice lists; `manualSupports` may be null,

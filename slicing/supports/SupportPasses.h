@@ -4,12 +4,12 @@
 #include <vector>
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class SliceLayer;
 class SupportSettings;
 
-using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
+using SupportSliceTable = ConcurrentTable<SliceLayer*>;
 
 // Carries every overhang down to the model or the bed; records landings on the model.
 void generateAllSupportsTopDownPassV3(SupportSettings& settings, SupportSliceTable& slices);

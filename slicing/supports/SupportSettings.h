@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 #include "slicing/supports/SupportSlices.h"
 
@@ -11,7 +11,7 @@ class InfillBase2D;
 class SliceLayer;
 class SupportConfiguration;
 
-using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
+using SupportSliceTable = ConcurrentTable<SliceLayer*>;
 
 // Conic widening of the bed supports towards the bed.
 struct SupportConicBase {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include <clipper.hpp>
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class InfillBase2D;
 class SliceLayer;
 class SupportSettings;
 class TravelOrderConfiguration;
 
-using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
+using SupportSliceTable = ConcurrentTable<SliceLayer*>;
 
 // Current size of a slice table: the smaller of its element count and its capacity.
 size_t supportTableSize(const SupportSliceTable& table);

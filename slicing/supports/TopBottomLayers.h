@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include <tbb/concurrent_vector.h>
+#include "slicing/ConcurrentTable.h"
 
 class SliceLayer;
 class SupportSettings;
 
-using SupportSliceTable = tbb::concurrent_vector<SliceLayer*>;
+using SupportSliceTable = ConcurrentTable<SliceLayer*>;
 // Per slice, the slices whose interface region reaches it, in the order found.
 using TopBottomSources = std::vector<std::vector<uint64_t>>;
 

@@ -212,7 +212,7 @@ TEST(SupportStepsTest, BrimUnusableWidthIsReported)
     brim.additionalSlices = 1;
     brim.extrusionWidth = 0;
     brim.distance = 300;
-    tbb::concurrent_vector<SliceLayer*> layers;
+    ConcurrentTable<SliceLayer*> layers;
     for (int i = 0; i < 2; ++i) {
         layers.push_back(new SliceLayer());
         layers.back()->contours.closedPolygons = {squarePath(0, 0, 10000)};

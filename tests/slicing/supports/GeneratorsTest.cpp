@@ -44,7 +44,7 @@ struct Layers {
         for (SliceLayer* layer : table)
             delete layer;
     }
-    tbb::concurrent_vector<SliceLayer*> table;
+    ConcurrentTable<SliceLayer*> table;
 };
 
 TEST(GeneratorsTest, WorkingLayerCountIsLowered)

@@ -43,7 +43,7 @@ struct Table {
         for (SliceLayer* layer : layers)
             delete layer;
     }
-    tbb::concurrent_vector<SliceLayer*> layers;
+    ConcurrentTable<SliceLayer*> layers;
 };
 
 bool inside(const Paths& paths, const IntPoint& point)
