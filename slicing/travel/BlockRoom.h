@@ -51,3 +51,25 @@ private:
 // the address checker, which then sees each object on its own.
 void* takeRoom(BlockRoom& room, size_t ownSize, size_t size);
 void giveRoom(BlockRoom& room, size_t ownSize, void* object, size_t size) noexcept;
+
+// The room of class T's objects. Never destroyed: objects of records that outlive the
+// program's statics still go back to it.
+template <class T>
+BlockRoom& roomOf()
+{
+    static BlockRoom* const room = new BlockRoom(sizeof(T), alignof(T));
+    return *room;
+}
+
+// T's class-specific operator new and delete on its room.
+template <class T>
+void* takeRoom(size_t size)
+{
+    return takeRoom(roomOf<T>(), sizeof(T), size);
+}
+
+template <class T>
+void giveRoom(void* object, size_t size) noexcept
+{
+    giveRoom(roomOf<T>(), sizeof(T), object, size);
+}

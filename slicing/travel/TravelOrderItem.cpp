@@ -2,26 +2,14 @@
 
 #include "slicing/travel/BlockRoom.h"
 
-namespace {
-
-// Never destroyed: items of records that outlive the program's statics still go back.
-BlockRoom& itemRoom()
-{
-    static BlockRoom* const room =
-        new BlockRoom(sizeof(TravelOrderItem), alignof(TravelOrderItem));
-    return *room;
-}
-
-} // namespace
-
 void* TravelOrderItem::operator new(size_t size)
 {
-    return takeRoom(itemRoom(), sizeof(TravelOrderItem), size);
+    return takeRoom<TravelOrderItem>(size);
 }
 
 void TravelOrderItem::operator delete(void* room, size_t size) noexcept
 {
-    giveRoom(itemRoom(), sizeof(TravelOrderItem), room, size);
+    giveRoom<TravelOrderItem>(room, size);
 }
 
 TravelOrderItem::~TravelOrderItem() { clear(); }

@@ -119,22 +119,11 @@ bool operator==(const TourPoints& a, const ClipperLib::Path& b)
     return true;
 }
 
-namespace {
-
-// Never destroyed, as the items' room.
-BlockRoom& tourRoom()
-{
-    static BlockRoom* const room = new BlockRoom(sizeof(TravelTSP), alignof(TravelTSP));
-    return *room;
-}
-
-} // namespace
-
-void* TravelTSP::operator new(size_t size) { return takeRoom(tourRoom(), sizeof(TravelTSP), size); }
+void* TravelTSP::operator new(size_t size) { return takeRoom<TravelTSP>(size); }
 
 void TravelTSP::operator delete(void* room, size_t size) noexcept
 {
-    giveRoom(tourRoom(), sizeof(TravelTSP), room, size);
+    giveRoom<TravelTSP>(room, size);
 }
 
 TravelTSP::TravelTSP() = default;
