@@ -6,8 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <exception>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -247,46 +246,67 @@ bool ownRegion(const std::vector<SliceTable>& tables, uint32_t L, bool raft)
 constexpr size_t kRegionsAhead = 64;
 
 // The region of every layer and its union with the region of the layer below (the first
-// tour of a layer tests its travels against that union), made on a few threads of their
-// own while the planner works through the layers below: they do not depend on where the
-// tool is, and a layer's slices are not changed by the planning of the layers below it.
-// The makers read only the slices of the layers they make, the planner only those it has
-// taken. Each maker takes the next layer; a layer's union waits for the layer below's
-// region, and a layer is handed to the planner once the union above it has read it.
+// tour of a layer tests its travels against that union), made on threads of the OpenMP team
+// while the planner works through the layers below on the job's thread: they do not depend
+// on where the tool is, and a layer's slices are not changed by the planning of the layers
+// below it. The team's threads are already started and their heaps grown by the earlier
+// steps, where threads of our own would start cold. The makers read only the slices of the
+// layers they make, the planner only those it has taken. Each maker takes the next layer; a
+// layer's union waits for the layer below's region, and a layer is handed to the planner
+// once the union above it has read it.
 class RegionPipeline {
 public:
     // `below` is the region of the layer under the first, as the planner holds it now;
     // the unions are made for a pass that tests retractions (`unions`). With no `makers`
     // nothing is made ahead: the planner makes every region itself.
     RegionPipeline(const std::vector<SliceTable>& tables, bool raft, size_t layers,
-                   const ClipperLib::Paths& below, bool unions, unsigned makers)
+                   const ClipperLib::Paths& below, bool unions, unsigned makerCount)
         : tables(tables), raft(raft), unions(unions), below(below),
-          entries(makers > 0 ? layers : 0)
+          entries(makerCount > 0 ? layers : 0),
+          makers(unsigned(std::min<size_t>(makerCount, entries.size())))
     {
-        if (entries.empty())
-            return;
-        makers = unsigned(std::min<size_t>(makers, entries.size()));
-        threads.reserve(makers);
-        try {
-            for (unsigned k = 0; k < makers; ++k)
-                threads.emplace_back([this] { make(); });
-        } catch (const std::system_error&) {
-            // the makers started do the work; with none the planner makes every region
-            if (threads.empty())
-                failed = true;
-        }
     }
     RegionPipeline(const RegionPipeline&) = delete;
     RegionPipeline& operator=(const RegionPipeline&) = delete;
-    ~RegionPipeline()
+
+    // Runs `plan` on this thread, the makers on the team's other threads, and returns when
+    // all have; what `plan` throws is thrown here once the makers have stopped. With fewer
+    // threads than asked for (none when nested) the planner makes what no maker does.
+    template <class Plan>
+    void run(Plan&& plan)
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
+#ifdef _OPENMP
+        if (makers == 0) {
+            plan();
+            return;
         }
-        changed.notify_all();
-        for (std::thread& t : threads)
-            t.join();
+        std::exception_ptr failure;
+#pragma omp parallel num_threads(int(makers) + 1)
+        {
+            if (omp_get_thread_num() == 0) {
+                if (omp_get_num_threads() == 1) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    failed = true;
+                }
+                try {
+                    plan();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    stop = true;
+                }
+                changed.notify_all();
+            } else {
+                make();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+#else
+        plan();
+#endif
     }
 
     // Moves layer L's region (and its union, when `united`) out; false when the planner
@@ -391,12 +411,12 @@ private:
     size_t taken = 0; // entries below it were taken by the planner
     bool stop = false;
     bool failed = false;
-    std::vector<std::thread> threads;
+    const unsigned makers;
 };
 
 // How many threads make the regions ahead: none on one thread, nor for work below what
 // the other loops of the slices give to their threads; beside the planner and the
-// cooling's walk, up to three.
+// cooling's walk, up to three (more cost the large meshes more than they gain).
 unsigned regionMakers(const std::vector<SliceTable>& tables)
 {
 #ifdef _OPENMP
@@ -424,33 +444,35 @@ void planContinuousLayers(TravelPass& pass, std::vector<SliceTable>& tables, boo
     RegionPipeline ahead(tables, raft, regions ? layers : 0, pass.previousRegion, regions,
                          regions ? regionMakers(tables) : 0);
     std::vector<SupportBandCache> bands; // the layers the planner makes itself
-    for (uint32_t L = 0;; ++L) {
-        ClipperLib::Paths layerRegion;
-        ClipperLib::Paths withBelow;
-        bool united = false;
-        if (regions && !ahead.take(L, layerRegion, withBelow, united))
-            layerRegion = continuousLayerRegion(tables, L, raft, bands);
-        // the union stands for the layer's region and the pending one while that is kept
-        pass.pendingUnion = united ? &withBelow : nullptr;
-        WipeTowerUse plannerMap;
-        bool planned = false;
-        do {
-            if (pass.toolChangeRequested) {
-                pass.toolChangeRequested = false;
-                if (pass.schedule->active)
-                    pass.schedule->roundTool.clear();
-            }
-            if (forEachLayerSlice(tables, L, raft, [&](SliceLayer& s, uint32_t g) {
-                    planSlice(pass, s, g, raft, layerRegion, plannerMap, nullptr);
-                }))
-                planned = true;
-        } while (pass.toolChangeRequested);
-        pass.pendingUnion = nullptr;
-        if (!planned)
-            return; // the last planned layer's region carries on
-        pass.previousRegion = std::move(layerRegion);
-        handOver(pass);
-    }
+    ahead.run([&] {
+        for (uint32_t L = 0;; ++L) {
+            ClipperLib::Paths layerRegion;
+            ClipperLib::Paths withBelow;
+            bool united = false;
+            if (regions && !ahead.take(L, layerRegion, withBelow, united))
+                layerRegion = continuousLayerRegion(tables, L, raft, bands);
+            // the union stands for the layer's region and the pending one while that is kept
+            pass.pendingUnion = united ? &withBelow : nullptr;
+            WipeTowerUse plannerMap;
+            bool planned = false;
+            do {
+                if (pass.toolChangeRequested) {
+                    pass.toolChangeRequested = false;
+                    if (pass.schedule->active)
+                        pass.schedule->roundTool.clear();
+                }
+                if (forEachLayerSlice(tables, L, raft, [&](SliceLayer& s, uint32_t g) {
+                        planSlice(pass, s, g, raft, layerRegion, plannerMap, nullptr);
+                    }))
+                    planned = true;
+            } while (pass.toolChangeRequested);
+            pass.pendingUnion = nullptr;
+            if (!planned)
+                return; // the last planned layer's region carries on
+            pass.previousRegion = std::move(layerRegion);
+            handOver(pass);
+        }
+    });
 }
 
 // One slice of the sequential stages: own region, own planner map.

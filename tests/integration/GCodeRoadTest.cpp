@@ -254,9 +254,9 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
     std::filesystem::current_path(previous);
 }
 
-// The travel stage makes the layer regions on a second thread ahead of its planner, the
-// cooling walks the slices it has planned on a third, and the steps before it split their
-// work over the cores: one thread writes the same bytes.
+// The travel stage makes the layer regions on the team's threads ahead of its planner, the
+// cooling walks the slices it has planned on a thread of its own, and the steps before it
+// split their work over the cores: one thread writes the same bytes.
 struct ThreadRoadCase {
     const char* what;
     uint32_t extruders;
@@ -271,7 +271,9 @@ const ThreadRoadCase kThreadRoads[] = {
     {"bunny, two tools, sequential meshes", 2, 2},
 };
 
-std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesystem::path& dir)
+// `nested`: the job runs inside a parallel region, where no step gets a team of its own.
+std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesystem::path& dir,
+                      bool nested = false)
 {
     harness::QuickJobLauncher launcher(roadSettings(c.printMode, c.extruders));
     MeshModel* model = launcher.readMesh(stlModel("objects/bunny.bin.stl"), 3e5);
@@ -283,15 +285,31 @@ std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesyste
     const int cores = omp_get_max_threads();
     omp_set_num_threads(threads);
     QuickSlicer& job = launcher.launch();
+    const std::string out = (dir / ("threads" + std::to_string(threads) +
+                                    (nested ? "-nested" : "") + ".gcode")).string();
+    bool written = false;
+    const auto slice = [&] {
+        job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
+        job.runGCodeSetup(nullptr);
+        PrintModeRecord mode;
+        mode.PrintMode = job.printMode;
+        mode.partialSequentialHeight = job.clearanceHeight;
+        std::string error;
+        written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
+    };
     testing::internal::CaptureStdout();
-    job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    job.runGCodeSetup(nullptr);
-    PrintModeRecord mode;
-    mode.PrintMode = job.printMode;
-    mode.partialSequentialHeight = job.clearanceHeight;
-    std::string error;
-    const std::string out = (dir / ("threads" + std::to_string(threads) + ".gcode")).string();
-    const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
+    if (nested) {
+        const int levels = omp_get_max_active_levels();
+        omp_set_max_active_levels(1);
+#pragma omp parallel num_threads(2)
+        {
+#pragma omp master
+            slice();
+        }
+        omp_set_max_active_levels(levels);
+    } else {
+        slice();
+    }
     testing::internal::GetCapturedStdout();
     omp_set_num_threads(cores);
     if (!written)
@@ -329,6 +347,23 @@ TEST_P(GCodeRoadThreads, OneThreadWritesTheSameFileAsAllCores)
         FAIL() << "files differ from byte " << at << ": \"" << one.substr(from, 80)
                << "\" against \"" << all.substr(from, 80) << "\"";
     }
+}
+
+// Inside a parallel region the travel stage gets no threads for its regions: the planner
+// makes them all instead of waiting for makers that never start.
+TEST(GCodeRoadNested, AJobInsideAParallelRegionWritesTheSameFile)
+{
+    if (!std::filesystem::exists(stlModel("objects/bunny.bin.stl")))
+        GTEST_SKIP() << "missing test mesh";
+    const auto previous = std::filesystem::current_path();
+    const std::filesystem::path dir = scratchDir("GCodeRoadNested");
+    std::filesystem::current_path(dir);
+    const int cores = std::max(4, omp_get_max_threads());
+    const std::string alone = bunnyFile(kThreadRoads[0], cores, dir);
+    const std::string nested = bunnyFile(kThreadRoads[0], cores, dir, true);
+    std::filesystem::current_path(previous);
+    ASSERT_GT(alone.size(), 100000u);
+    EXPECT_TRUE(alone == nested) << "sizes " << alone.size() << " and " << nested.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, GCodeRoadThreads, testing::ValuesIn(kThreadRoads),
