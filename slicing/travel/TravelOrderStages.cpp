@@ -215,6 +215,8 @@ ClipperLib::Paths continuousLayerRegion(const std::vector<SliceTable>& tables, u
                                         bool raft, std::vector<SupportBandCache>& bands)
 {
     ClipperLib::Clipper c;
+    ClipperLib::Paths first; // a slice's region is a union already: alone it is the layer's
+    size_t regions = 0;
     bands.resize(std::max(bands.size(), tables.size()));
     for (size_t t = 0; t < tables.size(); ++t) {
         const SliceTable& table = tables[t];
@@ -223,8 +225,17 @@ ClipperLib::Paths continuousLayerRegion(const std::vector<SliceTable>& tables, u
         const SliceLayer* s = raft ? table[L] : regionSlice(table, L);
         if (!s)
             continue;
-        c.AddPaths(sliceRegion(*s, &bands[t]), ClipperLib::ptSubject, true);
+        ClipperLib::Paths region = sliceRegion(*s, &bands[t]);
+        if (++regions == 1) {
+            first = std::move(region);
+            continue;
+        }
+        if (regions == 2)
+            c.AddPaths(first, ClipperLib::ptSubject, true);
+        c.AddPaths(region, ClipperLib::ptSubject, true);
     }
+    if (regions < 2)
+        return first;
     ClipperLib::Paths layerRegion;
     c.Execute(ClipperLib::ctUnion, layerRegion, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return layerRegion;
@@ -253,7 +264,7 @@ constexpr size_t kRegionsAhead = 64;
 // steps, where threads of our own would start cold. The makers read only the slices of the
 // layers they make, the planner only those it has taken. Each maker takes the next layer; a
 // layer's union waits for the layer below's region, and a layer is handed to the planner
-// once the union above it has read it.
+// once made: while the union above still reads its region the planner takes a copy.
 class RegionPipeline {
 public:
     // `below` is the region of the layer under the first, as the planner holds it now;
@@ -309,8 +320,9 @@ public:
 #endif
     }
 
-    // Moves layer L's region (and its union, when `united`) out; false when the planner
-    // makes it itself (placeholders, layers past the tables, a failed maker).
+    // Moves layer L's region (and its union, when `united`) out, or copies the region while
+    // the union above reads it; false when the planner makes it itself (placeholders, layers
+    // past the tables, a failed maker).
     bool take(uint32_t L, ClipperLib::Paths& region, ClipperLib::Paths& withBelow, bool& united)
     {
         united = false;
@@ -321,12 +333,16 @@ public:
         if (ready <= L)
             return false;
         taken = size_t(L) + 1;
+        const bool read = size_t(L) + 1 < entries.size() && !entries[L + 1].done;
         lock.unlock();
         changed.notify_all();
         Entry& e = entries[L];
         if (!e.made)
             return false;
-        region = std::move(e.own);
+        if (read)
+            region = e.own;
+        else
+            region = std::move(e.own);
         united = e.united;
         if (united)
             withBelow = std::move(e.withBelow);
@@ -386,8 +402,7 @@ private:
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     e.done = true;
-                    while (ready < entries.size() && entries[ready].done &&
-                           (ready + 1 == entries.size() || entries[ready + 1].done))
+                    while (ready < entries.size() && entries[ready].done)
                         ++ready;
                 }
                 changed.notify_all();
