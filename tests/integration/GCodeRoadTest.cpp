@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include <omp.h>
 
@@ -323,6 +324,20 @@ std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesyste
     return all;
 }
 
+// The files of two runs of one case in a scratch folder of its own: on `threadsA`, and on
+// `threadsB` inside a parallel region when `nestedB`.
+std::pair<std::string, std::string> twoBunnyFiles(const ThreadRoadCase& c, const char* folder,
+                                                  int threadsA, int threadsB, bool nestedB)
+{
+    const auto previous = std::filesystem::current_path();
+    const std::filesystem::path dir = scratchDir(folder);
+    std::filesystem::current_path(dir);
+    std::pair<std::string, std::string> files{bunnyFile(c, threadsA, dir),
+                                              bunnyFile(c, threadsB, dir, nestedB)};
+    std::filesystem::current_path(previous);
+    return files;
+}
+
 class GCodeRoadThreads : public testing::TestWithParam<ThreadRoadCase> {};
 
 TEST_P(GCodeRoadThreads, OneThreadWritesTheSameFileAsAllCores)
@@ -330,13 +345,8 @@ TEST_P(GCodeRoadThreads, OneThreadWritesTheSameFileAsAllCores)
     const ThreadRoadCase& c = GetParam();
     if (!std::filesystem::exists(stlModel("objects/bunny.bin.stl")))
         GTEST_SKIP() << "missing test mesh";
-    const auto previous = std::filesystem::current_path();
-    const std::filesystem::path dir = scratchDir("GCodeRoadThreads");
-    std::filesystem::current_path(dir);
-    const int cores = std::max(2, omp_get_max_threads());
-    const std::string one = bunnyFile(c, 1, dir);
-    const std::string all = bunnyFile(c, cores, dir);
-    std::filesystem::current_path(previous);
+    const auto [one, all] =
+        twoBunnyFiles(c, "GCodeRoadThreads", 1, std::max(2, omp_get_max_threads()), false);
     ASSERT_GT(one.size(), 100000u);
     // the first differing line, rather than a megabyte dump
     size_t at = 0;
@@ -355,13 +365,9 @@ TEST(GCodeRoadNested, AJobInsideAParallelRegionWritesTheSameFile)
 {
     if (!std::filesystem::exists(stlModel("objects/bunny.bin.stl")))
         GTEST_SKIP() << "missing test mesh";
-    const auto previous = std::filesystem::current_path();
-    const std::filesystem::path dir = scratchDir("GCodeRoadNested");
-    std::filesystem::current_path(dir);
     const int cores = std::max(4, omp_get_max_threads());
-    const std::string alone = bunnyFile(kThreadRoads[0], cores, dir);
-    const std::string nested = bunnyFile(kThreadRoads[0], cores, dir, true);
-    std::filesystem::current_path(previous);
+    const auto [alone, nested] =
+        twoBunnyFiles(kThreadRoads[0], "GCodeRoadNested", cores, cores, true);
     ASSERT_GT(alone.size(), 100000u);
     EXPECT_TRUE(alone == nested) << "sizes " << alone.size() << " and " << nested.size();
 }
