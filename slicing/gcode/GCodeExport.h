@@ -51,8 +51,9 @@ public:
     bool ok() const;
 
     // bytes of a block handed over for formatting and writing: the blocks in flight and
-    // their formatted copies are alive at the job's peak, so they stay small
-    static constexpr size_t kBlockBytes = size_t(1) << 18;
+    // their formatted copies are alive at the job's peak, and the first few are fresh pages
+    // that the walk's thread touches, so they stay small
+    static constexpr size_t kBlockBytes = size_t(1) << 16;
 
     std::string fileName;
     std::string error;  // empty while everything succeeded; read it after `close`
