@@ -731,12 +731,8 @@ std::string sliceAndWrite(QuickSlicer& job, const std::filesystem::path& file)
 {
     testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    job.runGCodeSetup(nullptr);
-    PrintModeRecord mode;
-    mode.PrintMode = job.printMode;
-    mode.partialSequentialHeight = job.clearanceHeight;
     std::string error;
-    const bool written = GCode(job, file.string(), mode, job.gcodePrefix, job.gcodeSuffix, error);
+    const bool written = harness::writeAsSaved(job, file.string(), error);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(written) << error;
     return readFile(file.string());

@@ -173,12 +173,8 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
                     configuration->dialect = dialect;
         const std::string out = (dir / "road.gcode").string();
         testing::internal::CaptureStdout();
-        job.runGCodeSetup(nullptr);
-        PrintModeRecord mode;
-        mode.PrintMode = job.printMode;
-        mode.partialSequentialHeight = job.clearanceHeight;
         std::string error;
-        const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
+        const bool written = harness::writeAsSaved(job, out, error);
         const std::string log = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(written) << error;
         // every ring level has its tool: none is left out of the file
@@ -291,12 +287,8 @@ std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesyste
     bool written = false;
     const auto slice = [&] {
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        job.runGCodeSetup(nullptr);
-        PrintModeRecord mode;
-        mode.PrintMode = job.printMode;
-        mode.partialSequentialHeight = job.clearanceHeight;
         std::string error;
-        written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
+        written = harness::writeAsSaved(job, out, error);
     };
     testing::internal::CaptureStdout();
     if (nested) {

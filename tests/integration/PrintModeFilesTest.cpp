@@ -242,12 +242,8 @@ SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cub
             for (const GCodeExtruder* record : list)
                 if (record)
                     saved.features[key] += record->writeXYDistance;
-        job.runGCodeSetup(nullptr);
-        PrintModeRecord mode;
-        mode.PrintMode = job.printMode;
-        mode.partialSequentialHeight = job.clearanceHeight;
         std::string error;
-        const bool written = GCode(job, "cubes.gcode", mode, job.gcodePrefix, job.gcodeSuffix, error);
+        const bool written = harness::writeAsSaved(job, "cubes.gcode", error);
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(written) << error;
         if (job.printMode == 2)

@@ -19,6 +19,7 @@
 #include "geometry/StlReader.h"
 #include "slicing/BrimConfiguration.h"
 #include "slicing/gcode/FirstLayerSettings.h"
+#include "slicing/gcode/GCodeExport.h"
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/WipeTowerConfiguration.h"
@@ -688,5 +689,15 @@ private:
     }
 
 };
+
+// The save action's set-up and file for a sliced job, in the job's own print mode.
+inline bool writeAsSaved(CommonSlicer& job, const std::string& file, std::string& error)
+{
+    job.runGCodeSetup(nullptr);
+    PrintModeRecord mode;
+    mode.PrintMode = job.printMode;
+    mode.partialSequentialHeight = job.clearanceHeight;
+    return GCode(job, file, mode, job.gcodePrefix, job.gcodeSuffix, error);
+}
 
 } // namespace harness
