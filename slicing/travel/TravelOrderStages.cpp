@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <exception>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
