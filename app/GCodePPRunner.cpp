@@ -2,7 +2,8 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QHeaderView>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -10,13 +11,12 @@
 #include "app/ProcessDetailsDialog.h"
 
 namespace {
-// A command that outlived its wait is ended before the next one starts; its details then
-// tell the time-out (the kill's own report comes first and is replaced).
-void killAfterTimeout(GCodePPDRunner* details)
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+
+// The characters a backslash keeps inside double quotes.
+bool escapesInDoubleQuotes(QChar c)
 {
-    details->process->kill();
-    details->process->waitForFinished(-1);
-    details->error->setPlainText(GCodePPRunner::tr("Timedout : "));
+    return c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('$') || c == QLatin1Char('`');
 }
 }  // namespace
 
@@ -35,91 +35,320 @@ GCodePPRunner::GCodePPRunner(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttonBox);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    progress = new QProgressDialog(this);
+    progress->setObjectName(QStringLiteral("gcodePPProgressDialog"));
+    progress->setWindowTitle(tr("GCode Post Processing"));
+    progress->setWindowFlags(progress->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    progress->setWindowModality(Qt::NonModal);  // the other windows stay usable
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->reset();  // no showing by itself before a run
+    progress->hide();
+    connect(progress, &QProgressDialog::canceled, this, &GCodePPRunner::cancel);
+
+    timeout_.setSingleShot(true);
+    connect(&timeout_, &QTimer::timeout, this, &GCodePPRunner::timedOut);
 }
 
-GCodePPRunner::~GCodePPRunner() = default;
+GCodePPRunner::~GCodePPRunner()
+{
+    // A process killed by its dialog's destruction reports its end: nothing may start then.
+    timeout_.stop();
+    commands_.clear();
+    next_ = 0;
+    current_ = -1;
+    running_ = false;
+    for (GCodePPDRunner* details : detailsDialogs)
+        disconnect(details->process, nullptr, this, nullptr);
+    qDeleteAll(detailsDialogs);
+    detailsDialogs.clear();
+}
 
 bool GCodePPRunner::isEnabledText(const QString& text) { return text == QLatin1String("Y"); }
 
 bool GCodePPRunner::isEnabledItem(const QTableWidgetItem* item) { return item != nullptr && isEnabledText(item->text()); }
 
-void GCodePPRunner::setup(QTableWidget* table, QString fileName)
+int GCodePPRunner::enabledRowCount(const QTableWidget* table)
 {
-    tableWidget->setRowCount(0);
-    qDeleteAll(detailsDialogs);  // ends commands of an earlier save that still run
-    detailsDialogs.clear();
-    configuredWords_.clear();
-    fileName_ = fileName;
-    if (table == nullptr)
-        return;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        if (!isEnabledItem(table->item(r, 0)))
-            continue;
-        const int row = tableWidget->rowCount();
-        tableWidget->insertRow(row);
-        for (int c = 0; c < 4 && c < table->columnCount(); ++c) {
-            QTableWidgetItem* source = table->item(r, c);
-            if (source == nullptr)
-                continue;
-            QString text = source->text();
-            if (c == 3)
-                text.replace(fileNamePlaceholder, fileName);
-            tableWidget->setItem(row, c, new QTableWidgetItem(text));
+    int count = 0;
+    if (table != nullptr)
+        for (int r = 0; r < table->rowCount(); ++r)
+            count += isEnabledItem(table->item(r, 0)) ? 1 : 0;
+    return count;
+}
+
+bool GCodePPRunner::splitCommandLine(const QString& line, QStringList& words, QString& error)
+{
+    enum class Quote { None, Single, Double };
+    words.clear();
+    error.clear();
+    QString word;
+    bool inWord = false;  // an empty quoted word is a word too
+    Quote quote = Quote::None;
+    const int size = line.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = line[i];
+        const bool hasNext = i + 1 < size;
+        switch (quote) {
+        case Quote::Single:
+            if (c == QLatin1Char('\''))
+                quote = Quote::None;
+            else
+                word += c;
+            break;
+        case Quote::Double:
+            if (c == QLatin1Char('"'))
+                quote = Quote::None;
+            else if (c == QLatin1Char('\\') && hasNext && escapesInDoubleQuotes(line[i + 1]))
+                word += line[++i];
+            else if (c == QLatin1Char('\\') && hasNext && line[i + 1] == QLatin1Char('\n'))
+                ++i;  // a continued line
+            else
+                word += c;
+            break;
+        case Quote::None:
+            if (isBlank(c)) {
+                if (inWord)
+                    words << word;
+                word.clear();
+                inWord = false;
+            } else if (c == QLatin1Char('\'')) {
+                quote = Quote::Single;
+                inWord = true;
+            } else if (c == QLatin1Char('"')) {
+                quote = Quote::Double;
+                inWord = true;
+            } else if (c == QLatin1Char('\\') && hasNext) {
+                if (line[i + 1] != QLatin1Char('\n')) {  // else a continued line
+                    word += line[i + 1];
+                    inWord = true;
+                }
+                ++i;
+            } else {
+                word += c;
+                inWord = true;
+            }
+            break;
         }
-        QTableWidgetItem* line = table->item(r, 3);
-        configuredWords_.append(line != nullptr ? line->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                                                : QStringList());
     }
+    if (quote != Quote::None) {
+        words.clear();
+        error = quote == Quote::Single ? tr("The command line has a ' that is not closed")
+                                       : tr("The command line has a \" that is not closed");
+        return false;
+    }
+    if (inWord)
+        words << word;
+    return true;
+}
+
+bool GCodePPRunner::isRunning() const { return running_ || current_ >= 0; }
+
+void GCodePPRunner::setup(QTableWidget* table, QString fileName) { setupThen(table, fileName, {}); }
+
+void GCodePPRunner::setupThen(QTableWidget* table, const QString& fileName, std::function<void()> afterwards)
+{
+    if (!isRunning() && next_ >= int(commands_.size())) {
+        // every row shown has ended: this save starts a new list
+        tableWidget->setRowCount(0);
+        qDeleteAll(detailsDialogs);
+        detailsDialogs.clear();
+        commands_.clear();
+        next_ = 0;
+    }
+    const int firstRow = tableWidget->rowCount();
+    if (table != nullptr)
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (!isEnabledItem(table->item(r, 0)))
+                continue;
+            const int row = tableWidget->rowCount();
+            tableWidget->insertRow(row);
+            for (int c = 0; c < 4 && c < table->columnCount(); ++c) {
+                QTableWidgetItem* source = table->item(r, c);
+                if (source == nullptr)
+                    continue;
+                QString text = source->text();
+                if (c == 3)
+                    text.replace(fileNamePlaceholder, fileName);
+                tableWidget->setItem(row, c, new QTableWidgetItem(text));
+            }
+            Command command;
+            command.fileName = fileName;
+            // split the configured line first: the path is one argument whatever it holds
+            const QTableWidgetItem* line = table->item(r, 3);
+            if (!splitCommandLine(line != nullptr ? line->text() : QString(), command.words, command.error)) {
+                // the reason stands
+            } else if (command.words.isEmpty() || command.words.first().isEmpty()) {
+                command.error = tr("No command to start");
+            }
+            for (QString& word : command.words)
+                word.replace(fileNamePlaceholder, fileName);
+            const QTableWidgetItem* name = table->item(r, 1);
+            command.title = name != nullptr && !name->text().trimmed().isEmpty() ? name->text()
+                            : !command.words.isEmpty()                           ? command.words.first()
+                                                                                 : tr("(no command)");
+            commands_.push_back(command);
+            auto* details = new GCodePPDRunner(this);
+            details->hide();
+            details->cmdLine->setPlainText(tableWidget->item(row, 3) != nullptr ? tableWidget->item(row, 3)->text()
+                                                                                 : QString());
+            detailsDialogs.append(details);
+            // queued: the dialog's own slots take the last output, exit code and error first
+            const QPointer<GCodePPDRunner> guard(details);
+            connect(details->process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+                    [this, row, guard] {
+                        if (guard != nullptr && current_ == row && detailsDialogs.value(row) == guard)
+                            commandEnded(row);
+                    }, Qt::QueuedConnection);
+            connect(details->process, &QProcess::errorOccurred, this, [this, row, guard](QProcess::ProcessError error) {
+                // a program that never started sends no finished signal
+                if (error == QProcess::FailedToStart && guard != nullptr && current_ == row &&
+                    detailsDialogs.value(row) == guard)
+                    commandEnded(row);
+            }, Qt::QueuedConnection);
+        }
+    if (tableWidget->rowCount() == firstRow) {
+        if (afterwards)
+            afterwards();
+        return;
+    }
+    commands_.back().afterwards = std::move(afterwards);
+    if (running_)
+        showProgress();
 }
 
 void GCodePPRunner::runAll()
 {
-    qDeleteAll(detailsDialogs);
-    detailsDialogs.clear();
-    const int rows = tableWidget->rowCount();
-    QList<QStringList> words;
-    for (int r = 0; r < rows; ++r) {
-        // split the configured line first, so a path with blanks stays one argument
-        QStringList parts = r < configuredWords_.size() ? configuredWords_[r] : QStringList();
-        for (QString& part : parts)
-            part.replace(fileNamePlaceholder, fileName_);
-        words.append(parts);
-        auto* details = new GCodePPDRunner(this);
-        details->hide();
-        detailsDialogs.append(details);
-    }
     if (!doubleClickConnected_) {
         connect(tableWidget, &QTableWidget::cellDoubleClicked, this, &GCodePPRunner::cellDoubleClicked);
         doubleClickConnected_ = true;
     }
+    if (running_)
+        return;
+    running_ = true;
+    cancelling_ = false;
+    startNext();
+}
 
-    for (int r = 0; r < rows; ++r) {
-        GCodePPDRunner* details = detailsDialogs[r];
-        QTableWidgetItem* line = tableWidget->item(r, 3);
-        details->cmdLine->setPlainText(line != nullptr ? line->text() : QString());
-        bool ok = false;
-        if (words[r].isEmpty()) {
-            details->error->setPlainText(tr("No command to start"));
-        } else {
-            QProcess* process = details->process;
-            process->start(words[r].first(), words[r].mid(1), QIODevice::ReadWrite);
-            if (process->waitForStarted(startTimeoutMs)) {
-                process->closeWriteChannel();  // a command that reads its input gets its end at once
-                if (!process->waitForFinished(finishTimeoutMs))
-                    killAfterTimeout(details);
-            } else if (process->state() != QProcess::NotRunning) {
-                killAfterTimeout(details);
-            }
-            ok = details->error->toPlainText().isEmpty() && process->exitStatus() == QProcess::NormalExit &&
-                 process->exitCode() == 0 && details->started->isChecked();
+void GCodePPRunner::startNext()
+{
+    while (current_ < 0 && next_ < int(commands_.size())) {
+        const int row = next_++;
+        const Command& command = commands_[size_t(row)];
+        GCodePPDRunner* details = detailsDialogs[row];
+        if (!command.error.isEmpty()) {
+            details->error->setPlainText(command.error);
+            setStatus(row, tr("Error"));
+            runAfterwards(row);
+            continue;
         }
-        QTableWidgetItem* status = tableWidget->item(r, 0);
-        if (status == nullptr) {
-            status = new QTableWidgetItem;
-            tableWidget->setItem(r, 0, status);
-        }
-        status->setText(ok ? tr("Exit OK") : tr("Error"));
+        current_ = row;
+        timedOut_ = false;
+        setStatus(row, tr("Running"));
+        showProgress();
+        QProcess* process = details->process;
+        // a command that reads its input gets its end at once
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->start(command.words.first(), command.words.mid(1), QIODevice::ReadWrite);
+        if (finishTimeoutMs > 0)
+            timeout_.start(finishTimeoutMs);
     }
+    if (current_ < 0)
+        endRun();
+}
+
+void GCodePPRunner::commandEnded(int row)
+{
+    timeout_.stop();
+    current_ = -1;
+    GCodePPDRunner* details = detailsDialogs[row];
+    QProcess* process = details->process;
+    if (cancelling_) {
+        details->error->setPlainText(tr("Canceled : the run was cancelled and the command was stopped."));
+        setStatus(row, tr("Canceled"));
+        endRun();
+        return;
+    }
+    if (timedOut_)  // the kill's own report is replaced
+        details->error->setPlainText(
+            tr("Timedout : the command ran longer than %1 s and was stopped.").arg(finishTimeoutMs / 1000.0));
+    const bool ok = details->error->toPlainText().isEmpty() && process->exitStatus() == QProcess::NormalExit &&
+                    process->exitCode() == 0 && details->started->isChecked();
+    setStatus(row, ok ? tr("Exit OK") : tr("Error"));
+    runAfterwards(row);
+    startNext();
+}
+
+void GCodePPRunner::runAfterwards(int row)
+{
+    std::function<void()> afterwards = std::move(commands_[size_t(row)].afterwards);
+    commands_[size_t(row)].afterwards = nullptr;
+    if (afterwards)
+        afterwards();
+}
+
+void GCodePPRunner::timedOut()
+{
+    if (current_ < 0)
+        return;
+    timedOut_ = true;
+    detailsDialogs[current_]->process->kill();
+}
+
+void GCodePPRunner::cancel()
+{
+    if (!isRunning())
+        return;
+    for (int row = next_; row < int(commands_.size()); ++row) {
+        commands_[size_t(row)].afterwards = nullptr;
+        detailsDialogs[row]->error->setPlainText(tr("Canceled : the run was cancelled before the command started."));
+        setStatus(row, tr("Canceled"));
+    }
+    next_ = int(commands_.size());
+    if (current_ < 0) {
+        endRun();
+        return;
+    }
+    cancelling_ = true;
+    commands_[size_t(current_)].afterwards = nullptr;
+    timeout_.stop();
+    detailsDialogs[current_]->process->kill();
+}
+
+void GCodePPRunner::endRun()
+{
+    running_ = false;
+    cancelling_ = false;
+    progress->hide();
+    progress->reset();
+    emit runsEnded();
+}
+
+void GCodePPRunner::setStatus(int row, const QString& text)
+{
+    QTableWidgetItem* status = tableWidget->item(row, 0);
+    if (status == nullptr) {
+        status = new QTableWidgetItem;
+        tableWidget->setItem(row, 0, status);
+    }
+    status->setText(text);
+}
+
+void GCodePPRunner::showProgress()
+{
+    if (current_ < 0)
+        return;
+    const Command& command = commands_[size_t(current_)];
+    progress->setMaximum(int(commands_.size()));
+    progress->setValue(current_);
+    progress->setLabelText(tr("Running %1 (command %2 of %3)\non %4")
+                               .arg(command.title)
+                               .arg(current_ + 1)
+                               .arg(commands_.size())
+                               .arg(command.fileName));
+    if (!progress->isVisible())
+        progress->show();
 }
 
 void GCodePPRunner::cellDoubleClicked(int row, int)

@@ -1,17 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 class GCodePPDRunner;
 class QDialogButtonBox;
+class QProgressDialog;
 class QTableWidget;
 class QTableWidgetItem;
 
-// Runs the enabled post-processing commands of one save on the saved file, one after the
-// other, each as a program with an argument list (never through a shell), and lists them
-// with an honest status and their run details.
+// Runs the enabled post-processing commands of the saved files, one after the other, each
+// as a program with an argument list (never through a shell), and lists them with an honest
+// status and their run details. The commands run in their own processes while the window
+// goes on answering: a save queues its commands behind those of earlier saves still running,
+// a progress window names the running command and its file, and its Cancel stops the run.
 class GCodePPRunner : public QDialog
 {
     Q_OBJECT
@@ -24,24 +32,70 @@ public:
     // "y", "yes", "1", " Y", a missing cell) is off.
     static bool isEnabledText(const QString& text);
     static bool isEnabledItem(const QTableWidgetItem* item);
+    // The rows of a configuration table that run; 0 for none.
+    static int enabledRowCount(const QTableWidget* table);
+
+    // Splits a command line into words as a POSIX shell does, expanding nothing: blanks
+    // (space, tab, line break) separate words; '...' keeps every character; "..." keeps every
+    // character but \" \\ \$ \` (the character after the backslash); outside quotes a
+    // backslash keeps the next character. False, with the reason, for a quote left open.
+    static bool splitCommandLine(const QString& line, QStringList& words, QString& error);
 
     QTableWidget* tableWidget = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
+    QProgressDialog* progress = nullptr;  // child; shown while commands run
     const QString fileNamePlaceholder = QStringLiteral("${GCODE_FILENAME}");
-    QList<GCodePPDRunner*> detailsDialogs;  // children; one per row of the latest run
-    int startTimeoutMs = 30000;
-    int finishTimeoutMs = 30000;
+    QList<GCodePPDRunner*> detailsDialogs;  // children; one per row of the table
+    // A command that runs longer than this is killed and reads "Error"; 0: no limit.
+    int finishTimeoutMs = 0;
+
+    // A command runs or waits its turn.
+    bool isRunning() const;
+
+    // As setup; `afterwards` runs once every command of this file has ended, at once when
+    // the table enables none, and never when the run is cancelled first.
+    void setupThen(QTableWidget* table, const QString& fileName, std::function<void()> afterwards);
+
+signals:
+    // The last queued command ended (or the run was cancelled).
+    void runsEnded();
 
 public slots:
-    // Empties the table and the details of an earlier save, then takes the enabled rows of
-    // `table` with the placeholder replaced by fileName.
+    // Takes the enabled rows of `table` with the placeholder replaced by fileName. While
+    // nothing runs, the table and the details of an earlier save are emptied first;
+    // otherwise the rows queue behind the running ones.
     void setup(QTableWidget* table, QString fileName);
+    // Starts the queued commands unless they run already; returns at once.
     void runAll();
+    // Kills the running command; the queued ones do not start and read "Canceled".
+    void cancel();
     void cellDoubleClicked(int row, int column);
 
 private:
-    // Configured command lines of the current rows, split before the path went in.
-    QList<QStringList> configuredWords_;
-    QString fileName_;
+    // One row of the table.
+    struct Command {
+        QStringList words;  // program and arguments, the path in place
+        QString error;      // why it cannot start; empty when it can
+        QString fileName;
+        QString title;  // the row's name, or its program
+        std::function<void()> afterwards;  // on the last row of its file only
+    };
+
+    void startNext();
+    void commandEnded(int row);
+    void timedOut();
+    void setStatus(int row, const QString& text);
+    void showProgress();
+    void endRun();
+    void runAfterwards(int row);
+
+    std::vector<Command> commands_;
+    int next_ = 0;      // the first row not yet started
+    int current_ = -1;  // the row whose command runs
+    bool running_ = false;  // runAll started the queue and it has not ended
+    bool cancelling_ = false;
+    bool timedOut_ = false;
+    int doneInRun_ = 0;  // rows ended since the queue was last idle
+    QTimer timeout_;
     bool doubleClickConnected_ = false;
 };

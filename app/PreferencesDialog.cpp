@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 
 #include "ui_Preferences.h"
 #include "viewer/tools/OgreBed.h"
@@ -66,6 +67,8 @@ const KeyDefault kKeys[] = {
     {"positionZ", "0.0"},
     {"startupDatabase", "Core.db"},
     {"templateDatabase", "TemplateDB.db"},
+    // seconds; 0: a post-processing command runs until it ends
+    {"postProcessingTimeout", "0"},
 };
 
 QString numberText(double value) { return QString::number(value, 'g', 6); }
@@ -180,7 +183,11 @@ void PreferencesDialog::loadPreferences()
     ui->positionX->setText(values.value("positionX"));
     ui->positionY->setText(values.value("positionY"));
     ui->positionZ->setText(values.value("positionZ"));
+    // not a number of seconds: no limit
+    ui->postProcessingTimeout->setValue(values.value("postProcessingTimeout").toInt(nullptr, 10));
 }
+
+int PreferencesDialog::postProcessingTimeoutMs() const { return ui->postProcessingTimeout->value() * 1000; }
 
 void PreferencesDialog::setPreferences()
 {
@@ -201,6 +208,7 @@ void PreferencesDialog::setPreferences()
     values.insert("positionX", ui->positionX->text());
     values.insert("positionY", ui->positionY->text());
     values.insert("positionZ", ui->positionZ->text());
+    values.insert("postProcessingTimeout", QString::number(ui->postProcessingTimeout->value()));
     QSettings settings;
     for (const KeyDefault& k : kKeys)
         settings.setValue(k.key, values.value(k.key));

@@ -13,9 +13,9 @@ namespace Ui {
 class Preferences;
 }
 
-// The per-user preferences: 46 flat text keys in the settings store of the organisation
+// The per-user preferences: 47 flat text keys in the settings store of the organisation
 // and application names (32 material names, 6 bed values, 6 bed-model values, 2 database
-// files); empty or missing text means the key's default. Other windows read the values from
+// files, the post-processing time-out); empty or missing text means the key's default. Other windows read the values from
 // `ui` after loadPreferences. Material lists hold the materials OGRE's material manager
 // knows when they are filled.
 class PreferencesDialog : public QDialog {
@@ -37,9 +37,11 @@ public:
     QString defaultOf(const QString& key) const { return defaults_.value(key); }
     // Every key, in the order setPreferences writes them.
     static QStringList allKeys();
+    // The time-out of one post-processing command in milliseconds; 0: none.
+    int postProcessingTimeoutMs() const;
 
 public slots:
-    // Writes all 46 keys from the form, changed or not.
+    // Writes all 47 keys from the form, changed or not.
     void setPreferences();
     // Reads every key into the form, defaults filling the gaps.
     void loadPreferences();

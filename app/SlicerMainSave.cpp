@@ -25,6 +25,7 @@
 #include "app/GCodePPDialog.h"
 #include "app/GCodePPRunner.h"
 #include "app/GPXDialog.h"
+#include "app/PreferencesDialog.h"
 #include "app/ProcessDetailsDialog.h"
 #include "app/StatDialog.h"
 #include "app/StatusReportDialog.h"
@@ -241,15 +242,28 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
             written.append(QString::fromUtf8(name.c_str()));
     }
     QTableWidget* table = items.postProcessing != nullptr ? items.postProcessing->ui.tableWidget : nullptr;
-    if (table != nullptr && table->rowCount() > 0 && items.runner != nullptr)
+    const bool postProcess = items.runner != nullptr && GCodePPRunner::enabledRowCount(table) > 0;
+    const bool convert = items.useGpx != nullptr && items.useGpx->isChecked() && items.gpx != nullptr &&
+                         items.gpxProcess != nullptr;
+    if (postProcess) {
+        // The commands run in their own processes, queued behind those of earlier saves; a
+        // file goes to the converter once its commands have ended.
+        if (window->preferencesDialog != nullptr)
+            items.runner->finishTimeoutMs = window->preferencesDialog->postProcessingTimeoutMs();
+        SaveItems later = items;
+        later.result.reset();
         for (const QString& file : written) {
-            items.runner->setup(table, file);
-            items.showRunner();
-            items.runner->runAll();
+            std::function<void()> afterwards;
+            if (convert)
+                afterwards = [window, later, file] { startGpx(window, later, file); };
+            items.runner->setupThen(table, file, std::move(afterwards));
         }
-    if (items.useGpx != nullptr && items.useGpx->isChecked() && items.gpx != nullptr && items.gpxProcess != nullptr)
+        items.showRunner();
+        items.runner->runAll();
+    } else if (convert) {
         for (const QString& file : written)
             startGpx(window, items, file);
+    }
     cursor.restore();
 
     window->path->setPlainText(fileName);

@@ -10,9 +10,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "app/GCodePPDialog.h"
 #include "app/GCodePPRunner.h"
@@ -64,6 +67,14 @@ protected:
         }
     }
     QString status(int row) const { return runner.tableWidget->item(row, 0)->text(); }
+    // Starts the queued commands and waits for their end; runAll itself returns at once.
+    bool runAndWait(int ms = 20000)
+    {
+        runner.runAll();
+        const bool ended = processEventsUntil([this] { return !runner.isRunning(); }, ms);
+        processEventsFor(20);
+        return ended;
+    }
 
     GuiTestEnv env{"gcodepprunner"};
     QString script;
@@ -85,7 +96,7 @@ TEST_F(GCodePPRunnerTest, OnlyRowsLeftOnRunAndTheirLinesGetThePath)
     EXPECT_EQ(runner.tableWidget->item(0, 1)->text(), "name0");
     EXPECT_EQ(runner.tableWidget->item(1, 1)->text(), "name4");
     EXPECT_EQ(runner.tableWidget->item(0, 2), nullptr);
-    runner.runAll();
+    ASSERT_TRUE(runAndWait());
     EXPECT_EQ(linesOf(out), QStringList({"Y", "second", dir() + "/part.gcode"}));
     for (int r = 0; r < 2; ++r)
         EXPECT_EQ(status(r), "Exit OK");
@@ -116,7 +127,7 @@ TEST_F(GCodePPRunnerTest, OnlyTheEnabledTextThisProgramWritesTurnsARowOn)
     fill(rows);
     runner.setup(&config, dir() + "/part.gcode");
     ASSERT_EQ(runner.tableWidget->rowCount(), expected.size());
-    runner.runAll();
+    ASSERT_TRUE(runAndWait());
     EXPECT_EQ(linesOf(out), expected);
 }
 
@@ -130,9 +141,10 @@ TEST_F(GCodePPRunnerTest, ThePathIsOneArgumentAndNothingReachesAShell)
     EXPECT_EQ(runner.tableWidget->item(0, 3)->text(),
               QString(script + " " + out + "  " + gcode + " x" + gcode + " ${gcode_filename} \"" + gcode + "\" ; | $(touch " +
                       dir() + "/ran) `touch " + dir() + "/ran2` &&"));
-    runner.runAll();
+    ASSERT_TRUE(runAndWait());
     EXPECT_EQ(status(0), "Exit OK");
-    EXPECT_EQ(linesOf(out), QStringList({gcode, "x" + gcode, "${gcode_filename}", "\"" + gcode + "\"", ";", "|",
+    // the quotes are read as a shell reads them; nothing is expanded or run
+    EXPECT_EQ(linesOf(out), QStringList({gcode, "x" + gcode, "${gcode_filename}", gcode, ";", "|",
                                          "$(touch", dir() + "/ran)", "`touch", dir() + "/ran2`", "&&"}));
     EXPECT_FALSE(QFile::exists(dir() + "/ran"));
     EXPECT_FALSE(QFile::exists(dir() + "/ran2"));
@@ -143,7 +155,6 @@ TEST_F(GCodePPRunnerTest, ThePathIsOneArgumentAndNothingReachesAShell)
 TEST_F(GCodePPRunnerTest, StatusIsHonestAndEveryRowRunsInTurn)
 {
     const QString out = dir() + "/out.txt";
-    runner.startTimeoutMs = 3000;
     runner.finishTimeoutMs = 300;
     fill({{"Y", "sh -c false"},
           {"Y", "false"},
@@ -156,7 +167,7 @@ TEST_F(GCodePPRunnerTest, StatusIsHonestAndEveryRowRunsInTurn)
     runner.setup(&config, dir() + "/part.gcode");
     QElapsedTimer clock;
     clock.start();
-    runner.runAll();
+    ASSERT_TRUE(runAndWait());
     EXPECT_LT(clock.elapsed(), 4000);  // cat got the end of its input at once
     EXPECT_EQ(status(0), "Error");
     EXPECT_EQ(status(1), "Error");
@@ -173,15 +184,153 @@ TEST_F(GCodePPRunnerTest, StatusIsHonestAndEveryRowRunsInTurn)
     EXPECT_FALSE(runner.detailsDialogs[7]->started->isChecked());
 }
 
+// A command that never ends: runAll returns at once, the event loop goes on ticking while
+// the command runs, the progress window names the command and the file, and its Cancel stops
+// the command and the one queued behind it.
+TEST_F(GCodePPRunnerTest, ACommandThatNeverEndsLeavesTheWindowAnsweringAndCancelStopsIt)
+{
+    const QString out = dir() + "/out.txt";
+    const QString gcode = dir() + "/part.gcode";
+    fill({{"Y", "sleep 1000"}, {"Y", script + " " + out + " behind"}});
+    config.setItem(0, 1, new QTableWidgetItem("forever"));
+    runner.setup(&config, gcode);
+    runner.show();
+    QSignalSpy ended(&runner, &GCodePPRunner::runsEnded);
+    QProcess* process = runner.detailsDialogs[0]->process;
+    int ticksWhileRunning = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (process->state() == QProcess::Running)
+            ++ticksWhileRunning;
+    });
+    ticker.start(10);
+    runner.runAll();
+    EXPECT_NE(process->state(), QProcess::NotRunning);  // runAll did not wait for it
+    ASSERT_TRUE(processEventsUntil([&] { return ticksWhileRunning >= 20; }, 10000)) << ticksWhileRunning;
+    EXPECT_TRUE(runner.isRunning());
+    EXPECT_EQ(status(0), "Running");
+    EXPECT_EQ(status(1), "Y");  // waits its turn
+    ASSERT_TRUE(runner.progress->isVisible());
+    EXPECT_FALSE(runner.progress->isModal());
+    EXPECT_TRUE(runner.progress->labelText().contains("forever")) << runner.progress->labelText().toStdString();
+    EXPECT_TRUE(runner.progress->labelText().contains(gcode)) << runner.progress->labelText().toStdString();
+    saveWindowPng(runner.progress, "GCodePPRunner-progress");
+
+    QPushButton* cancel = runner.progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(processEventsUntil([&] { return !runner.isRunning(); }, 10000));
+    processEventsFor(100);
+    EXPECT_EQ(process->state(), QProcess::NotRunning);
+    EXPECT_EQ(status(0), "Canceled");
+    EXPECT_EQ(status(1), "Canceled");
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(runner.progress->isVisible());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+// The Kill button of a running command's details is reachable and ends that command only.
+TEST_F(GCodePPRunnerTest, KillInTheDetailsEndsOnlyItsCommand)
+{
+    const QString out = dir() + "/out.txt";
+    fill({{"Y", "sleep 1000"}, {"Y", script + " " + out + " next"}});
+    runner.setup(&config, dir() + "/part.gcode");
+    runner.show();
+    runner.runAll();
+    emit runner.tableWidget->cellDoubleClicked(0, 3);
+    GCodePPDRunner* details = runner.detailsDialogs[0];
+    ASSERT_TRUE(details->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return details->started->isChecked(); }, 5000));
+    details->kill->click();
+    ASSERT_TRUE(processEventsUntil([&] { return !runner.isRunning(); }, 10000));
+    EXPECT_EQ(status(0), "Error");
+    EXPECT_TRUE(details->finishedStatusCode->text().contains("The process crashed."));
+    EXPECT_EQ(status(1), "Exit OK");
+    EXPECT_EQ(linesOf(out), QStringList{"next"});
+}
+
+TEST_F(GCodePPRunnerTest, AProgramWhosePathHoldsABlankRunsWhenQuoted)
+{
+    const QString program = dir() + "/dir with blank/args.sh";
+    ASSERT_TRUE(QFile::copy(script, program));
+    QString escaped = program;
+    escaped.replace(' ', "\\ ");
+    const QString out = dir() + "/out.txt";
+    struct Case {
+        QString line;
+        const char* status;
+        const char* error;  // the start of the details' error; null: none
+    };
+    const Case cases[] = {
+        {"\"" + program + "\" " + out + " double", "Exit OK", nullptr},
+        {"'" + program + "' " + out + " single", "Exit OK", nullptr},
+        {escaped + " " + out + " backslash", "Exit OK", nullptr},
+        // unquoted, the path is two words: ".../dir" is no program
+        {program + " " + out + " unquoted", "Error", "Failed to start : "},
+        {"'" + program + " " + out + " open", "Error", "The command line has a ' that is not closed"},
+        {"\"" + program + "\" " + out + " \"open", "Error", "The command line has a \" that is not closed"},
+        {"\"\" " + out, "Error", "No command to start"},
+    };
+    std::vector<Row> rows;
+    for (const Case& c : cases)
+        rows.push_back({"Y", c.line});
+    fill(rows);
+    runner.setup(&config, dir() + "/part.gcode");
+    ASSERT_TRUE(runAndWait());
+    EXPECT_EQ(linesOf(out), QStringList({"double", "single", "backslash"}));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].line.toStdString());
+        EXPECT_EQ(status(int(i)), cases[i].status);
+        const QString error = runner.detailsDialogs[int(i)]->error->toPlainText();
+        if (cases[i].error == nullptr)
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        else
+            EXPECT_TRUE(error.startsWith(cases[i].error)) << error.toStdString();
+    }
+}
+
+TEST(SplitCommandLine, ReadsQuotesAsAShellDoesAndExpandsNothing)
+{
+    struct Case {
+        const char* line;
+        QStringList words;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a  b\tc\nd", {"a", "b", "c", "d"}, true},           // runs of blanks, tabs and line breaks separate
+        {"  ", {}, true},                                      // blanks only: no word
+        {"\"/opt/my tools/post\" -x", {"/opt/my tools/post", "-x"}, true},
+        {"'/opt/my tools/post' -x", {"/opt/my tools/post", "-x"}, true},
+        {"/opt/my\\ tools/post", {"/opt/my tools/post"}, true},  // an escaped blank
+        {"a\"b c\"d'e f'", {"ab cde f"}, true},                  // quotes join the word around them
+        {"\"\" ''", {"", ""}, true},                              // empty quoted words stay
+        {"\"a \\\"b\\\" \\\\ \\$x \\n\"", {"a \"b\" \\ $x \\n"}, true},  // in "": only \" \\ \$ \` escape
+        {"'a \\\" b'", {"a \\\" b"}, true},                     // in '': nothing is special
+        {"$HOME `id` $(id) ~ * ; | &&", {"$HOME", "`id`", "$(id)", "~", "*", ";", "|", "&&"}, true},  // nothing expands
+        {"a \\\nb", {"a", "b"}, true},                            // a continued line
+        {"trailing\\", {"trailing\\"}, true},
+        {"'open", {}, false},
+        {"a \"open", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        QStringList words{"stale"};
+        QString error;
+        EXPECT_EQ(GCodePPRunner::splitCommandLine(QString::fromUtf8(c.line), words, error), c.ok);
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(error.isEmpty(), c.ok);
+    }
+}
+
 TEST_F(GCodePPRunnerTest, ASecondSaveRunsOnlyItsOwnRowsAndADoubleClickShowsDetails)
 {
     const QString out = dir() + "/out.txt";
     fill({{"Y", script + " " + out + " first ${GCODE_FILENAME}"}});
     runner.setup(&config, "/a.gcode");
-    runner.runAll();
+    ASSERT_TRUE(runAndWait());
     fill({{"Y", script + " " + out + " second ${GCODE_FILENAME}"}});
     runner.setup(&config, "/b.gcode");
-    runner.runAll();
+    ASSERT_TRUE(runAndWait());
     EXPECT_EQ(linesOf(out), QStringList({"first", "/a.gcode", "second", "/b.gcode"}));
     ASSERT_EQ(runner.tableWidget->rowCount(), 1);
     ASSERT_EQ(runner.detailsDialogs.size(), 1);
@@ -196,7 +345,7 @@ TEST_F(GCodePPRunnerTest, PicturesAfterARun)
     fill({{"Y", script + " " + out + " ${GCODE_FILENAME}"}, {"Y", "false"}, {"Y", "echo converted ${GCODE_FILENAME}"}});
     runner.setup(&config, dir() + "/part.gcode");
     runner.show();
-    runner.runAll();
+    ASSERT_TRUE(runAndWait());
     EXPECT_FALSE(saveWindowPng(&runner, "GCodePPRunner-after-run").isNull());
     emit runner.tableWidget->cellDoubleClicked(2, 0);
     ASSERT_TRUE(runner.detailsDialogs[2]->isVisible());

@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -19,15 +22,18 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTest>
 
 #include "app/GCodePPDialog.h"
 #include "app/GCodePPRunner.h"
 #include "app/GPXDialog.h"
+#include "app/PreferencesDialog.h"
 #include "app/ProcessDetailsDialog.h"
 #include "app/StatDialog.h"
 #include "slicing/Slicer.h"
 #include "support/GCodeReader.h"
 #include "tests/app/SlicedWindow.h"
+#include "ui_Preferences.h"
 #include "ui_quickSlice.h"
 
 namespace {
@@ -187,25 +193,111 @@ TEST_F(GCodeSaveTest, PostProcessingRunsOnlyWithRows)
     window.SlicerQuickSliceSaveGCode();
     EXPECT_FALSE(quick->gcodePPRunner->isVisible());
 
-    // every row disabled: the runner is shown and runs nothing
+    // rows but none enabled: no runner window, nothing runs
     setRows({{"N", script + " ${GCODE_FILENAME}"}, {"no", script + " ${GCODE_FILENAME}"}});
     answerNextFileDialog(work("out dir/disabled"));
     window.SlicerQuickSliceSaveGCode();
-    EXPECT_TRUE(quick->gcodePPRunner->isVisible());
-    EXPECT_EQ(quick->gcodePPRunner->tableWidget->rowCount(), 0);
+    EXPECT_FALSE(quick->gcodePPRunner->isVisible());
+    EXPECT_FALSE(quick->gcodePPRunner->isRunning());
+    processEventsFor(100);
     EXPECT_FALSE(QFile::exists(received));
-    quick->gcodePPRunner->hide();
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
 
-    // an enabled row gets the saved path with its blank as one argument
-    setRows({{"Y", script + " ${GCODE_FILENAME}"}});
+    // the runner lists exactly the enabled rows; the saved path with its blank is one argument
+    setRows({{"N", "touch " + work("disabled-ran")},
+             {"Y", script + " ${GCODE_FILENAME}"},
+             {"", "touch " + work("empty-ran")}});
     answerNextFileDialog(work("out dir/part"));
     window.SlicerQuickSliceSaveGCode();
-    EXPECT_TRUE(quick->gcodePPRunner->isVisible());
-    ASSERT_EQ(quick->gcodePPRunner->tableWidget->rowCount(), 1);
-    EXPECT_EQ(quick->gcodePPRunner->tableWidget->item(0, 0)->text(), "Exit OK");
-    EXPECT_EQ(QString::fromStdString(readFile(received)), "1\n" + work("out dir/part.gcode") + "\n");
+    GCodePPRunner* runner = quick->gcodePPRunner;
+    EXPECT_TRUE(runner->isVisible());
+    ASSERT_EQ(runner->tableWidget->rowCount(), 1);
+    EXPECT_EQ(runner->tableWidget->item(0, 1)->text(), "row 1");
     EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_TRUE(processEventsUntil([runner] { return !runner->isRunning(); }, 20000));
+    EXPECT_EQ(runner->tableWidget->item(0, 0)->text(), "Exit OK");
+    EXPECT_EQ(QString::fromStdString(readFile(received)), "1\n" + work("out dir/part.gcode") + "\n");
+    EXPECT_FALSE(QFile::exists(work("disabled-ran")));
+    EXPECT_FALSE(QFile::exists(work("empty-ran")));
+}
+
+// A command that would run for ever: the save returns and the window answers; without a
+// time-out in the preferences (the default) it runs until cancelled, with one typed into the
+// preferences it is stopped when its time is up.
+TEST_F(GCodeSaveTest, TheTimeOutOfThePreferencesIsOffByDefaultAndStopsACommand)
+{
+    setRows({{"Y", "sleep 1000"}});
+    GCodePPRunner* runner = quick->gcodePPRunner;
+    QSpinBox* timeout = window.preferencesDialog->ui->postProcessingTimeout;
+    EXPECT_EQ(timeout->value(), 0);
+    EXPECT_EQ(timeout->text(), "None");
+    answerNextFileDialog(work("endless"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+    EXPECT_EQ(runner->finishTimeoutMs, 0);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    processEventsFor(1500);
+    EXPECT_GE(ticks, 20);
+    EXPECT_TRUE(runner->isRunning());
+    EXPECT_EQ(runner->tableWidget->item(0, 0)->text(), "Running");
+    ASSERT_TRUE(runner->progress->isVisible());
+    runner->progress->findChild<QPushButton*>()->click();
+    ASSERT_TRUE(processEventsUntil([runner] { return !runner->isRunning(); }, 10000));
+    EXPECT_EQ(runner->tableWidget->item(0, 0)->text(), "Canceled");
+
+    // the user types a time-out of 1 s into the preferences and presses OK
+    window.SettingsPreferences();
+    ASSERT_TRUE(window.preferencesDialog->isVisible());
+    timeout->setFocus();
+    timeout->selectAll();
+    QTest::keyClicks(timeout, "1");
+    window.preferencesDialog->ui->buttonBox->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(QSettings().value("postProcessingTimeout").toString(), "1");
+    answerNextFileDialog(work("stopped"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_EQ(runner->finishTimeoutMs, 1000);
+    ASSERT_TRUE(processEventsUntil([runner] { return !runner->isRunning(); }, 10000));
+    EXPECT_EQ(runner->tableWidget->item(0, 0)->text(), "Error");
+    EXPECT_TRUE(runner->detailsDialogs[0]->error->toPlainText().startsWith("Timedout : "))
+        << runner->detailsDialogs[0]->error->toPlainText().toStdString();
+    EXPECT_EQ(runner->detailsDialogs[0]->process->state(), QProcess::NotRunning);
+}
+
+// The converter takes a file only once its post-processing has ended, while the window
+// goes on answering.
+TEST_F(GCodeSaveTest, TheConverterTakesAFileAfterItsPostProcessing)
+{
+    const QString go = work("go");
+    const QString log = work("log");
+    const QString post = work("post.sh");
+    std::ofstream(post.toStdString()) << "#!/bin/sh\nwhile [ ! -e \"" << go.toStdString()
+                                      << "\" ]; do sleep 0.05; done\necho processed >> \"$1\"\nprintf 'post %s\\n' \"$1\" >> \""
+                                      << log.toStdString() << "\"\n";
+    const QString converter = work("converter.sh");
+    std::ofstream(converter.toStdString()) << "#!/bin/sh\nprintf 'convert %s %s\\n' \"$1\" \"$(tail -n 1 \"$1\")\" >> \""
+                                           << log.toStdString() << "\"\n";
+    for (const QString& script : {post, converter})
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    setRows({{"Y", post + " ${GCODE_FILENAME}"}});
+    useGpx(converter);
+    answerNextFileDialog(work("part"));
+    window.SlicerQuickSliceSaveGCode();
+    EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
+    processEventsFor(300);
+    EXPECT_TRUE(quick->gcodePPRunner->isRunning());
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_EQ(quick->gpxProcess->process->state(), QProcess::NotRunning);
+    std::ofstream(go.toStdString()) << "\n";
+    const QString file = work("part.gcode");
+    const QString expected = "post " + file + "\nconvert " + file + " processed\n";
+    ASSERT_TRUE(processEventsUntil([&] { return QString::fromStdString(readFile(log)) == expected; }, 20000))
+        << readFile(log);
+    EXPECT_TRUE(waitForGpx());
+    EXPECT_EQ(quick->gcodePPRunner->tableWidget->item(0, 0)->text(), "Exit OK");
 }
 
 // Print mode 2 writes one file per instance and not the chosen one: each written file
@@ -220,6 +312,8 @@ TEST_F(GCodeSaveTest, SequentialFilesArePostProcessedEach)
     setRows({{"Y", script + " ${GCODE_FILENAME}"}});
     answerNextFileDialog(work("seq"));
     window.SlicerQuickSliceSaveGCode();
+    GCodePPRunner* runner = quick->gcodePPRunner;
+    ASSERT_TRUE(processEventsUntil([runner] { return !runner->isRunning(); }, 20000));
     QString expected;
     for (size_t k = 0; k < quick->quickSlicer->slices.size(); ++k) {
         const QString file = work("seq_%1.gcode").arg(k);
@@ -374,6 +468,9 @@ TEST_F(GCodeSaveTest, AFileThatCannotBeWrittenIsReportedAndNothingElseRuns)
     window.SlicerQuickSliceSaveGCode();
     EXPECT_TRUE(window.gcodeSavedDialog->isVisible());
     EXPECT_TRUE(QFile::exists(work("y.gcode")));
+    GCodePPRunner* runner = quick->gcodePPRunner;
+    EXPECT_TRUE(processEventsUntil([runner] { return !runner->isRunning(); }, 20000));
+    EXPECT_TRUE(QFile::exists(work("postprocessed")));
     EXPECT_TRUE(waitForGpx());
     EXPECT_TRUE(QFile::exists(work("converted")));
 }

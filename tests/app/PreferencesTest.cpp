@@ -67,7 +67,9 @@ TEST_F(PreferencesTest, NothingStoredGivesEveryDefault)
     EXPECT_EQ(ui.positionZ->text(), QString("0.0"));
     EXPECT_EQ(ui.startupDatabase->text(), QString("Core.db"));
     EXPECT_EQ(ui.templateDatabase->text(), QString("TemplateDB.db"));
-    EXPECT_EQ(PreferencesDialog::allKeys().size(), 46);
+    EXPECT_EQ(ui.postProcessingTimeout->value(), 0);  // no time-out
+    EXPECT_EQ(prefs->postProcessingTimeoutMs(), 0);
+    EXPECT_EQ(PreferencesDialog::allKeys().size(), 47);
     EXPECT_TRUE(stored().isEmpty());
 }
 
@@ -94,7 +96,7 @@ TEST_F(PreferencesTest, StoredMaterialsSurviveStartAndAnUneditedOk)
     prefs->show();
     prefs->ui->buttonBox->button(QDialogButtonBox::Ok)->click();
     const QMap<QString, QString> after = stored();
-    EXPECT_EQ(after.size(), 46);
+    EXPECT_EQ(after.size(), 47);
     for (auto it = chosen.begin(); it != chosen.end(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     // The three boxes without the key's "s" are stored under the keys.
@@ -110,12 +112,14 @@ TEST_F(PreferencesTest, StoredTextsAreReadAsTheyStand)
         bool checked;
         const char* shape;
         const char* shapeText;
+        const char* timeout;  // seconds
+        int timeoutMs;
     };
     const Case cases[] = {
-        {"TRUE", true, "2", "Hexagon"},
-        {"True", true, "1", "Circle"},
-        {"1", false, "x", "Rectangle"},
-        {"yes", false, "", "Rectangle"},
+        {"TRUE", true, "2", "Hexagon", "90", 90000},
+        {"True", true, "1", "Circle", "-5", 0},  // below the range: none
+        {"1", false, "x", "Rectangle", "ten", 0},
+        {"yes", false, "", "Rectangle", "", 0},
     };
     SlicerMain window;
     PreferencesDialog* prefs = window.preferencesDialog;
@@ -128,6 +132,7 @@ TEST_F(PreferencesTest, StoredTextsAreReadAsTheyStand)
             settings.setValue("bedVolumePrinterX", "abc");
             settings.setValue("bedGridY", "12,5");
             settings.setValue("positionY", " 3 ");
+            settings.setValue("postProcessingTimeout", c.timeout);
         }
         prefs->loadPreferences();
         EXPECT_EQ(prefs->ui->enableModel->isChecked(), c.checked);
@@ -135,6 +140,7 @@ TEST_F(PreferencesTest, StoredTextsAreReadAsTheyStand)
         EXPECT_EQ(prefs->ui->bedVolumePrinterX->text(), QString("abc"));
         EXPECT_EQ(prefs->ui->bedGridY->text(), QString("12,5"));
         EXPECT_EQ(prefs->ui->positionY->text(), QString(" 3 "));
+        EXPECT_EQ(prefs->postProcessingTimeoutMs(), c.timeoutMs);
     }
 }
 
@@ -217,7 +223,7 @@ TEST_F(PreferencesTest, StartupDatabaseButtonStoresTheFormAndAsksForARestart)
         EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Warning);
     }
     const QMap<QString, QString> after = stored();
-    EXPECT_EQ(after.size(), 46);
+    EXPECT_EQ(after.size(), 47);
     EXPECT_EQ(after.value("startupDatabase").toStdString(), chosen.toStdString());
     EXPECT_EQ(after.value("bedVolumePrinterY"), QString("321"));
 }
@@ -294,6 +300,7 @@ TEST_F(PreferencesTest, PicturesOfEveryPage)
         {prefs->ui->tabWidget, 1, prefs->ui->tabWidget_2, 1, "toolpath-support"},
         {prefs->ui->tabWidget, 1, prefs->ui->tabWidget_2, 2, "toolpath-adhesion"},
         {prefs->ui->tabWidget, 2, nullptr, 0, "database"},
+        {prefs->ui->tabWidget, 3, nullptr, 0, "commands"},
     };
     for (const auto& p : pages) {
         p.outer->setCurrentIndex(p.page);
@@ -305,5 +312,6 @@ TEST_F(PreferencesTest, PicturesOfEveryPage)
     EXPECT_EQ(prefs->ui->tabWidget->tabText(0), QString("Viewer"));
     EXPECT_EQ(prefs->ui->tabWidget->tabText(1), QString("Tool Path"));
     EXPECT_EQ(prefs->ui->tabWidget->tabText(2), QString("Database"));
+    EXPECT_EQ(prefs->ui->tabWidget->tabText(3), QString("Commands"));
     EXPECT_EQ(prefs->windowTitle(), QString("Preferences"));
 }

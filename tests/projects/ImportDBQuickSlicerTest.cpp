@@ -482,6 +482,7 @@ TEST_F(ImportDBQuickSlicerTest, TheConsentListsExactlyTheImportedRowsThatRun)
     GCodePPRunner runner;
     runner.setup(imported, fileIn("part.gcode"));
     runner.runAll();
+    EXPECT_TRUE(processEventsUntil([&runner] { return !runner.isRunning(); }, 20000));
     QFile ranFile(out);
     QStringList lines;
     if (ranFile.open(QIODevice::ReadOnly))
