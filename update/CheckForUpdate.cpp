@@ -100,6 +100,9 @@ CheckForUpdate::CheckForUpdate(QWidget* parent, Qt::WindowFlags flags) : QDialog
     updateFileSigDownload = new DownloadFile(this);
     updateFileSigDownload->localFileName = QStringLiteral("main.sig");
     updateFileSigDownload->maximumBytes = maximumSignatureBytes;
+    // one failed check, one box: this dialog tells the failure of either download
+    updateFileDownload->showsFailureBox = false;
+    updateFileSigDownload->showsFailureBox = false;
     ownProduct.name = "SLICER";
     ownProduct.version = "1_1_0";
     readSettings();
@@ -189,6 +192,7 @@ void CheckForUpdate::runUpdateCheck()
     textEdit->setPlainText(tr("Launched update check"));
     updateFileDone = false;
     updateFileSigDone = false;
+    runStopped = false;
     readSettings();
     const QString folder = updatesFolder();
     if (!folder.isEmpty())
@@ -218,9 +222,32 @@ void CheckForUpdate::downloadEnded(bool& done, bool succeeded, const QString& me
     emit downloadsFinished();
 }
 
+void CheckForUpdate::downloadFailed(DownloadFile* download, bool& done, const QString& failedLine,
+                                    const QString& canceledLine)
+{
+    if (download->wasCanceled()) {
+        downloadEnded(done, false, canceledLine);
+        if (runStopped)
+            return;
+        runStopped = true;
+        appendLine(tr("\nUpdate check canceled"));
+        // the check cannot decide without both files
+        for (DownloadFile* other : {updateFileDownload, updateFileSigDownload})
+            if (other != download)
+                other->cancelDownload();
+        return;
+    }
+    downloadEnded(done, false, failedLine);
+    if (runStopped)
+        return;
+    runStopped = true;
+    QMessageBox::critical(this, tr("Download failed"), download->lastFailure);
+}
+
 void CheckForUpdate::downloadUpdateFile_Err()
 {
-    downloadEnded(updateFileDone, false, tr("\nDownload Update File KO"));
+    downloadFailed(updateFileDownload, updateFileDone, tr("\nDownload Update File KO"),
+                   tr("\nDownload Update File canceled"));
 }
 
 void CheckForUpdate::downloadUpdateFile_Ok()
@@ -230,7 +257,8 @@ void CheckForUpdate::downloadUpdateFile_Ok()
 
 void CheckForUpdate::downloadUpdateFileSig_Err()
 {
-    downloadEnded(updateFileSigDone, false, tr("\nDownload Update File Signature KO"));
+    downloadFailed(updateFileSigDownload, updateFileSigDone, tr("\nDownload Update File Signature KO"),
+                   tr("\nDownload Update File Signature canceled"));
 }
 
 void CheckForUpdate::downloadUpdateFileSig_Ok()

@@ -74,7 +74,11 @@ private:
     void appendLine(const QString& message);
     // One download's outcome: its done flag, its line, and on success downloadsFinished().
     void downloadEnded(bool& done, bool succeeded, const QString& message);
+    // A download of the run ended without its file: a cancel stops the other download and
+    // shows no box; the run's first failure shows the one box of the run.
+    void downloadFailed(DownloadFile* download, bool& done, const QString& failedLine, const QString& canceledLine);
     void decide(const UpdateFile::Message& message);
 
     bool deciding = false;  // a run is being started or decided
+    bool runStopped = false;  // the run's first failure or cancel was told
 };

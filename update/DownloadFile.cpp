@@ -36,6 +36,8 @@ DownloadFile::DownloadFile(QWidget* parent, Qt::WindowFlags flags)
     ui->setupUi(this);
     stallTimer.setSingleShot(true);
     connect(&stallTimer, &QTimer::timeout, this, &DownloadFile::stalled);
+    deadlineTimer.setSingleShot(true);
+    connect(&deadlineTimer, &QTimer::timeout, this, &DownloadFile::deadlinePassed);
     connect(ui->downloadUrl, &QLineEdit::editingFinished, this, &DownloadFile::setUrlFromGUI);
     connect(ui->downloadDirectory, &QLineEdit::editingFinished, this,
             &DownloadFile::setDownloadDirectoryFromGUI);
@@ -135,6 +137,10 @@ void DownloadFile::startFromGUI()
         return;
     }
     redirectsFollowed = 0;
+    canceled = false;
+    lastFailure.clear();
+    if (overallTimeoutMs > 0)
+        deadlineTimer.start(overallTimeoutMs);
     startRequest(currentUrl);
 }
 
@@ -185,10 +191,7 @@ void DownloadFile::startRequest(const QUrl& url)
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progressWindow = progress;
     // its Cancel ends its own transfer, never a later one
-    connect(progress, &QProgressDialog::canceled, this, [this, reply] {
-        if (currentTransfer == reply)
-            reply->abort();
-    });
+    connect(progress, &QProgressDialog::canceled, this, [this, reply] { cancelTransfer(reply); });
     connect(reply, &QNetworkReply::downloadProgress, progress, &DownloadFileProgressDialog::networkReplyProgress);
     progress->show();
 }
@@ -213,6 +216,22 @@ void DownloadFile::stalled()
         return;
     refusal = tr("Nothing arrived from the server for %1 seconds").arg(stallTimeoutMs / 1000.0);
     currentTransfer->abort();
+}
+
+void DownloadFile::deadlinePassed()
+{
+    if (currentTransfer == nullptr || !refusal.isEmpty())
+        return;
+    refusal = tr("The download did not finish within %1 seconds").arg(overallTimeoutMs / 1000.0);
+    currentTransfer->abort();
+}
+
+void DownloadFile::cancelTransfer(QNetworkReply* reply)
+{
+    if (reply == nullptr || currentTransfer != reply)
+        return;
+    canceled = true;
+    reply->abort();
 }
 
 bool DownloadFile::appendAvailable()
@@ -264,11 +283,21 @@ void DownloadFile::httpFinished()
     // Scheduled last: a box below runs an event loop, which would delete a reply whose
     // abort() may still be on the stack.
     const auto deleteReply = qScopeGuard([reply] { reply->deleteLater(); });
+    if (failed && canceled && refusal.isEmpty()) {
+        // the user's own choice: no failure to report
+        deadlineTimer.stop();
+        if (!path.isEmpty())
+            QFile::remove(path);
+        std::cout << "Download canceled." << std::endl;
+        emit downloadError();
+        return;
+    }
     if (failed) {
         failDownload(path, reason);
         return;
     }
     if (target.isNull()) {
+        deadlineTimer.stop();
         emit downloadSuccess();
         return;
     }
@@ -280,6 +309,8 @@ void DownloadFile::httpFinished()
     bool error = false;
     openFile = openFileForWrite(localFilePath, error);
     if (error) {
+        deadlineTimer.stop();
+        lastFailure = tr("Problem creating file");
         emit downloadError();
         return;
     }
@@ -288,18 +319,17 @@ void DownloadFile::httpFinished()
 
 void DownloadFile::failDownload(const QString& removePath, const QString& reason)
 {
+    deadlineTimer.stop();
     if (!removePath.isEmpty())
         QFile::remove(removePath);
+    lastFailure = reason;
     std::cout << QString("Download failed:\n%1.").arg(reason).toStdString() << std::endl;
-    QMessageBox::critical(this, tr("Download failed"), reason);
+    if (showsFailureBox)
+        QMessageBox::critical(this, tr("Download failed"), reason);
     emit downloadError();
 }
 
-void DownloadFile::cancelDownload()
-{
-    if (currentTransfer)
-        currentTransfer->abort();
-}
+void DownloadFile::cancelDownload() { cancelTransfer(currentTransfer); }
 
 void DownloadFile::cancelFromGUI() {}
 

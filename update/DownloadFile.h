@@ -40,6 +40,17 @@ public:
     // A transfer from which nothing arrives for this long (before its head or after it)
     // aborts as a failed one.
     int stallTimeoutMs = 30000;
+    // A start (its redirects included) that has not ended this long after it began aborts
+    // as a failed one, however steadily bytes trickle in; 0: no deadline.
+    int overallTimeoutMs = 120000;
+    // Whether a failure shows its own "Download failed" box. An owner that tells the user
+    // itself turns it off and reads `lastFailure`.
+    bool showsFailureBox = true;
+    // Why the last start failed, in words; empty after a success and after a cancel.
+    QString lastFailure;
+    // The last start was cancelled (its progress window's Cancel, or cancelDownload): it
+    // ends with downloadError() but is no failure, and shows no box.
+    bool wasCanceled() const { return canceled; }
 
     // The address from user input; an invalid one keeps the current address, shows
     // "Download failed" and sets the flag.
@@ -60,7 +71,7 @@ public slots:
     void httpReadyRead();
     void httpFinished();
     void httpError();
-    // Aborts a running transfer; its end emits the one downloadError().
+    // Aborts a running transfer as cancelled; its end emits the one downloadError(), no box.
     void cancelDownload();
     void setUrlFromGUI();
     void setDownloadDirectoryFromGUI();
@@ -80,6 +91,10 @@ private:
     void closeProgress();
     // Nothing arrived for stallTimeoutMs: the transfer is aborted as failed.
     void stalled();
+    // overallTimeoutMs passed since the start: the transfer is aborted as failed.
+    void deadlinePassed();
+    // Aborts the current transfer as cancelled.
+    void cancelTransfer(QNetworkReply* reply);
 
     std::unique_ptr<QNetworkAccessManager> networkAccess;
     QNetworkReply* currentTransfer = nullptr;  // owned by networkAccess
@@ -91,6 +106,8 @@ private:
     QString refusal;            // why we aborted the current transfer ourselves
     QPointer<DownloadFileProgressDialog> progressWindow;  // of the current transfer
     QTimer stallTimer;
+    QTimer deadlineTimer;  // of the current start
+    bool canceled = false;  // of the current start
 };
 
 // The progress window of one transfer.

@@ -432,7 +432,9 @@ TEST_F(CheckForUpdateTest, RefusesUntrustedRedirectedTooManyAndOversized)
         CheckForUpdate dialog;
         CheckRun run(dialog);
         ASSERT_TRUE(run.run());
-        processEventsUntil([&] { return run.answerer.boxes.size() >= size_t(c.descriptionFails + c.signatureFails); }, 10000);
+        processEventsUntil([&] {
+            return !dialog.updateFileDownload->isDownloading() && !dialog.updateFileSigDownload->isDownloading();
+        }, 10000);
         processEventsFor(100);
         const QString text = dialog.textEdit->toPlainText();
         EXPECT_EQ(text.contains("Download Update File KO"), c.descriptionFails) << text.toStdString();
@@ -440,7 +442,7 @@ TEST_F(CheckForUpdateTest, RefusesUntrustedRedirectedTooManyAndOversized)
         size_t failedBoxes = 0;
         for (const auto& box : run.answerer.boxes)
             failedBoxes += box.title == "Download failed";
-        EXPECT_EQ(failedBoxes, size_t(c.descriptionFails + c.signatureFails));
+        EXPECT_EQ(failedBoxes, 1u);  // one failed check, one box, whichever download failed
         EXPECT_EQ(run.answerer.boxes.size(), failedBoxes);  // no decision
         EXPECT_TRUE(run.releases.empty());
         if (c.descriptionFails) {
@@ -508,7 +510,7 @@ TEST_F(CheckForUpdateTest, FollowsThreeRedirectsAndKeepsItsLocalNames)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
-TEST_F(CheckForUpdateTest, OneRunAtATimeAndACancelFailsOnce)
+TEST_F(CheckForUpdateTest, OneRunAtATimeAndACancelIsNoError)
 {
     Message none;
     QByteArray big = storedBytes(none);
@@ -542,12 +544,76 @@ TEST_F(CheckForUpdateTest, OneRunAtATimeAndACancelFailsOnce)
     QPushButton* cancel = progresses[0]->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
     cancel->click();
-    processEventsUntil([&] { return !dialog.updateFileDownload->isDownloading() && !run.answerer.boxes.empty(); }, 10000);
+    processEventsUntil([&] { return !dialog.updateFileDownload->isDownloading(); }, 10000);
     processEventsFor(200);
     EXPECT_EQ(failures.count(), 1);
-    EXPECT_EQ(dialog.textEdit->toPlainText().count("Download Update File KO"), 1);
+    EXPECT_EQ(dialog.textEdit->toPlainText(),
+              during + "\nA check is under way: wait for its end\nA check is under way: wait for its end"
+                       "\nDownload Update File canceled\nUpdate check canceled");
     EXPECT_FALSE(QFile::exists(dialog.updateFileDownload->localFilePath));
-    EXPECT_EQ(run.answerer.boxes.size(), 1u);
+    EXPECT_TRUE(run.answerer.boxes.empty());  // a cancel is not an error
+    EXPECT_FALSE(dialog.updateFileDone);
+}
+
+// Both answers held by the server: a cancel of either progress window stops the whole check,
+// with no box.
+TEST_F(CheckForUpdateTest, ACancelStopsBothDownloadsWithoutABox)
+{
+    serve(QByteArray(200000, 'x'), QByteArray(4000, 's'));
+    server->routes["/updates/main"].stall = true;
+    server->routes["/updates/main.sig"].stall = true;
+    CheckForUpdate dialog;
+    CheckRun run(dialog);
+    dialog.runUpdateCheck();
+    // both under way: each request answered with its head and half its body
+    ASSERT_TRUE(processEventsUntil([&] { return server->paths.size() == 2; }, 20000));
+    processEventsFor(300);
+    ASSERT_TRUE(dialog.updateFileDownload->isDownloading());
+    ASSERT_TRUE(dialog.updateFileSigDownload->isDownloading());
+    const auto progresses = dialog.updateFileSigDownload->findChildren<DownloadFileProgressDialog*>();
+    ASSERT_EQ(progresses.size(), 1);
+    progresses[0]->findChild<QPushButton*>()->click();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !dialog.updateFileDownload->isDownloading() && !dialog.updateFileSigDownload->isDownloading();
+    }, 10000));
+    processEventsFor(200);
+    EXPECT_TRUE(run.answerer.boxes.empty());
+    const QString text = dialog.textEdit->toPlainText();
+    EXPECT_TRUE(text.contains("\nDownload Update File Signature canceled")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nDownload Update File canceled")) << text.toStdString();
+    EXPECT_EQ(text.count("Update check canceled"), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains("KO")) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(dialog.updateFileDownload->localFilePath));
+    EXPECT_FALSE(QFile::exists(dialog.updateFileSigDownload->localFilePath));
+}
+
+// A server that sends a byte now and then, each well within the stall limit: the check ends
+// at the downloads' deadline with one box, not one per download.
+TEST_F(CheckForUpdateTest, ATricklingServerEndsTheCheckAtItsDeadlineWithOneBox)
+{
+    serve(QByteArray(100000, 'x'), QByteArray(4000, 's'));
+    server->routes["/updates/main"].trickleMs = 100;
+    server->routes["/updates/main.sig"].trickleMs = 100;
+    CheckForUpdate dialog;
+    for (DownloadFile* download : {dialog.updateFileDownload, dialog.updateFileSigDownload}) {
+        EXPECT_GT(download->overallTimeoutMs, 0);  // a deadline by default
+        download->overallTimeoutMs = 1500;
+    }
+    CheckRun run(dialog);
+    dialog.runUpdateCheck();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !dialog.updateFileDownload->isDownloading() && !dialog.updateFileSigDownload->isDownloading();
+    }, 15000));
+    processEventsFor(300);
+    ASSERT_EQ(run.answerer.boxes.size(), 1u);
+    EXPECT_EQ(run.answerer.boxes[0].title, "Download failed");
+    EXPECT_EQ(run.answerer.boxes[0].text, "The download did not finish within 1.5 seconds");
+    EXPECT_EQ(run.answerer.boxes[0].icon, QMessageBox::Critical);
+    const QString text = dialog.textEdit->toPlainText();
+    EXPECT_TRUE(text.contains("\nDownload Update File KO")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nDownload Update File Signature KO")) << text.toStdString();
+    EXPECT_TRUE(run.releases.empty());
+    EXPECT_FALSE(dialog.updateFileDone || dialog.updateFileSigDone);
 }
 
 TEST_F(CheckForUpdateTest, IgnoresTheWorkingDirectory)

@@ -2,9 +2,13 @@
 // and addresses, progress, and the launch box that opens nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -130,15 +134,19 @@ TEST_F(DownloadFileTest, StalledAndOversizedTransfersFailAndTakeTheirProgressWin
         const char* name;
         TestRoute route;
         qint64 cap;
+        int deadlineMs;      // 0: the default
         const char* reason;  // of the failure box; null: a success
     };
     const QByteArray big(300000, 'x');
     const Case cases[] = {
-        {"stalls after its head", TestRoute{200, big, {}, true}, -1, "Nothing arrived from the server for 0.4 seconds"},
-        {"stalls before its head", TestRoute{200, big, {}, false, true}, -1,
+        {"stalls after its head", TestRoute{200, big, {}, true}, -1, 0, "Nothing arrived from the server for 0.4 seconds"},
+        {"stalls before its head", TestRoute{200, big, {}, false, true}, -1, 0,
          "Nothing arrived from the server for 0.4 seconds"},
-        {"sends past its cap", TestRoute{200, big, {}, false}, 1000, "The download is larger than 1000 bytes"},
-        {"within its cap", TestRoute{200, "small", {}, false}, 1000, nullptr},
+        {"sends past its cap", TestRoute{200, big, {}, false}, 1000, 0, "The download is larger than 1000 bytes"},
+        {"within its cap", TestRoute{200, "small", {}, false}, 1000, 0, nullptr},
+        // a byte well within every stall limit, for ever: the deadline ends it
+        {"trickles past its deadline", TestRoute{200, big, {}, false, false, 50}, -1, 1500,
+         "The download did not finish within 1.5 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +155,8 @@ TEST_F(DownloadFileTest, StalledAndOversizedTransfersFailAndTakeTheirProgressWin
         DownloadFile d;
         d.stallTimeoutMs = 400;
         d.maximumBytes = c.cap;
+        if (c.deadlineMs > 0)
+            d.overallTimeoutMs = c.deadlineMs;
         ASSERT_TRUE(download(d, server->address("/file")));
         processEventsFor(200);
         EXPECT_EQ(successes->count(), c.reason == nullptr ? 1 : 0);
@@ -155,11 +165,54 @@ TEST_F(DownloadFileTest, StalledAndOversizedTransfersFailAndTakeTheirProgressWin
             ASSERT_EQ(answerer.boxes.size(), 1u);
             EXPECT_EQ(answerer.boxes[0].title, "Download failed");
             EXPECT_EQ(answerer.boxes[0].text, c.reason);
+            EXPECT_EQ(d.lastFailure, c.reason);
+            EXPECT_FALSE(d.wasCanceled());
             EXPECT_FALSE(QFile::exists(folder + "/file"));
         }
         EXPECT_FALSE(d.isDownloading());
         // the transfer's window went with it, and no late progress shows one again
         EXPECT_TRUE(d.findChildren<DownloadFileProgressDialog*>().isEmpty());
+    }
+}
+
+// A cancel, from the progress window or by its owner, ends the download with its one
+// signal, removes the partial file and shows no box: it is not an error.
+TEST_F(DownloadFileTest, ACancelIsNoError)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DownloadFile&, DownloadFileProgressDialog*)> cancel;
+    };
+    const Case cases[] = {
+        {"its progress window's Cancel",
+         [](DownloadFile&, DownloadFileProgressDialog* progress) { progress->findChild<QPushButton*>()->click(); }},
+        {"cancelDownload", [](DownloadFile& d, DownloadFileProgressDialog*) { d.cancelDownload(); }},
+    };
+    server->routes["/file"] = TestRoute{200, QByteArray(300000, 'x'), {}, true};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerer.boxes.clear();
+        DownloadFile d;
+        QSignalSpy errors(&d, &DownloadFile::downloadError);
+        QSignalSpy successes(&d, &DownloadFile::downloadSuccess);
+        d.ui->downloadUrl->setText(server->address("/file"));
+        d.ui->downloadDirectory->setText(folder);
+        d.setUrlFromGUI();
+        d.setDownloadDirectoryFromGUI();
+        d.startFromGUI();
+        // under way: half the body arrived and the server holds the rest
+        ASSERT_TRUE(processEventsUntil([&] { return QFileInfo(folder + "/file").size() > 0; }, 20000));
+        const auto progresses = d.findChildren<DownloadFileProgressDialog*>();
+        ASSERT_EQ(progresses.size(), 1);
+        c.cancel(d, progresses[0]);
+        ASSERT_TRUE(processEventsUntil([&] { return !d.isDownloading(); }, 10000));
+        processEventsFor(200);
+        EXPECT_EQ(errors.count(), 1);
+        EXPECT_EQ(successes.count(), 0);
+        EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
+        EXPECT_TRUE(d.wasCanceled());
+        EXPECT_TRUE(d.lastFailure.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder + "/file"));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QSslSocket>
 #include <QString>
 #include <QTcpServer>
+#include <QTimer>
 
 #include "support/TestPaths.h"
 
@@ -64,6 +65,7 @@ struct TestRoute {
     QByteArray location;  // sent as "Location" when not empty
     bool stall = false;   // sends the head and half the body, then holds the connection
     bool silent = false;  // reads the request and sends nothing, holding the connection
+    int trickleMs = 0;    // when above 0: sends the head, then one byte of the body per period
 };
 
 // An HTTPS/1.1 server on 127.0.0.1: one request per connection, answered from `routes` by
@@ -129,6 +131,22 @@ private:
         head += "Connection: close\r\n\r\n";
         if (route.silent)
             return;
+        if (route.trickleMs > 0) {
+            socket->write(head);
+            auto* timer = new QTimer(socket);
+            auto sent = std::make_shared<int>(0);
+            const QByteArray body = route.body;
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body] {
+                if (*sent >= body.size()) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid((*sent)++, 1));
+            });
+            timer->start(route.trickleMs);
+            return;
+        }
         if (route.stall) {
             socket->write(head + route.body.left(route.body.size() / 2));
             return;
