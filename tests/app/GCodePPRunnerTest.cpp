@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <signal.h>
 #include <functional>
 #include <string>
 
@@ -247,6 +249,25 @@ TEST_F(GCodePPRunnerTest, KillInTheDetailsEndsOnlyItsCommand)
     EXPECT_TRUE(details->finishedStatusCode->text().contains("The process crashed."));
     EXPECT_EQ(status(1), "Exit OK");
     EXPECT_EQ(linesOf(out), QStringList{"next"});
+}
+
+// A slicer dialog that goes (its tab closed) while a command runs takes the command along,
+// and nothing queued behind it starts.
+TEST_F(GCodePPRunnerTest, ARunnerThatGoesEndsItsCommandAndStartsNoOther)
+{
+    const QString out = dir() + "/out.txt";
+    fill({{"Y", "sleep 1000"}, {"Y", script + " " + out + " never"}});
+    auto owned = std::make_unique<GCodePPRunner>();
+    owned->setup(&config, dir() + "/part.gcode");
+    owned->runAll();
+    QProcess* process = owned->detailsDialogs[0]->process;
+    ASSERT_TRUE(processEventsUntil([process] { return process->state() == QProcess::Running; }, 5000));
+    const qint64 pid = process->processId();
+    ASSERT_GT(pid, 0);
+    owned.reset();
+    processEventsFor(300);
+    EXPECT_NE(::kill(pid_t(pid), 0), 0);  // ended and reaped
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST_F(GCodePPRunnerTest, AProgramWhosePathHoldsABlankRunsWhenQuoted)
