@@ -129,7 +129,8 @@ TEST_F(HelpCommandsTest, CheckForUpdateReusesItsDialogAndStartsAgain)
     ASSERT_TRUE(processEventsUntil(bothFailed, 20000));
     processEventsFor(50);
     EXPECT_EQ(dialog->textEdit->toPlainText().count('\n'), 3);
-    EXPECT_EQ(answerer.titles(), (std::vector<QString>{"Download failed", "Download failed"}));
+    // both downloads failed: one box for the check
+    EXPECT_EQ(answerer.titles(), (std::vector<QString>{"Download failed"}));
 
     dialog->textEdit->setPlainText("previous outcome");
     dialog->hide();
