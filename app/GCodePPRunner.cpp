@@ -11,7 +11,10 @@
 #include "app/ProcessDetailsDialog.h"
 
 namespace {
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
 
 // The characters a backslash keeps inside double quotes.
 bool escapesInDoubleQuotes(QChar c)
@@ -159,55 +162,9 @@ void GCodePPRunner::setupThen(QTableWidget* table, const QString& fileName, std:
     }
     const int firstRow = tableWidget->rowCount();
     if (table != nullptr)
-        for (int r = 0; r < table->rowCount(); ++r) {
-            if (!isEnabledItem(table->item(r, 0)))
-                continue;
-            const int row = tableWidget->rowCount();
-            tableWidget->insertRow(row);
-            for (int c = 0; c < 4 && c < table->columnCount(); ++c) {
-                QTableWidgetItem* source = table->item(r, c);
-                if (source == nullptr)
-                    continue;
-                QString text = source->text();
-                if (c == 3)
-                    text.replace(fileNamePlaceholder, fileName);
-                tableWidget->setItem(row, c, new QTableWidgetItem(text));
-            }
-            Command command;
-            command.fileName = fileName;
-            // split the configured line first: the path is one argument whatever it holds
-            const QTableWidgetItem* line = table->item(r, 3);
-            if (!splitCommandLine(line != nullptr ? line->text() : QString(), command.words, command.error)) {
-                // the reason stands
-            } else if (command.words.isEmpty() || command.words.first().isEmpty()) {
-                command.error = tr("No command to start");
-            }
-            for (QString& word : command.words)
-                word.replace(fileNamePlaceholder, fileName);
-            const QTableWidgetItem* name = table->item(r, 1);
-            command.title = name != nullptr && !name->text().trimmed().isEmpty() ? name->text()
-                            : !command.words.isEmpty()                           ? command.words.first()
-                                                                                 : tr("(no command)");
-            commands_.push_back(command);
-            auto* details = new GCodePPDRunner(this);
-            details->hide();
-            details->cmdLine->setPlainText(tableWidget->item(row, 3) != nullptr ? tableWidget->item(row, 3)->text()
-                                                                                 : QString());
-            detailsDialogs.append(details);
-            // queued: the dialog's own slots take the last output, exit code and error first
-            const QPointer<GCodePPDRunner> guard(details);
-            connect(details->process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-                    [this, row, guard] {
-                        if (guard != nullptr && current_ == row && detailsDialogs.value(row) == guard)
-                            commandEnded(row);
-                    }, Qt::QueuedConnection);
-            connect(details->process, &QProcess::errorOccurred, this, [this, row, guard](QProcess::ProcessError error) {
-                // a program that never started sends no finished signal
-                if (error == QProcess::FailedToStart && guard != nullptr && current_ == row &&
-                    detailsDialogs.value(row) == guard)
-                    commandEnded(row);
-            }, Qt::QueuedConnection);
-        }
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (isEnabledItem(table->item(r, 0)))
+                addRow(*table, r, fileName);
     if (tableWidget->rowCount() == firstRow) {
         if (afterwards)
             afterwards();
@@ -216,6 +173,59 @@ void GCodePPRunner::setupThen(QTableWidget* table, const QString& fileName, std:
     commands_.back().afterwards = std::move(afterwards);
     if (running_)
         showProgress();
+}
+
+void GCodePPRunner::addRow(const QTableWidget& table, int r, const QString& fileName)
+{
+    const int row = tableWidget->rowCount();
+    tableWidget->insertRow(row);
+    for (int c = 0; c < 4 && c < table.columnCount(); ++c) {
+        const QTableWidgetItem* source = table.item(r, c);
+        if (source == nullptr)
+            continue;
+        QString text = source->text();
+        if (c == 3)
+            text.replace(fileNamePlaceholder, fileName);
+        tableWidget->setItem(row, c, new QTableWidgetItem(text));
+    }
+
+    Command command;
+    command.fileName = fileName;
+    // split the configured line first: the path is one argument whatever it holds
+    const QTableWidgetItem* line = table.item(r, 3);
+    const bool split = splitCommandLine(line != nullptr ? line->text() : QString(), command.words, command.error);
+    if (split && (command.words.isEmpty() || command.words.first().isEmpty()))
+        command.error = tr("No command to start");
+    for (QString& word : command.words)
+        word.replace(fileNamePlaceholder, fileName);
+    const QTableWidgetItem* name = table.item(r, 1);
+    if (name != nullptr && !name->text().trimmed().isEmpty())
+        command.title = name->text();
+    else
+        command.title = command.words.isEmpty() ? tr("(no command)") : command.words.first();
+    commands_.push_back(command);
+
+    auto* details = new GCodePPDRunner(this);
+    details->hide();
+    const QTableWidgetItem* shown = tableWidget->item(row, 3);
+    details->cmdLine->setPlainText(shown != nullptr ? shown->text() : QString());
+    detailsDialogs.append(details);
+    // queued: the dialog's own slots take the last output, exit code and error first
+    const QPointer<GCodePPDRunner> guard(details);
+    const auto isCurrent = [this, row, guard] {
+        return guard != nullptr && current_ == row && detailsDialogs.value(row) == guard;
+    };
+    connect(details->process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this, row, isCurrent] {
+                if (isCurrent())
+                    commandEnded(row);
+            }, Qt::QueuedConnection);
+    connect(details->process, &QProcess::errorOccurred, this,
+            [this, row, isCurrent](QProcess::ProcessError error) {
+                // a program that never started sends no finished signal
+                if (error == QProcess::FailedToStart && isCurrent())
+                    commandEnded(row);
+            }, Qt::QueuedConnection);
 }
 
 void GCodePPRunner::runAll()

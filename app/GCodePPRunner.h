@@ -81,6 +81,8 @@ private:
         std::function<void()> afterwards;  // on the last row of its file only
     };
 
+    // Appends row r of the configuration table for fileName, with its details dialog.
+    void addRow(const QTableWidget& table, int r, const QString& fileName);
     void startNext();
     void commandEnded(int row);
     void timedOut();

@@ -303,10 +303,11 @@ TEST_F(GCodePPRunnerTest, AProgramWhosePathHoldsABlankRunsWhenQuoted)
         SCOPED_TRACE(cases[i].line.toStdString());
         EXPECT_EQ(status(int(i)), cases[i].status);
         const QString error = runner.detailsDialogs[int(i)]->error->toPlainText();
-        if (cases[i].error == nullptr)
+        if (cases[i].error == nullptr) {
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-        else
+        } else {
             EXPECT_TRUE(error.startsWith(cases[i].error)) << error.toStdString();
+        }
     }
 }
 
