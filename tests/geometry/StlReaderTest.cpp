@@ -3,6 +3,7 @@
 #include <botan/hash.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -504,4 +505,30 @@ TEST_F(StlReaderTest, NonRegularFilesAndFilesPastTheLimitsAreRefusedWithTheirRea
     reader.readStlFile((dir + "/lying.stl").c_str());
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(reader._binary);
+}
+
+// A binary file's count is checked against its size before a byte more is read: a sparse
+// file claiming more facets than the limit is refused without being read or hashed (its
+// digest stays as it was), with the count and the file's name in the reason; a file of no
+// STL form says what it looks like.
+TEST_F(StlReaderTest, ACountPastTheLimitIsRefusedBeforeTheFileIsReadOrHashed) {
+    const std::string sparse = write("sparse.stl", std::string(80, ' ') + std::string("\x40\x42\x0f\x00", 4));
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(84 + 50 * uint64_t(1000000))), 0);  // 50 MB, a hole
+    RecordingOwner reader;
+    reader._limits.maxTriangles = 1000;
+    reader._sha1 = "untouched";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reader.readStlFile(sparse.c_str()), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reader._error, "sparse.stl claims 1000000 facets, more facets than the limit of 1000");
+    EXPECT_EQ(reader._sha1, "untouched");
+    EXPECT_TRUE(reader.facets.empty());
+
+    const std::string obj = write("model.stl", "# exported\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n" + std::string(80, ' '));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reader.readStlFile(obj.c_str()), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(reader._error.empty());
+    EXPECT_NE(reader._formatNote.find("model.stl is not an STL file"), std::string::npos) << reader._formatNote;
+    EXPECT_NE(reader._formatNote.find("it looks like an OBJ file"), std::string::npos) << reader._formatNote;
 }
