@@ -17,7 +17,7 @@
 namespace {
 
 // World box of a node's mesh, millimetres.
-struct Box {
+struct FootprintMm {
     float minX, maxX, minY, maxY;
 };
 
@@ -39,7 +39,7 @@ protected:
         viewer->onImport(&files);
         return viewer->meshList.entries.back().instances.back()->getParentSceneNode();
     }
-    static Box boxOf(Ogre::SceneNode* node)
+    static FootprintMm boxOf(Ogre::SceneNode* node)
     {
         node->_update(true, false);
         const Ogre::AxisAlignedBox b = node->getAttachedObject(0)->getWorldBoundingBox(true);
@@ -80,13 +80,13 @@ TEST_F(ArrangeRoomTest, ArrangedMeshesKeepRoomForTheSkirtAndTheBrim)
             nodes.push_back(importCube(size));
         arrange();
         for (size_t i = 0; i < nodes.size(); ++i) {
-            const Box b = boxOf(nodes[i]);
+            const FootprintMm b = boxOf(nodes[i]);
             EXPECT_GE(b.minX, -half + 10 - 1e-3) << i;
             EXPECT_LE(b.maxX, half - 10 + 1e-3) << i;
             EXPECT_GE(b.minY, -halfY + 10 - 1e-3) << i;
             EXPECT_LE(b.maxY, halfY - 10 + 1e-3) << i;
             for (size_t k = 0; k < i; ++k) {
-                const Box o = boxOf(nodes[k]);
+                const FootprintMm o = boxOf(nodes[k]);
                 EXPECT_TRUE(b.maxX < o.minX || o.maxX < b.minX || b.maxY < o.minY || o.maxY < b.minY) << i << " " << k;
             }
         }
@@ -112,7 +112,8 @@ TEST_F(ArrangeRoomTest, ImportPlacementEndsWhateverTheSizes)
         big->setPosition(0, 0, 0);
         viewer->arrangeDialog->importFilesBasicArrange(big, static_cast<Ogre::ManualObject*>(big->getAttachedObject(0)));
         EXPECT_GT(big->getPosition().x, 0.0f);
-        if (c.scale < 1e6f)
+        if (c.scale < 1e6f) {
             EXPECT_GT(boxOf(big).minX, boxOf(small).maxX);
+        }
     }
 }
