@@ -339,8 +339,9 @@ TEST_F(ImportTest, HostileFilesAreRefusedWithTheirReasonAndLeaveNoEntry)
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         else
             writeText(path, c.bytes);
-        if (c.sparseSize != 0)
+        if (c.sparseSize != 0) {
             ASSERT_EQ(truncate(path.c_str(), off_t(c.sparseSize)), 0);
+        }
         for (int attempt = 0; attempt < 2; ++attempt) {
             rows.clear();
             answerer.boxes.clear();
