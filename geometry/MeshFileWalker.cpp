@@ -311,10 +311,12 @@ bool gltfWriteWholeFile(std::string* err, const std::string&, const std::vector<
 }
 
 // Why a triangle is refused (pointProblem of its first bad corner), and nothing appended;
-// empty when it was appended.
-std::string appendTriangle(MeshModel& out, const double* a, const double* b, const double* c)
+// empty when it was appended. With `finiteOnly` the range waits for the transform to come.
+std::string appendTriangle(MeshModel& out, const double* a, const double* b, const double* c, bool finiteOnly = false)
 {
     for (const double* p : {a, b, c}) {
+        if (finiteOnly && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+            continue;
         const std::string problem = pointProblem(p);
         if (!problem.empty())
             return problem;
@@ -780,6 +782,7 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
 
 int MeshFileWalker::walkGltfModel(const tinygltf::Model& model, MeshModel& out)
 {
+    rangeAfterTransform_ = false;
     std::cout << "loaded glTF file has:\n"
               << model.accessors.size() << " accessors\n"
               << model.animations.size() << " animations\n"
@@ -872,7 +875,10 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
         // read straight into `out`, then placed by the matrix in force
         const size_t first = out.triangles.size();
         const BoundingBox before = out.box;
+        // under a matrix the range is checked once the points are placed
+        rangeAfterTransform_ = hasMatrix;
         const int result = readGltfFile_mesh(model, node, out);
+        rangeAfterTransform_ = false;
         if (result != 0)
             return result;
         if (hasMatrix) {
@@ -966,7 +972,7 @@ int MeshFileWalker::readGltfFile_mesh(const tinygltf::Model& model, const tinygl
                                                            std::to_string(vertexCount) + " positions");
                 v[c] = &positions[size_t(k) * 3];
             }
-            const std::string problem = appendTriangle(out, v[0], v[1], v[2]);
+            const std::string problem = appendTriangle(out, v[0], v[1], v[2], rangeAfterTransform_);
             if (!problem.empty())
                 return refuse("readGltfFile_mesh", "a position that " + problem);
             ++produced_;

@@ -66,4 +66,5 @@ private:
     std::vector<uint8_t>* visited_ = nullptr;  // nodes met during the current walk
     uint64_t produced_ = 0;                    // triangles the current read gave so far
     std::string currentFile_;                  // the file of the current read, for the log
+    bool rangeAfterTransform_ = false;         // the mesh read now is placed by a matrix next
 };

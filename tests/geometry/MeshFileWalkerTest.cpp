@@ -552,3 +552,36 @@ TEST_F(MeshFileWalkerTest, WhatTheJsonWouldMakeIsBoundedBeforeItIsParsed)
     EXPECT_TRUE(refused.triangles.empty());
     EXPECT_EQ(read.triangles.size(), 1u);
 }
+
+// The range is that of the placed points: a triangle 10 km out in the file that its node
+// brings back to 1 km is still refused, one brought back to 1 m is read.
+TEST_F(MeshFileWalkerTest, TheRangeIsCheckedOnThePointsAsTheirNodePlacesThem)
+{
+    const float far[9] = {1e7f, 0, 0, 1e7f + 10, 0, 0, 1e7f, 10, 0};  // millimetres
+    struct Case {
+        const char* what;
+        const char* scale;
+        int result;
+    };
+    const Case cases[] = {{"to 1 km", "1e-1", -1}, {"to 1 m", "1e-4", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string s = c.scale;
+        const std::string text = hostile::gltfJson(
+            hostile::dataUri(hostile::positions(far)), 36,
+            "[{\"mesh\":0,\"matrix\":[" + s + ",0,0,0,0," + s + ",0,0,0,0," + s + ",0,0,0,0,1]}]",
+            hostile::onePrimitive());
+        MeshModel mesh;
+        testing::internal::CaptureStdout();
+        const int result =
+            walker.readGltfBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), mesh);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.result) << walker.error;
+        if (c.result == 0) {
+            ASSERT_EQ(mesh.triangles.size(), 1u);
+            EXPECT_NEAR(mesh.triangles[0].x0, 1e6, 1.0);  // 1 m in micrometres
+        } else {
+            EXPECT_EQ(walker.error, "node 0 places a point that lies more than 100 m from the origin");
+        }
+    }
+}
