@@ -137,16 +137,22 @@ void ImportFileErrorDialog::updateGUI()
         if (table->columnWidth(column) > kWidestTextColumn)
             table->setColumnWidth(column, kWidestTextColumn);
     table->resizeRowsToContents();
-    int wanted = table->verticalHeader()->width() + 2 * table->frameWidth() + 4;
+    // the table's room as the dialog lays it out now, shown or not
+    if (layout() != nullptr)
+        layout()->activate();
+    int wantedWidth = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth() +
+                      table->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < table->columnCount(); ++column)
-        wanted += table->columnWidth(column);
-    if (table->verticalScrollBar()->isVisible())
-        wanted += table->verticalScrollBar()->width();
+        wantedWidth += table->columnWidth(column);
+    int wantedHeight = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() +
+                       table->horizontalScrollBar()->sizeHint().height();
+    for (int row = 0; row < table->rowCount(); ++row)
+        wantedHeight += table->rowHeight(row);
     const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
-    const int margins = layout() != nullptr ? layout()->contentsMargins().left() + layout()->contentsMargins().right() : 0;
-    const int width = std::min(wanted + margins, screen.width());
-    if (width > this->width())
-        resize(width, height());
+    const int width = std::min(this->width() + std::max(0, wantedWidth - table->width()), screen.width());
+    const int height = std::min(this->height() + std::max(0, wantedHeight - table->height()), screen.height());
+    if (width != this->width() || height != this->height())
+        resize(width, height);
     checkReadyToLoad();
 }
 

@@ -31,7 +31,8 @@ void writeBytes(const std::string& path, const std::string& bytes) { std::ofstre
 struct Shown {
     int rows = 0;
     QString okText, cancelText, help;
-    // every Error cell lies inside the table's view and is tall enough for its wrapped text
+    // every Error cell lies inside the table's view, unscrolled, and is tall enough for its
+    // wrapped text
     bool reasonsReadable = true;
     QString unreadable;  // the first reason that was not
 };
@@ -75,14 +76,16 @@ protected:
             // a cell's text has a few pixels of margin on each side
             const QRect wrapped =
                 metrics.boundingRect(QRect(0, 0, cell.width() - 8, 100000), Qt::TextWordWrap, item->text());
-            const bool inside = cell.left() >= 0 && cell.right() <= table->viewport()->width() &&
-                                wrapped.width() <= cell.width() - 8 && wrapped.height() <= cell.height();
+            const bool inside = cell.left() >= 0 && cell.right() <= table->viewport()->width() && cell.top() >= 0 &&
+                                cell.bottom() <= table->viewport()->height() && wrapped.width() <= cell.width() - 8 &&
+                                wrapped.height() <= cell.height();
             if (!inside && s.reasonsReadable) {
                 s.reasonsReadable = false;
                 s.unreadable = item->text();
             }
         }
         shown.push_back(s);
+        EXPECT_FALSE(isUniform(saveWindowPng(dialog, "import-error-buttons")));
     }
 
     void import(QStringList files) { viewer->onImport(&files); }
