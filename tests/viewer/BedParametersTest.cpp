@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -21,6 +22,7 @@
 
 #include "app/SlicerMain.h"
 #include "geometry/MeshModel.h"
+#include "fuzz/HostileMeshFiles.h"
 #include "store/StoreFixtures.h"
 #include "support/GuiTestEnv.h"
 #include "support/ViewerTestTools.h"
@@ -246,6 +248,23 @@ TEST_F(BedParametersTest, BedModelLoadedPlacedAndRemoved)
     EXPECT_FALSE(scene->hasManualObject(cube + "_ManualObject_"));
     EXPECT_EQ(dialog->bedMeshes.entries.size(), 2u);
     EXPECT_TRUE(viewer->bed.enableMesh);
+    close(window, viewer);
+}
+
+// A bed model whose points leave the scene's floats (3e38 mm) is left out; the program goes on.
+TEST_F(BedParametersTest, ABedModelPastTheScenesFloatsIsLeftOut)
+{
+    const std::string far = env.work + "/far-bed.stl";
+    std::ofstream(far, std::ios::binary) << hostile::binaryStlOf({{3e38f, 0, 0, 0, 3e38f, 0, 0, 0, 0}});
+    SlicerMain window;
+    OgreViewer* viewer = addViewer(window);
+    BedParametersDialog* dialog = viewer->bedParametersDialog;
+    dialog->updateModelProperties(true, QString::fromStdString(far), "", "0", "0", "0");
+    const std::string log = printed([&] { dialog->onBedParameters(); });
+    EXPECT_NE(log.find("does not fit the scene's numbers"), std::string::npos) << log;
+    EXPECT_EQ(dialog->modelNode, nullptr);
+    EXPECT_TRUE(dialog->modelObjects.empty());
+    EXPECT_FALSE(viewer->sceneManager->hasSceneNode("My_3DPrinter_"));
     close(window, viewer);
 }
 

@@ -341,8 +341,8 @@ void BedParametersDialog::setModelFilename(const QString& filename)
         modelObjects.push_back(builder.object);
         builder.node->detachAllObjects();
         modelNode->attachObject(builder.object);
-    } catch (const Ogre::Exception& e) {
-        std::cout << "setModelFilename" << e.getFullDescription() << std::endl;
+    } catch (const std::exception& e) {  // OGRE's, or a mesh past the scene's floats
+        std::cout << "setModelFilename" << e.what() << std::endl;
         removeModel();
         return;
     }
