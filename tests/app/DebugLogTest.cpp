@@ -5,6 +5,7 @@
 #include "store/DebugLog.h"
 #include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
+#include "tests/app/UserDatabase.h"
 #include "support/TestPaths.h"
 
 TEST(DebugLog, LivesInTheUserFolderUnderHome)
@@ -37,7 +38,7 @@ TEST(DebugLog, TwoStartsAppendToOneFile)
     // the first start takes the working folder's Core.db over as the user's file, once
     std::vector<std::string> firstRun = oneRun;
     firstRun.push_back("Took over " + env.work + "/Core.db, the startup database of earlier versions in the "
-                       "working folder, as " + env.userDatabase() + "; the old file is left as it was.");
+                       "working folder, as " + userDatabase(env) + "; the old file is left as it was.");
     EXPECT_EQ(env.debugLogLines(), firstRun);
     { SlicerMain second; }
     std::vector<std::string> twoRuns = firstRun;

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "support/GuiTestEnv.h"
+#include "tests/app/UserDatabase.h"
 #include "support/TestPaths.h"
 #include "tests/store/StoreFixtures.h"
 
@@ -97,7 +98,7 @@ TEST_F(ProgramTest, FromAnEmptyFolderMakesTheUsersDatabaseFromTheSeed)
     const QString shown = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()),
                                    "--name", "."});
     EXPECT_EQ(shown, window);
-    const std::string userFile = env.userDatabase();
+    const std::string userFile = userDatabase(env);
     ASSERT_TRUE(fs::exists(userFile));
     {
         storetest::Connection user(QString::fromStdString(userFile));

@@ -22,6 +22,7 @@
 #include "app/PreferencesDialog.h"
 #include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
+#include "tests/app/UserDatabase.h"
 #include "support/TestPaths.h"
 #include "tests/store/StoreFixtures.h"
 #include "tests/store/UpgradeFixtures.h"
@@ -73,16 +74,16 @@ const std::string kNotSupportedText = "The version of this DB is not supported b
 std::string tookOver(const GuiTestEnv& env)
 {
     return "Took over " + env.work + "/Core.db, the startup database of earlier versions in the working folder, as " +
-           env.userDatabase() + "; the old file is left as it was.";
+           userDatabase(env) + "; the old file is left as it was.";
 }
 
-std::string userFolderOf(const GuiTestEnv& env) { return fs::path(env.userDatabase()).parent_path().string(); }
+std::string userFolderOf(const GuiTestEnv& env) { return fs::path(userDatabase(env)).parent_path().string(); }
 
 // Writes the per-user start-up database itself (a later start's state).
 void writeUserDatabase(const GuiTestEnv& env, int index, const QString& extra = QString())
 {
     fs::create_directories(userFolderOf(env));
-    writeDatabase(env.userDatabase(), index, extra);
+    writeDatabase(userDatabase(env), index, extra);
 }
 
 struct StartupCase {
@@ -115,7 +116,7 @@ std::vector<StartupCase> startupCases()
          [](GuiTestEnv& env) {
              writeDatabase(env.work + "/Core.db", 14);
              writeUserDatabase(env, 14, "INSERT INTO DbVersion (Version) VALUES ('mine')");
-             fs::copy_file(env.userDatabase(), env.root + "/before.db");
+             fs::copy_file(userDatabase(env), env.root + "/before.db");
          },
          {},
          {},
@@ -135,7 +136,7 @@ std::vector<StartupCase> startupCases()
              return std::vector<std::string>{
                  "DB File: startupDatabase cannot be written ...", "missing.db", tookOver(env),
                  "The startup database " + env.work + "/missing.db does not exist. The slicer works on " +
-                     env.userDatabase() + " instead; choose the startup database in Settings/Preferences."};
+                     userDatabase(env) + " instead; choose the startup database in Settings/Preferences."};
          },
          false,
          [](GuiTestEnv& env, const std::string& opened) {
@@ -147,7 +148,7 @@ std::vector<StartupCase> startupCases()
          {},
          {"Startup Database"},
          [](const GuiTestEnv& env) {
-             return std::vector<std::string>{"The startup database " + env.userDatabase() +
+             return std::vector<std::string>{"The startup database " + userDatabase(env) +
                                              " cannot be created: the seed database " + env.work +
                                              "/Core.db is missing."};
          },
@@ -159,7 +160,7 @@ std::vector<StartupCase> startupCases()
         {"BETA_13 and No: refused, the file stays as it was",
          [](GuiTestEnv& env) {
              writeUserDatabase(env, 13);
-             fs::copy_file(env.userDatabase(), env.root + "/before.db");
+             fs::copy_file(userDatabase(env), env.root + "/before.db");
          },
          {QMessageBox::No},
          {kOld, kNotSupported},
@@ -173,7 +174,7 @@ std::vector<StartupCase> startupCases()
         {"BETA_13 and Yes: backup beside the file, then R1_1_0",
          [](GuiTestEnv& env) {
              writeUserDatabase(env, 13);
-             fs::copy_file(env.userDatabase(), env.root + "/before.db");
+             fs::copy_file(userDatabase(env), env.root + "/before.db");
          },
          {QMessageBox::Yes},
          {kOld},
@@ -243,9 +244,9 @@ TEST(Startup, OpensTheDatabaseAndChecksItsVersion)
         }
         EXPECT_EQ(log, expected);
         if (!opened.empty())
-            EXPECT_EQ(opened, env.userDatabase());
+            EXPECT_EQ(opened, userDatabase(env));
         if (c.check)
-            c.check(env, env.userDatabase());
+            c.check(env, userDatabase(env));
     }
 }
 
@@ -270,19 +271,19 @@ TEST(Startup, AnUnusableDatabaseIsToldByItsCause)
              for (char& b : bytes)
                  b = char((state = state * 1103515245u + 12345u) >> 16);
              fs::create_directories(userFolderOf(env));
-             writeFileBytes(env.userDatabase(), bytes);
+             writeFileBytes(userDatabase(env), bytes);
          },
          [](const QString& file) { return "The file " + file + " is not a database."; }, false, true},
         {"truncated",
          [](GuiTestEnv& env) {
              writeUserDatabase(env, 14);
-             fs::resize_file(env.userDatabase(), fs::file_size(env.userDatabase()) / 3);
+             fs::resize_file(userDatabase(env), fs::file_size(userDatabase(env)) / 3);
          },
          [](const QString& file) { return "The database " + file + " is damaged: "; }, true, true},
         {"locked by another program",
          [&locker](GuiTestEnv& env) {
              writeUserDatabase(env, 14);
-             locker = std::make_unique<storetest::Connection>(QString::fromStdString(env.userDatabase()));
+             locker = std::make_unique<storetest::Connection>(QString::fromStdString(userDatabase(env)));
              ASSERT_TRUE(QSqlQuery(*locker->db()).exec("BEGIN EXCLUSIVE"));
          },
          [](const QString& file) {
@@ -318,7 +319,7 @@ TEST(Startup, AnUnusableDatabaseIsToldByItsCause)
         }
         locker.reset();
         readOnly.reset();
-        const QString file = QString::fromStdString(env.userDatabase());
+        const QString file = QString::fromStdString(userDatabase(env));
         EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? std::string() : boxes[0].text.toStdString());
         if (boxes.size() != 1u)
             continue;
@@ -439,7 +440,7 @@ TEST(Startup, AReadOnlyDatabaseIsNamedNotSwitched)
               "The database " + mine + " or its folder cannot be written: nothing of this session can be saved. "
                                        "Please set a writable startup database in Settings/Preferences");
     EXPECT_EQ(readFileBytes(mine), before);
-    EXPECT_FALSE(fs::exists(env.userDatabase()));
+    EXPECT_FALSE(fs::exists(userDatabase(env)));
     EXPECT_FALSE(fs::exists(env.userFolder() + "Core.db"));
     EXPECT_EQ(env.debugLogLines(), milestonesThen({boxes[0].text.toStdString()}));
 }
@@ -463,7 +464,7 @@ TEST(Startup, ARefusedDatabaseOffersAnotherFileOrQuitting)
         SCOPED_TRACE(c.name);
         GuiTestEnv env("startup-refused");
         fs::create_directories(userFolderOf(env));
-        writeFileBytes(env.userDatabase(), std::string(8192, 'x'));
+        writeFileBytes(userDatabase(env), std::string(8192, 'x'));
         const std::string other = env.root + "/other.db";
         writeDatabase(other, 14);
         int dialogs = 0;
@@ -484,11 +485,11 @@ TEST(Startup, ARefusedDatabaseOffersAnotherFileOrQuitting)
         ASSERT_EQ(boxes.size(), c.boxes);
         for (const ModalAnswerer::Box& box : boxes) {
             EXPECT_EQ(box.title, "Startup Database");
-            EXPECT_EQ(box.text.toStdString(), "The file " + env.userDatabase() + " is not a database.");
+            EXPECT_EQ(box.text.toStdString(), "The file " + userDatabase(env) + " is not a database.");
         }
         EXPECT_EQ(quit, c.quits);
         if (c.quits) {
-            EXPECT_EQ(opened, env.userDatabase());
+            EXPECT_EQ(opened, userDatabase(env));
             EXPECT_TRUE(QSettings().value("startupDatabase").isNull());
         } else {
             EXPECT_EQ(opened, other);
@@ -508,14 +509,14 @@ TEST(Startup, ARebuiltSeedLeavesTheUsersDatabaseAlone)
     {
         ModalAnswerer answerer;
         SlicerMain first;
-        ASSERT_EQ(first.database.databaseName().toStdString(), env.userDatabase());
+        ASSERT_EQ(first.database.databaseName().toStdString(), userDatabase(env));
         EXPECT_TRUE(answerer.boxes.empty());
     }
     {
-        storetest::Connection user(QString::fromStdString(env.userDatabase()));
+        storetest::Connection user(QString::fromStdString(userDatabase(env)));
         ASSERT_TRUE(QSqlQuery(*user.db()).exec("UPDATE PrinterCore SET Name = 'My printer'"));
     }
-    const std::string before = readFileBytes(env.userDatabase());
+    const std::string before = readFileBytes(userDatabase(env));
     QProcess seeddb;
     seeddb.start(QString::fromStdString(std::string(SLICER_BUILD_DIR) + "/seeddb"),
                  {QString::fromStdString(testSchemaFile()), "--defaults", QString::fromStdString(env.work + "/Core.db"),
@@ -523,11 +524,11 @@ TEST(Startup, ARebuiltSeedLeavesTheUsersDatabaseAlone)
     ASSERT_TRUE(seeddb.waitForFinished(60000));
     ASSERT_EQ(seeddb.exitCode(), 0) << seeddb.readAllStandardError().toStdString();
     EXPECT_NE(readFileBytes(env.work + "/Core.db"), before);
-    EXPECT_EQ(readFileBytes(env.userDatabase()), before);
+    EXPECT_EQ(readFileBytes(userDatabase(env)), before);
     {
         ModalAnswerer answerer;
         SlicerMain second;
-        ASSERT_EQ(second.database.databaseName().toStdString(), env.userDatabase());
+        ASSERT_EQ(second.database.databaseName().toStdString(), userDatabase(env));
         QSqlQuery name(second.database);
         ASSERT_TRUE(name.exec("SELECT Name FROM PrinterCore") && name.next());
         EXPECT_EQ(name.value(0).toString(), "My printer");

@@ -15,8 +15,7 @@ class QWidget;
 // organisation and application names and its icons registered.
 void ensureGuiApp();
 
-// One test's private world: a fresh HOME (also the user's data folder, XDG_DATA_HOME),
-// XDG_CONFIG_HOME (also the settings store) and
+// One test's private world: a fresh HOME, XDG_CONFIG_HOME (also the settings store) and
 // working directory holding the program's working-directory files ("plugins.cfg",
 // "resources.cfg", "bluehigh.ttf", the gizmo handle folders). The constructor changes into the
 // working directory; the destructor changes back.
@@ -33,8 +32,6 @@ public:
     std::string work;    // the working directory
 
     std::string userFolder() const { return home + "/.quintrel3d/"; }
-    // The per-user start-up database (the user's data folder under `home`).
-    std::string userDatabase() const { return home + "/.local/share/Quintrel3D/Quintrel3D Slicer/Core.db"; }
     std::string debugLogFile() const { return userFolder() + "quintrel3d_debugLogFile"; }
     std::vector<std::string> debugLogLines() const;
 
