@@ -89,7 +89,7 @@ void SlicerMainDbDialogs::upgradeFailed(const QString& details)
 void SlicerMainDbDialogs::notSupported(const QString&)
 {
     if (unusable_)
-        return;  // its cause is told already
+        return;  // its cause is the refusal already
     const QString text = tr("The version of this DB is not supported by the version of this product.");
     DebugLog::write(text.toStdString());
     refusal_ = text;

@@ -143,6 +143,24 @@ std::vector<StartupCase> startupCases()
              EXPECT_EQ(readFileBytes(opened), readFileBytes(env.work + "/Core.db"));
              EXPECT_FALSE(fs::exists(env.work + "/missing.db"));
          }},
+        {"the configured file is the seed: the per-user file, named with the reason",
+         [](GuiTestEnv& env) {
+             // the test programs' resources, the seed among them, are those of the working folder
+             writeDatabase(env.work + "/Core.db", 14);
+             QSettings().setValue("startupDatabase", QString::fromStdString(env.work + "/Core.db"));
+         },
+         {},
+         {"Startup Database"},
+         [](const GuiTestEnv& env) {
+             return std::vector<std::string>{
+                 tookOver(env), "The startup database " + env.work +
+                                    "/Core.db is the slicer's seed database, which a build or an update replaces. "
+                                    "The slicer works on " + userDatabase(env) + " instead."};
+         },
+         false,
+         [](GuiTestEnv& env, const std::string& opened) {
+             EXPECT_EQ(readFileBytes(opened), readFileBytes(env.work + "/Core.db"));
+         }},
         {"no Core.db anywhere: refused before any file is made",
          [](GuiTestEnv&) {},
          {},
