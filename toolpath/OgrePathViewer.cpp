@@ -89,7 +89,8 @@ OgrePathViewer::OgrePathViewer(
     // 2.
     ogreCommon = ogreCommon_;
     viewer = viewer_;
-    platerMaterial = platerMaterial_;
+    // no name would draw the bed in the engine's white, where the grid's lines vanish
+    platerMaterial = platerMaterial_.empty() ? std::string("KV/Metal") : platerMaterial_;
     insetsMaterial = insetsMaterial_;
     infillMaterial = infillMaterial_;
     topBottomMaterial = topBottomMaterial_;

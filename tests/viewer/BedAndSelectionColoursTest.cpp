@@ -106,10 +106,10 @@ TEST_F(BedAndSelectionColoursTest, BedGridAndSelectionUnderEveryCamera)
         const QColor plate = frame.pixelColor(inCell);
         EXPECT_LT(std::max({plate.red(), plate.green(), plate.blue()}), 235) << plate.name().toStdString();
         EXPECT_GT(std::max({plate.red(), plate.green(), plate.blue()}), 40) << plate.name().toStdString();
-        // the grid line half a cell further: some pixel across it stands out from the bed
-        const double lineX = cellX + bed.gridX * 0.5;
-        const QPoint from = projectToImage(viewer, float(lineX - bed.gridX * 0.3) * scale, float(cellY) * scale, 0.0f);
-        const QPoint to = projectToImage(viewer, float(lineX + bed.gridX * 0.3) * scale, float(cellY) * scale, 0.0f);
+        // across the next three grid lines some pixel stands out from the bed (one line alone
+        // may sink into the plate far from the camera)
+        const QPoint from = projectToImage(viewer, float(cellX) * scale, float(cellY) * scale, 0.0f);
+        const QPoint to = projectToImage(viewer, float(cellX + bed.gridX * 3.0) * scale, float(cellY) * scale, 0.0f);
         int strongest = 0;
         const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) + 1;
         for (int k = 0; k <= steps; ++k) {
