@@ -131,6 +131,8 @@ TEST_F(MovePlaybackTest, EachTickShowsWhatABuildStoppedThereShows)
     twoToolTowers.towerTool = "T1";
     JobShape insetToolTowers = twoTools;
     insetToolTowers.towerTool = "T0";
+    JobShape thirdToolTowers = twoTools;
+    thirdToolTowers.towerTool = "T2";
     JobShape sequentialTowers = twoToolTowers;
     sequentialTowers.printMode = 1;
     const Case cases[] = {
@@ -142,6 +144,8 @@ TEST_F(MovePlaybackTest, EachTickShowsWhatABuildStoppedThereShows)
         {"towers, one tool, solid", oneToolTowers, 3, false},
         {"towers in the infill's tool", twoToolTowers, 2, true},
         {"towers in the insets' tool", insetToolTowers, 2, true},
+        // a tower of its own tool waits for its turn in every slice
+        {"towers in a third tool", thirdToolTowers, 2, true},
         {"towers, sequential print mode", sequentialTowers, 2, true},
     };
     for (const Case& c : cases) {
