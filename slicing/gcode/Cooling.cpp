@@ -271,11 +271,13 @@ void Cooling::setUpSlice(SliceLayer& s, size_t k, size_t j, bool raft)
     g.originX = origin[0];
     g.originY = origin[1];
     g.originZ = origin[2];
-    if (C) {
-        g.platerTemperature = C->platerTemperature;
-        g.layerStart = C->layerStart;
-        g.layerEnd = C->layerEnd;
-        g.fanSpeed = C->fanSpeed;
+    // bed, fan and layer texts of the slice's own layer range: a first-layer range keeps
+    // its fan off and its bed hotter while the ranges above it print with theirs
+    if (const SlicerConfiguration* own = !raft && s.configuration ? s.configuration : C) {
+        g.platerTemperature = own->platerTemperature;
+        g.layerStart = own->layerStart;
+        g.layerEnd = own->layerEnd;
+        g.fanSpeed = own->fanSpeed;
     }
     // The first-layer values belong to the first layer range only: slice 1
     // of a quick job already lies in the regular range.

@@ -239,6 +239,12 @@ protected:
         }
         const QString saved = work(name + ".gcode");
         ASSERT_TRUE(QFile::exists(saved));
+        // kept for a look or a measurement when asked
+        if (!qEnvironmentVariableIsEmpty("ROAD_GCODE_DIR")) {
+            const QString kept = qEnvironmentVariable("ROAD_GCODE_DIR") + "/" + QString::fromStdString(name) + ".gcode";
+            QFile::remove(kept);
+            QFile::copy(saved, kept);
+        }
         const std::string text = readFileBytes(saved.toStdString());
         const gcodereader::Report report = gcodereader::readGCode(text);
         EXPECT_TRUE(report.ok()) << report.errorText();
