@@ -29,9 +29,11 @@
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceRangeFromQuickSlice.h"
+#include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
+#include "slicing/travel/TravelConf.h"
 #include "store/DAOAdaptiveSlicer.h"
 #include "store/DAODefaultProfile.h"
 #include "store/DAODetailedSlicer.h"
@@ -75,6 +77,46 @@ DAOPrinterCoreData genericPrinter()
 }
 
 void setText(QLineEdit* field, const char* text) { field->setText(QString::fromLatin1(text)); }
+
+// The travel settings of every print phase: a new phase's defaults, with combing: a travel
+// stays inside its island and retracts only when it leaves the island or runs 40 mm or more.
+void fillTravelDialog(TravelConfigurationDialog* dialog)
+{
+    TravelConf t;
+    t.reset();
+    DAOTConfData m = dialog->getModel();  // its name and description
+    m.useLocalMoveMatrix = t.useLocalMoveMatrix;
+    m.bucketSize = int(t.bucketSize);
+    m.useChebyshevDistance = t.useChebyshevDistance;
+    m.useFollowDirection = t.useFollowDirection;
+    m.followDirectionWeight = int(t.followDirectionWeight);
+    m.minimizeRetraction = true;
+    m.enableCutExtrusionBeforeMove = t.enableCutExtrusionBeforeMove;
+    m.cutExtrusionBeforeMoveDistance = int(t.cutExtrusionBeforeMoveDistance);
+    m.enableWipeBeforeRetraction = t.enableWipeBeforeRetraction;
+    m.wipeBeforeRetractionDistance = int(t.wipeBeforeRetractionDistance);
+    m.enableWipeAfterRetraction = t.enableWipeAfterRetraction;
+    m.wipeAfterRetractionDistance = int(t.wipeAfterRetractionDistance);
+    m.retractBetweenLayers = t.retractBetweenLayers;
+    m.forceRetractionBetweenSeqIslands = t.forceRetractionBetweenSeqIslands;
+    m.forceRetractionAboveDistance = true;
+    m.maxNonRetractionMoveDistance = int(t.maxNonRetractionMoveDistance);
+    m.nonStationaryRetraction = t.nonStationaryRetraction;
+    m.nonStationaryDeRetraction = t.nonStationaryDeRetraction;
+    m.enableWipeBeforeDeRetraction = t.enableWipeBeforeDeRetraction;
+    m.wipeBeforeDeRetractionDistance = int(t.wipeBeforeDeRetractionDistance);
+    m.useGridMoveMatrix = t.useGridMoveMatrix;
+    m.gridGranularity = int(t.gridGranularity);
+    m.gridNeighbourLevels = int(t.gridNeighbourLevels);
+    m.avoidCrossingPerimeters = true;
+    m.additionalOffset = t.additionalOffset;
+    m.additionalOffsetDistance = int(t.additionalOffsetDistance);
+    m.acpShortestOne = t.acpShortestOne;
+    m.acpFollowPerimetersDirection = t.acpFollowPerimetersDirection;
+    m.avoidCrossingPerimetersSecondStage = t.avoidCrossingPerimetersSecondStage;
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+}
 
 // The quick form as a first opening fills it, then the values of the default profile.
 void fillQuickForm(QuickSliceDialog& dialog)
@@ -142,7 +184,11 @@ void fillQuickForm(QuickSliceDialog& dialog)
             field->setText(QStringLiteral("0"));
     setText(f->gCodeTool, "T0");
 
+    setText(f->XYAvoidCrossingPerimetersSpeed, "9000"); // combed travels at the travel speed
+
     QuickSliceMeshEntry& entry = dialog.globalEntry;
+    for (TravelConfigurationDialog** travel : entry.travelDialogs())
+        fillTravelDialog(*travel);
     // every feature's extruder is the printer's: its "use default extruder" buttons
     for (ExtruderDialog** d : entry.placeExtruders())
         dialog.setExtruderDialogFromDefaultExtruder(*d);
