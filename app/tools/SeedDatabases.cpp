@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <cmath>
@@ -29,10 +30,12 @@
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceRangeFromQuickSlice.h"
+#include "dialogs/SchedulingTreeEdits.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
+#include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelConf.h"
 #include "store/DAOAdaptiveSlicer.h"
 #include "store/DAODefaultProfile.h"
@@ -79,7 +82,7 @@ DAOPrinterCoreData genericPrinter()
 void setText(QLineEdit* field, const char* text) { field->setText(QString::fromLatin1(text)); }
 
 // The travel settings of every print phase: a new phase's defaults, with combing: a travel
-// stays inside its island and retracts only when it leaves the island or runs 40 mm or more.
+// stays inside its island and retracts only when it leaves the island.
 void fillTravelDialog(TravelConfigurationDialog* dialog)
 {
     TravelConf t;
@@ -99,7 +102,7 @@ void fillTravelDialog(TravelConfigurationDialog* dialog)
     m.wipeAfterRetractionDistance = int(t.wipeAfterRetractionDistance);
     m.retractBetweenLayers = t.retractBetweenLayers;
     m.forceRetractionBetweenSeqIslands = t.forceRetractionBetweenSeqIslands;
-    m.forceRetractionAboveDistance = true;
+    m.forceRetractionAboveDistance = false;
     m.maxNonRetractionMoveDistance = int(t.maxNonRetractionMoveDistance);
     m.nonStationaryRetraction = t.nonStationaryRetraction;
     m.nonStationaryDeRetraction = t.nonStationaryDeRetraction;
@@ -111,7 +114,7 @@ void fillTravelDialog(TravelConfigurationDialog* dialog)
     m.avoidCrossingPerimeters = true;
     m.additionalOffset = t.additionalOffset;
     m.additionalOffsetDistance = int(t.additionalOffsetDistance);
-    m.acpShortestOne = t.acpShortestOne;
+    m.acpShortestOne = true; // the shorter way round an obstacle
     m.acpFollowPerimetersDirection = t.acpFollowPerimetersDirection;
     m.avoidCrossingPerimetersSecondStage = t.avoidCrossingPerimetersSecondStage;
     dialog->setModel(m);
@@ -189,6 +192,15 @@ void fillQuickForm(QuickSliceDialog& dialog)
     QuickSliceMeshEntry& entry = dialog.globalEntry;
     for (TravelConfigurationDialog** travel : entry.travelDialogs())
         fillTravelDialog(*travel);
+    // the part's phases printed island by island, as a user groups them in the scheduling
+    // tree ("Sequential on each Island"): the head leaves an island once per layer
+    QTreeWidget* tree = f->SchedulingTravel;
+    QList<QTreeWidgetItem*> part;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (const char* name : {"Insets", "Infills", "Top", "Bottom", "Top/Bottom"})
+            if (tree->topLevelItem(i)->text(0) == QLatin1String(name))
+                part.push_back(tree->topLevelItem(i));
+    schedulingtree::groupTopLevel(tree, part, TravelOrderItemSequentialIsland, QStringLiteral("Sequential on each Island"));
     // every feature's extruder is the printer's: its "use default extruder" buttons
     for (ExtruderDialog** d : entry.placeExtruders())
         dialog.setExtruderDialogFromDefaultExtruder(*d);
