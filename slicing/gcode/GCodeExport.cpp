@@ -373,7 +373,9 @@ std::string estimateText(const ToolUseMap* tools, double printSeconds) {
             filament += entry.second.filamentMm;
             volume += entry.second.volumeMm3;
         }
-        text += formatText(";Filament used = %.1f mm (%.2f cm3)\n", filament, volume / 1000.0);
+        // a figure that is no number is not told: the check of the layers names its cause
+        if (std::isfinite(filament) && std::isfinite(volume))
+            text += formatText(";Filament used = %.1f mm (%.2f cm3)\n", filament, volume / 1000.0);
     }
     return text;
 }
