@@ -375,7 +375,8 @@ public slots:
     void onMirrorX();
     void onMirrorY();
     void onMirrorZ();
-    // Refreshes of the transform dialogs and the dock from the scene.
+    // Refreshes of the transform dialogs and the dock from the scene: the selected node's
+    // values, or every value field empty with nothing selected.
     void updateTranslationDialog();
     void updateRotationDialog();
     void updateScalingDialog();

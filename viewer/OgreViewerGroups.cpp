@@ -392,11 +392,7 @@ void OgreViewer::onDelete() {
             }
         }
     }
-    meshChangeSelectedItems();
-    // the translate dialog shows no position of a mesh that is gone
-    if (selectedNode == nullptr && translateForm != nullptr)
-        for (QLineEdit* field : {translateForm->lineEditX, translateForm->lineEditY, translateForm->lineEditZ})
-            field->clear();
+    meshChangeSelectedItems();  // the transform views show what is left selected, or nothing
 }
 
 void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
@@ -442,12 +438,20 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
         forgetRayCastDisplays(object, toDelete);
         sceneManager->destroyManualObject(object);
     }
-    if (selectedNode == toDelete) selectedNode = nullptr;
+    const bool wasSelected = selectedNode == toDelete;
+    if (wasSelected) selectedNode = nullptr;
     selectionList.remove(toDelete);
     if (translatePickNode == toDelete) translatePickNode = nullptr;
     toDelete->showBoundingBox(false);
     sceneManager->destroySceneNode(toDelete);
     modified = true;
+    if (wasSelected) {  // the views show no numbers of a mesh that is gone
+        updateTranslationDialog();
+        updateRotationDialog();
+        updateScalingDialog();
+        updateTRSDialog();
+        updateTRSDock();
+    }
     ogreWidget->requestRender();
 }
 
