@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <Ogre.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -161,14 +164,26 @@ protected:
         type(viewer->ui->lineEditXT, QString::number(double(mm)));
     }
 
-    // Settings > Bed Parameters, the sizes typed in, OK.
-    void changeBed(const char* x, const char* y)
+    // Settings > Bed Parameters, the sizes typed in, the shape picked when given, OK.
+    void changeBed(const char* x, const char* y, const QString& shape = QString())
     {
         choose(window.ui->menuSettings, window.ui->actionBed_Parameters);
         BedParametersDialog* dialog = viewer->bedParametersDialog;
         ASSERT_TRUE(dialog->isVisible());
         type(dialog->ui.maxX, x, false);
         type(dialog->ui.maxY, y, false);
+        if (!shape.isEmpty()) {
+            QComboBox* shapes = dialog->ui.bedShapeType;
+            QTest::mouseClick(shapes, Qt::LeftButton);  // the list opens
+            ASSERT_TRUE(shapes->view()->isVisible());
+            const int row = shapes->findText(shape);
+            ASSERT_GE(row, 0);
+            QTest::keyClick(shapes->view(), Qt::Key_Home);
+            for (int down = 0; down < row; ++down)
+                QTest::keyClick(shapes->view(), Qt::Key_Down);
+            QTest::keyClick(shapes->view(), Qt::Key_Return);
+            ASSERT_EQ(shapes->currentText(), shape);
+        }
         CoutCapture quiet;
         QTest::mouseClick(dialog->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
@@ -297,6 +312,49 @@ TEST_F(PlateEditRoadTest, DuplicatesStandOnTheBedWithRoomForSkirtAndBrim)
         for (Ogre::ManualObject* object : objects())
             EXPECT_FLOAT_EQ(object->getParentSceneNode()->getPosition().z, part->getPosition().z);
         EXPECT_EQ(viewer->selectedNode, part);
+    }
+}
+
+// On a round or hexagonal bed the copies keep the clearance from that outline (a corner of
+// the bed's square holds none of them), and the rest are refused.
+TEST_F(PlateEditRoadTest, DuplicatesKeepToARoundOrHexagonalBed)
+{
+    struct Case {
+        const char* shape;
+        int sides;  // of the outline the slicers get: 0 a circle, 6 a hexagon with a corner on +X
+    };
+    const Case cases[] = {{"Circle", 0}, {"Hexagon", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        choose(window.ui->menuTools, window.ui->actionSlicerClearPlater);
+        ASSERT_NO_FATAL_FAILURE(changeBed("200", "200", c.shape));
+        ASSERT_EQ(viewer->bed.bedShapeType, c.sides == 0 ? 1 : 2);
+        answerer.boxes.clear();
+        Ogre::SceneNode* part = importBox({20, 20, 10});
+        ASSERT_NE(part, nullptr);
+        clickRow(part);
+        copiesAsked = 40;  // more than the bed holds
+        choose(window.ui->menuEdit, window.ui->actionDuplicate_Many);
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].title, "Duplicate");
+        EXPECT_GT(objects().size(), 8u);
+        expectOnTheBedApart();
+        // every corner of every part inside the outline shrunk by the clearance
+        const double radius = kHalfBedMm * kScenePerMm;
+        const double inner = (c.sides == 0 ? radius : radius * std::cos(M_PI / 6)) - kClearanceMm * kScenePerMm;
+        for (Ogre::ManualObject* object : objects()) {
+            const Ogre::AxisAlignedBox box = worldBox(object);
+            for (const Ogre::Vector3& corner : box.getAllCorners()) {
+                if (c.sides == 0) {
+                    EXPECT_LE(std::hypot(corner.x, corner.y), inner + 0.01);
+                    continue;
+                }
+                for (int k = 0; k < 6; ++k) {
+                    const double a = M_PI / 6 + k * M_PI / 3;
+                    EXPECT_LE(corner.x * std::cos(a) + corner.y * std::sin(a), inner + 0.01);
+                }
+            }
+        }
     }
 }
 
