@@ -42,6 +42,7 @@
 #include "store/forms/DAOBrimForms.h"
 #include "store/forms/DAORaftForms.h"
 #include "store/forms/DAOSkirtForms.h"
+#include "store/forms/WriteTransaction.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
@@ -144,6 +145,18 @@ void SliceDialog::SliceSaveProfile() {
     if (form.window == nullptr || database == nullptr) return;
     // the last edits of the form and the rows as shown are what is saved
     if (!storeShownRanges()) return;
+    // a profile belongs to a bundle: stored without one it would be listed under none
+    const qulonglong printerConfKey =
+        printerConfTable != nullptr && TableFrame::firstSelectedRow(printerConfTable) >= 0
+            ? qulonglong(printerConfTable->getCurrentPk())
+            : kNoKey;
+    if (printerConfKey == kNoKey) {
+        std::cout << "SliceSaveProfile" << " : no bundle selected, nothing saved" << std::endl;
+        QMessageBox::critical(form.window, tr("Save Profile"),
+                              tr("Please select a printer configuration to save the profile in."),
+                              QMessageBox::Ok);
+        return;
+    }
     QString name;
     QString description;
     bool overwrite = false;
@@ -169,18 +182,16 @@ void SliceDialog::SliceSaveProfile() {
                                      tr("Name"), QLineEdit::Normal, QString(), &ok);
         if (!ok || name.isEmpty()) return;
     }
-    const qulonglong printerConfKey =
-        printerConfTable != nullptr && TableFrame::firstSelectedRow(printerConfTable) >= 0
-            ? qulonglong(printerConfTable->getCurrentPk())
-            : kNoKey;
 
     // one transaction from the deletion of an overwritten profile to the defaults: a save
     // that fails leaves the old profile and everything pointing at it as they were
-    database->transaction();
-    const auto fail = [this](const char* step) {
-        database->rollback();
+    WriteTransaction write(*database, form.window, tr("Save Profile"),
+                           tr("Cannot save the profile"));
+    if (!write.started()) return;
+    const auto fail = [this, &write](const char* step) {
+        write.rollback();
         if (detailedProfileTable != nullptr) detailedProfileTable->updateModel();
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
+        if (step != nullptr) QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
     };
     if (overwrite) detailedProfileTable->DeleteEntry(true, true);
 
@@ -218,12 +229,15 @@ void SliceDialog::SliceSaveProfile() {
         globalEntry.profileLoaded[r] = true;
         globalEntry.profilePk[r] = newKey;
     }
-    if (!database->commit()) {
-        fail("SaveProfile_Insert");
+    if (!write.commit()) {
+        // the commit's box named the cause
+        fail(nullptr);
         currentPkValid = false;
+        setModified(true);
         return;
     }
-    QMessageBox::information(form.window, tr("Save Profile"), tr("Profile saved"), QMessageBox::Ok);
+    if (viewer != nullptr && viewer->statusBar != nullptr)
+        viewer->statusBar->showMessage(tr("Profile saved"));
     updateWindowTitle();
 }
 
