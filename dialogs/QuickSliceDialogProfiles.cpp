@@ -41,6 +41,7 @@
 #include "store/forms/DAOBrimForms.h"
 #include "store/forms/DAORaftForms.h"
 #include "store/forms/DAOSkirtForms.h"
+#include "store/forms/LoadedValueChecks.h"
 #include "store/forms/WriteTransaction.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
@@ -171,8 +172,19 @@ void QuickSliceDialog::LoadProfile(bool forceLoading)
     }
     onQuickSliceEditUpdateLayersInMM();
     onFanSpeedChange();
-    if (!forceLoading && !readOnly)
+    // a stored value no slice can use is said now, on its page, not first at Slice
+    const std::vector<LoadedValueChecks::Fault> faults =
+        readOnly ? std::vector<LoadedValueChecks::Fault>() : LoadedValueChecks::nonFiniteFields(globalEntry.ui->tabWidget);
+    if (!faults.empty()) {
+        LoadedValueChecks::bringForward(faults.front());
+        QMessageBox::warning(window, tr("Load Profile"),
+                             tr("The profile holds values that cannot be sliced:") + QStringLiteral("\n")
+                                 + LoadedValueChecks::describe(faults).join(QStringLiteral("\n")) + QStringLiteral("\n")
+                                 + tr("Please correct them before slicing."),
+                             QMessageBox::Ok);
+    } else if (!forceLoading && !readOnly) {
         QMessageBox::information(window, tr("Load Profile"), tr("Profile loaded, ready to slice"), QMessageBox::Ok);
+    }
     if (viewer != nullptr && viewer->statusBar != nullptr)
         viewer->statusBar->showMessage(tr("QuickSlice profile loaded"));
     updateWindowTitle();

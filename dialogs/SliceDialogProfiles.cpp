@@ -42,6 +42,7 @@
 #include "store/forms/DAOBrimForms.h"
 #include "store/forms/DAORaftForms.h"
 #include "store/forms/DAOSkirtForms.h"
+#include "store/forms/LoadedValueChecks.h"
 #include "store/forms/WriteTransaction.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
@@ -548,7 +549,27 @@ void SliceDialog::SliceLoadProfile(bool forceLoading) {
         storeAllLayerRanges();
         return;
     }
-    if (!forceLoading)
+    // a stored value no slice can use is said now, with its range and page, not first at Slice
+    QStringList faults;
+    const SliceMeshEntry& set = globalEntry;
+    for (size_t k = 0; k < set.rangeForms.size(); ++k) {
+        if (set.rangeForms[k] == nullptr) continue;
+        const QTableWidgetItem* name = form.ui.layerWidget->item(int(k), 4);
+        const QString range = tr("Range %1").arg(int(k) + 1) +
+                              (name != nullptr && !name->text().isEmpty()
+                                   ? QStringLiteral(" (") + name->text() + QStringLiteral(")")
+                                   : QString());
+        for (const QString& line : LoadedValueChecks::describe(
+                 LoadedValueChecks::nonFiniteFields(set.rangeForms[k]->tabWidget)))
+            faults << range + QStringLiteral(", ") + line;
+    }
+    if (!faults.isEmpty())
+        QMessageBox::warning(form.window, tr("Load Profile"),
+                             tr("The profile holds values that cannot be sliced:") +
+                                 QStringLiteral("\n") + faults.join(QStringLiteral("\n")) +
+                                 QStringLiteral("\n") + tr("Please correct them before slicing."),
+                             QMessageBox::Ok);
+    else if (!forceLoading)
         QMessageBox::information(form.window, tr("Load Profile"),
                                  tr("Profile loaded, ready to slice"), QMessageBox::Ok);
     if (viewer != nullptr && viewer->statusBar != nullptr)
