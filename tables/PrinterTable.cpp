@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
 
 #include "dialogs/ProfileExchange.h"
 #include "app/FieldChecks.h"
@@ -63,6 +65,21 @@ void readOptionalTemperature(QSqlRecord& record, int flagColumn, const QCheckBox
         record.setValue(flagColumn + 1, QVariant(QVariant::Double));
     }
 }
+
+// The description is stored as the form's HTML document: the grid shows its text.
+class DescriptionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        const QString text = value.toString();
+        if (!text.trimmed().startsWith(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) &&
+            !Qt::mightBeRichText(text))
+            return QStyledItemDelegate::displayText(value, locale);
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText().simplified();
+    }
+};
 
 }  // namespace
 
@@ -165,6 +182,7 @@ PrinterTable::PrinterTable(QSqlDatabase* database, QTabWidget* tabs_, QWidget* p
     model = TableFrame::createModel(this, database != nullptr ? *database : QSqlDatabase(), parent,
                                     printerSpec(), 0);
     announceGridEdits();
+    setItemDelegateForColumn(3, new DescriptionDelegate(this));
     editDialog = new QDialog(this);
     editForm = new Ui_printerConfDialog;
     editForm->setupUi(editDialog);

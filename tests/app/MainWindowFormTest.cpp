@@ -130,7 +130,12 @@ std::vector<MenuRows> menuTable()
          {{"actionSettingsPreferences", "Preferences", "", "", false, true},
           {"actionCamera", "Camera", "", ":/icons/video-camera.png", false, true},
           {"actionPresets", "Presets", "", "", false, true},
-          {"actionBed_Parameters", "Bed Parameters", "", "", false, true}}},
+          {"actionBed_Parameters", "Bed Parameters", "", "", false, true},
+          sep,
+          // every settings page has its entry
+          {"actionSettingsPrinters", "Printers", "", ":/icons/3d32.png", false, true},
+          {"actionSettingsSlicing", "Slicing", "", ":/icons/Crossed_swords_128.png", false, true},
+          {"actionSettingsFilaments", "Filaments", "", ":/icons/Filaments.jpg", false, true}}},
         {"menuHelp",
          {{"actionAbout", "About", "", "", false, true},
           {"actionCredits", "Credits", "", "", false, true},
