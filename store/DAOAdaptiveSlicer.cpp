@@ -82,7 +82,11 @@ int DAOAdaptiveSlicer::UpdateSha1(QSqlDatabase* db, qlonglong key, QCryptographi
     q.prepare(QStringLiteral("UPDATE adaptativesliceprofile SET Sha1 = :Sha1 WHERE PK = :PK"));
     q.bindValue(QStringLiteral(":PK"), DAOKey::bind(key));
     q.bindValue(QStringLiteral(":Sha1"), QString::fromLatin1(sha1->result().toHex()));
-    return q.exec() ? 0 : -1;
+    if (!q.exec()) {
+        DAOLog::statementReport(q);
+        return -1;
+    }
+    return 0;
 }
 
 int DAOAdaptiveSlicer::LoadAll(QSqlDatabase* db, qlonglong fkPrinterConf, QVector<qlonglong>& keys,

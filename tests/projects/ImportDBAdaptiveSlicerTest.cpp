@@ -80,7 +80,13 @@ QStringList quickNamesOf(QSqlDatabase& db, const QString& name, qlonglong bundle
                         "FROM adaptativesliceprofilerange r JOIN quickslicerprofile q ON q.PK = r.FK_quicksliceprofile "
                         "AND q.FK_PRINTERCONF = r.FK_printerconf JOIN printerconf c ON c.PK = r.FK_printerconf AND "
                         "c.FK_PRINTERCORE = r.FK_printer JOIN printercore pc ON pc.PK = r.FK_printer "
-                        "WHERE r.FK_adaptativeslicerprofile = " + profile + " ORDER BY r.Type, r.PK");
+                        "WHERE r.FK_adaptativeslicerprofile = " + profile + " AND r.Type IN (0, 1) ORDER BY r.Type, r.PK");
+    // the first-layer row names the profile's first-layer quick profile
+    const QStringList firstLayer = columnOf(db, "SELECT r.FK_quicksliceprofile FROM adaptativesliceprofilerange r "
+                                                "JOIN adaptativesliceprofile a ON a.PK = r.FK_adaptativeslicerprofile "
+                                                "WHERE r.Type = 2 AND r.FK_quicksliceprofile <> a.PK_firstlayer_quickprofile "
+                                                "AND a.PK = " + profile);
+    EXPECT_TRUE(firstLayer.isEmpty()) << name.toStdString();
     return out;
 }
 
@@ -562,7 +568,8 @@ protected:
         ASSERT_FALSE(answerer.boxes.empty());
         EXPECT_EQ(answerer.boxes.front().title, "Imported commands");
         EXPECT_NE(answerer.boxes.front().text.indexOf("Strip: strip.sh"), -1);
-        EXPECT_EQ(answerer.titles().size(), 3u);  // Q3 runs nothing: no box for it
+        // Q3 runs nothing: no box for it; the save says its success in the status bar
+        EXPECT_EQ(answerer.titles().size(), 2u);
 
         chooseProfile(a4);
         answerer.boxes.clear();

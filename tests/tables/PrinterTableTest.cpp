@@ -293,7 +293,14 @@ TEST_F(PrinterTableTest, DeleteAsksOncePerPrinterWithoutRowTraces) {
     choose(printers.get(), "Delete Entry");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected\n");
     EXPECT_EQ(texts(answerer.boxes),
-              std::vector<QString>({"Deletion confirmation|Really delete?"}));
+              std::vector<QString>({"Deletion confirmation|Really delete?\n\n"
+                                    "With the printer Acme second go:\n"
+                                    "- 1 bundle(s)\n"
+                                    "- 0 quick profile(s)\n"
+                                    "- 0 detailed profile(s)\n"
+                                    "- 0 adaptive profile(s)\n"
+                                    "- 0 other row(s): their sections, the printer's parts and "
+                                    "the default choices"}));
     EXPECT_EQ(keysOf(printers->model), std::vector<qlonglong>({1}));
     EXPECT_TRUE(printers->isColumnHidden(0) && printers->isColumnHidden(28) &&
                 !printers->isColumnHidden(3));
