@@ -137,8 +137,6 @@ int AdaptiveSliceDialog::Profile_Load(QSqlDatabase& db, qulonglong pk, QCryptogr
                               QMessageBox::Ok);
         return -1;
     }
-    if (firstLayerStored)
-        DAOAdaptiveSlicer::Sha1_AdaptiveRanges({firstLayerRange}, {}, &loadSha1);
     // asked before anything changes: a refused checksum update fails the load as a whole
     if (QString::fromLatin1(loadSha1.result().toHex()) != profile.sha1 && !checkSumChange
         && QMessageBox::question(this, tr("Checksum change"),
@@ -205,7 +203,8 @@ int AdaptiveSliceDialog::SaveProfile_Insert(QSqlDatabase& db, QString name, QStr
     DAOAdaptiveRanges top = rangesOfTable(ui.topRanges, AdaptiveTopRange);
     DAOAdaptiveRanges bottom = rangesOfTable(ui.bottomRanges, AdaptiveBottomRange);
 
-    // the first-layer height as shown, with the keys of the profile it came from
+    // the first-layer height as shown, with the keys of the profile it came from; like those
+    // keys it stays out of the checksum, so profiles saved before it had a row still match
     DAOAdaptiveRangeData firstLayer;
     firstLayer.type = AdaptiveFirstLayerRange;
     firstLayer.from = 0.0;
@@ -231,7 +230,6 @@ int AdaptiveSliceDialog::SaveProfile_Insert(QSqlDatabase& db, QString name, QStr
         write.showFailure();
         return -1;
     }
-    DAOAdaptiveSlicer::Sha1_AdaptiveRanges({firstLayer}, {}, &sha1);
     std::cout << "SaveProfile_Insert" << " Saved SHA1 = " << sha1.result().toHex().constData() << std::endl;
     if (DAOAdaptiveSlicer::UpdateSha1(&db, key, &sha1) != 0) {
         write.showFailure();

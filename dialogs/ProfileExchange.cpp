@@ -381,16 +381,17 @@ int ProfileExchange::exportSingle(OgreViewer* viewer, bool quick)
     if (!road.usable())
         return 0;
     const QString& title = road.title;
-    // the row the user clicked is what is exported
-    const QSqlRecord selected = road.selectedProfile();
-    if (selected.isEmpty()) {
-        QMessageBox::warning(viewer, title, translated("Please select a profile to export"));
-        return 0;
-    }
-    const qlonglong profileKey = selected.value(0).toLongLong();
+    // the row the user clicked (the context menu's press selects it) is what is exported; a
+    // caller without a selected row exports the loaded profile
     const bool loaded = quick ? road.quickDialog->profileLoaded : road.detailedDialog->currentPkValid;
     const qlonglong loadedKey =
         quick ? qlonglong(road.quickDialog->loadedProfilePk) : qlonglong(road.detailedDialog->currentPk);
+    const QSqlRecord selected = road.selectedProfile();
+    if (selected.isEmpty() && !loaded) {
+        QMessageBox::warning(viewer, title, translated("Please load a profile to export"));
+        return 0;
+    }
+    const qlonglong profileKey = selected.isEmpty() ? loadedKey : selected.value(0).toLongLong();
     const bool modified = quick ? (road.quickDialog->modified || road.quickDialog->globalEntry.modified)
                                 : detailedModified(road.detailedDialog);
     QString loadedSha1;

@@ -12,6 +12,7 @@ class QSqlDatabase;
 // Slope ranges of surfaces that face up (top) or down (bottom).
 // The first-layer row (from 0 to h, layer height h, the keys of the first-layer quick profile)
 // holds the first-layer height the profile was saved with; a profile saved before it has none.
+// Like the first-layer keys, it is not part of the checksum.
 enum AdaptiveRangeKind { AdaptiveTopRange = 0, AdaptiveBottomRange = 1, AdaptiveFirstLayerRange = 2 };
 
 // One adaptativesliceprofile row. Keys are held signed: -1 means none.

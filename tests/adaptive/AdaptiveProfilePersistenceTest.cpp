@@ -125,9 +125,8 @@ TEST_F(AdaptiveProfilePersistenceTest, TheChecksumCoversTheRangesOnly)
     // success goes to the status bar, not into a box
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(window.statusBar()->currentMessage(), "Profile saved");
-    // the top and bottom ranges, then the first-layer row (kind 2, from 0 to its height)
-    const QByteArray fed = QByteArray("0") + "0" + "45" + "0.2" + "0" + "45" + "90" + "0.2" + "1" + "0" + "90" + "0.1" +
-                           "2" + "0" + "0.3" + "0.3";
+    // the top and bottom ranges; the first-layer row stays out, as the first-layer keys do
+    const QByteArray fed = QByteArray("0") + "0" + "45" + "0.2" + "0" + "45" + "90" + "0.2" + "1" + "0" + "90" + "0.1";
     const QString expected = QString::fromLatin1(QCryptographicHash::hash(fed, QCryptographicHash::Sha1).toHex());
     EXPECT_EQ(scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString(), expected);
     EXPECT_NE(lastOutput.find("SaveProfile_Insert Saved SHA1 = " + expected.toStdString() + "\n"), std::string::npos)

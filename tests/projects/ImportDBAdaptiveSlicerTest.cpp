@@ -420,8 +420,8 @@ TEST_F(ImportDBAdaptiveSlicerTest, SingleImportsReuseEqualQuickProfilesAndTellDu
         EXPECT_NE(out.text().find(" Number of profiles = 4 After Optimization = 1\n"), std::string::npos) << out.text();
         EXPECT_NE(out.text().find(" Existing quickslice profile found in exportDB\n"), std::string::npos);
     }
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{"Save Profile|Profile saved",
-                                                "Import Profile|Profile imported successfully"}));
+    // the save says its success in the status bar
+    EXPECT_EQ(boxTexts(), (std::vector<QString>{"Import Profile|Profile imported successfully"}));
     EXPECT_EQ(countOf(*db, "SELECT count(*) FROM quickslicerprofile"), 1);
     const QString working = QString::number(workingQ1.key);
     EXPECT_EQ(columnOf(*db, "SELECT DISTINCT FK_printer || '/' || FK_printerconf || '/' || FK_quicksliceprofile "
@@ -511,11 +511,12 @@ TEST_F(ImportDBAdaptiveSlicerTest, BundleAndPrinterRunsCountDuplicatesAndLoadErr
     answerer.answers = {QMessageBox::Yes};
     import->acceptBundle();
     settle();
+    // the saves say their success in the status bar: no box for any of them
     std::vector<QString> saved;
     for (const QString& text : boxTexts())
         if (text.startsWith("Save Profile|"))
             saved.push_back(text);
-    EXPECT_EQ(saved.size(), 3u);
+    EXPECT_TRUE(saved.empty());
     EXPECT_EQ(boxTexts().back(), "Import Profiles from Bundle|Imported profiles :3\nDuplicates :1\nLoad Errors :1\n");
     EXPECT_EQ(targetNames(), (QStringList{"Single quick", "Mixed", "Same ranges", "Q2 again"}));
     for (const char* name : {"Single quick", "Mixed", "Same ranges", "Q2 again"})
