@@ -891,7 +891,8 @@ TEST_F(DetailedRoundTripTest, ExportsAndTheImportWriteEveryRangeAsTheSourceHolds
                        without(rowsAfter(&target.db(), templateKeys), {"printercore", "printerconf"}));
     }
 
-    // the selected profile's export writes the profile the dialog holds, under its own name
+    // the selected profile's export writes the row selected, under its own name
+    const QString selected = detailed->detailedProfileTable->getCurrentName();
     const QString single = fileIn("single.db");
     ASSERT_EQ(runExport(&ProfileExchange::ExportDBSlicerProfile, single), 0);
     EXPECT_EQ(lastText(), "Profile successfully exported");
@@ -902,7 +903,7 @@ TEST_F(DetailedRoundTripTest, ExportsAndTheImportWriteEveryRangeAsTheSourceHolds
         const Rows written = without(rowsAfter(&target.db(), templateKeys), {"printercore", "printerconf"});
         expectSameRows(exported == "Ranges" ? ranges : plain, written);
     }
-    EXPECT_EQ(exported, "Plain");  // the last one the bundle export loaded
+    EXPECT_EQ(exported, selected.isEmpty() ? QString("Plain") : selected);  // else the one the bundle export loaded last
 
     // the bundle file imported into the seed's own configuration of the main database
     showBundle(seedConf);
