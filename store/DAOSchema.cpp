@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,6 +70,17 @@ DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db, QString* cause)
             error = begin.lastError();
     }
     setConnectionBusyTimeout(db, previous >= 0 ? previous : 5000);
+    // SQLite begins on a file it can only read and refuses at the first write: say so now
+    const QFileInfo file(db.databaseName());
+    const bool readOnly = db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))
+                          || (file.exists() && !file.isWritable());
+    if (begun && readOnly) {
+        db.rollback();
+        std::cout << "beginWrite" << " : the file is read-only, nothing written" << std::endl;
+        if (cause != nullptr)
+            *cause = QStringLiteral("the file is read-only");
+        return WriteStart::Failed;
+    }
     if (begun)
         return WriteStart::Own;
     // SQLite's own refusal of a nested BEGIN; any other one leaves the write unguarded

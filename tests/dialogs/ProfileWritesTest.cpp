@@ -391,4 +391,35 @@ TEST_F(DetailedProfileWritesTest, ASaveUnderAnotherProgramsLockWritesNothingAndS
     EXPECT_EQ(scalar(store.db(), "SELECT COUNT(*) FROM detailedslicerprofile WHERE Name = 'Free'").toInt(), 1);
 }
 
+// The detailed load says which range, page and field hold a value no slice can use.
+TEST_F(DetailedProfileWritesTest, ALoadOfANonFiniteValueNamesItsRangePageAndField)
+{
+    ASSERT_TRUE(clickSave({}, "Stored").empty());
+    const qlonglong key = scalar(store.db(), "SELECT PK FROM detailedslicerprofile WHERE Name = 'Stored'").toLongLong();
+    ASSERT_GT(key, 0);
+    // the cooling of the second range only
+    ASSERT_TRUE(exec(store.db(), QString("UPDATE coolingconf SET thresholdFanLayerTime = 1e999 WHERE PK = (SELECT "
+                                         "FK_coolingconf FROM slicerconf WHERE PK = (SELECT FK_slicer FROM "
+                                         "mapdetailedslicertoslicer WHERE FK_detailedslicerprofile = %1 ORDER BY "
+                                         "FK_slicer LIMIT 1 OFFSET 1))")
+                                     .arg(key)));
+    dialog->detailedProfileTable->updateModel();
+    dialog->detailedProfileTable->selectRecord(key);
+    ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
+    {
+        CoutCapture quiet;
+        dialog->form.ui.LoadProfile->click();
+    }
+    ASSERT_FALSE(answerer.boxes.empty());
+    const ModalAnswerer::Box& said = answerer.boxes.back();
+    EXPECT_EQ(said.title, "Load Profile");
+    EXPECT_EQ(said.icon, QMessageBox::Warning);
+    EXPECT_TRUE(said.text.startsWith("The profile holds values that cannot be sliced:\nRange 2")) << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains("Cooling")) << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(": inf\n")) << said.text.toStdString();
+    EXPECT_FALSE(said.text.contains("Range 1")) << said.text.toStdString();
+    for (const ModalAnswerer::Box& b : answerer.boxes)
+        EXPECT_NE(b.text, "Profile loaded, ready to slice");
+}
+
 }  // namespace
