@@ -283,9 +283,7 @@ TEST_F(MainWindowFormTest, EveryActionIsConnectedAndUnplacedOnesStandNowhere)
         {"actionFileImport", "Import", "", ""},
         {"actionTutorials", "Tutorials", ":/icons/classroom.png", "F1"},
         {"actionSupport", "Support", ":/icons/customer-service.png", ""},
-        {"actionSettingsPrinters", "Printers", ":/icons/3d32.png", ""},
-        {"actionSettingsSlicing", "Slicing", ":/icons/Crossed_swords_128.png", ""},
-        {"actionSettingsFilaments", "Filaments", ":/icons/Filaments.jpg", ""},
+        // the settings pages are in the Settings menu; Misc opens none
         {"actionSettingsMisc", "Misc", ":/icons/cogwheel9.png", ""},
     };
     for (const auto& r : unplacedRows) {
