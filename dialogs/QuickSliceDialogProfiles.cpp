@@ -444,11 +444,12 @@ void QuickSliceDialog::SaveProfile()
     }
     // the save's transaction kept after a save that gave 0 (a refused commit says why), else
     // taken back with the box of the save
-    const auto kept = [this](WriteTransaction& write, int saved) {
+    const auto kept = [](WriteTransaction& write, int saved) {
         if (saved == 0)
             return write.commit();
         write.rollback();
-        QMessageBox::critical(window, tr("DB Issue"), tr("SaveProfile_Insert"), QMessageBox::Ok);
+        std::cout << "SaveProfile" << " : SaveProfile_Insert failed, nothing kept" << std::endl;
+        write.showFailure();  // the cause of the refused statement
         return false;
     };
     qulonglong fkPrinterConf = qulonglong(-1);

@@ -192,7 +192,9 @@ void SliceDialog::SliceSaveProfile() {
     const auto fail = [this, &write](const char* step) {
         write.rollback();
         if (detailedProfileTable != nullptr) detailedProfileTable->updateModel();
-        if (step != nullptr) QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
+        if (step == nullptr) return;
+        std::cout << "SliceSaveProfile" << " : " << step << " failed, nothing kept" << std::endl;
+        write.showFailure();  // the cause of the refused statement
     };
     if (overwrite) detailedProfileTable->DeleteEntry(true, true);
 

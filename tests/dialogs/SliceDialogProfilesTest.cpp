@@ -554,7 +554,7 @@ TEST_F(SliceDialogProfilesTest, AFailingSaveRollsEverythingBack) {
         EXPECT_EQ(texts,
                   (std::vector<QString>{
                       "DB Issue|SaveProfile_InsertSkirt", "DB Issue|SaveProfile_InsertOptional",
-                      "DB Issue|SaveProfile_InsertRange", "DB Issue|SaveProfile_Insert"}));
+                      "DB Issue|SaveProfile_InsertRange", "Save Profile|Cannot save the profile: refused."}));
         EXPECT_EQ(allCounts(), before);
         EXPECT_FALSE(dialog->currentPkValid);
         ASSERT_TRUE(exec(store.db(), "DROP TRIGGER refuseSkirt"));
@@ -586,7 +586,7 @@ TEST_F(SliceDialogProfilesTest, AFailingSaveRollsEverythingBack) {
         select(*dialog, old);
         const auto boxes = runSave(*dialog, {QMessageBox::Yes}, nullptr);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().text, "SaveProfile_Insert");
+        EXPECT_EQ(boxes.back().text, "Cannot save the profile: refused.");
         EXPECT_EQ(allCounts(), before);
         EXPECT_EQ(rows("detailedslicerprofile", "PK = " + oldKey), 1);
         ASSERT_TRUE(exec(store.db(), "DROP TRIGGER refuseThird"));
