@@ -447,18 +447,24 @@ void SliceDialog::launchSlice(OgreViewer* plateViewer)
         slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
-    if (slicer != nullptr
-        && QMessageBox::question(form.window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
-                                 QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    auto job = std::make_shared<Slicer>();
     ClipperLib::Paths bed;
     double maxZ = 0.0;
     if (plateViewer != nullptr && plateViewer->bedParametersDialog != nullptr) {
         bed = plateViewer->bedParametersDialog->getBedPolygons();
         maxZ = plateViewer->bed.volumeZ;
     }
+    // nothing that would print off the bed is sliced
+    if (slicersubwindows::refuseModelsOffBed(form.window, tr("Slice"), *project, bed)) {
+        releaseProject();
+        slicersubwindows::showNotSliced(viewer, slicer);
+        return;
+    }
+    if (slicer != nullptr
+        && QMessageBox::question(form.window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    auto job = std::make_shared<Slicer>();
     FillDetailedJob(*job, *project, *jobSettings, std::move(bed), maxZ);
     slicer = job;
 
