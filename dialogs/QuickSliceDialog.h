@@ -284,6 +284,10 @@ public slots:
     void UseCfgPerModel(int state);
     void cfgTreeMeshContextMenu(QPoint point);
     void cfgTreeMeshChangeSelectedItem(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    // Every shown value that has a range (temperatures, fans, layer heights against the
+    // nozzle, the slice range against the bed's height), all in one box naming each bad field.
+    void checkValuesRanges(QuickSliceMeshEntry* currentEntry, bool& error);
+    QStringList rangeProblemsOf(QuickSliceMeshEntry* currentEntry);
     void checkValuesCoreGeneral(QuickSliceMeshEntry* currentEntry, bool& error);
     void checkValuesCoreTopBottom(QuickSliceMeshEntry* currentEntry, bool& error);
     void checkValuesCoreInfill(QuickSliceMeshEntry* currentEntry, bool& error);

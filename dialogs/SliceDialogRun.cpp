@@ -406,7 +406,7 @@ void SliceDialog::runSlice()
     if (form.window == nullptr)
         return;
     // what the window shows is what is sliced: every row as shown, the form in its range
-    if (!storeShownRanges()) {
+    if (!storeShownRanges() || !rangeValuesPass()) {
         slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }

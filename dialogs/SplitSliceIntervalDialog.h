@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include <QDialog>
@@ -44,4 +46,8 @@ private:
     void insertInterval();
     void deleteInterval();
     void showIntervals(bool show);
+
+    // The thickest layer the owner's nozzle lays (0.8 of the infill extruder's nozzle shown
+    // in its form), in micrometres; 0 when no nozzle is known.
+    int64_t thickestLayer() const;
 };
