@@ -86,7 +86,6 @@ SplitSliceIntervalDialog::SplitSliceIntervalDialog(QWidget* parent, Qt::WindowFl
     ui.setupUi(this);
     connect(ui.tableWidget, &QWidget::customContextMenuRequested, this, &SplitSliceIntervalDialog::splitContextMenu);
     connect(ui.tableWidget, &QTableWidget::cellChanged, this, &SplitSliceIntervalDialog::splitCellChanged);
-    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &SplitSliceIntervalDialog::splitAccept);
 }
 
 void SplitSliceIntervalDialog::splitCellChanged(int row, int column)
@@ -341,6 +340,14 @@ void SplitSliceIntervalDialog::splitContextMenu(const QPoint& pos)
         showIntervals(false);
 }
 
+void SplitSliceIntervalDialog::accept()
+{
+    // a refused table stays open for its correction
+    splitAccept();
+    if (!error)
+        QDialog::accept();
+}
+
 void SplitSliceIntervalDialog::splitAccept()
 {
     checkSplitIntervals(*ui.tableWidget, false);
@@ -362,10 +369,14 @@ void SplitSliceIntervalDialog::splitAccept()
         }
         // the new ranges' entries right after the split one: the ranges below keep theirs
         sliceDialog->insertLayerRanges(&sliceDialog->globalEntry, rangeIndex + 1, k - 1);
-        if (sliceDialog->form.window != nullptr)
+        if (sliceDialog->form.window != nullptr) {
             for (int i = 0; i < k; ++i)
                 sliceDialog->globalEntry.storeLayerRangeFromUI(sliceDialog->form.window, sliceDialog->form,
                                                                rangeIndex + i);
+            // the form shows the first interval, the range its Set would store
+            owner->setCurrentCell(rangeIndex, 0);
+            sliceDialog->onEditSlice();
+        }
         {
             const QSignalBlocker block(ui.tableWidget);
             ui.tableWidget->clearContents();
