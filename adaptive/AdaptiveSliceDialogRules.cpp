@@ -153,7 +153,7 @@ bool AdaptiveSliceDialog::checkRangeTablesNotEmpty()
 
 bool AdaptiveSliceDialog::checkAll()
 {
-    return check(ui.topRanges) && check(ui.bottomRanges) && checkRangeTablesNotEmpty() && checkFirstLayerHeight();
+    return check(ui.topRanges) && check(ui.bottomRanges) && checkRangeTablesNotEmpty();
 }
 
 bool AdaptiveSliceDialog::checkFirstLayerHeight()
