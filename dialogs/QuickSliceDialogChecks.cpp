@@ -19,6 +19,7 @@
 #include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
+#include "tables/ProfileTables.h"
 #include "ui_quickSlice.h"
 #include "viewer/OgreViewer.h"
 
@@ -403,6 +404,8 @@ QStringList QuickSliceDialog::printableProblems(QuickSliceMeshEntry* entry)
     const QString emptyTool = emptyToolProblem(tools.map);
     if (!emptyTool.isEmpty())
         problems << emptyTool;
+    problems << missingToolProblems(tools.map,
+                                    printerToolCount(db, printerTable != nullptr ? printerTable->getCurrentPk() : -1));
     return problems;
 }
 

@@ -36,6 +36,7 @@
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "store/DAOStats.h"
+#include "tables/ProfileTables.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/BedParametersDialog.h"
@@ -249,6 +250,8 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
     const QString emptyTool = emptyToolProblem(tools.map);
     if (!emptyTool.isEmpty())
         problems << emptyTool;
+    problems << missingToolProblems(
+        tools.map, printerToolCount(database, printerTable != nullptr ? printerTable->getCurrentPk() : -1));
     if (!problems.isEmpty()) {
         refuseJob(form.window, tr("Slice"), problems);
         slicer.reset();  // nothing of an earlier slice is saved for a refused job
