@@ -8,6 +8,7 @@
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -86,6 +87,11 @@ SplitSliceIntervalDialog::SplitSliceIntervalDialog(QWidget* parent, Qt::WindowFl
     ui.setupUi(this);
     connect(ui.tableWidget, &QWidget::customContextMenuRequested, this, &SplitSliceIntervalDialog::splitContextMenu);
     connect(ui.tableWidget, &QTableWidget::cellChanged, this, &SplitSliceIntervalDialog::splitCellChanged);
+    // Return ends a cell's edit; only a click on OK splits (its edit is committed after the key)
+    for (QPushButton* button : ui.buttonBox->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 void SplitSliceIntervalDialog::splitCellChanged(int row, int column)

@@ -27,10 +27,11 @@ public:
     std::string detailedRangeMaterial = "layer_red_widget";  // the owner's range boxes
     std::string splitRangeMaterial = "layer_red_widget";     // this table's interval boxes
 
-public slots:
     // OK: the intervals checked, then split into the owner's table; refused ones keep the
     // dialog open.
     void accept() override;
+
+public slots:
     void splitCellChanged(int row, int column);
     void splitContextMenu(const QPoint& pos);
     // The first refused rule selects its cell and says why ("Interval"); `error` tells.
