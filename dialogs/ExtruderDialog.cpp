@@ -21,7 +21,7 @@ using Form = Ui_extruderConfiguration;
 
 const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
 const char* const kTitle = "Extruder";
-constexpr double kFanTop = 256.0;  // top of the fan scale, not 255
+constexpr double kFanTop = 255.0;  // M106's full speed
 
 // The seven speed fields in the order the unit switch converts them.
 QLineEdit* Form::*const kSpeeds[] = {&Form::PrintSpeed,          &Form::XYMoveSpeed,
@@ -267,7 +267,7 @@ void ExtruderDialog::updateFanSpeed()
     if (number(ui->FanSpeed) < 0.0)
         ui->FanSpeed->setText(QStringLiteral("0"));
     if (number(ui->FanSpeed) > kFanTop)
-        ui->FanSpeed->setText(QStringLiteral("256"));
+        ui->FanSpeed->setText(QStringLiteral("255"));
     showFanPercentage();
 }
 
@@ -278,12 +278,16 @@ void ExtruderDialog::updateFanSpeedPercentage()
         ui->FanSpeedPercentage->setText(QStringLiteral("0"));
     if (number(ui->FanSpeedPercentage) > 100.0)
         ui->FanSpeedPercentage->setText(QStringLiteral("100"));
-    ui->FanSpeed->setText(text(number(ui->FanSpeedPercentage) / 100.0 * kFanTop));
+    int speed = 0;
+    if (fanSpeedOfPercentage(ui->FanSpeedPercentage->text(), speed))
+        ui->FanSpeed->setText(QString::number(speed));
 }
 
 void ExtruderDialog::showFanPercentage()
 {
-    ui->FanSpeedPercentage->setText(text(number(ui->FanSpeed) * (1.0 / kFanTop) * 100.0));
+    QString shown;
+    if (fanPercentageOfSpeed(ui->FanSpeed->text(), shown))
+        ui->FanSpeedPercentage->setText(shown);
 }
 
 void ExtruderDialog::SetFromExtruderConfiguration(GCodeExtruder e)

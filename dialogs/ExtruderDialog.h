@@ -60,7 +60,7 @@ public slots:
     void updateSliceDialog();
     void updateQuickSliceDialog();
     void updateInfillDialog();
-    // FanSpeed clamped to 0..256, then its percentage shown.
+    // FanSpeed clamped to 0..255, then its percentage shown.
     void updateFanSpeed();
     // FanSpeedPercentage clamped to 0..100, then FanSpeed from it.
     void updateFanSpeedPercentage();

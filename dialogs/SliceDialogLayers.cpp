@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "projects/ImportQuickSlicerToSlicer.h"
@@ -90,9 +91,12 @@ void SliceDialog::setLayerRange()
     writeLayerCell(table, r, HeightColumn, u.layerHeight->text());
     onSliceEditUpdateLayersInMM();
     onFanSpeedChange();
-    // the layers table itself, with the success said
-    if (splitDialog != nullptr)
-        splitDialog->checkSplitIntervals(*table, true);
+    // the layers table itself; a refusal is a box, the success a line in the status bar
+    if (splitDialog != nullptr) {
+        splitDialog->checkSplitIntervals(*table, false);
+        if (!splitDialog->error && viewer != nullptr && viewer->statusBar != nullptr)
+            viewer->statusBar->showMessage(tr("Correct: the interval is contiguous."));
+    }
     setModified(true);
 }
 

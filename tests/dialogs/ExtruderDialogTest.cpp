@@ -268,12 +268,15 @@ TEST_F(ExtruderDialogTest, TheFanSpeedAndItsPercentageStayOnTheirScales)
         const char* shownPercentage;
     };
     const Case cases[] = {
-        {false, "300", "256", "100"},
+        {false, "300", "255", "100"},
         {false, "-5", "0", "0"},
-        {false, "256", "256", "100"},  // the top of the scale passes unchanged
+        {false, "255", "255", "100"},  // M106's top passes unchanged
+        {false, "256", "255", "100"},  // above it is cut to it
+        {false, "51", "51", "20"},
         {false, "64", "64", "25"},
         {true, "50", "128", "50"},
-        {true, "150", "256", "100"},
+        {true, "20", "51", "20"},
+        {true, "150", "255", "100"},
         {true, "-1", "0", "0"},
     };
     for (const Case& c : cases) {

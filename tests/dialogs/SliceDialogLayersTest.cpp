@@ -151,7 +151,7 @@ TEST_F(SliceDialogLayersTest, SetCurrentRangeStoresWritesTheCellsAndChecksTheLay
         {"overlap", {{"0.2", "0", "1", "5", "a"}, {"0.2", "1", "2", "5", "b"}}, "0.8", "2", 1, {QMessageBox::Yes},
          {question, "Interval: Incorrect interval for From@1 < To@0, please correct the highlighted row."}, true},
         {"contiguous", {{"0.2", "0", "1", "5", "a"}, {"0.2", "3", "4", "5", "b"}}, "1", "2", 1, {QMessageBox::Yes},
-         {question, "Interval: Correct: the interval is contiguous."}, true},
+         {question}, true},  // the success goes to the status bar, not into a box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
