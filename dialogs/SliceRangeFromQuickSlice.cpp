@@ -12,8 +12,10 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "app/FieldChecks.h"
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/FanFields.h"
 #include "dialogs/FormCopy.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceMeshEntry.h"
@@ -360,14 +362,21 @@ void SetSliceRangeFromQuickSliceEntry(QuickSliceMeshEntry* source, SliceMeshEntr
 
     // bed and fan: a first layer's own, as the quick job prints it
     if (firstLayer) {
-        copyField(q.FirstLayerPlaterTemperature, d.PlaterTemperature);
-        copyField(q.FirstLayerFanSpeed, d.FanSpeed);
+        // a negative first-layer value means "as the other layers"
+        const auto own = [](const QLineEdit* first, const QLineEdit* regular) {
+            double value = 0.0;
+            return readFiniteNumber(first->text(), value) && value < 0.0 ? regular : first;
+        };
+        copyField(own(q.FirstLayerPlaterTemperature, q.PlaterTemperature), d.PlaterTemperature);
+        copyField(own(q.FirstLayerFanSpeed, q.FanSpeed), d.FanSpeed);
         copyField(q.FirstLayerFanSpeedPercentage, d.FanPercentage);
     } else {
         COPY_SAME(PlaterTemperature);
         COPY_SAME(FanSpeed);
         COPY_SAME(FanPercentage);
     }
+    // the percentage shown beside the speed is the speed's own, whichever text the quick form held
+    fanfields::speedToPercentage(d.FanSpeed, d.FanPercentage);
 
     // skirt, brim and raft
     COPY_SAME(Skirt);

@@ -71,11 +71,14 @@ TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
     ASSERT_NE(detailed, nullptr);
     Ui_slice& u = detailed->form.ui;
     QTableWidget* rows = u.layerWidget;
-    ASSERT_EQ(rows->rowCount(), 1);
-    const QString top = rows->item(0, 2)->text();
-    const QString height = rows->item(0, 0)->text();
+    // the seed's profile: the first layer's range, then the base range this test splits
+    const int n = rows->rowCount();
+    ASSERT_GE(n, 1);
+    const int b = n - 1;
+    const QString top = rows->item(b, 2)->text();
+    const QString height = rows->item(b, 0)->text();
     ASSERT_TRUE(showActive(detailed->form.window));
-    clickRows(rows, {0});
+    clickRows(rows, {b});
     menu(rows, "Edit");
     ASSERT_EQ(u.layerEnd->text(), top);
 
@@ -111,7 +114,7 @@ TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
         });
         return true;
     };
-    clickRows(rows, {0});
+    clickRows(rows, {b});
     menu(rows, "Split");
     ASSERT_TRUE(typed);
     EXPECT_EQ(thickBrush.color(), QColor(Qt::red));
@@ -119,26 +122,26 @@ TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
     EXPECT_EQ(answerer.boxes[0].text,
               "Incorrect layerHeight above 0.32 mm, 0.8 of the nozzle, please correct the highlighted cell.");
     answerer.boxes.clear();
-    ASSERT_EQ(rows->rowCount(), 2);
+    ASSERT_EQ(rows->rowCount(), n + 1);
     // the first interval is the one shown, with its own bounds
-    EXPECT_EQ(detailed->form.shownRange, 0);
-    EXPECT_EQ(rows->currentRow(), 0);
-    EXPECT_EQ(u.layerStart->text(), rows->item(0, 1)->text());
+    EXPECT_EQ(detailed->form.shownRange, b);
+    EXPECT_EQ(rows->currentRow(), b);
+    EXPECT_EQ(u.layerStart->text(), rows->item(b, 1)->text());
     EXPECT_EQ(u.layerEnd->text(), "4");
     EXPECT_EQ(u.layerHeight->text(), height);
 
     // the two rows joined: the form shows the joined range, from the first From to the last To
     ASSERT_TRUE(showActive(detailed->form.window));
-    clickRows(rows, {0, 1});
+    clickRows(rows, {b, b + 1});
     ASSERT_EQ(rows->selectedItems().size(), 2);
     menu(rows, "Join");
-    ASSERT_EQ(rows->rowCount(), 1);
-    EXPECT_EQ(detailed->form.shownRange, 0);
-    EXPECT_EQ(u.layerStart->text(), rows->item(0, 1)->text());
-    EXPECT_EQ(u.layerEnd->text(), rows->item(0, 2)->text());
+    ASSERT_EQ(rows->rowCount(), n);
+    EXPECT_EQ(detailed->form.shownRange, b);
+    EXPECT_EQ(u.layerStart->text(), rows->item(b, 1)->text());
+    EXPECT_EQ(u.layerEnd->text(), rows->item(b, 2)->text());
 
     // the second range shown, then joined into the first: the form shows the joined range
-    clickRows(rows, {0});
+    clickRows(rows, {b});
     answerer.otherModal = [&](QWidget* modal) {
         if (modal != split)
             return answerFileDialog(modal);
@@ -151,16 +154,16 @@ TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
         return true;
     };
     menu(rows, "Split");
-    ASSERT_EQ(rows->rowCount(), 2);
+    ASSERT_EQ(rows->rowCount(), n + 1);
     ASSERT_TRUE(showActive(detailed->form.window));
-    clickRows(rows, {1});
+    clickRows(rows, {b + 1});
     menu(rows, "Edit");
-    ASSERT_EQ(detailed->form.shownRange, 1);
-    clickRows(rows, {0, 1});
+    ASSERT_EQ(detailed->form.shownRange, b + 1);
+    clickRows(rows, {b, b + 1});
     menu(rows, "Join");
-    ASSERT_EQ(rows->rowCount(), 1);
-    EXPECT_EQ(detailed->form.shownRange, 0);
-    EXPECT_EQ(u.layerStart->text(), rows->item(0, 1)->text());
-    EXPECT_EQ(u.layerEnd->text(), rows->item(0, 2)->text());
+    ASSERT_EQ(rows->rowCount(), n);
+    EXPECT_EQ(detailed->form.shownRange, b);
+    EXPECT_EQ(u.layerStart->text(), rows->item(b, 1)->text());
+    EXPECT_EQ(u.layerEnd->text(), rows->item(b, 2)->text());
     answerer.boxes.clear();
 }

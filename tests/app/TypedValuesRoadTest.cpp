@@ -175,15 +175,17 @@ TEST_F(TypedValuesRoadTest, TheQuickFormNamesEveryValueOutOfRangeInOneBox)
 
 TEST_F(TypedValuesRoadTest, TheDetailedFormNamesEveryValueOutOfRangeInOneBox)
 {
+    // the seed's detailed profile holds the first layer as range 0 and the rest as range 1,
+    // the range the form shows when the window opens
     const std::vector<FormCase> cases = {
         {"a cold bed and a fan past full",
          {{"PlaterTemperature", "-5"}, {"FanSpeed", "300"}},
-         {"Layer range 0, Bed Temperature: -5 is not within 0 to 150 °C",
-          "Layer range 0, Fan Speed: 300 is not within 0 to 256"}},
+         {"Layer range 1, Bed Temperature: -5 is not within 0 to 150 °C",
+          "Layer range 1, Fan Speed: 300 is not within 0 to 256"}},
         {"a letter in the fan's percentage", {{"FanPercentage", "5x"}},
-         {"Layer range 0, Fan Percentage: \"5x\" is not a number"}},
+         {"Layer range 1, Fan Percentage: \"5x\" is not a number"}},
         // a range's layers thicker than 0.8 of the 0.4 mm nozzle
-        {"a thick layer", {{"layerHeight", "1.0"}}, {"Layer range 0, Layer Height: 1.0 is not above 0 and at most 0.32 mm"}},
+        {"a thick layer", {{"layerHeight", "1.0"}}, {"Layer range 1, Layer Height: 1.0 is not above 0 and at most 0.32 mm"}},
         {"the edges", {{"PlaterTemperature", "150"}, {"FanSpeed", "0"}, {"layerHeight", "0.3"}}, {}},
     };
     for (const FormCase& c : cases) {
