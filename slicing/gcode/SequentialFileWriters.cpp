@@ -473,13 +473,12 @@ std::array<int64_t, 4> footprintOf(const SliceTable& table)
     return box;
 }
 
-// Instances nearer to each other than the head clearance: the head, lowered onto one,
-// would hit the other once printed. Told in the status report and the log; the files are
-// written as they are.
-void warnCloseInstances(const CommonSlicer& job, const char* tag)
+} // namespace
+
+std::string instancesTooClose(const CommonSlicer& job)
 {
     if (!(job.clearance > 0.0))
-        return;
+        return std::string();
     std::vector<std::array<int64_t, 4>> boxes;
     for (const SliceTable& table : job.slices)
         boxes.push_back(footprintOf(table));
@@ -495,28 +494,31 @@ void warnCloseInstances(const CommonSlicer& job, const char* tag)
             const double mm = std::hypot(dx, dy) / 1000.0;
             if (mm >= job.clearance)
                 continue;
-            std::cout << tag << " : instances " << a << " and " << b << " are " << mm
-                      << " mm apart, closer than the clearance of " << job.clearance
-                      << " mm. Written as placed." << std::endl;
-            pairs += "instances " + std::to_string(a) + " and " + std::to_string(b) + " (" +
-                     generalNumber(mm) + " mm)<br>";
+            pairs += (pairs.empty() ? "" : ", ") + tr("instances ") + std::to_string(a) + tr(" and ") +
+                     std::to_string(b) + " (" + generalNumber(mm) + " mm)";
         }
     if (pairs.empty())
-        return;
-    const SliceLayer* first = firstSliceOf(job);
-    if (first && first->GCodes.reportWindow)
-        first->GCodes.reportWindow->appendCritical(
-            tr("<h3>Clearance</h3>, these instances are closer to each other than the head "
-               "clearance of ") +
-            generalNumber(job.clearance) +
-            tr(" mm: the print head may hit an instance printed before. Please move them "
-               "apart.<br>") +
-            pairs);
+        return std::string();
+    return tr("these instances stand closer to each other than the head clearance of ") +
+           generalNumber(job.clearance) + " mm: " + pairs +
+           tr(". The head would hit an instance printed before. Please space them (Arrange) or "
+              "print them in the continuous mode.");
 }
 
-} // namespace
-
 namespace {
+
+// Refuses a placement the head cannot print instance after instance: true when the file may
+// be written, otherwise false with the pairs in `error` and one line on standard output.
+bool placementAllowed(const CommonSlicer& job, const char* tag, std::string& error)
+{
+    const std::string problem = instancesTooClose(job);
+    if (problem.empty())
+        return true;
+    std::cout << tag << " : " << problem << " Nothing written." << std::endl;
+    error = problem;
+    return false;
+}
+
 
 // A height within the first layer gives index 0: bands of one layer, never of none.
 uint32_t bandLayersOfIndex(uint32_t index) { return index == 0 ? 1 : index; }
@@ -553,12 +555,13 @@ bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string
                                             const std::string& gcodeSuffix, uint32_t bandSize,
                                             std::string& error)
 {
+    if (!placementAllowed(job, "GCodeWriteFile_PartialSequentialMeshes", error))
+        return false;
     GCodeOutput out;
     if (!out.open(fileName)) {
         error = out.error;
         return false;
     }
-    warnCloseInstances(job, "GCodeWriteFile_PartialSequentialMeshes");
     GCodeFileState f;
     startSharedFile(job, out, f, gcodePrefix);
     std::map<std::array<int64_t, 4>, int64_t> towers;
@@ -625,7 +628,8 @@ bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileN
 {
     // towers counted by earlier dry passes must be printed here too
     resetAllPathsDone(job);
-    warnCloseInstances(job, "GCodeWriteFile_SequentialMeshes");
+    if (!placementAllowed(job, "GCodeWriteFile_SequentialMeshes", error))
+        return false;
     const std::vector<std::string> names = sequentialFileNames(job, fileName);
     // the towers of the files before stand on the bed
     std::map<std::array<int64_t, 4>, int64_t> towers;
