@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QSpinBox>
 
+#include "app/StartupDatabase.h"
 #include "ui_Preferences.h"
 #include "viewer/tools/OgreBed.h"
 
@@ -65,7 +66,7 @@ const KeyDefault kKeys[] = {
     {"positionX", "0.0"},
     {"positionY", "0.0"},
     {"positionZ", "0.0"},
-    {"startupDatabase", "Core.db"},
+    {"startupDatabase", ""},  // the per-user file, set by the constructor
     {"templateDatabase", "TemplateDB.db"},
     // seconds; 0: a post-processing command runs until it ends
     {"postProcessingTimeout", "0"},
@@ -88,6 +89,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, Qt::WindowFlags flags)
 {
     for (const KeyDefault& k : kKeys)
         defaults_.insert(k.key, k.defaultText);
+    defaults_.insert("startupDatabase", StartupDatabase::defaultFile());
     ui->setupUi(this);
     // Three toolpath boxes lack the key's "s": the keys hold.
     materialKeys_ = {
@@ -158,6 +160,9 @@ void PreferencesDialog::loadPreferences()
     QMap<QString, QString> values;
     for (const KeyDefault& k : kKeys) {
         QString value = settings.value(k.key).toString();
+        // the former default, a file of the working folder, stands for the per-user file
+        if (value == QLatin1String("Core.db") && QLatin1String(k.key) == QLatin1String("startupDatabase"))
+            value.clear();
         defaultMaterial(value, defaults_.value(k.key));
         values.insert(k.key, value);
     }

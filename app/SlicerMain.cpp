@@ -7,8 +7,12 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -17,6 +21,7 @@
 #include "store/DebugLog.h"
 #include "app/PreferencesDialog.h"
 #include "app/SlicerMainDbDialogs.h"
+#include "app/StartupDatabase.h"
 #include "projects/ProjectDialog.h"
 #include "store/DbVersionCheck.h"
 #include "ui_MainWindow.h"
@@ -73,12 +78,28 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
     connect(tabs, &QTabWidget::currentChanged, this, &SlicerMain::currentTabIndex_);
 
     DebugLog::write("Before openDB");
-    openDatabase();
+    Refusal refusal = openDatabase();
     setAcceptDrops(true);
     createGCodeSavedDialog();
     setMouseTracking(true);
     tabs->setMouseTracking(true);
-    checkDatabaseVersion();
+    if (refusal.text.isEmpty())
+        refusal = checkDatabaseVersion();
+    // A refused file leaves no empty window behind: the user chooses another or quits.
+    while (!refusal.text.isEmpty()) {
+        const QString other = askForAnotherDatabase(refusal);
+        if (other.isEmpty()) {
+            quitRequested_ = true;
+            break;
+        }
+        // kept as the preference, as the preferences' own button does
+        preferencesDialog->ui->startupDatabase->setText(other);
+        preferencesDialog->setPreferences();
+        database.close();
+        refusal = openDatabase();
+        if (refusal.text.isEmpty())
+            refusal = checkDatabaseVersion();
+    }
     updateWindowTitle();
 }
 
@@ -144,43 +165,138 @@ void SlicerMain::deleteOgreCommon()
     ogreCommon = nullptr;
 }
 
-void SlicerMain::openDatabase()
+SlicerMain::Refusal SlicerMain::openDatabase()
 {
-    database = QSqlDatabase::addDatabase("QSQLITE");
+    if (!database.isValid())
+        database = QSqlDatabase::addDatabase("QSQLITE");
     const QString configured = preferencesDialog->ui->startupDatabase->text();
-    database.setDatabaseName(configured);
 #ifdef Q_OS_WIN
     ++qt_ntfs_permission_lookup;
 #endif
-    if (!QFileInfo(configured).isWritable()) {
-        DebugLog::write("DB File: startupDatabase cannot be written ...");
-        DebugLog::write(configured.toStdString());
-        const QString fallback = QString::fromStdString(DebugLog::getUserFolder()) + "Core.db";
-        if (!QFileInfo::exists(fallback) && QFileInfo::exists("Core.db")) {
-            if (QFile::copy("Core.db", fallback))
-                DebugLog::write("Copy with success of Core.db to deploy directory");
-            else
-                DebugLog::write("Cannot copy Core.db in deploy directory");
-        }
-        database.setDatabaseName(fallback);
+    // Never a silent switch: a file other than the configured one is named, with the reason.
+    const StartupDatabase::Choice choice = StartupDatabase::choose(configured);
+    for (const QString& line : choice.milestones)
+        DebugLog::write(line.toStdString());
+    if (!choice.refusal.isEmpty()) {
+        DebugLog::write(choice.refusal.toStdString());
+        return {tr("Startup Database"), choice.refusal};
     }
+    database.setDatabaseName(choice.file);
     if (!database.open()) {
         DebugLog::write("DB File: startupDatabase not found cannot start ...");
         DebugLog::write(configured.toStdString());
-        QMessageBox::critical(this, tr("Startup Database"),
-                              tr("Problem loading the startup database, please set the startup "
-                                 "database in Settings/Preferences"),
-                              QMessageBox::Ok);
+        return {tr("Startup Database"), tr("Problem loading the startup database, please set the startup database "
+                                           "in Settings/Preferences")};
+    }
+    if (!choice.notice.isEmpty())
+        QMessageBox::warning(this, tr("Startup Database"), choice.notice, QMessageBox::Ok);
+    return {};
+}
+
+SlicerMain::Refusal SlicerMain::checkDatabaseVersion()
+{
+    // The check backs up and upgrades the file the connection is open on; a file it
+    // refuses is handed back for the user to choose another.
+    SlicerMainDbDialogs dialogs(this, &database);
+    DbVersionCheck::checkWorkingDatabase(&database, &dialogs);
+    if (!dialogs.refusal().isEmpty())
+        return {dialogs.refusalTitle(), dialogs.refusal()};
+    dialogs.warnIfNotWritable();
+    return {};
+}
+
+QString SlicerMain::askForAnotherDatabase(const Refusal& refusal)
+{
+    const QString file = QFileInfo(database.databaseName()).absoluteFilePath();
+    for (;;) {
+        QMessageBox box(QMessageBox::Critical, refusal.title, refusal.text, QMessageBox::Open | QMessageBox::Close,
+                        this);
+        QString details = tr("Choose another database file, or quit.");
+        if (!database.databaseName().isEmpty())
+            details = tr("Startup database: %1").arg(QDir::toNativeSeparators(file)) + "\n" + details;
+        box.setInformativeText(details);
+        box.button(QMessageBox::Open)->setText(tr("Choose Another File..."));
+        box.button(QMessageBox::Close)->setText(tr("Quit"));
+        box.setDefaultButton(QMessageBox::Open);
+        box.setEscapeButton(QMessageBox::Close);
+        box.exec();
+        if (box.clickedButton() != box.button(QMessageBox::Open))
+            return QString();
+        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open startup database"),
+                                                            QFileInfo(file).absolutePath(), tr("Database (*.db)"));
+        if (!chosen.isEmpty())
+            return chosen;
     }
 }
 
-void SlicerMain::checkDatabaseVersion()
+namespace {
+const char* const kGeometryKey = "mainWindowGeometry";
+const char* const kStateKey = "mainWindowState";
+const char* const kPlateStateKey = "plateViewerState";
+const char* const kPreviewStateKey = "toolpathViewerState";
+const char* const kLayoutApplied = "quintrel3dLayoutApplied";
+
+// Keeps the layout when the window is asked to close, before its tabs go.
+class LayoutKeeper : public QObject {
+public:
+    explicit LayoutKeeper(SlicerMain* window) : QObject(window), window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Close)
+            window_->saveWindowLayout();
+        return false;
+    }
+
+private:
+    SlicerMain* window_;
+};
+
+// Applies a stored dock layout to a tab's window once, when it first becomes current.
+void applyTabLayout(QMainWindow* tab, const char* key)
 {
-    // The check backs up and upgrades the file the connection is open on, after any
-    // fallback above; every outcome lets the start-up go on.
-    SlicerMainDbDialogs dialogs(this, &database);
-    DbVersionCheck::checkWorkingDatabase(&database, &dialogs);
-    dialogs.warnIfNotWritable();
+    if (tab == nullptr || tab->property(kLayoutApplied).toBool())
+        return;
+    tab->setProperty(kLayoutApplied, true);
+    const QByteArray state = QSettings().value(key).toByteArray();
+    if (!state.isEmpty())
+        tab->restoreState(state);
+}
+}  // namespace
+
+void SlicerMain::restoreWindowLayout()
+{
+    QSettings settings;
+    if (!restoreGeometry(settings.value(kGeometryKey).toByteArray())) {
+        // most of the screen, centred, never larger than it
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect free = screen->availableGeometry();
+            resize(free.width() * 4 / 5, free.height() * 4 / 5);
+            move(free.center() - rect().center());
+        }
+    }
+    restoreState(settings.value(kStateKey).toByteArray());
+    // the tool bar belongs to a current plate viewer, not to the stored layout
+    ui->toolBar->setVisible(currentViewer() != nullptr);
+    installEventFilter(new LayoutKeeper(this));
+    // the plate and toolpath tabs take the docks' layout of the last session
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget* page = tabs->widget(index);
+        if (auto* plate = qobject_cast<OgreViewer*>(page))
+            applyTabLayout(plate, kPlateStateKey);
+        else if (auto* preview = qobject_cast<OgrePathViewer*>(page))
+            applyTabLayout(preview, kPreviewStateKey);
+    });
+}
+
+void SlicerMain::saveWindowLayout() const
+{
+    QSettings settings;
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.setValue(kStateKey, saveState());
+    if (!viewers.isEmpty())
+        settings.setValue(kPlateStateKey, viewers.last()->saveState());
+    if (!previewViewers.isEmpty())
+        settings.setValue(kPreviewStateKey, previewViewers.last()->saveState());
 }
 
 void SlicerMain::createGCodeSavedDialog()

@@ -24,9 +24,9 @@ class MainWindow;
 
 // The one main window: owns the database connection, the OGRE set-up, the preferences
 // and project dialogs and the tab widget of plate and toolpath viewers. The constructor
-// runs the whole start-up (debug-log milestones, OGRE, preferences, database with its
-// fallback and version check); it throws only when the OGRE set-up fails, after freeing
-// what it built.
+// runs the whole start-up (debug-log milestones, OGRE, preferences, database and its version
+// check, and for a refused database the choice of another or quitting); it throws only when
+// the OGRE set-up fails, after freeing what it built.
 class SlicerMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,6 +50,15 @@ public:
     CheckForUpdate* checkForUpdateDialog = nullptr;
     int viewerCount = 0;
     int previewCount = 0;
+
+    // The user chose to quit when the start-up database was refused: the window is not
+    // to be shown.
+    bool quitRequested() const { return quitRequested_; }
+
+    // The window's size and place and the tool bars' and docks' layout, kept in the
+    // settings between starts; without a stored one the window takes most of the screen.
+    void restoreWindowLayout();
+    void saveWindowLayout() const;
 
     // The plate viewer of the current tab (also behind a toolpath tab), else null.
     OgreViewer* currentViewer();
@@ -149,8 +158,20 @@ private:
     void createOgreCommon();
     // Deletes the OGRE root, then the set-up; both pointers end up null.
     void deleteOgreCommon();
-    void openDatabase();
-    void checkDatabaseVersion();
+    // A start-up database that cannot be worked on: the window's title and text.
+    struct Refusal {
+        QString title;
+        QString text;  // empty: the file is accepted
+    };
+    // Opens the start-up database the preference names (StartupDatabase::choose); a file
+    // other than the configured one is named in a box with the reason.
+    Refusal openDatabase();
+    Refusal checkDatabaseVersion();
+    // The window of a refused start-up database: the reason, the file, and the choice of
+    // another file (returned) or quitting (empty).
+    QString askForAnotherDatabase(const Refusal& refusal);
+
+    bool quitRequested_ = false;
 };
 
 // Every new widget queues a polish request for the next turn of the event loop, and every

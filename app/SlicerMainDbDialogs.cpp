@@ -46,7 +46,8 @@ void SlicerMainDbDialogs::versionUnreadable()
     if (!cause.isEmpty()) {
         unusable_ = true;
         DebugLog::write(cause.toStdString());
-        QMessageBox::critical(parent_, tr("Startup Database"), cause, QMessageBox::Ok);
+        refusal_ = cause;
+        refusalTitle_ = tr("Startup Database");
         return;
     }
     QMessageBox::critical(parent_, tr("DB version issue"),
@@ -88,10 +89,11 @@ void SlicerMainDbDialogs::upgradeFailed(const QString& details)
 void SlicerMainDbDialogs::notSupported(const QString&)
 {
     if (unusable_)
-        return;  // its cause is told already
+        return;  // its cause is the refusal already
     const QString text = tr("The version of this DB is not supported by the version of this product.");
-    QMessageBox::critical(parent_, tr("DB version Issue"), text, QMessageBox::Ok);
     DebugLog::write(text.toStdString());
+    refusal_ = text;
+    refusalTitle_ = tr("DB version Issue");
 }
 
 void SlicerMainDbDialogs::warnIfNotWritable()

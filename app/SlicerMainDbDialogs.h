@@ -9,7 +9,9 @@ class QWidget;
 // database's schema version. Boxes are modal, parented to `parent`, with the single button
 // OK; the question has Yes and No and no default button. Given the connection, a version
 // that cannot be read is first explained by the file itself: locked, damaged or no
-// database at all; such a file is neither offered an upgrade nor called unsupported.
+// database at all; such a file is neither offered an upgrade nor called unsupported. A file
+// the check refuses (that cause, or a version this product does not support) gets no box
+// here: refusal() holds the text, which the main window shows with what the user can do.
 class SlicerMainDbDialogs : public DbVersionDialogs {
 public:
     explicit SlicerMainDbDialogs(QWidget* parent, QSqlDatabase* db = nullptr) : parent_(parent), db_(db) {}
@@ -19,6 +21,10 @@ public:
     void backupFailed(const QString& backupName) override;
     void upgradeFailed(const QString& details) override;
     void notSupported(const QString& version) override;
+
+    // Why the file was refused (the cause or the unsupported version); empty when it was not.
+    QString refusal() const { return refusal_; }
+    QString refusalTitle() const { return refusalTitle_; }
 
     // After the check: a usable file whose folder or file cannot be written gets a warning,
     // since nothing of the session could be saved.
@@ -32,4 +38,6 @@ private:
     QWidget* parent_;
     QSqlDatabase* db_;
     bool unusable_ = false;
+    QString refusal_;
+    QString refusalTitle_;
 };

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "app/CachedIconStyle.h"
+#include "app/ResourcePaths.h"
 #include "store/DebugLog.h"
 #include "app/SlicerMain.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("Quintrel3D Slicer");
 
     QTranslator* translator = new QTranslator();
-    translator->load("quintrel3D_" + QLocale::system().name());
+    translator->load("quintrel3D_" + QLocale::system().name(), ResourcePaths::file(QStringLiteral("translations")));
     app->installTranslator(translator);
     QTranslator* qtTranslator = new QTranslator();
     qtTranslator->load("qt_" + QLocale::system().name(),
@@ -42,11 +43,13 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, QObject::tr("Graphics Start-up"),
                               QString::fromLocal8Bit(e.what()), QMessageBox::Ok);
     }
-    if (window != nullptr) {
+    if (window != nullptr && !window->quitRequested()) {
+        window->restoreWindowLayout();
         window->show();
         result = app->exec();
-        delete window;
+        window->saveWindowLayout();
     }
+    delete window;
     delete qtTranslator;
     delete translator;
     delete app;

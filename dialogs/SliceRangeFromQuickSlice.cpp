@@ -358,10 +358,16 @@ void SetSliceRangeFromQuickSliceEntry(QuickSliceMeshEntry* source, SliceMeshEntr
                                decimal(q.BottomInfillDensity), decimal(q.BottomInfillOverlap),
                                destination->infillModels[E::BottomI][r]);
 
-    // temperatures and fan: the ordinary ones, also for a first layer
-    COPY_SAME(PlaterTemperature);
-    COPY_SAME(FanSpeed);
-    COPY_SAME(FanPercentage);
+    // bed and fan: a first layer's own, as the quick job prints it
+    if (firstLayer) {
+        copyField(q.FirstLayerPlaterTemperature, d.PlaterTemperature);
+        copyField(q.FirstLayerFanSpeed, d.FanSpeed);
+        copyField(q.FirstLayerFanSpeedPercentage, d.FanPercentage);
+    } else {
+        COPY_SAME(PlaterTemperature);
+        COPY_SAME(FanSpeed);
+        COPY_SAME(FanPercentage);
+    }
 
     // skirt, brim and raft
     COPY_SAME(Skirt);
@@ -538,6 +544,7 @@ void SetSliceRangeFromQuickSliceEntry(QuickSliceMeshEntry* source, SliceMeshEntr
         if (firstLayer) {
             model.writeSpeed = perMinute(decimal(q.FirstLayerAllPrintSpeed), q.FSpeedUnitmmmin);
             model.flow = decimal(q.FirstLayerExtruderFlow);
+            model.temperature = decimal(q.FirstLayerExtruderTemperature);
         }
     }
 #undef COPY_SAME

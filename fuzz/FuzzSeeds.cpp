@@ -303,7 +303,8 @@ std::vector<Seed> hostileSeeds(bool stl)
     std::vector<Seed> seeds;
     for (const hostile::MeshFile& file : hostile::meshFiles("/outside.bin")) {
         const bool isStl = file.name.size() > 4 && file.name.compare(file.name.size() - 4, 4, ".stl") == 0;
-        if (!file.fifo && isStl == stl)
+        // a file that is large on purpose is no seed: the fuzzer cuts its inputs short anyway
+        if (!file.fifo && isStl == stl && file.bytes.size() <= (size_t(1) << 20))
             seeds.push_back({"hostile-" + file.name, file.bytes});
     }
     return seeds;

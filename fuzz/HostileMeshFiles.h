@@ -3,6 +3,7 @@
 // folder and import them, the fuzz seeds start the mesh readers' targets from their bytes.
 // Plain C++ only, so the seed writer needs no library.
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -16,6 +17,7 @@ struct MeshFile {
     std::string bytes;
     bool fifo = false;   // made as a FIFO instead of a file with the bytes
     std::string reason;  // a part of the reason the import gives when it refuses the file
+    uint64_t sparseSize = 0;  // when not 0, the file is extended to this size with a hole
 };
 
 inline void putU32(std::string& s, uint32_t v)
@@ -55,6 +57,21 @@ inline std::string trianglePositions(bool nan = false)
     for (const float f : corners)
         putFloat(s, f);
     return s;
+}
+
+// One triangle's corners as float VEC3 from nine values.
+inline std::string positions(const float (&corners)[9])
+{
+    std::string s;
+    for (const float f : corners)
+        putFloat(s, f);
+    return s;
+}
+
+// The positions as an embedded buffer's data URI.
+inline std::string dataUri(const std::string& bytes)
+{
+    return "data:application/octet-stream;base64," + base64(bytes);
 }
 
 // glTF JSON of one buffer (`uri`, or the binary chunk when empty) of `bufferBytes`: view
@@ -143,6 +160,36 @@ inline std::string binaryStl(uint32_t count, int facets, float value)
     return s;
 }
 
+// A binary STL of facets given by their nine corner values each (x, y, z of three corners).
+inline std::string binaryStlOf(const std::vector<std::array<float, 9>>& facets)
+{
+    std::string s(80, ' ');
+    putU32(s, uint32_t(facets.size()));
+    for (const auto& f : facets) {
+        for (int k = 0; k < 3; ++k)
+            putFloat(s, 0.0f);
+        for (const float c : f)
+            putFloat(s, c);
+        s += std::string(2, '\0');
+    }
+    return s;
+}
+
+// The one-triangle glTF with an "extras" array of `zeros` numbers on its asset: valid, small
+// on disk, and far larger once its JSON is parsed.
+inline std::string gltfWithExtras(size_t zeros)
+{
+    std::string json = gltfJson(dataUri(trianglePositions()), 36, oneNode(), onePrimitive());
+    std::string extras = ",\"extras\":[";
+    extras.reserve(extras.size() + zeros * 2 + 2);
+    for (size_t i = 0; i < zeros; ++i)
+        extras += i == 0 ? "0" : ",0";
+    extras += "]";
+    const std::string asset = "\"asset\":{\"version\":\"2.0\"";
+    json.insert(json.find(asset) + asset.size(), extras);
+    return json;
+}
+
 // Enough "../" to reach the root from any model folder.
 inline std::string climbToRoot()
 {
@@ -158,9 +205,12 @@ inline std::vector<MeshFile> meshFiles(const std::string& absolutePath)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::string triangle = "v 0 0 0\nv 10 0 0\nv 0 10 0\n";
+    const float far[9] = {3e38f, 0, 0, 0, 3e38f, 0, 0, 0, 0};  // finite floats, infinite once in the scene
+    std::string sparseHead(80, ' ');
+    putU32(sparseHead, 60000000u);  // 60 M facets: 3 GB, all but the header a hole
     return {
-        {"fifo.stl", "", true, "is not a regular file"},
-        {"fifo.obj", "", true, "is not a regular file"},
+        {"fifo.stl", "", true, "fifo.stl is not a regular file"},
+        {"fifo.obj", "", true, "fifo.obj is not a regular file"},
         {"fifo-buffer.gltf", gltfNaming("fifo-buffer.bin"), false, "is not a regular file"},
         {"folder-buffer.gltf", gltfNaming("."), false, "is not a regular file"},
         {"device-buffer.gltf", gltfNaming(climbToRoot() + "dev/zero"), false, "is not a regular file"},
@@ -176,11 +226,35 @@ inline std::vector<MeshFile> meshFiles(const std::string& absolutePath)
          false, "transform that is not finite"},
         {"nan-position.glb", glb(gltfJson("", 36, oneNode(), onePrimitive()), trianglePositions(true)), false,
          "not a finite number"},
-        {"nan-facets.stl", binaryStl(2, 2, nan), false, "non-finite coordinate"},
-        {"lying-count.stl", binaryStl(0x80000001u, 1, 1.0f), false, "no facet"},
+        {"nan-facets.stl", binaryStl(2, 2, nan), false, "facet 1 has a point that is not a finite number"},
+        {"lying-count.stl", binaryStl(0x80000001u, 1, 1.0f), false, "lying-count.stl is not an STL file"},
         {"zero-facets.stl", binaryStl(0, 0, 0.0f), false, "no facet"},
         {"no-face.obj", triangle, false, "no triangle"},
         {"amplified.glb", amplifiedGlb(), false, "more than the limit of 50000000"},
+        // finite in the file, but past what the scene and the slicer hold once in micrometres
+        {"far-facet.stl", binaryStlOf({{3e38f, 0, 0, 0, 3e38f, 0, 0, 0, 0}}), false,
+         "facet 1 has a point that lies more than 100 m from the origin"},
+        {"far-facet.glb", glb(gltfJson("", 36, oneNode(), onePrimitive()), positions(far)), false,
+         "a position that lies more than 100 m from the origin"},
+        {"far-vertex.obj", "v 0 0 0\nv 1e30 0 0\nv 0 10 0\nf 1 2 3\n", false,
+         "vertex 2 lies more than 100 m from the origin"},
+        {"billion-mm.stl", binaryStlOf({{0, 0, 0, 1e9f, 0, 0, 0, 1e9f, 0}}), false,
+         "lies more than 100 m from the origin"},
+        {"wide.stl", binaryStlOf({{-75000, 0, 0, -74990, 0, 0, -75000, 10, 0}, {75000, 0, 0, 74990, 0, 0, 75000, 10, 0}}),
+         false, "the mesh is 150 m across, more than the 100 m a mesh may be"},
+        {"matrix-up.gltf",
+         gltfJson(dataUri(trianglePositions()), 36, "[{\"mesh\":0,\"matrix\":[1e7,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1]}]",
+                  onePrimitive()),
+         false, "node 0 places a point that lies more than 100 m from the origin"},
+        // what the file makes, not its bytes: 10 MB of text that a parse turns into gigabytes
+        {"extras.gltf", gltfWithExtras(5000000), false, "its JSON would take about"},
+        {"sparse-count.stl", sparseHead, false, "claims 60000000 facets, more facets than the limit of 50000000",
+         84 + 50 * uint64_t(60000000)},
+        // the user's own words: the file's name, its numbering, no embedded data
+        {"obj-named.stl", "# an OBJ file\n" + triangle + "f 1 2 3\n", false, "it looks like an OBJ file"},
+        {"index-past.obj", triangle + "v 10 10 0\nf 1 4 5\n", false, "a face names vertex 5, but the file has 4 vertices"},
+        {"huge-bytelength.gltf", gltfJson(dataUri(trianglePositions()), size_t(1) << 40, oneNode(), onePrimitive()), false,
+         "an embedded buffer does not decode to the byteLength it claims"},
     };
 }
 

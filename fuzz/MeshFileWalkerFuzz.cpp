@@ -1,12 +1,15 @@
 // Fuzz target of the OBJ and glTF readers: every input is read as an OBJ file and as a
 // glTF file (text, or binary when it starts with the GLB magic). A read either refuses the
-// input or gives at most the limit's triangles, every point finite and inside the mesh's box.
+// input or gives at most the limit's triangles, every point within 100 m of the origin and
+// inside the mesh's box, no mesh wider than 100 m, and every point a finite float once
+// scaled as the plate's scene scales it.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 
+#include "geometry/MeshFileLimits.h"
 #include "geometry/MeshFileWalker.h"
 #include "geometry/MeshModel.h"
 
@@ -18,9 +21,23 @@ void expect(bool condition)
         std::abort();
 }
 
+// Micrometres to the plate scene's units, as its mesh builder scales them.
+constexpr double kSceneScale = 0.01;
+
+bool fitsTheScene(double micrometres)
+{
+    return saneCoordinate(micrometres) && std::isfinite(float(micrometres * kSceneScale));
+}
+
 void checkInsideBox(const MeshModel& mesh)
 {
     const BoundingBox& b = mesh.box;
+    if (!mesh.triangles.empty())
+        expect(b.xMax - b.xMin <= kMaxMeshMicrons && b.yMax - b.yMin <= kMaxMeshMicrons &&
+               b.zMax - b.zMin <= kMaxMeshMicrons);
+    for (const MeshTriangle& t : mesh.triangles)
+        for (const double* p : {&t.x0, &t.y0, &t.z0, &t.x1, &t.y1, &t.z1, &t.x2, &t.y2, &t.z2})
+            expect(fitsTheScene(*p));
     for (const MeshTriangle& t : mesh.triangles) {
         for (const double* p : {&t.x0, &t.x1, &t.x2})
             expect(std::isfinite(*p) && *p >= b.xMin && *p <= b.xMax);

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "geometry/IndexModel.h"
 #include "geometry/MeshFacetAppender.h"
+#include "geometry/MeshFileLimits.h"
 #include "geometry/MeshModel.h"
 #include "geometry/StlReader.h"
 #include "slicing/QuickSlicer.h"
@@ -110,6 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     expect(reader.readStlFile(file.path.c_str()) == 0);
     expect(reader._sha1.size() == 40);
     expect(reader.appender.appendedCount() == mesh->triangles.size());
+    // Whatever the file held, a mesh the appender hands on lies within 100 m of the origin,
+    // is no wider, and every point is a finite float once scaled to the plate's scene.
+    if (reader.appender.finishFile()) {
+        const BoundingBox& b = mesh->box;
+        expect(b.xMax - b.xMin <= kMaxMeshMicrons && b.yMax - b.yMin <= kMaxMeshMicrons &&
+               b.zMax - b.zMin <= kMaxMeshMicrons);
+    }
+    for (const MeshTriangle& t : mesh->triangles)
+        for (const double p : {t.x0, t.y0, t.z0, t.x1, t.y1, t.z1, t.x2, t.y2, t.z2})
+            expect(saneCoordinate(p) && std::isfinite(float(p * 0.01)));
 
     {
         IndexModel index(mesh.get());

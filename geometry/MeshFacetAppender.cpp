@@ -5,13 +5,19 @@
 #include <sstream>
 
 #include "geometry/HugePages.h"
+#include "geometry/MeshFileLimits.h"
 #include "geometry/MeshModel.h"
 
 void MeshFacetAppender::setTarget(MeshModel* mesh, const std::string& fileName) {
     _mesh = mesh;
     _fileName = fileName;
     _appended = 0;
-    _dropped = 0;
+    _seen = 0;
+    _refusal.clear();
+}
+
+void MeshFacetAppender::refuse(const std::string& reason) {
+    if (_refusal.empty()) _refusal = reason;
 }
 
 namespace {
@@ -37,17 +43,17 @@ void MeshFacetAppender::reserve(uint64_t facets) {
 
 void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y1, double y2,
                             double z0, double z1, double z2) {
+    ++_seen;
+    if (!_refusal.empty() || !_mesh) return;
     const double f = _unitFactor;
     const double v[9] = {x0 * f, x1 * f, x2 * f, y0 * f, y1 * f, y2 * f, z0 * f, z1 * f, z2 * f};
-    for (double c : v) {
-        if (!std::isfinite(c)) {
-            ++_dropped;
+    for (int corner = 0; corner < 3; ++corner) {
+        const double p[3] = {v[corner], v[3 + corner], v[6 + corner]};
+        const std::string problem = pointProblem(p);
+        if (!problem.empty()) {
+            refuse("facet " + std::to_string(_seen) + " has a point that " + problem);
             return;
         }
-    }
-    if (!_mesh) {
-        ++_dropped;
-        return;
     }
     MeshTriangle t;
     t.x0 = v[0], t.y0 = v[3], t.z0 = v[6];
@@ -61,19 +67,21 @@ void MeshFacetAppender::add(double x0, double x1, double x2, double y0, double y
 }
 
 bool MeshFacetAppender::finishFile() {
-    if (_dropped > 0) {
+    if (_refusal.empty() && _mesh && _appended > 0) {
+        const BoundingBox& b = _mesh->box;
+        refuse(sizeProblem(b.xMax - b.xMin, b.yMax - b.yMin, b.zMax - b.zMin));
+    }
+    if (!_refusal.empty()) {
         std::ostringstream line;
-        line << "MeshFacetAppender::finishFile" << " File " << _fileName << " : " << _dropped
-             << " facets with a non-finite coordinate dropped, " << _appended << " kept.\n";
+        line << "MeshFacetAppender::finishFile" << " File " << _fileName << " : " << _refusal
+             << ". File refused.\n";
         std::cout << line.str();
     }
-    return _appended > 0;
+    return _refusal.empty() && _appended > 0;
 }
 
 std::string MeshFacetAppender::failureReason() const {
+    if (!_refusal.empty()) return _refusal;
     if (_appended > 0) return std::string();
-    if (_dropped > 0)
-        return "no usable facet: all " + std::to_string(_dropped) +
-               " facets have a non-finite coordinate";
     return "no facet";
 }

@@ -6,9 +6,10 @@
 class MeshModel;
 
 // The facet callback shared by every STL reader owner: scales one facet (file units to
-// micrometres), appends it to the target mesh and grows the mesh's box. Facets with a
-// non-finite coordinate are dropped and counted, so NaN never reaches integer geometry.
-// After a read, appendedCount() == 0 means the file gave no usable facet.
+// micrometres), appends it to the target mesh and grows the mesh's box. A facet with a
+// point that is not finite or lies more than 100 m from the origin (kMaxMeshMicrons), or
+// a mesh wider than that, refuses the whole file, as the OBJ and glTF readers do: the
+// first such facet is named (counted from 1 in file order) and later facets are ignored.
 class MeshFacetAppender {
 public:
     explicit MeshFacetAppender(double unitFactor = 1000.0) : _unitFactor(unitFactor) {}
@@ -23,21 +24,24 @@ public:
     void add(double x0, double x1, double x2, double y0, double y1, double y2, double z0,
              double z1, double z2);
 
-    // Ends the file: one log line naming the file when facets were dropped. Returns
-    // appendedCount() > 0.
+    // Ends the file: checks the mesh's size, and logs one line naming the file when it is
+    // refused. True when the file gave at least one facet and was not refused.
     bool finishFile();
 
-    // Why the file gave no usable facet (empty while it gave one).
+    // Why the file gave no usable mesh (empty while it gives one).
     std::string failureReason() const;
 
     double unitFactor() const { return _unitFactor; }
     uint64_t appendedCount() const { return _appended; }
-    uint64_t droppedCount() const { return _dropped; }
+    bool refused() const { return !_refusal.empty(); }
 
 private:
+    void refuse(const std::string& reason);
+
     MeshModel* _mesh = nullptr;
     std::string _fileName;
     double _unitFactor;
     uint64_t _appended = 0;
-    uint64_t _dropped = 0;
+    uint64_t _seen = 0;     // facets handed in, the refused one included
+    std::string _refusal;  // why the file is refused; empty while it is not
 };

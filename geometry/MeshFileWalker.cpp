@@ -87,7 +87,9 @@ public:
     }
 };
 
-// Nesting depth of JSON text fed in pieces: brackets inside strings do not count.
+// Nesting depth of JSON text fed in pieces, and what the text makes once parsed: its values
+// (every comma, bracket and brace outside strings, plus one) and the bytes inside its
+// strings. Brackets inside strings do not count.
 class JsonNesting {
 public:
     // False once the text went deeper than maxJsonNesting; later pieces change nothing.
@@ -96,6 +98,7 @@ public:
         for (size_t i = 0; i < size && !tooDeep_; ++i) {
             const char c = data[i];
             if (inString_) {
+                ++stringBytes_;
                 if (escaped_)
                     escaped_ = false;
                 else if (c == '\\')
@@ -105,20 +108,34 @@ public:
             } else if (c == '"') {
                 inString_ = true;
             } else if (c == '[' || c == '{') {
+                ++values_;
                 tooDeep_ = ++depth_ > maxJsonNesting;
             } else if ((c == ']' || c == '}') && depth_ > 0) {
                 --depth_;
+            } else if (c == ',') {
+                ++values_;
             }
         }
         return !tooDeep_;
     }
+    uint64_t values() const { return values_ + 1; }
+    uint64_t stringBytes() const { return stringBytes_; }
 
 private:
     int depth_ = 0;
     bool inString_ = false;
     bool escaped_ = false;
     bool tooDeep_ = false;
+    uint64_t values_ = 0;
+    uint64_t stringBytes_ = 0;
 };
+
+// Bytes the JSON and glTF libraries take per value at most: a JSON value in its container,
+// and its copy as a glTF value where the file keeps it as extras (a file of 10 M numbers
+// in extras was measured at 2.2 GB). Each string byte is held up to three times: in the
+// JSON, in the glTF model, and decoded when it is an embedded buffer.
+constexpr uint64_t bytesPerJsonValue = 256;
+constexpr uint64_t copiesPerStringByte = 3;
 
 uint32_t littleEndian32(const unsigned char* p)
 {
@@ -138,14 +155,23 @@ void jsonRange(const unsigned char* head, size_t headSize, uint64_t& offset, uin
     }
 }
 
-bool jsonNestingFits(const unsigned char* data, size_t size)
+// The nesting and the bytes the parsed file would take (`built`, saturating): the JSON's
+// values and strings, and the binary chunk the library copies into its buffer.
+bool jsonNestingFits(const unsigned char* data, size_t size, uint64_t& built)
 {
+    built = 0;
     uint64_t offset = 0, length = 0;
     jsonRange(data, size, offset, length);
     if (offset >= size)
         return true;
+    const size_t jsonBytes = size_t(std::min<uint64_t>(length, size - offset));
     JsonNesting nesting;
-    return nesting.feed(reinterpret_cast<const char*>(data) + offset, size_t(std::min<uint64_t>(length, size - offset)));
+    const bool fits = nesting.feed(reinterpret_cast<const char*>(data) + offset, jsonBytes);
+    const long double estimate = (long double)nesting.values() * bytesPerJsonValue +
+                                 (long double)nesting.stringBytes() * copiesPerStringByte +
+                                 (long double)(size - offset - jsonBytes);
+    built = estimate >= (long double)UINT64_MAX ? UINT64_MAX : uint64_t(estimate);
+    return fits;
 }
 
 // Material files named by an OBJ's "mtllib", looked up in the OBJ's own folder only (any
@@ -284,23 +310,51 @@ bool gltfWriteWholeFile(std::string* err, const std::string&, const std::vector<
     return false;
 }
 
-bool finitePoint(const double* p)
+// Why a triangle is refused (pointProblem of its first bad corner), and nothing appended;
+// empty when it was appended. With `finiteOnly` the range waits for the transform to come.
+std::string appendTriangle(MeshModel& out, const double* a, const double* b, const double* c, bool finiteOnly = false)
 {
-    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
-
-// False, and nothing appended, for a point that is not finite.
-bool appendTriangle(MeshModel& out, const double* a, const double* b, const double* c)
-{
-    if (!finitePoint(a) || !finitePoint(b) || !finitePoint(c))
-        return false;
+    for (const double* p : {a, b, c}) {
+        if (finiteOnly && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+            continue;
+        const std::string problem = pointProblem(p);
+        if (!problem.empty())
+            return problem;
+    }
     MeshTriangle t;
     t.x0 = a[0], t.y0 = a[1], t.z0 = a[2];
     t.x1 = b[0], t.y1 = b[1], t.z1 = b[2];
     t.x2 = c[0], t.y2 = c[1], t.z2 = c[2];
     out.triangles.push_back(t);
     out.box.extendTriangle(t.x0, t.x1, t.x2, t.y0, t.y1, t.y2, t.z0, t.z1, t.z2);
-    return true;
+    return std::string();
+}
+
+std::string meshSizeProblem(const MeshModel& mesh)
+{
+    if (mesh.triangles.empty())
+        return std::string();
+    const BoundingBox& b = mesh.box;
+    return sizeProblem(b.xMax - b.xMin, b.yMax - b.yMin, b.zMax - b.zMin);
+}
+
+// The library's first error line as a reason a user can read: an embedded buffer's data is
+// never shown, and a long line is cut.
+std::string readableLibraryError(std::string text)
+{
+    text = text.substr(0, text.find('\n'));
+    if (text.find("Failed to decode 'uri'") != std::string::npos)
+        return "an embedded buffer does not decode to the byteLength it claims";
+    for (size_t at = text.find("data:"); at != std::string::npos; at = text.find("data:", at + 1)) {
+        size_t end = at;
+        while (end < text.size() && text[end] != ' ' && text[end] != '"' && text[end] != '\'')
+            ++end;
+        text.replace(at, end - at, "(embedded data)");
+    }
+    constexpr size_t longest = 200;
+    if (text.size() > longest)
+        text = text.substr(0, longest) + "...";
+    return text;
 }
 
 // Room for `more` elements, growing geometrically: one exact reserve per node or
@@ -507,6 +561,12 @@ bool loadModelFile(const std::string& fileName, uint64_t maxBytes, const char* r
     return ok;
 }
 
+std::string baseNameOf(const std::string& fileName)
+{
+    const size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
 std::string realFolderOf(const std::string& fileName)
 {
     const QString folder = QFileInfo(QString::fromStdString(fileName)).absoluteDir().canonicalPath();
@@ -528,7 +588,8 @@ int guarded(const char* function, std::string& error, Read&& read)
 int MeshFileWalker::refuse(const char* function, const std::string& reason)
 {
     error = reason;
-    std::cout << function << " " << reason << ". File refused." << '\n';
+    std::cout << function << " " << (currentFile_.empty() ? std::string() : currentFile_ + " : ") << reason
+              << ". File refused." << '\n';
     return -1;
 }
 
@@ -541,11 +602,12 @@ int MeshFileWalker::readObjFile(const std::string& fileName, MeshModel& out)
 {
     error.clear();
     produced_ = 0;
+    currentFile_ = fileName;
     return guarded("readObjFile", error, [&]() {
         std::vector<unsigned char> bytes;
         std::string why;
         if (!loadModelFile(fileName, limits.maxBytes, "readObjFile", bytes, sha1, why))
-            return refuse("readObjFile", fileName + " " + why);
+            return refuse("readObjFile", baseNameOf(fileName) + " " + why);
         tinyobj::attrib_t attrib;
         std::vector<tinyobj::shape_t> shapes;
         std::vector<tinyobj::material_t> materials;
@@ -568,6 +630,7 @@ int MeshFileWalker::readObjBytes(const unsigned char* data, size_t size, MeshMod
 {
     error.clear();
     produced_ = 0;
+    currentFile_.clear();
     return guarded("readObjFile", error, [&]() {
         if (size > limits.maxBytes)
             return refuse("readObjFile", "more bytes than the limit of " + std::to_string(limits.maxBytes));
@@ -604,31 +667,37 @@ int MeshFileWalker::appendObj(const void* attribPtr, const void* shapesPtr, Mesh
                 double v[3][3];
                 for (size_t c = 0; c < 3; ++c) {
                     const int k = shape.mesh.indices[offset + c].vertex_index;
+                    // the file counts its vertices from 1
                     if (k < 0 || size_t(k) >= positions)
-                        return refuse("readObjFile", "vertex index " + std::to_string(k) + " outside " +
-                                                         std::to_string(positions) + " positions");
+                        return refuse("readObjFile", "a face names vertex " + std::to_string(int64_t(k) + 1) +
+                                                         ", but the file has " + std::to_string(positions) +
+                                                         (positions == 1 ? " vertex" : " vertices"));
                     for (size_t a = 0; a < 3; ++a)
                         v[c][a] = double(attrib.vertices[size_t(k) * 3 + a]) * unitFactor;
+                    const std::string problem = pointProblem(v[c]);
+                    if (!problem.empty())
+                        return refuse("readObjFile", "vertex " + std::to_string(int64_t(k) + 1) + " " + problem);
                 }
-                if (!appendTriangle(out, v[0], v[1], v[2]))
-                    return refuse("readObjFile", "a face with a vertex that is not a finite number");
+                appendTriangle(out, v[0], v[1], v[2]);
                 ++produced_;
             }
             offset += corners;
         }
     }
-    return 0;
+    const std::string tooBig = meshSizeProblem(out);
+    return tooBig.empty() ? 0 : refuse("readObjFile", tooBig);
 }
 
 int MeshFileWalker::readGltfFile(const std::string& fileName, MeshModel& out)
 {
     error.clear();
     produced_ = 0;
+    currentFile_ = fileName;
     return guarded("readGltfFile", error, [&]() {
         std::vector<unsigned char> bytes;
         std::string why;
         if (!loadModelFile(fileName, limits.maxBytes, "readGltfFile", bytes, sha1, why))
-            return refuse("readGltfFile", fileName + " " + why);
+            return refuse("readGltfFile", baseNameOf(fileName) + " " + why);
         const std::string folder = realFolderOf(fileName);
         return readGltf(bytes.data(), bytes.size(), folder, limits.maxBytes - bytes.size(), fileName, out);
     });
@@ -638,6 +707,7 @@ int MeshFileWalker::readGltfBytes(const unsigned char* data, size_t size, MeshMo
 {
     error.clear();
     produced_ = 0;
+    currentFile_.clear();
     return guarded("readGltfFile", error, [&]() {
         if (size > limits.maxBytes)
             return refuse("readGltfFile", "more bytes than the limit of " + std::to_string(limits.maxBytes));
@@ -651,8 +721,14 @@ int MeshFileWalker::readGltfBytes(const unsigned char* data, size_t size, MeshMo
 int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::string& folder, uint64_t bytesLeft,
                              const std::string& name, MeshModel& out)
 {
-    if (!jsonNestingFits(data, size))
+    uint64_t built = 0;
+    if (!jsonNestingFits(data, size, built))
         return refuse("readGltfFile", "JSON nested deeper than " + std::to_string(maxJsonNesting));
+    // checked before the library builds anything: its JSON values cost far more than their text
+    if (built > limits.maxBuiltBytes)
+        return refuse("readGltfFile", "its JSON would take about " + std::to_string(built >> 20) +
+                                          " MB once read, more than the limit of " +
+                                          std::to_string(limits.maxBuiltBytes >> 20) + " MB");
     if (size > UINT32_MAX)
         return refuse("readGltfFile", "more bytes than the glTF library reads");
     const bool textFirst = !name.empty();
@@ -695,15 +771,18 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
         if (!files.refusal.empty())
             return refuse("readGltfFile", files.refusal);
         // the library's first error line, of the form the bytes are in
-        std::string reason = binary ? err : textError;
-        reason = reason.substr(0, reason.find('\n'));
+        const std::string reason = readableLibraryError(binary ? err : textError);
         return refuse("readGltfFile", reason.empty() ? "not a glTF file the reader understands" : "not a glTF file: " + reason);
     }
-    return walkGltfModel(model, out);
+    if (walkGltfModel(model, out) != 0)
+        return -1;
+    const std::string tooBig = meshSizeProblem(out);
+    return tooBig.empty() ? 0 : refuse("readGltfFile", tooBig);
 }
 
 int MeshFileWalker::walkGltfModel(const tinygltf::Model& model, MeshModel& out)
 {
+    rangeAfterTransform_ = false;
     std::cout << "loaded glTF file has:\n"
               << model.accessors.size() << " accessors\n"
               << model.animations.size() << " animations\n"
@@ -796,7 +875,10 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
         // read straight into `out`, then placed by the matrix in force
         const size_t first = out.triangles.size();
         const BoundingBox before = out.box;
+        // under a matrix the range is checked once the points are placed
+        rangeAfterTransform_ = hasMatrix;
         const int result = readGltfFile_mesh(model, node, out);
+        rangeAfterTransform_ = false;
         if (result != 0)
             return result;
         if (hasMatrix) {
@@ -810,9 +892,10 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
                     for (int r = 0; r < 3; ++r)
                         q[r] = current[size_t(r * 4)] * p[0] + current[size_t(r * 4 + 1)] * p[1] +
                                current[size_t(r * 4 + 2)] * p[2] + current[size_t(r * 4 + 3)] * unitFactor;
-                    if (!finitePoint(q))
-                        return refuse("recurse_readGltfFile", "node " + std::to_string(index) +
-                                                                  " places a point out of the finite numbers");
+                    const std::string problem = pointProblem(q);
+                    if (!problem.empty())
+                        return refuse("recurse_readGltfFile",
+                                      "node " + std::to_string(index) + " places a point that " + problem);
                     std::memcpy(p, q, sizeof q);
                 }
                 t.x0 = v[0][0], t.y0 = v[0][1], t.z0 = v[0][2];
@@ -889,8 +972,9 @@ int MeshFileWalker::readGltfFile_mesh(const tinygltf::Model& model, const tinygl
                                                            std::to_string(vertexCount) + " positions");
                 v[c] = &positions[size_t(k) * 3];
             }
-            if (!appendTriangle(out, v[0], v[1], v[2]))
-                return refuse("readGltfFile_mesh", "a position that is not a finite number");
+            const std::string problem = appendTriangle(out, v[0], v[1], v[2], rangeAfterTransform_);
+            if (!problem.empty())
+                return refuse("readGltfFile_mesh", "a position that " + problem);
             ++produced_;
         }
         std::cout << "readGltfFile_mesh" << " Faces = " << indices.size() << '\n';

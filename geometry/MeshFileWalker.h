@@ -22,7 +22,9 @@ class Node;
 // reason in `error`; a failed read may leave triangles behind (the caller drops the mesh).
 // Nothing throws out of a read. glTF references (scenes, nodes, meshes, accessors, views,
 // buffers) are checked, so no input reads out of bounds or walks forever; every point that
-// reaches the mesh is finite; a file past `limits` is refused before it is allocated. Only
+// reaches the mesh lies within 100 m of the origin (kMaxMeshMicrons, after the file's scale and
+// every node transform) and no mesh is wider; a file past `limits` (its triangles, bytes, and
+// what its JSON would make) is refused before it is allocated. Only
 // regular files are opened, without blocking: the model file, and the buffer files a glTF
 // names when they lie inside the model's own folder. Not thread-safe (one walker per thread).
 class MeshFileWalker {
@@ -63,4 +65,6 @@ private:
 
     std::vector<uint8_t>* visited_ = nullptr;  // nodes met during the current walk
     uint64_t produced_ = 0;                    // triangles the current read gave so far
+    std::string currentFile_;                  // the file of the current read, for the log
+    bool rangeAfterTransform_ = false;         // the mesh read now is placed by a matrix next
 };

@@ -231,14 +231,45 @@ int guarded(const char* name, std::string& error, Read&& read) {
 
 }  // namespace
 
+namespace {
+
+// The last part of a path: the subject of a reason shown beside the whole path.
+std::string baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? std::string(slash + 1) : std::string(path);
+}
+
+// What the first bytes of a file that is no STL look like, for its reason.
+std::string lookalike(const FileBytes& bytes) {
+    const char* p = bytes.data.get();
+    const char* const end = p + bytes.size;
+    if (bytes.size >= 4 && std::memcmp(p, "glTF", 4) == 0) return ": it looks like a binary glTF file";
+    while (p < end && isSpace(*p)) ++p;
+    if (p < end && *p == '{') return ": it looks like a glTF file";
+    // an OBJ's lines start with a keyword; the first of them that is no comment decides
+    while (p < end && *p == '#') {
+        const void* eol = std::memchr(p, '\n', size_t(end - p));
+        p = eol ? static_cast<const char*>(eol) + 1 : end;
+        while (p < end && isSpace(*p)) ++p;
+    }
+    for (const char* keyword : {"v ", "vn ", "vt ", "f ", "o ", "g ", "mtllib ", "usemtl ", "s "})
+        if (size_t(end - p) >= std::strlen(keyword) && std::memcmp(p, keyword, std::strlen(keyword)) == 0)
+            return ": it looks like an OBJ file";
+    return std::string();
+}
+
+}  // namespace
+
 int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserve,
                         void* owner) {
     _fileName = fileName;
     _error.clear();
+    _formatNote.clear();
+    const std::string subject = baseName(fileName);
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below
     const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        _error = "cannot be opened";
+        _error = subject + " cannot be opened";
         std::cerr << "ERROR: Can't open stl file:" << fileName << '\n';
         return -1;
     }
@@ -248,15 +279,29 @@ int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserv
     } closing{fd};
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        _error = "is not a regular file";
+        _error = subject + " is not a regular file";
         std::cerr << "ERROR: Can't open stl file:" << fileName << " (not a regular file)" << '\n';
         return -1;
     }
     if (uint64_t(info.st_size) > _limits.maxBytes) {
-        _error = "has " + std::to_string(info.st_size) + " bytes, more than the limit of " +
+        _error = subject + " has " + std::to_string(info.st_size) + " bytes, more than the limit of " +
                  std::to_string(_limits.maxBytes);
         std::cout << "readStlFile" << " " << fileName << " " << _error << ". File refused." << std::endl;
         return -1;
+    }
+    // A binary file's size and count decide before a byte more is read: a file that claims
+    // too many facets (a sparse one costs nothing to make) is neither read nor hashed.
+    unsigned char head[kHeaderSize + 4];
+    if (uint64_t(info.st_size) >= sizeof head && ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head)) {
+        const uint32_t count = readU32LE(head + kHeaderSize);
+        if (84u + 50u * uint64_t(count) == uint64_t(info.st_size) && count > _limits.maxTriangles) {
+            _facetCount = count;
+            _binary = true;
+            _error = subject + " claims " + std::to_string(count) + " facets, more facets than the limit of " +
+                     std::to_string(_limits.maxTriangles);
+            std::cout << "readStlFile" << " " << fileName << " " << _error << ". File refused." << std::endl;
+            return -1;
+        }
     }
     return guarded(fileName, _error, [&]() {
         const FileBytes bytes = loadFile(fd);
@@ -268,6 +313,7 @@ int StlReaderBase::readStream(std::istream& in, const char* name, FacetSink sink
                               ReserveSink reserve, void* owner) {
     _fileName = name;
     _error.clear();
+    _formatNote.clear();
     return guarded(name, _error, [&]() { return parse(loadStream(in), name, sink, reserve, owner); });
 }
 
@@ -327,14 +373,23 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
                 if (reserve) reserve(owner, bytes.size / 256);
                 std::string text;
                 readAscii(bytes, deliver, text);
+            } else {
+                _formatNote = baseName(name) + " is not an STL file: " + std::to_string(bytes.size) +
+                              " bytes do not fit the " + std::to_string(_facetCount) +
+                              " facets its count field gives, and it does not begin with \"solid\"" +
+                              lookalike(bytes);
             }
+        } else {
+            _formatNote = baseName(name) + " holds " + std::to_string(bytes.size) +
+                          " bytes, too few for an STL file" + lookalike(bytes);
         }
         if (!hashing.joinable()) hash.update(data, bytes.size);
     }
     _sha1 = Botan::hex_encode(_hash->final(), true);
     std::cout << "readStlFile" << " _sha1 = " << _sha1 << '\n';
     if (overLimit) {
-        _error = "more facets than the limit of " + std::to_string(_limits.maxTriangles);
+        _formatNote.clear();
+        _error = baseName(name) + " has more facets than the limit of " + std::to_string(_limits.maxTriangles);
         std::cout << "readStlFile" << " " << name << " " << _error << ". File refused." << std::endl;
         return -1;
     }

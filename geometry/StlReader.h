@@ -29,6 +29,9 @@ public:
     std::unique_ptr<Botan::HashFunction> _hash;  // created by the owner ("SHA-1")
     MeshFileLimits _limits;       // a file past them is refused before it is read
     std::string _error;           // why the last read gave -1; empty after a read that gave 0
+    // Why the last file that gave 0 held no facet by its form (neither binary by its size
+    // nor text STL), naming the file; empty when it was read as binary or text STL.
+    std::string _formatNote;
 
 protected:
     // Facets are delivered grouped by axis: x0, x1, x2, y0, y1, y2, z0, z1, z2.
@@ -54,7 +57,9 @@ private:
 // before the first read. An owner may also provide reserveStlFacets(uint64_t) to be told
 // the number of facets before they come. Returns 0 when the file was opened (whatever it
 // held), -1 with the reason in `_error` when it could not be opened, is no regular file
-// (never opened so that it blocks: a FIFO or a device), or is past `_limits`.
+// (never opened so that it blocks: a FIFO or a device), or is past `_limits`; a binary
+// file whose count field asks for more facets than `_limits` is refused from its size and
+// count alone, before it is read or hashed. Every `_error` names the file.
 template <class Owner>
 class StlReader : public StlReaderBase {
 public:

@@ -8,6 +8,7 @@
 #include <QSqlError>
 
 #include "app/PreferencesDialog.h"
+#include "app/ResourcePaths.h"
 #include "ui_Preferences.h"
 
 namespace {
@@ -32,7 +33,12 @@ QString templateDatabaseName(const PreferencesDialog* preferences)
     QString name;
     if (preferences != nullptr && preferences->ui != nullptr)
         name = preferences->ui->templateDatabase->text();
-    return name.isEmpty() ? QStringLiteral("TemplateDB.db") : name;
+    if (name.isEmpty())
+        name = QStringLiteral("TemplateDB.db");
+    // a relative name missing in the working directory is the installed template
+    if (QFileInfo(name).isRelative() && !QFileInfo::exists(name))
+        name = ResourcePaths::file(name);
+    return name;
 }
 
 int prepareExportFile(QWidget* parent, const QString& title, const QString& fileName, const QString& templateName)

@@ -41,7 +41,8 @@ private:
 };
 
 // The template database file of new export files: the `templateDatabase` preference,
-// "TemplateDB.db" when empty or without preferences (relative to the working directory).
+// "TemplateDB.db" when empty or without preferences; a relative name is taken from the working
+// directory, else from the resource folder (ResourcePaths).
 QString templateDatabaseName(const PreferencesDialog* preferences);
 
 // An export's target file: an existing one is taken as it is; otherwise the user is asked

@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libabsl-dev
   libxcb1-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core gpx xdotool openssl oxygen-icon-theme
   clang libclang-rt-dev libomp-dev lld python3
+  desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -15,8 +15,9 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:77
   sleep 1
 fi
-# The program reads its working-directory files (Core.db, plugins.cfg, resources.cfg)
-# from the build folder.
+# The program finds its resources beside itself and keeps the user's database in the user's
+# data folder. It starts from the build folder, so a first start takes over the Core.db that
+# earlier versions used there as the user's database.
 build="${BUILD_DIR:-$root/build}"
 cd "$build"
 "$build/quintrel3d" "$@"

@@ -136,6 +136,7 @@ public:
     std::string runTimeReport;
     NaiveTimeEstimator statistics;
     MarlinTimeEstimator timePlanner;
+    double raftPlannedSeconds = 0.0; // firmware-style time of the raft slices, for the file's head
     ToolUseMap toolUse; // what each tool extrudes, from the cooling step's dry run
     std::vector<InstanceUse> instanceUse; // the same and the time, per instance
     SlicingStatsForm* statisticsForm = nullptr; // not owned

@@ -2,6 +2,8 @@
 #include "app/WindowRaise.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <map>
 
@@ -35,6 +37,21 @@
 #include "viewer/tools/QCameraMan.h"
 
 namespace {
+
+// The label's print time: the whole total (days beyond a year too), then hours, minutes and
+// seconds; a total that is negative or not finite is unknown.
+std::string printTimeText(double seconds)
+{
+    const std::string title = QCoreApplication::translate("OgrePathViewer", "Total time").toStdString();
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds >= 1e15)
+        return title + "\n" + QCoreApplication::translate("OgrePathViewer", "unknown").toStdString();
+    const int64_t total = static_cast<int64_t>(seconds);
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", int(total % 86400 / 3600), int(total % 3600 / 60),
+                  int(total % 60));
+    const int64_t days = total / 86400;
+    return title + "\n" + (days > 0 ? std::to_string(days) + " d " : std::string()) + clock;
+}
 
 template <class T>
 void deleteAndForget(T*& pointer)
@@ -72,7 +89,8 @@ OgrePathViewer::OgrePathViewer(
     // 2.
     ogreCommon = ogreCommon_;
     viewer = viewer_;
-    platerMaterial = platerMaterial_;
+    // no name would draw the bed in the engine's white, where the grid's lines vanish
+    platerMaterial = platerMaterial_.empty() ? std::string("KV/Metal") : platerMaterial_;
     insetsMaterial = insetsMaterial_;
     infillMaterial = infillMaterial_;
     topBottomMaterial = topBottomMaterial_;
@@ -453,7 +471,7 @@ void OgrePathViewer::showTextStatistics(bool show)
         return;
     overlayLabel->enable(show);
     if (slicer != nullptr)
-        overlayLabel->setText(NaiveTimeEstimator::totalTimeString(slicer->statistics));
+        overlayLabel->setText(printTimeText(slicer->statistics.totalTime()));
     if (ogreWidget != nullptr)
         ogreWidget->update();
 }

@@ -10,6 +10,10 @@
 
 int OgreTextDisplay::instanceCounter = 0;
 
+namespace {
+constexpr float kMarginPixels = 10.0f;
+}  // namespace
+
 // Shows the overlay for the one viewport it belongs to and hides it again afterwards.
 struct OgreTextDisplay::ViewportGate : Ogre::RenderTargetListener {
     OgreTextDisplay& label;
@@ -49,15 +53,16 @@ OgreTextDisplay::OgreTextDisplay(const Ogre::MovableObject* object)
     panel = static_cast<Ogre::OverlayContainer*>(manager.createOverlayElement("Panel", panelName));
     overlay->add2D(panel);
 
-    // 4.
+    // 4. at the view's top left corner with a margin: aligned on the view's middle the
+    // text ran past its right edge
     const auto makeArea = [&](const std::string& name, float offset, const Ogre::ColourValue& colour) {
         Ogre::OverlayElement* area = manager.createOverlayElement("TextArea", name);
         area->setDimensions(1.0f, 1.0f);
         area->setMetricsMode(Ogre::GMM_PIXELS);
-        area->setPosition(offset, offset);
+        area->setPosition(kMarginPixels + offset, kMarginPixels + offset);
         area->setParameter("font_name", "BlueHighway");
         area->setParameter("char_height", "32");
-        area->setParameter("horz_align", "center");
+        area->setParameter("horz_align", "left");
         area->setColour(colour);
         return area;
     };

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "app/ResourcePaths.h"
 #include "geometry/MeshModel.h"
 #include "toolpath/OgrePathViewer.h"
 #include "viewer/SceneMeshBuilder.h"
@@ -117,7 +118,8 @@ void ToolheadModel::loadModel(const std::string& folder, const std::string& file
     entry.mesh = new MeshModel;
     meshes.entries.push_back(entry);
     // 4.
-    if (readStlFile(path.c_str()) == -1) {
+    // named by the relative path, read from the resource folder
+    if (readStlFile(ResourcePaths::file(path).c_str()) == -1) {
         dropLastEntry(meshes);
         QMessageBox::critical(
             viewer, QCoreApplication::translate("ToolheadModel", "Toolpath: cannot open STL file"),

@@ -784,9 +784,6 @@ void OgrePathViewer::runTowerPass(bool forced, int32_t meshIndex, uint32_t* obje
         return;
     if (forced ? record->forcedWipeTowers.empty() : record->wipeTower == nullptr || record->done)
         return;
-    // after a stop every later tower reports again, which a record of one build cannot know
-    if (recordingPlayback)
-        playback->refuse();
     // 2. - 4.
     const std::string key = *feature + "_" + std::to_string(meshIndex) + (forced ? "_ForcedWipeTower" : "_WipeTower");
     TravelBits unused;
@@ -844,6 +841,12 @@ void OgrePathViewer::runTowerPass(bool forced, int32_t meshIndex, uint32_t* obje
                 updateStatus(item, extruder);
                 flagDone();
                 continue;
+            }
+            if (recordingPlayback) {
+                // a build stopped at any piece so far reports this path here; one stopped
+                // inside it reports it too
+                playback->lateReport({true, item, extruder, extruder->tool});
+                setReport(true, item, extruder);
             }
             pass.extruder = extruder;
             pass.path = path;

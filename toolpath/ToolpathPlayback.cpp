@@ -16,6 +16,9 @@ void ToolpathPlayback::clear()
     tailStart_ = 0;
     end_ = Toolhead();
     shown_ = 0;
+    late_ = false;
+    lateReport_ = Report();
+    latePieces_ = 0;
 }
 
 void ToolpathPlayback::begin()
@@ -46,6 +49,15 @@ void ToolpathPlayback::piece(const Toolhead& head, const Report& report)
         return;
     steps_.push_back({head, report, extents_.size()});
     flushDrawn();
+}
+
+void ToolpathPlayback::lateReport(const Report& report)
+{
+    if (state_ != State::Recording)
+        return;
+    late_ = true;
+    lateReport_ = report;
+    latePieces_ = pieces();
 }
 
 void ToolpathPlayback::finish(const Toolhead& end, bool wraps, bool complete)
@@ -109,5 +121,10 @@ const ToolpathPlayback::Toolhead& ToolpathPlayback::toolheadAt(int64_t limit) co
 
 const ToolpathPlayback::Report* ToolpathPlayback::reportAt(int64_t limit) const
 {
-    return limit >= 1 && limit <= pieces() ? &steps_[size_t(limit - 1)].report : nullptr;
+    if (limit < 1 || limit > pieces())
+        return nullptr;
+    // a build stopped there walks on to the late report and tells it last
+    if (late_ && limit <= latePieces_)
+        return &lateReport_;
+    return &steps_[size_t(limit - 1)].report;
 }

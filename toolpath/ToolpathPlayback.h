@@ -52,6 +52,10 @@ public:
     void piece(const Toolhead& head, const Report& report);
     // The build held something the record cannot replay; its pieces are built one build each.
     void refuse() { exact_ = false; }
+    // A build stopped at any piece up to the ones counted so far would tell the dialog
+    // `report` again later in its walk (a wipe tower's path after the stop). The last such
+    // report of the walk is the one that stays.
+    void lateReport(const Report& report);
     // `end`: the toolhead after the whole build; `wraps`: a limit beyond the last piece
     // starts playback again at 1. `complete`: the build drew everything it meant to.
     void finish(const Toolhead& end, bool wraps, bool complete);
@@ -89,4 +93,7 @@ private:
     std::vector<Ogre::ManualObject*> objects_;  // every object of the extents, once
     Toolhead end_;
     int64_t shown_ = 0;  // the limit the objects are cut at; 0: nothing drawn
+    bool late_ = false;  // a late report was made
+    Report lateReport_;
+    int64_t latePieces_ = 0;  // pieces counted before it: it overrides stops at 1 to this
 };

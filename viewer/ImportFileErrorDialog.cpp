@@ -4,18 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
 #include <botan/hash.h>
 #include <botan/hex.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QHeaderView>
 
 #include "ui_importFileErrorDialog.h"
 
@@ -29,7 +35,17 @@ bool lowerCaseDigest(const QString& path)
     return suffix == "obj" || suffix == "gltf" || suffix == "glb";
 }
 
-QTableWidgetItem* cell(const QString& text) { return new QTableWidgetItem(text); }
+// The whole text stays at hand as the cell's tool tip, whatever the column's width.
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setToolTip(text);
+    return item;
+}
+
+// Widest a path or an error column may grow before its text wraps, in pixels: the six
+// columns then fit a dialog on a small screen.
+constexpr int kWidestTextColumn = 320;
 
 // Opened without blocking, so a FIFO named by a row never holds the dialog. -1 when the
 // path cannot be opened, or, with `regularOnly`, is no regular file.
@@ -49,6 +65,11 @@ int openForReading(const QString& path, bool regularOnly)
 ImportFileErrorDialog::ImportFileErrorDialog(QWidget* parent) : QDialog(parent), ui(new Ui::importFileErrorDialog)
 {
     ui->setupUi(this);
+    // the buttons say what they do: rows still in error are left out, Cancel keeps nothing
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Import the Files That Passed"));
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Import None"));
+    ui->tableWidget->setWordWrap(true);
+    ui->tableWidget->setTextElideMode(Qt::ElideNone);
     connect(ui->retry, &QPushButton::released, this, &ImportFileErrorDialog::onRetry);
     connect(ui->selectFile, &QPushButton::released, this, &ImportFileErrorDialog::onSelectFile);
     connect(ui->selectDirectory, &QPushButton::released, this, &ImportFileErrorDialog::onSelectDirectory);
@@ -109,8 +130,29 @@ void ImportFileErrorDialog::updateGUI()
             table->setItem(row, column, item);
         }
     }
+    // A long path or reason wraps inside its column instead of running past the dialog's
+    // edge; the dialog then grows to show every column, within its screen.
     table->resizeColumnsToContents();
+    for (int column : {0, 1, 3, 5})
+        if (table->columnWidth(column) > kWidestTextColumn)
+            table->setColumnWidth(column, kWidestTextColumn);
     table->resizeRowsToContents();
+    // the table's room as the dialog lays it out now, shown or not
+    if (layout() != nullptr)
+        layout()->activate();
+    int wantedWidth = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth() +
+                      table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < table->columnCount(); ++column)
+        wantedWidth += table->columnWidth(column);
+    int wantedHeight = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() +
+                       table->horizontalScrollBar()->sizeHint().height();
+    for (int row = 0; row < table->rowCount(); ++row)
+        wantedHeight += table->rowHeight(row);
+    const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+    const int width = std::min(this->width() + std::max(0, wantedWidth - table->width()), screen.width());
+    const int height = std::min(this->height() + std::max(0, wantedHeight - table->height()), screen.height());
+    if (width != this->width() || height != this->height())
+        resize(width, height);
     checkReadyToLoad();
 }
 
@@ -306,19 +348,17 @@ void ImportFileErrorDialog::generateForImportFiles(QStringList& outFiles, QStrin
     outFiles.clear();
     sha1s.clear();
     sizes.clear();
-    if (hasError) {
-        QMessageBox::critical(this, tr("Import File Error"), tr("At least an error found, please fix it."),
-                              QMessageBox::Ok);
-        return;
-    }
     const QTableWidget* table = ui->tableWidget;
     auto text = [table](int row, int column) {
         const QTableWidgetItem* item = table->item(row, column);
         return item != nullptr ? item->text() : QString();
     };
+    // OK imports what passed: a row still in error hands back an empty name, which the
+    // import leaves out, and the rows keep their places
     for (int row = 0; row < table->rowCount(); ++row) {
-        outFiles.append(text(row, 0));
-        sha1s.append(text(row, 2));
-        sizes.push_back(text(row, 4).toULongLong());
+        const bool passed = text(row, 1).isEmpty() && text(row, 3).isEmpty();
+        outFiles.append(passed ? text(row, 0) : QString());
+        sha1s.append(passed ? text(row, 2) : QString());
+        sizes.push_back(passed ? text(row, 4).toULongLong() : 0);
     }
 }

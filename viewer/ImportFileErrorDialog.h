@@ -26,7 +26,8 @@ struct ImportFailure {
 // The repair table of an import's missing or changed mesh files: one row per failure,
 // with what the file gives and what the import expects. The user points rows to another
 // file or folder, searches a folder tree for the expected content, or accepts the present
-// content. Run with exec(); on Accepted, `generateForImportFiles` hands the rows back.
+// content. Run with exec(); on Accepted ("Import the Files That Passed"), `generateForImportFiles`
+// hands the rows back; Rejected ("Import None") imports none of the import's files.
 // Digests are 40 hexadecimal digits in the case the file's reader gives them: lower-case
 // for OBJ and glTF files, upper-case for STL. GUI thread only.
 class ImportFileErrorDialog : public QDialog {
@@ -67,8 +68,9 @@ public slots:
     void onUpdateChecksum();
     void onSearchDirectory();
     void updateSHA1(int row);
-    // Empties the lists, then fills them from the table's rows (file, SHA-1, size); with an
-    // error left, the critical box "At least an error found, please fix it." instead.
+    // Empties the lists, then fills them with one value per table row in row order (file,
+    // SHA-1, size); a row with an error left gives an empty name, an empty SHA-1 and 0,
+    // which the import leaves out (OK imports the files that passed).
     void generateForImportFiles(QStringList& files, QStringList& sha1s, std::vector<qulonglong>& sizes);
 
 private:

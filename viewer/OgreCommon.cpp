@@ -6,9 +6,15 @@
 
 #include <dlfcn.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <Ogre.h>
 #include <OgreFontManager.h>
 #include <OgreOverlaySystem.h>
+
+#include "app/ResourcePaths.h"
+#include "store/DebugLog.h"
 
 namespace {
 
@@ -57,7 +63,7 @@ const Ogre::ColourValue kBoxGreen(0, 1, 0, 1);
 // that fails early leaves some) would then belong to no library: the leak checker could
 // neither name nor suppress it. A library opened once with RTLD_NODELETE stays mapped through
 // the root's dlclose, and the root's own load finds the same library.
-void keepPluginsLoaded(const char* cfgFile)
+void keepPluginsLoaded(const std::string& cfgFile)
 {
     Ogre::ConfigFile config;
     try {
@@ -68,10 +74,14 @@ void keepPluginsLoaded(const char* cfgFile)
     std::string folder = config.getSetting("PluginFolder");
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
+    // the name the root opens: without ".so" it adds the full version, as the runtime
+    // package ships the plug-ins (the bare ".so" links come with the development package)
+    const std::string version = "." + std::to_string(OGRE_VERSION_MAJOR) + "." + std::to_string(OGRE_VERSION_MINOR) +
+                                "." + std::to_string(OGRE_VERSION_PATCH);
     for (const std::string& plugin : config.getMultiSetting("Plugin")) {
         std::string path = folder + plugin;
         if (path.find(".so") == std::string::npos)
-            path += ".so";
+            path += ".so" + version;
         dlopen(path.c_str(), RTLD_LAZY | RTLD_NODELETE);  // a missing one fails in the root
     }
 }
@@ -81,14 +91,18 @@ void keepPluginsLoaded(const char* cfgFile)
 OgreCommon::OgreCommon()
 {
     mSceneScale = 10.0;
+    // OGRE's logs and settings go to the per-user folder, not into the folder the program
+    // was started from; the plug-in list is a resource file.
+    const std::string userFolder = DebugLog::getUserFolder();
     // The log manager is a process singleton: a second one throws. A set-up built again
     // (after the last view closed, or by another main window) keeps the first one.
     if (Ogre::LogManager::getSingletonPtr() == nullptr) {
         Ogre::LogManager* logManager = new Ogre::LogManager();
-        logManager->createLog("OgreLog.log", true, false, false);
+        logManager->createLog(userFolder + "OgreLog.log", true, false, false);
     }
-    keepPluginsLoaded("plugins.cfg");
-    mRoot = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    const std::string plugins = ResourcePaths::file(std::string("plugins.cfg"));
+    keepPluginsLoaded(plugins);
+    mRoot = new Ogre::Root(plugins, userFolder + "ogre.cfg", userFolder + "Ogre.log");
     // No background workers: nothing here queues background work, and the queue's shutdown
     // can miss the wake-up of a worker that is about to wait, which then blocks the root's
     // destruction for ever.
@@ -101,12 +115,18 @@ OgreCommon::~OgreCommon() = default;
 void OgreCommon::setupResources()
 {
     Ogre::ConfigFile config;
-    config.load("resources.cfg", "\t:=", true);
+    const QString file = ResourcePaths::file(QStringLiteral("resources.cfg"));
+    config.load(file.toStdString(), "\t:=", true);
+    // a relative location is relative to the file's own folder
+    const QDir folder = QFileInfo(file).absoluteDir();
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     const Ogre::ConfigFile::SettingsBySection_& sections = config.getSettingsBySection();
     for (const auto& section : sections) {
-        for (const auto& setting : section.second)
-            groups.addResourceLocation(setting.second, setting.first, section.first, false, true);
+        for (const auto& setting : section.second) {
+            const std::string location =
+                QDir::cleanPath(folder.absoluteFilePath(QString::fromStdString(setting.second))).toStdString();
+            groups.addResourceLocation(location, setting.first, section.first, false, true);
+        }
     }
 }
 

@@ -23,14 +23,17 @@ class SceneNode;
 class OgreCommon {
 public:
     // Creates OGRE's log manager ("OgreLog.log") when the process has none yet, then the
-    // root with "plugins.cfg", "ogre.cfg" and "Ogre.log". Throws OGRE's exceptions.
+    // root with "plugins.cfg" of the resource folder (ResourcePaths), "ogre.cfg" and
+    // "Ogre.log" (these two and the log manager's file in the per-user folder). Throws
+    // OGRE's exceptions.
     OgreCommon();
     ~OgreCommon();
     OgreCommon(const OgreCommon&) = delete;
     OgreCommon& operator=(const OgreCommon&) = delete;
 
-    // Registers every location of "resources.cfg" (section = group, key = archive type).
-    // A missing file throws OGRE's file-not-found exception.
+    // Registers every location of "resources.cfg" of the resource folder (section = group,
+    // key = archive type); a relative location is taken from the file's folder. A missing
+    // file throws OGRE's file-not-found exception.
     void setupResources();
 
     // Chooses "OpenGL Rendering Subsystem" and initialises the root without a window.

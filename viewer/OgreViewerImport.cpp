@@ -1,5 +1,6 @@
 // Mesh import of the plate viewer: the two import commands, the shared two-phase import,
 // its tree items, the facet and file readers, and clearing the bed.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowersDialog.h"
+#include "geometry/IndexModel.h"
 #include "geometry/MeshModel.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/ImportFileErrorDialog.h"
@@ -40,6 +42,26 @@ FileKind kindOf(const QString& name)
     if (name.endsWith(".gltf", Qt::CaseInsensitive) || name.endsWith(".glb", Qt::CaseInsensitive))
         return FileKind::Gltf;
     return FileKind::Unsupported;
+}
+
+// A mesh this many times larger than the bed on an axis was most likely written in other
+// units than millimetres.
+constexpr double kFarLargerThanTheBed = 5.0;
+
+// "name is X × Y × Z mm" for a mesh (micrometres) that is far larger than the bed on some
+// axis; empty otherwise, or when the bed has no size yet.
+QString wrongUnitsLine(const QString& name, const MeshModel& mesh, const OgreBed& bed)
+{
+    const BoundingBox& b = mesh.box;
+    const double size[3] = {(b.xMax - b.xMin) / 1000.0, (b.yMax - b.yMin) / 1000.0, (b.zMax - b.zMin) / 1000.0};
+    const double room[3] = {bed.volumeX, bed.volumeY, bed.volumeZ};
+    bool far = false;
+    for (int a = 0; a < 3; ++a)
+        far = far || (room[a] > 0.0 && size[a] > kFarLargerThanTheBed * room[a]);
+    if (!far)
+        return QString();
+    return QObject::tr("%1 is %2 x %3 x %4 mm").arg(QFileInfo(name).fileName()).arg(size[0], 0, 'f', 0)
+        .arg(size[1], 0, 'f', 0).arg(size[2], 0, 'f', 0);
 }
 
 // A modal progress dialog without a cancel button, shown at once; closed when it goes.
@@ -111,7 +133,9 @@ OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int positi
             if (result == -1) {
                 reason = _error;
             } else if (!anyFacet) {
-                reason = facetAppender_.failureReason();
+                // a file of no STL form says what it is instead of "no facet"
+                reason = !facetAppender_.refused() && !_formatNote.empty() ? _formatNote
+                                                                           : facetAppender_.failureReason();
                 result = -1;
             }
             facetAppender_.setTarget(nullptr);
@@ -163,9 +187,15 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
 {
     newObjects.clear();
     std::vector<ImportFailure> failures;
+    // the entries this import reads come after these: Cancel takes them off again
+    const size_t entriesBefore = meshList.entries.size();
+    QStringList wrongUnits;  // one line per mesh far larger than the bed
 
     auto centre = [&]() {
         MeshModel* mesh = meshList.entries.back().mesh;
+        const QString line = wrongUnitsLine(QString::fromStdString(meshList.entries.back().name), *mesh, bed);
+        if (!line.isEmpty())
+            wrongUnits.append(line);
         if (centreAndKeepBox) {
             delete mesh->originalBox;
             mesh->originalBox = new BoundingBox(mesh->box);
@@ -188,13 +218,25 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
             std::cout << "importFiles" << " Error Models [" << k << " ] = " << failures[k].entry.name << "  ; "
                       << failures[k].entry.sha1 << '\n';
         importFileErrorDialog->setImportData(files, expectedSha1s, expectedSizes, failures);
-        if (importFileErrorDialog->exec() != QDialog::Accepted)
+        if (importFileErrorDialog->exec() != QDialog::Accepted) {
+            // "Import None": the files this import read go too, so none is left half-imported
+            for (size_t k = entriesBefore; k < meshList.entries.size(); ++k) {
+                ProjectMeshEntry& entry = meshList.entries[k];
+                delete entry.mesh;
+                delete entry.indexModel;
+                for (MeshInstanceSupport* support : entry.supports)
+                    delete support;
+            }
+            meshList.entries.resize(std::min(entriesBefore, meshList.entries.size()));
             return;
+        }
         QStringList names, sha1s;
         std::vector<qulonglong> sizes;
         importFileErrorDialog->generateForImportFiles(names, sha1s, sizes);
         std::vector<int> repaired;
         for (size_t k = 0; k < failures.size() && k < size_t(names.size()); ++k) {
+            if (names[int(k)].isEmpty())
+                continue;  // still in error: left out of this import
             const int i = failures[k].fileIndex;
             files[i] = names[int(k)];
             if (i < expectedSha1s.size())
@@ -208,7 +250,7 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
         }
         // The repaired names are read now, with the same checks, so they are placed in
         // this import; what still fails gets no instance.
-        bool stillFailing = names.isEmpty();
+        bool stillFailing = false;
         for (const int i : repaired) {
             ImportFailure failure;
             const ReadOutcome outcome = readNewEntry(files[i], i, expectedSha1s, expectedSizes, failure);
@@ -217,7 +259,7 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
             else if (outcome != ReadOutcome::Present)
                 stillFailing = true;
         }
-        if (stillFailing && !names.isEmpty())
+        if (stillFailing)
             QMessageBox::critical(this, tr("Import STL"), tr("Errors are still present"), QMessageBox::Ok);
     }
 
@@ -253,6 +295,15 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
     }
     addImportedTreeItems(files, newObjects, parentItem);
     ogreWidget->requestRender();
+    if (!wrongUnits.isEmpty())
+        QMessageBox::warning(this, tr("Import"),
+                             tr("%1, far larger than the bed of %2 x %3 x %4 mm: wrong units? The file is read in "
+                                "millimetres and imported as it is.")
+                                 .arg(wrongUnits.join(", "))
+                                 .arg(bed.volumeX, 0, 'f', 0)
+                                 .arg(bed.volumeY, 0, 'f', 0)
+                                 .arg(bed.volumeZ, 0, 'f', 0),
+                             QMessageBox::Ok);
 }
 
 void OgreViewer::addImportedTreeItems(const QStringList&, const std::vector<Ogre::ManualObject*>& newObjects,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include <Ogre.h>
 
@@ -28,6 +29,15 @@ void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& 
                              QStatusBar* statusBar,
                              std::map<Ogre::SceneNode*, Ogre::ManualObject*>& normalsOf) {
     const size_t count = mesh.triangles.size();
+    // OGRE asserts on a box it cannot hold in floats: such a mesh is refused before any
+    // scene object is made. The readers never hand one on; this guards every other way in.
+    if (count > 0) {
+        const BoundingBox& b = mesh.box;
+        for (double v : {b.xMin, b.xMax, b.yMin, b.yMax, b.zMin, b.zMax})
+            if (!std::isfinite(v) || !std::isfinite(float(v * scale)))
+                throw std::range_error("SceneMeshBuilder::build: the mesh of " + objectName +
+                                       " does not fit the scene's numbers");
+    }
     if (progress != nullptr) {
         progress->setValue(0);
         progress->setMaximum(int(std::min<size_t>(count, size_t(INT32_MAX))));

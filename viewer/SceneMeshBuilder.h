@@ -30,7 +30,8 @@ public:
     // "_QUINTREL3D_Normals", "BaseWhiteNoLighting", query flags 16) in `normalsOf` under
     // the new node. The progress dialog and the status bar may be null; the progress moves
     // and a "Face f/n" line is printed once per 100 000 faces. OGRE's exceptions pass
-    // through (a taken name, for instance).
+    // through (a taken name, for instance); a mesh whose box times `scale` is no finite
+    // float throws std::range_error before anything is created.
     void build(Ogre::SceneManager* sceneManager, const MeshModel& mesh,
                std::map<Ogre::MovableObject*, std::string>& materialOf, const std::string& material,
                const std::string& wireframeMaterial, const std::string& objectName,

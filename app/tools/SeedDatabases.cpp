@@ -14,8 +14,10 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -23,13 +25,18 @@
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
+#include "dialogs/QuickSliceMeshEntry.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceRangeFromQuickSlice.h"
+#include "dialogs/SchedulingTreeEdits.h"
+#include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
+#include "slicing/travel/PrintPhase.h"
+#include "slicing/travel/TravelConf.h"
 #include "store/DAOAdaptiveSlicer.h"
 #include "store/DAODefaultProfile.h"
 #include "store/DAODetailedSlicer.h"
@@ -73,6 +80,46 @@ DAOPrinterCoreData genericPrinter()
 }
 
 void setText(QLineEdit* field, const char* text) { field->setText(QString::fromLatin1(text)); }
+
+// The travel settings of every print phase: a new phase's defaults, with combing: a travel
+// stays inside its island and retracts only when it leaves the island.
+void fillTravelDialog(TravelConfigurationDialog* dialog)
+{
+    TravelConf t;
+    t.reset();
+    DAOTConfData m = dialog->getModel();  // its name and description
+    m.useLocalMoveMatrix = t.useLocalMoveMatrix;
+    m.bucketSize = int(t.bucketSize);
+    m.useChebyshevDistance = t.useChebyshevDistance;
+    m.useFollowDirection = t.useFollowDirection;
+    m.followDirectionWeight = int(t.followDirectionWeight);
+    m.minimizeRetraction = true;
+    m.enableCutExtrusionBeforeMove = t.enableCutExtrusionBeforeMove;
+    m.cutExtrusionBeforeMoveDistance = int(t.cutExtrusionBeforeMoveDistance);
+    m.enableWipeBeforeRetraction = t.enableWipeBeforeRetraction;
+    m.wipeBeforeRetractionDistance = int(t.wipeBeforeRetractionDistance);
+    m.enableWipeAfterRetraction = t.enableWipeAfterRetraction;
+    m.wipeAfterRetractionDistance = int(t.wipeAfterRetractionDistance);
+    m.retractBetweenLayers = t.retractBetweenLayers;
+    m.forceRetractionBetweenSeqIslands = t.forceRetractionBetweenSeqIslands;
+    m.forceRetractionAboveDistance = false;
+    m.maxNonRetractionMoveDistance = int(t.maxNonRetractionMoveDistance);
+    m.nonStationaryRetraction = t.nonStationaryRetraction;
+    m.nonStationaryDeRetraction = t.nonStationaryDeRetraction;
+    m.enableWipeBeforeDeRetraction = t.enableWipeBeforeDeRetraction;
+    m.wipeBeforeDeRetractionDistance = int(t.wipeBeforeDeRetractionDistance);
+    m.useGridMoveMatrix = t.useGridMoveMatrix;
+    m.gridGranularity = int(t.gridGranularity);
+    m.gridNeighbourLevels = int(t.gridNeighbourLevels);
+    m.avoidCrossingPerimeters = true;
+    m.additionalOffset = t.additionalOffset;
+    m.additionalOffsetDistance = int(t.additionalOffsetDistance);
+    m.acpShortestOne = true; // the shorter way round an obstacle
+    m.acpFollowPerimetersDirection = t.acpFollowPerimetersDirection;
+    m.avoidCrossingPerimetersSecondStage = t.avoidCrossingPerimetersSecondStage;
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+}
 
 // The quick form as a first opening fills it, then the values of the default profile.
 void fillQuickForm(QuickSliceDialog& dialog)
@@ -127,15 +174,48 @@ void fillQuickForm(QuickSliceDialog& dialog)
     setText(f->OriginZ, "0");
     f->gcodeDialect->setCurrentIndex(0); // RepRap
 
+    // cooling as established slicers ship it: only a layer shorter than 10 s is slowed,
+    // never below 10 mm/s, and the fan tops out at full
+    setText(f->CoolingThresholdSpeedLayerTime, "10");
+    setText(f->CoolingMinimumPrintSpeed, "600");
+    setText(f->CoolingMaximumSpeed, "255");
+    dialog.onFanCoolingSpeedChange();
+
     dialog.onQuickSliceEditUpdateLayersInMM();
     for (QLineEdit* field : f->tabWidget->findChildren<QLineEdit*>())
         if (field->text().isEmpty())
             field->setText(QStringLiteral("0"));
-    for (ExtruderDialog** d : dialog.globalEntry.placeExtruders()) {
-        (*d)->form()->tool->setText(QStringLiteral("T0"));
-        (*d)->setModelFromGUI();
-    }
     setText(f->gCodeTool, "T0");
+
+    setText(f->XYAvoidCrossingPerimetersSpeed, "9000"); // combed travels at the travel speed
+
+    QuickSliceMeshEntry& entry = dialog.globalEntry;
+    for (TravelConfigurationDialog** travel : entry.travelDialogs())
+        fillTravelDialog(*travel);
+    // the part's phases printed island by island, as a user groups them in the scheduling
+    // tree ("Sequential on each Island"): the head leaves an island once per layer
+    QTreeWidget* tree = f->SchedulingTravel;
+    QList<QTreeWidgetItem*> part;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (const char* name : {"Insets", "Infills", "Top", "Bottom", "Top/Bottom"})
+            if (tree->topLevelItem(i)->text(0) == QLatin1String(name))
+                part.push_back(tree->topLevelItem(i));
+    schedulingtree::groupTopLevel(tree, part, TravelOrderItemSequentialIsland, QStringLiteral("Sequential on each Island"));
+    // every feature's extruder is the printer's: its "use default extruder" buttons
+    for (ExtruderDialog** d : entry.placeExtruders())
+        dialog.setExtruderDialogFromDefaultExtruder(*d);
+    // supports: lines at 15 % under solid interfaces, as the infill dialogs store them
+    const struct {
+        InfillDialog* dialog;
+        double density; // percent
+    } supports[] = {{entry.supportBedPillarsInfillDialog, 15.0}, {entry.supportObjPillarsInfillDialog, 15.0},
+                    {entry.supportBedTopInfillDialog, 100.0},    {entry.supportObjTopInfillDialog, 100.0},
+                    {entry.supportBedBottomInfillDialog, 100.0}, {entry.supportObjBottomInfillDialog, 100.0}};
+    for (const auto& s : supports) {
+        const std::unique_ptr<InfillBase2D> lines(InfillFactory::generateParallelLine(400.0, s.density, 45.0));
+        s.dialog->SetFromSlicerConfiguration(1, lines.get());
+        s.dialog->onAccept();  // its OK
+    }
 }
 
 bool fail(QString& error, const QString& what)
@@ -182,27 +262,48 @@ bool seedProfiles(QSqlDatabase& db, qlonglong printerKey, qlonglong confKey, QSt
         detailed.createWindow(&owner);
         detailed.createDialogs();
         detailed.setCore(true);
-        SetSliceRangeFromQuickSliceEntry(&quick.globalEntry, &detailed.globalEntry, 0, false);
         Ui_slice& ui = detailed.form.ui;
-        // the patterns chosen on the form as a user chooses them, each infill dialog then
-        // building its pattern from its kind and density
-        detailed.globalEntry.loadLayerRangeToUI(0, &detailed);
+        // the default extruder is the printer's, as the quick form's
+        quick.copyDefaultExtruderFromForm(quick.globalEntry.ui, detailed.form.defaultExtruderDialog);
+        // two ranges, as the adaptive hand-over makes them: the first layer with the quick
+        // profile's first-layer values (hotter, no fan), then every layer above it
         const struct {
-            int kind;
-            std::unique_ptr<InfillBase2D> pattern;
-        } patterns[3] = {{2, std::unique_ptr<InfillBase2D>(InfillFactory::generateGridLine(400.0, 20.0))},
-                         {1, std::unique_ptr<InfillBase2D>(InfillFactory::generateParallelLine(400.0, 100.0, 45.0))},
-                         {1, std::unique_ptr<InfillBase2D>(InfillFactory::generateParallelLine(400.0, 100.0, 45.0))}};
-        for (size_t k = 0; k < 3; ++k) {
-            detailed.form.infillDialogs[k]->SetFromSlicerConfiguration(patterns[k].kind, patterns[k].pattern.get());
-            detailed.form.infillDialogs[k]->onUpdate();
+            double from, to; // mm
+            bool firstLayer;
+        } ranges[] = {{0.0, 0.2, true}, {0.2, kBedHeight, false}};
+        QTableWidget* table = ui.layerWidget;
+        detailed.deleteLayerRangeDialogs(&detailed.globalEntry);
+        table->clearContents();
+        table->setRowCount(2);
+        detailed.resizeLayerRanges(&detailed.globalEntry, 2);
+        detailed.allocateLayerRanges(&detailed.globalEntry, 0, 2);
+        for (int r = 0; r < 2; ++r) {
+            SetSliceRangeFromQuickSliceEntry(&quick.globalEntry, &detailed.globalEntry, r, ranges[r].firstLayer);
+            // the patterns chosen on the form as a user chooses them, each infill dialog then
+            // building its pattern from its kind and density
+            detailed.globalEntry.loadLayerRangeToUI(r, &detailed);
+            const struct {
+                int kind;
+                std::unique_ptr<InfillBase2D> pattern;
+            } patterns[3] = {
+                {2, std::unique_ptr<InfillBase2D>(InfillFactory::generateGridLine(400.0, 20.0))},
+                {1, std::unique_ptr<InfillBase2D>(InfillFactory::generateParallelLine(400.0, 100.0, 45.0))},
+                {1, std::unique_ptr<InfillBase2D>(InfillFactory::generateParallelLine(400.0, 100.0, 45.0))}};
+            for (size_t k = 0; k < 3; ++k) {
+                detailed.form.infillDialogs[k]->SetFromSlicerConfiguration(patterns[k].kind,
+                                                                            patterns[k].pattern.get());
+                detailed.form.infillDialogs[k]->onUpdate();
+            }
+            detailed.globalEntry.storeLayerRangeFromUI(detailed.form.window, detailed.form, r);
+            const double height = ranges[r].to - ranges[r].from;
+            table->setItem(r, 0, new QTableWidgetItem(QStringLiteral("0.2")));
+            table->setItem(r, 1, new QTableWidgetItem(QString::number(ranges[r].from, 'g', 6)));
+            table->setItem(r, 2, new QTableWidgetItem(QString::number(ranges[r].to, 'g', 6)));
+            table->setItem(r, 3, new QTableWidgetItem(QString::number(int(std::lround(height / 0.2)))));
         }
-        detailed.globalEntry.storeLayerRangeFromUI(detailed.form.window, detailed.form, 0);
-        ui.layerWidget->setItem(0, 0, new QTableWidgetItem(QStringLiteral("0.2")));
-        ui.layerWidget->setItem(0, 1, new QTableWidgetItem(QStringLiteral("0")));
-        ui.layerWidget->setItem(0, 2, new QTableWidgetItem(QString::number(kBedHeight, 'g', 6)));
-        ui.layerWidget->setItem(0, 3, new QTableWidgetItem(QString::number(int(kBedHeight / 0.2))));
         detailed.storeAllLayerRanges();
+        // the form shows the first range, as after the hand-over
+        detailed.globalEntry.loadLayerRangeToUI(0, &detailed);
         ui.OriginX->setText(QStringLiteral("100"));
         ui.OriginY->setText(QStringLiteral("100"));
         ui.OriginZ->setText(QStringLiteral("0"));

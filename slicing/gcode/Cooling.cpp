@@ -266,20 +266,25 @@ void Cooling::setUpSlice(SliceLayer& s, size_t k, size_t j, bool raft)
     resetEstimators(g);
     if (C) g.marlinTimeEstimator.planner.copySettings(*C);
     g.marlinTimeEstimator.planningEnabled = true;
+    if (raft)
+        setupRaftLayer(&s.travelOrder.root(), s.zHeight);
     setupExtruders(g, &s.travelOrder.root());
     prepareExtruder(g, &g.extruder);
     g.originX = origin[0];
     g.originY = origin[1];
     g.originZ = origin[2];
-    if (C) {
-        g.platerTemperature = C->platerTemperature;
-        g.layerStart = C->layerStart;
-        g.layerEnd = C->layerEnd;
-        g.fanSpeed = C->fanSpeed;
+    // bed, fan and layer texts of the slice's own layer range: a first-layer range keeps
+    // its fan off and its bed hotter while the ranges above it print with theirs
+    if (const SlicerConfiguration* own = !raft && s.configuration ? s.configuration : C) {
+        g.platerTemperature = own->platerTemperature;
+        g.layerStart = own->layerStart;
+        g.layerEnd = own->layerEnd;
+        g.fanSpeed = own->fanSpeed;
     }
     // The first-layer values belong to the first layer range only: slice 1
-    // of a quick job already lies in the regular range.
-    if (!raft && j <= 1 && firstLayer && (!s.configuration || !C || s.configuration == C))
+    // of a quick job already lies in the regular range. A raft's first layer lies on the
+    // bed: it takes them too.
+    if (firstLayer && ((raft && j == 0) || (!raft && j <= 1 && (!s.configuration || !C || s.configuration == C))))
         setupFirstLayer(g, &s.travelOrder.root(), *firstLayer);
 }
 

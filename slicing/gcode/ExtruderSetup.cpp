@@ -319,3 +319,31 @@ void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSett
     for (TravelOrderItem* child : item->children)
         setupFirstLayer(g, child, settings);
 }
+
+namespace {
+
+void setLayerThickness(ExtruderSelection& s, double layerMm)
+{
+    for (ExtruderList* list : {s.perimetersExtruder, s.advancedInfillExtruder})
+        if (list)
+            for (GCodeExtruder* e : *list)
+                if (e)
+                    e->layerThickness = layerMm;
+    if (s.infillExtruder)
+        s.infillExtruder->layerThickness = layerMm;
+}
+
+} // namespace
+
+void setupRaftLayer(TravelOrderItem* item, double layerMm)
+{
+    if (!item || !(layerMm > 0.0))
+        return;
+    ownAllSelections(*item);
+    setLayerThickness(item->node.extruders, layerMm);
+    for (TravelTSP* tour : item->tours)
+        if (tour && tour->extruderSelection)
+            setLayerThickness(*tour->extruderSelection, layerMm);
+    for (TravelOrderItem* child : item->children)
+        setupRaftLayer(child, layerMm);
+}

@@ -35,3 +35,7 @@ void prepareSharedExtruders(const ExtruderSelection& block);
 // Points the slice's fan and bed values at its own first-layer values and applies the
 // first-layer overrides to the extruders of `item` and its children.
 void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSettings& settings);
+
+// Every extruder of a raft slice's tree extrudes for the slice's own height (mm): the raft's
+// thin and thick layers share their phases' extruders. The slice takes its own copies.
+void setupRaftLayer(TravelOrderItem* item, double layerMm);

@@ -320,7 +320,7 @@ namespace {
 void useJobFigures(GCodeFileState& state, const CommonSlicer& job, const SliceLayer* firstSlice) {
     if (firstSlice && firstSlice->GCodes.dialect == 3) state.printBox = printedBox(job, SIZE_MAX);
     state.tools = &job.toolUse;
-    const double planned = job.timePlanner.totalTime();
+    const double planned = job.timePlanner.totalTime() + job.raftPlannedSeconds;
     state.printSeconds = planned > 0.0 ? planned : job.statistics.totalTime();
 }
 
@@ -360,6 +360,26 @@ std::string ultiGCodeHeaderText(const ToolUseMap* tools, double printSeconds) {
     return text;
 }
 
+// What a user reads of the file before printing it: the estimated print time and the
+// filament it takes, over every tool; nothing when the job left no estimate.
+std::string estimateText(const ToolUseMap* tools, double printSeconds) {
+    if (!std::isfinite(printSeconds) || printSeconds <= 0.0) return std::string();
+    const long long seconds = std::llround(printSeconds);
+    std::string text = formatText(";Estimated print time = %lld h %02lld min %02lld s (%lld s)\n",
+                                  seconds / 3600, seconds / 60 % 60, seconds % 60, seconds);
+    if (tools && !tools->empty()) {
+        double filament = 0.0, volume = 0.0;  // mm, mm³
+        for (const auto& entry : *tools) {
+            filament += entry.second.filamentMm;
+            volume += entry.second.volumeMm3;
+        }
+        // a figure that is no number is not told: the check of the layers names its cause
+        if (std::isfinite(filament) && std::isfinite(volume))
+            text += formatText(";Filament used = %.1f mm (%.2f cm3)\n", filament, volume / 1000.0);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
@@ -380,6 +400,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     const bool ultiGCode = firstSlice && firstSlice->GCodes.dialect == 2;
     if (ultiGCode) text += ultiGCodeHeaderText(state.tools, state.printSeconds);
     text += ";Start Quintrel3D Slicer GCode\n";
+    text += estimateText(state.tools, state.printSeconds);
     const bool makerbot = firstSlice && firstSlice->GCodes.dialect == 1;
     const std::string prefix = !gcodePrefix.empty()   ? gcodePrefix
                                : makerbot || ultiGCode ? std::string(kUnheatedDefaultPrefix)

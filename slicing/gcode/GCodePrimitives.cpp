@@ -363,7 +363,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
         g.selectTool(next);
         if (!silent) {
             if (g.verbose)
-                text += "\n;Warning: state.currentTool was NULL\n" + next.tool + "\n";
+                text += "\n;First tool\n" + next.tool + "\n";  // the file's first selection
             text += next.toolChange + "\n";
             if (g.resetExtruderToolChange)
                 text += "G92 E0\n";

@@ -33,6 +33,12 @@ JobStatisticsTotals::~JobStatisticsTotals()
 
 void accumulateJobStatistics(CommonSlicer& job, JobStatisticsTotals& totals)
 {
+    // the raft prints too: kept apart from the slices' totals that the statistics show
+    job.raftPlannedSeconds = 0.0;
+    for (SliceTable& table : job.raftSlices)
+        for (SliceLayer* slice : table)
+            if (slice)
+                job.raftPlannedSeconds += slice->GCodes.marlinTimeEstimator.planner.calculate();
     for (SliceTable& table : job.slices)
         for (SliceLayer* slice : table) {
             SliceGCodes& codes = slice->GCodes;

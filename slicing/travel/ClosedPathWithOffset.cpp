@@ -1,9 +1,14 @@
 #include "slicing/travel/ClosedPathWithOffset.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include "geometry/PathHelpers.h"
+#include "slicing/gcode/GCodeExtruder.h"
 
 namespace {
 
@@ -30,6 +35,7 @@ void ClosedPathWithOffset::computeZRamp(uint32_t start, double D,
     _helicoidalOffset = offset;
     _startIndex = _endIndex = start;
     _turns = 1;
+    rampByVertex_ = false;
     const int64_t L = closedPathLength(_path);
     if (D < 0.0 || _path.empty() || L == 0 || start >= _path.size()) {
         _turns = 0;
@@ -66,6 +72,7 @@ void ClosedPathWithOffset::computeLinearRamp(uint32_t start)
     _perimeterOffsetPosition.clear();
     _startIndex = _endIndex = start;
     _turns = 1;
+    rampByVertex_ = true;
     const int64_t L = closedPathLength(_path);
     if (_path.empty() || L == 0 || start >= _path.size()) {
         _turns = 0;
@@ -91,6 +98,100 @@ ClipperLib::Path ClosedPathWithOffset::walkVertices() const
     for (size_t m = 0; m < _zRamp.size(); ++m)
         walk.push_back(_path[(_startIndex + m) % _path.size()]);
     return walk;
+}
+
+std::vector<ClosedPathWithOffset::RampPoint> ClosedPathWithOffset::rampPoints() const
+{
+    std::vector<RampPoint> points;
+    if (_turns == 0 || _path.empty())
+        return points;
+    const size_t n = _path.size();
+    if (rampByVertex_) {
+        // one turn from the start, each vertex with its own value
+        for (size_t step = 0; step < n; ++step) {
+            const size_t v = (_startIndex + step) % n;
+            if (v < _zRamp.size())
+                points.push_back({_path[v], _zRamp[v]});
+        }
+        return points;
+    }
+    for (size_t m = 0; m < _zRamp.size(); ++m)
+        points.push_back({_path[(_startIndex + m) % n], _zRamp[m]});
+    return points;
+}
+
+std::string ClosedPathWithOffset::rampGCodeMicrons() const
+{
+    const std::vector<RampPoint> points = rampPoints();
+    if (points.empty())
+        return std::string();
+    const auto microns = [](double mm) { return std::llround(mm * 1000.0); };
+    std::ostringstream out;
+    for (const RampPoint& p : points)
+        out << "G1" << " X" << p.at.X << " Y" << p.at.Y << " Z" << microns(p.z) << "\n";
+    const ClipperLib::IntPoint& start = _path[_startIndex % _path.size()];
+    out << ";Closing item\n";
+    out << "G1" << " X" << start.X << " Y" << start.Y << " Z" << microns(_zRise) << "\n";
+    return out.str();
+}
+
+std::string ClosedPathWithOffset::rampGCode(const GCodeExtruder& extruder) const
+{
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(3);
+    for (const RampPoint& p : rampPoints())
+        out << "G1" << " X" << static_cast<double>(p.at.X) / 1000.0 << " Y"
+            << static_cast<double>(p.at.Y) / 1000.0 << " Z" << p.z << " F" << extruder.moveSpeed
+            << "\n";
+    return out.str();
+}
+
+bool ClosedPathWithOffset::writeSVG(const std::string& fileName) const
+{
+    const std::vector<RampPoint> samples = rampPoints();
+    // the view box holds everything drawn, with a margin of a twentieth
+    ClipperLib::cInt minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    const auto extend = [&](const ClipperLib::IntPoint& p) {
+        minX = first ? p.X : std::min(minX, p.X);
+        minY = first ? p.Y : std::min(minY, p.Y);
+        maxX = first ? p.X : std::max(maxX, p.X);
+        maxY = first ? p.Y : std::max(maxY, p.Y);
+        first = false;
+    };
+    for (const ClipperLib::IntPoint& p : _path)
+        extend(p);
+    for (const ClipperLib::IntPoint& p : _perimeterOffsetPosition)
+        extend(p);
+    const ClipperLib::cInt size = std::max<ClipperLib::cInt>({maxX - minX, maxY - minY, 1});
+    const ClipperLib::cInt margin = std::max<ClipperLib::cInt>(size / 20, 1);
+    const ClipperLib::cInt stroke = std::max<ClipperLib::cInt>(size / 400, 1);
+
+    std::ofstream out(fileName, std::ios::trunc);
+    if (!out)
+        return false;
+    // Y grows downwards in SVG: the group mirrors it, so the picture looks as seen from above
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        << " width=\"2000px\" height=\"2000px\" viewBox=\"" << minX - margin << " " << -maxY - margin
+        << " " << maxX - minX + 2 * margin << " " << maxY - minY + 2 * margin << "\">\n"
+        << "<g transform=\"scale(1,-1)\">\n";
+    if (!_path.empty()) {
+        out << "<path id=\"path\" d=\"M";
+        for (size_t i = 0; i < _path.size(); ++i)
+            out << (i ? " L " : " ") << _path[i].X << " " << _path[i].Y;
+        out << " Z\" fill=\"none\" stroke=\"black\" stroke-width=\"" << stroke << "\" />\n";
+    }
+    out << "<g id=\"samples\" fill=\"red\">\n";
+    for (const RampPoint& p : samples)
+        out << "<circle cx=\"" << p.at.X << "\" cy=\"" << p.at.Y << "\" r=\"" << 3 * stroke
+            << "\"><title>Z = " << p.z << "</title></circle>\n";
+    out << "</g>\n<g id=\"offsets\" fill=\"blue\">\n";
+    for (const ClipperLib::IntPoint& p : _perimeterOffsetPosition)
+        out << "<circle cx=\"" << p.X << "\" cy=\"" << p.Y << "\" r=\"" << 2 * stroke << "\" />\n";
+    out << "</g>\n</g>\n</svg>\n";
+    out.flush();
+    return bool(out);
 }
 
 std::vector<PathSample> ClosedPathWithOffset::samplePath(const double* z0) const

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <clipper.hpp>
+
+class GCodeExtruder;
 
 // One point of a sampled layer change: X, Y in micrometres, Z in mm.
 struct PathSample {
@@ -43,6 +46,17 @@ public:
     // indexed by vertex, not in walk order. No ramp (`_turns` 0) on a path of no length.
     void computeLinearRamp(uint32_t startIndex);
 
+    // The ramp as "G1 X.. Y.. Z.." lines along the walk, all in whole micrometres, then
+    // ";Closing item" and a line back at the start vertex at the full rise. Empty without
+    // a ramp.
+    std::string rampGCodeMicrons() const;
+    // The ramp as "G1 X.. Y.. Z.. F.." lines along the walk in millimetres, F the
+    // extruder's travel speed (mm/min). Empty without a ramp.
+    std::string rampGCode(const GCodeExtruder& extruder) const;
+    // An SVG picture into `fileName` (replaced): the closed path in black, the samples in
+    // red and the offset positions in blue, Y up. False when the file cannot be written.
+    bool writeSVG(const std::string& fileName) const;
+
     ClipperLib::Path _path;   // closed, without a repeated closing point; micrometres
     double _zRise = 0.0;      // mm gained over the whole ramp
     std::vector<double> _zRamp; // mm, one value per visited vertex in walk order
@@ -54,6 +68,14 @@ public:
     ClipperLib::Path _perimeterOffsetPosition; // replaces the walk's vertices when set
 
 private:
+    struct RampPoint {
+        ClipperLib::IntPoint at;
+        double z; // mm
+    };
     ClipperLib::Path walkVertices() const; // one per ramp value
+    std::vector<RampPoint> rampPoints() const; // the walk with its ramp values
     void computeOffsets(bool half);
+
+    // `computeLinearRamp` stores its values by vertex, `computeZRamp` in walk order
+    bool rampByVertex_ = false;
 };

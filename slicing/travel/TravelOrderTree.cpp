@@ -1,5 +1,6 @@
 #include "slicing/travel/TravelOrderTree.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -38,7 +39,41 @@ const PhaseSlot kPhaseSlots[kPrintPhaseCount] = {
 
 constexpr int kRaftInfills = 15;
 
-const char* const kPictureHeader = "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
+const char* const kPictureHeader =
+    "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\" xmlns=\"http://www.w3.org/2000/svg\" "
+    "xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n";
+const std::string kPictureFooter = "</svg>\n";
+
+// Opens "output/" + name + ".svg" for one more picture under its one root element: a new
+// file gets the root's start tag, an existing picture loses its end tag, which the caller
+// writes again after its own elements. False when the file cannot be opened, or when it
+// holds something that does not end as a picture does.
+bool openPicture(std::ofstream& out, const std::string& name)
+{
+    const std::string file = "output/" + name + ".svg";
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size == 0) {
+        out.open(file, std::ios::app);
+        if (out)
+            out << kPictureHeader;
+        return bool(out);
+    }
+    if (size < kPictureFooter.size())
+        return false;
+    std::string tail(kPictureFooter.size(), '\0');
+    {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(size - tail.size()));
+        if (!in.read(&tail[0], static_cast<std::streamsize>(tail.size())) || tail != kPictureFooter)
+            return false;
+    }
+    std::filesystem::resize_file(file, size - tail.size(), error);
+    if (error)
+        return false;
+    out.open(file, std::ios::app);
+    return bool(out);
+}
 
 // A closed path with stroke width 50, under `id` when one is given.
 void writeOutlinePath(std::ostream& out, const ClipperLib::Path& path, const char* colour,
@@ -243,11 +278,10 @@ void debugWipeRetractions(const TravelOrderItem& item)
 
 bool writeIslandPicture(const TravelOrderItem& item, const std::string& name)
 {
-    std::ofstream out("output/" + name + ".svg", std::ios::app);
-    if (!out)
+    std::ofstream out;
+    if (!openPicture(out, name))
         return false;
     static const char* const colours[4] = {"black", "blue", "red", "green"};
-    out << kPictureHeader;
     const auto& groups = item.node.islandGroups;
     for (size_t i = 0; i < groups.size(); ++i) {
         out << "<!-- Island = " << i << " -->\n";
@@ -261,29 +295,27 @@ bool writeIslandPicture(const TravelOrderItem& item, const std::string& name)
             }
         }
     }
-    out << "</svg>\n";
+    out << kPictureFooter;
     return bool(out);
 }
 
 bool writePathsPicture(const ClipperLib::Paths& paths, const std::string& name)
 {
-    std::ofstream out("output/" + name + ".svg", std::ios::app);
-    if (!out)
+    std::ofstream out;
+    if (!openPicture(out, name))
         return false;
-    out << kPictureHeader;
     for (const ClipperLib::Path& path : paths)
         if (!path.empty())
             writeOutlinePath(out, path, "black");
-    out << "</svg>\n";
+    out << kPictureFooter;
     return bool(out);
 }
 
 bool writeOrderPicture(const ClipperLib::Paths& paths, const std::string& name)
 {
-    std::ofstream out("output/" + name + ".svg", std::ios::app);
-    if (!out)
+    std::ofstream out;
+    if (!openPicture(out, name))
         return false;
-    out << kPictureHeader;
     for (size_t i = 0; i < paths.size(); ++i) {
         out << "<!-- Island = " << i << " -->\n";
         if (paths[i].empty())
@@ -292,6 +324,6 @@ bool writeOrderPicture(const ClipperLib::Paths& paths, const std::string& name)
         out << "<text x=\"10\" y=\"100\" font-size=\"100\"><textPath xlink:href=\"#Order_" << i
             << "\">" << i << "</textPath></text>\n";
     }
-    out << "</svg>\n";
+    out << kPictureFooter;
     return bool(out);
 }

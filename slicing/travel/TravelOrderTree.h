@@ -40,6 +40,8 @@ void dumpTree(const TravelOrderItem& item);
 void debugRetractions(const TravelOrderItem& item);
 void debugWipeRetractions(const TravelOrderItem& item);
 
+// The three pictures below add their elements to the file's one SVG root element (made
+// when the file is new), so several calls build one well-formed picture.
 // "output/" + name + ".svg": the island groups of the item, coloured by island.
 // Returns false when the file cannot be opened.
 bool writeIslandPicture(const TravelOrderItem& item, const std::string& name);
@@ -48,5 +50,5 @@ bool writeIslandPicture(const TravelOrderItem& item, const std::string& name);
 bool writePathsPicture(const ClipperLib::Paths& paths, const std::string& name);
 // "output/" + name + ".svg": path i under the comment "<!-- Island = i -->" as the closed
 // path "Order_" + i with its number laid along it. Returns false when the file cannot be
-// opened.
+// opened, or holds something other than such a picture.
 bool writeOrderPicture(const ClipperLib::Paths& paths, const std::string& name);

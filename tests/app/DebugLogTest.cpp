@@ -5,6 +5,7 @@
 #include "store/DebugLog.h"
 #include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
+#include "tests/app/UserDatabase.h"
 #include "support/TestPaths.h"
 
 TEST(DebugLog, LivesInTheUserFolderUnderHome)
@@ -34,9 +35,13 @@ TEST(DebugLog, TwoStartsAppendToOneFile)
     const std::vector<std::string> oneRun = {"Before Ogre", "Before PreferencesDialog", "Before projectDialog",
                                              "Before openDB"};
     { SlicerMain first; }
-    EXPECT_EQ(env.debugLogLines(), oneRun);
+    // the first start takes the working folder's Core.db over as the user's file, once
+    std::vector<std::string> firstRun = oneRun;
+    firstRun.push_back("Took over " + env.work + "/Core.db, the startup database of earlier versions in the "
+                       "working folder, as " + userDatabase(env) + "; the old file is left as it was.");
+    EXPECT_EQ(env.debugLogLines(), firstRun);
     { SlicerMain second; }
-    std::vector<std::string> twoRuns = oneRun;
+    std::vector<std::string> twoRuns = firstRun;
     twoRuns.insert(twoRuns.end(), oneRun.begin(), oneRun.end());
     EXPECT_EQ(env.debugLogLines(), twoRuns);
 }

@@ -113,6 +113,46 @@ double stlVolume(const std::string& bytes)
     return std::fabs(volume);
 }
 
+// The highest Z of a binary STL's vertices (mm).
+double stlTop(const std::string& bytes)
+{
+    if (bytes.size() < 84)
+        return 0.0;
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, 4);
+    double top = 0.0;
+    for (uint32_t i = 0; i < count && 84 + 50 * size_t(i + 1) <= bytes.size(); ++i) {
+        float v[12];
+        std::memcpy(v, bytes.data() + 84 + 50 * size_t(i), sizeof v);
+        top = std::max({top, double(v[5]), double(v[8]), double(v[11])});
+    }
+    return top;
+}
+
+// Binary STL of closed boxes, each {x0, y0, z0, x1, y1, z1} in mm, outward facets.
+std::string boxesStl(const std::vector<std::array<float, 6>>& boxes)
+{
+    std::string bytes(80, '\0');
+    const uint32_t count = uint32_t(12 * boxes.size());
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& b : boxes) {
+        const auto corner = [&](int i) {
+            return std::array<float, 3>{(i & 1) ? b[3] : b[0], (i & 2) ? b[4] : b[1], (i & 4) ? b[5] : b[2]};
+        };
+        // two triangles per face, counter-clockwise seen from outside
+        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& f : faces)
+            for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+                const float normal[3] = {0.0f, 0.0f, 0.0f};
+                bytes.append(reinterpret_cast<const char*>(normal), sizeof normal);
+                for (int k : t)
+                    bytes.append(reinterpret_cast<const char*>(corner(k).data()), sizeof(float) * 3);
+                bytes.append(2, '\0');
+            }
+    }
+    return bytes;
+}
+
 // The value of `letter` on a command line, when it has one.
 bool wordValue(const std::string& line, char letter, double& value)
 {
@@ -183,7 +223,8 @@ protected:
         ASSERT_FALSE(bytes.empty());
         writeFileBytes(partFile, bytes);
         partVolume = stlVolume(bytes);
-        ASSERT_GT(partVolume, 1000.0);
+        ASSERT_GT(partVolume, 500.0);
+        partTop = stlTop(bytes);
         // File > Import Models, the part chosen in the file dialog
         answerNextFileDialog(QString::fromStdString(partFile));
         {
@@ -239,6 +280,12 @@ protected:
         }
         const QString saved = work(name + ".gcode");
         ASSERT_TRUE(QFile::exists(saved));
+        // kept for a look or a measurement when asked
+        if (!qEnvironmentVariableIsEmpty("ROAD_GCODE_DIR")) {
+            const QString kept = qEnvironmentVariable("ROAD_GCODE_DIR") + "/" + QString::fromStdString(name) + ".gcode";
+            QFile::remove(kept);
+            QFile::copy(saved, kept);
+        }
         const std::string text = readFileBytes(saved.toStdString());
         const gcodereader::Report report = gcodereader::readGCode(text);
         EXPECT_TRUE(report.ok()) << report.errorText();
@@ -249,7 +296,7 @@ protected:
         for (const std::string& fault : rangeFaults(text, report.extrusions.front().line, ultiGCode))
             ADD_FAILURE() << fault;
         // every tool the file selects or describes is named, and the one tool is never changed
-        EXPECT_EQ(text.find("state.currentTool was NULL\n\n"), std::string::npos);
+        EXPECT_EQ(text.find("state.currentTool was NULL"), std::string::npos);
         EXPECT_EQ(text.find(";Tool = \n"), std::string::npos);
         EXPECT_EQ(text.find("; Change from current tool"), std::string::npos);
         EXPECT_EQ(text.find("; Warning no GCODE Provided for this toolChange"), std::string::npos);
@@ -265,16 +312,36 @@ protected:
         // a closed part at 20 % with solid skins and two walls lays well above 0.3 of its volume
         const double volume = partVolume * double(instanceCount());
         EXPECT_GE(laid, 0.3 * volume) << laid << " of " << volume << " mm3";
-        EXPECT_LE(laid, 1.2 * volume) << laid << " of " << volume << " mm3";
-        EXPECT_NEAR(report.highestPrinted(), partTop, 0.3);
+        if (!featuresOn)
+            EXPECT_LE(laid, 1.2 * volume) << laid << " of " << volume << " mm3";
+        // a raft lifts the part
+        if (featuresOn) {
+            EXPECT_GE(report.highestPrinted(), partTop - 0.3);
+            EXPECT_LE(report.highestPrinted(), partTop + 3.0);
+        } else {
+            EXPECT_NEAR(report.highestPrinted(), partTop, 0.3);
+        }
+        lastReport = report;
+        lastText = text;
     }
+
+    // Supports, raft and brim around the part: more than its volume is laid.
+    bool featuresOn = false;
+    gcodereader::Report lastReport; // what the last saveAndRead read
+    std::string lastText;
 
     // Whether the window was set to write UltiGCode (its E in cubic millimetres).
     virtual bool writesUltiGCode() const { return false; }
 
-    // The STL file imported; the gear wheel of the test meshes, 8 mm tall.
-    virtual std::string partBytes() const { return readFileBytes(stlModel(kPart)); }
-    double partTop = 8.0;
+    // The STL file imported; the gear wheel of the test meshes, 8 mm tall (ROAD_PART_STL
+    // names another file, for a measurement on the same road).
+    virtual std::string partBytes() const
+    {
+        if (!qEnvironmentVariableIsEmpty("ROAD_PART_STL"))
+            return readFileBytes(qEnvironmentVariable("ROAD_PART_STL").toStdString());
+        return readFileBytes(stlModel(kPart));
+    }
+    double partTop = 0.0; // mm, from the file
 
     std::string partFile;
     double partVolume = 0.0;
@@ -677,7 +744,6 @@ namespace {
 
 class SphereRoadTest : public SeedRoadTest {
 protected:
-    SphereRoadTest() { partTop = 20.0; }
     std::string partBytes() const override { return sphereStl(10.0); }
 };
 
@@ -754,4 +820,163 @@ TEST_F(RefusedRoadTest, TheBedPillarsKindPickedIsTheKindSliced)
         EXPECT_EQ(sliced->support->bedPillars.infillKind, c.kind);
         EXPECT_TRUE(c.isPattern(sliced->support->bedPillars.infill));
     }
+}
+
+namespace {
+
+// Every feature a user switches on, on the seed's printer: a T part (a bar 20 x 6 x 3 mm on a
+// 6 x 6 mm stem 8 mm high, whose wings need supports) with supports, raft and brim ticked in
+// the window named by the parameter. The refused road's helpers reach the fields.
+class FeatureRoadTest : public RefusedRoadTest, public testing::WithParamInterface<const char*> {
+protected:
+    FeatureRoadTest() { featuresOn = true; }
+    std::string partBytes() const override { return boxesStl({{7, 0, 0, 13, 6, 8}, {0, 0, 8, 20, 6, 11}}); }
+
+    void tick(std::initializer_list<QCheckBox*> boxes)
+    {
+        for (QCheckBox* on : boxes) {
+            if (!qobject_cast<QCheckBox*>(reveal(on))->isChecked())
+                QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(2, on->height() / 2));
+            ASSERT_TRUE(on->isChecked()) << on->objectName().toStdString();
+        }
+    }
+
+    // The window's Slice with supports, raft and brim on, then its Save GCode.
+    void sliceWithEveryFeature(const std::string& name)
+    {
+        const std::string which = GetParam();
+        QAction* save = nullptr;
+        if (which == "quick") {
+            QuickSliceDialog* quick = openQuick();
+            ASSERT_NE(quick, nullptr);
+            Ui_quickSlice* f = quick->globalEntry.ui;
+            ASSERT_NO_FATAL_FAILURE(tick({f->SupportGenerateSupports, f->SupportGenerateBedSupports, f->Raft, f->Brim}));
+            click(f->pushButtonSlice);
+            ASSERT_NE(quick->quickSlicer, nullptr);
+            save = window.ui->actionQuickSliceSaveGCode;
+        } else {
+            SliceDialog* detailed = which == "detailed" ? openDetailed() : handOverAndCloseAdaptive();
+            ASSERT_NE(detailed, nullptr);
+            ASSERT_TRUE(detailed->form.window->isVisible());
+            // the first range into the form: its row clicked, then "Edit" of the table's menu
+            QTableWidget* rows = detailed->form.ui.layerWidget;
+            ASSERT_GE(rows->rowCount(), 1);
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
+            {
+                CoutCapture quiet;
+                popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
+            }
+            Ui_slice& f = detailed->form.ui;
+            ASSERT_NO_FATAL_FAILURE(tick({f.SupportGenerateSupports, f.SupportGenerateBedSupports, f.Raft, f.Brim}));
+            click(f.pushButtonSlice);
+            ASSERT_NE(detailed->slicer, nullptr);
+            save = window.ui->actionSliceSaveGCode;
+        }
+        ASSERT_NO_FATAL_FAILURE(saveAndRead(save, name + "-" + which));
+    }
+};
+
+}  // namespace
+
+// Raft, brim, skirt, supports and the part lay the filament of their line: 0.4 mm wide at
+// their layer's height, on the printer's 1.75 mm filament; the fan stays off on the layer on
+// the bed and comes on above it; the file's head tells its time and filament.
+TEST_P(FeatureRoadTest, EveryFeatureLaysItsLineOnThePrintersFilamentWithoutFanOnTheBed)
+{
+    ASSERT_NO_FATAL_FAILURE(sliceWithEveryFeature("features"));
+    const gcodereader::Report& r = lastReport;
+    const double area = M_PI * kFilamentMm * kFilamentMm / 4.0;
+    const double lineWidth = 0.4; // the seed's nozzle, every feature's width
+    struct Kind {
+        int moves = 0, off = 0;
+        double worst = 1.0; // the ratio farthest from 1
+        int line = 0;
+    };
+    std::map<std::string, Kind> kinds; // "raft", "first layer", "layers"
+    int bedBlock = -1;                 // the first block that extrudes: the layer on the bed
+    bool fanAbove = false;
+    int fanOnBed = 0, fanLine = 0; // moves on the bed's layer with the fan on, the first one
+    for (const gcodereader::Extrusion& e : r.extrusions) {
+        ASSERT_GE(e.block, 0) << "an extrusion before the first slice, line " << e.line;
+        if (bedBlock < 0)
+            bedBlock = e.block;
+        const gcodereader::SliceBlock& b = r.blocks[size_t(e.block)];
+        if (e.block == bedBlock) {
+            if (e.fan != 0.0 && fanOnBed++ == 0)
+                fanLine = e.line;
+        } else
+            fanAbove = fanAbove || e.fan > 0.0;
+        if (e.lengthMm < 1.0)
+            continue; // the written coordinates' rounding counts on short moves
+        Kind& k = kinds[b.raft ? "raft" : b.layer == 0 ? "first layer" : "layers"];
+        const double ratio = e.filamentMm / e.lengthMm / (lineWidth * b.zHeight / area);
+        ++k.moves;
+        k.off += std::fabs(ratio - 1.0) > 0.02;
+        if (std::fabs(ratio - 1.0) > std::fabs(k.worst - 1.0))
+            k.worst = ratio, k.line = e.line;
+    }
+    EXPECT_EQ(fanOnBed, 0) << fanOnBed << " moves on the layer on the bed with the fan on, first at line " << fanLine;
+    EXPECT_TRUE(fanAbove) << "no fan above the layer on the bed";
+    for (const char* kind : {"raft", "first layer", "layers"}) {
+        const Kind& k = kinds[kind];
+        EXPECT_GT(k.moves, 0) << kind;
+        EXPECT_EQ(k.off, 0) << kind << ": " << k.off << " of " << k.moves << " moves off by more than 2 %, worst "
+                            << k.worst << " of the line's filament at line " << k.line;
+    }
+    // supports under the wings: more is laid than the part holds
+    double laid = 0.0;
+    for (const auto& tool : r.extrudedMm)
+        laid += tool.second;
+    EXPECT_GT(laid * area, partVolume);
+
+    EXPECT_GT(r.estimatedSeconds, 0.0) << lastText.substr(0, 300);
+    EXPECT_NEAR(r.estimatedFilamentMm, laid, 0.02 * laid);
+    // the raft's time included: near the reader's trapezoids
+    EXPECT_NEAR(r.estimatedSeconds, r.moveSeconds, 0.05 * r.moveSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FeatureRoadTest, testing::Values("quick", "detailed", "adaptive"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+// A 20 mm cube: one island on every layer, whose paths a travel joins without leaving it.
+class CombingRoadTest : public RefusedRoadTest {
+protected:
+    std::string partBytes() const override { return boxesStl({{0, 0, 0, 20, 20, 20}}); }
+};
+
+}  // namespace
+
+// Travels between the paths of one island stay inside it and keep the filament in: only a
+// travel from outside the part (the skirt) or one of 40 mm and more may retract.
+TEST_F(CombingRoadTest, ATravelInsideOneIslandDoesNotRetract)
+{
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    click(quick->globalEntry.ui->pushButtonSlice);
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(saveAndRead(window.ui->actionQuickSliceSaveGCode, "combing"));
+    const gcodereader::Report& r = lastReport;
+    // the part's footprint on the bed, from what its layers above the first print
+    double box[4] = {1e9, 1e9, -1e9, -1e9};
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        if (e.z > 1.0)
+            box[0] = std::min(box[0], e.x), box[1] = std::min(box[1], e.y), box[2] = std::max(box[2], e.x),
+            box[3] = std::max(box[3], e.y);
+    ASSERT_NEAR(box[2] - box[0], 20.0, 1.0);
+    const auto inside = [&](double x, double y) {
+        return x >= box[0] - 0.01 && x <= box[2] + 0.01 && y >= box[1] - 0.01 && y <= box[3] + 0.01;
+    };
+    int within = 0, retracted = 0, firstLine = 0;
+    for (const gcodereader::Travel& t : r.travels) {
+        if (!inside(t.x0, t.y0) || !inside(t.x1, t.y1) || std::hypot(t.x1 - t.x0, t.y1 - t.y0) >= 40.0)
+            continue;
+        ++within;
+        if (t.retracted && retracted++ == 0)
+            firstLine = t.line;
+    }
+    EXPECT_GT(within, 100);
+    EXPECT_EQ(retracted, 0) << retracted << " of " << within << " travels inside the cube retract, first at line "
+                            << firstLine;
 }

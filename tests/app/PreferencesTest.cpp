@@ -13,6 +13,7 @@
 #include "app/PreferencesDialog.h"
 #include "app/SlicerMain.h"
 #include "support/GuiTestEnv.h"
+#include "tests/app/UserDatabase.h"
 #include "ui_Preferences.h"
 #include "viewer/tools/OgreBed.h"
 
@@ -65,12 +66,22 @@ TEST_F(PreferencesTest, NothingStoredGivesEveryDefault)
     EXPECT_TRUE(ui.material->text().isEmpty());
     EXPECT_EQ(ui.positionX->text(), QString("0.0"));
     EXPECT_EQ(ui.positionZ->text(), QString("0.0"));
-    EXPECT_EQ(ui.startupDatabase->text(), QString("Core.db"));
+    EXPECT_EQ(ui.startupDatabase->text().toStdString(), userDatabase(env));
     EXPECT_EQ(ui.templateDatabase->text(), QString("TemplateDB.db"));
     EXPECT_EQ(ui.postProcessingTimeout->value(), 0);  // no time-out
     EXPECT_EQ(prefs->postProcessingTimeoutMs(), 0);
     EXPECT_EQ(PreferencesDialog::allKeys().size(), 47);
     EXPECT_TRUE(stored().isEmpty());
+}
+
+// The former default, "Core.db" of the working folder, stored by an earlier version's OK,
+// stands for the per-user file: the seed in a build folder is never the user's file.
+TEST_F(PreferencesTest, TheFormerDefaultStartupDatabaseIsThePerUserFile)
+{
+    QSettings().setValue("startupDatabase", "Core.db");
+    SlicerMain window;
+    EXPECT_EQ(window.preferencesDialog->ui->startupDatabase->text().toStdString(), userDatabase(env));
+    EXPECT_EQ(window.database.databaseName().toStdString(), userDatabase(env));
 }
 
 TEST_F(PreferencesTest, StoredMaterialsSurviveStartAndAnUneditedOk)
@@ -191,7 +202,7 @@ TEST_F(PreferencesTest, StartupDatabaseButtonStoresTheFormAndAsksForARestart)
         prefs->ui->startupDatabaseButton->click();
         EXPECT_TRUE(answerer.boxes.empty());
         EXPECT_TRUE(stored().isEmpty());
-        EXPECT_EQ(prefs->ui->startupDatabase->text(), QString("Core.db"));
+        EXPECT_EQ(prefs->ui->startupDatabase->text().toStdString(), userDatabase(env));
     }
     {
         ModalAnswerer answerer;

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QThread>
 
 #include "support/GuiTestEnv.h"
+#include "tests/app/UserDatabase.h"
 #include "support/TestPaths.h"
+#include "tests/store/StoreFixtures.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -76,13 +82,52 @@ TEST_F(ProgramTest, ShowsTheMainWindowUntilEnded)
     EXPECT_TRUE(program.waitForFinished(5000));
 }
 
+// A desktop start: an empty working folder and a new user. The program finds its resources
+// beside itself and makes the user's database from the seed; no box opens.
+TEST_F(ProgramTest, FromAnEmptyFolderMakesTheUsersDatabaseFromTheSeed)
+{
+    const std::string empty = env.root + "/empty";
+    fs::create_directories(empty);
+    program.setWorkingDirectory(QString::fromStdString(empty));
+    program.start(SLICER_PROGRAM, QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString window = waitForWindow(program.processId(), "^Quintrel3D Slicer $", 20000);
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    // give a late box the time to show, then count the shown windows: the main one only
+    QThread::msleep(1000);
+    const QString shown = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()),
+                                   "--name", "."});
+    EXPECT_EQ(shown, window);
+    const std::string userFile = userDatabase(env);
+    ASSERT_TRUE(fs::exists(userFile));
+    {
+        storetest::Connection user(QString::fromStdString(userFile));
+        QSqlQuery version(*user.db());
+        ASSERT_TRUE(version.exec("SELECT Version FROM DbVersion") && version.next());
+        EXPECT_EQ(version.value(0).toString(), "R1_1_0");
+        QSqlQuery printers(*user.db());
+        ASSERT_TRUE(printers.exec("SELECT Name FROM PrinterCore"));
+        ASSERT_TRUE(printers.next());
+        EXPECT_EQ(printers.value(0).toString(), "200 mm RepRap");
+    }
+    program.kill();
+    EXPECT_TRUE(program.waitForFinished(5000));
+    // nothing lands in the folder it was started from
+    EXPECT_TRUE(fs::is_empty(empty));
+}
+
 TEST_F(ProgramTest, WithoutTheGLPluginShowsWhyAndExitsWithOne)
 {
     {
         std::ofstream cfg(env.work + "/plugins.cfg", std::ios::trunc);
         cfg << "PluginFolder=" << OGRE_PLUGIN_DIR_FOR_TESTS << "\nPlugin=Codec_STBI\n";
     }
-    program.start(SLICER_PROGRAM, QStringList());
+    // A copy of the program away from the build folder's resources reads those of its
+    // working folder.
+    const std::string copy = env.root + "/bin/quintrel3d";
+    fs::create_directories(env.root + "/bin");
+    fs::copy_file(SLICER_PROGRAM, copy);
+    program.start(QString::fromStdString(copy), QStringList());
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString box = waitForWindow(program.processId(), "^Graphics Start-up$", 20000);
     ASSERT_FALSE(box.isEmpty());

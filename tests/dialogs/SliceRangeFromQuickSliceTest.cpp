@@ -333,9 +333,11 @@ TEST_F(SliceRangeFromQuickSliceTest, FeatureSpeedsUnitsAndTheFirstLayer)
             EXPECT_EQ(m.tool, QString("T%1").arg(p));
             EXPECT_DOUBLE_EQ(m.writeSpeed, c.placeSpeed);
             EXPECT_DOUBLE_EQ(m.flow, c.firstLayer ? 95 : 80);
-            EXPECT_DOUBLE_EQ(m.temperature, 190 + double(p));
+            // a first layer prints every feature at the first layer's temperature
+            EXPECT_DOUBLE_EQ(m.temperature, c.firstLayer ? 222 : 190 + double(p));
         }
-        EXPECT_EQ(range(2).PlaterTemperature->text(), "60");
+        // and on the first layer's bed
+        EXPECT_EQ(range(2).PlaterTemperature->text(), c.firstLayer ? "70" : "60");
     }
 }
 
@@ -537,6 +539,7 @@ TEST_F(SliceRangeFromQuickSliceTest, OnlyTheNamedRangeChangesAndTwiceIsOnce)
     const QStringList third = rangeDigest(e(), 2);
     q().InsetsCount->setText("3");
     q().FanSpeed->setText("77");
+    q().FirstLayerFanSpeed->setText("12");
     q().gCodeTool->setText("T9");
 
     convert(1, true);
@@ -545,7 +548,7 @@ TEST_F(SliceRangeFromQuickSliceTest, OnlyTheNamedRangeChangesAndTwiceIsOnce)
     EXPECT_EQ(rangeDigest(e(), 1), once);
     EXPECT_EQ(rangeDigest(e(), 0), first);
     EXPECT_EQ(rangeDigest(e(), 2), third);
-    EXPECT_EQ(range(1).FanSpeed->text(), "77");
+    EXPECT_EQ(range(1).FanSpeed->text(), "12"); // a first layer's own fan
     EXPECT_EQ(e().extruders[RangeSet::InfillE][1].tool, "T9");
 
     // no index is range 0

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <tiny_gltf.h>
@@ -505,4 +506,82 @@ TEST_F(MeshFileWalkerTest, BufferFilesComeOnlyFromInsideTheModelsFolder)
     QDir::setCurrent(before);
     EXPECT_EQ(result, -1);
     EXPECT_NE(walker.error.find("lies outside the model's folder"), std::string::npos) << walker.error;
+}
+
+// The OBJ and glTF files of the import's hostile table, read by the walker itself (the
+// sanitizer pass has no window): each refused with its reason, nothing past the limits
+// made. Sparse files and FIFOs are the window test's.
+TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedWithTheirReason)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("model"));
+    writeText(path("outside.bin"), hostile::trianglePositions());
+    ASSERT_EQ(mkfifo(path("model/fifo-buffer.bin").c_str(), 0600), 0);
+    for (const hostile::MeshFile& c : hostile::meshFiles(path("outside.bin"))) {
+        const bool obj = c.name.size() > 4 && c.name.compare(c.name.size() - 4, 4, ".obj") == 0;
+        const bool gltf = c.name.find(".gl") != std::string::npos;
+        if (c.fifo || c.sparseSize != 0 || (!obj && !gltf) || c.reason == "no triangle")
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::string file = path("model/" + c.name);
+        writeText(file, c.bytes);
+        MeshModel mesh;
+        testing::internal::CaptureStdout();
+        const int result = obj ? walker.readObjFile(file, mesh) : walker.readGltfFile(file, mesh);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, -1);
+        EXPECT_NE(walker.error.find(c.reason), std::string::npos) << walker.error;
+        EXPECT_EQ(walker.error.find("base64"), std::string::npos) << walker.error;
+        EXPECT_NE(log.find(file + " : " + walker.error + ". File refused."), std::string::npos) << log;
+    }
+}
+
+// What a glTF's JSON would make is bounded before the library parses it, in bytes: a valid
+// file of many numbers is refused under a lowered limit and read under the standard one.
+TEST_F(MeshFileWalkerTest, WhatTheJsonWouldMakeIsBoundedBeforeItIsParsed)
+{
+    const std::string text = hostile::gltfWithExtras(100000);  // 200 kB of text
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    MeshModel read;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(walker.readGltfBytes(bytes, text.size(), read), 0) << walker.error;
+    walker.limits.maxBuiltBytes = 16 << 20;  // 100 000 values take about 25 MB
+    MeshModel refused;
+    EXPECT_EQ(walker.readGltfBytes(bytes, text.size(), refused), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(walker.error, "its JSON would take about 24 MB once read, more than the limit of 16 MB");
+    EXPECT_TRUE(refused.triangles.empty());
+    EXPECT_EQ(read.triangles.size(), 1u);
+}
+
+// The range is that of the placed points: a triangle 10 km out in the file that its node
+// brings back to 1 km is still refused, one brought back to 1 m is read.
+TEST_F(MeshFileWalkerTest, TheRangeIsCheckedOnThePointsAsTheirNodePlacesThem)
+{
+    const float far[9] = {1e7f, 0, 0, 1e7f + 10, 0, 0, 1e7f, 10, 0};  // millimetres
+    struct Case {
+        const char* what;
+        const char* scale;
+        int result;
+    };
+    const Case cases[] = {{"to 1 km", "1e-1", -1}, {"to 1 m", "1e-4", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string s = c.scale;
+        const std::string text = hostile::gltfJson(
+            hostile::dataUri(hostile::positions(far)), 36,
+            "[{\"mesh\":0,\"matrix\":[" + s + ",0,0,0,0," + s + ",0,0,0,0," + s + ",0,0,0,0,1]}]",
+            hostile::onePrimitive());
+        MeshModel mesh;
+        testing::internal::CaptureStdout();
+        const int result =
+            walker.readGltfBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), mesh);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.result) << walker.error;
+        if (c.result == 0) {
+            ASSERT_EQ(mesh.triangles.size(), 1u);
+            EXPECT_NEAR(mesh.triangles[0].x0, 1e6, 1.0);  // 1 m in micrometres
+        } else {
+            EXPECT_EQ(walker.error, "node 0 places a point that lies more than 100 m from the origin");
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <botan/hash.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -280,19 +281,17 @@ TEST_F(StlReaderTest, Sha1OfLargeFilesMatchesTheirBytes) {
     }
 }
 
-TEST_F(StlReaderTest, AppenderScalesToMicrometresAndDropsNonFiniteFacets) {
+TEST_F(StlReaderTest, AppenderScalesToMicrometres) {
     const std::string text = std::string("solid s") + std::string(90, ' ') +
-                             "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 0\nendloop\n"
-                             "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\n"
-                             "outer loop\nvertex 0 -inf 0\nvertex 0 0 0\nvertex 0 0 0\n";
+                             "\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\n";
     MeshOwner meshOwner;
     MeshModel mesh;
     meshOwner.appender.setTarget(&mesh);
     testing::internal::CaptureStdout();
-    ASSERT_EQ(meshOwner.readStlFile(write("mixed.stl", text).c_str()), 0);
+    ASSERT_EQ(meshOwner.readStlFile(write("one.stl", text).c_str()), 0);
+    EXPECT_TRUE(meshOwner.appender.finishFile());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(meshOwner.appender.appendedCount(), 1u);
-    EXPECT_EQ(meshOwner.appender.droppedCount(), 2u);
     ASSERT_EQ(mesh.triangles.size(), 1u);
     EXPECT_EQ(mesh.triangles[0].x1, 4000);
     EXPECT_EQ(mesh.triangles[0].y0, 2000);
@@ -333,43 +332,61 @@ TEST(StlReaderCorpusTest, RealFilesReadAsExpected) {
     }
 }
 
-TEST_F(StlReaderTest, DroppedFacetsAreLoggedOncePerFileWithTheirCount) {
-    const std::string text = std::string("solid s") + std::string(90, ' ') +
-                             "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 0\nendloop\n"
-                             "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\n"
-                             "outer loop\nvertex 0 -inf 0\nvertex 0 0 0\nvertex 0 0 0\n";
-    const std::string path = write("dropped.stl", text);
-    MeshOwner meshOwner;
-    MeshModel mesh;
-    meshOwner.appender.setTarget(&mesh, path);
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(meshOwner.readStlFile(path.c_str()), 0);
-    EXPECT_TRUE(meshOwner.appender.finishFile());
-    const std::string log = testing::internal::GetCapturedStdout();
-    const std::string line = "MeshFacetAppender::finishFile File " + path +
-                             " : 2 facets with a non-finite coordinate dropped, 1 kept.\n";
-    EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_EQ(log.find("MeshFacetAppender"), log.rfind("MeshFacetAppender")) << "one line only";
-
-    // a clean file says nothing; a file of dropped facets only is a failure with a reason
-    MeshModel clean;
-    meshOwner.appender.setTarget(&clean, "clean.stl");
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(meshOwner.readStlFile(write("clean.stl", kTwoFacets).c_str()), 0);
-    EXPECT_TRUE(meshOwner.appender.finishFile());
-    EXPECT_EQ(testing::internal::GetCapturedStdout().find("MeshFacetAppender"), std::string::npos);
-    EXPECT_EQ(meshOwner.appender.failureReason(), "");
-
-    const std::string onlyNan = std::string("solid s") + std::string(90, ' ') +
-                                "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 0\n";
-    MeshModel none;
-    meshOwner.appender.setTarget(&none, "nan.stl");
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(meshOwner.readStlFile(write("nan.stl", onlyNan).c_str()), 0);
-    EXPECT_FALSE(meshOwner.appender.finishFile());
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(meshOwner.appender.failureReason(),
-              "no usable facet: all 1 facets have a non-finite coordinate");
+// One rule in every format: a facet whose point is not finite, or lies more than 100 m from
+// the origin once scaled, refuses the whole file, named by its place in the file (counted
+// from 1); so does a mesh wider than 100 m. One log line names the file; a clean file
+// logs nothing.
+TEST_F(StlReaderTest, AFacetOutOfTheSaneRangeRefusesTheFileWithItsNumber) {
+    const std::string good = "outer loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\n";
+    auto ascii = [&](const std::string& bad) {
+        return std::string("solid s") + std::string(90, ' ') + "\n" + good + good + "outer loop\n" + bad +
+               "\nvertex 0 0 0\nvertex 0 0 0\nendloop\n" + good;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        double unitFactor;
+        const char* reason;  // exactly; empty: the file is read
+        size_t kept = 2;     // facets in the mesh: none after a refused one
+    };
+    const Case cases[] = {
+        // NaN, as lexical_cast reads it
+        {"nan", ascii("vertex nan 0 0"), 1000.0, "facet 3 has a point that is not a finite number"},
+        {"-inf", ascii("vertex 0 -inf 0"), 1000.0, "facet 3 has a point that is not a finite number"},
+        // finite in the file, infinite once scaled to micrometres
+        {"3e306 mm", ascii("vertex 0 0 3e306"), 1000.0, "facet 3 has a point that is not a finite number"},
+        // finite after the scale, but no printer's
+        {"1e9 mm", ascii("vertex 1e9 0 0"), 1000.0, "facet 3 has a point that lies more than 100 m from the origin"},
+        {"99 km in metres", ascii("vertex 0 99000 0"), 1e6, "facet 3 has a point that lies more than 100 m from the origin"},
+        // each point within 100 m, the mesh wider than that
+        {"150 m wide", ascii("vertex -75000 0 0") + "outer loop\nvertex 75000 0 0\nvertex 0 1 0\nvertex 0 0 1\nendloop\n",
+         1000.0, "the mesh is 150 m across, more than the 100 m a mesh may be", 5},
+        {"100 m, the limit", ascii("vertex -50000 0 0") + "outer loop\nvertex 50000 0 0\nvertex 0 1 0\nvertex 0 0 1\nendloop\n",
+         1000.0, "", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write("range.stl", c.bytes);
+        MeshOwner meshOwner;
+        meshOwner.appender = MeshFacetAppender(c.unitFactor);
+        MeshModel mesh;
+        meshOwner.appender.setTarget(&mesh, path);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(meshOwner.readStlFile(path.c_str()), 0);
+        const bool usable = meshOwner.appender.finishFile();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(meshOwner.appender.failureReason(), c.reason);
+        EXPECT_EQ(usable, *c.reason == '\0');
+        if (*c.reason != '\0') {
+            EXPECT_NE(log.find("MeshFacetAppender::finishFile File " + path + " : " + c.reason + ". File refused.\n"),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(log.find("MeshFacetAppender"), log.rfind("MeshFacetAppender")) << "one line only";
+        } else {
+            EXPECT_EQ(log.find("MeshFacetAppender"), std::string::npos);
+        }
+        EXPECT_EQ(mesh.triangles.size(), c.kept);
+    }
 }
 
 namespace {
@@ -488,4 +505,30 @@ TEST_F(StlReaderTest, NonRegularFilesAndFilesPastTheLimitsAreRefusedWithTheirRea
     reader.readStlFile((dir + "/lying.stl").c_str());
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(reader._binary);
+}
+
+// A binary file's count is checked against its size before a byte more is read: a sparse
+// file claiming more facets than the limit is refused without being read or hashed (its
+// digest stays as it was), with the count and the file's name in the reason; a file of no
+// STL form says what it looks like.
+TEST_F(StlReaderTest, ACountPastTheLimitIsRefusedBeforeTheFileIsReadOrHashed) {
+    const std::string sparse = write("sparse.stl", std::string(80, ' ') + std::string("\x40\x42\x0f\x00", 4));
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(84 + 50 * uint64_t(1000000))), 0);  // 50 MB, a hole
+    RecordingOwner reader;
+    reader._limits.maxTriangles = 1000;
+    reader._sha1 = "untouched";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reader.readStlFile(sparse.c_str()), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reader._error, "sparse.stl claims 1000000 facets, more facets than the limit of 1000");
+    EXPECT_EQ(reader._sha1, "untouched");
+    EXPECT_TRUE(reader.facets.empty());
+
+    const std::string obj = write("model.stl", "# exported\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n" + std::string(80, ' '));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reader.readStlFile(obj.c_str()), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(reader._error.empty());
+    EXPECT_NE(reader._formatNote.find("model.stl is not an STL file"), std::string::npos) << reader._formatNote;
+    EXPECT_NE(reader._formatNote.find("it looks like an OBJ file"), std::string::npos) << reader._formatNote;
 }

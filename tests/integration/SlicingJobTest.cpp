@@ -560,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(Jobs, SlicingJobThreads, testing::ValuesIn(kThreadCases
                              return std::string(info.param.name);
                          });
 
-// A file whose every facet has a non-finite coordinate gives no mesh, and the launcher
+// A file with a facet of a non-finite coordinate gives no mesh, and the launcher
 // says why; so does a file that cannot be opened.
 TEST(QuickJobLauncherTest, FileWithoutUsableFacetFailsWithItsReason)
 {
@@ -573,9 +573,9 @@ TEST(QuickJobLauncherTest, FileWithoutUsableFacetFailsWithItsReason)
     testing::internal::CaptureStdout();
     EXPECT_EQ(launcher.readMesh(nan, 1000.0), nullptr);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(launcher.readError, "no usable facet: all 2 facets have a non-finite coordinate");
+    EXPECT_EQ(launcher.readError, "facet 1 has a point that is not a finite number");
     EXPECT_NE(log.find("MeshFacetAppender::finishFile File " + nan +
-                       " : 2 facets with a non-finite coordinate dropped, 0 kept."),
+                       " : facet 1 has a point that is not a finite number. File refused."),
               std::string::npos)
         << log;
     testing::internal::CaptureStderr();

@@ -75,6 +75,7 @@ protected:
             ui->ExtruderTemperature->setText("205");
             ui->FirstLayerExtruderTemperature->setText("222");
             ui->PlaterTemperature->setText("61");
+            ui->FirstLayerPlaterTemperature->setText("66");
             QCryptographicHash hash(QCryptographicHash::Sha1);
             ASSERT_EQ(source.SaveProfile_Insert(db, "Warm", "warm", 1, profileKey, hash), 0);
             source.setModified(false);
@@ -267,7 +268,9 @@ TEST_F(ImportQuickSlicerToSlicerTest, EachEndWritesTheRangesByTheFirstLayerRule)
             const double temperature = slice->globalEntry.extruders[SliceMeshEntry::InfillE][r].temperature;
             const Variant v = c.variants[r];
             EXPECT_DOUBLE_EQ(temperature, v == Untouched ? 0 : v == Ordinary ? 205 : 222);
-            EXPECT_EQ(slice->globalEntry.rangeForms[r]->PlaterTemperature->text(), v == Untouched ? "untouched" : "61");
+            // a first layer on the first layer's own bed
+            EXPECT_EQ(slice->globalEntry.rangeForms[r]->PlaterTemperature->text(),
+                      v == Untouched ? "untouched" : v == Ordinary ? "61" : "66");
             anyWritten = anyWritten || v != Untouched;
         }
         EXPECT_EQ(slice->form.window->isWindowModified(), anyWritten);

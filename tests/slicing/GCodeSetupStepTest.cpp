@@ -92,7 +92,20 @@ TEST_F(GCodeSetupTest, InstanceFanSpeedSurvivesRaftFanSpeedDoesNot)
     EXPECT_EQ(job->raftSlices[0][0]->GCodes.fanSpeed, &fan);
 }
 
-TEST_F(GCodeSetupTest, FirstLayerBedTemperatureSurvivesRaftsDoNot)
+// The raft's layer on the bed keeps the first layer's fan that the cooling step gave it.
+TEST_F(GCodeSetupTest, ARaftsFirstLayerFanSurvives)
+{
+    SliceGCodes& raft = job->raftSlices[0][0]->GCodes;
+    raft.firstLayerFanSpeed = 0;
+    raft.fanSpeed = &raft.firstLayerFanSpeed;
+
+    job->runGCodeSetup(nullptr);
+
+    EXPECT_EQ(raft.fanSpeed, &raft.firstLayerFanSpeed);
+}
+
+// A slice's own first-layer bed survives, the raft's layer on the bed included.
+TEST_F(GCodeSetupTest, FirstLayerBedTemperatureSurvives)
 {
     // the first-layer set-up points a slice at its own value
     for (SliceLayer* s : {job->slices[0][0], job->raftSlices[0][0]}) {
@@ -105,7 +118,8 @@ TEST_F(GCodeSetupTest, FirstLayerBedTemperatureSurvivesRaftsDoNot)
     EXPECT_EQ(job->slices[0][0]->GCodes.platerTemperature,
               &job->slices[0][0]->GCodes.firstLayerBedTemperature);
     EXPECT_EQ(job->slices[0][1]->GCodes.platerTemperature, &bed);
-    EXPECT_EQ(job->raftSlices[0][0]->GCodes.platerTemperature, &bed);
+    EXPECT_EQ(job->raftSlices[0][0]->GCodes.platerTemperature,
+              &job->raftSlices[0][0]->GCodes.firstLayerBedTemperature);
 }
 
 TEST_F(GCodeSetupTest, MergedInSlicesKeepTheirState)

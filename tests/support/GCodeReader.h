@@ -43,6 +43,10 @@ struct Extrusion {
     double x = 0.0; // mm, end of the move as written
     double y = 0.0;
     double z = 0.0;
+    double lengthMm = 0.0;   // XY length of the move
+    double filamentMm = 0.0; // filament it laid (in a file whose E counts volume: mm³)
+    int block = -1;          // index of its slice block in `blocks`, -1 before the first
+    double fan = 0.0;        // the M106 value in force (M107: 0)
 };
 
 // A move in XY that extrudes nothing; `retracted` when the filament was pulled back
@@ -67,6 +71,9 @@ struct Report {
     std::map<std::string, double> extrudedMm3;
     std::string flavor;                          // the ";FLAVOR:" line, empty without one
     double headerSeconds = -1.0;                 // UltiGCode ";TIME:", -1 without one
+    // the head's ";Estimated print time = ... (N s)" and ";Filament used = L mm", -1 without
+    double estimatedSeconds = -1.0;
+    double estimatedFilamentMm = -1.0;
     std::map<std::string, double> headerMaterialMm3; // ";MATERIAL:" (T0), ";MATERIAL2:" (T1)
     bool bedTemperatureBeforeFirstSlice = false; // an M140 (or M190) before slice 0
     int moves = 0;
@@ -169,6 +176,7 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
     double sharedAxis = 0.0;
     double volumeArea = 0.0; // mm², E counts cubic millimetres while positive
     bool ultiGCode = false;  // E counts cubic millimetres; the printer heats and retracts
+    double fan = 0.0;        // the fan value in force
     auto axisOf = [&](ToolTrack& t) -> double& {
         return axes == EAxes::Shared ? sharedAxis : t.axis;
     };
@@ -205,6 +213,19 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
             } else if (ultiGCode && comment.rfind("MATERIAL2:", 0) == 0 && detail::parseNumber(value, v)) {
                 r.headerMaterialMm3["T1"] = v;
             }
+        }
+        {
+            double v = 0.0;
+            const size_t open = comment.rfind('('), close = comment.rfind(" s)");
+            if (comment.rfind("Estimated print time = ", 0) == 0 && open != std::string::npos &&
+                close != std::string::npos && close > open &&
+                detail::parseNumber(comment.substr(open + 1, close - open - 1), v))
+                r.estimatedSeconds = v;
+            const std::string used = "Filament used = ";
+            const size_t mm = comment.find(" mm");
+            if (comment.rfind(used, 0) == 0 && mm != std::string::npos &&
+                detail::parseNumber(comment.substr(used.size(), mm - used.size()), v))
+                r.estimatedFilamentMm = v;
         }
         // slice markers
         if (comment.rfind("Start Slice [", 0) == 0 || comment.rfind("Start Raft Slice [", 0) == 0) {
@@ -305,6 +326,12 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                     for (auto& entry : tracks)
                         entry.second.heated = entry.second.heated || entry.second.heating;
                 }
+            } else if (code == 106) {
+                double v = 255.0; // no S: full
+                param('S', v);
+                fan = v;
+            } else if (code == 107) {
+                fan = 0.0;
             } else if (code == 140 || code == 190) {
                 bedSet = true;
             } else if (code == 82) {
@@ -440,7 +467,9 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                         t.extruded = true;
                         t.primed = false;
                         r.toolsUsed.insert(tool);
-                        r.extrusions.push_back(Extrusion{lineNo, tool, nx, ny, nz});
+                        r.extrusions.push_back(Extrusion{lineNo, tool, nx, ny, nz, std::hypot(nx - x, ny - y),
+                                                         ultiGCode ? laid : toFilament(laid),
+                                                         block ? int(block - r.blocks.data()) : -1, fan});
                         for (int64_t cell : cells) {
                             double& h = r.printedHeight[cell];
                             h = std::max(h, nz);

@@ -67,6 +67,8 @@ GuiTestEnv::GuiTestEnv(const std::string& name)
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // the per-user start-up database (the user's data folder) under the fresh home
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     ensureGuiApp();
     // The settings store caches its folder: point it at this test's folder.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config));

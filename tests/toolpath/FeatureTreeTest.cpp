@@ -6,7 +6,10 @@
 
 #include <Ogre.h>
 
+#include <QHeaderView>
 #include <QImage>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -354,6 +357,59 @@ TEST_F(FeatureTreeTest, PictureOfTheFilterTab)
     const QImage image = saveWindowPng(&window, "toolpath-filter-tab");
     ASSERT_FALSE(image.isNull());
     EXPECT_FALSE(isUniform(image));
+}
+
+// The Filter tab as a user sees it in the main window: clicking an item's box hides its
+// feature, and the box looks different checked and unchecked.
+TEST_F(FeatureTreeTest, AClickedBoxShowsItsStateOnTheFilterTab)
+{
+    open(JobShape());
+    build(0, 5);
+    preview->ui->tabWidget->setCurrentIndex(preview->ui->tabWidget->indexOf(preview->ui->tab_2));
+    ASSERT_FALSE(window.styleSheet().isEmpty());
+    ASSERT_TRUE(window.isAncestorOf(tree()));
+    QTreeWidgetItem* insets = itemNamed("Insets");
+    ASSERT_NE(insets, nullptr);
+    processEventsFor(50);
+
+    // where the view's delegate looks for a click on the box
+    const QRect row = tree()->visualItemRect(insets);
+    const QRect cell(tree()->header()->sectionViewportPosition(1), row.top(), tree()->header()->sectionSize(1),
+                     row.height());
+    QStyleOptionViewItem option;
+    option.initFrom(tree());
+    option.rect = cell;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.checkState = insets->checkState(1);
+    option.text = insets->text(1);
+    const QRect box = tree()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree());
+    ASSERT_TRUE(cell.contains(box)) << box.x() << "," << box.y() << " in " << cell.x() << "," << cell.y();
+
+    // the tree's own picture (it holds no 3D view), kept among the test pictures
+    auto boxPicture = [&](const std::string& name) {
+        const QPoint offset = tree()->viewport()->mapTo(tree(), QPoint(0, 0));
+        return saveWindowPng(tree(), name).copy(box.translated(offset));
+    };
+    auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60)
+                    ++count;
+            }
+        return count;
+    };
+    const QImage checked = boxPicture("toolpath-filter-box-checked");
+    testing::internal::CaptureStdout();
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(insets->checkState(1), Qt::Unchecked);
+    EXPECT_FALSE(preview->shownItems[2]);
+    EXPECT_EQ(writeObject("Insets"), nullptr);
+    const QImage unchecked = boxPicture("toolpath-filter-box-unchecked");
+    // a quarter of the box at least
+    EXPECT_GE(differing(checked, unchecked), box.width() * box.height() / 4);
 }
 
 // On the screen: an inset tube seen from the top takes the write material picked for

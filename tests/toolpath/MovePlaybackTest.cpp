@@ -121,11 +121,32 @@ TEST_F(MovePlaybackTest, EachTickShowsWhatABuildStoppedThereShows)
     raft.instances = 1;
     JobShape sequential = twoTools;
     sequential.printMode = 1;
+    // a forced tower beside every slice's insets: a stop anywhere before a tower's path
+    // reports that path too
+    JobShape oneToolTowers;
+    oneToolTowers.instances = 2;
+    oneToolTowers.modelSlices = 3;
+    oneToolTowers.towerTool = "T0";
+    JobShape twoToolTowers = twoTools;
+    twoToolTowers.towerTool = "T1";
+    JobShape insetToolTowers = twoTools;
+    insetToolTowers.towerTool = "T0";
+    JobShape thirdToolTowers = twoTools;
+    thirdToolTowers.towerTool = "T2";
+    JobShape sequentialTowers = twoToolTowers;
+    sequentialTowers.printMode = 1;
     const Case cases[] = {
         {"two tools, two instances, lines", twoTools, 2, true},
         {"two tools, two instances, solid", twoTools, 3, false},
         {"raft and model slices", raft, 2, true},
         {"sequential print mode", sequential, 2, true},
+        {"towers, one tool, lines", oneToolTowers, 2, true},
+        {"towers, one tool, solid", oneToolTowers, 3, false},
+        {"towers in the infill's tool", twoToolTowers, 2, true},
+        {"towers in the insets' tool", insetToolTowers, 2, true},
+        // a tower of its own tool waits for its turn in every slice
+        {"towers in a third tool", thirdToolTowers, 2, true},
+        {"towers, sequential print mode", sequentialTowers, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,26 +178,42 @@ TEST_F(MovePlaybackTest, EachTickShowsWhatABuildStoppedThereShows)
     }
 }
 
-// The range is built once for the whole playback: the objects of the first tick stay.
+// The range is built once for the whole playback: the objects of the first tick stay,
+// with wipe towers too.
 TEST_F(MovePlaybackTest, TicksKeepTheObjectsOfTheirFirstTick)
 {
-    JobShape shape;
-    shape.modelSlices = 20;
-    openShape(shape);
-    preview->playbackLimit = 1;
-    build(0, 20);
-    tick();
-    const std::vector<Ogre::ManualObject*> objects = preview->pathManualObjects;
-    ASSERT_FALSE(objects.empty());
-    for (Ogre::ManualObject* object : objects)
-        object->getUserObjectBindings().setUserAny("firstTick", Ogre::Any(true));
-    size_t drawnBefore = drawn().size();
-    for (int k = 0; k < 40; ++k) {
+    struct Case {
+        const char* what;
+        std::string towerTool;  // empty: no towers
+        std::string infillTool;
+    };
+    const Case cases[] = {
+        {"no towers", "", "T0"},
+        {"towers", "T0", "T0"},
+        {"towers and a tool change in every slice", "T1", "T1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobShape shape;
+        shape.modelSlices = 20;
+        shape.towerTool = c.towerTool;
+        shape.infillTool = c.infillTool;
+        openShape(shape);
+        preview->playbackLimit = 1;
+        build(0, 20);
         tick();
-        ASSERT_EQ(preview->pathManualObjects.size(), objects.size()) << k;
-        for (Ogre::ManualObject* object : preview->pathManualObjects)
-            EXPECT_FALSE(object->getUserObjectBindings().getUserAny("firstTick").isEmpty()) << k;
+        const std::vector<Ogre::ManualObject*> objects = preview->pathManualObjects;
+        ASSERT_FALSE(objects.empty());
+        for (Ogre::ManualObject* object : objects)
+            object->getUserObjectBindings().setUserAny("firstTick", Ogre::Any(true));
+        size_t drawnBefore = drawn().size();
+        for (int k = 0; k < 40; ++k) {
+            tick();
+            ASSERT_EQ(preview->pathManualObjects.size(), objects.size()) << k;
+            for (Ogre::ManualObject* object : preview->pathManualObjects)
+                EXPECT_FALSE(object->getUserObjectBindings().getUserAny("firstTick").isEmpty()) << k;
+        }
+        EXPECT_GT(drawn().size(), drawnBefore);  // and yet the playback went on
+        EXPECT_EQ(preview->pieceCounter, 42);
     }
-    EXPECT_GT(drawn().size(), drawnBefore);  // and yet the playback went on
-    EXPECT_EQ(preview->pieceCounter, 42);
 }

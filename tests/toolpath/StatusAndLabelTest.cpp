@@ -1,7 +1,9 @@
 // The status dialog of a preview and the overlay label over its view: the fields it shows
 // at the playback position, the label's names and states, and the print-time text shown in
 // its own view only.
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -188,14 +190,14 @@ protected:
         return QImage(QString::fromStdString(file));
     }
 
-    // Pixels differing in the label's corner: from the view's middle to the right, at the top.
+    // Pixels differing in the label's corner: the view's top left.
     static int changedInLabelArea(const QImage& a, const QImage& b)
     {
         if (a.size() != b.size())
             return -1;
         int changed = 0;
         for (int y = 0; y < std::min(a.height(), 170); ++y)
-            for (int x = a.width() / 2; x < std::min(a.width(), a.width() / 2 + 250); ++x)
+            for (int x = 0; x < std::min(a.width(), 250); ++x)
                 changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         return changed;
     }
@@ -284,7 +286,10 @@ TEST_F(StatusAndLabelTest, LabelsNamesAndStates)
         EXPECT_EQ(area->getMetricsMode(), Ogre::GMM_PIXELS);
         EXPECT_EQ(area->getParameter("font_name"), "BlueHighway");
         EXPECT_EQ(area->getParameter("char_height"), "32");
-        EXPECT_EQ(area->getParameter("horz_align"), "center");
+        // from the view's top left corner, inside it
+        EXPECT_EQ(area->getParameter("horz_align"), "left");
+        EXPECT_GE(area->getLeft(), 5.0f);
+        EXPECT_GE(area->getTop(), 5.0f);
         EXPECT_EQ(area->getParent(), second->getPanel());
         // a black copy under the white text keeps it readable over a light view
         for (const std::string& suffix : {s1, s2})
@@ -337,12 +342,33 @@ TEST_F(StatusAndLabelTest, ShowStatisticsTogglesThePrintTime)
     EXPECT_EQ(preview->overlayLabel->getText(), "XYZ Cross");
     showStatistics(preview);
     EXPECT_TRUE(preview->overlayLabel->isEnabled());
-    EXPECT_EQ(preview->overlayLabel->getText(),
-              "totalTimeString\ndays = 1\nhours = 1\nminutes = 1\nseconds = 1\n");
+    EXPECT_EQ(preview->overlayLabel->getText(), "Total time\n1 d 01:01:01");
     EXPECT_EQ(preview->overlayLabel->getTextArea()->getCaption(), preview->overlayLabel->getText());
     showStatistics(preview);
     EXPECT_FALSE(preview->overlayLabel->isEnabled());
     EXPECT_FALSE(preview->overlayLabel->getPanel()->isVisible());
+
+    struct Case {
+        double moveSeconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {59.9, "Total time\n00:00:59"},
+        {3600.0 * 23 + 61, "Total time\n23:01:01"},
+        // the whole total: a calendar's day of the year would start again at 0
+        {86400.0 * 400 + 5, "Total time\n400 d 00:00:05"},
+        {-1.0, "Total time\nunknown"},
+        {std::nan(""), "Total time\nunknown"},
+        {std::numeric_limits<double>::infinity(), "Total time\nunknown"},
+    };
+    for (const Case& c : cases) {
+        job->statistics.moveTime = c.moveSeconds;
+        job->statistics.writeTime = job->statistics.liftZTime = job->statistics.retractTime = 0.0;
+        showStatistics(preview);
+        ASSERT_TRUE(preview->overlayLabel->isEnabled());
+        EXPECT_EQ(preview->overlayLabel->getText(), c.text) << c.moveSeconds;
+        showStatistics(preview);
+    }
 }
 
 TEST_F(StatusAndLabelTest, TheLabelShowsInItsOwnViewOnly)
@@ -371,12 +397,17 @@ TEST_F(StatusAndLabelTest, TheLabelShowsInItsOwnViewOnly)
     EXPECT_FALSE(isUniform(firstAfter));
     EXPECT_GT(changedInLabelArea(firstBefore, firstAfter), 100);
     EXPECT_EQ(changedInLabelArea(secondBefore, secondAfter), 0);
-    // the text starts at the view's middle: nothing changes left of it
-    int leftChanged = 0;
-    for (int y = 0; y < std::min(firstAfter.height(), 170); ++y)
-        for (int x = 0; x < firstAfter.width() / 2 - 2; ++x)
-            leftChanged += firstBefore.pixel(x, y) != firstAfter.pixel(x, y) ? 1 : 0;
-    EXPECT_EQ(leftChanged, 0);
+    // the whole text inside the view, off its edges: nothing of it is cut
+    QRect changed;
+    for (int y = 0; y < firstAfter.height(); ++y)
+        for (int x = 0; x < firstAfter.width(); ++x)
+            if (firstBefore.pixel(x, y) != firstAfter.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_GE(changed.left(), 5);
+    EXPECT_GE(changed.top(), 5);
+    EXPECT_LE(changed.right(), firstAfter.width() - 5);
+    EXPECT_LT(changed.bottom(), 170);
 
     // closing the first preview takes its overlay along
     preview = second;

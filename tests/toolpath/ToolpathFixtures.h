@@ -16,6 +16,9 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/travel/ExtruderSelection.h"
+#include "slicing/travel/TravelOrderPath.h"
+#include "slicing/travel/WipeTowerItem.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include <QApplication>
@@ -41,6 +44,7 @@ struct JobShape {
     double clearanceHeight = 0.0;  // mm, the partial-sequential height
     std::string insetTool = "T0";
     std::string infillTool = "T0";
+    std::string towerTool;  // not empty: the insets' record carries a forced tower of this tool
 };
 
 inline GCodeExtruder* extruderOfTool(const std::string& tool)
@@ -74,6 +78,44 @@ inline TravelOrderItem* addItem(TravelOrderItem& parent, uint32_t type, const st
     return item;
 }
 
+// A tower whose paths all print with one extruder of `tool`: `insets` square outlines at
+// x0 (one more side each), then, when `infill`, one line; `travel` adds a travel (a
+// retracting one when `retract`) at the start of every path.
+inline WipeTowerItem* makeTower(int64_t x0, int insets, bool infill, const std::string& tool, bool travel = false,
+                         bool retract = false)
+{
+    auto* tower = new WipeTowerItem;
+    tower->towerSelection = std::make_unique<ExtruderSelection>();
+    tower->towerSelection->perimetersExtruder = new ExtruderList;
+    for (int i = 0; i < insets; ++i)
+        tower->towerSelection->perimetersExtruder->push_back(extruderOfTool(tool));
+    tower->towerSelection->infillExtruder = extruderOfTool(tool);
+    const auto fill = [&](TravelTSP& t, ClipperLib::Path points, bool perimeter, uint32_t level) {
+        std::vector<bool> kinds(points.size() - 1, true);
+        if (travel) {
+            points.insert(points.begin(), {x0 - 500, -500});
+            kinds.insert(kinds.begin(), false);
+        }
+        setTour(t, points, kinds);
+        if (travel && retract)
+            setBit(*t.retractions, 0);
+        t.extruderSelection = tower->towerSelection.get();
+        t.insetLevel = perimeter ? level : 0;
+    };
+    tower->towerInsetTours = std::make_unique<TourList>(size_t(insets));
+    for (int i = 0; i < insets; ++i) {
+        const int64_t d = 100 * i;
+        fill((*tower->towerInsetTours)[size_t(i)],
+             {{x0 + d, d}, {x0 + 1000 - d, d}, {x0 + 1000 - d, 1000 - d}, {x0 + d, 1000 - d}, {x0 + d, d}}, true,
+             uint32_t(i));
+    }
+    if (infill) {
+        tower->towerInfillTour = std::make_unique<TravelTSP>();
+        fill(*tower->towerInfillTour, {{x0 + 300, 500}, {x0 + 700, 500}}, false, 0);
+    }
+    return tower;
+}
+
 // "Insets": one closed square at x0; "Infills": one line across it.
 inline void fillSlice(SliceLayer& slice, int64_t x0, const JobShape& shape)
 {
@@ -86,6 +128,11 @@ inline void fillSlice(SliceLayer& slice, int64_t x0, const JobShape& shape)
             {{x0, 0}, {x0 + kSquareSide, 0}, {x0 + kSquareSide, kSquareSide}, {x0, kSquareSide}, {x0, 0}},
             {true, true, true, true});
     insets->node.extruders.perimetersExtruder = new ExtruderList{extruderOfTool(shape.insetTool)};
+    if (!shape.towerTool.empty()) {
+        // two outlines and a line, beside the square
+        std::vector<TravelOrderPath>& records = *insets->node.makeMergedInsets(1);
+        records[0].appendForcedWipeTower(makeTower(x0 + 10000, 2, true, shape.towerTool, true));
+    }
     TravelOrderItem* infill = addItem(root, TravelOrderItemInfill, "Infills");
     infill->node.infillTour = std::make_unique<TravelTSP>();
     setTour(*infill->node.infillTour, {{x0 + 500, 1000}, {x0 + 1500, 1000}}, {true});

@@ -28,44 +28,6 @@ bool sameColour(const Ogre::ColourValue& a, const Ogre::ColourValue& b)
     return std::abs(a.r - b.r) < 0.006f && std::abs(a.g - b.g) < 0.006f && std::abs(a.b - b.b) < 0.006f;
 }
 
-// A tower whose paths all print with one extruder of `tool`: `insets` square outlines at
-// x0 (one more side each), then, when `infill`, one line; `travel` adds a travel (a
-// retracting one when `retract`) at the start of every path.
-WipeTowerItem* makeTower(int64_t x0, int insets, bool infill, const std::string& tool, bool travel = false,
-                         bool retract = false)
-{
-    auto* tower = new WipeTowerItem;
-    tower->towerSelection = std::make_unique<ExtruderSelection>();
-    tower->towerSelection->perimetersExtruder = new ExtruderList;
-    for (int i = 0; i < insets; ++i)
-        tower->towerSelection->perimetersExtruder->push_back(extruderOfTool(tool));
-    tower->towerSelection->infillExtruder = extruderOfTool(tool);
-    const auto fill = [&](TravelTSP& t, ClipperLib::Path points, bool perimeter, uint32_t level) {
-        std::vector<bool> kinds(points.size() - 1, true);
-        if (travel) {
-            points.insert(points.begin(), {x0 - 500, -500});
-            kinds.insert(kinds.begin(), false);
-        }
-        setTour(t, points, kinds);
-        if (travel && retract)
-            setBit(*t.retractions, 0);
-        t.extruderSelection = tower->towerSelection.get();
-        t.insetLevel = perimeter ? level : 0;
-    };
-    tower->towerInsetTours = std::make_unique<TourList>(size_t(insets));
-    for (int i = 0; i < insets; ++i) {
-        const int64_t d = 100 * i;
-        fill((*tower->towerInsetTours)[size_t(i)],
-             {{x0 + d, d}, {x0 + 1000 - d, d}, {x0 + 1000 - d, 1000 - d}, {x0 + d, 1000 - d}, {x0 + d, d}}, true,
-             uint32_t(i));
-    }
-    if (infill) {
-        tower->towerInfillTour = std::make_unique<TravelTSP>();
-        fill(*tower->towerInfillTour, {{x0 + 300, 500}, {x0 + 700, 500}}, false, 0);
-    }
-    return tower;
-}
-
 class TowerAndHelicoidalTest : public ToolpathWindowTest {
 protected:
     void SetUp() override

@@ -173,9 +173,10 @@ TEST_F(ArrangeTest, RowsFillFromTheHomeCornerDeepestFirst)
         const char* what;
         Ogre::SceneNode* node;
         float minX, maxX, minY, maxY;
-    } expected[] = {{"80 x 80", large, -100, -20, -100, -20},
-                    {"80 x 60", middle, -15, 65, -100, -40},
-                    {"50 x 40", small, -100, -50, -15, 25}};
+    } expected[] = {// the rows start 10 mm inside the 200 mm bed and end 10 mm before its edge
+                    {"80 x 80", large, -90, -10, -90, -10},
+                    {"80 x 60", middle, -5, 75, -90, -30},
+                    {"50 x 40", small, -90, -40, -5, 35}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e.what);
         const Box b = boxOf(e.node);
@@ -195,8 +196,8 @@ TEST_F(ArrangeTest, FieldsMoveTheRowsAndTheHeight)
     form()->homeOffsetZ->setText("3");
     viewer->arrangeDialog->stripPackingFirstFitDecreasingHeight();
     const Box b = boxOf(wide);
-    EXPECT_NEAR(b.minX, -100, 1e-3);
-    EXPECT_NEAR(b.minY, -100 + 80 + 5, 1e-3);
+    EXPECT_NEAR(b.minX, -90, 1e-3);  // the bed's edge and 10 mm for the skirt
+    EXPECT_NEAR(b.minY, -90 + 80 + 5, 1e-3);
     EXPECT_NEAR(b.minZ, 3, 1e-3);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -21,6 +22,7 @@
 
 #include "app/SlicerMain.h"
 #include "geometry/MeshModel.h"
+#include "fuzz/HostileMeshFiles.h"
 #include "store/StoreFixtures.h"
 #include "support/GuiTestEnv.h"
 #include "support/ViewerTestTools.h"
@@ -101,8 +103,10 @@ TEST_F(BedParametersTest, RebuildFromTheFields)
     const Case cases[] = {
         {"200", "150", "10", 1, 200, 200, 10, 2000, 2000, 1000, "200", "10"},
         {"200.7", "150.2", "10", 0, 200.7, 150.2, 10, 2000, 1500, 1003.5f, "200.7", "10"},
-        {"200", "200", "0.5", 0, 200, 200, 10, 2000, 2000, 1000, "200", "0.5"},
-        {"2000000", "200", "10", 0, 6000, 200, 10, 60000, 2000, 30000, "2000000", "10"},
+        // a grid finer than 1 mm and a bed beyond 1000 m are replaced, and the field says so
+        {"200", "200", "0.5", 0, 200, 200, 10, 2000, 2000, 1000, "200", "10"},
+        {"2000000", "200", "10", 0, 6000, 200, 10, 60000, 2000, 30000, "6000", "10"},
+        {"1e17", "200", "10", 0, 6000, 200, 10, 60000, 2000, 30000, "6000", "10"},
         {"150", "300", "2", 2, 300, 300, 2, 3000, 3000, 1500, "300", "2"},
         // text that is not a finite number reads as 0: no plate, the grid's default spacing
         {"nan", "inf", "nan", 0, 0, 0, 10, 0, 0, 0, "nan", "nan"},
@@ -246,6 +250,23 @@ TEST_F(BedParametersTest, BedModelLoadedPlacedAndRemoved)
     EXPECT_FALSE(scene->hasManualObject(cube + "_ManualObject_"));
     EXPECT_EQ(dialog->bedMeshes.entries.size(), 2u);
     EXPECT_TRUE(viewer->bed.enableMesh);
+    close(window, viewer);
+}
+
+// A bed model whose points leave the scene's floats (3e38 mm) is left out; the program goes on.
+TEST_F(BedParametersTest, ABedModelPastTheScenesFloatsIsLeftOut)
+{
+    const std::string far = env.work + "/far-bed.stl";
+    std::ofstream(far, std::ios::binary) << hostile::binaryStlOf({{3e38f, 0, 0, 0, 3e38f, 0, 0, 0, 0}});
+    SlicerMain window;
+    OgreViewer* viewer = addViewer(window);
+    BedParametersDialog* dialog = viewer->bedParametersDialog;
+    dialog->updateModelProperties(true, QString::fromStdString(far), "", "0", "0", "0");
+    const std::string log = printed([&] { dialog->onBedParameters(); });
+    EXPECT_NE(log.find("does not fit the scene's numbers"), std::string::npos) << log;
+    EXPECT_EQ(dialog->modelNode, nullptr);
+    EXPECT_TRUE(dialog->modelObjects.empty());
+    EXPECT_FALSE(viewer->sceneManager->hasSceneNode("My_3DPrinter_"));
     close(window, viewer);
 }
 

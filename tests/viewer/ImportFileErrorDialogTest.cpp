@@ -236,7 +236,7 @@ TEST_F(ImportFileErrorDialogTest, ARefusedRowShowsItsReasonWhileItNamesTheFileAn
     EXPECT_EQ(boxTexts(), std::vector<QString>{ready});
 }
 
-TEST_F(ImportFileErrorDialogTest, SelectFileWantsOneCellAndOkWithAnErrorHandsBackNothing)
+TEST_F(ImportFileErrorDialogTest, SelectFileWantsOneCellAndOkWithAnErrorHandsBackEmptyRows)
 {
     const QString a = QString::fromStdString(path("a.stl")), b = QString::fromStdString(path("b.stl"));
     dialog.setImportData({a, b}, {}, {}, {row(0, a.toStdString()), row(1, b.toStdString())});
@@ -251,11 +251,12 @@ TEST_F(ImportFileErrorDialogTest, SelectFileWantsOneCellAndOkWithAnErrorHandsBac
 
     QStringList files{"junk"}, sha1s{"junk"};
     std::vector<qulonglong> sizes{1};
+    // OK with errors left imports what passed: the rows in error come back empty, in place
     dialog.generateForImportFiles(files, sha1s, sizes);
-    EXPECT_EQ(boxTexts(), std::vector<QString>{"Import File Error|At least an error found, please fix it."});
-    EXPECT_TRUE(files.isEmpty());
-    EXPECT_TRUE(sha1s.isEmpty());
-    EXPECT_TRUE(sizes.empty());
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(files, QStringList({QString(), QString()}));
+    EXPECT_EQ(sha1s, QStringList({QString(), QString()}));
+    EXPECT_EQ(sizes, std::vector<qulonglong>({0, 0}));
 }
 
 // Repairs through the plate viewer's import: the import reads the repaired files at once.

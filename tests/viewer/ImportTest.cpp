@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <Ogre.h>
 #include <tiny_gltf.h>
@@ -338,6 +339,9 @@ TEST_F(ImportTest, HostileFilesAreRefusedWithTheirReasonAndLeaveNoEntry)
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         else
             writeText(path, c.bytes);
+        if (c.sparseSize != 0) {
+            ASSERT_EQ(truncate(path.c_str(), off_t(c.sparseSize)), 0);
+        }
         for (int attempt = 0; attempt < 2; ++attempt) {
             rows.clear();
             answerer.boxes.clear();
@@ -347,6 +351,7 @@ TEST_F(ImportTest, HostileFilesAreRefusedWithTheirReasonAndLeaveNoEntry)
             ASSERT_EQ(rows.size(), 1u);
             EXPECT_TRUE(rows[0].error.startsWith("Refused: ")) << rows[0].error.toStdString();
             EXPECT_TRUE(rows[0].error.contains(QString::fromStdString(c.reason))) << rows[0].error.toStdString();
+            EXPECT_FALSE(rows[0].error.contains("base64")) << rows[0].error.toStdString();
             EXPECT_FALSE(rows[0].green);
             EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
             EXPECT_TRUE(viewer->meshList.entries.empty());
@@ -422,17 +427,18 @@ TEST_F(ImportTest, FailuresGoToTheRepairDialogOncePerOccurrence)
     const QString missing = file("missing.stl");
     import({QString::fromStdString(cube), missing, missing, missing});
     EXPECT_EQ(rows, 3);
-    // dismissed: the good file's entry waits without an instance
-    ASSERT_EQ(viewer->meshList.entries.size(), 1u);
-    EXPECT_TRUE(viewer->meshList.entries[0].instances.empty());
+    // dismissed ("Import None"): the good file is not left behind without an instance
+    EXPECT_TRUE(viewer->meshList.entries.empty());
     EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), 0);
     // every name still joined the recent files
     EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList().size(), 2);
 
+    // so importing it again reads it and places it
     testing::internal::CaptureStdout();
     import({QString::fromStdString(cube)});
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log.find("readStlFile _sha1"), std::string::npos);
+    EXPECT_NE(log.find("readStlFile _sha1"), std::string::npos);
+    ASSERT_EQ(viewer->meshList.entries.size(), 1u);
     EXPECT_EQ(viewer->meshList.entries[0].instances.size(), 1u);
 }
 
@@ -492,15 +498,14 @@ TEST_F(ImportTest, RepairedNamesAreReadAndPlacedInTheSameImport)
     ASSERT_EQ(sha1Fixes.size(), 3u);
     EXPECT_EQ(sha1Fixes[2].second, "0000");  // the dialog keeps the expected digest
 
-    // a row naming no file: the dialog says so, the import places nothing
+    // a row naming no file: OK leaves it out, as its button says, and places nothing
     answerer.boxes.clear();
     typedSha1.clear();
     repairTo = file("still-missing.stl");
     importDirect({missing});
     EXPECT_TRUE(objects.empty());
-    ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Import File Error");
-    EXPECT_EQ(answerer.boxes[0].text, "At least an error found, please fix it.");
+    EXPECT_TRUE(viewer->meshList.entries.empty());
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
 }
 
 TEST_F(ImportTest, ExpectedDigestAndSizeDecideTheRead)

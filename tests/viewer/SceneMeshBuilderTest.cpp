@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,22 @@ TEST_F(SceneMeshBuilderTest, ATakenNameThrows) {
                               0.01, 1, nullptr, nullptr, normals),
                  Ogre::Exception);
     testing::internal::GetCapturedStdout();
+}
+
+// A mesh whose points leave the floats once scaled (3e38 mm from a file, in micrometres) is
+// refused before any scene object is made: OGRE would assert on its box.
+TEST_F(SceneMeshBuilderTest, AMeshPastTheScenesFloatsThrowsAndMakesNothing) {
+    MeshModel mesh;
+    mesh.triangles.push_back(MeshTriangle{3e41, 0, 0, 0, 3e41, 0, 0, 0, 0});
+    mesh.box.extendTriangle(3e41, 0, 0, 0, 3e41, 0, 0, 0, 0);
+    SceneMeshBuilder builder;
+    EXPECT_THROW(builder.build(scene, mesh, materials, "solid", "wire", "far", "far_node", 0.01, 1,
+                               nullptr, nullptr, normals),
+                 std::range_error);
+    EXPECT_FALSE(scene->hasManualObject("far"));
+    EXPECT_FALSE(scene->hasManualObject("far_QUINTREL3D_Normals"));
+    EXPECT_FALSE(scene->hasSceneNode("far_node"));
+    EXPECT_EQ(builder.object, nullptr);
 }
 
 TEST(PolygonNormal, NewellsMethod) {

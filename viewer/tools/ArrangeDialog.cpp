@@ -1,6 +1,7 @@
 #include "viewer/tools/ArrangeDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <vector>
 
@@ -55,6 +56,33 @@ struct ArrangeItem {
 };
 
 double depthOf(const ArrangeItem& item) { return item.box.yMax - item.box.yMin; }
+
+// Room kept free between the arranged meshes and the bed's edge, in millimetres: the skirt
+// (5 mm away, two loops of 0.4 mm) and the brim (0.5 mm away, ten loops) of the shipped
+// profiles both fit in it.
+constexpr double kSkirtAndBrimRoomMm = 10.0;
+
+// Half the sides of the rectangle the meshes may use on the bed (millimetres, centred on
+// the origin): the bed itself, or the square inside a round or hexagonal one. False while
+// the bed has no size.
+bool usableBedHalfSides(const OgreBed& bed, double& halfX, double& halfY)
+{
+    if (!(bed.volumeX > 0.0) || !(bed.volumeY > 0.0))
+        return false;
+    if (bed.bedShapeType == 0) {
+        halfX = bed.volumeX / 2;
+        halfY = bed.volumeY / 2;
+    } else {
+        // the inscribed circle of the hexagon (or the circle itself), then its square
+        const double radius = bed.volumeX / 2 * (bed.bedShapeType == 2 ? std::sqrt(3.0) / 2 : 1.0);
+        halfX = halfY = radius / std::sqrt(2.0);
+    }
+    return true;
+}
+
+// Steps of the import placement before it jumps past every other mesh at once: a mesh far
+// wider than its neighbours' half widths would otherwise take a step per half width.
+constexpr int kMostPlacementSteps = 1000;
 
 }  // namespace
 
@@ -128,11 +156,22 @@ void ArrangeDialog::stripPackingFirstFitDecreasingHeight()
               [](const ArrangeItem& a, const ArrangeItem& b) { return depthOf(a) < depthOf(b); });
 
     const double scale = viewer->sceneScale;
-    const double maxWidth = fieldValue(ui->maximumWidth) * scale;
+    double maxWidth = fieldValue(ui->maximumWidth) * scale;
     const double widthMargin = fieldValue(ui->widthMargin) * scale;
     const double heightMargin = fieldValue(ui->heightMargin) * scale;
-    const float homeX = float(fieldValue(ui->homeOffsetX) * scale);
-    const float homeY = float(fieldValue(ui->homeOffsetY) * scale);
+    double startX = fieldValue(ui->homeOffsetX) * scale;
+    double startY = fieldValue(ui->homeOffsetY) * scale;
+    // The rows stay on the bed with room for the skirt and the brim: the home corner and the
+    // width are kept inside the bed less that room (the defaults span the whole bed).
+    double halfX = 0.0, halfY = 0.0;
+    if (usableBedHalfSides(viewer->bed, halfX, halfY)) {
+        const double room = kSkirtAndBrimRoomMm * scale;
+        startX = std::max(startX, -halfX * scale + room);
+        startY = std::max(startY, -halfY * scale + room);
+        maxWidth = std::min(maxWidth, halfX * scale - room - startX);
+    }
+    const float homeX = float(startX);
+    const float homeY = float(startY);
     const float homeZ = float(fieldValue(ui->homeOffsetZ) * scale);
 
     double x = 0.0, y = 0.0;
@@ -195,6 +234,7 @@ void ArrangeDialog::importFilesBasicArrange(Ogre::SceneNode* node, Ogre::ManualO
         world.transform(other->getParentSceneNode()->_getFullTransform());
         others.push_back(world);
     }
+    int steps = 0;
     for (size_t i = 0; i < others.size();) {
         if (!candidate.intersects(others[i])) {  // touching counts as overlap
             ++i;
@@ -202,6 +242,17 @@ void ArrangeDialog::importFilesBasicArrange(Ogre::SceneNode* node, Ogre::ManualO
         }
         // a neighbour of no X size still pushes us on, one unit at least
         const float step = std::max((others[i].getMaximum().x - others[i].getMinimum().x) / 2, 1.0f);
+        if (++steps > kMostPlacementSteps || offset.x + step == offset.x) {
+            // Past the rightmost mesh in one move: nothing lies beyond it, so the scan ends
+            // however the sizes compare (a step too small to change a float included).
+            float right = others[0].getMaximum().x;
+            for (const Ogre::AxisAlignedBox& other : others)
+                right = std::max(right, other.getMaximum().x);
+            const float jump = std::max(right - candidate.getMinimum().x + 1.0f, 0.0f);
+            offset.x += jump;
+            translateBox(candidate, Ogre::Vector3(jump, 0, 0));
+            break;
+        }
         offset.x += step;
         translateBox(candidate, Ogre::Vector3(step, 0, 0));
         i = 0;  // scan again from the first

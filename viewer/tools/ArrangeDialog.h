@@ -29,12 +29,16 @@ public slots:
     void onArrange();
     // Rows along +X from the home corner, the deepest meshes first, each mesh's bottom at
     // the home Z; a new row along +Y whenever the next mesh would pass the maximum width.
+    // The corner and the width are kept 10 mm inside the viewer's bed (the square inside a
+    // round or hexagonal one), room for a skirt and a brim.
     void stripPackingFirstFitDecreasingHeight();
     // The named node and object of the viewer's scene; nothing when either is missing.
     void importFilesBasicArrange(const std::string& sceneNodeName, const std::string& manualObjectName);
     // Puts the node's world box centred on x = 0, y = 0 with its bottom at z = 0, then
-    // along +x while it overlaps (touching counts) another mesh. A null or infinite box is
-    // reported ("Import File") and the node stays where it is.
+    // along +x while it overlaps (touching counts) another mesh, by half that mesh's width;
+    // after 1000 steps, or a step too small to move a float, it jumps past the rightmost
+    // mesh at once, so it ends whatever the sizes. A null or infinite box is reported
+    // ("Import File") and the node stays where it is.
     void importFilesBasicArrange(Ogre::SceneNode* sceneNode, Ogre::ManualObject* manualObject);
     // Every bad field is selected and focused in turn, and one "Arrange" box says so.
     void checkValues();

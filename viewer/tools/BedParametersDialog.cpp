@@ -92,18 +92,28 @@ void BedParametersDialog::repaintViews()
 
 void BedParametersDialog::readBed(OgreBed& bed)
 {
-    bed.gridX = fieldNumber(ui.gridX);
-    bed.gridY = fieldNumber(ui.gridY);
+    // A number the bed cannot take is replaced, and the field shows the replacement, so
+    // the view, the field and the outline for the slicers agree. A text that is no number
+    // stays for the number check to flag.
+    const auto limited = [](QLineEdit* field, bool (*outside)(double), double replacement) {
+        double typed = 0.0;
+        if (!readFiniteNumber(field->text(), typed))
+            return fieldNumber(field);
+        if (!outside(typed))
+            return typed;
+        field->setText(numberText(replacement));
+        return replacement;
+    };
+    const auto tooFine = [](double grid) { return grid < 1.0; };
+    const auto tooLarge = [](double size) { return size > 1000000.0; };
+    bed.gridX = limited(ui.gridX, tooFine, 10.0);
+    bed.gridY = limited(ui.gridY, tooFine, 10.0);
     if (bed.gridX < 1.0)
         bed.gridX = 10.0;
     if (bed.gridY < 1.0)
         bed.gridY = 10.0;
-    bed.volumeX = fieldNumber(ui.maxX);
-    bed.volumeY = fieldNumber(ui.maxY);
-    if (bed.volumeX > 1000000.0)
-        bed.volumeX = 6000.0;
-    if (bed.volumeY > 1000000.0)
-        bed.volumeY = 6000.0;
+    bed.volumeX = limited(ui.maxX, tooLarge, 6000.0);
+    bed.volumeY = limited(ui.maxY, tooLarge, 6000.0);
     bed.volumeZ = fieldNumber(ui.maxZ);
     bed.bedShapeType = ui.bedShapeType->currentIndex();
     if (bed.bedShapeType > 0) {
@@ -341,8 +351,8 @@ void BedParametersDialog::setModelFilename(const QString& filename)
         modelObjects.push_back(builder.object);
         builder.node->detachAllObjects();
         modelNode->attachObject(builder.object);
-    } catch (const Ogre::Exception& e) {
-        std::cout << "setModelFilename" << e.getFullDescription() << std::endl;
+    } catch (const std::exception& e) {  // OGRE's, or a mesh past the scene's floats
+        std::cout << "setModelFilename" << e.what() << std::endl;
         removeModel();
         return;
     }

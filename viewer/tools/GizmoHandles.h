@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QObject>
 
+#include "app/ResourcePaths.h"
 #include "geometry/MeshModel.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/SceneMeshBuilder.h"
@@ -70,7 +71,8 @@ Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fil
     entry.name = path;
     entry.mesh = new MeshModel;
     g.meshList.entries.push_back(entry);
-    const bool opened = g.readStlFile(path.c_str()) != -1;
+    // named by the relative path, read from the resource folder
+    const bool opened = g.readStlFile(ResourcePaths::file(path).c_str()) != -1;
     if (!opened || g.meshList.entries.back().mesh->triangles.empty()) {
         if (!opened)
             QMessageBox::critical(

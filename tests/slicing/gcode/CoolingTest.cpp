@@ -385,8 +385,9 @@ TEST(CoolingTest, FirstLayerValuesGoToTheFirstLayerRangeOnly)
 {
     SlicerConfiguration firstRange;
     SlicerConfiguration regular;
-    double bed = 60.0;
+    double bed = 60.0, regularBed = 55.0;
     firstRange.platerTemperature = &bed;
+    regular.platerTemperature = &regularBed;
     CoolingJob job({{3000, 3000, 3000}});
     job.slices[0][0]->configuration = &firstRange;
     job.slices[0][1]->configuration = &regular;
@@ -409,7 +410,8 @@ TEST(CoolingTest, FirstLayerValuesGoToTheFirstLayerRangeOnly)
     // slice 1 lies in the regular range of a quick job
     EXPECT_DOUBLE_EQ(job.x(0, 1).layerThickness, job.x(0, 2).layerThickness);
     EXPECT_EQ(job.x(0, 1).writeSpeed, 3000);
-    EXPECT_EQ(job.slices[0][1]->GCodes.platerTemperature, &bed);
+    // and it takes its own range's bed
+    EXPECT_EQ(job.slices[0][1]->GCodes.platerTemperature, &regularBed);
     delete mesh; // and its instance
 }
 

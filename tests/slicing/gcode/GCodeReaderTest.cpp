@@ -126,6 +126,33 @@ TEST(GCodeReader, VolumetricEIsFilamentOverItsArea)
                 1e-9);
 }
 
+// What each extrusion laid and where: its length, filament, slice block and the fan in
+// force; and the head's estimate as a user reads it.
+TEST(GCodeReader, TellsEachExtrusionsFilamentBlockAndFanAndTheHeadsEstimate)
+{
+    const std::string text = ";Start Quintrel3D Slicer GCode\n;Estimated print time = 0 h 02 min 05 s (125 s)\n"
+                             ";Filament used = 12.5 mm (0.03 cm3)\n" +
+                             kStart + "M106 S0\n;Start Slice [0] for Mesh index [0] heights[0.2;0.2]\nG1 X10 Y0 E2\n"
+                                      ";Start Slice [1] for Mesh index [0] heights[0.2;0.4]\nM106 S255\nG1 X10 Y5 E3\n"
+                                      "M107\nG1 X10 Y6 E3.5\n";
+    const gcodereader::Report r = gcodereader::readGCode(text);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_DOUBLE_EQ(r.estimatedSeconds, 125.0);
+    EXPECT_DOUBLE_EQ(r.estimatedFilamentMm, 12.5);
+    ASSERT_EQ(r.extrusions.size(), 3u);
+    const struct {
+        double lengthMm, filamentMm, fan;
+        int block;
+    } expected[] = {{10.0, 2.0, 0.0, 0}, {5.0, 1.0, 255.0, 1}, {1.0, 0.5, 0.0, 1}};
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(r.extrusions[k].lengthMm, expected[k].lengthMm, 1e-9);
+        EXPECT_NEAR(r.extrusions[k].filamentMm, expected[k].filamentMm, 1e-9);
+        EXPECT_EQ(r.extrusions[k].fan, expected[k].fan);
+        EXPECT_EQ(r.extrusions[k].block, expected[k].block);
+    }
+}
+
 } // namespace
 
 namespace {

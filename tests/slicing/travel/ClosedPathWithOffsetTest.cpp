@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
+#include "slicing/travel/SvgDocument.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -172,6 +175,118 @@ TEST(ClosedPathWithOffset, NoLinearRampWithoutLength)
     ClosedPathWithOffset path(0.2, kSquare);
     path.computeLinearRamp(4);
     EXPECT_EQ(path._turns, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The two text dumps follow the walk with the values of the ramp last computed.
+TEST(ClosedPathWithOffset, RampDumps)
+{
+    struct Case {
+        const char* what;
+        bool linear;       // computeLinearRamp, else computeZRamp over `distance`
+        uint32_t start;
+        double distance;   // micrometres
+        const char* microns;
+        const char* millimetres; // F from the extruder's travel speed, 9000
+    };
+    const Case cases[] = {
+        // flat over the first half of 20 mm, full at vertex 2
+        {"ramp from 0", false, 0, 20000,
+         "G1 X0 Y0 Z0\nG1 X10000 Y0 Z0\nG1 X10000 Y10000 Z200\n;Closing item\nG1 X0 Y0 Z200\n",
+         "G1 X0.000 Y0.000 Z0.000 F9000\nG1 X10.000 Y0.000 Z0.000 F9000\n"
+         "G1 X10.000 Y10.000 Z0.200 F9000\n"},
+        // the walk wraps past the last vertex
+        {"ramp from 3", false, 3, 10000, "G1 X0 Y10000 Z0\nG1 X0 Y0 Z200\n;Closing item\nG1 X0 Y10000 Z200\n",
+         "G1 X0.000 Y10.000 Z0.000 F9000\nG1 X0.000 Y0.000 Z0.200 F9000\n"},
+        // values stored by vertex, written in walk order from vertex 2
+        {"linear from 2", true, 2, 0,
+         "G1 X10000 Y10000 Z0\nG1 X0 Y10000 Z50\nG1 X0 Y0 Z100\nG1 X10000 Y0 Z150\n;Closing item\n"
+         "G1 X10000 Y10000 Z200\n",
+         "G1 X10.000 Y10.000 Z0.000 F9000\nG1 X0.000 Y10.000 Z0.050 F9000\n"
+         "G1 X0.000 Y0.000 Z0.100 F9000\nG1 X10.000 Y0.000 Z0.150 F9000\n"},
+        // no ramp, nothing to write
+        {"negative distance", false, 0, -1, "", ""},
+    };
+    GCodeExtruder extruder;
+    extruder.moveSpeed = 9000;
+    for (const Case& c : cases) {
+        ClosedPathWithOffset path(0.2, kSquare);
+        const ClipperLib::IntPoint at(0, 0);
+        if (c.linear)
+            path.computeLinearRamp(c.start);
+        else
+            path.computeZRamp(c.start, c.distance, &at, 0.0);
+        EXPECT_EQ(path.rampGCodeMicrons(), c.microns) << c.what;
+        EXPECT_EQ(path.rampGCode(extruder), c.millimetres) << c.what;
+    }
+}
+
+// The picture is one SVG document: the path, a red dot per sample with its height, a blue
+// one per offset position, all inside the view box.
+TEST(ClosedPathWithOffset, PictureOfPathSamplesAndOffsets)
+{
+    const std::string file = scratchDir("closed-path-svg") + "/ramp.svg";
+    const ClipperLib::IntPoint at(-500, -500);
+    ClosedPathWithOffset path(0.2, kSquare);
+    path.computeZRamp(0, 40000, &at, 0.0);
+    testing::internal::CaptureStdout();
+    path.computeWipeOffsetHalf();
+    testing::internal::GetCapturedStdout();
+    writeFileBytes(file, "an older picture\n"); // replaced, not appended to
+    ASSERT_TRUE(path.writeSVG(file));
+
+    const SvgDocument svg = parseSvg(readFileBytes(file));
+    ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
+    EXPECT_EQ(svg.roots, 1);
+    for (const SvgElement& e : svg.elements)
+        EXPECT_EQ(e.namespaceUri, kSvgNamespace) << e.name.toStdString();
+    const std::vector<const SvgElement*> outline = svg.named("path");
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0]->attributes.value("d"), "M 0 0 L 10000 0 L 10000 10000 L 0 10000 Z");
+
+    // the view box, in the mirrored frame of the group (Y up)
+    const QStringList box = svg.elements.front().attributes.value("viewBox").toString().split(' ');
+    ASSERT_EQ(box.size(), 4);
+    const double left = box[0].toDouble(), top = box[1].toDouble();
+    const double right = left + box[2].toDouble(), bottom = top + box[3].toDouble();
+    struct Dot {
+        double x, y;
+        QString fill;
+    };
+    std::vector<Dot> dots;
+    QString fill;
+    for (size_t i = 0; i < svg.elements.size(); ++i) {
+        const SvgElement& e = svg.elements[i];
+        if (e.name == "g" && e.attributes.hasAttribute("fill"))
+            fill = e.attributes.value("fill").toString();
+        if (e.name != "circle")
+            continue;
+        const Dot dot{e.attributes.value("cx").toDouble(), e.attributes.value("cy").toDouble(), fill};
+        dots.push_back(dot);
+        EXPECT_TRUE(dot.x >= left && dot.x <= right && -dot.y >= top && -dot.y <= bottom)
+            << dot.x << " " << dot.y;
+    }
+    const std::vector<PathSample> expectedSamples = {
+        {0, 0, 0}, {10000, 0, 0}, {10000, 10000, 0}, {0, 10000, 0.1f}, {0, 0, 0.2f}};
+    ASSERT_EQ(dots.size(), expectedSamples.size() + path._perimeterOffsetPosition.size());
+    for (size_t i = 0; i < expectedSamples.size(); ++i) {
+        EXPECT_EQ(dots[i].fill, "red") << i;
+        EXPECT_EQ(dots[i].x, expectedSamples[i].x) << i;
+        EXPECT_EQ(dots[i].y, expectedSamples[i].y) << i;
+    }
+    for (size_t i = 0; i < path._perimeterOffsetPosition.size(); ++i) {
+        const Dot& dot = dots[expectedSamples.size() + i];
+        EXPECT_EQ(dot.fill, "blue") << i;
+        EXPECT_EQ(dot.x, path._perimeterOffsetPosition[i].X) << i;
+        EXPECT_EQ(dot.y, path._perimeterOffsetPosition[i].Y) << i;
+    }
+    EXPECT_EQ(dots.front().x, 0.0); // the walk starts at vertex 0, the offsets at the nozzle
+    EXPECT_EQ(dots[expectedSamples.size()].x, -500.0);
+
+    EXPECT_FALSE(path.writeSVG(scratchDir("closed-path-svg") + "/no-such-folder/ramp.svg"));
 }
 
 } // namespace

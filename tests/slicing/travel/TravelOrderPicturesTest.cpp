@@ -2,16 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "slicing/travel/SvgDocument.h"
 #include "slicing/travel/TravelOrder.h"
 #include "slicing/travel/TravelOrderTree.h"
 
 namespace {
 
-const char* const kHeader = "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\">\n";
+const char* const kHeader = "<svg width=\"2000px\" height=\"2000px\" viewBox=\"0 0 2000 2000\" "
+                            "xmlns=\"http://www.w3.org/2000/svg\" "
+                            "xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n";
 
 // Two paths around an empty one: the empty path is drawn by neither writer.
 const ClipperLib::Paths kPaths = {{{0, 0}, {100, 0}, {100, 100}}, {}, {{5, 6}}};
@@ -40,10 +44,59 @@ TEST_F(TravelOrderPicturesTest, PathsAreClosedAndBlack)
                             "stroke-width=\"50\" />\n"
                             "<path d=\"M 5 6 Z\" fill=\"none\" stroke=\"black\" stroke-width=\"50\" />\n"
                             "</svg>\n");
-    // appended, as the other pictures: a second call adds a second picture
-    const std::string first = text();
-    ASSERT_TRUE(writePathsPicture({}, "TravelOrderPicturesTest"));
-    EXPECT_EQ(text(), first + kHeader + "</svg>\n");
+    // appended inside the one root: a second call adds its elements, not a second picture
+    ASSERT_TRUE(writePathsPicture({{{1, 2}}}, "TravelOrderPicturesTest"));
+    EXPECT_EQ(text(), std::string(kHeader)
+                          + "<path d=\"M 0 0 L 100 0 L 100 100 Z\" fill=\"none\" stroke=\"black\" "
+                            "stroke-width=\"50\" />\n"
+                            "<path d=\"M 5 6 Z\" fill=\"none\" stroke=\"black\" stroke-width=\"50\" />\n"
+                            "<path d=\"M 1 2 Z\" fill=\"none\" stroke=\"black\" stroke-width=\"50\" />\n"
+                            "</svg>\n");
+}
+
+// Each writer, once and then appended to: the file stays one well-formed SVG document
+// whose links resolve to the XLink namespace.
+TEST_F(TravelOrderPicturesTest, PicturesStayOneDocumentWhenAppended)
+{
+    TravelOrderItem item;
+    item.node.islandGroups.resize(1, std::vector<std::vector<TravelOrderPath>>(1, std::vector<TravelOrderPath>(1)));
+    item.node.islandGroups[0][0][0].paths = kPaths;
+    struct Writer {
+        const char* name;
+        std::function<bool()> write;
+        size_t pathsPerCall; // path elements one call adds
+    };
+    const Writer writers[] = {
+        {"paths", [] { return writePathsPicture(kPaths, "TravelOrderPicturesTest"); }, 2},
+        // the only one with links: its numbers are laid along its paths
+        {"order", [] { return writeOrderPicture(kPaths, "TravelOrderPicturesTest"); }, 2},
+        {"islands", [&] { return writeIslandPicture(item, "TravelOrderPicturesTest"); }, 2},
+    };
+    for (const Writer& w : writers) {
+        std::remove(file().c_str());
+        for (int call = 1; call <= 3; ++call) {
+            ASSERT_TRUE(w.write()) << w.name;
+            SCOPED_TRACE(w.name);
+            const SvgDocument svg = parseSvg(text());
+            if (!svg.wellFormed) {
+                ADD_FAILURE() << w.name << " call " << call << ": " << svg.error.toStdString();
+                break;
+            }
+            EXPECT_EQ(svg.roots, 1) << w.name;
+            ASSERT_FALSE(svg.elements.empty());
+            EXPECT_EQ(svg.elements.front().name, "svg");
+            for (const SvgElement& e : svg.elements)
+                EXPECT_EQ(e.namespaceUri, kSvgNamespace) << w.name << " " << e.name.toStdString();
+            EXPECT_EQ(svg.named("path").size(), call * w.pathsPerCall) << w.name;
+            for (const SvgElement* link : svg.named("textPath"))
+                EXPECT_EQ(link->attributes.value(kXLinkNamespace, "href").left(7), "#Order_") << w.name;
+        }
+    }    // a file that holds something else is left as it is
+    {
+        std::ofstream(file()) << "notes\n";
+    }
+    EXPECT_FALSE(writePathsPicture(kPaths, "TravelOrderPicturesTest"));
+    EXPECT_EQ(text(), "notes\n");
 }
 
 TEST_F(TravelOrderPicturesTest, OrderPathsAreNumberedPerIsland)
