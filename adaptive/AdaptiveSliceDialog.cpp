@@ -160,14 +160,12 @@ void AdaptiveSliceDialog::createSliceDialog()
     else
         adaptiveProfileTable->updateMasterRecord(configuration);
 
-    database->transaction();
+    // the stored default is only read: no write transaction, nothing to lock
     if (DAODefaultProfile::LoadDefaultProfile_PrinterAdaptativeSlice(printerTable, printerConfTable,
                                                                      adaptiveProfileTable, database)
         != 0) {
-        database->rollback();
         std::cout << "createSliceDialog" << " No default profile " << std::endl;
     } else {
-        database->commit();
         onLoadProfile();
     }
     updateAdaptiveSliceDialogTitle();

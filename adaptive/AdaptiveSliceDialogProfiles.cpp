@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSqlDatabase>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "adaptive/AdaptiveProfileTable.h"
@@ -17,6 +18,8 @@
 #include "store/DAOPrinterCore.h"
 #include "store/DAOQuickSlicer.h"
 #include "store/DAOSchema.h"
+#include "store/forms/WriteTransaction.h"
+#include "viewer/OgreViewer.h"
 #include "tables/ProfileTables.h"
 
 namespace {
@@ -125,6 +128,15 @@ int AdaptiveSliceDialog::Profile_Load(QSqlDatabase& db, qulonglong pk, QCryptogr
                               tr("Cannot load the profile: LoadProfile_QuickSlicerFirstLayer"), QMessageBox::Ok);
         return -1;
     }
+    // the first-layer height the profile was saved with; a profile saved without one takes
+    // its first-layer quick profile's
+    DAOAdaptiveRangeData firstLayerRange;
+    bool firstLayerStored = false;
+    if (DAOAdaptiveSlicer::LoadFirstLayerRange(&db, qlonglong(pk), firstLayerRange, firstLayerStored) != 0) {
+        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot load the profile: LoadFirstLayerRange"),
+                              QMessageBox::Ok);
+        return -1;
+    }
     // asked before anything changes: a refused checksum update fails the load as a whole
     if (QString::fromLatin1(loadSha1.result().toHex()) != profile.sha1 && !checkSumChange
         && QMessageBox::question(this, tr("Checksum change"),
@@ -140,7 +152,8 @@ int AdaptiveSliceDialog::Profile_Load(QSqlDatabase& db, qulonglong pk, QCryptogr
     firstLayerPrinterConfPk = qulonglong(printerConfKey);
     firstLayerPrinterPk = qulonglong(printerKey);
     onUpdateFirstLayerProfile();
-    ui.firstLayerHeight->setText(profileNumber(firstLayer.layerIncrement));
+    ui.firstLayerHeight->setText(
+        profileNumber(firstLayerStored ? firstLayerRange.layerHeight : firstLayer.layerIncrement));
 
     fillTable(ui.topRanges, db, top);
     fillTable(ui.bottomRanges, db, bottom);
@@ -164,14 +177,16 @@ void AdaptiveSliceDialog::onLoadProfile()
     // a read-only dialog shows another file: its choice is not that file's default
     if (readOnly)
         return;
-    database->transaction();
+    WriteTransaction write(*database, this, tr("Load Profile"), tr("Cannot store the profile as the default"));
+    if (!write.started())
+        return;
     if (DAODefaultProfile::SaveDefaultProfile_PrinterAdaptativeSlice(printerTable, printerConfTable,
                                                                      adaptiveProfileTable, database)
         != 0) {
-        database->rollback();
+        write.rollback();
         QMessageBox::critical(this, tr("DB Issue"), tr("Cannot SaveDefaultProfile_Printer"), QMessageBox::Ok);
     } else {
-        database->commit();
+        write.commit();
     }
 }
 
@@ -188,32 +203,43 @@ int AdaptiveSliceDialog::SaveProfile_Insert(QSqlDatabase& db, QString name, QStr
     DAOAdaptiveRanges top = rangesOfTable(ui.topRanges, AdaptiveTopRange);
     DAOAdaptiveRanges bottom = rangesOfTable(ui.bottomRanges, AdaptiveBottomRange);
 
+    // the first-layer height as shown, with the keys of the profile it came from; like those
+    // keys it stays out of the checksum, so profiles saved before it had a row still match
+    DAOAdaptiveRangeData firstLayer;
+    firstLayer.type = AdaptiveFirstLayerRange;
+    firstLayer.from = 0.0;
+    firstLayer.to = ui.firstLayerHeight->text().toDouble();
+    firstLayer.layerHeight = firstLayer.to;
+    firstLayer.FK_printer = qlonglong(firstLayerPrinterPk);
+    firstLayer.FK_printerconf = qlonglong(firstLayerPrinterConfPk);
+    firstLayer.FK_quickslicerprofile = qlonglong(firstLayerQuickProfilePk);
+
     // A caller's open transaction (the profile import) takes these rows: begin and end only our own.
     // Without either, nothing is written.
-    const DAOSchema::WriteStart start = DAOSchema::beginWrite(db);
-    if (start == DAOSchema::WriteStart::Failed) {
-        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot save the profile."), QMessageBox::Ok);
+    WriteTransaction write(db, this, tr("Adaptive Slicer"), tr("Cannot save the profile"));
+    if (!write.started())
         return -1;
-    }
-    const bool own = start == DAOSchema::WriteStart::Own;
     sha1.reset();
     qlonglong key = -1;
     if (DAOAdaptiveSlicer::SaveProfile_AdaptiveSlice(&db, profile, top, bottom, key, &sha1) != 0) {
-        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot save the profile."), QMessageBox::Ok);
-        if (own)
-            db.rollback();
+        write.showFailure();
+        return -1;
+    }
+    firstLayer.FK_adaptativeslicerprofile = key;
+    if (DAOAdaptiveSlicer::InsertAdaptiveRange(&db, firstLayer) != 0) {
+        write.showFailure();
         return -1;
     }
     std::cout << "SaveProfile_Insert" << " Saved SHA1 = " << sha1.result().toHex().constData() << std::endl;
-    if (DAOAdaptiveSlicer::UpdateSha1(&db, key, &sha1) != 0 || (own && !db.commit())) {
-        if (own)
-            db.rollback();
-        QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Cannot update the SHA1 of the profile."),
-                              QMessageBox::Ok);
+    if (DAOAdaptiveSlicer::UpdateSha1(&db, key, &sha1) != 0) {
+        write.showFailure();
         return -1;
     }
-    // only now is the profile stored for good
-    QMessageBox::information(this, tr("Save Profile"), tr("Profile saved"), QMessageBox::Ok);
+    // only now is the profile stored for good (a refused commit says why)
+    if (!write.commit())
+        return -1;
+    if (viewer != nullptr && viewer->statusBar != nullptr)
+        viewer->statusBar->showMessage(tr("Profile saved"));
     pk = qulonglong(key);
     return 0;
 }
@@ -223,8 +249,13 @@ void AdaptiveSliceDialog::onSaveProfile()
     if (printerTable == nullptr || printerConfTable == nullptr || adaptiveProfileTable == nullptr
         || database == nullptr || !firstLayerProfileSet)
         return;
-    if (printerTable->getSelectedRecord().isEmpty() || printerConfTable->getSelectedRecord().isEmpty())
+    // a profile belongs to a bundle: stored without one it would be listed under none
+    if (printerTable->getSelectedRecord().isEmpty() || printerConfTable->getSelectedRecord().isEmpty()) {
+        std::cout << "onSaveProfile" << " : no bundle selected, nothing saved" << std::endl;
+        QMessageBox::critical(this, tr("Save Profile"),
+                              tr("Please select a printer configuration to save the profile in."), QMessageBox::Ok);
         return;
+    }
     if (!checkAll())
         return;
     bool ok = false;

@@ -1,7 +1,7 @@
-// Mesh tree work of a plate under Xvfb: "Duplicate Many" of one instance (each copy placed by
-// the import's arrangement, which tests every object of the plate) and selecting one member
-// of a group of N instances (the synchronisation selects the whole group and rebuilds the
-// scene selection). Needs a display (QT_QPA_PLATFORM=xcb).
+// Mesh tree work of a plate under Xvfb: "Duplicate Many" of one instance (each copy placed in
+// the free room of a 1 m bed nearest to the instance, tested against every object of the
+// plate) and selecting one member of a group of N instances (the synchronisation selects the
+// whole group and rebuilds the scene selection). Needs a display (QT_QPA_PLATFORM=xcb).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -63,6 +63,7 @@ void BM_DuplicateMany(benchmark::State& state) {
         std::vector<Ogre::ManualObject*> objects;
         OgreViewer* viewer = plateWith(1, objects);
         Ogre::SceneNode* node = objects.at(0)->getParentSceneNode();
+        viewer->bed.volumeX = viewer->bed.volumeY = 1000.0;  // mm: room for every copy
         state.ResumeTiming();
         viewer->onDuplicateHelper(node, copies, nullptr);
         state.PauseTiming();

@@ -151,6 +151,38 @@ struct ProfileExchange::Road {
 
     const char* listFailure() const { return quick ? "DB issue daoQu.LoadAll" : "DB issue daoDS.LoadAll"; }
 
+    // The row selected in the dialog's profile table; empty when none is.
+    QSqlRecord selectedProfile() const
+    {
+        if (quick)
+            return quickDialog->quickProfileTable != nullptr ? quickDialog->quickProfileTable->getSelectedRecord()
+                                                             : QSqlRecord();
+        return detailedDialog->detailedProfileTable != nullptr ? detailedDialog->detailedProfileTable->getSelectedRecord()
+                                                               : QSqlRecord();
+    }
+
+    // The profile loaded before an export loaded another, loaded again without a question
+    // (nothing was loaded: the dialog says so again).
+    void putBack(bool wasLoaded, qlonglong key) const
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.reset();
+        if (quick) {
+            quickDialog->profileLoaded = false;
+            if (wasLoaded && quickDialog->Profile_Load(*main, qulonglong(key), hash, true) == 0)
+                quickDialog->setModified(false);
+            return;
+        }
+        detailedDialog->currentPkValid = false;
+        if (!wasLoaded)
+            return;
+        QString name;
+        DAODetailedProfileData record;
+        if (DAODetailedSlicer::LoadProfile_DetailedSlice(main, key, record) == 0)
+            name = record.Name;
+        exchange->loadDetailedProfile(detailedDialog, *main, qulonglong(key), name, hash);
+    }
+
     // The profile of a table row into the dialog; a load that fails leaves none loaded.
     int load(const QSqlRecord& row, QCryptographicHash& hash) const
     {
@@ -349,22 +381,52 @@ int ProfileExchange::exportSingle(OgreViewer* viewer, bool quick)
     if (!road.usable())
         return 0;
     const QString& title = road.title;
-    // Nothing loaded would give an empty export, an edited form a profile under another's name:
-    // both are refused before any file is made.
+    // the row the user clicked (the context menu's press selects it) is what is exported; a
+    // caller without a selected row exports the loaded profile
     const bool loaded = quick ? road.quickDialog->profileLoaded : road.detailedDialog->currentPkValid;
-    if (!loaded) {
+    const qlonglong loadedKey =
+        quick ? qlonglong(road.quickDialog->loadedProfilePk) : qlonglong(road.detailedDialog->currentPk);
+    const QSqlRecord selected = road.selectedProfile();
+    if (selected.isEmpty() && !loaded) {
         QMessageBox::warning(viewer, title, translated("Please load a profile to export"));
         return 0;
     }
+    const qlonglong profileKey = selected.isEmpty() ? loadedKey : selected.value(0).toLongLong();
     const bool modified = quick ? (road.quickDialog->modified || road.quickDialog->globalEntry.modified)
                                 : detailedModified(road.detailedDialog);
+    QString loadedSha1;
+    // Another row than the loaded one is loaded into the dialog for the export and the loaded
+    // one put back afterwards; edits not saved would be lost that way, and an edited loaded
+    // profile would be exported under its name: both are refused before any file is made.
     if (modified) {
         QMessageBox::warning(viewer, title, translated("Please save the profile before exporting it"));
         return 0;
     }
-    const qlonglong profileKey =
-        quick ? qlonglong(road.quickDialog->loadedProfilePk) : qlonglong(road.detailedDialog->currentPk);
-    const QString loadedSha1 = quick ? road.quickDialog->loadedProfileSha1 : loadedDetailedChecksum(road.detailedDialog);
+    // the dialog is left as it was, on every road out of the export
+    struct PutBack {
+        const Road* road = nullptr;
+        bool loaded = false;
+        qlonglong key = -1;
+        ~PutBack()
+        {
+            if (road != nullptr)
+                road->putBack(loaded, key);
+        }
+    } restore;
+    if (!loaded || loadedKey != profileKey) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.reset();
+        if (road.load(selected, hash) != 0) {
+            road.putBack(loaded, loadedKey);
+            return -1;  // the load showed its own box
+        }
+        loadedSha1 = DAOProfileDigest::hexText(hash);
+        restore.road = &road;
+        restore.loaded = loaded;
+        restore.key = loadedKey;
+    } else {
+        loadedSha1 = quick ? road.quickDialog->loadedProfileSha1 : loadedDetailedChecksum(road.detailedDialog);
+    }
 
     OtherDatabase connection(title);
     const int opened = openExportTarget(viewer, title, connection);
@@ -395,7 +457,7 @@ int ProfileExchange::exportSingle(OgreViewer* viewer, bool quick)
     DAOPrinterCoreData printer;
     if (DAOPrinterCore::Load(main, core, printer) != 0)
         return failure("DB issue daoPC.Load");
-    // the loaded profile's own row names the copy, whatever row the table shows
+    // the exported profile's own row names the copy
     QString name, description;
     if (quick) {
         DAOQuickProfileData record;

@@ -41,6 +41,8 @@
 #include "store/forms/DAOBrimForms.h"
 #include "store/forms/DAORaftForms.h"
 #include "store/forms/DAOSkirtForms.h"
+#include "store/forms/LoadedValueChecks.h"
+#include "store/forms/WriteTransaction.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "ui_extruderConfiguration.h"
@@ -170,8 +172,19 @@ void QuickSliceDialog::LoadProfile(bool forceLoading)
     }
     onQuickSliceEditUpdateLayersInMM();
     onFanSpeedChange();
-    if (!forceLoading && !readOnly)
+    // a stored value no slice can use is said now, on its page, not first at Slice
+    const std::vector<LoadedValueChecks::Fault> faults =
+        readOnly ? std::vector<LoadedValueChecks::Fault>() : LoadedValueChecks::nonFiniteFields(globalEntry.ui->tabWidget);
+    if (!faults.empty()) {
+        LoadedValueChecks::bringForward(faults.front());
+        QMessageBox::warning(window, tr("Load Profile"),
+                             tr("The profile holds values that cannot be sliced:") + QStringLiteral("\n")
+                                 + LoadedValueChecks::describe(faults).join(QStringLiteral("\n")) + QStringLiteral("\n")
+                                 + tr("Please correct them before slicing."),
+                             QMessageBox::Ok);
+    } else if (!forceLoading && !readOnly) {
         QMessageBox::information(window, tr("Load Profile"), tr("Profile loaded, ready to slice"), QMessageBox::Ok);
+    }
     if (viewer != nullptr && viewer->statusBar != nullptr)
         viewer->statusBar->showMessage(tr("QuickSlice profile loaded"));
     updateWindowTitle();
@@ -429,14 +442,14 @@ void QuickSliceDialog::SaveProfile()
                               tr("Please select a printer configuration to save the profile in."), QMessageBox::Ok);
         return;
     }
-    // the save's transaction kept after a save that gave 0, else (or when the commit fails)
-    // taken back
-    const auto kept = [this](int saved) {
-        if (saved == 0 && db->commit())
-            return true;
+    // the save's transaction kept after a save that gave 0 (a refused commit says why), else
+    // taken back with the box of the save
+    const auto kept = [](WriteTransaction& write, int saved) {
         if (saved == 0)
-            std::cout << "SaveProfile" << " : commit failed: " << db->lastError().text().toStdString() << std::endl;
-        db->rollback();
+            return write.commit();
+        write.rollback();
+        std::cout << "SaveProfile" << " : SaveProfile_Insert failed, nothing kept" << std::endl;
+        write.showFailure();  // the cause of the refused statement
         return false;
     };
     qulonglong fkPrinterConf = qulonglong(-1);
@@ -450,7 +463,10 @@ void QuickSliceDialog::SaveProfile()
             return;
         fkPrinterConf = printerConfKey();
         if (answer == QMessageBox::Yes) {
-            db->transaction();
+            // nothing is removed unless the whole save can be written
+            WriteTransaction write(*db, window, tr("Save Profile"), tr("Cannot save the profile"));
+            if (!write.started())
+                return;
             const QString name = quickProfileTable->getCurrentName();
             const QString description = quickProfileTable->getCurrentDescription();
             const qulonglong oldKey = quickProfileTable->getCurrentPk();
@@ -466,9 +482,8 @@ void QuickSliceDialog::SaveProfile()
                 && (r = DAOQuickSlicer::RepointProfile(*db, qlonglong(oldKey), qlonglong(newKey))) != 0)
                 QMessageBox::critical(window, tr("DB Issue"), tr("RepointProfile"), QMessageBox::Ok);
             // a save or a commit that fails keeps nothing: the old profile stays where it was
-            if (!kept(r)) {
+            if (!kept(write, r)) {
                 quickProfileTable->updateModel();
-                QMessageBox::critical(window, tr("DB Issue"), tr("SaveProfile_Insert"), QMessageBox::Ok);
                 return;
             }
             profileLoaded = true;
@@ -479,6 +494,8 @@ void QuickSliceDialog::SaveProfile()
                     if (item.second != nullptr && item.second->profilePk == oldKey)
                         item.second->profilePk = newKey;
             askName = false;
+            if (viewer != nullptr && viewer->statusBar != nullptr)
+                viewer->statusBar->showMessage(tr("Profile saved"));
         }
     } else {
         fkPrinterConf = printerConfKey();
@@ -489,20 +506,21 @@ void QuickSliceDialog::SaveProfile()
         const QString name = QInputDialog::getText(quickProfileTable, tr("Please set the name of the Profile"),
                                                    tr("Name"), QLineEdit::Normal, QString(), &ok);
         if (ok && !name.isEmpty()) {
-            db->transaction();
+            WriteTransaction write(*db, window, tr("Save Profile"), tr("Cannot save the profile"));
+            if (!write.started())
+                return;
             QCryptographicHash hash(QCryptographicHash::Sha1);
             hash.reset();
             qulonglong newKey = 0;
-            if (!kept(SaveProfile_Insert(*db, name, QString(), fkPrinterConf, newKey, hash))) {
-                QMessageBox::critical(window, tr("DB Issue"), tr("SaveProfile_Insert"), QMessageBox::Ok);
+            if (!kept(write, SaveProfile_Insert(*db, name, QString(), fkPrinterConf, newKey, hash)))
                 return;
-            }
             profileLoaded = true;
             loadedProfilePk = newKey;
             loadedProfileSha1 = DAOProfileDigest::hexText(hash);
             globalEntry.profileStored = true;
             globalEntry.profilePk = newKey;
-            QMessageBox::information(window, tr("Save Profile"), tr("Profile saved"), QMessageBox::Ok);
+            if (viewer != nullptr && viewer->statusBar != nullptr)
+                viewer->statusBar->showMessage(tr("Profile saved"));
             DAOProfileDigest::logLine("SaveProfile", " Saved SHA1 = ", hash);
         }
     }

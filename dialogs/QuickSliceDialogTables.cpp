@@ -72,13 +72,10 @@ void QuickSliceDialog::SetCore(bool noDefaultProfile)
 
     if (noDefaultProfile)
         return;
-    db->transaction();
+    // the stored default is only read: no write transaction, nothing to lock
     if (DAODefaultProfile::LoadDefaultProfile_PrinterQuickSlice(printerTable, printerConfTable, quickProfileTable, db)
         != 0) {
-        db->rollback();
         std::cout << "SetCore" << " No default profile " << std::endl;
-    } else {
-        db->commit();
     }
 }
 

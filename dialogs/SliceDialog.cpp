@@ -774,13 +774,10 @@ void SliceDialog::setCore(bool noDefaultProfile)
 
     if (noDefaultProfile)
         return;
-    database->transaction();
+    // the stored default is only read: no write transaction, nothing to lock
     if (DAODefaultProfile::LoadDefaultProfile_Printer(printerTable, printerConfTable, detailedProfileTable, database)
         != 0) {
-        database->rollback();
         std::cout << "setCore" << " No default profile " << std::endl;
-    } else {
-        database->commit();
     }
 }
 

@@ -42,6 +42,8 @@
 #include "store/forms/DAOBrimForms.h"
 #include "store/forms/DAORaftForms.h"
 #include "store/forms/DAOSkirtForms.h"
+#include "store/forms/LoadedValueChecks.h"
+#include "store/forms/WriteTransaction.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
@@ -144,6 +146,18 @@ void SliceDialog::SliceSaveProfile() {
     if (form.window == nullptr || database == nullptr) return;
     // the last edits of the form and the rows as shown are what is saved
     if (!storeShownRanges()) return;
+    // a profile belongs to a bundle: stored without one it would be listed under none
+    const qulonglong printerConfKey =
+        printerConfTable != nullptr && TableFrame::firstSelectedRow(printerConfTable) >= 0
+            ? qulonglong(printerConfTable->getCurrentPk())
+            : kNoKey;
+    if (printerConfKey == kNoKey) {
+        std::cout << "SliceSaveProfile" << " : no bundle selected, nothing saved" << std::endl;
+        QMessageBox::critical(form.window, tr("Save Profile"),
+                              tr("Please select a printer configuration to save the profile in."),
+                              QMessageBox::Ok);
+        return;
+    }
     QString name;
     QString description;
     bool overwrite = false;
@@ -169,18 +183,18 @@ void SliceDialog::SliceSaveProfile() {
                                      tr("Name"), QLineEdit::Normal, QString(), &ok);
         if (!ok || name.isEmpty()) return;
     }
-    const qulonglong printerConfKey =
-        printerConfTable != nullptr && TableFrame::firstSelectedRow(printerConfTable) >= 0
-            ? qulonglong(printerConfTable->getCurrentPk())
-            : kNoKey;
 
     // one transaction from the deletion of an overwritten profile to the defaults: a save
     // that fails leaves the old profile and everything pointing at it as they were
-    database->transaction();
-    const auto fail = [this](const char* step) {
-        database->rollback();
+    WriteTransaction write(*database, form.window, tr("Save Profile"),
+                           tr("Cannot save the profile"));
+    if (!write.started()) return;
+    const auto fail = [this, &write](const char* step) {
+        write.rollback();
         if (detailedProfileTable != nullptr) detailedProfileTable->updateModel();
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
+        if (step == nullptr) return;
+        std::cout << "SliceSaveProfile" << " : " << step << " failed, nothing kept" << std::endl;
+        write.showFailure();  // the cause of the refused statement
     };
     if (overwrite) detailedProfileTable->DeleteEntry(true, true);
 
@@ -218,12 +232,15 @@ void SliceDialog::SliceSaveProfile() {
         globalEntry.profileLoaded[r] = true;
         globalEntry.profilePk[r] = newKey;
     }
-    if (!database->commit()) {
-        fail("SaveProfile_Insert");
+    if (!write.commit()) {
+        // the commit's box named the cause
+        fail(nullptr);
         currentPkValid = false;
+        setModified(true);
         return;
     }
-    QMessageBox::information(form.window, tr("Save Profile"), tr("Profile saved"), QMessageBox::Ok);
+    if (viewer != nullptr && viewer->statusBar != nullptr)
+        viewer->statusBar->showMessage(tr("Profile saved"));
     updateWindowTitle();
 }
 
@@ -534,7 +551,27 @@ void SliceDialog::SliceLoadProfile(bool forceLoading) {
         storeAllLayerRanges();
         return;
     }
-    if (!forceLoading)
+    // a stored value no slice can use is said now, with its range and page, not first at Slice
+    QStringList faults;
+    const SliceMeshEntry& set = globalEntry;
+    for (size_t k = 0; k < set.rangeForms.size(); ++k) {
+        if (set.rangeForms[k] == nullptr) continue;
+        const QTableWidgetItem* name = form.ui.layerWidget->item(int(k), 4);
+        const QString range = tr("Range %1").arg(int(k) + 1) +
+                              (name != nullptr && !name->text().isEmpty()
+                                   ? QStringLiteral(" (") + name->text() + QStringLiteral(")")
+                                   : QString());
+        for (const QString& line : LoadedValueChecks::describe(
+                 LoadedValueChecks::nonFiniteFields(set.rangeForms[k]->tabWidget)))
+            faults << range + QStringLiteral(", ") + line;
+    }
+    if (!faults.isEmpty())
+        QMessageBox::warning(form.window, tr("Load Profile"),
+                             tr("The profile holds values that cannot be sliced:") +
+                                 QStringLiteral("\n") + faults.join(QStringLiteral("\n")) +
+                                 QStringLiteral("\n") + tr("Please correct them before slicing."),
+                             QMessageBox::Ok);
+    else if (!forceLoading)
         QMessageBox::information(form.window, tr("Load Profile"),
                                  tr("Profile loaded, ready to slice"), QMessageBox::Ok);
     if (viewer != nullptr && viewer->statusBar != nullptr)

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "store/DAOGridSupport.h"
+#include "store/forms/WriteTransaction.h"
 #include "ui_saveSupportDialog.h"
 #include "ui_supportsDialog.h"
 #include "viewer/OgreViewer.h"
@@ -135,18 +136,27 @@ void SupportDialog::save()
                                                                   "configuration ?"),
                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
-        db->transaction();
+        WriteTransaction write(*db, parent, tr("Save Supports"), tr("Cannot save the configuration"));
+        if (!write.started()) {
+            configuration.modified = true;
+            configuration.stored = false;
+            return;
+        }
         if (DAOGridSupport::Save(db, store.meshInstanceKey, configuration) != 0) {
             QMessageBox::critical(parent, tr("Save Supports"), tr("DB Error when save configuration"));
             std::cout << "save" << " Cannot save configuration " << std::endl;
-            db->rollback();
+            write.rollback();
+            configuration.modified = true;
+            configuration.stored = false;
+            return;
+        }
+        if (!write.commit()) {
             configuration.modified = true;
             configuration.stored = false;
             return;
         }
         configuration.modified = false;
         configuration.stored = true;
-        db->commit();
         return;
     }
     if (!configuration.stored ||
@@ -154,24 +164,31 @@ void SupportDialog::save()
                                                               "settings ?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    db->transaction();
+    WriteTransaction write(*db, parent, tr("Save Supports"), tr("Cannot update the configuration"));
+    if (!write.started()) {
+        configuration.modified = true;
+        return;
+    }
     // the configuration took the current grid settings: they go with the new pillars
     if (DAOGridSupport::UpdateSettings(db, configuration) != 0) {
         std::cout << "save" << " Cannot update the configuration " << std::endl;
         QMessageBox::critical(parent, tr("Save Supports"), tr("DB Error when update the configuration"));
-        db->rollback();
+        write.rollback();
         configuration.modified = true;
         return;
     }
     if (DAOGridSupport::UpdatePillars(db, configuration.PK, configuration.pillars) != 0) {
         QMessageBox::critical(parent, tr("Save Supports"), tr("DB Error when update the pillars configuration"));
         std::cout << "save" << " Cannot update the pillars configuration " << std::endl;
-        db->rollback();
+        write.rollback();
+        configuration.modified = true;
+        return;
+    }
+    if (!write.commit()) {
         configuration.modified = true;
         return;
     }
     configuration.modified = false;
-    db->commit();
 }
 
 void SupportDialog::editConfiguration()

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QMessageBox>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTableWidget>
 
@@ -21,7 +22,10 @@
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOAdaptiveSlicer.h"
 #include "store/DAOPrinterCore.h"
+#include "store/DAOLog.h"
 #include "store/DAOQuickSlicer.h"
+#include "store/DAOSchema.h"
+#include "store/forms/WriteTransaction.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
@@ -191,7 +195,8 @@ int ImportDBAdaptiveSlicer::readTargetChecksums(QVector<qlonglong>& keys, QStrin
     if (DAOAdaptiveSlicer::LoadAll(working(), qlonglong(target()->printerConfTable->getCurrentPk()), keys, sha1s)
         == 0)
         return 0;
-    QMessageBox::critical(chooser, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+    WriteTransaction::showFailure(chooser, tr("Import Profile"), tr("Cannot read the profiles of the target bundle"),
+                                 DAOSchema::failureCause(DAOLog::lastFailure()));
     return -1;
 }
 

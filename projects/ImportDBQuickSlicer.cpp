@@ -14,7 +14,9 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOProfileDigest.h"
+#include "store/DAOLog.h"
 #include "store/DAOSchema.h"
+#include "store/forms/WriteTransaction.h"
 #include "store/DAOQuickSlicer.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
@@ -91,10 +93,10 @@ int ImportDBQuickSlicer::transfer(Run& run, const QString& name, const QString& 
 
     if (!run.transactionOpen) {
         // a write that cannot start its transaction does not write
-        const DAOSchema::WriteStart start = DAOSchema::beginWrite(*to->db);
+        QString cause;
+        const DAOSchema::WriteStart start = DAOSchema::beginWrite(*to->db, &cause);
         if (start == DAOSchema::WriteStart::Failed) {
-            QMessageBox::critical(parent, tr("DB Issue"),
-                                  tr("Cannot start a transaction: %1").arg(to->db->lastError().text()), QMessageBox::Ok);
+            WriteTransaction::showFailure(parent, tr("Import Profile"), tr("Cannot import the profile"), cause);
             return -1;
         }
         run.transactionOpen = start == DAOSchema::WriteStart::Own;
@@ -154,7 +156,8 @@ int ImportDBQuickSlicer::readDuplicates(Run& run)
     run.targetConf = to->printerConfTable->getCurrentPk();
     if (run.noDuplicate
         && DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
-        QMessageBox::critical(chooser->window, tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+        WriteTransaction::showFailure(chooser->window, tr("Import Profile"), tr("Cannot read the profiles of the target bundle"),
+                                     DAOSchema::failureCause(DAOLog::lastFailure()));
         return -1;
     }
     return 0;

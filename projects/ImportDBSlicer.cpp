@@ -19,7 +19,9 @@
 #include "dialogs/SliceDialog.h"
 #include "store/DAODetailedSlicer.h"
 #include "store/DAOProfileDigest.h"
+#include "store/DAOLog.h"
 #include "store/DAOSchema.h"
+#include "store/forms/WriteTransaction.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
@@ -171,10 +173,10 @@ int ImportDBSlicer::transfer(Run& run, const DAODetailedProfileData& profile)
 
     if (!run.transactionOpen) {
         // a write that cannot start its transaction does not write
-        const DAOSchema::WriteStart start = DAOSchema::beginWrite(*to->database);
+        QString cause;
+        const DAOSchema::WriteStart start = DAOSchema::beginWrite(*to->database, &cause);
         if (start == DAOSchema::WriteStart::Failed) {
-            QMessageBox::critical(parent, tr("DB Issue"),
-                                  tr("Cannot start a transaction: %1").arg(to->database->lastError().text()), QMessageBox::Ok);
+            WriteTransaction::showFailure(parent, tr("Import Profile"), tr("Cannot import the profile"), cause);
             return -1;
         }
         run.transactionOpen = start == DAOSchema::WriteStart::Own;
@@ -208,7 +210,8 @@ int ImportDBSlicer::readDuplicates(Run& run)
     if (run.noDuplicate
         && DAODetailedSlicer::LoadAll(to->database, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s)
                != 0) {
-        QMessageBox::critical(chooserWindow(), tr("Import project"), tr("DB issue daoQu.LoadAll"), QMessageBox::Ok);
+        WriteTransaction::showFailure(chooserWindow(), tr("Import Profile"), tr("Cannot read the profiles of the target bundle"),
+                                     DAOSchema::failureCause(DAOLog::lastFailure()));
         return -1;
     }
     return 0;

@@ -21,8 +21,10 @@ int readRanges(QSqlDatabase* db, qlonglong key, int kind, DAOAdaptiveRanges& int
                              "FROM adaptativesliceprofilerange WHERE FK_adaptativeslicerprofile = :PK AND Type = %1 "
                              "ORDER BY PK ASC").arg(kind));
     q.bindValue(QStringLiteral(":PK"), DAOKey::bind(key));
-    if (!q.exec())
+    if (!q.exec()) {
+        DAOLog::statementReport(q);
         return -1;
+    }
     while (q.next()) {
         DAOAdaptiveRangeData r;
         r.PK = q.value(0).toLongLong();
@@ -80,7 +82,11 @@ int DAOAdaptiveSlicer::UpdateSha1(QSqlDatabase* db, qlonglong key, QCryptographi
     q.prepare(QStringLiteral("UPDATE adaptativesliceprofile SET Sha1 = :Sha1 WHERE PK = :PK"));
     q.bindValue(QStringLiteral(":PK"), DAOKey::bind(key));
     q.bindValue(QStringLiteral(":Sha1"), QString::fromLatin1(sha1->result().toHex()));
-    return q.exec() ? 0 : -1;
+    if (!q.exec()) {
+        DAOLog::statementReport(q);
+        return -1;
+    }
+    return 0;
 }
 
 int DAOAdaptiveSlicer::LoadAll(QSqlDatabase* db, qlonglong fkPrinterConf, QVector<qlonglong>& keys,
@@ -89,8 +95,10 @@ int DAOAdaptiveSlicer::LoadAll(QSqlDatabase* db, qlonglong fkPrinterConf, QVecto
     QSqlQuery q(*db);
     q.prepare(QStringLiteral("SELECT PK, sha1 FROM adaptativesliceprofile WHERE FK_printerconf = :pk"));
     q.bindValue(QStringLiteral(":pk"), DAOKey::bind(fkPrinterConf));
-    if (!q.exec())
+    if (!q.exec()) {
+        DAOLog::statementReport(q);
         return -1;
+    }
     while (q.next()) {
         keys.append(q.value(0).toLongLong());
         sha1s.append(q.value(1).toString());
@@ -188,6 +196,17 @@ int DAOAdaptiveSlicer::LoadAdaptiveRanges(QSqlDatabase* db, qlonglong key, DAOAd
     if (readRanges(db, key, AdaptiveTopRange, top, found) != 0)
         return -1;
     return readRanges(db, key, AdaptiveBottomRange, bottom, found);
+}
+
+int DAOAdaptiveSlicer::LoadFirstLayerRange(QSqlDatabase* db, qlonglong key, DAOAdaptiveRangeData& range, bool& found)
+{
+    found = false;
+    DAOAdaptiveRanges rows;
+    if (readRanges(db, key, AdaptiveFirstLayerRange, rows, found) != 0)
+        return -1;
+    if (found)
+        range = rows.back();
+    return 0;
 }
 
 void DAOAdaptiveSlicer::Sha1_AdaptiveRanges(const DAOAdaptiveRanges& top, const DAOAdaptiveRanges& bottom,

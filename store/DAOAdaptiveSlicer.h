@@ -10,7 +10,10 @@ class QCryptographicHash;
 class QSqlDatabase;
 
 // Slope ranges of surfaces that face up (top) or down (bottom).
-enum AdaptiveRangeKind { AdaptiveTopRange = 0, AdaptiveBottomRange = 1 };
+// The first-layer row (from 0 to h, layer height h, the keys of the first-layer quick profile)
+// holds the first-layer height the profile was saved with; a profile saved before it has none.
+// Like the first-layer keys, it is not part of the checksum.
+enum AdaptiveRangeKind { AdaptiveTopRange = 0, AdaptiveBottomRange = 1, AdaptiveFirstLayerRange = 2 };
 
 // One adaptativesliceprofile row. Keys are held signed: -1 means none.
 class DAOAdaptiveProfileData
@@ -70,6 +73,8 @@ public:
     // Appends to both lists; found tells whether any range came.
     static int LoadAdaptiveRanges(QSqlDatabase* db, qlonglong key, DAOAdaptiveRanges& top, DAOAdaptiveRanges& bottom,
                                   bool& found);
+    // The first-layer row of the profile; found false (and 0) when it has none.
+    static int LoadFirstLayerRange(QSqlDatabase* db, qlonglong key, DAOAdaptiveRangeData& range, bool& found);
     // Per range, top ranges first: kind, from, to, layer height.
     static void Sha1_AdaptiveRanges(const DAOAdaptiveRanges& top, const DAOAdaptiveRanges& bottom,
                                     QCryptographicHash* sha1);

@@ -125,8 +125,10 @@ int DAODetailedSlicer::LoadAll(QSqlDatabase* db, qlonglong fkPrinterConf, QList<
     QSqlQuery q(*db);
     q.prepare(QStringLiteral("SELECT PK, sha1 FROM detailedslicerprofile WHERE FK_PRINTERCONF = :pk"));
     q.bindValue(QStringLiteral(":pk"), DAOKey::bind(fkPrinterConf));
-    if (!q.exec())
+    if (!q.exec()) {
+        DAOLog::statementReport(q);
         return -1;
+    }
     while (q.next()) {
         keys.append(q.value(0).toLongLong());
         sha1s.append(q.value(1).toString());

@@ -18,8 +18,29 @@ void DAOLog::line(const QString& text)
     out.flush();
 }
 
+namespace {
+
+QSqlError& lastReportedError()
+{
+    static QSqlError error;
+    return error;
+}
+
+}  // namespace
+
+QSqlError DAOLog::lastFailure()
+{
+    return lastReportedError();
+}
+
+void DAOLog::clearLastFailure()
+{
+    lastReportedError() = QSqlError();
+}
+
 void DAOLog::statementReport(const QSqlQuery& query)
 {
+    lastReportedError() = query.lastError();
     line(query.lastQuery());
     line(query.lastError().databaseText());
     line(query.lastError().driverText());

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <sstream>
 
+class QSqlError;
 class QSqlQuery;
 
 // The one writer of the data-access layer's reports: statement reports and tag lines go to
@@ -19,6 +20,11 @@ public:
     // The three lines of a failed statement: lastQuery(), the database's error text and
     // the driver's error text (an empty text gives an empty line).
     static void statementReport(const QSqlQuery& query);
+
+    // The error of the last statement reported (an empty error before any), so the window that
+    // shows the failure can name its cause. clearLastFailure forgets it.
+    static QSqlError lastFailure();
+    static void clearLastFailure();
 
     // The same three pieces as one text, each followed by "\n" (the upgrade chain's error text).
     static QString statementErrorText(const QSqlQuery& query);

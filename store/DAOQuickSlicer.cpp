@@ -199,8 +199,10 @@ int DAOQuickSlicer::LoadAll(QSqlDatabase db, qlonglong printerConfKey, QList<qlo
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT PK, sha1 FROM quickslicerprofile WHERE FK_PRINTERCONF = :pk"));
     query.bindValue(QStringLiteral(":pk"), DAOKey::bind(printerConfKey));
-    if (!query.exec())
+    if (!query.exec()) {
+        DAOLog::statementReport(query);
         return -1;
+    }
     while (query.next()) {
         outKeys.append(query.value(0).toLongLong());
         outChecksums.append(query.isNull(1) ? QString() : query.value(1).toString());

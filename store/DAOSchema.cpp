@@ -2,11 +2,14 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "store/DAOLog.h"
+
+#include <iostream>
 
 namespace {
 
@@ -32,16 +35,99 @@ bool runAll(QSqlDatabase& db, const QStringList& statements, QString& error)
 
 } // namespace
 
-DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db)
+namespace {
+
+// The connection's busy timeout in milliseconds; -1 when it cannot be read.
+int connectionBusyTimeout(QSqlDatabase& db)
 {
-    if (!db.isOpen())
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+void setConnectionBusyTimeout(QSqlDatabase& db, int ms)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+}
+
+}  // namespace
+
+DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db, QString* cause)
+{
+    if (!db.isOpen()) {
+        if (cause != nullptr)
+            *cause = QStringLiteral("the database is not open");
         return WriteStart::Failed;
-    if (db.transaction())
+    }
+    const int previous = connectionBusyTimeout(db);
+    setConnectionBusyTimeout(db, kWriteLockWaitMs);
+    QSqlError error;
+    bool begun = false;
+    {
+        QSqlQuery begin(db);
+        begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun)
+            error = begin.lastError();
+    }
+    setConnectionBusyTimeout(db, previous >= 0 ? previous : 5000);
+    // SQLite begins on a file it can only read and refuses at the first write: say so now
+    const QFileInfo file(db.databaseName());
+    const bool readOnly = db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))
+                          || (file.exists() && !file.isWritable());
+    if (begun && readOnly) {
+        db.rollback();
+        std::cout << "beginWrite" << " : the file is read-only, nothing written" << std::endl;
+        if (cause != nullptr)
+            *cause = QStringLiteral("the file is read-only");
+        return WriteStart::Failed;
+    }
+    if (begun)
         return WriteStart::Own;
     // SQLite's own refusal of a nested BEGIN; any other one leaves the write unguarded
-    if (db.lastError().databaseText().contains(QLatin1String("within a transaction"), Qt::CaseInsensitive))
+    if (error.databaseText().contains(QLatin1String("within a transaction"), Qt::CaseInsensitive))
         return WriteStart::AlreadyOpen;
+    std::cout << "beginWrite" << " : " << error.databaseText().toStdString() << ", nothing written" << std::endl;
+    if (cause != nullptr)
+        *cause = failureCause(error);
     return WriteStart::Failed;
+}
+
+QString DAOSchema::failureCause(const QSqlError& error)
+{
+    // the driver gives SQLite's result code; the low byte is the primary one
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    const QString text = error.databaseText();
+    if (numeric) {
+        switch (code) {
+        case 5:   // SQLITE_BUSY
+        case 6:   // SQLITE_LOCKED
+            return QStringLiteral("the database is locked by another program");
+        case 13:  // SQLITE_FULL
+            return QStringLiteral("the disk is full");
+        case 8:   // SQLITE_READONLY
+            return QStringLiteral("the file is read-only");
+        case 14:  // SQLITE_CANTOPEN
+            return QStringLiteral("the file cannot be opened");
+        case 10:  // SQLITE_IOERR
+            return QStringLiteral("the file cannot be read or written");
+        case 11:  // SQLITE_CORRUPT
+        case 26:  // SQLITE_NOTADB
+            return QStringLiteral("the file is damaged or not a database");
+        default:
+            break;
+        }
+    }
+    if (text.contains(QLatin1String("locked"), Qt::CaseInsensitive))
+        return QStringLiteral("the database is locked by another program");
+    if (text.contains(QLatin1String("readonly"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
+        return QStringLiteral("the file is read-only");
+    if (text.contains(QLatin1String("full"), Qt::CaseInsensitive))
+        return QStringLiteral("the disk is full");
+    if (!text.isEmpty())
+        return text;
+    return error.text().trimmed().isEmpty() ? QStringLiteral("the database refused the change") : error.text().trimmed();
 }
 
 QStringList DAOSchema::statements(const QString& sqlText)

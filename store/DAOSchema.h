@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QSqlDatabase;
+class QSqlError;
 
 // The schema file of a new database: every table, index and seed row of the current
 // version. The seed-database tool and the tests make their files from it.
@@ -14,7 +15,17 @@ public:
     // How a write began its transaction: its own; one the connection already had open (whose
     // opener commits or rolls back); or none, and then the write must not run.
     enum class WriteStart { Own, AlreadyOpen, Failed };
-    static WriteStart beginWrite(QSqlDatabase& db);
+    // Takes the file's write lock at once (BEGIN IMMEDIATE), waiting at most
+    // kWriteLockWaitMs for another connection to let it go, so a file locked by another
+    // program is told in a moment instead of at each statement. `cause` (when given) gets
+    // the reason of a failure in words (failureCause).
+    static WriteStart beginWrite(QSqlDatabase& db, QString* cause = nullptr);
+    static constexpr int kWriteLockWaitMs = 250;
+
+    // The reason of a failed statement in words for the user: "the database is locked by
+    // another program", "the disk is full", "the file is read-only", ...; the driver's own
+    // text for a reason without words of its own.
+    static QString failureCause(const QSqlError& error);
 
     // Splits a schema text into statements: "--" comments dropped, ";" outside quotes ends a
     // statement, blank statements skipped. The driver runs one statement per exec.

@@ -47,6 +47,15 @@ void PrinterConfTable::SwitchToDB(QSqlDatabase* database) {
 void PrinterConfTable::updateMasterRecord(const QSqlRecord& record) {
     masterPk = record.value(0).toULongLong();
     TableFrame::refilter(this, model, bundleSpec, masterPk);
+    // the refilter lost the choice: the profiles of the bundle chosen before go from the lists
+    announceChoice();
+}
+
+void PrinterConfTable::announceChoice() {
+    if (TableFrame::firstSelectedRow(this) >= 0)
+        TableFrame::announceSelected(this, &PrinterConfTable::printerConfRowChanged);
+    else
+        emit printerConfRowChanged(QSqlRecord());
 }
 
 void PrinterConfTable::printerConfTableChanged(const QModelIndex&) {
@@ -96,7 +105,7 @@ void PrinterConfTable::ShowContextMenu(const QPoint& pos) {
         if (TableFrame::addEntry(this, model, bundleSpec, record, true))
             TableFrame::announceSelected(this, &PrinterConfTable::printerConfRowChanged);
     } else if (chosen == remove) {
-        TableFrame::deleteEntries(this, model, bundleSpec, true);
+        if (TableFrame::deleteEntries(this, model, bundleSpec, true) > 0) announceChoice();
     } else if (chosen == slicing) {
         openSlicingProfiles();
     } else if (chosen == exportAll) {

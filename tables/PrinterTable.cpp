@@ -1,14 +1,23 @@
 // The printer table and its edit form.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
 
 #include "dialogs/ProfileExchange.h"
 #include "app/FieldChecks.h"
 #include "app/WindowRaise.h"
+#include "store/DAOLog.h"
+#include "store/DAOSchema.h"
+#include "store/forms/WriteTransaction.h"
+#include "tables/PrinterCascade.h"
 #include "tables/ProfileTables.h"
 #include "tables/TableFrame.h"
 #include "ui_printerConfDialog.h"
@@ -57,6 +66,21 @@ void readOptionalTemperature(QSqlRecord& record, int flagColumn, const QCheckBox
     }
 }
 
+// The description is stored as the form's HTML document: the grid shows its text.
+class DescriptionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        const QString text = value.toString();
+        if (!text.trimmed().startsWith(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) &&
+            !Qt::mightBeRichText(text))
+            return QStyledItemDelegate::displayText(value, locale);
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText().simplified();
+    }
+};
+
 }  // namespace
 
 PrinterChanges* PrinterChanges::instance() {
@@ -86,7 +110,70 @@ void PrinterTable::relist(const QString& databaseName, QObject* source) {
     model->select();
     TableFrame::hideColumns(this, printerSpec());
     // the chosen printer stays chosen; its bundles are listed again only if it went
-    if (chosen < 0 || TableFrame::selectKey(this, model, chosen) < 0) printerTableChanged(QModelIndex());
+    if (chosen < 0 || TableFrame::selectKey(this, model, chosen) < 0) announceChoice();
+}
+
+void PrinterTable::announceChoice() {
+    // with no printer chosen the detail tables list nothing, not the rows of the one that went
+    if (TableFrame::firstSelectedRow(this) >= 0)
+        printerTableChanged(QModelIndex());
+    else
+        emit printerRowChanged(QSqlRecord());
+}
+
+void PrinterTable::deletePrinters() {
+    std::vector<qlonglong> keys;
+    std::vector<QString> names;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        const QSqlRecord record = model->record(index.row());
+        const qlonglong key = record.value(0).toLongLong();
+        if (record.value(0).isNull() || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(key);
+        names.push_back(record.value(1).toString() + QLatin1Char(' ') + record.value(2).toString());
+    }
+    if (keys.empty()) return;
+    QSqlDatabase db = model->database();
+    const QString title = QStringLiteral("Deletion confirmation");
+    bool removed = false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        int projects = 0;
+        if (!PrinterCascade::countProjects(db, keys[i], projects)) {
+            WriteTransaction::showFailure(this, title, tr("Cannot delete the printer"),
+                                          DAOSchema::failureCause(DAOLog::lastFailure()));
+            continue;
+        }
+        if (projects > 0) {
+            QMessageBox::warning(this, title,
+                                 tr("The printer %1 cannot be deleted: %2 project(s) use it or its profiles.")
+                                     .arg(names[i])
+                                     .arg(projects),
+                                 QMessageBox::Ok);
+            continue;
+        }
+        // the rows go inside the transaction first, so the question lists exactly what went;
+        // No takes all of it back
+        WriteTransaction write(db, this, title, tr("Cannot delete the printer"));
+        if (!write.started()) break;
+        PrinterCascade cascade;
+        if (!PrinterCascade::remove(db, keys[i], cascade)) {
+            write.rollback();
+            write.showFailure();
+            continue;
+        }
+        if (QMessageBox::question(this, title,
+                                  QStringLiteral("Really delete?") + QStringLiteral("\n\n") +
+                                      cascade.listing(names[i]),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::NoButton) != QMessageBox::Yes) {
+            write.rollback();
+            continue;
+        }
+        if (write.commit()) removed = true;
+    }
+    if (!model->select()) TableFrame::trace(QStringLiteral("deletePrinters ") + model->lastError().text());
+    TableFrame::hideColumns(this, printerSpec());
+    if (removed) announceChange();
+    announceChoice();
 }
 
 PrinterTable::PrinterTable(QSqlDatabase* database, QTabWidget* tabs_, QWidget* parent)
@@ -95,6 +182,7 @@ PrinterTable::PrinterTable(QSqlDatabase* database, QTabWidget* tabs_, QWidget* p
     model = TableFrame::createModel(this, database != nullptr ? *database : QSqlDatabase(), parent,
                                     printerSpec(), 0);
     announceGridEdits();
+    setItemDelegateForColumn(3, new DescriptionDelegate(this));
     editDialog = new QDialog(this);
     editForm = new Ui_printerConfDialog;
     editForm->setupUi(editDialog);
@@ -257,7 +345,7 @@ void PrinterTable::ShowContextMenu(const QPoint& pos) {
     if (chosen == add) {
         addNewEntry();
     } else if (chosen == remove) {
-        if (TableFrame::deleteEntries(this, model, printerSpec(), false) > 0) announceChange();
+        deletePrinters();
     } else if (chosen == edit) {
         editEntry();
     } else if (chosen == exportAll) {

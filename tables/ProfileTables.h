@@ -103,6 +103,11 @@ private:
     void announceGridEdits();
     // The rows read again after another table's change, the chosen printer kept.
     void relist(const QString& databaseName, QObject* source);
+    // The chosen printer to the detail tables, or an empty record when none is chosen.
+    void announceChoice();
+    // Delete Entry: each selected printer with everything that goes with it, in one
+    // transaction after a question that lists it; a printer a project uses is refused.
+    void deletePrinters();
     qlonglong editedPk_ = -1;  // the printer loaded into the edit form
 };
 
@@ -140,6 +145,8 @@ public slots:
 
 private:
     void openSlicingProfiles();
+    // The chosen bundle to the profile tables, or an empty record when none is chosen.
+    void announceChoice();
 };
 
 // The filaments, unfiltered.

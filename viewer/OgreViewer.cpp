@@ -266,6 +266,12 @@ void OgreViewer::resetSelectionState()
     translatePickNode = nullptr;
     pickedPillarNode = nullptr;
     hoveredPillarNode = nullptr;
+    // no view keeps the numbers of a mesh that is gone
+    updateTranslationDialog();
+    updateRotationDialog();
+    updateScalingDialog();
+    updateTRSDialog();
+    updateTRSDock();
 }
 
 void OgreViewer::createCameraDialog() { cameraDialog = new CameraDialog(this); }

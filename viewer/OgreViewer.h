@@ -375,7 +375,8 @@ public slots:
     void onMirrorX();
     void onMirrorY();
     void onMirrorZ();
-    // Refreshes of the transform dialogs and the dock from the scene.
+    // Refreshes of the transform dialogs and the dock from the scene: the selected node's
+    // values, or every value field empty with nothing selected.
     void updateTranslationDialog();
     void updateRotationDialog();
     void updateScalingDialog();
@@ -458,6 +459,19 @@ public:
     void placeTranslationGizmo();
     void placeRotationGizmo();
     void placeScalingGizmo();
+    // After the bed is rebuilt: the four gizmos over the selection, or with nothing
+    // selected the combined one at the axes node, outside the new bed's corner.
+    void followBedWithGizmos();
+
+    // Room kept free around a copy that Duplicate places, millimetres: from the bed's edge
+    // and from every other mesh. The default skirt reaches 5.8 mm from a part, the default
+    // brim 4.5 mm.
+    static constexpr double copyClearanceMm = 10.0;
+    // Node positions (scene units; z that of `source`) for up to `count` copies of the
+    // instance node `source`, each with its turn and scale, inside the bed and clear of
+    // every plate mesh and of the copies before it by copyClearanceMm; the place nearest to
+    // the source first. Fewer than `count`, or none, when the bed has no more room.
+    std::vector<Ogre::Vector3> placesForCopies(Ogre::SceneNode* source, int count);
 
 public slots:
     void onResetVisible();
@@ -701,7 +715,12 @@ public slots:
 
 private:
     void createQtWidgets(const std::string& widgetName);
+    // No node selected or picked; the transform views are emptied.
     void resetSelectionState();
+    // Copies that found no room on the bed, one line per source; shown in one box by the
+    // Duplicate commands and emptied.
+    QStringList copiesWithoutRoom;
+    void reportCopiesWithoutRoom();
     void createCameraDialog();
     void createScene(const std::vector<std::string>& initialStlFiles);
     // Adds one placed copy of entry `index`: scene object, node and support state.

@@ -86,6 +86,19 @@ void OgreViewer::placeScalingGizmo()
             raisedPosition(selectedNode, translationGizmo != nullptr ? translationGizmo->gizmoNode : nullptr));
 }
 
+void OgreViewer::followBedWithGizmos()
+{
+    if (selectedNode != nullptr) {
+        placeGizmo();
+        placeTranslationGizmo();
+        placeRotationGizmo();
+        placeScalingGizmo();
+        return;
+    }
+    if (axesNode != nullptr && gizmo != nullptr)
+        gizmo->setPosition(axesNode->getPosition());
+}
+
 void OgreViewer::updateAfterTranslation(bool switchTab)
 {
     updateTranslationDialog();

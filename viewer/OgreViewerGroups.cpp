@@ -392,11 +392,7 @@ void OgreViewer::onDelete() {
             }
         }
     }
-    meshChangeSelectedItems();
-    // the translate dialog shows no position of a mesh that is gone
-    if (selectedNode == nullptr && translateForm != nullptr)
-        for (QLineEdit* field : {translateForm->lineEditX, translateForm->lineEditY, translateForm->lineEditZ})
-            field->clear();
+    meshChangeSelectedItems();  // the transform views show what is left selected, or nothing
 }
 
 void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
@@ -442,12 +438,20 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
         forgetRayCastDisplays(object, toDelete);
         sceneManager->destroyManualObject(object);
     }
-    if (selectedNode == toDelete) selectedNode = nullptr;
+    const bool wasSelected = selectedNode == toDelete;
+    if (wasSelected) selectedNode = nullptr;
     selectionList.remove(toDelete);
     if (translatePickNode == toDelete) translatePickNode = nullptr;
     toDelete->showBoundingBox(false);
     sceneManager->destroySceneNode(toDelete);
     modified = true;
+    if (wasSelected) {  // the views show no numbers of a mesh that is gone
+        updateTranslationDialog();
+        updateRotationDialog();
+        updateScalingDialog();
+        updateTRSDialog();
+        updateTRSDock();
+    }
     ogreWidget->requestRender();
 }
 
@@ -492,6 +496,139 @@ void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group) {
 
 // ---- duplication -----------------------------------------------------------------------
 
+// Free room for copies, in a namespace of its own: the unity batches share file-local names.
+namespace copyroom {
+
+// A box on the bed's plane, scene units.
+struct Footprint {
+    double minX, minY, maxX, maxY;
+};
+
+// The world box of the node's plate meshes (query flags 1); null when it has none.
+Ogre::AxisAlignedBox meshesBoxOf(Ogre::SceneNode* node) {
+    Ogre::AxisAlignedBox result;
+    node->_update(true, false);
+    for (unsigned short i = 0; i < node->numAttachedObjects(); ++i) {
+        const Ogre::MovableObject* object = node->getAttachedObject(i);
+        if (object->getMovableType() != "ManualObject" || object->getQueryFlags() != 1) continue;
+        Ogre::AxisAlignedBox box = object->getBoundingBox();
+        if (box.isNull() || box.isInfinite()) continue;
+        box.transform(node->_getFullTransform());
+        result.merge(box);
+    }
+    return result;
+}
+
+// Whether the footprint lies on the bed (centred on the origin, the outline the slicers get)
+// at least `margin` inside its edge.
+bool insideBed(const OgreBed& bed, double sceneScale, const Footprint& f, double margin) {
+    const double halfX = bed.volumeX * 0.5 * sceneScale, halfY = bed.volumeY * 0.5 * sceneScale;
+    const double corners[4][2] = {{f.minX, f.minY}, {f.maxX, f.minY}, {f.maxX, f.maxY}, {f.minX, f.maxY}};
+    switch (bed.bedShapeType) {
+        case 1: {  // a circle of the X size
+            const double r = halfX - margin;
+            if (r <= 0) return false;
+            for (const auto& c : corners)
+                if (c[0] * c[0] + c[1] * c[1] > r * r) return false;
+            return true;
+        }
+        case 2: {  // a hexagon of corner radius half the X size, a corner on +X
+            const double apothem = halfX * std::cos(M_PI / 6) - margin;
+            if (apothem <= 0) return false;
+            for (const auto& c : corners)
+                for (int k = 0; k < 6; ++k) {
+                    const double a = M_PI / 6 + k * M_PI / 3;
+                    if (c[0] * std::cos(a) + c[1] * std::sin(a) > apothem) return false;
+                }
+            return true;
+        }
+        default:
+            return f.minX >= -halfX + margin && f.maxX <= halfX - margin && f.minY >= -halfY + margin &&
+                   f.maxY <= halfY - margin;
+    }
+}
+
+// Whether the footprint keeps `gap` from every other one (exactly `gap` is enough).
+bool clearOf(const Footprint& f, const std::vector<Footprint>& others, double gap) {
+    for (const Footprint& o : others)
+        if (f.minX < o.maxX + gap && o.minX < f.maxX + gap && f.minY < o.maxY + gap && o.minY < f.maxY + gap)
+            return false;
+    return true;
+}
+
+}  // namespace copyroom
+
+std::vector<Ogre::Vector3> OgreViewer::placesForCopies(Ogre::SceneNode* source, int count) {
+    std::vector<Ogre::Vector3> places;
+    if (source == nullptr || count < 1 || sceneManager == nullptr) return places;
+    const Ogre::AxisAlignedBox sourceBox = copyroom::meshesBoxOf(source);
+    if (sourceBox.isNull()) return places;
+    const copyroom::Footprint from{sourceBox.getMinimum().x, sourceBox.getMinimum().y,
+                                   sourceBox.getMaximum().x, sourceBox.getMaximum().y};
+    const double w = from.maxX - from.minX, d = from.maxY - from.minY;
+    const double clearance = copyClearanceMm * sceneScale;
+
+    // every plate mesh stands in the way, the source first: its sides are the first places
+    std::vector<copyroom::Footprint> taken{from};
+    for (const auto& named : sceneManager->getMovableObjects("ManualObject")) {
+        Ogre::SceneNode* node = named.second->getParentSceneNode();
+        if (named.second->getQueryFlags() != 1 || node == nullptr || node == source) continue;
+        const Ogre::AxisAlignedBox box = copyroom::meshesBoxOf(node);
+        if (!box.isNull())
+            taken.push_back({box.getMinimum().x, box.getMinimum().y, box.getMaximum().x, box.getMaximum().y});
+    }
+
+    const double halfX = bed.volumeX * 0.5 * sceneScale, halfY = bed.volumeY * 0.5 * sceneScale;
+    // a grid over the bed for the rest, about a hundred steps across and never below 1 mm
+    const double step = std::max(sceneScale, std::max(halfX, halfY) / 50.0);
+    const double fromX = -halfX + clearance, toX = halfX - clearance - w;
+    const double fromY = -halfY + clearance, toY = halfY - clearance - d;
+    const Ogre::Vector3 origin = source->getPosition();
+    const double centreX = (from.minX + from.maxX) * 0.5, centreY = (from.minY + from.maxY) * 0.5;
+    while (places.size() < size_t(count)) {
+        // lower-left corners to try: beside each mesh (right, left, behind, in front), then
+        // the grid; the nearest free one wins, the first of equals
+        std::vector<std::array<double, 2>> corners;
+        for (const copyroom::Footprint& o : taken) {
+            corners.push_back({o.maxX + clearance, o.minY});
+            corners.push_back({o.minX - clearance - w, o.minY});
+            corners.push_back({o.minX, o.maxY + clearance});
+            corners.push_back({o.minX, o.minY - clearance - d});
+        }
+        for (double y = fromY; y <= toY; y += step)
+            for (double x = fromX; x <= toX; x += step) corners.push_back({x, y});
+
+        double best = std::numeric_limits<double>::infinity();
+        std::array<double, 2> chosen{};
+        for (const std::array<double, 2>& c : corners) {
+            const copyroom::Footprint f{c[0], c[1], c[0] + w, c[1] + d};
+            const double dx = c[0] + w * 0.5 - centreX, dy = c[1] + d * 0.5 - centreY;
+            const double distance = dx * dx + dy * dy;
+            if (distance >= best || !copyroom::insideBed(bed, sceneScale, f, clearance) ||
+                !copyroom::clearOf(f, taken, clearance))
+                continue;
+            best = distance;
+            chosen = c;
+        }
+        if (!std::isfinite(best)) break;  // the bed is full
+        taken.push_back({chosen[0], chosen[1], chosen[0] + w, chosen[1] + d});
+        places.emplace_back(float(double(origin.x) + chosen[0] - from.minX),
+                            float(double(origin.y) + chosen[1] - from.minY), origin.z);
+    }
+    return places;
+}
+
+void OgreViewer::reportCopiesWithoutRoom() {
+    if (copiesWithoutRoom.isEmpty()) return;
+    const QString lines = copiesWithoutRoom.join(QLatin1Char('\n'));
+    copiesWithoutRoom.clear();
+    QMessageBox::warning(this, tr("Duplicate"),
+                         tr("The bed has no free room for these copies, with %1 mm around each for the skirt "
+                            "and the brim:\n%2")
+                             .arg(copyClearanceMm)
+                             .arg(lines));
+}
+
 void OgreViewer::onDuplicate() {
     QTreeWidget* tree = ui->treeWidget;
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
@@ -504,6 +641,7 @@ void OgreViewer::onDuplicate() {
         for (Ogre::SceneNode* node : rest) onDuplicateHelper(node, 1, nullptr);
     }
     modified = true;
+    reportCopiesWithoutRoom();
 }
 
 void OgreViewer::onDuplicateMany() {
@@ -519,6 +657,7 @@ void OgreViewer::onDuplicateMany() {
         }
     }
     modified = true;
+    reportCopiesWithoutRoom();
 }
 
 void OgreViewer::onDuplicateHelperNew(QTreeWidgetItem* t, QTreeWidgetItem* parent) {
@@ -531,6 +670,7 @@ void OgreViewer::onDuplicateHelperNew(QTreeWidgetItem* t, QTreeWidgetItem* paren
                     : new QTreeWidgetItem(ui->treeWidget, QStringList(t->text(0)), TreeItemGroup);
             copy->setExpanded(true);
             for (int i = 0; i < t->childCount(); ++i) onDuplicateHelperNew(t->child(i), copy);
+            if (copy->childCount() == 0 && t->childCount() > 0) delete copy;  // no copy found room
             break;
         }
         case TreeItemMeshInstance: {
@@ -566,8 +706,16 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
             entry != nullptr && entry->mesh != nullptr && entry->mesh->originalBox != nullptr;
         std::string name;
         if (!meshList.nameOfNode(object, name)) continue;  // a wipe tower
+        // placed by the bed's room, not by the import's push along X, which ends off the bed
+        const std::vector<Ogre::Vector3> places = placesForCopies(toDuplicate, count);
+        if (count > 0 && places.size() < size_t(count))
+            copiesWithoutRoom << tr("%1: %2 of %3 copies not made")
+                                     .arg(QString::fromUtf8(name.c_str()))
+                                     .arg(count - int(places.size()))
+                                     .arg(count);
         QStringList files;
-        for (int i = 0; i < count; ++i) files << QString::fromUtf8(name.c_str());
+        for (size_t i = 0; i < places.size(); ++i) files << QString::fromUtf8(name.c_str());
+        if (files.isEmpty()) continue;
 
         std::vector<Ogre::ManualObject*> newObjects;
         std::vector<Ogre::SceneNode*> newNodes;
@@ -577,11 +725,12 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
         importFiles(files, {}, {}, newObjects, newNodes, newKeys, true, fileFixes, sha1Fixes,
                     sizeFixes, keepBox, parent);
 
-        for (Ogre::SceneNode* node : newNodes) {
+        for (size_t i = 0; i < newNodes.size() && i < places.size(); ++i) {
+            Ogre::SceneNode* node = newNodes[i];
             node->setScale(scale);
             node->setOrientation(orientation);
-            const Ogre::Vector3 placed = node->getPosition();
-            node->setPosition(placed.x, placed.y, z);
+            node->setPosition(places[i].x, places[i].y, z);
+            if (MeshInstanceSupport* support = supportOfNode(node)) support->saveTransform();
         }
         if (!material.empty())
             for (Ogre::ManualObject* copy : newObjects) {
@@ -605,6 +754,11 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
                 if (support == nullptr || sourceSupport == nullptr) continue;
                 copyMeshInstanceSupport(sourceSupport, support);
                 if (support->cGrid == nullptr) continue;
+                // the grid is the source's, made where the source stood: the pillar display
+                // below moves it under the copy from there
+                support->referencePosition = sourceSupport->referencePosition;
+                support->referenceOrientation = sourceSupport->referenceOrientation;
+                support->referenceScale = sourceSupport->referenceScale;
                 support->setPlacedModel(generateFromSceneNode(nullptr, key.first, key.second));
                 support->showPillarsOnExit(this, true, true, supportPillarMaterial,
                                            supportPlaterPillarMaterial);

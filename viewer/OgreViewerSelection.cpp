@@ -540,7 +540,8 @@ void OgreViewer::meshChangeSelectedItems()
     if (wipeTowersDialog != nullptr)
         wipeTowersDialog->unselectAllItems();
     const QList<QTreeWidgetItem*> items = ui->treeWidget->selectedItems();
-    for (int i = 0; i < items.size() && selectionMode == selectMode; ++i) {
+    // in every mode: a tool works on what the tree shows selected
+    for (int i = 0; i < items.size(); ++i) {
         QTreeWidgetItem* item = items[i];
         if (item->type() != TreeItemMeshInstance && item->type() != TreeItemWipeTower)
             continue;
@@ -590,8 +591,6 @@ QModelIndex indexOfItem(QTreeWidget* tree, QTreeWidgetItem* item)
 
 void OgreViewer::meshChangeSelectedItems_GROUP()
 {
-    if (selectionMode != selectMode)
-        return;
     // Selected with the tree's signals blocked and in one selection change: one rebuild by
     // the caller instead of one nested synchronisation per item selected here.
     const QSignalBlocker blocker(ui->treeWidget);
@@ -635,8 +634,6 @@ void OgreViewer::getMeshesFromGroup(QTreeWidgetItem* group, std::vector<QTreeWid
 
 void OgreViewer::meshChangeSelectedItems_DESELECTGROUPS()
 {
-    if (selectionMode != selectMode)
-        return;
     for (QTreeWidgetItem* item : ui->treeWidget->selectedItems())
         if (item->type() == TreeItemGroup)
             item->setSelected(false);

@@ -579,6 +579,21 @@ void writeScale(OgreViewer* viewer, const Ogre::SceneNode* node, Form* form)
     form->lineEditHeight->setText(shown(float(box.zMax - box.zMin) * perMicrometre * s.z));
 }
 
+// Nothing selected: a view shows no values, none of a mesh that is gone.
+void clearFields(std::initializer_list<QLineEdit*> fields)
+{
+    for (QLineEdit* field : fields)
+        field->clear();
+}
+
+// The value fields of any of the three scale views.
+template <class Form>
+void clearScaleFields(Form* form)
+{
+    clearFields({form->lineEditScale, form->lineEditScaleX, form->lineEditScaleY, form->lineEditScaleZ,
+                 form->lineEditWidth, form->lineEditLength, form->lineEditHeight});
+}
+
 // The uniform-scale state on one scale view: uniform enables the overall factor, per-axis
 // the six axis buttons and three fields.
 template <class Form>
@@ -599,27 +614,45 @@ void applyUniformState(Form* form, bool perAxis)
 
 void OgreViewer::updateTranslationDialog()
 {
-    if (selectedNode != nullptr && translateForm != nullptr)
+    if (translateForm == nullptr)
+        return;
+    if (selectedNode == nullptr)
+        clearFields({translateForm->lineEditX, translateForm->lineEditY, translateForm->lineEditZ});
+    else
         writePosition(selectedNode, sceneScale, translateForm->lineEditX, translateForm->lineEditY,
                       translateForm->lineEditZ);
 }
 
 void OgreViewer::updateRotationDialog()
 {
-    if (selectedNode != nullptr && rotateForm != nullptr)
+    if (rotateForm == nullptr)
+        return;
+    if (selectedNode == nullptr)
+        clearFields({rotateForm->lineEditX, rotateForm->lineEditY, rotateForm->lineEditZ});
+    else
         writeRotation(selectedNode, rotateForm->lineEditX, rotateForm->lineEditY, rotateForm->lineEditZ);
 }
 
 void OgreViewer::updateScalingDialog()
 {
-    if (selectedNode != nullptr && scaleForm != nullptr)
+    if (scaleForm == nullptr)
+        return;
+    if (selectedNode == nullptr)
+        clearScaleFields(scaleForm);
+    else
         writeScale(this, selectedNode, scaleForm);
 }
 
 void OgreViewer::updateTRSDialog()
 {
-    if (selectedNode == nullptr || trsForm == nullptr)
+    if (trsForm == nullptr)
         return;
+    if (selectedNode == nullptr) {
+        clearFields({trsForm->lineEditXT, trsForm->lineEditYT, trsForm->lineEditZT, trsForm->lineEditXR,
+                     trsForm->lineEditYR, trsForm->lineEditZR});
+        clearScaleFields(trsForm);
+        return;
+    }
     writePosition(selectedNode, sceneScale, trsForm->lineEditXT, trsForm->lineEditYT, trsForm->lineEditZT);
     writeRotation(selectedNode, trsForm->lineEditXR, trsForm->lineEditYR, trsForm->lineEditZR);
     writeScale(this, selectedNode, trsForm);
@@ -627,8 +660,14 @@ void OgreViewer::updateTRSDialog()
 
 void OgreViewer::updateTRSDock()
 {
-    if (selectedNode == nullptr)
+    if (ui == nullptr)
         return;
+    if (selectedNode == nullptr) {
+        clearFields({ui->lineEditXT, ui->lineEditYT, ui->lineEditZT, ui->lineEditXR, ui->lineEditYR,
+                     ui->lineEditZR});
+        clearScaleFields(ui);
+        return;
+    }
     writePosition(selectedNode, sceneScale, ui->lineEditXT, ui->lineEditYT, ui->lineEditZT);
     writeRotation(selectedNode, ui->lineEditXR, ui->lineEditYR, ui->lineEditZR);
     writeScale(this, selectedNode, ui);

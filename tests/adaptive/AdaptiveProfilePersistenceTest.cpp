@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QInputDialog>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QSqlError>
 
@@ -37,6 +38,8 @@ protected:
         dialog->firstLayerPrinterPk = 1;
         dialog->firstLayerPrinterConfPk = 1;
         dialog->firstLayerQuickProfilePk = quickProfile;
+        // the chooser shows the profile's first-layer height, as the user picked it
+        dialog->ui.firstLayerHeight->setText(quickProfile == 1 ? "0.3" : "0.25");
     }
 
     // Answers the name dialog with `name` (null: Cancel); message boxes as queued.
@@ -119,9 +122,10 @@ TEST_F(AdaptiveProfilePersistenceTest, TheChecksumCoversTheRangesOnly)
     std::vector<ModalAnswerer::Box> boxes;
     const qlonglong key = save("checked", &boxes);
     ASSERT_GT(key, 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "Save Profile");
-    EXPECT_EQ(boxes[0].text, "Profile saved");
+    // success goes to the status bar, not into a box
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(window.statusBar()->currentMessage(), "Profile saved");
+    // the top and bottom ranges; the first-layer row stays out, as the first-layer keys do
     const QByteArray fed = QByteArray("0") + "0" + "45" + "0.2" + "0" + "45" + "90" + "0.2" + "1" + "0" + "90" + "0.1";
     const QString expected = QString::fromLatin1(QCryptographicHash::hash(fed, QCryptographicHash::Sha1).toHex());
     EXPECT_EQ(scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString(), expected);
@@ -229,7 +233,8 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     const qlonglong key = save("asked");
     ASSERT_GT(key, 0);
     const QString stored = scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString();
-    // name, description, keys and the first layer are not in the checksum
+    // name, description and keys are not in the checksum; the saved first-layer height is
+    // shown whatever the first-layer profile holds
     ASSERT_TRUE(exec(QString("UPDATE adaptativesliceprofile SET Name = 'x', Description = 'y', FK_printer = 2, "
                              "PK_firstlayer_quickprofile = 2 WHERE PK = %1")
                          .arg(key)));
@@ -239,7 +244,7 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     std::vector<ModalAnswerer::Box> boxes;
     ASSERT_EQ(load(key, false, &boxes), 0);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), "0.25");
+    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), "0.3");
 
     ASSERT_TRUE(exec(QString("UPDATE adaptativesliceprofilerange SET LayerHeight = 0.15 WHERE "
                              "FK_adaptativeslicerprofile = %1 AND Type = 1")
@@ -289,7 +294,7 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     EXPECT_EQ(scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString(), updated);
     EXPECT_EQ(cellText(dialog->ui.bottomRanges, 0, 2), "0.15");
     EXPECT_EQ(dialog->firstLayerQuickProfilePk, 2u);
-    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), "0.25");
+    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), "0.3");
     EXPECT_EQ(dialog->ui.firstLayerProfile->text(), firstLayerShown);
     EXPECT_TRUE(dialog->modified);
     ASSERT_TRUE(exec("DROP TRIGGER refuseSha1"));
@@ -312,7 +317,7 @@ TEST_F(AdaptiveProfilePersistenceTest, RefusedWritesStoreNothingAndSayWhy)
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_EQ(save("refused range", &boxes), -1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Cannot save the profile.");
+    EXPECT_EQ(boxes[0].text, "Cannot save the profile: refused.");
     EXPECT_EQ(scalar("SELECT count(*) FROM adaptativesliceprofile").toInt(), before);
     ASSERT_TRUE(exec("DROP TRIGGER refuseRange"));
 
@@ -321,7 +326,7 @@ TEST_F(AdaptiveProfilePersistenceTest, RefusedWritesStoreNothingAndSayWhy)
                      "WHEN OLD.SHA1 IS NOT NULL BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_EQ(save("refused checksum", &boxes), -1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Cannot update the SHA1 of the profile.");
+    EXPECT_EQ(boxes[0].text, "Cannot save the profile: refused.");
     EXPECT_EQ(scalar("SELECT count(*) FROM adaptativesliceprofile").toInt(), before);
     EXPECT_EQ(scalar("SELECT count(*) FROM adaptativesliceprofilerange").toInt(), 0);
     ASSERT_TRUE(exec("DROP TRIGGER refuseSecondSha1"));
@@ -331,10 +336,9 @@ TEST_F(AdaptiveProfilePersistenceTest, RefusedWritesStoreNothingAndSayWhy)
     dialog->setModified(true);
     const qlonglong key = save("default refused", &boxes);
     EXPECT_GT(key, 0);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Profile saved");
-    EXPECT_EQ(boxes[1].title, "DB Issue");
-    EXPECT_EQ(boxes[1].text, "Cannot SaveDefaultProfile_Printer");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "DB Issue");
+    EXPECT_EQ(boxes[0].text, "Cannot SaveDefaultProfile_Printer");
     EXPECT_TRUE(dialog->modified);
     ASSERT_TRUE(exec("DROP TRIGGER refuseDefault"));
 
@@ -378,7 +382,7 @@ TEST_F(AdaptiveProfilePersistenceTest, AMissingFirstLayerProfileLeavesTheFirstLa
     ASSERT_TRUE(exec(QString("UPDATE adaptativesliceprofile SET PK_firstlayer_quickprofile = 7 WHERE PK = %1").arg(onSecond)));
     EXPECT_EQ(load(onSecond, true, &boxes), 0);
     EXPECT_EQ(dialog->firstLayerQuickProfilePk, 7u);
-    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), "0.2");
+    EXPECT_EQ(dialog->ui.firstLayerHeight->text(), "0.25");  // the height it was saved with
 
     // an unknown profile
     EXPECT_EQ(load(99999, true, &boxes), -1);

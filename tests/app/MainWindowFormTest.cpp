@@ -130,7 +130,12 @@ std::vector<MenuRows> menuTable()
          {{"actionSettingsPreferences", "Preferences", "", "", false, true},
           {"actionCamera", "Camera", "", ":/icons/video-camera.png", false, true},
           {"actionPresets", "Presets", "", "", false, true},
-          {"actionBed_Parameters", "Bed Parameters", "", "", false, true}}},
+          {"actionBed_Parameters", "Bed Parameters", "", "", false, true},
+          sep,
+          // every settings page has its entry
+          {"actionSettingsPrinters", "Printers", "", ":/icons/3d32.png", false, true},
+          {"actionSettingsSlicing", "Slicing", "", ":/icons/Crossed_swords_128.png", false, true},
+          {"actionSettingsFilaments", "Filaments", "", ":/icons/Filaments.jpg", false, true}}},
         {"menuHelp",
          {{"actionAbout", "About", "", "", false, true},
           {"actionCredits", "Credits", "", "", false, true},
@@ -278,9 +283,7 @@ TEST_F(MainWindowFormTest, EveryActionIsConnectedAndUnplacedOnesStandNowhere)
         {"actionFileImport", "Import", "", ""},
         {"actionTutorials", "Tutorials", ":/icons/classroom.png", "F1"},
         {"actionSupport", "Support", ":/icons/customer-service.png", ""},
-        {"actionSettingsPrinters", "Printers", ":/icons/3d32.png", ""},
-        {"actionSettingsSlicing", "Slicing", ":/icons/Crossed_swords_128.png", ""},
-        {"actionSettingsFilaments", "Filaments", ":/icons/Filaments.jpg", ""},
+        // the settings pages are in the Settings menu; Misc opens none
         {"actionSettingsMisc", "Misc", ":/icons/cogwheel9.png", ""},
     };
     for (const auto& r : unplacedRows) {

@@ -4,12 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -355,50 +349,6 @@ TEST(Startup, AnUnusableDatabaseIsToldByItsCause)
 
 namespace {
 
-// A file that cannot be written, also by root (mode 0444 and, for root, the immutable
-// attribute); both are taken back by the destructor.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string& file) : path(file)
-    {
-        ::chmod(path.c_str(), 0444);
-        if (::geteuid() == 0)
-            setImmutable(true);
-    }
-    ~ReadOnlyFile()
-    {
-        if (::geteuid() == 0)
-            setImmutable(false);
-        ::chmod(path.c_str(), 0644);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    bool effective() const
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY);
-        if (fd < 0)
-            return true;
-        ::close(fd);
-        return false;
-    }
-
-private:
-    void setImmutable(bool on)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0)
-            return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-    }
-    std::string path;
-};
-
 // Answers the next file dialog with `file` typed into its name field, or cancels it when
 // `file` is empty.
 std::function<bool(QWidget*)> pickFile(const QString& file, int& dialogs)
@@ -440,7 +390,7 @@ TEST(Startup, AReadOnlyDatabaseIsNamedNotSwitched)
     writeDatabase(mine, 14);
     QSettings().setValue("startupDatabase", QString::fromStdString(mine));
     const std::string before = readFileBytes(mine);
-    ReadOnlyFile readOnly(mine);
+    storetest::WriteProtected readOnly(QString::fromStdString(mine));
     if (!readOnly.effective())
         GTEST_SKIP() << "the file system keeps no immutable attribute";
     std::vector<ModalAnswerer::Box> boxes;

@@ -337,11 +337,13 @@ TEST_F(ProfileExchangeTest, RoadsOutLeaveNoFileAndTheTemplateCopyFailureIsReport
     EXPECT_TRUE(fileDialogs.isEmpty());
 }
 
-TEST_F(ProfileExchangeTest, ASingleExportWritesTheLoadedProfileOnceUnderItsOwnName)
+// The row the user clicked is exported, whatever profile the dialog holds, and the dialog is
+// left holding that one; a row that cannot be loaded exports nothing and says no success.
+TEST_F(ProfileExchangeTest, ASingleExportWritesTheClickedRowOnceUnderItsOwnName)
 {
     loadIntoQuick(fine.key);
     selectBundle(1);
-    quick->quickProfileTable->selectRecord(qlonglong(coarse.key));  // another row is shown selected
+    quick->quickProfileTable->selectRecord(qlonglong(coarse.key));  // the row clicked
     ASSERT_EQ(quick->quickProfileTable->getCurrentPk(), coarse.key);
     const QString file = fileIn("single.db");
     EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, file, kSingle), 0);
@@ -353,12 +355,13 @@ TEST_F(ProfileExchangeTest, ASingleExportWritesTheLoadedProfileOnceUnderItsOwnNa
         EXPECT_EQ(target.column("SELECT Brand || '/' || Name FROM PrinterCore"), QStringList{"Acme/P1"});
         EXPECT_EQ(target.column("SELECT Name || '/' || Description FROM PrinterConf"), QStringList{"Bundle/b"});
         EXPECT_EQ(target.column("SELECT name || '/' || description || '/' || sha1 FROM quickslicerprofile"),
-                  QStringList{"Fine/fine layers/" + fine.sha1});
+                  QStringList{"Coarse/wide nozzle/" + coarse.sha1});
     }
     expectLoadableWithoutQuestion(file);
     // the dialog is left as it was
     EXPECT_TRUE(quick->profileLoaded);
     EXPECT_EQ(quick->loadedProfilePk, fine.key);
+    EXPECT_EQ(quick->loadedProfileSha1, fine.sha1);
 
     // an existing file is opened as it is; the same profile again writes nothing
     FileConnection before(file);
@@ -367,12 +370,30 @@ TEST_F(ProfileExchangeTest, ASingleExportWritesTheLoadedProfileOnceUnderItsOwnNa
     EXPECT_EQ(boxTexts(), std::vector<QString>{kSingle + "|Profile already found in the target database"});
     EXPECT_EQ(before.counts(), counts);
 
-    // another profile goes into the same configuration
-    loadIntoQuick(coarse.key);
+    // the loaded profile's own row goes into the same configuration
+    quick->quickProfileTable->selectRecord(qlonglong(fine.key));
     EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, file, kSingle), 0);
     EXPECT_EQ(lastText(), "Profile successfully exported");
-    EXPECT_EQ(before.column("SELECT name FROM quickslicerprofile ORDER BY PK"), (QStringList{"Fine", "Coarse"}));
+    EXPECT_EQ(before.column("SELECT name FROM quickslicerprofile ORDER BY PK"), (QStringList{"Coarse", "Fine"}));
     EXPECT_EQ(before.count("PrinterConf"), 1);
+
+    // a clicked row whose sections are gone: its load fails, nothing is written, no success
+    ASSERT_TRUE(exec("INSERT INTO quickslicerprofile(PK, name, description, sha1, FK_PRINTERCONF) VALUES "
+                     "(91, 'Broken', 'x', 'zz', 1)"));
+    quick->quickProfileTable->updateModel();
+    quick->quickProfileTable->selectRecord(91);
+    const QStringList kept = before.counts();
+    {
+        CoutCapture quiet;
+        EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, file, kSingle), -1);
+    }
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        EXPECT_NE(box.text, "Profile successfully exported");
+    EXPECT_TRUE(fileDialogs.isEmpty());
+    EXPECT_EQ(before.counts(), kept);
+    EXPECT_TRUE(quick->profileLoaded);
+    EXPECT_EQ(quick->loadedProfilePk, fine.key);
+    ASSERT_TRUE(exec("DELETE FROM quickslicerprofile WHERE PK = 91"));
 }
 
 TEST_F(ProfileExchangeTest, BundleAndPrinterExportsReuseDefinitionsAndCountProfiles)
@@ -530,7 +551,7 @@ TEST_F(ProfileExchangeTest, DetailedExportsGoThroughTheDialogsLoadAndSave)
 
     // the loaded profile under its own name, the form's texts and offsets
     selectBundle(detailed, 1);
-    detailed->detailedProfileTable->selectRecord(42);
+    detailed->detailedProfileTable->selectRecord(41);  // the loaded row clicked
     detailed->currentPkValid = true;
     detailed->currentPk = 41;
     detailed->setModified(false);
@@ -870,7 +891,8 @@ TEST_F(DetailedRoundTripTest, ExportsAndTheImportWriteEveryRangeAsTheSourceHolds
                        without(rowsAfter(&target.db(), templateKeys), {"printercore", "printerconf"}));
     }
 
-    // the selected profile's export writes the profile the dialog holds, under its own name
+    // the selected profile's export writes the row selected, under its own name
+    const QString selected = detailed->detailedProfileTable->getCurrentName();
     const QString single = fileIn("single.db");
     ASSERT_EQ(runExport(&ProfileExchange::ExportDBSlicerProfile, single), 0);
     EXPECT_EQ(lastText(), "Profile successfully exported");
@@ -881,7 +903,7 @@ TEST_F(DetailedRoundTripTest, ExportsAndTheImportWriteEveryRangeAsTheSourceHolds
         const Rows written = without(rowsAfter(&target.db(), templateKeys), {"printercore", "printerconf"});
         expectSameRows(exported == "Ranges" ? ranges : plain, written);
     }
-    EXPECT_EQ(exported, "Plain");  // the last one the bundle export loaded
+    EXPECT_EQ(exported, selected.isEmpty() ? QString("Plain") : selected);  // else the one the bundle export loaded last
 
     // the bundle file imported into the seed's own configuration of the main database
     showBundle(seedConf);

@@ -587,7 +587,8 @@ TEST_F(QuickSliceSaveSlotTest, CancelChangesNothingNoAddsAProfileAndAnEmptyNameS
 
     run({QMessageBox::No}, "Second");
     EXPECT_EQ(rows("quickslicerprofile"), 2);
-    EXPECT_EQ(answerer->boxes.back().text, "Profile saved");
+    // the question only: success goes to the status bar
+    EXPECT_EQ(boxTexts(), std::vector<QString>({"Do you want to overwrite the selected profile ?"}));
     EXPECT_EQ(scalar(store.db(), "SELECT COUNT(*) FROM quickslicerprofile WHERE PK = " + QString::number(key)).toInt(),
               1);
     EXPECT_TRUE(dialog->globalEntry.profileStored);
@@ -665,14 +666,14 @@ TEST_F(QuickSliceSaveSlotTest, ARefusedSectionInAnOverwriteLeavesEveryTableAsItW
 
     run({QMessageBox::Yes}, "Unused");
     EXPECT_EQ(boxTexts(), std::vector<QString>({"Do you want to overwrite the selected profile ?",
-                                                "SaveProfile_InsertCooling", "SaveProfile_Insert"}));
+                                                "SaveProfile_InsertCooling", "Cannot save the profile: refused."}));
     for (const auto& [table, count] : before)
         EXPECT_EQ(rows(table.toUtf8().constData()), count) << table.toStdString();
     EXPECT_TRUE(dialog->window->isWindowModified());
 }
 
 // The file refuses the commit (a deferred constraint broken by every new profile row): the
-// save says so instead of "Profile saved", keeps nothing and leaves no transaction open.
+// save says so with the cause instead of success, keeps nothing and leaves no transaction open.
 TEST_F(QuickSliceSaveSlotTest, AFailedCommitIsReportedAndKeepsNothing)
 {
     struct Row {
@@ -697,9 +698,9 @@ TEST_F(QuickSliceSaveSlotTest, AFailedCommitIsReportedAndKeepsNothing)
             run({row.answer}, row.typed);
         }
         EXPECT_EQ(boxTexts(), std::vector<QString>({"Do you want to overwrite the selected profile ?",
-                                                    "SaveProfile_Insert"}));
+                                                    "Cannot save the profile: FOREIGN KEY constraint failed."}));
         EXPECT_EQ(answerer->boxes.back().icon, QMessageBox::Critical);
-        EXPECT_EQ(answerer->boxes.back().title, "DB Issue");
+        EXPECT_EQ(answerer->boxes.back().title, "Save Profile");
         EXPECT_EQ(dialog->loadedProfilePk, key);  // no key of a profile that is not there
         EXPECT_TRUE(dialog->window->isWindowModified());
         for (const char* s : {"DROP TRIGGER holdCommit", "DROP TABLE commitGuard", "PRAGMA foreign_keys = OFF"})

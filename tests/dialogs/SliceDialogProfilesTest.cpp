@@ -480,9 +480,8 @@ TEST_F(SliceDialogProfilesTest, TheSaveSlotAsksOverwritesAndNames) {
     prompts.clear();
     boxes = runSave(*dialog, {QMessageBox::No, QMessageBox::Ok}, "Added", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].title, "Save Profile");
-    EXPECT_EQ(boxes[1].text, "Profile saved");
+    ASSERT_EQ(boxes.size(), 1u);  // the question only: success goes to the status bar
+    EXPECT_EQ(boxes[0].text, "Do you want to overwrite the selected profile ?");
     EXPECT_EQ(rows("detailedslicerprofile"), profiles + 1);
     EXPECT_EQ(rows("detailedslicerprofile", "PK = " + QString::number(first)), 1);
     const qulonglong added = dialog->currentPk;
@@ -526,8 +525,7 @@ TEST_F(SliceDialogProfilesTest, TheSaveSlotStoresTheShownFormAndRows) {
     u.layerWidget->item(1, 0)->setText("0.5");  // typed into the table: 1 to 2 mm in two layers
     dialog->detailedProfileTable->clearSelection();
     const auto boxes = runSave(*dialog, {QMessageBox::Ok}, "Shown");
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, "Profile saved");
+    EXPECT_TRUE(boxes.empty());  // success goes to the status bar
     ASSERT_TRUE(dialog->currentPkValid);
 
     other = make();
@@ -556,7 +554,7 @@ TEST_F(SliceDialogProfilesTest, AFailingSaveRollsEverythingBack) {
         EXPECT_EQ(texts,
                   (std::vector<QString>{
                       "DB Issue|SaveProfile_InsertSkirt", "DB Issue|SaveProfile_InsertOptional",
-                      "DB Issue|SaveProfile_InsertRange", "DB Issue|SaveProfile_Insert"}));
+                      "DB Issue|SaveProfile_InsertRange", "Save Profile|Cannot save the profile: refused."}));
         EXPECT_EQ(allCounts(), before);
         EXPECT_FALSE(dialog->currentPkValid);
         ASSERT_TRUE(exec(store.db(), "DROP TRIGGER refuseSkirt"));
@@ -588,7 +586,7 @@ TEST_F(SliceDialogProfilesTest, AFailingSaveRollsEverythingBack) {
         select(*dialog, old);
         const auto boxes = runSave(*dialog, {QMessageBox::Yes}, nullptr);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().text, "SaveProfile_Insert");
+        EXPECT_EQ(boxes.back().text, "Cannot save the profile: refused.");
         EXPECT_EQ(allCounts(), before);
         EXPECT_EQ(rows("detailedslicerprofile", "PK = " + oldKey), 1);
         ASSERT_TRUE(exec(store.db(), "DROP TRIGGER refuseThird"));
@@ -689,8 +687,7 @@ TEST_F(SliceDialogProfilesTest, APatternChosenInTheFormIsSavedAndShownAgain) {
     }
     dialog->detailedProfileTable->clearSelection();
     const auto boxes = runSave(*dialog, {QMessageBox::Ok}, "Chosen");
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, "Profile saved");
+    EXPECT_TRUE(boxes.empty());  // success goes to the status bar
     ASSERT_TRUE(dialog->currentPkValid);
 
     other = make();

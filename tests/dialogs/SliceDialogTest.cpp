@@ -462,9 +462,14 @@ TEST_F(SliceDialogTest, ShowingLoadsTheSelectedProfileOnceUntilTheKeyIsDropped)
 
 TEST_F(SliceDialogTest, DestroyingAModifiedDialogOffersToSave)
 {
+    // a bundle to save into: without one the save asks no name
+    ASSERT_TRUE(storetest::exec(database.db(), "INSERT INTO printercore (PK, Brand, Name) VALUES (1, 'B', 'P')"));
+    ASSERT_TRUE(storetest::exec(database.db(), "INSERT INTO printerconf (PK, Name, FK_printercore) VALUES (10, 'C', 1)"));
     for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
         SCOPED_TRACE(answer);
         build(true);
+        dialog->printerTable->selectRecord(1);
+        dialog->printerConfTable->selectRecord(10);
         dialog->updateWindowTitle();
         dialog->setModified(true);
         QPointer<QDialog> window = dialog->form.window;

@@ -80,7 +80,13 @@ QStringList quickNamesOf(QSqlDatabase& db, const QString& name, qlonglong bundle
                         "FROM adaptativesliceprofilerange r JOIN quickslicerprofile q ON q.PK = r.FK_quicksliceprofile "
                         "AND q.FK_PRINTERCONF = r.FK_printerconf JOIN printerconf c ON c.PK = r.FK_printerconf AND "
                         "c.FK_PRINTERCORE = r.FK_printer JOIN printercore pc ON pc.PK = r.FK_printer "
-                        "WHERE r.FK_adaptativeslicerprofile = " + profile + " ORDER BY r.Type, r.PK");
+                        "WHERE r.FK_adaptativeslicerprofile = " + profile + " AND r.Type IN (0, 1) ORDER BY r.Type, r.PK");
+    // the first-layer row names the profile's first-layer quick profile
+    const QStringList firstLayer = columnOf(db, "SELECT r.FK_quicksliceprofile FROM adaptativesliceprofilerange r "
+                                                "JOIN adaptativesliceprofile a ON a.PK = r.FK_adaptativeslicerprofile "
+                                                "WHERE r.Type = 2 AND r.FK_quicksliceprofile <> a.PK_firstlayer_quickprofile "
+                                                "AND a.PK = " + profile);
+    EXPECT_TRUE(firstLayer.isEmpty()) << name.toStdString();
     return out;
 }
 
@@ -414,8 +420,8 @@ TEST_F(ImportDBAdaptiveSlicerTest, SingleImportsReuseEqualQuickProfilesAndTellDu
         EXPECT_NE(out.text().find(" Number of profiles = 4 After Optimization = 1\n"), std::string::npos) << out.text();
         EXPECT_NE(out.text().find(" Existing quickslice profile found in exportDB\n"), std::string::npos);
     }
-    EXPECT_EQ(boxTexts(), (std::vector<QString>{"Save Profile|Profile saved",
-                                                "Import Profile|Profile imported successfully"}));
+    // the save says its success in the status bar
+    EXPECT_EQ(boxTexts(), (std::vector<QString>{"Import Profile|Profile imported successfully"}));
     EXPECT_EQ(countOf(*db, "SELECT count(*) FROM quickslicerprofile"), 1);
     const QString working = QString::number(workingQ1.key);
     EXPECT_EQ(columnOf(*db, "SELECT DISTINCT FK_printer || '/' || FK_printerconf || '/' || FK_quicksliceprofile "
@@ -505,11 +511,12 @@ TEST_F(ImportDBAdaptiveSlicerTest, BundleAndPrinterRunsCountDuplicatesAndLoadErr
     answerer.answers = {QMessageBox::Yes};
     import->acceptBundle();
     settle();
+    // the saves say their success in the status bar: no box for any of them
     std::vector<QString> saved;
     for (const QString& text : boxTexts())
         if (text.startsWith("Save Profile|"))
             saved.push_back(text);
-    EXPECT_EQ(saved.size(), 3u);
+    EXPECT_TRUE(saved.empty());
     EXPECT_EQ(boxTexts().back(), "Import Profiles from Bundle|Imported profiles :3\nDuplicates :1\nLoad Errors :1\n");
     EXPECT_EQ(targetNames(), (QStringList{"Single quick", "Mixed", "Same ranges", "Q2 again"}));
     for (const char* name : {"Single quick", "Mixed", "Same ranges", "Q2 again"})
@@ -562,7 +569,8 @@ protected:
         ASSERT_FALSE(answerer.boxes.empty());
         EXPECT_EQ(answerer.boxes.front().title, "Imported commands");
         EXPECT_NE(answerer.boxes.front().text.indexOf("Strip: strip.sh"), -1);
-        EXPECT_EQ(answerer.titles().size(), 3u);  // Q3 runs nothing: no box for it
+        // Q3 runs nothing: no box for it; the save says its success in the status bar
+        EXPECT_EQ(answerer.titles().size(), 2u);
 
         chooseProfile(a4);
         answerer.boxes.clear();

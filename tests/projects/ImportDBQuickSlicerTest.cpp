@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "tests/store/OtherConnectionLock.h"
 #include "app/GCodePPDialog.h"
 #include "app/GCodePPRunner.h"
 #include "app/GPXDialog.h"
@@ -533,10 +534,42 @@ TEST_F(ImportDBQuickSlicerTest, AnImportThatCannotStartItsTransactionChangesNoth
     EXPECT_EQ(import->importSingleProfileFromDB(false, false, false), -1);
     ASSERT_TRUE(db->open());
     ASSERT_FALSE(answerer.boxes.empty());
-    EXPECT_EQ(answerer.boxes.back().title, "DB Issue");
-    EXPECT_TRUE(answerer.boxes.back().text.startsWith("Cannot start a transaction")) << answerer.boxes.back().text.toStdString();
+    EXPECT_EQ(answerer.boxes.back().title, "Import Profile");
+    EXPECT_EQ(answerer.boxes.back().text, "Cannot import the profile: the database is not open.");
     // the target's form still shows its own profile
     EXPECT_EQ(target->globalEntry.ui->ExtruderNozzleSize->text(), nozzle);
+    EXPECT_EQ(targetNames(), QStringList{"Target default"});
+
+    // another program holding the working file: the write says so at once and nothing changes
+    {
+        OtherConnectionLock other(db->databaseName(), "BEGIN IMMEDIATE");
+        ASSERT_TRUE(other.held());
+        answerer.boxes.clear();
+        EXPECT_EQ(import->importSingleProfileFromDB(false, false, false), -1);
+        ASSERT_FALSE(answerer.boxes.empty());
+        EXPECT_EQ(answerer.boxes.back().title, "Import Profile");
+        EXPECT_EQ(answerer.boxes.back().text, "Cannot import the profile: the database is locked by another program.");
+    }
+    EXPECT_EQ(target->globalEntry.ui->ExtruderNozzleSize->text(), nozzle);
+    EXPECT_EQ(targetNames(), QStringList{"Target default"});
+    // the duplicate check reads the target first: a file no program can read is named too
+    {
+        OtherConnectionLock other(db->databaseName(), "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(other.held());
+        const int busy = [&] {
+            QSqlQuery q(*db);
+            q.exec("PRAGMA busy_timeout");
+            return q.next() ? q.value(0).toInt() : -1;
+        }();
+        QSqlQuery(*db).exec("PRAGMA busy_timeout = 0");
+        answerer.boxes.clear();
+        EXPECT_EQ(import->importSingleProfileFromDB(false, false, true), -1);
+        QSqlQuery(*db).exec(QString("PRAGMA busy_timeout = %1").arg(busy));
+        ASSERT_FALSE(answerer.boxes.empty());
+        EXPECT_EQ(answerer.boxes.back().title, "Import Profile");
+        EXPECT_EQ(answerer.boxes.back().text,
+                  "Cannot read the profiles of the target bundle: the database is locked by another program.");
+    }
     EXPECT_EQ(targetNames(), QStringList{"Target default"});
 }
 

@@ -2,6 +2,8 @@
 // rows, and the seed files written by the build.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QFile>
 #include <QSqlQuery>
 
@@ -283,6 +285,63 @@ TEST(SchemaText, AWriteStartsItsOwnTransactionJoinsAnOpenOneOrDoesNotStart)
 
     db.close();
     EXPECT_EQ(DAOSchema::beginWrite(db), DAOSchema::WriteStart::Failed);
+}
+
+// A write that cannot start says why in words: another program holding the file, a file
+// opened read-only, a connection that is closed. The busy timeout of the connection is kept.
+TEST(SchemaText, AWriteThatCannotStartNamesItsCause)
+{
+    const QString dir = QString::fromStdString(scratchDir("schema-write-cause"));
+    const QString file = dir + "/c.db";
+    {
+        Connection made(file);
+        ASSERT_TRUE(QSqlQuery(*made.db()).exec("CREATE TABLE t (v INTEGER)"));
+    }
+    struct Case {
+        const char* name;
+        const char* otherBegins;  // another connection's open transaction, or none
+        bool readOnly;            // this connection opened read-only
+        bool closed;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"reserved by another", "BEGIN IMMEDIATE", false, false, "the database is locked by another program"},
+        {"exclusive to another", "BEGIN EXCLUSIVE", false, false, "the database is locked by another program"},
+        // SQLite itself begins there and refuses only the first write
+        {"opened read-only", nullptr, true, false, "the file is read-only"},
+        {"closed", nullptr, false, true, "the database is not open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection own(file);
+        QSqlDatabase& db = *own.db();
+        if (c.readOnly) {
+            db.close();
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            ASSERT_TRUE(db.open());
+        }
+        QSqlQuery(db).exec("PRAGMA busy_timeout = 4321");
+        if (c.closed)
+            db.close();
+        std::unique_ptr<Connection> other;
+        if (c.otherBegins != nullptr) {
+            other = std::make_unique<Connection>(file);
+            ASSERT_TRUE(QSqlQuery(*other->db()).exec(c.otherBegins));
+        }
+        QString cause;
+        testing::internal::CaptureStdout();
+        const DAOSchema::WriteStart start = DAOSchema::beginWrite(db, &cause);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(start, DAOSchema::WriteStart::Failed);
+        EXPECT_EQ(cause, c.cause);
+        if (!c.closed) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("PRAGMA busy_timeout") && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 4321);
+        }
+        if (other)
+            QSqlQuery(*other->db()).exec("ROLLBACK");
+    }
 }
 
 TEST(SchemaText, IndexesAreSkippedForMissingTablesAndReadOnlyFilesAndOtherFailuresTold)

@@ -123,41 +123,44 @@ inline QStringList columns(QSqlDatabase* db, const QString& table)
     return names;
 }
 
-// Makes a folder unwritable while the object lives: read-only rights and, for root (whom
-// rights do not stop), the immutable attribute. effective() tells whether it worked.
-class UnwritableFolder
+// Makes a folder or a file unwritable while the object lives: read-only rights and, for
+// root (whom rights do not stop), the immutable attribute. effective() tells whether it worked.
+class WriteProtected
 {
 public:
-    explicit UnwritableFolder(const QString& folder) : path(folder.toStdString())
+    explicit WriteProtected(const QString& target) : path(target.toStdString())
     {
-        ::chmod(path.c_str(), 0555);
+        struct stat info {};
+        folder = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        ::chmod(path.c_str(), folder ? 0555 : 0444);
         if (::geteuid() == 0)
             setImmutable(true);
     }
-    ~UnwritableFolder()
+    ~WriteProtected()
     {
         if (::geteuid() == 0)
             setImmutable(false);
-        ::chmod(path.c_str(), 0755);
+        ::chmod(path.c_str(), folder ? 0755 : 0644);
     }
-    UnwritableFolder(const UnwritableFolder&) = delete;
-    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    WriteProtected(const WriteProtected&) = delete;
+    WriteProtected& operator=(const WriteProtected&) = delete;
 
     bool effective() const
     {
-        const std::string probe = path + "/.probe";
-        const int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY, 0644);
+        const std::string probe = folder ? path + "/.probe" : path;
+        const int fd = folder ? ::open(probe.c_str(), O_CREAT | O_WRONLY, 0644) : ::open(probe.c_str(), O_WRONLY);
         if (fd < 0)
             return true;
         ::close(fd);
-        ::unlink(probe.c_str());
+        if (folder)
+            ::unlink(probe.c_str());
         return false;
     }
 
 private:
     void setImmutable(bool on)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        const int fd = ::open(path.c_str(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
         if (fd < 0)
             return;
         int flags = 0;
@@ -168,6 +171,8 @@ private:
         ::close(fd);
     }
     std::string path;
+    bool folder = false;
 };
+using UnwritableFolder = WriteProtected;
 
 } // namespace storetest

@@ -243,8 +243,11 @@ TEST_F(PrinterConfTableTest, SelectRecordSelectsAndAnnouncesShownKeysOnly) {
     // the last of 300 bundles lies past the model's first fetch
     const qlonglong last = addManyBundles(3, 300);
     bundles.updateMasterRecord(recordOf("printercore", 3));
-    bundles.selectRecord(last);
+    // the refilter lost the choice: the profile tables hear that no bundle is chosen
     ASSERT_EQ(announced.size(), 3u);
+    EXPECT_TRUE(announced[2].isEmpty());
+    bundles.selectRecord(last);
+    ASSERT_EQ(announced.size(), 4u);
     EXPECT_EQ(bundles.getCurrentPk(), quint64(last));
     const std::vector<QSqlRecord> all = bundles.getAllRecords();
     ASSERT_EQ(all.size(), 300u);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -293,7 +294,14 @@ TEST_F(PrinterTableTest, DeleteAsksOncePerPrinterWithoutRowTraces) {
     choose(printers.get(), "Delete Entry");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected\n");
     EXPECT_EQ(texts(answerer.boxes),
-              std::vector<QString>({"Deletion confirmation|Really delete?"}));
+              std::vector<QString>({"Deletion confirmation|Really delete?\n\n"
+                                    "With the printer Acme second go:\n"
+                                    "- 1 bundle(s)\n"
+                                    "- 0 quick profile(s)\n"
+                                    "- 0 detailed profile(s)\n"
+                                    "- 0 adaptive profile(s)\n"
+                                    "- 0 other row(s): their sections, the printer's parts and "
+                                    "the default choices"}));
     EXPECT_EQ(keysOf(printers->model), std::vector<qlonglong>({1}));
     EXPECT_TRUE(printers->isColumnHidden(0) && printers->isColumnHidden(28) &&
                 !printers->isColumnHidden(3));
@@ -330,4 +338,19 @@ TEST_F(PrinterTableTest, AFormOpenAcrossSwitchToDBWritesNoPrinterOfTheOtherFile)
     EXPECT_EQ(storetest::scalar(other.db(), "SELECT Brand FROM printercore WHERE PK = 1").toString(),
               "B");
     EXPECT_EQ(columnOf(1, "Brand"), "Acme");
+}
+
+// The form stores the description as an HTML document: the grid shows its text.
+TEST_F(PrinterTableTest, TheGridShowsADescriptionAsItsText) {
+    editRow(0);
+    form().description->setPlainText("Second hand, <b> not bold");
+    pressOk();
+    ASSERT_TRUE(columnOf(1, "Description").startsWith("<!DOCTYPE HTML"));
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(printers->itemDelegateForColumn(3));
+    ASSERT_NE(delegate, nullptr);
+    const int row = 0;
+    ASSERT_EQ(printers->model->record(row).value(0).toLongLong(), 1);
+    EXPECT_EQ(delegate->displayText(printers->model->index(row, 3).data(), QLocale()), "Second hand, <b> not bold");
+    // a plain text stays as it is
+    EXPECT_EQ(delegate->displayText(printers->model->index(1, 3).data(), QLocale()), "d2");
 }

@@ -354,25 +354,33 @@ TEST_F(PlateInputTest, DoubleClickByMode)
     EXPECT_TRUE(viewer->objectTreeItems.at(objectA)->isSelected());
 }
 
-TEST_F(PlateInputTest, TreeSelectionRebuildsTheSceneSelectionOnlyInSelectMode)
+// A tool works on what the tree shows selected: the tree drives the scene in every mode.
+TEST_F(PlateInputTest, TreeSelectionRebuildsTheSceneSelectionInEveryMode)
 {
-    viewer->selectionMode = 2;
-    viewer->objectTreeItems.at(objectA)->setSelected(true);
-    viewer->objectTreeItems.at(objectB)->setSelected(true);
-    EXPECT_EQ(viewer->selectedNode, nullptr);
-    EXPECT_TRUE(viewer->selectionList.empty());
-    EXPECT_FALSE(a->getShowBoundingBox());
+    struct Mode {
+        const char* what;
+        int mode;
+    };
+    const Mode modes[] = {{"select", 1}, {"translate", 2}, {"rotate", 4}, {"scale", 8},
+                          {"manual supports", 32}, {"gizmo", 64}, {"face on bed", 128}};
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.what);
+        viewer->selectionMode = m.mode;
+        viewer->objectTreeItems.at(objectA)->setSelected(true);
+        viewer->objectTreeItems.at(objectB)->setSelected(true);
+        EXPECT_EQ(viewer->selectedNode, a);
+        EXPECT_EQ(viewer->selectionList, std::list<Ogre::SceneNode*>{b});
+        EXPECT_TRUE(a->getShowBoundingBox());
+        EXPECT_EQ(materialOf(objectA), viewer->selectionMaterial);
 
+        viewer->onDeselectAll();
+        EXPECT_TRUE(viewer->ui->treeWidget->selectedItems().isEmpty());
+        EXPECT_EQ(viewer->selectedNode, nullptr);
+        EXPECT_TRUE(viewer->selectionList.empty());
+        EXPECT_FALSE(a->getShowBoundingBox());
+        EXPECT_EQ(materialOf(objectA), viewer->objectMaterials[objectA]);
+    }
     viewer->selectionMode = 1;
-    viewer->meshChangeSelectedItems();
-    EXPECT_EQ(viewer->selectedNode, a);
-    EXPECT_EQ(viewer->selectionList, std::list<Ogre::SceneNode*>{b});
-
-    viewer->onDeselectAll();
-    EXPECT_TRUE(viewer->ui->treeWidget->selectedItems().isEmpty());
-    EXPECT_EQ(viewer->selectedNode, nullptr);
-    EXPECT_TRUE(viewer->selectionList.empty());
-    EXPECT_EQ(materialOf(objectA), viewer->objectMaterials[objectA]);
 }
 
 TEST_F(PlateInputTest, SelectingOneGroupMemberSelectsTheWholeTopLevelGroup)

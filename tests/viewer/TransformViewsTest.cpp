@@ -93,13 +93,13 @@ TEST_F(TransformViewsTest, TheViewsShowTheSelectedNode)
     ASSERT_EQ(n.size(), 1u);
     Ogre::SceneNode* node = n[0];
 
-    // nothing selected: every field keeps its text
+    // nothing selected: no field shows the numbers of another mesh
     viewer->ui->treeWidget->clearSelection();
     for (QLineEdit* e : valueFields())
-        e->setText("kept");
+        e->setText("stale");
     emit viewer->selectedSceneNodeChanged();
     for (QLineEdit* e : valueFields())
-        EXPECT_EQ(e->text(), "kept");
+        EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
 
     node->setPosition(12345670.0f, 0.0001f, 125.0f);  // mm: 1234567, 0.00001, 12.5
     node->setScale(2, 1, 1);

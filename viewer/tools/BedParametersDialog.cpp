@@ -153,8 +153,7 @@ void BedParametersDialog::onBedParameters()
         if (viewer->axesNode != nullptr) {
             viewer->axesNode->setPosition(-bed.volumeX * 0.5 * viewer->sceneScale - 100,
                                           -bed.volumeY * 0.5 * viewer->sceneScale - 100, -100);
-            if (viewer->gizmo != nullptr)
-                viewer->gizmo->setPosition(viewer->axesNode->getPosition());
+            viewer->followBedWithGizmos();
         }
         checkValues();
         loadModelFromFields();

@@ -1,0 +1,77 @@
+#include "store/forms/LoadedValueChecks.h"
+
+#include <cmath>
+#include <vector>
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegExp>
+#include <QTabWidget>
+
+namespace {
+
+// The tab widget pages above `w`, outermost first.
+std::vector<std::pair<QTabWidget*, QWidget*>> tabPath(QWidget* w)
+{
+    std::vector<std::pair<QTabWidget*, QWidget*>> path;
+    for (QWidget* child = w; child != nullptr && child->parentWidget() != nullptr; child = child->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
+            if (tabs->indexOf(child) >= 0)
+                path.insert(path.begin(), {tabs, child});
+    return path;
+}
+
+QString labelOf(QLineEdit* field, QWidget* root)
+{
+    for (QFormLayout* form : root->findChildren<QFormLayout*>())
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(field)))
+            return label->text().trimmed();
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->buddy() == field)
+            return label->text().trimmed();
+    return field->objectName();
+}
+
+}  // namespace
+
+std::vector<LoadedValueChecks::Fault> LoadedValueChecks::nonFiniteFields(QWidget* root)
+{
+    std::vector<Fault> faults;
+    if (root == nullptr)
+        return faults;
+    for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        bool number = false;
+        const double value = field->text().trimmed().toDouble(&number);
+        // "1e999" reads as a number and becomes infinite
+        const bool overflow = !number && field->text().trimmed().contains(QRegExp(QStringLiteral("^[-+]?[0-9.]+[eE][-+]?[0-9]+$")));
+        if ((number && std::isfinite(value)) || (!number && !overflow))
+            continue;
+        Fault fault;
+        fault.field = field;
+        QStringList pages;
+        for (const auto& step : tabPath(field))
+            pages << step.first->tabText(step.first->indexOf(step.second)).remove(QLatin1Char('&'));
+        fault.page = pages.join(QStringLiteral(" / "));
+        fault.label = labelOf(field, root);
+        fault.text = field->text();
+        faults.push_back(fault);
+    }
+    return faults;
+}
+
+QStringList LoadedValueChecks::describe(const std::vector<Fault>& faults)
+{
+    QStringList lines;
+    for (const Fault& f : faults)
+        lines << (f.page.isEmpty() ? QString() : f.page + QStringLiteral(", ")) + f.label + QStringLiteral(": ") + f.text;
+    return lines;
+}
+
+void LoadedValueChecks::bringForward(const Fault& fault)
+{
+    if (fault.field == nullptr)
+        return;
+    for (const auto& step : tabPath(fault.field))
+        step.first->setCurrentWidget(step.second);
+}

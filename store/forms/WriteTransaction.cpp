@@ -1,0 +1,76 @@
+#include "store/forms/WriteTransaction.h"
+
+#include <iostream>
+
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include "store/DAOLog.h"
+#include "store/DAOSchema.h"
+
+WriteTransaction::WriteTransaction(QSqlDatabase& db, QWidget* parent, const QString& title, const QString& what)
+    : db_(db), parent_(parent), title_(title), what_(what)
+{
+    QString cause;
+    const DAOSchema::WriteStart start = DAOSchema::beginWrite(db_, &cause);
+    if (start == DAOSchema::WriteStart::Failed) {
+        showFailure(parent_, title_, what_, cause);
+        return;
+    }
+    started_ = true;
+    own_ = start == DAOSchema::WriteStart::Own;
+    open_ = own_;
+    DAOLog::clearLastFailure();
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (open_)
+        db_.rollback();
+}
+
+bool WriteTransaction::commit()
+{
+    if (!started_)
+        return false;
+    if (!open_)
+        return true;
+    open_ = false;
+    if (db_.commit())
+        return true;
+    const QSqlError error = db_.lastError();
+    std::cout << "WriteTransaction" << " : commit failed: " << error.text().toStdString() << ", rolled back"
+              << std::endl;
+    db_.rollback();
+    showFailure(parent_, title_, what_, DAOSchema::failureCause(error));
+    return false;
+}
+
+void WriteTransaction::rollback()
+{
+    if (open_)
+        db_.rollback();
+    open_ = false;
+}
+
+void WriteTransaction::showFailure(const QString& cause) const
+{
+    QString words = cause;
+    if (words.isEmpty()) {
+        const QSqlError last = DAOLog::lastFailure();
+        words = last.type() != QSqlError::NoError ? DAOSchema::failureCause(last)
+                                                  : QStringLiteral("the database refused the change");
+    }
+    showFailure(parent_, title_, what_, words);
+}
+
+QString WriteTransaction::failureText(const QString& what, const QString& cause)
+{
+    return what + QStringLiteral(": ") + cause + QLatin1Char('.');
+}
+
+void WriteTransaction::showFailure(QWidget* parent, const QString& title, const QString& what, const QString& cause)
+{
+    QMessageBox::critical(parent, title, failureText(what, cause), QMessageBox::Ok);
+}
