@@ -94,6 +94,8 @@ public:
     bool checkLastTo(QTableWidget* table);
     bool checkRangeProfile(QTableWidget* table, int row);
     bool checkRangeTablesNotEmpty();
+    // The first layer's height: a number above 0 within the bed's height; one box otherwise.
+    bool checkFirstLayerHeight();
 
     // The suffix of this dialog's scene object names: empty for the viewer's own dialog,
     // "_readOnly<n>" for a read-only copy, so two dialogs on one plate never share a name.

@@ -45,6 +45,10 @@ try {
                               QMessageBox::Ok);
         return;
     }
+    // a first layer typed as no height would be read as 0 (before a first-layer profile is
+    // chosen the field is empty, and the generation below asks for the profile)
+    if (firstLayerProfileSet && !checkFirstLayerHeight())
+        return;
     const std::vector<SlopeRange> top = readRanges(ui.topRanges);
     const std::vector<SlopeRange> bottom = readRanges(ui.bottomRanges);
     const double firstLayerHeight = ui.firstLayerHeight->text().toDouble();  // mm

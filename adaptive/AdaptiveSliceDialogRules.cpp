@@ -7,6 +7,8 @@
 #include <QTableWidget>
 
 #include "adaptive/AdaptiveSliceDialog.h"
+#include "app/FieldChecks.h"
+#include "viewer/OgreViewer.h"
 
 namespace {
 
@@ -152,4 +154,16 @@ bool AdaptiveSliceDialog::checkRangeTablesNotEmpty()
 bool AdaptiveSliceDialog::checkAll()
 {
     return check(ui.topRanges) && check(ui.bottomRanges) && checkRangeTablesNotEmpty();
+}
+
+bool AdaptiveSliceDialog::checkFirstLayerHeight()
+{
+    // a first layer that is no number would be read as 0 and never end
+    const double bedHeight = viewer != nullptr && viewer->bed.volumeZ > 0.0 ? viewer->bed.volumeZ : 1e6;  // mm
+    const QStringList problems = rangeProblems(
+        QString(), {{ui.firstLayerHeight, QT_TR_NOOP("First Layer Height"), 0.0, bedHeight, "mm", true}});
+    if (problems.isEmpty())
+        return true;
+    QMessageBox::critical(this, tr("Adaptive Slicer"), problems.join("\n"), QMessageBox::Ok);
+    return false;
 }

@@ -9,10 +9,6 @@ using dialogfieldchecks::NumberKind;
 BrimDialog::BrimDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
-    // after the form's accept() and reject(): hidden before a message shows, `error` set
-    // before an owner's own handler of the same buttons reads it
-    connect(ui.buttonBox, SIGNAL(accepted()), this, SLOT(checkValues()));
-    connect(ui.buttonBox, SIGNAL(rejected()), this, SLOT(checkValues()));
     dialogfieldchecks::connectToSetModified(
         this, {ui.Distance, ui.Perimeters, ui.Slices, ui.AdditionalSlices, ui.ExtrusionWidth, ui.Debug});
     error = false;
@@ -35,4 +31,25 @@ void BrimDialog::checkValues()
 void BrimDialog::setModified()
 {
     emit modified();
+}
+
+void BrimDialog::showEvent(QShowEvent* event)
+{
+    shown_.take(this);
+    QDialog::showEvent(event);
+}
+
+void BrimDialog::accept()
+{
+    checkValues();
+    if (error)
+        return;
+    QDialog::accept();
+}
+
+void BrimDialog::reject()
+{
+    shown_.restore();
+    error = false;
+    QDialog::reject();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -83,6 +84,31 @@ bool anyBadNumber(std::initializer_list<NumberField> fields)
         any = any || failed;
     }
     return any;
+}
+
+void FormSnapshot::take(QWidget* form)
+{
+    texts_.clear();
+    checks_.clear();
+    for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        texts_.emplace_back(e, e->text());
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (b->isCheckable())
+            checks_.emplace_back(b, b->isChecked());
+}
+
+void FormSnapshot::restore() const
+{
+    for (const auto& [edit, text] : texts_)
+        if (edit != nullptr) {
+            const QSignalBlocker block(edit.data());
+            edit->setText(text);
+        }
+    for (const auto& [button, on] : checks_)
+        if (button != nullptr) {
+            const QSignalBlocker block(button.data());
+            button->setChecked(on);
+        }
 }
 
 }  // namespace dialogfieldchecks

@@ -3,10 +3,15 @@
 // Edit signals and number checks shared by the settings dialogs whose form widgets are the
 // settings (brim, skirt, raft, travel).
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
+#include <QPointer>
+#include <QString>
+
+class QAbstractButton;
 class QLineEdit;
 class QObject;
-class QString;
 class QTableWidgetItem;
 class QWidget;
 
@@ -45,5 +50,20 @@ bool refuseNonFiniteCell(QTableWidgetItem* cell, const QString& fallback, const 
 
 // Whether `value` truncated toward zero lies in the signed 32-bit range (NaN does not).
 bool fitsInt32(double value);
+
+// The texts and check states of a dialog's fields at one moment, to be put back: a
+// settings dialog's Cancel discards the edits made since it was shown.
+class FormSnapshot {
+public:
+    // Every line edit and check box or radio button of `form`, its children's included.
+    void take(QWidget* form);
+    // The values taken, written back with the widgets' signals blocked (no edit signal, no
+    // modified mark); widgets gone since are skipped.
+    void restore() const;
+
+private:
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> texts_;
+    std::vector<std::pair<QPointer<QAbstractButton>, bool>> checks_;
+};
 
 }  // namespace dialogfieldchecks

@@ -258,6 +258,22 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     connect(ui.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), ui.stackedWidget,
             &QStackedWidget::setCurrentIndex);
     connect(ui.stackedWidget, &QStackedWidget::currentChanged, ui.comboBox, &QComboBox::setCurrentIndex);
+    connect(ui.stackedWidget, &QStackedWidget::currentChanged, this, [this](int page) {
+        previousPage_ = shownPage_;
+        shownPage_ = page;
+    });
+    // only the user's pick carries the density over; a page shown by a load keeps its own
+    connect(ui.comboBox, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int page) { keepDensity(previousPage_, page); });
+    // what is typed into a sum is shared by its line sets, so that it reaches the pattern
+    connect(ui.GridPercentage, &QLineEdit::editingFinished, this, [this] {
+        if (ui.GridPercentage->isModified())
+            shareLineDensity(2, ui.GridPercentage->text());
+    });
+    connect(ui.TrianglePercentage, &QLineEdit::editingFinished, this, [this] {
+        if (ui.TrianglePercentage->isModified())
+            shareLineDensity(3, ui.TrianglePercentage->text());
+    });
 
     // the record says from the start what the form shows, so an untouched dialog saves
     // the infill its job slices
@@ -368,6 +384,61 @@ void InfillDialog::updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDial
         }
         (kind == 2 ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
     }
+}
+
+void InfillDialog::shareLineDensity(qlonglong kind, const QString& typed)
+{
+    double total = 0.0;
+    if (!readFiniteNumber(typed, total) || total <= 0.0)
+        return;
+    std::vector<Ui_lineInfillDialog*> forms;
+    double before = 0.0;
+    for (const LineSet& s : kLineSets)
+        if (s.kind == kind) {
+            forms.push_back(&(this->*s.form));
+            before += std::max(0.0, number(forms.back()->percentage));
+        }
+    for (Ui_lineInfillDialog* form : forms) {
+        const double share = before > 0.0 ? std::max(0.0, number(form->percentage)) / before : 1.0 / forms.size();
+        setFinite(form->percentage, total * share);
+        updateLD(*form);
+    }
+    updateLinePercentage();  // the sum as its sets now give it
+    QLineEdit* sum = kind == 2 ? ui.GridPercentage : ui.TrianglePercentage;
+    sum->setModified(false);
+}
+
+QLineEdit* InfillDialog::densityField(int page)
+{
+    const qlonglong kind = kindOfPage(page);
+    if (const SinglePage* p = singlePage(kind))
+        return ui.*p->density;
+    if (kind == 2)
+        return ui.GridPercentage;
+    if (kind == 3)
+        return ui.TrianglePercentage;
+    return nullptr;
+}
+
+void InfillDialog::keepDensity(int from, int to)
+{
+    QLineEdit* before = densityField(from);
+    QLineEdit* after = densityField(to);
+    double density = 0.0;
+    if (from == to || before == nullptr || after == nullptr || !readFiniteNumber(before->text(), density)
+        || density <= 0.0)
+        return;
+    const qlonglong kind = kindOfPage(to);
+    if (kind == 2 || kind == 3) {
+        shareLineDensity(kind, before->text());
+    } else {
+        after->setText(before->text());
+        if (isHexagon(kind))
+            updateHexRadius();
+        else
+            updateDistance();
+    }
+    setModified();
 }
 
 void InfillDialog::updateHexPercentage()

@@ -146,7 +146,17 @@ private:
     void showRecord(const DAOInfillModel& model, bool densities, bool integerOverlap);
     // updateLP or updateLD on every line form, then the grid and triangle sums.
     void updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&));
+    // A density typed into the grid's or the triangle's sum (kind 2 or 3), shared by its line
+    // sets in the proportions they had (equally when they had none), their distances
+    // following; a text that is no positive number changes nothing.
+    void shareLineDensity(qlonglong kind, const QString& typed);
+    // The density field a page shows (a sum for the grid and the triangle), or null.
+    QLineEdit* densityField(int page);
+    // A page the user chose takes the density the page before it showed.
+    void keepDensity(int from, int to);
 
     DAOInfillModel infillModel;
+    int shownPage_ = 0;     // the selector's page, and the one before it
+    int previousPage_ = 0;
     std::vector<std::pair<QLineEdit*, QString>> freshTexts_;  // every field as built, line windows too
 };

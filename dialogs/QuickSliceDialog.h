@@ -402,6 +402,10 @@ public:
     void checkValuesPrintable(QuickSliceMeshEntry* currentEntry, bool& error);
     // Those problems, one line each; none for a set without a form.
     QStringList printableProblems(QuickSliceMeshEntry* currentEntry);
+    // Every shown value that has a range (temperatures, fans, layer heights against the
+    // nozzle, the slice range against the bed's height), all in one box naming each bad field.
+    void checkValuesRanges(QuickSliceMeshEntry* currentEntry, bool& error);
+    QStringList rangeProblemsOf(QuickSliceMeshEntry* currentEntry);
 
 private:
     // The modal editor of one text: opens on the record's text (the hidden editor's without a

@@ -3,6 +3,7 @@
 #include "dialogs/QuickSliceDialog.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 #include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
+#include "tables/ProfileTables.h"
 #include "ui_quickSlice.h"
+#include "viewer/OgreViewer.h"
 
 namespace {
 
@@ -89,6 +92,58 @@ bool fieldTab(QWidget* owner, Ui_quickSlice* f, const char* title, std::initiali
         Ui_quickSlice* f = entry->ui;                                                      \
         error = fieldTab(this, f, title, {__VA_ARGS__}, page);                             \
     }
+
+QStringList QuickSliceDialog::rangeProblemsOf(QuickSliceMeshEntry* entry)
+{
+    if (entry == nullptr || entry->ui == nullptr)
+        return {};
+    Ui_quickSlice* f = entry->ui;
+    constexpr double kHottest = 300.0, kHottestBed = 150.0;  // °C
+    std::vector<RangeField> fields = {
+        {f->ExtruderTemperature, QT_TR_NOOP("Extruder Temperature"), 0.0, kHottest, QT_TR_NOOP("°C")},
+        {f->PlaterTemperature, QT_TR_NOOP("Bed Temperature"), 0.0, kHottestBed, QT_TR_NOOP("°C")},
+        {f->FanSpeed, QT_TR_NOOP("Fan Speed"), 0.0, kFanSpeedStoredTop},
+        {f->FanPercentage, QT_TR_NOOP("Fan Percentage"), 0.0, 100.0, "%"},
+        // the first layer's own values: the program writes a negative one for "as the other layers"
+        {f->FirstLayerExtruderTemperature, QT_TR_NOOP("First Layer Extruder Temperature"), 0.0, kHottest,
+         QT_TR_NOOP("°C"), false, true},
+        {f->FirstLayerPlaterTemperature, QT_TR_NOOP("First Layer Bed Temperature"), 0.0, kHottestBed,
+         QT_TR_NOOP("°C"), false, true},
+        {f->FirstLayerFanSpeed, QT_TR_NOOP("First Layer Fan Speed"), 0.0, kFanSpeedStoredTop, "", false, true},
+        {f->FirstLayerFanSpeedPercentage, QT_TR_NOOP("First Layer Fan Speed Percentage"), 0.0, 100.0, "%", false,
+         true},
+        {f->CoolingMaximumSpeed, QT_TR_NOOP("Cooling Maximum Speed"), 0.0, kFanSpeedStoredTop},
+        {f->CoolingMaximumSpeedPercentage, QT_TR_NOOP("Cooling Maximum Speed Percentage"), 0.0, 100.0, "%"},
+    };
+    // a form filled without a profile leaves the standby temperature empty: nothing to check
+    if (!f->StandbyTemperature->text().trimmed().isEmpty())
+        fields.insert(fields.begin() + 1,
+                      {f->StandbyTemperature, QT_TR_NOOP("Standby Temperature"), 0.0, kHottest, QT_TR_NOOP("°C")});
+    // no layer thicker than 0.8 of the nozzle lays a line that holds
+    double nozzle = 0.0;
+    if (readFiniteNumber(f->ExtruderNozzleSize->text(), nozzle) && nozzle > 0.0) {
+        fields.push_back({f->LayerIncrement, QT_TR_NOOP("Layer Height"), 0.0, 0.8 * nozzle, "mm", true});
+        fields.push_back({f->FirstLayerIncrement, QT_TR_NOOP("First Layer Height"), 0.0, 0.8 * nozzle, "mm", true});
+    } else {
+        fields.push_back({f->ExtruderNozzleSize, QT_TR_NOOP("Extruder Nozzle size"), 0.0, 10.0, "mm", true});
+    }
+    const double bedHeight = viewer != nullptr ? viewer->bed.volumeZ : 0.0;  // mm; 0: unknown
+    if (bedHeight > 0.0) {
+        if (f->SliceFrom->isChecked())
+            fields.push_back({f->sliceFrom, QT_TR_NOOP("Slice From"), 0.0, bedHeight, "mm"});
+        if (f->SliceTo->isChecked())
+            fields.push_back({f->sliceTo, QT_TR_NOOP("Slice To"), 0.0, bedHeight, "mm"});
+    }
+    return rangeProblems(QString(), fields);
+}
+
+void QuickSliceDialog::checkValuesRanges(QuickSliceMeshEntry* entry, bool& error)
+{
+    const QStringList problems = rangeProblemsOf(entry);
+    error = !problems.isEmpty();
+    if (error)
+        refuseJob(this, tr("QuickSlice"), problems);
+}
 
 void QuickSliceDialog::checkValuesCoreGeneral(QuickSliceMeshEntry* entry, bool& error)
 {
@@ -349,6 +404,8 @@ QStringList QuickSliceDialog::printableProblems(QuickSliceMeshEntry* entry)
     const QString emptyTool = emptyToolProblem(tools.map);
     if (!emptyTool.isEmpty())
         problems << emptyTool;
+    problems << missingToolProblems(tools.map,
+                                    printerToolCount(db, printerTable != nullptr ? printerTable->getCurrentPk() : -1));
     return problems;
 }
 
@@ -380,6 +437,7 @@ void QuickSliceDialog::runValueChecks(QuickSliceMeshEntry* entry, bool& error, b
         const QCheckBox* onlyWhen;  // null: always
     };
     const Step steps[] = {
+        {&QuickSliceDialog::checkValuesRanges, nullptr},
         {&QuickSliceDialog::checkValuesCoreGeneral, nullptr},
         {&QuickSliceDialog::checkValuesCoreTopBottom, nullptr},
         {&QuickSliceDialog::checkValuesCoreInfill, nullptr},

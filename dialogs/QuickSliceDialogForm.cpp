@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QTableWidget>
 
+#include "app/FieldChecks.h"
 #include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/FanFields.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/SlicerConfiguration.h"
@@ -51,12 +53,6 @@ void convertSpeeds(std::initializer_list<QLineEdit*> fields, int state)
     }
 }
 
-QString percentOfFan(const QLineEdit* speed) { return number(valueOf(speed) * 0.00390625 * 100.0); }
-// M106 takes 0 to 255: 100 % and more is 255
-QString fanOfPercent(const QLineEdit* percent)
-{
-    return number(std::clamp(std::ceil(256.0 * (valueOf(percent) / 100.0)), 0.0, 255.0));
-}
 
 }  // namespace
 
@@ -198,7 +194,7 @@ void QuickSliceDialog::SetQuickSliceUIFromConf(Ui_quickSlice* form, SlicerConfig
     form->CoolingMinimumPrintSpeed->setText(number(qint64(c.minimumPrintSpeed)));
     form->CoolingThresholdSpeedLayerTime->setText(number(c.thresholdSpeedLayerTime));
     form->CoolingMaximumSpeed->setText(number(qint64(uint32_t(c.maximumSpeed))));
-    form->CoolingMaximumSpeedPercentage->setText(number(double(uint32_t(c.maximumSpeed)) * 0.00390625 * 100.0));
+    form->CoolingMaximumSpeedPercentage->setText(fanPercentageText(double(uint32_t(c.maximumSpeed))));
     form->CoolingThresholdFanLayerTime->setText(number(c.thresholdFanLayerTime));
     if (c.speedOverrides)
         form->CoolingSpeedOverrides->setChecked(true);
@@ -563,27 +559,33 @@ void QuickSliceDialog::onQuickSliceVaseMode(int state)
     setModified(true);
 }
 
-// ---- fans: a value on the 0 to 256 scale and its percentage, unclamped ----------------------
+// ---- fans: a speed of 0 to 255 and its percentage ------------------------------------------------
 
-void QuickSliceDialog::onFanSpeedChange() { globalEntry.ui->FanPercentage->setText(percentOfFan(globalEntry.ui->FanSpeed)); }
-void QuickSliceDialog::onFanPercentageChange() { globalEntry.ui->FanSpeed->setText(fanOfPercent(globalEntry.ui->FanPercentage)); }
+void QuickSliceDialog::onFanSpeedChange()
+{
+    fanfields::speedToPercentage(globalEntry.ui->FanSpeed, globalEntry.ui->FanPercentage);
+}
+void QuickSliceDialog::onFanPercentageChange()
+{
+    fanfields::percentageToSpeed(globalEntry.ui->FanPercentage, globalEntry.ui->FanSpeed);
+}
 
 void QuickSliceDialog::onFanCoolingSpeedChange()
 {
-    globalEntry.ui->CoolingMaximumSpeedPercentage->setText(percentOfFan(globalEntry.ui->CoolingMaximumSpeed));
+    fanfields::speedToPercentage(globalEntry.ui->CoolingMaximumSpeed, globalEntry.ui->CoolingMaximumSpeedPercentage);
 }
 
 void QuickSliceDialog::onFanCoolingPercentageChange()
 {
-    globalEntry.ui->CoolingMaximumSpeed->setText(fanOfPercent(globalEntry.ui->CoolingMaximumSpeedPercentage));
+    fanfields::percentageToSpeed(globalEntry.ui->CoolingMaximumSpeedPercentage, globalEntry.ui->CoolingMaximumSpeed);
 }
 
 void QuickSliceDialog::onFanFirstLayerSpeedChange()
 {
-    globalEntry.ui->FirstLayerFanSpeedPercentage->setText(percentOfFan(globalEntry.ui->FirstLayerFanSpeed));
+    fanfields::speedToPercentage(globalEntry.ui->FirstLayerFanSpeed, globalEntry.ui->FirstLayerFanSpeedPercentage);
 }
 
 void QuickSliceDialog::onFanFirstLayerPercentageChange()
 {
-    globalEntry.ui->FirstLayerFanSpeed->setText(fanOfPercent(globalEntry.ui->FirstLayerFanSpeedPercentage));
+    fanfields::percentageToSpeed(globalEntry.ui->FirstLayerFanSpeedPercentage, globalEntry.ui->FirstLayerFanSpeed);
 }

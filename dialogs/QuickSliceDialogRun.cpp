@@ -353,6 +353,17 @@ void QuickSliceDialog::launchQuickSlice(OgreViewer* plateViewer)
 {
     if (slicerProject == nullptr)
         return;
+    ClipperLib::Paths bed;
+    double maxZ = 0.0;
+    if (plateViewer != nullptr && plateViewer->bedParametersDialog != nullptr) {
+        bed = plateViewer->bedParametersDialog->getBedPolygons();
+        maxZ = plateViewer->bed.volumeZ;
+    }
+    // nothing that would print off the bed is sliced
+    if (slicersubwindows::refuseModelsOffBed(window, tr("QuickSlice"), *slicerProject, bed)) {
+        slicersubwindows::showNotSliced(viewer, quickSlicer);
+        return;
+    }
     if (quickSlicer != nullptr &&
         QMessageBox::question(window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -363,12 +374,6 @@ void QuickSliceDialog::launchQuickSlice(OgreViewer* plateViewer)
         delete done;
         delete values;
     });
-    ClipperLib::Paths bed;
-    double maxZ = 0.0;
-    if (plateViewer != nullptr && plateViewer->bedParametersDialog != nullptr) {
-        bed = plateViewer->bedParametersDialog->getBedPolygons();
-        maxZ = plateViewer->bed.volumeZ;
-    }
     FillQuickJob(*job, *slicerProject, *values, std::move(bed), maxZ);
     runLaunchedJob(std::move(job), plateViewer);
 }

@@ -2,11 +2,16 @@
 // code in every feature that uses it; missing towers and features without a tool are warned.
 #include "dialogs/QuickSliceDialog.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
 #include <QTextEdit>
 
 #include "dialogs/AdvancedInfillDialog.h"
@@ -47,6 +52,40 @@ QString emptyToolProblem(const ToolChangeMap& map)
         return QString();
     return QObject::tr("%1 has no tool while the job also prints with %2: name the tool it prints with")
         .arg(QString::fromUtf8(empty->first.extruder.c_str()), others.join(", "));
+}
+
+int printerToolCount(QSqlDatabase* database, qlonglong printerKey)
+{
+    if (database == nullptr || !database->isOpen() || printerKey < 0)
+        return 0;
+    QSqlQuery query(*database);
+    query.prepare(QStringLiteral("SELECT count(*) FROM extrudercore WHERE FK_printercore = :printer"));
+    query.bindValue(QStringLiteral(":printer"), printerKey);
+    if (!query.exec() || !query.next()) {
+        std::cout << "printerToolCount" << " : the extruders of printer " << printerKey
+                  << " cannot be read, no tool count. Ignored." << std::endl;
+        return 0;
+    }
+    return std::max(1, query.value(0).toInt());
+}
+
+QStringList missingToolProblems(const ToolChangeMap& map, int tools)
+{
+    QStringList problems;
+    if (tools <= 0)
+        return problems;
+    static const QRegularExpression toolText(QStringLiteral("^\\s*T(\\d+)\\s*$"));
+    for (const auto& entry : map) {
+        const QString tool = QString::fromUtf8(entry.first.tool.c_str());
+        const QRegularExpressionMatch match = toolText.match(tool);
+        if (!match.hasMatch() || match.captured(1).toLongLong() < tools)
+            continue;
+        const QString has = tools == 1 ? QObject::tr("it has one extruder (T0)")
+                                       : QObject::tr("it has %1 extruders (T0 to T%2)").arg(tools).arg(tools - 1);
+        problems << QObject::tr("%1 prints with %2, a tool the printer lacks: %3")
+                        .arg(QString::fromUtf8(entry.first.extruder.c_str()), tool.trimmed(), has);
+    }
+    return problems;
 }
 
 QStringList extruderProblems(const QString& where, double filamentDiameter, double flow, double printSpeed)

@@ -8,6 +8,7 @@
 
 #include "slicing/WipeTowerId.h"
 
+class QSqlDatabase;
 class QWidget;
 
 // The key of the multi-tool checks' tool maps: the feature that uses a tool and the tool's
@@ -40,6 +41,14 @@ inline constexpr const char* kFirstTool = "T0";
 // uses only the first tool a feature without one prints with it, on a job that uses any
 // other tool it would print with whichever tool came before it. One line, or none.
 QString emptyToolProblem(const ToolChangeMap& map);
+
+// How many tools the printer has: one per extruder row of its core record, at least one
+// (T0); 0 when it is not known (no database, no printer chosen).
+int printerToolCount(QSqlDatabase* database, qlonglong printerKey);
+
+// One line per tool of the job (a "T<n>" text) that a printer of `tools` tools lacks, naming
+// the feature that first uses it; none when the count is not known (0).
+QStringList missingToolProblems(const ToolChangeMap& map, int tools);
 
 // What keeps an extruder from printing: no filament diameter, flow or print speed would
 // write "E-nan" and "F0". One line per problem, each starting with `where`.

@@ -9,10 +9,6 @@ using dialogfieldchecks::NumberKind;
 RaftDialog::RaftDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
-    // after the form's accept() and reject(): hidden before a message shows, `error` set
-    // before an owner's own handler of the same buttons reads it
-    connect(ui.buttonBox, SIGNAL(accepted()), this, SLOT(checkValues()));
-    connect(ui.buttonBox, SIGNAL(rejected()), this, SLOT(checkValues()));
     dialogfieldchecks::connectToSetModified(
         this, {ui.Distance, ui.Perimeters, ui.ThickSliceLayerHeight, ui.ThickSlices,
                ui.ThinSliceLayerHeight, ui.ThinSlices, ui.Slices, ui.AdditionalSlices, ui.Separation,
@@ -43,4 +39,25 @@ void RaftDialog::checkValues()
 void RaftDialog::setModified()
 {
     emit modified();
+}
+
+void RaftDialog::showEvent(QShowEvent* event)
+{
+    shown_.take(this);
+    QDialog::showEvent(event);
+}
+
+void RaftDialog::accept()
+{
+    checkValues();
+    if (error)
+        return;
+    QDialog::accept();
+}
+
+void RaftDialog::reject()
+{
+    shown_.restore();
+    error = false;
+    QDialog::reject();
 }

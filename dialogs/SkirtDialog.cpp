@@ -9,10 +9,6 @@ using dialogfieldchecks::NumberKind;
 SkirtDialog::SkirtDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     ui.setupUi(this);
-    // after the form's accept() and reject(): hidden before a message shows, `error` set
-    // before an owner's own handler of the same buttons reads it
-    connect(ui.buttonBox, SIGNAL(accepted()), this, SLOT(checkValues()));
-    connect(ui.buttonBox, SIGNAL(rejected()), this, SLOT(checkValues()));
     dialogfieldchecks::connectToSetModified(
         this, {ui.Distance, ui.Perimeters, ui.Slices, ui.AdditionalSlices, ui.Simplification,
                ui.SimplificationDistance, ui.PolygonMinimumLength, ui.ExtrusionWidth, ui.Debug});
@@ -38,4 +34,25 @@ void SkirtDialog::checkValues()
 void SkirtDialog::setModified()
 {
     emit modified();
+}
+
+void SkirtDialog::showEvent(QShowEvent* event)
+{
+    shown_.take(this);
+    QDialog::showEvent(event);
+}
+
+void SkirtDialog::accept()
+{
+    checkValues();
+    if (error)
+        return;
+    QDialog::accept();
+}
+
+void SkirtDialog::reject()
+{
+    shown_.restore();
+    error = false;
+    QDialog::reject();
 }

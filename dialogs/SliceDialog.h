@@ -291,6 +291,11 @@ public:
     // current and the ranges to be rebuilt by the caller. LoadProfile's result.
     int loadStoredProfile(QSqlDatabase& db, qulonglong profileKey, const QString& name, QCryptographicHash& hash);
 
+    // Every range's values that have a range (bed temperature, fans, the printing features'
+    // temperatures, the layer height against the nozzle, From within the bed's height), in
+    // one box naming each bad field; false then. Run on the stored ranges.
+    bool rangeValuesPass();
+
 public slots:
     void showSliceDialog();
     void setCore(bool noDefaultProfile = false);

@@ -15,6 +15,7 @@
 
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/ExtruderDialog.h"
+#include "dialogs/FanFields.h"
 #include "dialogs/FormCopy.h"
 #include "ui_extruderConfiguration.h"
 
@@ -267,16 +268,8 @@ void SliceDialog::onLayersUseDefaultExtruder() {
 
 // ---- fan, merge, vase and shell fields --------------------------------------------------------
 
-namespace {
-// 256 is full speed: a speed to a percentage is not rounded, a percentage to a speed is
-// rounded up; nothing is clamped.
-void speedToPercentage(const QLineEdit* speed, QLineEdit* percentage) {
-    percentage->setText(g6(speed->text().toDouble() * 0.00390625 * 100.0));
-}
-void percentageToSpeed(const QLineEdit* percentage, QLineEdit* speed) {
-    speed->setText(g6(std::ceil(256.0 * (percentage->text().toDouble() / 100.0))));
-}
-}  // namespace
+using fanfields::percentageToSpeed;
+using fanfields::speedToPercentage;
 
 void SliceDialog::onFanSpeedChange() {
     if (form.window != nullptr) speedToPercentage(form.ui.FanSpeed, form.ui.FanPercentage);

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "app/FieldChecks.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/FormWidgets.h"
 #include "dialogs/InfillDialog.h"
@@ -46,8 +47,8 @@ QString whole(qint64 value) { return QString::number(value); }
 
 void setFlag(QCheckBox* box, bool on) { box->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
 
-// A fan value (0 to 256) as the percentage the form shows beside it.
-QString fanPercentage(int32_t value) { return g6(double(value) * 100.0 / 256.0); }
+// A fan value (0 to 255) as the percentage the form shows beside it.
+QString fanPercentage(int32_t value) { return fanPercentageText(double(value)); }
 
 // The signals of the form window and of its own widgets, held back while the result lives.
 std::vector<QSignalBlocker> holdFormSignals(QWidget* window)

@@ -322,6 +322,20 @@ void SliceDialog::joinLayerRanges()
     table->setItem(first, LayersColumn, new QTableWidgetItem());
     table->item(first, LayersColumn)->setText(QString::number(count));
     table->setItem(first, NameColumn, new QTableWidgetItem(QStringLiteral("ChangeMe")));
+    // the form shows the range its Set would store: the joined one when it showed one of
+    // the joined rows
+    table->setCurrentCell(first, 0);
+    if (form.shownRange < 0) {
+        onEditSlice();
+    } else if (form.shownRange == first && form.window != nullptr) {
+        // its edits stay; only the bounds are the joined row's, as its cells now read
+        Ui_slice& u = form.ui;
+        u.layerHeight->setText(table->item(first, HeightColumn)->text());
+        u.layerStart->setText(table->item(first, FromColumn)->text());
+        u.layerEnd->setText(table->item(first, ToColumn)->text());
+        form.boundsEdited = false;
+        onSliceEditUpdateLayersInMM();
+    }
     setModified(true);
 }
 

@@ -36,6 +36,7 @@
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "store/DAOStats.h"
+#include "tables/ProfileTables.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/BedParametersDialog.h"
@@ -249,6 +250,8 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
     const QString emptyTool = emptyToolProblem(tools.map);
     if (!emptyTool.isEmpty())
         problems << emptyTool;
+    problems << missingToolProblems(
+        tools.map, printerToolCount(database, printerTable != nullptr ? printerTable->getCurrentPk() : -1));
     if (!problems.isEmpty()) {
         refuseJob(form.window, tr("Slice"), problems);
         slicer.reset();  // nothing of an earlier slice is saved for a refused job
@@ -406,7 +409,7 @@ void SliceDialog::runSlice()
     if (form.window == nullptr)
         return;
     // what the window shows is what is sliced: every row as shown, the form in its range
-    if (!storeShownRanges()) {
+    if (!storeShownRanges() || !rangeValuesPass()) {
         slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
@@ -447,18 +450,24 @@ void SliceDialog::launchSlice(OgreViewer* plateViewer)
         slicersubwindows::showNotSliced(viewer, slicer);
         return;
     }
-    if (slicer != nullptr
-        && QMessageBox::question(form.window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
-                                 QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    auto job = std::make_shared<Slicer>();
     ClipperLib::Paths bed;
     double maxZ = 0.0;
     if (plateViewer != nullptr && plateViewer->bedParametersDialog != nullptr) {
         bed = plateViewer->bedParametersDialog->getBedPolygons();
         maxZ = plateViewer->bed.volumeZ;
     }
+    // nothing that would print off the bed is sliced
+    if (slicersubwindows::refuseModelsOffBed(form.window, tr("Slice"), *project, bed)) {
+        releaseProject();
+        slicersubwindows::showNotSliced(viewer, slicer);
+        return;
+    }
+    if (slicer != nullptr
+        && QMessageBox::question(form.window, tr("Slicing"), tr("Do you want to delete the current sliced project ?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    auto job = std::make_shared<Slicer>();
     FillDetailedJob(*job, *project, *jobSettings, std::move(bed), maxZ);
     slicer = job;
 

@@ -8,9 +8,11 @@
 #include <QSystemTrayIcon>
 
 #include "app/SlicerMain.h"
+#include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/CommonSlicer.h"
+#include "slicing/PlacementCheck.h"
 #include "slicing/QuickJobAssembly.h"
 #include "slicing/SlicingProgressBar.h"
 #include "slicing/SlicingStatusBar.h"
@@ -123,6 +125,21 @@ void showNotSliced(OgreViewer* viewer)
         viewer->statusBar->showMessage(QObject::tr("Not sliced: the job cannot be printed"));
     if (viewer != nullptr && viewer->slicerMain != nullptr)
         viewer->slicerMain->updateActionsEnabled();
+}
+
+bool refuseModelsOffBed(QWidget* parent, const QString& title, const SlicerProject& project,
+                        const ClipperLib::Paths& bed)
+{
+    const std::vector<std::string> off = modelsOffBed(project, bed);
+    if (off.empty())
+        return false;
+    QStringList problems;
+    for (const std::string& name : off)
+        problems << QObject::tr("%1: the model leaves the printer's bed (its skirt, brim and raft included): "
+                                "move it onto the bed, or make it or its adhesion smaller")
+                        .arg(QString::fromStdString(name));
+    refuseJob(parent, title, problems);
+    return true;
 }
 
 void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)

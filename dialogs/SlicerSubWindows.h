@@ -21,6 +21,7 @@
 #include "slicing/QuickJobAssembly.h"
 
 class CommonSlicer;
+class SlicerProject;
 class OgreViewer;
 class AdvancedInfillConfiguration;
 class QLineEdit;
@@ -86,6 +87,11 @@ void showNotSliced(OgreViewer* viewer, std::shared_ptr<Job>& result)
     result.reset();
     showNotSliced(viewer);
 }
+
+// The refusal of a job whose models, with their skirt, brim or raft, leave the bed: one
+// box under `title` naming each such model. True when refused; an empty bed refuses nothing.
+bool refuseModelsOffBed(QWidget* parent, const QString& title, const SlicerProject& project,
+                        const ClipperLib::Paths& bed);
 
 // The plate's towers as placed, each with an extruder and pattern of its own; none without
 // a towers dialog.

@@ -8,11 +8,14 @@
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "app/FieldChecks.h"
+#include "dialogs/ExtruderDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "ui_extruderConfiguration.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
 
@@ -84,7 +87,11 @@ SplitSliceIntervalDialog::SplitSliceIntervalDialog(QWidget* parent, Qt::WindowFl
     ui.setupUi(this);
     connect(ui.tableWidget, &QWidget::customContextMenuRequested, this, &SplitSliceIntervalDialog::splitContextMenu);
     connect(ui.tableWidget, &QTableWidget::cellChanged, this, &SplitSliceIntervalDialog::splitCellChanged);
-    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &SplitSliceIntervalDialog::splitAccept);
+    // Return ends a cell's edit; only a click on OK splits (its edit is committed after the key)
+    for (QPushButton* button : ui.buttonBox->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 void SplitSliceIntervalDialog::splitCellChanged(int row, int column)
@@ -162,7 +169,8 @@ void SplitSliceIntervalDialog::commonLayersCellChangedColors(int row, int, QTabl
                   t = micrometres(table, row, ToC), L = layers(table, row);
     for (QTableWidgetItem* item : {height, from, to, count})
         paint(item, true);
-    paint(height, h >= 1);
+    const int64_t thickest = thickestLayer();
+    paint(height, h >= 1 && (thickest <= 0 || h <= thickest));
     paint(from, !(f >= t || f < 0));
     paint(to, !(f >= t || t < 0));
     paint(count, L >= 1);
@@ -221,6 +229,18 @@ void SplitSliceIntervalDialog::checkSplitIntervals(QTableWidget& table, bool rep
             return refuse(row, LayersC, kBadLayers);
         if (value(row, HeightC) <= 0.0)
             return refuse(row, HeightC, kBadHeight);
+        // the owner's table is checked with the rest of the job's values when it slices
+        if (const int64_t thickest = &table == ui.tableWidget ? thickestLayer() : 0;
+            thickest > 0 && micrometres(&table, row, HeightC) > thickest) {
+            table.setCurrentCell(row, HeightC);
+            QMessageBox::critical(this, tr("Interval"),
+                                  tr("Incorrect layerHeight above %1 mm, 0.8 of the nozzle, please correct the "
+                                     "highlighted cell.")
+                                      .arg(millimetres(thickest)),
+                                  QMessageBox::Ok);
+            error = true;
+            return;
+        }
         if (value(row, FromC) < 0.0)
             return refuse(row, FromC, kBadFrom);
         if (value(row, ToC) < 0.0)
@@ -247,6 +267,19 @@ void SplitSliceIntervalDialog::checkSplitIntervals(QTableWidget& table, bool rep
     error = false;
     if (reportSuccess)
         QMessageBox::information(this, tr("Interval"), tr("Correct: the interval is contiguous."), QMessageBox::Ok);
+}
+
+int64_t SplitSliceIntervalDialog::thickestLayer() const
+{
+    if (sliceDialog == nullptr || sliceDialog->form.window == nullptr)
+        return 0;
+    const ExtruderDialog* infill = sliceDialog->form.extruderDialogs[0];
+    if (infill == nullptr)
+        return 0;
+    double nozzle = 0.0;
+    if (!readFiniteNumber(infill->form()->NozzleDiameter->text(), nozzle) || nozzle <= 0.0)
+        return 0;
+    return int64_t(std::trunc(0.8 * nozzle * 1000.0));
 }
 
 void SplitSliceIntervalDialog::insertInterval()
@@ -313,6 +346,14 @@ void SplitSliceIntervalDialog::splitContextMenu(const QPoint& pos)
         showIntervals(false);
 }
 
+void SplitSliceIntervalDialog::accept()
+{
+    // a refused table stays open for its correction
+    splitAccept();
+    if (!error)
+        QDialog::accept();
+}
+
 void SplitSliceIntervalDialog::splitAccept()
 {
     checkSplitIntervals(*ui.tableWidget, false);
@@ -334,10 +375,14 @@ void SplitSliceIntervalDialog::splitAccept()
         }
         // the new ranges' entries right after the split one: the ranges below keep theirs
         sliceDialog->insertLayerRanges(&sliceDialog->globalEntry, rangeIndex + 1, k - 1);
-        if (sliceDialog->form.window != nullptr)
+        if (sliceDialog->form.window != nullptr) {
             for (int i = 0; i < k; ++i)
                 sliceDialog->globalEntry.storeLayerRangeFromUI(sliceDialog->form.window, sliceDialog->form,
                                                                rangeIndex + i);
+            // the form shows the first interval, the range its Set would store
+            owner->setCurrentCell(rangeIndex, 0);
+            sliceDialog->onEditSlice();
+        }
         {
             const QSignalBlocker block(ui.tableWidget);
             ui.tableWidget->clearContents();

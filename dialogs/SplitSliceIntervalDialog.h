@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include <QDialog>
@@ -25,6 +27,10 @@ public:
     std::string detailedRangeMaterial = "layer_red_widget";  // the owner's range boxes
     std::string splitRangeMaterial = "layer_red_widget";     // this table's interval boxes
 
+    // OK: the intervals checked, then split into the owner's table; refused ones keep the
+    // dialog open.
+    void accept() override;
+
 public slots:
     void splitCellChanged(int row, int column);
     void splitContextMenu(const QPoint& pos);
@@ -44,4 +50,8 @@ private:
     void insertInterval();
     void deleteInterval();
     void showIntervals(bool show);
+
+    // The thickest layer the owner's nozzle lays (0.8 of the infill extruder's nozzle shown
+    // in its form), in micrometres; 0 when no nozzle is known.
+    int64_t thickestLayer() const;
 };

@@ -260,7 +260,8 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField)
         a.dialog->show();
         a.press(QDialogButtonBox::Ok);
 
-        EXPECT_FALSE(a.dialog->isVisible());
+        // a refused OK keeps the dialog open for the correction
+        EXPECT_EQ(a.dialog->isVisible(), c.fails);
         EXPECT_EQ(a.error(), c.fails);
         EXPECT_EQ(seenByOwner, std::vector<bool>{c.fails});
         ASSERT_EQ(answerer.boxes.size(), c.fails ? 1u : 0u);
@@ -269,7 +270,7 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField)
         EXPECT_EQ(answerer.boxes[0].title, QString(c.kind) + " Dialog");
         EXPECT_EQ(answerer.boxes[0].text, kMessage);
         EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(watch.watchedVisible, std::vector<bool>{false});  // the box shows over a hidden dialog
+        EXPECT_EQ(watch.watchedVisible, std::vector<bool>{true});  // the box shows over the open dialog
         QLineEdit* focused = a.field(c.focused);
         EXPECT_EQ(a.dialog->focusWidget(), focused);
         EXPECT_EQ(focused->selectedText(), focused->text());
@@ -279,9 +280,9 @@ TEST_F(AdhesionDialogsTest, OkChecksTheNumbersOfEveryField)
         // corrected: the next run passes
         for (const auto& [name, text] : c.texts)
             a.field(name)->setText("1");
-        a.dialog->show();
         a.press(QDialogButtonBox::Ok);
         EXPECT_FALSE(a.error());
+        EXPECT_FALSE(a.dialog->isVisible());
         EXPECT_EQ(answerer.boxes.size(), 1u);
     }
 }
@@ -347,26 +348,42 @@ TEST_F(AdhesionDialogsTest, EveryUserEditEmitsModifiedOnce)
     }
 }
 
-TEST_F(AdhesionDialogsTest, CancelKeepsTheTextsAndStillChecks)
+// Cancel puts back what the fields held when the dialog was shown, with no box, even over a
+// field that is no number; reopened, the dialog shows those values.
+TEST_F(AdhesionDialogsTest, CancelDiscardsTheEditsSilently)
 {
     for (const QString& kind : kKinds) {
         SCOPED_TRACE(kind.toStdString());
         const Adhesion a = make(kind, &owner);
         ModalAnswerer answerer;
+        const QString distance = a.field("Distance")->text();
+        const QString perimeters = a.field("Perimeters")->text();
         a.dialog->show();
         type(a.field("Distance"), "3");
         a.press(QDialogButtonBox::Cancel);
         EXPECT_FALSE(a.dialog->isVisible());
-        EXPECT_EQ(a.field("Distance")->text(), kind == "Brim" ? "0.53" : "53");
+        EXPECT_EQ(a.field("Distance")->text(), distance);
         EXPECT_FALSE(a.error());
         EXPECT_TRUE(answerer.boxes.empty());
 
-        type(a.field("Perimeters"), ".");
         a.dialog->show();
+        type(a.field("Perimeters"), "abc");
         a.press(QDialogButtonBox::Cancel);
-        EXPECT_TRUE(a.error());
-        EXPECT_EQ(answerer.titles(), std::vector<QString>{kind + " Dialog"});
-        EXPECT_TRUE(a.field("Perimeters")->text().endsWith("."));
+        EXPECT_FALSE(a.error());
+        EXPECT_TRUE(answerer.boxes.empty());
+        a.dialog->show();
+        EXPECT_EQ(a.field("Perimeters")->text(), perimeters);
+        EXPECT_EQ(a.field("Distance")->text(), distance);
+
+        // an OK that passed is what the next Cancel goes back to
+        type(a.field("Distance"), "7");
+        a.press(QDialogButtonBox::Ok);
+        const QString kept = a.field("Distance")->text();
+        a.dialog->show();
+        type(a.field("Distance"), "9");
+        a.press(QDialogButtonBox::Cancel);
+        EXPECT_EQ(a.field("Distance")->text(), kept);
+        EXPECT_TRUE(answerer.boxes.empty());
     }
 }
 

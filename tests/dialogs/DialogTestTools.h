@@ -79,6 +79,7 @@ inline void typeIntoCell(QTableWidgetItem* cell, const QString& text)
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits the edit once the key is handled
 }
 
 // Records, at the moment each message box is shown, whether `watched` was visible then.

@@ -147,15 +147,16 @@ TEST_F(QuickSliceChecksTest, TopAndBottomLayersAreWholeNumbers)
 TEST_F(QuickSliceChecksTest, EachStepReportsItsFirstFieldUnderItsTitleOnItsPage)
 {
     const std::vector<StepRow> rows = {
-        {1, FORM(ExtruderNozzleSize), "QuickSliceDialog Core General", "tab", "tab_29"},
+        // the nozzle, the temperatures, the fans and the layer heights have their ranges: the
+        // range check's one box reports them (QuickSliceRangesTest)
+        {1, FORM(XYShellThickness), "QuickSliceDialog Core General", "tab", "tab_29"},
         {2, FORM(TopLayers), "QuickSliceDialog Core TopBottom", "tab", "tab_33"},
         {3, FORM(InfillDensity), "QuickSliceDialog Core Infill", "tab", "tab_30"},
         {4, FORM(FilamentDiameter), "QuickSliceDialog Core Filament", "tab", "tab_31"},
         {5, FORM(polygonCleanDistance), "QuickSliceDialog Core Advanced", "tab", "tab_32"},
-        {6, FORM(PlaterTemperature), "QuickSliceDialog Temperatures", "tab_2", nullptr},
         {7, FORM(AllPrintSpeed), "QuickSliceDialog Speeds", "tab_3", nullptr},
         {8, FORM(RetractionDistance), "QuickSliceDialog Retraction", "tab_4", nullptr},
-        {9, FORM(FirstLayerIncrement), "QuickSliceDialog First Layer", "tab_12", nullptr},
+        {9, FORM(FirstLayerExtruderFlow), "QuickSliceDialog First Layer", "tab_12", nullptr},
         {10, FORM(overhangsAngle), "QuickSliceDialog Support General", "tab_8", "tab_15"},
         {11, FORM(SupportAirGapLayers), "QuickSliceDialog Support Bed Top", "tab_8", "tab_16"},
         {12, FORM(SupportBedBottomThickness), "QuickSliceDialog Support Bed Bottom", "tab_8", "tab_22"},
@@ -262,17 +263,19 @@ TEST_F(QuickSliceChecksTest, CountsAreCheckedAsDecimals)
     }
 }
 
+// A layer of no height, or no nozzle, is refused by name in the range check's one box, with
+// the field's page brought forward.
 TEST_F(QuickSliceChecksTest, LayerIncrementAndNozzleMustBeAboveZero)
 {
     const struct {
         QLineEdit* field;
         const char* text;
-        const char* title;
+        const char* line;
     } cases[] = {
-        {ui->LayerIncrement, "0", "QuickSliceDialog Core General"},
-        {ui->LayerIncrement, "-0.2", "QuickSliceDialog Core General"},
-        {ui->ExtruderNozzleSize, "0", "QuickSliceDialog Core General"},
-        {ui->FirstLayerIncrement, "0", "QuickSliceDialog First Layer"},
+        {ui->LayerIncrement, "0", "Layer Height: 0 is not above 0 and at most"},
+        {ui->LayerIncrement, "-0.2", "Layer Height: -0.2 is not above 0 and at most"},
+        {ui->ExtruderNozzleSize, "0", "Extruder Nozzle size: 0 is not above 0 and at most 10 mm"},
+        {ui->FirstLayerIncrement, "0", "First Layer Height: 0 is not above 0 and at most"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field->objectName().toStdString() + " " + c.text);
@@ -280,8 +283,9 @@ TEST_F(QuickSliceChecksTest, LayerIncrementAndNozzleMustBeAboveZero)
         c.field->setText(c.text);
         turnAway(ui);
         EXPECT_TRUE(fails());
-        EXPECT_EQ(titles(), std::vector<QString>{c.title});
-        EXPECT_EQ(texts(), std::vector<QString>{GreaterThanZero});
+        EXPECT_EQ(titles(), std::vector<QString>{"QuickSlice"});
+        ASSERT_EQ(texts().size(), 1u);
+        EXPECT_TRUE(texts()[0].contains(c.line)) << texts()[0].toStdString();
         EXPECT_TRUE(c.field->hasSelectedText());
         EXPECT_NE(ui->tabWidget->currentWidget(), ui->tab_6);
         c.field->setText(kept);
@@ -290,17 +294,21 @@ TEST_F(QuickSliceChecksTest, LayerIncrementAndNozzleMustBeAboveZero)
     EXPECT_FALSE(fails());
 }
 
-// No printer heats below zero: a typed negative temperature is refused by name, on its page;
-// the first layer's negative values are its "no override" and pass.
+// No printer heats below zero: a typed negative temperature is refused by name, on its page.
+// A first layer's negative value as the program writes it means "as the other layers" and
+// passes; typed, it is refused like any other.
 TEST_F(QuickSliceChecksTest, ATypedNegativeTemperatureIsRefusedByName)
 {
     const struct {
         QLineEdit* field;
-        const char* text;
+        const char* line;
+        QWidget* page;
     } cases[] = {
-        {ui->ExtruderTemperature, "The Extruder Temperature cannot be below 0, please correct the highlighted field."},
-        {ui->StandbyTemperature, "The Standby Temperature cannot be below 0, please correct the highlighted field."},
-        {ui->PlaterTemperature, "The Plater Temperature cannot be below 0, please correct the highlighted field."},
+        {ui->ExtruderTemperature, "Extruder Temperature: -210 is not within 0 to 300 °C", ui->tab_2},
+        {ui->StandbyTemperature, "Standby Temperature: -210 is not within 0 to 300 °C", ui->tab_2},
+        {ui->PlaterTemperature, "Bed Temperature: -210 is not within 0 to 150 °C", ui->tab_2},
+        {ui->FirstLayerExtruderTemperature, "First Layer Extruder Temperature: -210 is not within 0 to 300 °C",
+         ui->tab_12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field->objectName().toStdString());
@@ -309,9 +317,10 @@ TEST_F(QuickSliceChecksTest, ATypedNegativeTemperatureIsRefusedByName)
         QTest::keyClicks(c.field, "-210");
         turnAway(ui);
         EXPECT_TRUE(fails());
-        EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Temperatures"});
-        EXPECT_EQ(texts(), std::vector<QString>{c.text});
-        EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tab_2);
+        EXPECT_EQ(titles(), std::vector<QString>{"QuickSlice"});
+        ASSERT_EQ(texts().size(), 1u);
+        EXPECT_EQ(texts()[0], QString("This job cannot be printed:\n") + QString::fromUtf8(c.line));
+        EXPECT_EQ(ui->tabWidget->currentWidget(), c.page);
         EXPECT_TRUE(c.field->hasSelectedText());
         c.field->setText(kept);
     }
@@ -332,8 +341,10 @@ TEST_F(QuickSliceChecksTest, ATypedNanOrInfTemperatureIsRefusedAndNotCopied)
             QTest::keyClicks(field, text);
             turnAway(ui);
             EXPECT_TRUE(fails());
-            EXPECT_EQ(titles(), std::vector<QString>{"QuickSliceDialog Temperatures"});
-            EXPECT_EQ(texts(), std::vector<QString>{NumberExpected});
+            EXPECT_EQ(titles(), std::vector<QString>{"QuickSlice"});
+            ASSERT_EQ(texts().size(), 1u);
+            EXPECT_TRUE(texts()[0].endsWith(QString(": \"%1\" is not a number").arg(text)))
+                << texts()[0].toStdString();
             EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tab_2);
             EXPECT_TRUE(field->hasSelectedText());
             field->setText(kept);

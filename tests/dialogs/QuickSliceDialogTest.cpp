@@ -378,6 +378,7 @@ TEST_F(QuickSliceDialogTest, AdhesionFormsShowOneMessageAndCancelCloses)
         r.button->click();
         processEventsFor(20);
         ASSERT_TRUE(r.form->isVisible());
+        const QString shown = r.field->text();
         r.field->setText("abc");
         {
             ModalAnswerer answerer;
@@ -391,7 +392,8 @@ TEST_F(QuickSliceDialogTest, AdhesionFormsShowOneMessageAndCancelCloses)
             r.buttons->button(QDialogButtonBox::Cancel)->click();
             processEventsFor(100);
             EXPECT_FALSE(r.form->isVisible());
-            EXPECT_EQ(r.field->text(), "abc");  // Cancel keeps what was typed
+            EXPECT_EQ(r.field->text(), shown);  // Cancel puts back what the dialog showed
+            EXPECT_TRUE(answerer.boxes.empty());
         }
         r.button->click();
         processEventsFor(20);

@@ -432,8 +432,15 @@ TEST_F(QuickSliceFormTest, AdvancedInsetsSumTheirRows)
     EXPECT_EQ(ui->XYShellThickness->text(), "0.8");
 }
 
+// Typed values on the 0 to 255 scale and their percentages, each followed by a move out of
+// the field; a move that types nothing changes nothing, so a value goes round unchanged.
 TEST_F(QuickSliceFormTest, FanValuesAndPercentagesFollowEachOther)
 {
+    const auto typeAndLeave = [](QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        emit field->editingFinished();
+    };
     struct Case {
         QLineEdit* from;
         const char* text;
@@ -441,19 +448,42 @@ TEST_F(QuickSliceFormTest, FanValuesAndPercentagesFollowEachOther)
         const char* expected;
     };
     const Case cases[] = {{ui->FanSpeed, "128", ui->FanPercentage, "50"},
-                          {ui->FanPercentage, "33", ui->FanSpeed, "85"},  // 84.48 rounded up
-                          {ui->FanPercentage, "150", ui->FanSpeed, "255"},  // what M106 takes at most
-                          {ui->FanPercentage, "100", ui->FanSpeed, "255"},
+                          {ui->FanPercentage, "33", ui->FanSpeed, "84"},     // 84.15 to the nearest
+                          {ui->FanPercentage, "150", ui->FanSpeed, "84"},    // no percentage: the speed stays
+                          {ui->FanPercentage, "100", ui->FanSpeed, "255"},   // full is M106's 255
+                          {ui->FanSpeed, "255", ui->FanPercentage, "100"},
+                          {ui->FanSpeed, "127", ui->FanPercentage, "49.8"},  // no whole percentage gives 127
                           {ui->CoolingMaximumSpeed, "64", ui->CoolingMaximumSpeedPercentage, "25"},
                           {ui->CoolingMaximumSpeedPercentage, "50", ui->CoolingMaximumSpeed, "128"},
-                          {ui->FirstLayerFanSpeed, "256", ui->FirstLayerFanSpeedPercentage, "100"},
-                          {ui->FirstLayerFanSpeedPercentage, "10", ui->FirstLayerFanSpeed, "26"}};
+                          {ui->FirstLayerFanSpeed, "256", ui->FirstLayerFanSpeedPercentage, "100"},  // stored top
+                          {ui->FirstLayerFanSpeedPercentage, "10", ui->FirstLayerFanSpeed, "26"},
+                          {ui->FirstLayerFanSpeed, "abc", ui->FirstLayerFanSpeedPercentage, "10"},  // no speed
+                          {ui->FirstLayerFanSpeed, "-5", ui->FirstLayerFanSpeedPercentage, "10"}};
     dialog->setModified(false);
     for (const Case& k : cases) {
-        finishEdit(k.from, k.text);
+        typeAndLeave(k.from, k.text);
         EXPECT_EQ(k.to->text(), k.expected) << k.from->objectName().toStdString() << " " << k.text;
     }
-    EXPECT_FALSE(dialog->modified);
+
+    // 50 % typed, then both fields left again without typing: 50 and 128 stay
+    typeAndLeave(ui->FanPercentage, "50");
+    for (int round = 0; round < 3; ++round) {
+        emit ui->FanSpeed->editingFinished();
+        emit ui->FanPercentage->editingFinished();
+    }
+    EXPECT_EQ(ui->FanPercentage->text(), "50");
+    EXPECT_EQ(ui->FanSpeed->text(), "128");
+    // a typed letter stays as typed: leaving its percentage does not write over it
+    typeAndLeave(ui->FirstLayerFanSpeed, "abc");
+    emit ui->FirstLayerFanSpeedPercentage->editingFinished();
+    EXPECT_EQ(ui->FirstLayerFanSpeed->text(), "abc");
+    // every speed shown as its percentage and typed back is the same speed
+    for (int speed = 0; speed <= 255; ++speed) {
+        typeAndLeave(ui->FanSpeed, QString::number(speed));
+        const QString shown = ui->FanPercentage->text();
+        typeAndLeave(ui->FanPercentage, shown);
+        ASSERT_EQ(ui->FanSpeed->text(), QString::number(speed)) << shown.toStdString();
+    }
 }
 
 TEST_F(QuickSliceFormTest, VaseModeOnThenOffRestoresTheDefaults)

@@ -556,24 +556,34 @@ TEST_F(SliceDialogDefaultExtruderTest, FanFieldsFollowEachOther) {
         QLineEdit* other;
         const char* expected;
     };
+    // typed, then left: 255 is full, a percentage gives the nearest speed and a speed the
+    // whole percentage that gives it back; what is no value leaves the other field alone
     const std::vector<Case> cases = {
         {u.FanPercentage, "50", u.FanSpeed, "128"},
-        {u.FanPercentage, "100", u.FanSpeed, "256"},
-        {u.FanPercentage, "1", u.FanSpeed, "3"},      // 2.56 rounded up
-        {u.FanPercentage, "120", u.FanSpeed, "308"},  // not clamped
+        {u.FanPercentage, "100", u.FanSpeed, "255"},
+        {u.FanPercentage, "1", u.FanSpeed, "3"},    // 2.55 to the nearest
+        {u.FanPercentage, "120", u.FanSpeed, "3"},  // no percentage
         {u.FanSpeed, "128", u.FanPercentage, "50"},
-        {u.FanSpeed, "3", u.FanPercentage, "1.17188"},
-        {u.FanSpeed, "fast", u.FanPercentage, "0"},
+        {u.FanSpeed, "3", u.FanPercentage, "1"},
+        {u.FanSpeed, "fast", u.FanPercentage, "1"},
         {u.CoolingMaximumSpeed, "64", u.CoolingMaximumSpeedPercentage, "25"},
         {u.CoolingMaximumSpeedPercentage, "50", u.CoolingMaximumSpeed, "128"},
         {u.CoolingMaximumSpeedPercentage, "1", u.CoolingMaximumSpeed, "3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed->objectName().toStdString() + " " + c.text);
-        c.typed->setText(c.text);
+        c.typed->selectAll();
+        QTest::keyClicks(c.typed, c.text);
         QMetaObject::invokeMethod(c.typed, "editingFinished");
         EXPECT_EQ(c.other->text(), c.expected);
     }
+    // left again without typing: nothing moves
+    for (int round = 0; round < 3; ++round) {
+        QMetaObject::invokeMethod(u.FanPercentage, "editingFinished");
+        QMetaObject::invokeMethod(u.FanSpeed, "editingFinished");
+    }
+    EXPECT_EQ(u.FanSpeed->text(), "fast");
+    EXPECT_EQ(u.FanPercentage->text(), "1");
 }
 
 TEST_F(SliceDialogDefaultExtruderTest, VaseModeAndMergeKeepTheBottomRowsConsistent) {

@@ -620,7 +620,7 @@ TEST_F(SliceDialogFromConfigurationTest, FanValuesShowTheirPercentageAndMissingV
     EXPECT_EQ(u().FanSpeed->text(), "");
     EXPECT_EQ(u().FanPercentage->text(), "");
     EXPECT_EQ(u().PlaterTemperature->text(), "");
-    EXPECT_EQ(u().CoolingMaximumSpeedPercentage->text(), "30.0781");
+    EXPECT_EQ(u().CoolingMaximumSpeedPercentage->text(), "30");  // 30 % of 255 is 77 again
 }
 
 // ---- supports ------------------------------------------------------------------------------

@@ -299,18 +299,18 @@ TEST_F(SliceDialogRunTest, TheSliceUsesTheRowsAndTheFormAsTheWindowShowsThem)
     const std::vector<Case> cases = {
         {"split without Set", {{0.0, 10.0, 0.2}},
          [&] {
-             intervals = {{"0.2", "0", "4"}, {"0.5", "4", "10"}};
+             intervals = {{"0.2", "0", "4"}, {"0.3", "4", "10"}};
              select({0});
              menu("Split");
          },
-         {{4000, 200}, {10000, 500}}, nullptr, {}},
-        {"join", {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.5}},
+         {{4000, 200}, {10000, 300}}, nullptr, {}},
+        {"join", {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.3}},
          [&] {
              select({0, 1});
              menu("Join");
          },
          {{10000, 200}}, nullptr, {}},
-        {"a row's height typed", {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.5}},
+        {"a row's height typed", {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.3}},
          [&] { table->item(1, 0)->setText("0.25"); }, {{4000, 200}, {10000, 250}}, nullptr, {}},
         {"the form edited without Set", {{0.0, 10.0, 0.2}},
          [&] {
@@ -319,7 +319,7 @@ TEST_F(SliceDialogRunTest, TheSliceUsesTheRowsAndTheFormAsTheWindowShowsThem)
          },
          {{10000, 250}}, "S62\n", {}},
         {"a pattern chosen, then another range loaded and its infill dialog confirmed",
-         {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.5}},
+         {{0.0, 4.0, 0.2}, {4.0, 10.0, 0.3}},
          [&] {
              select({0});
              menu("Edit");
@@ -334,7 +334,7 @@ TEST_F(SliceDialogRunTest, TheSliceUsesTheRowsAndTheFormAsTheWindowShowsThem)
              InfillDialog* infill = dialog->form.infillDialogs[SliceMeshEntry::InfillI];
              infill->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
          },
-         {{4000, 200}, {10000, 500}}, nullptr, {4u, 1u}},
+         {{4000, 200}, {10000, 300}}, nullptr, {4u, 1u}},
     };
     for (size_t n = 0; n < cases.size(); ++n) {
         const Case& c = cases[n];
@@ -518,7 +518,7 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
     dialog->showSliceDialog();
     answerer.boxes.clear();
     ASSERT_NO_FATAL_FAILURE(fillTheForm());
-    setRangesThroughTheForm({{0.0, 4.0, 0.4}, {4.0, 10.0, 0.5}});
+    setRangesThroughTheForm({{0.0, 4.0, 0.25}, {4.0, 10.0, 0.3}});
     ASSERT_EQ(dialog->form.ui.applyCfgAllMeshes->isChecked(), true);
 
     std::vector<std::string> files;

@@ -28,7 +28,12 @@ protected:
         std::remove(file().c_str());
     }
     void TearDown() override { std::remove(file().c_str()); }
-    static std::string file() { return "output/TravelOrderPicturesTest.svg"; }
+    // one file per test: the shards of this program run side by side in one folder
+    static std::string name()
+    {
+        return std::string("TravelOrderPicturesTest_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    static std::string file() { return "output/" + name() + ".svg"; }
     static std::string text()
     {
         std::ifstream in(file());
@@ -38,14 +43,14 @@ protected:
 
 TEST_F(TravelOrderPicturesTest, PathsAreClosedAndBlack)
 {
-    ASSERT_TRUE(writePathsPicture(kPaths, "TravelOrderPicturesTest"));
+    ASSERT_TRUE(writePathsPicture(kPaths, name()));
     EXPECT_EQ(text(), std::string(kHeader)
                           + "<path d=\"M 0 0 L 100 0 L 100 100 Z\" fill=\"none\" stroke=\"black\" "
                             "stroke-width=\"50\" />\n"
                             "<path d=\"M 5 6 Z\" fill=\"none\" stroke=\"black\" stroke-width=\"50\" />\n"
                             "</svg>\n");
     // appended inside the one root: a second call adds its elements, not a second picture
-    ASSERT_TRUE(writePathsPicture({{{1, 2}}}, "TravelOrderPicturesTest"));
+    ASSERT_TRUE(writePathsPicture({{{1, 2}}}, name()));
     EXPECT_EQ(text(), std::string(kHeader)
                           + "<path d=\"M 0 0 L 100 0 L 100 100 Z\" fill=\"none\" stroke=\"black\" "
                             "stroke-width=\"50\" />\n"
@@ -67,10 +72,10 @@ TEST_F(TravelOrderPicturesTest, PicturesStayOneDocumentWhenAppended)
         size_t pathsPerCall; // path elements one call adds
     };
     const Writer writers[] = {
-        {"paths", [] { return writePathsPicture(kPaths, "TravelOrderPicturesTest"); }, 2},
+        {"paths", [] { return writePathsPicture(kPaths, name()); }, 2},
         // the only one with links: its numbers are laid along its paths
-        {"order", [] { return writeOrderPicture(kPaths, "TravelOrderPicturesTest"); }, 2},
-        {"islands", [&] { return writeIslandPicture(item, "TravelOrderPicturesTest"); }, 2},
+        {"order", [] { return writeOrderPicture(kPaths, name()); }, 2},
+        {"islands", [&] { return writeIslandPicture(item, name()); }, 2},
     };
     for (const Writer& w : writers) {
         std::remove(file().c_str());
@@ -95,13 +100,13 @@ TEST_F(TravelOrderPicturesTest, PicturesStayOneDocumentWhenAppended)
     {
         std::ofstream(file()) << "notes\n";
     }
-    EXPECT_FALSE(writePathsPicture(kPaths, "TravelOrderPicturesTest"));
+    EXPECT_FALSE(writePathsPicture(kPaths, name()));
     EXPECT_EQ(text(), "notes\n");
 }
 
 TEST_F(TravelOrderPicturesTest, OrderPathsAreNumberedPerIsland)
 {
-    ASSERT_TRUE(writeOrderPicture(kPaths, "TravelOrderPicturesTest"));
+    ASSERT_TRUE(writeOrderPicture(kPaths, name()));
     EXPECT_EQ(text(),
               std::string(kHeader)
                   + "<!-- Island = 0 -->\n"
@@ -127,7 +132,7 @@ TEST_F(TravelOrderPicturesTest, IslandGroupsColouredByIsland)
         island.resize(1, std::vector<TravelOrderPath>(1));
     item.node.islandGroups[0][0][0].paths = {{{1, 2}, {3, 4}}};
     item.node.islandGroups[5][0][0].paths = {{{7, 8}}};
-    ASSERT_TRUE(writeIslandPicture(item, "TravelOrderPicturesTest"));
+    ASSERT_TRUE(writeIslandPicture(item, name()));
     const std::string drawn = text();
     EXPECT_EQ(drawn.rfind(kHeader, 0), 0u);
     EXPECT_NE(drawn.find("<!-- Island = 0 -->\n<!-- Children = 0 -->\n<!-- Insets = 0 -->\n"

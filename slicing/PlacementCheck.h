@@ -1,0 +1,33 @@
+#pragma once
+// Whether the models of a job, with the skirt, brim and raft their configurations lay
+// around them, stay on the printer's bed: a check on the placed meshes before any slicing.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <clipper.hpp>
+
+class MeshModel;
+class SlicerConfiguration;
+class SlicerProject;
+
+// How far the adhesion of a configuration reaches beyond the model's outline, in
+// micrometres: the outermost line's centre of its skirt, brim or raft. 0 without any.
+struct AdhesionReach {
+    int64_t skirt = 0;  // around every model of the job
+    int64_t own = 0;    // the brim or raft around this model alone
+};
+AdhesionReach adhesionReach(const SlicerConfiguration& configuration);
+
+// The outline of a placed mesh seen from above (its convex hull, micrometres), from its
+// triangles as the job places them; from its box when the triangles are gone.
+ClipperLib::Path placedOutline(const MeshModel& mesh, const double transform[16]);
+
+// Whether `outline` grown by `reach` micrometres leaves `bed` (several paths: their union).
+// An empty bed holds everything.
+bool leavesBed(const ClipperLib::Path& outline, int64_t reach, const ClipperLib::Paths& bed);
+
+// The names of the job's meshes of which an instance, with its adhesion, leaves the bed,
+// each once and in job order.
+std::vector<std::string> modelsOffBed(const SlicerProject& project, const ClipperLib::Paths& bed);

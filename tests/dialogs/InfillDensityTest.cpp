@@ -1,0 +1,108 @@
+// The density a user gives a pattern in the infill dialog: typed into the grid's or the
+// triangle's sum it reaches the line sets and stays after OK; a pattern picked from the list
+// takes the density the page before it showed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "dialogs/DialogTestTools.h"
+#include "dialogs/InfillDialog.h"
+#include "slicing/infill/GridLineInfill.h"
+#include "slicing/infill/TriangleLineInfill.h"
+#include "support/GuiTestEnv.h"
+
+namespace {
+
+// The list opened by a click, the entry reached by the keys, Return, as a user picks.
+void pick(QComboBox* list, const QString& entry)
+{
+    QTest::mouseClick(list, Qt::LeftButton);
+    ASSERT_TRUE(list->view()->isVisible());
+    const int row = list->findText(entry);
+    ASSERT_GE(row, 0) << entry.toStdString();
+    QTest::keyClick(list->view(), Qt::Key_Home);
+    for (int down = 0; down < row; ++down)
+        QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    ASSERT_EQ(list->currentText(), entry) << list->currentText().toStdString() << " of " << list->count();
+}
+
+class InfillDensityTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureGuiApp();
+        dialog = std::make_unique<InfillDialog>();
+        ASSERT_TRUE(showActive(dialog.get()));
+    }
+
+    std::unique_ptr<InfillDialog> dialog;
+    ModalAnswerer answerer;
+};
+
+}  // namespace
+
+// "15" typed into the triangle's density, then OK: 15 it stays, shared by the three line
+// sets (5 % each: 8 mm apart at 0.4 mm), and the pattern is built at that spacing.
+TEST_F(InfillDensityTest, ADensityTypedIntoTheTriangleOrGridSumIsKept)
+{
+    const struct {
+        const char* entry;
+        const char* typed;
+        uint32_t distance;  // micrometres between each set's lines
+    } cases[] = {{"Triangle", "15", 8000}, {"Grid", "20", 4000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        dialog = std::make_unique<InfillDialog>();  // a dialog of its own for each pattern
+        ASSERT_TRUE(showActive(dialog.get()));
+        ASSERT_NO_FATAL_FAILURE(pick(dialog->ui.comboBox, c.entry));
+        QLineEdit* sum = QString(c.entry) == "Grid" ? dialog->ui.GridPercentage : dialog->ui.TrianglePercentage;
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(sum, c.typed, dialog->ui.comboBox));
+        dialog->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(sum->text(), c.typed);
+        EXPECT_EQ(dialog->getCurrentPercentage(), c.typed);
+        int kind = 0;
+        InfillBase2D* made = nullptr;
+        dialog->SetSlicerConfiguration(kind, made);
+        std::unique_ptr<InfillBase2D> pattern(made);
+        if (auto* triangle = dynamic_cast<TriangleLineInfill*>(made)) {
+            for (const ParallelLineInfill* set :
+                 {&triangle->horizontalLines(), &triangle->verticalLines(), &triangle->closingLines()})
+                EXPECT_EQ(set->getDistance(), c.distance);
+        } else if (auto* grid = dynamic_cast<GridLineInfill*>(made)) {
+            EXPECT_EQ(grid->horizontalLines().getDistance(), c.distance);
+            EXPECT_EQ(grid->verticalLines().getDistance(), c.distance);
+        } else {
+            ADD_FAILURE() << "no line pattern built";
+        }
+    }
+}
+
+// The density shown on one page goes with the user's pick to the next: 20 % of lines become
+// 20 % of hexagons, then of a triangle, then of concentric rings.
+TEST_F(InfillDensityTest, APickedPatternKeepsTheDensityShown)
+{
+    ASSERT_NO_FATAL_FAILURE(pick(dialog->ui.comboBox, "Line"));
+    ASSERT_TRUE(dialogtesttools::typeThenLeave(dialog->ui.LinePercentage, "20", dialog->ui.comboBox));
+    EXPECT_EQ(dialog->ui.LineDistance->text(), "2");
+    const struct {
+        const char* entry;
+        QLineEdit* density;
+    } picks[] = {{"Hex", dialog->ui.HexDensity},
+                 {"Triangle", dialog->ui.TrianglePercentage},
+                 {"Concentric", dialog->ui.ConcentricPercentage}};
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.entry);
+        ASSERT_NO_FATAL_FAILURE(pick(dialog->ui.comboBox, p.entry));
+        EXPECT_EQ(p.density->text(), "20");
+        EXPECT_EQ(dialog->getCurrentPercentage(), "20");
+    }
+    EXPECT_EQ(dialog->ui.ConcentricDistance->text(), "2");
+}
