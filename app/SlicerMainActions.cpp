@@ -154,7 +154,8 @@ void SlicerMain::createRecentFileMenu()
 void SlicerMain::openTargetFolder()
 {
     if (openTargetPath->isChecked()) {
-        const QString dir = QFileInfo(path->toPlainText()).absoluteDir().absolutePath();
+        // the saved files, one a line, all in one folder
+        const QString dir = QFileInfo(path->toPlainText().section('\n', 0, 0)).absoluteDir().absolutePath();
         QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
     }
     gcodeSavedDialog->hide();

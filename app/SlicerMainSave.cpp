@@ -266,7 +266,8 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
     }
     cursor.restore();
 
-    window->path->setPlainText(fileName);
+    // every file written, one a line: print mode 2 never writes the chosen name itself
+    window->path->setPlainText(written.join("\n"));
     slicersubwindows::showRaiseActivate(window->gcodeSavedDialog);
 }
 

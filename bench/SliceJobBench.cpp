@@ -1,5 +1,6 @@
-// Whole quick job on one STL file: reads it, optionally tiles or subdivides it, runs the
-// job and prints each step's time, the peak memory and the sizes of the result.
+// Whole quick job on one or more STL files: reads them, optionally tiles or subdivides
+// them, places every file's instances in one grid, runs the job and prints each step's
+// time, the peak memory and the sizes of the result.
 // A plain main: Google Benchmark's repetition model does not fit one long job, and the
 // step times come from the job's own timings.
 #include <omp.h>
@@ -21,6 +22,7 @@
 #include "bench/BenchMeshes.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/gcode/GCodeExport.h"
+#include "slicing/gcode/SequentialFileWriters.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicingStatusBar.h"
@@ -28,12 +30,18 @@
 
 namespace {
 
+// One model of the plate: its file and how many instances of it stand in the grid.
+struct PlateFile {
+    std::string path;
+    int instances = 0; // 0: the default count (--instances before any file, else 1)
+};
+
 struct Options {
-    std::string file;
+    std::vector<PlateFile> files;
     double unitFactor = 1000.0; // file units to micrometres (1000: the file is in mm)
     bool yUp = false;
     int tiles = 1;
-    int instances = 1;    // instances of the mesh, in a grid
+    int instances = 1;    // instances of a file that names no count of its own
     double gapMm = 10.0;  // between neighbouring instances
     double clearance = -1.0; // mm, head clearance of the sequential modes; negative: the job's
     int subdivisions = 0;
@@ -71,7 +79,7 @@ int dialectNumber(const std::string& name)
 void usage()
 {
     std::fprintf(stderr,
-        "usage: bench_SliceJob FILE.stl [options]\n"
+        "usage: bench_SliceJob FILE.stl [--instances=N] [FILE2.stl [--instances=N] ...] [options]\n"
         "  --scale=F        micrometres per file unit (default 1000: the file is in mm)\n"
         "  --y-up           the model's up axis is +y: stand it upright\n"
         "  --layer=MM       layer height (default 0.2); --first-layer=MM (default 0.2)\n"
@@ -79,7 +87,9 @@ void usage()
         "  --infill=K       infill kind 1..8 (default 1, lines); --density=P (default 20)\n"
         "  --threads=N      OpenMP threads (default: all cores)\n"
         "  --tile=N         N copies of the model side by side in one mesh\n"
-        "  --instances=N    N instances of the mesh in a grid on the plate (default 1)\n"
+        "  --instances=N    N instances of the file named before it; before any file: of\n"
+        "                   every file that names none (default 1); all files' instances\n"
+        "                   stand in one grid, file after file\n"
         "  --gap=MM         between neighbouring instances (default 10)\n"
         "  --clearance=MM   head clearance of print modes 1 and 2\n"
         "  --lift-z=MM      lift of the nozzle on each retraction (default 0)\n"
@@ -95,6 +105,7 @@ void usage()
         "  --top-bottom=N   solid layers at the top and at the bottom (default 3)\n"
         "  --extruders=N    1 (default) or 2: insets on T0, the rest on T1, wipe towers\n"
         "  --nozzle=C, --bed=C  temperatures (default 210 and 60)\n"
+        "  --first-layer-temperature=C  the nozzle on the first layer (default 210)\n"
         "  --cooling-rules  speed, fan and smoothing rules on, 1000 s thresholds, fan 100:\n"
         "                   every layer is slowed in steps (the \"Cooling\" row)\n");
 }
@@ -121,7 +132,12 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--density=", v)) o.job.infillDensity = std::atof(v.c_str());
         else if (value("--threads=", v)) o.threads = std::atoi(v.c_str());
         else if (value("--tile=", v)) o.tiles = std::atoi(v.c_str());
-        else if (value("--instances=", v)) o.instances = std::atoi(v.c_str());
+        else if (value("--instances=", v)) {
+            const int n = std::atoi(v.c_str());
+            if (n < 1 || n > 400)
+                return false;
+            (o.files.empty() ? o.instances : o.files.back().instances) = n;
+        }
         else if (value("--gap=", v)) o.gapMm = std::atof(v.c_str());
         else if (value("--clearance=", v)) o.clearance = std::atof(v.c_str());
         else if (value("--lift-z=", v)) o.job.liftZ = std::atof(v.c_str());
@@ -144,12 +160,17 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--extruders=", v)) o.job.extruders = uint32_t(std::atoi(v.c_str()));
         else if (value("--nozzle=", v)) o.job.nozzleTemperature = std::atof(v.c_str());
         else if (value("--bed=", v)) o.job.bedTemperature = std::atof(v.c_str());
+        else if (value("--first-layer-temperature=", v))
+            o.job.firstLayerTemperature = std::atof(v.c_str());
         else if (a == "--cooling-rules") o.coolingRules = true;
-        else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
+        else if (!a.empty() && a[0] != '-') o.files.push_back({a, 0});
         else return false;
     }
     // unchecked sizes would let a typo ask for billions of facets
-    return !o.file.empty() && o.unitFactor > 0 && o.job.layerHeight >= 0.01 &&
+    int total = 0;
+    for (PlateFile& f : o.files)
+        total += f.instances = f.instances > 0 ? f.instances : o.instances;
+    return !o.files.empty() && total <= 400 && o.unitFactor > 0 && o.job.layerHeight >= 0.01 &&
            o.job.firstLayerHeight >= 0.01 && o.job.insetCount >= 1 && o.job.insetCount <= 20 &&
            o.job.infillKind >= 1 && o.job.infillKind <= 8 && o.threads >= 0 &&
            o.tiles >= 1 && o.tiles <= 400 && o.instances >= 1 && o.instances <= 400 &&
@@ -157,6 +178,7 @@ bool parse(int argc, char** argv, Options& o)
            o.repeat >= 1 && o.repeat <= 100 && o.job.printMode <= 2 &&
            o.clearanceHeight >= 0 && o.job.skirtLoops >= 0 && o.job.skirtLoops <= 20 &&
            o.job.brimMm >= 0 && o.job.brimMm <= 50 && o.job.topBottomLayers <= 100 &&
+           o.job.firstLayerTemperature > 0 && o.job.firstLayerTemperature < 500 &&
            (o.job.extruders == 1 || o.job.extruders == 2);
 }
 
@@ -216,28 +238,48 @@ int main(int argc, char** argv)
     for (int r = 0; r < o.repeat; ++r) {
         harness::QuickJobLauncher launcher(o.job);
         const auto readStart = std::chrono::steady_clock::now();
-        MeshModel* model = launcher.readMesh(o.file, o.unitFactor);
-        if (!model) {
-            std::fprintf(stderr, "bench_SliceJob: cannot read %s: %s\n", o.file.c_str(),
-                         launcher.readError.c_str());
-            return 1;
+        std::vector<MeshModel*> models;
+        for (const PlateFile& f : o.files) {
+            MeshModel* model = launcher.readMesh(f.path, o.unitFactor);
+            if (!model) {
+                std::fprintf(stderr, "bench_SliceJob: cannot read %s: %s\n", f.path.c_str(),
+                             launcher.readError.c_str());
+                return 1;
+            }
+            models.push_back(model);
         }
         readSeconds = r == 0 ? secondsSince(readStart) : std::min(readSeconds, secondsSince(readStart));
-        for (int k = 0; k < o.subdivisions; ++k)
-            bench::subdivide(*model);
-        if (o.tiles > 1)
-            bench::tile(*model, o.tiles, o.yUp);
-        facets = model->triangles.size();
+        facets = 0;
+        // one grid for every instance of every file, its pitch the largest placed footprint
+        // (upright, the file's z is its depth)
+        double widthMm = 0.0, depthMm = 0.0;
+        int instances = 0;
+        for (size_t m = 0; m < models.size(); ++m) {
+            MeshModel* model = models[m];
+            for (int k = 0; k < o.subdivisions; ++k)
+                bench::subdivide(*model);
+            if (o.tiles > 1)
+                bench::tile(*model, o.tiles, o.yUp);
+            facets += model->triangles.size();
+            widthMm = std::max(widthMm, (model->box.xMax - model->box.xMin) / 1000.0);
+            depthMm = std::max(depthMm, (o.yUp ? model->box.zMax - model->box.zMin
+                                                : model->box.yMax - model->box.yMin) / 1000.0);
+            instances += o.files[m].instances;
+        }
+        const std::vector<std::pair<double, double>> grid =
+            harness::gridOffsets(instances, o.gapMm, widthMm, depthMm);
         double rotation[16];
         harness::yUpToZUp(rotation);
-        // the grid's pitch: the placed part's footprint (upright, the file's z is its depth)
-        const double widthMm = (model->box.xMax - model->box.xMin) / 1000.0;
-        const double depthMm = (o.yUp ? model->box.zMax - model->box.zMin
-                                      : model->box.yMax - model->box.yMin) / 1000.0;
-        SlicerProjectMesh* added =
-            launcher.addMesh(model, o.file, harness::gridOffsets(o.instances, o.gapMm, widthMm, depthMm),
-                             o.yUp ? rotation : nullptr);
-        added->releaseTriangles = true;  // read, slice, write: nothing reads the model after the launch
+        size_t cell = 0;
+        for (size_t m = 0; m < models.size(); ++m) {
+            const size_t n = static_cast<size_t>(o.files[m].instances);
+            const std::vector<std::pair<double, double>> offsets(grid.begin() + cell,
+                                                                 grid.begin() + cell + n);
+            cell += n;
+            SlicerProjectMesh* added =
+                launcher.addMesh(models[m], o.files[m].path, offsets, o.yUp ? rotation : nullptr);
+            added->releaseTriangles = true; // read, slice, write: nothing reads the model after the launch
+        }
 
         QuickSlicer& job = launcher.launch();
         if (o.clearanceHeight > 0)
@@ -286,16 +328,8 @@ int main(int argc, char** argv)
         const double s = secondsSince(saveStart);
         saveSeconds = r == 0 ? s : std::min(saveSeconds, s);
         // print mode 2 writes one file per instance beside the chosen name
-        std::vector<std::string> files;
-        if (job.printMode == 2) {
-            const std::string stem = saved.size() > 6 && saved.substr(saved.size() - 6) == ".gcode"
-                                         ? saved.substr(0, saved.size() - 6)
-                                         : saved;
-            for (size_t g = 0; g < job.slices.size(); ++g)
-                files.push_back(stem + "_" + std::to_string(g) + ".gcode");
-        } else {
-            files.push_back(saved);
-        }
+        const std::vector<std::string> files =
+            job.printMode == 2 ? sequentialFileNames(job, saved) : std::vector<std::string>{saved};
         savedBytes = 0;
         for (const std::string& f : files) {
             std::error_code ec;
@@ -332,7 +366,11 @@ int main(int argc, char** argv)
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
 
-    std::fprintf(stderr, "\n== bench_SliceJob %s\n", o.file.c_str());
+    std::string names;
+    for (const PlateFile& f : o.files)
+        names += (names.empty() ? "" : " ") + f.path +
+                 (o.files.size() > 1 || f.instances > 1 ? " x" + std::to_string(f.instances) : "");
+    std::fprintf(stderr, "\n== bench_SliceJob %s\n", names.c_str());
     std::fprintf(stderr, "facets %zu  threads %d  runs %d  layer %.3f mm  first %.3f mm  insets %u  "
                  "infill kind %u at %.1f %%\n",
                  facets, omp_get_max_threads(), o.repeat, o.job.layerHeight,

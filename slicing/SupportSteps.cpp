@@ -1,5 +1,6 @@
 // The supports, skirt, brim and raft steps of the run: settings from each instance's
 // first layer range, the generators of slicing/supports, and the results on the slices.
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -57,10 +58,12 @@ void appendPaths(ClipperLib::Paths& to, const ClipperLib::Paths& from)
 }
 
 // Layer s of the working layers receives the contours and support polygons of slice s
-// of every instance; layers are matched by index, not by height.
-void collectWorkingLayers(const CommonSlicer& job, WorkingLayers& working, size_t filled)
+// of every instance from `first` up to `end` (flat indexes; by default all of them);
+// layers are matched by index, not by height.
+void collectWorkingLayers(const CommonSlicer& job, WorkingLayers& working, size_t filled,
+                          size_t first = 0, size_t end = SIZE_MAX)
 {
-    for (size_t k = 0; k < job.slices.size(); ++k) {
+    for (size_t k = first; k < job.slices.size() && k < end; ++k) {
         const SliceTable& table = job.slices[k];
         for (size_t s = 0; s < table.size() && s < filled && s < working.layers.size(); ++s) {
             const SliceLayer* slice = table[s];
@@ -77,9 +80,9 @@ void collectWorkingLayers(const CommonSlicer& job, WorkingLayers& working, size_
     }
 }
 
-// Calls give(k, slices of k) for every receiving instance: the first instance of a mesh
-// that has the section; when the meshes print one after the other, that of every mesh. A
-// continuous print prints every layer once, so one instance carries it.
+// Calls give(slices of k) for the receiving instance of a continuous print, which prints
+// every layer once: the first instance that has the section. (The sequential modes give
+// each mesh a record of its own, perMeshSections.)
 template <typename HasSection, typename Give>
 void attachToInstances(CommonSlicer& job, HasSection hasSection, Give give)
 {
@@ -100,6 +103,53 @@ void attachToInstances(CommonSlicer& job, HasSection hasSection, Give give)
             break;
         }
     }
+}
+
+// The instances of one mesh, as flat indexes [first, end).
+struct MeshRange {
+    const SlicerProjectMesh* mesh = nullptr;
+    size_t first = 0;
+    size_t end = 0;
+};
+
+std::vector<MeshRange> meshRanges(const CommonSlicer& job)
+{
+    std::vector<MeshRange> ranges;
+    size_t k = 0;
+    for (const SlicerProjectMesh* mesh : job.meshes) {
+        ranges.push_back({mesh, k, k + mesh->instances.size()});
+        k += mesh->instances.size();
+    }
+    return ranges;
+}
+
+// When the meshes print one after the other (print modes 1 and 2), each mesh's skirt and
+// brim go round its own instances only and are printed with it: a record made from the
+// whole plate would run round the meshes finished before. Calls make(section, range) for
+// each mesh of which an instance has the section, with the section of its last such
+// instance.
+template <class Section, typename Make>
+void perMeshSections(const CommonSlicer& job, Section* SlicerConfiguration::*member, Make make)
+{
+    for (const MeshRange& range : meshRanges(job)) {
+        const std::vector<SlicerProjectInstance*> own(range.mesh->instances.begin(),
+                                                      range.mesh->instances.end());
+        if (const Section* section = lastSection(own, member))
+            make(*section, range);
+    }
+}
+
+// The receiving slices of one mesh: those of its first instance with the section.
+template <typename HasSection>
+SliceTable* receivingTable(CommonSlicer& job, const MeshRange& range, HasSection hasSection)
+{
+    for (size_t i = range.first; i < range.end && i < job.slices.size(); ++i) {
+        const SlicerConfiguration* configuration =
+            firstConfiguration(range.mesh->instances[i - range.first]);
+        if (configuration && hasSection(*configuration))
+            return &job.slices[i];
+    }
+    return nullptr;
 }
 
 class StepFrame {
@@ -190,74 +240,125 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
     }
 }
 
+namespace {
+
+SkirtGenerator* newSkirt(const SkirtConfiguration& source)
+{
+    auto* skirt = new SkirtGenerator();
+    skirt->distance = source.distance;
+    skirt->extrusionWidth = source.extrusionWidth;
+    skirt->perimeters = source.perimeters;
+    skirt->slices = source.slices;
+    skirt->additionalSlices = source.additionalSlices;
+    skirt->simplification = source.simplification;
+    skirt->simplificationDistance = source.simplificationDistance;
+    skirt->minimumLength = source.minimumLength;
+    return skirt;
+}
+
+void attachSkirt(SkirtGenerator* skirt, SliceTable& table)
+{
+    for (int64_t s = 0; s < skirt->slices && s < int64_t(table.size()); ++s) {
+        table[s]->skirt = skirt;
+        skirt->attach();
+    }
+}
+
+} // namespace
+
 void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
 {
     StepFrame frame(*this, statusBar, progressBar, "Skirt", 6);
+    const auto hasSkirt = [](const SlicerConfiguration& c) { return c.skirt != nullptr; };
+    if (printMode != 0) {
+        perMeshSections(*this, &SlicerConfiguration::skirt,
+                        [&](const SkirtConfiguration& source, const MeshRange& range) {
+                            SkirtGenerator* skirt = newSkirt(source);
+                            WorkingLayers working(skirt->slices, skirt->additionalSlices);
+                            collectWorkingLayers(*this, working, working.layers.size(),
+                                                 range.first, range.end);
+                            skirt->run(working.layers);
+                            if (SliceTable* table = receivingTable(*this, range, hasSkirt))
+                                attachSkirt(skirt, *table);
+                            if (skirt->attachedSlices() == 0)
+                                delete skirt;
+                        });
+        return;
+    }
     const SkirtConfiguration* source = lastSection(instancesOf(*this), &SlicerConfiguration::skirt);
     if (!source)
         return;
 
-    auto* skirt = new SkirtGenerator();
-    skirt->distance = source->distance;
-    skirt->extrusionWidth = source->extrusionWidth;
-    skirt->perimeters = source->perimeters;
-    skirt->slices = source->slices;
-    skirt->additionalSlices = source->additionalSlices;
-    skirt->simplification = source->simplification;
-    skirt->simplificationDistance = source->simplificationDistance;
-    skirt->minimumLength = source->minimumLength;
-
+    SkirtGenerator* skirt = newSkirt(*source);
     WorkingLayers working(skirt->slices, skirt->additionalSlices);
     collectWorkingLayers(*this, working, working.layers.size());
     skirt->run(working.layers);
 
-    attachToInstances(
-        *this, [](const SlicerConfiguration& c) { return c.skirt != nullptr; },
-        [skirt](SliceTable& table) {
-            for (int64_t s = 0; s < skirt->slices && s < int64_t(table.size()); ++s) {
-                table[s]->skirt = skirt;
-                skirt->attach();
-            }
-        });
+    attachToInstances(*this, hasSkirt, [skirt](SliceTable& table) { attachSkirt(skirt, table); });
     // the slices own the record from here; one nobody points at goes now
     if (skirt->attachedSlices() == 0)
         delete skirt;
 }
 
+namespace {
+
+void setUpBrim(BrimGenerator& brim, const BrimConfiguration& source)
+{
+    brim.distance = source.distance;
+    brim.extrusionWidth = source.extrusionWidth;
+    brim.perimeters = source.perimeters;
+    brim.slices = source.slices;
+    brim.additionalSlices = source.additionalSlices;
+}
+
+// Each receiving slice gets its own copy of the brim's layer.
+void attachBrim(const BrimGenerator& brim, SliceTable& table)
+{
+    for (int64_t s = 0; s < brim.slices && s < int64_t(table.size()); ++s) {
+        auto* copy = new BrimGenerator();
+        copy->distance = brim.distance;
+        copy->extrusionWidth = brim.extrusionWidth;
+        copy->perimeters = brim.perimeters;
+        copy->slices = brim.slices;
+        copy->additionalSlices = brim.additionalSlices;
+        if (s < int64_t(brim.output.size()))
+            copy->rings = brim.output[s];
+        delete table[s]->brim;
+        table[s]->brim = copy;
+    }
+}
+
+} // namespace
+
 void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)
 {
     StepFrame frame(*this, statusBar, progressBar, "Brim", 7);
+    const auto hasBrim = [](const SlicerConfiguration& c) { return c.brim != nullptr; };
+    if (printMode != 0) {
+        perMeshSections(*this, &SlicerConfiguration::brim,
+                        [&](const BrimConfiguration& source, const MeshRange& range) {
+                            BrimGenerator brim;
+                            setUpBrim(brim, source);
+                            WorkingLayers working(brim.slices, brim.additionalSlices);
+                            collectWorkingLayers(*this, working, working.layers.size(),
+                                                 range.first, range.end);
+                            brim.run2(working.layers);
+                            if (SliceTable* table = receivingTable(*this, range, hasBrim))
+                                attachBrim(brim, *table);
+                        });
+        return;
+    }
     const BrimConfiguration* source = lastSection(instancesOf(*this), &SlicerConfiguration::brim);
     if (!source)
         return;
 
     BrimGenerator brim;
-    brim.distance = source->distance;
-    brim.extrusionWidth = source->extrusionWidth;
-    brim.perimeters = source->perimeters;
-    brim.slices = source->slices;
-    brim.additionalSlices = source->additionalSlices;
-
+    setUpBrim(brim, *source);
     WorkingLayers working(brim.slices, brim.additionalSlices);
     collectWorkingLayers(*this, working, working.layers.size());
     brim.run2(working.layers);
 
-    attachToInstances(
-        *this, [](const SlicerConfiguration& c) { return c.brim != nullptr; },
-        [&brim](SliceTable& table) {
-            for (int64_t s = 0; s < brim.slices && s < int64_t(table.size()); ++s) {
-                auto* copy = new BrimGenerator();
-                copy->distance = brim.distance;
-                copy->extrusionWidth = brim.extrusionWidth;
-                copy->perimeters = brim.perimeters;
-                copy->slices = brim.slices;
-                copy->additionalSlices = brim.additionalSlices;
-                if (s < int64_t(brim.output.size()))
-                    copy->rings = brim.output[s];
-                delete table[s]->brim;
-                table[s]->brim = copy;
-            }
-        });
+    attachToInstances(*this, hasBrim, [&brim](SliceTable& table) { attachBrim(brim, table); });
 }
 
 void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar)

@@ -104,6 +104,18 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             continue;
         }
         GCodeExtruder* x = towerExtruder(sets[k]);
+        // the tower's records carry the regular temperature, shared by every layer: on a
+        // first layer the tower prints at the first layer's, as the part does
+        struct FirstLayerHeat {
+            GCodeExtruder* x = nullptr;
+            double regular = 0.0;
+            ~FirstLayerHeat() { if (x) x->temperature = regular; }
+        } heat;
+        if (x && g.firstLayerExtruderTemperature > 0.0) {
+            heat.x = x;
+            heat.regular = x->temperature;
+            x->temperature = g.firstLayerExtruderTemperature;
+        }
         useDialectRetraction(g, x);
         computeExtrusionFactors(x);
         if (forced && tower->reuseCurrentTool && pathExtruder) {

@@ -6,10 +6,12 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <locale>
+#include <map>
 #include <vector>
 
 #include <omp.h>
@@ -220,6 +222,7 @@ const char* const kUnheatedDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
 struct Command {
     std::string code;
     std::string tool;  // "T<n>", empty when the line names none
+    double s = -1.0;   // its S value, -1 without one
 };
 
 std::vector<Command> commandsOf(const std::string& text) {
@@ -242,6 +245,8 @@ std::vector<Command> commandsOf(const std::string& text) {
                 c.code = word;
             else if (!word.empty() && word[0] == 'T')
                 c.tool = word;
+            else if (word.size() > 1 && word[0] == 'S')
+                c.s = std::atof(word.c_str() + 1);
             first = false;
             p = q == std::string::npos ? q : line.find_first_not_of(" \t\r", q);
         }
@@ -413,19 +418,29 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
         if (diameter > 0.0) text += "M200 D" + generalNumber(diameter) + "\n";
     }
 
-    // what the prefix already waits for
+    // What the prefix already waits for. A nozzle's wait counts for its tool only when it
+    // waits for the tool's first temperature: each tool is set and waited at its own before
+    // it first extrudes, which a fixed "M109 S210" need not be.
+    const auto firstTemperature = [&](const std::string& tool, double s) {
+        if (!state.tools) return true;
+        const auto use = state.tools->find(tool);
+        if (use == state.tools->end()) return true;
+        return std::llabs(std::llround(10.0 * s) - std::llround(10.0 * use->second.temperature)) <= 5;
+    };
     bool bedWaited = false;
-    std::set<std::string> heating;
+    std::map<std::string, double> heating;
     for (const Command& c : commandsOf(prefix)) {
         const std::string tool = c.tool.empty() ? "T0" : c.tool;
-        if (c.code == "M190")
+        if (c.code == "M190") {
             bedWaited = true;
-        else if (c.code == "M109" && !makerbot)
-            state.heatedTools.insert(tool);
-        else if (c.code == "M104")
-            heating.insert(tool);
-        else if (c.code == "M116")
-            state.heatedTools.insert(heating.begin(), heating.end());
+        } else if (c.code == "M109" && !makerbot) {
+            if (firstTemperature(tool, c.s)) state.heatedTools.insert(tool);
+        } else if (c.code == "M104") {
+            heating[tool] = c.s;
+        } else if (c.code == "M116") {
+            for (const auto& [t, v] : heating)
+                if (firstTemperature(t, v)) state.heatedTools.insert(t);
+        }
     }
     // a bed that is only set would start the first layer on a cold plate
     if (!bedWaited && !ultiGCode && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0)

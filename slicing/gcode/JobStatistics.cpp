@@ -107,7 +107,10 @@ ToolUseMap collectToolUseOf(const CommonSlicer& job, size_t instance)
                     const bool known = tools.count(e->tool) > 0;
                     ToolUse& use = tools[e->tool];
                     if (!known) {
-                        use.temperature = e->temperature;
+                        // as its first heat-and-wait writes it: a first layer's own temperature
+                        use.temperature = codes.firstLayerExtruderTemperature > 0.0
+                                              ? codes.firstLayerExtruderTemperature
+                                              : e->temperature;
                         use.nozzleDiameter = e->nozzleSize;
                         use.filamentDiameter = e->filamentDiameter;
                         use.volumetric = e->useFirmwareRetraction;

@@ -7,7 +7,9 @@
 #include <map>
 #include <cmath>
 #include <cstdint>
+#include <cctype>
 #include <iostream>
+#include <sstream>
 
 #include <QCoreApplication>
 
@@ -46,17 +48,24 @@ GCodeExtruder& currentExtruder(SliceGCodes& g)
     return g.extruder;
 }
 
-// Whether `p` lies on a wipe tower that stands at the slice's height already (its layer
+using TowerTops = std::map<std::array<int64_t, 4>, int64_t>;
+
+// Whether `p` lies on one of `towers` that stands at the slice's height already (its layer
 // is not printed again there).
-bool onStandingTower(const SliceGCodes& g, const SliceLayer& slice, const ClipperLib::IntPoint& p)
+bool onStandingTower(const TowerTops* towers, const SliceLayer& slice, const ClipperLib::IntPoint& p)
 {
-    if (!g.printedTowers)
+    if (!towers)
         return false;
     const int64_t z = nearestMicron(slice.accZHeight * 1000.0);
-    for (const auto& [box, top] : *g.printedTowers)
+    for (const auto& [box, top] : *towers)
         if (top >= z && p.X >= box[0] && p.Y >= box[1] && p.X <= box[2] && p.Y <= box[3])
             return true;
     return false;
+}
+
+bool onStandingTower(const SliceGCodes& g, const SliceLayer& slice, const ClipperLib::IntPoint& p)
+{
+    return onStandingTower(g.printedTowers, slice, p);
 }
 
 // Where the slice's first path begins: the first step after the start of its first tour
@@ -292,6 +301,94 @@ const double* instanceBedTemperature(const CommonSlicer& job, size_t k)
     return nullptr;
 }
 
+// The box of what instance k's file prints, as `printedBox` gives it, without the layers of
+// wipe towers that the files before left standing (the file passes over them).
+std::array<double, 6> instanceFileBox(const CommonSlicer& job, size_t k, const TowerTops& towers)
+{
+    std::array<double, 6> box{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    for (const std::vector<SliceTable>* tables : {&job.raftSlices, &job.slices}) {
+        if (k >= tables->size())
+            continue;
+        for (const SliceLayer* s : (*tables)[k]) {
+            if (!s || s->insertedByMerger)
+                continue;
+            const SliceGCodes& g = s->GCodes;
+            for (const TravelTSP* tour : s->travelOrder.allTours()) {
+                // the tour's first point is where the nozzle came from
+                for (size_t i = 1; tour && i < tour->order.size(); ++i) {
+                    const ClipperLib::IntPoint& p = tour->points[static_cast<size_t>(tour->order[i])];
+                    if (onStandingTower(&towers, *s, p))
+                        continue;
+                    const double x = writtenX(g, g.extruder, p.X);
+                    const double y = writtenY(g, g.extruder, p.Y);
+                    const double z = writtenZ(g, nearestMicron(s->accZHeight * 1000.0), g.extruder);
+                    box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+                    box[3] = std::max(box[3], x), box[4] = std::max(box[4], y);
+                    box[2] = std::min(box[2], z), box[5] = std::max(box[5], z);
+                }
+            }
+        }
+    }
+    if (box[0] > box[3])
+        return {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    // the lowest layer stands on the bed
+    box[2] = 0.0;
+    return box;
+}
+
+// Whether a prefix line homes Z: "G28" alone or naming Z.
+bool homesZ(const std::string& line)
+{
+    std::istringstream words(line.substr(0, line.find(';')));
+    std::string command;
+    if (!(words >> command) || command != "G28")
+        return false;
+    bool axes = false;
+    for (std::string w; words >> w;) {
+        if (w.empty())
+            continue;
+        const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+        if (a == 'Z')
+            return true;
+        axes = axes || a == 'X' || a == 'Y';
+    }
+    return !axes;
+}
+
+// The prefix block of a file printed after others on the same bed: its homing of Z would
+// lower the nozzle onto a printed part (many printers home Z over the middle of the bed),
+// so each such line becomes a rise to `clearZ` (micrometres, above every part there),
+// then the homing of X and Y alone. Z keeps the position the file before left.
+std::string homeAbovePrinted(const std::string& head, int64_t clearZ, const GCodeExtruder& e)
+{
+    const std::string start = ";Start GCode Prefix\n", end = ";End GCode Prefix\n";
+    const size_t from = head.find(start);
+    const size_t to = from == std::string::npos ? from : head.find(end, from);
+    if (to == std::string::npos)
+        return head;
+    std::string block;
+    bool absolute = false, millimetres = false;
+    std::istringstream lines(head.substr(from + start.size(), to - from - start.size()));
+    for (std::string line; std::getline(lines, line);) {
+        const std::string code = line.substr(0, line.find_first_of(" \t;"));
+        absolute = absolute || code == "G90";
+        millimetres = millimetres || code == "G21";
+        if (!homesZ(line)) {
+            block += line + "\n";
+            continue;
+        }
+        if (!millimetres)
+            block += "G21\n";
+        if (!absolute)
+            block += "G90\n";
+        absolute = millimetres = true;
+        block += formatText("G0 F%d Z%.3f\n", static_cast<int32_t>(e.zMoveSpeed),
+                            static_cast<double>(clearZ) / 1000.0);
+        block += "G28 X0 Y0\n";
+    }
+    return head.substr(0, from + start.size()) + block + head.substr(to);
+}
+
 // One instance's file of the sequential layout.
 bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
                        const std::string& gcodePrefix, const std::string& gcodeSuffix,
@@ -314,14 +411,17 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
     SliceTable* raft = k < job.raftSlices.size() ? &job.raftSlices[k] : nullptr;
     SliceTable& slices = job.slices[k];
     const SliceLayer* first = !slices.empty() ? slices[0] : nullptr;
-    // only the Griffin head prints the size
-    if (first && first->GCodes.dialect == 3) f.printBox = printedBox(job, k);
-    out.write(fileHead(first, gcodePrefix, instanceBedTemperature(job, k), f));
+    // only the Griffin head prints the size, of what this file prints
+    if (first && first->GCodes.dialect == 3) f.printBox = instanceFileBox(job, k, towers);
     // the instances of the files before stand on the bed: the way to the first point
     // passes above them, at least a millimetre
     const int64_t printedTop = highestBefore(job, k);
     const int64_t clearZ =
         printedTop > 0 ? printedTop + nearestMicron(std::max(job.clearance, 1.0) * 1000.0) : 0;
+    std::string head = fileHead(first, gcodePrefix, instanceBedTemperature(job, k), f);
+    if (printedTop > 0 && first)
+        head = homeAbovePrinted(head, clearZ, first->GCodes.extruder);
+    out.write(head);
     bool started = false;
     auto writeSlice = [&](SliceLayer& s, uint32_t j, bool isRaft) {
         const std::string what = isRaft ? "Raft Slice [" : "Slice [";
@@ -373,13 +473,12 @@ std::array<int64_t, 4> footprintOf(const SliceTable& table)
     return box;
 }
 
-// Instances nearer to each other than the head clearance: the head, lowered onto one,
-// would hit the other once printed. Told in the status report and the log; the files are
-// written as they are.
-void warnCloseInstances(const CommonSlicer& job, const char* tag)
+} // namespace
+
+std::string instancesTooClose(const CommonSlicer& job)
 {
     if (!(job.clearance > 0.0))
-        return;
+        return std::string();
     std::vector<std::array<int64_t, 4>> boxes;
     for (const SliceTable& table : job.slices)
         boxes.push_back(footprintOf(table));
@@ -395,28 +494,31 @@ void warnCloseInstances(const CommonSlicer& job, const char* tag)
             const double mm = std::hypot(dx, dy) / 1000.0;
             if (mm >= job.clearance)
                 continue;
-            std::cout << tag << " : instances " << a << " and " << b << " are " << mm
-                      << " mm apart, closer than the clearance of " << job.clearance
-                      << " mm. Written as placed." << std::endl;
-            pairs += "instances " + std::to_string(a) + " and " + std::to_string(b) + " (" +
-                     generalNumber(mm) + " mm)<br>";
+            pairs += (pairs.empty() ? "" : ", ") + tr("instances ") + std::to_string(a) + tr(" and ") +
+                     std::to_string(b) + " (" + generalNumber(mm) + " mm)";
         }
     if (pairs.empty())
-        return;
-    const SliceLayer* first = firstSliceOf(job);
-    if (first && first->GCodes.reportWindow)
-        first->GCodes.reportWindow->appendCritical(
-            tr("<h3>Clearance</h3>, these instances are closer to each other than the head "
-               "clearance of ") +
-            generalNumber(job.clearance) +
-            tr(" mm: the print head may hit an instance printed before. Please move them "
-               "apart.<br>") +
-            pairs);
+        return std::string();
+    return tr("these instances stand closer to each other than the head clearance of ") +
+           generalNumber(job.clearance) + " mm: " + pairs +
+           tr(". The head would hit an instance printed before. Please space them (Arrange) or "
+              "print them in the continuous mode.");
 }
 
-} // namespace
-
 namespace {
+
+// Refuses a placement the head cannot print instance after instance: true when the file may
+// be written, otherwise false with the pairs in `error` and one line on standard output.
+bool placementAllowed(const CommonSlicer& job, const char* tag, std::string& error)
+{
+    const std::string problem = instancesTooClose(job);
+    if (problem.empty())
+        return true;
+    std::cout << tag << " : " << problem << " Nothing written." << std::endl;
+    error = problem;
+    return false;
+}
+
 
 // A height within the first layer gives index 0: bands of one layer, never of none.
 uint32_t bandLayersOfIndex(uint32_t index) { return index == 0 ? 1 : index; }
@@ -453,12 +555,13 @@ bool GCodeWriteFile_PartialSequentialMeshes(CommonSlicer& job, const std::string
                                             const std::string& gcodeSuffix, uint32_t bandSize,
                                             std::string& error)
 {
+    if (!placementAllowed(job, "GCodeWriteFile_PartialSequentialMeshes", error))
+        return false;
     GCodeOutput out;
     if (!out.open(fileName)) {
         error = out.error;
         return false;
     }
-    warnCloseInstances(job, "GCodeWriteFile_PartialSequentialMeshes");
     GCodeFileState f;
     startSharedFile(job, out, f, gcodePrefix);
     std::map<std::array<int64_t, 4>, int64_t> towers;
@@ -525,7 +628,8 @@ bool GCodeWriteFile_SequentialMeshes(CommonSlicer& job, const std::string& fileN
 {
     // towers counted by earlier dry passes must be printed here too
     resetAllPathsDone(job);
-    warnCloseInstances(job, "GCodeWriteFile_SequentialMeshes");
+    if (!placementAllowed(job, "GCodeWriteFile_SequentialMeshes", error))
+        return false;
     const std::vector<std::string> names = sequentialFileNames(job, fileName);
     // the towers of the files before stand on the bed
     std::map<std::array<int64_t, 4>, int64_t> towers;

@@ -271,6 +271,9 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
         bool forcedPlanned = false;
         if (!forcedTowers(item, position, end, c, group, conf, phase, level, forcedPlanned))
             return;
+        // a tower visit leaves the nozzle at the tower: the tour starts there, so that the
+        // way back to the part is planned (and retracted) as the travel it is
+        position = end;
         if (levelDone[level])
             continue;
         if (!anyLong) {
@@ -280,6 +283,7 @@ void perimeterTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
             if (!changeTool(item, position, end, c, group, extruder, conf, phase, forcedPlanned,
                             level))
                 return;
+            position = end;
         }
         std::unique_ptr<ClosedPathWithOffset> move;
         position = helicoidalChange(item, position, c, conf, move);
@@ -389,7 +393,8 @@ void infillTour(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
         }
     }
     std::unique_ptr<ClosedPathWithOffset> move;
-    const IntPoint position = helicoidalChange(item, start, c, conf, move);
+    // from the tower when one was visited (`end` is `start` otherwise)
+    const IntPoint position = helicoidalChange(item, end, c, conf, move);
 
     size_t pointCount = 1 + 2 * segmentCount, pairCount = segmentCount;
     for (const Path& path : group->paths)

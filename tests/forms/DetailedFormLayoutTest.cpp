@@ -648,8 +648,9 @@ TEST_F(DetailedFormLayoutTest, AFreshFormStartsInTheStatesTheTablesGive)
     for (QLineEdit* edit : {ui.polygonCleanDistance, ui.CoolingMinimumXYMoveSpeed, ui.CoolingMinimumPrintSpeed,
                             ui.CoolingMaximumSpeed, ui.CoolingMaximumSpeedPercentage})
         EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
-    EXPECT_FALSE(ui.label_84->isEnabled());
-    EXPECT_FALSE(ui.sequentialPrintingClearance->isEnabled());
+    // the head clearance of the sequential modes is the user's to set
+    EXPECT_TRUE(ui.label_84->isEnabled());
+    EXPECT_TRUE(ui.sequentialPrintingClearance->isEnabled());
     EXPECT_TRUE(ui.sequentialPrintingHeightClearance->isEnabled());
     EXPECT_TRUE(ui.tab_11->isEnabled());
     for (QWidget* w : ui.tab_11->findChildren<QWidget*>())

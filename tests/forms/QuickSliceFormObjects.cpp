@@ -893,8 +893,9 @@ void scheduling(std::vector<QuickFormObject>& t)
     const QString height = rich({"This is height clearance in millimiters used for the sequential printing mode."});
     t.push_back(label("label_83", p, l, 3, "Height Clearance (mm):", height));
     t.push_back(field("sequentialPrintingHeightClearance", p, l, 3, "0.0", height));
-    t.push_back(disabled(label("label_84", p, l, 4, "Clearance (mm):")));
-    t.push_back(disabled(field("sequentialPrintingClearance", p, l, 4, "0.0")));
+    // the head clearance the sequential modes keep between instances: the user sets it
+    t.push_back(label("label_84", p, l, 4, "Clearance (mm):"));
+    t.push_back(field("sequentialPrintingClearance", p, l, 4, "0.0"));
 }
 
 void travel(std::vector<QuickFormObject>& t)

@@ -128,11 +128,12 @@ TEST_F(QuickSliceFormTest, ExactlyOnePrintModeIsCheckedWhateverIsClicked)
     EXPECT_TRUE(f.ui.CoolUnitmmmin->isChecked());
 }
 
-TEST_F(QuickSliceFormTest, TheClearanceIsDisabledButTheHeightClearanceIsNot)
+// Both clearances of the sequential modes are the user's to set.
+TEST_F(QuickSliceFormTest, TheClearanceAndTheHeightClearanceAreEnabled)
 {
     QuickSliceForm f;
-    EXPECT_FALSE(f.ui.label_84->isEnabled());
-    EXPECT_FALSE(f.ui.sequentialPrintingClearance->isEnabled());
+    EXPECT_TRUE(f.ui.label_84->isEnabled());
+    EXPECT_TRUE(f.ui.sequentialPrintingClearance->isEnabled());
     EXPECT_TRUE(f.ui.label_83->isEnabled());
     EXPECT_TRUE(f.ui.sequentialPrintingHeightClearance->isEnabled());
     EXPECT_EQ(f.ui.sequentialPrintingClearance->text(), "0.0");

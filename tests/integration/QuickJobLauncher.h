@@ -137,6 +137,7 @@ struct QuickJobSettings {
     bool raft = false;
     uint32_t extruders = 1;           // 2: insets on T0, the rest on T1, a wipe tower per tool
     double nozzleTemperature = 210.0; // degrees Celsius
+    double firstLayerTemperature = 210.0; // the nozzle on the first layer
     double bedTemperature = 60.0;
     double filamentDiameter = 1.75;   // mm
     // The part's insets and infill under one Sequential Island node (island by island).
@@ -279,7 +280,7 @@ public:
         factory.printMode = settings.printMode;
         factory.gcodePrefix = ""; // the writer's default prefix, with G90 and G21
         // a profile's first layer, not the factory's unset -210 and -100
-        factory.firstLayerExtruderTemperature = 210.0;
+        factory.firstLayerExtruderTemperature = settings.firstLayerTemperature;
         factory.firstLayerFanSpeed = 0.0;
         factory.gcodeSuffix = "M84\n";
         jobValues.readFrom(factory);

@@ -35,6 +35,7 @@ struct Written {
     std::vector<std::string> texts; // per dialect number: the files in print order
     std::vector<std::vector<std::string>> files;
     std::string report;             // what the job told the user
+    std::vector<std::string> errors; // per dialect number: why the writer refused, or empty
 };
 
 struct JobCase {
@@ -88,9 +89,12 @@ Written sliceTParts(const JobCase& c)
             mode.partialSequentialHeight = job.clearanceHeight;
             const std::string name = "T" + std::to_string(dialect) + ".gcode";
             std::string error;
-            EXPECT_TRUE(GCode(job, name, mode, job.gcodePrefix, job.gcodeSuffix, error)) << error;
+            const bool written = GCode(job, name, mode, job.gcodePrefix, job.gcodeSuffix, error);
+            w.errors.push_back(error);
             std::vector<std::string> texts;
-            if (c.printMode == 2)
+            if (!written)
+                ;
+            else if (c.printMode == 2)
                 for (size_t k = 0; k < job.slices.size(); ++k)
                     texts.push_back(readFileBytes("T" + std::to_string(dialect) + "_" +
                                                   std::to_string(k) + ".gcode"));
@@ -124,6 +128,8 @@ TEST_P(SequentialHead, FilesNeverRunIntoWhatIsPrinted)
     const JobCase& c = GetParam();
     const Written w = sliceTParts(c);
     ASSERT_EQ(w.files.size(), 4u);
+    for (const std::string& error : w.errors)
+        ASSERT_TRUE(error.empty()) << error;
     const char* const dialects[] = {"RepRap", "Makerbot", "UltiGCode", "Griffin"};
     for (size_t d = 0; d < 4; ++d) {
         SCOPED_TRACE(dialects[d]);
@@ -164,13 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(int(info.param.gapMm));
     });
 
-// Instances nearer to each other than the head clearance are told in the report when the
-// instances print one after the other; far enough apart, or printed together, they are not.
-TEST(SequentialHeadClearance, InstancesTooCloseAreReported)
+// Instances nearer to each other than the head clearance are refused, with the pairs named,
+// when the instances print one after the other; far enough apart, or printed together, they
+// are written.
+TEST(SequentialHeadClearance, InstancesTooCloseAreRefused)
 {
     struct Row {
         JobCase job;
-        bool told;
+        bool refused;
     };
     const Row rows[] = {
         {{1, 1, 10.0, 15.0}, true},  {{2, 1, 10.0, 15.0}, true},
@@ -180,10 +187,14 @@ TEST(SequentialHeadClearance, InstancesTooCloseAreReported)
         SCOPED_TRACE("mode " + std::to_string(row.job.printMode) + ", gap " +
                      std::to_string(row.job.gapMm));
         const Written w = sliceTParts(row.job);
-        EXPECT_EQ(w.report.find("closer to each other than the head clearance") !=
-                      std::string::npos,
-                  row.told)
-            << w.report;
+        for (size_t d = 0; d < w.errors.size(); ++d) {
+            const std::string& e = w.errors[d];
+            EXPECT_EQ(e.find("closer to each other than the head clearance") != std::string::npos,
+                      row.refused)
+                << e;
+            EXPECT_EQ(e.find("instances 0 and 1 (") != std::string::npos, row.refused) << e;
+            EXPECT_EQ(w.files[d].empty(), row.refused);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "slicing/BrimConfiguration.h"
 #include "slicing/ContinuousSliceMerger.h"
 #include "slicing/RaftConfiguration.h"
@@ -82,8 +84,8 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
     skirt.perimeters = 1;
     SlicerConfiguration configuration;
     configuration.skirt = &skirt;
-    // meshes printed one after the other each carry the skirt; a continuous print
-    // prints it once, with the first mesh
+    // meshes printed one after the other each carry a skirt of their own, round their own
+    // instances; a continuous print prints one skirt once, with the first mesh
     for (const uint32_t mode : {2u, 1u, 0u}) {
         SCOPED_TRACE(mode);
         auto job = makeStepsJob({1, 1, 1}, &configuration);
@@ -96,20 +98,29 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
 
         job->runSkirt(nullptr, nullptr);
 
-        SkirtGenerator* record = job->slices[0][0]->skirt;
-        ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->slices, 2); // n = 3 layers made, lowered to 2
-        for (size_t k = 0; k < 2; ++k) {
-            SkirtGenerator* carried = k == 0 || mode != 0 ? record : nullptr;
-            EXPECT_EQ(job->slices[k][0]->skirt, carried);
-            EXPECT_EQ(job->slices[k][1]->skirt, carried);
-            EXPECT_EQ(job->slices[k][2]->skirt, nullptr);
+        std::set<const SkirtGenerator*> records;
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            SkirtGenerator* record = job->slices[k][0]->skirt;
+            if (k > 0 && mode == 0) {
+                EXPECT_EQ(record, nullptr);
+                for (SliceLayer* slice : job->slices[k])
+                    EXPECT_EQ(slice->skirt, nullptr);
+                continue;
+            }
+            ASSERT_NE(record, nullptr);
+            records.insert(record);
+            EXPECT_EQ(record->slices, 2); // n = 3 layers made, lowered to 2
+            if (k < 2) {
+                EXPECT_EQ(job->slices[k][1]->skirt, record);
+                EXPECT_EQ(job->slices[k][2]->skirt, nullptr);
+            }
+            ASSERT_EQ(record->output.size(), 1u);
+            // the loop surrounds the square, 5 mm + half a line out
+            EXPECT_TRUE(contains(record->output[0].paths, {-5100, 5000}));
+            EXPECT_FALSE(contains(record->output[0].paths, {-5300, 5000}));
         }
-        EXPECT_EQ(job->slices[2][0]->skirt, mode != 0 ? record : nullptr);
-        ASSERT_EQ(record->output.size(), 1u);
-        // the loop surrounds the square, 5 mm + half a line out
-        EXPECT_TRUE(contains(record->output[0].paths, {-5100, 5000}));
-        EXPECT_FALSE(contains(record->output[0].paths, {-5300, 5000}));
+        EXPECT_EQ(records.size(), mode == 0 ? 1u : 3u);
     }
 }
 
@@ -142,11 +153,16 @@ TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
 
         SkirtGenerator* record = job->slices[1][0]->skirt;
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->distance, 3000);
-        // one after the other, every mesh's first instance with the section prints it
+        // one after the other, every mesh's first instance with the section prints the
+        // mesh's own, from the mesh's last instance with one; continuously the plate's last
+        EXPECT_EQ(record->distance, mode == 0 ? 3000 : 1000);
         const bool receives[] = {false, true, false, false, mode != 0, mode != 0};
         for (size_t k = 0; k < 6; ++k)
             EXPECT_EQ(job->slices[k][0]->skirt != nullptr, receives[k]) << k;
+        if (mode != 0) {
+            EXPECT_EQ(job->slices[4][0]->skirt->distance, 1000);
+            EXPECT_EQ(job->slices[5][0]->skirt->distance, 3000);
+        }
     }
 }
 

@@ -323,13 +323,29 @@ TEST_F(ExportTest, EveryUsedToolAndTheBedAreWaitedFor) {
     EXPECT_LT(wait, text.find(";Start Slice [0]"));
 }
 
+// A prefix's wait stands for the tool's own when it waits for the tool's first temperature
+// (210 here).
 TEST_F(ExportTest, APrefixThatWaitsIsLeftAlone) {
     JobShape shape;
     shape.toolsByLayer = {{"T0", "T1"}};
     build(shape);
+    ASSERT_TRUE(save("G90\nG21\nM190 S60\nM109 S210 T1\n")) << error;
+    EXPECT_EQ(count(text, "M190"), 1u);
+    EXPECT_EQ(count(text, "M109 S210 T1"), 1u) << text; // the prefix's own
+    EXPECT_TRUE(gcodereader::readGCode(text).ok());
+}
+
+// A wait for another temperature is not the tool's: it would print at 200. The tool gets
+// its own wait before it prints.
+TEST_F(ExportTest, APrefixWaitAtAnotherTemperatureIsNotTheToolsWait) {
+    JobShape shape;
+    shape.toolsByLayer = {{"T0", "T1"}};
+    build(shape);
+    job.toolUse["T1"].temperature = 210.0; // what the run's tool count finds
     ASSERT_TRUE(save("G90\nG21\nM190 S60\nM109 S200 T1\n")) << error;
     EXPECT_EQ(count(text, "M190"), 1u);
-    EXPECT_EQ(count(text, "M109 S210 T1"), 0u) << text;
+    EXPECT_EQ(count(text, "M109 S210 T1"), 1u) << text;
+    EXPECT_LT(text.find("M109 S200 T1"), text.find("M109 S210 T1"));
     EXPECT_TRUE(gcodereader::readGCode(text).ok());
 }
 
