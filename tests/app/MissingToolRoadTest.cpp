@@ -31,34 +31,8 @@ namespace {
 
 const char* const kLacks = "prints with T1, a tool the printer lacks: it has one extruder (T0)";
 
-class MissingToolRoadTest : public SlicedWindowTest {
+class MissingToolRoadTest : public SeedCubeRoadTest {
 protected:
-    MissingToolRoadTest() : SlicedWindowTest(false, true) {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(SlicedWindowTest::SetUp());
-        answerNextFileDialog(QString::fromStdString(cube));
-        CoutCapture quiet;
-        window.SlicerImportModel();
-    }
-
-    void TearDown() override
-    {
-        if (viewer->quickSliceDialog != nullptr)
-            viewer->quickSliceDialog->setModified(false);
-        if (viewer->sliceDialog != nullptr)
-            viewer->sliceDialog->setModified(false);
-        if (viewer->adaptiveSliceDialog != nullptr)
-            viewer->adaptiveSliceDialog->setModified(false);
-    }
-
-    void click(QPushButton* button)
-    {
-        CoutCapture quiet;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     // The extruder dialog its button opens (the button's tabs clicked forward), T1 typed as
     // its tool and as its tool-change code, OK.
     void putOnT1(QPushButton* opener, ExtruderDialog* dialog)

@@ -31,37 +31,8 @@
 
 namespace {
 
-class OffBedRoadTest : public SlicedWindowTest {
+class OffBedRoadTest : public SeedCubeRoadTest {
 protected:
-    OffBedRoadTest() : SlicedWindowTest(false, true) {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(SlicedWindowTest::SetUp());
-        answerNextFileDialog(QString::fromStdString(cube));
-        {
-            CoutCapture quiet;
-            window.SlicerImportModel();
-        }
-        ASSERT_EQ(instanceCount(), 1u);
-    }
-
-    void TearDown() override
-    {
-        if (viewer->quickSliceDialog != nullptr)
-            viewer->quickSliceDialog->setModified(false);
-        if (viewer->sliceDialog != nullptr)
-            viewer->sliceDialog->setModified(false);
-        if (viewer->adaptiveSliceDialog != nullptr)
-            viewer->adaptiveSliceDialog->setModified(false);
-    }
-
-    void click(QPushButton* button)
-    {
-        CoutCapture quiet;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     // The instance's row clicked in the mesh tree, its X typed into the dock.
     void moveInstanceTo(const QString& xMm)
     {

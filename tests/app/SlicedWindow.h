@@ -11,12 +11,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
+#include "adaptive/AdaptiveSliceDialog.h"
 #include "app/SlicerMain.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "slicing/QuickSlicer.h"
+#include "support/CoutCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
@@ -110,4 +114,39 @@ protected:
     std::vector<QString> fileDialogCaptions;
     std::vector<QString> fileDialogFilters;
     ModalAnswerer answerer;
+};
+
+// The seed database's road: the main window with the seed Core.db, the cube imported by the
+// window's own Import; the slicer windows' edits are dropped at the end, so no question of
+// unsaved changes holds up the teardown.
+class SeedCubeRoadTest : public SlicedWindowTest {
+protected:
+    SeedCubeRoadTest() : SlicedWindowTest(false, true) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SlicedWindowTest::SetUp());
+        answerNextFileDialog(QString::fromStdString(cube));
+        {
+            CoutCapture quiet;
+            window.SlicerImportModel();
+        }
+        ASSERT_EQ(instanceCount(), 1u);
+    }
+
+    void TearDown() override
+    {
+        if (viewer->quickSliceDialog != nullptr)
+            viewer->quickSliceDialog->setModified(false);
+        if (viewer->sliceDialog != nullptr)
+            viewer->sliceDialog->setModified(false);
+        if (viewer->adaptiveSliceDialog != nullptr)
+            viewer->adaptiveSliceDialog->setModified(false);
+    }
+
+    static void click(QPushButton* button)
+    {
+        CoutCapture quiet;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 };

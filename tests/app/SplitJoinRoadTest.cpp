@@ -24,24 +24,8 @@
 
 namespace {
 
-class SplitJoinRoadTest : public SlicedWindowTest {
+class SplitJoinRoadTest : public SeedCubeRoadTest {
 protected:
-    SplitJoinRoadTest() : SlicedWindowTest(false, true) {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(SlicedWindowTest::SetUp());
-        answerNextFileDialog(QString::fromStdString(cube));
-        CoutCapture quiet;
-        window.SlicerImportModel();
-    }
-
-    void TearDown() override
-    {
-        if (viewer->sliceDialog != nullptr)
-            viewer->sliceDialog->setModified(false);
-    }
-
     // A click on the row's first cell, Shift held for the ones after the first.
     static void clickRows(QTableWidget* table, std::initializer_list<int> rows)
     {

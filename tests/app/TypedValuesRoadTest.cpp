@@ -39,29 +39,8 @@ struct FormCase {
     std::vector<const char*> lines;  // the box's lines; none: the job slices
 };
 
-class TypedValuesRoadTest : public SlicedWindowTest {
+class TypedValuesRoadTest : public SeedCubeRoadTest {
 protected:
-    TypedValuesRoadTest() : SlicedWindowTest(false, true) {}
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(SlicedWindowTest::SetUp());
-        answerNextFileDialog(QString::fromStdString(cube));
-        {
-            CoutCapture quiet;
-            window.SlicerImportModel();
-        }
-        ASSERT_EQ(instanceCount(), 1u);
-    }
-
-    void TearDown() override
-    {
-        if (viewer->quickSliceDialog != nullptr)
-            viewer->quickSliceDialog->setModified(false);
-        if (viewer->sliceDialog != nullptr)
-            viewer->sliceDialog->setModified(false);
-    }
-
     // The tab pages above `w` clicked forward, then the text typed over the field's, and the
     // field left for the form's Slice button.
     void typeInto(QWidget* form, const Typed& t)
@@ -73,12 +52,6 @@ protected:
         auto* next = form->findChild<QPushButton*>("pushButtonSlice");
         ASSERT_TRUE(dialogtesttools::typeThenLeave(field, t.text, next)) << t.field;
         ASSERT_EQ(field->text(), t.text);
-    }
-
-    void click(QPushButton* button)
-    {
-        CoutCapture quiet;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // The case's values typed and Slice clicked: one box holding each line, or none and a result.
