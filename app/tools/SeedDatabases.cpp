@@ -169,6 +169,8 @@ void fillQuickForm(QuickSliceDialog& dialog)
     f->Skirt->setChecked(true);
     setText(dialog.skirtDialog->ui.Perimeters, "1");
 
+    // the shipped head's radius: a later part of a sequential print keeps this far from the earlier
+    setText(f->sequentialPrintingClearance, "20");
     setText(f->OriginX, "100");
     setText(f->OriginY, "100");
     setText(f->OriginZ, "0");
@@ -307,6 +309,7 @@ bool seedProfiles(QSqlDatabase& db, qlonglong printerKey, qlonglong confKey, QSt
         ui.OriginX->setText(QStringLiteral("100"));
         ui.OriginY->setText(QStringLiteral("100"));
         ui.OriginZ->setText(QStringLiteral("0"));
+        ui.sequentialPrintingClearance->setText(quick.globalEntry.ui->sequentialPrintingClearance->text());
         DAODetailedProfileData record = detailed.profileRecordFromForm(kProfileName, kProfileDescription);
         QCryptographicHash hash(QCryptographicHash::Sha1);
         qulonglong detailedKey = 0;

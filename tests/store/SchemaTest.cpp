@@ -420,3 +420,13 @@ TEST(SeedFiles, CoreHoldsTheReadyPrinterAndEachSlicersDefault)
         EXPECT_EQ(scalar(c.db(), QString("SELECT length(sha1) FROM %1").arg(k.profiles)).toInt(), 40) << k.profiles;
     }
 }
+
+// The sequential modes keep each later part this far from the earlier ones: the shipped
+// printer's head, not 0 (which would let the head sweep through finished parts).
+TEST(SeedFiles, EveryPrintModeKeepsTheShippedHeadsClearance)
+{
+    Connection c(seedFile("Core.db"));
+    ASSERT_TRUE(c.isOpen());
+    ASSERT_GT(scalar(c.db(), "SELECT COUNT(*) FROM printermodeconf").toInt(), 0);
+    EXPECT_EQ(scalar(c.db(), "SELECT COUNT(*) FROM printermodeconf WHERE clearance <> 20").toInt(), 0);
+}
