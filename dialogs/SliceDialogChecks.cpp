@@ -12,7 +12,6 @@
 
 #include "app/FieldChecks.h"
 #include "app/WindowRaise.h"
-#include "dialogs/FanFields.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/DialogFieldChecks.h"
 #include "dialogs/QuickSliceToolChecks.h"
@@ -223,12 +222,6 @@ bool SliceDialog::rangeValuesPass()
         if (range == nullptr)
             continue;
         const QString prefix = tr("Layer range %1, ").arg(k);
-        // a range loaded from a profile or made from another holds its fan speeds only: an
-        // empty percentage beside them is shown from the speed, never one the user typed
-        if (range->FanPercentage->text().isEmpty())
-            fanfields::speedToPercentage(range->FanSpeed, range->FanPercentage);
-        if (range->CoolingMaximumSpeedPercentage->text().isEmpty())
-            fanfields::speedToPercentage(range->CoolingMaximumSpeed, range->CoolingMaximumSpeedPercentage);
         problems << rangeProblems(
             prefix, {{range->PlaterTemperature, QT_TR_NOOP("Bed Temperature"), 0.0, kHottestBed, QT_TR_NOOP("°C")},
                      {range->FanSpeed, QT_TR_NOOP("Fan Speed"), 0.0, kFanSpeedStoredTop},

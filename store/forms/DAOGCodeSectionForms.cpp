@@ -3,6 +3,7 @@
 #include "store/DAOGCode.h"
 #include "store/DAOSectionValues.h"
 
+#include "app/FieldChecks.h"
 #include "app/GCodePPDialog.h"
 #include "app/GPXDialog.h"
 #include "store/DAOChecksum.h"
@@ -72,8 +73,11 @@ void recordToForm(const DAOGCodeConfData& r, Form* f)
     if (r.hasPlaterTemperature)
         f->PlaterTemperature->setText(g(r.platerTemperature));
     f->FanSpeed->clear();
-    if (r.hasFanSpeed)
+    f->FanPercentage->clear();
+    if (r.hasFanSpeed) {
         f->FanSpeed->setText(g(r.fanSpeed));
+        f->FanPercentage->setText(fanPercentageText(r.fanSpeed));
+    }
     showFlag(f->SliceFromBed, r.sliceFromBed);
     f->gcodeDialect->setCurrentIndex(r.dialect);
     showFlag(f->ResetExtruderEachLayer, r.resetExtruderLayer);
