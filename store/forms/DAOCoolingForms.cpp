@@ -1,6 +1,7 @@
 // The cooling section read from and written into the slicer forms.
 #include "store/DAOCooling.h"
 
+#include "app/FieldChecks.h"
 #include "store/DAOChecksum.h"
 #include "store/DAONumbers.h"
 #include "store/forms/DAOFormNumbers.h"
@@ -120,7 +121,8 @@ int load(QSqlDatabase* db, qlonglong key, Form* f, QCryptographicHash* sha1)
     f->CoolingMinimumPrintSpeed->setText(QString::number(minPrint));
     f->CoolingThresholdSpeedLayerTime->setText(QString::number(speedTime, 'g', 6));
     f->CoolingMaximumSpeed->setText(QString::number(maximum));
-    f->CoolingMaximumSpeedPercentage->setText(QString::number(maximum * 100.0 * 0.00390625, 'g', 6));
+    // on M106's scale, as the fan fields show it (a stored 256 is full)
+    f->CoolingMaximumSpeedPercentage->setText(fanPercentageText(double(maximum)));
     f->CoolingThresholdFanLayerTime->setText(QString::number(fanTime, 'g', 6));
     f->CoolingFwdMaxSpeedRatio->setText(QString::number(fwdRatio, 'g', 6));
     f->CoolingBwdMaxSpeedRatio->setText(QString::number(bwdRatio, 'g', 6));

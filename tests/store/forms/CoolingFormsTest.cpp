@@ -54,7 +54,9 @@ TEST(CoolingForms, SpeedsAreStoredWholeInMmPerMinuteWithOneDigest)
     const Case cases[] = {
         {"10", "20", true, "128", "QuickSlice|1|600|1200|128|1|integerinteger", "50"},
         {"10.01", "0.5", true, "256", "QuickSlice|1|601|30|256|1|integerinteger", "100"},
-        {"10.5", "1800", false, "100.4", "QuickSlice|1|11|1800|100|1|integerinteger", "39.0625"},
+        {"10.5", "1800", false, "100.4", "QuickSlice|1|11|1800|100|1|integerinteger", "39.2"},
+        // M106's full speed is full, not 99.6094 %
+        {"10", "20", true, "255", "QuickSlice|1|600|1200|255|1|integerinteger", "100"},
         {"abc", "", false, "x", "QuickSlice|1|0|0|0|1|integerinteger", "0"},
     };
     for (const Case& c : cases) {
