@@ -162,7 +162,10 @@ public:
                                     std::vector<SliceTable>& slices);
 
     bool debug = false; // fan log lines
-    uint32_t evaluationTime = 1; // 1 naive, 2 firmware-style time in ReduceSpeed
+    // 1 naive, 2 firmware-style time in ReduceSpeed. The firmware-style time: a layer of
+    // short moves takes far longer than its lengths over its speeds, and one measured
+    // without its acceleration is slowed more than it needs.
+    uint32_t evaluationTime = 2;
     SliceSmoothCooling fwdSliceSmoothCooling;
     SliceSmoothCooling bwdSliceSmoothCooling;
     std::vector<std::vector<CoolingLayer>> layers;

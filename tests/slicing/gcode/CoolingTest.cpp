@@ -92,7 +92,7 @@ TEST(CoolingTest, ReductionStepByMeasuredTime)
 {
     struct Case {
         const char* name;
-        double time; // s, naive
+        double time; // s, by lengths over speeds and on the printer alike
         bool airGap;
         double printFactor, moveFactor, lastTime;
         bool finished, atMinimum;
@@ -115,6 +115,7 @@ TEST(CoolingTest, ReductionStepByMeasuredTime)
         c.layers[0].resize(1);
         CoolingLayer& L = c.layers[0][0];
         L.naive.writeTime = t.time;
+        L.marlin.writeTime = t.time;
         L.airGap = t.airGap;
         c.ReduceSpeed(0, 0);
         EXPECT_NEAR(L.printSpeedFactor, t.printFactor, 1e-12) << t.name;
@@ -123,9 +124,11 @@ TEST(CoolingTest, ReductionStepByMeasuredTime)
         EXPECT_EQ(L.finished, t.finished) << t.name;
         EXPECT_EQ(L.atMinimum, t.atMinimum) << t.name;
         EXPECT_DOUBLE_EQ(L.naive.totalTime(), 0.0) << t.name; // ready for the re-measure
+        EXPECT_DOUBLE_EQ(L.marlin.totalTime(), 0.0) << t.name;
         // the same time once more stops the reduction
         if (!t.finished) {
             L.naive.writeTime = t.time + 0.05;
+            L.marlin.writeTime = t.time + 0.05;
             c.ReduceSpeed(0, 0);
             EXPECT_TRUE(L.finished && L.atMinimum) << t.name;
         }
