@@ -122,4 +122,33 @@ TEST(CoolingLayerTimeTest, ALayerThePrinterTakesLongEnoughKeepsItsSpeed)
     EXPECT_NEAR(c.layers[0][0].lastTime, before, 1e-6);
 }
 
+TEST(CoolingLayerTimeTest, ALayerUnderTheMinimumIsSlowedToItAsThePrinterTakesIt)
+{
+    struct Case {
+        const char* name;
+        double threshold; // s
+    };
+    const Case cases[] = {
+        // the first slower speeds are more than the short moves reach: no time is gained
+        // until the speed falls under what they reach
+        {"just over the printer's time", 7.0},
+        {"three times the printer's time", 20.0},
+        {"ten times: far under the speed the moves reach", 60.0},
+    };
+    for (const Case& c : cases) {
+        ZigzagLayer layer(kMoves, kStep, kSpeed);
+        Cooling cooling(0.0, 0.0, 0.0, nullptr, 0, 0.0, 0.0);
+        cooling.settings = {speedRules(c.threshold)};
+        cooling.Run(layer.meshes, layer.raft, layer.slices);
+        const double after = printerTime(layer);
+        // as slow as the minimum asks, and not much slower
+        EXPECT_GE(after, c.threshold - 0.1) << c.name;
+        // where a step buys nothing, the next takes the moves' lengths alone, and the
+        // printer's acceleration at the new speed comes on top
+        EXPECT_LE(after, c.threshold * 1.05 + 0.1) << c.name;
+        EXPECT_GT(layer.x().writeSpeed, speedRules(c.threshold).minimumPrintSpeed) << c.name;
+        EXPECT_FALSE(cooling.layers[0][0].atMinimum) << c.name;
+    }
+}
+
 } // namespace
