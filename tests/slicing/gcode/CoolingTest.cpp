@@ -226,8 +226,9 @@ TEST(CoolingTest, ShortLayersAreSlowedUntilTheThreshold)
     for (size_t j = 0; j < 3; ++j) {
         const CoolingLayer& L = c.layers[0][j];
         EXPECT_TRUE(L.finished) << j;
-        // slowed in steps until the time changed by less than 0.1 s
+        // slowed in steps until the layer, as the printer takes it, reaches the threshold
         EXPECT_GT(L.lastTime, 0.7) << j;
+        EXPECT_GE(job.slices[0][j]->GCodes.marlinTimeEstimator.totalTime(), 1.0) << j;
         EXPECT_LT(job.x(0, j).writeSpeed, 1000) << j;
         EXPECT_GT(job.x(0, j).writeSpeed, 400) << j;
         // the slice's own estimator holds the time of its last walk
