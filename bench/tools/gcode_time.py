@@ -2,12 +2,15 @@
 """Times G-code files with one motion model, ours and the peers' alike.
 
   gcode_time.py FILE.gcode...
+  gcode_time.py --layers FILE.gcode...
 
 Every move runs its own trapezoid at the feed rate in force: 1000 mm/s² of acceleration,
 entered and left at up to 10 mm/s (half a 20 mm/s jerk), the model of the tests' G-code
 reader, over the move's XY length, else its Z travel, else its E length (a retraction).
 Prints per file: the time, the extruded filament, the number of travels (XY moves that
-extrude nothing) and of retractions (E pulled back, or G10).
+extrude nothing) and of retractions (E pulled back, or G10). With --layers, per file one row
+per height the head moves at (in the order first reached): its time, the time of its
+extruding moves and their feed rates, to compare the cooling of two files layer by layer.
 """
 import math
 import sys
@@ -37,7 +40,7 @@ def words(line):
     return out
 
 
-def read(path):
+def read(path, layers=None):
     x = y = z = e = 0.0
     feed = 0.0
     absolute = absolute_e = True
@@ -74,7 +77,15 @@ def read(path):
                 ne = (w["E"] if absolute_e else e + w["E"]) if "E" in w else e
                 xy = math.hypot(nx - x, ny - y)
                 distance = xy if xy > 0 else abs(nz - z) if nz != z else abs(ne - e)
-                seconds += move_seconds(distance, feed)
+                took = move_seconds(distance, feed)
+                seconds += took
+                extruding = ne > e + 1e-9 and xy > 0
+                if layers is not None:
+                    row = layers.setdefault(round(nz, 3), [0.0, 0.0, set()])
+                    row[0] += took
+                    if extruding:
+                        row[1] += took
+                        row[2].add(int(feed))
                 if ne < e - 1e-9 and e >= high - 1e-6:
                     retractions += 1
                 if ne > max(e, high) + 1e-9 and xy > 0:
@@ -90,6 +101,16 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__.strip())
         return 2
+    if sys.argv[1] == "--layers":
+        for path in sys.argv[2:]:
+            layers = {}
+            read(path, layers)
+            print("| %s: z mm | time s | extruding s | extruding at mm/min |" % path.rsplit("/", 1)[-1])
+            print("|---:|---:|---:|---|")
+            for z, (took, extruding, feeds) in layers.items():
+                print("| %.3f | %.2f | %.2f | %s |" %
+                      (z, took, extruding, " ".join(str(f) for f in sorted(feeds))))
+        return 0
     print("| file | time | filament m | travels | retractions |")
     print("|---|---:|---:|---:|---:|")
     for path in sys.argv[1:]:

@@ -54,6 +54,7 @@ struct CoolingLayer {
     bool atMinimum = false; // stopped: no gain, or every extruder at its floor
     double lastTime = -100000.0; // s, measured by the last reduction step
     bool airGap = false;
+    bool stalled = false; // the last reduction step changed the time by 0.1 s or less
 };
 
 // The cooling stage of one slicing run: prepares every slice's G-code state, measures
@@ -162,7 +163,10 @@ public:
                                     std::vector<SliceTable>& slices);
 
     bool debug = false; // fan log lines
-    uint32_t evaluationTime = 1; // 1 naive, 2 firmware-style time in ReduceSpeed
+    // 1 naive, 2 firmware-style time in ReduceSpeed. The firmware-style time: a layer of
+    // short moves takes far longer than its lengths over its speeds, and one measured
+    // without its acceleration is slowed more than it needs.
+    uint32_t evaluationTime = 2;
     SliceSmoothCooling fwdSliceSmoothCooling;
     SliceSmoothCooling bwdSliceSmoothCooling;
     std::vector<std::vector<CoolingLayer>> layers;
@@ -191,6 +195,11 @@ private:
     void forEachSetUp(std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices,
                       Visit visit);
     double layerTime(const CoolingLayer& layer) const;
+    // The factor of the print speed that brings a layer measured at `t` seconds to the
+    // threshold; below 1. The first step assumes the moves keep their share of time spent
+    // accelerating; after a step that bought nothing, that the printing moves take their
+    // lengths over their speeds.
+    static double stepToThreshold(const CoolingLayer& layer, double t, double threshold);
     // Gives the item its own copies of the extruders it borrows, before a handler writes
     // them. The dry passes keep the extruder maps of a slice's first walk, so the maps of
     // the item's slice move to the copies with it.

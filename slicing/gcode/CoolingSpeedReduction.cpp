@@ -1,4 +1,5 @@
 // The cooling stage's speed reduction of layers that print faster than the threshold.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -51,25 +52,49 @@ void Cooling::ReduceSpeed(uint32_t i, uint32_t j)
         resetLayer(L);
     }
     const double t = layerTime(L);
-    if (L.lastTime > -1.0 && t + 0.1 >= L.lastTime && L.lastTime + 0.1 >= t) {
+    // A step that bought no time: the floors hold the layer, or the short moves never
+    // reach the speeds it took away. The next step goes below what they reach; when that
+    // buys nothing either, nothing will.
+    const bool stalled = L.lastTime > -1.0 && t + 0.1 >= L.lastTime && L.lastTime + 0.1 >= t;
+    if (stalled && L.stalled) {
         L.finished = true;
         L.atMinimum = true;
     }
+    L.stalled = stalled;
     L.lastTime = t;
+    const double threshold = S.thresholdSpeedLayerTime;
     // with the speed rules off only the fan rules run: the speeds stay as sliced
-    if (!S.speedOverrides || t >= S.thresholdSpeedLayerTime) {
+    if (!S.speedOverrides || t >= threshold) {
         L.finished = true;
-    } else if (S.thresholdSpeedLayerTime > 2.0 * t) {
-        L.printSpeedFactor = L.printSpeedFactor / 1.8 - 0.01;
-    } else {
-        L.printSpeedFactor -= 0.025;
-        L.moveSpeedFactor -= 0.01;
+    } else if (!L.finished) {
+        L.printSpeedFactor *= stepToThreshold(L, t, threshold);
     }
     if (0.0 >= L.printSpeedFactor) {
         L.finished = true;
         L.atMinimum = true;
     }
     resetLayer(L);
+}
+
+double Cooling::stepToThreshold(const CoolingLayer& L, double t, double threshold)
+{
+    // The printing moves by lengths over speeds; travel, lifts and retractions keep their
+    // time, and so does the time the printer adds for acceleration, which only shrinks as
+    // the speed falls: printing longer by the missing time reaches the threshold from below.
+    // Aimed a little past it, so that the last step need not be a small one.
+    const double printing = L.naive.writeTime;
+    if (!(printing > 0.0))
+        return 0.0; // nothing to slow down
+    const double wanted = threshold * 1.005 + 0.02;
+    double step = printing / (printing + wanted - t);
+    if (L.stalled) {
+        // The speeds the moves run at, not the speeds they are given: their whole time
+        // at the new speed by lengths alone, the rest as it was.
+        const double rest = L.naive.totalTime() - printing;
+        if (wanted - rest > printing)
+            step = std::min(step, printing / (wanted - rest));
+    }
+    return step;
 }
 
 bool Cooling::CoolingLayerFinished(uint32_t i, uint32_t j, uint32_t mode)

@@ -312,8 +312,9 @@ TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
         jobs[0]->run(nullptr, nullptr, nullptr, nullptr, nullptr);
         testing::internal::GetCapturedStdout();
         ASSERT_GT(jobs[0]->slices.at(0).size(), c.halfTimeLayer);
+        // the layers are measured as the printer takes them
         const double threshold =
-            2.0 * jobs[0]->slices[0][c.halfTimeLayer]->GCodes.naiveTimeEstimator.totalTime();
+            2.0 * jobs[0]->slices[0][c.halfTimeLayer]->GCodes.marlinTimeEstimator.totalTime();
         ASSERT_GT(threshold, 0.0);
         QuickSlicer& job = *jobs[1];
         for (SlicerProjectMesh* mesh : job.meshes)
@@ -330,7 +331,7 @@ TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         std::vector<double> times;
         for (const SliceLayer* s : job.slices[0])
-            times.push_back(s->GCodes.naiveTimeEstimator.totalTime());
+            times.push_back(s->GCodes.marlinTimeEstimator.totalTime());
         const std::string text = saveFile(job, "cooling_gear.gcode");
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(fan, 100);

@@ -129,7 +129,7 @@ TEST(CoolingStepTest, SettingsFromTheInstancesAndTheJob)
     EXPECT_DOUBLE_EQ(detailed.settings[1].fwdMaxSpeedRatio, 1.7);
     EXPECT_TRUE(detailed.fwdSliceSmoothCooling.enabled);
     EXPECT_DOUBLE_EQ(detailed.fwdSliceSmoothCooling.maximumSpeedRatioDifference, 1.3);
-    EXPECT_EQ(detailed.evaluationTime, 1u);
+    EXPECT_EQ(detailed.evaluationTime, 2u); // measured as the printer takes it
     EXPECT_EQ(detailed.firstLayer, nullptr);
     EXPECT_DOUBLE_EQ(detailed.origin[2], 3.0);
     EXPECT_EQ(detailed.printMode, 2u);

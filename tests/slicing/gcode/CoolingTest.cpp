@@ -90,21 +90,37 @@ Cooling makeCooling(uint32_t mode, size_t instances, CoolingSettings s = {})
 
 TEST(CoolingTest, ReductionStepByMeasuredTime)
 {
+    // threshold 10 s, aimed at 10.07 s
+    const double aim = 10.0 * 1.005 + 0.02;
     struct Case {
         const char* name;
-        double time; // s, naive
+        double printing; // s, the printing moves by lengths over speeds
+        double travel;   // s, the travels by lengths over speeds
+        double printer;  // s, the whole layer as the printer takes it
         bool airGap;
-        double printFactor, moveFactor, lastTime;
+        double printFactor, lastTime;
         bool finished, atMinimum;
-        bool speedRules = true;
+        bool speedRules;
+        double stalledStep; // the factor's next step when the time does not change
     };
     const Case cases[] = {
-        {"under half the threshold: coarse step", 4.0, false, 1.0 / 1.8 - 0.01, 1.0, 4.0, false,
-         false},
-        {"over half: fine step", 6.0, false, 0.975, 0.99, 6.0, false, false},
-        {"at the threshold: only time and finish", 10.0, false, 1.0, 1.0, 10.0, true, false},
-        {"air gap: measured at 0, never slowed", 4.0, true, 1.0 / 1.8 - 0.01, 1.0, 0.0, true, true},
-        {"speed rules off: only time and finish", 4.0, false, 1.0, 1.0, 4.0, true, false, false},
+        // printing longer by the missing time
+        {"printing only, 4 s", 4.0, 0.0, 4.0, false, 4.0 / aim, 4.0, false, false, true,
+         4.05 / aim},
+        {"printing only, 6 s", 6.0, 0.0, 6.0, false, 6.0 / aim, 6.0, false, false, true,
+         6.05 / aim},
+        // the 1 s the printer adds keeps its share; once no time was gained, the moves
+        // take 5.05 s by their lengths and the travel its 1 s
+        {"5 s printing, 1 s travel, 7 s on the printer", 5.0, 1.0, 7.0, false,
+         5.0 / (5.0 + aim - 7.0), 7.0, false, false, true, 5.05 / (aim - 1.0)},
+        {"at the threshold: only time and finish", 10.0, 0.0, 10.0, false, 1.0, 10.0, true,
+         false, true, 1.0},
+        {"air gap: measured at 0, never slowed", 4.0, 0.0, 4.0, true, 1.0, 0.0, true, true, true,
+         1.0},
+        {"speed rules off: only time and finish", 4.0, 0.0, 4.0, false, 1.0, 4.0, true, false,
+         false, 1.0},
+        {"printer time over the threshold, lengths under it: kept", 4.0, 1.0, 10.5, false, 1.0,
+         10.5, true, false, true, 1.0},
     };
     for (const Case& t : cases) {
         CoolingSettings s;
@@ -114,21 +130,32 @@ TEST(CoolingTest, ReductionStepByMeasuredTime)
         c.layers.resize(1);
         c.layers[0].resize(1);
         CoolingLayer& L = c.layers[0][0];
-        L.naive.writeTime = t.time;
+        auto measured = [&](double more) {
+            L.naive.writeTime = t.printing + more;
+            L.naive.moveTime = t.travel;
+            L.marlin.writeTime = t.printer + more;
+        };
+        measured(0.0);
         L.airGap = t.airGap;
         c.ReduceSpeed(0, 0);
         EXPECT_NEAR(L.printSpeedFactor, t.printFactor, 1e-12) << t.name;
-        EXPECT_NEAR(L.moveSpeedFactor, t.moveFactor, 1e-12) << t.name;
+        EXPECT_DOUBLE_EQ(L.moveSpeedFactor, 1.0) << t.name; // travels keep their speed
         EXPECT_DOUBLE_EQ(L.lastTime, t.lastTime) << t.name;
         EXPECT_EQ(L.finished, t.finished) << t.name;
         EXPECT_EQ(L.atMinimum, t.atMinimum) << t.name;
         EXPECT_DOUBLE_EQ(L.naive.totalTime(), 0.0) << t.name; // ready for the re-measure
-        // the same time once more stops the reduction
-        if (!t.finished) {
-            L.naive.writeTime = t.time + 0.05;
-            c.ReduceSpeed(0, 0);
-            EXPECT_TRUE(L.finished && L.atMinimum) << t.name;
-        }
+        EXPECT_DOUBLE_EQ(L.marlin.totalTime(), 0.0) << t.name;
+        if (t.finished)
+            continue;
+        // the same time once more: a step below the speeds the moves reach
+        measured(0.05);
+        c.ReduceSpeed(0, 0);
+        EXPECT_FALSE(L.finished) << t.name;
+        EXPECT_NEAR(L.printSpeedFactor, t.printFactor * t.stalledStep, 1e-12) << t.name;
+        // and once more again: nothing will gain time, the reduction stops
+        measured(0.1);
+        c.ReduceSpeed(0, 0);
+        EXPECT_TRUE(L.finished && L.atMinimum) << t.name;
     }
 }
 
@@ -199,8 +226,9 @@ TEST(CoolingTest, ShortLayersAreSlowedUntilTheThreshold)
     for (size_t j = 0; j < 3; ++j) {
         const CoolingLayer& L = c.layers[0][j];
         EXPECT_TRUE(L.finished) << j;
-        // slowed in steps until the time changed by less than 0.1 s
+        // slowed in steps until the layer, as the printer takes it, reaches the threshold
         EXPECT_GT(L.lastTime, 0.7) << j;
+        EXPECT_GE(job.slices[0][j]->GCodes.marlinTimeEstimator.totalTime(), 1.0) << j;
         EXPECT_LT(job.x(0, j).writeSpeed, 1000) << j;
         EXPECT_GT(job.x(0, j).writeSpeed, 400) << j;
         // the slice's own estimator holds the time of its last walk
