@@ -27,6 +27,11 @@ public:
     // text for a reason without words of its own.
     static QString failureCause(const QSqlError& error);
 
+    // The error of the statement last run on the connection as SQLite still holds it (its
+    // extended code and message), so a caller can name the cause of a step whose data-access
+    // operation printed only its tag line; no error when that statement succeeded.
+    static QSqlError connectionError(const QSqlDatabase& db);
+
     // Splits a schema text into statements: "--" comments dropped, ";" outside quotes ends a
     // statement, blank statements skipped. The driver runs one statement per exec.
     static QStringList statements(const QString& sqlText);
