@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/GCodePPDialog.h"
 #include "dialogs/SliceDialog.h"
@@ -25,6 +26,7 @@
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
+#include "tests/store/OtherConnectionLock.h"
 
 namespace {
 
@@ -272,6 +274,71 @@ TEST_F(ImportDBSlicerTest, TheDialogsOwnLoadAndSaveCopyAWholeProfileAndBareRowsA
     EXPECT_FALSE(QSqlDatabase::contains("Import Slicer Profile"));
     EXPECT_EQ(readFileBytes(source.toStdString()), sourceBytes);
     EXPECT_FALSE(QFile::exists(copy));
+}
+
+// Another program holding the working file for writing: each of the chooser's three imports
+// says so in one box as its write starts, stores nothing and keeps the chooser open; freed,
+// the same click imports.
+TEST_F(ImportDBSlicerTest, AnImportUnderAnotherProgramsLockSaysWhyAndStoresNothing)
+{
+    qulonglong whole = 0;
+    {
+        QSqlDatabase s = QSqlDatabase::addDatabase("QSQLITE", "detailed-source");
+        s.setDatabaseName(source);
+        ASSERT_TRUE(s.open());
+        whole = storeDetailedProfile(s, "Whole", "w", 7);
+        s.close();
+    }
+    QSqlDatabase::removeDatabase("detailed-source");
+    ASSERT_NE(whole, 0u);
+    import = new ImportDBSlicer(source, viewer);
+    settle();
+    ASSERT_TRUE(import);
+    chooseBundle();
+    import->chooser->detailedProfileTable->selectRecord(qlonglong(whole));
+    const auto rows = [this] {
+        QStringList counts;
+        for (const char* table : {"detailedslicerprofile", "mapdetailedslicertoslicer", "slicerconf", "polygonconf"}) {
+            QSqlQuery q(*db);
+            q.exec(QString("SELECT count(*) FROM %1").arg(table));
+            counts << (q.next() ? q.value(0).toString() : QString("-"));
+        }
+        return counts;
+    };
+    const QStringList before = rows();
+    const char* const buttons[] = {"pushButtonSlice", "importFromBundleButton", "importFromPrinterButton"};
+    for (const char* name : buttons) {
+        SCOPED_TRACE(name);
+        auto* button = import->chooserWindow()->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr);
+        answerer.boxes.clear();
+        {
+            CoutCapture quiet;
+            OtherConnectionLock other(db->databaseName(), "BEGIN IMMEDIATE");
+            ASSERT_TRUE(other.held());
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+        }
+        ASSERT_TRUE(import);
+        EXPECT_TRUE(import->chooserWindow()->isVisible());
+        ASSERT_FALSE(answerer.boxes.empty());
+        EXPECT_EQ(boxTexts().back(),
+                  "Import Profile|Cannot import the profile: the database is locked by another program.");
+        EXPECT_EQ(rows(), before);
+    }
+    // the bundle and printer runs went through the bundle's rows: the profile chosen again
+    chooseBundle();
+    import->chooser->detailedProfileTable->selectRecord(qlonglong(whole));
+    answerer.boxes.clear();
+    {
+        CoutCapture quiet;
+        QTest::mouseClick(import->chooserWindow()->findChild<QPushButton*>("pushButtonSlice"), Qt::LeftButton);
+        settle();
+    }
+    EXPECT_EQ(boxTexts().back(), "Import Profile|Profile imported successfully");
+    QSqlQuery q(*db);
+    ASSERT_TRUE(q.exec("SELECT count(*) FROM detailedslicerprofile WHERE Name = 'Whole'") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 }  // namespace
