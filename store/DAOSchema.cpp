@@ -56,6 +56,18 @@ void setConnectionBusyTimeout(QSqlDatabase& db, int ms)
 
 }  // namespace
 
+DAOSchema::ShortLockWait::ShortLockWait(QSqlDatabase& db) : db_(db), previousMs_(connectionBusyTimeout(db))
+{
+    if (db_.isOpen())
+        setConnectionBusyTimeout(db_, kWriteLockWaitMs);
+}
+
+DAOSchema::ShortLockWait::~ShortLockWait()
+{
+    if (db_.isOpen())
+        setConnectionBusyTimeout(db_, previousMs_ >= 0 ? previousMs_ : 5000);
+}
+
 DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db, QString* cause)
 {
     if (!db.isOpen()) {

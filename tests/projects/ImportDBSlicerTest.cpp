@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -276,9 +277,9 @@ TEST_F(ImportDBSlicerTest, TheDialogsOwnLoadAndSaveCopyAWholeProfileAndBareRowsA
     EXPECT_FALSE(QFile::exists(copy));
 }
 
-// Another program holding the working file for writing: each of the chooser's three imports
-// says so in one box as its write starts, stores nothing and keeps the chooser open; freed,
-// the same click imports.
+// Another program holding the working file: each of the chooser's three imports says so in
+// one box at once, however long the window's connection waits for a lock, stores nothing
+// and keeps the chooser open; freed, the same click imports.
 TEST_F(ImportDBSlicerTest, AnImportUnderAnotherProgramsLockSaysWhyAndStoresNothing)
 {
     qulonglong whole = 0;
@@ -306,24 +307,50 @@ TEST_F(ImportDBSlicerTest, AnImportUnderAnotherProgramsLockSaysWhyAndStoresNothi
         return counts;
     };
     const QStringList before = rows();
-    const char* const buttons[] = {"pushButtonSlice", "importFromBundleButton", "importFromPrinterButton"};
-    for (const char* name : buttons) {
-        SCOPED_TRACE(name);
-        auto* button = import->chooserWindow()->findChild<QPushButton*>(name);
+    // the window's connection waits long for a lock: the import must not
+    QSqlQuery(*db).exec("PRAGMA busy_timeout = 60000");
+    struct Case {
+        const char* button;  // of the chooser
+        const char* lock;    // how the other program holds the file
+        const char* box;     // the last box, title|text
+    };
+    const Case cases[] = {
+        {"pushButtonSlice", "BEGIN IMMEDIATE",
+         "Import Profile|Cannot import the profile: the database is locked by another program."},
+        {"importFromBundleButton", "BEGIN IMMEDIATE",
+         "Import Profile|Cannot import the profile: the database is locked by another program."},
+        {"importFromPrinterButton", "BEGIN IMMEDIATE",
+         "Import Profile|Cannot import the profile: the database is locked by another program."},
+        // nobody else may even read: the duplicate check before the write says so
+        {"pushButtonSlice", "BEGIN EXCLUSIVE",
+         "Import Profile|Cannot read the profiles of the target bundle: the database is locked by another program."},
+        {"importFromBundleButton", "BEGIN EXCLUSIVE",
+         "Import Profile|Cannot read the profiles of the target bundle: the database is locked by another program."},
+        {"importFromPrinterButton", "BEGIN EXCLUSIVE",
+         "Import Profile|Cannot read the profiles of the target bundle: the database is locked by another program."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + ", " + c.lock);
+        auto* button = import->chooserWindow()->findChild<QPushButton*>(c.button);
         ASSERT_NE(button, nullptr);
+        chooseBundle();
+        import->chooser->detailedProfileTable->selectRecord(qlonglong(whole));
         answerer.boxes.clear();
+        QElapsedTimer clock;
         {
             CoutCapture quiet;
-            OtherConnectionLock other(db->databaseName(), "BEGIN IMMEDIATE");
+            OtherConnectionLock other(db->databaseName(), c.lock);
             ASSERT_TRUE(other.held());
+            clock.start();
             QTest::mouseClick(button, Qt::LeftButton);
             settle();
         }
+        // told in a moment, not after the connection's minute
+        EXPECT_LT(clock.elapsed(), 30000);
         ASSERT_TRUE(import);
         EXPECT_TRUE(import->chooserWindow()->isVisible());
         ASSERT_FALSE(answerer.boxes.empty());
-        EXPECT_EQ(boxTexts().back(),
-                  "Import Profile|Cannot import the profile: the database is locked by another program.");
+        EXPECT_EQ(boxTexts().back(), c.box);
         EXPECT_EQ(rows(), before);
     }
     // the bundle and printer runs went through the bundle's rows: the profile chosen again
