@@ -143,10 +143,8 @@ int AdaptiveSliceDialog::Profile_Load(QSqlDatabase& db, qulonglong pk, QCryptogr
                                  tr("The checksum of the profile changed, do you want to update it ?"),
                                  QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes
-        && DAOAdaptiveSlicer::UpdateSha1(&db, qlonglong(pk), &loadSha1) != 0) {
-        QMessageBox::critical(this, tr("DB Issue"), tr("UpdateProfile_QuickSlice"), QMessageBox::Ok);
-        return -1;
-    }
+        && DAOAdaptiveSlicer::UpdateSha1(&db, qlonglong(pk), &loadSha1) != 0)
+        return WriteTransaction::showStepFailure(this, tr("DB Issue"), tr("UpdateProfile_QuickSlice"), db, -1);
     firstLayerProfileSet = true;
     firstLayerQuickProfilePk = qulonglong(firstLayerKey);
     firstLayerPrinterConfPk = qulonglong(printerConfKey);
@@ -273,7 +271,8 @@ void AdaptiveSliceDialog::onSaveProfile()
     if (DAODefaultProfile::SaveDefaultProfile_PrinterAdaptativeSlice(printerTable, printerConfTable,
                                                                      adaptiveProfileTable, database)
         != 0) {
-        QMessageBox::critical(this, tr("DB Issue"), tr("Cannot SaveDefaultProfile_Printer"), QMessageBox::Ok);
+        WriteTransaction::showStepFailure(this, tr("DB Issue"), tr("Cannot SaveDefaultProfile_Printer"), *database,
+                                          -1);
         return;
     }
     setModified(false);

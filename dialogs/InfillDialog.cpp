@@ -86,6 +86,9 @@ const LineSet kLineSets[] = {
      &DAOInfillPatternPart::triangleClosing, &DAOInfillPatternPart::triangleClosingDistance},
 };
 
+// Percent, the three line sets together.
+constexpr double kFreshTriangleDensity = 20.0;
+
 const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
 
 bool isHexagon(qlonglong kind)
@@ -249,6 +252,14 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     kindComboBox = nullptr;
     extruderDialog = nullptr;
 
+    // A new triangle is a sparse infill, a third of its density in each line set; the line
+    // form's own distance would lay 40 % per set, 120 % in all.
+    for (const LineSet& s : kLineSets) {
+        if (s.kind == 3) {
+            Ui_lineInfillDialog& form = this->*s.form;
+            setFinite(form.distance, number(form.extrusionWidth) / (kFreshTriangleDensity / 3.0 / 100.0));
+        }
+    }
     updateLinePercentage();
 
     // only a user's typing marks the configuration modified, never a text written here

@@ -200,9 +200,8 @@ int QuickSliceDialog::Profile_Load(QSqlDatabase& myDB, qulonglong fk, QCryptogra
     Ui_quickSlice* ui = e.ui;
     if (ui == nullptr)
         return -1;
-    auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    auto failed = [this, &myDB](const char* step, int code) {
+        return WriteTransaction::showStepFailure(window, tr("DB Issue"), tr(step), myDB, code);
     };
     auto log = [&loadSha1](const char* label) { DAOProfileDigest::logLine("Profile_Load", label, loadSha1); };
     const qlonglong key = qlonglong(fk);
@@ -386,9 +385,8 @@ int QuickSliceDialog::LoadProfile_Optional(QSqlDatabase& myDB, bool hasSkirt, qu
     Ui_quickSlice* ui = e.ui;
     if (ui == nullptr)
         return -1;
-    auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    auto failed = [this, &myDB](const char* step, int code) {
+        return WriteTransaction::showStepFailure(window, tr("DB Issue"), tr(step), myDB, code);
     };
     int r = DAOSkirt::LoadProfile_Skirt(&myDB, hasSkirt, qlonglong(fk_skirtconf), ui, nullptr, &e.skirtDialog->ui,
                                         &loadSha1);
@@ -543,9 +541,8 @@ int QuickSliceDialog::SaveProfile_Insert(QSqlDatabase& myDB, QString name, QStri
     Ui_quickSlice* ui = e.ui;
     if (ui == nullptr)
         return -1;
-    auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    auto failed = [this, &myDB](const char* step, int code) {
+        return WriteTransaction::showStepFailure(window, tr("DB Issue"), tr(step), myDB, code);
     };
     auto log = [&sha1](const char* label) { DAOProfileDigest::logLine("SaveProfile_Insert", label, sha1); };
     const qlonglong printerConf = qlonglong(fk_printerconf);
@@ -717,9 +714,8 @@ int QuickSliceDialog::SaveProfile_InsertOptional(QSqlDatabase& myDB, qulonglong 
     Ui_quickSlice* ui = e.ui;
     if (ui == nullptr)
         return -1;
-    auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    auto failed = [this, &myDB](const char* step, int code) {
+        return WriteTransaction::showStepFailure(window, tr("DB Issue"), tr(step), myDB, code);
     };
     const qlonglong printerConf = qlonglong(fk_printerconf);
     // The writers hand a new key back only when they wrote a row; a section not written

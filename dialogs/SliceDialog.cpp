@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -229,6 +230,34 @@ void setMenuPolicy(QWidget* window, const char* name)
     if (auto* w = window->findChild<QWidget*>(QLatin1String(name)))
         w->setContextMenuPolicy(Qt::CustomContextMenu);
 }
+
+// Keeps a user's clicks, wheel and keys from a combo box that only mirrors another
+// dialog; what the program sets still shows.
+class UserPicksRefused : public QObject
+{
+public:
+    explicit UserPicksRefused(QComboBox* box) : QObject(box)
+    {
+        box->setFocusPolicy(Qt::NoFocus);
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 template <class Pointer>
 void deleteAndNull(Pointer*& p)
@@ -826,6 +855,17 @@ void SliceDialog::setReadOnlyCallbacks()
     for (size_t i = 0; i < std::size(kInfillSummaries); ++i) {
         const char* signal = i % 3 == 0 ? SIGNAL(currentIndexChanged(int)) : SIGNAL(textEdited(const QString&));
         connectNamed(form.window, kInfillSummaries[i], signal, this, SLOT(setReadOnly()));
+    }
+    // The summaries change only through their infill dialogs (the button beside each): a
+    // pick or a text taken here would be written over by the dialog at once.
+    for (size_t i = 0; i < std::size(kInfillSummaries); ++i) {
+        const QString name = QString::fromLatin1(kInfillSummaries[i]);
+        if (i % 3 == 0) {
+            if (auto* box = form.window->findChild<QComboBox*>(name))
+                new UserPicksRefused(box);
+        } else if (auto* field = form.window->findChild<QLineEdit*>(name)) {
+            field->setReadOnly(true);
+        }
     }
 }
 

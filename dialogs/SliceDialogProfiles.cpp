@@ -248,9 +248,8 @@ int SliceDialog::SaveProfile_Insert(QSqlDatabase& db, DAODetailedProfileData& pr
                                     qulonglong printerConfKey, qulonglong& profileKey,
                                     QCryptographicHash& hash) {
     if (form.window == nullptr) return -1;
-    const auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    const auto failed = [this, &db](const char* step, int code) {
+        return WriteTransaction::showStepFailure(form.window, tr("DB Issue"), tr(step), db, code);
     };
     const qlonglong printerConf = qlonglong(printerConfKey);
     qlonglong key = -1;
@@ -302,9 +301,8 @@ int SliceDialog::SaveProfile_InsertRange(int range, QSqlDatabase& db, const QStr
                                          double layerHeight, qulonglong printerConfKey,
                                          qulonglong& slicerKey, QCryptographicHash& hash) {
     if (form.window == nullptr) return -1;
-    const auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    const auto failed = [this, &db](const char* step, int code) {
+        return WriteTransaction::showStepFailure(form.window, tr("DB Issue"), tr(step), db, code);
     };
     SliceMeshEntry& set = globalEntry;
     if (!rangeReady(set, range)) {
@@ -434,9 +432,8 @@ int SliceDialog::SaveProfile_TravelComputation(int range, QSqlDatabase& db,
                                                qulonglong printerConfKey, qulonglong& travelKey,
                                                QCryptographicHash& hash) {
     if (form.window == nullptr || !rangeReady(globalEntry, range)) return -1;
-    const auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    const auto failed = [this, &db](const char* step, int code) {
+        return WriteTransaction::showStepFailure(form.window, tr("DB Issue"), tr(step), db, code);
     };
     SliceMeshEntry& set = globalEntry;
     const size_t k = size_t(range);
@@ -465,9 +462,8 @@ int SliceDialog::SaveProfile_InsertOptional(int range, QSqlDatabase& db, qulongl
                                             qulonglong& raftKey, qulonglong& supportKey,
                                             QCryptographicHash& hash) {
     if (form.window == nullptr || !rangeReady(globalEntry, range)) return -1;
-    const auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    const auto failed = [this, &db](const char* step, int code) {
+        return WriteTransaction::showStepFailure(form.window, tr("DB Issue"), tr(step), db, code);
     };
     const auto log = [&hash](const char* label) {
         logHash("SaveProfile_InsertOptional", label, hash);
@@ -604,9 +600,8 @@ int SliceDialog::loadStoredProfile(QSqlDatabase& db, qulonglong profileKey, cons
 
 int SliceDialog::LoadProfile(QSqlDatabase& db, qulonglong profileKey, QCryptographicHash& hash) {
     if (form.window == nullptr) return -1;
-    const auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    const auto failed = [this, &db](const char* step, int code) {
+        return WriteTransaction::showStepFailure(form.window, tr("DB Issue"), tr(step), db, code);
     };
     const qlonglong key = qlonglong(profileKey);
     DAODetailedProfileData profile;
@@ -697,9 +692,8 @@ int SliceDialog::LoadProfile(QSqlDatabase& db, qulonglong profileKey, QCryptogra
 int SliceDialog::LoadProfile_MapDetailedSlice(QSqlDatabase& db, qulonglong profileKey,
                                               QCryptographicHash& hash) {
     if (form.window == nullptr) return -1;
-    const auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    const auto failed = [this, &db](const char* step, int code) {
+        return WriteTransaction::showStepFailure(form.window, tr("DB Issue"), tr(step), db, code);
     };
     const auto noMap = [this]() {
         QMessageBox::information(form.window, tr("Load Profile"),
@@ -842,9 +836,8 @@ int SliceDialog::LoadProfile_Optional(
     if (form.window == nullptr || rangeForm == nullptr || skirt == nullptr || brim == nullptr ||
         raft == nullptr)
         return -1;
-    const auto failed = [this](const char* step, int code) {
-        QMessageBox::critical(form.window, tr("DB Issue"), tr(step), QMessageBox::Ok);
-        return code;
+    const auto failed = [this, &db](const char* step, int code) {
+        return WriteTransaction::showStepFailure(form.window, tr("DB Issue"), tr(step), db, code);
     };
     const auto log = [&hash](const char* label) { logHash("LoadProfile_Optional", label, hash); };
     int r = DAOSkirt::LoadProfile_Skirt(&db, hasSkirt, qlonglong(skirtKey), nullptr, rangeForm,

@@ -143,7 +143,8 @@ void SupportDialog::save()
             return;
         }
         if (DAOGridSupport::Save(db, store.meshInstanceKey, configuration) != 0) {
-            QMessageBox::critical(parent, tr("Save Supports"), tr("DB Error when save configuration"));
+            WriteTransaction::showStepFailure(parent, tr("Save Supports"), tr("DB Error when save configuration"), *db,
+                                              -1);
             std::cout << "save" << " Cannot save configuration " << std::endl;
             write.rollback();
             configuration.modified = true;
@@ -172,13 +173,15 @@ void SupportDialog::save()
     // the configuration took the current grid settings: they go with the new pillars
     if (DAOGridSupport::UpdateSettings(db, configuration) != 0) {
         std::cout << "save" << " Cannot update the configuration " << std::endl;
-        QMessageBox::critical(parent, tr("Save Supports"), tr("DB Error when update the configuration"));
+        WriteTransaction::showStepFailure(parent, tr("Save Supports"), tr("DB Error when update the configuration"),
+                                          *db, -1);
         write.rollback();
         configuration.modified = true;
         return;
     }
     if (DAOGridSupport::UpdatePillars(db, configuration.PK, configuration.pillars) != 0) {
-        QMessageBox::critical(parent, tr("Save Supports"), tr("DB Error when update the pillars configuration"));
+        WriteTransaction::showStepFailure(parent, tr("Save Supports"),
+                                          tr("DB Error when update the pillars configuration"), *db, -1);
         std::cout << "save" << " Cannot update the pillars configuration " << std::endl;
         write.rollback();
         configuration.modified = true;
@@ -221,11 +224,18 @@ void SupportDialog::editConfiguration()
                                                                "settings ?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
+    // another program's lock is told at once instead of after the connection's long wait
+    WriteTransaction write(*db, viewer_, tr("Edit Supports"), tr("Cannot update the configuration"));
+    if (!write.started())
+        return;
     if (DAOGridSupport::Update(db, configuration) != 0) {
         std::cout << "editConfiguration" << " Cannot update the configuration " << std::endl;
-        QMessageBox::critical(viewer_, tr("Edit Supports"), tr("DB Error when update the configuration"));
+        WriteTransaction::showStepFailure(viewer_, tr("Edit Supports"), tr("DB Error when update the configuration"),
+                                          *db, -1);
         return;
     }
+    if (!write.commit())
+        return;
     configuration.modified = false;
 }
 

@@ -154,13 +154,22 @@ void ImportDBAdaptiveSlicer::accept() { importSingleProfileFromDB(false, false, 
 
 // ---- one action, one transaction -------------------------------------------------------------
 
-void ImportDBAdaptiveSlicer::beginRun(bool noDuplicate)
+// False after its box when the working file cannot be written now (another program's lock,
+// a read-only file): the run then reads and writes nothing.
+bool ImportDBAdaptiveSlicer::beginRun(bool noDuplicate)
 {
     run_ = Run();
     run_.noDuplicate = noDuplicate;
     runKeys_.clear();
     runSha1s_.clear();
-    run_.transactionOpen = working()->transaction();
+    QString cause;
+    const DAOSchema::WriteStart start = DAOSchema::beginWrite(*working(), &cause);
+    if (start == DAOSchema::WriteStart::Failed) {
+        WriteTransaction::showFailure(chooser, tr("Import Profile"), tr("Cannot import the profile"), cause);
+        return false;
+    }
+    run_.transactionOpen = start == DAOSchema::WriteStart::Own;
+    return true;
 }
 
 int ImportDBAdaptiveSlicer::rollbackRun(int result)
@@ -482,10 +491,8 @@ int ImportDBAdaptiveSlicer::importSingleProfileFromDB(bool createPrinter, bool c
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.reset();
     qulonglong key = 0;
-    if (to->SaveProfile_Insert(*working(), name, description, key, hash) != 0) {
-        QMessageBox::critical(chooser, tr("DB Issue"), tr("SaveProfile_Insert"), QMessageBox::Ok);
-        return -1;
-    }
+    if (to->SaveProfile_Insert(*working(), name, description, key, hash) != 0)
+        return WriteTransaction::showStepFailure(chooser, tr("DB Issue"), tr("SaveProfile_Insert"), *working(), -1);
     if (displayMessage) {
         // stored for good before it is announced
         if (!commitRun(run_, working()))
@@ -504,7 +511,8 @@ int ImportDBAdaptiveSlicer::importSingleProfileFromDB(bool createPrinter, bool c
     AdaptiveSliceDialog* to = target();
     if (chooser == nullptr || to == nullptr || working() == nullptr)
         return -1;
-    beginRun(noDuplicate);
+    if (!beginRun(noDuplicate))
+        return -1;
     if (createPrinter && chooser->printerTable->getSelectedRecord().isEmpty()) {
         importIssue("Please select the printer to be imported");
         return rollbackRun(-1);
@@ -608,7 +616,8 @@ int ImportDBAdaptiveSlicer::importBundleProfilesFromDB(bool createPrinter, bool,
     AdaptiveSliceDialog* to = target();
     if (chooser == nullptr || to == nullptr || working() == nullptr)
         return -1;
-    beginRun(noDuplicate);
+    if (!beginRun(noDuplicate))
+        return -1;
     // the bundle is asked for whether or not it is to be created
     if (!bundleSelectionComplete(chooser->printerTable->getSelectedRecord(),
                                  chooser->printerConfTable->getSelectedRecord(), createPrinter, true))
@@ -631,7 +640,8 @@ int ImportDBAdaptiveSlicer::importPrinterProfilesFromDB(bool createPrinter, bool
     AdaptiveSliceDialog* to = target();
     if (chooser == nullptr || to == nullptr || working() == nullptr)
         return -1;
-    beginRun(noDuplicate);
+    if (!beginRun(noDuplicate))
+        return -1;
     int examined = 0;
     const int gathered = importEveryBundle(
         run_, createPrinter, chooser->printerTable, chooser->printerConfTable,

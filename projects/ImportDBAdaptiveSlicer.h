@@ -75,7 +75,7 @@ private:
     AdaptiveSliceDialog* target() const;
     QSqlDatabase* working() const;
     void setImportMenus();
-    void beginRun(bool noDuplicate);
+    bool beginRun(bool noDuplicate);
     int rollbackRun(int result);
     int load(qulonglong key);
     bool targetBundleSelected();

@@ -154,6 +154,8 @@ int ImportDBQuickSlicer::readDuplicates(Run& run)
         return -1;
     }
     run.targetConf = to->printerConfTable->getCurrentPk();
+    // read before the write begins: a file another program holds is told at once
+    const DAOSchema::ShortLockWait shortWait(*to->db);
     if (run.noDuplicate
         && DAOQuickSlicer::LoadAll(*to->db, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s) != 0) {
         WriteTransaction::showFailure(chooser->window, tr("Import Profile"), tr("Cannot read the profiles of the target bundle"),

@@ -207,6 +207,8 @@ int ImportDBSlicer::readDuplicates(Run& run)
         return -1;
     }
     run.targetConf = to->printerConfTable->getCurrentPk();
+    // read before the write begins: a file another program holds is told at once
+    const DAOSchema::ShortLockWait shortWait(*to->database);
     if (run.noDuplicate
         && DAODetailedSlicer::LoadAll(to->database, qlonglong(run.targetConf), run.duplicateKeys, run.duplicateSha1s)
                != 0) {

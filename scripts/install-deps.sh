@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git ccache
-  qtbase5-dev libqt5opengl5-dev libqt5sql5-sqlite libqt5svg5-dev libqwt-qt5-dev
+  qtbase5-dev libqt5opengl5-dev libqt5sql5-sqlite libsqlite3-dev libqt5svg5-dev libqwt-qt5-dev
   libogre-1.12-dev libtbb-dev libboost-dev libboost-regex-dev libboost-graph-dev
   libpolyclipping-dev libbotan-2-dev libtinyobjloader-dev libtinygltf-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libabsl-dev

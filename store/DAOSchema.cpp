@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 #include "store/DAOLog.h"
 
@@ -51,6 +55,18 @@ void setConnectionBusyTimeout(QSqlDatabase& db, int ms)
 }
 
 }  // namespace
+
+DAOSchema::ShortLockWait::ShortLockWait(QSqlDatabase& db) : db_(db), previousMs_(connectionBusyTimeout(db))
+{
+    if (db_.isOpen())
+        setConnectionBusyTimeout(db_, kWriteLockWaitMs);
+}
+
+DAOSchema::ShortLockWait::~ShortLockWait()
+{
+    if (db_.isOpen())
+        setConnectionBusyTimeout(db_, previousMs_ >= 0 ? previousMs_ : 5000);
+}
 
 DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db, QString* cause)
 {
@@ -128,6 +144,23 @@ QString DAOSchema::failureCause(const QSqlError& error)
     if (!text.isEmpty())
         return text;
     return error.text().trimmed().isEmpty() ? QStringLiteral("the database refused the change") : error.text().trimmed();
+}
+
+QSqlError DAOSchema::connectionError(const QSqlDatabase& db)
+{
+    // the QSQLITE driver hands out its sqlite3 handle; another driver has no such record
+    const QVariant handle = db.isOpen() && db.driver() != nullptr ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return QSqlError();
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (connection == nullptr)
+        return QSqlError();
+    const int code = sqlite3_extended_errcode(connection);
+    const int primary = code & 0xff;
+    if (primary == SQLITE_OK || primary == SQLITE_ROW || primary == SQLITE_DONE)
+        return QSqlError();
+    return QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(connection)), QSqlError::StatementError,
+                     QString::number(code));
 }
 
 QStringList DAOSchema::statements(const QString& sqlText)

@@ -22,10 +22,31 @@ public:
     static WriteStart beginWrite(QSqlDatabase& db, QString* cause = nullptr);
     static constexpr int kWriteLockWaitMs = 250;
 
+    // While it lives, a statement on the connection waits at most kWriteLockWaitMs for another
+    // connection's lock, as a write's start does: the reads a write makes before it begins
+    // tell a locked file at once too. The connection's own wait comes back after.
+    class ShortLockWait
+    {
+    public:
+        explicit ShortLockWait(QSqlDatabase& db);
+        ~ShortLockWait();
+        ShortLockWait(const ShortLockWait&) = delete;
+        ShortLockWait& operator=(const ShortLockWait&) = delete;
+
+    private:
+        QSqlDatabase& db_;
+        int previousMs_;
+    };
+
     // The reason of a failed statement in words for the user: "the database is locked by
     // another program", "the disk is full", "the file is read-only", ...; the driver's own
     // text for a reason without words of its own.
     static QString failureCause(const QSqlError& error);
+
+    // The error of the statement last run on the connection as SQLite still holds it (its
+    // extended code and message), so a caller can name the cause of a step whose data-access
+    // operation printed only its tag line; no error when that statement succeeded.
+    static QSqlError connectionError(const QSqlDatabase& db);
 
     // Splits a schema text into statements: "--" comments dropped, ";" outside quotes ends a
     // statement, blank statements skipped. The driver runs one statement per exec.

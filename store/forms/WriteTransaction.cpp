@@ -9,6 +9,17 @@
 #include "store/DAOLog.h"
 #include "store/DAOSchema.h"
 
+namespace {
+
+// The cause the last step box named, for the box of the write it belonged to.
+QString& lastStepCause()
+{
+    static QString cause;
+    return cause;
+}
+
+}  // namespace
+
 WriteTransaction::WriteTransaction(QSqlDatabase& db, QWidget* parent, const QString& title, const QString& what)
     : db_(db), parent_(parent), title_(title), what_(what)
 {
@@ -22,6 +33,7 @@ WriteTransaction::WriteTransaction(QSqlDatabase& db, QWidget* parent, const QStr
     own_ = start == DAOSchema::WriteStart::Own;
     open_ = own_;
     DAOLog::clearLastFailure();
+    lastStepCause().clear();
 }
 
 WriteTransaction::~WriteTransaction()
@@ -56,9 +68,11 @@ void WriteTransaction::rollback()
 
 void WriteTransaction::showFailure(const QString& cause) const
 {
-    QString words = cause;
+    QString words = cause.isEmpty() ? lastStepCause() : cause;
     if (words.isEmpty()) {
-        const QSqlError last = DAOLog::lastFailure();
+        QSqlError last = DAOLog::lastFailure();
+        if (last.type() == QSqlError::NoError)
+            last = DAOSchema::connectionError(db_);
         words = last.type() != QSqlError::NoError ? DAOSchema::failureCause(last)
                                                   : QStringLiteral("the database refused the change");
     }
@@ -73,4 +87,17 @@ QString WriteTransaction::failureText(const QString& what, const QString& cause)
 void WriteTransaction::showFailure(QWidget* parent, const QString& title, const QString& what, const QString& cause)
 {
     QMessageBox::critical(parent, title, failureText(what, cause), QMessageBox::Ok);
+}
+
+int WriteTransaction::showStepFailure(QWidget* parent, const QString& title, const QString& step,
+                                      const QSqlDatabase& db, int code)
+{
+    const QSqlError error = DAOSchema::connectionError(db);
+    if (error.type() == QSqlError::NoError) {
+        QMessageBox::critical(parent, title, step, QMessageBox::Ok);
+        return code;
+    }
+    lastStepCause() = DAOSchema::failureCause(error);
+    showFailure(parent, title, step, lastStepCause());
+    return code;
 }

@@ -290,7 +290,7 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "Checksum change");
     EXPECT_EQ(boxes[1].title, "DB Issue");
-    EXPECT_EQ(boxes[1].text, "UpdateProfile_QuickSlice");
+    EXPECT_EQ(boxes[1].text, "UpdateProfile_QuickSlice: refused.");
     EXPECT_EQ(scalar(QString("SELECT Sha1 FROM adaptativesliceprofile WHERE PK = %1").arg(key)).toString(), updated);
     EXPECT_EQ(cellText(dialog->ui.bottomRanges, 0, 2), "0.15");
     EXPECT_EQ(dialog->firstLayerQuickProfilePk, 2u);
@@ -338,7 +338,7 @@ TEST_F(AdaptiveProfilePersistenceTest, RefusedWritesStoreNothingAndSayWhy)
     EXPECT_GT(key, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "DB Issue");
-    EXPECT_EQ(boxes[0].text, "Cannot SaveDefaultProfile_Printer");
+    EXPECT_EQ(boxes[0].text, "Cannot SaveDefaultProfile_Printer: refused.");
     EXPECT_TRUE(dialog->modified);
     ASSERT_TRUE(exec("DROP TRIGGER refuseDefault"));
 

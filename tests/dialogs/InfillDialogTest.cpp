@@ -132,11 +132,16 @@ protected:
 TEST_F(InfillDialogTest, ANewDialogShowsTheLineDensitiesAndItsRecordSaysWhatItShows)
 {
     EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 0);
-    for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical, &dialog->uiTriangleHorizontal,
-                                   &dialog->uiTriangleVertical, &dialog->uiTriangleClosing})
+    for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical})
         EXPECT_EQ(f->percentage->text(), "40");
+    // a new triangle is a sparse 20 %, a third in each line set
+    for (Ui_lineInfillDialog* f : {&dialog->uiTriangleHorizontal, &dialog->uiTriangleVertical,
+                                   &dialog->uiTriangleClosing}) {
+        EXPECT_EQ(f->distance->text(), "6");
+        EXPECT_EQ(f->percentage->text(), "6.66667");
+    }
     EXPECT_EQ(dialog->ui.GridPercentage->text(), "80");
-    EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "120");
+    EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "20");
     EXPECT_EQ(dialog->ui.LinePercentage->text(), "100");
     EXPECT_EQ(dialog->ui.ConcentricPercentage->text(), "100");
     EXPECT_EQ(dialog->ui.ZigZagPercentage->text(), "100");
@@ -218,7 +223,7 @@ TEST_F(InfillDialogTest, ALineFormsDensitySetsItsDistanceAndTheSums)
     EXPECT_EQ(dialog->uiGridHorizontal.distance->text(), "0.8");
     EXPECT_EQ(dialog->ui.GridPercentage->text(), "90");
     EXPECT_EQ(dialog->uiGridVertical.distance->text(), "1");
-    EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "120");
+    EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "20");
 }
 
 TEST_F(InfillDialogTest, TheMirrorsShowTheShownPage)
@@ -238,7 +243,7 @@ TEST_F(InfillDialogTest, TheMirrorsShowTheShownPage)
     dialog->updateSliceDialog();
     EXPECT_EQ(kinds.currentIndex(), 3);
     EXPECT_EQ(overlap.text(), "10 15 20");
-    EXPECT_EQ(density.text(), "120");
+    EXPECT_EQ(density.text(), "20");
 
     dialog->ui.stackedWidget->setCurrentIndex(3); // hexagons before concentric
     EXPECT_EQ(dialog->ui.comboBox->currentIndex(), 3);
@@ -259,6 +264,40 @@ TEST_F(InfillDialogTest, TheMirrorsShowTheShownPage)
     dialog->SetSlicerConfiguration(kind, pattern);
     EXPECT_EQ(kind, -1);
     EXPECT_EQ(pattern, nullptr);
+}
+
+// A triangle no one has set yet, as a form whose type box names it takes it from a closed
+// dialog: a sparse 20 % in all, 6 mm between the 0.4 mm lines of each of its three sets,
+// and the pattern sliced is built at that spacing.
+TEST_F(InfillDialogTest, ANewTriangleIsASparseInfill)
+{
+    QComboBox kinds;
+    kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
+    QLineEdit density, overlap;
+    dialog->kindComboBox = &kinds;
+    dialog->setOptionalLineEdit(&density);
+    dialog->setOptionalLineEditOverlap(&overlap);
+    dialog->hide();
+    kinds.setCurrentIndex(3);
+
+    const DAOInfillModel shown = dialog->formModel();
+    EXPECT_EQ(shown.base.kind, 3);
+    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 2);
+    for (double distance : {shown.triangleHorizontalDistance, shown.triangleVerticalDistance,
+                            shown.triangleClosingDistance})
+        EXPECT_DOUBLE_EQ(distance, 6.0);
+    EXPECT_EQ(density.text(), "20");
+    EXPECT_EQ(dialog->getCurrentPercentage(), "20");
+
+    const Built b = build(*dialog);
+    EXPECT_EQ(b.kind, 3);
+    const auto* triangle = dynamic_cast<const TriangleLineInfill*>(b.pattern.get());
+    ASSERT_NE(triangle, nullptr);
+    for (const ParallelLineInfill* set :
+         {&triangle->horizontalLines(), &triangle->verticalLines(), &triangle->closingLines()}) {
+        EXPECT_EQ(set->getDistance(), 6000u);
+        EXPECT_EQ(set->getExtrusionWidth(), 400u);
+    }
 }
 
 TEST_F(InfillDialogTest, EachPageBuildsItsPatternInMicrometres)

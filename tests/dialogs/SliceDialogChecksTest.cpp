@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -345,9 +347,10 @@ TEST_F(SliceDialogChecksTest, AdhesionDialogsAreCheckedOnlyWhenSwitchedOn)
 }
 
 // The raft infill overlaps show what the raft's infill dialogs hold: a text typed into the
-// open dialog's overlap reaches the form's field as soon as the user types there. A text that is no finite number there is refused by the
-// run of checks with a box naming the field, which comes forward with the focus; what the
-// dialogs write (one number per line set, "NoMatch", nothing) passes.
+// dialog's overlap reaches the form's field when the dialog's OK is clicked, even one the
+// dialog itself refuses. Such a text, no finite number, is refused by the run of checks with
+// a box naming the field, which comes forward with the focus; what the dialogs write once
+// they accept (one number per line set) passes.
 TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
 {
     ASSERT_TRUE(showActive(dialog->form.window));
@@ -372,29 +375,42 @@ TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
         dialog->checkValues(error);
         return error || !answerer.boxes.empty();
     };
+    // The dialog opened with its button, as the form's tab shows it.
+    const auto open = [&](const Field& f, InfillDialog* infill) {
+        reveal(f);
+        ModalAnswerer opening;  // the dialog checks itself as it opens
+        QTest::mouseClick(f.opener, Qt::LeftButton);
+        ASSERT_TRUE(infill->isVisible());
+    };
+    // The overlap field of the page the dialog shows.
+    const auto shownOverlap = [](InfillDialog* infill) {
+        QWidget* shown = infill->ui.stackedWidget->currentWidget();
+        QLineEdit* overlap = nullptr;
+        for (QLineEdit* e : shown->findChildren<QLineEdit*>())
+            if (e->objectName().endsWith("Overlap"))
+                overlap = e;
+        EXPECT_NE(overlap, nullptr) << shown->objectName().toStdString();
+        return overlap;
+    };
+    const auto clickButton = [](InfillDialog* infill, QDialogButtonBox::StandardButton which) {
+        ModalAnswerer closing;
+        QTest::mouseClick(infill->ui.buttonBox->button(which), Qt::LeftButton);
+        return closing.boxes.size();
+    };
     for (const Field& f : fields) {
         InfillDialog* infill = dialog->form.infillDialogs[f.dialog];
         ASSERT_NE(infill, nullptr);
         for (const char* text : {"nan", "inf", "-inf", "1e999", "abc", "15 nan"}) {
             SCOPED_TRACE(std::string(f.name) + " = '" + text + "'");
-            reveal(f);
-            {
-                ModalAnswerer opening;  // the dialog checks itself as it opens
-                QTest::mouseClick(f.opener, Qt::LeftButton);
-            }
-            ASSERT_TRUE(infill->isVisible());
-            QWidget* shown = infill->ui.stackedWidget->currentWidget();
-            QLineEdit* overlap = nullptr;
-            for (QLineEdit* e : shown->findChildren<QLineEdit*>())
-                if (e->objectName().endsWith("Overlap"))
-                    overlap = e;
-            ASSERT_NE(overlap, nullptr) << shown->objectName().toStdString();
+            ASSERT_NO_FATAL_FAILURE(open(f, infill));
+            QLineEdit* overlap = shownOverlap(infill);
+            ASSERT_NE(overlap, nullptr);
             ASSERT_TRUE(dialogtesttools::typeThenLeave(overlap, text, infill->ui.buttonBox));
             ASSERT_EQ(overlap->text(), text) << overlap->objectName().toStdString();
-            ASSERT_EQ(infill->getCurrentOverlap(), text) << overlap->objectName().toStdString();
-            // typing into the form's field refreshes it from the open dialog
-            reveal(f);
-            ASSERT_TRUE(dialogtesttools::typeThenLeave(f.edit, "1", u().pushButtonSlice));
+            // OK: the dialog refuses the text in a box of its own and stays open, the form's
+            // field shows what the dialog holds
+            EXPECT_EQ(clickButton(infill, QDialogButtonBox::Ok), 1u);
+            ASSERT_TRUE(infill->isVisible());
             ASSERT_EQ(f.edit->text(), text);
 
             ModalAnswerer answerer;
@@ -410,16 +426,37 @@ TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
             if (QApplication::activeWindow() == dialog->form.window)
                 EXPECT_EQ(QApplication::focusWidget(), f.edit);
             // Cancel: the dialog and the summary are back as they were
-            {
-                ModalAnswerer closing;
-                QTest::mouseClick(infill->ui.buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-            }
+            clickButton(infill, QDialogButtonBox::Cancel);
             ASSERT_FALSE(infill->isVisible());
+            EXPECT_EQ(f.edit->text(), "15");
         }
-        // what the dialogs write passes
-        for (const char* text : {"15", "15 15", " 7.5 ", "", "NoMatch"}) {
-            SCOPED_TRACE(std::string(f.name) + " = '" + text + "'");
-            f.edit->setText(text);
+        // what the dialogs write once they accept passes
+        struct Accepted {
+            const char* pattern;  // the dialog's list
+            const char* typed;    // into the page's overlap, or null
+            const char* shown;    // the form's field then
+        };
+        const Accepted accepted[] = {
+            {"Line", "15", "15"},
+            {"Line", " 7.5 ", " 7.5 "},
+            {"Grid", nullptr, "15 15"},  // one overlap per line set
+        };
+        for (const Accepted& a : accepted) {
+            SCOPED_TRACE(std::string(f.name) + " " + a.pattern + " '" + (a.typed ? a.typed : "") + "'");
+            ASSERT_NO_FATAL_FAILURE(open(f, infill));
+            QComboBox* list = infill->ui.comboBox;
+            QTest::mouseClick(list, Qt::LeftButton);
+            ASSERT_TRUE(list->view()->isVisible());
+            QTest::keyClick(list->view(), Qt::Key_Home);
+            for (int down = 0; down < list->findText(a.pattern); ++down)
+                QTest::keyClick(list->view(), Qt::Key_Down);
+            QTest::keyClick(list->view(), Qt::Key_Return);
+            ASSERT_EQ(list->currentText(), a.pattern);
+            if (a.typed != nullptr)
+                ASSERT_TRUE(dialogtesttools::typeThenLeave(shownOverlap(infill), a.typed, infill->ui.buttonBox));
+            EXPECT_EQ(clickButton(infill, QDialogButtonBox::Ok), 0u);
+            ASSERT_FALSE(infill->isVisible());
+            ASSERT_EQ(f.edit->text(), a.shown);
             ModalAnswerer answerer;
             EXPECT_FALSE(runChecks(answerer));
         }

@@ -553,8 +553,8 @@ TEST_F(SliceDialogProfilesTest, AFailingSaveRollsEverythingBack) {
         for (const auto& b : boxes) texts.push_back(b.title + "|" + b.text);
         EXPECT_EQ(texts,
                   (std::vector<QString>{
-                      "DB Issue|SaveProfile_InsertSkirt", "DB Issue|SaveProfile_InsertOptional",
-                      "DB Issue|SaveProfile_InsertRange", "Save Profile|Cannot save the profile: refused."}));
+                      "DB Issue|SaveProfile_InsertSkirt: refused.", "DB Issue|SaveProfile_InsertOptional: refused.",
+                      "DB Issue|SaveProfile_InsertRange: refused.", "Save Profile|Cannot save the profile: refused."}));
         EXPECT_EQ(allCounts(), before);
         EXPECT_FALSE(dialog->currentPkValid);
         ASSERT_TRUE(exec(store.db(), "DROP TRIGGER refuseSkirt"));

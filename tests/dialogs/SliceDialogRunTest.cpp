@@ -59,7 +59,6 @@ protected:
         Ui_slice& u = dialog->form.ui;
         const std::pair<QLineEdit*, const char*> fields[] = {
             {u.ZTopShell, "0.6"}, {u.ZBottomShell, "0.6"}, {u.FanPercentage, "100"},
-            {u.RaftThinInfillOverlap, "15"}, {u.RaftThickInfillOverlap, "15"},
             {u.CoolingMinimumXYMoveSpeed, "100"}, {u.CoolingMinimumPrintSpeed, "10"},
             {u.CoolingMaximumSpeed, "60"}, {u.CoolingMaximumSpeedPercentage, "100"},
             {u.FirmwareRetraction, "0"}, {u.FirmwareDeRetraction, "0"}, {u.polygonCleanDistance, "10"},

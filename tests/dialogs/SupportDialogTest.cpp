@@ -34,6 +34,8 @@
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
+#include "tests/dialogs/DialogTestTools.h"
+#include "tests/store/OtherConnectionLock.h"
 #include "ui_saveSupportDialog.h"
 #include "ui_supportsDialog.h"
 #include "viewer/OgreCommon.h"
@@ -747,7 +749,7 @@ TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
     form->save->click();
     ASSERT_FALSE(answerer.boxes.empty());
     EXPECT_EQ(answerer.boxes.back().title, "Save Supports");
-    EXPECT_EQ(answerer.boxes.back().text, "DB Error when save configuration");
+    EXPECT_EQ(answerer.boxes.back().text, "DB Error when save configuration: refused.");
     ASSERT_EQ(support->configurations->configurations.size(), 2);
     EXPECT_TRUE(support->configurations->configurations[1].modified);
     EXPECT_FALSE(support->configurations->configurations[1].stored);
@@ -765,7 +767,7 @@ TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
     answerer.boxes.clear();
     form->save->click();
     ASSERT_FALSE(answerer.boxes.empty());
-    EXPECT_EQ(answerer.boxes.back().text, "DB Error when update the pillars configuration");
+    EXPECT_EQ(answerer.boxes.back().text, "DB Error when update the pillars configuration: refused.");
     EXPECT_TRUE(support->configurations->configurations[0].modified);
     const StoredRow keptAfter = storedRow(keptKey);
     EXPECT_EQ(keptAfter.gridXInc, keptBefore.gridXInc);
@@ -783,7 +785,95 @@ TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
     dialog->editConfiguration();
     ASSERT_FALSE(answerer.boxes.empty());
     EXPECT_EQ(answerer.boxes.back().title, "Edit Supports");
-    EXPECT_EQ(answerer.boxes.back().text, "DB Error when update the configuration");
+    EXPECT_EQ(answerer.boxes.back().text, "DB Error when update the configuration: refused.");
     EXPECT_TRUE(support->configurations->configurations[0].modified);
     EXPECT_EQ(storedRow(keptKey).name, keptBefore.name);
+}
+
+// Another program holding the project file: a new configuration, an overwrite and an edit
+// each say so in one box as they begin, and the stored rows stay as they were; once the
+// lock is gone the same edit is stored.
+TEST_F(SupportDialogTest, ConfigurationWritesUnderAnotherProgramsLockSayWhyAndWriteNothing)
+{
+    generate();
+    answerSaveForm("kept", "", false);
+    form->save->click();
+    ASSERT_NO_FATAL_FAILURE(saveProject());
+    const qlonglong keptKey = support->configurations->configurations[0].PK;
+    const StoredRow keptBefore = storedRow(keptKey);
+    const int configurationsBefore = rowCount("gridsupportconf");
+    const int pillarsBefore = rowCount("gridsupportpillars");
+    ASSERT_NO_FATAL_FAILURE(dialogtesttools::clickTabsTo(form->tableWidget));
+    const auto clickRow = [&](int row) {
+        QTableWidgetItem* cell = form->tableWidget->item(row, 1);
+        QTest::mouseClick(form->tableWidget->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          form->tableWidget->visualItemRect(cell).center());
+        ASSERT_EQ(form->tableWidget->currentRow(), row);
+    };
+    const auto edit = [&] {
+        const QRect cell = form->tableWidget->visualItemRect(form->tableWidget->item(0, 1));
+        popup::withMenu([&] { emit form->tableWidget->customContextMenuRequested(cell.center()); }, [](QMenu*) {},
+                        "Edit");
+    };
+    const QString locked = ": the database is locked by another program.";
+    enum class Write { New, Overwrite, Edit };
+    struct Case {
+        const char* name;
+        const char* lock;                               // how the other program holds the file
+        Write write;
+        std::vector<QMessageBox::StandardButton> answers;  // to the dialog's questions
+        QString box;                                    // the last box, title|text
+    };
+    const Case cases[] = {
+        // No to the overwrite: a new configuration, Yes to storing it
+        {"new, reserved", "BEGIN IMMEDIATE", Write::New, {QMessageBox::No, QMessageBox::Yes},
+         "Save Supports|Cannot save the configuration" + locked},
+        {"overwrite, reserved", "BEGIN IMMEDIATE", Write::Overwrite, {QMessageBox::Yes, QMessageBox::Yes},
+         "Save Supports|Cannot update the configuration" + locked},
+        {"edit, reserved", "BEGIN IMMEDIATE", Write::Edit, {QMessageBox::Yes},
+         "Edit Supports|Cannot update the configuration" + locked},
+        // nobody else may even read
+        {"new, exclusive", "BEGIN EXCLUSIVE", Write::New, {QMessageBox::No, QMessageBox::Yes},
+         "Save Supports|Cannot save the configuration" + locked},
+        {"overwrite, exclusive", "BEGIN EXCLUSIVE", Write::Overwrite, {QMessageBox::Yes, QMessageBox::Yes},
+         "Save Supports|Cannot update the configuration" + locked},
+        {"edit, exclusive", "BEGIN EXCLUSIVE", Write::Edit, {QMessageBox::Yes},
+         "Edit Supports|Cannot update the configuration" + locked},
+    };
+    const QString projectFile = QString::fromStdString(env.work + "/project.db");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(clickRow(0));
+        answerSaveForm(QString("renamed ") + c.name, "", false);
+        answerer.answers = c.answers;
+        answerer.boxes.clear();
+        {
+            OtherConnectionLock other(projectFile, c.lock);
+            ASSERT_TRUE(other.held());
+            if (c.write == Write::Edit)
+                edit();
+            else
+                form->save->click();
+        }
+        ASSERT_EQ(answerer.boxes.size(), c.answers.size() + 1);
+        EXPECT_EQ(answerer.boxes.back().title + "|" + answerer.boxes.back().text, c.box);
+        EXPECT_EQ(answerer.boxes.back().icon, QMessageBox::Critical);
+        EXPECT_EQ(rowCount("gridsupportconf"), configurationsBefore);
+        EXPECT_EQ(rowCount("gridsupportpillars"), pillarsBefore);
+        const StoredRow kept = storedRow(keptKey);
+        EXPECT_EQ(kept.name, keptBefore.name);
+        EXPECT_EQ(kept.gridXInc, keptBefore.gridXInc);
+        EXPECT_EQ(kept.pillars, keptBefore.pillars);
+        // the configuration written keeps its changes for a later save
+        const QVector<GridSupportConfiguration>& list = support->configurations->configurations;
+        EXPECT_TRUE(list[c.write == Write::New ? list.size() - 1 : 0].modified);
+    }
+    ASSERT_NO_FATAL_FAILURE(clickRow(0));
+    answerSaveForm("free", "", false);
+    answerer.answers = {QMessageBox::Yes};
+    answerer.boxes.clear();
+    edit();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(storedRow(keptKey).name, "free");
+    EXPECT_FALSE(support->configurations->configurations[0].modified);
 }

@@ -21,6 +21,7 @@
 #include <QSqlTableModel>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "adaptive/AdaptiveProfileTable.h"
 #include "adaptive/AdaptiveSliceDialog.h"
@@ -34,6 +35,7 @@
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "support/TestPaths.h"
+#include "tests/store/OtherConnectionLock.h"
 #include "tables/ProfileTables.h"
 #include "tables/TableFrame.h"
 #include "ui_quickSlice.h"
@@ -498,7 +500,7 @@ TEST_F(ImportDBAdaptiveSlicerTest, BundleAndPrinterRunsCountDuplicatesAndLoadErr
     ASSERT_TRUE(import);
     EXPECT_TRUE(import->chooser->isVisible());
     EXPECT_EQ(countsOf(*db), before);
-    EXPECT_EQ(boxTexts().back(), "DB Issue|SaveProfile_Insert");
+    EXPECT_EQ(boxTexts().back(), "DB Issue|SaveProfile_Insert: refused.");
     for (const ModalAnswerer::Box& box : answerer.boxes)
         EXPECT_FALSE(box.title.startsWith("Import Profiles from"));
     {
@@ -550,6 +552,58 @@ TEST_F(ImportDBAdaptiveSlicerTest, BundleAndPrinterRunsCountDuplicatesAndLoadErr
     EXPECT_EQ(quickNamesOf(*db, "Other bundle", 1), (QStringList{"B N/C3/Q4", "B N/C3/Q4"}));
     EXPECT_EQ(countOf(*db, "SELECT count(*) FROM printerconf WHERE Name = 'C3' AND FK_PRINTERCORE = 1"), 1);
     EXPECT_FALSE(import);
+}
+
+// Another program holding the working file: each of the chooser's three imports says so in
+// one box as it starts, stores nothing and keeps the chooser open; freed, the same click imports.
+TEST_F(ImportDBAdaptiveSlicerTest, AnImportUnderAnotherProgramsLockSaysWhyAndStoresNothing)
+{
+    const QString file = makeSource("source.db");
+    selectTargetBundle(true);
+    open(file);
+    ASSERT_TRUE(import);
+    chooseBundle(7);
+    chooseProfile(a1);
+    struct Case {
+        const char* name;
+        const char* button;  // of the chooser
+        const char* lock;    // how the other program holds the file
+    };
+    const Case cases[] = {
+        {"one profile, reserved", "Slice", "BEGIN IMMEDIATE"},
+        {"the bundle, reserved", "importFromBundleButton", "BEGIN IMMEDIATE"},
+        {"the printer, reserved", "importFromPrinterButton", "BEGIN IMMEDIATE"},
+        // nobody else may even read: the duplicate check does not wait either
+        {"one profile, exclusive", "Slice", "BEGIN EXCLUSIVE"},
+        {"the bundle, exclusive", "importFromBundleButton", "BEGIN EXCLUSIVE"},
+        {"the printer, exclusive", "importFromPrinterButton", "BEGIN EXCLUSIVE"},
+    };
+    const QStringList before = countsOf(*db);
+    const QStringList names = targetNames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* button = import->chooser->findChild<QPushButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        answerer.boxes.clear();
+        answerer.answers = {QMessageBox::Yes};  // commands kept, should they be asked about
+        {
+            OtherConnectionLock other(db->databaseName(), c.lock);
+            ASSERT_TRUE(other.held());
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+        }
+        ASSERT_TRUE(import);
+        EXPECT_TRUE(import->chooser->isVisible());
+        EXPECT_EQ(boxTexts(),
+                  std::vector<QString>{"Import Profile|Cannot import the profile: the database is locked by another program."});
+        EXPECT_EQ(countsOf(*db), before);
+        EXPECT_EQ(targetNames(), names);
+    }
+    answerer.boxes.clear();
+    QTest::mouseClick(import->chooser->findChild<QPushButton*>("Slice"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(boxTexts().back(), "Import Profile|Profile imported successfully");
+    EXPECT_EQ(targetNames(), names + QStringList{"Single quick"});
 }
 
 // Q2 runs a command; "Mixed" and then "Q2 again" use it, imported in turn with the same answer.

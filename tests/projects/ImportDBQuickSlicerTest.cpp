@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlError>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -561,9 +562,13 @@ TEST_F(ImportDBQuickSlicerTest, AnImportThatCannotStartItsTransactionChangesNoth
             q.exec("PRAGMA busy_timeout");
             return q.next() ? q.value(0).toInt() : -1;
         }();
-        QSqlQuery(*db).exec("PRAGMA busy_timeout = 0");
+        // however long the connection waits for a lock, the check tells it at once
+        QSqlQuery(*db).exec("PRAGMA busy_timeout = 60000");
         answerer.boxes.clear();
+        QElapsedTimer clock;
+        clock.start();
         EXPECT_EQ(import->importSingleProfileFromDB(false, false, true), -1);
+        EXPECT_LT(clock.elapsed(), 30000);
         QSqlQuery(*db).exec(QString("PRAGMA busy_timeout = %1").arg(busy));
         ASSERT_FALSE(answerer.boxes.empty());
         EXPECT_EQ(answerer.boxes.back().title, "Import Profile");

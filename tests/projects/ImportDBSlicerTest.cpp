@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/GCodePPDialog.h"
 #include "dialogs/SliceDialog.h"
@@ -25,6 +27,7 @@
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
+#include "tests/store/OtherConnectionLock.h"
 
 namespace {
 
@@ -272,6 +275,97 @@ TEST_F(ImportDBSlicerTest, TheDialogsOwnLoadAndSaveCopyAWholeProfileAndBareRowsA
     EXPECT_FALSE(QSqlDatabase::contains("Import Slicer Profile"));
     EXPECT_EQ(readFileBytes(source.toStdString()), sourceBytes);
     EXPECT_FALSE(QFile::exists(copy));
+}
+
+// Another program holding the working file: each of the chooser's three imports says so in
+// one box at once, however long the window's connection waits for a lock, stores nothing
+// and keeps the chooser open; freed, the same click imports.
+TEST_F(ImportDBSlicerTest, AnImportUnderAnotherProgramsLockSaysWhyAndStoresNothing)
+{
+    qulonglong whole = 0;
+    {
+        QSqlDatabase s = QSqlDatabase::addDatabase("QSQLITE", "detailed-source");
+        s.setDatabaseName(source);
+        ASSERT_TRUE(s.open());
+        whole = storeDetailedProfile(s, "Whole", "w", 7);
+        s.close();
+    }
+    QSqlDatabase::removeDatabase("detailed-source");
+    ASSERT_NE(whole, 0u);
+    import = new ImportDBSlicer(source, viewer);
+    settle();
+    ASSERT_TRUE(import);
+    chooseBundle();
+    import->chooser->detailedProfileTable->selectRecord(qlonglong(whole));
+    const auto rows = [this] {
+        QStringList counts;
+        for (const char* table : {"detailedslicerprofile", "mapdetailedslicertoslicer", "slicerconf", "polygonconf"}) {
+            QSqlQuery q(*db);
+            q.exec(QString("SELECT count(*) FROM %1").arg(table));
+            counts << (q.next() ? q.value(0).toString() : QString("-"));
+        }
+        return counts;
+    };
+    const QStringList before = rows();
+    // the window's connection waits long for a lock: the import must not
+    QSqlQuery(*db).exec("PRAGMA busy_timeout = 60000");
+    struct Case {
+        const char* button;  // of the chooser
+        const char* lock;    // how the other program holds the file
+        const char* box;     // the last box, title|text
+    };
+    const Case cases[] = {
+        {"pushButtonSlice", "BEGIN IMMEDIATE",
+         "Import Profile|Cannot import the profile: the database is locked by another program."},
+        {"importFromBundleButton", "BEGIN IMMEDIATE",
+         "Import Profile|Cannot import the profile: the database is locked by another program."},
+        {"importFromPrinterButton", "BEGIN IMMEDIATE",
+         "Import Profile|Cannot import the profile: the database is locked by another program."},
+        // nobody else may even read: the duplicate check before the write says so
+        {"pushButtonSlice", "BEGIN EXCLUSIVE",
+         "Import Profile|Cannot read the profiles of the target bundle: the database is locked by another program."},
+        {"importFromBundleButton", "BEGIN EXCLUSIVE",
+         "Import Profile|Cannot read the profiles of the target bundle: the database is locked by another program."},
+        {"importFromPrinterButton", "BEGIN EXCLUSIVE",
+         "Import Profile|Cannot read the profiles of the target bundle: the database is locked by another program."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + ", " + c.lock);
+        auto* button = import->chooserWindow()->findChild<QPushButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        chooseBundle();
+        import->chooser->detailedProfileTable->selectRecord(qlonglong(whole));
+        answerer.boxes.clear();
+        QElapsedTimer clock;
+        {
+            CoutCapture quiet;
+            OtherConnectionLock other(db->databaseName(), c.lock);
+            ASSERT_TRUE(other.held());
+            clock.start();
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+        }
+        // told in a moment, not after the connection's minute
+        EXPECT_LT(clock.elapsed(), 30000);
+        ASSERT_TRUE(import);
+        EXPECT_TRUE(import->chooserWindow()->isVisible());
+        ASSERT_FALSE(answerer.boxes.empty());
+        EXPECT_EQ(boxTexts().back(), c.box);
+        EXPECT_EQ(rows(), before);
+    }
+    // the bundle and printer runs went through the bundle's rows: the profile chosen again
+    chooseBundle();
+    import->chooser->detailedProfileTable->selectRecord(qlonglong(whole));
+    answerer.boxes.clear();
+    {
+        CoutCapture quiet;
+        QTest::mouseClick(import->chooserWindow()->findChild<QPushButton*>("pushButtonSlice"), Qt::LeftButton);
+        settle();
+    }
+    EXPECT_EQ(boxTexts().back(), "Import Profile|Profile imported successfully");
+    QSqlQuery q(*db);
+    ASSERT_TRUE(q.exec("SELECT count(*) FROM detailedslicerprofile WHERE Name = 'Whole'") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 }  // namespace

@@ -759,7 +759,7 @@ TEST_F(ProjectExchange, TheHiddenQuickDialogCopiesAWholeProfileOrNothing)
         // first, while nothing is there to reuse; the sections stored before it must go too
         {"first-layer row refused",
          "CREATE TEMP TRIGGER refuse BEFORE INSERT ON quickslicerfirstlayer BEGIN SELECT RAISE(ABORT, 'refused'); END",
-         {"DB Issue|SaveProfile_QuickConf", "Import project|DB issue qd.SaveProfile_Insert"}},
+         {"DB Issue|SaveProfile_QuickConf: refused.", "Import project|DB issue qd.SaveProfile_Insert"}},
         {"copied", nullptr, {"Import project|Project successfully imported"}},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "store/DAOLog.h"
@@ -342,6 +343,77 @@ TEST(SchemaText, AWriteThatCannotStartNamesItsCause)
         if (other)
             QSqlQuery(*other->db()).exec("ROLLBACK");
     }
+}
+
+// The connection keeps the cause of its last failed statement, whatever the operation printed
+// of it, until its next statement succeeds: the box of a step names it from there.
+TEST(SchemaText, TheConnectionKeepsTheCauseOfItsLastFailedStatement)
+{
+    const QString dir = QString::fromStdString(scratchDir("schema-connection-cause"));
+    const QString file = dir + "/c.db";
+    {
+        Connection made(file);
+        ASSERT_TRUE(QSqlQuery(*made.db()).exec("CREATE TABLE t (v TEXT)"));
+    }
+    // larger than a page: it needs a page the file does not have yet
+    const QString large(10000, QLatin1Char('x'));
+    struct Case {
+        const char* name;
+        const char* setUp;        // run on the connection first, or none
+        const char* otherBegins;  // another connection's open transaction, or none
+        bool readOnly;            // the connection opened read-only
+        const char* statement;    // the failing statement (":v" bound to the large text)
+        const char* cause;        // in words; none: no error kept
+    };
+    const Case cases[] = {
+        {"the file may not grow", "PRAGMA max_page_count = 2", nullptr, false, "INSERT INTO t VALUES (:v)",
+         "the disk is full"},
+        {"another program's lock", "PRAGMA busy_timeout = 0", "BEGIN EXCLUSIVE", false, "INSERT INTO t VALUES (:v)",
+         "the database is locked by another program"},
+        {"opened read-only", nullptr, nullptr, true, "INSERT INTO t VALUES (:v)", "the file is read-only"},
+        {"a trigger refuses", "CREATE TEMP TRIGGER refuse BEFORE INSERT ON t BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         nullptr, false, "INSERT INTO t VALUES (:v)", "refused"},
+        {"no such table", nullptr, nullptr, false, "INSERT INTO gone VALUES (:v)", "no such table: gone"},
+        // a select that finds nothing did not fail
+        {"no row", nullptr, nullptr, false, "SELECT v FROM t WHERE v = :v", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection own(file);
+        QSqlDatabase& db = *own.db();
+        if (c.readOnly) {
+            db.close();
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            ASSERT_TRUE(db.open());
+        }
+        if (c.setUp != nullptr)
+            ASSERT_TRUE(QSqlQuery(db).exec(c.setUp));
+        std::unique_ptr<Connection> other;
+        if (c.otherBegins != nullptr) {
+            other = std::make_unique<Connection>(file);
+            ASSERT_TRUE(QSqlQuery(*other->db()).exec(c.otherBegins));
+        }
+        {
+            QSqlQuery q(db);
+            q.prepare(c.statement);
+            q.bindValue(":v", large);
+            EXPECT_EQ(q.exec(), c.cause == nullptr);
+        }
+        // the query is gone, as after a data-access operation returned
+        const QSqlError kept = DAOSchema::connectionError(db);
+        if (c.cause == nullptr) {
+            EXPECT_EQ(kept.type(), QSqlError::NoError) << kept.databaseText().toStdString();
+        } else {
+            EXPECT_EQ(DAOSchema::failureCause(kept), c.cause);
+            // until the next statement succeeds
+            ASSERT_TRUE(QSqlQuery(db).exec("SELECT 1"));
+            EXPECT_EQ(DAOSchema::connectionError(db).type(), QSqlError::NoError);
+        }
+        if (other)
+            QSqlQuery(*other->db()).exec("ROLLBACK");
+    }
+    QSqlDatabase closed;
+    EXPECT_EQ(DAOSchema::connectionError(closed).type(), QSqlError::NoError);
 }
 
 TEST(SchemaText, IndexesAreSkippedForMissingTablesAndReadOnlyFilesAndOtherFailuresTold)
