@@ -53,6 +53,7 @@ class StatDialog;
 class StatusReportDialog;
 class TravelConfigurationDialog;
 class Ui_TravelConfiguration;
+struct RangeField;
 struct TravelConf;
 
 namespace Ogre {
@@ -295,6 +296,9 @@ public:
     // temperatures, the layer height against the nozzle, From within the bed's height), in
     // one box naming each bad field; false then. Run on the stored ranges.
     bool rangeValuesPass();
+    // The fields of one range's form that have a range, with the limits rangeValuesPass
+    // applies to them; a load checks its ranges with the same.
+    static std::vector<RangeField> rangeFieldLimits(Ui_slice& range);
 
 public slots:
     void showSliceDialog();

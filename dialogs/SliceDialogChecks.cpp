@@ -208,11 +208,23 @@ SLICE_FORM_TAB(checkValuesPolygon, "SliceDialog Polygon", (FormPage{u.tab}), dec
 #undef SLICE_FORM_TAB
 #undef SLICE_TAB_SLOT
 
+namespace {
+constexpr double kHottest = 300.0, kHottestBed = 150.0;  // °C
+}  // namespace
+
+std::vector<RangeField> SliceDialog::rangeFieldLimits(Ui_slice& range)
+{
+    return {{range.PlaterTemperature, QT_TR_NOOP("Bed Temperature"), 0.0, kHottestBed, QT_TR_NOOP("°C")},
+            {range.FanSpeed, QT_TR_NOOP("Fan Speed"), 0.0, kFanSpeedStoredTop},
+            {range.FanPercentage, QT_TR_NOOP("Fan Percentage"), 0.0, 100.0, "%"},
+            {range.CoolingMaximumSpeed, QT_TR_NOOP("Cooling Maximum Speed"), 0.0, kFanSpeedStoredTop},
+            {range.CoolingMaximumSpeedPercentage, QT_TR_NOOP("Cooling Maximum Speed Percentage"), 0.0, 100.0, "%"}};
+}
+
 bool SliceDialog::rangeValuesPass()
 {
     if (form.window == nullptr)
         return false;
-    constexpr double kHottest = 300.0, kHottestBed = 150.0;  // °C
     QTableWidget* table = form.ui.layerWidget;
     const double bedHeight = viewer != nullptr ? viewer->bed.volumeZ : 0.0;  // mm; 0: unknown
     QStringList problems;
@@ -222,13 +234,7 @@ bool SliceDialog::rangeValuesPass()
         if (range == nullptr)
             continue;
         const QString prefix = tr("Layer range %1, ").arg(k);
-        problems << rangeProblems(
-            prefix, {{range->PlaterTemperature, QT_TR_NOOP("Bed Temperature"), 0.0, kHottestBed, QT_TR_NOOP("°C")},
-                     {range->FanSpeed, QT_TR_NOOP("Fan Speed"), 0.0, kFanSpeedStoredTop},
-                     {range->FanPercentage, QT_TR_NOOP("Fan Percentage"), 0.0, 100.0, "%"},
-                     {range->CoolingMaximumSpeed, QT_TR_NOOP("Cooling Maximum Speed"), 0.0, kFanSpeedStoredTop},
-                     {range->CoolingMaximumSpeedPercentage, QT_TR_NOOP("Cooling Maximum Speed Percentage"), 0.0,
-                      100.0, "%"}});
+        problems << rangeProblems(prefix, rangeFieldLimits(*range));
         // the features every layer prints
         using E = SliceMeshEntry;
         const std::pair<E::Extruder, const char*> features[] = {{E::InfillE, QT_TR_NOOP("Infill")},
