@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "dialogs/SliceMeshEntry.h"
 #include "slicing/infill/InfillKind.h"
@@ -299,6 +300,9 @@ public:
     // The fields of one range's form that have a range, with the limits rangeValuesPass
     // applies to them; a load checks its ranges with the same.
     static std::vector<RangeField> rangeFieldLimits(Ui_slice& range);
+    // The rest of rangeValuesPass for range k, each line after `prefix`: the printing
+    // features' temperatures, the row's layer height against the nozzle, its From in the bed.
+    QStringList rangeRowProblems(int k, const QString& prefix);
 
 public slots:
     void showSliceDialog();

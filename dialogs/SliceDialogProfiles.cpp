@@ -568,6 +568,7 @@ void SliceDialog::SliceLoadProfile(bool forceLoading) {
             found.push_back(f);
         for (const QString& line : LoadedValueChecks::describe(found))
             faults << range + QStringLiteral(", ") + line;
+        faults << rangeRowProblems(int(k), range + QStringLiteral(", "));
     }
     if (!faults.isEmpty())
         QMessageBox::warning(form.window, tr("Load Profile"),

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 
 #include <string>
@@ -29,6 +30,14 @@ bool exec(QSqlDatabase* db, const QString& statement)
     const bool done = query.exec(statement);
     EXPECT_TRUE(done) << statement.toStdString();
     return done;
+}
+
+QString scalarText(QSqlDatabase* db, const QString& statement)
+{
+    QSqlQuery query(*db);
+    if (!query.exec(statement) || !query.next())
+        return QString();
+    return query.value(0).toString();
 }
 
 class LoadedRangesTest : public ProjectWindowTest {
@@ -114,6 +123,44 @@ TEST_F(LoadedRangesTest, AStoredValueOutOfRangeIsNamedAtLoad)
         ASSERT_TRUE(exec(slice->database, updateFirstRange(c.table, c.key, QString("%1 = %2").arg(c.column, c.good))));
     }
     // every value within its range again: the usual word
+    const std::vector<ModalAnswerer::Box> boxes = load();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Profile loaded, ready to slice");
+}
+
+// What the layers table and the range's extruders hold: a layer far thicker than the nozzle
+// lays, an extruder hotter than any nozzle goes.
+TEST_F(LoadedRangesTest, AStoredRowOrExtruderOutOfRangeIsNamedAtLoad)
+{
+    struct Case {
+        const char* update;  // of the first range's rows
+        const char* undo;
+        const char* said;    // a line of the load's box
+    };
+    const QString firstSlicer = QString("(SELECT FK_slicer FROM mapdetailedslicertoslicer WHERE "
+                                        "FK_detailedslicerprofile = %1 ORDER BY FK_slicer LIMIT 1)")
+                                    .arg(slice->currentPk);
+    const QString sliceInc =
+        scalarText(slice->database, QString("SELECT sliceInc FROM slicerconf WHERE PK = %1").arg(firstSlicer));
+    ASSERT_FALSE(sliceInc.isEmpty());
+    const Case cases[] = {
+        {"UPDATE slicerconf SET sliceInc = 200 WHERE PK = %1", "UPDATE slicerconf SET sliceInc = %2 WHERE PK = %1",
+         ", Layer Height: 200 is not above 0 and at most 0.32 mm\n"},
+        {"UPDATE gcodeextruderconf SET temperature = temperature + 400",
+         "UPDATE gcodeextruderconf SET temperature = temperature - 400", ", Infill Extruder Temperature: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.update);
+        ASSERT_TRUE(exec(slice->database, QString(c.update).replace("%1", firstSlicer)));
+        const std::vector<ModalAnswerer::Box> boxes = load();
+        ASSERT_FALSE(boxes.empty());
+        const ModalAnswerer::Box& said = boxes.back();
+        EXPECT_EQ(said.icon, QMessageBox::Warning) << said.text.toStdString();
+        EXPECT_TRUE(said.text.startsWith("The profile holds values that cannot be sliced:\nRange 1"))
+            << said.text.toStdString();
+        EXPECT_TRUE(said.text.contains(c.said)) << said.text.toStdString();
+        ASSERT_TRUE(exec(slice->database, QString(c.undo).replace("%1", firstSlicer).replace("%2", sliceInc)));
+    }
     const std::vector<ModalAnswerer::Box> boxes = load();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "Profile loaded, ready to slice");
