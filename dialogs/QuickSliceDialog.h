@@ -13,6 +13,7 @@
 #include "dialogs/QuickSliceMeshEntry.h"
 #include "slicing/QuickJobAssembly.h"
 
+struct RangeField;
 class BrimDialog;
 class CheckValueToolChange;
 class ExtruderDialog;
@@ -406,6 +407,8 @@ public:
     // nozzle, the slice range against the bed's height), all in one box naming each bad field.
     void checkValuesRanges(QuickSliceMeshEntry* currentEntry, bool& error);
     QStringList rangeProblemsOf(QuickSliceMeshEntry* currentEntry);
+    // Those fields with their limits; a load checks the form with the same.
+    std::vector<RangeField> rangeFieldsOf(QuickSliceMeshEntry* currentEntry);
 
 private:
     // The modal editor of one text: opens on the record's text (the hidden editor's without a

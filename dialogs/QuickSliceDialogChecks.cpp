@@ -97,6 +97,13 @@ QStringList QuickSliceDialog::rangeProblemsOf(QuickSliceMeshEntry* entry)
 {
     if (entry == nullptr || entry->ui == nullptr)
         return {};
+    return rangeProblems(QString(), rangeFieldsOf(entry));
+}
+
+std::vector<RangeField> QuickSliceDialog::rangeFieldsOf(QuickSliceMeshEntry* entry)
+{
+    if (entry == nullptr || entry->ui == nullptr)
+        return {};
     Ui_quickSlice* f = entry->ui;
     constexpr double kHottest = 300.0, kHottestBed = 150.0;  // °C
     std::vector<RangeField> fields = {
@@ -134,7 +141,7 @@ QStringList QuickSliceDialog::rangeProblemsOf(QuickSliceMeshEntry* entry)
         if (f->SliceTo->isChecked())
             fields.push_back({f->sliceTo, QT_TR_NOOP("Slice To"), 0.0, bedHeight, "mm"});
     }
-    return rangeProblems(QString(), fields);
+    return fields;
 }
 
 void QuickSliceDialog::checkValuesRanges(QuickSliceMeshEntry* entry, bool& error)

@@ -173,8 +173,13 @@ void QuickSliceDialog::LoadProfile(bool forceLoading)
     onQuickSliceEditUpdateLayersInMM();
     onFanSpeedChange();
     // a stored value no slice can use is said now, on its page, not first at Slice
-    const std::vector<LoadedValueChecks::Fault> faults =
+    std::vector<LoadedValueChecks::Fault> faults =
         readOnly ? std::vector<LoadedValueChecks::Fault>() : LoadedValueChecks::nonFiniteFields(globalEntry.ui->tabWidget);
+    // and the values the job's check would refuse at Slice
+    if (!readOnly)
+        for (const LoadedValueChecks::Fault& f :
+             LoadedValueChecks::outOfRangeFields(globalEntry.ui->tabWidget, rangeFieldsOf(&globalEntry)))
+            faults.push_back(f);
     if (!faults.empty()) {
         LoadedValueChecks::bringForward(faults.front());
         QMessageBox::warning(window, tr("Load Profile"),

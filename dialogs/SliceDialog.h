@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "dialogs/SliceMeshEntry.h"
 #include "slicing/infill/InfillKind.h"
@@ -53,6 +54,7 @@ class StatDialog;
 class StatusReportDialog;
 class TravelConfigurationDialog;
 class Ui_TravelConfiguration;
+struct RangeField;
 struct TravelConf;
 
 namespace Ogre {
@@ -295,6 +297,12 @@ public:
     // temperatures, the layer height against the nozzle, From within the bed's height), in
     // one box naming each bad field; false then. Run on the stored ranges.
     bool rangeValuesPass();
+    // The fields of one range's form that have a range, with the limits rangeValuesPass
+    // applies to them; a load checks its ranges with the same.
+    static std::vector<RangeField> rangeFieldLimits(Ui_slice& range);
+    // The rest of rangeValuesPass for range k, each line after `prefix`: the printing
+    // features' temperatures, the row's layer height against the nozzle, its From in the bed.
+    QStringList rangeRowProblems(int k, const QString& prefix);
 
 public slots:
     void showSliceDialog();

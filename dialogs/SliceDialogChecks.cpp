@@ -208,13 +208,64 @@ SLICE_FORM_TAB(checkValuesPolygon, "SliceDialog Polygon", (FormPage{u.tab}), dec
 #undef SLICE_FORM_TAB
 #undef SLICE_TAB_SLOT
 
+namespace {
+constexpr double kHottest = 300.0, kHottestBed = 150.0;  // °C
+}  // namespace
+
+std::vector<RangeField> SliceDialog::rangeFieldLimits(Ui_slice& range)
+{
+    return {{range.PlaterTemperature, QT_TR_NOOP("Bed Temperature"), 0.0, kHottestBed, QT_TR_NOOP("°C")},
+            {range.FanSpeed, QT_TR_NOOP("Fan Speed"), 0.0, kFanSpeedStoredTop},
+            {range.FanPercentage, QT_TR_NOOP("Fan Percentage"), 0.0, 100.0, "%"},
+            {range.CoolingMaximumSpeed, QT_TR_NOOP("Cooling Maximum Speed"), 0.0, kFanSpeedStoredTop},
+            {range.CoolingMaximumSpeedPercentage, QT_TR_NOOP("Cooling Maximum Speed Percentage"), 0.0, 100.0, "%"}};
+}
+
+QStringList SliceDialog::rangeRowProblems(int k, const QString& prefix)
+{
+    QStringList problems;
+    QTableWidget* table = form.ui.layerWidget;
+    // the features every layer prints
+    using E = SliceMeshEntry;
+    const std::pair<E::Extruder, const char*> features[] = {{E::InfillE, QT_TR_NOOP("Infill")},
+                                                            {E::TopE, QT_TR_NOOP("Top")},
+                                                            {E::BottomE, QT_TR_NOOP("Bottom")}};
+    for (const auto& [feature, name] : features) {
+        if (size_t(k) >= globalEntry.extruders[feature].size())
+            continue;
+        const double t = globalEntry.extruders[feature][size_t(k)].temperature;
+        if (!(t >= 0.0 && t <= kHottest))
+            problems << outOfRangeText(prefix + tr(name) + " " + tr("Extruder Temperature"), QString::number(t), 0.0,
+                                       kHottest, tr("°C"), false);
+    }
+    // the row's own layer height and bounds, against the range's nozzle and the bed
+    const auto cell = [&](int column, double& value) {
+        const QTableWidgetItem* item = table->item(k, column);
+        return item != nullptr && readFiniteNumber(item->text(), value);
+    };
+    const auto cellText = [&](int column) {
+        const QTableWidgetItem* item = table->item(k, column);
+        return item != nullptr ? item->text() : QString();
+    };
+    const double bedHeight = viewer != nullptr ? viewer->bed.volumeZ : 0.0;  // mm; 0: unknown
+    double height = 0.0, from = 0.0;
+    const double nozzle = size_t(k) < globalEntry.extruders[E::InfillE].size()
+                              ? globalEntry.extruders[E::InfillE][size_t(k)].nozzleSize
+                              : 0.0;
+    if (cell(0, height) && nozzle > 0.0 && !(height > 0.0 && height <= 0.8 * nozzle))
+        problems << outOfRangeText(prefix + tr("Layer Height"), cellText(0), 0.0, 0.8 * nozzle, "mm", true);
+    // a range may end above the bed's height (the base range of a profile does), but it
+    // must start within it
+    if (bedHeight > 0.0 && cell(1, from) && !(from >= 0.0 && from <= bedHeight))
+        problems << outOfRangeText(prefix + tr("From"), cellText(1), 0.0, bedHeight, "mm", false);
+    return problems;
+}
+
 bool SliceDialog::rangeValuesPass()
 {
     if (form.window == nullptr)
         return false;
-    constexpr double kHottest = 300.0, kHottestBed = 150.0;  // °C
     QTableWidget* table = form.ui.layerWidget;
-    const double bedHeight = viewer != nullptr ? viewer->bed.volumeZ : 0.0;  // mm; 0: unknown
     QStringList problems;
     for (int k = 0; k < table->rowCount() && k < int(globalEntry.rangeForms.size()); ++k) {
         // the shown range's own fields, so that the marked ones are those the user sees
@@ -222,45 +273,8 @@ bool SliceDialog::rangeValuesPass()
         if (range == nullptr)
             continue;
         const QString prefix = tr("Layer range %1, ").arg(k);
-        problems << rangeProblems(
-            prefix, {{range->PlaterTemperature, QT_TR_NOOP("Bed Temperature"), 0.0, kHottestBed, QT_TR_NOOP("°C")},
-                     {range->FanSpeed, QT_TR_NOOP("Fan Speed"), 0.0, kFanSpeedStoredTop},
-                     {range->FanPercentage, QT_TR_NOOP("Fan Percentage"), 0.0, 100.0, "%"},
-                     {range->CoolingMaximumSpeed, QT_TR_NOOP("Cooling Maximum Speed"), 0.0, kFanSpeedStoredTop},
-                     {range->CoolingMaximumSpeedPercentage, QT_TR_NOOP("Cooling Maximum Speed Percentage"), 0.0,
-                      100.0, "%"}});
-        // the features every layer prints
-        using E = SliceMeshEntry;
-        const std::pair<E::Extruder, const char*> features[] = {{E::InfillE, QT_TR_NOOP("Infill")},
-                                                                {E::TopE, QT_TR_NOOP("Top")},
-                                                                {E::BottomE, QT_TR_NOOP("Bottom")}};
-        for (const auto& [feature, name] : features) {
-            if (size_t(k) >= globalEntry.extruders[feature].size())
-                continue;
-            const double t = globalEntry.extruders[feature][size_t(k)].temperature;
-            if (!(t >= 0.0 && t <= kHottest))
-                problems << outOfRangeText(prefix + tr(name) + " " + tr("Extruder Temperature"), QString::number(t),
-                                           0.0, kHottest, tr("°C"), false);
-        }
-        // the row's own layer height and bounds, against the range's nozzle and the bed
-        const auto cell = [&](int column, double& value) {
-            const QTableWidgetItem* item = table->item(k, column);
-            return item != nullptr && readFiniteNumber(item->text(), value);
-        };
-        const auto cellText = [&](int column) {
-            const QTableWidgetItem* item = table->item(k, column);
-            return item != nullptr ? item->text() : QString();
-        };
-        double height = 0.0, from = 0.0;
-        const double nozzle = size_t(k) < globalEntry.extruders[E::InfillE].size()
-                                  ? globalEntry.extruders[E::InfillE][size_t(k)].nozzleSize
-                                  : 0.0;
-        if (cell(0, height) && nozzle > 0.0 && !(height > 0.0 && height <= 0.8 * nozzle))
-            problems << outOfRangeText(prefix + tr("Layer Height"), cellText(0), 0.0, 0.8 * nozzle, "mm", true);
-        // a range may end above the bed's height (the base range of a profile does), but it
-        // must start within it
-        if (bedHeight > 0.0 && cell(1, from) && !(from >= 0.0 && from <= bedHeight))
-            problems << outOfRangeText(prefix + tr("From"), cellText(1), 0.0, bedHeight, "mm", false);
+        problems << rangeProblems(prefix, rangeFieldLimits(*range));
+        problems << rangeRowProblems(k, prefix);
     }
     if (problems.isEmpty())
         return true;

@@ -557,9 +557,14 @@ void SliceDialog::SliceLoadProfile(bool forceLoading) {
                               (name != nullptr && !name->text().isEmpty()
                                    ? QStringLiteral(" (") + name->text() + QStringLiteral(")")
                                    : QString());
-        for (const QString& line : LoadedValueChecks::describe(
-                 LoadedValueChecks::nonFiniteFields(set.rangeForms[k]->tabWidget)))
+        std::vector<LoadedValueChecks::Fault> found = LoadedValueChecks::nonFiniteFields(set.rangeForms[k]->tabWidget);
+        // and the values the job's check would refuse at Slice
+        for (const LoadedValueChecks::Fault& f :
+             LoadedValueChecks::outOfRangeFields(set.rangeForms[k]->tabWidget, rangeFieldLimits(*set.rangeForms[k])))
+            found.push_back(f);
+        for (const QString& line : LoadedValueChecks::describe(found))
             faults << range + QStringLiteral(", ") + line;
+        faults << rangeRowProblems(int(k), range + QStringLiteral(", "));
     }
     if (!faults.isEmpty())
         QMessageBox::warning(form.window, tr("Load Profile"),

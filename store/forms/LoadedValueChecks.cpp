@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QObject>
 #include <QRegExp>
 #include <QTabWidget>
 
@@ -33,7 +34,50 @@ QString labelOf(QLineEdit* field, QWidget* root)
     return field->objectName();
 }
 
+LoadedValueChecks::Fault faultOf(QLineEdit* field, QWidget* root)
+{
+    LoadedValueChecks::Fault fault;
+    fault.field = field;
+    QStringList pages;
+    for (const auto& step : tabPath(field))
+        pages << step.first->tabText(step.first->indexOf(step.second)).remove(QLatin1Char('&'));
+    fault.page = pages.join(QStringLiteral(" / "));
+    fault.label = labelOf(field, root);
+    fault.text = field->text();
+    return fault;
+}
+
 }  // namespace
+
+std::vector<LoadedValueChecks::Fault> LoadedValueChecks::outOfRangeFields(QWidget* root,
+                                                                          const std::vector<RangeField>& limits)
+{
+    std::vector<Fault> faults;
+    if (root == nullptr)
+        return faults;
+    for (const RangeField& limit : limits) {
+        if (limit.field == nullptr || !root->isAncestorOf(limit.field))
+            continue;
+        const QString text = limit.field->text().trimmed();
+        double value = 0.0;
+        // no number at all, or none finite, is another fault's
+        if (!readFiniteNumber(text, value))
+            continue;
+        if (limit.unsetUntilTyped && value < 0.0)
+            continue;
+        if ((limit.aboveMin ? value > limit.min : value >= limit.min) && value <= limit.max)
+            continue;
+        Fault fault = faultOf(limit.field, root);
+        fault.text = text;
+        fault.outOfRange = true;
+        fault.min = limit.min;
+        fault.max = limit.max;
+        fault.unit = QObject::tr(limit.unit);
+        fault.aboveMin = limit.aboveMin;
+        faults.push_back(fault);
+    }
+    return faults;
+}
 
 std::vector<LoadedValueChecks::Fault> LoadedValueChecks::nonFiniteFields(QWidget* root)
 {
@@ -47,15 +91,7 @@ std::vector<LoadedValueChecks::Fault> LoadedValueChecks::nonFiniteFields(QWidget
         const bool overflow = !number && field->text().trimmed().contains(QRegExp(QStringLiteral("^[-+]?[0-9.]+[eE][-+]?[0-9]+$")));
         if ((number && std::isfinite(value)) || (!number && !overflow))
             continue;
-        Fault fault;
-        fault.field = field;
-        QStringList pages;
-        for (const auto& step : tabPath(field))
-            pages << step.first->tabText(step.first->indexOf(step.second)).remove(QLatin1Char('&'));
-        fault.page = pages.join(QStringLiteral(" / "));
-        fault.label = labelOf(field, root);
-        fault.text = field->text();
-        faults.push_back(fault);
+        faults.push_back(faultOf(field, root));
     }
     return faults;
 }
@@ -63,8 +99,11 @@ std::vector<LoadedValueChecks::Fault> LoadedValueChecks::nonFiniteFields(QWidget
 QStringList LoadedValueChecks::describe(const std::vector<Fault>& faults)
 {
     QStringList lines;
-    for (const Fault& f : faults)
-        lines << (f.page.isEmpty() ? QString() : f.page + QStringLiteral(", ")) + f.label + QStringLiteral(": ") + f.text;
+    for (const Fault& f : faults) {
+        const QString name = (f.page.isEmpty() ? QString() : f.page + QStringLiteral(", ")) + f.label;
+        lines << (f.outOfRange ? outOfRangeText(name, f.text, f.min, f.max, f.unit, f.aboveMin)
+                               : name + QStringLiteral(": ") + f.text);
+    }
     return lines;
 }
 

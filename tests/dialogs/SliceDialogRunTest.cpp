@@ -53,7 +53,7 @@ protected:
     }
 
     // The fields a stored profile fills and a fresh form leaves empty, as a user types them;
-    // the read-only summaries of the infill dialogs stay as a fresh form has them (empty).
+    // the read-only summaries of the infill dialogs show what the fresh dialogs hold.
     void fillTheForm()
     {
         Ui_slice& u = dialog->form.ui;
