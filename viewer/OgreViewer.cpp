@@ -127,12 +127,7 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     createScalingGizmo();
     createBedParametersDialog();
     createQuickSliceDialog();
-    sliceDialog = new SliceDialog(this);
-    sliceDialog->viewer = this;
-    sliceDialog->database = database;
-    sliceDialog->createWindow(this);
-    sliceDialog->createDialogs();
-    sliceDialog->setCore(false);
+    createSliceDialog();
     createAdaptiveSliceDialog();
 
     dragging = false;
@@ -167,12 +162,28 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
 
 void OgreViewer::createQuickSliceDialog()
 {
-    quickSliceDialog = new QuickSliceDialog(this, Qt::WindowFlags());
-    quickSliceDialog->viewer = this;
-    quickSliceDialog->db = database;
-    quickSliceDialog->createWindow(this);
-    quickSliceDialog->createDialogs();
-    quickSliceDialog->SetCore(false);
+    quickSliceDialog.setFactory([this] { return new QuickSliceDialog(this, Qt::WindowFlags()); },
+                                [this](QuickSliceDialog* dialog) {
+                                    dialog->viewer = this;
+                                    dialog->db = database;
+                                    dialog->createWindow(this);
+                                    dialog->createDialogs();
+                                    dialog->SetCore(false);
+                                    addDialogTreeItems(dialog, plateInstanceObjects());
+                                });
+}
+
+void OgreViewer::createSliceDialog()
+{
+    sliceDialog.setFactory([this] { return new SliceDialog(this); },
+                           [this](SliceDialog* dialog) {
+                               dialog->viewer = this;
+                               dialog->database = database;
+                               dialog->createWindow(this);
+                               dialog->createDialogs();
+                               dialog->setCore(false);
+                               addDialogTreeItems(dialog, plateInstanceObjects());
+                           });
 }
 
 OgreViewer::~OgreViewer()
@@ -188,14 +199,11 @@ OgreViewer::~OgreViewer()
     cameraDialog = nullptr;
     deleteToolDialogs();
     // its displays and range boxes leave the scene while the plate still holds them
-    delete adaptiveSliceDialog;
-    adaptiveSliceDialog = nullptr;
-    delete quickSliceDialog;
-    quickSliceDialog = nullptr;
+    adaptiveSliceDialog.destroy();
+    quickSliceDialog.destroy();
     delete arrangeDialog;
     arrangeDialog = nullptr;
-    delete sliceDialog;
-    sliceDialog = nullptr;
+    sliceDialog.destroy();
     delete bedParametersDialog;
     bedParametersDialog = nullptr;
     delete gizmo;
@@ -366,6 +374,16 @@ void OgreViewer::addInstance(uint32_t index)
     entry.instances.push_back(builder.object);
     entry.supports.push_back(
         new MeshInstanceSupport(this, index, uint32_t(entry.instances.size() - 1), builder.node));
+}
+
+std::vector<Ogre::ManualObject*> OgreViewer::plateInstanceObjects() const
+{
+    std::vector<Ogre::ManualObject*> objects;
+    for (const ProjectMeshEntry& entry : meshList.entries)
+        for (Ogre::ManualObject* object : entry.instances)
+            if (object != nullptr)
+                objects.push_back(object);
+    return objects;
 }
 
 void OgreViewer::addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2, double z0,
