@@ -118,9 +118,11 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     createMirrorDialog();
     createTRSDialog();
     createTRSDock();
-    arrangeDialog = new ArrangeDialog(this);
-    arrangeDialog->viewer = this;
-    connect(arrangeDialog, &ArrangeDialog::modified, this, qOverload<>(&OgreViewer::setModified));
+    arrangeDialog.setFactory([this] { return new ArrangeDialog(this); },
+                             [this](ArrangeDialog* dialog) {
+                                 dialog->viewer = this;
+                                 connect(dialog, &ArrangeDialog::modified, this, qOverload<>(&OgreViewer::setModified));
+                             });
     createGizmo();
     createTranslationGizmo();
     createRotationGizmo();
@@ -133,7 +135,7 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     dragging = false;
     selectionMode = 1;
     createSupportsDialog();
-    importFileErrorDialog = new ImportFileErrorDialog(this);
+    importFileErrorDialog.setFactory([this] { return new ImportFileErrorDialog(this); }, [](ImportFileErrorDialog*) {});
     createWipeTowersDialog();
     createMeshPropertiesDialog();
 
@@ -201,8 +203,7 @@ OgreViewer::~OgreViewer()
     // its displays and range boxes leave the scene while the plate still holds them
     adaptiveSliceDialog.destroy();
     quickSliceDialog.destroy();
-    delete arrangeDialog;
-    arrangeDialog = nullptr;
+    arrangeDialog.destroy();
     sliceDialog.destroy();
     delete bedParametersDialog;
     bedParametersDialog = nullptr;
@@ -214,8 +215,7 @@ OgreViewer::~OgreViewer()
     rotationGizmo = nullptr;
     delete scalingGizmo;
     scalingGizmo = nullptr;
-    delete importFileErrorDialog;
-    importFileErrorDialog = nullptr;
+    importFileErrorDialog.destroy();
 
     layerRangeObjects.clear();
     layerRangeNodes.clear();

@@ -189,8 +189,8 @@ public:
     QStatusBar* statusBar = nullptr;   // borrowed
     SlicerMain* slicerMain = nullptr;  // borrowed; set by the creator
     OgreBed bed;
-    ArrangeDialog* arrangeDialog = nullptr;                  // owned
-    ImportFileErrorDialog* importFileErrorDialog = nullptr;  // owned
+    LazyWidget<ArrangeDialog> arrangeDialog;                  // owned, made when first asked for
+    LazyWidget<ImportFileErrorDialog> importFileErrorDialog;  // owned, made when a file fails
     bool translateToolOpen = false, scaleToolOpen = false, rotateToolOpen = false;
     bool faceOrientationActive = false;
     QBrush defaultItemForeground, hiddenItemForeground;
