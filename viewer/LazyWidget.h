@@ -9,15 +9,15 @@
 // A window object (a dialog) its owner builds only when something first asks for it.
 //
 // get(), `->` and the conversion to `T*` make it on first use: `make` builds it, then
-// `setUp` finishes it while get() already answers with it, as the member of an eager owner
-// did once assigned. During `make` itself get() answers null. existing() and created()
-// never make it: for code that only asks whether it is open, tears it down, or finds
-// nothing to do without it.
+// `setUp` finishes it while get() already answers with it, so set-up code that reaches back
+// through the owner finds it. During `make` itself get() answers null. existing() and
+// created() never make it: for code that only asks whether it is open, tears it down, or
+// has nothing to do without it.
 //
-// The object belongs to its Qt parent, and goes with it unless destroy() frees it first;
-// after destroy() nothing is made again. The owner calls destroy() in its destructor where
-// the object is to go, since this holder frees nothing by itself. An object deleted by
-// anyone else is forgotten, and the next get() makes a new one. GUI thread only.
+// The object belongs to its Qt parent and goes with it unless destroy() frees it first;
+// after destroy() or stopMaking() nothing is made again. The owner calls them in its
+// destructor, since this holder frees nothing by itself. An object deleted by anyone else
+// is forgotten, and the next get() makes a new one. GUI thread only.
 template <class T>
 class LazyWidget {
 public:
@@ -25,7 +25,7 @@ public:
     LazyWidget(const LazyWidget&) = delete;
     LazyWidget& operator=(const LazyWidget&) = delete;
 
-    // Both are called with T complete, so the header of T is needed only where this is set.
+    // Needs T complete, so only the code that sets the factory includes the header of T.
     template <class Make, class SetUp>
     void setFactory(Make make, SetUp setUp)
     {
@@ -61,10 +61,13 @@ public:
     T* existing() const { return guard_.isNull() ? nullptr : object_; }
     bool created() const { return existing() != nullptr; }
 
+    // Nothing is made from now on; one already made stays.
+    void stopMaking() { build_ = nullptr; }
+
     // Frees the object when there is one; nothing is made afterwards.
     void destroy()
     {
-        build_ = nullptr;
+        stopMaking();
         T* object = existing();
         object_ = nullptr;
         guard_.clear();

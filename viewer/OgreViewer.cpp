@@ -121,7 +121,8 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     arrangeDialog.setFactory([this] { return new ArrangeDialog(this); },
                              [this](ArrangeDialog* dialog) {
                                  dialog->viewer = this;
-                                 connect(dialog, &ArrangeDialog::modified, this, qOverload<>(&OgreViewer::setModified));
+                                 connect(dialog, &ArrangeDialog::modified, this,
+                                         qOverload<>(&OgreViewer::setModified));
                              });
     createGizmo();
     createTranslationGizmo();
@@ -135,7 +136,8 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     dragging = false;
     selectionMode = 1;
     createSupportsDialog();
-    importFileErrorDialog.setFactory([this] { return new ImportFileErrorDialog(this); }, [](ImportFileErrorDialog*) {});
+    importFileErrorDialog.setFactory([this] { return new ImportFileErrorDialog(this); },
+                                     [](ImportFileErrorDialog*) {});
     createWipeTowersDialog();
     createMeshPropertiesDialog();
 
@@ -190,6 +192,12 @@ void OgreViewer::createSliceDialog()
 
 OgreViewer::~OgreViewer()
 {
+    // a dialog never opened is not made while the others go
+    quickSliceDialog.stopMaking();
+    sliceDialog.stopMaking();
+    adaptiveSliceDialog.stopMaking();
+    arrangeDialog.stopMaking();
+    importFileErrorDialog.stopMaking();
     // Each preview takes itself off the list as it goes.
     while (!previewViewers.isEmpty())
         delete previewViewers.takeLast();

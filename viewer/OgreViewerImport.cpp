@@ -361,7 +361,8 @@ void OgreViewer::addDialogTreeItems(QuickSliceDialog* dialog, const std::vector<
         QStringList label;
         const MeshModel* mesh = labelAndMesh(meshList, object, label);
         // an object of no entry (never the case for an import) gets an item of its own
-        QTreeWidgetItem* meshItem = dialogMeshItem(tree, mesh != nullptr ? dialog->meshTreeItem(mesh) : nullptr, label);
+        QTreeWidgetItem* meshItem =
+            dialogMeshItem(tree, mesh != nullptr ? dialog->meshTreeItem(mesh) : nullptr, label);
         if (mesh != nullptr)
             dialog->meshItems[mesh] = meshItem;
         QTreeWidgetItem* item = addInstanceItem(meshItem);

@@ -790,7 +790,8 @@ TEST_F(SeedRoadTest, EachSlicerWindowIsBuiltByItsOwnMenuEntryAndSlicesThePlate)
     ASSERT_NE(part, nullptr);
 
     // the part's one mesh item with its instance, in a tree the plate filled before
-    const auto expectPartListed = [part](QTreeWidget* tree, const std::map<Ogre::ManualObject*, QTreeWidgetItem*>& items) {
+    using Items = std::map<Ogre::ManualObject*, QTreeWidgetItem*>;
+    const auto expectPartListed = [part](QTreeWidget* tree, const Items& items) {
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
         const auto found = items.find(part);
