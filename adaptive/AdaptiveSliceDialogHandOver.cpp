@@ -121,7 +121,7 @@ void AdaptiveSliceDialog::attachDetailedSlicerProfiles2()
 try {
     PerfTimer whole(kHandOver);
     PerfTimer creation("Create ranges sliceDialog");
-    SliceDialog* detailed = viewer != nullptr ? viewer->sliceDialog : nullptr;
+    SliceDialog* detailed = viewer != nullptr ? viewer->sliceDialog.get() : nullptr;
     if (detailed == nullptr || detailed->form.window == nullptr || !faceMapping || faceMapping->results.empty()
         || viewer->database == nullptr)
         return;

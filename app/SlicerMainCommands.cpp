@@ -37,15 +37,17 @@ void callViewerSlot(OgreViewer* viewer, const char* command, const char* slot,
         std::cout << command << " : no viewer slot " << slot << std::endl;
 }
 
+// A slicer dialog not made yet holds no result: neither is made here.
 QuickSlicer* quickResult(OgreViewer* viewer)
 {
-    return viewer != nullptr && viewer->quickSliceDialog != nullptr ? viewer->quickSliceDialog->quickSlicer.get()
-                                                                    : nullptr;
+    const QuickSliceDialog* dialog = viewer != nullptr ? viewer->quickSliceDialog.existing() : nullptr;
+    return dialog != nullptr ? dialog->quickSlicer.get() : nullptr;
 }
 
 Slicer* detailedResult(OgreViewer* viewer)
 {
-    return viewer != nullptr && viewer->sliceDialog != nullptr ? viewer->sliceDialog->slicer.get() : nullptr;
+    const SliceDialog* dialog = viewer != nullptr ? viewer->sliceDialog.existing() : nullptr;
+    return dialog != nullptr ? dialog->slicer.get() : nullptr;
 }
 
 }  // namespace

@@ -310,10 +310,11 @@ SaveItems dialogSaveItems(Dialog* dialog)
 void SlicerMain::SlicerQuickSliceSaveGCode()
 {
     OgreViewer* viewer = currentViewer();
-    if (viewer == nullptr || viewer->quickSliceDialog == nullptr)
+    if (viewer == nullptr)
         return;
-    QuickSliceDialog* dialog = viewer->quickSliceDialog;
-    if (!dialog->quickSlicer) {
+    // a dialog not made yet has sliced nothing
+    QuickSliceDialog* dialog = viewer->quickSliceDialog.existing();
+    if (dialog == nullptr || !dialog->quickSlicer) {
         tellNothingSliced(this);
         return;
     }
@@ -326,10 +327,10 @@ void SlicerMain::SlicerQuickSliceSaveGCode()
 void SlicerMain::SlicerSliceSaveGCode()
 {
     OgreViewer* viewer = currentViewer();
-    if (viewer == nullptr || viewer->sliceDialog == nullptr)
+    if (viewer == nullptr)
         return;
-    SliceDialog* dialog = viewer->sliceDialog;
-    if (!dialog->slicer) {
+    SliceDialog* dialog = viewer->sliceDialog.existing();
+    if (dialog == nullptr || !dialog->slicer) {
         tellNothingSliced(this);
         return;
     }

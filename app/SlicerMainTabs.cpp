@@ -43,8 +43,11 @@ void SlicerMain::updateActionsEnabled()
                             ui->actionSlicerSlice})
         action->setEnabled(plate);
     ui->menuEdit->setEnabled(plate);
-    const bool quickResult = plate && viewer->quickSliceDialog != nullptr && viewer->quickSliceDialog->quickSlicer;
-    const bool detailedResult = plate && viewer->sliceDialog != nullptr && viewer->sliceDialog->slicer;
+    // a slicer dialog not made yet holds no result
+    const QuickSliceDialog* quick = plate ? viewer->quickSliceDialog.existing() : nullptr;
+    const SliceDialog* detailed = plate ? viewer->sliceDialog.existing() : nullptr;
+    const bool quickResult = quick != nullptr && quick->quickSlicer;
+    const bool detailedResult = detailed != nullptr && detailed->slicer;
     ui->actionQuickSlicePrintPreview->setEnabled(plate && quickResult);
     ui->actionQuickSliceSaveGCode->setEnabled(plate && quickResult);
     ui->actionSlicePrintPreview->setEnabled(plate && detailedResult);

@@ -141,7 +141,7 @@ void ImportDBAdaptiveSlicer::setImportMenus()
 
 AdaptiveSliceDialog* ImportDBAdaptiveSlicer::target() const
 {
-    return viewer != nullptr ? viewer->adaptiveSliceDialog : nullptr;
+    return viewer != nullptr ? viewer->adaptiveSliceDialog.get() : nullptr;
 }
 
 QSqlDatabase* ImportDBAdaptiveSlicer::working() const

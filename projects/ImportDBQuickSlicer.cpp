@@ -70,7 +70,7 @@ void ImportDBQuickSlicer::deleteChooser()
 
 QuickSliceDialog* ImportDBQuickSlicer::target() const
 {
-    return viewer != nullptr ? viewer->quickSliceDialog : nullptr;
+    return viewer != nullptr ? viewer->quickSliceDialog.get() : nullptr;
 }
 
 int ImportDBQuickSlicer::load(qulonglong key)

@@ -134,7 +134,7 @@ void ImportDBSlicer::deleteChooser()
     delete window.data();
 }
 
-SliceDialog* ImportDBSlicer::target() const { return viewer != nullptr ? viewer->sliceDialog : nullptr; }
+SliceDialog* ImportDBSlicer::target() const { return viewer != nullptr ? viewer->sliceDialog.get() : nullptr; }
 
 int ImportDBSlicer::loadProfile(SliceDialog* from, QSqlDatabase& source, qulonglong key, QCryptographicHash& hash)
 {

@@ -118,27 +118,26 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
     createMirrorDialog();
     createTRSDialog();
     createTRSDock();
-    arrangeDialog = new ArrangeDialog(this);
-    arrangeDialog->viewer = this;
-    connect(arrangeDialog, &ArrangeDialog::modified, this, qOverload<>(&OgreViewer::setModified));
+    arrangeDialog.setFactory([this] { return new ArrangeDialog(this); },
+                             [this](ArrangeDialog* dialog) {
+                                 dialog->viewer = this;
+                                 connect(dialog, &ArrangeDialog::modified, this,
+                                         qOverload<>(&OgreViewer::setModified));
+                             });
     createGizmo();
     createTranslationGizmo();
     createRotationGizmo();
     createScalingGizmo();
     createBedParametersDialog();
     createQuickSliceDialog();
-    sliceDialog = new SliceDialog(this);
-    sliceDialog->viewer = this;
-    sliceDialog->database = database;
-    sliceDialog->createWindow(this);
-    sliceDialog->createDialogs();
-    sliceDialog->setCore(false);
+    createSliceDialog();
     createAdaptiveSliceDialog();
 
     dragging = false;
     selectionMode = 1;
     createSupportsDialog();
-    importFileErrorDialog = new ImportFileErrorDialog(this);
+    importFileErrorDialog.setFactory([this] { return new ImportFileErrorDialog(this); },
+                                     [](ImportFileErrorDialog*) {});
     createWipeTowersDialog();
     createMeshPropertiesDialog();
 
@@ -167,16 +166,38 @@ OgreViewer::OgreViewer(QSqlDatabase* database_, const std::string& solidMaterial
 
 void OgreViewer::createQuickSliceDialog()
 {
-    quickSliceDialog = new QuickSliceDialog(this, Qt::WindowFlags());
-    quickSliceDialog->viewer = this;
-    quickSliceDialog->db = database;
-    quickSliceDialog->createWindow(this);
-    quickSliceDialog->createDialogs();
-    quickSliceDialog->SetCore(false);
+    quickSliceDialog.setFactory([this] { return new QuickSliceDialog(this, Qt::WindowFlags()); },
+                                [this](QuickSliceDialog* dialog) {
+                                    dialog->viewer = this;
+                                    dialog->db = database;
+                                    dialog->createWindow(this);
+                                    dialog->createDialogs();
+                                    dialog->SetCore(false);
+                                    addDialogTreeItems(dialog, plateInstanceObjects());
+                                });
+}
+
+void OgreViewer::createSliceDialog()
+{
+    sliceDialog.setFactory([this] { return new SliceDialog(this); },
+                           [this](SliceDialog* dialog) {
+                               dialog->viewer = this;
+                               dialog->database = database;
+                               dialog->createWindow(this);
+                               dialog->createDialogs();
+                               dialog->setCore(false);
+                               addDialogTreeItems(dialog, plateInstanceObjects());
+                           });
 }
 
 OgreViewer::~OgreViewer()
 {
+    // a dialog never opened is not made while the others go
+    quickSliceDialog.stopMaking();
+    sliceDialog.stopMaking();
+    adaptiveSliceDialog.stopMaking();
+    arrangeDialog.stopMaking();
+    importFileErrorDialog.stopMaking();
     // Each preview takes itself off the list as it goes.
     while (!previewViewers.isEmpty())
         delete previewViewers.takeLast();
@@ -188,14 +209,10 @@ OgreViewer::~OgreViewer()
     cameraDialog = nullptr;
     deleteToolDialogs();
     // its displays and range boxes leave the scene while the plate still holds them
-    delete adaptiveSliceDialog;
-    adaptiveSliceDialog = nullptr;
-    delete quickSliceDialog;
-    quickSliceDialog = nullptr;
-    delete arrangeDialog;
-    arrangeDialog = nullptr;
-    delete sliceDialog;
-    sliceDialog = nullptr;
+    adaptiveSliceDialog.destroy();
+    quickSliceDialog.destroy();
+    arrangeDialog.destroy();
+    sliceDialog.destroy();
     delete bedParametersDialog;
     bedParametersDialog = nullptr;
     delete gizmo;
@@ -206,8 +223,7 @@ OgreViewer::~OgreViewer()
     rotationGizmo = nullptr;
     delete scalingGizmo;
     scalingGizmo = nullptr;
-    delete importFileErrorDialog;
-    importFileErrorDialog = nullptr;
+    importFileErrorDialog.destroy();
 
     layerRangeObjects.clear();
     layerRangeNodes.clear();
@@ -366,6 +382,16 @@ void OgreViewer::addInstance(uint32_t index)
     entry.instances.push_back(builder.object);
     entry.supports.push_back(
         new MeshInstanceSupport(this, index, uint32_t(entry.instances.size() - 1), builder.node));
+}
+
+std::vector<Ogre::ManualObject*> OgreViewer::plateInstanceObjects() const
+{
+    std::vector<Ogre::ManualObject*> objects;
+    for (const ProjectMeshEntry& entry : meshList.entries)
+        for (Ogre::ManualObject* object : entry.instances)
+            if (object != nullptr)
+                objects.push_back(object);
+    return objects;
 }
 
 void OgreViewer::addStlFacet(double x0, double x1, double x2, double y0, double y1, double y2, double z0,

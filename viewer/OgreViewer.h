@@ -18,6 +18,7 @@
 #include "geometry/ProjectMeshList.h"
 #include "geometry/StlReader.h"
 #include "viewer/IOgreEventHandler.h"
+#include "viewer/LazyWidget.h"
 #include "viewer/tools/OgreBed.h"
 #include "store/OgreViewerPresets.h"
 
@@ -155,7 +156,9 @@ public:
     std::string supportFaceMaterial, supportFaceObjMaterial, supportFacePlaterMaterial;
     std::string freeSupportSelectionMaterial;
     std::string layerFromMaterial, layerToMaterial, splitLayerFromMaterial, splitLayerToMaterial;
-    QuickSliceDialog* quickSliceDialog = nullptr;  // owned
+    // The slicer dialogs are made when first asked for (LazyWidget), so a tab pays only for
+    // the ones its user opens; owned.
+    LazyWidget<QuickSliceDialog> quickSliceDialog;
     OgreCommon* ogreCommon = nullptr;              // borrowed; cleared by the main window
     QOgreWidget* ogreWidget = nullptr;             // owned
     Ogre::SceneManager* sceneManager = nullptr;    // owned, through the root
@@ -174,7 +177,7 @@ public:
     QList<Ogre::SceneNode*> layerRangeNodes;
     CameraDialog* cameraDialog = nullptr;  // owned
     int selectionMode = 1;                 // select
-    SliceDialog* sliceDialog = nullptr;    // owned
+    LazyWidget<SliceDialog> sliceDialog;  // owned, made when first asked for
     Ui::viewerMainWindow* ui = nullptr;    // owned
     std::optional<uint64_t> projectPK;
     QUndoStack* undoStack = nullptr;  // child
@@ -186,8 +189,8 @@ public:
     QStatusBar* statusBar = nullptr;   // borrowed
     SlicerMain* slicerMain = nullptr;  // borrowed; set by the creator
     OgreBed bed;
-    ArrangeDialog* arrangeDialog = nullptr;                  // owned
-    ImportFileErrorDialog* importFileErrorDialog = nullptr;  // owned
+    LazyWidget<ArrangeDialog> arrangeDialog;                  // owned, made when first asked for
+    LazyWidget<ImportFileErrorDialog> importFileErrorDialog;  // owned, made when a file fails
     bool translateToolOpen = false, scaleToolOpen = false, rotateToolOpen = false;
     bool faceOrientationActive = false;
     QBrush defaultItemForeground, hiddenItemForeground;
@@ -201,7 +204,7 @@ public:
     SupportDialog* supportsDialog = nullptr;               // owned
     WipeTowersDialog* wipeTowersDialog = nullptr;          // owned
     MeshPropertiesDialog* meshPropertiesDialog = nullptr;  // child
-    AdaptiveSliceDialog* adaptiveSliceDialog = nullptr;    // child
+    LazyWidget<AdaptiveSliceDialog> adaptiveSliceDialog;  // child, made when first asked for
     QDialog* translationDialog = nullptr;                  // owned, with its form
     QDialog* rotationDialog = nullptr;
     QDialog* scalingDialog = nullptr;
@@ -219,10 +222,12 @@ public:
     void createMirrorDialog();
     void createTRSDialog();
     void createTRSDock();
-    void createAdaptiveSliceDialog();
-    // The tab's quick slicer dialog (child of the viewer, window parented to it), made with
-    // the dialog's creation protocol.
+    // The three slicer dialogs: each is set up to be made on first use with its creation
+    // protocol (a child of the viewer, its window parented to it). One made late holds the
+    // plate's instances in its mesh tree as one made with the viewer would.
     void createQuickSliceDialog();
+    void createSliceDialog();
+    void createAdaptiveSliceDialog();
     void createSupportsDialog();
     void createWipeTowersDialog();
     void createMeshPropertiesDialog();
@@ -725,6 +730,12 @@ private:
     void createScene(const std::vector<std::string>& initialStlFiles);
     // Adds one placed copy of entry `index`: scene object, node and support state.
     void addInstance(uint32_t index);
+    // Every instance object of the plate, by list entry, then by instance.
+    std::vector<Ogre::ManualObject*> plateInstanceObjects() const;
+    // In a slicer dialog's tree, a "New instance" item per object under the one item of its
+    // plate mesh, made at the end when the mesh has none there yet.
+    void addDialogTreeItems(QuickSliceDialog* dialog, const std::vector<Ogre::ManualObject*>& objects);
+    void addDialogTreeItems(SliceDialog* dialog, const std::vector<Ogre::ManualObject*>& objects);
 
     enum class ReadOutcome { Present, Read, Failed, Unsupported };
     // Phase 1 for one name at list position `position`: reads it into a new last entry and

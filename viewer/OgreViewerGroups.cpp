@@ -429,9 +429,9 @@ void OgreViewer::onDeleteHelper(Ogre::SceneNode* toDelete) {
                 ui->treeWidget->takeTopLevelItem(ui->treeWidget->indexOfTopLevelItem(instanceItem));
             }
             delete instanceItem;
-            removeFromDialogTree(quickSliceDialog, object);
-            if (sliceDialog != nullptr) sliceDialog->releaseModelConfiguration(object);
-            removeFromDialogTree(sliceDialog, object);
+            removeFromDialogTree(quickSliceDialog.existing(), object);
+            if (SliceDialog* detailed = sliceDialog.existing()) detailed->releaseModelConfiguration(object);
+            removeFromDialogTree(sliceDialog.existing(), object);
             if (wipeTowersDialog != nullptr) wipeTowersDialog->removeWipeTower(object);
         }
         objectMaterials.erase(object);

@@ -306,55 +306,90 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
                              QMessageBox::Ok);
 }
 
+namespace {
+
+QTreeWidgetItem* addInstanceItem(QTreeWidgetItem* meshItem)
+{
+    meshItem->setExpanded(true);
+    auto* instanceItem = new QTreeWidgetItem(meshItem, QStringList(QStringLiteral("New instance")), TreeItemMeshInstance);
+    instanceItem->setExpanded(true);
+    return instanceItem;
+}
+
+// The slicer dialogs' trees hold one mesh item per plate mesh, found through the mesh the
+// list entry owns: entries move in the list, their meshes never do.
+QTreeWidgetItem* dialogMeshItem(QTreeWidget* tree, QTreeWidgetItem* known, const QStringList& label)
+{
+    return known != nullptr ? known : new QTreeWidgetItem(tree, label, TreeItemMeshFile);
+}
+
+// The label of an object's items and the mesh of its entry (null without one).
+const MeshModel* labelAndMesh(ProjectMeshList& meshList, Ogre::ManualObject* object, QStringList& label)
+{
+    std::string name;
+    meshList.nameOfNode(object, name);
+    label = QStringList(QString::fromUtf8(name.c_str()));
+    const ProjectMeshEntry* entry = meshList.findEntryByNode(object);
+    return entry != nullptr ? entry->mesh : nullptr;
+}
+
+}  // namespace
+
 void OgreViewer::addImportedTreeItems(const QStringList&, const std::vector<Ogre::ManualObject*>& newObjects,
                                       QTreeWidgetItem* parentItem)
 {
-    auto addInstanceItem = [](QTreeWidgetItem* meshItem) {
-        meshItem->setExpanded(true);
-        auto* instanceItem = new QTreeWidgetItem(meshItem, QStringList(QStringLiteral("New instance")), TreeItemMeshInstance);
-        instanceItem->setExpanded(true);
-        return instanceItem;
-    };
-    // The slicer dialogs' trees hold one mesh item per plate mesh, found through the mesh
-    // the list entry owns: entries move in the list, their meshes never do.
-    auto dialogMeshItem = [](QTreeWidget* tree, QTreeWidgetItem* known, const QStringList& label) {
-        return known != nullptr ? known : new QTreeWidgetItem(tree, label, TreeItemMeshFile);
-    };
-    QTreeWidget* quickTree = quickSliceDialog->cfgTreeMeshes;
-    QTreeWidget* sliceTree = sliceDialog->form.ui.cfgTreeMeshes;
     for (Ogre::ManualObject* object : newObjects) {
-        std::string name;
-        meshList.nameOfNode(object, name);
-        const QStringList label(QString::fromUtf8(name.c_str()));
-        const ProjectMeshEntry* entry = meshList.findEntryByNode(object);
-        const MeshModel* mesh = entry != nullptr ? entry->mesh : nullptr;
-
+        QStringList label;
+        labelAndMesh(meshList, object, label);
         auto* meshItem = parentItem != nullptr ? new QTreeWidgetItem(parentItem, label, TreeItemMeshFile)
                                                : new QTreeWidgetItem(ui->treeWidget, label, TreeItemMeshFile);
         QTreeWidgetItem* instanceItem = addInstanceItem(meshItem);
         objectTreeItems[object] = instanceItem;
         treeItemObjects[instanceItem] = object;
-
-        // an object of no entry (never the case for an import) gets an item of its own
-        QTreeWidgetItem* quickMesh =
-            dialogMeshItem(quickTree, mesh != nullptr ? quickSliceDialog->meshTreeItem(mesh) : nullptr, label);
-        if (mesh != nullptr)
-            quickSliceDialog->meshItems[mesh] = quickMesh;
-        QTreeWidgetItem* quickItem = addInstanceItem(quickMesh);
-        quickTree->resizeColumnToContents(0);
-        quickSliceDialog->objectItems[object] = quickItem;
-        quickSliceDialog->itemObjects[quickItem] = object;
-
-        const auto sliceKnown = mesh != nullptr ? sliceDialog->meshItems.find(mesh) : sliceDialog->meshItems.end();
-        QTreeWidgetItem* sliceMesh =
-            dialogMeshItem(sliceTree, sliceKnown != sliceDialog->meshItems.end() ? sliceKnown->second : nullptr, label);
-        if (mesh != nullptr)
-            sliceDialog->meshItems[mesh] = sliceMesh;
-        QTreeWidgetItem* sliceItem = addInstanceItem(sliceMesh);
-        sliceTree->resizeColumnToContents(0);
-        sliceDialog->instanceItems[object] = sliceItem;
-        sliceDialog->itemInstances[sliceItem] = object;
     }
+    // a slicer dialog not made yet gets the plate's items when it is made
+    if (QuickSliceDialog* quick = quickSliceDialog.existing())
+        addDialogTreeItems(quick, newObjects);
+    if (SliceDialog* detailed = sliceDialog.existing())
+        addDialogTreeItems(detailed, newObjects);
+}
+
+void OgreViewer::addDialogTreeItems(QuickSliceDialog* dialog, const std::vector<Ogre::ManualObject*>& objects)
+{
+    QTreeWidget* tree = dialog->cfgTreeMeshes;
+    for (Ogre::ManualObject* object : objects) {
+        QStringList label;
+        const MeshModel* mesh = labelAndMesh(meshList, object, label);
+        // an object of no entry (never the case for an import) gets an item of its own
+        QTreeWidgetItem* meshItem =
+            dialogMeshItem(tree, mesh != nullptr ? dialog->meshTreeItem(mesh) : nullptr, label);
+        if (mesh != nullptr)
+            dialog->meshItems[mesh] = meshItem;
+        QTreeWidgetItem* item = addInstanceItem(meshItem);
+        dialog->objectItems[object] = item;
+        dialog->itemObjects[item] = object;
+    }
+    if (!objects.empty())
+        tree->resizeColumnToContents(0);
+}
+
+void OgreViewer::addDialogTreeItems(SliceDialog* dialog, const std::vector<Ogre::ManualObject*>& objects)
+{
+    QTreeWidget* tree = dialog->form.ui.cfgTreeMeshes;
+    for (Ogre::ManualObject* object : objects) {
+        QStringList label;
+        const MeshModel* mesh = labelAndMesh(meshList, object, label);
+        const auto known = mesh != nullptr ? dialog->meshItems.find(mesh) : dialog->meshItems.end();
+        QTreeWidgetItem* meshItem =
+            dialogMeshItem(tree, known != dialog->meshItems.end() ? known->second : nullptr, label);
+        if (mesh != nullptr)
+            dialog->meshItems[mesh] = meshItem;
+        QTreeWidgetItem* item = addInstanceItem(meshItem);
+        dialog->instanceItems[object] = item;
+        dialog->itemInstances[item] = object;
+    }
+    if (!objects.empty())
+        tree->resizeColumnToContents(0);
 }
 
 bool OgreViewer::importChosen(const QStringList& chosen, bool onBed, const char* caller,
@@ -444,8 +479,10 @@ void OgreViewer::clearBed()
         if (node != nullptr)
             sceneManager->destroySceneNode(node);
     }
-    quickSliceDialog->clearPlater();
-    sliceDialog->clearPlater();
+    if (QuickSliceDialog* quick = quickSliceDialog.existing())
+        quick->clearPlater();
+    if (SliceDialog* detailed = sliceDialog.existing())
+        detailed->clearPlater();
     if (wipeTowersDialog != nullptr)
         wipeTowersDialog->removeAll();  // their objects went with the instances above
     ui->treeWidget->clear();

@@ -300,14 +300,17 @@ void OgreViewer::createTRSDock()
 
 void OgreViewer::createAdaptiveSliceDialog()
 {
-    adaptiveSliceDialog = new AdaptiveSliceDialog(this);
-    adaptiveSliceDialog->viewer = this;
-    adaptiveSliceDialog->database = database;
-    adaptiveSliceDialog->createSliceDialog();
-    if (preferencesDialog != nullptr) {
-        if (auto* box = preferencesDialog->findChild<QComboBox*>(QStringLiteral("viewerAdaptativeRangeMaterial")))
-            adaptiveSliceDialog->setRangeMaterial(box->currentText().toStdString());
-    }
+    adaptiveSliceDialog.setFactory([this] { return new AdaptiveSliceDialog(this); },
+                                   [this](AdaptiveSliceDialog* dialog) {
+                                       dialog->viewer = this;
+                                       dialog->database = database;
+                                       dialog->createSliceDialog();
+                                       if (preferencesDialog == nullptr)
+                                           return;
+                                       if (auto* box = preferencesDialog->findChild<QComboBox*>(
+                                               QStringLiteral("viewerAdaptativeRangeMaterial")))
+                                           dialog->setRangeMaterial(box->currentText().toStdString());
+                                   });
 }
 
 void OgreViewer::createSupportsDialog()
@@ -372,22 +375,23 @@ void OgreViewer::deleteToolDialogs()
 
 // --- show slots -------------------------------------------------------------------------
 
+// The slicer dialogs are made here on their first opening.
 void OgreViewer::showQuickSliceDialog2()
 {
-    if (quickSliceDialog != nullptr)
-        quickSliceDialog->showQuickSliceDialog(false);
+    if (QuickSliceDialog* dialog = quickSliceDialog.get())
+        dialog->showQuickSliceDialog(false);
 }
 
 void OgreViewer::showSliceDialog()
 {
-    if (sliceDialog != nullptr)
-        sliceDialog->showSliceDialog();
+    if (SliceDialog* dialog = sliceDialog.get())
+        dialog->showSliceDialog();
 }
 
 void OgreViewer::showAdaptiveSliceDialog()
 {
-    if (adaptiveSliceDialog != nullptr)
-        adaptiveSliceDialog->showSliceDialog();
+    if (AdaptiveSliceDialog* dialog = adaptiveSliceDialog.get())
+        dialog->showSliceDialog();
 }
 
 void OgreViewer::showPresetsDialog()
@@ -410,28 +414,29 @@ void OgreViewer::showMeshPropertiesDialog()
         showRaiseActivate(meshPropertiesDialog);
 }
 
+// A dialog not made yet is made, to show what it shows without a result.
 void OgreViewer::ShowQuickSliceStatistics()
 {
-    if (quickSliceDialog != nullptr)
-        quickSliceDialog->ShowStatistics();
+    if (QuickSliceDialog* dialog = quickSliceDialog.get())
+        dialog->ShowStatistics();
 }
 
 void OgreViewer::ShowSliceStatistics()
 {
-    if (sliceDialog != nullptr)
-        sliceDialog->ShowStatistics();
+    if (SliceDialog* dialog = sliceDialog.get())
+        dialog->ShowStatistics();
 }
 
 void OgreViewer::ShowQuickSliceStatusReports()
 {
-    if (quickSliceDialog != nullptr)
-        quickSliceDialog->ShowStatusReports();
+    if (QuickSliceDialog* dialog = quickSliceDialog.get())
+        dialog->ShowStatusReports();
 }
 
 void OgreViewer::ShowSliceStatusReports()
 {
-    if (sliceDialog != nullptr)
-        sliceDialog->ShowStatusReports();
+    if (SliceDialog* dialog = sliceDialog.get())
+        dialog->ShowStatusReports();
 }
 
 // --- supports ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,14 +17,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlTableModel>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "slicing/QuickSlicer.h"
@@ -238,13 +243,28 @@ protected:
     {
         for (const ModalAnswerer::Box& box : answerer.boxes)
             ADD_FAILURE() << "a box on the road: " << box.title.toStdString() << ": " << box.text.toStdString();
-        // the chosen dialect is an edit: no save question once the answerer is gone
-        if (viewer->quickSliceDialog != nullptr)
-            viewer->quickSliceDialog->setModified(false);
-        if (viewer->sliceDialog != nullptr)
-            viewer->sliceDialog->setModified(false);
-        if (viewer->adaptiveSliceDialog != nullptr)
-            viewer->adaptiveSliceDialog->setModified(false);
+        // the chosen dialect is an edit: no save question once the answerer is gone (a
+        // window the road never opened was never made, nor is it now)
+        if (viewer == nullptr)
+            return;
+        if (QuickSliceDialog* quick = viewer->quickSliceDialog.existing())
+            quick->setModified(false);
+        if (SliceDialog* detailed = viewer->sliceDialog.existing())
+            detailed->setModified(false);
+        if (AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog.existing())
+            adaptive->setModified(false);
+    }
+
+    // A click on the menu's title in the menu bar, then on the entry.
+    void choose(QMenu* menu, QAction* entry)
+    {
+        QMenuBar* bar = window.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(processEventsUntil([menu] { return menu->isVisible(); }, 3000)) << menu->title().toStdString();
+        ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+        CoutCapture quiet;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        processEventsFor(20);
     }
 
     void click(QPushButton* button)
@@ -738,6 +758,123 @@ TEST_F(SeedRoadTest, APrinterAddedOrDeletedInOneWindowIsListedByEveryOther)
     answerer.boxes.clear();
     expectRows(before);
     EXPECT_EQ(tables[2]->getCurrentName(), "200 mm RepRap");
+}
+
+// A new tab builds none of the three slicer windows, nor does an import; each Slicer menu
+// entry builds its own window alone, which lists the part imported before it was made and
+// slices it to a file that reads back. A window opened again is the one made first, with
+// what it held, and all three go with their tab.
+TEST_F(SeedRoadTest, EachSlicerWindowIsBuiltByItsOwnMenuEntryAndSlicesThePlate)
+{
+    struct Built {
+        int quick, detailed, adaptive;
+        bool operator==(const Built& o) const
+        {
+            return quick == o.quick && detailed == o.detailed && adaptive == o.adaptive;
+        }
+    };
+    const auto built = [this] {
+        return Built{int(viewer->findChildren<QuickSliceDialog*>().size()),
+                     int(viewer->findChildren<SliceDialog*>().size()),
+                     int(viewer->findChildren<AdaptiveSliceDialog*>().size())};
+    };
+    const auto said = [](const Built& b) {
+        return std::to_string(b.quick) + " quick, " + std::to_string(b.detailed) + " detailed, " +
+               std::to_string(b.adaptive) + " adaptive";
+    };
+    Ui::MainWindow& ui = *window.ui;
+    ASSERT_TRUE(built() == (Built{0, 0, 0})) << said(built());
+    EXPECT_FALSE(ui.actionQuickSliceSaveGCode->isEnabled());
+    EXPECT_FALSE(ui.actionSliceSaveGCode->isEnabled());
+    Ogre::ManualObject* part = viewer->meshList.entries.at(0).instances.at(0);
+    ASSERT_NE(part, nullptr);
+
+    // the part's one mesh item with its instance, in a tree the plate filled before
+    using Items = std::map<Ogre::ManualObject*, QTreeWidgetItem*>;
+    const auto expectPartListed = [part](QTreeWidget* tree, const Items& items) {
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+        const auto found = items.find(part);
+        ASSERT_NE(found, items.end());
+        EXPECT_EQ(found->second, tree->topLevelItem(0)->child(0));
+        EXPECT_EQ(found->second->text(0), "New instance");
+    };
+
+    // the quick slicer
+    ASSERT_NO_FATAL_FAILURE(choose(ui.menuSlicer, ui.actionSlicerQuintrel));
+    ASSERT_TRUE(built() == (Built{1, 0, 0})) << said(built());
+    QPointer<QuickSliceDialog> quick(viewer->findChild<QuickSliceDialog*>());
+    EXPECT_TRUE(quick->window->isVisible());
+    EXPECT_TRUE(quick->profileLoaded);
+    ASSERT_NO_FATAL_FAILURE(expectPartListed(quick->cfgTreeMeshes, quick->objectItems));
+    click(quick->globalEntry.ui->pushButtonSlice);
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(saveAndRead(ui.actionQuickSliceSaveGCode, "quick-on-demand"));
+    quick->window->hide();
+
+    // the detailed slicer
+    ASSERT_NO_FATAL_FAILURE(choose(ui.menuSlicer, ui.actionSlicerSlice));
+    ASSERT_TRUE(built() == (Built{1, 1, 0})) << said(built());
+    QPointer<SliceDialog> detailed(viewer->findChild<SliceDialog*>());
+    EXPECT_TRUE(detailed->form.window->isVisible());
+    ASSERT_NO_FATAL_FAILURE(expectPartListed(detailed->form.ui.cfgTreeMeshes, detailed->instanceItems));
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_NE(detailed->slicer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(saveAndRead(ui.actionSliceSaveGCode, "detailed-on-demand"));
+    detailed->form.window->hide();
+
+    // the adaptive slicer, handing its ranges to the detailed one made before
+    ASSERT_NO_FATAL_FAILURE(choose(ui.menuSlicer, ui.actionSlicerAdaptative));
+    ASSERT_TRUE(built() == (Built{1, 1, 1})) << said(built());
+    QPointer<AdaptiveSliceDialog> adaptive(viewer->findChild<AdaptiveSliceDialog*>());
+    EXPECT_TRUE(adaptive->isVisible());
+    click(adaptive->ui.GenerateDetailedSlicerProfile);
+    click(adaptive->ui.Slice);
+    EXPECT_EQ(viewer->findChild<SliceDialog*>(), detailed.data());
+    EXPECT_TRUE(detailed->form.window->isVisible());
+    const std::shared_ptr<Slicer> first = detailed->slicer;
+    // the result of the first slice is there: both questions answered Yes
+    answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    click(detailed->form.ui.pushButtonSlice);
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
+    EXPECT_EQ(answerer.boxes[1].text, "Do you want to delete the current sliced project ?");
+    answerer.boxes.clear();
+    ASSERT_NE(detailed->slicer, nullptr);
+    EXPECT_NE(detailed->slicer, first);
+    ASSERT_NO_FATAL_FAILURE(saveAndRead(ui.actionSliceSaveGCode, "adaptive-on-demand"));
+    adaptive->hide();
+    detailed->form.window->hide();
+
+    // opened again: the same window, still holding its result
+    const std::shared_ptr<QuickSlicer> result = quick->quickSlicer;
+    ASSERT_NO_FATAL_FAILURE(choose(ui.menuSlicer, ui.actionSlicerQuintrel));
+    EXPECT_TRUE(built() == (Built{1, 1, 1})) << said(built());
+    EXPECT_EQ(viewer->findChild<QuickSliceDialog*>(), quick.data());
+    EXPECT_TRUE(quick->window->isVisible());
+    EXPECT_EQ(quick->quickSlicer, result);
+    EXPECT_TRUE(ui.actionQuickSliceSaveGCode->isEnabled());
+
+    // the tab's close button and Yes: the three windows go with it
+    quick->setModified(false);
+    detailed->setModified(false);
+    adaptive->setModified(false);
+    answerer.answers = {QMessageBox::Yes};
+    QTabBar* bar = window.tabs->tabBar();
+    QWidget* close = bar->tabButton(window.tabs->indexOf(viewer), QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    {
+        CoutCapture quiet;
+        QTest::mouseClick(close, Qt::LeftButton);
+    }
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].title, "Closing tab");
+    answerer.boxes.clear();
+    EXPECT_EQ(window.tabs->count(), 0);
+    viewer = nullptr;
+    EXPECT_TRUE(quick.isNull());
+    EXPECT_TRUE(detailed.isNull());
+    EXPECT_TRUE(adaptive.isNull());
 }
 
 namespace {

@@ -92,7 +92,7 @@ TEST_F(MissingToolRoadTest, AToolThePrinterLacksIsRefusedInOneBoxInEveryWindow)
                            [this] {
                                CoutCapture quiet;
                                window.ui->actionSlicerSlice->trigger();
-                               return viewer->sliceDialog;
+                               return viewer->sliceDialog.get();
                            }},
                           {"adaptive", [this]() -> SliceDialog* {
                                {

@@ -134,8 +134,11 @@ TEST_F(OffBedRoadTest, AJobOffTheBedIsRefusedInEveryWindow)
             answerer.boxes.clear();
             click(slice);
             ASSERT_NO_FATAL_FAILURE(expectRefusedAndNothingSaved(w.save, std::string("offbed-") + w.name + x));
-            EXPECT_EQ(viewer->quickSliceDialog != nullptr ? viewer->quickSliceDialog->quickSlicer : nullptr, nullptr);
-            EXPECT_EQ(viewer->sliceDialog != nullptr ? viewer->sliceDialog->slicer : nullptr, nullptr);
+            // a window not made yet holds no result either
+            const QuickSliceDialog* quick = viewer->quickSliceDialog.existing();
+            const SliceDialog* detailed = viewer->sliceDialog.existing();
+            EXPECT_EQ(quick != nullptr ? quick->quickSlicer : nullptr, nullptr);
+            EXPECT_EQ(detailed != nullptr ? detailed->slicer : nullptr, nullptr);
             slice->window()->hide();
         }
     }

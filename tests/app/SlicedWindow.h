@@ -136,12 +136,13 @@ protected:
 
     void TearDown() override
     {
-        if (viewer->quickSliceDialog != nullptr)
-            viewer->quickSliceDialog->setModified(false);
-        if (viewer->sliceDialog != nullptr)
-            viewer->sliceDialog->setModified(false);
-        if (viewer->adaptiveSliceDialog != nullptr)
-            viewer->adaptiveSliceDialog->setModified(false);
+        // (a window the road never opened was never made, nor is it now)
+        if (QuickSliceDialog* quick = viewer->quickSliceDialog.existing())
+            quick->setModified(false);
+        if (SliceDialog* detailed = viewer->sliceDialog.existing())
+            detailed->setModified(false);
+        if (AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog.existing())
+            adaptive->setModified(false);
     }
 
     static void click(QPushButton* button)

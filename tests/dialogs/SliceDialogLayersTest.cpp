@@ -466,8 +466,8 @@ protected:
     SliceDialogLayersOnThePlateTest() : ProjectWindowTest("slicelayers") {}
     void TearDown() override
     {
-        if (viewer->sliceDialog != nullptr)
-            viewer->sliceDialog->setModified(false);
+        if (SliceDialog* dialog = viewer->sliceDialog.existing())
+            dialog->setModified(false);
     }
     void choose(const char* entry)
     {

@@ -576,9 +576,13 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
         dialog->itemInstances[models[1]] = second;
         Ogre::ManualObject* third = dialog->itemInstances[models[2]];
         ASSERT_NE(third, nullptr);
-        viewer->sliceDialog = nullptr;
+        // the viewer finds no item of it in the dialog, and so tells the dialog nothing
+        const auto kept = dialog->instanceItems.find(third);
+        ASSERT_NE(kept, dialog->instanceItems.end());
+        QTreeWidgetItem* thirdItem = kept->second;
+        dialog->instanceItems.erase(kept);
         viewer->onDeleteHelper(third->getParentSceneNode());
-        viewer->sliceDialog = dialog;
+        dialog->instanceItems[third] = thirdItem;
         ASSERT_EQ(instanceCount(viewer), 2u);
         ASSERT_EQ(modelItems().size(), 3u);  // the dialog still lists it
         dialog->releaseProject();

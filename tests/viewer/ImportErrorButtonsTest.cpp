@@ -22,6 +22,7 @@
 #include "ui_viewerMainWindow.h"
 #include "viewer/ImportFileErrorDialog.h"
 #include "viewer/OgreViewer.h"
+#include "viewer/tools/ArrangeDialog.h"
 
 namespace {
 
@@ -115,6 +116,33 @@ TEST_F(ImportErrorButtonsTest, ImportTheFilesThatPassedPlacesTheGoodFileOnly)
     EXPECT_EQ(viewer->meshList.entries[0].name, cube);
     EXPECT_EQ(instanceCount(viewer), 1u);
     EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), 1);
+}
+
+// A new plate holds neither the repair dialog nor the arrange dialog: the first import
+// that arranges makes the one, the first refused file the other, and later imports reuse
+// each.
+TEST_F(ImportErrorButtonsTest, TheDialogsOfAnImportAreMadeByTheFirstImportThatNeedsThem)
+{
+    const auto repairs = [this] { return viewer->findChildren<ImportFileErrorDialog*>().size(); };
+    const auto arranges = [this] { return viewer->findChildren<ArrangeDialog*>().size(); };
+    EXPECT_EQ(repairs(), 0);
+    EXPECT_EQ(arranges(), 0);
+    import({QString::fromStdString(cube)});
+    EXPECT_EQ(instanceCount(viewer), 1u);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(repairs(), 0);
+    EXPECT_EQ(arranges(), 1);
+    clicked = QDialogButtonBox::Ok;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        import({QString::fromStdString(lying), QString::fromStdString(cube)});
+        ASSERT_EQ(shown.size(), size_t(round));
+        EXPECT_EQ(shown.back().rows, 1);
+        EXPECT_EQ(instanceCount(viewer), size_t(1 + round));
+        EXPECT_EQ(repairs(), 1);
+        EXPECT_EQ(arranges(), 1);
+    }
+    EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
 }
 
 // "Import None" places nothing and keeps nothing: the good file, imported again, is read
