@@ -2,9 +2,10 @@
 # Installs the dependencies, builds everything and runs every test, in three passes that
 # must all pass:
 #   1. every ctest program from the normal build (build/);
-#   2. the core's test programs and the fuzz corpus runs again from an AddressSanitizer +
-#      UBSan build without the windows (build-sanitize/, clang), with leak detection and
-#      UBSan stopping at the first error (the window tests run only in pass 1: README, Tests);
+#   2. every ctest program again, the window tests included, and the fuzz corpus runs from
+#      an AddressSanitizer + UBSan build (build-sanitize/, clang), with leak detection and
+#      UBSan stopping at the first error; Qt, OGRE and Mesa are not instrumented, and only
+#      their own leaks are suppressed, by library name (scripts/lsan.supp);
 #   3. the fuzz targets, FUZZ_SECONDS each (60; all at once), starting from the seeds, the
 #      kept regressions and the corpus they grew on this machine before (build-fuzz/corpus/).
 #      The sanitizer tree is built with libFuzzer's coverage and holds them; without pass 2
@@ -103,9 +104,9 @@ if [ "$sanitize" != "1" ]; then
 fi
 
 if [ "$sanitize" != "0" ]; then
-  # Leaks inside system libraries (Mesa, fontconfig, X, OGRE's plug-ins) are suppressed;
-  # nothing of ours ever is. The same options hold while building, since the test
-  # discovery runs every test program once.
+  # Leaks inside system libraries (Mesa, fontconfig, X, Qt's and OGRE's plug-ins) are
+  # suppressed; nothing of ours ever is. The same options hold while building, since the
+  # seed writer and the test discovery run under the sanitizers too.
   # intercept_tls_get_addr=0: GCC 12's runtime, hooking __tls_get_addr, now and then
   # records garbage bounds for the main thread's dynamic TLS block of a dlopen'ed library
   # (LSAN_OPTIONS=log_threads=1 shows e.g. "DTLS 16 at 0x000000000a90-0x000800001b92"),
@@ -116,15 +117,6 @@ if [ "$sanitize" != "0" ]; then
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   start=$(date +%s)
-  # The sanitizer tree has no windows, whose save code writes the seed databases' profiles:
-  # it copies the normal build's seed files (in this pass alone, only they are built there).
-  normal_build="${BUILD_DIR:-$root/build}"
-  if [ "$sanitize" = "1" ]; then
-    generator=()
-    [ ! -f "$normal_build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-    cmake -S "$root" -B "$normal_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$normal_build" -j"$jobs" --target seed_databases
-  fi
   # clang, with libFuzzer's coverage (-DSLICER_FUZZ=ON), so that the fuzz targets of pass 3
   # come from this tree; a tree configured before with another compiler starts again.
   # -O1 -g1: the sanitizer build is the longest step of CI on small machines.
@@ -133,8 +125,8 @@ if [ "$sanitize" != "0" ]; then
     rm -rf "$root/build-sanitize"
   fi
   CXX=clang++ build_tree "$root/build-sanitize" \
-    -DSLICER_SANITIZE=ON -DSLICER_FUZZ=ON -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=OFF \
-    -DSLICER_SEED_FROM="$normal_build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+    -DSLICER_SANITIZE=ON -DSLICER_FUZZ=ON -DSLICER_BUILD_BENCH=OFF -DSLICER_GUI=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   built=$(date +%s)
   run_ctest "$root/build-sanitize"
   summary+=("Sanitizer run: build $((built - start)) s, tests $(($(date +%s) - built)) s")

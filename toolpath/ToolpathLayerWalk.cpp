@@ -396,7 +396,9 @@ struct OgrePathViewer::TubePass {
     float z = 0.0f;
     double height = 0.0;  // display units
     GCodeExtruder* extruder = nullptr;
-    Ogre::ColourValue speed, tool, temperature, layerHeight;
+    // (clang refuses the aggregate's brace-initialisation through ColourValue's explicit constructor)
+    Ogre::ColourValue speed = Ogre::ColourValue(), tool = Ogre::ColourValue(),
+                      temperature = Ogre::ColourValue(), layerHeight = Ogre::ColourValue();
     const TravelTSP* path = nullptr;
     uint32_t segment = 0;
     Ogre::ManualObject* opened[kKinds] = {};  // the pass's one feature: looked up once per kind

@@ -4,16 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SLICER_SANITIZER_HOOKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SLICER_SANITIZER_HOOKS 1
-#endif
-#endif
-#ifndef SLICER_SANITIZER_HOOKS
-#define SLICER_SANITIZER_HOOKS 0
-#endif
+#define SLICER_SANITIZER_HOOKS LIVEALLOCATIONS_SANITIZER
 
 #if SLICER_SANITIZER_HOOKS
 // the sanitizer runtime's own interface (GCC ships no header for it)

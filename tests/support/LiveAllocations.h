@@ -4,6 +4,19 @@
 #include <cstdlib>
 #include <limits>
 
+// 1 in a build with AddressSanitizer, whose allocator then does the counting (GCC names it
+// with __SANITIZE_ADDRESS__, clang only through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define LIVEALLOCATIONS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIVEALLOCATIONS_SANITIZER 1
+#endif
+#endif
+#ifndef LIVEALLOCATIONS_SANITIZER
+#define LIVEALLOCATIONS_SANITIZER 0
+#endif
+
 // Objects made by operator new and not yet deleted, counted in every test program so that
 // a test can see whether what it built is freed again. Under AddressSanitizer the
 // sanitizer's allocator counts every heap block instead (malloc included);

@@ -671,7 +671,7 @@ TEST(WipeTowersOfTheMainWindow, DestroyingTheWindowWithTowersTouchesNoFreedScene
     // the first windows set up what lives for the process
     ASSERT_NO_FATAL_FAILURE(cycle(2));
     ASSERT_NO_FATAL_FAILURE(cycle(2));
-#if defined(__SANITIZE_ADDRESS__)
+#if LIVEALLOCATIONS_SANITIZER
     // the sanitizer's count takes in every block of the graphics libraries, which vary by
     // the hundred from window to window: here the sanitizer's own checks are the test
     ASSERT_NO_FATAL_FAILURE(cycle(32));

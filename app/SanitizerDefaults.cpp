@@ -1,4 +1,5 @@
-// Linked into the GUI test programs of sanitizer builds only.
+// Linked into the program and the GUI test programs of sanitizer builds only
+// (slicer_sanitizer_defaults in CMakeLists.txt).
 #include <dlfcn.h>
 
 // OGRE's image codec frees with delete[] what its image library allocated with malloc: a
