@@ -386,8 +386,9 @@ TEST(SchemaText, TheConnectionKeepsTheCauseOfItsLastFailedStatement)
             db.setConnectOptions("QSQLITE_OPEN_READONLY");
             ASSERT_TRUE(db.open());
         }
-        if (c.setUp != nullptr)
+        if (c.setUp != nullptr) {
             ASSERT_TRUE(QSqlQuery(db).exec(c.setUp));
+        }
         std::unique_ptr<Connection> other;
         if (c.otherBegins != nullptr) {
             other = std::make_unique<Connection>(file);
@@ -457,8 +458,9 @@ TEST(SchemaText, IndexesAreSkippedForMissingTablesAndReadOnlyFilesAndOtherFailur
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        if (c.readOnly)
+        if (c.readOnly) {
             EXPECT_EQ(readFileBytes(file.toStdString()), before);
+        }
     }
 }
 
