@@ -390,8 +390,8 @@ auto entryAt(const std::unique_ptr<List>& list, size_t k) -> decltype(list->at(k
 struct OgrePathViewer::TubePass {
     OgrePathViewer& viewer;
     const TubePassInput& in;
-    std::string materials[kKinds];
-    std::map<std::string, Ogre::ManualObject*>* maps[kKinds];
+    std::string materials[kKinds] = {};
+    std::map<std::string, Ogre::ManualObject*>* maps[kKinds] = {};
     Ogre::SceneNode* node = nullptr;
     float z = 0.0f;
     double height = 0.0;  // display units

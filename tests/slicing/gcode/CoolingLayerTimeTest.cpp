@@ -5,17 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "slicing/SliceLayer.h"
 #include "slicing/SlicerProjectMesh.h"
-#include "slicing/travel/ExtruderSelection.h"
-#include "slicing/travel/TravelOrderItem.h"
-#include "slicing/travel/TravelTSP.h"
 #include "slicing/gcode/Cooling.h"
-#include "slicing/gcode/GCodeExtruder.h"
+#include "tests/slicing/gcode/CoolingFixtures.h"
 
 namespace {
 
-enum : uint32_t { kInset = 1, kLayer = 4 };
+using namespace coolingtest;
 
 // One layer of one slice: a perimeter item printing a zigzag of `moves` moves of
 // `stepMicrons` each, turning back at every point, by one extruder at `speed` mm/min. The
@@ -24,24 +20,9 @@ enum : uint32_t { kInset = 1, kLayer = 4 };
 struct ZigzagLayer {
     ZigzagLayer(int moves, int64_t stepMicrons, int64_t speed)
     {
-        auto* s = new SliceLayer();
-        s->zHeight = 0.2;
-        s->accZHeight = 0.2;
-        TravelOrderItem& root = s->travelOrder.root();
-        root.name = "Main";
-        root.node.type = kLayer;
-        auto* item = new TravelOrderItem();
-        item->name = "Insets";
-        item->node.type = kInset;
-        item->node.subtype = 1;
-        item->parent = &root;
-        item->slice = s;
-        root.children.push_back(item);
-        auto* x = new GCodeExtruder();
-        x->tool = "T0";
-        x->writeSpeed = speed;
-        x->moveSpeed = 9000;
-        item->node.extruders.perimetersExtruder = new ExtruderList{x};
+        SliceLayer* s = oneItemSlice(0.2, kInset, speed);
+        TravelOrderItem* item = &theItem(*s);
+        theExtruder(*s).moveSpeed = 9000;
         item->node.insetTours = std::make_unique<TourList>();
         item->node.insetTours->emplace_back();
         TravelTSP& t = item->node.insetTours->back();
@@ -64,10 +45,7 @@ struct ZigzagLayer {
                 delete s;
     }
     SliceLayer& slice() { return *slices[0][0]; }
-    GCodeExtruder& x()
-    {
-        return *(*slice().travelOrder.root().children[0]->node.extruders.perimetersExtruder)[0];
-    }
+    GCodeExtruder& x() { return theExtruder(slice()); }
     std::vector<SliceTable> slices;
     std::vector<SliceTable> raft;
     std::vector<SlicerProjectMesh*> meshes;

@@ -10,15 +10,12 @@
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
-#include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/Cooling.h"
-#include "slicing/gcode/GCodeExtruder.h"
-#include "slicing/travel/ExtruderSelection.h"
-#include "slicing/travel/TravelTSP.h"
+#include "tests/slicing/gcode/CoolingFixtures.h"
 
 namespace {
 
-enum : uint32_t { kInset = 1, kInfill = 2, kMerge = 3, kLayer = 4 };
+using namespace coolingtest;
 
 // Slice tables whose slices each hold one perimeter item with one extruder; the item
 // gets a 10 mm extruding path set when `printed`.
@@ -29,23 +26,8 @@ struct CoolingJob {
         for (const std::vector<int64_t>& speeds : speedsPerInstance) {
             slices.emplace_back();
             for (int64_t speed : speeds) {
-                auto* s = new SliceLayer();
-                s->zHeight = 0.2;
-                s->accZHeight = 0.2 * static_cast<double>(slices.back().size() + 1);
-                TravelOrderItem& root = s->travelOrder.root();
-                root.name = "Main";
-                root.node.type = kLayer;
-                auto* item = new TravelOrderItem();
-                item->name = "Insets";
-                item->node.type = type;
-                item->node.subtype = 1;
-                item->parent = &root;
-                item->slice = s;
-                root.children.push_back(item);
-                auto* x = new GCodeExtruder();
-                x->tool = "T0";
-                x->writeSpeed = speed;
-                item->node.extruders.perimetersExtruder = new ExtruderList{x};
+                SliceLayer* s = oneItemSlice(0.2 * static_cast<double>(slices.back().size() + 1), type, speed);
+                TravelOrderItem* item = &theItem(*s);
                 if (printed) {
                     item->node.insetTours = std::make_unique<TourList>();
                     item->node.insetTours->emplace_back();
@@ -65,10 +47,7 @@ struct CoolingJob {
             for (SliceLayer* s : t)
                 delete s;
     }
-    GCodeExtruder& x(size_t k, size_t j)
-    {
-        return *(*slices[k][j]->travelOrder.root().children[0]->node.extruders.perimetersExtruder)[0];
-    }
+    GCodeExtruder& x(size_t k, size_t j) { return theExtruder(*slices[k][j]); }
     std::vector<int64_t> speeds(size_t k)
     {
         std::vector<int64_t> out;
