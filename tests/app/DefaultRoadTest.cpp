@@ -245,27 +245,12 @@ protected:
             ADD_FAILURE() << "a box on the road: " << box.title.toStdString() << ": " << box.text.toStdString();
         // the chosen dialect is an edit: no save question once the answerer is gone (a
         // window the road never opened was never made, nor is it now)
-        if (viewer == nullptr)
-            return;
-        if (QuickSliceDialog* quick = viewer->quickSliceDialog.existing())
-            quick->setModified(false);
-        if (SliceDialog* detailed = viewer->sliceDialog.existing())
-            detailed->setModified(false);
-        if (AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog.existing())
-            adaptive->setModified(false);
+        if (viewer != nullptr)
+            forgetSlicerDialogEdits(viewer);
     }
 
     // A click on the menu's title in the menu bar, then on the entry.
-    void choose(QMenu* menu, QAction* entry)
-    {
-        QMenuBar* bar = window.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(processEventsUntil([menu] { return menu->isVisible(); }, 3000)) << menu->title().toStdString();
-        ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
-        CoutCapture quiet;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        processEventsFor(20);
-    }
+    void choose(QMenu* menu, QAction* entry) { chooseFromMenuBar(window, menu, entry); }
 
     void click(QPushButton* button)
     {

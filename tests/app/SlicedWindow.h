@@ -136,13 +136,7 @@ protected:
 
     void TearDown() override
     {
-        // (a window the road never opened was never made, nor is it now)
-        if (QuickSliceDialog* quick = viewer->quickSliceDialog.existing())
-            quick->setModified(false);
-        if (SliceDialog* detailed = viewer->sliceDialog.existing())
-            detailed->setModified(false);
-        if (AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog.existing())
-            adaptive->setModified(false);
+        forgetSlicerDialogEdits(viewer);
     }
 
     static void click(QPushButton* button)

@@ -6,6 +6,9 @@
 
 #include <Ogre.h>
 
+#include "adaptive/AdaptiveSliceDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/SliceDialog.h"
 #include "support/GuiTestEnv.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
@@ -113,4 +116,14 @@ std::vector<Ogre::SceneNode*> importOntoPlate(OgreViewer* viewer, const QStringL
     viewer->importFiles(files, sha1s, sizes, objects, nodes, keys, arrange, fileFixes, sha1Fixes, sizeFixes, true,
                         nullptr);
     return nodes;
+}
+
+void forgetSlicerDialogEdits(OgreViewer* viewer)
+{
+    if (QuickSliceDialog* quick = viewer->quickSliceDialog.existing())
+        quick->setModified(false);
+    if (SliceDialog* detailed = viewer->sliceDialog.existing())
+        detailed->setModified(false);
+    if (AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog.existing())
+        adaptive->setModified(false);
 }

@@ -16,6 +16,10 @@ class SceneNode;
 }
 
 
+// Marks the slicer dialogs the viewer made as unmodified, so that closing it asks nothing
+// (a dialog never opened is not made now).
+void forgetSlicerDialogEdits(OgreViewer* viewer);
+
 // Renders the viewer's render window and reads its frame back (saved as a PNG too).
 QImage grabViewer(OgreViewer* viewer, const std::string& pngName);
 

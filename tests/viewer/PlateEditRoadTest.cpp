@@ -84,16 +84,7 @@ protected:
     }
 
     // A click on the menu's title in the menu bar, then on the entry.
-    void choose(QMenu* menu, QAction* entry)
-    {
-        QMenuBar* bar = window.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(processEventsUntil([menu] { return menu->isVisible(); }, 3000)) << menu->title().toStdString();
-        ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
-        CoutCapture quiet;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        processEventsFor(20);
-    }
+    void choose(QMenu* menu, QAction* entry) { chooseFromMenuBar(window, menu, entry); }
 
     // A box of `size` millimetres, imported through the Project menu; its instance node.
     Ogre::SceneNode* importBox(const std::array<float, 3>& size)
