@@ -139,6 +139,15 @@ protected:
         ASSERT_FALSE(pillars().empty());
     }
 
+    // One configuration generated, saved as `name` and stored with the project.
+    void storeOneConfiguration(const QString& name)
+    {
+        generate();
+        answerSaveForm(name, "", false);
+        form->save->click();
+        ASSERT_NO_FATAL_FAILURE(saveProject());
+    }
+
     // A project database holding this plate, on the viewer's connection.
     void saveProject()
     {
@@ -729,10 +738,7 @@ TEST_F(SupportDialogTest, StoredConfigurationsFollowWhatIsShown)
 
 TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
 {
-    generate();
-    answerSaveForm("kept", "", false);
-    form->save->click();
-    ASSERT_NO_FATAL_FAILURE(saveProject());
+    ASSERT_NO_FATAL_FAILURE(storeOneConfiguration("kept"));
     const qlonglong keptKey = support->configurations->configurations[0].PK;
     const StoredRow keptBefore = storedRow(keptKey);
     QSqlQuery trigger(db);
@@ -795,10 +801,7 @@ TEST_F(SupportDialogTest, AFailedDatabaseWriteChangesNothingStored)
 // lock is gone the same edit is stored.
 TEST_F(SupportDialogTest, ConfigurationWritesUnderAnotherProgramsLockSayWhyAndWriteNothing)
 {
-    generate();
-    answerSaveForm("kept", "", false);
-    form->save->click();
-    ASSERT_NO_FATAL_FAILURE(saveProject());
+    ASSERT_NO_FATAL_FAILURE(storeOneConfiguration("kept"));
     const qlonglong keptKey = support->configurations->configurations[0].PK;
     const StoredRow keptBefore = storedRow(keptKey);
     const int configurationsBefore = rowCount("gridsupportconf");

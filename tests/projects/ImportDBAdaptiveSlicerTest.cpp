@@ -269,6 +269,18 @@ protected:
 
     void chooseProfile(qlonglong key) { import->chooser->adaptiveProfileTable->selectRecord(key); }
 
+    // The chooser opened on a source file (`file`), its bundle 7 and profile a1 chosen, the
+    // target bundle selected.
+    void chooseTheSourcesFirstProfile(QString& file)
+    {
+        file = makeSource("source.db");
+        selectTargetBundle(true);
+        open(file);
+        ASSERT_TRUE(import);
+        chooseBundle(7);
+        chooseProfile(a1);
+    }
+
     // The adaptive profiles of the target bundle, by name.
     QStringList targetNames()
     {
@@ -477,12 +489,8 @@ TEST_F(ImportDBAdaptiveSlicerTest, SingleImportsReuseEqualQuickProfilesAndTellDu
 
 TEST_F(ImportDBAdaptiveSlicerTest, BundleAndPrinterRunsCountDuplicatesAndLoadErrorsAndAFailureKeepsNothing)
 {
-    const QString file = makeSource("source.db");
-    selectTargetBundle(true);
-    open(file);
-    ASSERT_TRUE(import);
-    chooseBundle(7);
-    chooseProfile(a1);
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(chooseTheSourcesFirstProfile(file));
     ASSERT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
 
     // the run's third profile refused (after a duplicate and one saved): every table as
@@ -558,12 +566,8 @@ TEST_F(ImportDBAdaptiveSlicerTest, BundleAndPrinterRunsCountDuplicatesAndLoadErr
 // one box as it starts, stores nothing and keeps the chooser open; freed, the same click imports.
 TEST_F(ImportDBAdaptiveSlicerTest, AnImportUnderAnotherProgramsLockSaysWhyAndStoresNothing)
 {
-    const QString file = makeSource("source.db");
-    selectTargetBundle(true);
-    open(file);
-    ASSERT_TRUE(import);
-    chooseBundle(7);
-    chooseProfile(a1);
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(chooseTheSourcesFirstProfile(file));
     struct Case {
         const char* name;
         const char* button;  // of the chooser

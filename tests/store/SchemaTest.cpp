@@ -16,6 +16,14 @@ using namespace storetest;
 
 namespace {
 
+// Opens the connection's file again, read-only.
+void reopenReadOnly(QSqlDatabase& db)
+{
+    db.close();
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    ASSERT_TRUE(db.open());
+}
+
 struct FixedColumn {
     const char* table;
     int position;
@@ -317,9 +325,7 @@ TEST(SchemaText, AWriteThatCannotStartNamesItsCause)
         Connection own(file);
         QSqlDatabase& db = *own.db();
         if (c.readOnly) {
-            db.close();
-            db.setConnectOptions("QSQLITE_OPEN_READONLY");
-            ASSERT_TRUE(db.open());
+            ASSERT_NO_FATAL_FAILURE(reopenReadOnly(db));
         }
         QSqlQuery(db).exec("PRAGMA busy_timeout = 4321");
         if (c.closed)
@@ -382,9 +388,7 @@ TEST(SchemaText, TheConnectionKeepsTheCauseOfItsLastFailedStatement)
         Connection own(file);
         QSqlDatabase& db = *own.db();
         if (c.readOnly) {
-            db.close();
-            db.setConnectOptions("QSQLITE_OPEN_READONLY");
-            ASSERT_TRUE(db.open());
+            ASSERT_NO_FATAL_FAILURE(reopenReadOnly(db));
         }
         if (c.setUp != nullptr) {
             ASSERT_TRUE(QSqlQuery(db).exec(c.setUp));
