@@ -47,11 +47,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
-        {
-            CoutCapture quiet;
-            ModalAnswerer opening;
-            window.ui->actionSlicerSlice->trigger();
-        }
+        triggerQuietly(window.ui->actionSlicerSlice);
         slice = viewer->sliceDialog;
         ASSERT_NE(slice, nullptr);
         ASSERT_TRUE(slice->currentPkValid);
@@ -182,11 +178,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
-        {
-            CoutCapture quiet;
-            ModalAnswerer opening;
-            window.ui->actionSlicerQuintrel->trigger();
-        }
+        triggerQuietly(window.ui->actionSlicerQuintrel);
         quick = viewer->quickSliceDialog;
         ASSERT_NE(quick, nullptr);
         ASSERT_NE(quick->db, nullptr);

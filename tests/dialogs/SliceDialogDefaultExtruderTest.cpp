@@ -686,11 +686,7 @@ protected:
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProjectWindowTest::SetUp());
-        {
-            CoutCapture quiet;
-            ModalAnswerer opening;
-            window.ui->actionSlicerSlice->trigger();
-        }
+        triggerQuietly(window.ui->actionSlicerSlice);
         slice = viewer->sliceDialog;
         ASSERT_NE(slice, nullptr);
         ASSERT_TRUE(slice->form.window->isVisible());

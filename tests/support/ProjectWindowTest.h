@@ -6,8 +6,11 @@
 
 #include <string>
 
+#include <QAction>
+
 #include "app/SlicerMain.h"
 #include "store/DAOSchema.h"
+#include "support/CoutCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/TestPaths.h"
 #include "support/ViewerTestTools.h"
@@ -27,6 +30,14 @@ protected:
         window.ProjectNew();
         viewer = window.currentViewer();
         ASSERT_NE(viewer, nullptr);
+    }
+
+    // Triggers a menu entry of the window, its printing hidden and its boxes answered.
+    static void triggerQuietly(QAction* entry)
+    {
+        CoutCapture quiet;
+        ModalAnswerer opening;
+        entry->trigger();
     }
 
     // A database holding only its version, every table of the schema file, or the seed.
