@@ -86,8 +86,8 @@ const LineSet kLineSets[] = {
      &DAOInfillPatternPart::triangleClosing, &DAOInfillPatternPart::triangleClosingDistance},
 };
 
-// Percent, the three line sets together.
-constexpr double kFreshTriangleDensity = 20.0;
+// Percent, all line sets of a new grid or triangle together.
+constexpr double kFreshLineSetsDensity = 20.0;
 
 const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
 
@@ -252,12 +252,15 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     kindComboBox = nullptr;
     extruderDialog = nullptr;
 
-    // A new triangle is a sparse infill, a third of its density in each line set; the line
-    // form's own distance would lay 40 % per set, 120 % in all.
-    for (const LineSet& s : kLineSets) {
-        if (s.kind == 3) {
-            Ui_lineInfillDialog& form = this->*s.form;
-            setFinite(form.distance, number(form.extrusionWidth) / (kFreshTriangleDensity / 3.0 / 100.0));
+    // A new grid or triangle is a sparse infill, its density shared evenly by its line sets;
+    // the line form's own distance would lay 40 % per set: 80 % for a grid, 120 % for a triangle.
+    for (qlonglong kind : {2, 3}) {
+        const double sets = kind == 2 ? 2.0 : 3.0;
+        for (const LineSet& s : kLineSets) {
+            if (s.kind == kind) {
+                Ui_lineInfillDialog& form = this->*s.form;
+                setFinite(form.distance, number(form.extrusionWidth) / (kFreshLineSetsDensity / sets / 100.0));
+            }
         }
     }
     updateLinePercentage();

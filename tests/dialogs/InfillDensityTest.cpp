@@ -57,7 +57,7 @@ TEST_F(InfillDensityTest, ADensityTypedIntoTheTriangleOrGridSumIsKept)
         const char* entry;
         const char* typed;
         uint32_t distance;  // micrometres between each set's lines
-    } cases[] = {{"Triangle", "15", 8000}, {"Grid", "20", 4000}};
+    } cases[] = {{"Triangle", "15", 8000}, {"Grid", "10", 8000}};  // a new grid is 20 % already
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         dialog = std::make_unique<InfillDialog>();  // a dialog of its own for each pattern
