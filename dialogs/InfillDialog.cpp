@@ -116,6 +116,24 @@ QString text(double value)
     return QString::number(value, 'g', 6);
 }
 
+// The density of lines `width` wide and `distance` apart as a user gave it: the shortest
+// rounding of the exact value whose spacing, written as the distance field writes it, is the
+// spacing shown. A density typed as 30 gives 1.33333 mm at 0.4 mm, which reads back as 30, not
+// 30.0001; the spacing itself is left as it is.
+double densityShown(double width, double distance)
+{
+    const double exact = 100.0 * (width / distance);
+    if (!std::isfinite(exact) || exact <= 0.0)
+        return exact;
+    const QString spacing = text(distance);
+    for (int digits = 1; digits < 6; ++digits) {
+        const double rounded = QString::number(exact, 'g', digits).toDouble();
+        if (rounded > 0.0 && text(width / (rounded / 100.0)) == spacing)
+            return rounded;
+    }
+    return exact;
+}
+
 // Both inputs of a live conversion typed (a non-number still counts).
 bool bothSet(const QLineEdit* a, const QLineEdit* b)
 {
@@ -351,7 +369,7 @@ void InfillDialog::updatePercentage()
 {
     for (const SinglePage& p : kSinglePages) {
         if (!isHexagon(p.kind) && bothSet(ui.*p.distance, ui.*p.width))
-            setFinite(ui.*p.density, 100.0 * (number(ui.*p.width) / number(ui.*p.distance)));
+            setFinite(ui.*p.density, densityShown(number(ui.*p.width), number(ui.*p.distance)));
     }
 }
 
@@ -364,7 +382,7 @@ void InfillDialog::updateLinePercentage()
 void InfillDialog::updateLP(Ui_lineInfillDialog& form)
 {
     if (bothSet(form.distance, form.extrusionWidth))
-        setFinite(form.percentage, 100.0 * (number(form.extrusionWidth) / number(form.distance)));
+        setFinite(form.percentage, densityShown(number(form.extrusionWidth), number(form.distance)));
 }
 
 void InfillDialog::updateDistance()
@@ -856,7 +874,7 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
         (ui.*p->distance)->setText(text(distance));
         if (!densities)
             return;
-        double density = 100.0 * width / distance;
+        double density = densityShown(width, distance);
         if (kind == 5)
             density = HexInfill::densityFromRadius(distance, width);
         else if (kind == 7)
@@ -874,7 +892,7 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
         showBase(f.overlap, f.offset, f.rotation, f.extrusionWidth, base, integerOverlap);
         f.distance->setText(text(distance));
         if (densities) {
-            const double percentage = 100.0 * base.extrusionWidth / distance;
+            const double percentage = densityShown(base.extrusionWidth, distance);
             setFinite(f.percentage, percentage);
             if (std::isfinite(percentage))
                 sum += percentage;
