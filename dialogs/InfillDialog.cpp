@@ -495,6 +495,26 @@ void InfillDialog::updateHexRadius()
                                                number(ui.StrongHexExtrusionWidth) * 1000.0, number(ui.StrongHexDensity))));
 }
 
+void InfillDialog::setShownDensity(double percent)
+{
+    const int page = ui.stackedWidget->currentIndex();
+    QLineEdit* field = densityField(page);
+    if (field == nullptr || !std::isfinite(percent) || percent <= 0.0)
+        return;
+    const qlonglong kind = kindOfPage(page);
+    if (kind == 2 || kind == 3) {
+        shareLineDensity(kind, text(percent));
+    } else {
+        field->setText(text(percent));
+        if (isHexagon(kind))
+            updateHexRadius();
+        else
+            updateDistance();
+    }
+    setModelFromGUI();
+    onUpdate();
+}
+
 void InfillDialog::onUpdate()
 {
     updateLinePercentage();
