@@ -86,8 +86,8 @@ const LineSet kLineSets[] = {
      &DAOInfillPatternPart::triangleClosing, &DAOInfillPatternPart::triangleClosingDistance},
 };
 
-// Percent, the three line sets together.
-constexpr double kFreshTriangleDensity = 20.0;
+// Percent, all line sets of a new grid or triangle together.
+constexpr double kFreshLineSetsDensity = 20.0;
 
 const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
 
@@ -114,6 +114,24 @@ double number(const QLineEdit* field)
 QString text(double value)
 {
     return QString::number(value, 'g', 6);
+}
+
+// The density of lines `width` wide and `distance` apart as a user gave it: the shortest
+// rounding of the exact value whose spacing, written as the distance field writes it, is the
+// spacing shown. A density typed as 30 gives 1.33333 mm at 0.4 mm, which reads back as 30, not
+// 30.0001; the spacing itself is left as it is.
+double densityShown(double width, double distance)
+{
+    const double exact = 100.0 * (width / distance);
+    if (!std::isfinite(exact) || exact <= 0.0)
+        return exact;
+    const QString spacing = text(distance);
+    for (int digits = 1; digits < 6; ++digits) {
+        const double rounded = QString::number(exact, 'g', digits).toDouble();
+        if (rounded > 0.0 && text(width / (rounded / 100.0)) == spacing)
+            return rounded;
+    }
+    return exact;
 }
 
 // Both inputs of a live conversion typed (a non-number still counts).
@@ -252,12 +270,15 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     kindComboBox = nullptr;
     extruderDialog = nullptr;
 
-    // A new triangle is a sparse infill, a third of its density in each line set; the line
-    // form's own distance would lay 40 % per set, 120 % in all.
-    for (const LineSet& s : kLineSets) {
-        if (s.kind == 3) {
-            Ui_lineInfillDialog& form = this->*s.form;
-            setFinite(form.distance, number(form.extrusionWidth) / (kFreshTriangleDensity / 3.0 / 100.0));
+    // A new grid or triangle is a sparse infill, its density shared evenly by its line sets;
+    // the line form's own distance would lay 40 % per set: 80 % for a grid, 120 % for a triangle.
+    for (qlonglong kind : {2, 3}) {
+        const double sets = kind == 2 ? 2.0 : 3.0;
+        for (const LineSet& s : kLineSets) {
+            if (s.kind == kind) {
+                Ui_lineInfillDialog& form = this->*s.form;
+                setFinite(form.distance, number(form.extrusionWidth) / (kFreshLineSetsDensity / sets / 100.0));
+            }
         }
     }
     updateLinePercentage();
@@ -348,7 +369,7 @@ void InfillDialog::updatePercentage()
 {
     for (const SinglePage& p : kSinglePages) {
         if (!isHexagon(p.kind) && bothSet(ui.*p.distance, ui.*p.width))
-            setFinite(ui.*p.density, 100.0 * (number(ui.*p.width) / number(ui.*p.distance)));
+            setFinite(ui.*p.density, densityShown(number(ui.*p.width), number(ui.*p.distance)));
     }
 }
 
@@ -361,7 +382,7 @@ void InfillDialog::updateLinePercentage()
 void InfillDialog::updateLP(Ui_lineInfillDialog& form)
 {
     if (bothSet(form.distance, form.extrusionWidth))
-        setFinite(form.percentage, 100.0 * (number(form.extrusionWidth) / number(form.distance)));
+        setFinite(form.percentage, densityShown(number(form.extrusionWidth), number(form.distance)));
 }
 
 void InfillDialog::updateDistance()
@@ -472,6 +493,26 @@ void InfillDialog::updateHexRadius()
     if (number(ui.StrongHexDensity) > 0.0)
         setFinite(ui.StrongRadiusDistance, radius(InfillFactory::generateStrongHex(
                                                number(ui.StrongHexExtrusionWidth) * 1000.0, number(ui.StrongHexDensity))));
+}
+
+void InfillDialog::setShownDensity(double percent)
+{
+    const int page = ui.stackedWidget->currentIndex();
+    QLineEdit* field = densityField(page);
+    if (field == nullptr || !std::isfinite(percent) || percent <= 0.0)
+        return;
+    const qlonglong kind = kindOfPage(page);
+    if (kind == 2 || kind == 3) {
+        shareLineDensity(kind, text(percent));
+    } else {
+        field->setText(text(percent));
+        if (isHexagon(kind))
+            updateHexRadius();
+        else
+            updateDistance();
+    }
+    setModelFromGUI();
+    onUpdate();
 }
 
 void InfillDialog::onUpdate()
@@ -853,7 +894,7 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
         (ui.*p->distance)->setText(text(distance));
         if (!densities)
             return;
-        double density = 100.0 * width / distance;
+        double density = densityShown(width, distance);
         if (kind == 5)
             density = HexInfill::densityFromRadius(distance, width);
         else if (kind == 7)
@@ -871,7 +912,7 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
         showBase(f.overlap, f.offset, f.rotation, f.extrusionWidth, base, integerOverlap);
         f.distance->setText(text(distance));
         if (densities) {
-            const double percentage = 100.0 * base.extrusionWidth / distance;
+            const double percentage = densityShown(base.extrusionWidth, distance);
             setFinite(f.percentage, percentage);
             if (std::isfinite(percentage))
                 sum += percentage;

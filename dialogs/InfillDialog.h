@@ -62,6 +62,11 @@ public:
     // the page is shown. Without a type box, the record.
     DAOInfillModel formModel();
 
+    // A density in percent given to the shown page as a user's typing and OK give it: the
+    // spacing follows, the record and the mirrors say what then slices. A density that is
+    // not above 0 has no spacing and changes nothing.
+    void setShownDensity(double percent);
+
 signals:
     void modified();
 

@@ -18,6 +18,7 @@
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/FanFields.h"
 #include "dialogs/InfillDialog.h"
+#include "dialogs/ReadOnlySummary.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SupportConfiguration.h"
@@ -335,6 +336,9 @@ void QuickSliceDialog::setReadOnlyCallbacks()
         connect(s.type, SIGNAL(currentIndexChanged(int)), this, SLOT(setReadOnly()));
         connect(s.density, SIGNAL(textEdited(const QString&)), this, SLOT(setReadOnly()));
         connect(s.overlap, SIGNAL(textEdited(const QString&)), this, SLOT(setReadOnly()));
+        // a pick or a text taken here would be written over by the infill dialog at once:
+        // the summaries change through the button beside each
+        ReadOnlySummary::apply(s.type, s.density, s.overlap);
     }
 }
 

@@ -34,6 +34,7 @@
 #include "projects/ImportQuickSlicerToSlicer.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/RaftDialog.h"
+#include "dialogs/ReadOnlySummary.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SlicerSubWindows.h"
 #include "dialogs/SplitSliceIntervalDialog.h"
@@ -230,34 +231,6 @@ void setMenuPolicy(QWidget* window, const char* name)
     if (auto* w = window->findChild<QWidget*>(QLatin1String(name)))
         w->setContextMenuPolicy(Qt::CustomContextMenu);
 }
-
-// Keeps a user's clicks, wheel and keys from a combo box that only mirrors another
-// dialog; what the program sets still shows.
-class UserPicksRefused : public QObject
-{
-public:
-    explicit UserPicksRefused(QComboBox* box) : QObject(box)
-    {
-        box->setFocusPolicy(Qt::NoFocus);
-        box->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 template <class Pointer>
 void deleteAndNull(Pointer*& p)
@@ -858,15 +831,11 @@ void SliceDialog::setReadOnlyCallbacks()
     }
     // The summaries change only through their infill dialogs (the button beside each): a
     // pick or a text taken here would be written over by the dialog at once.
-    for (size_t i = 0; i < std::size(kInfillSummaries); ++i) {
-        const QString name = QString::fromLatin1(kInfillSummaries[i]);
-        if (i % 3 == 0) {
-            if (auto* box = form.window->findChild<QComboBox*>(name))
-                new UserPicksRefused(box);
-        } else if (auto* field = form.window->findChild<QLineEdit*>(name)) {
-            field->setReadOnly(true);
-        }
-    }
+    const auto named = [this](const char* name) { return form.window->findChild<QWidget*>(QLatin1String(name)); };
+    for (size_t i = 0; i + 2 < std::size(kInfillSummaries); i += 3)
+        ReadOnlySummary::apply(qobject_cast<QComboBox*>(named(kInfillSummaries[i])),
+                               qobject_cast<QLineEdit*>(named(kInfillSummaries[i + 1])),
+                               qobject_cast<QLineEdit*>(named(kInfillSummaries[i + 2])));
 }
 
 void SliceDialog::setReadOnly()

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <iostream>
+#include <utility>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/FanFields.h"
 #include "dialogs/FormCopy.h"
+#include "dialogs/InfillDialog.h"
+#include "dialogs/SliceMeshEntry.h"
 #include "ui_extruderConfiguration.h"
 
 namespace {
@@ -314,6 +317,13 @@ void SliceDialog::onSliceVaseMode(int state) {
         u.TopDensity->setText(QStringLiteral("100"));
         u.MergeTopAndBottomSurfaces->setCheckState(Qt::Checked);
         u.InfillDensity->setText(QStringLiteral("15"));
+        // the summaries mirror their infill dialogs, whose pages are sliced: the densities
+        // go there, and the summaries show them back (0 % has no spacing: it stays a text)
+        const std::pair<size_t, double> densities[] = {{SliceMeshEntry::InfillI, 15.0}, {SliceMeshEntry::TopI, 100.0}};
+        for (const auto& [k, percent] : densities) {
+            if (form.infillDialogs[k] != nullptr)
+                form.infillDialogs[k]->setShownDensity(percent);
+        }
     }
     setModified(true);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include "dialogs/InfillDialog.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/TriangleLineInfill.h"
+#include "store/DAOInfillModel.h"
 #include "support/GuiTestEnv.h"
 
 namespace {
@@ -57,7 +59,7 @@ TEST_F(InfillDensityTest, ADensityTypedIntoTheTriangleOrGridSumIsKept)
         const char* entry;
         const char* typed;
         uint32_t distance;  // micrometres between each set's lines
-    } cases[] = {{"Triangle", "15", 8000}, {"Grid", "20", 4000}};
+    } cases[] = {{"Triangle", "15", 8000}, {"Grid", "10", 8000}};  // a new grid is 20 % already
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         dialog = std::make_unique<InfillDialog>();  // a dialog of its own for each pattern
@@ -105,4 +107,53 @@ TEST_F(InfillDensityTest, APickedPatternKeepsTheDensityShown)
         EXPECT_EQ(dialog->getCurrentPercentage(), "20");
     }
     EXPECT_EQ(dialog->ui.ConcentricDistance->text(), "2");
+}
+
+// A density typed on a page, then OK, reads back as typed on the page, in the form's summary
+// and once the stored record is shown again, while the spacing kept is the one the typing gave.
+TEST_F(InfillDensityTest, ATypedDensityShowsBackAsTyped)
+{
+    struct Case {
+        const char* entry;        // the dialog's list
+        const char* fieldName;    // the page's density, or the sum of its line sets
+        const char* typed;
+        double DAOInfillModel::*distance;  // one spacing the record keeps
+        const char* spacing;      // that spacing, in mm as the field writes it
+    };
+    const Case cases[] = {
+        // 0.4 mm lines 1.33333 mm apart: exactly 30.0001 %
+        {"Line", "LinePercentage", "30", &DAOInfillModel::lineDistance, "1.33333"},
+        {"Concentric", "ConcentricPercentage", "30", &DAOInfillModel::concentricDistance, "1.33333"},
+        // two sets of 15 % each, 2.66667 mm apart
+        {"Grid", "GridPercentage", "30", &DAOInfillModel::gridHorizontalDistance, "2.66667"},
+        // a density that no shorter text gives keeps its six digits
+        {"Line", "LinePercentage", "33.3333", &DAOInfillModel::lineDistance, "1.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.typed);
+        dialog = std::make_unique<InfillDialog>();
+        QLineEdit summary;
+        dialog->setOptionalLineEdit(&summary);
+        ASSERT_TRUE(showActive(dialog.get()));
+        ASSERT_NO_FATAL_FAILURE(pick(dialog->ui.comboBox, c.entry));
+        auto* density = dialog->findChild<QLineEdit*>(c.fieldName);
+        ASSERT_NE(density, nullptr);
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, c.typed, dialog->ui.comboBox));
+        QTest::mouseClick(dialog->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        ASSERT_FALSE(dialog->isVisible());
+        EXPECT_EQ(density->text(), c.typed);
+        EXPECT_EQ(summary.text(), c.typed);
+
+        const DAOInfillModel kept = dialog->getModel();
+        EXPECT_EQ(QString::number(kept.*c.distance, 'g', 6), c.spacing);
+        auto shownAgain = std::make_unique<InfillDialog>();
+        QLineEdit again;
+        shownAgain->setOptionalLineEdit(&again);
+        shownAgain->setModel(kept);
+        shownAgain->setGUIFromModel();
+        shownAgain->onUpdate();
+        EXPECT_EQ(shownAgain->findChild<QLineEdit*>(c.fieldName)->text(), c.typed);
+        EXPECT_EQ(again.text(), c.typed);
+        EXPECT_DOUBLE_EQ(shownAgain->getModel().*c.distance, kept.*c.distance);
+    }
 }

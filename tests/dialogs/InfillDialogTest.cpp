@@ -132,15 +132,18 @@ protected:
 TEST_F(InfillDialogTest, ANewDialogShowsTheLineDensitiesAndItsRecordSaysWhatItShows)
 {
     EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 0);
-    for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical})
-        EXPECT_EQ(f->percentage->text(), "40");
+    // a new grid is a sparse 20 %, half in each line set
+    for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical}) {
+        EXPECT_EQ(f->distance->text(), "4");
+        EXPECT_EQ(f->percentage->text(), "10");
+    }
     // a new triangle is a sparse 20 %, a third in each line set
     for (Ui_lineInfillDialog* f : {&dialog->uiTriangleHorizontal, &dialog->uiTriangleVertical,
                                    &dialog->uiTriangleClosing}) {
         EXPECT_EQ(f->distance->text(), "6");
         EXPECT_EQ(f->percentage->text(), "6.66667");
     }
-    EXPECT_EQ(dialog->ui.GridPercentage->text(), "80");
+    EXPECT_EQ(dialog->ui.GridPercentage->text(), "20");
     EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "20");
     EXPECT_EQ(dialog->ui.LinePercentage->text(), "100");
     EXPECT_EQ(dialog->ui.ConcentricPercentage->text(), "100");
@@ -193,7 +196,7 @@ TEST_F(InfillDialogTest, TypedDensitiesAndDistancesFollowEachOther)
         emit zero->editingFinished();
     }
     EXPECT_EQ(u.ZigZagPercentage->text(), "100");
-    EXPECT_EQ(dialog->uiGridHorizontal.percentage->text(), "40");
+    EXPECT_EQ(dialog->uiGridHorizontal.percentage->text(), "10");
     for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
         EXPECT_NE(field->text(), "nan") << field->objectName().toStdString();
         EXPECT_NE(field->text(), "inf") << field->objectName().toStdString();
@@ -221,8 +224,8 @@ TEST_F(InfillDialogTest, ALineFormsDensitySetsItsDistanceAndTheSums)
     EXPECT_EQ(dialog->dialogGridHorizontal->windowTitle(), "Line Infill");
     type(dialog->uiGridHorizontal.percentage, "50", dialog->uiGridHorizontal.overlap);
     EXPECT_EQ(dialog->uiGridHorizontal.distance->text(), "0.8");
-    EXPECT_EQ(dialog->ui.GridPercentage->text(), "90");
-    EXPECT_EQ(dialog->uiGridVertical.distance->text(), "1");
+    EXPECT_EQ(dialog->ui.GridPercentage->text(), "60");
+    EXPECT_EQ(dialog->uiGridVertical.distance->text(), "4");
     EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "20");
 }
 
@@ -296,6 +299,39 @@ TEST_F(InfillDialogTest, ANewTriangleIsASparseInfill)
     for (const ParallelLineInfill* set :
          {&triangle->horizontalLines(), &triangle->verticalLines(), &triangle->closingLines()}) {
         EXPECT_EQ(set->getDistance(), 6000u);
+        EXPECT_EQ(set->getExtrusionWidth(), 400u);
+    }
+}
+
+// A grid no one has set yet, taken from a closed dialog by the form's type box: a sparse
+// 20 % in all, 4 mm between the 0.4 mm lines of each of its two sets, built at that spacing.
+TEST_F(InfillDialogTest, ANewGridIsASparseInfill)
+{
+    QComboBox kinds;
+    kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
+    QLineEdit density, overlap;
+    dialog->kindComboBox = &kinds;
+    dialog->setOptionalLineEdit(&density);
+    dialog->setOptionalLineEditOverlap(&overlap);
+    dialog->hide();
+    kinds.setCurrentIndex(2);
+
+    const DAOInfillModel shown = dialog->formModel();
+    EXPECT_EQ(shown.base.kind, 2);
+    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 1);
+    for (double distance : {shown.gridHorizontalDistance, shown.gridVerticalDistance})
+        EXPECT_DOUBLE_EQ(distance, 4.0);
+    for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical})
+        EXPECT_EQ(f->percentage->text(), "10");
+    EXPECT_EQ(density.text(), "20");
+    EXPECT_EQ(dialog->getCurrentPercentage(), "20");
+
+    const Built b = build(*dialog);
+    EXPECT_EQ(b.kind, 2);
+    const auto* grid = dynamic_cast<const GridLineInfill*>(b.pattern.get());
+    ASSERT_NE(grid, nullptr);
+    for (const ParallelLineInfill* set : {&grid->horizontalLines(), &grid->verticalLines()}) {
+        EXPECT_EQ(set->getDistance(), 4000u);
         EXPECT_EQ(set->getExtrusionWidth(), 400u);
     }
 }

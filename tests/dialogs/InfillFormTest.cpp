@@ -134,10 +134,9 @@ TEST_F(InfillFormTest, TheLineFormHasAnOverlapWithoutUnitAndAnEmptyDensity)
     formcells::expectCells(&window, cells);
     EXPECT_EQ(form.percentage->text(), "");
     EXPECT_EQ(window.windowTitle(), "Line Infill");
-    // the grid's windows keep the form's distance; the dialog spaces a triangle's line sets
-    // for a sparse infill
+    // the dialog spaces a new grid's and triangle's line sets for a sparse infill
     for (QWidget* w : {dialog->dialogGridHorizontal, dialog->dialogGridVertical})
-        formcells::expectCells(w, {{"distance", "QLineEdit", "1", ""}, {"label", "QLabel", "Overlap:", nullptr}});
+        formcells::expectCells(w, {{"distance", "QLineEdit", "4", ""}, {"label", "QLabel", "Overlap:", nullptr}});
     for (QWidget* w : {dialog->dialogTriangleHorizontal, dialog->dialogTriangleVertical, dialog->dialogTriangleClosing})
         formcells::expectCells(w, {{"distance", "QLineEdit", "6", ""}, {"label", "QLabel", "Overlap:", nullptr}});
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -26,7 +27,11 @@
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
+#include "slicing/infill/ConcentricInfill.h"
+#include "slicing/infill/GridLineInfill.h"
+#include "slicing/infill/ParallelLineInfill.h"
 #include "slicing/infill/TriangleLineInfill.h"
+#include "slicing/infill/ZigZagInfill.h"
 #include "support/CoutCapture.h"
 #include "support/GCodeReader.h"
 #include "support/GuiTestEnv.h"
@@ -270,4 +275,60 @@ TEST_F(InfillSummariesTest, AChangeInTheInfillDialogShowsInTheSummaryAndIsSliced
     for (const ParallelLineInfill* set :
          {&triangle->horizontalLines(), &triangle->verticalLines(), &triangle->closingLines()})
         EXPECT_EQ(set->getDistance(), 4800u);
+}
+
+namespace {
+
+// Percent of the area a sliced pattern of lines covers: its line sets together.
+double slicedDensity(const InfillBase2D* pattern)
+{
+    const auto lines = [](const ParallelLineInfill& set) {
+        return 100.0 * double(set.getExtrusionWidth()) / double(set.getDistance());
+    };
+    if (const auto* triangle = dynamic_cast<const TriangleLineInfill*>(pattern))
+        return lines(triangle->horizontalLines()) + lines(triangle->verticalLines()) + lines(triangle->closingLines());
+    if (const auto* grid = dynamic_cast<const GridLineInfill*>(pattern))
+        return lines(grid->horizontalLines()) + lines(grid->verticalLines());
+    if (const auto* set = dynamic_cast<const ParallelLineInfill*>(pattern))
+        return lines(*set);
+    if (const auto* rings = dynamic_cast<const ConcentricInfill*>(pattern))
+        return 100.0 * double(rings->getExtrusionWidth()) / double(rings->getDistance());
+    if (const auto* zigzag = dynamic_cast<const ZigZagInfill*>(pattern))
+        return 100.0 * double(zigzag->getExtrusionWidth()) / double(zigzag->getDistance());
+    return -1.0;
+}
+
+}  // namespace
+
+// Vase mode ticked and cleared again: the infill and top summaries show 15 % and 100 % because
+// their infill dialogs hold them, and the Slice builds those densities.
+TEST_F(InfillSummariesTest, VaseModeOffSetsTheInfillDensitiesThroughTheirDialogs)
+{
+    QCheckBox* vase = u().VaseMode;
+    ASSERT_NO_FATAL_FAILURE(clickTabsTo(vase));
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(vase, Qt::LeftButton, {}, QPoint(2, vase->height() / 2));
+    ASSERT_FALSE(vase->isChecked());
+
+    struct Shown {
+        const Summary* summary;
+        const char* density;
+    };
+    for (const Shown& s : {Shown{&kSummaries[0], "15"}, Shown{&kSummaries[1], "100"}}) {
+        SCOPED_TRACE(s.summary->name);
+        InfillDialog* infill = slice->form.infillDialogs[s.summary->dialog];
+        EXPECT_EQ((u().*s.summary->density)->text(), s.density);
+        EXPECT_EQ(infill->getCurrentPercentage(), s.density);
+        EXPECT_EQ(QString::fromLatin1(s.summary->name) == "infill" ? u().InfillDensity->text() : u().TopDensity->text(),
+                  s.density);
+    }
+
+    const int shown = u().layerWidget->currentRow();
+    ASSERT_GE(shown, 0);
+    ASSERT_NO_FATAL_FAILURE(sliceAndSave("vase-off"));
+    const SlicerConfiguration* sliced = slicedRange(shown);
+    EXPECT_NEAR(slicedDensity(sliced->infill), 15.0, 0.01);
+    // merged again: the top pattern serves the top and the bottom
+    ASSERT_TRUE(u().MergeTopAndBottomSurfaces->isChecked());
+    EXPECT_NEAR(slicedDensity(sliced->topBottomInfill), 100.0, 0.01);
 }

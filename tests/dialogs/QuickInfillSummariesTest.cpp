@@ -1,0 +1,323 @@
+// The quick window's support and raft infill summaries on the seed database: the kind,
+// density and overlap beside each infill button take no pick or typing of the user's; they
+// change through the infill dialog the button opens, show what it holds, and that is sliced.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+#include <string>
+
+#include "app/SlicerMain.h"
+#include "dialogs/DialogTestTools.h"
+#include "dialogs/InfillDialog.h"
+#include "dialogs/QuickSliceDialog.h"
+#include "dialogs/QuickSliceMeshEntry.h"
+#include "slicing/QuickSlicer.h"
+#include "slicing/RaftConfiguration.h"
+#include "slicing/SlicerConfiguration.h"
+#include "slicing/SlicerProjectInstance.h"
+#include "slicing/SlicerProjectMesh.h"
+#include "slicing/SupportConfiguration.h"
+#include "slicing/infill/ConcentricInfill.h"
+#include "slicing/infill/ParallelLineInfill.h"
+#include "slicing/infill/TriangleLineInfill.h"
+#include "support/CoutCapture.h"
+#include "support/GCodeReader.h"
+#include "support/GuiTestEnv.h"
+#include "support/ProjectWindowTest.h"
+#include "ui_MainWindow.h"
+#include "ui_infillConfiguration.h"
+#include "ui_quickSlice.h"
+
+namespace {
+
+using dialogtesttools::clickTabsTo;
+
+// One support or raft infill summary of the quick form and the button that opens its dialog.
+struct Summary {
+    const char* name;
+    QComboBox* Ui_quickSlice::*kind;
+    QLineEdit* Ui_quickSlice::*density;
+    QLineEdit* Ui_quickSlice::*overlap;
+    QPushButton* Ui_quickSlice::*opener;
+    InfillDialog* QuickSliceMeshEntry::*dialog;
+};
+
+const Summary kSummaries[] = {
+    {"bed top", &Ui_quickSlice::SupportBedTopInfillType, &Ui_quickSlice::SupportBedTopInfillDensity,
+     &Ui_quickSlice::SupportBedTopInfillOverlap, &Ui_quickSlice::SupportBedTopInfillConfiguration,
+     &QuickSliceMeshEntry::supportBedTopInfillDialog},
+    {"bed bottom", &Ui_quickSlice::SupportBedBottomInfillType, &Ui_quickSlice::SupportBedBottomInfillDensity,
+     &Ui_quickSlice::SupportBedBottomInfillOverlap, &Ui_quickSlice::SupportBedBottomInfillConfiguration,
+     &QuickSliceMeshEntry::supportBedBottomInfillDialog},
+    {"bed pillars", &Ui_quickSlice::SupportBedInfillType, &Ui_quickSlice::SupportBedInfillPercentage,
+     &Ui_quickSlice::SupportBedInfillOverlap, &Ui_quickSlice::SupportBedPillarsInfillConfiguration,
+     &QuickSliceMeshEntry::supportBedPillarsInfillDialog},
+    {"object top", &Ui_quickSlice::SupportObjTopInfillType, &Ui_quickSlice::SupportObjTopInfillDensity,
+     &Ui_quickSlice::SupportObjTopInfillOverlap, &Ui_quickSlice::SupportObjTopInfillConfiguration,
+     &QuickSliceMeshEntry::supportObjTopInfillDialog},
+    {"object bottom", &Ui_quickSlice::SupportObjBottomInfillType, &Ui_quickSlice::SupportObjBottomInfillDensity,
+     &Ui_quickSlice::SupportObjBottomInfillOverlap, &Ui_quickSlice::SupportObjBottomInfillConfiguration,
+     &QuickSliceMeshEntry::supportObjBottomInfillDialog},
+    {"object pillars", &Ui_quickSlice::SupportObjInfillType, &Ui_quickSlice::SupportObjInfillPercentage,
+     &Ui_quickSlice::SupportObjInfillOverlap, &Ui_quickSlice::SupportObjPillarsInfillConfiguration,
+     &QuickSliceMeshEntry::supportObjPillarsInfillDialog},
+    {"raft thin", &Ui_quickSlice::RaftThinInfillType, &Ui_quickSlice::RaftThinInfillDensity,
+     &Ui_quickSlice::RaftThinInfillOverlap, &Ui_quickSlice::raftThinInfillConfiguration,
+     &QuickSliceMeshEntry::raftThinInfillDialog},
+    {"raft thick", &Ui_quickSlice::RaftThickInfillType, &Ui_quickSlice::RaftThickInfillDensity,
+     &Ui_quickSlice::RaftThickInfillOverlap, &Ui_quickSlice::raftThickInfillConfiguration,
+     &QuickSliceMeshEntry::raftThickInfillDialog},
+};
+
+// The list opened by a click, the entry reached by the keys, Return, as a user picks.
+void pick(QComboBox* list, const QString& entry)
+{
+    QTest::mouseClick(list, Qt::LeftButton);
+    ASSERT_TRUE(list->view()->isVisible());
+    const int row = list->findText(entry);
+    ASSERT_GE(row, 0) << entry.toStdString();
+    QTest::keyClick(list->view(), Qt::Key_Home);
+    for (int down = 0; down < row; ++down)
+        QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    ASSERT_EQ(list->currentText(), entry);
+}
+
+// A click on a check box a user ticks, its page brought forward first.
+void tick(QCheckBox* box)
+{
+    clickTabsTo(box);
+    if (!box->isChecked())
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, box->height() / 2));
+    ASSERT_TRUE(box->isChecked()) << box->objectName().toStdString();
+}
+
+// The main window on the seed database, the cube imported with File > Import, the quick
+// window opened from its menu.
+class QuickInfillSummariesTest : public CubeWindowTest {
+protected:
+    QuickInfillSummariesTest() : CubeWindowTest("quick-infill-summaries", false, true) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
+        answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
+        fileAnswer = QString::fromStdString(cube);
+        {
+            CoutCapture quiet;
+            window.SlicerImportModel();
+        }
+        ASSERT_EQ(instanceCount(viewer), 1u);
+        fileAnswer.clear();
+        {
+            CoutCapture quiet;
+            window.ui->actionSlicerQuintrel->trigger();
+        }
+        ASSERT_EQ(instanceCount(viewer), 1u);
+        quick = viewer->quickSliceDialog;
+        ASSERT_NE(quick, nullptr);
+        ASSERT_TRUE(showActive(quick->window));
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+        answerer.boxes.clear();
+        quick->setModified(false);
+    }
+    void TearDown() override
+    {
+        if (quick != nullptr)
+            quick->setModified(false);
+    }
+
+    bool answerFileDialog(QWidget* modal)
+    {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (files == nullptr)
+            return false;
+        // typed as a user does, so the dialog drops a selection left from an earlier opening
+        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+        name->selectAll();
+        QTest::keyClicks(name, fileAnswer);
+        QMetaObject::invokeMethod(files, "accept");
+        return true;
+    }
+
+    Ui_quickSlice& u() { return *quick->globalEntry.ui; }
+
+    // The summary's infill dialog through its button.
+    InfillDialog* open(const Summary& s)
+    {
+        InfillDialog* infill = quick->globalEntry.*s.dialog;
+        EXPECT_NE(infill, nullptr);
+        QPushButton* opener = u().*s.opener;
+        clickTabsTo(opener);
+        {
+            ModalAnswerer opening;  // the dialog checks itself as it opens
+            QTest::mouseClick(opener, Qt::LeftButton);
+        }
+        EXPECT_TRUE(infill->isVisible()) << s.name;
+        return infill;
+    }
+
+    // Slice, then the main window's quick Save GCode into `name`, read back as a printer reads it.
+    void sliceAndSave(const std::string& name)
+    {
+        {
+            CoutCapture quiet;
+            QTest::mouseClick(u().pushButtonSlice, Qt::LeftButton);
+        }
+        for (const ModalAnswerer::Box& box : answerer.boxes)
+            ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+        answerer.boxes.clear();
+        ASSERT_NE(quick->quickSlicer, nullptr);
+        fileAnswer = QString::fromStdString(env.work + "/" + name);
+        {
+            CoutCapture quiet;
+            window.ui->actionQuickSliceSaveGCode->trigger();
+        }
+        const QString saved = fileAnswer + ".gcode";
+        ASSERT_TRUE(QFile::exists(saved)) << saved.toStdString();
+        const gcodereader::Report report = gcodereader::readGCode(readFileBytes(saved.toStdString()));
+        EXPECT_TRUE(report.ok()) << report.errorText();
+        EXPECT_FALSE(report.extrusions.empty());
+        EXPECT_GT(report.highestPrinted(), 10.0);  // the 10 mm cube on its raft
+    }
+
+    ModalAnswerer answerer;
+    QString fileAnswer;
+    QuickSliceDialog* quick = nullptr;
+};
+
+}  // namespace
+
+// A click, the arrow keys, the wheel and typing leave every summary as it was: nothing
+// changes, not even for a moment, and the window is not marked modified.
+TEST_F(QuickInfillSummariesTest, ASummaryTakesNoPickAndNoTyping)
+{
+    for (const Summary& s : kSummaries) {
+        SCOPED_TRACE(s.name);
+        QComboBox* kind = u().*s.kind;
+        QLineEdit* density = u().*s.density;
+        QLineEdit* overlap = u().*s.overlap;
+        ASSERT_NO_FATAL_FAILURE(clickTabsTo(kind));
+        ASSERT_TRUE(kind->isVisible());
+        const int index = kind->currentIndex();
+        const QString densityText = density->text();
+        const QString overlapText = overlap->text();
+        QSignalSpy kindChanges(kind, SIGNAL(currentIndexChanged(int)));
+        QSignalSpy densityChanges(density, SIGNAL(textChanged(const QString&)));
+        QSignalSpy overlapChanges(overlap, SIGNAL(textChanged(const QString&)));
+
+        QTest::mouseClick(kind, Qt::LeftButton);
+        EXPECT_FALSE(kind->view()->isVisible());
+        kind->view()->hide();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
+            QTest::keyClick(kind, key);
+        const QPoint inside(kind->width() / 2, kind->height() / 2);
+        QWheelEvent wheel(inside, kind->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(kind, &wheel);
+        EXPECT_TRUE(density->isReadOnly());
+        EXPECT_TRUE(overlap->isReadOnly());
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, "55", u().*s.opener));
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(overlap, "7", u().*s.opener));
+
+        EXPECT_EQ(kind->currentIndex(), index);
+        EXPECT_EQ(density->text(), densityText);
+        EXPECT_EQ(overlap->text(), overlapText);
+        EXPECT_EQ(kindChanges.count(), 0);
+        EXPECT_EQ(densityChanges.count(), 0);
+        EXPECT_EQ(overlapChanges.count(), 0);
+        EXPECT_FALSE(quick->checkCurrentModified());
+        EXPECT_FALSE(quick->window->isWindowModified());
+    }
+}
+
+// A pattern picked and a density typed in the infill dialog, then its OK: the summary shows
+// the dialog's kind, density and overlap, and the Slice builds the pattern that says.
+TEST_F(QuickInfillSummariesTest, AChangeInTheInfillDialogShowsInTheSummaryAndIsSliced)
+{
+    struct Change {
+        const Summary* summary;
+        const char* pattern;    // the dialog's list
+        const char* kindShown;  // the summary's kind then
+        const char* density;    // typed into the page's density
+        const char* fieldName;  // of that density field
+    };
+    const Change changes[] = {
+        {&kSummaries[6], "Concentric", "Concentric", "40", "ConcentricPercentage"},
+        {&kSummaries[7], "Line", "Linear", "25", "LinePercentage"},
+        {&kSummaries[5], "Triangle", "Triangle", "25", "TrianglePercentage"},
+    };
+    ASSERT_NO_FATAL_FAILURE(tick(u().Raft));
+    ASSERT_NO_FATAL_FAILURE(tick(u().SupportGenerateSupports));
+    ASSERT_NO_FATAL_FAILURE(tick(u().SupportGenerateObjectSupports));
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.summary->name);
+        InfillDialog* infill = open(*c.summary);
+        ASSERT_NE(infill, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pick(infill->ui.comboBox, c.pattern));
+        auto* density = infill->findChild<QLineEdit*>(c.fieldName);
+        ASSERT_NE(density, nullptr);
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, c.density, infill->ui.comboBox));
+        {
+            ModalAnswerer closing;
+            QTest::mouseClick(infill->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            EXPECT_TRUE(closing.boxes.empty());
+        }
+        ASSERT_FALSE(infill->isVisible());
+        EXPECT_EQ((u().*c.summary->kind)->currentText(), c.kindShown);
+        EXPECT_EQ((u().*c.summary->density)->text(), c.density);
+        EXPECT_EQ((u().*c.summary->overlap)->text(), infill->getCurrentOverlap());
+        EXPECT_FALSE((u().*c.summary->overlap)->text().isEmpty());
+
+        // a pick or typing in the summary afterwards neither shows nor slices
+        QComboBox* kind = u().*c.summary->kind;
+        QLineEdit* overlap = u().*c.summary->overlap;
+        const QString overlapShown = overlap->text();
+        QSignalSpy kindChanges(kind, SIGNAL(currentIndexChanged(int)));
+        QSignalSpy overlapChanges(overlap, SIGNAL(textChanged(const QString&)));
+        QTest::mouseClick(kind, Qt::LeftButton);
+        EXPECT_FALSE(kind->view()->isVisible());
+        kind->view()->hide();
+        QTest::keyClick(kind, Qt::Key_Down);
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(overlap, "3", u().*c.summary->opener));
+        EXPECT_EQ(kindChanges.count(), 0);
+        EXPECT_EQ(overlapChanges.count(), 0);
+        EXPECT_EQ(kind->currentText(), c.kindShown);
+        EXPECT_EQ(overlap->text(), overlapShown);
+    }
+    const double widthMm = quick->globalEntry.raftThinInfillDialog->ui.ConcentricExtrusionWidth->text().toDouble();
+    ASSERT_GT(widthMm, 0.0);
+
+    ASSERT_NO_FATAL_FAILURE(sliceAndSave("quick-summaries"));
+    const SlicerConfiguration* sliced = quick->quickSlicer->meshes.at(0)->instances.at(0)->configurations.at(0);
+    ASSERT_NE(sliced->raft, nullptr);
+    EXPECT_EQ(sliced->raft->thinInfillKind, 4u);
+    const auto* thin = dynamic_cast<const ConcentricInfill*>(sliced->raft->thinInfill);
+    ASSERT_NE(thin, nullptr);
+    EXPECT_NEAR(thin->getDistance(), widthMm / 0.40 * 1000.0, 1.0);
+    EXPECT_EQ(sliced->raft->thickInfillKind, 1u);
+    const auto* thick = dynamic_cast<const ParallelLineInfill*>(sliced->raft->thickInfill);
+    ASSERT_NE(thick, nullptr);
+    EXPECT_NEAR(thick->getDistance(), thick->getExtrusionWidth() / 0.25, 1.0);
+    ASSERT_NE(sliced->support, nullptr);
+    EXPECT_EQ(sliced->support->objectPillars.infillKind, 3u);
+    const auto* triangle = dynamic_cast<const TriangleLineInfill*>(sliced->support->objectPillars.infill);
+    ASSERT_NE(triangle, nullptr);
+    // 25 % over three line sets: each set a twelfth of its spacing in line width
+    for (const ParallelLineInfill* set :
+         {&triangle->horizontalLines(), &triangle->verticalLines(), &triangle->closingLines()})
+        EXPECT_NEAR(set->getDistance(), set->getExtrusionWidth() * 12.0, 1.0);
+}
