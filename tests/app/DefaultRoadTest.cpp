@@ -250,7 +250,7 @@ protected:
     }
 
     // A click on the menu's title in the menu bar, then on the entry.
-    void choose(QMenu* menu, QAction* entry) { chooseFromMenuBar(window, menu, entry); }
+    void choose(QMenu* menu, QAction* entry) { popup::chooseFromMenuBar(window, menu, entry); }
 
     void click(QPushButton* button)
     {

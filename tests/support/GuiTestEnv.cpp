@@ -1,7 +1,5 @@
 #include "support/GuiTestEnv.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,20 +13,15 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/CachedIconStyle.h"
-#include "support/CoutCapture.h"
 #include "app/SlicerMain.h"
 #include "support/TestPaths.h"
 
@@ -240,15 +233,4 @@ void writeVersionOnlyDatabase(const std::string& path, const QString& version)
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-}
-
-void chooseFromMenuBar(QMainWindow& window, QMenu* menu, QAction* entry)
-{
-    QMenuBar* bar = window.menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(processEventsUntil([menu] { return menu->isVisible(); }, 3000)) << menu->title().toStdString();
-    ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
-    CoutCapture quiet;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-    processEventsFor(20);
 }

@@ -8,9 +8,6 @@
 #include <QObject>
 #include <QString>
 
-class QAction;
-class QMainWindow;
-class QMenu;
 class QTimer;
 class QWidget;
 
@@ -88,10 +85,6 @@ void processEventsFor(int ms);
 
 // Processes events until `done` holds, for `ms` milliseconds at most; says whether it held.
 bool processEventsUntil(const std::function<bool()>& done, int ms);
-
-// A click on the menu's title in the window's menu bar, then on `entry` (which must be
-// enabled), then 20 ms of events; what the entry prints is not shown.
-void chooseFromMenuBar(QMainWindow& window, QMenu* menu, QAction* entry);
 
 // Shows `window` and waits until it has the focus (without a window manager it comes
 // when the server grants it, and a request made before the window is mapped is lost).

@@ -9,11 +9,30 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
+#include "support/CoutCapture.h"
+#include "support/GuiTestEnv.h"
+
 namespace popup {
+
+// A click on the menu's title in the window's menu bar, then on `entry` (which must be
+// enabled), then 20 ms of events; what the entry prints is not shown.
+inline void chooseFromMenuBar(QMainWindow& window, QMenu* menu, QAction* entry)
+{
+    QMenuBar* bar = window.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(processEventsUntil([menu] { return menu->isVisible(); }, 3000)) << menu->title().toStdString();
+    ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+    CoutCapture quiet;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    processEventsFor(20);
+}
 
 // A key press and release, as the keyboard sends them.
 inline void pressKey(QWidget* widget, int key, const QString& text = QString()) {

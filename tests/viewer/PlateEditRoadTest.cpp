@@ -31,6 +31,7 @@
 #include "dialogs/MeshInstanceSupport.h"
 #include "slicing/supports/FaceSupports.h"
 #include "support/CoutCapture.h"
+#include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
 #include "ui_MainWindow.h"
 #include "ui_bedParametersDialog.h"
@@ -84,7 +85,7 @@ protected:
     }
 
     // A click on the menu's title in the menu bar, then on the entry.
-    void choose(QMenu* menu, QAction* entry) { chooseFromMenuBar(window, menu, entry); }
+    void choose(QMenu* menu, QAction* entry) { popup::chooseFromMenuBar(window, menu, entry); }
 
     // A box of `size` millimetres, imported through the Project menu; its instance node.
     Ogre::SceneNode* importBox(const std::array<float, 3>& size)
