@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "dialogs/DialogTestTools.h"
+#include "dialogs/InfillSummaryChecks.h"
 #include "dialogs/InfillDialog.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/TriangleLineInfill.h"
@@ -22,19 +23,7 @@
 
 namespace {
 
-// The list opened by a click, the entry reached by the keys, Return, as a user picks.
-void pick(QComboBox* list, const QString& entry)
-{
-    QTest::mouseClick(list, Qt::LeftButton);
-    ASSERT_TRUE(list->view()->isVisible());
-    const int row = list->findText(entry);
-    ASSERT_GE(row, 0) << entry.toStdString();
-    QTest::keyClick(list->view(), Qt::Key_Home);
-    for (int down = 0; down < row; ++down)
-        QTest::keyClick(list->view(), Qt::Key_Down);
-    QTest::keyClick(list->view(), Qt::Key_Return);
-    ASSERT_EQ(list->currentText(), entry) << list->currentText().toStdString() << " of " << list->count();
-}
+using dialogtesttools::pick;
 
 class InfillDensityTest : public testing::Test {
 protected:

@@ -21,6 +21,7 @@
 
 #include "app/SlicerMain.h"
 #include "dialogs/DialogTestTools.h"
+#include "dialogs/InfillSummaryChecks.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "slicing/Slicer.h"
@@ -78,20 +79,6 @@ const Summary kSummaries[] = {
      &Ui_slice::SupportBedBottomInfillOverlap, &Ui_slice::SupportBedBottomInfillConfiguration, 10},
 };
 
-// The list opened by a click, the entry reached by the keys, Return, as a user picks.
-void pick(QComboBox* list, const QString& entry)
-{
-    QTest::mouseClick(list, Qt::LeftButton);
-    ASSERT_TRUE(list->view()->isVisible());
-    const int row = list->findText(entry);
-    ASSERT_GE(row, 0) << entry.toStdString();
-    QTest::keyClick(list->view(), Qt::Key_Home);
-    for (int down = 0; down < row; ++down)
-        QTest::keyClick(list->view(), Qt::Key_Down);
-    QTest::keyClick(list->view(), Qt::Key_Return);
-    ASSERT_EQ(list->currentText(), entry);
-}
-
 // The main window on the seed database, the cube imported with File > Import, the detailed
 // window opened from its menu on the shipped profile.
 class InfillSummariesTest : public CubeWindowTest {
@@ -101,7 +88,14 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
-        answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
+        answerer.otherModal = [this](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            if (files == nullptr)
+                return false;
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(fileAnswer);
+            QMetaObject::invokeMethod(files, "accept");
+            return true;
+        };
         fileAnswer = QString::fromStdString(cube);
         {
             CoutCapture quiet;
@@ -122,32 +116,10 @@ protected:
             slice->setModified(false);
     }
 
-    bool answerFileDialog(QWidget* modal)
-    {
-        auto* files = qobject_cast<QFileDialog*>(modal);
-        if (files == nullptr)
-            return false;
-        files->findChild<QLineEdit*>("fileNameEdit")->setText(fileAnswer);
-        QMetaObject::invokeMethod(files, "accept");
-        return true;
-    }
-
     Ui_slice& u() { return slice->form.ui; }
 
-    // The summary's infill dialog through its button.
-    InfillDialog* open(const Summary& s)
-    {
-        InfillDialog* infill = slice->form.infillDialogs[s.dialog];
-        EXPECT_NE(infill, nullptr);
-        QPushButton* opener = u().*s.opener;
-        clickTabsTo(opener);
-        {
-            ModalAnswerer opening;  // the dialog checks itself as it opens
-            QTest::mouseClick(opener, Qt::LeftButton);
-        }
-        EXPECT_TRUE(infill->isVisible()) << s.name;
-        return infill;
-    }
+    // The summary's infill dialog, opened through its button.
+    InfillDialog* infillOf(const Summary& s) { return slice->form.infillDialogs[s.dialog]; }
 
     // Slice, then the window's Save GCode into `name`, read back as a printer reads it.
     void sliceAndSave(const std::string& name)
@@ -165,11 +137,7 @@ protected:
             CoutCapture quiet;
             window.ui->actionSliceSaveGCode->trigger();
         }
-        const QString saved = fileAnswer + ".gcode";
-        ASSERT_TRUE(QFile::exists(saved)) << saved.toStdString();
-        const gcodereader::Report report = gcodereader::readGCode(readFileBytes(saved.toStdString()));
-        EXPECT_TRUE(report.ok()) << report.errorText();
-        EXPECT_FALSE(report.extrusions.empty());
+        const gcodereader::Report report = dialogtesttools::readBackSaved(fileAnswer + ".gcode");
         EXPECT_NEAR(report.highestPrinted(), 10.0, 0.5);
     }
 
@@ -191,37 +159,8 @@ TEST_F(InfillSummariesTest, ASummaryTakesNoPickAndNoTyping)
 {
     for (const Summary& s : kSummaries) {
         SCOPED_TRACE(s.name);
-        QComboBox* kind = u().*s.kind;
-        QLineEdit* density = u().*s.density;
-        QLineEdit* overlap = u().*s.overlap;
-        ASSERT_NO_FATAL_FAILURE(clickTabsTo(kind));
-        const int index = kind->currentIndex();
-        const QString densityText = density->text();
-        const QString overlapText = overlap->text();
-        QSignalSpy kindChanges(kind, SIGNAL(currentIndexChanged(int)));
-        QSignalSpy densityChanges(density, SIGNAL(textChanged(const QString&)));
-        QSignalSpy overlapChanges(overlap, SIGNAL(textChanged(const QString&)));
-
-        QTest::mouseClick(kind, Qt::LeftButton);
-        EXPECT_FALSE(kind->view()->isVisible());
-        kind->view()->hide();
-        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
-            QTest::keyClick(kind, key);
-        const QPoint inside(kind->width() / 2, kind->height() / 2);
-        QWheelEvent wheel(inside, kind->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(kind, &wheel);
-        EXPECT_TRUE(density->isReadOnly());
-        EXPECT_TRUE(overlap->isReadOnly());
-        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, "55", u().*s.opener));
-        ASSERT_TRUE(dialogtesttools::typeThenLeave(overlap, "7", u().*s.opener));
-
-        EXPECT_EQ(kind->currentIndex(), index);
-        EXPECT_EQ(density->text(), densityText);
-        EXPECT_EQ(overlap->text(), overlapText);
-        EXPECT_EQ(kindChanges.count(), 0);
-        EXPECT_EQ(densityChanges.count(), 0);
-        EXPECT_EQ(overlapChanges.count(), 0);
+        ASSERT_NO_FATAL_FAILURE(dialogtesttools::expectSummaryRefusesTheUser(u().*s.kind, u().*s.density,
+                                                                             u().*s.overlap, u().*s.opener));
         EXPECT_FALSE(slice->checkCurrentModified());
         EXPECT_FALSE(slice->form.window->isWindowModified());
     }
@@ -245,18 +184,9 @@ TEST_F(InfillSummariesTest, AChangeInTheInfillDialogShowsInTheSummaryAndIsSliced
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.summary->name);
-        InfillDialog* infill = open(*c.summary);
-        ASSERT_NE(infill, nullptr);
-        ASSERT_NO_FATAL_FAILURE(pick(infill->ui.comboBox, c.pattern));
-        auto* density = infill->findChild<QLineEdit*>(c.fieldName);
-        ASSERT_NE(density, nullptr);
-        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, c.density, infill->ui.comboBox));
-        {
-            ModalAnswerer closing;
-            QTest::mouseClick(infill->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            EXPECT_TRUE(closing.boxes.empty());
-        }
-        ASSERT_FALSE(infill->isVisible());
+        InfillDialog* infill = infillOf(*c.summary);
+        ASSERT_NO_FATAL_FAILURE(dialogtesttools::openInfillDialog(infill, u().*c.summary->opener));
+        ASSERT_NO_FATAL_FAILURE(dialogtesttools::changeInfill(infill, c.pattern, c.density, c.fieldName));
         EXPECT_EQ((u().*c.summary->kind)->currentText(), c.kindShown);
         EXPECT_EQ((u().*c.summary->density)->text(), c.density);
         EXPECT_EQ((u().*c.summary->overlap)->text(), infill->getCurrentOverlap());

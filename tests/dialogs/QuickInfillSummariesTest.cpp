@@ -20,6 +20,7 @@
 
 #include "app/SlicerMain.h"
 #include "dialogs/DialogTestTools.h"
+#include "dialogs/InfillSummaryChecks.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/QuickSliceMeshEntry.h"
@@ -81,20 +82,6 @@ const Summary kSummaries[] = {
      &QuickSliceMeshEntry::raftThickInfillDialog},
 };
 
-// The list opened by a click, the entry reached by the keys, Return, as a user picks.
-void pick(QComboBox* list, const QString& entry)
-{
-    QTest::mouseClick(list, Qt::LeftButton);
-    ASSERT_TRUE(list->view()->isVisible());
-    const int row = list->findText(entry);
-    ASSERT_GE(row, 0) << entry.toStdString();
-    QTest::keyClick(list->view(), Qt::Key_Home);
-    for (int down = 0; down < row; ++down)
-        QTest::keyClick(list->view(), Qt::Key_Down);
-    QTest::keyClick(list->view(), Qt::Key_Return);
-    ASSERT_EQ(list->currentText(), entry);
-}
-
 // A click on a check box a user ticks, its page brought forward first.
 void tick(QCheckBox* box)
 {
@@ -113,7 +100,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
-        answerer.otherModal = [this](QWidget* modal) { return answerFileDialog(modal); };
+        answerer.otherModal = [this](QWidget* modal) { return dialogtesttools::answerFileDialogByTyping(modal, fileAnswer); };
         fileAnswer = QString::fromStdString(cube);
         {
             CoutCapture quiet;
@@ -140,35 +127,10 @@ protected:
             quick->setModified(false);
     }
 
-    bool answerFileDialog(QWidget* modal)
-    {
-        auto* files = qobject_cast<QFileDialog*>(modal);
-        if (files == nullptr)
-            return false;
-        // typed as a user does, so the dialog drops a selection left from an earlier opening
-        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
-        name->selectAll();
-        QTest::keyClicks(name, fileAnswer);
-        QMetaObject::invokeMethod(files, "accept");
-        return true;
-    }
-
     Ui_quickSlice& u() { return *quick->globalEntry.ui; }
 
-    // The summary's infill dialog through its button.
-    InfillDialog* open(const Summary& s)
-    {
-        InfillDialog* infill = quick->globalEntry.*s.dialog;
-        EXPECT_NE(infill, nullptr);
-        QPushButton* opener = u().*s.opener;
-        clickTabsTo(opener);
-        {
-            ModalAnswerer opening;  // the dialog checks itself as it opens
-            QTest::mouseClick(opener, Qt::LeftButton);
-        }
-        EXPECT_TRUE(infill->isVisible()) << s.name;
-        return infill;
-    }
+    // The summary's infill dialog, opened through its button.
+    InfillDialog* infillOf(const Summary& s) { return quick->globalEntry.*s.dialog; }
 
     // Slice, then the main window's quick Save GCode into `name`, read back as a printer reads it.
     void sliceAndSave(const std::string& name)
@@ -186,11 +148,7 @@ protected:
             CoutCapture quiet;
             window.ui->actionQuickSliceSaveGCode->trigger();
         }
-        const QString saved = fileAnswer + ".gcode";
-        ASSERT_TRUE(QFile::exists(saved)) << saved.toStdString();
-        const gcodereader::Report report = gcodereader::readGCode(readFileBytes(saved.toStdString()));
-        EXPECT_TRUE(report.ok()) << report.errorText();
-        EXPECT_FALSE(report.extrusions.empty());
+        const gcodereader::Report report = dialogtesttools::readBackSaved(fileAnswer + ".gcode");
         EXPECT_GT(report.highestPrinted(), 10.0);  // the 10 mm cube on its raft
     }
 
@@ -207,38 +165,8 @@ TEST_F(QuickInfillSummariesTest, ASummaryTakesNoPickAndNoTyping)
 {
     for (const Summary& s : kSummaries) {
         SCOPED_TRACE(s.name);
-        QComboBox* kind = u().*s.kind;
-        QLineEdit* density = u().*s.density;
-        QLineEdit* overlap = u().*s.overlap;
-        ASSERT_NO_FATAL_FAILURE(clickTabsTo(kind));
-        ASSERT_TRUE(kind->isVisible());
-        const int index = kind->currentIndex();
-        const QString densityText = density->text();
-        const QString overlapText = overlap->text();
-        QSignalSpy kindChanges(kind, SIGNAL(currentIndexChanged(int)));
-        QSignalSpy densityChanges(density, SIGNAL(textChanged(const QString&)));
-        QSignalSpy overlapChanges(overlap, SIGNAL(textChanged(const QString&)));
-
-        QTest::mouseClick(kind, Qt::LeftButton);
-        EXPECT_FALSE(kind->view()->isVisible());
-        kind->view()->hide();
-        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
-            QTest::keyClick(kind, key);
-        const QPoint inside(kind->width() / 2, kind->height() / 2);
-        QWheelEvent wheel(inside, kind->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(kind, &wheel);
-        EXPECT_TRUE(density->isReadOnly());
-        EXPECT_TRUE(overlap->isReadOnly());
-        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, "55", u().*s.opener));
-        ASSERT_TRUE(dialogtesttools::typeThenLeave(overlap, "7", u().*s.opener));
-
-        EXPECT_EQ(kind->currentIndex(), index);
-        EXPECT_EQ(density->text(), densityText);
-        EXPECT_EQ(overlap->text(), overlapText);
-        EXPECT_EQ(kindChanges.count(), 0);
-        EXPECT_EQ(densityChanges.count(), 0);
-        EXPECT_EQ(overlapChanges.count(), 0);
+        ASSERT_NO_FATAL_FAILURE(dialogtesttools::expectSummaryRefusesTheUser(u().*s.kind, u().*s.density,
+                                                                             u().*s.overlap, u().*s.opener));
         EXPECT_FALSE(quick->checkCurrentModified());
         EXPECT_FALSE(quick->window->isWindowModified());
     }
@@ -265,18 +193,9 @@ TEST_F(QuickInfillSummariesTest, AChangeInTheInfillDialogShowsInTheSummaryAndIsS
     ASSERT_NO_FATAL_FAILURE(tick(u().SupportGenerateObjectSupports));
     for (const Change& c : changes) {
         SCOPED_TRACE(c.summary->name);
-        InfillDialog* infill = open(*c.summary);
-        ASSERT_NE(infill, nullptr);
-        ASSERT_NO_FATAL_FAILURE(pick(infill->ui.comboBox, c.pattern));
-        auto* density = infill->findChild<QLineEdit*>(c.fieldName);
-        ASSERT_NE(density, nullptr);
-        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, c.density, infill->ui.comboBox));
-        {
-            ModalAnswerer closing;
-            QTest::mouseClick(infill->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            EXPECT_TRUE(closing.boxes.empty());
-        }
-        ASSERT_FALSE(infill->isVisible());
+        InfillDialog* infill = infillOf(*c.summary);
+        ASSERT_NO_FATAL_FAILURE(dialogtesttools::openInfillDialog(infill, u().*c.summary->opener));
+        ASSERT_NO_FATAL_FAILURE(dialogtesttools::changeInfill(infill, c.pattern, c.density, c.fieldName));
         EXPECT_EQ((u().*c.summary->kind)->currentText(), c.kindShown);
         EXPECT_EQ((u().*c.summary->density)->text(), c.density);
         EXPECT_EQ((u().*c.summary->overlap)->text(), infill->getCurrentOverlap());
