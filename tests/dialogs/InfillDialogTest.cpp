@@ -269,70 +269,62 @@ TEST_F(InfillDialogTest, TheMirrorsShowTheShownPage)
     EXPECT_EQ(pattern, nullptr);
 }
 
-// A triangle no one has set yet, as a form whose type box names it takes it from a closed
-// dialog: a sparse 20 % in all, 6 mm between the 0.4 mm lines of each of its three sets,
-// and the pattern sliced is built at that spacing.
-TEST_F(InfillDialogTest, ANewTriangleIsASparseInfill)
+// A triangle or a grid no one has set yet, as a form whose type box names it takes it from a
+// closed dialog: a sparse 20 % in all (not three or two line sets at 1 mm), its sets' lines
+// of 0.4 mm that far apart, and the pattern sliced is built at that spacing.
+TEST_F(InfillDialogTest, ANewTriangleOrGridIsASparseInfill)
 {
-    QComboBox kinds;
-    kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
-    QLineEdit density, overlap;
-    dialog->kindComboBox = &kinds;
-    dialog->setOptionalLineEdit(&density);
-    dialog->setOptionalLineEditOverlap(&overlap);
-    dialog->hide();
-    kinds.setCurrentIndex(3);
+    struct Case {
+        const char* name;
+        int kind;
+        int page;
+        double distance;  // mm between the lines of each set
+        const char* setPercentage;  // each grid set's own line form
+    };
+    const Case cases[] = {
+        {"triangle", 3, 2, 6.0, nullptr},
+        {"grid", 2, 1, 4.0, "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog = std::make_unique<InfillDialog>();  // a fresh one for each
+        ASSERT_TRUE(showActive(dialog.get()));
+        QComboBox kinds;
+        kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
+        QLineEdit density, overlap;
+        dialog->kindComboBox = &kinds;
+        dialog->setOptionalLineEdit(&density);
+        dialog->setOptionalLineEditOverlap(&overlap);
+        dialog->hide();
+        kinds.setCurrentIndex(c.kind);
 
-    const DAOInfillModel shown = dialog->formModel();
-    EXPECT_EQ(shown.base.kind, 3);
-    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 2);
-    for (double distance : {shown.triangleHorizontalDistance, shown.triangleVerticalDistance,
-                            shown.triangleClosingDistance})
-        EXPECT_DOUBLE_EQ(distance, 6.0);
-    EXPECT_EQ(density.text(), "20");
-    EXPECT_EQ(dialog->getCurrentPercentage(), "20");
+        const DAOInfillModel shown = dialog->formModel();
+        EXPECT_EQ(shown.base.kind, c.kind);
+        EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), c.page);
+        const std::vector<double> distances =
+            c.kind == 3 ? std::vector<double>{shown.triangleHorizontalDistance, shown.triangleVerticalDistance,
+                                              shown.triangleClosingDistance}
+                        : std::vector<double>{shown.gridHorizontalDistance, shown.gridVerticalDistance};
+        for (double distance : distances)
+            EXPECT_DOUBLE_EQ(distance, c.distance);
+        if (c.setPercentage != nullptr)
+            for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical})
+                EXPECT_EQ(f->percentage->text(), c.setPercentage);
+        EXPECT_EQ(density.text(), "20");
+        EXPECT_EQ(dialog->getCurrentPercentage(), "20");
 
-    const Built b = build(*dialog);
-    EXPECT_EQ(b.kind, 3);
-    const auto* triangle = dynamic_cast<const TriangleLineInfill*>(b.pattern.get());
-    ASSERT_NE(triangle, nullptr);
-    for (const ParallelLineInfill* set :
-         {&triangle->horizontalLines(), &triangle->verticalLines(), &triangle->closingLines()}) {
-        EXPECT_EQ(set->getDistance(), 6000u);
-        EXPECT_EQ(set->getExtrusionWidth(), 400u);
-    }
-}
-
-// A grid no one has set yet, taken from a closed dialog by the form's type box: a sparse
-// 20 % in all, 4 mm between the 0.4 mm lines of each of its two sets, built at that spacing.
-TEST_F(InfillDialogTest, ANewGridIsASparseInfill)
-{
-    QComboBox kinds;
-    kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
-    QLineEdit density, overlap;
-    dialog->kindComboBox = &kinds;
-    dialog->setOptionalLineEdit(&density);
-    dialog->setOptionalLineEditOverlap(&overlap);
-    dialog->hide();
-    kinds.setCurrentIndex(2);
-
-    const DAOInfillModel shown = dialog->formModel();
-    EXPECT_EQ(shown.base.kind, 2);
-    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 1);
-    for (double distance : {shown.gridHorizontalDistance, shown.gridVerticalDistance})
-        EXPECT_DOUBLE_EQ(distance, 4.0);
-    for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical})
-        EXPECT_EQ(f->percentage->text(), "10");
-    EXPECT_EQ(density.text(), "20");
-    EXPECT_EQ(dialog->getCurrentPercentage(), "20");
-
-    const Built b = build(*dialog);
-    EXPECT_EQ(b.kind, 2);
-    const auto* grid = dynamic_cast<const GridLineInfill*>(b.pattern.get());
-    ASSERT_NE(grid, nullptr);
-    for (const ParallelLineInfill* set : {&grid->horizontalLines(), &grid->verticalLines()}) {
-        EXPECT_EQ(set->getDistance(), 4000u);
-        EXPECT_EQ(set->getExtrusionWidth(), 400u);
+        const Built b = build(*dialog);
+        EXPECT_EQ(b.kind, c.kind);
+        std::vector<const ParallelLineInfill*> sets;
+        if (const auto* triangle = dynamic_cast<const TriangleLineInfill*>(b.pattern.get()))
+            sets = {&triangle->horizontalLines(), &triangle->verticalLines(), &triangle->closingLines()};
+        else if (const auto* grid = dynamic_cast<const GridLineInfill*>(b.pattern.get()))
+            sets = {&grid->horizontalLines(), &grid->verticalLines()};
+        ASSERT_EQ(sets.size(), distances.size());
+        for (const ParallelLineInfill* set : sets) {
+            EXPECT_EQ(set->getDistance(), uint32_t(c.distance * 1000.0));
+            EXPECT_EQ(set->getExtrusionWidth(), 400u);
+        }
     }
 }
 
