@@ -88,14 +88,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
-        answerer.otherModal = [this](QWidget* modal) {
-            auto* files = qobject_cast<QFileDialog*>(modal);
-            if (files == nullptr)
-                return false;
-            files->findChild<QLineEdit*>("fileNameEdit")->setText(fileAnswer);
-            QMetaObject::invokeMethod(files, "accept");
-            return true;
-        };
+        answerer.otherModal = [this](QWidget* modal) { return dialogtesttools::answerFileDialog(modal, fileAnswer); };
         fileAnswer = QString::fromStdString(cube);
         {
             CoutCapture quiet;

@@ -105,16 +105,16 @@ inline void changeInfill(InfillDialog* infill, const char* pattern, const char* 
     ASSERT_FALSE(infill->isVisible());
 }
 
-// A file dialog answered with `answer` typed into its name field, as a user does (the dialog
-// then drops a selection left from an earlier opening); false for any other modal window.
-inline bool answerFileDialogByTyping(QWidget* modal, const QString& answer)
+// A file dialog answered with `answer` as its one chosen file (a selection left from an
+// earlier opening is dropped); false for any other modal window. Nothing is typed: keys
+// sent from the answerer's poll would run the poll again inside itself.
+inline bool answerFileDialog(QWidget* modal, const QString& answer)
 {
     auto* files = qobject_cast<QFileDialog*>(modal);
     if (files == nullptr)
         return false;
-    auto* name = files->findChild<QLineEdit*>("fileNameEdit");
-    name->selectAll();
-    QTest::keyClicks(name, answer);
+    files->selectFile(answer);
+    files->findChild<QLineEdit*>("fileNameEdit")->setText(answer);
     QMetaObject::invokeMethod(files, "accept");
     return true;
 }

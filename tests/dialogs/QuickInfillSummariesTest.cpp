@@ -100,7 +100,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CubeWindowTest::SetUp());
-        answerer.otherModal = [this](QWidget* modal) { return dialogtesttools::answerFileDialogByTyping(modal, fileAnswer); };
+        answerer.otherModal = [this](QWidget* modal) { return dialogtesttools::answerFileDialog(modal, fileAnswer); };
         fileAnswer = QString::fromStdString(cube);
         {
             CoutCapture quiet;
