@@ -117,20 +117,9 @@ protected:
     // Slice, then the window's Save GCode into `name`, read back as a printer reads it.
     void sliceAndSave(const std::string& name)
     {
-        {
-            CoutCapture quiet;
-            QTest::mouseClick(u().pushButtonSlice, Qt::LeftButton);
-        }
-        for (const ModalAnswerer::Box& box : answerer.boxes)
-            ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
-        answerer.boxes.clear();
+        const gcodereader::Report report = dialogtesttools::sliceAndSave(
+            u().pushButtonSlice, window.ui->actionSliceSaveGCode, answerer, fileAnswer, env.work + "/" + name);
         ASSERT_NE(slice->slicer, nullptr);
-        fileAnswer = QString::fromStdString(env.work + "/" + name);
-        {
-            CoutCapture quiet;
-            window.ui->actionSliceSaveGCode->trigger();
-        }
-        const gcodereader::Report report = dialogtesttools::readBackSaved(fileAnswer + ".gcode");
         EXPECT_NEAR(report.highestPrinted(), 10.0, 0.5);
     }
 

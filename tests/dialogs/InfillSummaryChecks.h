@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -21,6 +22,7 @@
 
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/InfillDialog.h"
+#include "support/CoutCapture.h"
 #include "support/GCodeReader.h"
 #include "support/GuiTestEnv.h"
 #include "support/TestPaths.h"
@@ -128,6 +130,26 @@ inline gcodereader::Report readBackSaved(const QString& saved)
     EXPECT_TRUE(report.ok()) << report.errorText();
     EXPECT_FALSE(report.extrusions.empty());
     return report;
+}
+
+// A click on the window's Slice with no box on the way, then its Save GCode entry `save`
+// into `path` (the file dialog answered with `fileAnswer`), read back as a printer reads it.
+inline gcodereader::Report sliceAndSave(QPushButton* slice, QAction* save, ModalAnswerer& answerer,
+                                        QString& fileAnswer, const std::string& path)
+{
+    {
+        CoutCapture quiet;
+        QTest::mouseClick(slice, Qt::LeftButton);
+    }
+    for (const ModalAnswerer::Box& box : answerer.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+    answerer.boxes.clear();
+    fileAnswer = QString::fromStdString(path);
+    {
+        CoutCapture quiet;
+        save->trigger();
+    }
+    return readBackSaved(fileAnswer + ".gcode");
 }
 
 }  // namespace dialogtesttools

@@ -135,20 +135,9 @@ protected:
     // Slice, then the main window's quick Save GCode into `name`, read back as a printer reads it.
     void sliceAndSave(const std::string& name)
     {
-        {
-            CoutCapture quiet;
-            QTest::mouseClick(u().pushButtonSlice, Qt::LeftButton);
-        }
-        for (const ModalAnswerer::Box& box : answerer.boxes)
-            ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
-        answerer.boxes.clear();
+        const gcodereader::Report report = dialogtesttools::sliceAndSave(
+            u().pushButtonSlice, window.ui->actionQuickSliceSaveGCode, answerer, fileAnswer, env.work + "/" + name);
         ASSERT_NE(quick->quickSlicer, nullptr);
-        fileAnswer = QString::fromStdString(env.work + "/" + name);
-        {
-            CoutCapture quiet;
-            window.ui->actionQuickSliceSaveGCode->trigger();
-        }
-        const gcodereader::Report report = dialogtesttools::readBackSaved(fileAnswer + ".gcode");
         EXPECT_GT(report.highestPrinted(), 10.0);  // the 10 mm cube on its raft
     }
 
