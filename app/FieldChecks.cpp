@@ -104,7 +104,7 @@ QStringList rangeProblems(const QString& prefix, const std::vector<RangeField>& 
             failed(f.field);
             continue;
         }
-        if ((f.aboveMin ? value > f.min : value >= f.min) && value <= f.max)
+        if (f.holds(value))
             continue;
         problems << outOfRangeText(name, text, f.min, f.max, QObject::tr(f.unit), f.aboveMin);
         failed(f.field);

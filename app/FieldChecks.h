@@ -46,6 +46,9 @@ struct RangeField {
     // first layer that takes the main value): such a text passes while the user has not
     // typed into the field since; a typed one must lie in the range.
     bool unsetUntilTyped = false;
+
+    // Whether `value` lies in the field's range.
+    bool holds(double value) const { return (aboveMin ? value > min : value >= min) && value <= max; }
 };
 
 // One line per field whose text is no finite number or lies outside its range, in the order

@@ -273,7 +273,8 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     // A new grid or triangle is a sparse infill, its density shared evenly by its line sets;
     // the line form's own distance would lay 40 % per set: 80 % for a grid, 120 % for a triangle.
     for (qlonglong kind : {2, 3}) {
-        const double sets = kind == 2 ? 2.0 : 3.0;
+        const auto ofKind = [kind](const LineSet& s) { return s.kind == kind; };
+        const double sets = double(std::count_if(std::begin(kLineSets), std::end(kLineSets), ofKind));
         for (const LineSet& s : kLineSets) {
             if (s.kind == kind) {
                 Ui_lineInfillDialog& form = this->*s.form;

@@ -65,15 +65,11 @@ std::vector<LoadedValueChecks::Fault> LoadedValueChecks::outOfRangeFields(QWidge
             continue;
         if (limit.unsetUntilTyped && value < 0.0)
             continue;
-        if ((limit.aboveMin ? value > limit.min : value >= limit.min) && value <= limit.max)
+        if (limit.holds(value))
             continue;
         Fault fault = faultOf(limit.field, root);
         fault.text = text;
-        fault.outOfRange = true;
-        fault.min = limit.min;
-        fault.max = limit.max;
-        fault.unit = QObject::tr(limit.unit);
-        fault.aboveMin = limit.aboveMin;
+        fault.range = limit;
         faults.push_back(fault);
     }
     return faults;
@@ -101,8 +97,9 @@ QStringList LoadedValueChecks::describe(const std::vector<Fault>& faults)
     QStringList lines;
     for (const Fault& f : faults) {
         const QString name = (f.page.isEmpty() ? QString() : f.page + QStringLiteral(", ")) + f.label;
-        lines << (f.outOfRange ? outOfRangeText(name, f.text, f.min, f.max, f.unit, f.aboveMin)
-                               : name + QStringLiteral(": ") + f.text);
+        lines << (f.range ? outOfRangeText(name, f.text, f.range->min, f.range->max, QObject::tr(f.range->unit),
+                                           f.range->aboveMin)
+                          : name + QStringLiteral(": ") + f.text);
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -21,11 +22,7 @@ struct Fault {
     QString label;  // the form label of the field, else its object name
     QString text;   // what the field shows
     // outside its range: the limits it breaks, as the job's check gives them
-    bool outOfRange = false;
-    double min = 0.0;
-    double max = 0.0;
-    QString unit;
-    bool aboveMin = false;
+    std::optional<RangeField> range;
 };
 
 // Every such field under `root` (shown or not), in widget order.

@@ -94,18 +94,7 @@ TEST_F(MissingToolRoadTest, AToolThePrinterLacksIsRefusedInOneBoxInEveryWindow)
                                window.ui->actionSlicerSlice->trigger();
                                return viewer->sliceDialog.get();
                            }},
-                          {"adaptive", [this]() -> SliceDialog* {
-                               {
-                                   CoutCapture quiet;
-                                   window.ui->actionSlicerAdaptative->trigger();
-                               }
-                               AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
-                               click(adaptive->ui.GenerateDetailedSlicerProfile);
-                               click(adaptive->ui.Slice);
-                               adaptive->setModified(false);
-                               adaptive->hide();
-                               return viewer->sliceDialog;
-                           }}};
+                          {"adaptive", [this] { return handOverFromTheAdaptiveWindow(); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SliceDialog* detailed = c.open();

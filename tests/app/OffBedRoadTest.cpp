@@ -111,18 +111,7 @@ TEST_F(OffBedRoadTest, AJobOffTheBedIsRefusedInEveryWindow)
          },
          window.ui->actionSliceSaveGCode},
         {"adaptive",
-         [this]() -> QPushButton* {
-             {
-                 CoutCapture quiet;
-                 window.ui->actionSlicerAdaptative->trigger();
-             }
-             AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
-             click(adaptive->ui.GenerateDetailedSlicerProfile);
-             click(adaptive->ui.Slice);
-             adaptive->setModified(false);
-             adaptive->hide();
-             return viewer->sliceDialog->form.ui.pushButtonSlice;
-         },
+         [this]() -> QPushButton* { return handOverFromTheAdaptiveWindow()->form.ui.pushButtonSlice; },
          window.ui->actionSliceSaveGCode},
     };
     for (const char* x : {"92", "150"}) {

@@ -25,6 +25,7 @@
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "tests/integration/QuickJobLauncher.h"
+#include "ui_MainWindow.h"
 #include "viewer/OgreViewer.h"
 
 // A base ahead of the window's: the window's results point into the launchers, so they
@@ -143,5 +144,21 @@ protected:
     {
         CoutCapture quiet;
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // The adaptive window from its menu, its detailed profile generated and handed over by its
+    // Slice button, then put away: the detailed window that took the profile.
+    SliceDialog* handOverFromTheAdaptiveWindow()
+    {
+        {
+            CoutCapture quiet;
+            window.ui->actionSlicerAdaptative->trigger();
+        }
+        AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
+        click(adaptive->ui.GenerateDetailedSlicerProfile);
+        click(adaptive->ui.Slice);
+        adaptive->setModified(false);
+        adaptive->hide();
+        return viewer->sliceDialog;
     }
 };
