@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/CachedIconStyle.h"
 #include "app/SlicerMain.h"
@@ -197,6 +198,11 @@ bool showActive(QWidget* window)
         window->activateWindow();
         if (processEventsUntil([window] { return window->isActiveWindow(); }, 100))
             return true;
+        // Hidden and shown again before Qt's X connection passed on the focus leaving it,
+        // the window gets the focus back without Qt noticing a change, so QApplication
+        // never makes it active: do what Qt does on that change.
+        if (window->windowHandle() != nullptr && QGuiApplication::focusWindow() == window->windowHandle())
+            QApplication::setActiveWindow(window);
     }
     return false;
 }
