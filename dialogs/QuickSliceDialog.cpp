@@ -9,6 +9,7 @@
 
 #include "app/SlicerMain.h"
 #include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/DeferredPolish.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
@@ -391,6 +392,7 @@ void QuickSliceDialog::createDialogs()
         (*p.infill)->onUpdate();
         connect(*p.infill, SIGNAL(modified()), this, SLOT(setModified()));
     }
+    dropPendingPolishRequests();
 }
 
 void QuickSliceDialog::showTravelDialog(TravelConfigurationDialog* dialog)

@@ -6,6 +6,7 @@
 #include "app/GCodePPDialog.h"
 #include "app/GPXDialog.h"
 #include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/DeferredPolish.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
@@ -155,6 +156,7 @@ QuickSliceMeshEntry::QuickSliceMeshEntry(QWidget* parent, Qt::WindowFlags flags,
     profileStored = false;
     profilePk = quint64(-1);
     modified = false;
+    dropPendingPolishRequests();
 }
 
 QuickSliceMeshEntry::~QuickSliceMeshEntry() { deleteDialogs(); }

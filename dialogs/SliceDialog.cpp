@@ -29,6 +29,7 @@
 #include "app/StatusReportDialog.h"
 #include "app/WindowRaise.h"
 #include "dialogs/AdvancedInfillDialog.h"
+#include "dialogs/DeferredPolish.h"
 #include "dialogs/BrimDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "projects/ImportQuickSlicerToSlicer.h"
@@ -605,6 +606,7 @@ void SliceDialog::createDialogs()
     createGCodePPDialog(parent);
     createGCodePPRunner(parent);
     watchSubDialogChanges();
+    dropPendingPolishRequests();
 }
 
 // Without a viewer (a short-lived dialog) the window holds the two statistics windows.
