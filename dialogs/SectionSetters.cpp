@@ -302,7 +302,7 @@ void SetTravelConfigurationsQuickSlice(SlicerConfiguration& configuration,
                                        QuickSliceMeshEntry& entry) {
     const std::vector<TravelConfigurationDialog**> dialogs = entry.travelDialogs();
     fillTravelSlots(configuration, [&](TravelConf& slot, size_t phase) {
-        SetTravelConf(slot, &(*dialogs[phase])->ui);
+        SetTravelConf(slot, &(*dialogs[phase])->form());
     });
 }
 

@@ -333,7 +333,7 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
     setFlag(u.TravelDebug, c.travelDebug);
     for (size_t k = 0; k < form.travelDialogs.size(); ++k)
         if (form.travelDialogs[k] != nullptr)
-            SetTravelGUIFromTravelConf(&form.travelDialogs[k]->ui, c.travelConfs[kSlotOfTravelDialog[k]]);
+            SetTravelGUIFromTravelConf(&form.travelDialogs[k]->form(), c.travelConfs[kSlotOfTravelDialog[k]]);
 
     // cooling, speeds in mm/min: the unit switch moves with its slot held back, so nothing
     // is converted

@@ -75,21 +75,26 @@ public:
 
 }  // namespace
 
-void SliceDialog::watchChangedAccept(QWidget* shown, QDialogButtonBox* box)
+std::function<void()> SliceDialog::shownStateCheck(QWidget* shown)
 {
-    if (shown == nullptr || box == nullptr)
-        return;
     if (shownStates_ == nullptr)
         shownStates_ = new ShownStateKeeper(this);
     shown->installEventFilter(shownStates_);
-    // after the dialog's own OK handling, which was connected first
-    connect(box, &QDialogButtonBox::accepted, this, [this, shown] {
+    return [this, shown] {
         const QStringList now = editableState(shown);
         const QVariant before = shown->property(kShownState);
         if (!before.isValid() || before.toStringList() != now)
             setModified(true);
         shown->setProperty(kShownState, now);
-    });
+    };
+}
+
+void SliceDialog::watchChangedAccept(QWidget* shown, QDialogButtonBox* box)
+{
+    if (shown == nullptr || box == nullptr)
+        return;
+    // after the dialog's own OK handling, which was connected first
+    connect(box, &QDialogButtonBox::accepted, this, shownStateCheck(shown));
 }
 
 void SliceDialog::watchExtruderDialog(ExtruderDialog* dialog)
@@ -101,8 +106,8 @@ void SliceDialog::watchExtruderDialog(ExtruderDialog* dialog)
 void SliceDialog::watchSubDialogChanges()
 {
     for (TravelConfigurationDialog* d : form.travelDialogs) {
-        if (d != nullptr)
-            watchChangedAccept(d, d->ui.buttonBox);
+        if (d != nullptr)  // its form is made when first needed
+            d->watchOk(this, shownStateCheck(d));
     }
     for (ExtruderDialog* d : form.extruderDialogs)
         watchExtruderDialog(d);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QSignalBlocker>
 
@@ -67,60 +69,110 @@ QString decimalText(double value)
 
 }  // namespace
 
+// The model starts as a default record: empty name and description, every value 0. The
+// dialog carries the form's name and title from the start; the form itself is made on
+// first use.
 TravelConfigurationDialog::TravelConfigurationDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    // the model starts as a default record: empty name and description, every value 0
-    ui.setupUi(this);
-
-    connect(ui.UseLocalMoveMatrix, SIGNAL(stateChanged(int)), this, SLOT(onUseLocalMoveMatrix(int)));
-    connect(ui.UseGridMoveMatrix, SIGNAL(stateChanged(int)), this, SLOT(onUseGridMoveMatrix(int)));
-    connect(ui.AvoidCrossingPerimeters, SIGNAL(stateChanged(int)), this,
-            SLOT(onAvoidCrossingPerimeters(int)));
-    connect(ui.ACPShortestOne, SIGNAL(stateChanged(int)), this, SLOT(onACPShortestOne(int)));
-    connect(ui.ACPFollowPerimetersDirection, SIGNAL(stateChanged(int)), this,
-            SLOT(onACPFollowPerimetersDirection(int)));
+    setObjectName(QStringLiteral("TravelConfiguration"));
+    setWindowTitle(QCoreApplication::translate("TravelConfiguration", "Travel Configuration"));
     connect(this, SIGNAL(accepted()), this, SLOT(onAccept()));
     connect(this, SIGNAL(rejected()), this, SLOT(onReject()));
+}
 
+Ui_TravelConfiguration& TravelConfigurationDialog::form()
+{
+    if (!built_)
+        buildForm();
+    return ui_;
+}
+
+void TravelConfigurationDialog::watchOk(QObject* context, std::function<void()> check)
+{
+    if (built_)
+        connect(ui_.buttonBox, &QDialogButtonBox::accepted, context, std::move(check));
+    else
+        okWatchers_.emplace_back(context, std::move(check));
+}
+
+void TravelConfigurationDialog::setVisible(bool visible)
+{
+    if (visible)
+        form();
+    QDialog::setVisible(visible);
+}
+
+// The form as it would be had it been made with the dialog: the title and a size given
+// since are kept, and what setGUIFromModel put in is shown.
+void TravelConfigurationDialog::buildForm()
+{
+    built_ = true;
+    const QString title = windowTitle();
+    const bool resized = testAttribute(Qt::WA_Resized);
+    const QSize size = this->size();
+    ui_.setupUi(this);
+
+    connect(ui_.UseLocalMoveMatrix, SIGNAL(stateChanged(int)), this, SLOT(onUseLocalMoveMatrix(int)));
+    connect(ui_.UseGridMoveMatrix, SIGNAL(stateChanged(int)), this, SLOT(onUseGridMoveMatrix(int)));
+    connect(ui_.AvoidCrossingPerimeters, SIGNAL(stateChanged(int)), this,
+            SLOT(onAvoidCrossingPerimeters(int)));
+    connect(ui_.ACPShortestOne, SIGNAL(stateChanged(int)), this, SLOT(onACPShortestOne(int)));
+    connect(ui_.ACPFollowPerimetersDirection, SIGNAL(stateChanged(int)), this,
+            SLOT(onACPFollowPerimetersDirection(int)));
     // Every input but the mode marks the dialog modified, in the order of the field table;
     // a helicoidal box's own slot comes after that.
     using dialogfieldchecks::connectToSetModified;
     for (const FieldRow& row : fieldRows()) {
         QWidget* input = row.box != nullptr ? static_cast<QWidget*>(row.box) : row.edit;
         connectToSetModified(this, {input});
-        if (input == ui.helicoidalLayerChange)
+        if (input == ui_.helicoidalLayerChange)
             connect(input, SIGNAL(stateChanged(int)), this, SLOT(onHelicoidalLayerChange(int)));
-        else if (input == ui.helicoidalAdditionalOffset)
+        else if (input == ui_.helicoidalAdditionalOffset)
             connect(input, SIGNAL(stateChanged(int)), this, SLOT(onHelicoidalAdditionalOffset(int)));
-        else if (input == ui.helicoidalOverrideXYSpeed)
+        else if (input == ui_.helicoidalOverrideXYSpeed)
             connect(input, SIGNAL(stateChanged(int)), this, SLOT(onHelicoidalOverrideXYSpeed(int)));
     }
-    connectToSetModified(this, {ui.helicoidalXYSpeed, ui.helicoidalUnitMmMin});
-    connect(ui.helicoidalUnitMmMin, SIGNAL(toggled(bool)), this, SLOT(onHelicoidalUnitMmMin(bool)));
-    connectToSetModified(this, {ui.helicoidalUnitMms});
-    connect(ui.helicoidalUnitMms, SIGNAL(toggled(bool)), this, SLOT(onHelicoidalUnitMms(bool)));
+    connectToSetModified(this, {ui_.helicoidalXYSpeed, ui_.helicoidalUnitMmMin});
+    connect(ui_.helicoidalUnitMmMin, SIGNAL(toggled(bool)), this, SLOT(onHelicoidalUnitMmMin(bool)));
+    connectToSetModified(this, {ui_.helicoidalUnitMms});
+    connect(ui_.helicoidalUnitMms, SIGNAL(toggled(bool)), this, SLOT(onHelicoidalUnitMms(bool)));
+    // after the box's own connection to accept()
+    for (auto& [context, check] : okWatchers_)
+        if (context != nullptr)
+            connect(ui_.buttonBox, &QDialogButtonBox::accepted, context, std::move(check));
+    okWatchers_.clear();
+    if (shownModel_) {
+        const DAOTConfData model = model_;
+        model_ = *shownModel_;
+        shownModel_.reset();
+        setGUIFromModel();
+        model_ = model;
+    }
+    setWindowTitle(title);
+    if (resized)
+        resize(size);
 }
 
 TravelConfigurationDialog::~TravelConfigurationDialog() = default;
 
 void TravelConfigurationDialog::enableGridMoveMatrixFields(bool enable, bool stop)
 {
-    enableAll({ui.label_8, ui.GridGranularity, ui.label_9, ui.GridNeighbourLevels}, enable);
-    const QSignalBlocker block(ui.UseLocalMoveMatrix);
+    enableAll({ui_.label_8, ui_.GridGranularity, ui_.label_9, ui_.GridNeighbourLevels}, enable);
+    const QSignalBlocker block(ui_.UseLocalMoveMatrix);
     if (stop)
         return;
-    setFlag(ui.UseLocalMoveMatrix, !enable);
+    setFlag(ui_.UseLocalMoveMatrix, !enable);
     enableLocalMoveMatrixFields(!enable, false);
 }
 
 void TravelConfigurationDialog::enableLocalMoveMatrixFields(bool enable, bool stop)
 {
-    enableAll({ui.label, ui.BucketSize}, enable);
-    const QSignalBlocker block(ui.UseGridMoveMatrix);
+    enableAll({ui_.label, ui_.BucketSize}, enable);
+    const QSignalBlocker block(ui_.UseGridMoveMatrix);
     if (stop)
         return;
-    setFlag(ui.UseGridMoveMatrix, !enable);
+    setFlag(ui_.UseGridMoveMatrix, !enable);
     enableGridMoveMatrixFields(!enable, true);
 }
 
@@ -136,49 +188,49 @@ void TravelConfigurationDialog::onUseGridMoveMatrix(int state)
 
 void TravelConfigurationDialog::onAvoidCrossingPerimeters(int state)
 {
-    enableAll({ui.ACPAdditionalOffset, ui.label_10, ui.ACPShortestOne,
-                ui.ACPFollowPerimetersDirection, ui.ACPAdditionalOffsetDistance},
+    enableAll({ui_.ACPAdditionalOffset, ui_.label_10, ui_.ACPShortestOne,
+                ui_.ACPFollowPerimetersDirection, ui_.ACPAdditionalOffsetDistance},
                on(state));
 }
 
 void TravelConfigurationDialog::onACPShortestOne(int state)
 {
-    const QSignalBlocker block(ui.ACPFollowPerimetersDirection);
-    setFlag(ui.ACPFollowPerimetersDirection, !on(state));
+    const QSignalBlocker block(ui_.ACPFollowPerimetersDirection);
+    setFlag(ui_.ACPFollowPerimetersDirection, !on(state));
 }
 
 void TravelConfigurationDialog::onACPFollowPerimetersDirection(int state)
 {
-    const QSignalBlocker block(ui.ACPShortestOne);
-    setFlag(ui.ACPShortestOne, !on(state));
+    const QSignalBlocker block(ui_.ACPShortestOne);
+    setFlag(ui_.ACPShortestOne, !on(state));
 }
 
 void TravelConfigurationDialog::onHelicoidalLayerChange(int state)
 {
-    enableAll({ui.label_11, ui.helicoidalXYDistance, ui.helicoidalAdditionalOffset,
-                ui.helicoidalOverrideXYSpeed, ui.helicoidalUnitMmMin, ui.helicoidalUnitMms,
-                ui.label_14, ui.helicoidalMode},
+    enableAll({ui_.label_11, ui_.helicoidalXYDistance, ui_.helicoidalAdditionalOffset,
+                ui_.helicoidalOverrideXYSpeed, ui_.helicoidalUnitMmMin, ui_.helicoidalUnitMms,
+                ui_.label_14, ui_.helicoidalMode},
                on(state));
     // switched on, the offset and the speed wait for their own boxes' next change
     if (!on(state))
-        enableAll({ui.label_13, ui.helicoidalOffset, ui.label_12, ui.helicoidalXYSpeed}, false);
+        enableAll({ui_.label_13, ui_.helicoidalOffset, ui_.label_12, ui_.helicoidalXYSpeed}, false);
 }
 
 void TravelConfigurationDialog::onHelicoidalAdditionalOffset(int state)
 {
-    enableAll({ui.label_13, ui.helicoidalOffset}, on(state));
+    enableAll({ui_.label_13, ui_.helicoidalOffset}, on(state));
 }
 
 void TravelConfigurationDialog::onHelicoidalOverrideXYSpeed(int state)
 {
-    enableAll({ui.label_12, ui.helicoidalXYSpeed, ui.helicoidalUnitMmMin, ui.helicoidalUnitMms},
+    enableAll({ui_.label_12, ui_.helicoidalXYSpeed, ui_.helicoidalUnitMmMin, ui_.helicoidalUnitMms},
                on(state));
 }
 
 void TravelConfigurationDialog::convertHelicoidalXYSpeed(bool toMmPerSecond)
 {
-    const double speed = decimal(ui.helicoidalXYSpeed);
-    ui.helicoidalXYSpeed->setText(decimalText(toMmPerSecond ? speed / 60.0 : speed * 60.0));
+    const double speed = decimal(ui_.helicoidalXYSpeed);
+    ui_.helicoidalXYSpeed->setText(decimalText(toMmPerSecond ? speed / 60.0 : speed * 60.0));
 }
 
 void TravelConfigurationDialog::onHelicoidalUnitMmMin(bool checked)
@@ -195,22 +247,23 @@ void TravelConfigurationDialog::onHelicoidalUnitMms(bool checked)
 
 bool TravelConfigurationDialog::checkValues()
 {
+    form();
     using dialogfieldchecks::NumberKind;
-    const double speedScale = ui.helicoidalUnitMmMin->isChecked() ? 1.0 : 60.0;
+    const double speedScale = ui_.helicoidalUnitMmMin->isChecked() ? 1.0 : 60.0;
     const bool bad = dialogfieldchecks::anyBadNumber({
-        {ui.BucketSize, NumberKind::Whole},
-        {ui.GridGranularity, NumberKind::Whole},
-        {ui.GridNeighbourLevels, NumberKind::Whole},
-        {ui.FollowDirectionWeight, NumberKind::Whole},
-        {ui.CutExtrusionBeforeMoveDistance, NumberKind::ScaledToInt32, 1000.0},
-        {ui.MaximumNonRetractionMoveDistance, NumberKind::ScaledToInt32, 1000.0},
-        {ui.WipeBeforeRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
-        {ui.WipeAfterRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
-        {ui.WipeBeforeDeRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
-        {ui.ACPAdditionalOffsetDistance, NumberKind::ScaledToInt32, 1000.0},
-        {ui.helicoidalXYDistance, NumberKind::Decimal},
-        {ui.helicoidalOffset, NumberKind::Decimal},
-        {ui.helicoidalXYSpeed, NumberKind::ScaledToInt32, speedScale},
+        {ui_.BucketSize, NumberKind::Whole},
+        {ui_.GridGranularity, NumberKind::Whole},
+        {ui_.GridNeighbourLevels, NumberKind::Whole},
+        {ui_.FollowDirectionWeight, NumberKind::Whole},
+        {ui_.CutExtrusionBeforeMoveDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui_.MaximumNonRetractionMoveDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui_.WipeBeforeRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui_.WipeAfterRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui_.WipeBeforeDeRetractionDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui_.ACPAdditionalOffsetDistance, NumberKind::ScaledToInt32, 1000.0},
+        {ui_.helicoidalXYDistance, NumberKind::Decimal},
+        {ui_.helicoidalOffset, NumberKind::Decimal},
+        {ui_.helicoidalXYSpeed, NumberKind::ScaledToInt32, speedScale},
     });
     if (bad)
         QMessageBox::critical(this, tr("Travel Configuration"),
@@ -264,45 +317,46 @@ std::vector<TravelConfigurationDialog::FieldRow> TravelConfigurationDialog::fiel
         return FieldRow{nullptr, edit, nullptr, nullptr, field, false};
     };
     return {
-        flagRow(ui.UseLocalMoveMatrix, &M::useLocalMoveMatrix),
-        wholeRow(ui.BucketSize, &M::bucketSize),
-        flagRow(ui.UseChebyshevDistance, &M::useChebyshevDistance),
-        flagRow(ui.UseFollowDirection, &M::useFollowDirection),
-        wholeRow(ui.FollowDirectionWeight, &M::followDirectionWeight),
-        flagRow(ui.MinimizeRetractions, &M::minimizeRetraction),
-        flagRow(ui.CutExtrusionBeforeMove, &M::enableCutExtrusionBeforeMove),
-        mmRow(ui.CutExtrusionBeforeMoveDistance, &M::cutExtrusionBeforeMoveDistance),
-        flagRow(ui.WipeBeforeRetraction, &M::enableWipeBeforeRetraction),
-        mmRow(ui.WipeBeforeRetractionDistance, &M::wipeBeforeRetractionDistance),
-        flagRow(ui.WipeAfterRetraction, &M::enableWipeAfterRetraction),
-        mmRow(ui.WipeAfterRetractionDistance, &M::wipeAfterRetractionDistance),
-        flagRow(ui.RetractBetweenLayers, &M::retractBetweenLayers),
-        flagRow(ui.ForceRetractionBetweenSeqIslands, &M::forceRetractionBetweenSeqIslands),
-        flagRow(ui.ForceRetractionsAboveDistance, &M::forceRetractionAboveDistance),
-        mmRow(ui.MaximumNonRetractionMoveDistance, &M::maxNonRetractionMoveDistance),
-        flagRow(ui.NonStationaryRetraction, &M::nonStationaryRetraction),
-        flagRow(ui.NonStationaryDeRetraction, &M::nonStationaryDeRetraction),
-        flagRow(ui.WipeBeforeDeRetraction, &M::enableWipeBeforeDeRetraction),
-        mmRow(ui.WipeBeforeDeRetractionDistance, &M::wipeBeforeDeRetractionDistance),
-        flagRow(ui.UseGridMoveMatrix, &M::useGridMoveMatrix),
-        wholeRow(ui.GridGranularity, &M::gridGranularity),
-        wholeRow(ui.GridNeighbourLevels, &M::gridNeighbourLevels),
-        flagRow(ui.AvoidCrossingPerimeters, &M::avoidCrossingPerimeters),
-        flagRow(ui.ACPAdditionalOffset, &M::additionalOffset),
-        mmRow(ui.ACPAdditionalOffsetDistance, &M::additionalOffsetDistance),
-        flagRow(ui.ACPShortestOne, &M::acpShortestOne),
-        flagRow(ui.ACPFollowPerimetersDirection, &M::acpFollowPerimetersDirection),
-        flagRow(ui.AvoidCrossingPerimetersSecondStage, &M::avoidCrossingPerimetersSecondStage),
-        flagRow(ui.helicoidalLayerChange, &M::hasHelicoidalLayerChange),
-        realRow(ui.helicoidalXYDistance, &M::helicoidalDistance),
-        flagRow(ui.helicoidalAdditionalOffset, &M::hasHelicoidalOffset),
-        realRow(ui.helicoidalOffset, &M::helicoidalOffset),
-        flagRow(ui.helicoidalOverrideXYSpeed, &M::hasHelicoidalOverrideSpeed),
+        flagRow(ui_.UseLocalMoveMatrix, &M::useLocalMoveMatrix),
+        wholeRow(ui_.BucketSize, &M::bucketSize),
+        flagRow(ui_.UseChebyshevDistance, &M::useChebyshevDistance),
+        flagRow(ui_.UseFollowDirection, &M::useFollowDirection),
+        wholeRow(ui_.FollowDirectionWeight, &M::followDirectionWeight),
+        flagRow(ui_.MinimizeRetractions, &M::minimizeRetraction),
+        flagRow(ui_.CutExtrusionBeforeMove, &M::enableCutExtrusionBeforeMove),
+        mmRow(ui_.CutExtrusionBeforeMoveDistance, &M::cutExtrusionBeforeMoveDistance),
+        flagRow(ui_.WipeBeforeRetraction, &M::enableWipeBeforeRetraction),
+        mmRow(ui_.WipeBeforeRetractionDistance, &M::wipeBeforeRetractionDistance),
+        flagRow(ui_.WipeAfterRetraction, &M::enableWipeAfterRetraction),
+        mmRow(ui_.WipeAfterRetractionDistance, &M::wipeAfterRetractionDistance),
+        flagRow(ui_.RetractBetweenLayers, &M::retractBetweenLayers),
+        flagRow(ui_.ForceRetractionBetweenSeqIslands, &M::forceRetractionBetweenSeqIslands),
+        flagRow(ui_.ForceRetractionsAboveDistance, &M::forceRetractionAboveDistance),
+        mmRow(ui_.MaximumNonRetractionMoveDistance, &M::maxNonRetractionMoveDistance),
+        flagRow(ui_.NonStationaryRetraction, &M::nonStationaryRetraction),
+        flagRow(ui_.NonStationaryDeRetraction, &M::nonStationaryDeRetraction),
+        flagRow(ui_.WipeBeforeDeRetraction, &M::enableWipeBeforeDeRetraction),
+        mmRow(ui_.WipeBeforeDeRetractionDistance, &M::wipeBeforeDeRetractionDistance),
+        flagRow(ui_.UseGridMoveMatrix, &M::useGridMoveMatrix),
+        wholeRow(ui_.GridGranularity, &M::gridGranularity),
+        wholeRow(ui_.GridNeighbourLevels, &M::gridNeighbourLevels),
+        flagRow(ui_.AvoidCrossingPerimeters, &M::avoidCrossingPerimeters),
+        flagRow(ui_.ACPAdditionalOffset, &M::additionalOffset),
+        mmRow(ui_.ACPAdditionalOffsetDistance, &M::additionalOffsetDistance),
+        flagRow(ui_.ACPShortestOne, &M::acpShortestOne),
+        flagRow(ui_.ACPFollowPerimetersDirection, &M::acpFollowPerimetersDirection),
+        flagRow(ui_.AvoidCrossingPerimetersSecondStage, &M::avoidCrossingPerimetersSecondStage),
+        flagRow(ui_.helicoidalLayerChange, &M::hasHelicoidalLayerChange),
+        realRow(ui_.helicoidalXYDistance, &M::helicoidalDistance),
+        flagRow(ui_.helicoidalAdditionalOffset, &M::hasHelicoidalOffset),
+        realRow(ui_.helicoidalOffset, &M::helicoidalOffset),
+        flagRow(ui_.helicoidalOverrideXYSpeed, &M::hasHelicoidalOverrideSpeed),
     };
 }
 
 void TravelConfigurationDialog::setModelFromGUI()
 {
+    form();
     DAOTConfData& m = model_;
     for (const FieldRow& row : fieldRows()) {
         if (row.box != nullptr)
@@ -315,21 +369,26 @@ void TravelConfigurationDialog::setModelFromGUI()
             m.*row.whole = row.edit->text().toInt(nullptr, 10);
     }
     // mm/s unless "Unit mm/min" is checked, also when neither is
-    const double speed = decimal(ui.helicoidalXYSpeed);
-    m.helicoidalXYSpeed = truncatedInt32(ui.helicoidalUnitMmMin->isChecked() ? speed : speed * 60.0);
-    m.helicoidalMode = ui.helicoidalMode->currentIndex();
+    const double speed = decimal(ui_.helicoidalXYSpeed);
+    m.helicoidalXYSpeed = truncatedInt32(ui_.helicoidalUnitMmMin->isChecked() ? speed : speed * 60.0);
+    m.helicoidalMode = ui_.helicoidalMode->currentIndex();
 }
 
 void TravelConfigurationDialog::setGUIFromModel()
 {
+    if (!built_) {  // shown once the form is made
+        shownModel_ = model_;
+        setWindowTitle(QObject::tr("Travel Configuration: ") + model_.Name + QStringLiteral("[*]"));
+        return;
+    }
     // Line edits report only user edits: their texts need no blocking.
     std::vector<QSignalBlocker> blocked;
     blocked.emplace_back(this);
     for (QCheckBox* box : findChildren<QCheckBox*>())
         blocked.emplace_back(box);
-    blocked.emplace_back(ui.helicoidalUnitMmMin);
-    blocked.emplace_back(ui.helicoidalUnitMms);
-    blocked.emplace_back(ui.helicoidalMode);
+    blocked.emplace_back(ui_.helicoidalUnitMmMin);
+    blocked.emplace_back(ui_.helicoidalUnitMms);
+    blocked.emplace_back(ui_.helicoidalMode);
 
     const DAOTConfData& m = model_;
     setWindowTitle(QObject::tr("Travel Configuration: ") + m.Name + QStringLiteral("[*]"));
@@ -343,9 +402,9 @@ void TravelConfigurationDialog::setGUIFromModel()
         else
             row.edit->setText(QString::number(m.*row.whole));
     }
-    ui.helicoidalXYSpeed->setText(QString::number(m.helicoidalXYSpeed));
-    ui.helicoidalUnitMmMin->setChecked(true);
-    ui.helicoidalMode->setCurrentIndex(m.helicoidalMode);
+    ui_.helicoidalXYSpeed->setText(QString::number(m.helicoidalXYSpeed));
+    ui_.helicoidalUnitMmMin->setChecked(true);
+    ui_.helicoidalMode->setCurrentIndex(m.helicoidalMode);
 }
 
 void TravelConfigurationDialog::onReject()

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 
 #include "store/DAOTConf.h"
 #include "ui_TravelConfiguration.h"
 
 // The travel settings of one print phase. The dialog keeps its own copy of the record (the
 // model): setModel and setGUIFromModel put one in, OK takes the checked form into it, Cancel
-// puts it back into the form. Owners reach the form through `ui` (the quick job assembly
-// reads its widgets). Distances are millimetres in the form and micrometres in the model,
+// puts it back into the form. Owners reach the form through `form()` (the quick job assembly
+// reads its widgets), which makes it on first use, as showing the dialog does. Distances are millimetres in the form and micrometres in the model,
 // the XY speed mm/min in the model.
 class TravelConfigurationDialog : public QDialog
 {
@@ -20,7 +24,11 @@ public:
                                        Qt::WindowFlags flags = Qt::WindowFlags());
     ~TravelConfigurationDialog() override;
 
-    Ui_TravelConfiguration ui;
+    Ui_TravelConfiguration& form();
+    void setVisible(bool visible) override;
+    // Runs `check` in `context` after every press of OK, after the dialog's own handling of
+    // it, whether the form is made yet or not.
+    void watchOk(QObject* context, std::function<void()> check);
 
 signals:
     void modified();
@@ -75,5 +83,11 @@ private:
     void enableLocalMoveMatrixFields(bool enable, bool stop);
     void convertHelicoidalXYSpeed(bool toMmPerSecond);
 
+    void buildForm();
+
     DAOTConfData model_;
+    Ui_TravelConfiguration ui_;
+    bool built_ = false;
+    std::optional<DAOTConfData> shownModel_;  // set by setGUIFromModel before the form was made
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> okWatchers_;  // until the form is made
 };

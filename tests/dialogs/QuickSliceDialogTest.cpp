@@ -318,7 +318,7 @@ TEST_F(QuickSliceDialogTest, ShownDialogsAreNotCheckedAgainAndBadAdhesionFormsRe
     {
         // A travel dialog shown from hidden runs its check; shown again it does not.
         TravelConfigurationDialog* travel = dialog->insetsTConfDialog;
-        travel->ui.BucketSize->setText("abc");
+        travel->form().BucketSize->setText("abc");
         ModalAnswerer answerer;
         travel->show();
         dialog->showInsetsTConfDialog();

@@ -313,7 +313,7 @@ TEST_F(SectionSettersTest, EachTravelSlotTakesItsPhaseOnBothSides) {
     std::array<DAOTConfData, 18> records;
     std::array<const DAOTConfData*, 18> recordPointers{};
     for (int i = 0; i < 18; ++i) {
-        typeInto((*dialogs[i])->ui.BucketSize, QString::number(1000 + i));
+        typeInto((*dialogs[i])->form().BucketSize, QString::number(1000 + i));
         records[i].bucketSize = 2000 + i;
         recordPointers[i] = &records[i];
     }

@@ -666,7 +666,7 @@ TEST_F(SliceDialogFromConfigurationTest, NoSupportRecordSwitchesSupportsOffAndLe
 TEST_F(SliceDialogFromConfigurationTest, TravelFormsShowMillimetresAndKeepTheirGridAndHelicoidalFields)
 {
     TravelConfigurationDialog* d = dialog->form.travelDialogs[0];
-    Ui_TravelConfiguration& f = d->ui;
+    Ui_TravelConfiguration& f = d->form();
     QLineEdit* const kept[] = {f.GridGranularity, f.GridNeighbourLevels, f.helicoidalXYDistance, f.helicoidalOffset,
                                f.helicoidalXYSpeed};
     for (QLineEdit* line : kept)
@@ -713,7 +713,7 @@ TEST_F(SliceDialogFromConfigurationTest, TravelFormsShowMillimetresAndKeepTheirG
     const int expected[18] = {100, 101, 103, 104, 105, 106, 107, 108, 113,
                               114, 115, 116, 117, 118, 109, 110, 111, 112};
     for (size_t k = 0; k < 18; ++k)
-        EXPECT_EQ(dialog->form.travelDialogs[k]->ui.BucketSize->text(), QString::number(expected[k])) << k;
+        EXPECT_EQ(dialog->form.travelDialogs[k]->form().BucketSize->text(), QString::number(expected[k])) << k;
 }
 
 // ---- no modification -----------------------------------------------------------------------
@@ -914,7 +914,7 @@ protected:
 
         // travel: every phase its own values
         for (size_t k = 0; k < dialog->form.travelDialogs.size(); ++k) {
-            Ui_TravelConfiguration& t = dialog->form.travelDialogs[k]->ui;
+            Ui_TravelConfiguration& t = dialog->form.travelDialogs[k]->form();
             const bool on = first == (k % 2 == 0);
             for (QCheckBox* box : {t.MinimizeRetractions, t.UseLocalMoveMatrix, t.UseChebyshevDistance,
                                    t.UseFollowDirection, t.CutExtrusionBeforeMove, t.RetractBetweenLayers,

@@ -274,12 +274,13 @@ TEST_F(SliceDialogSubDialogsTest, StoredEditsMarkTheProfileModified)
          [&] { dialogOk(f.defaultExtruderDialog, f.defaultExtruderDialog->form()->buttonBox,
                         f.defaultExtruderDialog->form()->ExtrusionWidth, "0.52", false); }, true},
         {"travel OK unchanged",
-         [&] { dialogOk(f.travelDialogs[0], f.travelDialogs[0]->ui.buttonBox, nullptr, {}, false); }, false},
+         [&] { dialogOk(f.travelDialogs[0], f.travelDialogs[0]->form().buttonBox, nullptr, {}, false); }, false},
         {"travel OK changed",
          [&] {
+             f.travelDialogs[3]->form();  // made as the dialog opens
              QLineEdit* field = f.travelDialogs[3]->findChild<QLineEdit*>();
              ASSERT_NE(field, nullptr);
-             dialogOk(f.travelDialogs[3], f.travelDialogs[3]->ui.buttonBox, field, field->text() + "1", false);
+             dialogOk(f.travelDialogs[3], f.travelDialogs[3]->form().buttonBox, field, field->text() + "1", false);
          }, true},
         {"infill OK unchanged",
          [&] { dialogOk(f.infillDialogs[1], f.infillDialogs[1]->ui.buttonBox, nullptr, {}, false); }, false},
@@ -314,7 +315,7 @@ TEST_F(SliceDialogSubDialogsTest, TravelChecksWhenItOpensExtruderOnEveryShow)
         std::vector<QString> titles;
     };
     const std::vector<Case> cases = {
-        {"travel", f.travelDialogs[0], f.travelDialogs[0]->ui.BucketSize, &SliceDialog::showInsetsTConfDialog,
+        {"travel", f.travelDialogs[0], f.travelDialogs[0]->form().BucketSize, &SliceDialog::showInsetsTConfDialog,
          {"Travel Configuration"}},
         {"extruder", f.extruderDialogs[0], f.extruderDialogs[0]->form()->ExtrusionWidth,
          &SliceDialog::showInfillExtruderConfiguration, {"Extruder", "Extruder"}},

@@ -60,12 +60,12 @@ protected:
         dialog = new TravelConfigurationDialog(&owner, Qt::WindowFlags());
         QObject::connect(dialog, &TravelConfigurationDialog::modified, [this] { ++modified; });
     }
-    void press(QDialogButtonBox::StandardButton which) { dialog->ui.buttonBox->button(which)->click(); }
+    void press(QDialogButtonBox::StandardButton which) { dialog->form().buttonBox->button(which)->click(); }
     // The helicoidal options made clickable as a user would: change on, speed override on.
     void enableHelicoidalSpeed()
     {
-        dialog->ui.helicoidalLayerChange->click();
-        dialog->ui.helicoidalOverrideXYSpeed->click();
+        dialog->form().helicoidalLayerChange->click();
+        dialog->form().helicoidalOverrideXYSpeed->click();
     }
     std::vector<bool> enabled(std::initializer_list<QWidget*> widgets) const
     {
@@ -80,6 +80,30 @@ protected:
     TravelConfigurationDialog* dialog = nullptr;
     int modified = 0;
 };
+
+// A window holds dozens of these dialogs, most never opened: the form is made when the
+// dialog is first shown (or an owner reaches it), as it would have been made with it.
+TEST_F(TravelConfigurationDialogTest, TheFormIsMadeWhenFirstShownAsItWouldHaveBeen)
+{
+    dialog->setModel(storedRecord());
+    dialog->setGUIFromModel();
+    DAOTConfData later = storedRecord();
+    later.bucketSize = 99000;
+    dialog->setModel(later);  // not put into the form
+    dialog->setNameDesc("Infills", "");
+    EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(dialog->objectName(), "TravelConfiguration");
+
+    dialog->show();
+    EXPECT_EQ(dialog->windowTitle(), "Travel Configuration: Infills[*]");
+    EXPECT_EQ(dialog->form().BucketSize->text(), "15000");
+    EXPECT_TRUE(dialog->form().UseLocalMoveMatrix->isChecked());
+    EXPECT_FALSE(dialog->isWindowModified());
+    EXPECT_EQ(modified, 0);
+    // what the form shows is what OK stores
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(dialog->getModel().bucketSize, 15000);
+}
 
 TEST_F(TravelConfigurationDialogTest, DeclaresItsSignalAndTwentySlotsInOrder)
 {
@@ -118,18 +142,18 @@ TEST_F(TravelConfigurationDialogTest, ANewDialogShowsTheFormAsBuilt)
     const DAOTConfData m = dialog->getModel();
     EXPECT_TRUE(m.Name.isEmpty());
     EXPECT_TRUE(m.Description.isEmpty());
-    EXPECT_TRUE(dialog->ui.UseLocalMoveMatrix->isChecked());
-    EXPECT_FALSE(dialog->ui.UseGridMoveMatrix->isChecked());
-    EXPECT_EQ(enabled({dialog->ui.BucketSize, dialog->ui.label_8, dialog->ui.GridGranularity, dialog->ui.label_9,
-                       dialog->ui.GridNeighbourLevels}),
+    EXPECT_TRUE(dialog->form().UseLocalMoveMatrix->isChecked());
+    EXPECT_FALSE(dialog->form().UseGridMoveMatrix->isChecked());
+    EXPECT_EQ(enabled({dialog->form().BucketSize, dialog->form().label_8, dialog->form().GridGranularity, dialog->form().label_9,
+                       dialog->form().GridNeighbourLevels}),
               std::vector<bool>(5, true));
-    EXPECT_EQ(enabled({dialog->ui.helicoidalXYDistance, dialog->ui.helicoidalAdditionalOffset,
-                       dialog->ui.helicoidalOffset, dialog->ui.helicoidalOverrideXYSpeed, dialog->ui.helicoidalXYSpeed,
-                       dialog->ui.helicoidalUnitMmMin, dialog->ui.helicoidalUnitMms, dialog->ui.helicoidalMode}),
+    EXPECT_EQ(enabled({dialog->form().helicoidalXYDistance, dialog->form().helicoidalAdditionalOffset,
+                       dialog->form().helicoidalOffset, dialog->form().helicoidalOverrideXYSpeed, dialog->form().helicoidalXYSpeed,
+                       dialog->form().helicoidalUnitMmMin, dialog->form().helicoidalUnitMms, dialog->form().helicoidalMode}),
               std::vector<bool>(8, false));
     // neither unit is checked until a model is shown
-    EXPECT_FALSE(dialog->ui.helicoidalUnitMmMin->isChecked());
-    EXPECT_FALSE(dialog->ui.helicoidalUnitMms->isChecked());
+    EXPECT_FALSE(dialog->form().helicoidalUnitMmMin->isChecked());
+    EXPECT_FALSE(dialog->form().helicoidalUnitMms->isChecked());
     EXPECT_FALSE(dialog->isWindowModified());
     EXPECT_EQ(modified, 0);
 }
@@ -145,69 +169,69 @@ TEST_F(TravelConfigurationDialogTest, AModelIsShownWithoutRunningASlot)
     r.avoidCrossingPerimetersSecondStage = true;
     dialog->setModel(r);
     EXPECT_EQ(dialog->windowTitle(), "Travel Configuration");  // setModel leaves form and title alone
-    EXPECT_EQ(dialog->ui.BucketSize->text(), "20000");
+    EXPECT_EQ(dialog->form().BucketSize->text(), "20000");
     dialog->setGUIFromModel();
 
     EXPECT_EQ(dialog->windowTitle(), "Travel Configuration: Insets[*]");
-    EXPECT_FALSE(dialog->ui.UseLocalMoveMatrix->isChecked());
-    EXPECT_TRUE(dialog->ui.UseGridMoveMatrix->isChecked());
+    EXPECT_FALSE(dialog->form().UseLocalMoveMatrix->isChecked());
+    EXPECT_TRUE(dialog->form().UseGridMoveMatrix->isChecked());
     // the enabled states stay as they were: nothing ran
-    EXPECT_EQ(enabled({dialog->ui.label, dialog->ui.BucketSize, dialog->ui.GridGranularity,
-                       dialog->ui.GridNeighbourLevels}),
+    EXPECT_EQ(enabled({dialog->form().label, dialog->form().BucketSize, dialog->form().GridGranularity,
+                       dialog->form().GridNeighbourLevels}),
               std::vector<bool>(4, true));
-    EXPECT_TRUE(dialog->ui.helicoidalLayerChange->isChecked());
-    EXPECT_FALSE(dialog->ui.helicoidalXYDistance->isEnabled());
-    EXPECT_FALSE(dialog->ui.helicoidalMode->isEnabled());
-    EXPECT_TRUE(dialog->ui.ACPShortestOne->isChecked());
-    EXPECT_TRUE(dialog->ui.ACPFollowPerimetersDirection->isChecked());
-    EXPECT_TRUE(dialog->ui.AvoidCrossingPerimetersSecondStage->isChecked());
-    EXPECT_EQ(dialog->ui.helicoidalXYDistance->text(), "12.5");
-    EXPECT_EQ(dialog->ui.helicoidalOffset->text(), "0.75");
-    EXPECT_EQ(dialog->ui.ACPAdditionalOffsetDistance->text(), "0.4");
-    EXPECT_EQ(dialog->ui.WipeAfterRetractionDistance->text(), "4.5");
-    EXPECT_EQ(dialog->ui.helicoidalXYSpeed->text(), "1500");
-    EXPECT_TRUE(dialog->ui.helicoidalUnitMmMin->isChecked());
-    EXPECT_EQ(dialog->ui.helicoidalMode->currentIndex(), 2);
+    EXPECT_TRUE(dialog->form().helicoidalLayerChange->isChecked());
+    EXPECT_FALSE(dialog->form().helicoidalXYDistance->isEnabled());
+    EXPECT_FALSE(dialog->form().helicoidalMode->isEnabled());
+    EXPECT_TRUE(dialog->form().ACPShortestOne->isChecked());
+    EXPECT_TRUE(dialog->form().ACPFollowPerimetersDirection->isChecked());
+    EXPECT_TRUE(dialog->form().AvoidCrossingPerimetersSecondStage->isChecked());
+    EXPECT_EQ(dialog->form().helicoidalXYDistance->text(), "12.5");
+    EXPECT_EQ(dialog->form().helicoidalOffset->text(), "0.75");
+    EXPECT_EQ(dialog->form().ACPAdditionalOffsetDistance->text(), "0.4");
+    EXPECT_EQ(dialog->form().WipeAfterRetractionDistance->text(), "4.5");
+    EXPECT_EQ(dialog->form().helicoidalXYSpeed->text(), "1500");
+    EXPECT_TRUE(dialog->form().helicoidalUnitMmMin->isChecked());
+    EXPECT_EQ(dialog->form().helicoidalMode->currentIndex(), 2);
     EXPECT_EQ(modified, 0);
     EXPECT_FALSE(dialog->isWindowModified());
 
     // the first click puts the pair in order
-    dialog->ui.UseGridMoveMatrix->click();
-    EXPECT_TRUE(dialog->ui.UseLocalMoveMatrix->isChecked());
-    EXPECT_FALSE(dialog->ui.UseGridMoveMatrix->isChecked());
-    EXPECT_EQ(enabled({dialog->ui.label, dialog->ui.BucketSize, dialog->ui.label_8, dialog->ui.GridGranularity,
-                       dialog->ui.label_9, dialog->ui.GridNeighbourLevels}),
+    dialog->form().UseGridMoveMatrix->click();
+    EXPECT_TRUE(dialog->form().UseLocalMoveMatrix->isChecked());
+    EXPECT_FALSE(dialog->form().UseGridMoveMatrix->isChecked());
+    EXPECT_EQ(enabled({dialog->form().label, dialog->form().BucketSize, dialog->form().label_8, dialog->form().GridGranularity,
+                       dialog->form().label_9, dialog->form().GridNeighbourLevels}),
               std::vector<bool>({true, true, false, false, false, false}));
     EXPECT_EQ(modified, 1);
 }
 
 TEST_F(TravelConfigurationDialogTest, TheMoveMatrixBoxesActAsOneChoice)
 {
-    dialog->ui.UseLocalMoveMatrix->click();  // unchecking local
-    EXPECT_FALSE(dialog->ui.UseLocalMoveMatrix->isChecked());
-    EXPECT_TRUE(dialog->ui.UseGridMoveMatrix->isChecked());
-    EXPECT_EQ(enabled({dialog->ui.label, dialog->ui.BucketSize, dialog->ui.label_8, dialog->ui.GridGranularity,
-                       dialog->ui.label_9, dialog->ui.GridNeighbourLevels}),
+    dialog->form().UseLocalMoveMatrix->click();  // unchecking local
+    EXPECT_FALSE(dialog->form().UseLocalMoveMatrix->isChecked());
+    EXPECT_TRUE(dialog->form().UseGridMoveMatrix->isChecked());
+    EXPECT_EQ(enabled({dialog->form().label, dialog->form().BucketSize, dialog->form().label_8, dialog->form().GridGranularity,
+                       dialog->form().label_9, dialog->form().GridNeighbourLevels}),
               std::vector<bool>({false, false, true, true, true, true}));
     EXPECT_EQ(modified, 1);
     EXPECT_TRUE(dialog->isWindowModified());
 
-    dialog->ui.UseLocalMoveMatrix->click();  // checking local
-    EXPECT_TRUE(dialog->ui.UseLocalMoveMatrix->isChecked());
-    EXPECT_FALSE(dialog->ui.UseGridMoveMatrix->isChecked());
-    EXPECT_EQ(enabled({dialog->ui.BucketSize, dialog->ui.GridGranularity}), std::vector<bool>({true, false}));
-    dialog->ui.UseGridMoveMatrix->click();  // checking grid
-    EXPECT_FALSE(dialog->ui.UseLocalMoveMatrix->isChecked());
-    EXPECT_EQ(enabled({dialog->ui.BucketSize, dialog->ui.GridGranularity}), std::vector<bool>({false, true}));
+    dialog->form().UseLocalMoveMatrix->click();  // checking local
+    EXPECT_TRUE(dialog->form().UseLocalMoveMatrix->isChecked());
+    EXPECT_FALSE(dialog->form().UseGridMoveMatrix->isChecked());
+    EXPECT_EQ(enabled({dialog->form().BucketSize, dialog->form().GridGranularity}), std::vector<bool>({true, false}));
+    dialog->form().UseGridMoveMatrix->click();  // checking grid
+    EXPECT_FALSE(dialog->form().UseLocalMoveMatrix->isChecked());
+    EXPECT_EQ(enabled({dialog->form().BucketSize, dialog->form().GridGranularity}), std::vector<bool>({false, true}));
     EXPECT_EQ(modified, 3);
     // the pair's signals are unblocked again
-    EXPECT_FALSE(dialog->ui.UseLocalMoveMatrix->signalsBlocked());
-    EXPECT_FALSE(dialog->ui.UseGridMoveMatrix->signalsBlocked());
+    EXPECT_FALSE(dialog->form().UseLocalMoveMatrix->signalsBlocked());
+    EXPECT_FALSE(dialog->form().UseGridMoveMatrix->signalsBlocked());
 }
 
 TEST_F(TravelConfigurationDialogTest, TheOptionSlotsEnableTheirFields)
 {
-    auto& ui = dialog->ui;
+    auto& ui = dialog->form();
     ui.AvoidCrossingPerimeters->click();
     ui.AvoidCrossingPerimeters->click();  // off: its options go off
     EXPECT_EQ(enabled({ui.ACPAdditionalOffset, ui.label_10, ui.ACPShortestOne, ui.ACPFollowPerimetersDirection,
@@ -249,27 +273,27 @@ TEST_F(TravelConfigurationDialogTest, ModifiedSeesTheMatrixSlotRunFirstAndTheHel
 {
     std::vector<bool> bucketEnabledAtSignal, distanceEnabledAtSignal;
     QObject::connect(dialog, &TravelConfigurationDialog::modified, [&] {
-        bucketEnabledAtSignal.push_back(dialog->ui.BucketSize->isEnabled());
-        distanceEnabledAtSignal.push_back(dialog->ui.helicoidalXYDistance->isEnabled());
+        bucketEnabledAtSignal.push_back(dialog->form().BucketSize->isEnabled());
+        distanceEnabledAtSignal.push_back(dialog->form().helicoidalXYDistance->isEnabled());
     });
-    dialog->ui.UseLocalMoveMatrix->click();     // its slot before setModified
-    dialog->ui.helicoidalLayerChange->click();  // setModified before its slot
+    dialog->form().UseLocalMoveMatrix->click();     // its slot before setModified
+    dialog->form().helicoidalLayerChange->click();  // setModified before its slot
     EXPECT_EQ(bucketEnabledAtSignal, std::vector<bool>({false, false}));
     EXPECT_EQ(distanceEnabledAtSignal, std::vector<bool>({false, false}));
-    EXPECT_TRUE(dialog->ui.helicoidalXYDistance->isEnabled());
+    EXPECT_TRUE(dialog->form().helicoidalXYDistance->isEnabled());
 }
 
 TEST_F(TravelConfigurationDialogTest, EveryInputButTheModeMarksTheDialogModified)
 {
     enableHelicoidalSpeed();
-    dialog->ui.helicoidalAdditionalOffset->click();
-    dialog->ui.AvoidCrossingPerimeters->click();
+    dialog->form().helicoidalAdditionalOffset->click();
+    dialog->form().AvoidCrossingPerimeters->click();
     modified = 0;
-    dialog->ui.helicoidalUnitMmMin->click();
+    dialog->form().helicoidalUnitMmMin->click();
     EXPECT_EQ(modified, 1);
-    dialog->ui.helicoidalUnitMms->click();  // one radio off, one on
+    dialog->form().helicoidalUnitMms->click();  // one radio off, one on
     EXPECT_EQ(modified, 3);
-    dialog->ui.helicoidalMode->setCurrentIndex(1);
+    dialog->form().helicoidalMode->setCurrentIndex(1);
     EXPECT_EQ(modified, 3);
     for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
         SCOPED_TRACE(e->objectName().toStdString());
@@ -284,11 +308,11 @@ TEST_F(TravelConfigurationDialogTest, EveryInputButTheModeMarksTheDialogModified
             continue;  // "Second Stage": only the model sets it
         SCOPED_TRACE(b->objectName().toStdString());
         modified = 0;
-        const bool wasLocal = dialog->ui.UseLocalMoveMatrix->isChecked();
+        const bool wasLocal = dialog->form().UseLocalMoveMatrix->isChecked();
         b->click();
         EXPECT_EQ(modified, 1);
-        if (b == dialog->ui.UseGridMoveMatrix || b == dialog->ui.UseLocalMoveMatrix) {
-            EXPECT_NE(dialog->ui.UseLocalMoveMatrix->isChecked(), wasLocal);
+        if (b == dialog->form().UseGridMoveMatrix || b == dialog->form().UseLocalMoveMatrix) {
+            EXPECT_NE(dialog->form().UseLocalMoveMatrix->isChecked(), wasLocal);
         }
     }
 }
@@ -306,7 +330,7 @@ TEST_F(TravelConfigurationDialogTest, MillimetresBecomeTruncatedMicrometres)
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        dialog->ui.CutExtrusionBeforeMoveDistance->setText(c.typed);
+        dialog->form().CutExtrusionBeforeMoveDistance->setText(c.typed);
         dialog->setModelFromGUI();
         EXPECT_EQ(dialog->getModel().cutExtrusionBeforeMoveDistance, c.stored);
     }
@@ -315,8 +339,8 @@ TEST_F(TravelConfigurationDialogTest, MillimetresBecomeTruncatedMicrometres)
     r.maxNonRetractionMoveDistance = 1;
     dialog->setModel(r);
     dialog->setGUIFromModel();
-    EXPECT_EQ(dialog->ui.CutExtrusionBeforeMoveDistance->text(), "2");
-    EXPECT_EQ(dialog->ui.MaximumNonRetractionMoveDistance->text(), "0.001");
+    EXPECT_EQ(dialog->form().CutExtrusionBeforeMoveDistance->text(), "2");
+    EXPECT_EQ(dialog->form().MaximumNonRetractionMoveDistance->text(), "0.001");
 }
 
 TEST_F(TravelConfigurationDialogTest, FormAndModelRoundTrip)
@@ -329,7 +353,7 @@ TEST_F(TravelConfigurationDialogTest, FormAndModelRoundTrip)
     r.hasHelicoidalOverrideSpeed = true;
     dialog->setModel(r);
     dialog->setGUIFromModel();
-    dialog->ui.BucketSize->setText("1.5");  // unchecked: a fraction reads as 0
+    dialog->form().BucketSize->setText("1.5");  // unchecked: a fraction reads as 0
     dialog->setModelFromGUI();
     DAOTConfData expected = r;
     expected.bucketSize = 0;
@@ -365,44 +389,44 @@ TEST_F(TravelConfigurationDialogTest, TheXYSpeedIsStoredInMmPerMinute)
         int stored;
     };
     const SpeedCase cases[] = {
-        {"mm/s", dialog->ui.helicoidalUnitMms, "20", 1200},
-        {"mm/min", dialog->ui.helicoidalUnitMmMin, "20", 20},
+        {"mm/s", dialog->form().helicoidalUnitMms, "20", 1200},
+        {"mm/min", dialog->form().helicoidalUnitMmMin, "20", 20},
         {"neither unit: mm/s", nullptr, "20", 1200},
-        {"truncated", dialog->ui.helicoidalUnitMms, "0.99", 59},
+        {"truncated", dialog->form().helicoidalUnitMms, "0.99", 59},
     };
     for (const SpeedCase& c : cases) {
         SCOPED_TRACE(c.what);
         TravelConfigurationDialog d(&owner);
         if (c.unit != nullptr) {
-            d.ui.helicoidalLayerChange->click();
-            d.ui.helicoidalOverrideXYSpeed->click();
-            (c.unit == dialog->ui.helicoidalUnitMms ? d.ui.helicoidalUnitMms : d.ui.helicoidalUnitMmMin)->click();
+            d.form().helicoidalLayerChange->click();
+            d.form().helicoidalOverrideXYSpeed->click();
+            (c.unit == dialog->form().helicoidalUnitMms ? d.form().helicoidalUnitMms : d.form().helicoidalUnitMmMin)->click();
         }
-        d.ui.helicoidalXYSpeed->setText(c.typed);
+        d.form().helicoidalXYSpeed->setText(c.typed);
         d.setModelFromGUI();
         EXPECT_EQ(d.getModel().helicoidalXYSpeed, c.stored);
         d.setGUIFromModel();  // shown in mm/min
-        EXPECT_EQ(d.ui.helicoidalXYSpeed->text(), QString::number(c.stored));
-        EXPECT_TRUE(d.ui.helicoidalUnitMmMin->isChecked());
-        EXPECT_FALSE(d.ui.helicoidalUnitMms->isChecked());
+        EXPECT_EQ(d.form().helicoidalXYSpeed->text(), QString::number(c.stored));
+        EXPECT_TRUE(d.form().helicoidalUnitMmMin->isChecked());
+        EXPECT_FALSE(d.form().helicoidalUnitMms->isChecked());
     }
 }
 
 TEST_F(TravelConfigurationDialogTest, SwitchingTheUnitRewritesTheSpeed)
 {
     enableHelicoidalSpeed();
-    dialog->ui.helicoidalUnitMmMin->click();  // from neither: the text is taken as mm/s
-    EXPECT_EQ(dialog->ui.helicoidalXYSpeed->text(), "1200");
-    dialog->ui.helicoidalXYSpeed->setText("1000");
-    dialog->ui.helicoidalUnitMms->click();
-    EXPECT_EQ(dialog->ui.helicoidalXYSpeed->text(), "16.6667");
-    dialog->ui.helicoidalUnitMmMin->click();
-    EXPECT_EQ(dialog->ui.helicoidalXYSpeed->text(), "1000");
-    dialog->ui.helicoidalUnitMmMin->click();  // already checked: nothing
-    EXPECT_EQ(dialog->ui.helicoidalXYSpeed->text(), "1000");
-    dialog->ui.helicoidalXYSpeed->setText("fast");
-    dialog->ui.helicoidalUnitMms->click();
-    EXPECT_EQ(dialog->ui.helicoidalXYSpeed->text(), "0");
+    dialog->form().helicoidalUnitMmMin->click();  // from neither: the text is taken as mm/s
+    EXPECT_EQ(dialog->form().helicoidalXYSpeed->text(), "1200");
+    dialog->form().helicoidalXYSpeed->setText("1000");
+    dialog->form().helicoidalUnitMms->click();
+    EXPECT_EQ(dialog->form().helicoidalXYSpeed->text(), "16.6667");
+    dialog->form().helicoidalUnitMmMin->click();
+    EXPECT_EQ(dialog->form().helicoidalXYSpeed->text(), "1000");
+    dialog->form().helicoidalUnitMmMin->click();  // already checked: nothing
+    EXPECT_EQ(dialog->form().helicoidalXYSpeed->text(), "1000");
+    dialog->form().helicoidalXYSpeed->setText("fast");
+    dialog->form().helicoidalUnitMms->click();
+    EXPECT_EQ(dialog->form().helicoidalXYSpeed->text(), "0");
 }
 
 TEST_F(TravelConfigurationDialogTest, OkWithABadFieldKeepsTheModel)
@@ -411,7 +435,7 @@ TEST_F(TravelConfigurationDialogTest, OkWithABadFieldKeepsTheModel)
     dialog->setModel(storedRecord());
     dialog->setGUIFromModel();
     ASSERT_TRUE(showActive(dialog));
-    type(dialog->ui.WipeAfterRetractionDistance, "mm");
+    type(dialog->form().WipeAfterRetractionDistance, "mm");
     EXPECT_TRUE(dialog->isWindowModified());
     EXPECT_EQ(dialog->windowHandle()->title(), "Travel Configuration: Insets*");
 
@@ -425,13 +449,13 @@ TEST_F(TravelConfigurationDialogTest, OkWithABadFieldKeepsTheModel)
     EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(watch.watchedVisible, std::vector<bool>{false});
     EXPECT_EQ(dialog->getModel().wipeAfterRetractionDistance, 4500);
-    EXPECT_EQ(dialog->ui.WipeAfterRetractionDistance->text(), "4.5mm");
-    EXPECT_EQ(dialog->ui.WipeAfterRetractionDistance->selectedText(), "4.5mm");
-    EXPECT_EQ(dialog->focusWidget(), dialog->ui.WipeAfterRetractionDistance);
+    EXPECT_EQ(dialog->form().WipeAfterRetractionDistance->text(), "4.5mm");
+    EXPECT_EQ(dialog->form().WipeAfterRetractionDistance->selectedText(), "4.5mm");
+    EXPECT_EQ(dialog->focusWidget(), dialog->form().WipeAfterRetractionDistance);
     EXPECT_TRUE(dialog->isWindowModified());
 
     // corrected, OK takes the form into the model and keeps the mark
-    dialog->ui.WipeAfterRetractionDistance->setText("3.25");
+    dialog->form().WipeAfterRetractionDistance->setText("3.25");
     dialog->show();
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(answerer.boxes.size(), 1u);
@@ -445,17 +469,17 @@ TEST_F(TravelConfigurationDialogTest, CancelRestoresTheFormAndClearsTheMark)
     dialog->setModel(storedRecord());
     dialog->setGUIFromModel();
     dialog->show();
-    type(dialog->ui.BucketSize, "9");
-    dialog->ui.UseChebyshevDistance->click();
-    dialog->ui.helicoidalMode->setCurrentIndex(0);
+    type(dialog->form().BucketSize, "9");
+    dialog->form().UseChebyshevDistance->click();
+    dialog->form().helicoidalMode->setCurrentIndex(0);
     ASSERT_TRUE(dialog->isWindowModified());
     ModalAnswerer answerer;
     press(QDialogButtonBox::Cancel);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(answerer.boxes.empty());
-    EXPECT_EQ(dialog->ui.BucketSize->text(), "15000");
-    EXPECT_FALSE(dialog->ui.UseChebyshevDistance->isChecked());
-    EXPECT_EQ(dialog->ui.helicoidalMode->currentIndex(), 2);
+    EXPECT_EQ(dialog->form().BucketSize->text(), "15000");
+    EXPECT_FALSE(dialog->form().UseChebyshevDistance->isChecked());
+    EXPECT_EQ(dialog->form().helicoidalMode->currentIndex(), 2);
     EXPECT_FALSE(dialog->isWindowModified());
     EXPECT_EQ(dialog->getModel().bucketSize, 15000);
 }
@@ -467,9 +491,9 @@ TEST_F(TravelConfigurationDialogTest, TheTitleCarriesTheName)
     dialog->setNameDesc("Insets", "phase");
     {
         ModalAnswerer answerer;
-        dialog->ui.BucketSize->setText("x");
+        dialog->form().BucketSize->setText("x");
         dialog->checkValues();
-        dialog->ui.BucketSize->setText("20000");
+        dialog->form().BucketSize->setText("20000");
     }
     QCoreApplication::removeTranslator(&recorder);
     using Asked = std::pair<QString, QString>;
@@ -479,7 +503,7 @@ TEST_F(TravelConfigurationDialogTest, TheTitleCarriesTheName)
     EXPECT_EQ(dialog->windowTitle(), "Travel Configuration: Insets[*]");
     EXPECT_EQ(dialog->getModel().Name, "Insets");
     EXPECT_EQ(dialog->getModel().Description, "phase");
-    EXPECT_EQ(dialog->ui.BucketSize->text(), "20000");  // nothing else changes
+    EXPECT_EQ(dialog->form().BucketSize->text(), "20000");  // nothing else changes
     dialog->show();
     EXPECT_EQ(dialog->windowHandle()->title(), "Travel Configuration: Insets");
     dialog->setModified();
@@ -506,16 +530,17 @@ void expectOkOutcomes(QWidget* owner, const std::vector<RefusedCase>& cases)
         TravelConfigurationDialog d(owner);
         d.setModel(storedRecord());
         d.setGUIFromModel();
+        d.form();  // made as the dialog opens
         auto* field = d.findChild<QLineEdit*>(c.field);
         ASSERT_NE(field, nullptr);
         field->setText(c.text);
         ModalAnswerer answerer;
         d.show();
-        d.ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+        d.form().buttonBox->button(QDialogButtonBox::Ok)->click();
         EXPECT_EQ(answerer.boxes.size(), c.refused ? 1u : 0u);
         const DAOTConfData m = d.getModel();
         if (!c.refused) {
-            EXPECT_EQ(m.bucketSize, field == d.ui.BucketSize ? field->text().toInt() : 15000);
+            EXPECT_EQ(m.bucketSize, field == d.form().BucketSize ? field->text().toInt() : 15000);
             continue;
         }
         EXPECT_EQ(answerer.titles(), std::vector<QString>{"Travel Configuration"});
@@ -564,14 +589,14 @@ TEST_F(TravelConfigurationDialogTest, TheSpeedLimitFollowsTheUnit)
     dialog->setModel(storedRecord());
     dialog->setGUIFromModel();  // mm/min
     enableHelicoidalSpeed();
-    dialog->ui.helicoidalUnitMms->click();
-    dialog->ui.helicoidalXYSpeed->setText("35791394.2");  // times 60 is beyond 32 bits
+    dialog->form().helicoidalUnitMms->click();
+    dialog->form().helicoidalXYSpeed->setText("35791394.2");  // times 60 is beyond 32 bits
     ModalAnswerer answerer;
     dialog->show();
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(dialog->getModel().helicoidalXYSpeed, 1500);
-    dialog->ui.helicoidalXYSpeed->setText("35791394.1");
+    dialog->form().helicoidalXYSpeed->setText("35791394.1");
     dialog->show();
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(answerer.boxes.size(), 1u);
@@ -583,15 +608,15 @@ TEST_F(TravelConfigurationDialogTest, ChecksEveryFieldAndLeavesTheFocusOnTheLast
     ModalAnswerer answerer;
     EXPECT_FALSE(dialog->checkValues());
     EXPECT_TRUE(answerer.boxes.empty());
-    dialog->ui.BucketSize->setText("a");
-    dialog->ui.ACPAdditionalOffsetDistance->setText("b");
-    dialog->ui.helicoidalOffset->setText("c");  // disabled: checked all the same
+    dialog->form().BucketSize->setText("a");
+    dialog->form().ACPAdditionalOffsetDistance->setText("b");
+    dialog->form().helicoidalOffset->setText("c");  // disabled: checked all the same
     EXPECT_TRUE(dialog->checkValues());
     EXPECT_EQ(answerer.boxes.size(), 1u);
-    for (QLineEdit* e : {dialog->ui.BucketSize, dialog->ui.ACPAdditionalOffsetDistance, dialog->ui.helicoidalOffset})
+    for (QLineEdit* e : {dialog->form().BucketSize, dialog->form().ACPAdditionalOffsetDistance, dialog->form().helicoidalOffset})
         EXPECT_EQ(e->selectedText(), e->text()) << e->objectName().toStdString();
     // a disabled field cannot take the focus: the last enabled bad one keeps it
-    EXPECT_EQ(dialog->focusWidget(), dialog->ui.ACPAdditionalOffsetDistance);
+    EXPECT_EQ(dialog->focusWidget(), dialog->form().ACPAdditionalOffsetDistance);
 }
 
 TEST_F(TravelConfigurationDialogTest, PicturesOfEveryPageAreNotBlank)
@@ -606,8 +631,8 @@ TEST_F(TravelConfigurationDialogTest, PicturesOfEveryPageAreNotBlank)
                           {1, 1, "retraction-wipe"}, {1, 2, "retraction-acp"}};
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
-        dialog->ui.tabWidget->setCurrentIndex(p.outer);
-        (p.outer == 0 ? dialog->ui.tabWidget_3 : dialog->ui.tabWidget_2)->setCurrentIndex(p.inner);
+        dialog->form().tabWidget->setCurrentIndex(p.outer);
+        (p.outer == 0 ? dialog->form().tabWidget_3 : dialog->form().tabWidget_2)->setCurrentIndex(p.inner);
         const QImage shot = saveWindowPng(dialog, std::string("TravelConfiguration-") + p.name);
         ASSERT_FALSE(shot.isNull());
         EXPECT_GE(formtesttools::colourCount(shot, 2, 8), 8u);

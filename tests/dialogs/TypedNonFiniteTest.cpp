@@ -89,11 +89,11 @@ Harness travel()
     Harness h = lineEdits(dialog);
     h.reach = [d = dialog.get()](const char* name) {
         // the helicoidal fields open with their box
-        if (QString(name).startsWith("helicoidal") && !d->ui.helicoidalLayerChange->isChecked())
-            QTest::mouseClick(d->ui.helicoidalLayerChange, Qt::LeftButton);
+        if (QString(name).startsWith("helicoidal") && !d->form().helicoidalLayerChange->isChecked())
+            QTest::mouseClick(d->form().helicoidalLayerChange, Qt::LeftButton);
         return Target{d->findChild<QLineEdit*>(name)};
     };
-    h.ok = [d = dialog.get()](ModalAnswerer&) { d->ui.buttonBox->button(QDialogButtonBox::Ok)->click(); };
+    h.ok = [d = dialog.get()](ModalAnswerer&) { d->form().buttonBox->button(QDialogButtonBox::Ok)->click(); };
     h.record = [d = dialog.get()] {
         const DAOTConfData m = d->getModel();
         return numbers({m.helicoidalDistance, m.helicoidalOffset, double(m.helicoidalXYSpeed), double(m.bucketSize),

@@ -233,10 +233,10 @@ TEST(TravelForms, TheQuickSectionRoundTripsThroughTheDialogs)
         EXPECT_EQ(m.bucketSize, 1000 + i);
         EXPECT_FALSE(d->isWindowModified());
         EXPECT_EQ(d->windowTitle(), "Travel Configuration: " + DAOTConf::featureKeys()[i] + "[*]");
-        EXPECT_EQ(d->ui.BucketSize->text(), QString::number(1000 + i));
-        EXPECT_EQ(d->ui.CutExtrusionBeforeMoveDistance->text(), QString::number((2000 + i) / 1000.0, 'g', 6));
-        EXPECT_EQ(d->ui.UseLocalMoveMatrix->checkState(), i % 2 ? Qt::Checked : Qt::Unchecked);
-        EXPECT_EQ(d->ui.helicoidalMode->currentIndex(), i % 3);
+        EXPECT_EQ(d->form().BucketSize->text(), QString::number(1000 + i));
+        EXPECT_EQ(d->form().CutExtrusionBeforeMoveDistance->text(), QString::number((2000 + i) / 1000.0, 'g', 6));
+        EXPECT_EQ(d->form().UseLocalMoveMatrix->checkState(), i % 2 ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(d->form().helicoidalMode->currentIndex(), i % 3);
     }
     EXPECT_EQ(shape(loaded.tree()), shape(saved.tree()));
 }
