@@ -27,6 +27,7 @@ void BM_BouligandEntries(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto* dialog = new AdvancedInfillDialog(&owner);
+        dialog->createBouligandInfillDialog();
         dialog->uiBouligand.lineEdit->setText(QString::number(entries));
         const size_t before = heapInUse();
         QElapsedTimer clock;

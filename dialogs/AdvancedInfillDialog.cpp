@@ -55,8 +55,7 @@ AdvancedInfillDialog::AdvancedInfillDialog(QWidget* parent, Qt::WindowFlags flag
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &AdvancedInfillDialog::updateExtruders);
     advancedInfillCheckBox = nullptr;
     defaultExtruderDialog = nullptr;
-    createBouligandInfillDialog();
-    createShiftedInfillDialog();
+    // the Bouligand and shifted generators are made when first opened
 }
 
 AdvancedInfillDialog::~AdvancedInfillDialog()
@@ -650,6 +649,8 @@ void AdvancedInfillDialog::menuNew()
 
 void AdvancedInfillDialog::createBouligandInfillDialog()
 {
+    if (bouligandWindow != nullptr)
+        return;
     bouligandWindow = new QDialog(window);
     uiBouligand.setupUi(bouligandWindow);
     connect(uiBouligand.cancelButton, &QPushButton::released, this, &AdvancedInfillDialog::hideBouligandInfillDialog);
@@ -672,11 +673,13 @@ void AdvancedInfillDialog::createBouligandInfillDialog()
 
 void AdvancedInfillDialog::showBouligandInfillDialog()
 {
+    createBouligandInfillDialog();
     showRaised(bouligandWindow);
 }
 
 void AdvancedInfillDialog::hideBouligandInfillDialog()
 {
+    createBouligandInfillDialog();
     bouligandWindow->hide();
 }
 
@@ -694,6 +697,7 @@ bool AdvancedInfillDialog::roomForEntries(QWidget* window, const QString& title,
 
 void AdvancedInfillDialog::generateBouligandInfillDialog()
 {
+    createBouligandInfillDialog();
     bool badIncrement = false;
     bool badLayers = false;
     beginFieldCheck();
@@ -748,21 +752,25 @@ void AdvancedInfillDialog::generateBouligandInfillDialog()
 
 void AdvancedInfillDialog::showInfillBouligandInfillDialog()
 {
+    createBouligandInfillDialog();
     showRaised(bouligandLineWindow);
 }
 
 void AdvancedInfillDialog::hideInfillBouligandInfillDialog()
 {
+    createBouligandInfillDialog();
     bouligandLineWindow->hide();
 }
 
 void AdvancedInfillDialog::showExtruderBouligandInfillDialog()
 {
+    createBouligandInfillDialog();
     showRaised(bouligandExtruder);
 }
 
 void AdvancedInfillDialog::hideExtruderBouligandInfillDialog()
 {
+    createBouligandInfillDialog();
     bouligandExtruder->hide();
 }
 
@@ -776,11 +784,13 @@ void AdvancedInfillDialog::askDefaultExtruderInto(ExtruderDialog* destination, c
 
 void AdvancedInfillDialog::useDefaultExtruderBouligandInfillDialog()
 {
+    createBouligandInfillDialog();
     askDefaultExtruderInto(bouligandExtruder, tr("Use default extruder"));
 }
 
 void AdvancedInfillDialog::updatePercentageBouligand()
 {
+    createBouligandInfillDialog();
     const QString distance = uiBouligandLine.distance->text();
     const QString width = uiBouligandLine.extrusionWidth->text();
     if (!distance.isEmpty() && !width.isEmpty())
@@ -790,6 +800,7 @@ void AdvancedInfillDialog::updatePercentageBouligand()
 
 void AdvancedInfillDialog::updateDistanceBouligand()
 {
+    createBouligandInfillDialog();
     const QString width = uiBouligandLine.extrusionWidth->text();
     const QString percentage = uiBouligandLine.percentage->text();
     if (!width.isEmpty() && !percentage.isEmpty())
@@ -799,6 +810,8 @@ void AdvancedInfillDialog::updateDistanceBouligand()
 
 void AdvancedInfillDialog::createShiftedInfillDialog()
 {
+    if (shiftedWindow != nullptr)
+        return;
     shiftedWindow = new QDialog(window);
     uiShifted.setupUi(shiftedWindow);
     connect(uiShifted.cancelButton, &QPushButton::released, this, &AdvancedInfillDialog::hideShiftedInfillDialog);
@@ -818,16 +831,19 @@ void AdvancedInfillDialog::createShiftedInfillDialog()
 
 void AdvancedInfillDialog::showShiftedInfillDialog()
 {
+    createShiftedInfillDialog();
     showRaised(shiftedWindow);
 }
 
 void AdvancedInfillDialog::hideShiftedInfillDialog()
 {
+    createShiftedInfillDialog();
     shiftedWindow->hide();
 }
 
 void AdvancedInfillDialog::generateShiftedInfillDialog()
 {
+    createShiftedInfillDialog();
     bool badShift = false;
     bool badLayers = false;
     bool badAngle = false;
@@ -892,31 +908,37 @@ void AdvancedInfillDialog::generateShiftedInfillDialog()
 
 void AdvancedInfillDialog::showInfillShiftedInfillDialog()
 {
+    createShiftedInfillDialog();
     showRaised(shiftedInfill);
 }
 
 void AdvancedInfillDialog::hideInfillShiftedInfillDialog()
 {
+    createShiftedInfillDialog();
     shiftedInfill->hide();
 }
 
 void AdvancedInfillDialog::showExtruderShiftedInfillDialog()
 {
+    createShiftedInfillDialog();
     showRaised(shiftedExtruder);
 }
 
 void AdvancedInfillDialog::hideExtruderShiftedInfillDialog()
 {
+    createShiftedInfillDialog();
     shiftedExtruder->hide();
 }
 
 void AdvancedInfillDialog::useDefaultExtruderShiftedInfillDialog()
 {
+    createShiftedInfillDialog();
     askDefaultExtruderInto(shiftedExtruder, tr("Use default extruder"));
 }
 
 void AdvancedInfillDialog::alternateRotationPerLayerShiftedInfillDialog(int state)
 {
+    createShiftedInfillDialog();
     uiShifted.label_3->setEnabled(state != 0);
     uiShifted.alternateRotationAngle->setEnabled(state != 0);
 }

@@ -23,7 +23,8 @@ class QCheckBox;
 // and row i of the table belong together); its infill and extruder dialogs are built only
 // when the user opens one of them (Edit, Edit Extruder, or a check that must show it), and
 // from then on hold the entry. The object itself is never shown: `window` carries the form.
-// Two generator windows append whole series of entries.
+// Two generator windows append whole series of entries; each is made by its create slot,
+// which opening it or any of its slots calls first, so a window never opened costs nothing.
 class AdvancedInfillDialog : public QDialog
 {
     Q_OBJECT
@@ -79,11 +80,11 @@ public:
 
     Ui_bouligandIDialog uiBouligand;
     Ui_lineInfillDialog uiBouligandLine;
-    QDialog* bouligandWindow = nullptr;      // owned, child of window
+    QDialog* bouligandWindow = nullptr;      // owned, child of window; null until made
     QDialog* bouligandLineWindow = nullptr;  // owned, child of bouligandWindow
     ExtruderDialog* bouligandExtruder = nullptr;
     Ui_shiftedIDialog uiShifted;
-    QDialog* shiftedWindow = nullptr;        // owned, child of window
+    QDialog* shiftedWindow = nullptr;        // owned, child of window; null until made
     ExtruderDialog* shiftedExtruder = nullptr;
     InfillDialog* shiftedInfill = nullptr;
 

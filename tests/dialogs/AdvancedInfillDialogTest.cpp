@@ -118,6 +118,8 @@ protected:
         ensureGuiApp();
         owner = std::make_unique<QWidget>();
         dialog = std::make_unique<AdvancedInfillDialog>(owner.get());
+        dialog->createBouligandInfillDialog();  // the generators the tests drive
+        dialog->createShiftedInfillDialog();
         dialog->window->show();
         processEventsFor(20);
     }
@@ -150,6 +152,17 @@ TEST(AdvancedInfillDialogForm, TheWindowAndTheGeneratorForms)
     EXPECT_EQ(headers, (QStringList{"Type", "Density", "Rotation", "Extrusion Width", "Tool"}));
     EXPECT_EQ(d.ui.tableWidget->contextMenuPolicy(), Qt::CustomContextMenu);
 
+    // the generators are made when first opened, and only once
+    EXPECT_EQ(d.bouligandWindow, nullptr);
+    EXPECT_EQ(d.shiftedWindow, nullptr);
+    d.showBouligandInfillDialog();
+    d.showShiftedInfillDialog();
+    ASSERT_NE(d.bouligandWindow, nullptr);
+    ASSERT_NE(d.shiftedWindow, nullptr);
+    EXPECT_TRUE(d.bouligandWindow->isVisible());
+    QDialog* const made = d.bouligandWindow;
+    d.createBouligandInfillDialog();
+    EXPECT_EQ(d.bouligandWindow, made);
     EXPECT_EQ(d.bouligandWindow->windowTitle(), "Bouligand Infill");
     EXPECT_EQ(d.uiBouligand.label_7->text(), "Rotation Increment  per Layer (Deg.):");
     EXPECT_EQ(d.uiBouligand.rotationIncrement->text(), "30");

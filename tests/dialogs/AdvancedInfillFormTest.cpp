@@ -37,6 +37,8 @@ protected:
         owner = std::make_unique<QWidget>();
         const declaredmethods::FailOnConnectWarnings connections;
         dialog = std::make_unique<AdvancedInfillDialog>(owner.get());
+        dialog->createBouligandInfillDialog();  // the generators the tests look at
+        dialog->createShiftedInfillDialog();
     }
     void TearDown() override
     {
@@ -198,6 +200,8 @@ TEST(AdvancedInfillFormTexts, FieldsTakeAnyText)
     ensureGuiApp();
     QWidget owner;
     AdvancedInfillDialog d(&owner);
+    d.createBouligandInfillDialog();
+    d.createShiftedInfillDialog();
     formcells::expectPlainFields(d.bouligandWindow);
     formcells::expectPlainFields(d.shiftedWindow);
 }

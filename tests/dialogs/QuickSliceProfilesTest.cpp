@@ -824,11 +824,12 @@ TEST_F(QuickSliceProfilesTest, AGeneratedSeriesBuildsOnlyTheOpenedEntrysDialogsA
     ASSERT_TRUE(ui->SetAdvancedInfill->isVisible());
     click(ui->SetAdvancedInfill);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(advanced->window));
-    const int infillsBefore = advanced->window->findChildren<InfillDialog*>().size();
-    const int extrudersBefore = advanced->window->findChildren<ExtruderDialog*>().size();
 
     chooseFromMenu(advanced, "Bouligand Infill Generator");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(advanced->bouligandWindow));
+    // counted with the generator's own extruder, made as it opened
+    const int infillsBefore = advanced->window->findChildren<InfillDialog*>().size();
+    const int extrudersBefore = advanced->window->findChildren<ExtruderDialog*>().size();
     typeInto(advanced->uiBouligand.rotationIncrement, "3");
     typeInto(advanced->uiBouligand.lineEdit, QString::number(kEntries));
     click(advanced->uiBouligand.generateButton);
