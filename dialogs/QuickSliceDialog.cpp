@@ -9,8 +9,8 @@
 
 #include "app/SlicerMain.h"
 #include "dialogs/AdvancedInfillDialog.h"
-#include "dialogs/DeferredPolish.h"
 #include "dialogs/BrimDialog.h"
+#include "dialogs/DeferredPolish.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/RaftDialog.h"

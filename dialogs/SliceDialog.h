@@ -483,11 +483,11 @@ private:
     void schedulingSequential(int kind);
     void schedulingSplit();
     void schedulingInsetDirection(const QString& direction);
-    // An OK of `box` marks the profile modified when `shown` then differs from when it was
-    // last shown; an unchanged OK or a Cancel does not.
     // The check run after an OK of `shown`: the profile is modified when what the dialog
     // shows differs from what it showed as it was shown.
     std::function<void()> shownStateCheck(QWidget* shown);
+    // An OK of `box` marks the profile modified when `shown` then differs from when it was
+    // last shown; an unchanged OK or a Cancel does not.
     void watchChangedAccept(QWidget* shown, QDialogButtonBox* box);
     void watchExtruderDialog(ExtruderDialog* dialog);
     // The travel, extruder, infill and advanced-infill dialogs and the G-code editors.

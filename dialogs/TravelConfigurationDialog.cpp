@@ -143,11 +143,8 @@ void TravelConfigurationDialog::buildForm()
             connect(ui_.buttonBox, &QDialogButtonBox::accepted, context, std::move(check));
     okWatchers_.clear();
     if (shownModel_) {
-        const DAOTConfData model = model_;
-        model_ = *shownModel_;
+        showRecord(*shownModel_);
         shownModel_.reset();
-        setGUIFromModel();
-        model_ = model;
     }
     setWindowTitle(title);
     if (resized)
@@ -376,11 +373,15 @@ void TravelConfigurationDialog::setModelFromGUI()
 
 void TravelConfigurationDialog::setGUIFromModel()
 {
-    if (!built_) {  // shown once the form is made
+    setWindowTitle(QObject::tr("Travel Configuration: ") + model_.Name + QStringLiteral("[*]"));
+    if (built_)
+        showRecord(model_);
+    else  // shown once the form is made
         shownModel_ = model_;
-        setWindowTitle(QObject::tr("Travel Configuration: ") + model_.Name + QStringLiteral("[*]"));
-        return;
-    }
+}
+
+void TravelConfigurationDialog::showRecord(const DAOTConfData& m)
+{
     // Line edits report only user edits: their texts need no blocking.
     std::vector<QSignalBlocker> blocked;
     blocked.emplace_back(this);
@@ -390,8 +391,6 @@ void TravelConfigurationDialog::setGUIFromModel()
     blocked.emplace_back(ui_.helicoidalUnitMms);
     blocked.emplace_back(ui_.helicoidalMode);
 
-    const DAOTConfData& m = model_;
-    setWindowTitle(QObject::tr("Travel Configuration: ") + m.Name + QStringLiteral("[*]"));
     for (const FieldRow& row : fieldRows()) {
         if (row.box != nullptr)
             setFlag(row.box, m.*row.flag);

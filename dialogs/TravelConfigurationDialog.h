@@ -84,6 +84,8 @@ private:
     void convertHelicoidalXYSpeed(bool toMmPerSecond);
 
     void buildForm();
+    // The record into the form with the form's signals blocked.
+    void showRecord(const DAOTConfData& m);
 
     DAOTConfData model_;
     Ui_TravelConfiguration ui_;

@@ -105,6 +105,20 @@ Built build(InfillDialog& d)
     return b;
 }
 
+// A form's kind box (None and the eight kinds) and its density and overlap fields, bound to
+// the dialog as a slicer form binds its summary.
+struct BoundSummary {
+    explicit BoundSummary(InfillDialog& d)
+    {
+        kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
+        d.kindComboBox = &kinds;
+        d.setOptionalLineEdit(&density);
+        d.setOptionalLineEditOverlap(&overlap);
+    }
+    QComboBox kinds;
+    QLineEdit density, overlap;
+};
+
 } // namespace
 
 // A shown, active dialog, so that moving the focus ends an edit as a user's would.
@@ -231,12 +245,10 @@ TEST_F(InfillDialogTest, ALineFormsDensitySetsItsDistanceAndTheSums)
 
 TEST_F(InfillDialogTest, TheMirrorsShowTheShownPage)
 {
-    QComboBox kinds;
-    kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
-    QLineEdit density, overlap;
-    dialog->kindComboBox = &kinds;
-    dialog->setOptionalLineEdit(&density);
-    dialog->setOptionalLineEditOverlap(&overlap);
+    BoundSummary summary(*dialog);
+    QComboBox& kinds = summary.kinds;
+    QLineEdit& density = summary.density;
+    QLineEdit& overlap = summary.overlap;
 
     dialog->uiTriangleHorizontal.overlap->setText("10");
     dialog->uiTriangleVertical.overlap->setText("15");
@@ -289,12 +301,10 @@ TEST_F(InfillDialogTest, ANewTriangleOrGridIsASparseInfill)
         SCOPED_TRACE(c.name);
         dialog = std::make_unique<InfillDialog>();  // a fresh one for each
         ASSERT_TRUE(showActive(dialog.get()));
-        QComboBox kinds;
-        kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
-        QLineEdit density, overlap;
-        dialog->kindComboBox = &kinds;
-        dialog->setOptionalLineEdit(&density);
-        dialog->setOptionalLineEditOverlap(&overlap);
+        BoundSummary summary(*dialog);
+        QComboBox& kinds = summary.kinds;
+        QLineEdit& density = summary.density;
+        QLineEdit& overlap = summary.overlap;
         dialog->hide();
         kinds.setCurrentIndex(c.kind);
 
