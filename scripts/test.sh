@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test, in three passes that
 # must all pass:
-#   1. every ctest program from the normal build (build/);
-#   2. every ctest program again, the window tests included, and the fuzz corpus runs from
-#      an AddressSanitizer + UBSan build (build-sanitize/, clang), with leak detection and
+#   1. the core's test programs, the install and package test and the rest of what is not a
+#      window test, from the normal build (build/); with SANITIZE=0 the window tests too;
+#   2. every ctest program, the window tests included, and the fuzz corpus runs from an
+#      AddressSanitizer + UBSan build (build-sanitize/, clang), with leak detection and
 #      UBSan stopping at the first error; Qt, OGRE and Mesa are not instrumented, and only
-#      their own leaks are suppressed, by library name (scripts/lsan.supp);
+#      their own leaks are suppressed, by library name (scripts/lsan.supp). The window tests
+#      (ctest label "window") run only here: on a two-core machine they are nine tenths of
+#      the normal pass, and this pass runs each of them with more checks;
 #   3. the fuzz targets, FUZZ_SECONDS each (60; all at once), starting from the seeds, the
 #      kept regressions and the corpus they grew on this machine before (build-fuzz/corpus/).
 #      The sanitizer tree is built with libFuzzer's coverage and holds them; without pass 2
@@ -99,7 +102,11 @@ if [ "$sanitize" != "1" ]; then
   start=$(date +%s)
   build_tree "${BUILD_DIR:-$root/build}"
   built=$(date +%s)
-  run_ctest "${BUILD_DIR:-$root/build}"
+  if [ "$sanitize" = "0" ]; then
+    run_ctest "${BUILD_DIR:-$root/build}"
+  else
+    run_ctest "${BUILD_DIR:-$root/build}" -LE window
+  fi
   summary+=("Normal run: build $((built - start)) s, tests $(($(date +%s) - built)) s")
 fi
 
@@ -113,7 +120,13 @@ if [ "$sanitize" != "0" ]; then
   # and the leak check at exit crashes scanning them ("Tracer caught signal 11"). Without
   # the hook those blocks are still scanned: they are heap blocks reachable from glibc's
   # own DTV, so a leak is still found and nothing held there is reported.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_odr_violation=0:intercept_tls_get_addr=0"
+  # malloc_context_size=2: a block's allocation and release keep the two innermost frames
+  # (the report of the bad access itself keeps its whole stack). Deeper frames come from
+  # the fast unwinder walking on through Qt or libpolyclipping, built without frame
+  # pointers, so they are mostly garbage, and each garbage stack is a new entry of the
+  # stack depot: 6.4 million of them in one island test, half its time spent finding them.
+  # To see deeper stacks of a failure, run the test again with malloc_context_size=30.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_odr_violation=0:intercept_tls_get_addr=0:malloc_context_size=2"
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   start=$(date +%s)
