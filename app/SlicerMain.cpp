@@ -37,23 +37,16 @@ extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
 void registerIconResources() { Q_INIT_RESOURCE(icons); }
 
 SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), ui(new Ui::MainWindow)
+    : QMainWindow(parent, flags), ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
 
     QDir().mkdir(QString::fromStdString(DebugLog::getUserFolder()));
 
     DebugLog::write("Before Ogre");
-    try {
-        createOgreCommon();
-    } catch (...) {
-        // No destructor runs for a constructor that throws: free the set-up here, while
-        // the application still lives.
-        deleteOgreCommon();
-        delete ui;
-        ui = nullptr;
-        throw;
-    }
+    // A failed set-up throws out of here: the members built so far free themselves, while
+    // the application still lives.
+    createOgreCommon();
 
     DebugLog::write("Before PreferencesDialog");
     preferencesDialog = new PreferencesDialog(this);
@@ -70,12 +63,12 @@ SlicerMain::SlicerMain(QWidget* parent, Qt::WindowFlags flags)
     ui->toolBar->hide();
     createStatusBar();
 
-    tabs = new QTabWidget(this);
+    tabs = std::make_unique<QTabWidget>(this);
     tabs->setTabPosition(QTabWidget::South);
     tabs->setTabsClosable(true);
-    setCentralWidget(tabs);
-    connect(tabs, &QTabWidget::tabCloseRequested, this, qOverload<int>(&SlicerMain::closeTab_));
-    connect(tabs, &QTabWidget::currentChanged, this, &SlicerMain::currentTabIndex_);
+    setCentralWidget(tabs.get());
+    connect(tabs.get(), &QTabWidget::tabCloseRequested, this, qOverload<int>(&SlicerMain::closeTab_));
+    connect(tabs.get(), &QTabWidget::currentChanged, this, &SlicerMain::currentTabIndex_);
 
     DebugLog::write("Before openDB");
     Refusal refusal = openDatabase();
@@ -107,44 +100,30 @@ void dropQueuedPolishRequests() { QCoreApplication::removePostedEvents(nullptr, 
 
 SlicerMain::~SlicerMain()
 {
-    database.close();
-    delete preferencesDialog;
-    preferencesDialog = nullptr;
-    delete gcodeSavedDialog;
-    gcodeSavedDialog = nullptr;
-    // The root frees the scenes but not their queries: those go while the scenes live.
-    for (OgreViewer* viewer : viewers) {
-        if (viewer->sceneManager != nullptr && viewer->raySceneQuery != nullptr)
-            viewer->sceneManager->destroyQuery(viewer->raySceneQuery);
-        viewer->raySceneQuery = nullptr;
-    }
-    deleteOgreCommon();
-    // The views still open go with the tab widget; they must not reach the freed root.
-    for (OgreViewer* viewer : viewers) {
-        viewer->sceneManager = nullptr;
-        viewer->ogreCommon = nullptr;
-        viewer->slicerMain = nullptr;
-    }
-    viewers.clear();
-    for (OgrePathViewer* preview : previewViewers) {
-        preview->sceneManager = nullptr;
-        preview->ogreCommon = nullptr;
-    }
-    previewViewers.clear();
+    // Our slots follow no tab change from here on.
+    disconnect(tabs.get(), nullptr, this, nullptr);
     dropQueuedPolishRequests();
-    // Tabs go now, while this window's members still exist (and without tab-change calls).
-    if (tabs != nullptr) {
-        disconnect(tabs, nullptr, this, nullptr);
-        delete tabs;
-        tabs = nullptr;
-    }
-    delete ui;
-    ui = nullptr;
+    // The views borrow the members: those still open go first, as closing their tabs
+    // would take them; a plate viewer takes its previews with it.
+    while (!viewers.isEmpty())
+        delete viewers.takeFirst();
+    while (!previewViewers.isEmpty())
+        delete previewViewers.takeFirst();
+}
+
+void SlicerMain::OgreShutdown::operator()(OgreCommon* common) const
+{
+    // OGRE aborts when the overlay system outlives the root.
+    common->destroyOverlaySystem();
+    delete common->mRoot;
+    common->mRoot = nullptr;
+    delete common;
 }
 
 void SlicerMain::createOgreCommon()
 {
-    ogreCommon = new OgreCommon();
+    ogreSetup_.reset(new OgreCommon());
+    ogreCommon = ogreSetup_.get();
     ogreCommon->setupResources();
     ogreCommon->selectRenderSystem();
     // Parse the material scripts now: the preferences list and select the stored material
@@ -155,14 +134,8 @@ void SlicerMain::createOgreCommon()
 
 void SlicerMain::deleteOgreCommon()
 {
-    if (ogreCommon == nullptr)
-        return;
-    // OGRE aborts when the overlay system outlives the root.
-    ogreCommon->destroyOverlaySystem();
-    delete ogreCommon->mRoot;
-    ogreCommon->mRoot = nullptr;
-    delete ogreCommon;
     ogreCommon = nullptr;
+    ogreSetup_.reset();
 }
 
 SlicerMain::Refusal SlicerMain::openDatabase()
@@ -279,7 +252,7 @@ void SlicerMain::restoreWindowLayout()
     ui->toolBar->setVisible(currentViewer() != nullptr);
     installEventFilter(new LayoutKeeper(this));
     // the plate and toolpath tabs take the docks' layout of the last session
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(tabs.get(), &QTabWidget::currentChanged, this, [this](int index) {
         QWidget* page = tabs->widget(index);
         if (auto* plate = qobject_cast<OgreViewer*>(page))
             applyTabLayout(plate, kPlateStateKey);

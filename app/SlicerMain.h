@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QMainWindow>
 #include <QSqlDatabase>
@@ -32,24 +34,6 @@ class SlicerMain : public QMainWindow {
 public:
     explicit SlicerMain(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~SlicerMain() override;
-
-    OgreCommon* ogreCommon = nullptr;         // owned, with its root
-    QList<OgreViewer*> viewers;               // the open plate viewers (tabs)
-    QList<OgrePathViewer*> previewViewers;    // the open toolpath viewers (tabs)
-    QTabWidget* tabs = nullptr;               // central widget
-    Ui::MainWindow* ui = nullptr;             // owned form
-    PreferencesDialog* preferencesDialog = nullptr;  // owned
-    QString currentFile;
-    QAction* recentFileActions[10] = {};
-    QSqlDatabase database;
-    ProjectDialog* projectDialog = nullptr;
-    QDialog* gcodeSavedDialog = nullptr;      // owned
-    QCheckBox* openTargetPath = nullptr;
-    QTextBrowser* path = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
-    CheckForUpdate* checkForUpdateDialog = nullptr;
-    int viewerCount = 0;
-    int previewCount = 0;
 
     // The user chose to quit when the start-up database was refused: the window is not
     // to be shown.
@@ -154,9 +138,10 @@ private:
     // none could be made.
     OgreViewer* importTargetViewer();
     // Builds the OGRE set-up in its fixed order and parses the material scripts; OGRE's
-    // exceptions pass through (the set-up is then left for deleteOgreCommon).
+    // exceptions pass through (the set-up is then left for deleteOgreCommon). Only while
+    // there is none.
     void createOgreCommon();
-    // Deletes the OGRE root, then the set-up; both pointers end up null.
+    // Shuts the OGRE set-up down; ogreCommon ends up null.
     void deleteOgreCommon();
     // A start-up database that cannot be worked on: the window's title and text.
     struct Refusal {
@@ -172,6 +157,46 @@ private:
     QString askForAnotherDatabase(const Refusal& refusal);
 
     bool quitRequested_ = false;
+
+    // Shuts the OGRE set-up down: the overlay system, then the root, then the set-up.
+    struct OgreShutdown {
+        void operator()(OgreCommon* common) const;
+    };
+    // Closes the connection when it goes.
+    struct DatabaseCloser {
+        QSqlDatabase& database;
+        ~DatabaseCloser() { database.close(); }
+    };
+
+    // The members go in the reverse order of their declaration: each outlives everything
+    // declared after it. The database and the OGRE set-up outlive every view and page that
+    // borrows them; the tabs go first. The dialogs and the form's widgets are Qt children
+    // of the window and go after every member.
+public:
+    QSqlDatabase database;  // closed when the window goes, after every member below
+private:
+    DatabaseCloser databaseCloser_{database};
+    std::unique_ptr<OgreCommon, OgreShutdown> ogreSetup_;  // null after a failed set-up
+public:
+    OgreCommon* ogreCommon = nullptr;  // ogreSetup_'s, borrowed by the views
+    std::unique_ptr<Ui::MainWindow> ui;
+    PreferencesDialog* preferencesDialog = nullptr;  // child
+    ProjectDialog* projectDialog = nullptr;          // child
+    QDialog* gcodeSavedDialog = nullptr;             // child, with the three widgets below
+    QCheckBox* openTargetPath = nullptr;
+    QTextBrowser* path = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+    CheckForUpdate* checkForUpdateDialog = nullptr;  // child, made when first asked for
+    QAction* recentFileActions[10] = {};             // children
+    QString currentFile;
+    int viewerCount = 0;
+    int previewCount = 0;
+    // The open plate and toolpath viewers, on the tabs; each takes itself off its list when
+    // it goes. The destructor deletes those still listed before any member goes.
+    QList<OgreViewer*> viewers;
+    QList<OgrePathViewer*> previewViewers;
+    // The central widget, with the settings pages; goes before the window's Qt children.
+    std::unique_ptr<QTabWidget> tabs;
 };
 
 // Every new widget queues a polish request for the next turn of the event loop, and every

@@ -248,7 +248,7 @@ void SlicerMain::SlicerExportBed()
                                                           nullptr, QFileDialog::DontUseNativeDialog);
     if (!fileName.isEmpty())
         callViewerSlot(viewer, "SlicerExportBed", "exportBedToSTL", Q_ARG(QString, fileName));
-    bringForward(tabs, viewer);
+    bringForward(tabs.get(), viewer);
 }
 
 void SlicerMain::SlicerExportSelection()
@@ -267,7 +267,7 @@ void SlicerMain::SlicerExportSelection()
                                                           QFileDialog::DontUseNativeDialog);
     if (!fileName.isEmpty())
         callViewerSlot(viewer, "SlicerExportSelection", "exportSelectionToSTL", Q_ARG(QString, fileName));
-    bringForward(tabs, viewer);
+    bringForward(tabs.get(), viewer);
 }
 
 // --- project dialog --------------------------------------------------------------------
@@ -335,7 +335,7 @@ void openPreview(SlicerMain* window, OgreViewer* viewer, const std::shared_ptr<C
     }
     window->previewViewers.append(preview);
     viewer->previewViewers.append(preview);
-    QTabWidget* tabs = window->tabs;
+    QTabWidget* tabs = window->tabs.get();
     QString title = SlicerMain::tr("Preview: untitled");
     if (tabs->currentIndex() >= 0)
         title = tabs->tabText(tabs->currentIndex()).replace("Project: ", "Preview: ", Qt::CaseSensitive);

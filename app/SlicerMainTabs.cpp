@@ -104,10 +104,10 @@ void SlicerMain::currentTabIndex_(int)
     ui->toolBar->show();
     for (OgreViewer* other : viewers)
         for (const ToolConnection& c : kToolConnections)
-            disconnect(ui->*c.action, nullptr, other, nullptr);
+            disconnect((*ui).*c.action, nullptr, other, nullptr);
     checkToolActions(viewer);
     for (const ToolConnection& c : kToolConnections)
-        connect(ui->*c.action, &QAction::triggered, viewer, c.slot);
+        connect((*ui).*c.action, &QAction::triggered, viewer, c.slot);
 }
 
 void SlicerMain::restoreToolbarState(OgreViewer* viewer)

@@ -159,7 +159,7 @@ public:
     // The slicer dialogs are made when first asked for (LazyWidget), so a tab pays only for
     // the ones its user opens; owned.
     LazyWidget<QuickSliceDialog> quickSliceDialog;
-    OgreCommon* ogreCommon = nullptr;              // borrowed; cleared by the main window
+    OgreCommon* ogreCommon = nullptr;              // borrowed; outlives the viewer
     QOgreWidget* ogreWidget = nullptr;             // owned
     Ogre::SceneManager* sceneManager = nullptr;    // owned, through the root
     QList<QWidget*> previewViewers;                // toolpath views of this plate, owned

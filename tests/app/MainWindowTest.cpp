@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, StartsWithoutTabReadyAndToolBarHidden)
     EXPECT_EQ(window.statusBar()->currentMessage(), QString("Ready"));
     EXPECT_TRUE(window.ui->toolBar->isHidden());
     EXPECT_EQ(window.tabs->count(), 0);
-    EXPECT_EQ(window.centralWidget(), window.tabs);
+    EXPECT_EQ(window.centralWidget(), window.tabs.get());
     EXPECT_EQ(window.tabs->tabPosition(), QTabWidget::South);
     EXPECT_TRUE(window.tabs->tabsClosable());
     EXPECT_TRUE(window.acceptDrops());

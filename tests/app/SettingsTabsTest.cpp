@@ -140,7 +140,7 @@ TEST_F(SettingsTabsTest, PrintersTabChainsEveryPrinterTableToThePrinter)
         inner->setCurrentIndex(i);
         saveWindowPng(&window, "settings-printers-" + std::to_string(i));
     }
-    EXPECT_EQ(qobject_cast<FanTable*>(inner->widget(2))->tabs, window.tabs);
+    EXPECT_EQ(qobject_cast<FanTable*>(inner->widget(2))->tabs, window.tabs.get());
     EXPECT_EQ(qobject_cast<FanTable*>(inner->widget(2))->model->parent(), inner);
     inner->setCurrentIndex(0);
 
@@ -245,8 +245,8 @@ TEST_F(SettingsTabsTest, BundlesRefilterTheSectionsAndTheSubSectionsWaitForTheir
     for (QObject* model : {insets->model, widths->model, infills->model, lines->model,
                            grids->model, triangles->model, polygons->model})
         EXPECT_EQ(model->parent(), inner);
-    EXPECT_EQ(grids->tabs, window.tabs);
-    EXPECT_EQ(widths->tabs, window.tabs);
+    EXPECT_EQ(grids->tabs, window.tabs.get());
+    EXPECT_EQ(widths->tabs, window.tabs.get());
 
     choose(printers, 0);
     choose(bundles, 0);
@@ -296,7 +296,7 @@ TEST_F(SettingsTabsTest, TravelSkinAndGCodePagesShowTheBundlesRows)
     ASSERT_EQ(travels.size(), 3);
     for (QObject* model : {skins->model, gcodes->model, computations->model, travels[0]->model})
         EXPECT_EQ(model->parent(), inner);
-    EXPECT_EQ(computations->tabs, window.tabs);
+    EXPECT_EQ(computations->tabs, window.tabs.get());
 
     choose(printers, 0);
     choose(bundles, 0);
@@ -330,7 +330,7 @@ TEST_F(SettingsTabsTest, BundlesOpenTheirSlicerConfigurationsAsWindowTabs)
     auto* printers = qobject_cast<PrinterTable*>(inner->widget(0));
     auto* bundles = qobject_cast<PrinterConfTable*>(inner->widget(1));
     ASSERT_TRUE(printers && bundles);
-    EXPECT_EQ(bundles->tabs, window.tabs);
+    EXPECT_EQ(bundles->tabs, window.tabs.get());
     EXPECT_EQ(bundles->viewer, nullptr);
     choose(printers, 0);
     inner->setCurrentIndex(1);
