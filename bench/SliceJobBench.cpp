@@ -21,7 +21,9 @@
 
 #include "bench/BenchMeshes.h"
 #include "geometry/PerfTimer.h"
+#include "slicing/gcode/GCodeDialect.h"
 #include "slicing/gcode/GCodeExport.h"
+#include "slicing/gcode/PrintMode.h"
 #include "slicing/gcode/SequentialFileWriters.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
@@ -66,14 +68,14 @@ struct Options {
     }
 };
 
-// "RepRap", "Makerbot", "UltiGCode", "Griffin" as the dialect number; -1 for any other.
-int dialectNumber(const std::string& name)
+// "RepRap", "Makerbot", "UltiGCode" or "Griffin" into `dialect`; false for any other name.
+bool dialectOfName(const std::string& name, GCodeDialect& dialect)
 {
     const char* const names[] = {"RepRap", "Makerbot", "UltiGCode", "Griffin"};
     for (int i = 0; i < 4; ++i)
         if (name == names[i])
-            return i;
-    return -1;
+            return gcodeDialectFromNumber(i, dialect);
+    return false;
 }
 
 void usage()
@@ -146,12 +148,13 @@ bool parse(int argc, char** argv, Options& o)
         else if (a == "--supports" || a == "--support") o.job.supports = true;
         else if (value("--output=", v)) o.output = v;
         else if (value("--dialect=", v)) {
-            const int d = dialectNumber(v);
-            if (d < 0)
+            if (!dialectOfName(v, o.job.dialect))
                 return false;
-            o.job.dialect = uint32_t(d);
         }
-        else if (value("--print-mode=", v)) o.job.printMode = uint32_t(std::atoi(v.c_str()));
+        else if (value("--print-mode=", v)) {
+            if (!printModeFromNumber(std::atoi(v.c_str()), o.job.printMode))
+                return false;
+        }
         else if (value("--clearance-height=", v)) o.clearanceHeight = std::atof(v.c_str());
         else if (value("--skirt=", v)) o.job.skirtLoops = std::atoi(v.c_str());
         else if (value("--brim=", v)) o.job.brimMm = std::atof(v.c_str());
@@ -175,7 +178,7 @@ bool parse(int argc, char** argv, Options& o)
            o.job.infillKind >= 1 && o.job.infillKind <= 8 && o.threads >= 0 &&
            o.tiles >= 1 && o.tiles <= 400 && o.instances >= 1 && o.instances <= 400 &&
            o.gapMm >= 0 && o.job.liftZ >= 0 && o.job.liftZ <= 50 && o.subdivisions >= 0 && o.subdivisions <= 4 &&
-           o.repeat >= 1 && o.repeat <= 100 && o.job.printMode <= 2 &&
+           o.repeat >= 1 && o.repeat <= 100 &&
            o.clearanceHeight >= 0 && o.job.skirtLoops >= 0 && o.job.skirtLoops <= 20 &&
            o.job.brimMm >= 0 && o.job.brimMm <= 50 && o.job.topBottomLayers <= 100 &&
            o.job.firstLayerTemperature > 0 && o.job.firstLayerTemperature < 500 &&

@@ -155,10 +155,7 @@ void setGCodeFromForm(SlicerConfiguration& c, const Form* form, LayerTexts setLa
     c.homeOffsetZ = decimal(form->OriginZ);
     c.sliceFromBed = on(form->SliceFromBed);
     c.avoidBurningPrintSurface = on(form->AvoidBurningPrintSurface);
-    const int dialect = index(form->gcodeDialect);
-    if (dialect >= 0 && dialect <= 3)
-        c.dialect = static_cast<uint32_t>(dialect);
-    else
+    if (!gcodeDialectFromNumber(index(form->gcodeDialect), c.dialect))
         std::cout << "SetGCodeConfiguration"
                   << ": Error gcodeDialect no such kind of dialect " << std::endl;
     c.resetExtruderLayer = on(form->ResetExtruderEachLayer);

@@ -320,7 +320,7 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
         layerEndEditor->setPlainText(QString::fromStdString(c.layerEnd));
     setFlag(u.SliceFromBed, c.sliceFromBed);
     setFlag(u.AvoidBurningPrintSurface, c.avoidBurningPrintSurface);
-    u.gcodeDialect->setCurrentIndex(int(c.dialect));
+    u.gcodeDialect->setCurrentIndex(int(gcodeDialectNumber(c.dialect)));
     setFlag(u.ResetExtruderEachLayer, c.resetExtruderLayer);
     setFlag(u.ResetExtruderEachToolChange, c.resetExtruderToolChange);
     setFlag(u.HasIndividualObjects, c.hasIndividualObjects);

@@ -26,6 +26,7 @@
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "geometry/PerfTimer.h"
+#include "slicing/gcode/PrintMode.h"
 #include "store/DAOCooling.h"
 #include "store/DAODefaultExtruder.h"
 #include "store/DAODefaultProfile.h"
@@ -622,7 +623,8 @@ int SliceDialog::LoadProfile(QSqlDatabase& db, qulonglong profileKey, QCryptogra
     if ((r = DAOPrinterMode::LoadProfile_PrinterModeConf(db, modeKey, mode, found)) != 0 || !found)
         return failed("LoadProfile_PrinterModeConf", r != 0 ? r : -1);
     DAOPrinterMode::Sha1_PrinterModeConf(mode, &hash);
-    if (mode.mode >= 0 && mode.mode <= 2) {
+    PrintMode known = PrintModeContinuousSlices;
+    if (printModeFromNumber(mode.mode, known)) {
         DAOPrinterMode::writeForm(mode, &form.ui);
     } else {
         // the buttons stay as they are

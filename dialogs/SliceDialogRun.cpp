@@ -273,9 +273,11 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
         }
         DetailedRangeRecords range;
         readRange(*set, k, range);
-        // one file, one dialect: every model's ranges are written in the window's
-        if (form.window != nullptr && form.ui.gcodeDialect->currentIndex() >= 0)
-            range.sections.values.dialect = uint32_t(form.ui.gcodeDialect->currentIndex());
+        // one file, one dialect: every model's ranges are written in the window's (an empty
+        // box leaves the range's own)
+        if (form.window != nullptr)
+            gcodeDialectFromNumber(form.ui.gcodeDialect->currentIndex(),
+                                   range.sections.values.dialect);
         switch (AppendRangeConfiguration(build, range, k)) {
         case RangeFault::none:
             break;

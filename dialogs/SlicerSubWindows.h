@@ -141,13 +141,13 @@ bool printModeFromForm(const Form* f, QuickPrintMode& mode)
     using sectionreaders::decimal;
     mode = QuickPrintMode();
     if (f->continuousPrintingMode->isChecked()) {
-        mode.printMode = 0;
+        mode.printMode = PrintModeContinuousSlices;
     } else if (f->sequentialPrintingMode->isChecked()) {
-        mode.printMode = 1;
+        mode.printMode = PrintModePartialSequentialMeshes;
         mode.heightClearance = decimal(f->sequentialPrintingHeightClearance);
         mode.clearance = decimal(f->sequentialPrintingClearance);
     } else if (f->sequentialFilesPrintingMode->isChecked()) {
-        mode.printMode = 2;
+        mode.printMode = PrintModeSequentialMeshes;
     } else {
         return false;
     }

@@ -125,7 +125,7 @@ RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const Detailed
     if (!r.printMode)
         return RangeFault::noPrintMode;
     s.printMode = r.printMode->printMode;
-    if (s.printMode == 1) {
+    if (s.printMode == PrintModePartialSequentialMeshes) {
         s.heightClearance = r.printMode->heightClearance;
         s.clearance = r.printMode->clearance;
     }

@@ -22,7 +22,7 @@ public:
     double homeOffsetX = 0.0;  // mm, the first range of the instance assembled last
     double homeOffsetY = 0.0;
     double homeOffsetZ = 0.0;
-    uint32_t printMode = 0;        // 0 continuous, 1 partial sequential, 2 sequential
+    PrintMode printMode = PrintModeContinuousSlices;
     double heightClearance = 0.0;  // mm, print mode 1
     double clearance = 0.0;        // mm, print mode 1
     std::string gcodePrefix;       // UTF-8, the dialog's start G-code

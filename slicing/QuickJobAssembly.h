@@ -25,6 +25,7 @@
 #include "slicing/WipeTowerConfiguration.h"
 #include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/gcode/PrintMode.h"
 #include "slicing/travel/SchedulingConfiguration.h"
 
 class AdvancedInfillConfiguration;
@@ -47,10 +48,10 @@ struct QuickFormJobValues {
     FirstLayerSettings firstLayer;
 };
 
-// The print mode of the global form: 0 continuous, 1 partial sequential (with its two
-// clearances, mm), 2 sequential.
+// The print mode of the global form, with the two clearances (mm) of partial sequential
+// meshes.
 struct QuickPrintMode {
-    uint32_t printMode = 0;
+    PrintMode printMode = PrintModeContinuousSlices;
     double heightClearance = 0.0;
     double clearance = 0.0;
 };

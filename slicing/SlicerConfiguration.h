@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "slicing/gcode/GCodeDialect.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/TravelConf.h"
 
@@ -143,7 +144,7 @@ public:
 
     bool sliceFromBed = true;
     bool avoidBurningPrintSurface = false;
-    uint32_t dialect = 0;  // GCodeDialect
+    GCodeDialect dialect = GCodeDialect::RepRap;
     bool resetExtruderLayer = false;
     bool resetExtruderToolChange = false;
     bool hasIndividualObjects = false;

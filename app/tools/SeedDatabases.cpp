@@ -33,6 +33,7 @@
 #include "dialogs/SchedulingTreeEdits.h"
 #include "dialogs/TravelConfigurationDialog.h"
 #include "slicing/SlicerConfiguration.h"
+#include "slicing/gcode/GCodeDialect.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
 #include "slicing/travel/PrintPhase.h"
@@ -174,7 +175,7 @@ void fillQuickForm(QuickSliceDialog& dialog)
     setText(f->OriginX, "100");
     setText(f->OriginY, "100");
     setText(f->OriginZ, "0");
-    f->gcodeDialect->setCurrentIndex(0); // RepRap
+    f->gcodeDialect->setCurrentIndex(int(gcodeDialectNumber(GCodeDialect::RepRap)));
 
     // cooling as established slicers ship it: only a layer shorter than 10 s is slowed,
     // never below 10 mm/s, and the fan tops out at full

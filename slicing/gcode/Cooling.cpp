@@ -94,7 +94,7 @@ void resetEstimators(SliceGCodes& g)
 } // namespace
 
 Cooling::Cooling(double originX, double originY, double originZ,
-                 const FirstLayerSettings* first, uint32_t mode, double height, double gap)
+                 const FirstLayerSettings* first, PrintMode mode, double height, double gap)
     : printMode(mode), clearanceHeight(height), clearance(gap)
 {
     origin[0] = originX;
@@ -174,11 +174,11 @@ bool Cooling::SetupAndDryRun(std::vector<SlicerProjectMesh*>& meshes,
 void Cooling::dryRun(std::vector<SliceTable>& raftSlices, std::vector<SliceTable>& slices)
 {
     switch (printMode) {
-    case 0:
+    case PrintModeContinuousSlices:
         Main_DryRunContinuousSlices(raftSlices, slices);
         break;
-    case 1:
-    case 2:
+    case PrintModePartialSequentialMeshes:
+    case PrintModeSequentialMeshes:
         Main_DryRunFile(raftSlices, slices);
         break;
     default:
@@ -202,7 +202,7 @@ void Cooling::RunAfterDryRun(std::vector<SlicerProjectMesh*>& meshes,
     bool speedRules = false;
     bool fanRules = false;
     switch (printMode) {
-    case 0:
+    case PrintModeContinuousSlices:
         Main_LayerTimesContinuousSlices(slices, speedRules, fanRules);
         if (speedRules || fanRules) {
             Main_ReduceSpeedContinuousSlices(slices);
@@ -215,20 +215,20 @@ void Cooling::RunAfterDryRun(std::vector<SlicerProjectMesh*>& meshes,
             }
         }
         break;
-    case 1:
-    case 2:
+    case PrintModePartialSequentialMeshes:
+    case PrintModeSequentialMeshes:
         Main_LayerTimesFile(meshes, slices, speedRules, fanRules);
         if (speedRules || fanRules) {
             Main_ReduceSpeedFile(meshes, slices);
             Main_FanFile(meshes, slices);
             if (fwdSliceSmoothCooling.enabled) {
-                if (printMode == 2)
+                if (printMode == PrintModeSequentialMeshes)
                     std::cout << "Run" << " fwdSliceSmoothCooling.maximumSpeedRatioDifference = "
                               << fwdSliceSmoothCooling.maximumSpeedRatioDifference << std::endl;
                 Main_FwdSliceSmoothingFile(meshes, slices);
             }
             if (bwdSliceSmoothCooling.enabled) {
-                if (printMode == 2)
+                if (printMode == PrintModeSequentialMeshes)
                     std::cout << "Run" << " bwdSliceSmoothCooling.maximumSpeedRatioDifference = "
                               << bwdSliceSmoothCooling.maximumSpeedRatioDifference << std::endl;
                 smoothedSpeeds.clear();

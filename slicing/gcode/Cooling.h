@@ -12,6 +12,7 @@
 #include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/gcode/MarlinTimeEstimator.h"
 #include "slicing/gcode/NaiveTimeEstimator.h"
+#include "slicing/gcode/PrintMode.h"
 #include "slicing/gcode/SliceGCodes.h"
 
 class GCodeExtruder;
@@ -64,10 +65,9 @@ struct CoolingLayer {
 // a time (the job's thread, or the thread that walks the slices behind the travel pass).
 class Cooling {
 public:
-    // `firstLayer` is copied (null: none). `printMode`: 0 continuous slices, 1 partial
-    // sequential, 2 sequential meshes.
+    // `firstLayer` is copied (null: none).
     Cooling(double originX, double originY, double originZ, const FirstLayerSettings* firstLayer,
-            uint32_t printMode, double clearanceHeight, double clearance);
+            PrintMode printMode, double clearanceHeight, double clearance);
 
     // Fills `settings` (one record per instance, from its first layer range) and `debug`
     // (the last instance's).
@@ -179,7 +179,7 @@ public:
     std::map<std::string, int64_t> smoothedSpeeds; // mm/min, per path key
     double origin[3] = {0.0, 0.0, 0.0};            // mm
     std::unique_ptr<FirstLayerSettings> firstLayer;
-    uint32_t printMode = 0;
+    PrintMode printMode = PrintModeContinuousSlices;
     double clearanceHeight = 0.0; // mm
     double clearance = 0.0;       // mm
 

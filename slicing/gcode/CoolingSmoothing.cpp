@@ -167,12 +167,13 @@ void Cooling::UpdateSliceSmoothingWithSchedulingHelper_SequentialIslands(
 void Cooling::smoothLayer(const SliceSmoothCooling& record, uint32_t i, uint32_t j,
                           std::vector<SliceTable>& slices)
 {
-    if (printMode == 0) {
+    if (printMode == PrintModeContinuousSlices) {
         for (uint32_t k = 0; k < slices.size(); ++k)
             if (j < slices[k].size() && slices[k][j])
                 UpdateSliceSmoothingWithSchedulingHelper(&slices[k][j]->travelOrder.root(),
                                                          record, k);
-    } else if (printMode == 1 || printMode == 2) {
+    } else if (printMode == PrintModePartialSequentialMeshes ||
+               printMode == PrintModeSequentialMeshes) {
         if (i < slices.size() && j < slices[i].size() && slices[i][j])
             UpdateSliceSmoothingWithSchedulingHelper(&slices[i][j]->travelOrder.root(), record,
                                                      i);

@@ -325,7 +325,7 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper_WipeTower(uint32_t i, uint3
 
 void Cooling::updateReducedSpeedLayer(uint32_t i, uint32_t j, std::vector<SliceTable>& slices)
 {
-    if (printMode == 0) {
+    if (printMode == PrintModeContinuousSlices) {
         if (layers.empty() || j >= layers[0].size())
             return;
         bool all = true;

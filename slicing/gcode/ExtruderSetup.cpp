@@ -176,7 +176,7 @@ void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
 {
     if (!item)
         return;
-    if (g.dialect == 2) {
+    if (g.dialect == GCodeDialect::UltiGCode) {
         // the dialect changes the extruders' retraction: every selection takes its own
         // copies, the path groups' ones included
         ownAllSelections(*item);

@@ -50,7 +50,7 @@ void computeExtrusionFactors(GCodeExtruder* e)
 
 void useDialectRetraction(const SliceGCodes& g, GCodeExtruder* e)
 {
-    if (!e || g.dialect != 2)
+    if (!e || g.dialect != GCodeDialect::UltiGCode)
         return;
     // written only when it changes, as the factors are; the texts of settings without
     // firmware retraction mean nothing (stored profiles hold "0")

@@ -323,7 +323,8 @@ namespace {
 // A file of the whole job tells the job's tools, estimate and size; only the Griffin head
 // prints the size, which walks every point of the job.
 void useJobFigures(GCodeFileState& state, const CommonSlicer& job, const SliceLayer* firstSlice) {
-    if (firstSlice && firstSlice->GCodes.dialect == 3) state.printBox = printedBox(job, SIZE_MAX);
+    if (firstSlice && firstSlice->GCodes.dialect == GCodeDialect::Griffin)
+        state.printBox = printedBox(job, SIZE_MAX);
     state.tools = &job.toolUse;
     const double planned = job.timePlanner.totalTime() + job.raftPlannedSeconds;
     state.printSeconds = planned > 0.0 ? planned : job.statistics.totalTime();
@@ -390,7 +391,7 @@ std::string estimateText(const ToolUseMap* tools, double printSeconds) {
 std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefix,
                      const double* bed, GCodeFileState& state) {
     std::string text;
-    if (firstSlice && firstSlice->GCodes.dialect == 3) {
+    if (firstSlice && firstSlice->GCodes.dialect == GCodeDialect::Griffin) {
         GriffinHeader header = griffinHeaderOf(state.tools, state.printSeconds);
         // the plate as the first layer heats it, the size of what the file prints
         if (bed) header.buildPlateInitialTemperature = temperatureNumber(*bed);
@@ -402,18 +403,18 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
         }
         text += griffinHeaderText(header);
     }
-    const bool ultiGCode = firstSlice && firstSlice->GCodes.dialect == 2;
+    const bool ultiGCode = firstSlice && firstSlice->GCodes.dialect == GCodeDialect::UltiGCode;
     if (ultiGCode) text += ultiGCodeHeaderText(state.tools, state.printSeconds);
     text += ";Start Quintrel3D Slicer GCode\n";
     text += estimateText(state.tools, state.printSeconds);
-    const bool makerbot = firstSlice && firstSlice->GCodes.dialect == 1;
+    const bool makerbot = firstSlice && firstSlice->GCodes.dialect == GCodeDialect::Makerbot;
     const std::string prefix = !gcodePrefix.empty()   ? gcodePrefix
                                : makerbot || ultiGCode ? std::string(kUnheatedDefaultPrefix)
                                                        : std::string(kDefaultPrefix);
     // a user's last line without its newline would be glued to the marker
     text += ";Start GCode Prefix\n" + withFinalNewline(prefix) + ";End GCode Prefix\n";
     // firmware reads E as filament length unless told its diameter
-    if (firstSlice && firstSlice->GCodes.dialect == 0) {
+    if (firstSlice && firstSlice->GCodes.dialect == GCodeDialect::RepRap) {
         const double diameter = volumetricDiameter(firstSlice, state.tools);
         if (diameter > 0.0) text += "M200 D" + generalNumber(diameter) + "\n";
     }
@@ -684,18 +685,18 @@ bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord
     {
         CLocaleScope locale;
         switch (mode.PrintMode) {
-            case 0:
+            case PrintModeContinuousSlices:
                 ok =
                     GCodeWriteFile_ContinuousSlices(job, fileName, gcodePrefix, gcodeSuffix, error);
                 break;
-            case 1: {
+            case PrintModePartialSequentialMeshes: {
                 const uint32_t bandSize =
                     partialSequentialBandSize(job, mode.partialSequentialHeight, nullptr);
                 ok = GCodeWriteFile_PartialSequentialMeshes(job, fileName, gcodePrefix, gcodeSuffix,
                                                             bandSize, error);
                 break;
             }
-            case 2:
+            case PrintModeSequentialMeshes:
                 ok =
                     GCodeWriteFile_SequentialMeshes(job, fileName, gcodePrefix, gcodeSuffix, error);
                 break;

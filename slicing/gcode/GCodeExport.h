@@ -16,6 +16,7 @@
 #include "slicing/gcode/JobStatistics.h"
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
+#include "slicing/gcode/PrintMode.h"
 
 class CommonSlicer;
 class DeferredNumbers;
@@ -24,7 +25,7 @@ struct GriffinHeader;
 
 // Print mode of a job as the export reads it.
 struct PrintModeRecord {
-    uint32_t PrintMode = 0;                // 0 continuous, 1 partial sequential, 2 sequential
+    ::PrintMode PrintMode = PrintModeContinuousSlices;
     double partialSequentialHeight = 0.0;  // mm
 };
 

@@ -551,7 +551,7 @@ namespace {
 // unknown dialect, finds no tool map, or finds `e` differing from itself (a NaN setting).
 bool toolSteady(const SliceGCodes& g, const GCodeExtruder& e)
 {
-    return g.dialect <= 3 && g.lastExtruderByTool && g.state.currentTool &&
+    return isKnownGCodeDialect(g.dialect) && g.lastExtruderByTool && g.state.currentTool &&
            g.state.currentTool->extruder == &e && !accelerationNeedsChange(&e, e) &&
            !fanNeedsWriting(&e, e);
 }

@@ -66,7 +66,7 @@ std::string eMove(const SliceGCodes& g, double E)
 // axis is set to the new tool's E, so its next restart pushes what it means to.
 std::string sharedAxisTo(const SliceGCodes& g, double E)
 {
-    if (g.dialect == 1)
+    if (g.dialect == GCodeDialect::Makerbot)
         return std::string();
     return formatText("G92 E%.*f\n", g.EPrecision, E);
 }
@@ -82,7 +82,7 @@ std::string heatAndWait(SliceGCodes& g, const GCodeExtruder& e, double t)
         return text;
     if (g.verbose)
         text += temperatureComments(e, ";Extruder Temperature (and Wait) : ");
-    if (g.dialect == 1)
+    if (g.dialect == GCodeDialect::Makerbot)
         text += "M104 S" + temperatureNumber(t) + " " + e.tool + "\nM116 " + e.tool + "\n";
     else
         text += "M109 S" + temperatureNumber(t) + " " + e.tool + "\n";
@@ -91,7 +91,7 @@ std::string heatAndWait(SliceGCodes& g, const GCodeExtruder& e, double t)
 
 } // namespace
 
-bool writesHeaterCommands(const SliceGCodes& g) { return g.dialect != 2; }
+bool writesHeaterCommands(const SliceGCodes& g) { return g.dialect != GCodeDialect::UltiGCode; }
 
 std::string temperatureAndWait(SliceGCodes& g, const GCodeExtruder& e, bool standby)
 {
@@ -140,7 +140,7 @@ std::string temperatureChange(SliceGCodes& g, const GCodeExtruder& e)
     if (g.verbose)
         text += temperatureComments(e, ";Extruder Temperature : ");
     text += "M104 S" + temperatureNumber(e.temperature);
-    if (g.dialect == 1)
+    if (g.dialect == GCodeDialect::Makerbot)
         text += " " + e.tool;
     return text + "\n";
 }
@@ -168,7 +168,7 @@ std::string moveAbsoluteZ(SliceGCodes& g, double z, GCodeExtruder& e)
         e.moveZDistance += std::fabs(static_cast<double>(g.state.z) / 1000.0 - z);
     g.state.z = nearestMicron(z * 1000.0);
     g.state.lift = 0;
-    if (g.dialect > 3)
+    if (!isKnownGCodeDialect(g.dialect))
         std::cout << "moveAbsoluteZ" << " : no such kind of gcodeDialect" << std::endl;
     return zMoveText(g, e);
 }
@@ -178,7 +178,7 @@ std::string moveZ(SliceGCodes& g, double dz, GCodeExtruder& e)
     g.state.z = nearestMicron(static_cast<double>(g.state.z) + dz * 1000.0);
     if (!g.noStatistics)
         e.moveZDistance += dz;
-    if (g.dialect > 3)
+    if (!isKnownGCodeDialect(g.dialect))
         std::cout << "moveZ" << " : no such kind of gcodeDialect" << std::endl;
     return zMoveText(g, e);
 }
@@ -249,9 +249,9 @@ bool fanNeedsWriting(const GCodeExtruder* previous, const GCodeExtruder& next)
 
 std::string accelerationChanges(SliceGCodes& g, const GCodeExtruder& e, bool silent)
 {
-    if (silent || g.dialect == 1)
+    if (silent || g.dialect == GCodeDialect::Makerbot)
         return std::string();
-    if (g.dialect > 3) {
+    if (!isKnownGCodeDialect(g.dialect)) {
         std::cerr << "accelerationChanges" << " unhandled dialect " << std::endl;
         return std::string();
     }
@@ -266,7 +266,7 @@ std::string accelerationChanges(SliceGCodes& g, const GCodeExtruder& e, bool sil
             text += "T" + generalNumber(e.travelAcceleration) + " ";
         text += "\n";
     }
-    const bool junction = g.dialect == 0 && e.hasJunctionDeviation;
+    const bool junction = g.dialect == GCodeDialect::RepRap && e.hasJunctionDeviation;
     if (e.hasXJerk || e.hasYJerk || e.hasZJerk || e.hasEJerk || junction) {
         text += "M205 ";
         if (e.hasXJerk)
@@ -350,7 +350,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
     // dialect is still reported on every call.
     auto A = [&] { return accelerationChanges(g, next, silent); };
     auto F = [&] { return extruderFan(g, next, silent); };
-    if (!silent && g.dialect > 3)
+    if (!silent && !isKnownGCodeDialect(g.dialect))
         A();
     std::string text;
     auto write = [&](const std::string& part) {
@@ -428,8 +428,9 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
                     if (g.verbose)
                         write(";Use standby temperature\n;Do not block until standby "
                               "temperature\n");
+                    const bool named = g.dialect == GCodeDialect::Makerbot;
                     write("M104 S" + temperatureNumber(old->standbyTemperature) +
-                          (g.dialect == 1 ? " " + old->tool : std::string()) + "\n");
+                          (named ? " " + old->tool : std::string()) + "\n");
                 }
             }
             if (g.resetExtruderToolChange)
@@ -457,7 +458,7 @@ std::string toolChange(SliceGCodes& g, GCodeExtruder& next, bool silent)
             if (next.useStandbyTemperatureOnTC && writesHeaterCommands(g)) {
                 if (g.verbose)
                     write(";Use regular temperature\n");
-                if (g.dialect == 1)
+                if (g.dialect == GCodeDialect::Makerbot)
                     write("M104 S" + temperatureNumber(next.temperature) + " " + next.tool +
                           "\nM116 " + next.tool + "\n");
                 else

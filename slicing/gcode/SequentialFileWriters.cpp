@@ -412,7 +412,8 @@ bool writeInstanceFile(CommonSlicer& job, size_t k, const std::string& name,
     SliceTable& slices = job.slices[k];
     const SliceLayer* first = !slices.empty() ? slices[0] : nullptr;
     // only the Griffin head prints the size, of what this file prints
-    if (first && first->GCodes.dialect == 3) f.printBox = instanceFileBox(job, k, towers);
+    if (first && first->GCodes.dialect == GCodeDialect::Griffin)
+        f.printBox = instanceFileBox(job, k, towers);
     // the instances of the files before stand on the bed: the way to the first point
     // passes above them, at least a millimetre
     const int64_t printedTop = highestBefore(job, k);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "slicing/gcode/GCodeDialect.h"
 #include "slicing/gcode/MarlinTimeEstimator.h"
 #include "slicing/gcode/NaiveTimeEstimator.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -86,7 +87,10 @@ public:
     std::string startTool(GCodeExtruder& extruder);
     void DumpExtruders() const;
 
-    uint32_t dialect = 1; // GCodeDialect
+    // Makerbot until the G-code set-up copies the configuration's (RepRap when never set);
+    // what the set-up skips (slices the layer merger inserts or without a configuration,
+    // scratch states) keeps it
+    GCodeDialect dialect = GCodeDialect::Makerbot;
     GCodeMachineState state;
     GCodeExtruder extruder; // the slice's own copy
     bool verbose = false;   // explanatory comment lines

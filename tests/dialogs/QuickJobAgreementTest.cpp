@@ -328,7 +328,7 @@ void typeSettings(QuickSliceDialog& dialog, const harness::QuickJobLauncher& lau
     put(f->PlaterTemperature, s.bedTemperature);
     put(f->SliceFromBed, c.sliceFromBed);
     put(f->AvoidBurningPrintSurface, c.avoidBurningPrintSurface);
-    put(f->gcodeDialect, s.dialect);
+    put(f->gcodeDialect, gcodeDialectNumber(s.dialect));
     put(f->ResetExtruderEachLayer, c.resetExtruderLayer);
     put(f->ResetExtruderEachToolChange, c.resetExtruderToolChange);
     put(f->HasIndividualObjects, c.hasIndividualObjects);
@@ -792,7 +792,7 @@ const AgreementCase kCases[] = {
          s.skirtLoops = 2;
          s.brimMm = 2.0;
          s.raft = true;
-         s.dialect = 3;
+         s.dialect = GCodeDialect::Griffin;
      },
      true},
     {"supports, grid infill",

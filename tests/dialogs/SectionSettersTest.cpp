@@ -523,7 +523,7 @@ std::vector<double> outputValues(const SlicerConfiguration& c) {
             c.homeOffsetZ,
             double(c.sliceFromBed),
             double(c.avoidBurningPrintSurface),
-            double(c.dialect),
+            double(gcodeDialectNumber(c.dialect)),
             double(c.resetExtruderLayer),
             double(c.resetExtruderToolChange),
             double(c.hasIndividualObjects),
@@ -618,7 +618,7 @@ TEST_F(SlicerFormTwinsTest, CoolingTimeEstimateAndGCodeFromEitherFormAlike) {
     EXPECT_DOUBLE_EQ(quick.homeOffsetY, -2.5);
     EXPECT_FALSE(quick.sliceFromBed);
     EXPECT_TRUE(quick.avoidBurningPrintSurface);
-    EXPECT_EQ(quick.dialect, 3u);
+    EXPECT_EQ(quick.dialect, GCodeDialect::Griffin);
     EXPECT_TRUE(quick.resetExtruderLayer);
     EXPECT_TRUE(quick.resetExtruderToolChange);
     EXPECT_TRUE(quick.hasIndividualObjects);
@@ -660,13 +660,13 @@ TEST_F(SlicerFormTwinsTest, ADialectOutsideTheListIsLoggedAndLeft) {
     FormOn<Ui_gCodeSimpleEditor> layerStart, layerEnd;
     SlicerConfiguration c;
     c.ownsParts.value = true;
-    c.dialect = 2;
+    c.dialect = GCodeDialect::UltiGCode;
     testing::internal::CaptureStdout();
     SetGCodeConfigurationQuickSlice(c, nullptr, &quickForm.ui);
     SetGCodeConfigurationDetailedSlice(c, &detailedForm.ui, &layerStart.ui, &layerEnd.ui);
     const std::string line = "SetGCodeConfiguration: Error gcodeDialect no such kind of dialect \n";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), line + line);
-    EXPECT_EQ(c.dialect, 2u);
+    EXPECT_EQ(c.dialect, GCodeDialect::UltiGCode);
 }
 
 TEST_F(SlicerFormTwinsTest, TheGCodeSetterRunTwiceKeepsOneValueOfEach) {

@@ -741,7 +741,7 @@ TEST_F(SliceDialogFromConfigurationTest, ShowingAConfigurationRunsNoEditSlotAndM
     skirt.debug = !skirt.debug;
     c.vaseMode = true;
     c.polygonDebug = !c.polygonDebug;
-    c.dialect = 2;
+    c.dialect = GCodeDialect::UltiGCode;
     c.minimumPrintSpeed = 900;
     c.insetExtrusionWidths = {450, 400, 350};
     c.layerStart = "G92 E0 ; d\xc3\xa9" "but";

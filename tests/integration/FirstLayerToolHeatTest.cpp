@@ -92,8 +92,9 @@ TEST(FirstLayerToolHeat, EveryToolWaitsForTheFirstLayerTemperatureBeforeItsFirst
     const fs::path dir = scratchDir("FirstLayerToolHeat");
     const auto previous = fs::current_path();
     fs::current_path(dir);
-    for (uint32_t dialect = 0; dialect < 4; ++dialect) {
-        SCOPED_TRACE(kDialects[dialect]);
+    for (uint32_t number = 0; number < 4; ++number) {
+        SCOPED_TRACE(kDialects[number]);
+        const auto dialect = static_cast<GCodeDialect>(number);
         harness::QuickJobSettings settings;
         settings.printOrder = true;
         settings.extruders = 2; // the skirt and the fills on T1, the insets on T0
@@ -117,19 +118,19 @@ TEST(FirstLayerToolHeat, EveryToolWaitsForTheFirstLayerTemperatureBeforeItsFirst
         ASSERT_TRUE(written) << error;
         const std::string text = readFileBytes("heat.gcode");
         const gcodereader::Report r = gcodereader::readGCode(
-            text, 1e-4, dialect == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+            text, 1e-4, dialect == GCodeDialect::Makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
         EXPECT_TRUE(r.ok()) << r.errorText();
         ASSERT_EQ(r.toolsUsed.size(), 2u);
         ASSERT_FALSE(r.extrusions.empty());
         EXPECT_EQ(r.extrusions.front().tool, "T1");
-        if (dialect == 2)
+        if (dialect == GCodeDialect::UltiGCode)
             continue; // the printer heats from its own material settings
-        for (const auto& [tool, use] : firstUses(text, r, dialect == 1)) {
+        for (const auto& [tool, use] : firstUses(text, r, dialect == GCodeDialect::Makerbot)) {
             SCOPED_TRACE(tool + " first extrudes at line " + std::to_string(use.line));
             EXPECT_EQ(use.set, 230.0);
             EXPECT_EQ(use.waited, 230.0);
         }
-        if (dialect == 3)
+        if (dialect == GCodeDialect::Griffin)
             for (const char* train : {";EXTRUDER_TRAIN.0.INITIAL_TEMPERATURE:230\n",
                                       ";EXTRUDER_TRAIN.1.INITIAL_TEMPERATURE:230\n"})
                 EXPECT_NE(text.find(train), std::string::npos) << train;

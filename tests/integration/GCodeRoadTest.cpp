@@ -26,27 +26,31 @@ struct RoadCase {
     const char* file;
     double unitFactor; // micrometres per file unit
     bool yUp;
-    uint32_t printMode;
+    PrintMode printMode;
     bool raft;
     bool supports;
     uint32_t extruders;
     // the same sliced job written in each; UltiGCode last, as writing it turns on the
     // firmware retraction of the job's extruders
-    std::vector<uint32_t> dialects;
+    std::vector<GCodeDialect> dialects;
 };
+
+// the dialects by initial, to keep the rows short
+constexpr GCodeDialect R = GCodeDialect::RepRap, M = GCodeDialect::Makerbot,
+                       U = GCodeDialect::UltiGCode, G = GCodeDialect::Griffin;
 
 const RoadCase kRoads[] = {
     // a 47 mm bunny keeps the case short; all four dialects from one slicing
-    {"bunny", "objects/bunny.bin.stl", 3e5, true, 0, false, false, 1, {0, 1, 3, 2}},
-    {"gear wheel", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, false, 1, {0, 1, 3, 2}},
-    {"cube, partial sequential", "polytopes/cube.bin.stl", 5000.0, false, 1, false, false, 1, {0}},
-    {"cube, sequential", "polytopes/cube.bin.stl", 5000.0, false, 2, false, false, 1, {0}},
-    {"cube on a raft", "polytopes/cube.bin.stl", 5000.0, false, 0, true, false, 1, {0}},
-    {"cube with supports", "polytopes/cube.bin.stl", 5000.0, false, 0, false, true, 1, {0}},
+    {"bunny", "objects/bunny.bin.stl", 3e5, true, 0, false, false, 1, {R, M, G, U}},
+    {"gear wheel", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, false, 1, {R, M, G, U}},
+    {"cube, partial sequential", "polytopes/cube.bin.stl", 5000.0, false, 1, false, false, 1, {R}},
+    {"cube, sequential", "polytopes/cube.bin.stl", 5000.0, false, 2, false, false, 1, {R}},
+    {"cube on a raft", "polytopes/cube.bin.stl", 5000.0, false, 0, true, false, 1, {R}},
+    {"cube with supports", "polytopes/cube.bin.stl", 5000.0, false, 0, false, true, 1, {R}},
     // two tools in every dialect: one E axis shared by the tools, or Makerbot's two
-    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, 0, false, false, 2, {0, 1, 3, 2}},
+    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, 0, false, false, 2, {R, M, G, U}},
     {"gear with supports, two tools", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, true,
-     2, {0, 1, 3, 2}},
+     2, {R, M, G, U}},
 };
 
 // Volume enclosed by the facets, in cubic millimetres (micrometre coordinates).
@@ -165,8 +169,9 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
                     ringsVolume += ringLengthMm(ring) * settings.extrusionWidthMicrons / 1000.0 *
                                    s->zHeight;
 
-    for (uint32_t dialect : c.dialects) {
-        SCOPED_TRACE(std::string(c.what) + ", dialect " + std::to_string(dialect));
+    for (GCodeDialect dialect : c.dialects) {
+        SCOPED_TRACE(std::string(c.what) + ", dialect " +
+                     std::to_string(gcodeDialectNumber(dialect)));
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* configuration : instance->configurations)
@@ -191,7 +196,7 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
         for (size_t f = 0; f < files.size(); ++f) {
             const gcodereader::Report r = gcodereader::readGCode(
                 readFileBytes(files[f]), 1e-4,
-                dialect == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+                dialect == GCodeDialect::Makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
             EXPECT_TRUE(r.ok()) << files[f] << "\n" << r.errorText();
             for (const auto& e : r.filamentMm)
                 filamentMm += e.second;
@@ -199,14 +204,14 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
                 extrudedByTool[e.first] += e.second;
             // an UltiGCode file's E counts cubic millimetres of the settings' filament
             const double area = M_PI * settings.filamentDiameter * settings.filamentDiameter / 4.0;
-            if (dialect == 2) {
+            if (dialect == GCodeDialect::UltiGCode) {
                 EXPECT_EQ(r.flavor, "UltiGCode");
                 for (const auto& e : r.extrudedMm3) {
                     filamentMm += e.second / area;
                     extrudedByTool[e.first] += e.second / area;
                 }
             }
-            if (dialect == 3 && c.printMode == 0)
+            if (dialect == GCodeDialect::Griffin && c.printMode == PrintModeContinuousSlices)
                 expectGriffinHeader(readFileBytes(files[f]), job);
             // Z of every slice block equals the slice's height
             size_t checked = 0;

@@ -133,8 +133,11 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
         ASSERT_FALSE(job.raftSlices.empty());
         ASSERT_FALSE(job.raftSlices[0].empty());
         // UltiGCode last: writing it turns on the firmware retraction of the job's extruders
-        const std::pair<const char*, uint32_t> dialects[] = {
-            {"RepRap", 0}, {"Makerbot", 1}, {"Griffin", 3}, {"UltiGCode", 2}};
+        const std::pair<const char*, GCodeDialect> dialects[] = {
+            {"RepRap", GCodeDialect::RepRap},
+            {"Makerbot", GCodeDialect::Makerbot},
+            {"Griffin", GCodeDialect::Griffin},
+            {"UltiGCode", GCodeDialect::UltiGCode}};
         for (const auto& [dialect, number] : dialects) {
             SCOPED_TRACE(dialect);
             for (SlicerProjectMesh* mesh : job.meshes)
@@ -411,7 +414,7 @@ TEST(SequentialGriffinHeader, EveryFileTellsItsToolsAndTime)
 {
     harness::QuickJobSettings settings = cubeSettings(0);
     settings.extruders = 2;
-    settings.dialect = 3;
+    settings.dialect = GCodeDialect::Griffin;
     const double area = M_PI * settings.filamentDiameter * settings.filamentDiameter / 4.0;
     const std::vector<CubeSpec> cubes = {{5.0, -8.0}, {3.0, 8.0}};
     for (const uint32_t mode : {1u, 2u}) {

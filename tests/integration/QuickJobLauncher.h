@@ -115,7 +115,7 @@ struct QuickJobSettings {
     double extrusionWidthMicrons = 400.0;
     InfillKind infillKind = 1;  // parallel lines
     double infillDensity = 25.0; // percent
-    uint32_t printMode = 0;
+    PrintMode printMode = PrintModeContinuousSlices;
     double bedWidth = 200.0;
     double bedDepth = 200.0;
     double bedMaxZ = 200.0;
@@ -130,7 +130,7 @@ struct QuickJobSettings {
     // quick form gives for these settings, its print order walked by the core; off: a tree
     // of bare T0 extruders, which no form gives.
     bool printOrder = false;
-    uint32_t dialect = 0;             // GCodeDialect: 0 RepRap, 1 Makerbot, 2 UltiGCode, 3 Griffin
+    GCodeDialect dialect = GCodeDialect::RepRap;
     uint32_t topBottomLayers = 6;     // solid layers at the top and at the bottom
     int32_t skirtLoops = 0;           // 0: no skirt
     double brimMm = 0.0;              // brim width; 0: no brim

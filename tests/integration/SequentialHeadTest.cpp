@@ -76,7 +76,8 @@ Written sliceTParts(const JobCase& c)
         RecordingReport report;
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, &report);
-        for (uint32_t dialect = 0; dialect < 4; ++dialect) {
+        for (uint32_t number = 0; number < 4; ++number) {
+            const auto dialect = static_cast<GCodeDialect>(number);
             for (SlicerProjectMesh* m : job.meshes)
                 for (SlicerProjectInstance* instance : m->instances)
                     for (SlicerConfiguration* conf : instance->configurations)
@@ -87,7 +88,7 @@ Written sliceTParts(const JobCase& c)
             PrintModeRecord mode;
             mode.PrintMode = c.printMode;
             mode.partialSequentialHeight = job.clearanceHeight;
-            const std::string name = "T" + std::to_string(dialect) + ".gcode";
+            const std::string name = "T" + std::to_string(number) + ".gcode";
             std::string error;
             const bool written = GCode(job, name, mode, job.gcodePrefix, job.gcodeSuffix, error);
             w.errors.push_back(error);
@@ -96,7 +97,7 @@ Written sliceTParts(const JobCase& c)
                 ;
             else if (c.printMode == 2)
                 for (size_t k = 0; k < job.slices.size(); ++k)
-                    texts.push_back(readFileBytes("T" + std::to_string(dialect) + "_" +
+                    texts.push_back(readFileBytes("T" + std::to_string(number) + "_" +
                                                   std::to_string(k) + ".gcode"));
             else
                 texts.push_back(readFileBytes(name));
@@ -211,8 +212,9 @@ TEST(SequentialHeadHeat, FirstLayerToolsWaitForTheFirstLayerTemperature)
         settings.extruders = 2;
         settings.nozzleTemperature = 240.0;
         settings.firstLayerHeight = 0.2;
-        for (const uint32_t dialect : {0u, 1u, 3u}) {
-            SCOPED_TRACE(dialect);
+        for (const GCodeDialect dialect :
+             {GCodeDialect::RepRap, GCodeDialect::Makerbot, GCodeDialect::Griffin}) {
+            SCOPED_TRACE(gcodeDialectNumber(dialect));
             settings.dialect = dialect;
             harness::QuickJobLauncher launcher(settings);
             auto mesh = std::make_unique<MeshModel>();
@@ -245,12 +247,12 @@ TEST(SequentialHeadHeat, FirstLayerToolsWaitForTheFirstLayerTemperature)
                     const bool ends = l.size() > tool.size() &&
                                       l.compare(l.size() - tool.size() - 1, std::string::npos,
                                                 " " + tool) == 0;
-                    if (dialect == 1 && l == "M116 " + tool && n > 0)
+                    if (dialect == GCodeDialect::Makerbot && l == "M116 " + tool && n > 0)
                         heat = lines[n - 1];
-                    else if (dialect != 1 && l.rfind("M109 S", 0) == 0 && ends)
+                    else if (dialect != GCodeDialect::Makerbot && l.rfind("M109 S", 0) == 0 && ends)
                         heat = l;
                 }
-                EXPECT_EQ(heat, (dialect == 1 ? "M104 S210 " : "M109 S210 ") + tool);
+                EXPECT_EQ(heat, (dialect == GCodeDialect::Makerbot ? "M104 S210 " : "M109 S210 ") + tool);
             }
         }
     }

@@ -90,11 +90,12 @@ PlateFiles slicePlate(const Plate& plate, const PlateCase& c, const std::string&
         job.clearance = kClearanceMm;
         testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        for (uint32_t dialect = 0; dialect < 4; ++dialect) {
+        for (uint32_t number = 0; number < 4; ++number) {
+            const auto dialect = static_cast<GCodeDialect>(number);
             harness::forEachConfiguration(job, [&](SlicerConfiguration& conf) { conf.dialect = dialect; });
             for (SlicerConfiguration* conf : job.ownConfigurations)
                 conf->dialect = dialect;
-            const std::string file = "plate" + std::to_string(dialect) + ".gcode";
+            const std::string file = "plate" + std::to_string(number) + ".gcode";
             std::string error;
             std::vector<std::string> texts;
             if (harness::writeAsSaved(job, file, error)) {
@@ -144,10 +145,10 @@ const PlateFiles& tAndCube(const PlateCase& c)
     return found->second;
 }
 
-gcodereader::Report readAs(const std::string& text, uint32_t dialect)
+gcodereader::Report readAs(const std::string& text, GCodeDialect dialect)
 {
     return gcodereader::readGCode(text, 1e-4,
-                                  dialect == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+                                  dialect == GCodeDialect::Makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
 }
 
 class SequentialPlate : public testing::TestWithParam<PlateCase> {};
@@ -168,7 +169,7 @@ TEST_P(SequentialPlate, NoObjectRunsIntoAnother)
         platehead::Plate bed(kClearanceMm);
         for (size_t f = 0; f < w.texts[d].size(); ++f) {
             SCOPED_TRACE("file " + std::to_string(f));
-            const gcodereader::Report r = readAs(w.texts[d][f], d);
+            const gcodereader::Report r = readAs(w.texts[d][f], static_cast<GCodeDialect>(d));
             EXPECT_TRUE(r.ok()) << r.errorText();
             bed.follow(w.texts[d][f], r, int(f), c.printMode == 2 ? int(f) : -1);
         }
@@ -192,7 +193,7 @@ TEST(SequentialPlateTowers, TheWayBackFromATowerRetracts)
             ASSERT_FALSE(w.texts[d].empty()) << w.errors[d];
             for (size_t f = 0; f < w.texts[d].size(); ++f) {
                 SCOPED_TRACE("file " + std::to_string(f));
-                const gcodereader::Report r = readAs(w.texts[d][f], d);
+                const gcodereader::Report r = readAs(w.texts[d][f], static_cast<GCodeDialect>(d));
                 size_t returns = 0;
                 // the way from the homed corner at the start has nothing to retract
                 const int firstExtrusion = r.extrusions.empty() ? 0 : r.extrusions.front().line;
@@ -233,7 +234,7 @@ TEST(SequentialPlateFiles, ALaterFileDescribesAndHomesAsItPrints)
         EXPECT_NE(later.find("\nG28 X0 Y0\n"), std::string::npos);
         if (d != 3)
             continue;
-        const gcodereader::Report r = readAs(later, d);
+        const gcodereader::Report r = readAs(later, static_cast<GCodeDialect>(d));
         double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
         for (const gcodereader::Extrusion& e : r.extrusions) {
             lo[0] = std::min(lo[0], e.x), lo[1] = std::min(lo[1], e.y);

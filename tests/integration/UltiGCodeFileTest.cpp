@@ -44,7 +44,7 @@ struct Saved {
 };
 
 // The gear wheel sliced and saved in `dialect` as the save action writes it.
-Saved sliceAndSave(const UltiCase& c, uint32_t dialect, const std::filesystem::path& dir)
+Saved sliceAndSave(const UltiCase& c, GCodeDialect dialect, const std::filesystem::path& dir)
 {
     harness::QuickJobSettings settings;
     settings.printOrder = true;
@@ -72,7 +72,7 @@ Saved sliceAndSave(const UltiCase& c, uint32_t dialect, const std::filesystem::p
     job.runGCodeSetup(nullptr);
     PrintModeRecord mode;
     mode.PrintMode = job.printMode;
-    const std::string out = (dir / ("d" + std::to_string(dialect) + ".gcode")).string();
+    const std::string out = (dir / ("d" + std::to_string(gcodeDialectNumber(dialect)) + ".gcode")).string();
     std::string error;
     const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
     testing::internal::GetCapturedStdout();
@@ -97,8 +97,8 @@ TEST_P(UltiGCodeFile, ReadsAsTheUltiGCodePrinterRunsIt)
     if (!std::filesystem::exists(stlModel("objects/gearwheel.bin.stl")))
         GTEST_SKIP() << "missing test mesh";
     const std::filesystem::path dir = scratchDir("UltiGCodeFile");
-    const Saved ulti = sliceAndSave(c, 2, dir);
-    const Saved reprap = sliceAndSave(c, 0, dir);
+    const Saved ulti = sliceAndSave(c, GCodeDialect::UltiGCode, dir);
+    const Saved reprap = sliceAndSave(c, GCodeDialect::RepRap, dir);
     ASSERT_FALSE(ulti.texts.empty());
     ASSERT_EQ(ulti.texts.size(), reprap.texts.size());
     ASSERT_EQ(ulti.texts.size(), c.printMode == 2 ? 2u : 1u);

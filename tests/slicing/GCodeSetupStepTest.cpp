@@ -11,7 +11,7 @@ struct GCodeSetupTest : testing::Test {
         configuration.fanSpeed = &fan;
         configuration.layerStart = ";start";
         configuration.layerEnd = ";end";
-        configuration.dialect = 2;
+        configuration.dialect = GCodeDialect::UltiGCode;
         configuration.verbose = true;
         configuration.XYPrecision = 4;
         configuration.EPrecision = 6;
@@ -51,7 +51,7 @@ TEST_F(GCodeSetupTest, CopiesTheLayerRangeSettings)
 
     for (SliceLayer* slice : {job->slices[0][0], job->slices[0][1], job->raftSlices[0][0]}) {
         const SliceGCodes& s = slice->GCodes;
-        EXPECT_EQ(s.dialect, 2u);
+        EXPECT_EQ(s.dialect, GCodeDialect::UltiGCode);
         EXPECT_EQ(s.platerTemperature, &bed);
         EXPECT_EQ(s.fanSpeed, &fan);
         EXPECT_EQ(s.layerStart, ";start");
@@ -132,7 +132,7 @@ TEST_F(GCodeSetupTest, MergedInSlicesKeepTheirState)
     job->runGCodeSetup(nullptr);
 
     EXPECT_EQ(inserted->GCodes.naiveTimeEstimator.moveTime, 5.0);
-    EXPECT_EQ(inserted->GCodes.dialect, 1u);
+    EXPECT_EQ(inserted->GCodes.dialect, GCodeDialect::Makerbot);
     EXPECT_EQ(inserted->GCodes.layerStart, "");
 }
 

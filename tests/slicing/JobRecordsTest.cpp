@@ -43,6 +43,8 @@ TEST(JobRecordsTest, FreshConfigurationHasTheTablesDefaults)
     EXPECT_EQ(c.EPrecision, 6);
     EXPECT_TRUE(c.verbose);
     EXPECT_TRUE(c.sliceFromBed);
+    // a slice's own G-code state starts as Makerbot; the configuration it copies, RepRap
+    EXPECT_EQ(c.dialect, GCodeDialect::RepRap);
     EXPECT_FALSE(c.gcodeDebug);
     EXPECT_EQ(c.defaultExtruder.Name, "noname");
     EXPECT_DOUBLE_EQ(c.homeOffsetX + c.homeOffsetY + c.homeOffsetZ, 0.0);

@@ -55,7 +55,7 @@ struct DryRun {
         root.node.type = kLayer;
         root.slice = &slice;
         g().lastExtruderByTool = &map;
-        g().dialect = 0;
+        g().dialect = GCodeDialect::RepRap;
     }
     SliceGCodes& g() { return slice.GCodes; }
 

@@ -85,7 +85,7 @@ struct EmissionFixture : testing::Test {
         root.node.type = kLayer;
         root.slice = &slice;
         g().lastExtruderByTool = &shared;
-        g().dialect = 0;
+        g().dialect = GCodeDialect::RepRap;
     }
     SliceGCodes& g() { return slice.GCodes; }
 

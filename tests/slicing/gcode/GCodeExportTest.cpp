@@ -63,7 +63,7 @@ struct JobShape {
     std::vector<std::vector<std::string>> toolsByLayer = {{"T0"}};
     int fillerLayer = -1;     // instance 1's slice at this layer is a placeholder
     bool wipeTowers = false;  // a wipe tower (of the other tool) before every path set
-    uint32_t dialect = 0;
+    GCodeDialect dialect = GCodeDialect::RepRap;
     bool verbose = false;
     bool individualObjects = false;
     double bed = 60.0;  // <= 0: no bed temperature
@@ -214,7 +214,7 @@ struct ExportTest : testing::Test {
 
 struct DialectCase {
     const char* name;
-    uint32_t dialect;
+    GCodeDialect dialect;
     bool verbose;
 };
 
@@ -236,12 +236,14 @@ TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
     ASSERT_TRUE(save()) << error;
     // read as the dialect's firmware counts E: Makerbot's tools have axes of their own
     const gcodereader::Report r = gcodereader::readGCode(
-        text, 1e-4, shape.dialect == 1 ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+        text, 1e-4, shape.dialect == GCodeDialect::Makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
     EXPECT_TRUE(r.ok()) << r.errorText();
     EXPECT_EQ(r.toolsUsed, (std::set<std::string>{"T0", "T1"}));
     // an UltiGCode printer heats its plate from its own settings
-    EXPECT_EQ(r.bedTemperatureBeforeFirstSlice, shape.dialect != 2);
-    EXPECT_EQ(r.flavor, shape.dialect == 2 ? "UltiGCode" : shape.dialect == 3 ? "Griffin" : "");
+    EXPECT_EQ(r.bedTemperatureBeforeFirstSlice, shape.dialect != GCodeDialect::UltiGCode);
+    EXPECT_EQ(r.flavor, shape.dialect == GCodeDialect::UltiGCode ? "UltiGCode"
+                        : shape.dialect == GCodeDialect::Griffin ? "Griffin"
+                                                                 : "");
     expectBlocksAtTheirHeights(r, shape.originZ);
     // a layer of two tools takes several passes, each a whole block per instance
     const size_t passes = count(text, ";Start Slice [2] for Mesh index [0]");
@@ -256,9 +258,13 @@ TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
 }
 
 const DialectCase kDialects[] = {
-    {"RepRap", 0, false},         {"RepRapVerbose", 0, true}, {"Makerbot", 1, false},
-    {"MakerbotVerbose", 1, true}, {"UltiGCode", 2, false},    {"Griffin", 3, false},
-    {"GriffinVerbose", 3, true},
+    {"RepRap", GCodeDialect::RepRap, false},
+    {"RepRapVerbose", GCodeDialect::RepRap, true},
+    {"Makerbot", GCodeDialect::Makerbot, false},
+    {"MakerbotVerbose", GCodeDialect::Makerbot, true},
+    {"UltiGCode", GCodeDialect::UltiGCode, false},
+    {"Griffin", GCodeDialect::Griffin, false},
+    {"GriffinVerbose", GCodeDialect::Griffin, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ExportDialects, testing::ValuesIn(kDialects),
@@ -440,7 +446,7 @@ TEST_F(ExportTest, HeaderHeightsWithoutTrailingZeros) {
 TEST_F(ExportTest, GriffinHeaderOnlyFromTheFirstSlice) {
     JobShape shape;
     shape.layers = 2;
-    shape.dialect = 3;
+    shape.dialect = GCodeDialect::Griffin;
     build(shape);
     ASSERT_TRUE(save()) << error;
     const std::vector<std::string> out = lines(text);
@@ -449,7 +455,7 @@ TEST_F(ExportTest, GriffinHeaderOnlyFromTheFirstSlice) {
     EXPECT_EQ(out[20], ";END_OF_HEADER");
     EXPECT_EQ(out[21], ";Start Quintrel3D Slicer GCode");
 
-    job.slices[0][0]->GCodes.dialect = 0;
+    job.slices[0][0]->GCodes.dialect = GCodeDialect::RepRap;
     ASSERT_TRUE(save()) << error;
     EXPECT_EQ(count(text, ";START_OF_HEADER"), 0u);
 }

@@ -61,7 +61,7 @@ struct MoveBench {
         e.tool = "T0";
         e.toolChange = "T0";
         prepareExtruder(g, &e);
-        g.dialect = 0;
+        g.dialect = GCodeDialect::RepRap;
         g.lastExtruderByTool = &shared;
         g.state.z = 200;
     }
@@ -192,7 +192,7 @@ TEST(UltiGCodeMoves, TravelsRetractByTheFirmwareOnly)
         t.e.firmwareRetraction = t.e.firmwareDeRetraction = "0";
         // a segment lays 0.4 mm³: enough to retract after
         t.e.retraction.minimumExtrusionDistance = 0.1;
-        t.g.dialect = 2;
+        t.g.dialect = GCodeDialect::UltiGCode;
         prepareExtruder(t.g, &t.e);
         const std::string text = t.print();
         const gcodereader::Report r =
@@ -475,7 +475,7 @@ TEST(SettledToolMoves, WriteWhatFullChecksWrite)
              t.e.XJerk = std::nan("");
          },
          "M205"},
-        {"unknown dialect", [](MoveBench& t) { t.g.dialect = 7; }, "unhandled dialect"},
+        {"unknown dialect", [](MoveBench& t) { t.g.dialect = static_cast<GCodeDialect>(7); }, "unhandled dialect"},
         {"no tool map", [](MoveBench& t) { t.g.lastExtruderByTool = nullptr; }, "no tool map"},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,7 @@ struct PrimitivesTest : testing::Test {
 
 TEST_F(PrimitivesTest, FirstToolChangeAvoidingTheSurface)
 {
-    g.dialect = 0;
+    g.dialect = GCodeDialect::RepRap;
     g.avoidBurningPrintSurface = true;
     g.state.feedRate = 3000;
     const std::string text = toolChange(g, t0, false);
@@ -49,7 +49,7 @@ TEST_F(PrimitivesTest, FirstToolChangeAvoidingTheSurface)
     // before any feed rate the lift uses the Z speed
     SliceGCodes fresh;
     fresh.lastExtruderByTool = &shared;
-    fresh.dialect = 0;
+    fresh.dialect = GCodeDialect::RepRap;
     fresh.avoidBurningPrintSurface = true;
     const std::vector<std::string> first = lines(toolChange(fresh, t0, false));
     ASSERT_EQ(first.size(), 6u);
@@ -59,7 +59,7 @@ TEST_F(PrimitivesTest, FirstToolChangeAvoidingTheSurface)
     // a Z speed of 0 is a feed rate no printer takes: the writer's guard records it
     SliceGCodes still;
     still.lastExtruderByTool = &shared;
-    still.dialect = 0;
+    still.dialect = GCodeDialect::RepRap;
     still.avoidBurningPrintSurface = true;
     GCodeExtruder stuck = t0;
     stuck.zMoveSpeed = 0;
@@ -73,7 +73,7 @@ TEST_F(PrimitivesTest, FirstToolChangeAvoidingTheSurface)
 TEST_F(PrimitivesTest, FirstToolChangePerDialect)
 {
     struct Case {
-        uint32_t dialect;
+        GCodeDialect dialect;
         const char* text;
     };
     t0.hasPrintAcceleration = true;
@@ -83,32 +83,32 @@ TEST_F(PrimitivesTest, FirstToolChangePerDialect)
     t0.hasFan = true;
     t0.fanSpeed = 127.9;
     const Case cases[] = {
-        {0, "T0\nM204 P1000 \nM205 J0.05 \nM106 S127\nM109 S210 T0\n"},
-        {1, "T0\nM106 S127\nM104 S210 T0\nM116 T0\n"},
+        {GCodeDialect::RepRap, "T0\nM204 P1000 \nM205 J0.05 \nM106 S127\nM109 S210 T0\n"},
+        {GCodeDialect::Makerbot, "T0\nM106 S127\nM104 S210 T0\nM116 T0\n"},
         // an UltiGCode printer heats from its own material settings
-        {2, "T0\nM204 P1000 \nM106 S127\n"},
-        {3, "T0\nM204 P1000 \nM106 S127\nM109 S210 T0\n"},
+        {GCodeDialect::UltiGCode, "T0\nM204 P1000 \nM106 S127\n"},
+        {GCodeDialect::Griffin, "T0\nM204 P1000 \nM106 S127\nM109 S210 T0\n"},
     };
     for (const Case& c : cases) {
         SliceGCodes s;
         s.lastExtruderByTool = &shared;
         s.dialect = c.dialect;
-        EXPECT_EQ(toolChange(s, t0, false), c.text) << c.dialect;
+        EXPECT_EQ(toolChange(s, t0, false), c.text) << gcodeDialectNumber(c.dialect);
     }
 }
 
 TEST_F(PrimitivesTest, AccelerationAndJerkLines)
 {
-    g.dialect = 0;
+    g.dialect = GCodeDialect::RepRap;
     t0.hasPrintAcceleration = t0.hasTravelAcceleration = true;
     t0.printAcceleration = t0.travelAcceleration = 1000;
     t0.hasXJerk = t0.hasYJerk = true;
     t0.XJerk = t0.YJerk = 10;
     EXPECT_EQ(accelerationChanges(g, t0, false), "M204 P1000 T1000 \nM205 X10 Y10 \n");
     EXPECT_EQ(accelerationChanges(g, t0, true), "");
-    g.dialect = 1;
+    g.dialect = GCodeDialect::Makerbot;
     EXPECT_EQ(accelerationChanges(g, t0, false), "");
-    g.dialect = 7;
+    g.dialect = static_cast<GCodeDialect>(7);
     testing::internal::CaptureStderr();
     EXPECT_EQ(accelerationChanges(g, t0, false), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "accelerationChanges unhandled dialect \n");
@@ -147,20 +147,20 @@ TEST_F(PrimitivesTest, TemperatureChangeBelowSixTenths)
     EXPECT_EQ(temperatureChange(g, warmer), "");
     warmer.temperature = 210.6;
     EXPECT_EQ(temperatureChange(g, warmer), "M104 S210.6 T0\n");
-    g.dialect = 0;
+    g.dialect = GCodeDialect::RepRap;
     EXPECT_EQ(temperatureChange(g, warmer), "M104 S210.6\n");
 }
 
 TEST_F(PrimitivesTest, MakerbotHeatsAndWaitsInTwoCommands)
 {
-    g.dialect = 1;
+    g.dialect = GCodeDialect::Makerbot;
     EXPECT_EQ(temperatureAndWait(g, t0, false), "M104 S210 T0\nM116 T0\n");
     EXPECT_EQ(temperatureAndWait(g, t0, true), "M104 S150 T0\nM116 T0\n");
 }
 
 TEST_F(PrimitivesTest, ChangeToAnotherToolRetractsAndRestarts)
 {
-    g.dialect = 0;
+    g.dialect = GCodeDialect::RepRap;
     toolChange(g, t0, false);
     g.state.currentTool->E = 30.0;
     t0.useStandbyTemperatureOnTC = true;
@@ -193,10 +193,13 @@ TEST_F(PrimitivesTest, ChangeToAnotherToolRetractsAndRestarts)
 TEST_F(PrimitivesTest, AToolChangeSetsTheSharedAxisToTheNewToolsE)
 {
     struct Case {
-        uint32_t dialect;
+        GCodeDialect dialect;
         bool sharedAxis; // the firmware has one E axis for all tools
     };
-    const Case cases[] = {{0, true}, {1, false}, {2, true}, {3, true}};
+    const Case cases[] = {{GCodeDialect::RepRap, true},
+                          {GCodeDialect::Makerbot, false},
+                          {GCodeDialect::UltiGCode, true},
+                          {GCodeDialect::Griffin, true}};
     for (const Case& c : cases) {
         SliceGCodes state;
         ExtruderByTool tools;
@@ -212,14 +215,14 @@ TEST_F(PrimitivesTest, AToolChangeSetsTheSharedAxisToTheNewToolsE)
         const std::string expected = std::string("G1 F1800 E38.000000\nT0\n") +
                                      (c.sharedAxis ? "G92 E18.000000\n" : "") +
                                      "G1 F1800 E30.000000\n";
-        EXPECT_EQ(text, expected) << "dialect " << c.dialect;
+        EXPECT_EQ(text, expected) << "dialect " << gcodeDialectNumber(c.dialect);
     }
 }
 
 // The new tool's Z offset takes effect before it moves: the Z in force is written again.
 TEST_F(PrimitivesTest, AToolWithAnotherZOffsetRewritesTheZ)
 {
-    g.dialect = 0;
+    g.dialect = GCodeDialect::RepRap;
     toolChange(g, t0, false);
     g.state.z = 200;
     t1.offsetZ = 0.5;
@@ -231,7 +234,7 @@ TEST_F(PrimitivesTest, AToolWithAnotherZOffsetRewritesTheZ)
 
 TEST_F(PrimitivesTest, ResetOnToolChangeStartsTheNewToolAtZero)
 {
-    g.dialect = 0;
+    g.dialect = GCodeDialect::RepRap;
     g.resetExtruderToolChange = true;
     toolChange(g, t0, false);
     g.state.currentTool->E = 5.0;
@@ -282,7 +285,7 @@ TEST_F(PrimitivesTest, ZMovesCarryOriginAndOffset)
     const double before = t0.moveZDistance;
     moveZ(g, 1.0, t0);
     EXPECT_EQ(t0.moveZDistance, before);
-    g.dialect = 9;
+    g.dialect = static_cast<GCodeDialect>(9);
     testing::internal::CaptureStdout();
     moveZ(g, 1.0, t0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "moveZ : no such kind of gcodeDialect\n");

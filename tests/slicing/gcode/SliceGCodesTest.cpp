@@ -10,7 +10,7 @@ TEST(SliceGCodes, FreshState)
     EXPECT_EQ(g.state.feedRate, -1);
     EXPECT_FALSE(g.state.retracted);
     EXPECT_EQ(g.state.currentTool, nullptr);
-    EXPECT_EQ(g.dialect, 1u);
+    EXPECT_EQ(g.dialect, GCodeDialect::Makerbot);
     EXPECT_EQ(g.EPrecision, 6);
     EXPECT_EQ(g.XYPrecision, 3);
     EXPECT_FALSE(g.marlinTimeEstimator.planningEnabled);
@@ -182,7 +182,7 @@ TEST(SliceGCodes, SelectToolKeepsOneStatePerToolString)
 TEST(SliceGCodes, StartToolHeatsWaitsAndGivesTheTool)
 {
     SliceGCodes g;
-    g.dialect = 0;
+    g.dialect = GCodeDialect::RepRap;
     GCodeExtruder t0;
     t0.tool = "T0";
     t0.temperature = 215.0;
@@ -193,7 +193,7 @@ TEST(SliceGCodes, StartToolHeatsWaitsAndGivesTheTool)
     GCodeExtruder t1;
     t1.tool = "T1";
     t1.temperature = 240.0;
-    g.dialect = 1; // Makerbot: set, then wait for the tool
+    g.dialect = GCodeDialect::Makerbot; // set, then wait for the tool
     EXPECT_EQ(g.startTool(t1), "M104 S240 T1\nM116 T1\n");
     EXPECT_EQ(g.state.currentTool->extruder, &t0);
 }
