@@ -441,21 +441,22 @@ void AdvancedInfillDialog::updateEntry(int row)
     const Ui_infillConfiguration& f = d->ui;
     QString texts[4];
     const int page = f.stackedWidget->currentIndex();
-    switch (page) {
-    case 0:
+    const InfillKind kind = InfillDialog::kindOfPage(page);
+    switch (kind) {
+    case InfillKindParallelLine:
         texts[0] = tr("Line");
         texts[1] = f.LinePercentage->text();
         texts[2] = f.LineRotation->text();
         texts[3] = f.LineExtrusionWidth->text();
         break;
-    case 1:
+    case InfillKindGridLine:
         texts[0] = tr("Grid");
         texts[1] = f.GridPercentage->text();
         texts[2] = "H = " + d->uiGridHorizontal.rotation->text() + " V = " + d->uiGridVertical.rotation->text();
         texts[3] = "H = " + d->uiGridHorizontal.extrusionWidth->text() + " V = "
                    + d->uiGridVertical.extrusionWidth->text();
         break;
-    case 2:
+    case InfillKindTriangleLine:
         texts[0] = tr("Triangle");
         texts[1] = f.TrianglePercentage->text();
         texts[2] = "H = " + d->uiTriangleHorizontal.rotation->text() + " V = "
@@ -464,41 +465,41 @@ void AdvancedInfillDialog::updateEntry(int row)
                    + d->uiTriangleVertical.extrusionWidth->text() + " C = "
                    + d->uiTriangleClosing.extrusionWidth->text();
         break;
-    case 3:
+    case InfillKindHex:
         texts[0] = tr("Hex");
         texts[1] = f.HexDensity->text();
         texts[2] = f.HexRotation->text();
         texts[3] = f.HexExtrusionWidth->text();
         break;
-    case 4:
+    case InfillKindConcentric:
         texts[0] = tr("Concentric");
         texts[1] = f.ConcentricPercentage->text();
         texts[2] = f.ConcentricRotation->text();
         texts[3] = f.ConcentricExtrusionWidth->text();
         break;
-    case 5:
+    case InfillKindZigZag:
         texts[0] = tr("ZigZag");
         texts[1] = f.ZigZagPercentage->text();
         texts[2] = f.ZigZagRotation->text();
         texts[3] = f.ZigZagExtrusionWidth->text();
         break;
-    case 6:
+    case InfillKindStrongHex:
         texts[0] = tr("Strong Hex");
         texts[1] = f.StrongHexDensity->text();
         texts[2] = f.StrongHexRotation->text();
         texts[3] = f.StrongHexExtrusionWidth->text();
         break;
-    case 7:
+    case InfillKindRoundZigZag:
         texts[0] = tr("Round ZigZag");
         texts[1] = f.RoundZigZagPercentage->text();
         texts[2] = f.RoundZigZagRotation->text();
         texts[3] = f.RoundZigZagExtrusionWidth->text();
         break;
-    default:
+    case InfillKindNone:
         std::cout << "updateEntry" << " : unknown kind of infill :  " << page << std::endl;
         break;
     }
-    if (page >= 0 && page <= 7)
+    if (kind != InfillKindNone)
         for (int column = 0; column < 4; ++column)
             if (QTableWidgetItem* item = table->item(row, column))
                 item->setText(texts[column]);
@@ -733,7 +734,7 @@ void AdvancedInfillDialog::generateBouligandInfillDialog()
         menuNew();
         const int last = advancedModel.infillModels.size() - 1;
         DAOInfillModel& model = advancedModel.infillModels[last];
-        model.base.kind = 1;
+        model.base.kind = InfillKindParallelLine;
         model.base.offset = offset;
         model.base.overlap = overlap;
         model.base.rotation = rotation + angle;

@@ -7,6 +7,7 @@
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
 #include "slicing/infill/InfillFactory.h"
+#include "slicing/infill/InfillKind.h"
 #include "slicing/infill/ParallelLineInfill.h"
 #include "slicing/infill/RoundZigZagInfill.h"
 #include "slicing/infill/StrongHexInfill.h"
@@ -35,7 +36,7 @@ using Form = Ui_infillConfiguration;
 // A page of one pattern with its six fields (the distance is a radius on hexagon pages)
 // and the record's own value of that kind.
 struct SinglePage {
-    qlonglong kind;
+    InfillKind kind;
     QLineEdit* Form::*overlap;
     QLineEdit* Form::*offset;
     QLineEdit* Form::*rotation;
@@ -47,25 +48,29 @@ struct SinglePage {
 
 // In the order the checks run through them.
 const SinglePage kSinglePages[] = {
-    {1, &Form::LineOverlap, &Form::LineOffset, &Form::LineRotation, &Form::LineExtrusionWidth, &Form::LineDistance,
-     &Form::LinePercentage, &DAOInfillPatternPart::lineDistance},
-    {5, &Form::HexOverlap, &Form::HexOffset, &Form::HexRotation, &Form::HexExtrusionWidth, &Form::RadiusDistance,
-     &Form::HexDensity, &DAOInfillPatternPart::hexRadius},
-    {4, &Form::ConcentricOverlap, &Form::ConcentricOffset, &Form::ConcentricRotation, &Form::ConcentricExtrusionWidth,
-     &Form::ConcentricDistance, &Form::ConcentricPercentage, &DAOInfillPatternPart::concentricDistance},
-    {6, &Form::ZigZagOverlap, &Form::ZigZagOffset, &Form::ZigZagRotation, &Form::ZigZagExtrusionWidth,
-     &Form::ZigZagDistance, &Form::ZigZagPercentage, &DAOInfillPatternPart::zigZagDistance},
-    {7, &Form::StrongHexOverlap, &Form::StrongHexOffset, &Form::StrongHexRotation, &Form::StrongHexExtrusionWidth,
-     &Form::StrongRadiusDistance, &Form::StrongHexDensity, &DAOInfillPatternPart::strongHexRadius},
-    {8, &Form::RoundZigZagOverlap, &Form::RoundZigZagOffset, &Form::RoundZigZagRotation,
+    {InfillKindParallelLine, &Form::LineOverlap, &Form::LineOffset, &Form::LineRotation,
+     &Form::LineExtrusionWidth, &Form::LineDistance, &Form::LinePercentage,
+     &DAOInfillPatternPart::lineDistance},
+    {InfillKindHex, &Form::HexOverlap, &Form::HexOffset, &Form::HexRotation, &Form::HexExtrusionWidth,
+     &Form::RadiusDistance, &Form::HexDensity, &DAOInfillPatternPart::hexRadius},
+    {InfillKindConcentric, &Form::ConcentricOverlap, &Form::ConcentricOffset, &Form::ConcentricRotation,
+     &Form::ConcentricExtrusionWidth, &Form::ConcentricDistance, &Form::ConcentricPercentage,
+     &DAOInfillPatternPart::concentricDistance},
+    {InfillKindZigZag, &Form::ZigZagOverlap, &Form::ZigZagOffset, &Form::ZigZagRotation,
+     &Form::ZigZagExtrusionWidth, &Form::ZigZagDistance, &Form::ZigZagPercentage,
+     &DAOInfillPatternPart::zigZagDistance},
+    {InfillKindStrongHex, &Form::StrongHexOverlap, &Form::StrongHexOffset, &Form::StrongHexRotation,
+     &Form::StrongHexExtrusionWidth, &Form::StrongRadiusDistance, &Form::StrongHexDensity,
+     &DAOInfillPatternPart::strongHexRadius},
+    {InfillKindRoundZigZag, &Form::RoundZigZagOverlap, &Form::RoundZigZagOffset, &Form::RoundZigZagRotation,
      &Form::RoundZigZagExtrusionWidth, &Form::RoundZigZagDistance, &Form::RoundZigZagPercentage,
      &DAOInfillPatternPart::roundZigZagDistance},
 };
 
-// One line set of the grid (kind 2) or the triangle (kind 3): its form, its window, its
-// check slot and its sub-record.
+// One line set of the grid or the triangle: its form, its window, its check slot and its
+// sub-record.
 struct LineSet {
-    qlonglong kind;
+    InfillKind kind;
     Ui_lineInfillDialog InfillDialog::*form;
     QDialog* InfillDialog::*window;
     void (InfillDialog::*check)();
@@ -74,16 +79,21 @@ struct LineSet {
 };
 
 const LineSet kLineSets[] = {
-    {2, &InfillDialog::uiGridHorizontal, &InfillDialog::dialogGridHorizontal, &InfillDialog::onButtonBoxGH,
-     &DAOInfillPatternPart::gridHorizontal, &DAOInfillPatternPart::gridHorizontalDistance},
-    {2, &InfillDialog::uiGridVertical, &InfillDialog::dialogGridVertical, &InfillDialog::onButtonBoxGV,
-     &DAOInfillPatternPart::gridVertical, &DAOInfillPatternPart::gridVerticalDistance},
-    {3, &InfillDialog::uiTriangleHorizontal, &InfillDialog::dialogTriangleHorizontal, &InfillDialog::onButtonBoxTH,
-     &DAOInfillPatternPart::triangleHorizontal, &DAOInfillPatternPart::triangleHorizontalDistance},
-    {3, &InfillDialog::uiTriangleVertical, &InfillDialog::dialogTriangleVertical, &InfillDialog::onButtonBoxTV,
-     &DAOInfillPatternPart::triangleVertical, &DAOInfillPatternPart::triangleVerticalDistance},
-    {3, &InfillDialog::uiTriangleClosing, &InfillDialog::dialogTriangleClosing, &InfillDialog::onButtonBoxTC,
-     &DAOInfillPatternPart::triangleClosing, &DAOInfillPatternPart::triangleClosingDistance},
+    {InfillKindGridLine, &InfillDialog::uiGridHorizontal, &InfillDialog::dialogGridHorizontal,
+     &InfillDialog::onButtonBoxGH, &DAOInfillPatternPart::gridHorizontal,
+     &DAOInfillPatternPart::gridHorizontalDistance},
+    {InfillKindGridLine, &InfillDialog::uiGridVertical, &InfillDialog::dialogGridVertical,
+     &InfillDialog::onButtonBoxGV, &DAOInfillPatternPart::gridVertical,
+     &DAOInfillPatternPart::gridVerticalDistance},
+    {InfillKindTriangleLine, &InfillDialog::uiTriangleHorizontal, &InfillDialog::dialogTriangleHorizontal,
+     &InfillDialog::onButtonBoxTH, &DAOInfillPatternPart::triangleHorizontal,
+     &DAOInfillPatternPart::triangleHorizontalDistance},
+    {InfillKindTriangleLine, &InfillDialog::uiTriangleVertical, &InfillDialog::dialogTriangleVertical,
+     &InfillDialog::onButtonBoxTV, &DAOInfillPatternPart::triangleVertical,
+     &DAOInfillPatternPart::triangleVerticalDistance},
+    {InfillKindTriangleLine, &InfillDialog::uiTriangleClosing, &InfillDialog::dialogTriangleClosing,
+     &InfillDialog::onButtonBoxTC, &DAOInfillPatternPart::triangleClosing,
+     &DAOInfillPatternPart::triangleClosingDistance},
 };
 
 // Percent, all line sets of a new grid or triangle together.
@@ -91,12 +101,12 @@ constexpr double kFreshLineSetsDensity = 20.0;
 
 const char* const kNumberExpected = "A number is expected, please correct  highlighted fields.";
 
-bool isHexagon(qlonglong kind)
+bool isHexagon(InfillKind kind)
 {
-    return kind == 5 || kind == 7;
+    return kind == InfillKindHex || kind == InfillKindStrongHex;
 }
 
-const SinglePage* singlePage(qlonglong kind)
+const SinglePage* singlePage(InfillKind kind)
 {
     for (const SinglePage& p : kSinglePages) {
         if (p.kind == kind)
@@ -149,7 +159,7 @@ void setFinite(QLineEdit* field, double value)
 }
 
 DAOInfillBaseConfData baseFrom(const QLineEdit* offset, const QLineEdit* overlap, const QLineEdit* rotation,
-                               const QLineEdit* width, qlonglong kind)
+                               const QLineEdit* width, InfillKind kind)
 {
     DAOInfillBaseConfData base;
     base.Name = QLatin1String("");
@@ -189,19 +199,20 @@ bool lineFormFails(const Ui_lineInfillDialog& f)
 }
 
 // Whether a pattern object is of a kind's class (a strong hexagon is a hexagon).
-bool isOfKind(int kind, InfillBase2D* pattern)
+bool isOfKind(InfillKind kind, InfillBase2D* pattern)
 {
     switch (kind) {
-    case 1: return dynamic_cast<ParallelLineInfill*>(pattern) != nullptr;
-    case 2: return dynamic_cast<GridLineInfill*>(pattern) != nullptr;
-    case 3: return dynamic_cast<TriangleLineInfill*>(pattern) != nullptr;
-    case 4: return dynamic_cast<ConcentricInfill*>(pattern) != nullptr;
-    case 5: return dynamic_cast<HexInfill*>(pattern) != nullptr;
-    case 6: return dynamic_cast<ZigZagInfill*>(pattern) != nullptr;
-    case 7: return dynamic_cast<StrongHexInfill*>(pattern) != nullptr;
-    case 8: return dynamic_cast<RoundZigZagInfill*>(pattern) != nullptr;
-    default: return false;
+    case InfillKindParallelLine: return dynamic_cast<ParallelLineInfill*>(pattern) != nullptr;
+    case InfillKindGridLine: return dynamic_cast<GridLineInfill*>(pattern) != nullptr;
+    case InfillKindTriangleLine: return dynamic_cast<TriangleLineInfill*>(pattern) != nullptr;
+    case InfillKindConcentric: return dynamic_cast<ConcentricInfill*>(pattern) != nullptr;
+    case InfillKindHex: return dynamic_cast<HexInfill*>(pattern) != nullptr;
+    case InfillKindZigZag: return dynamic_cast<ZigZagInfill*>(pattern) != nullptr;
+    case InfillKindStrongHex: return dynamic_cast<StrongHexInfill*>(pattern) != nullptr;
+    case InfillKindRoundZigZag: return dynamic_cast<RoundZigZagInfill*>(pattern) != nullptr;
+    case InfillKindNone: return false;
     }
+    return false;
 }
 
 // Blocks the signals of every field of the dialog and its line windows while it lives.
@@ -272,7 +283,7 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
 
     // A new grid or triangle is a sparse infill, its density shared evenly by its line sets;
     // the line form's own distance would lay 40 % per set: 80 % for a grid, 120 % for a triangle.
-    for (qlonglong kind : {2, 3}) {
+    for (InfillKind kind : {InfillKindGridLine, InfillKindTriangleLine}) {
         const auto ofKind = [kind](const LineSet& s) { return s.kind == kind; };
         const double sets = double(std::count_if(std::begin(kLineSets), std::end(kLineSets), ofKind));
         for (const LineSet& s : kLineSets) {
@@ -301,11 +312,11 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     // what is typed into a sum is shared by its line sets, so that it reaches the pattern
     connect(ui.GridPercentage, &QLineEdit::editingFinished, this, [this] {
         if (ui.GridPercentage->isModified())
-            shareLineDensity(2, ui.GridPercentage->text());
+            shareLineDensity(InfillKindGridLine, ui.GridPercentage->text());
     });
     connect(ui.TrianglePercentage, &QLineEdit::editingFinished, this, [this] {
         if (ui.TrianglePercentage->isModified())
-            shareLineDensity(3, ui.TrianglePercentage->text());
+            shareLineDensity(InfillKindTriangleLine, ui.TrianglePercentage->text());
     });
 
     // the record says from the start what the form shows, so an untouched dialog saves
@@ -326,7 +337,9 @@ InfillDialog::~InfillDialog()
 namespace {
 
 // The kind each selector page stands for, in page order.
-const qlonglong kKindOfPage[] = {1, 2, 3, 5, 4, 6, 7, 8};
+const InfillKind kKindOfPage[] = {InfillKindParallelLine, InfillKindGridLine, InfillKindTriangleLine,
+                                  InfillKindHex,          InfillKindConcentric, InfillKindZigZag,
+                                  InfillKindStrongHex,    InfillKindRoundZigZag};
 
 }  // namespace
 
@@ -336,9 +349,9 @@ int InfillDialog::pageOfKind(qlonglong kind)
     return found == std::end(kKindOfPage) ? -1 : int(found - std::begin(kKindOfPage));
 }
 
-qlonglong InfillDialog::kindOfPage(int page)
+InfillKind InfillDialog::kindOfPage(int page)
 {
-    return page >= 0 && page < int(std::size(kKindOfPage)) ? kKindOfPage[page] : 0;
+    return page >= 0 && page < int(std::size(kKindOfPage)) ? kKindOfPage[page] : InfillKindNone;
 }
 
 void InfillDialog::showGridHorizontalLineInfill()
@@ -407,7 +420,7 @@ void InfillDialog::updateLD(Ui_lineInfillDialog& form)
 
 void InfillDialog::updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&))
 {
-    for (qlonglong kind : {2, 3}) {
+    for (InfillKind kind : {InfillKindGridLine, InfillKindTriangleLine}) {
         double sum = 0.0;
         for (const LineSet& s : kLineSets) {
             if (s.kind != kind)
@@ -415,11 +428,11 @@ void InfillDialog::updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDial
             (this->*update)(this->*s.form);
             sum += number((this->*s.form).percentage);
         }
-        (kind == 2 ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
+        (kind == InfillKindGridLine ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
     }
 }
 
-void InfillDialog::shareLineDensity(qlonglong kind, const QString& typed)
+void InfillDialog::shareLineDensity(InfillKind kind, const QString& typed)
 {
     double total = 0.0;
     if (!readFiniteNumber(typed, total) || total <= 0.0)
@@ -437,18 +450,18 @@ void InfillDialog::shareLineDensity(qlonglong kind, const QString& typed)
         updateLD(*form);
     }
     updateLinePercentage();  // the sum as its sets now give it
-    QLineEdit* sum = kind == 2 ? ui.GridPercentage : ui.TrianglePercentage;
+    QLineEdit* sum = kind == InfillKindGridLine ? ui.GridPercentage : ui.TrianglePercentage;
     sum->setModified(false);
 }
 
 QLineEdit* InfillDialog::densityField(int page)
 {
-    const qlonglong kind = kindOfPage(page);
+    const InfillKind kind = kindOfPage(page);
     if (const SinglePage* p = singlePage(kind))
         return ui.*p->density;
-    if (kind == 2)
+    if (kind == InfillKindGridLine)
         return ui.GridPercentage;
-    if (kind == 3)
+    if (kind == InfillKindTriangleLine)
         return ui.TrianglePercentage;
     return nullptr;
 }
@@ -461,8 +474,8 @@ void InfillDialog::keepDensity(int from, int to)
     if (from == to || before == nullptr || after == nullptr || !readFiniteNumber(before->text(), density)
         || density <= 0.0)
         return;
-    const qlonglong kind = kindOfPage(to);
-    if (kind == 2 || kind == 3) {
+    const InfillKind kind = kindOfPage(to);
+    if (kind == InfillKindGridLine || kind == InfillKindTriangleLine) {
         shareLineDensity(kind, before->text());
     } else {
         after->setText(before->text());
@@ -502,8 +515,8 @@ void InfillDialog::setShownDensity(double percent)
     QLineEdit* field = densityField(page);
     if (field == nullptr || !std::isfinite(percent) || percent <= 0.0)
         return;
-    const qlonglong kind = kindOfPage(page);
-    if (kind == 2 || kind == 3) {
+    const InfillKind kind = kindOfPage(page);
+    if (kind == InfillKindGridLine || kind == InfillKindTriangleLine) {
         shareLineDensity(kind, text(percent));
     } else {
         field->setText(text(percent));
@@ -535,22 +548,22 @@ void InfillDialog::updateSliceDialog()
 
 QString InfillDialog::getCurrentPercentage()
 {
-    const qlonglong kind = kindOfPage(ui.stackedWidget->currentIndex());
+    const InfillKind kind = kindOfPage(ui.stackedWidget->currentIndex());
     if (const SinglePage* p = singlePage(kind))
         return (ui.*p->density)->text();
-    if (kind == 2)
+    if (kind == InfillKindGridLine)
         return ui.GridPercentage->text();
-    if (kind == 3)
+    if (kind == InfillKindTriangleLine)
         return ui.TrianglePercentage->text();
     return QStringLiteral("NoMatch");
 }
 
 QString InfillDialog::getCurrentOverlap()
 {
-    const qlonglong kind = kindOfPage(ui.stackedWidget->currentIndex());
+    const InfillKind kind = kindOfPage(ui.stackedWidget->currentIndex());
     if (const SinglePage* p = singlePage(kind))
         return (ui.*p->overlap)->text();
-    if (kind != 2 && kind != 3)
+    if (kind != InfillKindGridLine && kind != InfillKindTriangleLine)
         return QStringLiteral("NoMatch");
     QStringList overlaps;
     for (const LineSet& s : kLineSets) {
@@ -572,22 +585,22 @@ void InfillDialog::setOptionalLineEditOverlap(QLineEdit* edit)
 
 void InfillDialog::SetFromSlicerConfiguration(int kind, InfillBase2D* pattern)
 {
-    if (kind == 0) {
+    const std::optional<InfillKind> known = infillKindOf(kind);
+    if (known == InfillKindNone) {
         ui.stackedWidget->setCurrentIndex(0);
         return;
     }
-    const int page = pageOfKind(kind);
-    if (page < 0) {
+    if (!known) {
         std::cout << "SetFromSlicerConfiguration" << " : unknown kind of infill " << std::endl;
         return;
     }
-    ui.stackedWidget->setCurrentIndex(page);
-    if (!isOfKind(kind, pattern)) {
+    ui.stackedWidget->setCurrentIndex(pageOfKind(*known));
+    if (!isOfKind(*known, pattern)) {
         static const char* const mismatch[] = {
             "", " Error in ParallelLineInfill ", " Error in GridLineInfill ", " Error in TriangleLineInfill ",
             " Error in ConcentricLineInfill ", " Error in HexInfill", " Error in ZigZagInfill ",
             " Error in StrongHexInfill", " Error in RoundZigZagInfill "};
-        std::cout << "SetFromSlicerConfiguration" << mismatch[kind] << std::endl;
+        std::cout << "SetFromSlicerConfiguration" << mismatch[*known] << std::endl;
         return;
     }
     // read as the store reads a pattern, so both show the same millimetres
@@ -617,7 +630,7 @@ bool InfillDialog::checkValues()
     beginFieldCheck();
     errorValue = false;
     // only the chosen pattern is stored: the other pages neither block OK nor take the page
-    const qlonglong shownKind = kindOfPage(ui.stackedWidget->currentIndex());
+    const InfillKind shownKind = kindOfPage(ui.stackedWidget->currentIndex());
     if (const SinglePage* p = singlePage(shownKind)) {
         errorValue = isHexagon(p->kind) ? anyFails({ui.*p->rotation, ui.*p->distance, ui.*p->width, ui.*p->density,
                                                     ui.*p->overlap, ui.*p->offset})
@@ -737,11 +750,11 @@ void InfillDialog::updateExtrusionWidthToEDialog()
 {
     if (!extruderDialog)
         return;
-    const qlonglong kind = kindOfPage(ui.stackedWidget->currentIndex());
+    const InfillKind kind = kindOfPage(ui.stackedWidget->currentIndex());
     double width = 0.0;
     if (const SinglePage* p = singlePage(kind)) {
         width = number(ui.*p->width);
-    } else if (kind == 2 || kind == 3) {
+    } else if (kind == InfillKindGridLine || kind == InfillKindTriangleLine) {
         bool first = true;
         for (const LineSet& s : kLineSets) {
             if (s.kind != kind)
@@ -782,7 +795,7 @@ DAOInfillModel InfillDialog::getModel()
 void InfillDialog::setModelFromGUI()
 {
     infillModel.isSet = true;
-    infillModel.base.kind = 0;
+    infillModel.base.kind = InfillKindNone;
     if (!readShownPage(infillModel))
         std::cout << "setModelFromGUI" << " : unknown kind of infill " << std::endl;
 }
@@ -801,21 +814,22 @@ DAOInfillModel InfillDialog::formModel()
     }
     if (kindComboBox == nullptr)
         return infillModel;
-    const qlonglong kind = kindComboBox->currentIndex();
-    if (kind == infillModel.base.kind)
+    // the box's entries run in kind order, entry 0 "None"
+    const qlonglong index = kindComboBox->currentIndex();
+    if (index == infillModel.base.kind)
         return infillModel;
     DAOInfillModel shown = infillModel;
     shown.isSet = true;
-    if (kind <= 0) {
-        shown.base.kind = 0;
+    if (index <= 0) {
+        shown.base.kind = InfillKindNone;
         return shown;
     }
-    const int page = pageOfKind(kind);
-    if (page < 0)
+    const std::optional<InfillKind> kind = infillKindOf(index);
+    if (!kind)
         return infillModel;
     {
         const FieldsBlocked blocked(this);
-        ui.stackedWidget->setCurrentIndex(page);
+        ui.stackedWidget->setCurrentIndex(pageOfKind(*kind));
     }
     // as opening the dialog shows the page: the extruder's width, the distance of the density
     updateExtrusionWidthFromEDialog();
@@ -827,8 +841,8 @@ DAOInfillModel InfillDialog::formModel()
 
 void InfillDialog::setGUIFromModel()
 {
-    const qlonglong kind = infillModel.base.kind;
-    if (kind == 0) {
+    const std::optional<InfillKind> kind = infillKindOf(infillModel.base.kind);
+    if (kind == InfillKindNone) {
         // no pattern: every page as a new dialog shows it, not as the last record left it
         const FieldsBlocked blocked(this);
         for (const auto& [field, fresh] : freshTexts_)
@@ -836,13 +850,12 @@ void InfillDialog::setGUIFromModel()
         ui.stackedWidget->setCurrentIndex(0);
         return;
     }
-    const int page = pageOfKind(kind);
-    if (page < 0) {
+    if (!kind) {
         std::cout << "setGUIFromModel" << " : unknown kind of infill " << std::endl;
         return;
     }
     const FieldsBlocked blocked(this);
-    ui.stackedWidget->setCurrentIndex(page);
+    ui.stackedWidget->setCurrentIndex(pageOfKind(*kind));
     showRecord(infillModel, true, false);
 }
 
@@ -862,13 +875,13 @@ void InfillDialog::onAccept()
 
 bool InfillDialog::readShownPage(DAOInfillModel& model)
 {
-    const qlonglong kind = kindOfPage(ui.stackedWidget->currentIndex());
+    const InfillKind kind = kindOfPage(ui.stackedWidget->currentIndex());
     if (const SinglePage* p = singlePage(kind)) {
         model.base = baseFrom(ui.*p->offset, ui.*p->overlap, ui.*p->rotation, ui.*p->width, kind);
         model.*p->value = number(ui.*p->distance);
         return true;
     }
-    if (kind != 2 && kind != 3)
+    if (kind != InfillKindGridLine && kind != InfillKindTriangleLine)
         return false;
     model.base = DAOInfillBaseConfData();
     model.base.Name = QLatin1String("");
@@ -879,7 +892,8 @@ bool InfillDialog::readShownPage(DAOInfillModel& model)
             continue;
         const Ui_lineInfillDialog& f = this->*s.form;
         // each line set is a line pattern of its own
-        model.*s.base = baseFrom(f.offset, f.overlap, f.rotation, f.extrusionWidth, 1);
+        model.*s.base =
+            baseFrom(f.offset, f.overlap, f.rotation, f.extrusionWidth, InfillKindParallelLine);
         model.*s.distance = number(f.distance);
     }
     return true;
@@ -887,7 +901,8 @@ bool InfillDialog::readShownPage(DAOInfillModel& model)
 
 void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool integerOverlap)
 {
-    const qlonglong kind = model.base.kind;
+    // a number outside the kinds shows nothing
+    const InfillKind kind = infillKindOf(model.base.kind).value_or(InfillKindNone);
     if (const SinglePage* p = singlePage(kind)) {
         const double width = model.base.extrusionWidth;
         const double distance = model.*p->value;
@@ -896,9 +911,9 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
         if (!densities)
             return;
         double density = densityShown(width, distance);
-        if (kind == 5)
+        if (kind == InfillKindHex)
             density = HexInfill::densityFromRadius(distance, width);
-        else if (kind == 7)
+        else if (kind == InfillKindStrongHex)
             density = StrongHexInfill::densityFromRadius(distance, width);
         setFinite(ui.*p->density, density);
         return;
@@ -919,6 +934,6 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
                 sum += percentage;
         }
     }
-    if (densities && (kind == 2 || kind == 3))
-        (kind == 2 ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
+    if (densities && (kind == InfillKindGridLine || kind == InfillKindTriangleLine))
+        (kind == InfillKindGridLine ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "slicing/infill/InfillKind.h"
 #include "store/DAOInfillModel.h"
 #include "ui_infillConfiguration.h"
 #include "ui_lineInfillDialog.h"
@@ -37,7 +38,7 @@ public:
     // (hexagons, kind 5, before concentric, kind 4): every conversion goes through here.
     static int pageOfKind(qlonglong kind);
     // The kind a page produces, or 0 for no page.
-    static qlonglong kindOfPage(int page);
+    static InfillKind kindOfPage(int page);
 
     Ui_infillConfiguration ui;
     Ui_lineInfillDialog uiGridHorizontal;
@@ -151,10 +152,10 @@ private:
     void showRecord(const DAOInfillModel& model, bool densities, bool integerOverlap);
     // updateLP or updateLD on every line form, then the grid and triangle sums.
     void updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&));
-    // A density typed into the grid's or the triangle's sum (kind 2 or 3), shared by its line
+    // A density typed into the grid's or the triangle's sum, shared by its line
     // sets in the proportions they had (equally when they had none), their distances
     // following; a text that is no positive number changes nothing.
-    void shareLineDensity(qlonglong kind, const QString& typed);
+    void shareLineDensity(InfillKind kind, const QString& typed);
     // The density field a page shows (a sum for the grid and the triangle), or null.
     QLineEdit* densityField(int page);
     // A page the user chose takes the density the page before it showed.

@@ -253,13 +253,13 @@ public:
     void SetGUIFromSlicerConfiguration(const SlicerConfiguration& configuration);
     // Kinds 0 to 8 make the box's current index the kind; another kind leaves the box and
     // logs one line.
-    static void SetInfillType(InfillKind kind, QComboBox* combo);
+    static void SetInfillType(uint32_t kind, QComboBox* combo);
     // The flags, counts and distances (micrometres shown in millimetres) of one travel
     // phase into a travel dialog's form, its check boxes' signals held back; the grid
     // move matrix and helicoidal fields stay.
     static void SetTravelGUIFromTravelConf(Ui_TravelConfiguration* travelForm, const TravelConf& travelConf);
     // The pattern (not owned; may be null for kind 0) into the infill dialog's form.
-    static void SetInfillDialogFromSlicerConfiguration(InfillDialog* infillDialog, InfillKind kind,
+    static void SetInfillDialogFromSlicerConfiguration(InfillDialog* infillDialog, uint32_t kind,
                                                        InfillBase2D* pattern);
 
     // Detailed profiles. Each returns 0 or the failing step's code after its "DB Issue" box;

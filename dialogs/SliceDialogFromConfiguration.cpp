@@ -71,7 +71,7 @@ constexpr std::array<size_t, 18> kSlotOfTravelDialog = {0,  1,  3,  4,  5,  6, 7
 }  // namespace
 }  // namespace slicedialogfromconfiguration
 
-void SliceDialog::SetInfillType(InfillKind kind, QComboBox* combo)
+void SliceDialog::SetInfillType(uint32_t kind, QComboBox* combo)
 {
     if (combo == nullptr)
         return;
@@ -82,7 +82,7 @@ void SliceDialog::SetInfillType(InfillKind kind, QComboBox* combo)
     combo->setCurrentIndex(int(kind));
 }
 
-void SliceDialog::SetInfillDialogFromSlicerConfiguration(InfillDialog* infillDialog, InfillKind kind,
+void SliceDialog::SetInfillDialogFromSlicerConfiguration(InfillDialog* infillDialog, uint32_t kind,
                                                          InfillBase2D* pattern)
 {
     if (infillDialog != nullptr)
@@ -186,7 +186,7 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
     u.TopLayers->setText(whole(c.upCount));
     u.BottomLayers->setText(whole(c.downCount));
     setFlag(u.MergeTopAndBottomSurfaces, false);
-    const auto surface = [&](InfillKind kind, InfillBase2D* pattern, QComboBox* type, E::Infill feature) {
+    const auto surface = [&](uint32_t kind, InfillBase2D* pattern, QComboBox* type, E::Infill feature) {
         if (pattern == nullptr) {
             kind = c.topBottomInfillKind;
             pattern = c.topBottomInfill;
@@ -288,7 +288,7 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
         u.SupportObjConicBottomHeight->setText(g6(s.objectConicBottom.Height));
         u.SupportObjConeAngle->setText(g6(s.objectConicBottom.ConeAngle));
         const struct {
-            InfillKind kind;
+            uint32_t kind;
             InfillBase2D* pattern;
             QComboBox* type;
             E::Infill feature;

@@ -261,7 +261,7 @@ void SetExtruderModelFromQuickSliceEntry(QuickSliceMeshEntry* source, ExtruderMo
     SetFirstLayerExtruderModelFromQuickSliceEntry(source, model, firstLayer, firstLayerFeatureSpeed);
 }
 
-void buildInfillFromQuickSlicer(QuickSliceMeshEntry* source, InfillKind kind, double density, double overlap,
+void buildInfillFromQuickSlicer(QuickSliceMeshEntry* source, uint32_t kind, double density, double overlap,
                                 DAOInfillModel& model)
 {
     if (source == nullptr || source->ui == nullptr)

@@ -43,5 +43,5 @@ void SetFirstLayerExtruderModelFromQuickSliceEntry(QuickSliceMeshEntry* source, 
 // The pattern of `kind` at the quick nozzle width, `density` (percent) and `overlap`
 // (percent, cut to whole) stored into `model`. Kind 0 stores "no infill"; a kind above 8 is
 // reported on the error stream and leaves the model as it was.
-void buildInfillFromQuickSlicer(QuickSliceMeshEntry* source, InfillKind kind, double density, double overlap,
+void buildInfillFromQuickSlicer(QuickSliceMeshEntry* source, uint32_t kind, double density, double overlap,
                                 DAOInfillModel& model);

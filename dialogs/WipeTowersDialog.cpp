@@ -231,7 +231,7 @@ void WipeTowersDialog::updateDataFromGUI(WipeTowerData* data)
         infillDialog->SetSlicerConfiguration(kind, pattern);
         delete data->infill;  // the record owns its pattern
         data->infill = pattern;
-        data->infillKind = kind;
+        data->infillKind = static_cast<InfillKind>(kind);
     }
     data->reuseCurrentTool = ui.ReuseCurrentToolForForcedWipeTowers->checkState() != Qt::Unchecked;
 }
@@ -676,7 +676,7 @@ void WipeTowersDialog::getConfiguration(WipeTowerConfiguration* configuration)
         entry.defaultLayerHeight = data.defaultLayerHeight;
         entry.insetsCount = uint32_t(data.insets);
         entry.infillKind = uint32_t(data.infillKind);
-        entry.infill = data.infill != nullptr ? data.infill->clone() : nullptr;
+        entry.infill = data.infill != nullptr ? data.infill->clone().release() : nullptr;
         entry.reuseCurrentTool = data.reuseCurrentTool;
         Ogre::Vector3 position = Ogre::Vector3::ZERO;
         Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;

@@ -19,7 +19,7 @@ template <typename Kind>
 void takePattern(const PatternPrototype& prototype, Kind& kind, InfillBase2D*& pattern)
 {
     kind = static_cast<Kind>(prototype.kind);
-    pattern = prototype.clone();
+    pattern = prototype.clone().release();  // the configuration frees it
 }
 
 }  // namespace

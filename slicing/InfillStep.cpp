@@ -13,6 +13,7 @@
 #include "slicing/infill/InfillKind.h"
 #include "slicing/infill/InfillRegions.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,8 +21,9 @@ namespace {
 // The slice's own copy of one feature's pattern. An advanced list with entries gives entry
 // s mod its length; an empty list falls back to the feature's own pattern, as if there were
 // no advanced list at all (and then the layer rotation applies).
-InfillBase2D* slicePattern(const AdvancedInfillConfiguration* advanced, const InfillBase2D* own,
-                           uint32_t sliceIndex, bool& fromAdvanced)
+std::unique_ptr<InfillBase2D> slicePattern(const AdvancedInfillConfiguration* advanced,
+                                           const InfillBase2D* own, uint32_t sliceIndex,
+                                           bool& fromAdvanced)
 {
     fromAdvanced = advanced && !advanced->infills.empty();
     if (fromAdvanced) {
@@ -32,10 +34,12 @@ InfillBase2D* slicePattern(const AdvancedInfillConfiguration* advanced, const In
 }
 
 // Line-like patterns turn by 90 degrees from one slice to the next.
-void turnForLayer(InfillBase2D* pattern, bool fromAdvanced, InfillKind kind, uint32_t sliceIndex)
+void turnForLayer(InfillBase2D* pattern, bool fromAdvanced, uint32_t configuredKind,
+                  uint32_t sliceIndex)
 {
     if (!pattern || fromAdvanced)
         return;
+    const InfillKind kind = static_cast<InfillKind>(configuredKind);
     if (kind == InfillKindParallelLine || kind == InfillKindZigZag || kind == InfillKindRoundZigZag)
         pattern->setAngle(pattern->getRotation() + 90.0 * sliceIndex);
 }
@@ -55,12 +59,16 @@ void computeSliceInfill(SliceLayer& slice, const SlicerProjectInstance* instance
     bool advancedTopBottom = false;
     bool advancedTop = false;
     bool advancedBottom = false;
-    record->infillPattern = slicePattern(cfg.advancedInfill, cfg.infill, s, advancedInfill);
+    // the record owns its clones and frees them
+    record->infillPattern =
+        slicePattern(cfg.advancedInfill, cfg.infill, s, advancedInfill).release();
     record->topBottomPattern =
-        slicePattern(cfg.advancedTopBottomInfill, cfg.topBottomInfill, s, advancedTopBottom);
-    record->topPattern = slicePattern(cfg.advancedTopInfill, cfg.topInfill, s, advancedTop);
+        slicePattern(cfg.advancedTopBottomInfill, cfg.topBottomInfill, s, advancedTopBottom)
+            .release();
+    record->topPattern =
+        slicePattern(cfg.advancedTopInfill, cfg.topInfill, s, advancedTop).release();
     record->bottomPattern =
-        slicePattern(cfg.advancedBottomInfill, cfg.bottomInfill, s, advancedBottom);
+        slicePattern(cfg.advancedBottomInfill, cfg.bottomInfill, s, advancedBottom).release();
     record->downCount = cfg.downCount;
     record->upCount = cfg.upCount;
     record->debug = cfg.skinDebug;

@@ -27,7 +27,7 @@ template <typename Kind>
 void takePrototype(const PatternPrototype& prototype, Kind& kind, InfillBase2D*& pattern) {
     if (!prototype.pattern) return;
     kind = static_cast<Kind>(prototype.kind);
-    pattern = prototype.clone();
+    pattern = prototype.clone().release();  // the configuration frees it
 }
 
 // Frees the configurations of the instance that the project owns and empties its list.
@@ -105,7 +105,7 @@ void buildPattern(const PatternChoice& choice, uint32_t& kind, InfillBase2D*& pa
                   << "Unknown kind of infill" << std::endl;
         return;
     }
-    const InfillKind k = choice.kind;
+    const InfillKind k = static_cast<InfillKind>(choice.kind);
     InfillBase2D* made = nullptr;
     InfillFactory::generateCommon(choice.width, choice.density, &k, &made);
     if (!made) return;
@@ -120,12 +120,15 @@ PatternPrototype PatternPrototype::of(uint32_t kind, InfillBase2D* made) {
     return p;
 }
 
-InfillBase2D* PatternPrototype::clone() const { return pattern ? pattern->clone() : nullptr; }
+std::unique_ptr<InfillBase2D> PatternPrototype::clone() const {
+    return pattern ? pattern->clone() : nullptr;
+}
 
 AdvancedInfillConfiguration* BuildAdvancedInfill(const AdvancedInfillRecord& record) {
     if (!record.on) return nullptr;
     auto* advanced = new AdvancedInfillConfiguration();
-    for (const PatternPrototype& p : record.infills) advanced->infills.push_back(p.clone());
+    for (const PatternPrototype& p : record.infills)
+        advanced->infills.push_back(p.clone().release());  // the configuration frees them
     for (const GCodeExtruder& e : record.extruders)
         advanced->extruders.push_back(new GCodeExtruder(e));
     return advanced;
@@ -165,7 +168,7 @@ WipeTowerConfiguration* BuildWipeTowers(const std::vector<TowerRecord>& towers) 
     for (const TowerRecord& t : towers) {
         WipeTowerEntry tower = t.entry;
         tower.extruder = t.extruder ? new GCodeExtruder(*t.extruder) : nullptr;
-        tower.infill = t.infill.clone();
+        tower.infill = t.infill.clone().release();
         made->towers.push_back(tower);
     }
     return made;

@@ -91,7 +91,7 @@ struct PatternPrototype {
 
     // Takes over a pattern made by a dialog or a generator.
     static PatternPrototype of(uint32_t kind, InfillBase2D* made);
-    InfillBase2D* clone() const;
+    std::unique_ptr<InfillBase2D> clone() const;  // null without a pattern
 };
 
 // The per-layer entries of one advanced infill dialog, each extruder set for the entry's

@@ -3,6 +3,7 @@
 #include "store/DAOChecksum.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
+#include "slicing/infill/InfillKind.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -64,27 +65,33 @@ int insertLineConfiguration(QSqlDatabase* db, const DAOInfillBaseConfData& base,
     return r;
 }
 
-const char* singleValueSelect(qlonglong kind)
+const char* singleValueSelect(InfillKind kind)
 {
     switch (kind) {
-    case 1: return "SELECT distance FROM lineinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
-    case 4: return "SELECT distance FROM concentricinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
-    case 5: return "SELECT radius FROM hexinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
-    case 6: return "SELECT distance FROM zigzaginfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
-    case 7: return "SELECT radius FROM stronghexinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
-    case 8: return "SELECT distance FROM roundzigzaginfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
+    case InfillKindParallelLine:
+        return "SELECT distance FROM lineinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
+    case InfillKindConcentric:
+        return "SELECT distance FROM concentricinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
+    case InfillKindHex:
+        return "SELECT radius FROM hexinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
+    case InfillKindZigZag:
+        return "SELECT distance FROM zigzaginfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
+    case InfillKindStrongHex:
+        return "SELECT radius FROM stronghexinfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
+    case InfillKindRoundZigZag:
+        return "SELECT distance FROM roundzigzaginfillconf WHERE FK_infillbaseconf = :FK_infillbaseconf";
     default: return nullptr;
     }
 }
 
-double& singleValueField(DAOInfillModel& model, qlonglong kind)
+double& singleValueField(DAOInfillModel& model, InfillKind kind)
 {
     switch (kind) {
-    case 1: return model.lineDistance;
-    case 4: return model.concentricDistance;
-    case 5: return model.hexRadius;
-    case 6: return model.zigZagDistance;
-    case 7: return model.strongHexRadius;
+    case InfillKindParallelLine: return model.lineDistance;
+    case InfillKindConcentric: return model.concentricDistance;
+    case InfillKindHex: return model.hexRadius;
+    case InfillKindZigZag: return model.zigZagDistance;
+    case InfillKindStrongHex: return model.strongHexRadius;
     default: return model.roundZigZagDistance;
     }
 }
@@ -108,20 +115,20 @@ int DAOInfill::SaveProfile_InsertInfillBase(QSqlDatabase* db, qlonglong fkPrinte
                                             const DAOInfillModel& m, qlonglong& outPK,
                                             QCryptographicHash* sha1)
 {
-    const qlonglong kind = m.base.kind;
+    const std::optional<InfillKind> kind = infillKindOf(m.base.kind);
     int r = 0;
-    if (kind == 0) {
+    if (kind == InfillKindNone) {
         // "None" keeps its own base row, so the caller stores a key of its own; nothing
         // enters the checksum, as nothing does on load
         return SaveProfile_InsertInfillBaseHelper(db, m.base, fkPrinterConf, outPK);
     }
-    if (kind == 1) {
+    if (kind == InfillKindParallelLine) {
         r = insertBase(db, m.base, fkPrinterConf, outPK, sha1);
         if (r == 0)
             r = insertLine(db, outPK, m.lineDistance, sha1);
         return r;
     }
-    if (kind == 2) {
+    if (kind == InfillKindGridLine) {
         qlonglong h = -1, v = -1;
         r = insertLineConfiguration(db, m.gridHorizontal, m.gridHorizontalDistance, fkPrinterConf, h, sha1);
         if (r == 0)
@@ -133,7 +140,7 @@ int DAOInfill::SaveProfile_InsertInfillBase(QSqlDatabase* db, qlonglong fkPrinte
             r = SaveProfile_InsertGridInfill(db, outPK, h, v, 0.0, row, sha1);
         return r;
     }
-    if (kind == 3) {
+    if (kind == InfillKindTriangleLine) {
         qlonglong h = -1, v = -1, c = -1;
         r = insertLineConfiguration(db, m.triangleHorizontal, m.triangleHorizontalDistance, fkPrinterConf,
                                     h, sha1);
@@ -150,17 +157,22 @@ int DAOInfill::SaveProfile_InsertInfillBase(QSqlDatabase* db, qlonglong fkPrinte
             r = SaveProfile_InsertTriangleInfill(db, outPK, h, v, c, 0.0, row, sha1);
         return r;
     }
-    if (kind >= 4 && kind <= 8) {
+    if (kind) {
+        // the single-value kinds, concentric to round zigzag
         r = insertBase(db, m.base, fkPrinterConf, outPK, sha1);
         if (r != 0)
             return r;
         qlonglong row = -1;
-        switch (kind) {
-        case 4: return SaveProfile_InsertConcentricInfill(db, outPK, m.concentricDistance, row, sha1);
-        case 5: return SaveProfile_InsertHexInfill(db, outPK, m.hexRadius, row, sha1);
-        case 6: return SaveProfile_InsertZigZagInfill(db, outPK, m.zigZagDistance, row, sha1);
-        case 7: return SaveProfile_InsertStrongHexInfill(db, outPK, m.strongHexRadius, row, sha1);
-        default: return SaveProfile_InsertRoundZigZagInfill(db, outPK, m.roundZigZagDistance, row, sha1);
+        switch (*kind) {
+        case InfillKindConcentric:
+            return SaveProfile_InsertConcentricInfill(db, outPK, m.concentricDistance, row, sha1);
+        case InfillKindHex: return SaveProfile_InsertHexInfill(db, outPK, m.hexRadius, row, sha1);
+        case InfillKindZigZag:
+            return SaveProfile_InsertZigZagInfill(db, outPK, m.zigZagDistance, row, sha1);
+        case InfillKindStrongHex:
+            return SaveProfile_InsertStrongHexInfill(db, outPK, m.strongHexRadius, row, sha1);
+        default:
+            return SaveProfile_InsertRoundZigZagInfill(db, outPK, m.roundZigZagDistance, row, sha1);
         }
     }
     DAOLog::line(QStringLiteral("SaveProfile_InsertInfillBase")
@@ -400,22 +412,24 @@ int DAOInfill::LoadProfile_InfillBase(QSqlDatabase* db, qlonglong fkInfillBase, 
         if (shown)
             shown->typeFound = true;
     }
-    if (kind < 1 || kind > 8)
+    const std::optional<InfillKind> known = infillKindOf(kind);
+    if (!known || known == InfillKindNone)
         return 0;
 
     DAOInfillPatternPart pattern;
-    if (kind == 2 || kind == 3) {
+    const bool grid = known == InfillKindGridLine;
+    if (grid || known == InfillKindTriangleLine) {
         QSqlQuery q(*db);
         const QString select =
-            kind == 2 ? QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
-                                       "distance FROM gridinfillconf WHERE FK_infillbaseconf = "
-                                       ":FK_infillbaseconf")
-                      : QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
-                                       "FK_closing_infillbaseconf, distance FROM triangleinfillconf WHERE "
-                                       "FK_infillbaseconf = :FK_infillbaseconf");
+            grid ? QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
+                                  "distance FROM gridinfillconf WHERE FK_infillbaseconf = "
+                                  ":FK_infillbaseconf")
+                 : QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
+                                  "FK_closing_infillbaseconf, distance FROM triangleinfillconf WHERE "
+                                  "FK_infillbaseconf = :FK_infillbaseconf");
         if (!selectFirstRow(q, select, QStringLiteral(":FK_infillbaseconf"), fkInfillBase))
             return -1;
-        const int lines = kind == 2 ? 2 : 3;
+        const int lines = grid ? 2 : 3;
         qlonglong keys[3] = {-1, -1, -1};
         for (int i = 0; i < lines; ++i)
             keys[i] = q.value(i).toLongLong();
@@ -433,7 +447,7 @@ int DAOInfill::LoadProfile_InfillBase(QSqlDatabase* db, qlonglong fkInfillBase, 
             return r;
         if (sha1)
             DAOChecksum::addDouble(sha1, distance);
-        if (kind == 2) {
+        if (grid) {
             pattern.gridHorizontal = line[0].base;
             pattern.gridHorizontalDistance = line[0].lineDistance;
             pattern.gridVertical = line[1].base;
@@ -451,13 +465,13 @@ int DAOInfill::LoadProfile_InfillBase(QSqlDatabase* db, qlonglong fkInfillBase, 
         if (r != 0)
             return r;
         QSqlQuery q(*db);
-        if (!selectFirstRow(q, QLatin1String(singleValueSelect(kind)), QStringLiteral(":FK_infillbaseconf"),
+        if (!selectFirstRow(q, QLatin1String(singleValueSelect(*known)), QStringLiteral(":FK_infillbaseconf"),
                             fkInfillBase))
             return -1;
         DAOInfillModel holder;
-        singleValueField(holder, kind) = q.value(0).toDouble();
+        singleValueField(holder, *known) = q.value(0).toDouble();
         if (sha1)
-            DAOChecksum::addDouble(sha1, singleValueField(holder, kind));
+            DAOChecksum::addDouble(sha1, singleValueField(holder, *known));
         pattern = holder.patternPart();
     }
     pattern.isSet = model.isSet;
@@ -469,9 +483,10 @@ int DAOInfill::LoadProfile_InfillBase(QSqlDatabase* db, qlonglong fkInfillBase, 
 int DAOInfill::LoadProfile_SimpleInfill(QSqlDatabase* db, qlonglong fkInfillBase, qlonglong kind,
                                         QCryptographicHash* sha1)
 {
-    if (kind < 1 || kind > 8)
+    const std::optional<InfillKind> known = infillKindOf(kind);
+    if (!known || known == InfillKindNone)
         return 0;
-    if (kind == 1) {
+    if (known == InfillKindParallelLine) {
         double distance = 0.0;
         const int r = LoadProfile_LineDistance(db, fkInfillBase, distance);
         if (r != 0)
@@ -479,18 +494,19 @@ int DAOInfill::LoadProfile_SimpleInfill(QSqlDatabase* db, qlonglong fkInfillBase
         DAOChecksum::addDouble(sha1, distance);
         return 0;
     }
-    if (kind == 2 || kind == 3) {
+    const bool grid = known == InfillKindGridLine;
+    if (grid || known == InfillKindTriangleLine) {
         QSqlQuery q(*db);
         const QString select =
-            kind == 2 ? QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
-                                       "distance FROM gridinfillconf WHERE FK_infillbaseconf = "
-                                       ":FK_infillbaseconf")
-                      : QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
-                                       "FK_closing_infillbaseconf, distance FROM triangleinfillconf WHERE "
-                                       "FK_infillbaseconf = :FK_infillbaseconf");
+            grid ? QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
+                                  "distance FROM gridinfillconf WHERE FK_infillbaseconf = "
+                                  ":FK_infillbaseconf")
+                 : QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
+                                  "FK_closing_infillbaseconf, distance FROM triangleinfillconf WHERE "
+                                  "FK_infillbaseconf = :FK_infillbaseconf");
         if (!selectFirstRow(q, select, QStringLiteral(":FK_infillbaseconf"), fkInfillBase))
             return -1;
-        const int lines = kind == 2 ? 2 : 3;
+        const int lines = grid ? 2 : 3;
         qlonglong keys[3] = {-1, -1, -1};
         for (int i = 0; i < lines; ++i)
             keys[i] = q.value(i).toLongLong();
@@ -508,7 +524,7 @@ int DAOInfill::LoadProfile_SimpleInfill(QSqlDatabase* db, qlonglong fkInfillBase
         return 0;
     }
     QSqlQuery q(*db);
-    if (!selectFirstRow(q, QLatin1String(singleValueSelect(kind)), QStringLiteral(":FK_infillbaseconf"),
+    if (!selectFirstRow(q, QLatin1String(singleValueSelect(*known)), QStringLiteral(":FK_infillbaseconf"),
                         fkInfillBase))
         return -1;
     DAOChecksum::addDouble(sha1, q.value(0).toDouble());
@@ -571,5 +587,6 @@ int DAOInfill::GetInfillType(QSqlDatabase* db, qlonglong fkInfillBase)
     }
     if (!q.next())
         return 0;
-    return kind >= 1 && kind <= 8 ? int(kind) : 0;
+    const std::optional<InfillKind> known = infillKindOf(kind);
+    return known ? int(*known) : 0; // none for an unknown number
 }

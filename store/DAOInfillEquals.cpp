@@ -3,6 +3,7 @@
 
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
+#include "slicing/infill/InfillKind.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -155,9 +156,9 @@ BaseSide readBaseSide(QSqlDatabase* db, qlonglong key, qlonglong srcKey)
 }
 
 // How many flags of the pattern part a kind writes.
-int groupSize(qlonglong kind)
+int groupSize(InfillKind kind)
 {
-    return kind == 2 ? 5 : kind == 3 ? 7 : 1;
+    return kind == InfillKindGridLine ? 5 : kind == InfillKindTriangleLine ? 7 : 1;
 }
 
 } // namespace
@@ -224,22 +225,24 @@ bool DAOInfill::Equals_InfillBase(QSqlDatabase* srcDb, qlonglong srcKey, QSqlDat
     const BaseSide b = readBaseSide(tgtDb, tgtKey, srcKey);
 
     bool patternDiffers = false;
-    const uint32_t kind = static_cast<uint32_t>(a.kind);
+    // compared as its low 32 bits, as the slicer holds a kind
+    const InfillKind kind =
+        infillKindOf(static_cast<uint32_t>(a.kind)).value_or(InfillKindNone);
     bool* group = diff.pattern;
     switch (kind) {
-    case 1: Equals_LineInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
-    case 2: Equals_GridInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
-    case 3: Equals_TriangleInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
-    case 4: Equals_ConcentricInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
-    case 5: Equals_HexInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
-    case 6: Equals_ZigZagInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
-    case 7: Equals_StrongHexInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
-    case 8: Equals_RoundZigZagInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
-    default:
+    case InfillKindParallelLine: Equals_LineInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
+    case InfillKindGridLine: Equals_GridInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
+    case InfillKindTriangleLine: Equals_TriangleInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
+    case InfillKindConcentric: Equals_ConcentricInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
+    case InfillKindHex: Equals_HexInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
+    case InfillKindZigZag: Equals_ZigZagInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
+    case InfillKindStrongHex: Equals_StrongHexInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
+    case InfillKindRoundZigZag: Equals_RoundZigZagInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
+    case InfillKindNone: // no pattern, or a number outside the kinds
         DAOLog::line(QStringLiteral("Equals_InfillBase") + QStringLiteral("Unknown kind of infill"));
         break;
     }
-    if (kind >= 1 && kind <= 8)
+    if (kind != InfillKindNone)
         for (int i = 0; i < groupSize(kind); ++i)
             patternDiffers = patternDiffers || group[i];
 

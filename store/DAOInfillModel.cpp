@@ -5,6 +5,7 @@
 #include "slicing/infill/ConcentricInfill.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
+#include "slicing/infill/InfillKind.h"
 #include "slicing/infill/ParallelLineInfill.h"
 #include "slicing/infill/RoundZigZagInfill.h"
 #include "slicing/infill/StrongHexInfill.h"
@@ -63,44 +64,47 @@ void readLine(const ParallelLineInfill& line, DAOInfillBaseConfData& base, doubl
 void DAOInfillModel::SetSlicerConfiguration(uint32_t& kindOut, InfillBase2D*& objectOut) const
 {
     InfillBase2D* made = nullptr;
-    switch (base.kind) {
-    case 1: {
+    // no pattern and a number outside the kinds both make nothing
+    const InfillKind kind = infillKindOf(base.kind).value_or(InfillKindNone);
+    switch (kind) {
+    case InfillKindParallelLine: {
         auto* p = new ParallelLineInfill();
         p->setDistance(static_cast<uint32_t>(toMicrons(lineDistance)));
         applyBase(*p, base);
         made = p;
         break;
     }
-    case 4: {
+    case InfillKindConcentric: {
         auto* p = new ConcentricInfill();
         p->setDistance(static_cast<uint32_t>(toMicrons(concentricDistance)));
         applyBase(*p, base);
         made = p;
         break;
     }
-    case 6: {
+    case InfillKindZigZag: {
         auto* p = new ZigZagInfill();
         p->setDistance(toMicrons(zigZagDistance));
         applyBase(*p, base);
         made = p;
         break;
     }
-    case 8: {
+    case InfillKindRoundZigZag: {
         auto* p = new RoundZigZagInfill();
         p->setDistance(toMicrons(roundZigZagDistance));
         applyBase(*p, base);
         made = p;
         break;
     }
-    case 5:
-    case 7: {
-        HexInfill* p = base.kind == 5 ? new HexInfill() : new StrongHexInfill();
-        p->setRadius((base.kind == 5 ? hexRadius : strongHexRadius) * 1000.0);
+    case InfillKindHex:
+    case InfillKindStrongHex: {
+        const bool hex = kind == InfillKindHex;
+        HexInfill* p = hex ? new HexInfill() : new StrongHexInfill();
+        p->setRadius((hex ? hexRadius : strongHexRadius) * 1000.0);
         applyBase(*p, base);
         made = p;
         break;
     }
-    case 2: {
+    case InfillKindGridLine: {
         auto* p = new GridLineInfill();
         applyLine(p->horizontalLines(), gridHorizontal, gridHorizontalDistance);
         applyLine(p->verticalLines(), gridVertical, gridVerticalDistance);
@@ -109,7 +113,7 @@ void DAOInfillModel::SetSlicerConfiguration(uint32_t& kindOut, InfillBase2D*& ob
         made = p;
         break;
     }
-    case 3: {
+    case InfillKindTriangleLine: {
         auto* p = new TriangleLineInfill();
         applyLine(p->horizontalLines(), triangleHorizontal, triangleHorizontalDistance);
         applyLine(p->verticalLines(), triangleVertical, triangleVerticalDistance);
@@ -120,85 +124,86 @@ void DAOInfillModel::SetSlicerConfiguration(uint32_t& kindOut, InfillBase2D*& ob
         made = p;
         break;
     }
-    default:
+    case InfillKindNone:
         DAOLog::line(QStringLiteral("SetSlicerConfiguration") + QStringLiteral(" : unknown kind of infill "));
         return;
     }
-    kindOut = static_cast<uint32_t>(base.kind);
+    kindOut = kind;
     objectOut = made;
 }
 
 void DAOInfillModel::SetFromSlicerConfiguration(uint32_t& kind, InfillBase2D* object)
 {
-    if (kind == 0) {
+    const std::optional<InfillKind> known = infillKindOf(kind);
+    if (known == InfillKindNone) {
         isSet = true;
-        base.kind = 0;
+        base.kind = InfillKindNone;
         return;
     }
-    if (kind > 8) {
+    if (!known) {
         DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QStringLiteral(" : unknown kind of infill "));
         return;
     }
-    base.kind = kind;
+    base.kind = *known;
     static const char* const mismatch[] = {
         "", " Error in ParallelLineInfill ", " Error in GridLineInfill ", " Error in TriangleLineInfill ",
         " Error in ConcentricLineInfill ", " Error in HexInfill", " Error in ZigZagInfill ",
         " Error in StrongHexInfill", " Error in RoundZigZagInfill "};
     bool matches = false;
-    switch (kind) {
-    case 1: matches = dynamic_cast<ParallelLineInfill*>(object) != nullptr; break;
-    case 2: matches = dynamic_cast<GridLineInfill*>(object) != nullptr; break;
-    case 3: matches = dynamic_cast<TriangleLineInfill*>(object) != nullptr; break;
-    case 4: matches = dynamic_cast<ConcentricInfill*>(object) != nullptr; break;
-    case 5: matches = dynamic_cast<HexInfill*>(object) != nullptr; break;
-    case 6: matches = dynamic_cast<ZigZagInfill*>(object) != nullptr; break;
-    case 7: matches = dynamic_cast<StrongHexInfill*>(object) != nullptr; break;
-    case 8: matches = dynamic_cast<RoundZigZagInfill*>(object) != nullptr; break;
-    default: break;
+    switch (*known) {
+    case InfillKindParallelLine: matches = dynamic_cast<ParallelLineInfill*>(object) != nullptr; break;
+    case InfillKindGridLine: matches = dynamic_cast<GridLineInfill*>(object) != nullptr; break;
+    case InfillKindTriangleLine: matches = dynamic_cast<TriangleLineInfill*>(object) != nullptr; break;
+    case InfillKindConcentric: matches = dynamic_cast<ConcentricInfill*>(object) != nullptr; break;
+    case InfillKindHex: matches = dynamic_cast<HexInfill*>(object) != nullptr; break;
+    case InfillKindZigZag: matches = dynamic_cast<ZigZagInfill*>(object) != nullptr; break;
+    case InfillKindStrongHex: matches = dynamic_cast<StrongHexInfill*>(object) != nullptr; break;
+    case InfillKindRoundZigZag: matches = dynamic_cast<RoundZigZagInfill*>(object) != nullptr; break;
+    case InfillKindNone: break;
     }
     if (!matches) {
-        DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QLatin1String(mismatch[kind]));
+        DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QLatin1String(mismatch[*known]));
         return;
     }
-    switch (kind) {
-    case 1:
+    switch (*known) {
+    case InfillKindParallelLine:
         readBase(*object, base);
         lineDistance = toMillimetres(static_cast<ParallelLineInfill*>(object)->getDistance());
         break;
-    case 4:
+    case InfillKindConcentric:
         readBase(*object, base);
         concentricDistance = toMillimetres(static_cast<ConcentricInfill*>(object)->getDistance());
         break;
-    case 5:
+    case InfillKindHex:
         readBase(*object, base);
         hexRadius = static_cast<HexInfill*>(object)->getRadius() / 1000.0;
         break;
-    case 6:
+    case InfillKindZigZag:
         readBase(*object, base);
         zigZagDistance = toMillimetres(static_cast<ZigZagInfill*>(object)->getDistance());
         break;
-    case 7:
+    case InfillKindStrongHex:
         readBase(*object, base);
         strongHexRadius = static_cast<StrongHexInfill*>(object)->getRadius() / 1000.0;
         break;
-    case 8:
+    case InfillKindRoundZigZag:
         readBase(*object, base);
         roundZigZagDistance = toMillimetres(static_cast<RoundZigZagInfill*>(object)->getDistance());
         break;
-    case 2: {
+    case InfillKindGridLine: {
         auto* grid = static_cast<GridLineInfill*>(object);
         readLine(grid->horizontalLines(), gridHorizontal, gridHorizontalDistance);
         readLine(grid->verticalLines(), gridVertical, gridVerticalDistance);
         break;
     }
-    case 3: {
+    case InfillKindTriangleLine: {
         auto* triangle = static_cast<TriangleLineInfill*>(object);
         readLine(triangle->horizontalLines(), triangleHorizontal, triangleHorizontalDistance);
         readLine(triangle->verticalLines(), triangleVertical, triangleVerticalDistance);
         readLine(triangle->closingLines(), triangleClosing, triangleClosingDistance);
         break;
     }
-    default:
+    case InfillKindNone:
         break;
     }
 }

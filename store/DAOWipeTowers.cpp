@@ -342,7 +342,7 @@ int DAOWipeTowers::LoadInfill(QSqlDatabase* db, qulonglong towerKey, WipeTowerDa
         model.SetSlicerConfiguration(kind, pattern);
         delete tower->infill; // several links: the last one wins
         tower->infill = pattern;
-        tower->infillKind = kind;
+        tower->infillKind = static_cast<InfillKind>(kind);
     }
     return 0;
 }

@@ -19,7 +19,7 @@ public:
     GCodeExtruder* extruder = nullptr;
     double defaultLayerHeight = 0.0; // mm, the layer thickness the extruder was filled for
     int insets = 0;
-    InfillKind infillKind = 0; // 0: no infill
+    InfillKind infillKind = InfillKindNone;
     InfillBase2D* infill = nullptr;
     bool reuseCurrentTool = false;
 };

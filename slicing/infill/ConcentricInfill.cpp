@@ -36,4 +36,6 @@ Paths ConcentricInfill::getInfill(const Paths& region, const SlicerProjectInstan
     return result;
 }
 
-InfillBase2D* ConcentricInfill::clone() const { return new ConcentricInfill(*this); }
+std::unique_ptr<InfillBase2D> ConcentricInfill::clone() const {
+    return std::make_unique<ConcentricInfill>(*this);
+}

@@ -16,7 +16,9 @@ Paths GridLineInfill::getInfill(const Paths& region, const SlicerProjectInstance
     return result;
 }
 
-InfillBase2D* GridLineInfill::clone() const { return new GridLineInfill(*this); }
+std::unique_ptr<InfillBase2D> GridLineInfill::clone() const {
+    return std::make_unique<GridLineInfill>(*this);
+}
 
 void GridLineInfill::setAngle(double degrees) {
     const double delta = degrees - rotation;

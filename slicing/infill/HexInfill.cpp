@@ -198,8 +198,8 @@ Paths HexInfill::getInfill(const Paths& region, const SlicerProjectInstance* ins
     return clipTiling(buildRows(lattice), region, frame, ClipperLib::pftEvenOdd);
 }
 
-InfillBase2D* HexInfill::clone() const {
-    HexInfill* copy = newWithBaseSettings<HexInfill>();
+std::unique_ptr<InfillBase2D> HexInfill::clone() const {
+    std::unique_ptr<HexInfill> copy = newWithBaseSettings<HexInfill>();
     copy->distance = distance;
     copy->radius = radius;
     return copy;

@@ -34,8 +34,8 @@ public:
     virtual ClipperLib::Paths getInfill(const ClipperLib::Paths& region,
                                         const SlicerProjectInstance* instance,
                                         int32_t frameScale) = 0;
-    // The caller owns the copy.
-    virtual InfillBase2D* clone() const = 0;
+    // A copy of every setting, owned by the caller.
+    virtual std::unique_ptr<InfillBase2D> clone() const = 0;
     virtual ~InfillBase2D();
     virtual void setAngle(double degrees) = 0;
 
@@ -76,8 +76,8 @@ protected:
 
     // A new pattern of kind T with this one's overlap, offset, rotation and width.
     template <class T>
-    T* newWithBaseSettings() const {
-        T* copy = new T();
+    std::unique_ptr<T> newWithBaseSettings() const {
+        auto copy = std::make_unique<T>();
         copy->setOverlap(overlap);
         copy->setOffset(offset);
         copy->setAngle(rotation);

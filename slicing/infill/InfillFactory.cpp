@@ -221,8 +221,8 @@ void InfillFactory::generateForJob(SlicerProject* job) {
             for (SlicerProjectInstance* instance : mesh->instances) {
                 if (!instance || instance->configurations.empty()) continue;
                 SlicerConfiguration& section = *instance->configurations.front();
-                generateCommon(width, this->*feature.density, &(section.*feature.kind),
-                               &(section.*feature.pattern));
+                const InfillKind kind = static_cast<InfillKind>(section.*feature.kind);
+                generateCommon(width, this->*feature.density, &kind, &(section.*feature.pattern));
             }
         }
     }

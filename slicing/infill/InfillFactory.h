@@ -30,8 +30,9 @@ public:
     static InfillBase2D* generateZigZag(double width, double density, double angle);
     static InfillBase2D* generateRoundZigZag(double width, double density, double angle);
 
-    // The pattern of *kind (angle 45 for kinds 1, 6 and 8) stored into *out. Any other kind
-    // writes "Error: generateCommon" to standard error and leaves *out unchanged.
+    // The pattern of *kind (angle 45 for parallel lines, zigzag and round zigzag) stored into
+    // *out. Any other kind writes "Error: generateCommon" to standard error and leaves *out
+    // unchanged.
     static void generateCommon(double width, double density, const InfillKind* kind,
                                InfillBase2D** out);
 
@@ -45,11 +46,11 @@ public:
     bool enableAllPrintSpeed = true;   // one print speed for every feature; the quick slicer dialog and its profiles
     double lastInsetSpeed = 30.0;      // mm/min
     double infillDensity = 25.0;       // percent
-    InfillKind infillKind = 1;         // read and written only by the quick slicer dialog
+    InfillKind infillKind = InfillKindParallelLine;  // read and written only by the quick slicer dialog
     double topDensity = 100.0;         // percent
-    InfillKind topKind = 6;            // read and written only by the quick slicer dialog
+    InfillKind topKind = InfillKindZigZag;  // read and written only by the quick slicer dialog
     double bottomDensity = 100.0;      // percent
-    InfillKind bottomKind = 6;         // read and written only by the quick slicer dialog
+    InfillKind bottomKind = InfillKindZigZag;  // read and written only by the quick slicer dialog
     std::string gcodePrefix;
     std::string gcodeSuffix;
     std::string layerStartGCode;

@@ -63,4 +63,6 @@ Paths ParallelLineInfill::getInfill(const Paths& region, const SlicerProjectInst
     return result;
 }
 
-InfillBase2D* ParallelLineInfill::clone() const { return new ParallelLineInfill(*this); }
+std::unique_ptr<InfillBase2D> ParallelLineInfill::clone() const {
+    return std::make_unique<ParallelLineInfill>(*this);
+}

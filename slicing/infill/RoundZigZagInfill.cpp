@@ -456,8 +456,8 @@ Paths RoundZigZagInfill::getInfill(const Paths& region, const SlicerProjectInsta
     return result;
 }
 
-InfillBase2D* RoundZigZagInfill::clone() const {
-    RoundZigZagInfill* copy = newWithBaseSettings<RoundZigZagInfill>();
+std::unique_ptr<InfillBase2D> RoundZigZagInfill::clone() const {
+    std::unique_ptr<RoundZigZagInfill> copy = newWithBaseSettings<RoundZigZagInfill>();
     copy->distance = distance;
     return copy;
 }

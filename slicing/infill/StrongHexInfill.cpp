@@ -61,8 +61,8 @@ Paths StrongHexInfill::getInfill(const Paths& region, const SlicerProjectInstanc
     return clipTiling(buildRows(lattice), region, frame, ClipperLib::pftNonZero);
 }
 
-InfillBase2D* StrongHexInfill::clone() const {
-    StrongHexInfill* copy = newWithBaseSettings<StrongHexInfill>();
+std::unique_ptr<InfillBase2D> StrongHexInfill::clone() const {
+    std::unique_ptr<StrongHexInfill> copy = newWithBaseSettings<StrongHexInfill>();
     copy->distance = distance;
     copy->radius = radius;
     return copy;

@@ -11,7 +11,7 @@ public:
     ClipperLib::Paths getInfill(const ClipperLib::Paths& region,
                                 const SlicerProjectInstance* instance,
                                 int32_t frameScale) override;
-    InfillBase2D* clone() const override;
+    std::unique_ptr<InfillBase2D> clone() const override;
     ~StrongHexInfill() override = default;
     void setAngle(double degrees) override { rotation = degrees; }
 

@@ -19,7 +19,9 @@ Paths TriangleLineInfill::getInfill(const Paths& region, const SlicerProjectInst
     return result;
 }
 
-InfillBase2D* TriangleLineInfill::clone() const { return new TriangleLineInfill(*this); }
+std::unique_ptr<InfillBase2D> TriangleLineInfill::clone() const {
+    return std::make_unique<TriangleLineInfill>(*this);
+}
 
 void TriangleLineInfill::setAngle(double degrees) {
     const double delta = degrees - rotation;

@@ -213,8 +213,8 @@ Paths ZigZagInfill::segmentsWithoutReversedDuplicates(const Paths& parts) {
     return result;
 }
 
-InfillBase2D* ZigZagInfill::clone() const {
-    ZigZagInfill* copy = newWithBaseSettings<ZigZagInfill>();
+std::unique_ptr<InfillBase2D> ZigZagInfill::clone() const {
+    std::unique_ptr<ZigZagInfill> copy = newWithBaseSettings<ZigZagInfill>();
     copy->distance = distance;
     return copy;
 }

@@ -20,7 +20,7 @@ void generateInfillsHelper(SupportSettings&, std::vector<SupportSlices*>& kind,
         SupportSlices* record = kind[i];
         if (!pattern || !hasRegion(record))
             continue;
-        std::unique_ptr<InfillBase2D> copy(pattern->clone());
+        const std::unique_ptr<InfillBase2D> copy = pattern->clone();
         record->infill.paths = copy->getInfill(regionOf(*record), nullptr, 2);
     }
 }

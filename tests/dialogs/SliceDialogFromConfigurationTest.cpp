@@ -391,7 +391,7 @@ TEST_F(SliceDialogFromConfigurationTest, InfillKindsSelectTheirIndexAndAnOtherKi
         own.addItem(u().InfillInfillType->itemText(k));
     ASSERT_EQ(own.count(), 9);
     QComboBox* box = &own;
-    for (InfillKind kind = 0; kind <= 8; ++kind) {
+    for (uint32_t kind = 0; kind <= 8; ++kind) {
         box->setCurrentIndex(kind == 3 ? 4 : 3);
         CoutCapture out;
         SliceDialog::SetInfillType(kind, box);
@@ -486,8 +486,8 @@ TEST_F(SliceDialogFromConfigurationTest, AdhesionSectionsSwitchTheirBoxesAndOnly
         r.thinSlices = 3;
         r.thickInfillKind = 1;
         r.thinInfillKind = 6;
-        std::unique_ptr<InfillBase2D> thick(makePattern(1, 1.5));
-        std::unique_ptr<InfillBase2D> thin(makePattern(6, 0.8));
+        std::unique_ptr<InfillBase2D> thick(makePattern(InfillKindParallelLine, 1.5));
+        std::unique_ptr<InfillBase2D> thin(makePattern(InfillKindZigZag, 0.8));
         r.thickInfill = thick.get();
         r.thinInfill = thin.get();
         c.skirt = t.skirt ? &s : nullptr;
@@ -557,9 +557,9 @@ TEST_F(SliceDialogFromConfigurationTest, AdhesionSectionsSwitchTheirBoxesAndOnly
 
 TEST_F(SliceDialogFromConfigurationTest, MergedSurfacesShowTheMergedPatternOnTopAndBottom)
 {
-    std::unique_ptr<InfillBase2D> merged(makePattern(2, 1.25));
-    std::unique_ptr<InfillBase2D> top(makePattern(6, 0.45));
-    std::unique_ptr<InfillBase2D> bottom(makePattern(8, 0.6));
+    std::unique_ptr<InfillBase2D> merged(makePattern(InfillKindGridLine, 1.25));
+    std::unique_ptr<InfillBase2D> top(makePattern(InfillKindZigZag, 0.45));
+    std::unique_ptr<InfillBase2D> bottom(makePattern(InfillKindRoundZigZag, 0.6));
     struct Case {
         const char* label;
         bool merged;
@@ -646,7 +646,7 @@ TEST_F(SliceDialogFromConfigurationTest, NoSupportRecordSwitchesSupportsOffAndLe
     s.bedTop.Thickness = 0.8;
     s.bedTop.AirGap = 0.2;
     s.bedTop.infillKind = 4;
-    std::unique_ptr<InfillBase2D> pattern(makePattern(4, 2.0));
+    std::unique_ptr<InfillBase2D> pattern(makePattern(InfillKindConcentric, 2.0));
     s.bedTop.infill = pattern.get();
     SlicerConfiguration c;
     c.support = &s;
@@ -901,8 +901,14 @@ protected:
             t.box->setCheckState((first ? t.a : t.b) ? Qt::Checked : Qt::Unchecked);
 
         // the eleven infill dialogs, each a kind of its own
-        const InfillKind kindsA[11] = {1, 2, 8, 2, 3, 6, 1, 4, 5, 7, 8};
-        const InfillKind kindsB[11] = {6, 1, 1, 1, 1, 1, 6, 1, 1, 1, 1};
+        const InfillKind kindsA[11] = {InfillKindParallelLine, InfillKindGridLine,     InfillKindRoundZigZag,
+                                       InfillKindGridLine,     InfillKindTriangleLine, InfillKindZigZag,
+                                       InfillKindParallelLine, InfillKindConcentric,   InfillKindHex,
+                                       InfillKindStrongHex,    InfillKindRoundZigZag};
+        const InfillKind kindsB[11] = {InfillKindZigZag,       InfillKindParallelLine, InfillKindParallelLine,
+                                       InfillKindParallelLine, InfillKindParallelLine, InfillKindParallelLine,
+                                       InfillKindZigZag,       InfillKindParallelLine, InfillKindParallelLine,
+                                       InfillKindParallelLine, InfillKindParallelLine};
         for (size_t k = 0; k < 11; ++k) {
             const InfillKind kind = first ? kindsA[k] : kindsB[k];
             std::unique_ptr<InfillBase2D> pattern(

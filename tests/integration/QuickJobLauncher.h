@@ -113,7 +113,7 @@ struct QuickJobSettings {
     double firstLayerHeight = 0.3;
     uint32_t insetCount = 2;
     double extrusionWidthMicrons = 400.0;
-    InfillKind infillKind = 1;  // parallel lines
+    InfillKind infillKind = InfillKindParallelLine;
     double infillDensity = 25.0; // percent
     PrintMode printMode = PrintModeContinuousSlices;
     double bedWidth = 200.0;
@@ -181,8 +181,8 @@ inline BrimConfiguration* ownCopy(const BrimConfiguration& b) { return new BrimC
 inline RaftConfiguration* ownCopy(const RaftConfiguration& r)
 {
     auto* copy = new RaftConfiguration(r);
-    copy->thickInfill = r.thickInfill ? r.thickInfill->clone() : nullptr;
-    copy->thinInfill = r.thinInfill ? r.thinInfill->clone() : nullptr;
+    copy->thickInfill = r.thickInfill ? r.thickInfill->clone().release() : nullptr;
+    copy->thinInfill = r.thinInfill ? r.thinInfill->clone().release() : nullptr;
     return copy;
 }
 inline void freeSection(SkirtConfiguration* s) { delete s; }

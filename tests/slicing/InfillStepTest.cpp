@@ -42,7 +42,10 @@ public:
     {
         return region;
     }
-    InfillBase2D* clone() const override { return new RegionCopyPattern(*this); }
+    std::unique_ptr<InfillBase2D> clone() const override
+    {
+        return std::make_unique<RegionCopyPattern>(*this);
+    }
     void setAngle(double degrees) override { rotation = degrees; }
 };
 
@@ -343,9 +346,9 @@ TEST(InfillRegionsTest, UncoveredBelowIsBottomSkinEvenWhenCoveredAbove)
     SliceInfillData record;
     record.downCount = 1;
     record.upCount = 0;
-    record.infillPattern = cfg.infill->clone();
-    record.topPattern = cfg.topInfill->clone();
-    record.bottomPattern = cfg.bottomInfill->clone();
+    record.infillPattern = cfg.infill->clone().release();
+    record.topPattern = cfg.topInfill->clone().release();
+    record.bottomPattern = cfg.bottomInfill->clone().release();
     computeInfillRegions(record, fixture.job.slices[0][1]->islands, 0, 1, fixture.job.slices);
 
     EXPECT_TRUE(record.topRegion.empty());

@@ -20,7 +20,10 @@ public:
     {
         return region;
     }
-    InfillBase2D* clone() const override { return new RegionEcho(*this); }
+    std::unique_ptr<InfillBase2D> clone() const override
+    {
+        return std::make_unique<RegionEcho>(*this);
+    }
     void setAngle(double) override {}
 };
 

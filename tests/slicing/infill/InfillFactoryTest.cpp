@@ -97,10 +97,14 @@ TEST(InfillFactoryTest, CommonBuildsEveryKindWithItsAngle) {
         double angle;
     };
     const Case cases[] = {
-        {1, typeid(ParallelLineInfill), 45.0}, {2, typeid(GridLineInfill), 0.0},
-        {3, typeid(TriangleLineInfill), 0.0},  {4, typeid(ConcentricInfill), 0.0},
-        {5, typeid(HexInfill), 0.0},           {6, typeid(ZigZagInfill), 45.0},
-        {7, typeid(StrongHexInfill), 0.0},     {8, typeid(RoundZigZagInfill), 45.0},
+        {InfillKindParallelLine, typeid(ParallelLineInfill), 45.0},
+        {InfillKindGridLine, typeid(GridLineInfill), 0.0},
+        {InfillKindTriangleLine, typeid(TriangleLineInfill), 0.0},
+        {InfillKindConcentric, typeid(ConcentricInfill), 0.0},
+        {InfillKindHex, typeid(HexInfill), 0.0},
+        {InfillKindZigZag, typeid(ZigZagInfill), 45.0},
+        {InfillKindStrongHex, typeid(StrongHexInfill), 0.0},
+        {InfillKindRoundZigZag, typeid(RoundZigZagInfill), 45.0},
     };
     for (const Case& c : cases) {
         InfillBase2D* out = nullptr;
@@ -141,7 +145,8 @@ TEST(InfillFactoryTest, DensityOrWidthWithoutALineDistanceGivesAnEmptyPattern) {
                                     ClipperLib::IntPoint(10000, 10000),
                                     ClipperLib::IntPoint(0, 10000)}};
     for (const Case& c : cases) {
-        for (InfillKind kind : {1u, 2u, 3u, 4u, 6u, 8u}) {
+        for (InfillKind kind : {InfillKindParallelLine, InfillKindGridLine, InfillKindTriangleLine,
+                                InfillKindConcentric, InfillKindZigZag, InfillKindRoundZigZag}) {
             InfillBase2D* out = nullptr;
             testing::internal::CaptureStdout();
             InfillFactory::generateCommon(c.width, c.density, &kind, &out);
@@ -223,12 +228,15 @@ TEST(InfillFactoryTest, DensityZeroIsReportedOncePerJob) {
         const char* line;
     };
     const Case cases[] = {
-        {1, "generateParallelLine : width 400 and density 0 give no line distance of at least "
-            "1 micrometre, the pattern stays empty\n"},
-        {5, "generateHex : density 0 gives cells of radius 1000000 micrometres: parts smaller "
-            "than one cell get no infill\n"},
-        {7, "generateStrongHex : density 0 gives cells of radius 1000000 micrometres: parts "
-            "smaller than one cell get no infill\n"},
+        {InfillKindParallelLine,
+         "generateParallelLine : width 400 and density 0 give no line distance of at least "
+         "1 micrometre, the pattern stays empty\n"},
+        {InfillKindHex,
+         "generateHex : density 0 gives cells of radius 1000000 micrometres: parts smaller "
+         "than one cell get no infill\n"},
+        {InfillKindStrongHex,
+         "generateStrongHex : density 0 gives cells of radius 1000000 micrometres: parts "
+         "smaller than one cell get no infill\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

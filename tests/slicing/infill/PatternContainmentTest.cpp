@@ -103,7 +103,8 @@ TEST(PatternContainmentTest, EveryKindStaysInsideEveryRegion) {
             part->box.xMin = double(c.centerX - 3 * c.size), part->box.xMax = double(c.centerX + 2 * c.size);
             part->box.yMin = double(c.centerY - 2 * c.size), part->box.yMax = double(c.centerY + 3 * c.size);
             instance.parts.push_back(part);
-            for (InfillKind kind = 1; kind <= 8; ++kind) {
+            for (uint32_t number = 1; number <= 8; ++number) {
+                const InfillKind kind = static_cast<InfillKind>(number);
                 InfillBase2D* raw = nullptr;
                 InfillFactory::generateCommon(400.0, c.density, &kind, &raw);
                 std::unique_ptr<InfillBase2D> pattern(raw);

@@ -22,7 +22,10 @@ public:
         lastFrameScale = frameScale;
         return region;
     }
-    InfillBase2D* clone() const override { return new CountingPattern(*this); }
+    std::unique_ptr<InfillBase2D> clone() const override
+    {
+        return std::make_unique<CountingPattern>(*this);
+    }
     void setAngle(double) override {}
     int32_t lastFrameScale = 0;
 

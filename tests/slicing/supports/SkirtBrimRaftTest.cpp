@@ -76,7 +76,10 @@ public:
     {
         return region;
     }
-    InfillBase2D* clone() const override { return new RegionPattern(*this); }
+    std::unique_ptr<InfillBase2D> clone() const override
+    {
+        return std::make_unique<RegionPattern>(*this);
+    }
     void setAngle(double) override {}
 };
 

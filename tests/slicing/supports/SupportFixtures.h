@@ -75,7 +75,10 @@ public:
         lastFrameScale = frameScale;
         return empty_ ? ClipperLib::Paths{} : region;
     }
-    InfillBase2D* clone() const override { return new WidthPattern(*this); }
+    std::unique_ptr<InfillBase2D> clone() const override
+    {
+        return std::unique_ptr<InfillBase2D>(new WidthPattern(*this)); // the copy is private
+    }
     void setAngle(double) override {}
     int32_t lastFrameScale = 0;
 
