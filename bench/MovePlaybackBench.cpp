@@ -95,7 +95,7 @@ std::shared_ptr<Slicer> zigzagJob(int64_t moves, int64_t slices = 1, bool towers
     job->raftSlices.emplace_back();
     job->slices.emplace_back();
     for (int64_t s = 0; s < slices; ++s) {
-        auto* slice = new SliceLayer;
+        SliceLayer* slice = job->makeSlice();
         slice->zHeight = 0.2;
         slice->accZHeight = 0.2 * double(s + 1);
         TravelOrderItem& root = slice->travelOrder.root();

@@ -66,7 +66,7 @@ struct SyntheticJob {
             instance->configurations.push_back(&range);
             mesh->instances.push_back(instance);
             for (int k = 0; k < layers; ++k) {
-                auto* s = new SliceLayer();
+                SliceLayer* s = job.makeSlice();
                 s->configuration = &range;
                 TravelOrderPath island;
                 island.paths = somePaths().paths;

@@ -7,6 +7,7 @@
 #include <omp.h>
 #endif
 
+#include <algorithm>
 #include <iostream>
 #include <system_error>
 
@@ -22,22 +23,6 @@
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/gcode/SequentialFileWriters.h"
 
-namespace {
-
-void destroyTables(std::vector<SliceTable>& tables)
-{
-    for (SliceTable& table : tables) {
-        for (SliceLayer*& slice : table) {
-            delete slice;
-            slice = nullptr;
-        }
-        table.clear();
-    }
-    tables.clear();
-}
-
-} // namespace
-
 CommonSlicer::CommonSlicer() = default;
 
 CommonSlicer::~CommonSlicer()
@@ -45,8 +30,10 @@ CommonSlicer::~CommonSlicer()
     // a walk still waiting behind an interrupted run stops before the slices go
     coolingAhead_.reset();
     finishFreeingMemory();
-    destroyTables(slices);
-    destroyTables(raftSlices);
+    // the borrowing tables first, then the slices, before the records they point to
+    slices.clear();
+    raftSlices.clear();
+    ownSlices_.clear();
     delete raftGenerator;
     raftGenerator = nullptr;
     // the instance records free their part lists; configurations belong to the assembly
@@ -56,6 +43,54 @@ CommonSlicer::~CommonSlicer()
     for (SlicerConfiguration* c : ownConfigurations)
         delete c;
     ownConfigurations.clear();
+}
+
+SliceLayer* CommonSlicer::makeSlice()
+{
+    ownSlices_.push_back(std::make_unique<SliceLayer>());
+    return ownSlices_.back().get();
+}
+
+SliceLayer* CommonSlicer::adoptSlice(std::unique_ptr<SliceLayer> slice)
+{
+    if (!slice)
+        return nullptr;
+    ownSlices_.push_back(std::move(slice));
+    return ownSlices_.back().get();
+}
+
+void CommonSlicer::releaseSlices(SliceTable& table)
+{
+    std::vector<const SliceLayer*> going(table.begin(), table.end());
+    table.clear();
+    if (going.empty())
+        return;
+    std::sort(going.begin(), going.end());
+    for (std::unique_ptr<SliceLayer>& owner : ownSlices_)
+        if (std::binary_search(going.begin(), going.end(), owner.get()))
+            owner.reset();
+    ownSlices_.erase(std::remove(ownSlices_.begin(), ownSlices_.end(), nullptr), ownSlices_.end());
+}
+
+void CommonSlicer::adoptAirGapSlices(const SliceTable& table)
+{
+    std::vector<SliceLayer*> made;
+    for (SliceLayer* slice : table)
+        if (slice && slice->airGap)
+            made.push_back(slice);
+    if (made.empty())
+        return;
+    std::sort(made.begin(), made.end());
+    // one held already (from a supports step run before) is not taken twice
+    for (const std::unique_ptr<SliceLayer>& owner : ownSlices_) {
+        const auto at = std::lower_bound(made.begin(), made.end(), owner.get());
+        if (at != made.end() && *at == owner.get())
+            made.erase(at);
+    }
+    // in table order, as the slices stand
+    for (SliceLayer* slice : table)
+        if (slice && slice->airGap && std::binary_search(made.begin(), made.end(), slice))
+            ownSlices_.emplace_back(slice);
 }
 
 namespace {

@@ -35,8 +35,9 @@ struct FirstLayerSettings;
 using SliceTable = ConcurrentTable<SliceLayer*>;
 
 // One slicing job and, once run, the whole sliced result. Owns its mesh and instance
-// records and every slice record; never the configurations. Runs in the calling thread;
-// heavy steps split their loops over cores themselves. Every window argument may be null.
+// records and every slice record of its tables (`makeSlice`); never the configurations.
+// Runs in the calling thread; heavy steps split their loops over cores themselves. Every
+// window argument may be null.
 class CommonSlicer {
 public:
     CommonSlicer(); // out of line: the cooling's record is complete there
@@ -99,6 +100,14 @@ public:
                     double& modeClearanceHeight, double& modeClearance);
     void noSliceReport(SlicingReport* report);
 
+    // A new empty slice, owned by the job until `releaseSlices` or the job's end; the
+    // tables only borrow it. Not thread-safe: made on the job's thread.
+    SliceLayer* makeSlice();
+    // Takes over a slice made elsewhere; null is ignored. Returns the slice.
+    SliceLayer* adoptSlice(std::unique_ptr<SliceLayer> slice);
+    // Frees the job's slices that `table` holds, now, and empties the table.
+    void releaseSlices(SliceTable& table);
+
     // Creates the slice records of one instance from its layer ranges, bottom to top.
     // Writes the lowest first-slice top and the highest range top (mm).
     void AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance* instance,
@@ -127,6 +136,7 @@ public:
     ClipperLib::Paths _bedPolygons;           // micrometres
     double bedMaxZ = 0.0;                     // mm
     int64_t smallestLayerHeight_microns = std::numeric_limits<int64_t>::max();
+    // The tables borrow their slices from the job (`makeSlice`).
     std::vector<SliceTable> slices;     // per flattened instance, bottom to top
     std::vector<SliceTable> raftSlices; // per flattened instance
     RaftGenerator* raftGenerator = nullptr; // owned; the raft slices share its ring list
@@ -149,6 +159,12 @@ public:
     std::vector<SlicerConfiguration*> ownConfigurations;
 
 private:
+    // The support passes insert air-gap slices of their own into `table`: the job takes
+    // over those it does not hold yet.
+    void adoptAirGapSlices(const SliceTable& table);
+
+    // Every slice of the tables, in the order made; freed after the tables are emptied.
+    std::vector<std::unique_ptr<SliceLayer>> ownSlices_;
     std::unique_ptr<CoolingAhead> coolingAhead_; // between the second travel pass and cooling
     std::thread memoryTrim_; // the last `returnFreedMemory`, while it runs
 

@@ -48,7 +48,7 @@ void ContinuousSliceMerger::run()
                 continue;
             SliceLayer* atCursor = original[cursors_[k]];
             if (levelKey(atCursor->accZHeight) > level) {
-                SliceLayer* inserted = new SliceLayer();
+                SliceLayer* inserted = job_.makeSlice();
                 inserted->accZHeight = m;
                 inserted->zHeight = merged[k].empty() ? m : m - merged[k].back()->accZHeight;
                 inserted->insertedByMerger = 1;

@@ -14,7 +14,6 @@
 #include "geometry/ParallelThresholds.h"
 #include "slicing/CommonSlicer.h"
 #include "geometry/PerfTimer.h"
-#include "slicing/SliceLayer.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 
@@ -92,13 +91,11 @@ bool meshReadLater(const std::vector<SlicerProjectMesh*>& meshes, const SlicerPr
                        [mesh](const SlicerProjectMesh* m) { return m && m->mesh == mesh->mesh; });
 }
 
-void resizeTables(std::vector<SliceTable>& tables, size_t count)
+// The slices of the tables beyond `count` are freed here, not with the job.
+void resizeTables(CommonSlicer& job, std::vector<SliceTable>& tables, size_t count)
 {
     for (size_t i = count; i < tables.size(); ++i)
-        for (SliceLayer*& slice : tables[i]) {
-            delete slice;
-            slice = nullptr;
-        }
+        job.releaseSlices(tables[i]);
     tables.resize(count);
 }
 
@@ -176,8 +173,8 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
                 parts[partCount - 1]->writeDebugSTL("optim_tbb.stl");
         }
     }
-    resizeTables(slices, instanceCount);
-    resizeTables(raftSlices, instanceCount);
+    resizeTables(*this, slices, instanceCount);
+    resizeTables(*this, raftSlices, instanceCount);
 
     stepTimings.push_back(timer.stop());
     showProgress(statusBar, "Model Optimization", true);

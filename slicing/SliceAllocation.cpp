@@ -73,7 +73,7 @@ void CommonSlicer::AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance*
         if (top % inc != 0)
             top = (top / inc + 1) * inc;
         for (int64_t z = static_cast<int64_t>(from * 1000.0); z <= top; z += inc) {
-            SliceLayer* s = new SliceLayer();
+            SliceLayer* s = makeSlice();
             table.push_back(s);
             s->zHeight = sliceInc;
             s->accZHeight = table.size() == 1 ? from : table[table.size() - 2]->accZHeight + s->zHeight;

@@ -177,9 +177,10 @@ private:
     PerfTimer timer_;
 };
 
-SliceLayer* makeRaftSlice(SlicerConfiguration* configuration, double zHeight, double& total)
+SliceLayer* makeRaftSlice(CommonSlicer& job, SlicerConfiguration* configuration, double zHeight,
+                          double& total)
 {
-    auto* slice = new SliceLayer();
+    SliceLayer* slice = job.makeSlice();
     total += zHeight;
     slice->zHeight = zHeight;
     slice->accZHeight = total;
@@ -236,6 +237,7 @@ void CommonSlicer::runSupports(SlicingStatusBar* statusBar, SlicingProgressBar* 
         subtractAndOffsetSupports(settings, table);
         generateInfills(settings);
         storeSupportSlices(settings, table);
+        adoptAirGapSlices(table);
         adoptAirGapConfigurations(*this, table);
     }
 }
@@ -407,7 +409,8 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
         double total = 0.0;
         if (k == 0) {
             for (int32_t t = 0; t < raft.thickSlices; ++t) {
-                SliceLayer* slice = makeRaftSlice(configuration, raft.thickSliceHeight, total);
+                SliceLayer* slice =
+                    makeRaftSlice(*this, configuration, raft.thickSliceHeight, total);
                 slice->raft = new RaftGenerator();
                 slice->raft->perimeterRings = raft.perimeterRings;
                 slice->raft->thickInfillPaths = raft.thickInfillPaths;
@@ -415,7 +418,8 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
                 raftSlices[k].push_back(slice);
             }
             for (int32_t t = 0; t < raft.thinSlices; ++t) {
-                SliceLayer* slice = makeRaftSlice(configuration, raft.thinSliceHeight, total);
+                SliceLayer* slice =
+                    makeRaftSlice(*this, configuration, raft.thinSliceHeight, total);
                 slice->raft = new RaftGenerator();
                 slice->raft->perimeterRings = raft.perimeterRings;
                 slice->raft->thinInfillPaths = raft.thinInfillPaths;
@@ -423,7 +427,7 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
                 raftSlices[k].push_back(slice);
             }
         }
-        SliceLayer* separation = makeRaftSlice(configuration, raft.separation, total);
+        SliceLayer* separation = makeRaftSlice(*this, configuration, raft.separation, total);
         // a later instance's separation slice tops the same raft
         separation->accZHeight = raftHeight;
         raftSlices[k].push_back(separation);

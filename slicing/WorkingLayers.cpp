@@ -12,15 +12,13 @@ size_t WorkingLayers::count(int32_t slices, int32_t additionalSlices, int32_t ex
 WorkingLayers::WorkingLayers(int32_t slices, int32_t additionalSlices, int32_t extra)
 {
     const size_t n = count(slices, additionalSlices, extra);
+    owned_.reserve(n);
     layers.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        layers.push_back(new SliceLayer());
-}
-
-WorkingLayers::~WorkingLayers()
-{
-    for (SliceLayer*& layer : layers) {
-        delete layer;
-        layer = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        owned_.push_back(std::make_unique<SliceLayer>());
+        layers.push_back(owned_.back().get());
     }
 }
+
+// here, where the layer's type is complete
+WorkingLayers::~WorkingLayers() = default;

@@ -2,13 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "slicing/ConcurrentTable.h"
 
 class SliceLayer;
 
-// Temporary layers the skirt, brim and raft steps collect polygons into. Owns them.
+// Temporary layers the skirt, brim and raft steps collect polygons into. Owns them; the
+// table borrows them.
 class WorkingLayers {
+    std::vector<std::unique_ptr<SliceLayer>> owned_; // first: outlives the table
+
 public:
     // Number of layers for `slices` + `additionalSlices` + `extra`, never negative
     // (the defaults -1 and -1 give 0).

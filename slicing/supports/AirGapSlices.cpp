@@ -23,6 +23,8 @@ bool below(double microns, int64_t threshold)
     return microns < double(threshold) - kThresholdTolerance;
 }
 
+// The caller inserts the slice into its table, whose holder frees it: a job takes over
+// the air-gap slices of its tables once the support passes are done.
 SliceLayer* newAirGapSlice(const SliceLayer* neighbour, double zHeight, double accZHeight)
 {
     auto* slice = new SliceLayer();

@@ -226,7 +226,7 @@ TEST_F(StatDialogTest, SliceListAndDetail)
     job.slices.resize(2);
     std::vector<std::unique_ptr<GCodeExtruder>> records;
     for (int k = 0; k < 3; ++k) {
-        auto* slice = new SliceLayer();
+        SliceLayer* slice = job.makeSlice();
         slice->GCodes.naiveTimeEstimator.writeTime = 0.1234567 * (k + 1);
         if (k == 1) {
             records.emplace_back(extruderWith(1));

@@ -106,7 +106,7 @@ TEST(ContinuousSliceMergerTest, RaftTablesUntouchedAndEmptyJobEnds)
     auto job = makeStepsJob({1, 1}, &configuration);
     addSlicesAt(*job, 0, {0.2, 0.4}, &configuration);
     addSlicesAt(*job, 1, {0.3}, &configuration);
-    auto* raft = new SliceLayer();
+    SliceLayer* raft = job->makeSlice();
     raft->accZHeight = 0.1;
     job->raftSlices[1].push_back(raft);
 

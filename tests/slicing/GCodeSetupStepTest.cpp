@@ -23,7 +23,7 @@ struct GCodeSetupTest : testing::Test {
         job->homeOffsetZ = -0.25;
         addSlice(*job, 0, 0.2, &configuration);
         addSlice(*job, 0, 0.2, &configuration);
-        auto* raft = new SliceLayer();
+        SliceLayer* raft = job->makeSlice();
         raft->configuration = &configuration;
         job->raftSlices[0].push_back(raft);
     }

@@ -31,7 +31,7 @@ public:
             ProjectBuilder::instance(builder.mesh(nullptr), {&configuration});
             job.slices.emplace_back();
             for (const Paths& contours : sliceContours) {
-                SliceLayer* slice = new SliceLayer();
+                SliceLayer* slice = job.makeSlice();
                 slice->configuration = &configuration;
                 slice->contours.closedPolygons = contours;
                 job.slices.back().push_back(slice);

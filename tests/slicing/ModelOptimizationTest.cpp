@@ -9,6 +9,7 @@
 #include "slicing/Slicer.h"
 #include "support/TestPaths.h"
 #include "tests/slicing/JobFixtures.h"
+#include "tests/slicing/StepsFixtures.h"
 
 using namespace jobfixtures;
 
@@ -88,13 +89,35 @@ TEST(ModelOptimization, MeshWithoutFacesGetsNoPartsAndNoSlices)
 
 TEST(ModelOptimization, SurplusSliceTablesAreDestroyed)
 {
+    std::vector<int> destroyed(2, 0);
     Slicer job;
     job.slices.resize(3);
-    job.slices[2].push_back(new SliceLayer()); // freed by the resize, or the leak check fails
     job.raftSlices.resize(2);
+    // freed by the step, not kept until the job ends
+    job.slices[2].push_back(job.adoptSlice(std::make_unique<CountedSlice>(destroyed, 0)));
+    job.raftSlices[1].push_back(job.adoptSlice(std::make_unique<CountedSlice>(destroyed, 1)));
     optimizeQuietly(job);
     EXPECT_TRUE(job.slices.empty());
     EXPECT_TRUE(job.raftSlices.empty());
+    EXPECT_EQ(destroyed, (std::vector<int>{1, 1}));
+}
+
+TEST(ModelOptimization, TablesOfTheInstancesKeepTheirSlices)
+{
+    std::vector<int> destroyed(2, 0);
+    ProjectBuilder b;
+    ProjectBuilder::instance(b.mesh(nullptr), {b.range(0, 10, 0.2)});
+    Slicer job;
+    b.launch(job);
+    job.slices.resize(2);
+    SliceLayer* kept = job.adoptSlice(std::make_unique<CountedSlice>(destroyed, 0));
+    job.slices[0].push_back(kept);
+    job.slices[1].push_back(job.adoptSlice(std::make_unique<CountedSlice>(destroyed, 1)));
+    optimizeQuietly(job);
+    ASSERT_EQ(job.slices.size(), 1u);
+    ASSERT_EQ(job.slices[0].size(), 1u);
+    EXPECT_EQ(job.slices[0][0], kept);
+    EXPECT_EQ(destroyed, (std::vector<int>{0, 1}));
 }
 
 // Several parts of a debug instance: the file must hold exactly one whole part (the last).

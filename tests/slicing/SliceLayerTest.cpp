@@ -166,7 +166,7 @@ TEST_P(OutlineSupportsTest, OnlyEnabledKindsAreOutlined)
     Slicer job;
     b.launch(job);
     job.slices.resize(1);
-    auto* s = new SliceLayer();
+    SliceLayer* s = job.makeSlice();
     job.slices[0].push_back(s);
     s->bedSupports2 = new SupportSlices();
     s->bedSupports2->support.resize(1);
@@ -227,7 +227,7 @@ TEST(OutlineSupports, SlicesWithTheSameSetsAsBelowGetTheOutlineOfTheirOwnSets)
         {"one of them", column, two},
     };
     for (const Row& row : rows) {
-        auto* s = new SliceLayer();
+        SliceLayer* s = job.makeSlice();
         job.slices[0].push_back(s);
         for (auto [slot, sets] : {std::pair{&s->bedSupports, &row.bed},
                                   std::pair{&s->objectSupports, &row.object}})

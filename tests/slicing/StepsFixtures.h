@@ -35,7 +35,7 @@ inline std::unique_ptr<Slicer> makeStepsJob(const std::vector<int>& instancesPer
 inline SliceLayer* addSlice(CommonSlicer& job, size_t k, double zHeight,
                             SlicerConfiguration* configuration)
 {
-    auto* slice = new SliceLayer();
+    SliceLayer* slice = job.makeSlice();
     slice->zHeight = zHeight;
     slice->accZHeight = job.slices[k].empty() ? zHeight : job.slices[k].back()->accZHeight + zHeight;
     slice->configuration = configuration;
@@ -43,13 +43,26 @@ inline SliceLayer* addSlice(CommonSlicer& job, size_t k, double zHeight,
     return slice;
 }
 
+// A slice that counts its destruction in destroyed[index].
+class CountedSlice : public SliceLayer {
+public:
+    CountedSlice(std::vector<int>& destroyed, size_t index) : destroyed_(destroyed), index_(index)
+    {
+    }
+    ~CountedSlice() override { ++destroyed_[index_]; }
+
+private:
+    std::vector<int>& destroyed_;
+    size_t index_;
+};
+
 // Instance k's slices from the given tops; zHeight is the gap to the slice below.
 inline void addSlicesAt(CommonSlicer& job, size_t k, const std::vector<double>& tops,
                         SlicerConfiguration* configuration)
 {
     double below = 0.0;
     for (double top : tops) {
-        auto* slice = new SliceLayer();
+        SliceLayer* slice = job.makeSlice();
         slice->zHeight = top - below;
         slice->accZHeight = top;
         slice->configuration = configuration;

@@ -91,9 +91,7 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
         auto job = makeStepsJob({1, 1, 1}, &configuration);
         job->printMode = mode;
         fillSlices(*job, 5);
-        // a short instance: one slice only
-        for (size_t s = 1; s < job->slices[2].size(); ++s)
-            delete job->slices[2][s];
+        // a short instance: one slice only (the others stay the job's until it ends)
         job->slices[2].resize(1);
 
         job->runSkirt(nullptr, nullptr);

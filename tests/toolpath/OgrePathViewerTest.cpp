@@ -248,12 +248,12 @@ TEST_F(OgrePathViewerTest, SliceBoundHoldsEveryRaftAndModelSlice)
     two.slices.resize(2);
     two.raftSlices.resize(2);
     for (int i = 0; i < 2; ++i)
-        two.slices[0].push_back(new SliceLayer);
+        two.slices[0].push_back(two.makeSlice());
     for (int i = 0; i < 5; ++i)
-        two.slices[1].push_back(new SliceLayer);
-    two.raftSlices[0].push_back(new SliceLayer);
+        two.slices[1].push_back(two.makeSlice());
+    two.raftSlices[0].push_back(two.makeSlice());
     for (int i = 0; i < 3; ++i)
-        two.raftSlices[1].push_back(new SliceLayer);
+        two.raftSlices[1].push_back(two.makeSlice());
     EXPECT_EQ(OgrePathViewer::sliceBound(&two), 3 + 5);
     EXPECT_EQ(OgrePathViewer::sliceBound(nullptr), 0);
 }

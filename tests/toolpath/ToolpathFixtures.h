@@ -157,7 +157,7 @@ inline std::shared_ptr<Slicer> buildJob(const JobShape& shape)
         const int64_t x0 = int64_t(i) * kInstanceSpacing;
         job->raftSlices.emplace_back();
         for (uint32_t s = 0; s < shape.raftSlices; ++s) {
-            auto* slice = new SliceLayer;
+            SliceLayer* slice = job->makeSlice();
             slice->zHeight = kRaftThickness;
             slice->accZHeight = raftTop(s);
             fillSlice(*slice, x0, shape);
@@ -165,7 +165,7 @@ inline std::shared_ptr<Slicer> buildJob(const JobShape& shape)
         }
         job->slices.emplace_back();
         for (uint32_t s = 0; s < shape.modelSlices; ++s) {
-            auto* slice = new SliceLayer;
+            SliceLayer* slice = job->makeSlice();
             slice->zHeight = kModelThickness;
             slice->accZHeight = modelTop(shape.raftSlices, s);
             fillSlice(*slice, x0, shape);

@@ -149,7 +149,7 @@ TEST_F(BedReportTest, RaftOffTheBedAndSlicesOffTheBedAreTwoMessages)
 {
     addSlicesAt(*job, 0, {0.4}, &range);
     giveIsland(job->slices[0][0], squarePath(99000, 0, 5000));
-    auto* raftSlice = new SliceLayer();
+    SliceLayer* raftSlice = job->makeSlice();
     raftSlice->accZHeight = 0.2;
     giveIsland(raftSlice, squarePath(-500, 0, 5000));
     job->raftSlices[0].push_back(raftSlice);
@@ -199,7 +199,7 @@ TEST_P(SliceFromBedTest, SlicesMoveByTheInstanceOffset)
     job->slices[0][0]->zHeight = 0.2;
     job->slices[0][0]->insertedByMerger = c.firstIsFiller ? 1 : 0;
     if (c.raftTop > 0.0) {
-        auto* raft = new SliceLayer();
+        SliceLayer* raft = job->makeSlice();
         raft->accZHeight = c.raftTop;
         job->raftSlices[0].push_back(raft);
     }

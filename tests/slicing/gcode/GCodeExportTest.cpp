@@ -81,7 +81,7 @@ struct ExportTest : testing::Test {
 
     SliceLayer* makeSlice(const JobShape& shape, int instance, int layer, double acc, double z,
                           bool raft) {
-        auto* s = new SliceLayer();
+        SliceLayer* s = job.makeSlice();
         s->zHeight = z;
         s->accZHeight = acc;
         SliceGCodes& g = s->GCodes;
@@ -163,7 +163,7 @@ struct ExportTest : testing::Test {
             for (int L = 0; L < shape.layers; ++L) {
                 acc += 0.2;
                 if (i == 1 && L == shape.fillerLayer) {
-                    auto* filler = new SliceLayer();
+                    SliceLayer* filler = job.makeSlice();
                     filler->insertedByMerger = 1;
                     filler->accZHeight = acc;
                     job.slices[1].push_back(filler);

@@ -39,7 +39,7 @@ TEST(JobStatistics, TotalsOverTheSlicesOfEveryInstance)
     b->GCodes.perimeterExtruders["Insets"] = {&q0, &q1, &q2};
 
     // a raft slice's records and times stay out
-    auto* raft = new SliceLayer();
+    SliceLayer* raft = job->makeSlice();
     GCodeExtruder raftRecord = extruderWith(1000);
     raft->GCodes.infillExtruders["Raft Infills"] = &raftRecord;
     raft->GCodes.naiveTimeEstimator.moveTime = 50.0;

@@ -70,7 +70,7 @@ struct WriterTest : testing::Test {
     }
     SliceLayer* make(double acc)
     {
-        auto* s = new SliceLayer();
+        SliceLayer* s = job.makeSlice();
         s->zHeight = 0.2;
         s->accZHeight = acc;
         s->travelOrder.name = "Main";
@@ -169,7 +169,7 @@ TEST(PartialSequentialBandSize, WithinTheFirstLayerIsOneLayerAndReported)
     job.meshes.push_back(mesh);
     job.slices.resize(1);
     for (int L = 0; L < 5; ++L) {
-        auto* s = new SliceLayer();
+        SliceLayer* s = job.makeSlice();
         s->zHeight = 0.2;
         job.slices[0].push_back(s);
     }

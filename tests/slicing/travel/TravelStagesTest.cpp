@@ -50,7 +50,7 @@ struct StageTest : testing::Test {
 
     SliceLayer* makeSlice(uint32_t g, uint32_t L, double acc, bool raft)
     {
-        auto* s = new SliceLayer();
+        SliceLayer* s = job.makeSlice();
         s->zHeight = 0.2;
         s->accZHeight = acc;
         s->configuration = &conf;
