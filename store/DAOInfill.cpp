@@ -109,6 +109,32 @@ bool selectFirstRow(QSqlQuery& q, const QString& statement, const QString& place
     return true;
 }
 
+// The grid's two or the triangle's three line-set keys and the pattern's own distance, from
+// its row for one base key; false with the statement report when the select fails.
+struct LineSetRow {
+    int lines = 0;
+    qlonglong keys[3] = {-1, -1, -1};
+    double distance = 0.0;
+};
+bool selectLineSetRow(QSqlDatabase* db, bool grid, qlonglong fkInfillBase, LineSetRow& row)
+{
+    QSqlQuery q(*db);
+    const QString select =
+        grid ? QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
+                              "distance FROM gridinfillconf WHERE FK_infillbaseconf = "
+                              ":FK_infillbaseconf")
+             : QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
+                              "FK_closing_infillbaseconf, distance FROM triangleinfillconf WHERE "
+                              "FK_infillbaseconf = :FK_infillbaseconf");
+    if (!selectFirstRow(q, select, QStringLiteral(":FK_infillbaseconf"), fkInfillBase))
+        return false;
+    row.lines = grid ? 2 : 3;
+    for (int i = 0; i < row.lines; ++i)
+        row.keys[i] = q.value(i).toLongLong();
+    row.distance = q.value(row.lines).toDouble();
+    return true;
+}
+
 } // namespace
 
 int DAOInfill::SaveProfile_InsertInfillBase(QSqlDatabase* db, qlonglong fkPrinterConf,
@@ -419,22 +445,12 @@ int DAOInfill::LoadProfile_InfillBase(QSqlDatabase* db, qlonglong fkInfillBase, 
     DAOInfillPatternPart pattern;
     const bool grid = known == InfillKindGridLine;
     if (grid || known == InfillKindTriangleLine) {
-        QSqlQuery q(*db);
-        const QString select =
-            grid ? QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
-                                  "distance FROM gridinfillconf WHERE FK_infillbaseconf = "
-                                  ":FK_infillbaseconf")
-                 : QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
-                                  "FK_closing_infillbaseconf, distance FROM triangleinfillconf WHERE "
-                                  "FK_infillbaseconf = :FK_infillbaseconf");
-        if (!selectFirstRow(q, select, QStringLiteral(":FK_infillbaseconf"), fkInfillBase))
+        LineSetRow row;
+        if (!selectLineSetRow(db, grid, fkInfillBase, row))
             return -1;
-        const int lines = grid ? 2 : 3;
-        qlonglong keys[3] = {-1, -1, -1};
-        for (int i = 0; i < lines; ++i)
-            keys[i] = q.value(i).toLongLong();
-        const double distance = q.value(lines).toDouble();
-        q.finish();
+        const int lines = row.lines;
+        const qlonglong* keys = row.keys;
+        const double distance = row.distance;
 
         DAOInfillModel line[3];
         for (int i = 0; i < lines; ++i) {
@@ -496,22 +512,12 @@ int DAOInfill::LoadProfile_SimpleInfill(QSqlDatabase* db, qlonglong fkInfillBase
     }
     const bool grid = known == InfillKindGridLine;
     if (grid || known == InfillKindTriangleLine) {
-        QSqlQuery q(*db);
-        const QString select =
-            grid ? QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
-                                  "distance FROM gridinfillconf WHERE FK_infillbaseconf = "
-                                  ":FK_infillbaseconf")
-                 : QStringLiteral("SELECT fk_horizontal_infillbaseconf, fk_vertical_infillbaseconf, "
-                                  "FK_closing_infillbaseconf, distance FROM triangleinfillconf WHERE "
-                                  "FK_infillbaseconf = :FK_infillbaseconf");
-        if (!selectFirstRow(q, select, QStringLiteral(":FK_infillbaseconf"), fkInfillBase))
+        LineSetRow row;
+        if (!selectLineSetRow(db, grid, fkInfillBase, row))
             return -1;
-        const int lines = grid ? 2 : 3;
-        qlonglong keys[3] = {-1, -1, -1};
-        for (int i = 0; i < lines; ++i)
-            keys[i] = q.value(i).toLongLong();
-        const double own = q.value(lines).toDouble();
-        q.finish();
+        const int lines = row.lines;
+        const qlonglong* keys = row.keys;
+        const double own = row.distance;
         double distances[3] = {0.0, 0.0, 0.0};
         for (int i = 0; i < lines; ++i) {
             const int r = LoadProfile_LineDistanceByKey(db, keys[i], distances[i]);
