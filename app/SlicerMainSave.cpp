@@ -236,7 +236,7 @@ void saveGCode(SlicerMain* window, const SaveItems& items)
         items.statistics->textEdit->append(QString::fromStdString(items.result->runTimeReport));
     // print mode 2 writes one file per instance and never the chosen one
     QStringList written(fileName);
-    if (items.result->printMode == 2) {
+    if (items.result->printMode == PrintModeSequentialMeshes) {
         written.clear();
         for (const std::string& name : sequentialFileNames(*items.result, fileName.toUtf8().toStdString()))
             written.append(QString::fromUtf8(name.c_str()));

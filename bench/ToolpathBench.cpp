@@ -207,8 +207,7 @@ int main(int argc, char** argv)
             world.preview = new OgrePathViewer(world.job, none, none, none, none, none, none, none, none, none, none,
                                                none, none, none, none, none, none, none, window.ogreCommon,
                                                "OgrePathViewer_bench", nullptr, &window);
-            // the window clears the preview's scene pointers when it frees the root, then
-            // deletes it with its children
+            // the window deletes the previews it lists before it shuts the root down
             window.previewViewers.append(world.preview);
         });
         if (status == 0 && world.preview == nullptr) {

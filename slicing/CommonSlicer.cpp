@@ -166,14 +166,14 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
     runRaft(statusBar, progressBar);
     BedStatusReport(*this, report);
     // merged first, so that tool intervals and tower records index the merged tables
-    if (printMode == 0)
+    if (printMode == PrintModeContinuousSlices)
         runContinuousSliceMerger(*this);
     RunMultiMaterial(statusBar, progressBar);
     outlineSupports();
     runGCodeSetup(report);
 
     switch (printMode) {
-    case 0:
+    case PrintModeContinuousSlices:
         ComputeTravelComputation_ContinuousSlices(*this, statusBar, progressBar,
                                                   TravelStartValues(), 1);
         PropagateWipeTowersAccrossLayers(*this);
@@ -181,7 +181,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
         ComputeTravelComputation_ContinuousSlices(*this, statusBar, progressBar,
                                                   TravelStartValues(), 0, startCoolingAhead());
         break;
-    case 1: {
+    case PrintModePartialSequentialMeshes: {
         const uint32_t index = partialSequentialBandSize(*this, clearanceHeight, report);
         ComputeTravelComputation_PartialSequentialMeshes(*this, statusBar, progressBar,
                                                          TravelStartValues(), index, 1);
@@ -192,7 +192,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
                                                          startCoolingAhead());
         break;
     }
-    case 2:
+    case PrintModeSequentialMeshes:
         ComputeTravelComputation(*this, statusBar, progressBar, TravelStartValues(), 1);
         PropagateWipeTowersAccrossLayers(*this);
         runGCodeSetup(report);

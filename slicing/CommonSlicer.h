@@ -10,6 +10,7 @@
 
 #include <clipper.hpp>
 #include "slicing/ConcurrentTable.h"
+#include "slicing/gcode/PrintMode.h"
 
 #include "geometry/StepTiming.h"
 #include "slicing/gcode/JobStatistics.h"
@@ -129,7 +130,7 @@ public:
     double homeOffsetX = 0.0; // mm
     double homeOffsetY = 0.0;
     double homeOffsetZ = 0.0;
-    uint32_t printMode = 0;        // 0 continuous, 1 partial sequential, 2 sequential
+    PrintMode printMode = PrintModeContinuousSlices;
     double clearanceHeight = 0.0;  // mm
     double clearance = 0.0;        // mm
     FirstLayerSettings* firstLayer = nullptr; // quick slicer only; not owned

@@ -89,7 +89,7 @@ void attachToInstances(CommonSlicer& job, HasSection hasSection, Give give)
     bool attached = false;
     size_t k = 0;
     for (const SlicerProjectMesh* mesh : job.meshes) {
-        if (attached && job.printMode == 0)
+        if (attached && job.printMode == PrintModeContinuousSlices)
             break;
         const size_t meshStart = k;
         k += mesh->instances.size();
@@ -272,7 +272,7 @@ void CommonSlicer::runSkirt(SlicingStatusBar* statusBar, SlicingProgressBar* pro
 {
     StepFrame frame(*this, statusBar, progressBar, "Skirt", 6);
     const auto hasSkirt = [](const SlicerConfiguration& c) { return c.skirt != nullptr; };
-    if (printMode != 0) {
+    if (printMode != PrintModeContinuousSlices) {
         perMeshSections(*this, &SlicerConfiguration::skirt,
                         [&](const SkirtConfiguration& source, const MeshRange& range) {
                             SkirtGenerator* skirt = newSkirt(source);
@@ -336,7 +336,7 @@ void CommonSlicer::runBrim(SlicingStatusBar* statusBar, SlicingProgressBar* prog
 {
     StepFrame frame(*this, statusBar, progressBar, "Brim", 7);
     const auto hasBrim = [](const SlicerConfiguration& c) { return c.brim != nullptr; };
-    if (printMode != 0) {
+    if (printMode != PrintModeContinuousSlices) {
         perMeshSections(*this, &SlicerConfiguration::brim,
                         [&](const BrimConfiguration& source, const MeshRange& range) {
                             BrimGenerator brim;

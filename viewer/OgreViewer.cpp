@@ -231,8 +231,7 @@ OgreViewer::~OgreViewer()
     treeItemObjects.clear();
 
     // The support states remove their objects from the scene, so they go while it lives;
-    // when the main window already freed the root (and cleared our pointers) they must
-    // not touch it.
+    // without a scene (a viewer made without the OGRE set-up) they must not touch it.
     for (ProjectMeshEntry& entry : meshList.entries) {
         delete entry.mesh;
         entry.mesh = nullptr;

@@ -129,8 +129,8 @@ QOgreWidget::~QOgreWidget()
 {
     if (ExposeWatcher* watcher = ExposeWatcher::instance())
         watcher->forget(this);
-    // Our render window goes with us while its root lives; once the root is gone (the
-    // main window deletes it before the views) it already took the window with it.
+    // Our render window goes with us while its root lives; once the root is gone (a view
+    // made without a main window may outlive it) it already took the window with it.
     if (mOgreRenderWindow != nullptr && Ogre::Root::getSingletonPtr() == mOgreRoot &&
         mOgreRoot != nullptr && mOgreRoot->getRenderTarget(mWindowName) == mOgreRenderWindow)
         mOgreRoot->destroyRenderTarget(mOgreRenderWindow);

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "slicing/gcode/PrintMode.h"
+
 class InfillBase2D;
 class SlicerProject;
-
-// Print mode of a job: 0 continuous slices, 1 sequential meshes, 2 sequential files.
-using PrintMode = uint32_t;
 
 // Builds pattern objects from an extrusion width and a density, and holds the quick
 // slicer's job settings. Widths are in micrometres everywhere (400.0 for 0.4 mm lines);
@@ -72,7 +71,7 @@ public:
     double firstLayerInfillPrintSpeed = 1800.0;     // mm/min
     double firstLayerTopPrintSpeed = 1800.0;        // mm/min
     double firstLayerBottomPrintSpeed = 1800.0;     // mm/min
-    PrintMode printMode = 0;
+    PrintMode printMode = PrintModeContinuousSlices;
     double heightClearance = 0.0;  // print mode 1
     double clearance = 0.0;        // print mode 1
 };
