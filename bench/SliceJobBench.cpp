@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "bench/BenchMeshes.h"
+#include "geometry/Log.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/gcode/GCodeDialect.h"
 #include "slicing/gcode/GCodeExport.h"
@@ -53,6 +54,7 @@ struct Options {
     harness::QuickJobSettings job = roadDefaults();
     bool coolingRules = false; // speed and fan rules with a threshold above every layer
     std::string output; // empty: the G-code goes to a temporary file, removed afterwards
+    std::string logRules; // --verbose: "debug"; --log=RULES; empty: warnings and errors only
 
     // What users compare slicers with: 0.2 mm layers and first layer, 0.4 mm lines,
     // 2 insets, 3 solid layers top and bottom, 20 % lines, one skirt loop, 210 / 60 °C.
@@ -109,7 +111,10 @@ void usage()
         "  --nozzle=C, --bed=C  temperatures (default 210 and 60)\n"
         "  --first-layer-temperature=C  the nozzle on the first layer (default 210)\n"
         "  --cooling-rules  speed, fan and smoothing rules on, 1000 s thresholds, fan 100:\n"
-        "                   every layer is slowed in steps (the \"Cooling\" row)\n");
+        "                   every layer is slowed in steps (the \"Cooling\" row)\n"
+        "  --verbose        the job's own log lines too, on standard error\n"
+        "  --log=RULES      which of them: a level (debug, info, warning, error, off) and\n"
+        "                   category=level pairs, e.g. --log=warning,infill=debug\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -166,6 +171,8 @@ bool parse(int argc, char** argv, Options& o)
         else if (value("--first-layer-temperature=", v))
             o.job.firstLayerTemperature = std::atof(v.c_str());
         else if (a == "--cooling-rules") o.coolingRules = true;
+        else if (a == "--verbose") o.logRules = "debug";
+        else if (value("--log=", v)) o.logRules = v;
         else if (!a.empty() && a[0] != '-') o.files.push_back({a, 0});
         else return false;
     }
@@ -223,6 +230,13 @@ int main(int argc, char** argv)
     ::setenv("BOTAN_MLOCK_POOL_SIZE", "0", 0);
     Options o;
     if (!parse(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+    std::string rulesError;
+    logging::setConsoleThreshold(LogLevel::Warning);
+    if (!o.logRules.empty() && !logging::applyRules(logging::console(), o.logRules, &rulesError)) {
+        std::fprintf(stderr, "bench_SliceJob: %s\n", rulesError.c_str());
         usage();
         return 2;
     }
@@ -307,10 +321,7 @@ int main(int argc, char** argv)
                         k.fwdMaxSpeedRatio = k.bwdMaxSpeedRatio = 1.3;
                     }
         CountingStatusBar status(job);
-        // the job's own log lines go to standard output; the report goes to standard error
-        std::fflush(stdout);
         job.run(&status, nullptr, nullptr, nullptr, nullptr);
-        std::fflush(stdout);
 
         // the save action: set-up, then the file
         const bool keep = !o.output.empty();
@@ -332,7 +343,7 @@ int main(int argc, char** argv)
         saveSeconds = r == 0 ? s : std::min(saveSeconds, s);
         // print mode 2 writes one file per instance beside the chosen name
         const std::vector<std::string> files =
-            job.printMode == 2 ? sequentialFileNames(job, saved) : std::vector<std::string>{saved};
+            job.printMode == PrintModeSequentialMeshes ? sequentialFileNames(job, saved) : std::vector<std::string>{saved};
         savedBytes = 0;
         for (const std::string& f : files) {
             std::error_code ec;
@@ -346,7 +357,6 @@ int main(int argc, char** argv)
         plannerSeconds = job.timePlanner.totalTime();
         const double radius = o.job.filamentDiameter / 2.0;
         filamentMm = job.statistics.writeVolume / (3.14159265358979 * radius * radius);
-        std::fflush(stdout);
 
         if (r == 0)
             best = job.stepTimings;

@@ -177,3 +177,13 @@ TEST(Log, AnUnbracedIfElseAroundALineReadsAsWritten)
             SLOG_DEBUG(App) << "else";
     EXPECT_EQ(capture.text(), "then\nelse\n");
 }
+
+TEST(Log, CapturedLogHoldsWhatCameBetweenItsTwoCalls)
+{
+    SLOG_DEBUG(App) << "before";
+    captureLog();
+    SLOG_DEBUG(App) << "during";
+    EXPECT_EQ(capturedLog(), "during\n");
+    SLOG_DEBUG(App) << "after";
+    EXPECT_EQ(capturedLog(), "");
+}

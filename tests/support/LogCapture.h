@@ -40,3 +40,9 @@ public:
 private:
     std::vector<LogEntry> entries_;
 };
+
+// The same as a LogCapture from captureLog() to capturedLog(), for a test that records one
+// action's lines in the middle of a longer body. One at a time; capturedLog() without a
+// captureLog() before it gives "".
+void captureLog();
+std::string capturedLog();
