@@ -1,7 +1,5 @@
 #include "adaptive/AdaptiveSliceDialog.h"
 
-#include <iostream>
-
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QListWidgetItem>
@@ -15,6 +13,7 @@
 #include "adaptive/FaceMapping.h"
 #include "adaptive/SetFirstLayerToAdaptive.h"
 #include "adaptive/SetQuickSlicerToAdaptive.h"
+#include "geometry/Log.h"
 #include "store/DAODefaultProfile.h"
 #include "store/DAOQuickSlicer.h"
 #include "tables/ProfileTables.h"
@@ -117,7 +116,7 @@ void AdaptiveSliceDialog::createSliceDialog()
     connect(rangeUi.setRangeMaterial, SIGNAL(clicked()), this, SLOT(onSetRangeMaterial()));
 
     if (database == nullptr) {
-        std::cout << "createSliceDialog" << " : no database, no profile tables" << std::endl;
+        SLOG_WARNING(Window) << "createSliceDialog" << " : no database, no profile tables";
         updateAdaptiveSliceDialogTitle();
         return;
     }
@@ -151,12 +150,12 @@ void AdaptiveSliceDialog::createSliceDialog()
 
     const QSqlRecord printer = firstRecord(printerTable->model);
     if (printer.isEmpty())
-        std::cout << "createSliceDialog" << " : Empty " << std::endl;
+        SLOG_WARNING(Window) << "createSliceDialog" << " : Empty ";
     else
         printerConfTable->updateMasterRecord(printer);
     const QSqlRecord configuration = firstRecord(printerConfTable->model);
     if (configuration.isEmpty())
-        std::cout << "createSliceDialog" << " : Empty " << std::endl;
+        SLOG_WARNING(Window) << "createSliceDialog" << " : Empty ";
     else
         adaptiveProfileTable->updateMasterRecord(configuration);
 
@@ -164,7 +163,7 @@ void AdaptiveSliceDialog::createSliceDialog()
     if (DAODefaultProfile::LoadDefaultProfile_PrinterAdaptativeSlice(printerTable, printerConfTable,
                                                                      adaptiveProfileTable, database)
         != 0) {
-        std::cout << "createSliceDialog" << " No default profile " << std::endl;
+        SLOG_DEBUG(Window) << "createSliceDialog" << " No default profile ";
     } else {
         onLoadProfile();
     }
@@ -313,7 +312,7 @@ void AdaptiveSliceDialog::rangesContextMenu(QTableWidget* table, bool top, const
     else if (chosen == duplicate)
         duplicateRange(top ? ui.bottomRanges : ui.topRanges, table);
     else
-        std::cout << slotName << " No match for the menu item" << std::endl;
+        SLOG_DEBUG(Window) << slotName << " No match for the menu item";
 }
 
 void AdaptiveSliceDialog::openQuickProfileChooser(bool top, bool thisRowOnly, bool bothTables)
@@ -339,7 +338,7 @@ void AdaptiveSliceDialog::onUpdateFirstLayerProfile()
                                                   qlonglong(firstLayerQuickProfilePk), text)
                != 0) {
         text.clear();
-        std::cout << "onUpdateFirstLayerProfile" << " Error " << std::endl;
+        SLOG_ERROR(Window) << "onUpdateFirstLayerProfile" << " Error ";
     }
     ui.firstLayerProfile->setText(text);
 }

@@ -2,7 +2,6 @@
 #include <Ogre.h>
 
 #include <cmath>
-#include <iostream>
 #include <string>
 
 #include <QSignalBlocker>
@@ -11,6 +10,7 @@
 #include "adaptive/AdaptiveRangeDialog.h"
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "adaptive/FaceMapping.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "viewer/OgreViewer.h"
 
@@ -107,7 +107,7 @@ void AdaptiveSliceDialog::buildDisplay(Display display)
         const FaceMappingResult& result = results[e];
         const PlateMatch plate = matchPlate(viewer, entry, result);
         if (plate.mesh == nullptr) {
-            std::cout << "buildDisplay Entry " << e << " no longer matches the plate, skipped" << std::endl;
+            SLOG_WARNING(View) << "buildDisplay Entry " << e << " no longer matches the plate, skipped";
             continue;
         }
         const std::string base = std::string(top ? "adaptativeTop" : "adaptativeBottom")
@@ -186,7 +186,7 @@ void AdaptiveSliceDialog::toggleDisplay(Display display, int state)
             }
         }
     } catch (const Ogre::Exception& error) {
-        std::cout << "toggleDisplay " << error.getDescription() << std::endl;
+        SLOG_ERROR(View) << "toggleDisplay " << error.getDescription();
     }
     if (viewer != nullptr)
         viewer->updateOgreWidget();

@@ -3,7 +3,6 @@
 #include <Ogre.h>
 
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -12,6 +11,7 @@
 
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "adaptive/FaceMapping.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "viewer/OgreViewer.h"
 
@@ -95,7 +95,7 @@ try {
     onShowRanges(ui.ShowRanges->checkState());
 } catch (const std::exception& e) {
     faceMapping.reset();  // no half-made mapping
-    std::cout << "onGenerateDetailedSlicerProfile" << " : " << e.what() << ". Stopped." << std::endl;
+    SLOG_ERROR(Window) << "onGenerateDetailedSlicerProfile" << " : " << e.what() << ". Stopped.";
 }
 
 void AdaptiveSliceDialog::onSlice()

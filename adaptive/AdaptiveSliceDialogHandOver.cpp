@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +25,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceRangeFromQuickSlice.h"
+#include "geometry/Log.h"
 #include "geometry/PerfTimer.h"
 #include "store/DAOPrinterCore.h"
 #include "store/DAOQuickSlicer.h"
@@ -49,7 +49,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-void printTimer(const PerfTimer& timer) { std::cout << kHandOver << " stat = " << timer.toCsvLine() << std::endl; }
+void printTimer(const PerfTimer& timer) { SLOG_INFO(Timing) << kHandOver << " stat = " << timer.toCsvLine(); }
 
 // One instance's stack and where it goes: its own set (null when its item is missing) and,
 // for the last instance, the global set and the layers table too.
@@ -161,7 +161,7 @@ try {
                                key);
             }
             if (!found) {
-                std::cout << kHandOver << " : no quick profile for layer range " << j << ", nothing changed" << std::endl;
+                SLOG_ERROR(Window) << kHandOver << " : no quick profile for layer range " << j << ", nothing changed";
                 QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Profile not set for the selected record"),
                                       QMessageBox::Ok);
                 return;
@@ -174,8 +174,8 @@ try {
     }
     for (const auto& group : groups)
         if (!keyExists(*viewer->database, group.first)) {
-            std::cout << kHandOver << " : quick profile " << group.first.quickProfileKey
-                      << " not found under its printer and configuration, nothing changed" << std::endl;
+            SLOG_ERROR(Window) << kHandOver << " : quick profile " << group.first.quickProfileKey
+                               << " not found under its printer and configuration, nothing changed";
             QMessageBox::critical(this, tr("Adaptive Slicer"), tr("Profile not set for the selected record"),
                                   QMessageBox::Ok);
             return;
@@ -227,7 +227,7 @@ try {
                 if (plan.last)
                     detailed->editedModel = item->second;
             } else {
-                std::cout << kHandOver << " : an instance without its configuration item is not configured" << std::endl;
+                SLOG_WARNING(Window) << kHandOver << " : an instance without its configuration item is not configured";
             }
             specific.stop();
             printTimer(specific);
@@ -246,7 +246,7 @@ try {
     const bool tables =
         loader->printerTable != nullptr && loader->printerConfTable != nullptr && loader->quickProfileTable != nullptr;
     if (!tables)
-        std::cout << kHandOver << " : the profile loader has no tables, no range configured" << std::endl;
+        SLOG_WARNING(Window) << kHandOver << " : the profile loader has no tables, no range configured";
     for (const auto& [key, items] : groups) {
         if (!tables)
             break;
@@ -255,8 +255,8 @@ try {
         loader->quickProfileTable->selectRecord(qlonglong(key.quickProfileKey));
         loader->LoadProfile(true);
         if (!loader->profileLoaded || loader->loadedProfilePk != key.quickProfileKey) {
-            std::cout << kHandOver << " : quick profile " << key.quickProfileKey << " not loaded, its ranges skipped"
-                      << std::endl;
+            SLOG_WARNING(Window) << kHandOver << " : quick profile " << key.quickProfileKey
+                                 << " not loaded, its ranges skipped";
             continue;
         }
         for (const InstanceItem& item : items) {
@@ -294,5 +294,5 @@ try {
     printTimer(whole);
 } catch (const std::exception& e) {
     // the cursor and the loader went with their guards
-    std::cout << kHandOver << " : " << e.what() << ". Stopped." << std::endl;
+    SLOG_ERROR(Window) << kHandOver << " : " << e.what() << ". Stopped.";
 }

@@ -1,6 +1,4 @@
 // Saving and loading whole adaptive profiles, and copying one dialog's profile into another.
-#include <iostream>
-
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -13,6 +11,7 @@
 
 #include "adaptive/AdaptiveProfileTable.h"
 #include "adaptive/AdaptiveSliceDialog.h"
+#include "geometry/Log.h"
 #include "store/DAOAdaptiveSlicer.h"
 #include "store/DAODefaultProfile.h"
 #include "store/DAOPrinterCore.h"
@@ -228,7 +227,7 @@ int AdaptiveSliceDialog::SaveProfile_Insert(QSqlDatabase& db, QString name, QStr
         write.showFailure();
         return -1;
     }
-    std::cout << "SaveProfile_Insert" << " Saved SHA1 = " << sha1.result().toHex().constData() << std::endl;
+    SLOG_DEBUG(Window) << "SaveProfile_Insert" << " Saved SHA1 = " << sha1.result().toHex().constData();
     if (DAOAdaptiveSlicer::UpdateSha1(&db, key, &sha1) != 0) {
         write.showFailure();
         return -1;
@@ -249,7 +248,7 @@ void AdaptiveSliceDialog::onSaveProfile()
         return;
     // a profile belongs to a bundle: stored without one it would be listed under none
     if (printerTable->getSelectedRecord().isEmpty() || printerConfTable->getSelectedRecord().isEmpty()) {
-        std::cout << "onSaveProfile" << " : no bundle selected, nothing saved" << std::endl;
+        SLOG_WARNING(Window) << "onSaveProfile" << " : no bundle selected, nothing saved";
         QMessageBox::critical(this, tr("Save Profile"),
                               tr("Please select a printer configuration to save the profile in."), QMessageBox::Ok);
         return;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 
+#include "geometry/Log.h"
 #include "slicing/supports/FaceSupports.h"
 
 namespace {
@@ -77,8 +77,8 @@ bool FaceMapping::compute() {
         for (const std::vector<SlopeRange>* table : {&entry.topRanges, &entry.bottomRanges}) {
             for (const SlopeRange& range : *table) {
                 if (!(range.layerHeight * 1000.0 >= 1.0)) {
-                    std::cout << "compute"
-                              << " Error layer height below 0.001 mm" << std::endl;
+                    SLOG_ERROR(Slicing) << "compute"
+                                        << " Error layer height below 0.001 mm";
                     return false;
                 }
             }
@@ -101,9 +101,8 @@ bool FaceMapping::compute() {
         for (const std::vector<uint32_t>& list : result.bottomRangeFaces)
             total += uint32_t(list.size());
         if (total != n)
-            std::cout << "compute"
-                      << " Error not same number of mapped faces....: " << n << " versus " << total
-                      << std::endl;
+            SLOG_WARNING(Slicing) << "compute"
+                                  << " Error not same number of mapped faces....: " << n << " versus " << total;
         buildLayerRanges(entry, result);
     }
     return true;

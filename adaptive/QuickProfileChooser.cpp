@@ -1,13 +1,12 @@
 #include "adaptive/QuickProfileChooser.h"
 
-#include <iostream>
-
 #include <QEvent>
 #include <QPushButton>
 #include <QSqlDatabase>
 
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "geometry/Log.h"
 #include "store/DAOPrinterCore.h"
 #include "store/DAOQuickSlicer.h"
 #include "tables/ProfileTables.h"
@@ -89,7 +88,7 @@ bool QuickProfileChooser::loadedProfile(LoadedProfile& out) const
         || DAOPrinterConf::LoadParentPrinterCore(&db, found.printerConfPk, found.printerPk) != 0 || found.printerPk < 0
         || DAOQuickSlicer::LoadProfileWithPrinter(db, found.printerPk, found.printerConfPk, found.profilePk, found.text)
                != 0) {
-        std::cout << "loadedProfile Cannot find the loaded quick profile " << found.profilePk << std::endl;
+        SLOG_ERROR(Window) << "loadedProfile Cannot find the loaded quick profile " << found.profilePk;
         return false;
     }
     out = found;

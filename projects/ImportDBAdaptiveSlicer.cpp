@@ -1,7 +1,6 @@
 #include "projects/ImportDBAdaptiveSlicer.h"
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -19,6 +18,7 @@
 #include "dialogs/ImportedCommands.h"
 #include "dialogs/ProfileExchange.h"
 #include "dialogs/QuickSliceDialog.h"
+#include "geometry/Log.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOAdaptiveSlicer.h"
 #include "store/DAOPrinterCore.h"
@@ -260,7 +260,7 @@ int ImportDBAdaptiveSlicer::mapQuickProfiles(QSqlDatabase& from, const std::vect
                < std::tie(b.quickProfileKey, b.printerKey, b.bundleKey);
     });
     distinct.erase(std::unique(distinct.begin(), distinct.end(), sameKeys), distinct.end());
-    std::cout << " Number of profiles = " << all << " After Optimization = " << distinct.size() << std::endl;
+    SLOG_DEBUG(Store) << " Number of profiles = " << all << " After Optimization = " << distinct.size();
 
     std::vector<QProfileTriplet> mappedDistinct;
     const int r = importQuickProfiles(from, distinct, to, mappedDistinct);
@@ -342,7 +342,7 @@ int ImportDBAdaptiveSlicer::importQuickProfiles(QSqlDatabase& from, const std::v
         out.printerKey = qulonglong(place.printerKey);
         out.bundleKey = qulonglong(place.bundleKey);
         if (place.quickKey >= 0) {
-            std::cout << " Existing quickslice profile found in exportDB" << std::endl;
+            SLOG_DEBUG(Store) << " Existing quickslice profile found in exportDB";
             out.quickProfileKey = qulonglong(place.quickKey);
             mapped.push_back(out);
             continue;

@@ -1,6 +1,5 @@
 #include "projects/ImportDBSlicer.h"
 
-#include <iostream>
 #include <vector>
 
 #include <QAbstractItemView>

@@ -1,7 +1,5 @@
 #include "projects/ImportQuickSlicerToSlicer.h"
 
-#include <iostream>
-
 #include <QBoxLayout>
 #include <QDialog>
 #include <QIcon>
@@ -11,6 +9,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceRangeFromQuickSlice.h"
+#include "geometry/Log.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
@@ -107,7 +106,7 @@ void ImportQuickSlicerToSlicer::importProfile(bool showConfirmation, bool firstL
     if (source->ui != nullptr) {
         for (int r : rows) {
             if (!sliceRangeAllocated(destination, r)) {
-                std::cout << "importProfile" << " : no layer range " << r << ", skipped" << std::endl;
+                SLOG_WARNING(Window) << "importProfile" << " : no layer range " << r << ", skipped";
                 continue;
             }
             bool asFirstLayer = firstLayer;
@@ -119,7 +118,7 @@ void ImportQuickSlicerToSlicer::importProfile(bool showConfirmation, bool firstL
             ++written;
         }
     } else {
-        std::cout << "importProfile" << " : no quick profile form, nothing imported" << std::endl;
+        SLOG_ERROR(Window) << "importProfile" << " : no quick profile form, nothing imported";
     }
     if (written > 0)
         sliceDialog->setModified(true);

@@ -1,7 +1,6 @@
 #include "projects/ProjectDialog.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowersDialog.h"
+#include "geometry/Log.h"
 #include "projects/DeSelectableTreeWidget.h"
 #include "projects/ProjectProfilesDialog.h"
 #include "slicing/QuickSlicer.h"
@@ -725,19 +725,19 @@ int ProjectDialog::deleteProject(QSqlDatabase* database, QTreeWidget* tree)
                               QMessageBox::Ok);
     // children moved and every row deleted together, or nothing
     if (!database->transaction()) {
-        std::cout << "deleteProject" << " Error " << std::endl;
+        SLOG_ERROR(Window) << "deleteProject" << " Error ";
         return -1;
     }
     for (QTreeWidgetItem* item : items) {
         if (DAOProject::deleteProject(database, keyOf(item), item->text(kParentColumn)) != 0) {
             database->rollback();
-            std::cout << "deleteProject" << " Error " << std::endl;
+            SLOG_ERROR(Window) << "deleteProject" << " Error ";
             return -1;
         }
     }
     if (!database->commit()) {
         database->rollback();
-        std::cout << "deleteProject" << " Error " << std::endl;
+        SLOG_ERROR(Window) << "deleteProject" << " Error ";
         return -1;
     }
     tree->resizeColumnToContents(0);
@@ -886,10 +886,10 @@ void ProjectDialog::showStatisticsEntry(const QPoint& position, bool quick)
     QMenu menu(statisticsDialog);
     menu.addAction(tr("Show"));
     if (menu.exec(table->viewport()->mapToGlobal(position)) == nullptr) {
-        std::cout << "Nothing selected, bye !" << std::endl;
+        SLOG_DEBUG(Window) << "Nothing selected, bye !";
         return;
     }
-    std::cout << "Show selected" << std::endl;
+    SLOG_DEBUG(Window) << "Show selected";
     const int row = table->currentRow();
     const QTableWidgetItem* cell = row < 0 ? nullptr : table->item(row, 1);
     if (cell == nullptr)

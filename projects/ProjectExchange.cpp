@@ -2,7 +2,6 @@
 #include "projects/ProjectDialog.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include "dialogs/ImportedCommands.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "geometry/Log.h"
 #include "geometry/PerfTimer.h"
 #include "projects/ImportDBVersionDialogs.h"
 #include "projects/OtherDatabase.h"
@@ -165,7 +165,7 @@ int matchPrinterAndProfile(const CopyTexts& texts, bool quick, QSqlDatabase* sou
         if (checksums[i] == sourceSha1) {
             c.targetProfile = profileKeys[i];
             c.reused = true;
-            std::cout << texts.reuseLine << std::endl;
+            SLOG_DEBUG(Store) << texts.reuseLine;
             break;
         }
     if (timer) {
@@ -459,8 +459,8 @@ void ProjectDialog::importProject()
             copyName = version.backupName;
             if (!version.isCurrent()) {
                 if (version.outcome == DbVersionCheckResult::Newer) {
-                    std::cout << "importProject" << " : skipping a file of a newer version "
-                              << version.version.toStdString() << std::endl;
+                    SLOG_WARNING(Store) << "importProject" << " : skipping a file of a newer version "
+                                        << version.version.toStdString();
                     notImported << tr("%1: the DB is of a newer version (%2) than this product reads")
                                        .arg(fileName, version.version);
                 } else {

@@ -1,6 +1,5 @@
 #include "projects/ProjectProfilesDialog.h"
 
-#include <iostream>
 #include <set>
 
 #include <QAbstractScrollArea>
@@ -20,6 +19,7 @@
 #include "dialogs/QuickSliceMeshEntry.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceMeshEntry.h"
+#include "geometry/Log.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAODetailedSlicer.h"
 #include "store/DAOMeshConf.h"
@@ -400,8 +400,8 @@ void ProjectProfilesDialog::deleteQuickSliceProfile()
         return;
     QTableWidgetItem* key = ui->tableQuickSlicer->item(current->row(), kProfileKeyColumn);
     if (key == nullptr) {
-        std::cout << "deleteQuickSliceProfile"
-                  << " Error broken invariant " << std::endl;
+        SLOG_ERROR(Window) << "deleteQuickSliceProfile"
+                           << " Error broken invariant ";
         return;
     }
     if (DAOProject::delete_mapslicerproject2quickslicer(db, projectPK, key->text().toLongLong(nullptr, 10)) != 0)
@@ -418,8 +418,8 @@ void ProjectProfilesDialog::deleteSliceProfile()
         return;
     QTableWidgetItem* key = ui->tableSlicer->item(current->row(), kProfileKeyColumn);
     if (key == nullptr) {
-        std::cout << "deleteSliceProfile"
-                  << " Error broken invariant " << std::endl;
+        SLOG_ERROR(Window) << "deleteSliceProfile"
+                           << " Error broken invariant ";
         return;
     }
     if (DAOProject::delete_mapslicerproject2detailedslicer(db, projectPK, key->text().toLongLong(nullptr, 10)) != 0)
@@ -579,8 +579,8 @@ bool ProjectProfilesDialog::addMeshConfigurationItems(QTreeWidgetItem* setItem,
             DAOQuickProfileData profile;
             bool found = false;
             if (DAOQuickSlicer::LoadProfile_QuickSlice(*db, entry.quickProfileKey, profile, found) != 0) {
-                std::cout << "loadMeshConfigurations"
-                          << " quickslice profile not found : pk = " << entry.quickProfileKey << std::endl;
+                SLOG_INFO(Window) << "loadMeshConfigurations"
+                                  << " quickslice profile not found : pk = " << entry.quickProfileKey;
                 continue;  // no child for this row, not even its detailed one
             }
             qlonglong printerConfKey = 0;
@@ -594,8 +594,8 @@ bool ProjectProfilesDialog::addMeshConfigurationItems(QTreeWidgetItem* setItem,
         if (entry.hasDetailed) {
             DAODetailedProfileData profile;
             if (DAODetailedSlicer::LoadProfile_DetailedSlice(db, entry.detailedProfileKey, profile) != 0) {
-                std::cout << "loadMeshConfigurations"
-                          << " detailedslice profile not found : pk = " << entry.detailedProfileKey << std::endl;
+                SLOG_INFO(Window) << "loadMeshConfigurations"
+                                  << " detailedslice profile not found : pk = " << entry.detailedProfileKey;
                 continue;  // the next row
             }
             qlonglong printerConfKey = 0;
@@ -682,8 +682,8 @@ void ProjectProfilesDialog::deleteMeshConfiguration()
         == QMessageBox::Yes) {
         const auto key = confPKByItem.find(setItem);
         if (key != confPKByItem.end() && DAOProject::DeleteProject_ConfigurationForMeshes(db, key->second) != 0)
-            std::cout << "deleteMeshConfiguration"
-                      << "Error during DeleteProject_ConfigurationForMeshes" << std::endl;
+            SLOG_INFO(Window) << "deleteMeshConfiguration"
+                              << "Error during DeleteProject_ConfigurationForMeshes";
     }
     load(projectPK);
     ui->tabWidget->setCurrentWidget(ui->tab_3);
@@ -748,8 +748,8 @@ bool ProjectProfilesDialog::applyQuickProfile(const DAOProject::MeshConfiguratio
             continue;
         QTreeWidgetItem* item = configurationItem(viewer, quick->objectItems, entry.meshInstanceKey);
         if (item == nullptr) {
-            std::cout << "loadMeshConfiguration"
-                      << " mesh instance not on the plate : pk = " << entry.meshInstanceKey << " skipped" << std::endl;
+            SLOG_WARNING(Window) << "loadMeshConfiguration"
+                                 << " mesh instance not on the plate : pk = " << entry.meshInstanceKey << " skipped";
             skipped.insert(entry.meshInstanceKey);
             continue;
         }
@@ -780,8 +780,8 @@ bool ProjectProfilesDialog::applySliceProfile(const DAOProject::MeshConfiguratio
             continue;
         QTreeWidgetItem* item = configurationItem(viewer, detailed->instanceItems, entry.meshInstanceKey);
         if (item == nullptr) {
-            std::cout << "loadMeshConfiguration"
-                      << " mesh instance not on the plate : pk = " << entry.meshInstanceKey << " skipped" << std::endl;
+            SLOG_WARNING(Window) << "loadMeshConfiguration"
+                                 << " mesh instance not on the plate : pk = " << entry.meshInstanceKey << " skipped";
             skipped.insert(entry.meshInstanceKey);
             continue;
         }

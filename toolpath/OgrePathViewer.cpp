@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 #include <map>
 
 #include <Ogre.h>
@@ -18,6 +17,7 @@
 #include <QWheelEvent>
 
 #include "app/SlicerMain.h"
+#include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
@@ -434,7 +434,7 @@ void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
     QAction* statisticsAction = menu.addAction(tr("Show Statistics"));
     QAction* chosen = menu.exec(ogreWidget->mapToGlobal(pos));
     if (chosen == nullptr) {
-        std::cout << "Not selected" << std::endl;
+        SLOG_DEBUG(View) << "Not selected";
     } else if (chosen == cameraAction) {
         showRaiseActivate(cameraDialog);
     } else if (chosen == presetsAction) {
@@ -446,7 +446,7 @@ void OgrePathViewer::ogreShowContextMenu(const QPoint& pos)
     } else if (chosen == statisticsAction) {
         showTextStatistics(overlayLabel == nullptr || !overlayLabel->isEnabled());
     } else {
-        std::cout << "Error unmapped menu entry ... " << std::endl;
+        SLOG_ERROR(View) << "Error unmapped menu entry ... ";
     }
     if (ogreWidget != nullptr)
         ogreWidget->update();

@@ -1,7 +1,6 @@
 #include "toolpath/ToolheadModel.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <botan/hash.h>
 
@@ -11,6 +10,7 @@
 #include <QMessageBox>
 
 #include "app/ResourcePaths.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "toolpath/OgrePathViewer.h"
 #include "viewer/SceneMeshBuilder.h"
@@ -138,7 +138,7 @@ void ToolheadModel::loadModel(const std::string& folder, const std::string& file
                       16, nullptr, nullptr, nodeObjects);
     } catch (const Ogre::Exception& e) {
         // a name already taken in this scene (a second toolhead of one index)
-        std::cout << "ToolheadModel::loadModel " << path << " : " << e.getDescription() << std::endl;
+        SLOG_ERROR(View) << "ToolheadModel::loadModel " << path << " : " << e.getDescription();
         dropLastEntry(meshes);
         return;
     }

@@ -5,7 +5,6 @@
 #include "toolpath/OgrePathViewer.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 #include <new>
 
@@ -13,6 +12,7 @@
 
 #include <QApplication>
 
+#include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExport.h"
@@ -66,12 +66,12 @@ bool OgrePathViewer::buildToolpath(bool waitCursor)
     try {
         rebuildToolpath();
     } catch (const Ogre::Exception& e) {
-        std::cout << "updateToolpath"
-                  << " : " << e.getFullDescription() << ", the toolpath is drawn in part" << std::endl;
+        SLOG_ERROR(View) << "updateToolpath"
+                         << " : " << e.getFullDescription() << ", the toolpath is drawn in part";
         complete = false;
     } catch (const std::bad_alloc&) {
-        std::cout << "updateToolpath"
-                  << " : out of memory, the toolpath is drawn in part" << std::endl;
+        SLOG_ERROR(View) << "updateToolpath"
+                         << " : out of memory, the toolpath is drawn in part";
         complete = false;
     }
     restoreExtruderFields();
@@ -280,7 +280,7 @@ void OgrePathViewer::checkAfterLayer(const char* traversal, MultimaterialSchedul
         return;
     if (stop == 0) {
         if (!schedule.pending.empty() || !schedule.laterEntries.empty())
-            std::cout << traversal << " Major multimaterial scheduling error" << std::endl;
+            SLOG_ERROR(View) << traversal << " Major multimaterial scheduling error";
     } else {
         schedule.pending.clear();
     }

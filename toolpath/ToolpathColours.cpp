@@ -4,11 +4,11 @@
 
 #include "toolpath/OgrePathViewer.h"
 
-#include <iostream>
 #include <random>
 
 #include <Ogre.h>
 
+#include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -112,8 +112,8 @@ void OgrePathViewer::getMaxMoveSpeed()
                 for (size_t s = 0; s < slicer->slices[i].size(); ++s)
                     getMaxMoveSpeed_helper(int32_t(i), int32_t(s), slicer->slices, true);
         }
-    std::cout << "getMaxMoveSpeed"
-              << " getMaxMoveSpeed = " << maxMoveSpeed << std::endl;
+    SLOG_DEBUG(View) << "getMaxMoveSpeed"
+                     << " getMaxMoveSpeed = " << maxMoveSpeed;
 }
 
 void OgrePathViewer::getMaxMoveSpeed_helper(int32_t meshIndex, int32_t sliceIndex,
@@ -162,24 +162,24 @@ void OgrePathViewer::getMaxMoveSpeed_helper_rec(int32_t meshIndex, int32_t slice
                 if (insetLike(phase)) {
                     const ExtruderList* extruders = selection->perimetersExtruder;
                     if (extruders == nullptr || extruders->size() != phases[c].size())
-                        std::cout << "getMaxMoveSpeed_helper_rec"
-                                  << " Size Issue on Islands, skipping" << std::endl;
+                        SLOG_WARNING(View) << "getMaxMoveSpeed_helper_rec"
+                                           << " Size Issue on Islands, skipping";
                     else
                         raiseByInsets(maxMoveSpeed, &phases[c], extruders, includeMoves);
                 } else if (phase.type == TravelOrderItemInfill || phase.type == TravelOrderItemMergePaths) {
                     if (!phases[c].empty() && counts(&phases[c].front()))
                         raiseBy(maxMoveSpeed, infillExtruderOf(*selection, sliceIndex), includeMoves);
                 } else {
-                    std::cout << "getMaxMoveSpeed_helper_rec"
-                              << " Error: no such kind of path " << std::endl;
+                    SLOG_ERROR(View) << "getMaxMoveSpeed_helper_rec"
+                                     << " Error: no such kind of path ";
                 }
             }
         }
         break;
     }
     default:
-        std::cout << "getMaxMoveSpeed_helper_rec"
-                  << " : no such kind of item " << node.type << " for item with name " << item->name << std::endl;
+        SLOG_WARNING(View) << "getMaxMoveSpeed_helper_rec"
+                           << " : no such kind of item " << node.type << " for item with name " << item->name;
         break;
     }
     for (const TravelOrderItem* child : item->children)
@@ -188,15 +188,15 @@ void OgrePathViewer::getMaxMoveSpeed_helper_rec(int32_t meshIndex, int32_t slice
 
 void OgrePathViewer::changeViewMode(bool)
 {
-    std::cout << "changeViewMode"
-              << " : taken " << std::endl;
+    SLOG_DEBUG(View) << "changeViewMode"
+                     << " : taken ";
     if (ui->viewLines->isChecked())
         ToolpathMode = 2;
     else if (ui->viewLayers->isChecked())
         ToolpathMode = 3;
     else
-        std::cout << "changeViewMode"
-                  << " : problem " << std::endl;
+        SLOG_WARNING(View) << "changeViewMode"
+                           << " : problem ";
     updateToolpath(true);
 }
 
@@ -206,8 +206,8 @@ void OgrePathViewer::onViewerMode(int mode)
     if (mode >= 0 && mode <= 4) {
         ViewerMode = mode;
     } else {
-        std::cout << "onViewerMode"
-                  << " No such kind of viewer mode " << std::endl;
+        SLOG_WARNING(View) << "onViewerMode"
+                           << " No such kind of viewer mode ";
         ViewerMode = 0;
         mode = 0;
     }

@@ -4,13 +4,12 @@
 
 #include "toolpath/OgrePathViewer.h"
 
-#include <iostream>
-
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QTreeWidget>
 
 #include "app/WindowRaise.h"
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "ui_toolpathMainWindow.h"
 #include "viewer/tools/MaterialDialog.h"
@@ -200,7 +199,7 @@ void OgrePathViewer::previewMaterial(std::map<std::string, std::string>& table, 
 void OgrePathViewer::closeMaterial(const char* slot, MaterialDialog* dialog, std::map<std::string, std::string>& table,
                                    bool ok, bool keepsPreview)
 {
-    std::cout << slot << std::endl;
+    SLOG_DEBUG(View) << slot;
     if (dialog == nullptr)
         return;
     const std::string result = (ok ? dialog->getMaterial() : dialog->getCancelMaterial()).toStdString();

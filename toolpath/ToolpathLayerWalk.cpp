@@ -6,10 +6,9 @@
 
 #include "toolpath/OgrePathViewer.h"
 
-#include <iostream>
-
 #include <Ogre.h>
 
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/MultimaterialScheduling.h"
@@ -115,9 +114,9 @@ void OgrePathViewer::createLayerNew_rec(int32_t meshIndex, int32_t sliceIndex, u
         break;
     }
     default:
-        std::cout << "createLayerNew_rec"
-                  << ": no such kind of item " << node.type << " for item with name " << item->name
-                  << " order = " << index << std::endl;
+        SLOG_WARNING(View) << "createLayerNew_rec"
+                           << ": no such kind of item " << node.type << " for item with name " << item->name
+                           << " order = " << index;
         break;
     }
 }
@@ -179,8 +178,8 @@ void OgrePathViewer::createLayerNew_SequentialIslandHelper(int32_t meshIndex, in
                     done.reset(0);
             }
         } else {
-            std::cout << "createLayerNew_SequentialIslandHelper"
-                      << " : error unknown child type" << std::endl;
+            SLOG_ERROR(View) << "createLayerNew_SequentialIslandHelper"
+                             << " : error unknown child type";
         }
         // the following islands handle only the children up to this one in this pass
         if (*stop != stopBefore) {
@@ -212,8 +211,8 @@ void OgrePathViewer::createPerimeters(int32_t meshIndex, int32_t sliceIndex, uin
         createPerimetersAsSolidLayers(meshIndex, sliceIndex, objectCounter, orderedInsets, extruders, accZHeight,
                                       moves, feature, zHeight, item, schedule, stop, doneBits, holder);
         break;
-    default: std::cout << "createPerimeters"
-                       << ": Unknown mode " << std::endl;
+    default: SLOG_ERROR(View) << "createPerimeters"
+                              << ": Unknown mode ";
     }
 }
 
@@ -238,8 +237,8 @@ void OgrePathViewer::createInfill(int32_t meshIndex, int32_t sliceIndex, uint32_
         createInfillAsSolidLayers(meshIndex, sliceIndex, objectCounter, orderedInfill, extruder, accZHeight, moves,
                                   feature, zHeight, item, schedule, stop, done, holder);
         break;
-    default: std::cout << "createInfill"
-                       << ": Unknown mode = " << ToolpathMode << std::endl;
+    default: SLOG_ERROR(View) << "createInfill"
+                              << ": Unknown mode = " << ToolpathMode;
     }
 }
 
@@ -829,7 +828,7 @@ void OgrePathViewer::runTowerPass(bool forced, int32_t meshIndex, uint32_t* obje
             if (path == nullptr)
                 continue;
             if (path->extruderSelection == nullptr) {
-                std::cout << name << " Error ! " << std::endl;
+                SLOG_ERROR(View) << name << " Error ! ";
                 continue;
             }
             GCodeExtruder* extruder = towerExtruder(towerPath);
@@ -878,7 +877,7 @@ void OgrePathViewer::runTowerPass(bool forced, int32_t meshIndex, uint32_t* obje
                 if (drawable)
                     pass.draw(kind, P, Q);
                 else
-                    std::cout << name << ": Error Unknown ToolpathMode " << std::endl;
+                    SLOG_ERROR(View) << name << ": Error Unknown ToolpathMode ";
                 if (pass.count(Q, write, false)) {
                     updateStatus(item, extruder);
                     flagDone();
@@ -932,8 +931,8 @@ void OgrePathViewer::buildHelicoidalLayerChange(uint32_t meshIndex, uint32_t, ui
             pathManualObjects.push_back(object);
             object->estimateVertexCount(10);
             if (!modeKnown)
-                std::cout << "buildHelicoidalLayerChange"
-                          << ": Error Unknown ToolpathMode " << std::endl;
+                SLOG_ERROR(View) << "buildHelicoidalLayerChange"
+                                 << ": Error Unknown ToolpathMode ";
             else if (ViewerMode >= 0 && ViewerMode <= 4)
                 object->begin(ViewerMode == 0 ? std::string("yellow_widget") : colourMaterial,
                               ToolpathMode == 3 ? Ogre::RenderOperation::OT_TRIANGLE_LIST
@@ -948,8 +947,8 @@ void OgrePathViewer::buildHelicoidalLayerChange(uint32_t meshIndex, uint32_t, ui
         toolpathColourRamp(500.0, extruder->temperature, temperature);
         toolpathColourRamp(1.0, extruder->layerThickness, layerHeight);
         if (!modeKnown) {
-            std::cout << "buildHelicoidalLayerChange"
-                      << ": Error Unknown ToolpathMode " << std::endl;
+            SLOG_ERROR(View) << "buildHelicoidalLayerChange"
+                             << ": Error Unknown ToolpathMode ";
         } else if (ViewerMode >= 0 && ViewerMode <= 4) {
             noteDrawn(object);
             if (ToolpathMode == 3) {

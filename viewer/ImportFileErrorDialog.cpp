@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 
 #include <botan/hash.h>
@@ -23,6 +22,7 @@
 #include <QScrollBar>
 #include <QHeaderView>
 
+#include "geometry/Log.h"
 #include "ui_importFileErrorDialog.h"
 
 namespace {
@@ -196,7 +196,7 @@ void ImportFileErrorDialog::updateSHA1(int row)
     const QString path = QString::fromStdString(failure.entry.name);
     const QString digest = fileSha1(path);
     if (digest.isEmpty()) {
-        std::cerr << "ERROR: Can't open stl file:" << failure.entry.name << '\n';
+        SLOG_ERROR(Mesh) << "ERROR: Can't open stl file:" << failure.entry.name;
         failure.entry.sha1.clear();
         return;
     }
@@ -319,7 +319,7 @@ void ImportFileErrorDialog::searchDirectory(const QString& folder)
                 const QString digest = fileSha1(path);
                 ++filesHashed;
                 if (digest.isEmpty())
-                    std::cerr << "ERROR: Can't open stl file:" << path.toStdString() << '\n';
+                    SLOG_ERROR(Mesh) << "ERROR: Can't open stl file:" << path.toStdString();
                 for (auto it = range.first; it != range.second && !digest.isEmpty(); ++it)
                     if (digest.compare(expectedSha1[it->second], Qt::CaseInsensitive) == 0 &&
                         size_t(it->second) < foundPath.size())

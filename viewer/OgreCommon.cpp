@@ -1,7 +1,6 @@
 #include "viewer/OgreCommon.h"
 
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
 #include <dlfcn.h>
@@ -14,6 +13,7 @@
 #include <OgreOverlaySystem.h>
 
 #include "app/ResourcePaths.h"
+#include "geometry/Log.h"
 #include "store/DebugLog.h"
 
 namespace {
@@ -163,9 +163,8 @@ void OgreCommon::createOverlaySystem()
     // OGRE's font loader leaks its FreeType library when the file is missing: look first.
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     if (!groups.resourceGroupExists("Popular") || !groups.resourceExists("Popular", "bluehigh.ttf")) {
-        std::cout << "OgreCommon::createOverlaySystem font BlueHighway not loaded: no bluehigh.ttf in the resource "
-                     "group Popular. Ignored."
-                  << std::endl;
+        SLOG_WARNING(View) << "OgreCommon::createOverlaySystem font BlueHighway not loaded: no bluehigh.ttf in the "
+                              "resource group Popular. Ignored.";
         return;
     }
     try {
@@ -176,8 +175,8 @@ void OgreCommon::createOverlaySystem()
         font->load();
     } catch (const Ogre::Exception& e) {
         Ogre::FontManager::getSingleton().remove("BlueHighway", "Popular");
-        std::cout << "OgreCommon::createOverlaySystem font BlueHighway not loaded: " << e.getDescription()
-                  << " Ignored." << std::endl;
+        SLOG_WARNING(View) << "OgreCommon::createOverlaySystem font BlueHighway not loaded: " << e.getDescription()
+                           << " Ignored.";
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -17,6 +16,7 @@
 #include <QUndoStack>
 
 #include "dialogs/MeshInstanceSupport.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/QOgreWidget.h"
@@ -326,7 +326,7 @@ void OgreViewer::onAlignMeshesOrigins()
             if (meshList.nameOfNode(static_cast<Ogre::ManualObject*>(object), name))
                 files << QString::fromUtf8(name.c_str());
             else
-                std::cerr << "onAlignMeshesOrigins" << " : Error : No filename set for entity " << std::endl;
+                SLOG_ERROR(View) << "onAlignMeshesOrigins" << " : Error : No filename set for entity ";
         }
     }
 
@@ -334,7 +334,7 @@ void OgreViewer::onAlignMeshesOrigins()
     std::vector<Ogre::SceneNode*> nodes;
     if (!importChosen(files, false, "onAlignMeshesOrigins", objects, nodes)) {
         // the instances built before the failure have no tree items yet: they go again
-        std::cout << "onAlignMeshesOrigins" << " the selection is kept" << std::endl;
+        SLOG_WARNING(View) << "onAlignMeshesOrigins" << " the selection is kept";
         for (Ogre::SceneNode* node : nodes)
             onDeleteHelper(node);
         return;

@@ -2,7 +2,6 @@
 // every instance's placement applied.
 #include <array>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include <QMessageBox>
 #include <QTemporaryFile>
 
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "viewer/OgreViewer.h"
 
@@ -37,16 +37,16 @@ public:
             finalName_ = fileName;
         }
         if (target.exists() && (!target.isFile() || !target.isWritable())) {
-            std::cout << "exportSTL" << " " << fileName.toStdString() << " is not a writable file. Not written."
-                      << '\n';
+            SLOG_ERROR(Mesh) << "exportSTL" << " " << fileName.toStdString()
+                             << " is not a writable file. Not written.";
             failed_ = true;
             return;
         }
         QTemporaryFile temporary(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
         temporary.setAutoRemove(false);
         if (!temporary.open()) {
-            std::cout << "exportSTL" << " no temporary file beside " << fileName.toStdString() << ". Not written."
-                      << '\n';
+            SLOG_ERROR(Mesh) << "exportSTL" << " no temporary file beside " << fileName.toStdString()
+                             << ". Not written.";
             failed_ = true;
             return;
         }
@@ -77,8 +77,8 @@ public:
                 chmod(path_.constData(), 0666 & ~mask);
             }
             if (std::rename(path_.constData(), QFile::encodeName(finalName_).constData()) == 0) return;
-            std::cout << "exportSTL" << " cannot rename " << temporaryName_.toStdString() << " to "
-                      << finalName_.toStdString() << ". Not written." << '\n';
+            SLOG_ERROR(Mesh) << "exportSTL" << " cannot rename " << temporaryName_.toStdString() << " to "
+                             << finalName_.toStdString() << ". Not written.";
         }
         if (!temporaryName_.isEmpty()) QFile::remove(temporaryName_);
         QMessageBox::critical(viewer_, OgreViewer::tr("Export STL"),

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 #include <Ogre.h>
@@ -21,6 +20,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowersDialog.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "ui_translateDialog.h"
@@ -478,8 +478,8 @@ void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group) {
             const auto found = treeItemObjects.find(group);
             Ogre::SceneNode* node = nullptr;
             if (found == treeItemObjects.end() || found->second == nullptr)
-                std::cout << "onDeleteGroupHelper"
-                          << " group not found " << '\n';
+                SLOG_WARNING(View) << "onDeleteGroupHelper"
+                                   << " group not found ";
             else
                 node = found->second->getParentSceneNode();
             onDeleteHelper(node);
@@ -488,8 +488,8 @@ void OgreViewer::onDeleteGroupHelper(QTreeWidgetItem* group) {
         case TreeItemMeshFile:
             break;
         default:
-            std::cout << "onDeleteGroupHelper"
-                      << " No such kind of type " << '\n';
+            SLOG_WARNING(View) << "onDeleteGroupHelper"
+                               << " No such kind of type ";
             break;
     }
 }
@@ -678,9 +678,9 @@ void OgreViewer::onDuplicateHelperNew(QTreeWidgetItem* t, QTreeWidgetItem* paren
             if (found != treeItemObjects.end() && found->second != nullptr)
                 onDuplicateHelper(found->second->getParentSceneNode(), 1, parent);
             if (parent != nullptr)
-                std::cout << "onDuplicateHelperNew"
-                          << " Parent->type = " << parent->type()
-                          << " name = " << parent->text(0).toStdString() << '\n';
+                SLOG_DEBUG(View) << "onDuplicateHelperNew"
+                                 << " Parent->type = " << parent->type()
+                                 << " name = " << parent->text(0).toStdString();
             break;
         }
         case TreeItemMeshFile:
@@ -741,8 +741,8 @@ void OgreViewer::onDuplicateHelper(Ogre::SceneNode* toDuplicate, int count,
 
         std::array<uint32_t, 2> source{};
         if (!meshList.findIndexesByNode(object, source)) {
-            std::cout << "onDuplicateHelper"
-                      << " Error " << '\n';
+            SLOG_ERROR(View) << "onDuplicateHelper"
+                             << " Error ";
         } else {
             const ProjectMeshEntry& from = meshList.entries[source[0]];
             const MeshInstanceSupport* sourceSupport =

@@ -1,8 +1,8 @@
 // Mesh import of the plate viewer: the two import commands, the shared two-phase import,
 // its tree items, the facet and file readers, and clearing the bed.
 #include <algorithm>
-#include <iostream>
 #include <memory>
+#include <sstream>
 
 #include <Ogre.h>
 
@@ -18,6 +18,7 @@
 #include "dialogs/SliceDialog.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "geometry/IndexModel.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/ImportFileErrorDialog.h"
@@ -100,12 +101,12 @@ OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int positi
     const std::string utf8 = name.toUtf8().toStdString();
     uint32_t index = 0;
     if (meshList.findByName(utf8, index)) {
-        std::cout << "Model already exists at index" << index << '\n';
+        SLOG_DEBUG(Mesh) << "Model already exists at index" << index;
         return ReadOutcome::Present;
     }
     const FileKind kind = kindOf(name);
     if (kind == FileKind::Unsupported) {
-        std::cout << "importFiles" << "Unsupported filename = " << utf8 << '\n';
+        SLOG_INFO(Mesh) << "importFiles" << "Unsupported filename = " << utf8;
         return ReadOutcome::Unsupported;
     }
     ProjectMeshEntry entry;
@@ -158,7 +159,7 @@ OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int positi
         result = -1;
     }
     if (result == -1)
-        std::cout << "importFiles" << " " << utf8 << " refused: " << reason << '\n';
+        SLOG_ERROR(Mesh) << "importFiles" << " " << utf8 << " refused: " << reason;
     const bool good = result != -1 && (expectedSha1s.isEmpty() || _sha1 == expectedSha1s.value(position).toStdString()) &&
                       (expectedSizes.empty() ||
                        (size_t(position) < expectedSizes.size() && qulonglong(entry.fileSize) == expectedSizes[size_t(position)]));
@@ -213,10 +214,14 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
     }
 
     if (!failures.empty()) {
-        std::cout << "importFiles" << " Error for the following files " << '\n';
-        for (size_t k = 0; k < failures.size(); ++k)
-            std::cout << "importFiles" << " Error Models [" << k << " ] = " << failures[k].entry.name << "  ; "
-                      << failures[k].entry.sha1 << '\n';
+        if (logging::enabled(LogLevel::Error, LogCategory::Mesh)) {
+            std::ostringstream lines;
+            lines << "importFiles" << " Error for the following files ";
+            for (size_t k = 0; k < failures.size(); ++k)
+                lines << "\nimportFiles" << " Error Models [" << k << " ] = " << failures[k].entry.name << "  ; "
+                      << failures[k].entry.sha1;
+            SLOG_ERROR(Mesh) << lines.str();
+        }
         importFileErrorDialog->setImportData(files, expectedSha1s, expectedSizes, failures);
         if (importFileErrorDialog->exec() != QDialog::Accepted) {
             // "Import None": the files this import read go too, so none is left half-imported
@@ -266,13 +271,13 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
     for (int i = 0; i < files.size(); ++i) {
         uint32_t index = 0;
         if (!meshList.findByName(files[i].toUtf8().toStdString(), index)) {
-            std::cerr << "Error: Model not existing " << files[i].toStdString() << '\n';
+            SLOG_ERROR(Mesh) << "Error: Model not existing " << files[i].toStdString();
             continue;
         }
-        std::cout << "Model already exists at index" << index << '\n';
+        SLOG_DEBUG(Mesh) << "Model already exists at index" << index;
         std::string objectName, nodeName;
         meshList.stlDebug(objectName, nodeName);
-        std::cout << "Model s = " << objectName << " t = " << nodeName << '\n';
+        SLOG_DEBUG(Mesh) << "Model s = " << objectName << " t = " << nodeName;
         ProjectMeshEntry& entry = meshList.entries[index];
         std::unique_ptr<QProgressDialog> progress =
             openProgress(this, tr("STL Import"), tr("Please wait while importing STL file"),
@@ -401,7 +406,7 @@ bool OgreViewer::importChosen(const QStringList& chosen, bool onBed, const char*
     try {
         importFiles(chosen, {}, {}, objects, nodes, keys, onBed, fileFixes, sha1Fixes, sizeFixes, onBed, nullptr);
     } catch (const std::exception& e) {
-        std::cout << caller << " " << e.what() << '\n';
+        SLOG_ERROR(Mesh) << caller << " " << e.what();
         return false;
     }
     return true;
@@ -433,11 +438,12 @@ void OgreViewer::onImportKeepOrigin()
     std::vector<Ogre::ManualObject*> objects;
     std::vector<Ogre::SceneNode*> nodes;
     importChosen(chosen, false, "onImportKeepOrigin", objects, nodes);
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        std::cout << "onImportKeepOrigin" << " position [" << i << "] = " << nodes[i]->getPosition() << '\n';
-        std::cout << "onImportKeepOrigin" << " man Position [" << i
-                  << "] = " << objects[i]->getParentSceneNode()->getPosition() << '\n';
-    }
+    if (logging::enabled(LogLevel::Debug, LogCategory::Mesh))
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            SLOG_DEBUG(Mesh) << "onImportKeepOrigin" << " position [" << i << "] = " << nodes[i]->getPosition();
+            SLOG_DEBUG(Mesh) << "onImportKeepOrigin" << " man Position [" << i
+                             << "] = " << objects[i]->getParentSceneNode()->getPosition();
+        }
     if (slicerMain != nullptr)
         for (const QString& name : chosen)
             slicerMain->setCurrentFile(name);

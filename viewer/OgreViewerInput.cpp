@@ -2,8 +2,6 @@
 // slots that switch the mode.
 #include "viewer/OgreViewer.h"
 
-#include <iostream>
-
 #include <Ogre.h>
 
 #include <QKeyEvent>
@@ -12,6 +10,7 @@
 #include <QUndoStack>
 #include <QWheelEvent>
 
+#include "geometry/Log.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/QOgreWidget.h"
@@ -134,7 +133,7 @@ void OgreViewer::dispatchMouseDrag(QMouseEvent* event, int dx, int dy)
 
 void OgreViewer::ogreMouseReleaseEvent(QMouseEvent* event)
 {
-    std::cout << "ogreMouseReleaseEvent" << std::endl;
+    SLOG_DEBUG(View) << "ogreMouseReleaseEvent";
     if (event != nullptr) {
         auto releaseHandle = [](auto* g) {
             if (g == nullptr)

@@ -1,12 +1,11 @@
 // The plate's meshes stored with a project.
 #include "viewer/OgreViewer.h"
 
-#include <iostream>
-
 #include <Ogre.h>
 
 #include "app/SlicerMain.h"
 #include "dialogs/MeshInstanceSupport.h"
+#include "geometry/Log.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
 #include "store/DAOMeshConf.h"
@@ -123,7 +122,7 @@ int OgreViewer::Mesh_Load(QSqlDatabase& myDB, qulonglong pk_project)
             importFiles(paths, sha1s, sizes, objects, nodes, keys, false, fileFixes, sha1Fixes, sizeFixes, true,
                         nullptr);
         } catch (const std::exception& e) {
-            std::cout << "Mesh_Load" << " " << e.what() << '\n';
+            SLOG_ERROR(Mesh) << "Mesh_Load" << " " << e.what();
         }
 
         if (!fileFixes.empty() && !sha1Fixes.empty() && !sizeFixes.empty() &&

@@ -2,7 +2,6 @@
 #include "viewer/OgreViewer.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <Ogre.h>
 
@@ -14,6 +13,7 @@
 
 #include "dialogs/SupportDialog.h"
 #include "dialogs/WipeTowersDialog.h"
+#include "geometry/Log.h"
 #include "ui_viewerMainWindow.h"
 #include "viewer/PolygonRayCaster.h"
 #include "viewer/QOgreWidget.h"
@@ -53,7 +53,7 @@ void setMaterial(Ogre::ManualObject* object, const std::string& material, const 
         if (object->getNumSections() > 0)
             object->setMaterialName(0, material);
     } catch (const std::exception& e) {
-        std::cout << job << e.what() << std::endl;
+        SLOG_ERROR(View) << job << e.what();
     }
 }
 
@@ -101,7 +101,7 @@ void OgreViewer::showNodeSelected(Ogre::SceneNode* node, bool selected)
         if (item != objectTreeItems.end() && item->second != nullptr)
             item->second->setSelected(selected);
         else
-            std::cout << "showNodeSelected" << " no tree item " << std::endl;
+            SLOG_DEBUG(View) << "showNodeSelected" << " no tree item ";
     }
 }
 
@@ -194,7 +194,7 @@ void OgreViewer::selectionJob_OBJECT_ManualObject(Ogre::ManualObject* object)
         if (item != objectTreeItems.end() && item->second != nullptr)
             item->second->setSelected(false);
         else
-            std::cout << "selectionJob_OBJECT_ManualObject" << " no tree item " << std::endl;
+            SLOG_DEBUG(View) << "selectionJob_OBJECT_ManualObject" << " no tree item ";
         Ogre::SceneNode* node = object->getParentSceneNode();
         if (node == nullptr) {
             ui->treeWidget->blockSignals(blocked);
@@ -435,7 +435,7 @@ void OgreViewer::selectionJob_SUPPORT(QMouseEvent* event)
         pickedPillarNode = nullptr;
     } else if (event->buttons() & Qt::MiddleButton) {
         selectionMode = selectMode;
-        std::cout << "selectionJob_SUPPORT" << " Go back to selection mode" << std::endl;
+        SLOG_DEBUG(View) << "selectionJob_SUPPORT" << " Go back to selection mode";
         pickedPillarNode = nullptr;
         QApplication::restoreOverrideCursor();
     }
@@ -547,7 +547,7 @@ void OgreViewer::meshChangeSelectedItems()
             continue;
         auto found = treeItemObjects.find(item);
         if (found == treeItemObjects.end() || found->second == nullptr) {
-            std::cout << "meshChangeSelectedItems" << " Internal Error = " << std::endl;
+            SLOG_ERROR(View) << "meshChangeSelectedItems" << " Internal Error = ";
             continue;
         }
         Ogre::ManualObject* object = found->second;

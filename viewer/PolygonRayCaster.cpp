@@ -1,9 +1,10 @@
 #include "viewer/PolygonRayCaster.h"
 
 #include <cstring>
-#include <iostream>
 
 #include <Ogre.h>
+
+#include "geometry/Log.h"
 
 namespace {
 struct NodeTransform {
@@ -102,7 +103,7 @@ void PickDisplay::readBuffers(Ogre::ManualObject* manual)
         }
         if (outside) {
             // a vertex number past the section would read past the copy
-            std::cout << "readBuffers" << " Error index out of range in " << manual->getName() << std::endl;
+            SLOG_ERROR(View) << "readBuffers" << " Error index out of range in " << manual->getName();
             vertices.resize(offset);
             indexes.resize(first);
         }
@@ -124,7 +125,7 @@ void PickDisplay::appendToShow(const std::vector<IndexPair>& pairs, const Ogre::
     if (!enabled || display == nullptr)
         return;
     if (vertices.empty()) {
-        std::cout << "appendToShow" << " Error no vertices " << std::endl;
+        SLOG_ERROR(View) << "appendToShow" << " Error no vertices ";
         return;
     }
     drawSection({&pairs}, position, orientation, scale);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -12,6 +11,7 @@
 #include <QProgressDialog>
 #include <QStatusBar>
 
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "geometry/PerfTimer.h"
 
@@ -99,7 +99,7 @@ void SceneMeshBuilder::build(Ogre::SceneManager* sceneManager, const MeshModel& 
         normals->colour(lineEnd);
         normals->normal(n);
         if (f % kFacesPerReport == 0) {
-            std::cout << "Face " << f << "/" << count << '\n';
+            SLOG_DEBUG(View) << "Face " << f << "/" << count;
             if (progress != nullptr)
                 progress->setValue(int(std::min<size_t>(f, size_t(INT32_MAX))));
         }

@@ -12,6 +12,7 @@
 #include "adaptive/FaceMapping.h"
 #include "geometry/MeshModel.h"
 #include "support/HeadlessOgre.h"
+#include "support/LogCapture.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/MaterialDialog.h"
@@ -194,10 +195,12 @@ TEST_F(AdaptiveDisplaysTest, ObjectsFollowTheInstanceAndSkipAChangedPlate)
     // the second instance removed: its entry is skipped
     dialog->onDebugTopFaces(0);
     viewer->onDeleteHelper(nodes[1]);
+    LogCapture capture;
     testing::internal::CaptureStdout();
     dialog->onDebugTopFaces(2);
     dialog->onDebugTopRanges(2);
-    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    const std::string out = capture.text();
     EXPECT_NE(out.find("no longer matches the plate"), std::string::npos) << out;
     EXPECT_TRUE(scene()->hasManualObject("adaptativeTopFaces_0_0"));
     EXPECT_FALSE(scene()->hasManualObject("adaptativeTopFaces_0_1"));

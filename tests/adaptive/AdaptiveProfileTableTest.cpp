@@ -17,6 +17,7 @@
 #include "projects/StoredQuickProfile.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
+#include "support/LogCapture.h"
 #include "support/PopupMenus.h"
 
 using namespace adaptivetest;
@@ -281,9 +282,11 @@ TEST_F(AdaptiveProfileTableTest, FirstLayerChooserTakesTheLoadedProfile)
 
     // a profile gone from the database: the text is emptied with one line
     ASSERT_TRUE(exec("DELETE FROM quickslicerprofile WHERE PK = 5"));
+    LogCapture capture;
     testing::internal::CaptureStdout();
     dialog->onUpdateFirstLayerProfile();
-    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    const std::string out = capture.text();
     EXPECT_NE(out.find("onUpdateFirstLayerProfile Error \n"), std::string::npos) << out;
     EXPECT_EQ(dialog->ui.firstLayerProfile->text(), "");
 }

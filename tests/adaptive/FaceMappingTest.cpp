@@ -13,6 +13,7 @@
 
 #include "adaptive/FaceMapping.h"
 #include "geometry/MeshFixtures.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -38,17 +39,18 @@ FaceMappingEntry makeEntry(std::unique_ptr<MeshModel> mesh, std::vector<SlopeRan
     return e;
 }
 
-// Runs compute on one entry; the standard output it wrote goes to `log`.
+// Runs compute on one entry; the lines it logged go to `log`.
 FaceMapping computeOne(FaceMappingEntry entry, std::string* log = nullptr)
 {
     std::vector<FaceMappingEntry> entries;
     entries.push_back(std::move(entry));
     FaceMapping mapping(std::move(entries));
+    LogCapture capture;
     testing::internal::CaptureStdout();
     mapping.compute();
-    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
     if (log)
-        *log = out;
+        *log = capture.text();
     return mapping;
 }
 
@@ -209,9 +211,11 @@ TEST(FaceMappingSweep, LayerHeightBelowOneMicrometreIsRefusedAtOnce)
     }());
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto ok = std::make_shared<std::atomic<bool>>(true);
+    // shared with the thread: a sweep that hangs past the test still logs into a live sink
+    auto capture = std::make_shared<LogCapture>();
     testing::internal::CaptureStdout();
     // a hanging sweep must fail the test, not the whole run
-    std::thread([mapping, done, ok] {
+    std::thread([mapping, done, ok, capture] {
         *ok = mapping->compute();
         *done = true;
     }).detach();
@@ -221,7 +225,8 @@ TEST(FaceMappingSweep, LayerHeightBelowOneMicrometreIsRefusedAtOnce)
         testing::internal::GetCapturedStdout();
         FAIL() << "compute did not return within 5 s";
     }
-    const std::string log = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    const std::string log = capture->text();
     EXPECT_FALSE(*ok);
     EXPECT_EQ(log, "compute Error layer height below 0.001 mm\n");
     ASSERT_EQ(mapping->results.size(), 1u);

@@ -28,6 +28,7 @@
 
 #include "slicing/Slicer.h"
 #include "slicing/SliceLayer.h"
+#include "support/LogCapture.h"
 #include "tests/app/SlicedWindow.h"
 #include "toolpath/OgrePathViewer.h"
 #include "ui_viewerPresetsDialog.h"
@@ -576,11 +577,13 @@ TEST(OgreCommonOverlay, AFontThatCannotLoadIsLoggedAndLeftOut)
     common.setupResources();
     common.selectRenderSystem();
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     common.createOverlaySystem();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capture.text();
     EXPECT_EQ(out.rfind("OgreCommon::createOverlaySystem font BlueHighway not loaded", 0), 0u) << out;
     EXPECT_NE(out.find("Ignored."), std::string::npos) << out;
+    ASSERT_EQ(capture.entries().size(), 1u) << out;
+    EXPECT_EQ(capture.entries()[0].level, LogLevel::Warning);
     ASSERT_NE(common.mOverlaySystem, nullptr);
     EXPECT_FALSE(Ogre::FontManager::getSingleton().resourceExists("BlueHighway", "Popular"));
     Ogre::OverlaySystem* first = common.mOverlaySystem;

@@ -288,10 +288,13 @@ TEST_F(ToolpathBuildTest, AnOgreErrorIsLoggedAndLeavesNoWaitCursor)
     // a foreign object takes the name the build gives its first write object
     preview->sceneManager->createManualObject("tube_1");
     preview->shownItems[1] = true;
+    LogCapture capture;
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(preview->updateToolpath(true));
-    const std::string log = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    const std::string log = capture.text();
     EXPECT_EQ(log.rfind("updateToolpath : ", 0), 0u) << log;
+    EXPECT_EQ(capture.count(LogLevel::Error), 1u) << log;
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

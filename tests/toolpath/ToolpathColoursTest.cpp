@@ -101,9 +101,11 @@ TEST_F(ToolpathColoursTest, ViewerModeSlotRebuildsOnAChangeOnly)
     const auto run = [&](int32_t mode, int index) {
         preview->ViewerMode = mode;
         frames.frames = 0;
+        LogCapture capture;
         testing::internal::CaptureStdout();
         preview->onViewerMode(index);
-        return testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        return capture.text();
     };
     const std::vector<Ogre::ManualObject*> objects = preview->pathManualObjects;
     EXPECT_EQ(run(0, 7), "onViewerMode No such kind of viewer mode \n");
@@ -135,10 +137,13 @@ TEST_F(ToolpathColoursTest, ViewModeSlotFollowsTheRadioButtons)
     FrameCounter frames;
     window.ogreCommon->mRoot->addFrameListener(&frames);
     // one switch unchecks one button and checks the other: two rebuilds
-    testing::internal::CaptureStdout();
-    preview->ui->viewLayers->setChecked(true);
-    std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log, "changeViewMode : taken \nchangeViewMode : taken \n");
+    {
+        LogCapture capture;
+        testing::internal::CaptureStdout();
+        preview->ui->viewLayers->setChecked(true);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(capture.text(), "changeViewMode : taken \nchangeViewMode : taken \n");
+    }
     EXPECT_EQ(preview->ToolpathMode, 3);
     EXPECT_EQ(frames.frames, 2);
 
@@ -152,10 +157,15 @@ TEST_F(ToolpathColoursTest, ViewModeSlotFollowsTheRadioButtons)
         preview->ui->viewLayers->setChecked(false);
     }
     frames.frames = 0;
-    testing::internal::CaptureStdout();
-    preview->changeViewMode(false);
-    log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log, "changeViewMode : taken \nchangeViewMode : problem \n");
+    {
+        LogCapture capture;
+        testing::internal::CaptureStdout();
+        preview->changeViewMode(false);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(capture.text(), "changeViewMode : taken \nchangeViewMode : problem \n");
+        ASSERT_EQ(capture.entries().size(), 2u);
+        EXPECT_EQ(capture.entries()[1].level, LogLevel::Warning);
+    }
     EXPECT_EQ(preview->ToolpathMode, 3);
     EXPECT_EQ(frames.frames, 1);
     window.ogreCommon->mRoot->removeFrameListener(&frames);
@@ -168,12 +178,13 @@ TEST_F(ToolpathColoursTest, TopSpeedCountsPathsThatPrint)
         shape.modelSlices = 3;
         job = buildJob(shape);
         change(*job);
+        LogCapture capture;
         testing::internal::CaptureStdout();
         delete preview;
         preview = openPreview(job, window.ogreCommon, &window);
-        const std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
         if (log != nullptr)
-            *log = out;
+            *log = capture.text();
         return preview->maxMoveSpeed;
     };
     std::string log;

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 
 #include "support/HeadlessOgre.h"
+#include "support/LogCapture.h"
 #include "support/ProjectWindowTest.h"
 #include "toolpath/OgrePathViewer.h"
 
@@ -269,15 +270,18 @@ protected:
         return preview;
     }
 
-    // Builds with the range [start, end) in steps of `increment`; returns the build's log.
+    // Builds with the range [start, end) in steps of `increment`; returns the lines the build
+    // logged, each followed by a line feed.
     std::string build(int start, int end, int increment = 1)
     {
         preview->sliceStart = start;
         preview->maximumSlices = end;
         preview->sliceIncrement = increment;
+        LogCapture capture;
         testing::internal::CaptureStdout();
         preview->updateToolpath(false);
-        return testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        return capture.text();
     }
 
     // A preview of five slices whose insets are one wall across the bed centre, 60 mm long

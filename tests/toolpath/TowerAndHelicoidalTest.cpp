@@ -206,9 +206,11 @@ TEST_F(TowerAndHelicoidalTest, APathWithoutSelectionIsLoggedAndSkipped)
     WipeTowerItem* tower = makeTower(0, 2, true, "T0");
     (*tower->towerInsetTours)[0].extruderSelection = nullptr;
     record.appendForcedWipeTower(tower);
+    LogCapture capture;
     testing::internal::CaptureStdout();
     forced(record, nullptr);
-    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    const std::string out = capture.text();
     endTubeObjects();
     EXPECT_NE(out.find("createForcedWipeTowerInfill Error ! \n"), std::string::npos) << out;
     EXPECT_EQ(pieces(preview->tubeObjects, forcedKey).size(), 5u);

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <iostream>
-#include <sstream>
 
 #include <Ogre.h>
 
@@ -25,6 +23,7 @@
 #include "fuzz/HostileMeshFiles.h"
 #include "store/StoreFixtures.h"
 #include "support/GuiTestEnv.h"
+#include "support/LogCapture.h"
 #include "support/ViewerTestTools.h"
 #include "toolpath/OgrePathViewer.h"
 #include "viewer/OgreViewer.h"
@@ -68,14 +67,12 @@ protected:
     // The radius of a regular polygon object: the box's half width.
     static float radiusOf(const Ogre::MovableObject* object) { return sizeOf(object).x * 0.5f; }
 
-    // What `run` prints on standard output.
-    static std::string printed(const std::function<void()>& run)
+    // The lines `run` logs, each followed by a line feed.
+    static std::string logged(const std::function<void()>& run)
     {
-        std::stringstream out;
-        std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
+        LogCapture capture;
         run();
-        std::cout.rdbuf(previous);
-        return out.str();
+        return capture.text();
     }
 
     GuiTestEnv env{"bedparameters"};
@@ -262,7 +259,7 @@ TEST_F(BedParametersTest, ABedModelPastTheScenesFloatsIsLeftOut)
     OgreViewer* viewer = addViewer(window);
     BedParametersDialog* dialog = viewer->bedParametersDialog;
     dialog->updateModelProperties(true, QString::fromStdString(far), "", "0", "0", "0");
-    const std::string log = printed([&] { dialog->onBedParameters(); });
+    const std::string log = logged([&] { dialog->onBedParameters(); });
     EXPECT_NE(log.find("does not fit the scene's numbers"), std::string::npos) << log;
     EXPECT_EQ(dialog->modelNode, nullptr);
     EXPECT_TRUE(dialog->modelObjects.empty());
@@ -430,7 +427,7 @@ TEST_F(BedParametersTest, PrinterProfilesFillTheFields)
         SCOPED_TRACE(c.name);
         BedParametersDialog dialog;
         dialog.updateModelProperties(!c.found, "old.stl", "old", "1", "2", "3");
-        EXPECT_EQ(printed([&] { c.load(dialog); }), "");
+        EXPECT_EQ(logged([&] { c.load(dialog); }), "");
         const Ui_bedParametersDialog& ui = dialog.ui;
         const QStringList numbers = {ui.maxX->text(),      ui.maxY->text(),      ui.maxZ->text(),
                                      ui.gridX->text(),     ui.gridY->text(),     ui.positionX->text(),
@@ -452,8 +449,11 @@ TEST_F(BedParametersTest, PrinterProfilesFillTheFields)
 
     ASSERT_TRUE(storetest::exec(db, "DROP TABLE printercore"));
     BedParametersDialog dialog;
-    EXPECT_EQ(printed([&] { dialog.QuickSlice_Profile_Load(db, 40); }), "QuickSlice_Profile_LoadError 4\n");
-    EXPECT_EQ(printed([&] { dialog.Slice_Profile_Load(db, 50); }), "Slice_Profile_LoadError 4\n");
+    LogCapture capture;
+    dialog.QuickSlice_Profile_Load(db, 40);
+    dialog.Slice_Profile_Load(db, 50);
+    EXPECT_EQ(capture.text(), "QuickSlice_Profile_LoadError 4\nSlice_Profile_LoadError 4\n");
+    EXPECT_EQ(capture.count(LogLevel::Error), 2u);
     EXPECT_EQ(dialog.ui.maxX->text(), "0");
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <vector>
 
 #include <omp.h>
@@ -12,6 +11,7 @@
 #include <QMessageBox>
 
 #include "app/FieldChecks.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "ui_arrangeDialog.h"
 #include "viewer/OgreViewer.h"
@@ -206,7 +206,7 @@ void ArrangeDialog::importFilesBasicArrange(Ogre::SceneNode* node, Ogre::ManualO
         return;
     const Ogre::AxisAlignedBox& own = object->getBoundingBox();
     if (own.isNull() || own.isInfinite()) {
-        std::cout << "importFilesBasicArrange" << " Issue with bounding box on this mesh " << '\n';
+        SLOG_ERROR(View) << "importFilesBasicArrange" << " Issue with bounding box on this mesh ";
         QMessageBox::critical(this, tr("Import File"),
                               tr("Issue with the mesh the axis aligned box is either null or infinite."),
                               QMessageBox::Ok);

@@ -2,7 +2,6 @@
 #include "app/WindowRaise.h"
 
 #include <cmath>
-#include <iostream>
 
 #include <botan/hash.h>
 #include <Ogre.h>
@@ -16,6 +15,7 @@
 
 #include "app/FieldChecks.h"
 #include "app/PreferencesDialog.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "toolpath/OgrePathViewer.h"
 #include "viewer/OgreCommon.h"
@@ -198,7 +198,7 @@ void BedParametersDialog::loadProfile(QSqlDatabase* db, qlonglong profileKey, co
         query.prepare(text);
         query.bindValue(QString::fromLatin1(binding), key);
         if (!query.exec())
-            std::cout << slotName << error << std::endl;
+            SLOG_ERROR(View) << slotName << error;
         return query.next() ? query.value(0).toLongLong() : qlonglong(-1);
     };
     const qlonglong printerConf = firstKey(QString::fromLatin1(profileQuery), profileBinding, profileKey, "Error 2");
@@ -210,7 +210,7 @@ void BedParametersDialog::loadProfile(QSqlDatabase* db, qlonglong profileKey, co
                                  "WHERE PK = :fk_printercore "));
     query.bindValue(QStringLiteral(":fk_printercore"), printer);
     if (!query.exec())
-        std::cout << slotName << "Error 4" << std::endl;
+        SLOG_ERROR(View) << slotName << "Error 4";
     const bool found = query.next();
     auto number = [&](int column) { return found ? query.value(column).toDouble() : 0.0; };
     updateProperties(number(0), number(1), number(2), number(3), number(4),
@@ -351,7 +351,7 @@ void BedParametersDialog::setModelFilename(const QString& filename)
         builder.node->detachAllObjects();
         modelNode->attachObject(builder.object);
     } catch (const std::exception& e) {  // OGRE's, or a mesh past the scene's floats
-        std::cout << "setModelFilename" << e.what() << std::endl;
+        SLOG_ERROR(View) << "setModelFilename" << e.what();
         removeModel();
         return;
     }
@@ -466,7 +466,7 @@ void BedParametersDialog::materialDialogItemClicked(QListWidgetItem* item)
             static_cast<Ogre::ManualObject*>(object)->setMaterialName(
                 0, name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
         } catch (const Ogre::Exception& e) {
-            std::cout << "materialDialogItemClicked" << e.getFullDescription() << std::endl;
+            SLOG_ERROR(View) << "materialDialogItemClicked" << e.getFullDescription();
         }
     }
     showModel();

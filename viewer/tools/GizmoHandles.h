@@ -17,6 +17,7 @@
 #include <QObject>
 
 #include "app/ResourcePaths.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/SceneMeshBuilder.h"
@@ -80,7 +81,7 @@ Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fil
                 QObject::tr("Cannot open the following file %1").arg(QString::fromStdString(path)),
                 QMessageBox::Ok);
         else
-            std::cout << "loadObjectHelper " << path << " holds no facet, skipped" << std::endl;
+            SLOG_WARNING(View) << "loadObjectHelper " << path << " holds no facet, skipped";
         delete g.meshList.entries.back().mesh;
         g.meshList.entries.pop_back();
         return nullptr;
@@ -157,11 +158,9 @@ void restoreSelected(G& g) {
 // "DescribeState : BEGIN ", the state's name when `names` has one, "DescribeState : END ".
 template <size_t N>
 void describe(uint32_t state, const char* const (&names)[N]) {
-    std::cout << "DescribeState"
-              << " : BEGIN " << std::endl;
-    if (state < N) std::cout << names[state] << std::endl;
-    std::cout << "DescribeState"
-              << " : END " << std::endl;
+    SLOG_DEBUG(View) << "DescribeState : BEGIN \n"
+                     << (state < N ? std::string(names[state]) + "\n" : std::string())
+                     << "DescribeState : END ";
 }
 
 // Destroys the handles' entities, built objects, normals objects, build nodes, meshes and

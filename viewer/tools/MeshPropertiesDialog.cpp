@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 
 #include <Ogre.h>
 
@@ -16,6 +15,7 @@
 #include <QMessageBox>
 
 #include "geometry/IndexModel.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/QOgreWidget.h"
@@ -193,7 +193,7 @@ void MeshPropertiesDialog::checkAll()
             entry.indexModel->computeVolumeAndArea(scale.x, scale.y, scale.z, volume, area);
             volume /= 1e9;
             area /= 1e6;
-            std::cout << "checkAll" << " Instance " << j << " Volume = " << volume << " Area = " << area << '\n';
+            SLOG_DEBUG(View) << "checkAll" << " Instance " << j << " Volume = " << volume << " Area = " << area;
             measuresOf[object] = {volume, area};
         }
     }
@@ -221,7 +221,7 @@ void MeshPropertiesDialog::updateSelectedMeshes(QListWidgetItem* item)
 void MeshPropertiesDialog::buildHighlight(uint32_t e, uint32_t i, uint32_t part, QListWidgetItem* item,
                                           Ogre::MovableObject* instance)
 {
-    std::cout << "updateSelectedMeshesAtIndex" << " taken " << " meshPartIndex = " << part << '\n';
+    SLOG_DEBUG(View) << "updateSelectedMeshesAtIndex" << " taken " << " meshPartIndex = " << part;
     const ProjectMeshEntry& entry = viewer->meshList.entries[e];
     if (entry.indexModel == nullptr || highlightOf.count(item) != 0)
         return;
@@ -239,7 +239,7 @@ void MeshPropertiesDialog::buildHighlight(uint32_t e, uint32_t i, uint32_t part,
     const std::string name = highlightName(e, i, part);
     Ogre::SceneManager* scene = viewer->sceneManager;
     if (scene->hasSceneNode(name) || scene->hasManualObject(name)) {
-        std::cout << "updateSelectedMeshesAtIndex" << " " << name << " exists already. Ignored." << '\n';
+        SLOG_WARNING(View) << "updateSelectedMeshesAtIndex" << " " << name << " exists already. Ignored.";
         return;
     }
     Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(name);
@@ -446,7 +446,7 @@ bool MeshPropertiesDialog::exportSTL(const QString& fileName)
     for (const Selected& selected : chosenParts)
         for (const IndexedFace& face : viewer->meshList.entries[selected.entry].indexModel->faces)
             triangles += chosen(selected.parts, face.part) ? 1 : 0;
-    std::cout << "exportCurrentSelectionSTL" << " _triangles = " << triangles << '\n';
+    SLOG_DEBUG(View) << "exportCurrentSelectionSTL" << " _triangles = " << triangles;
     std::array<char, 80> header{};
     const char* text = "Exported by Quintrel3D Slicer";
     std::memcpy(header.data(), text, std::strlen(text));

@@ -1,13 +1,14 @@
 #include "viewer/tools/QCameraMan.h"
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 #include <Ogre.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include "geometry/Log.h"
 
 namespace OgreBites {
 
@@ -240,14 +241,14 @@ void QCameraMan::debugCamera()
     const Ogre::Vector3 position = camera->getDerivedPosition();
     const Ogre::Vector3 direction = camera->getDerivedDirection();
     const Ogre::Quaternion orientation = camera->getDerivedOrientation();
-    std::cout << "debugCamera" << "BEGIN() " << std::endl;
-    std::cout << " position() = " << "Vector3(" << position.x << ", " << position.y << ", " << position.z << ")"
-              << std::endl;
-    std::cout << " direction() = " << "Vector3(" << direction.x << ", " << direction.y << ", " << direction.z << ")"
-              << std::endl;
-    std::cout << " orientation() = " << "Quaternion(" << orientation.w << ", " << orientation.x << ", "
-              << orientation.y << ", " << orientation.z << ")" << std::endl;
-    std::cout << "debugCamera" << "END() " << std::endl;
+    SLOG_DEBUG(View) << "debugCamera" << "BEGIN() \n"
+                     << " position() = " << "Vector3(" << position.x << ", " << position.y << ", " << position.z
+                     << ")\n"
+                     << " direction() = " << "Vector3(" << direction.x << ", " << direction.y << ", "
+                     << direction.z << ")\n"
+                     << " orientation() = " << "Quaternion(" << orientation.w << ", " << orientation.x << ", "
+                     << orientation.y << ", " << orientation.z << ")\n"
+                     << "debugCamera" << "END() ";
 }
 
 }  // namespace OgreBites

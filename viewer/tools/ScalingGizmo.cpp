@@ -48,8 +48,8 @@ void ScalingGizmo::loadObjectHelper(const std::string& folder, const std::string
     if (slot != nullptr)
         *slot = entity;
     else
-        std::cout << "loadObjectHelper"
-                  << " Error " << std::endl;
+        SLOG_ERROR(View) << "loadObjectHelper"
+                         << " Error ";
     gizmohandles::attachHandle(*this, gizmoNode, entity);
 }
 
