@@ -18,6 +18,7 @@ struct FinishFixture {
         allocateSupportSlices(s, n);
         s.generateBedSupports = s.generateObjectSupports = true;
     }
+    // every line the body logs
     std::string logOf(const std::function<void()>& body)
     {
         LogCapture capture;
@@ -63,8 +64,8 @@ TEST(SupportEnlarger, SourcesAndClearance)
     // 1500..2500 minus the outline grown by 400: 1500..1600 stays
     EXPECT_EQ(boundsOf(regionOf(*f.s.bottomBedSupports[0])).right, 1600);
     // switched off: nothing is read or written
-    EXPECT_EQ(f.logOf([&] { SupportEnlarger::compute({false, 0.1, 30.0}, f.s, 1000.0, f.t.table); }),
-              "");
+    EXPECT_EQ(
+        f.logOf([&] { SupportEnlarger::compute({false, 0.1, 30.0}, f.s, 1000.0, f.t.table); }), "");
 }
 
 TEST(SupportEnlarger, SpacersAddNoGrowthAndLowModelsStillGetTheirCone)
