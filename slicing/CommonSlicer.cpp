@@ -8,9 +8,9 @@
 #endif
 
 #include <algorithm>
-#include <iostream>
 #include <system_error>
 
+#include "geometry/Log.h"
 #include "slicing/JobSteps.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -200,7 +200,7 @@ void CommonSlicer::run(SlicingStatusBar* statusBar, SlicingStatTable* statTable,
                                  startCoolingAhead());
         break;
     default:
-        std::cout << "run" << " : Unknown kind of printMode " << std::endl;
+        SLOG_ERROR(Slicing) << "run" << " : Unknown kind of printMode ";
         break;
     }
 

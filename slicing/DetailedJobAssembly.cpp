@@ -1,8 +1,8 @@
 #include "slicing/DetailedJobAssembly.h"
 
-#include <iostream>
 #include <utility>
 
+#include "geometry/Log.h"
 #include "slicing/SaturatingCast.h"
 #include "slicing/Slicer.h"
 #include "slicing/SlicerProject.h"
@@ -54,7 +54,8 @@ RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const Detailed
         c->insetExtrusionOverlaps.push_back(micrometres(overlap));
     }
     if (r.insets.empty())
-        std::cout << "SetSlicerConfigurationFromGUI" << " Error at least an inset is needed " << std::endl;
+        SLOG_ERROR(Slicing) << "SetSlicerConfigurationFromGUI"
+                            << " Error at least an inset is needed ";
 
     c->skinDebug = r.skinDebug;
     c->vaseMode = r.vaseMode;
@@ -80,13 +81,13 @@ RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const Detailed
         if (index == 0) {
             build.firstSkirt = r.skirt;
         } else if (!build.firstSkirt) {
-            std::cout << "SetSlicerConfigurationFromGUI" << " Error Skirt index not defined in first layer range "
-                      << std::endl;
+            SLOG_ERROR(Slicing) << "SetSlicerConfigurationFromGUI"
+                                << " Error Skirt index not defined in first layer range ";
             return RangeFault::skirtOutsideFirstRange;
         }
     } else if (build.firstSkirt) {
-        std::cout << "SetSlicerConfigurationFromGUI" << " Info: Skirt defined in first layer range, propagating "
-                  << std::endl;
+        SLOG_INFO(Slicing) << "SetSlicerConfigurationFromGUI"
+                           << " Info: Skirt defined in first layer range, propagating ";
         c->skirt = new SkirtConfiguration(*build.firstSkirt);
     }
     if (r.brim) {
@@ -94,13 +95,13 @@ RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const Detailed
         if (index == 0) {
             build.firstBrim = r.brim;
         } else if (!build.firstBrim) {
-            std::cout << "SetSlicerConfigurationFromGUI" << " Error Brim index not defined in first layer range "
-                      << std::endl;
+            SLOG_ERROR(Slicing) << "SetSlicerConfigurationFromGUI"
+                                << " Error Brim index not defined in first layer range ";
             return RangeFault::brimOutsideFirstRange;
         }
     } else if (build.firstBrim) {
-        std::cout << "SetSlicerConfigurationFromGUI" << " Info: Brim defined in first layer range, propagating "
-                  << std::endl;
+        SLOG_INFO(Slicing) << "SetSlicerConfigurationFromGUI"
+                           << " Info: Brim defined in first layer range, propagating ";
         c->brim = new BrimConfiguration(*build.firstBrim);
     }
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <new>
 
+#include "geometry/Log.h"
 #include "geometry/OptimizedMesh.h"
 #include "geometry/ParallelThresholds.h"
 #include "slicing/gcode/FirstLayerSettings.h"
@@ -202,9 +202,14 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
                 if (face->firstSlice == kNoSlice) face->firstSlice = j;
             });
             face->segments.view(faceFirst, static_cast<uint32_t>(next - faceFirst));
-            if (i % kProgressEvery == 0)
-                std::cout << "Face " << i << " over " << count << std::endl;
         }
+    };
+
+    // the progress lines of the cutting, logged once the runs are done (they may run on the
+    // team): one per kProgressEvery faces, in face order
+    const auto logProgress = [count] {
+        for (int64_t i = 0; i < count; i += kProgressEvery)
+            SLOG_DEBUG(Slicing) << "Face " << i << " over " << count;
     };
 
     if (count >= kParallelFacetsFrom) {
@@ -224,6 +229,7 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
             placeRuns();
             cutRun(t);
         }
+        logProgress();
         return;
     }
 
@@ -240,6 +246,7 @@ void FaceSlicer::sliceFaces(OptimizedMesh& part) const {
                            omp_get_max_threads() >= 2 && !omp_in_parallel();
 #pragma omp parallel for schedule(dynamic, 1) if (startTeam)
     for (int64_t r = 0; r < runs; ++r) cutRun(r);
+    logProgress();
 }
 
 void QuickSlice_Slice(CommonSlicer& job, uint32_t, SlicerProjectInstance* instance) {
@@ -258,8 +265,7 @@ void QuickSlice_Slice(CommonSlicer& job, uint32_t, SlicerProjectInstance* instan
     if (shared != job.quickFirstLayers_.end()) {
         // An earlier instance of this job set this configuration up already; raising it
         // again would lift this instance's first layer off the bed.
-        std::cout << "QuickSlice_Slice" << " first Layer shared with an earlier instance"
-                  << std::endl;
+        SLOG_DEBUG(Slicing) << "QuickSlice_Slice" << " first Layer shared with an earlier instance";
         instance->configurations.front() = shared->second;
         instance->configurations.push_back(c0);
         return;
@@ -274,9 +280,9 @@ void QuickSlice_Slice(CommonSlicer& job, uint32_t, SlicerProjectInstance* instan
     f->sliceFrom = c0->sliceFrom;
     f->sliceInc = job.firstLayer->layerIncrement;
     f->sliceTo = c0->sliceFrom + job.firstLayer->layerIncrement;
-    std::cout << "QuickSlice_Slice" << " first Layer " << std::endl;
-    std::cout << "sliceFrom = " << f->sliceFrom << " sliceTo = " << f->sliceTo
-              << " sliceInc = " << f->sliceInc << std::endl;
+    SLOG_DEBUG(Slicing) << "QuickSlice_Slice" << " first Layer ";
+    SLOG_DEBUG(Slicing) << "sliceFrom = " << f->sliceFrom << " sliceTo = " << f->sliceTo
+                        << " sliceInc = " << f->sliceInc;
     c0->sliceFrom = f->sliceTo;
     instance->configurations.front() = f;
     instance->configurations.push_back(c0);
@@ -300,7 +306,7 @@ void CommonSlicer::Slice(uint32_t instanceIndex, SlicerProjectInstance* instance
     double lowest = 0.0;
     double highest = 0.0;
     AllocateSlices(instanceIndex, instance, lowest, highest);
-    std::cout << "Slice" << " MeshMinZ = " << lowest << " MeshMaxZ = " << highest << std::endl;
+    SLOG_DEBUG(Slicing) << "Slice" << " MeshMinZ = " << lowest << " MeshMaxZ = " << highest;
     if (instanceIndex >= slices.size()) return;  // AllocateSlices said so
 
     SliceTable& table = slices[instanceIndex];
@@ -319,7 +325,7 @@ void CommonSlicer::Slice(uint32_t instanceIndex, SlicerProjectInstance* instance
         OptimizedMesh* part = instance->parts[k];
         if (!part) continue;
         FaceSlicer(table, static_cast<uint32_t>(k)).sliceFaces(*part);
-        std::cout << "Number of faces " << part->faces.size() << std::endl;
+        SLOG_DEBUG(Slicing) << "Number of faces " << part->faces.size();
     }
-    std::cout << "Number of layers " << table.size() << std::endl;
+    SLOG_DEBUG(Slicing) << "Number of layers " << table.size();
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <vector>
 
 #include "geometry/IndexModel.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "geometry/OptimizedMesh.h"
 #include "geometry/ParallelFrom.h"
@@ -114,8 +114,8 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
         if (!mesh->mesh) {
             for (SlicerProjectInstance* instance : mesh->instances) {
                 ++instanceCount;
-                std::cout << "runModelOptimization" << " Mesh " << mesh->name
-                          << " has no MeshModel, no parts." << std::endl;
+                SLOG_WARNING(Slicing) << "runModelOptimization" << " Mesh " << mesh->name
+                                      << " has no MeshModel, no parts.";
                 instance->parts.clear();
             }
             continue;

@@ -1,9 +1,9 @@
 #include "slicing/MultiMaterialStep.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 
+#include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/MultiMaterialRecord.h"
 #include "geometry/PerfTimer.h"
@@ -80,11 +80,13 @@ void CommonSlicer::RunMultiMaterial(SlicingStatusBar* statusBar, SlicingProgress
     stepTimings.push_back(timer.stop());
     showProgress(statusBar, "MultiMaterial", true);
 
-    for (size_t i = 0; i < toolIntervals.size(); ++i) {
-        std::cout << "RunMultiMaterial" << " : mesh instance @ " << i << std::endl;
-        for (const auto& [key, interval] : toolIntervals[i])
-            std::cout << "      Tool : " << key.tool << " Printing Phase : " << key.printingPhase
-                      << " layerIdx = [" << interval.first << ";" << interval.last << "]"
-                      << std::endl;
+    if (logging::enabled(LogLevel::Debug, LogCategory::Slicing)) {
+        for (size_t i = 0; i < toolIntervals.size(); ++i) {
+            SLOG_DEBUG(Slicing) << "RunMultiMaterial" << " : mesh instance @ " << i;
+            for (const auto& [key, interval] : toolIntervals[i])
+                SLOG_DEBUG(Slicing) << "      Tool : " << key.tool
+                                    << " Printing Phase : " << key.printingPhase << " layerIdx = ["
+                                    << interval.first << ";" << interval.last << "]";
+        }
     }
 }

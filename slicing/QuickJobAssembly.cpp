@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <set>
 #include <utility>
 
+#include "geometry/Log.h"
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/WipeTowerConfiguration.h"
 #include "slicing/QuickSlicer.h"
@@ -96,13 +96,13 @@ void QuickJobValues::readFrom(const InfillFactory& settings) {
 void buildPattern(const PatternChoice& choice, uint32_t& kind, InfillBase2D*& pattern) {
     kind = choice.kind;
     if (choice.kind == InfillKindNone) {
-        std::cout << "setInfillConfigurationFromGUI"
-                  << " : no infill " << std::endl;
+        SLOG_DEBUG(Slicing) << "setInfillConfigurationFromGUI"
+                            << " : no infill ";
         return;
     }
     if (choice.kind > InfillKindRoundZigZag) {
-        std::cerr << "setInfillConfigurationFromGUI"
-                  << "Unknown kind of infill" << std::endl;
+        SLOG_WARNING(Slicing) << "setInfillConfigurationFromGUI"
+                              << "Unknown kind of infill";
         return;
     }
     const InfillKind k = static_cast<InfillKind>(choice.kind);

@@ -1,7 +1,7 @@
 #include <cstdint>
-#include <iostream>
 #include <limits>
 
+#include "geometry/Log.h"
 #include "geometry/OptimizedMesh.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
@@ -14,8 +14,8 @@ void CommonSlicer::AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance*
     lowestTop = std::numeric_limits<double>::max();
     highestTop = std::numeric_limits<double>::min();
     if (!instance || instanceIndex >= slices.size()) {
-        std::cout << "AllocateSlices" << " Error : no slice table for instance " << instanceIndex
-                  << ". Skipped." << std::endl;
+        SLOG_WARNING(Slicing) << "AllocateSlices" << " Error : no slice table for instance "
+                              << instanceIndex << ". Skipped.";
         return;
     }
 
@@ -33,7 +33,7 @@ void CommonSlicer::AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance*
     hi /= 1000.0;
 
     if (smallestLayerHeight_microns == 0) {
-        std::cout << "AllocateSlices" << " Error : smallestLayerHeight_microns == 0 " << std::endl;
+        SLOG_ERROR(Slicing) << "AllocateSlices" << " Error : smallestLayerHeight_microns == 0 ";
     } else {
         // down to a whole multiple of the smallest layer height
         const int64_t z = static_cast<int64_t>(lo * 1000.0);
@@ -52,8 +52,8 @@ void CommonSlicer::AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance*
         const double sliceFrom = configuration->sliceFrom;
         const double sliceTo = configuration->sliceTo;
         const double sliceInc = configuration->sliceInc;
-        std::cout << "AllocateSlices" << " Slice from = " << sliceFrom << std::endl;
-        std::cout << "AllocateSlices" << " Slice to = " << sliceTo << std::endl;
+        SLOG_DEBUG(Slicing) << "AllocateSlices" << " Slice from = " << sliceFrom;
+        SLOG_DEBUG(Slicing) << "AllocateSlices" << " Slice to = " << sliceTo;
 
         const double from = sliceFrom > lo ? sliceFrom : lo;
         const double to = sliceTo < hi ? sliceTo : hi;
@@ -61,12 +61,12 @@ void CommonSlicer::AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance*
             lowestTop = from;
         if (to > highestTop)
             highestTop = to;
-        std::cout << "AllocateSlices" << " Slice FROM = " << from << std::endl;
-        std::cout << "AllocateSlices" << " Slice TO = " << to << std::endl;
+        SLOG_DEBUG(Slicing) << "AllocateSlices" << " Slice FROM = " << from;
+        SLOG_DEBUG(Slicing) << "AllocateSlices" << " Slice TO = " << to;
 
         const int64_t inc = static_cast<int64_t>(sliceInc * 1000.0);
         if (inc == 0) {
-            std::cout << "AllocateSlices" << " Error : _inc cannot be 0 " << std::endl;
+            SLOG_ERROR(Slicing) << "AllocateSlices" << " Error : _inc cannot be 0 ";
             continue;
         }
         int64_t top = static_cast<int64_t>(to * 1000.0);
@@ -78,9 +78,8 @@ void CommonSlicer::AllocateSlices(uint32_t instanceIndex, SlicerProjectInstance*
             s->zHeight = sliceInc;
             s->accZHeight = table.size() == 1 ? from : table[table.size() - 2]->accZHeight + s->zHeight;
             s->configuration = configuration;
-            // one line pair per slice: written with the log's next flush, not one by one
-            std::cout << "AllocateSlices" << "s->zHeight = " << s->zHeight << '\n';
-            std::cout << "AllocateSlices" << "s->accZHeight = " << s->accZHeight << '\n';
+            SLOG_DEBUG(Slicing) << "AllocateSlices" << "s->zHeight = " << s->zHeight;
+            SLOG_DEBUG(Slicing) << "AllocateSlices" << "s->accZHeight = " << s->accZHeight;
         }
     }
 }

@@ -1,20 +1,34 @@
 #include "slicing/SliceContours.h"
 
-#include <iostream>
+#include <sstream>
 
 #include "slicing/ContourAssembly.h"
+#include "slicing/IterationLog.h"
 #include "slicing/Line2D.h"
 
 namespace {
 
+// The trace runs on the threads of the polygon extraction: its lines are held there.
+class Trace {
+public:
+    Trace() = default;
+    ~Trace() { logDeferred(LogLevel::Debug, LogCategory::Slicing, text_.str()); }
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    std::ostream& stream() { return text_; }
+
+private:
+    std::ostringstream text_;
+};
+
 void printCounts(const SliceContours& contours) {
-    std::cout << "Found " << contours.closedPolygons.size() << " closed polygons " << std::endl;
-    std::cout << "Found " << contours.openPolygons.size() << " open polygons " << std::endl;
+    Trace().stream() << "Found " << contours.closedPolygons.size() << " closed polygons ";
+    Trace().stream() << "Found " << contours.openPolygons.size() << " open polygons ";
 }
 
 void tracePhase(const SliceContours& contours, const char* phase, uint32_t sliceIndex) {
     if (!contours.debug) return;
-    std::cout << phase << " phase [" << sliceIndex << "]" << std::endl;
+    Trace().stream() << phase << " phase [" << sliceIndex << "]";
     printCounts(contours);
 }
 
@@ -23,7 +37,7 @@ void tracePhase(const SliceContours& contours, const char* phase, uint32_t slice
 void SliceContours::assemble(bool debugOn, ConcurrentTable<Line2D*>& table,
                              const OptimizedMesh& mesh, uint32_t sliceIndex) {
     debug = debugOn;
-    if (debug) std::cout << "Polygon[" << sliceIndex << "]" << std::endl;
+    if (debug) Trace().stream() << "Polygon[" << sliceIndex << "]";
 
     ContourAssembly::linkSegments(table, mesh, sliceIndex, openPolygons, closedPolygons);
     if (!debug) {
@@ -45,14 +59,13 @@ void SliceContours::assemble(bool debugOn, ConcurrentTable<Line2D*>& table,
     const size_t before = ContourAssembly::pointCount(closedPolygons);
     const size_t after = ContourAssembly::reducePolygonCost(closedPolygons, cleanDistance);
     if (debug) {
-        std::cout << "Polygon cost before = " << before << " after = " << after << std::endl;
-        std::cout << "Polygon cost after = " << after
-                  << " last = " << ContourAssembly::pointCount(closedPolygons) << std::endl;
+        Trace().stream() << "Polygon cost before = " << before << " after = " << after;
+        Trace().stream() << "Polygon cost after = " << after
+                         << " last = " << ContourAssembly::pointCount(closedPolygons);
     }
     tracePhase(*this, "Fourth", sliceIndex);
     if (debug && closedPolygons.empty())
-        std::cout << "Problem found at layer [" << sliceIndex << "] no polygon found"
-                  << std::endl;
+        Trace().stream() << "Problem found at layer [" << sliceIndex << "] no polygon found";
 
     openPolygonIssue = ContourAssembly::hasOpenPolygonIssue(closedPolygons, openPolygons);
 

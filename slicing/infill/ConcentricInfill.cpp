@@ -1,7 +1,5 @@
 #include "slicing/infill/ConcentricInfill.h"
 
-#include <iostream>
-
 using ClipperLib::Path;
 using ClipperLib::Paths;
 
@@ -9,7 +7,7 @@ Paths ConcentricInfill::getInfill(const Paths& region, const SlicerProjectInstan
     const double d = double(distance);
     // The offset would never shrink to nothing.
     if (!usableOrReport(distance >= 1, "ConcentricInfill::getInfill : ring distance 0 is "
-                                       "below 1 micrometre, no infill generated\n"))
+                                       "below 1 micrometre, no infill generated"))
         return {};
     const double w = double(extrusionWidth);
     double delta = w * 0.5 - d;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 using ClipperLib::IntPoint;
@@ -159,7 +158,7 @@ bool HexInfill::radiusUsable(const char* caller) const {
     // A zero radius would ask for endless cells.
     std::ostringstream line;
     line << caller << " : cell radius " << radius
-         << " is below 1 micrometre, no infill generated\n";
+         << " is below 1 micrometre, no infill generated";
     return usableOrReport(false, line.str());
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+
+#include "slicing/IterationLog.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -12,7 +13,8 @@ InfillBase2D::~InfillBase2D() = default;
 
 bool InfillBase2D::usableOrReport(bool usable, const std::string& line) const {
     if (usable) return true;
-    if (!unusableReported_->exchange(true)) std::cout << line;
+    // held while the slices' infills run in parallel
+    logDeferredOnce(LogLevel::Warning, LogCategory::Infill, line, unusableReported_);
     return false;
 }
 

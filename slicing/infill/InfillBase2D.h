@@ -88,7 +88,7 @@ protected:
 
     // The zero guard of the patterns: true when `usable`; otherwise false, and `line` is
     // logged once for this pattern and all its clones (they run on every island of every
-    // slice), not once per call.
+    // slice), not once per call; inside a parallel loop it waits in the iteration's log.
     bool usableOrReport(bool usable, const std::string& line) const;
 
     uint32_t overlap = 0;         // percent of the extrusion width

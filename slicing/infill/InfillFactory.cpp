@@ -1,5 +1,6 @@
 #include "slicing/infill/InfillFactory.h"
 
+#include "geometry/Log.h"
 #include "slicing/infill/ConcentricInfill.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
@@ -14,7 +15,6 @@
 #include "slicing/SlicerProjectMesh.h"
 
 #include <cstdint>
-#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,7 +33,7 @@ thread_local std::set<std::string>* jobMessages = nullptr;
 
 void report(const std::string& line) {
     if (jobMessages && !jobMessages->insert(line).second) return;
-    std::cout << line;
+    SLOG_WARNING(Infill) << line;
 }
 
 // trunc32(w * 100 / density * factor), or 0 with one log line when that is below 1 µm
@@ -45,7 +45,7 @@ uint32_t spacing(const char* caller, int32_t w, double density, double factor,
     if (value >= 1.0 && value <= double(INT32_MAX)) return uint32_t(int32_t(value));
     std::ostringstream line;
     line << caller << " : width " << w << " and density " << density
-         << " give no line distance of at least 1 micrometre, the pattern stays empty\n";
+         << " give no line distance of at least 1 micrometre, the pattern stays empty";
     report(line.str());
     pattern->markUnusableReported();
     return 0;
@@ -62,7 +62,7 @@ void reportHexDensity(const char* caller, double density, double radius) {
     if (density > 0.0) return;
     std::ostringstream line;
     line << caller << " : density " << density << " gives cells of radius " << int64_t(radius)
-         << " micrometres: parts smaller than one cell get no infill\n";
+         << " micrometres: parts smaller than one cell get no infill";
     report(line.str());
 }
 
@@ -175,7 +175,7 @@ void InfillFactory::generateCommon(double width, double density, const InfillKin
         case InfillKindStrongHex: pattern = generateStrongHex(width, density); break;
         case InfillKindRoundZigZag: pattern = generateRoundZigZag(width, density, 45.0); break;
         default:
-            std::cerr << "Error: " << "generateCommon" << std::endl;
+            SLOG_ERROR(Infill) << "Error: " << "generateCommon";
             return;
     }
     if (out) *out = pattern;

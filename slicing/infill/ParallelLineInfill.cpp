@@ -1,7 +1,6 @@
 #include "slicing/infill/ParallelLineInfill.h"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 using ClipperLib::IntPoint;
@@ -14,7 +13,7 @@ Paths ParallelLineInfill::getInfill(const Paths& region, const SlicerProjectInst
     // A zero spacing would divide by zero below.
     if (!usableOrReport(d >= 1, "ParallelLineInfill::getInfill : line distance " +
                                     std::to_string(d) +
-                                    " is below 1 micrometre, no infill generated\n"))
+                                    " is below 1 micrometre, no infill generated"))
         return {};
     const Paths copy = region;
     const PatternFrame f1 = patternFrame(copy, instance, frameScale);

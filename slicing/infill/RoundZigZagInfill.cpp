@@ -1,12 +1,12 @@
 #include "slicing/infill/RoundZigZagInfill.h"
 
 #include "geometry/CirclePolygon.h"
+#include "slicing/IterationLog.h"
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -341,24 +341,27 @@ void RoundZigZagInfill::Build(RoundZigZagNode* rootNode, const Paths& region,
             node->topMax = extremes.topMax;
             node->bottomMin = extremes.bottomMin;
             node->bottomMax = extremes.bottomMax;
-            std::ostringstream lines;
-            const std::pair<const char*, const IntPoint*> report[4] = {
-                {" TopMinX = ", &node->topMin}, {" TopMaxX = ", &node->topMax},
-                {" BottomMinX = ", &node->bottomMin}, {" BottomMaxX = ", &node->bottomMax}};
-            for (int e = 0; e < 4; ++e) {
-                const size_t at = firstIndexOf(walk, *report[e].second);
-                lines << "Build" << report[e].first << pointText(*report[e].second)
-                      << (e % 2 == 0 ? " k = " : " p = ") << at << " Point "
-                      << pointText(walk[at]) << " done = " << 0 << "\n";
-            }
             const size_t a = firstIndexOf(walk, node->topMax);
             const size_t b = firstIndexOf(walk, node->topMin);
             bool contiguous = true;
             for (size_t i = std::min(a, b); i <= std::max(a, b); ++i)
                 if (walk[i].Y != bandLines.top) contiguous = false;
             node->complex = !contiguous;
-            if (!contiguous) lines << "Build" << " Contiguous top false " << "\n";
-            std::cout << lines.str();
+            if (logging::enabled(LogLevel::Debug, LogCategory::Infill)) {
+                // one entry for the node's lines
+                std::ostringstream lines;
+                const std::pair<const char*, const IntPoint*> report[4] = {
+                    {" TopMinX = ", &node->topMin}, {" TopMaxX = ", &node->topMax},
+                    {" BottomMinX = ", &node->bottomMin}, {" BottomMaxX = ", &node->bottomMax}};
+                for (int e = 0; e < 4; ++e) {
+                    const size_t at = firstIndexOf(walk, *report[e].second);
+                    lines << (e > 0 ? "\n" : "") << "Build" << report[e].first
+                          << pointText(*report[e].second) << (e % 2 == 0 ? " k = " : " p = ")
+                          << at << " Point " << pointText(walk[at]) << " done = " << 0;
+                }
+                if (!contiguous) lines << "\n" << "Build" << " Contiguous top false ";
+                logDeferred(LogLevel::Debug, LogCategory::Infill, lines.str());
+            }
         }
         nodes.push_back(node);
     }

@@ -1,8 +1,9 @@
 #include "slicing/infill/StrongHexInfill.h"
 
 #include <cmath>
-#include <iostream>
 #include <sstream>
+
+#include "slicing/IterationLog.h"
 
 using ClipperLib::Paths;
 
@@ -22,8 +23,8 @@ bool StrongHexInfill::tiling5Lattice(const PatternFrame& frame, Lattice& lattice
     if (uint32_t(nx) > 200 || uint32_t(ny) > 200) {
         if (reportCap) {
             std::ostringstream line;
-            line << "getTiling5" << " issue : y_steps " << ny << " x_steps = " << nx << "\n";
-            std::cout << line.str();
+            line << "getTiling5" << " issue : y_steps " << ny << " x_steps = " << nx;
+            logDeferred(LogLevel::Warning, LogCategory::Infill, line.str());
         }
         nx = 100;
         ny = 100;

@@ -1,10 +1,11 @@
 #include "slicing/infill/ZigZagInfill.h"
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <unordered_set>
+
+#include "slicing/IterationLog.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -36,7 +37,7 @@ bool ZigZagInfill::distanceUsable(const char* caller) const {
     // Bands of zero height would never reach the bottom of the region.
     return usableOrReport(distance >= 1, std::string(caller) + " : band distance " +
                                              std::to_string(distance) +
-                                             " is below 1 micrometre, no infill generated\n");
+                                             " is below 1 micrometre, no infill generated");
 }
 
 void ZigZagInfill::cutBands(const Paths& region, const SlicerProjectInstance* instance,
@@ -104,8 +105,8 @@ int32_t ZigZagInfill::bandOfPiece(const Path& piece, const BandCut& cut, int64_t
     if (intervalCount.empty()) {
         std::ostringstream line;
         line << "getInfill" << " : Warning _index < 0 : intervalCount.size() =  "
-             << intervalCount.size() << " --> skipping " << "\n";
-        std::cout << line.str();
+             << intervalCount.size() << " --> skipping ";
+        logDeferred(LogLevel::Warning, LogCategory::Infill, line.str());
         return -1;
     }
     int32_t best = -1, bestCount = 0;

@@ -1,5 +1,4 @@
-#include <iostream>
-
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SupportConfiguration.h"
@@ -40,8 +39,8 @@ SliceLayer* newAirGapSlice(const SliceLayer* neighbour, double zHeight, double a
 
 void writeResult(const char* name, bool smallLayer, double zHeight, double accZHeight)
 {
-    std::cout << name << "smallLayer = " << smallLayer << " zHeight = " << zHeight
-              << " accZHeight = " << accZHeight << std::endl;
+    SLOG_DEBUG(Supports) << name << "smallLayer = " << smallLayer << " zHeight = " << zHeight
+                         << " accZHeight = " << accZHeight;
 }
 
 } // namespace
@@ -118,27 +117,29 @@ void generateAirGapHelper_NewSlice_Create(int64_t L, int64_t minLayerHeightThres
     smallLayer = true;
     if (L >= minLayerHeightThreshold) {
         if (above(h * 1000.0, maxLayerHeightThreshold)) {
-            std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold "
-                      << std::endl;
-            std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold  = "
-                      << maxLayerHeightThreshold << " t->zHeight = " << h * 1000.0 << std::endl;
+            SLOG_WARNING(Supports)
+                << name << " ERROR : Height is above the maxLayerHeightThreshold ";
+            SLOG_WARNING(Supports)
+                << name << " ERROR : Height is above the maxLayerHeightThreshold  = "
+                << maxLayerHeightThreshold << " t->zHeight = " << h * 1000.0;
         }
     } else {
         const double merged = belowZ + h;
         if (above(merged * 1000.0, maxLayerHeightThreshold)) {
-            std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold "
-                      << std::endl;
-            std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
-                      << minLayerHeightThreshold << " t->zHeight = " << h * 1000.0 << std::endl;
+            SLOG_WARNING(Supports)
+                << name << " ERROR : Height is above the maxLayerHeightThreshold ";
+            SLOG_WARNING(Supports)
+                << name << " ERROR : Height is below the minLayerHeightThreshold "
+                << minLayerHeightThreshold << " t->zHeight = " << h * 1000.0;
         } else {
             zHeight = merged;
             smallLayer = false;
             if (below(merged * 1000.0, minLayerHeightThreshold)) {
-                std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
-                          << std::endl;
-                std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
-                          << minLayerHeightThreshold << " t->zHeight = " << merged * 1000.0
-                          << std::endl;
+                SLOG_WARNING(Supports)
+                    << name << " ERROR : Height is below the minLayerHeightThreshold ";
+                SLOG_WARNING(Supports)
+                    << name << " ERROR : Height is below the minLayerHeightThreshold "
+                    << minLayerHeightThreshold << " t->zHeight = " << merged * 1000.0;
             }
         }
     }
@@ -158,25 +159,27 @@ void generateBottomAirGapHelper_NewSlice_Create(const SliceLayer* A, const Slice
     double accZHeight = A ? A->accZHeight : 0.0;
     smallLayer = false;
     if (above(zHeight * 1000.0, maxLayerHeightThreshold)) {
-        std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold " << zHeight
-                  << std::endl;
+        SLOG_WARNING(Supports) << name << " ERROR : Height is above the maxLayerHeightThreshold "
+                               << zHeight;
         zHeight = (B ? B->zHeight : 0.0) - h;
         accZHeight = B ? B->accZHeight : 0.0;
         smallLayer = true;
         const double t = zHeight * 1000.0;
         if (above(t, maxLayerHeightThreshold))
-            std::cout << name << " ERROR : Height is above the maxLayerHeightThreshold  = "
-                      << maxLayerHeightThreshold << " t->zHeight = " << t << std::endl;
+            SLOG_WARNING(Supports)
+                << name << " ERROR : Height is above the maxLayerHeightThreshold  = "
+                << maxLayerHeightThreshold << " t->zHeight = " << t;
         else if (below(t, minLayerHeightThreshold))
-            std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
-                      << minLayerHeightThreshold << " t->zHeight = " << t << std::endl;
+            SLOG_WARNING(Supports)
+                << name << " ERROR : Height is below the minLayerHeightThreshold "
+                << minLayerHeightThreshold << " t->zHeight = " << t;
         else
-            std::cout << name << " LAST ERROR FIXED  " << std::endl;
+            SLOG_WARNING(Supports) << name << " LAST ERROR FIXED  ";
     } else if (below(zHeight * 1000.0, minLayerHeightThreshold)) {
-        std::cout << name << " ERROR : Height is below the minLayerHeightThreshold " << zHeight
-                  << std::endl;
-        std::cout << name << " ERROR : Height is below the minLayerHeightThreshold "
-                  << minLayerHeightThreshold << " t->zHeight = " << zHeight * 1000.0 << std::endl;
+        SLOG_WARNING(Supports) << name << " ERROR : Height is below the minLayerHeightThreshold "
+                               << zHeight;
+        SLOG_WARNING(Supports) << name << " ERROR : Height is below the minLayerHeightThreshold "
+                               << minLayerHeightThreshold << " t->zHeight = " << zHeight * 1000.0;
     }
     writeResult(name, smallLayer, zHeight, accZHeight);
     S = newAirGapSlice(B, zHeight, accZHeight);

@@ -1,8 +1,7 @@
 #include "slicing/supports/AirGaps.h"
 
 #include <algorithm>
-#include <iostream>
-
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/supports/SupportPolygons.h"
 #include "slicing/supports/SupportSettings.h"
@@ -95,7 +94,7 @@ void moveContacts(const char* name, SupportSliceTable& slices, int64_t index, in
         at(*contact, j)->airGapRegions.push_back(united);
     SupportSlices* moved = at(*contact, target);
     if (hasRegion(moved))
-        std::cout << name << " Broken invariant" << std::endl;
+        SLOG_ERROR(Supports) << name << " Broken invariant";
     pushRegion(*moved, united);
     moved->isBoundary = true;
     for (SupportKindList* table : {tableA, tableB}) {
@@ -154,27 +153,27 @@ void generateAirGap(SupportSettings& s, SupportSliceTable& slices, uint32_t inde
     const char* name = "generateAirGap";
     const int64_t n = int64_t(supportTableSize(slices));
     if (!contact || int64_t(index) >= n) {
-        std::cout << name << " Broken invariant" << std::endl;
+        SLOG_ERROR(Supports) << name << " Broken invariant";
         return;
     }
     const int64_t G = truncated(airGap * 1000.0);
-    std::cout << name << " AirGap = " << G << " ( airGap = " << airGap << " mm ) " << std::endl;
-    std::cout << name << " index = " << index << " accZHeight = " << slices[index]->accZHeight
-              << std::endl;
+    SLOG_DEBUG(Supports) << name << " AirGap = " << G << " ( airGap = " << airGap << " mm ) ";
+    SLOG_DEBUG(Supports) << name << " index = " << index
+                         << " accZHeight = " << slices[index]->accZHeight;
     if (G == 0 || index == 0)
         return;
 
     const int64_t i = index;
     auto T = [&](int64_t j) { return thicknessMicrons(slices, j); };
     auto notHandled = [&](int64_t d) {
-        std::cout << name << " zDiff = " << d << std::endl;
-        std::cout << name << " ERROR NOT HANDLED " << std::endl;
+        SLOG_DEBUG(Supports) << name << " zDiff = " << d;
+        SLOG_ERROR(Supports) << name << " ERROR NOT HANDLED ";
         generateAirGapHelper_NewSlice(s, slices, index, contact, 0, d, created, tableA, tableB);
     };
     auto newSliceAt = [&](int64_t newIndex, int64_t d) {
         const int64_t H = truncated(T(newIndex) + d);
-        std::cout << name << " zDiff = " << d << std::endl;
-        std::cout << name << " newIndex = " << newIndex << " layerHeight = " << H << std::endl;
+        SLOG_DEBUG(Supports) << name << " zDiff = " << d;
+        SLOG_DEBUG(Supports) << name << " newIndex = " << newIndex << " layerHeight = " << H;
         generateAirGapHelper_NewSlice(s, slices, index, contact, uint32_t(newIndex), H, created,
                                       tableA, tableB);
     };
@@ -231,14 +230,13 @@ void generateBottomAirGap(SupportSettings& s, SupportSliceTable& slices, uint32_
     const char* name = "generateBottomAirGap";
     const int64_t n = int64_t(supportTableSize(slices));
     if (!contact || int64_t(index) >= n) {
-        std::cout << name << " Broken invariant" << std::endl;
+        SLOG_ERROR(Supports) << name << " Broken invariant";
         return;
     }
     const int64_t G = truncated(airGap * 1000.0);
-    std::cout << name << " BottomAirGap = " << G << " ( airGap = " << airGap << " mm ) "
-              << std::endl;
-    std::cout << name << " index = " << index << " accZHeight = " << slices[index]->accZHeight
-              << std::endl;
+    SLOG_DEBUG(Supports) << name << " BottomAirGap = " << G << " ( airGap = " << airGap << " mm ) ";
+    SLOG_DEBUG(Supports) << name << " index = " << index
+                         << " accZHeight = " << slices[index]->accZHeight;
     const int64_t i = index;
     if (G == 0 || i == n - 1)
         return;
@@ -249,8 +247,8 @@ void generateBottomAirGap(SupportSettings& s, SupportSliceTable& slices, uint32_
     if (i + 1 < n - 1) {
         do {
             d = truncated(double(d) - T(k));
-            std::cout << name << " Need to go up ... newIndex = " << k << " zDiff = " << d
-                      << std::endl;
+            SLOG_DEBUG(Supports) << name << " Need to go up ... newIndex = " << k
+                                 << " zDiff = " << d;
             k = k + 1;
         } while (d > 0 && k < n);
         if (k >= n)
@@ -260,14 +258,14 @@ void generateBottomAirGap(SupportSettings& s, SupportSliceTable& slices, uint32_
         generateBottomAirGapHelper_Equal(s, slices, index, uint32_t(k), contact, tableA, tableB);
         return;
     }
-    std::cout << name << " zDiff = " << d << std::endl;
+    SLOG_DEBUG(Supports) << name << " zDiff = " << d;
     if (d > 0) {
-        std::cout << name << " ERROR NOT HANDLED " << std::endl;
+        SLOG_ERROR(Supports) << name << " ERROR NOT HANDLED ";
         return;
     }
     const int64_t newIndex = k - 1;
     const int64_t H = truncated(T(newIndex) + double(d));
-    std::cout << name << " newIndex = " << newIndex << " layerHeight = " << H << std::endl;
+    SLOG_DEBUG(Supports) << name << " newIndex = " << newIndex << " layerHeight = " << H;
     generateBottomAirGapHelper_NewSlice(s, slices, index, contact, uint32_t(newIndex), H, created,
                                         tableA, tableB);
 }
@@ -309,7 +307,7 @@ void generateAirGapHelper_NewSlice(SupportSettings& s, SupportSliceTable& slices
     insertSupportSlicesAt(s, size_t(n));
     SupportSlices* fresh = at(*contact, n);
     if (hasRegion(fresh))
-        std::cout << "generateAirGapHelper_NewSlice" << " Broken invariant" << std::endl;
+        SLOG_ERROR(Supports) << "generateAirGapHelper_NewSlice" << " Broken invariant";
     pushRegion(*fresh, united);
 
     SliceLayer* slice = nullptr;
@@ -346,7 +344,7 @@ void generateBottomAirGapHelper_NewSlice(SupportSettings& s, SupportSliceTable& 
     insertSupportSlicesAt(s, size_t(n));
     SupportSlices* fresh = at(*contact, n);
     if (hasRegion(fresh))
-        std::cout << "generateBottomAirGapHelper_NewSlice" << " Broken invariant" << std::endl;
+        SLOG_ERROR(Supports) << "generateBottomAirGapHelper_NewSlice" << " Broken invariant";
     pushRegion(*fresh, united);
     fresh->isBoundary = true;
 

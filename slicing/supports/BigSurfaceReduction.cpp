@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
-
+#include "geometry/Log.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/supports/SupportPolygons.h"
 
@@ -81,10 +80,9 @@ void offsetMembers(const char* name, const SupportRecordList& pillar,
             const uint32_t L = chain.stop - chain.start;
             const uint32_t nearer = std::min(u, L - u);
             const double d0 = -double(nearer) * offsetStep;
-            std::cout << name << " intervals[" << m << "]"
-                      << std::endl;
-            std::cout << " start = " << chain.start << " stop = " << chain.stop
-                      << " _offsetDistance = " << d0 << std::endl;
+            SLOG_DEBUG(Supports) << name << " intervals[" << m << "]";
+            SLOG_DEBUG(Supports) << " start = " << chain.start << " stop = " << chain.stop
+                                 << " _offsetDistance = " << d0;
             if (u >= chain.members.size())
                 continue;
             for (uint32_t q : chain.members[u]) {
@@ -322,21 +320,23 @@ void reduceBigSurface(ReduceBigSurfaceSettings& s)
 void debugReduceBigSurface_FindBigSurface(const SupportRecordList& pillar, size_t index,
                                           const std::vector<uint32_t>& pillarIndex)
 {
-    std::cout << "debugReduceBigSurface_FindBigSurface" << " index = " << index
-              << " pillarIndex.size() = " << pillarIndex.size()
-              << " pillar[index]->support.size()  = "
-              << (index < pillar.size() && pillar[index] ? pillar[index]->support.size() : 0)
-              << std::endl;
+    SLOG_DEBUG(Supports) << "debugReduceBigSurface_FindBigSurface"
+                         << " index = " << index << " pillarIndex.size() = " << pillarIndex.size()
+                         << " pillar[index]->support.size()  = "
+                         << (index < pillar.size() && pillar[index] ? pillar[index]->support.size()
+                                                                    : 0);
 }
 
 void debugReduceBigSurface_CreateIntervals(const std::vector<BigSurfaceInterval>& intervals)
 {
-    std::cout << "debugReduceBigSurface_CreateIntervals" << " BEGIN " << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Supports))
+        return;
+    SLOG_DEBUG(Supports) << "debugReduceBigSurface_CreateIntervals" << " BEGIN ";
     for (size_t k = 0; k < intervals.size(); ++k) {
-        std::cout << " Interval = " << k << std::endl;
-        std::cout << " start = " << intervals[k].start << std::endl;
-        std::cout << " stop = " << intervals[k].stop << std::endl;
-        std::cout << " pillarIndex = " << intervals[k].pillarIndex << std::endl;
+        SLOG_DEBUG(Supports) << " Interval = " << k;
+        SLOG_DEBUG(Supports) << " start = " << intervals[k].start;
+        SLOG_DEBUG(Supports) << " stop = " << intervals[k].stop;
+        SLOG_DEBUG(Supports) << " pillarIndex = " << intervals[k].pillarIndex;
     }
-    std::cout << "debugReduceBigSurface_CreateIntervals" << " END " << std::endl;
+    SLOG_DEBUG(Supports) << "debugReduceBigSurface_CreateIntervals" << " END ";
 }

@@ -1,8 +1,8 @@
 #include "slicing/supports/BrimGenerator.h"
 
 #include <fstream>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/supports/LayerOutline.h"
 
 namespace {
@@ -39,7 +39,7 @@ void BrimGenerator::run2(const ConcurrentTable<SliceLayer*>& layers)
     const std::vector<Paths> footprints = cumulativeFootprints(layers, count);
     for (const Paths& footprint : footprints) {
         if (extrusionWidth <= 0)
-            std::cout << "run2" << " issue with ExtrusionWidth = " << extrusionWidth << std::endl;
+            SLOG_WARNING(Supports) << "run2" << " issue with ExtrusionWidth = " << extrusionWidth;
         output.push_back(ringsAround(footprint));
     }
 }
@@ -51,7 +51,7 @@ void BrimGenerator::run(const ConcurrentTable<SliceLayer*>& layers)
     if (count <= 0)
         return;
     if (extrusionWidth <= 0)
-        std::cout << "run" << " issue with ExtrusionWidth = " << extrusionWidth << std::endl;
+        SLOG_WARNING(Supports) << "run" << " issue with ExtrusionWidth = " << extrusionWidth;
     const std::vector<TravelOrderPath> list = ringsAround(footprintUnion(layers, count));
     for (int32_t k = 0; k < count; ++k)
         output.push_back(list);

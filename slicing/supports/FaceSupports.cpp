@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <limits>
 
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "geometry/PerfTimer.h"
 
@@ -283,7 +283,7 @@ void FaceSupports::buildGridCells()
     if (facesNeedingSupport.empty() || !model)
         return;
     if (gridXInc <= 0 || gridYInc <= 0) {
-        std::cout << "buildGridCells" << " Error : grid increments must be positive " << std::endl;
+        SLOG_ERROR(Supports) << "buildGridCells" << " Error : grid increments must be positive ";
         grid.clear();
         return;
     }
@@ -502,8 +502,8 @@ void FaceSupports::computeSurfacesPillars()
 
 void FaceSupports::applyZHeightFilters()
 {
-    std::cout << "applyZHeightFilters" << " bedMinimumZHeight = " << bedMinimumZHeight
-              << " modelMinimumZHeight " << modelMinimumZHeight << std::endl;
+    SLOG_DEBUG(Supports) << "applyZHeightFilters" << " bedMinimumZHeight = " << bedMinimumZHeight
+                         << " modelMinimumZHeight " << modelMinimumZHeight;
     uint32_t bedCount = 0, modelCount = 0;
     const int64_t rows = int64_t(grid.size());
 #pragma omp parallel for schedule(static) reduction(+ : bedCount, modelCount)
@@ -521,15 +521,14 @@ void FaceSupports::applyZHeightFilters()
                     ++modelCount;
                 }
             }
-    std::cout << "applyZHeightFilters" << " Filter out bed pillars = " << bedCount << std::endl;
-    std::cout << "applyZHeightFilters" << " Filter out model pillars = " << modelCount
-              << std::endl;
+    SLOG_DEBUG(Supports) << "applyZHeightFilters" << " Filter out bed pillars = " << bedCount;
+    SLOG_DEBUG(Supports) << "applyZHeightFilters" << " Filter out model pillars = " << modelCount;
 }
 
 void FaceSupports::mergePillarsZHeightFilter()
 {
-    std::cout << "mergePillarsZHeightFilter" << " mergePillarsZHeight = " << mergeMaximumZHeight
-              << std::endl;
+    SLOG_DEBUG(Supports) << "mergePillarsZHeightFilter"
+                         << " mergePillarsZHeight = " << mergeMaximumZHeight;
     for (std::vector<SupportGridCell>& row : grid)
         for (SupportGridCell& cell : row) {
             std::vector<SupportPillar>& pillars = cell.pillars;

@@ -1,6 +1,6 @@
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportPolygons.h"
@@ -24,7 +24,7 @@ void SupportEnlarger::compute(const SupportConicBase& conicBase, SupportSettings
     if (e < 0 && n > 0)
         e = int64_t(n) - 1;
     if (e < 0) {
-        std::cout << "compute" << " Broken invariant : enlargeFromIndex < 0 " << std::endl;
+        SLOG_ERROR(Supports) << "compute" << " Broken invariant : enlargeFromIndex < 0 ";
         return;
     }
 

@@ -1,10 +1,10 @@
 #include "slicing/supports/SupportGeneration.h"
 
 #include <initializer_list>
-#include <iostream>
 #include <memory>
 #include <string>
 
+#include "geometry/Log.h"
 #include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -23,7 +23,7 @@ constexpr int64_t closingDistance = 5;
 
 void reportMissingSelection(const char* function)
 {
-    std::cout << function << " manualSupports is NULL " << std::endl;
+    SLOG_WARNING(Supports) << function << " manualSupports is NULL ";
 }
 
 struct SliceRange {

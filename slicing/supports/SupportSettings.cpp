@@ -1,8 +1,8 @@
 #include "slicing/supports/SupportSettings.h"
 
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SupportConfiguration.h"
 
@@ -29,7 +29,7 @@ void releaseSide(std::vector<SupportSlices*>& list)
 {
     for (SupportSlices*& record : list) {
         if (!record) {
-            std::cout << "cleanupGenerateAllSupports" << " double delete..." << std::endl;
+            SLOG_WARNING(Supports) << "cleanupGenerateAllSupports" << " double delete...";
             continue;
         }
         record->support.clear();
@@ -152,11 +152,14 @@ void storeSupportSlices(SupportSettings& s, SupportSliceTable& table)
 
 void dumpSupportSlices(const std::vector<SupportSlices*>& list)
 {
-    std::cout << "dumpSupportSlices" << " size = " << list.size() << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Supports))
+        return;
+    SLOG_DEBUG(Supports) << "dumpSupportSlices" << " size = " << list.size();
     for (size_t i = 0; i < list.size(); ++i) {
         const SupportSlices* record = list[i];
-        std::cout << "i = " << i << "SupportSlices * = " << static_cast<const void*>(record)
-                  << " isBoundary = " << (record ? record->isBoundary : false)
-                  << " support.size() = " << (record ? record->support.size() : 0) << std::endl;
+        SLOG_DEBUG(Supports) << "i = " << i
+                             << "SupportSlices * = " << static_cast<const void*>(record)
+                             << " isBoundary = " << (record ? record->isBoundary : false)
+                             << " support.size() = " << (record ? record->support.size() : 0);
     }
 }

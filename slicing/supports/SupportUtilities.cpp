@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "geometry/PathHelpers.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -33,7 +33,7 @@ bool checkHalfWidthPatterns(std::initializer_list<const InfillBase2D*> patterns)
 {
     for (const InfillBase2D* pattern : patterns)
         if (!pattern) {
-            std::cout << "offsetByHalfWidth" << " infill configuration not set " << std::endl;
+            SLOG_WARNING(Supports) << "offsetByHalfWidth" << " infill configuration not set ";
             return false;
         }
     return true;

@@ -10,6 +10,7 @@
 #include "slicing/SlicingStatusBar.h"
 #include "slicing/supports/FaceSupports.h"
 #include "slicing/supports/SupportSlices.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "tests/integration/QuickJobLauncher.h"
 #include "tests/integration/SliceChecks.h"
@@ -118,10 +119,11 @@ TEST(UserSelectionJob, SupportsStayInsideTheEnabledPillars)
 
     QuickSlicer& job = launcher.launch();
     SelectionProbe probe(job);
+    LogCapture capture;
     testing::internal::CaptureStdout();
     job.run(&probe, nullptr, nullptr, nullptr, nullptr);
-    const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log.find("manualSupports is NULL"), std::string::npos);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(capture.contains("manualSupports is NULL"));
     ASSERT_FALSE(probe.slices.empty());
     size_t withSupport = 0;
     for (size_t k = 0; k < probe.slices.size(); ++k) {

@@ -11,6 +11,7 @@
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
 #include "support/LiveAllocations.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "tests/slicing/JobFixtures.h"
 
@@ -149,7 +150,9 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
     const PrintModeCase& c = GetParam();
     Slicer job;
     cubeJob(job, c.printMode);
-    const std::string log = runQuietly(job);
+    LogCapture capture;
+    runQuietly(job);
+    const std::string log = capture.text();
 
     // the G-code set-up runs before the travel passes and again between them
     const std::vector<std::string> names = timingNames(job);

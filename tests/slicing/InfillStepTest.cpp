@@ -3,12 +3,14 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "slicing/AdvancedInfillConfiguration.h"
+#include "slicing/IterationLog.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
@@ -17,6 +19,7 @@
 #include "slicing/infill/InfillFactory.h"
 #include "slicing/infill/InfillKind.h"
 #include "slicing/infill/InfillRegions.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "tests/slicing/JobFixtures.h"
 #include "tests/slicing/PathFixtures.h"
@@ -601,4 +604,72 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
         EXPECT_TRUE(r.infillRegion.empty() && r.topRegion.empty() && r.bottomRegion.empty() &&
                     r.topBottomRegion.empty());
     }
+}
+
+namespace {
+
+// Says which region it filled (its right edge), through the log a parallel loop holds, and
+// once for it and all its clones that it started.
+class EdgeLoggingPattern : public RegionCopyPattern {
+public:
+    EdgeLoggingPattern() : RegionCopyPattern(0) {}
+    Paths getInfill(const Paths& region, const SlicerProjectInstance* instance,
+                    int32_t scale) override
+    {
+        logDeferredOnce(LogLevel::Warning, LogCategory::Infill, "first fill", started);
+        logDeferred(LogLevel::Debug, LogCategory::Infill,
+                    "filled to " + std::to_string(boundsOf(region).maxX));
+        return RegionCopyPattern::getInfill(region, instance, scale);
+    }
+    std::unique_ptr<InfillBase2D> clone() const override
+    {
+        return std::make_unique<EdgeLoggingPattern>(*this);
+    }
+    std::shared_ptr<std::atomic<bool>> started = std::make_shared<std::atomic<bool>>(false);
+};
+
+// The lines of the infill step of 600 slices, each 10 um wider than the one below.
+std::vector<LogEntry> infillLines(int threads)
+{
+    omp_set_num_threads(threads);
+    std::vector<Paths> slices;
+    for (int64_t s = 0; s < 600; ++s)
+        slices.push_back({rectangle(0, 0, 10000 + 10 * s, 10000)});
+    InfillJob fixture(slices);
+    fixture.configuration.downCount = 0;
+    fixture.configuration.upCount = 0;
+    fixture.configuration.infill = fixture.own(new EdgeLoggingPattern);
+    fixture.job.runInsets(nullptr, nullptr, nullptr);
+    LogCapture capture;
+    fixture.job.runInfills(nullptr, nullptr);
+    std::vector<LogEntry> lines;
+    for (const LogEntry& e : capture.entries())
+        if (e.category == LogCategory::Infill)
+            lines.push_back(e);
+    return lines;
+}
+
+} // namespace
+
+// The lines the patterns write while the slices are filled on every core come out after the
+// loop in slice order, as on one thread; a line said once for all clones comes from slice 0.
+TEST(InfillStepTest, PatternLinesComeOutInSliceOrderWhateverTheThreads)
+{
+    const int cores = std::max(4, omp_get_num_procs());
+    const std::vector<LogEntry> all = infillLines(cores);
+    const std::vector<LogEntry> one = infillLines(1);
+    omp_set_num_threads(cores);
+    ASSERT_EQ(all.size(), 601u);
+    EXPECT_EQ(all[0].text, "first fill");
+    EXPECT_EQ(all[0].level, LogLevel::Warning);
+    int64_t previous = -1;
+    for (size_t k = 1; k < all.size(); ++k) {
+        ASSERT_EQ(all[k].text.rfind("filled to ", 0), 0u) << all[k].text;
+        const int64_t edge = std::stoll(all[k].text.substr(10));
+        EXPECT_GT(edge, previous) << "line " << k; // slice k - 1
+        previous = edge;
+    }
+    ASSERT_EQ(one.size(), all.size());
+    for (size_t k = 0; k < all.size(); ++k)
+        EXPECT_EQ(one[k].text, all[k].text) << "line " << k;
 }

@@ -9,6 +9,7 @@
 
 #include "slicing/Line2D.h"
 #include "slicing/SliceContours.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "tests/slicing/SlicingFixtures.h"
 
@@ -214,6 +215,38 @@ TEST(PolygonsExtractionTest, BunnyHasClosedContoursOnEveryLayer) {
         issues += s->contours.openPolygonIssue;
     }
     EXPECT_EQ(report.html.empty(), issues == 0);
+}
+
+// The slices' traces are assembled on every core: each slice's lines come out together after
+// the step, slice after slice, whatever thread assembled which.
+TEST(PolygonsExtractionTest, DebugTracesComeOutInSliceOrder) {
+    const std::string dir = scratchDir("polygon-trace");  // no output folder: no pictures
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    auto mesh = bunny();
+    ASSERT_TRUE(mesh);
+    const double zMin = mesh->box.zMin / 1000.0;
+    const double zMax = mesh->box.zMax / 1000.0;
+    Job job(std::move(mesh), {{zMin, zMax, 0.2}});
+    job.configuration(0, 0).polygonDebug = true;
+    LogCapture capture;
+    job.contours();
+    std::filesystem::current_path(before);
+    const size_t count = job.slices().size();
+    ASSERT_EQ(count, 772u);
+    // every slice's lines name it: the next slice's first line only after them
+    size_t next = 0;  // the slice whose "Polygon[j]" comes next
+    std::string current;
+    for (const LogEntry& e : capture.entries()) {
+        if (e.category != LogCategory::Slicing) continue;
+        if (e.text.rfind("Polygon[", 0) == 0) {
+            ASSERT_EQ(e.text, "Polygon[" + std::to_string(next) + "]");
+            current = "[" + std::to_string(next++) + "]";
+        } else if (e.text.find(" phase [") != std::string::npos) {
+            ASSERT_NE(e.text.find(current), std::string::npos) << e.text << " after " << current;
+        }
+    }
+    EXPECT_EQ(next, count);
 }
 
 }  // namespace

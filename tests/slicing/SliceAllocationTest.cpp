@@ -7,6 +7,7 @@
 #include "slicing/QuickSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
+#include "support/LogCapture.h"
 #include "tests/slicing/JobFixtures.h"
 
 using namespace jobfixtures;
@@ -117,12 +118,12 @@ TEST(SliceAllocation, ZeroIncrementIsLoggedAndGivesNoSlice)
         ProjectBuilder::instance(b.mesh(b.box(10)), {b.range(0, 10, 0.0), b.range(0, 10, 0.5)});
     Slicer job;
     b.launch(job);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     job.runModelOptimization(nullptr, nullptr);
     job.computeSmallestLayerHeight();
     double lowest = 0, highest = 0;
     job.AllocateSlices(0, instance, lowest, highest);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capture.text();
 
     EXPECT_NE(log.find("AllocateSlices Error : smallestLayerHeight_microns == 0 \n"),
               std::string::npos);
@@ -137,10 +138,10 @@ TEST(SliceAllocation, MissingSliceTableIsLoggedNotWritten)
     SlicerProjectInstance* instance = ProjectBuilder::instance(b.mesh(b.box(10)), {b.range(0, 10, 0.2)});
     Slicer job;
     b.launch(job); // no model optimisation: no slice tables yet
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     double lowest = 0, highest = 0;
     job.AllocateSlices(0, instance, lowest, highest);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capture.text();
     EXPECT_EQ(log.rfind("AllocateSlices Error : no slice table for instance 0", 0), 0u);
     EXPECT_TRUE(job.slices.empty());
 }

@@ -13,6 +13,7 @@
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -231,12 +232,13 @@ TEST(SupportStepsTest, BrimUnusableWidthIsReported)
         layers.push_back(new SliceLayer());
         layers.back()->contours.closedPolygons = {squarePath(0, 0, 10000)};
     }
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     brim.run2(layers);
     // once per layer of the window, and the work goes on
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "run2 issue with ExtrusionWidth = 0\n"
               "run2 issue with ExtrusionWidth = 0\n");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 2u);
     ASSERT_EQ(brim.output.size(), 2u);
     // every ring is the footprint grown by the distance alone
     ASSERT_EQ(brim.output[0].size(), 5u);
@@ -377,17 +379,19 @@ TEST(SupportStepsTest, UserSelectionWithoutManualSupports)
     auto job = makeStepsJob({1}, &configuration);
     fillSlices(*job, 1);
 
+    LogCapture capture;
     testing::internal::CaptureStdout();
     job->runSupports(nullptr, nullptr);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStdout(); // the step timers
+    const std::string log = capture.text();
 
     const size_t selection = log.find("GenerateUserSelection manualSupports is NULL \n");
     const size_t cleanup = log.find("cleanupCustomObjects manualSupports is NULL \n");
     ASSERT_NE(selection, std::string::npos) << log;
     ASSERT_NE(cleanup, std::string::npos) << log;
     EXPECT_LT(selection, cleanup);
-    EXPECT_EQ(log.find("detectOverhangs"), std::string::npos);
-    EXPECT_EQ(log.find("FilterSupports"), std::string::npos);
+    EXPECT_EQ((log + printed).find("detectOverhangs"), std::string::npos);
+    EXPECT_EQ((log + printed).find("FilterSupports"), std::string::npos);
     EXPECT_NE(log.find("generateInfillspillarBedSupports\n"), std::string::npos);
     EXPECT_EQ(log.find("generateInfillspillarObjectSupports"), std::string::npos);
     EXPECT_NE(job->slices[0][0]->bedSupports, nullptr);

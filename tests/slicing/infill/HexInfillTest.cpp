@@ -2,6 +2,7 @@
 #include "slicing/infill/StrongHexInfill.h"
 
 #include "InfillTestRegions.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -158,9 +159,9 @@ TEST(HexInfillTest, ZeroRadiusGivesNothingAndOneLine) {
     HexInfill h = hex<HexInfill>(0.0);
     StrongHexInfill s = hex<StrongHexInfill>(0.0);
     for (InfillBase2D* p : {static_cast<InfillBase2D*>(&h), static_cast<InfillBase2D*>(&s)}) {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         EXPECT_TRUE(p->getInfill(square(0, 0, 10000), nullptr, 1).empty());
-        const std::string text = testing::internal::GetCapturedStdout();
+        const std::string text = capture.text();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         EXPECT_NE(text.find("cell radius 0 is below 1 micrometre"), std::string::npos) << text;
     }
@@ -168,9 +169,9 @@ TEST(HexInfillTest, ZeroRadiusGivesNothingAndOneLine) {
 
 TEST(HexInfillTest, Tiling5LimitsItsSteps) {
     const StrongHexInfill p = hex<StrongHexInfill>(1000);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     const Paths tiling = p.getTiling5(frame(0, 120000, 0, 1000));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "getTiling5 issue : y_steps 2 x_steps = 240\n");
+    EXPECT_EQ(capture.text(), "getTiling5 issue : y_steps 2 x_steps = 240\n");
     EXPECT_EQ(tiling.size(), 129u);  // rows 1 ... 100 + 29
 }
 
@@ -178,9 +179,9 @@ TEST(HexInfillTest, FittedStrongHexNeverReportsTheStepCap) {
     // 300 radii wide: the whole tiling would be capped, the fitted one covers the region
     StrongHexInfill p = hex<StrongHexInfill>(1000);
     const Paths region = square(0, 0, 300000);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     const Paths result = p.getInfill(region, nullptr, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.text(), "");
     ASSERT_FALSE(result.empty());
     int64_t maxX = 0, maxY = 0;
     for (const Path& s : result)

@@ -12,6 +12,7 @@
 #include "slicing/infill/StrongHexInfill.h"
 #include "slicing/infill/TriangleLineInfill.h"
 #include "slicing/infill/ZigZagInfill.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -148,17 +149,18 @@ TEST(InfillFactoryTest, DensityOrWidthWithoutALineDistanceGivesAnEmptyPattern) {
         for (InfillKind kind : {InfillKindParallelLine, InfillKindGridLine, InfillKindTriangleLine,
                                 InfillKindConcentric, InfillKindZigZag, InfillKindRoundZigZag}) {
             InfillBase2D* out = nullptr;
-            testing::internal::CaptureStdout();
+            LogCapture capture;
             InfillFactory::generateCommon(c.width, c.density, &kind, &out);
-            const std::string made = testing::internal::GetCapturedStdout();
+            const std::string made = capture.text();
             ASSERT_NE(out, nullptr);
             EXPECT_NE(made.find("no line distance"), std::string::npos) << c.why << " " << kind;
+            EXPECT_EQ(capture.count(LogLevel::Warning), 1u) << c.why << " " << kind;
             std::unique_ptr<InfillBase2D> clone(out->clone());
-            testing::internal::CaptureStdout();
+            capture.clear();
             EXPECT_TRUE(out->getInfill(region, nullptr, 1).empty()) << c.why << " " << kind;
             EXPECT_TRUE(clone->getInfill(region, nullptr, 1).empty()) << c.why << " " << kind;
             // the factory said it once: the pattern and its clones stay silent
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.why << " " << kind;
+            EXPECT_EQ(capture.text(), "") << c.why << " " << kind;
             delete out;
         }
     }
@@ -252,9 +254,9 @@ TEST(InfillFactoryTest, DensityZeroIsReportedOncePerJob) {
         project.meshes = {&mesh};
         InfillFactory factory;
         factory.infillDensity = 0.0;
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         factory.generateForJob(&project);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
         EXPECT_EQ(log, c.line);
         for (SlicerProjectInstance& i : instances) {
             SlicerConfiguration& section = *i.configurations.front();
@@ -285,12 +287,12 @@ TEST(InfillFactoryTest, UnusablePatternReportsOnceForAllItsClones) {
     std::unique_ptr<InfillBase2D> clones[3] = {std::unique_ptr<InfillBase2D>(lines.clone()),
                                               std::unique_ptr<InfillBase2D>(lines.clone()),
                                               std::unique_ptr<InfillBase2D>(lines.clone())};
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     for (auto& clone : clones)
         for (int island = 0; island < 4; ++island)
             EXPECT_TRUE(clone->getInfill(region, nullptr, 1).empty());
     EXPECT_TRUE(lines.getInfill(region, nullptr, 1).empty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "ParallelLineInfill::getInfill : line distance 0 is below 1 micrometre, "
               "no infill generated\n");
 }

@@ -4,6 +4,7 @@
 #include "slicing/infill/TriangleLineInfill.h"
 
 #include "InfillTestRegions.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,18 +112,18 @@ TEST(ParallelLineInfillTest, EmptyRegionGivesNothingForEveryClass) {
         std::make_unique<ParallelLineInfill>(lines(1000, 400, 45.0, 0)), std::move(grid),
         std::move(triangles), std::move(concentric)};
     for (auto& p : patterns) {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         EXPECT_FALSE(p->getInfill(square(0, 0, 10000), nullptr, 1).empty()) << typeid(*p).name();
         EXPECT_TRUE(p->getInfill({}, nullptr, 1).empty()) << typeid(*p).name();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << typeid(*p).name();
+        EXPECT_EQ(capture.text(), "") << typeid(*p).name();
     }
 }
 
 TEST(ParallelLineInfillTest, ZeroDistanceGivesNothingAndOneLine) {
     ParallelLineInfill p = lines(0, 400, 0.0, 0);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_TRUE(p.getInfill(square(0, 0, 10000), nullptr, 1).empty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "ParallelLineInfill::getInfill : line distance 0 is below 1 micrometre, "
               "no infill generated\n");
 }
@@ -196,9 +197,9 @@ TEST(ConcentricInfillTest, RingsStepInwardsEdgeByEdge) {
 TEST(ConcentricInfillTest, ZeroDistanceGivesNothingAndOneLine) {
     ConcentricInfill c;
     c.setExtrusionWidth(400);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_TRUE(c.getInfill(square(0, 0, 10000), nullptr, 1).empty());
-    const std::string text = testing::internal::GetCapturedStdout();
+    const std::string text = capture.text();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
     EXPECT_EQ(text.rfind("ConcentricInfill::getInfill", 0), 0u);
 }

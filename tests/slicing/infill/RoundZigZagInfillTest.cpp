@@ -2,6 +2,7 @@
 
 #include "InfillTestRegions.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -225,9 +226,9 @@ TEST(RoundZigZagInfillTest, ConcurrentCallsNeverShareADebugFile) {
 TEST(RoundZigZagInfillTest, ZeroDistanceGivesNothingAndOneLine) {
     RoundZigZagInfill z;
     configure(z, 0);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_TRUE(z.getInfill({rectangle(0, 0, 8000, 3000)}, nullptr, 1).empty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "RoundZigZagInfill::getInfill : band distance 0 is below 1 micrometre, "
               "no infill generated\n");
 }

@@ -1,6 +1,7 @@
 #include "slicing/infill/ZigZagInfill.h"
 
 #include "InfillTestRegions.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -103,9 +104,9 @@ TEST(ZigZagInfillTest, PieceMissingALineFailsQuietly) {
 
 TEST(ZigZagInfillTest, SquareGivesTenChordsJoinedAtAlternateEnds) {
     ZigZagInfill z = zigzag(1000);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     const Paths result = z.getInfill(square(0, 0, 10000), nullptr, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.text(), "");
     std::set<int64_t> chords;
     for (const Path& s : result) {
         ASSERT_EQ(s.size(), 2u);
@@ -135,14 +136,15 @@ TEST(ZigZagInfillTest, QuarterTurnMakesTheChordsVertical) {
 TEST(ZigZagInfillTest, BandsAreAnchoredAtTheTopOfTheWholeRegion) {
     // An 800 µm island between the lines 9000 and 8000 of its taller neighbour.
     ZigZagInfill z = zigzag(1000);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     z.getInfill({rectangle(0, 0, 10000, 10000), rectangle(20000, 8100, 25000, 8900)}, nullptr, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "getInfill : Warning _index < 0 : intervalCount.size() =  0 --> skipping \n");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 1u);
 
-    testing::internal::CaptureStdout();
+    capture.clear();
     EXPECT_TRUE(z.getInfill({rectangle(0, 0, 10000, 800)}, nullptr, 1).empty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.text(), "");
 }
 
 TEST(ZigZagInfillTest, ReversedDuplicatesGoSameDirectionStays) {
@@ -164,9 +166,9 @@ TEST(ZigZagInfillTest, ReversedDuplicatesGoSameDirectionStays) {
 
 TEST(ZigZagInfillTest, ZeroDistanceGivesNothingAndOneLine) {
     ZigZagInfill z = zigzag(0);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_TRUE(z.getInfill(square(0, 0, 10000), nullptr, 1).empty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "ZigZagInfill::getInfill : band distance 0 is below 1 micrometre, "
               "no infill generated\n");
 }

@@ -9,6 +9,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ struct GapFixture {
     }
     std::string run()
     {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         generateAirGaps(s, t.table);
-        return testing::internal::GetCapturedStdout();
+        return capture.text();
     }
     void expectAligned()
     {
@@ -245,9 +246,9 @@ TEST(AirGapSlices, TopThicknessAgainstTheThresholds)
         SliceLayer* N = t.add(c.neighbour, {square(0, 0, 10)});
         SliceLayer* S = nullptr;
         bool small = !c.smallLayer;
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         generateAirGapHelper_NewSlice_Create(c.L, 50, 300, N, S, small);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
         ASSERT_NE(S, nullptr);
         EXPECT_NEAR(S->zHeight, c.zHeight, 1e-12) << c.L;
         EXPECT_NEAR(S->accZHeight, N->accZHeight + c.L / 1000.0, 1e-12);
@@ -281,9 +282,9 @@ TEST(AirGapSlices, BottomFallsBackBelowTheMaximum)
         SliceLayer* A = t.add(0.2, {square(0, 0, 9)});
         SliceLayer* S = nullptr;
         bool small = !c.smallLayer;
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         generateBottomAirGapHelper_NewSlice_Create(A, B, c.L, 50, 300, S, small);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
         EXPECT_NEAR(S->zHeight, c.zHeight, 1e-9) << c.L;
         EXPECT_NEAR(S->accZHeight, c.accOf ? A->accZHeight : B->accZHeight, 1e-12);
         EXPECT_EQ(small, c.smallLayer);

@@ -8,6 +8,7 @@
 
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ TEST(FaceSupports, GridCellsAndBorders)
     EXPECT_FALSE(e.hasFacesNeedingSupport());
 
     FaceSupports bad = generator(m, 45.0, 0);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     bad.buildGridCells();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "buildGridCells Error : grid increments must be positive \n");
     EXPECT_TRUE(bad.grid.empty());
 }

@@ -9,6 +9,7 @@
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportPolygons.h"
 #include "slicing/supports/SupportUtilities.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -116,9 +117,9 @@ TEST(ManualSelection, NoGridReportedByEveryPass)
         s.generateBedSupports = true;
         allocateSupportSlices(s, 4);
         pushRegion(*s.pillarBedSupports[2], {square(0, 0, 1000)});
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         r.pass(s, t.table, nullptr);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
         EXPECT_EQ(log, std::string(r.name) + " manualSupports is NULL \n") << r.name;
         EXPECT_EQ(regionOf(*s.pillarBedSupports[2]), ClipperLib::Paths{square(0, 0, 1000)})
             << r.name;

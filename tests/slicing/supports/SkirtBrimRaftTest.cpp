@@ -17,6 +17,7 @@
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -311,9 +312,9 @@ TEST(SkirtBrimRaftTest, OlderBrimRunRepeatsOneRingListAndWarnsOnce)
     brim.additionalSlices = 0;
     brim.perimeters = 1;
     brim.extrusionWidth = 0;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     brim.run(table.layers);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "run issue with ExtrusionWidth = 0\n");
+    EXPECT_EQ(capture.text(), "run issue with ExtrusionWidth = 0\n");
     ASSERT_EQ(brim.output.size(), 2u);
     EXPECT_EQ(brim.output[0].size(), 1u);
     EXPECT_EQ(brim.output[0][0].paths, brim.output[1][0].paths);

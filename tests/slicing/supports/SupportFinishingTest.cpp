@@ -4,6 +4,7 @@
 
 #include "slicing/supports/SupportFixtures.h"
 #include "slicing/supports/SupportGeneration.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -17,11 +18,12 @@ struct FinishFixture {
         allocateSupportSlices(s, n);
         s.generateBedSupports = s.generateObjectSupports = true;
     }
-    std::string quiet(const std::function<void()>& body)
+    // every line the body logs
+    std::string logOf(const std::function<void()>& body)
     {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         body();
-        return testing::internal::GetCapturedStdout();
+        return capture.text();
     }
 };
 
@@ -62,8 +64,8 @@ TEST(SupportEnlarger, SourcesAndClearance)
     // 1500..2500 minus the outline grown by 400: 1500..1600 stays
     EXPECT_EQ(boundsOf(regionOf(*f.s.bottomBedSupports[0])).right, 1600);
     // switched off: nothing is read or written
-    EXPECT_EQ(f.quiet([&] { SupportEnlarger::compute({false, 0.1, 30.0}, f.s, 1000.0, f.t.table); }),
-              "");
+    EXPECT_EQ(
+        f.logOf([&] { SupportEnlarger::compute({false, 0.1, 30.0}, f.s, 1000.0, f.t.table); }), "");
 }
 
 TEST(SupportEnlarger, SpacersAddNoGrowthAndLowModelsStillGetTheirCone)
@@ -73,7 +75,7 @@ TEST(SupportEnlarger, SpacersAddNoGrowthAndLowModelsStillGetTheirCone)
     for (size_t k = 0; k < 30; ++k)
         pushRegion(*f.s.pillarBedSupports[k], {square(0, 0, 1000)});
     const std::string log =
-        f.quiet([&] { SupportEnlarger::compute({true, 10.0, 45.0}, f.s, 1000.0, f.t.table); });
+        f.logOf([&] { SupportEnlarger::compute({true, 10.0, 45.0}, f.s, 1000.0, f.t.table); });
     EXPECT_EQ(log, "");
     auto grow = [&](size_t k) { return -boundsOf(regionOf(*f.s.pillarBedSupports[k])).left; };
     EXPECT_EQ(grow(29), 0);
@@ -84,7 +86,7 @@ TEST(SupportEnlarger, SpacersAddNoGrowthAndLowModelsStillGetTheirCone)
 
     SupportTable empty;
     SupportSettings s;
-    EXPECT_EQ(f.quiet([&] { SupportEnlarger::compute({true, 10.0, 5.0}, s, 1000.0, empty.table); }),
+    EXPECT_EQ(f.logOf([&] { SupportEnlarger::compute({true, 10.0, 5.0}, s, 1000.0, empty.table); }),
               "compute Broken invariant : enlargeFromIndex < 0 \n");
 }
 
@@ -114,7 +116,7 @@ TEST(SupportOverlaps, KindsGiveWayInOrder)
         pushRegion(*f.s.pillarObjectSupports[0], {square(0, 0, 10000)});
         pushRegion(*f.s.topObjectSupports[0], {square(0, 0, 4000)});
         pushRegion(*f.s.topBedSupports[0], {square(3000, 0, 4000)});
-        f.quiet([&] { subtractSupportOverlaps(f.s, f.t.table); });
+        f.logOf([&] { subtractSupportOverlaps(f.s, f.t.table); });
         // the pillar loses the top region and half the larger width (250) around it
         const ClipperLib::Paths& pillar = regionOf(*f.s.pillarObjectSupports[0]);
         for (const ClipperLib::Path& p : pillar)
@@ -128,7 +130,7 @@ TEST(SupportOverlaps, KindsGiveWayInOrder)
 TEST(SupportOverlaps, MissingPatternsSaySoOnce)
 {
     FinishFixture f(3);
-    const std::string log = f.quiet([&] { subtractSupportOverlaps(f.s, f.t.table); });
+    const std::string log = f.logOf([&] { subtractSupportOverlaps(f.s, f.t.table); });
     EXPECT_EQ(log, "offsetByHalfWidth infill configuration not set \n");
 }
 
@@ -139,7 +141,7 @@ TEST(SupportOverlaps, ASideSwitchedOffIsLeftAlone)
     pushRegion(*f.s.pillarObjectSupports[0], {square(0, 0, 10000)});
     pushRegion(*f.s.topObjectSupports[0], {square(0, 0, 4000)});
     pushRegion(*f.s.pillarBedSupports[0], {square(0, 0, 10000)});
-    f.quiet([&] { subtractSupportOverlaps(f.s, f.t.table); });
+    f.logOf([&] { subtractSupportOverlaps(f.s, f.t.table); });
     EXPECT_EQ(regionOf(*f.s.pillarObjectSupports[0]), ClipperLib::Paths{square(0, 0, 10000)});
     EXPECT_EQ(regionOf(*f.s.pillarBedSupports[0]), ClipperLib::Paths{square(0, 0, 10000)});
 }
@@ -178,9 +180,9 @@ TEST(SupportInfills, FromClonesOfEnabledKindsOnly)
     pushRegion(*s.topObjectSupports[1], {square(0, 0, 1000)});
     pushRegion(*s.pillarObjectSupports[1], {square(0, 0, 1000)});
     pushRegion(*s.topBedSupports[1], {square(0, 0, 1000)});
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     generateInfills(s);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "generateInfillsbottomObjectSupports\n"
               "generateInfillsHelper infill configuration not set \n"
               "generateInfillspillarObjectSupports\n"

@@ -3,6 +3,7 @@
 #include "slicing/SupportConfiguration.h"
 #include "slicing/supports/SupportFixtures.h"
 #include "slicing/supports/SupportGeneration.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -103,9 +104,9 @@ TEST(SupportSettings, CleanupReportsANullEntry)
     allocateSupportSlices(s, 2);
     delete s.topObjectSupports[1];
     s.topObjectSupports[1] = nullptr;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     cleanupGenerateAllSupports(s);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "cleanupGenerateAllSupports double delete...\n");
 }
 

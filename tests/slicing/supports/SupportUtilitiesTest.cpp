@@ -12,6 +12,7 @@
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ TEST(SupportUtilities, HalfWidthUsesTheLargerWidthHalvedDown)
     offsetByHalfWidth(region, nullptr, nullptr, out);
     EXPECT_EQ(boundsOf(out).left, 0);
 
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_FALSE(checkHalfWidthPatterns({&wide, nullptr, nullptr}));
     EXPECT_TRUE(checkHalfWidthPatterns({&wide}));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "offsetByHalfWidth infill configuration not set \n");
 }
 
