@@ -4,10 +4,10 @@
 #include "slicing/gcode/BedStatusReport.h"
 
 #include <cmath>
-#include <iostream>
 
 #include <QCoreApplication>
 
+#include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
 #include "slicing/MultiMaterialRecord.h"
@@ -161,8 +161,7 @@ std::vector<double> sliceFromBedShifts(const CommonSlicer& job, bool log)
         if (g < job.raftSlices.size() && !job.raftSlices[g].empty())
             top[g] = job.raftSlices[g].back()->accZHeight;
         if (log)
-            std::cout << "GCodeSliceFromBed" << " raft_instances[" << g << "] = " << top[g]
-                      << std::endl;
+            SLOG_DEBUG(GCode) << "GCodeSliceFromBed" << " raft_instances[" << g << "] = " << top[g];
     }
     std::vector<double> shift(instances, 0.0);
     for (size_t g = 0; g < instances; ++g) {
@@ -174,8 +173,8 @@ std::vector<double> sliceFromBedShifts(const CommonSlicer& job, bool log)
         if (moves)
             shift[g] = (first->zHeight - first->accZHeight) + top[g];
         if (log)
-            std::cout << "GCodeSliceFromBed" << " mesh_instances[" << g
-                      << "] = " << (moves ? -first->accZHeight : 0.0) << std::endl;
+            SLOG_DEBUG(GCode) << "GCodeSliceFromBed" << " mesh_instances[" << g
+                              << "] = " << (moves ? -first->accZHeight : 0.0);
     }
     return shift;
 }
@@ -184,7 +183,7 @@ void BedStatusReport(CommonSlicer& job, SlicingReport* report)
 {
     const ClipperLib::Paths bed = job._bedPolygons;
     if (bed.empty()) {
-        std::cout << "BedStatusReport" << " empty _bedPolygons " << std::endl;
+        SLOG_WARNING(GCode) << "BedStatusReport" << " empty _bedPolygons ";
         return;
     }
     const std::string zText = tr("<h3>Printing outside the Z axis</h3>, please resize the mesh "

@@ -14,5 +14,5 @@ void unionSlicePolygons(const CommonSlicer& job, const SliceLayer& slice, Clippe
 
 // Per instance, the millimetres its slices move when they are brought down to the bed or
 // onto the raft top: non-zero only when the first slice is a real one whose range asks
-// for it. With `log`, writes the raft-top and offset lines of the move to standard output.
+// for it. With `log`, logs the raft-top and offset lines of the move (debug).
 std::vector<double> sliceFromBedShifts(const CommonSlicer& job, bool log);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProjectInstance.h"
@@ -223,21 +223,23 @@ void Cooling::RunAfterDryRun(std::vector<SlicerProjectMesh*>& meshes,
             Main_FanFile(meshes, slices);
             if (fwdSliceSmoothCooling.enabled) {
                 if (printMode == PrintModeSequentialMeshes)
-                    std::cout << "Run" << " fwdSliceSmoothCooling.maximumSpeedRatioDifference = "
-                              << fwdSliceSmoothCooling.maximumSpeedRatioDifference << std::endl;
+                    SLOG_DEBUG(GCode) << "Run"
+                                      << " fwdSliceSmoothCooling.maximumSpeedRatioDifference = "
+                                      << fwdSliceSmoothCooling.maximumSpeedRatioDifference;
                 Main_FwdSliceSmoothingFile(meshes, slices);
             }
             if (bwdSliceSmoothCooling.enabled) {
                 if (printMode == PrintModeSequentialMeshes)
-                    std::cout << "Run" << " bwdSliceSmoothCooling.maximumSpeedRatioDifference = "
-                              << bwdSliceSmoothCooling.maximumSpeedRatioDifference << std::endl;
+                    SLOG_DEBUG(GCode) << "Run"
+                                      << " bwdSliceSmoothCooling.maximumSpeedRatioDifference = "
+                                      << bwdSliceSmoothCooling.maximumSpeedRatioDifference;
                 smoothedSpeeds.clear();
                 Main_BwdSliceSmoothingFile(meshes, slices);
             }
         }
         break;
     default:
-        std::cout << "Run" << " : Unknown kind of printMode " << std::endl;
+        SLOG_INFO(GCode) << "Run" << " : Unknown kind of printMode ";
         break;
     }
     Main_ClearNoStatistics(meshes, raftSlices, slices);

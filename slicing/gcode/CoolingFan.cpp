@@ -1,7 +1,7 @@
 // The cooling stage's fan value per layer.
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/Cooling.h"
 
@@ -47,9 +47,9 @@ void adjustSlice(Cooling& cooling, SliceLayer& s, uint32_t list, uint32_t j, con
     g.coolingFanSpeed = value;
     g.fanSpeed = value.get();
     if (cooling.debug) {
-        std::cout << tag << "  *slices[i][j]->GCodes.fanSpeed  " << *g.fanSpeed << std::endl;
-        std::cout << tag << " slices[i][j]->GCodes.fanSpeed " << static_cast<const void*>(g.fanSpeed)
-                  << std::endl;
+        SLOG_DEBUG(GCode) << tag << "  *slices[i][j]->GCodes.fanSpeed  " << *g.fanSpeed;
+        SLOG_DEBUG(GCode) << tag << " slices[i][j]->GCodes.fanSpeed "
+                          << static_cast<const void*>(g.fanSpeed);
     }
 }
 

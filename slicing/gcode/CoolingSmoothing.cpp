@@ -1,8 +1,8 @@
 // The cooling stage's smoothing of the print speed from slice to slice.
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/Cooling.h"
@@ -68,8 +68,9 @@ void Cooling::UpdateSliceSmoothingWithSchedulingHelper(TravelOrderItem* item,
         UpdateSliceSmoothingWithSchedulingHelper_SequentialIslands(item, record, instance);
         break;
     default:
-        std::cout << "UpdateSliceSmoothingWithSchedulingHelper" << " : unknown kind of type "
-                  << item->node.type << " for name = " << item->name << std::endl;
+        SLOG_WARNING(GCode) << "UpdateSliceSmoothingWithSchedulingHelper"
+                            << " : unknown kind of type " << item->node.type
+                            << " for name = " << item->name;
         break;
     }
 }
@@ -82,8 +83,8 @@ void Cooling::UpdateSliceSmoothingWithSchedulingHelper_Inset(TravelOrderItem* it
     const TravelOrderNode& node = item->node;
     // a Merge Paths item of the inset kind is smoothed through its perimeter list
     if (node.type != kInset && !(node.type == kMerge && node.subtype == 1)) {
-        std::cout << "UpdateSliceSmoothingWithSchedulingHelper_Inset" << " : problem bad type"
-                  << std::endl;
+        SLOG_WARNING(GCode) << "UpdateSliceSmoothingWithSchedulingHelper_Inset"
+                            << " : problem bad type";
         return;
     }
     if (!node.extruders.perimetersExtruder)
@@ -102,8 +103,8 @@ void Cooling::UpdateSliceSmoothingWithSchedulingHelper_Infill(TravelOrderItem* i
     const TravelOrderNode& node = item->node;
     // a Merge Paths item of the infill kind is smoothed through its infill selection
     if (node.type != kInfill && !(node.type == kMerge && node.subtype == 2)) {
-        std::cout << "UpdateSliceSmoothingWithSchedulingHelper_Infill" << " : problem bad type"
-                  << std::endl;
+        SLOG_WARNING(GCode) << "UpdateSliceSmoothingWithSchedulingHelper_Infill"
+                            << " : problem bad type";
         return;
     }
     const ExtruderSelection& s = node.extruders;
@@ -140,8 +141,9 @@ void Cooling::UpdateSliceSmoothingWithSchedulingHelper_SequentialIslands(
             const ExtruderSelection* sel = row && c < row->size() ? &(*row)[c] : nullptr;
             for (size_t e = 0; e < node.islandTours[island][c].size(); ++e) {
                 if (child->node.type != kInset && child->node.type != kInfill) {
-                    std::cout << "UpdateSliceSmoothingWithSchedulingHelper_SequentialIslands"
-                              << " Error: no such kind of path " << std::endl;
+                    SLOG_ERROR(GCode)
+                        << "UpdateSliceSmoothingWithSchedulingHelper_SequentialIslands"
+                        << " Error: no such kind of path ";
                     continue;
                 }
                 GCodeExtruder* x = pathSetExtruder(sel, child->node.type == kInset, e);

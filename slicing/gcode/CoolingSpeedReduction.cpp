@@ -1,8 +1,8 @@
 // The cooling stage's speed reduction of layers that print faster than the threshold.
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/Cooling.h"
@@ -34,8 +34,8 @@ double Cooling::layerTime(const CoolingLayer& L) const
     case 2:
         return L.marlin.totalTime();
     default:
-        std::cout << "ReduceSpeed" << " : unknown kind of evaluationTime revert to NAIVE one"
-                  << std::endl;
+        SLOG_WARNING(GCode) << "ReduceSpeed"
+                            << " : unknown kind of evaluationTime revert to NAIVE one";
         return L.naive.totalTime();
     }
 }
@@ -108,7 +108,7 @@ bool Cooling::CoolingLayerFinished(uint32_t i, uint32_t j, uint32_t mode)
     } else if (mode == 1) {
         t = L.marlin.totalTime();
     } else {
-        std::cout << "CoolingLayerFinished" << " : unknown kind of mode " << std::endl;
+        SLOG_WARNING(GCode) << "CoolingLayerFinished" << " : unknown kind of mode ";
         return false;
     }
     if (t >= settingsOf(i).thresholdSpeedLayerTime) {
@@ -180,8 +180,8 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper_Inset(uint32_t i, uint32_t 
     const TravelOrderNode& node = item->node;
     // a Merge Paths item of the inset kind prints through the same perimeter list
     if (node.type != kInset && !(node.type == kMerge && node.subtype == 1)) {
-        std::cout << "UpdateReducedSpeedWithSchedulingHelper_Inset" << " : problem bad type"
-                  << std::endl;
+        SLOG_WARNING(GCode) << "UpdateReducedSpeedWithSchedulingHelper_Inset"
+                            << " : problem bad type";
         atMinimum = false;
         return;
     }
@@ -202,8 +202,8 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper_Infill(uint32_t i, uint32_t
     const TravelOrderNode& node = item->node;
     // a Merge Paths item of the infill kind prints through the same infill selection
     if (node.type != kInfill && !(node.type == kMerge && node.subtype == 2)) {
-        std::cout << "UpdateReducedSpeedWithSchedulingHelper_Infill" << " : problem bad type"
-                  << std::endl;
+        SLOG_WARNING(GCode) << "UpdateReducedSpeedWithSchedulingHelper_Infill"
+                            << " : problem bad type";
         atMinimum = false;
         return;
     }
@@ -282,8 +282,8 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper_SequentialIsland(uint32_t i
             const ExtruderSelection* sel = row && c < row->size() ? &(*row)[c] : nullptr;
             for (size_t e = 0; e < node.islandTours[island][c].size(); ++e) {
                 if (child->node.type != kInset && child->node.type != kInfill) {
-                    std::cout << "UpdateReducedSpeedWithSchedulingHelper_SequentialIsland"
-                              << " Error: no such kind of path " << std::endl;
+                    SLOG_ERROR(GCode) << "UpdateReducedSpeedWithSchedulingHelper_SequentialIsland"
+                                      << " Error: no such kind of path ";
                     continue;
                 }
                 GCodeExtruder* x = pathSetExtruder(sel, child->node.type == kInset, e);
@@ -311,8 +311,7 @@ void Cooling::UpdateReducedSpeedWithSchedulingHelper_WipeTower(uint32_t i, uint3
         return;
     for (const TowerPath& entry : towerPaths(record->wipeTower)) {
         if (!entry.paths->extruderSelection) {
-            std::cout << "UpdateReducedSpeedWithSchedulingHelper_WipeTower" << " Error ! "
-                      << std::endl;
+            SLOG_ERROR(GCode) << "UpdateReducedSpeedWithSchedulingHelper_WipeTower" << " Error ! ";
             continue;
         }
         GCodeExtruder* x = towerExtruder(entry);

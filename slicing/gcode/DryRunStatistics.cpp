@@ -1,10 +1,10 @@
 #include "slicing/gcode/DryRunStatistics.h"
 
 #include <cmath>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/ExtruderSetup.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
@@ -183,7 +183,7 @@ bool walkTower(SliceGCodes& g, TravelOrderItem* item, WipeTowerItem* tower, cons
     for (size_t k = 0; k < sets.size(); ++k) {
         GCodeExtruder* x = sets[k].paths->extruderSelection ? towerExtruder(sets[k]) : nullptr;
         if (!x) {
-            std::cout << tag << " Error ! " << std::endl;
+            SLOG_ERROR(GCode) << tag << " Error ! ";
             continue;
         }
         useDialectRetraction(g, x);
@@ -227,7 +227,7 @@ void statsWithSchedulingHelper(SliceGCodes& g, int32_t layerIndex, TravelOrderIt
     if (!item)
         return;
     if (item->name.empty())
-        std::cout << "statsWithSchedulingHelper" << " : PROBABLE BUG HERE !!! " << std::endl;
+        SLOG_ERROR(GCode) << "statsWithSchedulingHelper" << " : PROBABLE BUG HERE !!! ";
     switch (item->node.type) {
     case kInset:
         statsWithScheduling_Perimeters_p(g, root, item, item->node.extruders.perimetersExtruder,
@@ -282,8 +282,8 @@ void statsWithScheduling_Perimeters_p(SliceGCodes& g, TravelOrderItem* root, Tra
         const size_t level = p.insetLevel;
         GCodeExtruder* x = list && level < list->size() ? (*list)[level] : nullptr;
         if (!x) {
-            std::cout << "statsWithScheduling_Perimeters_p" << " : No extruder for level "
-                      << level << std::endl;
+            SLOG_WARNING(GCode) << "statsWithScheduling_Perimeters_p" << " : No extruder for level "
+                                << level;
             continue;
         }
         TravelOrderPath* w = node.insetPaths && level < node.insetPaths->size()
@@ -333,8 +333,8 @@ void statsWithScheduling_Infill_p(SliceGCodes& g, TravelOrderItem* root, TravelO
                                   bool& extrusionResetPending)
 {
     if (!x) {
-        std::cout << "statsWithScheduling_Infill_p" << " : No extruder for " << item->name
-                  << std::endl;
+        SLOG_WARNING(GCode) << "statsWithScheduling_Infill_p"
+                            << " : No extruder for " << item->name;
         return;
     }
     TravelOrderNode& node = item->node;
@@ -419,16 +419,15 @@ void statsWithScheduling_SequentialIsland(SliceGCodes& g, TravelOrderItem* root,
             TourList& sets = parts[j];
             for (size_t k = 0; k < sets.size(); ++k) {
                 if (C->node.type != kInset && C->node.type != kInfill) {
-                    std::cout << "statsWithScheduling_SequentialIsland"
-                              << " Error: no such kind of path " << std::endl;
+                    SLOG_ERROR(GCode) << "statsWithScheduling_SequentialIsland"
+                                      << " Error: no such kind of path ";
                     continue;
                 }
                 const bool inset = C->node.type == kInset;
                 GCodeExtruder* x = pathSetExtruder(sel, inset, inset ? sets[k].insetLevel : k);
                 if (!x) {
-                    std::cout << "statsWithScheduling_SequentialIsland"
-                              << " : No extruder for part " << j << " path set " << k
-                              << std::endl;
+                    SLOG_WARNING(GCode) << "statsWithScheduling_SequentialIsland"
+                                        << " : No extruder for part " << j << " path set " << k;
                     continue;
                 }
                 if (C->node.type == kInset)
@@ -645,7 +644,7 @@ void statsWriteFromToRetract(SliceGCodes& g, TravelTSP& p, GCodeExtruder& x, siz
             return;
         }
         // nothing to wipe along before the first segment: restored in place below
-        std::cout << "statsWriteFromToRetract" << " : Error " << std::endl;
+        SLOG_ERROR(GCode) << "statsWriteFromToRetract" << " : Error ";
     }
     lowerLift(g, x, false);
     restoreInPlace(g, x);

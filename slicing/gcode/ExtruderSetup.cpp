@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <set>
 
+#include "geometry/Log.h"
 #include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/travel/TravelOrderItem.h"
@@ -133,8 +133,8 @@ void setExtruderFromItem(SliceGCodes&, const TravelOrderItem* item, bool& found,
     } else if (infillPhases.count(item->name)) {
         infill = s.infillExtruder;
     } else {
-        std::cout << "setExtruderFromItem" << " : Warning : no match for  <<" << item->name
-                  << ">>" << std::endl;
+        SLOG_WARNING(GCode) << "setExtruderFromItem"
+                            << " : Warning : no match for  <<" << item->name << ">>";
         found = false;
     }
 }
@@ -145,7 +145,7 @@ void setupSequentialIslandExtruders(SliceGCodes& g, TravelOrderItem* item)
         return;
     for (const std::vector<ExtruderSelection>& island : *item->node.islandExtruders) {
         if (item->children.size() != island.size())
-            std::cout << "setupSequentialIslandExtruders" << " Error " << std::endl;
+            SLOG_ERROR(GCode) << "setupSequentialIslandExtruders" << " Error ";
         for (size_t j = 0; j < island.size() && j < item->children.size(); ++j) {
             const TravelOrderItem* child = item->children[j];
             const ExtruderSelection& entry = island[j];
@@ -216,16 +216,16 @@ void setupExtruders(SliceGCodes& g, TravelOrderItem* item)
 
 void describePerimeterExtruders(const std::vector<GCodeExtruder*>* list)
 {
-    if (!list)
+    if (!list || !logging::enabled(LogLevel::Debug, LogCategory::GCode))
         return;
     const char* const tag = "describePerimeterExtruders";
     for (size_t i = 0; i < list->size(); ++i) {
         const GCodeExtruder* e = (*list)[i];
         if (!e)
             continue;
-        std::cout << tag << "Flow[" << i << "] = " << e->flow << std::endl;
-        std::cout << tag << "WriteSpeed[" << i << "] = " << e->writeSpeed << std::endl;
-        std::cout << tag << "MoveSpeed[" << i << "] = " << e->moveSpeed << std::endl;
+        SLOG_DEBUG(GCode) << tag << "Flow[" << i << "] = " << e->flow;
+        SLOG_DEBUG(GCode) << tag << "WriteSpeed[" << i << "] = " << e->writeSpeed;
+        SLOG_DEBUG(GCode) << tag << "MoveSpeed[" << i << "] = " << e->moveSpeed;
     }
 }
 
@@ -233,24 +233,23 @@ void dumpExtruder(const GCodeExtruder* e)
 {
     if (!e)
         return;
-    std::cout << "Flow = " << e->flow << std::endl;
-    std::cout << "WriteSpeed = " << e->writeSpeed << std::endl;
-    std::cout << "MoveSpeed = " << e->moveSpeed << std::endl;
+    SLOG_DEBUG(GCode) << "Flow = " << e->flow;
+    SLOG_DEBUG(GCode) << "WriteSpeed = " << e->writeSpeed;
+    SLOG_DEBUG(GCode) << "MoveSpeed = " << e->moveSpeed;
 }
 
 void dumpItemExtruders(const TravelOrderItem* item)
 {
-    if (!item)
+    if (!item || !logging::enabled(LogLevel::Debug, LogCategory::GCode))
         return;
     const ExtruderSelection& s = item->node.extruders;
     if (item->node.type == kInset) {
         describePerimeterExtruders(s.perimetersExtruder);
-        std::cout << " Perimeters (void*) = " << static_cast<const void*>(s.perimetersExtruder)
-                  << std::endl;
+        SLOG_DEBUG(GCode) << " Perimeters (void*) = "
+                          << static_cast<const void*>(s.perimetersExtruder);
     } else if (item->node.type == kInfill) {
         dumpExtruder(s.infillExtruder);
-        std::cout << " Infill (void*) = " << static_cast<const void*>(s.infillExtruder)
-                  << std::endl;
+        SLOG_DEBUG(GCode) << " Infill (void*) = " << static_cast<const void*>(s.infillExtruder);
     }
     for (const TravelOrderItem* child : item->children)
         dumpItemExtruders(child);
@@ -291,7 +290,7 @@ void setupFirstLayer(SliceGCodes& g, TravelOrderItem* item, const FirstLayerSett
         if (item->node.islandExtruders)
             for (std::vector<ExtruderSelection>& island : *item->node.islandExtruders) {
                 if (item->children.size() != island.size())
-                    std::cout << "setupFirstLayer" << " Error " << std::endl;
+                    SLOG_ERROR(GCode) << "setupFirstLayer" << " Error ";
                 for (size_t j = 0; j < island.size() && j < item->children.size(); ++j) {
                     const TravelOrderItem* child = item->children[j];
                     ExtruderSelection& entry = island[j];

@@ -21,7 +21,7 @@ void setExtruderFromItem(SliceGCodes& g, const TravelOrderItem* item, bool& foun
 // Prepares the extruders of `item` by its type (filament area, extrusion per mm,
 // cleared running values), then of its children in order. Null allowed.
 void setupExtruders(SliceGCodes& g, TravelOrderItem* item);
-// Debug output to standard output: flow, write and move speed of each extruder of a
+// Debug lines: flow, write and move speed of each extruder of a
 // perimeter list, of one extruder, and of the insets and infills of a tree.
 void describePerimeterExtruders(const std::vector<GCodeExtruder*>* list);
 void dumpExtruder(const GCodeExtruder* extruder);

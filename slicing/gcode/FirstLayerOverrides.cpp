@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <set>
 
+#include "geometry/Log.h"
 #include "slicing/gcode/FirstLayerSettings.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/SliceGCodes.h"
@@ -109,8 +109,8 @@ void setupPerimeterFirstLayer(SliceGCodes&, const std::vector<GCodeExtruder*>* e
         if (insetPhases.count(phase))
             e->writeSpeed = speed(s.insetPrintSpeed);
         else if (phase != "Raft Insets")
-            std::cout << "setupPerimeterFirstLayer" << " : Warning, extruder name =  " << phase
-                      << std::endl;
+            SLOG_WARNING(GCode) << "setupPerimeterFirstLayer" << " : Warning, extruder name =  "
+                                << phase;
     }
 }
 
@@ -136,6 +136,5 @@ void setupInfillFirstLayer(SliceGCodes&, GCodeExtruder* e, const std::string& ph
     else if (phase == "Bottom")
         e->writeSpeed = speed(s.bottomPrintSpeed);
     else if (!raftPhases.count(phase))
-        std::cout << "setupInfillFirstLayer" << " : Warning, extruder name =  " << phase
-                  << std::endl;
+        SLOG_WARNING(GCode) << "setupInfillFirstLayer" << " : Warning, extruder name =  " << phase;
 }

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <utility>
 #include <vector>
 
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeFormat.h"
 #include "slicing/travel/TravelOrderItem.h"
@@ -100,7 +100,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
     for (size_t k = 0; k < sets.size(); ++k) {
         TravelTSP& T = *sets[k].paths;
         if (!T.extruderSelection) {
-            std::cout << tag << " Error ! " << std::endl;
+            SLOG_ERROR(GCode) << tag << " Error ! ";
             continue;
         }
         GCodeExtruder* x = towerExtruder(sets[k]);
@@ -122,7 +122,7 @@ bool writeTower(EmissionContext& c, TravelOrderItem* item, WipeTowerItem* tower,
             x = pathExtruder;
         } else {
             if (!x) {
-                std::cout << tag << " Error ! " << std::endl;
+                SLOG_ERROR(GCode) << tag << " Error ! ";
                 continue;
             }
             if (deferred(c, item, *x, 0, false)) return false;
@@ -287,8 +287,8 @@ void appendPerimeters(EmissionContext& c, TravelOrderItem* item, ExtruderList* l
         const size_t level = sets[i].insetLevel;
         GCodeExtruder* x = level < list->size() ? (*list)[level] : nullptr;
         if (!x) {
-            std::cout << "generateWithScheduling_Perimeters_p"
-                      << " : No extruder for level " << level << std::endl;
+            SLOG_INFO(GCode) << "generateWithScheduling_Perimeters_p"
+                             << " : No extruder for level " << level;
             continue;
         }
         TravelOrderPath* w = nullptr;
@@ -306,8 +306,8 @@ void infillWith(EmissionContext& c, TravelOrderItem* item, GCodeExtruder* x, boo
     const char* tag =
         advanced ? "generateWithScheduling_AdvancedInfill_p" : "generateWithScheduling_Infill_p";
     if (!x) {
-        std::cout << tag << " : No extruder for this... " << std::endl;
-        std::cout << tag << " : Item = " << item->name << std::endl;
+        SLOG_ERROR(GCode) << tag << " : No extruder for this... ";
+        SLOG_ERROR(GCode) << tag << " : Item = " << item->name;
         return;
     }
     TravelOrderNode& node = item->node;
@@ -420,8 +420,8 @@ void appendSequentialIsland(EmissionContext& c, TravelOrderItem* item, std::stri
                 if (active(c) && doneBit(k)) continue;
                 text += extrusionReset(c, m);
                 if (C->node.type != kInset && C->node.type != kInfill) {
-                    std::cout << "generateWithScheduling_SequentialIsland"
-                              << " Error: no such kind of path " << std::endl;
+                    SLOG_ERROR(GCode) << "generateWithScheduling_SequentialIsland"
+                                      << " Error: no such kind of path ";
                     continue;
                 }
                 const bool inset = C->node.type == kInset;
@@ -506,8 +506,8 @@ void appendGenerated(EmissionContext& c, TravelOrderItem* item, std::string& tex
     const bool v = c.gcodes.verbose;
     if (v) text += ";Start for : " + item->name + "\n";
     if (item->name.empty())
-        std::cout << "generateWithSchedulingHelper"
-                  << " : PROBABLE BUG HERE !!! " << std::endl;
+        SLOG_ERROR(GCode) << "generateWithSchedulingHelper"
+                          << " : PROBABLE BUG HERE !!! ";
     switch (item->node.type) {
         case kInset:
             if (v) text += ";Path Type = Inset\n";

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <locale>
 #include <map>
 #include <vector>
@@ -17,6 +16,7 @@
 #include <omp.h>
 
 #include "slicing/CommonSlicer.h"
+#include "geometry/Log.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/gcode/GCodeEmission.h"
@@ -572,7 +572,7 @@ void emitSliceInto(GCodeFileState& f, SliceLayer& slice, uint32_t layerIndex, co
     if (schedule && schedule->active) {
         if (!f.toolChangeRequested &&
             (!schedule->pending.empty() || !schedule->laterEntries.empty()))
-            std::cout << tag << " Major multimaterial scheduling error" << std::endl;
+            SLOG_ERROR(GCode) << tag << " Major multimaterial scheduling error";
         if (f.toolChangeRequested) schedule->pending.clear();
     }
     // the file's records are not used once the file is written
@@ -701,8 +701,8 @@ bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord
                     GCodeWriteFile_SequentialMeshes(job, fileName, gcodePrefix, gcodeSuffix, error);
                 break;
             default:
-                std::cout << "GCode"
-                          << " : Unknown kind of printMode " << std::endl;
+                SLOG_ERROR(GCode) << "GCode"
+                                  << " : Unknown kind of printMode ";
                 error = "Unknown print mode " + std::to_string(mode.PrintMode) +
                         ": nothing written to \"" + fileName + "\"";
                 break;
@@ -716,7 +716,7 @@ bool GCode(CommonSlicer& job, const std::string& fileName, const PrintModeRecord
                 "\"" + (fault.layer >= 0 ? " at layer " + std::to_string(fault.layer) : std::string()) +
                 " holds \"" + fault.text + "\", which no printer takes: \"" + fileName + "\" was removed";
         std::remove(fileName.c_str());
-        std::cout << "GCode" << " : " << error << std::endl;
+        SLOG_ERROR(GCode) << "GCode" << " : " << error;
     }
     job.stepTimings.push_back(timer.stop());
     return ok;

@@ -1,8 +1,9 @@
 #include "slicing/gcode/GCodeExtruder.h"
 
-#include <iostream>
 #include <locale>
 #include <sstream>
+
+#include "geometry/Log.h"
 
 namespace {
 
@@ -58,13 +59,15 @@ bool GCodeExtruderRetraction::Equals(const GCodeExtruderRetraction& o,
                             "diff.dToolchangeRestartDistance = ",
                             "diff.dEnableRetractionRestartSpeed = ",
                             "diff.dRetractionRestartSpeed = "};
-    std::cout << "Equals" << "GCodeExtruderRetraction DEBUG BEGIN()" << std::endl;
     bool same = true;
-    for (size_t i = 0; i < sizeof(flags) / sizeof(flags[0]); ++i) {
-        std::cout << labels[i] << (flags[i] ? 1 : 0) << std::endl;
+    for (size_t i = 0; i < sizeof(flags) / sizeof(flags[0]); ++i)
         same = same && !flags[i];
+    if (logging::enabled(LogLevel::Debug, LogCategory::GCode)) {
+        SLOG_DEBUG(GCode) << "Equals" << "GCodeExtruderRetraction DEBUG BEGIN()";
+        for (size_t i = 0; i < sizeof(flags) / sizeof(flags[0]); ++i)
+            SLOG_DEBUG(GCode) << labels[i] << (flags[i] ? 1 : 0);
+        SLOG_DEBUG(GCode) << "Equals" << "GCodeExtruderRetraction DEBUG END()";
     }
-    std::cout << "Equals" << "GCodeExtruderRetraction DEBUG END()" << std::endl;
     return same;
 }
 

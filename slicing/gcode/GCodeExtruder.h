@@ -43,7 +43,7 @@ public:
     static double defaultToolchangeDistance() { return 12.0; }
     static double defaultToolchangeRestartDistance() { return 12.0; }
 
-    // Fills `diff` field by field (the running counter is not compared), prints the flags
+    // Fills `diff` field by field (the running counter is not compared), logs the flags
     // and returns true when nothing differs.
     bool Equals(const GCodeExtruderRetraction& other, GCodeExtruderRetractionDiff& diff) const;
 };

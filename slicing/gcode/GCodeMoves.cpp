@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <vector>
 
 #include <QCoreApplication>
 
+#include "geometry/Log.h"
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/SlicingReport.h"
 #include "slicing/travel/TravelOrderItem.h"
@@ -404,7 +404,7 @@ std::string writeFromToRetract(SliceGCodes& g, const TravelTSP& paths, GCodeExtr
     if (conf && conf->enableWipeBeforeDeRetraction) {
         if (k > 0)
             return writeWipeDeRetraction(g, paths, e, k - 1, true);
-        std::cout << "writeFromToRetract" << " : Error " << std::endl;
+        SLOG_ERROR(GCode) << "writeFromToRetract" << " : Error ";
     }
     return liftDown(g, e) + stationaryRestart(g, e);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodeFormat.h"
@@ -169,7 +169,7 @@ std::string moveAbsoluteZ(SliceGCodes& g, double z, GCodeExtruder& e)
     g.state.z = nearestMicron(z * 1000.0);
     g.state.lift = 0;
     if (!isKnownGCodeDialect(g.dialect))
-        std::cout << "moveAbsoluteZ" << " : no such kind of gcodeDialect" << std::endl;
+        SLOG_WARNING(GCode) << "moveAbsoluteZ" << " : no such kind of gcodeDialect";
     return zMoveText(g, e);
 }
 
@@ -179,7 +179,7 @@ std::string moveZ(SliceGCodes& g, double dz, GCodeExtruder& e)
     if (!g.noStatistics)
         e.moveZDistance += dz;
     if (!isKnownGCodeDialect(g.dialect))
-        std::cout << "moveZ" << " : no such kind of gcodeDialect" << std::endl;
+        SLOG_WARNING(GCode) << "moveZ" << " : no such kind of gcodeDialect";
     return zMoveText(g, e);
 }
 
@@ -252,7 +252,7 @@ std::string accelerationChanges(SliceGCodes& g, const GCodeExtruder& e, bool sil
     if (silent || g.dialect == GCodeDialect::Makerbot)
         return std::string();
     if (!isKnownGCodeDialect(g.dialect)) {
-        std::cerr << "accelerationChanges" << " unhandled dialect " << std::endl;
+        SLOG_WARNING(GCode) << "accelerationChanges" << " unhandled dialect ";
         return std::string();
     }
     std::string text;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <ctime>
-#include <iostream>
 #include <limits>
 #include <sstream>
 
+#include "geometry/Log.h"
 #include "slicing/gcode/GCodeExtruder.h"
 
 double planarDistanceMm(const ClipperLib::IntPoint& from, const ClipperLib::IntPoint& to)
@@ -45,21 +45,21 @@ void NaiveTimeEstimator::moveFromTo(const ClipperLib::IntPoint& from,
 {
     moveTime += planarDistanceMm(from, to) / speedMmPerS;
     if (debug)
-        std::cout << "moveFromTo" << " : moveTime = " << moveTime << std::endl;
+        SLOG_DEBUG(GCode) << "moveFromTo" << " : moveTime = " << moveTime;
 }
 
 void NaiveTimeEstimator::addLiftZ(double distance, const GCodeExtruder& e)
 {
     liftZTime += distance / (static_cast<double>(e.zMoveSpeed) / 60.0);
     if (debug)
-        std::cout << "liftZ" << " : liftZTime = " << liftZTime << std::endl;
+        SLOG_DEBUG(GCode) << "liftZ" << " : liftZTime = " << liftZTime;
 }
 
 void NaiveTimeEstimator::addRetract(double distance, const GCodeExtruder& e)
 {
     retractTime += distance / (static_cast<double>(e.retraction.retractionSpeed) / 60.0);
     if (debug)
-        std::cout << "retract" << " : retractTime = " << retractTime << std::endl;
+        SLOG_DEBUG(GCode) << "retract" << " : retractTime = " << retractTime;
 }
 
 void NaiveTimeEstimator::addDeretract(double distance, const GCodeExtruder& e)
@@ -69,7 +69,7 @@ void NaiveTimeEstimator::addDeretract(double distance, const GCodeExtruder& e)
                               : e.retraction.retractionSpeed;
     retractTime += distance / (static_cast<double>(speed) / 60.0);
     if (debug)
-        std::cout << "deretract" << " : deretractTime = " << retractTime << std::endl;
+        SLOG_DEBUG(GCode) << "deretract" << " : deretractTime = " << retractTime;
 }
 
 void NaiveTimeEstimator::liftZ(double distance, const GCodeExtruder& e) { addLiftZ(distance, e); }
@@ -93,10 +93,10 @@ void NaiveTimeEstimator::writeFromTo(const ClipperLib::IntPoint& from,
     writeWeight += w;
     writeCost += w * e.filamentCost / 1000.0;
     if (debug) {
-        std::cout << "writeFromTo" << " : writeTime = " << writeTime << std::endl;
-        std::cout << "writeFromTo" << " : writeVolume = " << writeVolume << std::endl;
-        std::cout << "writeFromTo" << " : writeWeight = " << writeWeight << std::endl;
-        std::cout << "writeFromTo" << " : writeCost = " << writeCost << std::endl;
+        SLOG_DEBUG(GCode) << "writeFromTo" << " : writeTime = " << writeTime;
+        SLOG_DEBUG(GCode) << "writeFromTo" << " : writeVolume = " << writeVolume;
+        SLOG_DEBUG(GCode) << "writeFromTo" << " : writeWeight = " << writeWeight;
+        SLOG_DEBUG(GCode) << "writeFromTo" << " : writeCost = " << writeCost;
     }
 }
 
@@ -120,11 +120,11 @@ void NaiveTimeEstimator::add(const NaiveTimeEstimator& o)
 
 void NaiveTimeEstimator::Dump() const
 {
-    std::cout << "Dump" << " : moveTime = " << moveTime << std::endl;
-    std::cout << "Dump" << " : writeTime = " << writeTime << std::endl;
-    std::cout << "Dump" << " : writeVolume = " << writeVolume << std::endl;
-    std::cout << "Dump" << " : liftZTime = " << liftZTime << std::endl;
-    std::cout << "Dump" << " : retractTime = " << retractTime << std::endl;
+    SLOG_DEBUG(GCode) << "Dump" << " : moveTime = " << moveTime;
+    SLOG_DEBUG(GCode) << "Dump" << " : writeTime = " << writeTime;
+    SLOG_DEBUG(GCode) << "Dump" << " : writeVolume = " << writeVolume;
+    SLOG_DEBUG(GCode) << "Dump" << " : liftZTime = " << liftZTime;
+    SLOG_DEBUG(GCode) << "Dump" << " : retractTime = " << retractTime;
 }
 
 std::string NaiveTimeEstimator::totalTimeString(const NaiveTimeEstimator& estimator)

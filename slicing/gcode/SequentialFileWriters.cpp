@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cctype>
-#include <iostream>
 #include <sstream>
 
 #include <QCoreApplication>
 
+#include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
@@ -509,13 +509,13 @@ std::string instancesTooClose(const CommonSlicer& job)
 namespace {
 
 // Refuses a placement the head cannot print instance after instance: true when the file may
-// be written, otherwise false with the pairs in `error` and one line on standard output.
+// be written, otherwise false with the pairs in `error` and one line in the log.
 bool placementAllowed(const CommonSlicer& job, const char* tag, std::string& error)
 {
     const std::string problem = instancesTooClose(job);
     if (problem.empty())
         return true;
-    std::cout << tag << " : " << problem << " Nothing written." << std::endl;
+    SLOG_ERROR(GCode) << tag << " : " << problem << " Nothing written.";
     error = problem;
     return false;
 }
@@ -536,9 +536,9 @@ uint32_t partialSequentialBandSize(const CommonSlicer& job, double heightMm, Sli
     const uint32_t index = job.getPartialSequentialSliceIndex(heightMm);
     if (index != 0)
         return bandLayersOfIndex(index);
-    std::cout << "partialSequentialBandSize"
-              << " : the partial sequential height " << heightMm
-              << " is within the first layer, bands of 1 layer used" << std::endl;
+    SLOG_WARNING(GCode) << "partialSequentialBandSize"
+                        << " : the partial sequential height " << heightMm
+                        << " is within the first layer, bands of 1 layer used";
     if (!report) {
         const SliceLayer* first = firstSliceOf(job);
         report = first ? first->GCodes.reportWindow : nullptr;

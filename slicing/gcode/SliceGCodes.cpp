@@ -1,7 +1,6 @@
 #include "slicing/gcode/SliceGCodes.h"
 
-#include <iostream>
-
+#include "geometry/Log.h"
 #include "slicing/gcode/GCodePrimitives.h"
 
 void ToolState::release()
@@ -59,11 +58,11 @@ void SliceGCodes::replaceExtruder(const GCodeExtruder* from, GCodeExtruder* to)
 void SliceGCodes::updateToolsMap(GCodeExtruder* e)
 {
     if (!e) {
-        std::cout << "updateToolsMap" << " : Broken invariant " << std::endl;
+        SLOG_ERROR(GCode) << "updateToolsMap" << " : Broken invariant ";
         return;
     }
     if (!lastExtruderByTool) {
-        std::cout << "updateToolsMap" << " : no tool map set " << std::endl;
+        SLOG_WARNING(GCode) << "updateToolsMap" << " : no tool map set ";
         return;
     }
     GCodeExtruder*& entry = (*lastExtruderByTool)[e->tool];
@@ -140,14 +139,15 @@ GCodeMachineState GCodeMachineState::clone() const
 
 void SliceGCodes::DumpExtruders() const
 {
-    std::cout << "DumpExtruders" << " Infill Extruders " << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::GCode))
+        return;
+    SLOG_DEBUG(GCode) << "DumpExtruders" << " Infill Extruders ";
     for (const auto& entry : infillExtruders)
-        std::cout << entry.first << " : " << (entry.second ? entry.second->dump() : "")
-                  << std::endl;
-    std::cout << " Perimeter Extruders " << std::endl;
+        SLOG_DEBUG(GCode) << entry.first << " : " << (entry.second ? entry.second->dump() : "");
+    SLOG_DEBUG(GCode) << " Perimeter Extruders ";
     for (const auto& entry : perimeterExtruders)
         for (const GCodeExtruder* e : entry.second)
-            std::cout << entry.first << " : " << (e ? e->dump() : "") << std::endl;
+            SLOG_DEBUG(GCode) << entry.first << " : " << (e ? e->dump() : "");
 }
 
 bool SliceGCodes::isToolChange(const ToolState* state, const GCodeExtruder& e)

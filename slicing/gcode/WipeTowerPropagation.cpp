@@ -1,9 +1,9 @@
 #include "slicing/gcode/WipeTowerPropagation.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
+#include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
 #include "slicing/SliceLayer.h"
@@ -97,11 +97,13 @@ void computeMaxWipeTowerForEachMesh(const CommonSlicer& job, std::vector<ToolInt
         for (size_t k = 0; k < job.slices[g].size(); ++k)
             if (SliceLayer* s = job.slices[g][k])
                 updatePrintedToolIntervals(s->travelOrder, out[g], static_cast<uint32_t>(k));
+    if (!logging::enabled(LogLevel::Debug, LogCategory::GCode))
+        return;
     for (size_t g = 0; g < count; ++g)
         for (const auto& entry : out[g])
-            std::cout << "computeMaxWipeTowerForEachMesh" << " Mesh [ " << g
-                      << " ], tool = " << entry.first << " low = " << entry.second.first
-                      << " it->second.high = " << entry.second.last << std::endl;
+            SLOG_DEBUG(GCode) << "computeMaxWipeTowerForEachMesh" << " Mesh [ " << g
+                              << " ], tool = " << entry.first << " low = " << entry.second.first
+                              << " it->second.high = " << entry.second.last;
 }
 
 void flattenToolIntervals(const std::vector<ToolIntervals>& perInstance,
@@ -186,7 +188,7 @@ void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
                 if (into)
                     addForcedWipeTower({tool, nullptr}, into->forcedWipeTowers);
                 else
-                    std::cout << kTag << " Error ..." << std::endl;
+                    SLOG_ERROR(GCode) << kTag << " Error ...";
             };
             std::string chosen;
             bool chosenSet = false;
@@ -207,9 +209,9 @@ void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
                     continue;
                 }
                 place(t, target);
-                std::cout << kTag << " Add forcedWipeTower Mesh Index = " << static_cast<long>(g)
-                          << " Layer Index = " << layer << " for WipeTowerId = " << t
-                          << std::endl;
+                SLOG_DEBUG(GCode) << kTag << " Add forcedWipeTower Mesh Index = "
+                                  << static_cast<long>(g) << " Layer Index = " << layer
+                                  << " for WipeTowerId = " << t;
             }
             // the turn's own intervals leave the filter (other instances' records with
             // the same tool and interval included)
@@ -222,31 +224,35 @@ void PropagateWipeTowersAccrossLayers(CommonSlicer& job)
                     continue;
                 filtered.push_back(r);
             }
-            for (size_t i = 0; i < filtered.size(); ++i)
-                std::cout << kTag << " FilteredToolIntervals[" << i << "] = " << filtered[i].tool
-                          << std::endl;
+            if (logging::enabled(LogLevel::Debug, LogCategory::GCode))
+                for (size_t i = 0; i < filtered.size(); ++i)
+                    SLOG_DEBUG(GCode) << kTag << " FilteredToolIntervals[" << i
+                                      << "] = " << filtered[i].tool;
             for (const ToolIntervalRecord& r : filtered) {
                 if (chosenSet && r.tool == chosen)
                     continue;
                 place(r.tool, first);
-                std::cout << kTag << " Add FilteredToolIntervals forcedWipeTower Mesh Index = "
-                          << static_cast<long>(g) << " Layer Index = " << layer
-                          << " for WipeTowerId = " << r.tool << std::endl;
+                SLOG_DEBUG(GCode) << kTag
+                                  << " Add FilteredToolIntervals forcedWipeTower Mesh Index = "
+                                  << static_cast<long>(g) << " Layer Index = " << layer
+                                  << " for WipeTowerId = " << r.tool;
             }
             if (chosenSet) {
                 place(chosen, target);
-                std::cout << kTag << " Add LAST  forcedWipeTower Mesh Index = "
-                          << static_cast<long>(g) << " Layer Index = " << layer
-                          << " for WipeTowerId = " << chosen << std::endl;
+                SLOG_DEBUG(GCode) << kTag << " Add LAST  forcedWipeTower Mesh Index = "
+                                  << static_cast<long>(g) << " Layer Index = " << layer
+                                  << " for WipeTowerId = " << chosen;
             }
         }
     }
 
+    if (!logging::enabled(LogLevel::Debug, LogCategory::GCode))
+        return;
     for (size_t g = 0; g < instances; ++g)
         for (size_t k = 0; k < job.slices[g].size(); ++k)
             if (const SliceLayer* s = job.slices[g][k])
                 for (size_t j = 0; j < s->forcedWipeTowers.size(); ++j)
-                    std::cout << kTag << "Mesh[" << static_cast<long>(g) << "]Layer[" << k
-                              << "]ForcedWipeTower[" << j << "]" << " Tool = "
-                              << s->forcedWipeTowers[j].tool << std::endl;
+                    SLOG_DEBUG(GCode) << kTag << "Mesh[" << static_cast<long>(g) << "]Layer[" << k
+                                      << "]ForcedWipeTower[" << j << "]" << " Tool = "
+                                      << s->forcedWipeTowers[j].tool;
 }

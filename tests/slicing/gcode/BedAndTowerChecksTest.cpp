@@ -11,6 +11,7 @@
 #include "slicing/StepsFixtures.h"
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ protected:
     }
     std::string runReport()
     {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         BedStatusReport(*job, &report);
-        log = testing::internal::GetCapturedStdout();
+        log = capture.text();
         return report.html;
     }
     SlicerConfiguration range;

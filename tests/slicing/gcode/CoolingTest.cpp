@@ -11,6 +11,7 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/gcode/Cooling.h"
+#include "support/LogCapture.h"
 #include "tests/slicing/gcode/CoolingFixtures.h"
 
 namespace {
@@ -374,9 +375,9 @@ TEST(CoolingTest, RulesOffChangeNothingButTheTimes)
         for (SliceLayer* sl : job.slices[0])
             sl->GCodes.fanSpeed = &fan;
         Cooling c = makeCooling(mode, 1, s);
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         c.Run(job.meshes, job.raft, job.slices);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << mode;
+        EXPECT_EQ(capture.text(), "") << mode;
         EXPECT_EQ(job.speeds(0), (std::vector<int64_t>{3000, 1000})) << mode;
         for (SliceLayer* sl : job.slices[0]) {
             EXPECT_EQ(sl->GCodes.fanSpeed, &fan) << mode;

@@ -13,6 +13,7 @@
 #include "slicing/gcode/GCodePrimitives.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelTSP.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -105,10 +106,9 @@ TEST(ExtruderSetup, ExtrudersByPrintPhase)
     std::vector<GCodeExtruder*>* perimeters = nullptr;
     GCodeExtruder* infill = nullptr;
     std::vector<GCodeExtruder*>* advanced = nullptr;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     setExtruderFromItem(g, unknown.get(), found, perimeters, infill, advanced);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "setExtruderFromItem : Warning : no match for  <<Topp>>\n");
+    EXPECT_EQ(capture.text(), "setExtruderFromItem : Warning : no match for  <<Topp>>\n");
     EXPECT_FALSE(found);
     EXPECT_EQ(infill, nullptr);
 }

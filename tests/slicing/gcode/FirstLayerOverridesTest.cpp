@@ -7,6 +7,7 @@
 #include "slicing/gcode/SliceGCodes.h"
 #include "slicing/gcode/FirstLayerOverrides.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -85,12 +86,12 @@ TEST(FirstLayerOverrides, WriteSpeedByPhase)
         for (const Case& c : cases) {
             GCodeExtruder e;
             std::vector<GCodeExtruder*> list{&e};
-            testing::internal::CaptureStdout();
+            LogCapture capture;
             if (c.perimeter)
                 setupPerimeterFirstLayer(g, &list, c.phase, s);
             else
                 setupInfillFirstLayer(g, &e, c.phase, s);
-            const std::string log = testing::internal::GetCapturedStdout();
+            const std::string log = capture.text();
             EXPECT_EQ(e.writeSpeed, allSpeed ? 900 : c.speed) << c.phase << " " << allSpeed;
             EXPECT_EQ(log, allSpeed ? "" : c.warning) << c.phase;
             EXPECT_EQ(e.temperature, 215);

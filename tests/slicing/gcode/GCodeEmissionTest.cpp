@@ -23,6 +23,7 @@
 #include "slicing/travel/TravelTSP.h"
 #include "slicing/travel/WipeTowerItem.h"
 #include "support/GCodeReader.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -609,9 +610,9 @@ TEST_F(EmissionFixture, UnknownAndBrokenItemsWriteTheirLinesOnly) {
     child(&root, "", kLayer);
     g().verbose = true;
     MultimaterialScheduling schedule;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     const std::string text = pass(&schedule);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capture.text();
     EXPECT_NE(text.find(";Path Type = Unknown\n;Type = 9\n"), std::string::npos);
     EXPECT_NE(text.find(";Unknown type of Merge Subtype\n"), std::string::npos);
     EXPECT_EQ(log,
@@ -632,10 +633,9 @@ TEST_F(EmissionFixture, TowerPathSetWithoutSelectionIsSkipped) {
     t->towerInsetTours->front().extruderSelection = nullptr;
     (*item->node.insetPaths)[0].attachWipeTower(t, true);
     prepare();
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     const std::string text = pass(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "private_generateWithScheduling_WipeTower Error ! \n");
+    EXPECT_EQ(capture.text(), "private_generateWithScheduling_WipeTower Error ! \n");
     EXPECT_EQ(written(text), std::vector<int>{1});
 }
 

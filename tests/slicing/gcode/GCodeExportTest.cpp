@@ -30,6 +30,7 @@
 #include "slicing/travel/TravelTSP.h"
 #include "slicing/travel/WipeTowerItem.h"
 #include "support/GCodeReader.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -464,9 +465,9 @@ TEST_F(ExportTest, GriffinHeaderOnlyFromTheFirstSlice) {
 
 TEST_F(ExportTest, UnknownPrintModeWritesNoFile) {
     build(JobShape());
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_FALSE(save("", "", 5));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "GCode : Unknown kind of printMode \n");
+    EXPECT_EQ(capture.text(), "GCode : Unknown kind of printMode \n");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_NE(error.find(file), std::string::npos);
     ASSERT_FALSE(job.stepTimings.empty());

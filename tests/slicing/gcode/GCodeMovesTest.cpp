@@ -16,6 +16,7 @@
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelTSP.h"
 #include "support/GCodeReader.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -330,9 +331,9 @@ TEST_F(MovesTest, DeRetractionWipeRestoresExactly)
 
     // at step 0 the log line and the stationary restart
     g.state.retracted = true;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     const std::string first = writeFromToRetract(g, paths, e, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "writeFromToRetract : Error \n");
+    EXPECT_EQ(capture.text(), "writeFromToRetract : Error \n");
     EXPECT_EQ(first, "G1 F1800 E12.000000\n");
 
     // the retracting travel before it ends where the wipe starts

@@ -8,6 +8,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/GCodePrimitives.h"
 #include "slicing/gcode/GCodeFormat.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -286,9 +287,9 @@ TEST_F(PrimitivesTest, ZMovesCarryOriginAndOffset)
     moveZ(g, 1.0, t0);
     EXPECT_EQ(t0.moveZDistance, before);
     g.dialect = static_cast<GCodeDialect>(9);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     moveZ(g, 1.0, t0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "moveZ : no such kind of gcodeDialect\n");
+    EXPECT_EQ(capture.text(), "moveZ : no such kind of gcodeDialect\n");
 }
 
 // Heights summed from layer thicknesses sit a few ulps below their value; the Z written

@@ -19,6 +19,7 @@
 #include "slicing/gcode/GCodeExport.h"
 #include "slicing/gcode/SequentialFileWriters.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -174,10 +175,9 @@ TEST(PartialSequentialBandSize, WithinTheFirstLayerIsOneLayerAndReported)
         job.slices[0].push_back(s);
     }
     RecordingReport report;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_EQ(partialSequentialBandSize(job, 0.1, &report), 1u);
-    const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log.rfind("partialSequentialBandSize : ", 0), 0u);
+    EXPECT_EQ(capture.text().rfind("partialSequentialBandSize : ", 0), 0u);
     EXPECT_EQ(report.html.rfind("<h3>", 0), 0u);
     // above the first layer and at or below 0 the index stands as it is
     report.html.clear();
@@ -185,15 +185,13 @@ TEST(PartialSequentialBandSize, WithinTheFirstLayerIsOneLayerAndReported)
     EXPECT_EQ(partialSequentialBandSize(job, 0.0, &report), 0xFFFFFFFFu);
     EXPECT_TRUE(report.html.empty());
     // the same numbers for the readers that report nothing
-    testing::internal::CaptureStdout();
     for (const double height : {0.1, 0.5, 0.0})
         EXPECT_EQ(partialSequentialBandLayers(job, height), partialSequentialBandSize(job, height, nullptr))
             << height;
-    testing::internal::GetCapturedStdout();
     report.html.clear();
-    testing::internal::CaptureStdout();
+    capture.clear();
     EXPECT_EQ(partialSequentialBandLayers(job, 0.1), 1u);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.text(), "");
 }
 
 // Bands are cut by the clearance height: an instance of 0.3 mm layers gets six of them

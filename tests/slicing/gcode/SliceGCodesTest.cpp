@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "slicing/gcode/SliceGCodes.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ TEST(SliceGCodes, ExtrusionRunStaysWithTheTool)
     g.updateToolsMap(&infills);
     EXPECT_EQ(infills.lastContinuousExtrusionDistance, 1.75);
 
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     g.updateToolsMap(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "updateToolsMap : Broken invariant \n");
+    EXPECT_EQ(capture.text(), "updateToolsMap : Broken invariant \n");
     EXPECT_EQ(shared.size(), 1u);
 }
 

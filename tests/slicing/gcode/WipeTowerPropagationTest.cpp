@@ -12,6 +12,7 @@
 #include "slicing/StepsFixtures.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/WipeTowerPropagation.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -96,9 +97,9 @@ protected:
     }
     std::string propagate()
     {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         PropagateWipeTowersAccrossLayers(*job);
-        log = testing::internal::GetCapturedStdout();
+        log = capture.text();
         return log;
     }
     bool logHas(const std::string& line) const
@@ -258,9 +259,9 @@ TEST_F(WipeTowerPropagationTest, JobWithoutSlicesWritesNothing)
     makeJob({0, 0});
     EXPECT_EQ(propagate(), "");
     std::vector<ToolIntervals> perInstance(5);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     computeMaxWipeTowerForEachMesh(*job, perInstance);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.text(), "");
     EXPECT_EQ(perInstance.size(), 2u);
 }
 
