@@ -70,6 +70,8 @@ struct Channel {
     }
 };
 
+thread_local LogHold* openHold = nullptr;
+
 Channel& channel()
 {
     static Channel* const instance = new Channel; // never destroyed: lines may come during exit
@@ -111,17 +113,41 @@ bool enabled(LogLevel level, LogCategory category)
            static_cast<uint8_t>(level) >= lowest[index].load(std::memory_order_relaxed);
 }
 
-void write(LogLevel level, LogCategory category, std::string text)
+namespace {
+
+void send(LogEntry entry)
 {
-    const size_t index = static_cast<size_t>(category);
-    if (index >= categoryCount || level == LogLevel::Off)
-        return;
+    const size_t index = static_cast<size_t>(entry.category);
+    const LogLevel level = entry.level;
     Channel& ch = channel();
-    const LogEntry entry{level, category, std::move(text)};
     std::lock_guard<std::mutex> hold(ch.lock);
     for (const Registered& registered : ch.sinks)
         if (level >= registered.thresholds[index])
             registered.sink->write(entry);
+}
+
+} // namespace
+
+void write(LogLevel level, LogCategory category, std::string text)
+{
+    writeOnce(level, category, std::move(text), nullptr);
+}
+
+void writeOnce(LogLevel level, LogCategory category, std::string text,
+               const std::shared_ptr<std::atomic<bool>>& once)
+{
+    if (static_cast<size_t>(category) >= categoryCount || level == LogLevel::Off)
+        return;
+    if (once && once->load())
+        return;
+    LogEntry entry{level, category, std::move(text)};
+    if (LogHold* hold = openHold) {
+        hold->keep(std::move(entry), once);
+        return;
+    }
+    if (once && once->exchange(true))
+        return;
+    send(std::move(entry));
 }
 
 void addSink(LogSink* sink, LogLevel threshold)
@@ -221,5 +247,33 @@ bool applyRules(LogSink* sink, std::string_view rules, std::string* error)
 }
 
 } // namespace logging
+
+LogHold::Scope::Scope(LogHold& hold) : previous_(openHold) { openHold = &hold; }
+
+LogHold::Scope::~Scope() { openHold = previous_; }
+
+LogHold* LogHold::current() { return openHold; }
+
+void LogHold::keep(LogEntry entry, std::shared_ptr<std::atomic<bool>> once)
+{
+    // an iteration meets the same flag on every island: one line is enough
+    if (once && std::any_of(entries_.begin(), entries_.end(), [&once](const Kept& k) { return k.once == once; }))
+        return;
+    entries_.push_back({std::move(entry), std::move(once)});
+}
+
+void LogHold::release()
+{
+    std::vector<Kept> kept;
+    kept.swap(entries_);
+    for (Kept& k : kept)
+        logging::writeOnce(k.entry.level, k.entry.category, std::move(k.entry.text), k.once);
+}
+
+void releaseAll(std::vector<LogHold>& holds)
+{
+    for (LogHold& hold : holds)
+        hold.release();
+}
 
 LogLine::~LogLine() { logging::write(level_, category_, text_.str()); }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The program's one diagnostics channel: a line has a level and a category, and goes to
 // every installed sink whose threshold for that category it meets. With no sink installed
@@ -58,7 +61,12 @@ namespace logging {
 
 // Whether a line of this level and category reaches any sink: one relaxed atomic read.
 bool enabled(LogLevel level, LogCategory category);
+// To the hold open on this thread, if any, else to the sinks.
 void write(LogLevel level, LogCategory category, std::string text);
+// As write, but of all lines sharing `once` only the first sent is sent, and sending it sets
+// `once` (a pattern and its clones report a fault once for a whole job). A null flag: write.
+void writeOnce(LogLevel level, LogCategory category, std::string text,
+               const std::shared_ptr<std::atomic<bool>>& once);
 
 // Sinks are borrowed: the caller keeps them alive until removeSink. Each has one threshold
 // per category, all `threshold` to begin with.
@@ -77,6 +85,46 @@ void setConsoleThreshold(LogLevel threshold);
 bool applyRules(LogSink* sink, std::string_view rules, std::string* error = nullptr);
 
 } // namespace logging
+
+// The lines written on one thread while a Scope on this hold is open there, kept until
+// release(): a parallel loop sizes one hold per iteration before it starts, opens a Scope on
+// hold [i] in the body, and releases the holds in order after it, so that the lines come out
+// in the same order whatever the threads. A helper thread does the same with one hold that
+// its owner releases once the thread is done.
+class LogHold {
+public:
+    // Makes `hold` this thread's until the scope ends; scopes nest.
+    class Scope {
+    public:
+        explicit Scope(LogHold& hold);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        LogHold* previous_;
+    };
+
+    // Sends the kept lines in the order they came (into the hold open on the calling thread,
+    // if any) and forgets them. Not thread-safe: call it once the holder is done.
+    void release();
+    bool empty() const { return entries_.empty(); }
+
+    static LogHold* current(); // the hold open on this thread, or null
+
+    // The channel's entry; a line with a `once` flag already kept here is not kept twice.
+    void keep(LogEntry entry, std::shared_ptr<std::atomic<bool>> once);
+
+private:
+    struct Kept {
+        LogEntry entry;
+        std::shared_ptr<std::atomic<bool>> once;
+    };
+    std::vector<Kept> entries_;
+};
+
+// Releases every hold, first to last.
+void releaseAll(std::vector<LogHold>& holds);
 
 // One line, handed to the channel when the statement ends.
 class LogLine {

@@ -2,7 +2,7 @@
 // its regions and the paths of its patterns.
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/CommonSlicer.h"
-#include "slicing/IterationLog.h"
+#include "geometry/Log.h"
 #include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceInfillData.h"
@@ -156,7 +156,7 @@ void CommonSlicer::computeAllInfills()
             SliceTable& table = slices[flat];
             const int count = static_cast<int>(table.size());
             const std::vector<int> order = skinEndsFirst(table);
-            std::vector<IterationLog> lines(table.size());  // the patterns', per slice
+            std::vector<LogHold> lines(table.size());  // the patterns', per slice
             // Each slice writes only its own record; neighbours' rings are only read. Skins
             // and wide slices cost far more than the rest, hence dynamic. Below
             // kParallelFillPointsFrom contour points and kParallelSlicesFrom slices the fork
@@ -165,12 +165,12 @@ void CommonSlicer::computeAllInfills()
     if (count >= kParallelSlicesFrom || contourPointsReach(table, kParallelFillPointsFrom))
             for (int k = 0; k < count; ++k) {
                 const int s = order[k];
-                const IterationLog::Scope held(lines[size_t(s)]);
+                const LogHold::Scope held(lines[size_t(s)]);
                 if (table[s])
                     computeSliceInfill(*table[s], instance, flat, static_cast<uint32_t>(s),
                                        slices);
             }
-            flushAll(lines);  // in slice order
+            releaseAll(lines);  // in slice order
         }
     stepTimings.push_back(timer.stop());
 }

@@ -3,7 +3,7 @@
 #include "geometry/OptimizedMesh.h"
 #include "geometry/ParallelThresholds.h"
 #include "slicing/CommonSlicer.h"
-#include "slicing/IterationLog.h"
+#include "geometry/Log.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/SlicerConfiguration.h"
@@ -23,12 +23,12 @@ void extractPolygons(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectIns
     for (const SliceLayer* slice : table)
         if (slice)
             for (const SegmentTable* t : slice->segmentTables) segments += int64_t(t->size());
-    std::vector<IterationLog> traces(static_cast<size_t>(count));  // the polygon debug lines
+    std::vector<LogHold> traces(static_cast<size_t>(count));  // the polygon debug lines
 #pragma omp parallel for schedule(dynamic, 1) if (segments >= kParallelSegmentsFrom)
     for (int64_t j = 0; j < count; ++j) {
         SliceLayer* slice = table[j];
         if (!slice) continue;
-        const IterationLog::Scope trace(traces[size_t(j)]);
+        const LogHold::Scope trace(traces[size_t(j)]);
         const SlicerConfiguration& settings =
             slice->configuration ? *slice->configuration : defaults;
         SliceContours& contours = slice->contours;
@@ -56,7 +56,7 @@ void extractPolygons(CommonSlicer& job, uint32_t instanceIndex, SlicerProjectIns
         if (contours.keepShellOnly) contours.applyKeepShellOnly();
         slice->releaseSegments();
     }
-    flushAll(traces);
+    releaseAll(traces);
 }
 
 void CommonSlicer::runPolygonsExtraction(SlicingStatusBar* statusBar,

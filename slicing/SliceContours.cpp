@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "slicing/ContourAssembly.h"
-#include "slicing/IterationLog.h"
+#include "geometry/Log.h"
 #include "slicing/Line2D.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 class Trace {
 public:
     Trace() = default;
-    ~Trace() { logDeferred(LogLevel::Debug, LogCategory::Slicing, text_.str()); }
+    ~Trace() { logging::write(LogLevel::Debug, LogCategory::Slicing, text_.str()); }
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
     std::ostream& stream() { return text_; }

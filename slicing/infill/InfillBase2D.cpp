@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "slicing/IterationLog.h"
+#include "geometry/Log.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -14,7 +14,7 @@ InfillBase2D::~InfillBase2D() = default;
 bool InfillBase2D::usableOrReport(bool usable, const std::string& line) const {
     if (usable) return true;
     // held while the slices' infills run in parallel
-    logDeferredOnce(LogLevel::Warning, LogCategory::Infill, line, unusableReported_);
+    logging::writeOnce(LogLevel::Warning, LogCategory::Infill, line, unusableReported_);
     return false;
 }
 

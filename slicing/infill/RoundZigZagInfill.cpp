@@ -1,7 +1,7 @@
 #include "slicing/infill/RoundZigZagInfill.h"
 
 #include "geometry/CirclePolygon.h"
-#include "slicing/IterationLog.h"
+#include "geometry/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -360,7 +360,7 @@ void RoundZigZagInfill::Build(RoundZigZagNode* rootNode, const Paths& region,
                           << at << " Point " << pointText(walk[at]) << " done = " << 0;
                 }
                 if (!contiguous) lines << "\n" << "Build" << " Contiguous top false ";
-                logDeferred(LogLevel::Debug, LogCategory::Infill, lines.str());
+                logging::write(LogLevel::Debug, LogCategory::Infill, lines.str());
             }
         }
         nodes.push_back(node);

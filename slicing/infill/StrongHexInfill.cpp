@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "slicing/IterationLog.h"
+#include "geometry/Log.h"
 
 using ClipperLib::Paths;
 
@@ -24,7 +24,7 @@ bool StrongHexInfill::tiling5Lattice(const PatternFrame& frame, Lattice& lattice
         if (reportCap) {
             std::ostringstream line;
             line << "getTiling5" << " issue : y_steps " << ny << " x_steps = " << nx;
-            logDeferred(LogLevel::Warning, LogCategory::Infill, line.str());
+            logging::write(LogLevel::Warning, LogCategory::Infill, line.str());
         }
         nx = 100;
         ny = 100;

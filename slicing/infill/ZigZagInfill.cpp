@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "slicing/IterationLog.h"
+#include "geometry/Log.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -106,7 +106,7 @@ int32_t ZigZagInfill::bandOfPiece(const Path& piece, const BandCut& cut, int64_t
         std::ostringstream line;
         line << "getInfill" << " : Warning _index < 0 : intervalCount.size() =  "
              << intervalCount.size() << " --> skipping ";
-        logDeferred(LogLevel::Warning, LogCategory::Infill, line.str());
+        logging::write(LogLevel::Warning, LogCategory::Infill, line.str());
         return -1;
     }
     int32_t best = -1, bestCount = 0;

@@ -3,7 +3,6 @@
 
 #include "geometry/Log.h"
 #include "geometry/ParallelThresholds.h"
-#include "slicing/IterationLog.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportSettings.h"
@@ -16,17 +15,17 @@ void generateInfillsHelper(SupportSettings&, std::vector<SupportSlices*>& kind,
     const int64_t n = static_cast<int64_t>(kind.size());
     // below kParallelSlicesFrom regions the fork costs more than the work
     const int64_t regions = std::count_if(kind.begin(), kind.end(), hasRegion);
-    std::vector<IterationLog> lines(kind.size());  // the pattern's, per record
+    std::vector<LogHold> lines(kind.size());  // the pattern's, per record
 #pragma omp parallel for schedule(static) if (regions >= kParallelSlicesFrom)
     for (int64_t i = 0; i < n; ++i) {
         SupportSlices* record = kind[i];
         if (!pattern || !hasRegion(record))
             continue;
-        const IterationLog::Scope held(lines[size_t(i)]);
+        const LogHold::Scope held(lines[size_t(i)]);
         const std::unique_ptr<InfillBase2D> copy = pattern->clone();
         record->infill.paths = copy->getInfill(regionOf(*record), nullptr, 2);
     }
-    flushAll(lines);
+    releaseAll(lines);
 }
 
 void generateInfills(SupportSettings& s)

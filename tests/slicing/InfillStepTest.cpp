@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "slicing/AdvancedInfillConfiguration.h"
-#include "slicing/IterationLog.h"
+#include "geometry/Log.h"
 #include "slicing/SliceInfillData.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
@@ -616,8 +616,8 @@ public:
     Paths getInfill(const Paths& region, const SlicerProjectInstance* instance,
                     int32_t scale) override
     {
-        logDeferredOnce(LogLevel::Warning, LogCategory::Infill, "first fill", started);
-        logDeferred(LogLevel::Debug, LogCategory::Infill,
+        logging::writeOnce(LogLevel::Warning, LogCategory::Infill, "first fill", started);
+        logging::write(LogLevel::Debug, LogCategory::Infill,
                     "filled to " + std::to_string(boundsOf(region).maxX));
         return RegionCopyPattern::getInfill(region, instance, scale);
     }
