@@ -250,7 +250,8 @@ void computeWipeTower(TravelOrderItem& item, const IntPoint& start, IntPoint& en
         return;
     }
     if (!c.wipeTowers) {
-        SLOG_WARNING(Travel) << kName << "Warning: No Wipe Tower ";
+        // every job without towers comes here, on its first path sets at least: a trace
+        SLOG_DEBUG(Travel) << kName << "Warning: No Wipe Tower ";
         end = start;
         return;
     }

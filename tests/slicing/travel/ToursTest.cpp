@@ -460,6 +460,8 @@ TEST(WipeTowerChoiceTest, VisitsAndKeys)
               "computeWipeTower Removing the explicit printing phase and retry \n"
               "computeWipeTowerWarning: No wipe tower set for T1__2 @ layerIndex 0\n"
               "computeWipeTower Removing the explicit mesh id and retry \n");
+    // the way to a tower set per tool, taken at every tool change: traces only
+    EXPECT_EQ(capture.count(LogLevel::Warning), 0u);
     ASSERT_NE(a.wipeTower, nullptr);
     EXPECT_TRUE(a.ownsWipeTower);
     ASSERT_NE(a.wipeTower->towerInsetTours, nullptr);
@@ -492,6 +494,7 @@ TEST(WipeTowerChoiceTest, VisitsAndKeys)
               "computeWipeTower Removing the explicit printing phase and retry \n"
               "computeWipeTower Removing the explicit mesh id and retry \n"
               "computeWipeTower Warning: wipe tower not found T1__\n");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 1u);
     EXPECT_EQ(unserved.wipeTower, nullptr);
 
     // no insets: infill tour only; neither: an order of the start position alone
@@ -525,6 +528,7 @@ TEST(WipeTowerChoiceTest, VisitsAndKeys)
     capture.clear();
     computeWipeTower(phase, {3, 4}, end, g, &t1, bare.c, phase.node.travelConf, phase, false);
     EXPECT_EQ(capture.text(), "computeWipeTowerWarning: No Wipe Tower \n");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 0u); // every job without towers comes here
 }
 
 TEST(ToursTest, RandomIslandsAndInfillsVisitEveryVertex)
