@@ -4,9 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 
+#include "geometry/Log.h"
 #include "geometry/PathHelpers.h"
 #include "slicing/gcode/GCodeExtruder.h"
 
@@ -224,10 +224,10 @@ void ClosedPathWithOffset::computeOffsets(bool half)
         return;
     const ClipperLib::Path R = walkVertices();
     const int64_t T = openPathLength(R);
-    if (!half) {
-        std::cout << "computeWipeOffset" << " tlength = " << T << std::endl;
+    if (!half && logging::enabled(LogLevel::Debug, LogCategory::Travel)) {
+        SLOG_DEBUG(Travel) << "computeWipeOffset" << " tlength = " << T;
         for (size_t i = 0; i < R.size(); ++i)
-            std::cout << "ret[" << i << "] = " << R[i].X << " " << R[i].Y << std::endl;
+            SLOG_DEBUG(Travel) << "ret[" << i << "] = " << R[i].X << " " << R[i].Y;
     }
     if (R.size() >= 2) {
         const int64_t H = T / 2;
@@ -241,8 +241,8 @@ void ClosedPathWithOffset::computeOffsets(bool half)
             double f = reference > 0 ? c / static_cast<double>(reference) : 0.0;
             if (half && f <= 0.0)
                 f = 0.0;
-            std::cout << "currentLength = " << c << "tlength = " << reference << std::endl;
-            std::cout << " ret[" << i << "] offset = " << (-800.0 * f) << std::endl;
+            SLOG_DEBUG(Travel) << "currentLength = " << c << "tlength = " << reference;
+            SLOG_DEBUG(Travel) << " ret[" << i << "] offset = " << (-800.0 * f);
             c -= d;
             ClipperLib::IntPoint moved = R[i];
             if (d > 0.0) {
@@ -254,9 +254,11 @@ void ClosedPathWithOffset::computeOffsets(bool half)
     }
     _perimeterOffsetPosition.push_back(R.back());
     _perimeterOffsetPosition.front() = *_startPosition;
-    for (size_t i = 0; i < _perimeterOffsetPosition.size(); ++i)
-        std::cout << "_perimeterOffsetPosition[" << i << "] = " << _perimeterOffsetPosition[i].X
-                  << " " << _perimeterOffsetPosition[i].Y << std::endl;
+    if (logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        for (size_t i = 0; i < _perimeterOffsetPosition.size(); ++i)
+            SLOG_DEBUG(Travel) << "_perimeterOffsetPosition[" << i << "] = "
+                               << _perimeterOffsetPosition[i].X << " "
+                               << _perimeterOffsetPosition[i].Y;
 }
 
 ClipperLib::IntPoint ClosedPathWithOffset::endPoint(const ClipperLib::IntPoint& fallback) const

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <memory>
 
+#include "geometry/Log.h"
 #include "geometry/PolygonOps.h"
 #include "slicing/travel/TravelTSP.h"
 
@@ -231,7 +231,7 @@ void SimpleCombing(const IntPoint& a, const IntPoint& b, const Paths& combing,
     uint32_t index = 0;
     std::vector<uint32_t> candidates;
     if (getMostInternalPolygonIndex(a, b, combing, index, candidates, boxes.combing) != 0) {
-        std::cout << "SimpleCombing" << " : Error getMostInternalPolygonIndex " << std::endl;
+        SLOG_ERROR(Travel) << "SimpleCombing" << " : Error getMostInternalPolygonIndex ";
         error = true;
         return;
     }
@@ -251,7 +251,7 @@ void SimpleCombing(const IntPoint& a, const IntPoint& b, const Paths& combing,
     uint32_t s = 0, e = 0;
     findStartLineContour(a, b, internal, obstacles, fromA, fromB, s, e, error, boxes.obstacles);
     if (error) {
-        std::cout << "SimpleCombing" << " : Error findStartLineContour " << std::endl;
+        SLOG_ERROR(Travel) << "SimpleCombing" << " : Error findStartLineContour ";
         return;
     }
     if (shortestOne)

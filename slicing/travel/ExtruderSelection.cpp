@@ -1,8 +1,8 @@
 #include "slicing/travel/ExtruderSelection.h"
 
-#include <iostream>
 #include <utility>
 
+#include "geometry/Log.h"
 #include "slicing/gcode/GCodeExtruder.h"
 
 GCodeExtruder* pathSetExtruder(const ExtruderSelection* selection, bool perimeter, size_t index)
@@ -261,28 +261,29 @@ void ExtruderSelection::own(const CopyNotice& copied)
 
 void ExtruderSelection::dump() const
 {
-    std::cout << "debug" << " begin " << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        return;
+    SLOG_DEBUG(Travel) << "debug" << " begin ";
     if (infillExtruder) {
-        std::cout << " Infill Extruder = " << infillExtruder->dump() << std::endl;
+        SLOG_DEBUG(Travel) << " Infill Extruder = " << infillExtruder->dump();
     }
     if (perimetersExtruder) {
-        std::cout << " perimetersExtruder->size() " << perimetersExtruder->size() << std::endl;
+        SLOG_DEBUG(Travel) << " perimetersExtruder->size() " << perimetersExtruder->size();
         for (size_t i = 0; i < perimetersExtruder->size(); ++i) {
-            std::cout << "perimetersExtruder->at(" << i << ") = "
-                      << (perimetersExtruder->at(i) ? perimetersExtruder->at(i)->dump() : "")
-                      << std::endl;
+            SLOG_DEBUG(Travel) << "perimetersExtruder->at(" << i << ") = "
+                               << (perimetersExtruder->at(i) ? perimetersExtruder->at(i)->dump()
+                                                             : "");
         }
     }
     if (advancedInfillExtruder) {
-        std::cout << " advancedInfillExtruder->size() " << advancedInfillExtruder->size()
-                  << std::endl;
+        SLOG_DEBUG(Travel) << " advancedInfillExtruder->size() " << advancedInfillExtruder->size();
         for (size_t i = 0; i < advancedInfillExtruder->size(); ++i) {
-            std::cout << "advancedInfillExtruder->at(" << i << ") = "
-                      << (advancedInfillExtruder->at(i) ? advancedInfillExtruder->at(i)->dump()
-                                                        : "")
-                      << std::endl;
+            SLOG_DEBUG(Travel) << "advancedInfillExtruder->at(" << i << ") = "
+                               << (advancedInfillExtruder->at(i)
+                                       ? advancedInfillExtruder->at(i)->dump()
+                                       : "");
         }
     }
-    std::cout << "selectionIndex = " << selectionIndex << std::endl;
-    std::cout << "debug" << " end " << std::endl;
+    SLOG_DEBUG(Travel) << "selectionIndex = " << selectionIndex;
+    SLOG_DEBUG(Travel) << "debug" << " end ";
 }

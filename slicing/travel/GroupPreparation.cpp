@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/Combing.h"
 #include "slicing/travel/IslandSelection.h"
@@ -59,8 +59,7 @@ void prepareMergePaths(TravelOrderItem& item)
     for (const TravelOrderItem* child : item.children) {
         const uint32_t type = child->node.type;
         if (type != TravelOrderItemInset && type != TravelOrderItemInfill) {
-            std::cout << "prepareMergePaths" << ": Error not allowed type of child node"
-                      << std::endl;
+            SLOG_ERROR(Travel) << "prepareMergePaths" << ": Error not allowed type of child node";
             return;
         }
         if (type == TravelOrderItemInset) {
@@ -102,8 +101,8 @@ void prepareSequentialLayer(TravelOrderItem& item)
     for (TravelOrderItem* child : item.children) {
         switch (child->node.type) {
         case TravelOrderItemNone:
-            std::cout << "prepareSequentialLayer" << ": Error not allowed type of child node"
-                      << std::endl;
+            SLOG_ERROR(Travel) << "prepareSequentialLayer"
+                               << ": Error not allowed type of child node";
             return;
         case TravelOrderItemSequentialLayer: prepareSequentialLayer(*child); break;
         case TravelOrderItemSequentialIsland: prepareSequentialIsland(*child); break;
@@ -121,7 +120,7 @@ void prepareSequentialIsland(TravelOrderItem& item)
     item.islandPrepared = true;
     const char* noInset = " : Error not allowed to not have any Inset node to generate islands";
     if (item.children.empty()) {
-        std::cout << "prepareSequentialIsland" << noInset << std::endl;
+        SLOG_ERROR(Travel) << "prepareSequentialIsland" << noInset;
         return;
     }
     std::vector<std::vector<TravelOrderPath>*> sources;
@@ -129,8 +128,8 @@ void prepareSequentialIsland(TravelOrderItem& item)
         const uint32_t type = child->node.type;
         if (type == TravelOrderItemNone || type == TravelOrderItemSequentialLayer ||
             type == TravelOrderItemSequentialIsland || type > TravelOrderItemSequentialIsland) {
-            std::cout << "prepareSequentialIsland" << ": Error not allowed type of child node"
-                      << std::endl;
+            SLOG_ERROR(Travel) << "prepareSequentialIsland"
+                               << ": Error not allowed type of child node";
             return;
         }
         if (type == TravelOrderItemInset) {
@@ -142,14 +141,14 @@ void prepareSequentialIsland(TravelOrderItem& item)
         }
     }
     if (sources.empty()) {
-        std::cout << "prepareSequentialIsland" << noInset << std::endl;
+        SLOG_ERROR(Travel) << "prepareSequentialIsland" << noInset;
         return;
     }
     if (sources.size() > 1) {
-        std::cout << "prepareSequentialIsland"
-                  << " : Error at most one inset must be found at the top level otherwise it has "
-                     "to be merged or part of another sequential island"
-                  << std::endl;
+        SLOG_ERROR(Travel)
+            << "prepareSequentialIsland"
+            << " : Error at most one inset must be found at the top level otherwise it has "
+               "to be merged or part of another sequential island";
         return;
     }
     const std::vector<TravelOrderPath>* source = sources[0];

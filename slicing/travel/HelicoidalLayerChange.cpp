@@ -1,7 +1,6 @@
 #include "slicing/travel/HelicoidalLayerChange.h"
 
-#include <iostream>
-
+#include "geometry/Log.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/ClosedPathWithOffset.h"
@@ -20,8 +19,8 @@ void performHelicoidalLayerChange(const TravelOrderItem& item,
     const double current = item.slice ? item.slice->accZHeight : 0.0;
     const double previous = lastTour->slice ? lastTour->slice->accZHeight : 0.0;
     if (previous > current) {
-        std::cout << "performHelicoidalLayerChange"
-                  << " Not handled yet currentLayerHeight < previousLayerHeight " << std::endl;
+        SLOG_WARNING(Travel) << "performHelicoidalLayerChange"
+                             << " Not handled yet currentLayerHeight < previousLayerHeight ";
         return;
     }
     Path contour = *lastTour->innermostContour;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/travel/PathBoxIndex.h"
 
 using ClipperLib::Path;
@@ -155,15 +155,16 @@ void makeIslandTree(IslandTree& nodes, const Paths& paths)
 
 void debugIslandTree(const IslandTree& nodes)
 {
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        return;
     for (size_t i = 0; i < nodes.size(); ++i) {
         const IslandTreeNode& node = *nodes[i];
-        std::cout << "Tree[" << i << "]: children.size() = " << node.children.size()
-                  << " Level = " << node.Level << " Pert = " << node.Pert
-                  << " IsIsland = " << (node.IsIsland ? 1 : 0) << std::endl;
+        SLOG_DEBUG(Travel) << "Tree[" << i << "]: children.size() = " << node.children.size()
+                           << " Level = " << node.Level << " Pert = " << node.Pert
+                           << " IsIsland = " << (node.IsIsland ? 1 : 0);
         if (node.children.empty())
-            std::cout << "No Child" << std::endl;
+            SLOG_DEBUG(Travel) << "No Child";
         for (size_t k = 0; k < node.children.size(); ++k)
-            std::cout << "Child[" << k << "] : index = " << node.children[k]->index
-                      << std::endl;
+            SLOG_DEBUG(Travel) << "Child[" << k << "] : index = " << node.children[k]->index;
     }
 }

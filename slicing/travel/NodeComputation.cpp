@@ -1,8 +1,8 @@
 #include "slicing/travel/NodeComputation.h"
 
 #include <algorithm>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/IslandSelection.h"
 #include "slicing/travel/PrintPhase.h"
@@ -32,12 +32,12 @@ ExtruderSelection* islandSelection(TravelOrderNode& node, size_t child)
         std::vector<ExtruderSelection>& row = node.islandExtruders->front();
         if (child < row.size())
             return &row[child];
-        std::cout << "computeSequentialIslandHelper" << " Warning : extruder list too short "
-                  << std::endl;
+        SLOG_WARNING(Travel) << "computeSequentialIslandHelper"
+                             << " Warning : extruder list too short ";
         return row.empty() ? nullptr : &row.back();
     }
-    std::cout << "computeSequentialIslandHelper" << " Warning : extruder list too short "
-              << std::endl;
+    SLOG_WARNING(Travel) << "computeSequentialIslandHelper"
+                         << " Warning : extruder list too short ";
     return nullptr;
 }
 
@@ -54,7 +54,7 @@ void compute(TravelOrderItem& item, const IntPoint& start, IntPoint& end, Travel
     case TravelOrderItemSequentialLayer: computeSequentialLayer(item, start, end, c); break;
     case TravelOrderItemSequentialIsland: computeSequentialIsland(item, start, end, c); break;
     default:
-        std::cout << "compute" << " no such kind of type : " << item.name << std::endl;
+        SLOG_ERROR(Travel) << "compute" << " no such kind of type : " << item.name;
         break;
     }
 }
@@ -147,8 +147,7 @@ void computeSequentialIslandHelper(TravelOrderItem& item, const IntPoint& start,
                 done[0] = doneFlag;
             }
         } else {
-            std::cout << "computeSequentialIslandHelper" << " : error unknown child type"
-                      << std::endl;
+            SLOG_ERROR(Travel) << "computeSequentialIslandHelper" << " : error unknown child type";
         }
         position = end;
         if (*c.stop != stoppedBefore) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <memory>
 
+#include "geometry/Log.h"
 #include "slicing/BrimConfiguration.h"
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SaturatingCast.h"
@@ -392,8 +392,8 @@ void convertItem(TravelOrderConfiguration& parent, TravelOrderConfiguration* nod
     } else if (item.name == "Sequential on each Island") {
         node->Type = TravelOrderItemSequentialIsland;
     } else {
-        std::cout << "SetSchedulingConfigurationItem"
-                  << "Warning : No match for <<" << item.name << ">>" << std::endl;
+        SLOG_WARNING(Travel) << "SetSchedulingConfigurationItem" << "Warning : No match for <<"
+                             << item.name << ">>";
     }
 }
 
@@ -408,7 +408,7 @@ void finishMerge(TravelOrderConfiguration& node, ExtruderSource& source, const c
         }
     node.subtype = insetLike ? 1 : 2;
     if (source.logsMergeSubtype())
-        std::cout << logName << " : Merge Subtype = " << node.subtype << std::endl;
+        SLOG_DEBUG(Travel) << logName << " : Merge Subtype = " << node.subtype;
     source.mergeExtruders(node, perimeters);
 }
 
@@ -418,8 +418,7 @@ void convertNested(TravelOrderConfiguration& parent, const SchedulingTreeItem& i
     convertItem(parent, node, item, c, source);
     for (const SchedulingTreeItem& child : item.children) convertNested(*node, child, c, source);
     if (node->Type == TravelOrderItemSequentialIsland)
-        std::cout << "SetSchedulingConfigurationRec"
-                  << " : Sequential Island " << std::endl;
+        SLOG_DEBUG(Travel) << "SetSchedulingConfigurationRec" << " : Sequential Island ";
     else if (node->Type == TravelOrderItemMergePaths)
         finishMerge(*node, source, "SetSchedulingConfigurationRec");
 }

@@ -1,8 +1,8 @@
 #include "slicing/travel/ToolTracking.h"
 
 #include <algorithm>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/PrintPhase.h"
@@ -13,7 +13,7 @@ GCodeExtruder* extruderAt(const ExtruderList* list, size_t k, GCodeExtruder* fal
 {
     if (list && k < list->size() && (*list)[k])
         return (*list)[k];
-    std::cout << function << " Warning : extruder list too short " << std::endl;
+    SLOG_WARNING(Travel) << function << " Warning : extruder list too short ";
     if (list && !list->empty() && list->back())
         return list->back();
     return fallback;
@@ -43,7 +43,7 @@ GCodeExtruder* getLastGCodeExtruder(TravelTSP* const* lastTour)
                      : extruderAt(node.extruders.advancedInfillExtruder, tour.insetLevel,
                                   nullptr, "getLastGCodeExtruder");
     if (!result)
-        std::cout << "getLastGCodeExtruder" << " Error " << std::endl;
+        SLOG_ERROR(Travel) << "getLastGCodeExtruder" << " Error ";
     return result;
 }
 
@@ -112,17 +112,17 @@ void getRawTools(const TravelOrderItem& item, std::vector<std::string>& tools, b
         else if (node.subtype == 2)
             infillTools();
         else
-            std::cout << "getRawTools" << " : error unknown child type" << std::endl;
+            SLOG_WARNING(Travel) << "getRawTools" << " : error unknown child type";
         break;
     case TravelOrderItemSequentialLayer:
     case TravelOrderItemSequentialIsland: break;
-    default: std::cout << "getRawTools" << " unknown kind of type " << std::endl; break;
+    default: SLOG_WARNING(Travel) << "getRawTools" << " unknown kind of type "; break;
     }
     for (const GCodeExtruder* e : own) {
         if (!e)
             continue;
         if (e->tool.empty())
-            std::cout << "getRawTools" << " empty tool found for " << item.name << std::endl;
+            SLOG_WARNING(Travel) << "getRawTools" << " empty tool found for " << item.name;
         if (unique && std::find(tools.begin(), tools.end(), e->tool) != tools.end())
             continue;
         tools.push_back(e->tool);
@@ -186,8 +186,8 @@ void updateToolIntervals(const TravelOrderItem& item, ToolIntervals& intervals, 
                     if (!island[j][k].wipeTower)
                         continue;
                     if (j >= row.size()) {
-                        std::cout << "updateToolIntervals" << " Warning : extruder list too short "
-                                  << std::endl;
+                        SLOG_WARNING(Travel) << "updateToolIntervals"
+                                             << " Warning : extruder list too short ";
                         continue;
                     }
                     const ExtruderSelection& s = row[j];

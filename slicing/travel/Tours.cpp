@@ -1,7 +1,6 @@
 #include "slicing/travel/Tours.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 
 #include "slicing/gcode/SliceGCodes.h"

@@ -1,7 +1,7 @@
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/travel/TravelOrderConfigurationDiff.h"
 
-#include <iostream>
+#include "geometry/Log.h"
 
 bool TravelOrderConfiguration::Equals(const TravelOrderConfiguration& other, TravelOrderConfigurationDiff& diff) const
 {
@@ -12,15 +12,17 @@ bool TravelOrderConfiguration::Equals(const TravelOrderConfiguration& other, Tra
     diff.dConfiguration = ::Equals(Configuration, other.Configuration, diff.configuration);
     diff.dData = !diff.dType && !diff.dOutsideToInsidePerimeters && diff.dConfiguration;
 
-    std::cout << "Equals" << " DEBUG BEGIN() " << "\n";
-    std::cout << "diff.dType = " << diff.dType << "\n";
-    std::cout << "diff.dOutsideToInsidePerimeters = " << diff.dOutsideToInsidePerimeters << "\n";
-    std::cout << "diff.dConfiguration = " << diff.dConfiguration << "\n";
-    std::cout << "Equals" << " DEBUG END() " << "\n";
-    std::cout << "TravelOrderConfiguration" << "Equals" << " DEBUG BEGIN() " << "\n";
-    std::cout << "diff.dName = " << diff.dName << "\n";
-    std::cout << "diff.dDebug = " << diff.dDebug << "\n";
-    std::cout << "diff.dData = " << diff.dData << "\n";
-    std::cout << "TravelOrderConfiguration" << "Equals" << " DEBUG END() " << std::endl;
+    // one entry of several lines
+    SLOG_DEBUG(Travel) << "Equals" << " DEBUG BEGIN() " << "\n"
+                       << "diff.dType = " << diff.dType << "\n"
+                       << "diff.dOutsideToInsidePerimeters = " << diff.dOutsideToInsidePerimeters
+                       << "\n"
+                       << "diff.dConfiguration = " << diff.dConfiguration << "\n"
+                       << "Equals" << " DEBUG END() " << "\n"
+                       << "TravelOrderConfiguration" << "Equals" << " DEBUG BEGIN() " << "\n"
+                       << "diff.dName = " << diff.dName << "\n"
+                       << "diff.dDebug = " << diff.dDebug << "\n"
+                       << "diff.dData = " << diff.dData << "\n"
+                       << "TravelOrderConfiguration" << "Equals" << " DEBUG END() ";
     return !diff.dName && !diff.dDebug && diff.dData;
 }

@@ -1,8 +1,8 @@
 #include "slicing/travel/TravelOrderDebug.h"
 
 #include <fstream>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/TravelTSPSolver.h"
@@ -68,7 +68,7 @@ void debugCompute(const TravelOrderItem& root, const std::string& name,
         break;
     case TravelOrderItemSequentialIsland: id = drawIslands(out, root.node, id); break;
     default:
-        std::cout << "debugCompute" << " : error, not a top level kind of node " << std::endl;
+        SLOG_WARNING(Travel) << "debugCompute" << " : error, not a top level kind of node ";
         break;
     }
     for (const ClipperLib::Path& path : overlay) {

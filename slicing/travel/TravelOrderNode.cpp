@@ -1,7 +1,8 @@
 #include "slicing/travel/TravelOrderNode.h"
 
-#include <iostream>
 #include <stdexcept>
+
+#include "geometry/Log.h"
 
 TravelOrderNode::TravelOrderNode(const TravelOrderNode& source)
     : travelConf(source.travelConf),
@@ -131,11 +132,13 @@ bool TravelOrderNode::isGroupElementDone(size_t island, size_t child, size_t lev
 
 void TravelOrderNode::dump() const
 {
-    std::cout << "debug" << " debug start" << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        return;
+    SLOG_DEBUG(Travel) << "debug" << " debug start";
     if (insetPaths)
         for (const TravelOrderPath& record : *insetPaths)
             record.dump();
     if (infillPath)
         infillPath->dump();
-    std::cout << "debug" << " debug end" << std::endl;
+    SLOG_DEBUG(Travel) << "debug" << " debug end";
 }

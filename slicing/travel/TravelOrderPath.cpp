@@ -1,8 +1,9 @@
 #include "slicing/travel/TravelOrderPath.h"
 
-#include <iostream>
+#include <sstream>
 #include <utility>
 
+#include "geometry/Log.h"
 #include "slicing/travel/WipeTowerItem.h"
 
 TravelOrderPath::TravelOrderPath() = default;
@@ -115,15 +116,18 @@ void TravelOrderPath::appendForcedWipeTower(WipeTowerItem* item)
 
 void TravelOrderPath::dump() const
 {
-    std::cout << "debug" << " debug start" << std::endl;
-    std::cout << " TravelOrderPath = " << static_cast<const void*>(this) << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        return;
+    SLOG_DEBUG(Travel) << "debug" << " debug start";
+    SLOG_DEBUG(Travel) << " TravelOrderPath = " << static_cast<const void*>(this);
     const ClipperLib::Paths all = allPaths();
-    std::cout << "paths.size() = " << all.size() << std::endl;
+    SLOG_DEBUG(Travel) << "paths.size() = " << all.size();
+    std::ostringstream points;
     for (const ClipperLib::Path& path : all)
         for (const ClipperLib::IntPoint& p : path)
-            std::cout << "(" << p.X << "," << p.Y << ")" << ",";
-    std::cout << std::endl;
+            points << "(" << p.X << "," << p.Y << ")" << ",";
+    SLOG_DEBUG(Travel) << points.str();
     if (wipeTower)
-        std::cout << "WipeTower = " << static_cast<const void*>(wipeTower) << std::endl;
-    std::cout << "debug" << " debug end" << std::endl;
+        SLOG_DEBUG(Travel) << "WipeTower = " << static_cast<const void*>(wipeTower);
+    SLOG_DEBUG(Travel) << "debug" << " debug end";
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -17,6 +16,7 @@
 
 #include "slicing/CommonSlicer.h"
 #include "slicing/JobSteps.h"
+#include "geometry/Log.h"
 #include "geometry/ParallelThresholds.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/SliceLayer.h"
@@ -154,8 +154,8 @@ void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool
     notePlanned(pass, slice);
     const SliceLayer* before = layerChangedFrom(pass, slice);
     if (tag && before)
-        std::cout << tag << " Layer Change from = " << before->accZHeight
-                  << " to = " << slice.accZHeight << std::endl;
+        SLOG_DEBUG(Travel) << tag << " Layer Change from = " << before->accZHeight << " to = "
+                           << slice.accZHeight;
     PhaseData d = slicePhaseData(slice, raft);
     const bool debug = slice.configuration && slice.configuration->travelDebug;
     computeTravelOrder(slice.travelOrder, &pass.current, d.insets, d.infills, d.topBottom,
@@ -172,8 +172,8 @@ void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool
     MultimaterialScheduling* s = pass.schedule.get();
     if (s && s->active) {
         if (!pass.toolChangeRequested && (!s->pending.empty() || !s->laterEntries.empty()))
-            std::cout << "ComputeTravelComputation_ContinuousSlices"
-                      << " Major multimaterial scheduling error" << std::endl;
+            SLOG_ERROR(Travel) << "ComputeTravelComputation_ContinuousSlices"
+                               << " Major multimaterial scheduling error";
         if (pass.toolChangeRequested)
             s->pending.clear();
     }
@@ -181,8 +181,7 @@ void planSlice(TravelPass& pass, SliceLayer& slice, uint32_t instanceIndex, bool
     if (debug) {
         if (!raft)
             debugOrder(slice.travelOrder);
-        std::cout << " Point (X,Y) = (" << pass.current.X << "," << pass.current.Y << ")"
-                  << std::endl;
+        SLOG_DEBUG(Travel) << " Point (X,Y) = (" << pass.current.X << "," << pass.current.Y << ")";
     }
 }
 
@@ -568,7 +567,7 @@ void ComputeTravelComputation_PartialSequentialMeshes(CommonSlicer& job,
     frameStart(statusBar);
     const char* tag = "ComputeTravelComputation_PartialSequentialMeshes";
     if (layerCount == 0) {
-        std::cout << tag << " Broken invariant : layerCount > 0 " << std::endl;
+        SLOG_ERROR(Travel) << tag << " Broken invariant : layerCount > 0 ";
         return;
     }
     TravelPass pass;

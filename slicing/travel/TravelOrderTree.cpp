@@ -2,8 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <sstream>
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrder.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 
@@ -123,53 +124,55 @@ void buildChildren(TravelOrderItem& parent, const TravelOrderConfiguration& conf
 
 void retractionDump(const TravelTSP* tour)
 {
-    std::cout << " retraction = " << static_cast<const void*>(tour ? tour->retractions.get()
-                                                                   : nullptr);
+    std::ostringstream line;
+    line << " retraction = " << static_cast<const void*>(tour ? tour->retractions.get() : nullptr);
     if (tour && tour->retractions)
         for (size_t i = 0; i < tour->retractions->size(); ++i)
             if ((*tour->retractions)[i])
-                std::cout << i << ",";
-    std::cout << std::endl;
+                line << i << ",";
+    SLOG_DEBUG(Travel) << line.str();
 }
 
 void wipeSlots(const WipeList* list)
 {
-    std::cout << static_cast<const void*>(list) << std::endl;
+    SLOG_DEBUG(Travel) << static_cast<const void*>(list);
     if (!list)
         return;
     for (size_t i = 0; i < list->size(); ++i) {
         const WipeRecord* record = (*list)[i].get();
         if (!record) {
-            std::cout << "No wipe " << i << std::endl;
+            SLOG_DEBUG(Travel) << "No wipe " << i;
             continue;
         }
-        std::cout << i << " ";
+        std::ostringstream line;
+        line << i << " ";
         for (const ClipperLib::IntPoint& p : record->points)
-            std::cout << "(" << p.X << "," << p.Y << "),";
-        std::cout << " (" << record->stopPoint.X << "," << record->stopPoint.Y << ")"
-                  << " repetition = " << record->repetition
-                  << " backAndForth = " << record->backAndForth << std::endl;
+            line << "(" << p.X << "," << p.Y << "),";
+        line << " (" << record->stopPoint.X << "," << record->stopPoint.Y << ")"
+             << " repetition = " << record->repetition
+             << " backAndForth = " << record->backAndForth;
+        SLOG_DEBUG(Travel) << line.str();
     }
 }
 
 void wipeDump(const TravelTSP* tour)
 {
     if (!tour) {
-        std::cout << "debugWipeRetractionsHelper" << " null TravelTSP " << std::endl;
+        SLOG_DEBUG(Travel) << "debugWipeRetractionsHelper" << " null TravelTSP ";
         return;
     }
-    std::cout << " Wipe Before Retraction BEGIN " << std::endl;
+    SLOG_DEBUG(Travel) << " Wipe Before Retraction BEGIN ";
     wipeSlots(tour->wipeBeforeRetraction.get());
-    std::cout << " Wipe Before Retraction END " << std::endl;
-    std::cout << " Wipe After Retraction BEGIN " << std::endl;
+    SLOG_DEBUG(Travel) << " Wipe Before Retraction END ";
+    SLOG_DEBUG(Travel) << " Wipe After Retraction BEGIN ";
     wipeSlots(tour->wipeAfterRetraction.get());
-    std::cout << " Wipe After Retraction END " << std::endl;
+    SLOG_DEBUG(Travel) << " Wipe After Retraction END ";
 }
 
 template <typename TourDump>
 void walkTours(const TravelOrderItem& item, const char* name, TourDump dumpTour)
 {
-    std::cout << name << " : " << item.name << std::endl;
+    SLOG_DEBUG(Travel) << name << " : " << item.name;
     const TravelOrderNode& node = item.node;
     switch (node.type) {
     case TravelOrderItemInfill:
@@ -178,7 +181,7 @@ void walkTours(const TravelOrderItem& item, const char* name, TourDump dumpTour)
     case TravelOrderItemInset:
         if (node.insetTours)
             for (size_t k = 0; k < node.insetTours->size(); ++k) {
-                std::cout << " inset = " << k << std::endl;
+                SLOG_DEBUG(Travel) << " inset = " << k;
                 dumpTour(&(*node.insetTours)[k]);
             }
         break;
@@ -187,7 +190,7 @@ void walkTours(const TravelOrderItem& item, const char* name, TourDump dumpTour)
     case TravelOrderItemSequentialIsland:
         break;
     default:
-        std::cout << name << " unknown kind of type " << std::endl;
+        SLOG_DEBUG(Travel) << name << " unknown kind of type ";
     }
     for (const TravelOrderItem* child : item.children)
         walkTours(*child, name, dumpTour);
@@ -254,13 +257,17 @@ void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& ro
 
 void debugOrder(const TravelOrderItem& item)
 {
-    std::cout << "debugOrder" << " : " << item.name << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        return;
+    SLOG_DEBUG(Travel) << "debugOrder" << " : " << item.name;
     for (const TravelOrderItem* child : item.children)
         debugOrder(*child);
 }
 
 void dumpTree(const TravelOrderItem& item)
 {
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        return;
     item.node.dump();
     for (const TravelOrderItem* child : item.children)
         dumpTree(*child);
@@ -268,11 +275,15 @@ void dumpTree(const TravelOrderItem& item)
 
 void debugRetractions(const TravelOrderItem& item)
 {
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        return;
     walkTours(item, "debugRetractions", retractionDump);
 }
 
 void debugWipeRetractions(const TravelOrderItem& item)
 {
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Travel))
+        return;
     walkTours(item, "debugWipeRetractions", wipeDump);
 }
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelTSPPicture.h"
 
@@ -67,11 +67,11 @@ TravelTSPSolver::MatrixUse TravelTSPSolver::checkSettings(const TravelConf* conf
 {
     MatrixUse use{conf && conf->useLocalMoveMatrix, conf && conf->useGridMoveMatrix};
     if (use.buckets && conf->bucketSize == 0) {
-        std::cout << "setup" << " Error : bucketSize is 0 " << std::endl;
+        SLOG_WARNING(Travel) << "setup" << " Error : bucketSize is 0 ";
         use.buckets = false;
     }
     if (use.grid && conf->gridGranularity == 0) {
-        std::cout << "setup" << " Error : gridGranularity is 0 " << std::endl;
+        SLOG_WARNING(Travel) << "setup" << " Error : gridGranularity is 0 ";
         use.grid = false;
     }
     return use;
@@ -282,13 +282,13 @@ TourCandidate TravelTSPSolver::gridSearch(uint32_t levels, uint32_t current, Fil
                                           bool count, const char* name)
 {
     if (!grid) {
-        std::cout << name << " Error no pGrid " << std::endl;
+        SLOG_ERROR(Travel) << name << " Error no pGrid ";
         return {kNoPoint, kNoCost};
     }
     const IntPoint& p = (*points)[current];
     const int64_t step = int64_t(grid->granularity);
     if (p.X < grid->minX || p.Y < grid->minY || p.X > grid->maxX || p.Y > grid->maxY) {
-        std::cout << name << " Error no such point inside the grid " << std::endl;
+        SLOG_ERROR(Travel) << name << " Error no such point inside the grid ";
         return {kNoPoint, kNoCost};
     }
     const int64_t r = (p.Y - grid->minY) / step;

@@ -1,8 +1,8 @@
 #include "slicing/travel/TravelWipes.h"
 
 #include <cmath>
-#include <iostream>
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelConf.h"
 
 using ClipperLib::IntPoint;
@@ -131,8 +131,8 @@ void computeWipeRetractionsInset(uint32_t i, int64_t distance, const TravelTSP& 
     const IntPoint& pi = pointAt(tour, i);
     int64_t j = findBackward(tour, int64_t(i) - 1, pi);
     if (j < 0) {
-        std::cout << "computeWipeRetractionsInset" << " Error : Start of the loop not found"
-                  << std::endl;
+        SLOG_WARNING(Travel) << "computeWipeRetractionsInset"
+                             << " Error : Start of the loop not found";
         j = 0;
     }
     if (previousRecords && i < previousRecords->size() && (*previousRecords)[i] &&
@@ -142,8 +142,8 @@ void computeWipeRetractionsInset(uint32_t i, int64_t distance, const TravelTSP& 
         if (found >= 0)
             j = found;
         else
-            std::cout << "computeWipeRetractionsInset" << " Error : Start of the loop not found"
-                      << std::endl;
+            SLOG_WARNING(Travel) << "computeWipeRetractionsInset"
+                                 << " Error : Start of the loop not found";
     }
     record.backAndForth = false;
     record.repetition = 1;
@@ -158,7 +158,7 @@ void computeWipeRetractionsInfill(uint32_t i, int64_t distance, const TravelTSP&
     int64_t stoppedAt = -1;
     const int64_t acc = walkOpenBackward(tour, i, target, record, stoppedAt);
     if (acc == 0)
-        std::cout << "computeWipeRetractionsInfill" << " : Problem newDist = 0 " << std::endl;
+        SLOG_WARNING(Travel) << "computeWipeRetractionsInfill" << " : Problem newDist = 0 ";
     setRepetition(record, target, double(acc));
     if (stoppedAt >= 0)
         record.stopPoint = pointAt(tour, size_t(stoppedAt));
@@ -181,8 +181,8 @@ void computeWipeRetractionsPreviousHelper(int64_t distance, const TravelTSP& tou
     if (previous->closedLoops) {
         int64_t j = findBackward(*previous, int64_t(n) - 2, last);
         if (j < 0) {
-            std::cout << "computeWipeRetractionsPreviousHelper"
-                      << " Error : Start of the loop not found" << std::endl;
+            SLOG_WARNING(Travel) << "computeWipeRetractionsPreviousHelper"
+                                 << " Error : Start of the loop not found";
             j = 0;
         }
         if (previousRecords && !previousRecords->empty() && (*previousRecords)[0] &&
@@ -192,8 +192,8 @@ void computeWipeRetractionsPreviousHelper(int64_t distance, const TravelTSP& tou
             if (found >= 0)
                 j = found;
             else
-                std::cout << "computeWipeRetractionsPreviousHelper"
-                          << " Error : Start of the loop not found" << std::endl;
+                SLOG_WARNING(Travel) << "computeWipeRetractionsPreviousHelper"
+                                     << " Error : Start of the loop not found";
         }
         record.backAndForth = false;
         record.repetition = 1;
@@ -205,13 +205,12 @@ void computeWipeRetractionsPreviousHelper(int64_t distance, const TravelTSP& tou
     int64_t acc = 0;
     int64_t stoppedAt = -1;
     if (n == 1) {
-        std::cout << "computeWipeRetractionsPreviousHelper" << " : Problem newDist = 0 "
-                  << std::endl;
+        SLOG_WARNING(Travel) << "computeWipeRetractionsPreviousHelper" << " : Problem newDist = 0 ";
     } else {
         acc = walkOpenBackward(*previous, n - 1, target, record, stoppedAt);
         if (acc == 0)
-            std::cout << "computeWipeRetractionsPreviousHelper" << " : Problem newDist = 0 "
-                      << std::endl;
+            SLOG_WARNING(Travel) << "computeWipeRetractionsPreviousHelper"
+                                 << " : Problem newDist = 0 ";
     }
     setRepetition(record, target, double(acc));
     if (stoppedAt >= 0)
@@ -250,8 +249,8 @@ void computeWipeDeRetractionsInset(uint32_t i, int64_t distance, const TravelTSP
                 const IntPoint q = wipeEnd(entry, exit, length, acc, target);
                 record.points.push_back(q);
                 if (m == size_t(i) + 2)
-                    std::cout << "computeWipeDeRetractionsInset"
-                              << " : Error startIndex == endIndex " << std::endl;
+                    SLOG_WARNING(Travel) << "computeWipeDeRetractionsInset"
+                                         << " : Error startIndex == endIndex ";
                 record.travelEnd = q;
                 record.startIndex = i + 2;
                 record.endIndex = uint32_t(m);
@@ -260,8 +259,8 @@ void computeWipeDeRetractionsInset(uint32_t i, int64_t distance, const TravelTSP
             }
         }
         if (m == size_t(i) + 2) {
-            std::cout << "computeWipeDeRetractionsInset" << " : Error startIndex == endIndex "
-                      << std::endl;
+            SLOG_WARNING(Travel) << "computeWipeDeRetractionsInset"
+                                 << " : Error startIndex == endIndex ";
             return;
         }
         if (added <= 0.0)
@@ -278,7 +277,7 @@ void computeWipeDeRetractionsInfill(uint32_t i, int64_t distance, const TravelTS
         return;
     }
     if (size_t(i) + 2 >= nb - 1) {
-        std::cout << "computeWipeDeRetractionsInfill" << " : Problem newDist = 0 " << std::endl;
+        SLOG_WARNING(Travel) << "computeWipeDeRetractionsInfill" << " : Problem newDist = 0 ";
         record.repetition = 0;
         return;
     }
@@ -299,7 +298,7 @@ void computeWipeDeRetractionsInfill(uint32_t i, int64_t distance, const TravelTS
         }
     }
     if (acc == 0.0) {
-        std::cout << "computeWipeDeRetractionsInfill" << " : Problem newDist = 0 " << std::endl;
+        SLOG_WARNING(Travel) << "computeWipeDeRetractionsInfill" << " : Problem newDist = 0 ";
         record.repetition = 0;
         return;
     }

@@ -1,8 +1,8 @@
 #include "slicing/travel/WipeTowerChoice.h"
 
-#include <iostream>
 #include <string>
 
+#include "geometry/Log.h"
 #include "slicing/MultiMaterialRecord.h"
 #include "slicing/travel/TravelOrderItem.h"
 #include "slicing/gcode/GCodeExtruder.h"
@@ -74,7 +74,7 @@ void useTower(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     GCodeExtruder* wipe = towers.towers[index].extruder;
     if (!wipe) {
         // nothing to print the tower with: no visit
-        std::cout << kName << " wipeExtruder not set: bug ! " << std::endl;
+        SLOG_ERROR(Travel) << kName << " wipeExtruder not set: bug ! ";
         end = start;
         return;
     }
@@ -240,7 +240,7 @@ void computeWipeTower(TravelOrderItem& item, const IntPoint& start, IntPoint& en
     const GCodeExtruder* previous = getLastGCodeExtruder(c.lastTour);
     const ToolStatePtr& state = *c.toolState;
     if (state && state->extruder && previous && state->extruder->tool != previous->tool)
-        std::cout << kName << "Diff found " << std::endl;
+        SLOG_DEBUG(Travel) << kName << "Diff found ";
     if (!extruder)
         return;
     const bool needed = forced || !previous ||
@@ -250,7 +250,8 @@ void computeWipeTower(TravelOrderItem& item, const IntPoint& start, IntPoint& en
         return;
     }
     if (!c.wipeTowers) {
-        std::cout << kName << "Warning: No Wipe Tower " << std::endl;
+        // every job without towers comes here, on its first path sets at least: a trace
+        SLOG_DEBUG(Travel) << kName << "Warning: No Wipe Tower ";
         end = start;
         return;
     }
@@ -273,34 +274,35 @@ void computeWipeTower(TravelOrderItem& item, const IntPoint& start, IntPoint& en
                     return;
             }
         }
-        // the scan found nothing (also without tower entries, which skip later scans)
+        // the scan found nothing (also without tower entries, which skip later scans); towers
+        // set per tool miss the first two keys at every tool change, so these are traces
         if (scan || firstKey)
-            std::cout << kName << "Warning: No wipe tower set for " << text << " @ layerIndex "
-                      << item.layerIndex << std::endl;
+            SLOG_DEBUG(Travel) << kName << "Warning: No wipe tower set for " << text
+                               << " @ layerIndex " << item.layerIndex;
         firstKey = false;
         scan = !c.wipeTowers->towers.empty();
         if (!key.printingPhase.empty()) {
-            std::cout << kName << " Removing the explicit printing phase and retry " << std::endl;
+            SLOG_DEBUG(Travel) << kName << " Removing the explicit printing phase and retry ";
             key.printingPhase.clear();
             if (isUsed(used, key.toString()))
-                std::cout << kName << " Warning: wipe tower already used : " << key.toString()
-                          << std::endl;
+                SLOG_WARNING(Travel) << kName << " Warning: wipe tower already used : "
+                                     << key.toString();
             continue;
         }
         if (!key.mesh.empty()) {
-            std::cout << kName << " Removing the explicit mesh id and retry " << std::endl;
+            SLOG_DEBUG(Travel) << kName << " Removing the explicit mesh id and retry ";
             key.mesh.clear();
             if (!isUsed(used, key.toString()))
                 continue;
-            std::cout << kName << " Error: wipe tower already used : " << key.toString()
-                      << std::endl;
+            // a tower serves once per planner map: later changes on the layer go without it
+            SLOG_DEBUG(Travel) << kName << " Error: wipe tower already used : " << key.toString();
             if (c.reusedTowers)
                 (*c.reusedTowers)[WipeTowerId{extruder->tool, item.name, meshText}.toString()] =
                     true;
             end = start;
             return;
         }
-        std::cout << kName << " Warning: wipe tower not found " << key.toString() << std::endl;
+        SLOG_WARNING(Travel) << kName << " Warning: wipe tower not found " << key.toString();
         end = start;
         return;
     }

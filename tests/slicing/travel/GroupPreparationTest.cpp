@@ -14,6 +14,7 @@
 #include "slicing/travel/IslandTree.h"
 #include "slicing/travel/PathBoxIndex.h"
 #include "slicing/travel/TravelConf.h"
+#include "support/LogCapture.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -117,10 +118,9 @@ TEST(GroupPreparationTest, MergePathsLevelsAndInfills)
     EXPECT_EQ(infills->node.infillPath->paths.size(), 3u);
 
     addItem(*infills, "bad", TravelOrderItemSequentialLayer);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     prepareMergePaths(*infills);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "prepareMergePaths: Error not allowed type of child node\n");
+    EXPECT_EQ(capture.text(), "prepareMergePaths: Error not allowed type of child node\n");
 }
 
 TEST(GroupPreparationTest, SequentialIslandGroups)
@@ -152,9 +152,9 @@ TEST(GroupPreparationTest, SequentialIslandGroups)
     TravelOrderItem* twice = addItem(order, "twice", TravelOrderItemSequentialIsland);
     addItem(*twice, "Insets", TravelOrderItemInset)->node.insetPaths = &insets;
     addItem(*twice, "Insets", TravelOrderItemInset)->node.insetPaths = &insets;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     prepare(*twice);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("at most one inset"), std::string::npos);
+    EXPECT_TRUE(capture.contains("at most one inset"));
     EXPECT_TRUE(twice->node.islandGroups.empty());
 }
 

@@ -7,6 +7,7 @@
 #include "slicing/travel/IslandTree.h"
 #include "slicing/travel/NodeComputation.h"
 #include "slicing/travel/PrintPhase.h"
+#include "support/LogCapture.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -95,9 +96,9 @@ TEST(NodeComputationTest, DispatchAndSequentialLayer)
     root.node.type = 9;
     Computation s;
     IntPoint end{1, 1};
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     compute(root, {5, 6}, end, s.c, root);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "compute no such kind of type : odd\n");
+    EXPECT_EQ(capture.text(), "compute no such kind of type : odd\n");
     EXPECT_EQ(end, IntPoint(5, 6));
 
     root.node.type = TravelOrderItemSequentialLayer;

@@ -14,6 +14,7 @@
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/SchedulingConfiguration.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -164,12 +165,12 @@ protected:
 
     // Builds with the quick or the detailed sources; returns what the builder logged.
     std::string build(const Items& items, bool quickSide) {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         if (quickSide)
             SetSchedulingConfiguration(c, items, quick);
         else
             SetSchedulingConfiguration(c, items, detailed);
-        return testing::internal::GetCapturedStdout();
+        return capture.text();
     }
     const TravelOrderConfiguration& root() const { return *c.schedulingRoot; }
     const TravelOrderConfiguration& top(size_t i) const {

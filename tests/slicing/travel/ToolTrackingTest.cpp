@@ -5,6 +5,7 @@
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/ToolTracking.h"
 #include "slicing/travel/WipeTowerItem.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -153,10 +154,9 @@ TEST(ToolTrackingTest, LastExtruderAndShortLists)
         {nullptr, 0, nullptr, nullptr, true},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         GCodeExtruder* e = extruderAt(c.list, c.k, c.fallback, "f");
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, c.warns ? "f Warning : extruder list too short \n" : "");
+        EXPECT_EQ(capture.text(), c.warns ? "f Warning : extruder list too short \n" : "");
         if (c.tool) {
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->tool, c.tool);

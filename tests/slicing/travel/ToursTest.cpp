@@ -16,6 +16,7 @@
 #include "slicing/travel/Tours.h"
 #include "slicing/travel/WipeTowerChoice.h"
 #include "slicing/travel/WipeTowerItem.h"
+#include "support/LogCapture.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -251,10 +252,9 @@ TEST(ToursTest, InfillTourOfOneLine)
     TravelOrderItem& bottom = infillItem(root, group, "Bottom", nullptr);
     bottom.node.extruders.advancedInfillExtruder = tools({});
     Computation t3;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     computeInfillItem(bottom, {0, 0}, end, t3.c, bottom);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Warning : extruder list too short"),
-              std::string::npos);
+    EXPECT_TRUE(capture.contains("Warning : extruder list too short"));
     EXPECT_FALSE(t3.tool);
     EXPECT_TRUE(bottom.node.done);
 }
@@ -453,14 +453,15 @@ TEST(WipeTowerChoiceTest, VisitsAndKeys)
     addTower(s.towers, {"T1", "", ""}, &wipe, 2, true);
     TravelOrderPath a, b;
     IntPoint end;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     computeWipeTower(phase, {0, 0}, end, a, &t1, s.c, phase.node.travelConf, phase, false);
-    const std::string first = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(first,
+    EXPECT_EQ(capture.text(),
               "computeWipeTowerWarning: No wipe tower set for T1_Insets_2 @ layerIndex 0\n"
               "computeWipeTower Removing the explicit printing phase and retry \n"
               "computeWipeTowerWarning: No wipe tower set for T1__2 @ layerIndex 0\n"
               "computeWipeTower Removing the explicit mesh id and retry \n");
+    // the way to a tower set per tool, taken at every tool change: traces only
+    EXPECT_EQ(capture.count(LogLevel::Warning), 0u);
     ASSERT_NE(a.wipeTower, nullptr);
     EXPECT_TRUE(a.ownsWipeTower);
     ASSERT_NE(a.wipeTower->towerInsetTours, nullptr);
@@ -476,25 +477,24 @@ TEST(WipeTowerChoiceTest, VisitsAndKeys)
     EXPECT_FALSE(a.wipeTower->towerInsetTours->front().travelConf->nonStationaryDeRetraction);
 
     s.last = nullptr; // so the next group needs a tower again
-    testing::internal::CaptureStdout();
+    capture.clear();
     computeWipeTower(phase, {0, 0}, end, b, &t1, s.c, phase.node.travelConf, phase, false);
-    const std::string second = testing::internal::GetCapturedStdout();
-    EXPECT_NE(second.find("computeWipeTower Error: wipe tower already used : T1__"),
-              std::string::npos);
+    EXPECT_TRUE(capture.contains("computeWipeTower Error: wipe tower already used : T1__"));
     EXPECT_EQ(b.wipeTower, nullptr);
     EXPECT_TRUE(s.reused["T1_Insets_2"]);
 
     // a tower record without entries: the key's warning once, then the reductions
     Computation empty(true);
     TravelOrderPath unserved;
-    testing::internal::CaptureStdout();
+    capture.clear();
     computeWipeTower(phase, {0, 0}, end, unserved, &t1, empty.c, phase.node.travelConf, phase,
                      false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "computeWipeTowerWarning: No wipe tower set for T1_Insets_2 @ layerIndex 0\n"
               "computeWipeTower Removing the explicit printing phase and retry \n"
               "computeWipeTower Removing the explicit mesh id and retry \n"
               "computeWipeTower Warning: wipe tower not found T1__\n");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 1u);
     EXPECT_EQ(unserved.wipeTower, nullptr);
 
     // no insets: infill tour only; neither: an order of the start position alone
@@ -516,19 +516,19 @@ TEST(WipeTowerChoiceTest, VisitsAndKeys)
     Computation broken(true);
     addTower(broken.towers, {"T1", "Insets", "2"}, nullptr, 1, true);
     TravelOrderPath g;
-    testing::internal::CaptureStdout();
+    capture.clear();
     computeWipeTower(phase, {3, 4}, end, g, &t1, broken.c, phase.node.travelConf, phase, false);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(" wipeExtruder not set: bug ! "),
-              std::string::npos);
+    EXPECT_TRUE(capture.contains(" wipeExtruder not set: bug ! "));
     EXPECT_EQ(g.wipeTower, nullptr);
     EXPECT_EQ(end, IntPoint(3, 4));
     EXPECT_TRUE(broken.used.empty());
 
     // no tower record at all
     Computation bare;
-    testing::internal::CaptureStdout();
+    capture.clear();
     computeWipeTower(phase, {3, 4}, end, g, &t1, bare.c, phase.node.travelConf, phase, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "computeWipeTowerWarning: No Wipe Tower \n");
+    EXPECT_EQ(capture.text(), "computeWipeTowerWarning: No Wipe Tower \n");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 0u); // every job without towers comes here
 }
 
 TEST(ToursTest, RandomIslandsAndInfillsVisitEveryVertex)

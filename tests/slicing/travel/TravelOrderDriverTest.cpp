@@ -11,6 +11,7 @@
 #include "slicing/travel/TravelOrderDebug.h"
 #include "slicing/travel/TravelOrderDriver.h"
 #include "slicing/travel/TravelOrderTree.h"
+#include "support/LogCapture.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -160,10 +161,9 @@ TEST(TravelOrderDriverTest, DebugComputeOfAnInsetRoot)
     root.node.type = TravelOrderItemInset;
     (void)system("mkdir -p output");
     std::remove("output/debugComputeTest.svg");
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     debugCompute(root, "debugComputeTest", {{{5, 6}}, {}, {{1, 2}, {3, 4}}});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "debugCompute : error, not a top level kind of node \n");
+    EXPECT_EQ(capture.text(), "debugCompute : error, not a top level kind of node \n");
     std::ifstream in("output/debugComputeTest.svg");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text,

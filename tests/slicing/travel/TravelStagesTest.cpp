@@ -14,6 +14,7 @@
 #include "slicing/travel/SliceTravelPreparation.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/travel/TravelTSP.h"
+#include "support/LogCapture.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -108,10 +109,10 @@ struct StageTest : testing::Test {
         return order;
     }
 
-    // Both passes, as the run calls them; the captured output in `log`.
+    // Both passes, as the run calls them; the lines logged in `log`.
     void runStage(uint32_t mode, uint32_t layerCount = 3, TravelStartValues start = {})
     {
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         for (const uint8_t firstPass : {1, 0}) {
             if (mode == 0)
                 ComputeTravelComputation_ContinuousSlices(job, nullptr, nullptr, start, firstPass);
@@ -121,7 +122,7 @@ struct StageTest : testing::Test {
             else
                 ComputeTravelComputation(job, nullptr, nullptr, start, firstPass);
         }
-        log = testing::internal::GetCapturedStdout();
+        log = capture.text();
     }
 
     SlicerConfiguration conf;

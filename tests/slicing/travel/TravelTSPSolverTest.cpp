@@ -9,6 +9,7 @@
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelTSPSolver.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 #include "tests/slicing/travel/TourFixtures.h"
 
 using ClipperLib::IntPoint;
@@ -191,9 +192,9 @@ TEST(TravelTSPSolverTest, ZeroSizesSwitchTheirMatrixOff)
     conf.bucketSize = 0;
     conf.gridGranularity = 0;
     TravelTSPSolver solver(points);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     solver.setup(points, {}, &conf);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "setup Error : bucketSize is 0 \nsetup Error : gridGranularity is 0 \n");
     EXPECT_EQ(solver.grid, nullptr);
     solver.openPathTour(2);
@@ -231,9 +232,9 @@ TEST(TravelTSPSolverTest, GridErrors)
     TravelConf conf;
     TravelTSPSolver solver(points);
     solver.setup(points, {}, &conf);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_EQ(solver.getGridMoveMatrix(2, 0).first, -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "getGridMoveMatrix Error no pGrid \n");
+    EXPECT_EQ(capture.text(), "getGridMoveMatrix Error no pGrid \n");
 }
 
 namespace {

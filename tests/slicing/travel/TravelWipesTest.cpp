@@ -2,6 +2,7 @@
 
 #include "slicing/travel/TravelConf.h"
 #include "slicing/travel/TravelWipes.h"
+#include "support/LogCapture.h"
 
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
@@ -51,9 +52,9 @@ TEST(TravelWipesTest, OpenPathWipeRunsBackToTheRetractingTravel)
     // tool (0,0) -> travel -> A -> 1000 printed -> B -> travel -> C
     TravelTSP tour = makeTour({{10000, 0}, {11000, 0}, {30000, 0}, {0, 0}}, {3, 0, 1, 2},
                               {0, 1, 0, 0}, {0, 2}, false);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     computeWipeRetractions(5000, tour.wipeBeforeRetraction, tour, nullptr, nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.text(), "");
     const WipeList& wipes = *tour.wipeBeforeRetraction;
     ASSERT_NE(wipes[0], nullptr); // step 0 without a previous tour: no wipe
     EXPECT_EQ(wipes[0]->points, (Path{{0, 0}}));
@@ -85,11 +86,10 @@ TEST(TravelWipesTest, LoopWipeGoesRoundAndOn)
                                   {750, 750}, {250, 750}}));
 
     // the after-retraction wipe cannot find the end of that wipe in the order
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     computeWipeRetractions(1000, tour.wipeAfterRetraction, tour, nullptr,
                            tour.wipeBeforeRetraction.get());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "computeWipeRetractionsInset Error : Start of the loop not found\n");
+    EXPECT_EQ(capture.text(), "computeWipeRetractionsInset Error : Start of the loop not found\n");
     EXPECT_EQ((*tour.wipeAfterRetraction)[5]->points, (Path{{0, 0}, {750, 0}, {750, 250}}));
 }
 
@@ -151,11 +151,10 @@ TEST(TravelWipesTest, ZeroLengthLoopEndsTheWalk)
     // a loop of one point: the wipe walk adds nothing and must end
     TravelTSP tour = makeTour({{0, 0}, {-500, 0}, {9000, 0}}, {1, 0, 0, 2}, {0, 1, 0, 0},
                               {0, 2}, true);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     computeWipeRetractions(5000, tour.wipeBeforeRetraction, tour, nullptr, nullptr);
     computeWipeDeRetractions(5000, tour.wipeBeforeDeRetraction, tour);
-    const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log, "computeWipeDeRetractionsInset : Error startIndex == endIndex \n");
+    EXPECT_EQ(capture.text(), "computeWipeDeRetractionsInset : Error startIndex == endIndex \n");
     EXPECT_EQ((*tour.wipeBeforeRetraction)[2]->points, (Path{{0, 0}}));
 }
 
