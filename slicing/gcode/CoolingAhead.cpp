@@ -7,6 +7,7 @@ CoolingAhead::CoolingAhead(std::unique_ptr<Cooling> cooling, CommonSlicer& job)
     : cooling_(std::move(cooling))
 {
     thread_ = std::thread([this, &job] {
+        const LogHold::Scope held(lines_);
         try {
             cooling_->SetupAndDryRun(job.meshes, job.raftSlices, job.slices,
                                      [this](const SliceLayer& s) { return feed_.await(s); });
@@ -22,6 +23,7 @@ CoolingAhead::~CoolingAhead()
     feed_.cancel();
     if (thread_.joinable())
         thread_.join();
+    lines_.release();
 }
 
 std::unique_ptr<Cooling> CoolingAhead::finish()
@@ -29,6 +31,7 @@ std::unique_ptr<Cooling> CoolingAhead::finish()
     feed_.finish();
     if (thread_.joinable())
         thread_.join();
+    lines_.release();
     if (failure_)
         std::rethrow_exception(failure_);
     return std::move(cooling_);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "geometry/Log.h"
 #include "slicing/travel/PlannedSliceFeed.h"
 
 class Cooling;
@@ -12,7 +13,7 @@ class CommonSlicer;
 // The cooling's set-up and dry run on a thread of their own, slice by slice behind the
 // second travel pass: a slice's walk reads only its own finished tree and what the walk
 // carries from the slice before, and the pass reads nothing the walk writes once it is
-// done with a slice (see `PlannedSliceFeed`). The rest of the cooling needs every layer's
+// done with a slice (see `PlannedSliceFeed`); its log lines wait until `finish`. The rest of the cooling needs every layer's
 // time and runs after `finish`. The job and its slice tables must outlive the object.
 class CoolingAhead {
 public:
@@ -33,5 +34,6 @@ private:
     PlannedSliceFeed feed_;
     std::unique_ptr<Cooling> cooling_;
     std::exception_ptr failure_;
+    LogHold lines_; // the walk's lines, sent on the job's thread once it is over
     std::thread thread_;
 };

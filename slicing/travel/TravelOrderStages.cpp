@@ -291,6 +291,7 @@ public:
             return;
         }
         std::exception_ptr failure;
+        LogHold planned; // the planner's lines, sent once the team is done
 #pragma omp parallel num_threads(int(makers) + 1)
         {
             if (omp_get_thread_num() == 0) {
@@ -299,6 +300,7 @@ public:
                     failed = true;
                 }
                 try {
+                    const LogHold::Scope held(planned);
                     plan();
                 } catch (...) {
                     failure = std::current_exception();
@@ -312,6 +314,7 @@ public:
                 make();
             }
         }
+        planned.release();
         if (failure)
             std::rethrow_exception(failure);
 #else
