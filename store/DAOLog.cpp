@@ -3,19 +3,24 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <iostream>
+#include <ostream>
+
+#include "geometry/Log.h"
 
 std::ostream*& DAOLog::target()
 {
-    static std::ostream* stream = &std::cout;
+    static std::ostream* stream = nullptr;
     return stream;
 }
 
 void DAOLog::line(const QString& text)
 {
-    std::ostream& out = *target();
-    out << text.toUtf8().constData() << '\n';
-    out.flush();
+    if (std::ostream* out = target()) {
+        *out << text.toUtf8().constData() << '\n';
+        out->flush();
+        return;
+    }
+    SLOG_DEBUG(Store) << text.toUtf8().constData();
 }
 
 namespace {
@@ -41,9 +46,15 @@ void DAOLog::clearLastFailure()
 void DAOLog::statementReport(const QSqlQuery& query)
 {
     lastReportedError() = query.lastError();
-    line(query.lastQuery());
-    line(query.lastError().databaseText());
-    line(query.lastError().driverText());
+    if (target() != nullptr) {
+        line(query.lastQuery());
+        line(query.lastError().databaseText());
+        line(query.lastError().driverText());
+        return;
+    }
+    SLOG_ERROR(Store) << query.lastQuery().toUtf8().constData() << '\n'
+                      << query.lastError().databaseText().toUtf8().constData() << '\n'
+                      << query.lastError().driverText().toUtf8().constData();
 }
 
 QString DAOLog::statementErrorText(const QSqlQuery& query)

@@ -1,5 +1,6 @@
 #include "store/DAOTConf.h"
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "store/DAOChecksum.h"
 #include "store/DAOFinite.h"
@@ -12,7 +13,7 @@
 #include <QVariant>
 
 #include <cmath>
-#include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -464,20 +465,22 @@ void DAOTConf::dump(const DAOTConfData& r)
         "ACPFollowPerimetersDirection = ", "avoidCrossingPerimetersSecondStage = ", "hasHelicoidalChange = ",
         "helicoidalDistance = ", "hasHelicoidalOffset = ", "helicoidalOffset = ", "helicoidalOverrideSpeed = ",
         "helicoidalXYSpeed = ", "helicoidalMode = "};
-    std::cout << "Name = " << r.Name.toUtf8().constData() << "\n";
-    std::cout << "Desc = " << r.Description.toUtf8().constData() << "\n";
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Store))
+        return;
+    std::ostringstream text;
+    text << "Name = " << r.Name.toUtf8().constData() << "\n";
+    text << "Desc = " << r.Description.toUtf8().constData();
     for (int i = 0; i < 36; ++i) {
         const Field& f = kFields[i];
-        std::cout << labels[i];
+        text << "\n" << labels[i];
         if (f.flag)
-            std::cout << (r.*f.flag ? 1 : 0);
+            text << (r.*f.flag ? 1 : 0);
         else if (f.integer)
-            std::cout << r.*f.integer;
+            text << r.*f.integer;
         else
-            std::cout << r.*f.real;
-        std::cout << "\n";
+            text << r.*f.real;
     }
-    std::cout.flush();
+    logging::write(LogLevel::Debug, LogCategory::Store, text.str());
 }
 
 void DAOTConf::Sha1_TOrder(const DAOTOrderConfData& row, QCryptographicHash* sha1)
@@ -490,8 +493,8 @@ void DAOTConf::Sha1_TOrder(const DAOTOrderConfData& row, QCryptographicHash* sha
 
 void DAOTConf::dump(const DAOTOrderConfData& row)
 {
-    std::cout << " name = " << row.name.toUtf8().constData() << " inset = " << row.inset.toUtf8().constData()
-              << " debug = " << row.debug << " type = " << row.type << std::endl;
+    SLOG_DEBUG(Store) << " name = " << row.name.toUtf8().constData() << " inset = " << row.inset.toUtf8().constData()
+                      << " debug = " << row.debug << " type = " << row.type;
 }
 
 int DAOTConf::Equals_Order_rec(QSqlDatabase* db, qlonglong fk, qlonglong parentKey,
