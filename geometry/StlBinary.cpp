@@ -29,6 +29,7 @@ bool StlFileWriter::open(const char* path, bool append) {
     _path = path;
     _file = std::fopen(path, append ? "ab" : "wb");
     if (!_file) {
+        // failures, yet Info until the export tests read them from the log, not standard output
         SLOG_INFO(Mesh) << "toSTL" << " Cannot open file : " << path;
         _failed = true;
     }
