@@ -59,10 +59,10 @@ int DAOInset::SaveProfile_InsertInsetConf(QSqlDatabase* db, qlonglong fkPrinterC
     q.bindValue(QStringLiteral(":advancedInset"), r.advancedInset);
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertInsetConf") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertInsetConf") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::line(q.lastQuery());
         DAOLog::line(q.lastError().text() + QLatin1Char(' ') + q.lastError().driverText() + QLatin1Char(' ')
-                     + q.lastError().databaseText());
+                     + q.lastError().databaseText(), LogLevel::Error);
         return -1;
     }
     Sha1_Inset(r, sha1);
@@ -81,7 +81,7 @@ int DAOInset::SaveProfile_InsertInsetEWConf(QSqlDatabase* db, qlonglong fkInsetC
     q.bindValue(QStringLiteral(":extrusionOverlap"), e.extrusionOverlap);
     q.bindValue(QStringLiteral(":FK_insetconf"), DAOKey::bind(fkInsetConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertInsetEWConf") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertInsetEWConf") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(q);
         return -1;
     }

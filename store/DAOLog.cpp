@@ -5,22 +5,21 @@
 
 #include <ostream>
 
-#include "geometry/Log.h"
-
 std::ostream*& DAOLog::target()
 {
     static std::ostream* stream = nullptr;
     return stream;
 }
 
-void DAOLog::line(const QString& text)
+void DAOLog::line(const QString& text, LogLevel level)
 {
     if (std::ostream* out = target()) {
         *out << text.toUtf8().constData() << '\n';
         out->flush();
         return;
     }
-    SLOG_DEBUG(Store) << text.toUtf8().constData();
+    if (logging::enabled(level, LogCategory::Store))
+        logging::write(level, LogCategory::Store, text.toUtf8().constData());
 }
 
 namespace {
@@ -43,7 +42,7 @@ void DAOLog::clearLastFailure()
     lastReportedError() = QSqlError();
 }
 
-void DAOLog::statementReport(const QSqlQuery& query)
+void DAOLog::statementReport(const QSqlQuery& query, LogLevel level)
 {
     lastReportedError() = query.lastError();
     if (target() != nullptr) {
@@ -52,9 +51,11 @@ void DAOLog::statementReport(const QSqlQuery& query)
         line(query.lastError().driverText());
         return;
     }
-    SLOG_ERROR(Store) << query.lastQuery().toUtf8().constData() << '\n'
-                      << query.lastError().databaseText().toUtf8().constData() << '\n'
-                      << query.lastError().driverText().toUtf8().constData();
+    if (!logging::enabled(level, LogCategory::Store))
+        return;
+    logging::write(level, LogCategory::Store,
+                   query.lastQuery().toStdString() + '\n' + query.lastError().databaseText().toStdString() + '\n'
+                       + query.lastError().driverText().toStdString());
 }
 
 QString DAOLog::statementErrorText(const QSqlQuery& query)

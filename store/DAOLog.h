@@ -5,22 +5,26 @@
 #include <iosfwd>
 #include <sstream>
 
+#include "geometry/Log.h"
+
 class QSqlError;
 class QSqlQuery;
 
 // The one writer of the data-access layer's reports: statement reports and tag lines go to
-// the log (category Store), a QString as its UTF-8 bytes; tag lines at debug level, the
-// report of a failed statement at error level. Tests swap in a Capture, which takes every
-// report instead. GUI thread only, like the data-access classes themselves.
+// the log (category Store), a QString as its UTF-8 bytes; tag lines at the level their
+// caller gives (debug by default), the report of a failed statement at error level. Tests
+// swap in a Capture, which takes every report instead. GUI thread only, like the
+// data-access classes themselves.
 class DAOLog
 {
 public:
-    // One debug line of text.
-    static void line(const QString& text);
+    // One line of text, a tag line at debug level unless `level` says otherwise.
+    static void line(const QString& text, LogLevel level = LogLevel::Debug);
 
-    // The three lines of a failed statement, as one error entry: lastQuery(), the
-    // database's error text and the driver's error text (an empty text gives an empty line).
-    static void statementReport(const QSqlQuery& query);
+    // The three lines of a failed statement, as one entry (error unless `level` says
+    // otherwise): lastQuery(), the database's error text and the driver's error text (an
+    // empty text gives an empty line).
+    static void statementReport(const QSqlQuery& query, LogLevel level = LogLevel::Error);
 
     // The error of the last statement reported (an empty error before any), so the window that
     // shows the failure can name its cause. clearLastFailure forgets it.

@@ -174,7 +174,7 @@ void readTConfSide(QSqlDatabase* db, qlonglong key, QStringList& names, std::vec
     q.prepare(kEqualsQuery);
     q.bindValue(QStringLiteral(":fk_travelcomputationconf"), DAOKey::bind(key));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("Equals_TConf") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Equals_TConf") + QStringLiteral("Error"), LogLevel::Error);
         return;
     }
     while (q.next()) {
@@ -207,7 +207,7 @@ void readOrderSide(QSqlDatabase* db, qlonglong key, std::vector<TOrderDiff::Node
     q.prepare(kOrderTopQuery);
     q.bindValue(QStringLiteral(":fk"), DAOKey::bind(key));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("Equals_Order") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Equals_Order") + QStringLiteral("Error"), LogLevel::Error);
         return;
     }
     while (q.next()) {
@@ -312,7 +312,7 @@ int DAOTConf::SaveProfile_TravelComputation(QSqlDatabase* db, qlonglong fkPrinte
     DAOChecksum::addInt(sha1, debug);
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_TravelComputation") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_TravelComputation") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     *outKey = q.lastInsertId().toLongLong();
@@ -348,7 +348,7 @@ int DAOTConf::loadTravelRows(QSqlDatabase* db, qlonglong key, bool quick, QCrypt
     c.prepare(QStringLiteral("SELECT Name, Description, debug FROM travelcomputationconf WHERE PK = :pk"));
     c.bindValue(QStringLiteral(":pk"), DAOKey::bind(key));
     if (!c.exec()) {
-        DAOLog::line(QStringLiteral("LoadProfile_TravelComputation") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("LoadProfile_TravelComputation") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     if (!c.next()) {
@@ -363,7 +363,7 @@ int DAOTConf::loadTravelRows(QSqlDatabase* db, qlonglong key, bool quick, QCrypt
     q.prepare(travelRowQuery(quick));
     q.bindValue(QStringLiteral(":fk_travelcomputationconf"), DAOKey::bind(key));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("LoadProfile_TravelComputation") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("LoadProfile_TravelComputation") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     bool any = false;
@@ -383,7 +383,7 @@ int DAOTConf::loadTravelRows(QSqlDatabase* db, qlonglong key, bool quick, QCrypt
             DAOLog::line(QStringLiteral("LoadProfile_TravelComputation")
                          + (quick ? QStringLiteral(" unknown kind of travelconf :")
                                   : QStringLiteral(" unknown kind of travelconf "))
-                         + name);
+                         + name, LogLevel::Warning);
         }
     }
     if (!any) {
@@ -439,7 +439,7 @@ double DAOTConf::textToDouble(const QString& text, const char* field, bool& refu
     // (an overflow such as "1e999" is no number to Qt, yet comes back as inf)
     if (!std::isfinite(value)) {
         DAOLog::line(QStringLiteral("SetTConfFromGUI %1 is not a finite number: %2. Read as 0.")
-                         .arg(QLatin1String(field), text));
+                         .arg(QLatin1String(field), text), LogLevel::Warning);
         refused = true;
         return 0.0;
     }
@@ -506,7 +506,7 @@ int DAOTConf::Equals_Order_rec(QSqlDatabase* db, qlonglong fk, qlonglong parentK
     q.bindValue(QStringLiteral(":fk"), DAOKey::bind(fk));
     q.bindValue(QStringLiteral(":fk_parent"), DAOKey::bind(parentKey));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("Equals_Order_rec") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Equals_Order_rec") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     while (q.next()) {

@@ -121,8 +121,8 @@ TEST(DataAccessPattern, ASyntaxErrorIsReportedAtExecInThreeLines)
 }
 
 // Without a Capture the same reports reach the log: the failed statement as one error
-// entry of the same three lines, the tag line at debug level, both in the store's category.
-// A Capture takes them all, and the log gets none.
+// entry of the same three lines, a tag line at debug level or at the level its caller
+// gives, all in the store's category. A Capture takes them all, and the log gets none.
 TEST(DataAccessPattern, ReportsGoToTheLogUnlessCaptured)
 {
     TestDatabase t("dap-report-log");
@@ -133,7 +133,8 @@ TEST(DataAccessPattern, ReportsGoToTheLogUnlessCaptured)
         LogCapture log;
         DAOLog::statementReport(q);
         DAOLog::line(QString("Op") + "Error");
-        ASSERT_EQ(log.entries().size(), 2u) << log.text();
+        DAOLog::line("Op : unknown kind", LogLevel::Warning);
+        ASSERT_EQ(log.entries().size(), 3u) << log.text();
         const LogEntry& report = log.entries()[0];
         EXPECT_EQ(report.level, LogLevel::Error);
         EXPECT_EQ(report.category, LogCategory::Store);
@@ -142,11 +143,13 @@ TEST(DataAccessPattern, ReportsGoToTheLogUnlessCaptured)
         EXPECT_EQ(tag.level, LogLevel::Debug);
         EXPECT_EQ(tag.category, LogCategory::Store);
         EXPECT_EQ(tag.text, "OpError");
+        EXPECT_EQ(log.entries()[2].level, LogLevel::Warning);
+        EXPECT_EQ(log.entries()[2].category, LogCategory::Store);
     }
     LogCapture log;
     DAOLog::Capture capture;
     DAOLog::statementReport(q);
-    DAOLog::line(QString("Op") + "Error");
+    DAOLog::line(QString("Op") + "Error", LogLevel::Error);
     EXPECT_EQ(capture.text(), DAOLog::statementErrorText(q) + "OpError\n");
     EXPECT_TRUE(log.entries().empty()) << log.text();
 }
