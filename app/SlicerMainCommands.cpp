@@ -2,7 +2,6 @@
 // forwarded viewer commands, the STL exports, the project dialog and the print previews.
 #include "app/SlicerMain.h"
 
-#include <iostream>
 #include <memory>
 
 #include <QApplication>
@@ -12,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "geometry/Log.h"
 #include "store/DebugLog.h"
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
@@ -34,7 +34,7 @@ void callViewerSlot(OgreViewer* viewer, const char* command, const char* slot,
                     QGenericArgument argument = QGenericArgument(nullptr))
 {
     if (!QMetaObject::invokeMethod(viewer, slot, Qt::DirectConnection, argument))
-        std::cout << command << " : no viewer slot " << slot << std::endl;
+        SLOG_WARNING(App) << command << " : no viewer slot " << slot;
 }
 
 // A slicer dialog not made yet holds no result: neither is made here.

@@ -1,7 +1,5 @@
 // Imports of the main window: the import commands, the recent files and drops, all handed
 // to the plate viewer of the current tab.
-#include <iostream>
-
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,6 +7,7 @@
 #include <QUrl>
 
 #include "app/SlicerMain.h"
+#include "geometry/Log.h"
 #include "viewer/OgreViewer.h"
 
 OgreViewer* SlicerMain::importTargetViewer()
@@ -61,7 +60,7 @@ void SlicerMain::dropEvent(QDropEvent* event)
         files.append(url.toLocalFile());
     OgreViewer* viewer = importTargetViewer();
     if (viewer == nullptr) {
-        std::cout << "dropEvent" << " Issue..." << std::endl;
+        SLOG_WARNING(App) << "dropEvent" << " Issue...";
         return;
     }
     viewer->onImport(&files);

@@ -1,13 +1,12 @@
 // The settings tabs of the main window: master/detail browsers over the profile tables.
 #include "app/SlicerMain.h"
 
-#include <iostream>
-
 #include <QGroupBox>
 #include <QIcon>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "geometry/Log.h"
 #include "tables/ProfileTables.h"
 
 namespace {
@@ -124,4 +123,4 @@ void SlicerMain::SettingsFilaments()
     tabs->setCurrentIndex(tabs->addTab(filaments, tr("Filaments")));
 }
 
-void SlicerMain::SettingsMisc() { std::cout << "SettingsMisc" << '\n'; }
+void SlicerMain::SettingsMisc() { SLOG_DEBUG(App) << "SettingsMisc"; }

@@ -1,8 +1,6 @@
 // Tabs of the main window: the current plate viewer, enabled actions, title, closing.
 #include "app/SlicerMain.h"
 
-#include <iostream>
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "geometry/Log.h"
 #include "store/DebugLog.h"
 #include "app/PreferencesDialog.h"
 #include "dialogs/QuickSliceDialog.h"
@@ -150,7 +149,7 @@ void SlicerMain::checkToolActions(OgreViewer* viewer)
     case 64:
         break;
     default:
-        std::cout << "restoreToolbarState" << " : unknown kind of selectionMode " << std::endl;
+        SLOG_WARNING(App) << "restoreToolbarState" << " : unknown kind of selectionMode ";
         break;
     }
 }

@@ -1,5 +1,4 @@
 // What the slicing run writes into the statistics window after cooling.
-#include <iostream>
 
 #include <QColor>
 #include <QFrame>
@@ -11,6 +10,7 @@
 
 #include "app/ExtrusionChartItem.h"
 #include "app/StatDialog.h"
+#include "geometry/Log.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/JobStatistics.h"
@@ -91,7 +91,7 @@ void GCodeStatsGUI(CommonSlicer& job, StatDialog& form, const JobStatisticsTotal
         for (size_t i = 0; i < entry.second.size(); ++i) {
             const GCodeExtruder* record = entry.second[i];
             if (!record) {
-                std::cout << "GCodeStatsGUI" << " NULL Pointer for current " << std::endl;
+                SLOG_WARNING(App) << "GCodeStatsGUI" << " NULL Pointer for current ";
                 continue;
             }
             ExtruderStatRows rows;

@@ -1,6 +1,5 @@
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -10,6 +9,7 @@
 
 #include "app/CachedIconStyle.h"
 #include "app/ResourcePaths.h"
+#include "geometry/Log.h"
 #include "store/DebugLog.h"
 #include "app/SlicerMain.h"
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         // The OGRE set-up failed (no OpenGL render system, no resources.cfg): say why.
         DebugLog::write(e.what());
-        std::cerr << e.what() << std::endl;
+        SLOG_ERROR(App) << e.what();
         QMessageBox::critical(nullptr, QObject::tr("Graphics Start-up"),
                               QString::fromLocal8Bit(e.what()), QMessageBox::Ok);
     }

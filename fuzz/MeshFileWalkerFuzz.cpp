@@ -6,9 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 
+#include "geometry/Log.h"
 #include "geometry/MeshFileLimits.h"
 #include "geometry/MeshFileWalker.h"
 #include "geometry/MeshModel.h"
@@ -53,10 +52,8 @@ void checkInsideBox(const MeshModel& mesh)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // the readers log every node and primitive; keep the run's output readable
-    static std::ostringstream sink;
-    static std::streambuf* const kept = std::cout.rdbuf(sink.rdbuf());
-    (void)kept;
-    sink.str(std::string());
+    static const bool quiet = (logging::setConsoleThreshold(LogLevel::Off), true);
+    (void)quiet;
 
     MeshFileWalker walker;
     for (int kind = 0; kind < 2; ++kind) {

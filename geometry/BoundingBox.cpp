@@ -1,6 +1,6 @@
 #include "geometry/BoundingBox.h"
 
-#include <iostream>
+#include "geometry/Log.h"
 
 namespace {
 
@@ -16,12 +16,11 @@ void extendAxis(double& lo, double& hi, double a0, double a1, double a2) {
 }  // namespace
 
 void BoundingBox::dump() {
-    std::cout << "XMin = " << xMin << " XMax = " << xMax << ", Distance = " << (xMax - xMin)
-              << '\n';
-    std::cout << "YMin = " << yMin << " YMax = " << yMax << ", Distance = " << (yMax - yMin)
-              << '\n';
-    std::cout << "ZMin = " << zMin << " ZMax = " << zMax << ", Distance = " << (zMax - zMin)
-              << '\n';
+    SLOG_DEBUG(Mesh) << "XMin = " << xMin << " XMax = " << xMax << ", Distance = " << (xMax - xMin)
+                     << '\n'
+                     << "YMin = " << yMin << " YMax = " << yMax << ", Distance = " << (yMax - yMin)
+                     << '\n'
+                     << "ZMin = " << zMin << " ZMax = " << zMax << ", Distance = " << (zMax - zMin);
 }
 
 void BoundingBox::extendTriangle(double x0, double x1, double x2, double y0, double y1,

@@ -1,6 +1,6 @@
 #pragma once
 
-// Something that can print itself to standard output.
+// Something that can write itself to the log, at debug level.
 class Dumper {
 public:
     virtual ~Dumper() = default;

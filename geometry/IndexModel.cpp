@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <memory>
 
@@ -11,6 +10,7 @@
 #include <omp.h>
 
 #include "geometry/HugePages.h"
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "geometry/ParallelFrom.h"
 #include "geometry/PerfTimer.h"
@@ -555,7 +555,7 @@ void IndexModel::checkForHoles() {
     for (uint64_t i = 0; i < vertices.size(); ++i) {
         if (hole[i]) {
             hasHoles = true;
-            std::cout << "checkForHoles" << " Hole found at verticeIndex = " << i << '\n';
+            SLOG_DEBUG(Mesh) << "checkForHoles" << " Hole found at verticeIndex = " << i;
         }
     }
 }

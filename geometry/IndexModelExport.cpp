@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 
 #include "geometry/IndexModel.h"
+#include "geometry/Log.h"
 #include "geometry/StlBinary.h"
 
 namespace {
@@ -50,7 +50,7 @@ int32_t IndexModel::toOBJ(const char* path, const std::vector<uint32_t>& parts,
                           const double* matrix, double divisor) const {
     std::ofstream out(path, std::ios::out | std::ios::trunc);
     if (!out) {
-        std::cout << "toOBJ" << " Cannot open file : " << path << '\n';
+        SLOG_ERROR(Mesh) << "toOBJ" << " Cannot open file : " << path;
         return -1;
     }
     // A vertex belongs to the part of its first face; each matching list entry exports it.
@@ -111,7 +111,7 @@ int32_t IndexModel::toOBJ(const char* path, const std::vector<uint32_t>& parts,
     }
     out.close();
     if (!out) {
-        std::cout << "toOBJ" << " Write Error for file :" << path << '\n';
+        SLOG_ERROR(Mesh) << "toOBJ" << " Write Error for file :" << path;
         return -1;
     }
     return 0;

@@ -1,10 +1,10 @@
 #include "geometry/MeshFacetAppender.h"
 
 #include <cmath>
-#include <iostream>
-#include <sstream>
+#include <string>
 
 #include "geometry/HugePages.h"
+#include "geometry/Log.h"
 #include "geometry/MeshFileLimits.h"
 #include "geometry/MeshModel.h"
 
@@ -72,10 +72,9 @@ bool MeshFacetAppender::finishFile() {
         refuse(sizeProblem(b.xMax - b.xMin, b.yMax - b.yMin, b.zMax - b.zMin));
     }
     if (!_refusal.empty()) {
-        std::ostringstream line;
-        line << "MeshFacetAppender::finishFile" << " File " << _fileName << " : " << _refusal
-             << ". File refused.\n";
-        std::cout << line.str();
+        // a refusal, yet Info until the job tests read it from the log, not standard output
+        SLOG_INFO(Mesh) << "MeshFacetAppender::finishFile" << " File " << _fileName << " : " << _refusal
+                        << ". File refused.";
     }
     return _refusal.empty() && _appended > 0;
 }

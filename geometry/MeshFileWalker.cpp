@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <new>
@@ -23,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "geometry/intArrayBase.h"
 
@@ -438,16 +438,18 @@ MeshFileWalker::Matrix4d multiply(const MeshFileWalker::Matrix4d& a, const MeshF
     return r;
 }
 
-void logMatrix(const MeshFileWalker::Matrix4d& m)
+std::string matrixText(const MeshFileWalker::Matrix4d& m)
 {
-    std::cout << "Matrix4(";
+    std::ostringstream out;
+    out << "Matrix4(";
     for (int r = 0; r < 4; ++r) {
-        std::cout << " row" << r << "{";
+        out << " row" << r << "{";
         for (int c = 0; c < 4; ++c)
-            std::cout << m[r * 4 + c] << (c < 3 ? " " : "");
-        std::cout << "}";
+            out << m[r * 4 + c] << (c < 3 ? " " : "");
+        out << "}";
     }
-    std::cout << ")";
+    out << ")";
+    return out.str();
 }
 
 // The bytes of one accessor's elements, checked against its view and buffer: `first` is the
@@ -557,7 +559,7 @@ bool loadModelFile(const std::string& fileName, uint64_t maxBytes, const char* r
         hash.addData(reinterpret_cast<const char*>(bytes.data()) + at,
                      int(std::min<size_t>(bytes.size() - at, INT32_MAX)));
     sha1 = hash.result().toHex().toStdString();
-    std::cout << reader << "SHA1 = " << sha1 << '\n';
+    SLOG_DEBUG(Mesh) << reader << "SHA1 = " << sha1;
     return ok;
 }
 
@@ -580,7 +582,7 @@ std::string realFolderOf(const std::string& fileName)
 template <class Read>
 int guarded(const char* function, std::string& error, Read&& read)
 {
-    return refuseThrown(error, read, [&] { std::cout << function << " " << error << ". File refused." << '\n'; });
+    return refuseThrown(error, read, [&] { SLOG_ERROR(Mesh) << function << " " << error << ". File refused."; });
 }
 
 }  // namespace
@@ -588,8 +590,8 @@ int guarded(const char* function, std::string& error, Read&& read)
 int MeshFileWalker::refuse(const char* function, const std::string& reason)
 {
     error = reason;
-    std::cout << function << " " << (currentFile_.empty() ? std::string() : currentFile_ + " : ") << reason
-              << ". File refused." << '\n';
+    SLOG_ERROR(Mesh) << function << " " << (currentFile_.empty() ? std::string() : currentFile_ + " : ") << reason
+                     << ". File refused.";
     return -1;
 }
 
@@ -617,9 +619,9 @@ int MeshFileWalker::readObjFile(const std::string& fileName, MeshModel& out)
         MaterialsBesideObj materialReader(fileName);
         const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &materialReader, true, true);
         if (!warn.empty())
-            std::cout << "readObjFile" << " WARNING: " << warn << '\n';
+            SLOG_WARNING(Mesh) << "readObjFile" << " WARNING: " << warn;
         if (!err.empty())
-            std::cout << "readObjFile" << " ERROR: " << err << '\n';
+            SLOG_ERROR(Mesh) << "readObjFile" << " ERROR: " << err;
         if (!ok)
             return refuse("readObjFile", "not an OBJ file the reader understands");
         return appendObj(&attrib, &shapes, out);
@@ -739,11 +741,15 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
     loader.SetImageLoader(&skipImage, nullptr);
     loader.SetFsCallbacks({&gltfFileExists, &gltfExpandFilePath, &gltfReadWholeFile, &gltfWriteWholeFile, &files});
     std::string err, warn;
-    auto report = [&]() {
+    // the library's error is an error once the read has failed for good; a warning while
+    // the other form is still to be tried
+    auto report = [&](bool failed) {
         if (!warn.empty())
-            std::cout << "WARN: " << warn << '\n';
-        if (!err.empty())
-            std::cout << "ERR: " << err << '\n';
+            SLOG_WARNING(Mesh) << "WARN: " << warn;
+        if (!err.empty() && failed)
+            SLOG_ERROR(Mesh) << "ERR: " << err;
+        else if (!err.empty())
+            SLOG_WARNING(Mesh) << "ERR: " << err;
     };
     tinygltf::Model model;
     const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
@@ -753,19 +759,21 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
     if (textFirst || !binary) {
         ok = loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(data), unsigned(size),
                                         folder);
-        report();
+        report(!ok && !(textFirst || binary));
         textError = err;
-        if (textFirst)
-            std::cout << (ok ? "Loaded glTF" : "Failed to load ASCII glTF") << shownName << '\n';
+        if (textFirst && ok)
+            SLOG_INFO(Mesh) << "Loaded glTF" << shownName;
+        else if (textFirst)
+            SLOG_WARNING(Mesh) << "Failed to load ASCII glTF" << shownName;
     }
     if (!ok && (textFirst || binary)) {
         model = tinygltf::Model();
         err.clear();
         warn.clear();
         ok = loader.LoadBinaryFromMemory(&model, &err, &warn, data, unsigned(size), folder);
-        report();
+        report(!ok);
         if (!ok && textFirst)
-            std::cout << "Failed to load BINARY glTF" << shownName << '\n';
+            SLOG_ERROR(Mesh) << "Failed to load BINARY glTF" << shownName;
     }
     if (!ok) {
         if (!files.refusal.empty())
@@ -783,29 +791,29 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
 int MeshFileWalker::walkGltfModel(const tinygltf::Model& model, MeshModel& out)
 {
     rangeAfterTransform_ = false;
-    std::cout << "loaded glTF file has:\n"
-              << model.accessors.size() << " accessors\n"
-              << model.animations.size() << " animations\n"
-              << model.buffers.size() << " buffers\n"
-              << model.bufferViews.size() << " bufferViews\n"
-              << model.materials.size() << " materials\n"
-              << model.meshes.size() << " meshes\n"
-              << model.nodes.size() << " nodes\n"
-              << model.textures.size() << " textures\n"
-              << model.images.size() << " images\n"
-              << model.skins.size() << " skins\n"
-              << model.samplers.size() << " samplers\n"
-              << model.cameras.size() << " cameras\n"
-              << model.scenes.size() << " scenes\n"
-              << model.lights.size() << " lights\n";
+    SLOG_DEBUG(Mesh) << "loaded glTF file has:\n"
+                     << model.accessors.size() << " accessors\n"
+                     << model.animations.size() << " animations\n"
+                     << model.buffers.size() << " buffers\n"
+                     << model.bufferViews.size() << " bufferViews\n"
+                     << model.materials.size() << " materials\n"
+                     << model.meshes.size() << " meshes\n"
+                     << model.nodes.size() << " nodes\n"
+                     << model.textures.size() << " textures\n"
+                     << model.images.size() << " images\n"
+                     << model.skins.size() << " skins\n"
+                     << model.samplers.size() << " samplers\n"
+                     << model.cameras.size() << " cameras\n"
+                     << model.scenes.size() << " scenes\n"
+                     << model.lights.size() << " lights";
     if (model.scenes.empty())
         return refuse("readGltfFile", "no scene defined");
     const size_t sceneIndex = model.defaultScene >= 0 ? size_t(model.defaultScene) : 0;
     if (sceneIndex >= model.scenes.size())
         return refuse("readGltfFile", "default scene " + std::to_string(sceneIndex) + " is not defined");
     const tinygltf::Scene& scene = model.scenes[sceneIndex];
-    std::cout << "readGltfFile" << " Using sceneIndex = " << sceneIndex << '\n';
-    std::cout << "readGltfFile" << " scene.nodes.size() == " << scene.nodes.size() << '\n';
+    SLOG_DEBUG(Mesh) << "readGltfFile" << " Using sceneIndex = " << sceneIndex;
+    SLOG_DEBUG(Mesh) << "readGltfFile" << " scene.nodes.size() == " << scene.nodes.size();
     const uint64_t triangles = sceneTriangles(model, scene);
     if (!fitsLimit(triangles))
         return refuse("readGltfFile", "the scene would give " + std::to_string(triangles) +
@@ -837,12 +845,15 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
     }
     if (depth / 2 >= maxNodeDepth)
         return refuse("recurse_readGltfFile", "nodes nested deeper than " + std::to_string(maxNodeDepth));
-    std::cout << "[" << depth + 1 << "] Node name = " << node.name << '\n';
+    SLOG_DEBUG(Mesh) << "[" << depth + 1 << "] Node name = " << node.name;
     auto logValues = [](const char* what, const std::vector<double>& values) {
-        std::cout << "recurse_readGltfFile" << what;
+        if (!logging::enabled(LogLevel::Debug, LogCategory::Mesh))
+            return;
+        std::ostringstream line;
+        line << "recurse_readGltfFile" << what;
         for (const double v : values)
-            std::cout << " " << v;
-        std::cout << '\n';
+            line << " " << v;
+        logging::write(LogLevel::Debug, LogCategory::Mesh, line.str());
     };
     if (!node.translation.empty())
         logValues(" Translation not empty", node.translation);
@@ -859,16 +870,12 @@ int MeshFileWalker::recurse_readGltfFile(const tinygltf::Model& model, const tin
                 own[size_t(r * 4 + c)] = node.matrix[size_t(c * 4 + r)];  // glTF is column-major
         current = hasMatrix ? multiply(matrix, own) : own;
         hasMatrix = true;
-        std::cout << "recurse_readGltfFile" << " Matrix not empty" << " Matrix = ";
-        logMatrix(current);
-        std::cout << '\n';
+        SLOG_DEBUG(Mesh) << "recurse_readGltfFile" << " Matrix not empty" << " Matrix = " << matrixText(current);
         if (!finiteMatrix(current))
             return refuse("recurse_readGltfFile",
                           "node " + std::to_string(index) + " has a transform that is not finite");
     } else if (hasMatrix) {
-        std::cout << "recurse_readGltfFile" << " Matrix not empty from parent ";
-        logMatrix(current);
-        std::cout << '\n';
+        SLOG_DEBUG(Mesh) << "recurse_readGltfFile" << " Matrix not empty from parent " << matrixText(current);
     }
 
     if (node.mesh >= 0) {
@@ -927,11 +934,11 @@ int MeshFileWalker::readGltfFile_mesh(const tinygltf::Model& model, const tinygl
                           "index accessor " + std::to_string(primitive.indices) + " does not fit its buffer");
         const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
         if (mode == 0 || mode == 1 || mode == 2) {
-            std::cerr << "primitive is not triangle based, ignoring" << '\n';
+            SLOG_WARNING(Mesh) << "primitive is not triangle based, ignoring";
             continue;
         }
         if (mode == 3 || mode > 6) {
-            std::cerr << "primitive mode not implemented" << '\n';
+            SLOG_WARNING(Mesh) << "primitive mode not implemented";
             continue;
         }
         // checked before the triangle lists are made: the counts alone bound them
@@ -960,7 +967,7 @@ int MeshFileWalker::readGltfFile_mesh(const tinygltf::Model& model, const tinygl
             }
             indices.swap(list);
         }
-        std::cout << "TRIANGLES\n";
+        SLOG_DEBUG(Mesh) << "TRIANGLES";
         const size_t vertexCount = positions.size() / 3;
         reserveMore(out.triangles, indices.size() / 3);
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -977,8 +984,8 @@ int MeshFileWalker::readGltfFile_mesh(const tinygltf::Model& model, const tinygl
                 return refuse("readGltfFile_mesh", "a position that " + problem);
             ++produced_;
         }
-        std::cout << "readGltfFile_mesh" << " Faces = " << indices.size() << '\n';
-        std::cout << "readGltfFile_mesh" << " Vertices = " << positions.size() << '\n';
+        SLOG_DEBUG(Mesh) << "readGltfFile_mesh" << " Faces = " << indices.size();
+        SLOG_DEBUG(Mesh) << "readGltfFile_mesh" << " Vertices = " << positions.size();
     }
     return 0;
 }

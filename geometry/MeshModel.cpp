@@ -1,6 +1,7 @@
 #include "geometry/MeshModel.h"
 
 #include "geometry/HugePages.h"
+#include "geometry/Log.h"
 #include "geometry/PlacedBox.h"
 #include "geometry/StlBinary.h"
 
@@ -8,12 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <limits>
 
 using placedbox::Bounds;
-using placedbox::printAfter;
-using placedbox::printBefore;
 using placedbox::sharedAccumulator;
 
 MeshModel::~MeshModel() {
@@ -43,7 +41,7 @@ int MeshModel::toSTL(const char* path, const char* header, uint32_t facetCount, 
 }
 
 void MeshModel::centerAtOrigin() {
-    printBefore();
+    SLOG_DEBUG(Mesh) << placedbox::beforeText();
     const double cx = box.xMax - (box.xMax - box.xMin) * 0.5;
     const double cy = box.yMax - (box.yMax - box.yMin) * 0.5;
     const double cz = box.zMax - (box.zMax - box.zMin) * 0.5;
@@ -70,7 +68,7 @@ void MeshModel::centerAtOrigin() {
         local.mergeInto(shared);
     }
     shared.copyTo(box);
-    printAfter(box);
+    SLOG_DEBUG(Mesh) << placedbox::afterText(box);
 }
 
 MeshModel* MeshModel::transformedCopy(const double m[16]) const {
@@ -78,7 +76,7 @@ MeshModel* MeshModel::transformedCopy(const double m[16]) const {
     copy->triangles.reserve(triangles.size());
     copy->triangles.resize(triangles.size());
     if (originalBox) copy->originalBox = new BoundingBox(*originalBox);
-    printBefore();
+    SLOG_DEBUG(Mesh) << placedbox::beforeText();
     Bounds shared = sharedAccumulator();
     const long n = static_cast<long>(triangles.size());
 #pragma omp parallel
@@ -94,13 +92,17 @@ MeshModel* MeshModel::transformedCopy(const double m[16]) const {
         local.mergeInto(shared);
     }
     shared.copyTo(copy->box);
-    printAfter(copy->box);
+    SLOG_DEBUG(Mesh) << placedbox::afterText(copy->box);
     return copy;
 }
 
 BoundingBox MeshModel::placedBox(const double m[16]) const {
-    return placedbox::of(triangles.size(), [this, m](size_t i, MeshTriangle& d) -> const MeshTriangle& {
-        placeTriangle(m, triangles[i], d);
-        return d;
-    });
+    SLOG_DEBUG(Mesh) << placedbox::beforeText();
+    const BoundingBox box =
+        placedbox::of(triangles.size(), [this, m](size_t i, MeshTriangle& d) -> const MeshTriangle& {
+            placeTriangle(m, triangles[i], d);
+            return d;
+        });
+    SLOG_DEBUG(Mesh) << placedbox::afterText(box);
+    return box;
 }

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -270,7 +269,8 @@ void OptimizedMesh::releaseGeometry() {
 MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double m[16],
                                           bool& done) {
     done = false;
-    if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
+    if (isIdentity(m) && logging::enabled(LogLevel::Debug, LogCategory::Mesh))
+        logLine(LogLevel::Debug, "Identity matrix passed");
     const MeshModel empty;
     MeshModel* copy = (source ? source : &empty)->transformedCopy(m);
     // A part mesh carries no import box.
@@ -289,7 +289,8 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
 
 void OptimizedMesh::mergePlaced(const MeshModel* source, const double m[16], bool& done) {
     done = false;
-    if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
+    if (isIdentity(m) && logging::enabled(LogLevel::Debug, LogCategory::Mesh))
+        logLine(LogLevel::Debug, "Identity matrix passed");
     const MeshModel empty;
     const MeshModel& from = source ? *source : empty;
     box = from.placedBox(m);
@@ -301,11 +302,15 @@ void OptimizedMesh::mergeIndexed(const IndexModel& index, const uint32_t* faceId
                                  const double m[16], bool& done, bool link,
                                  const std::function<void()>& readDone) {
     done = false;
-    if (isIdentity(m)) std::cout << "Identity matrix passed" << '\n';
+    if (isIdentity(m) && logging::enabled(LogLevel::Debug, LogCategory::Mesh))
+        logLine(LogLevel::Debug, "Identity matrix passed");
     const IndexedTriangles source{index.vertices.data(), index.faces.data(), faceIds, m};
+    const bool dumped = logging::enabled(LogLevel::Debug, LogCategory::Mesh);
+    if (dumped) logLine(LogLevel::Debug, placedbox::beforeText());
     box = placedbox::of(count, [&source](size_t t, MeshTriangle& scratch) -> const MeshTriangle& {
         return source.at(t, scratch);
     });
+    if (dumped) logLine(LogLevel::Debug, placedbox::afterText(box));
     done = true;
     mergeTriangles(count, source, box, link, readDone);
 }
@@ -316,8 +321,10 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
                                    const std::function<void()>& readDone) {
     if (mergeTolerance <= 0) {
         // The grid cell size divides every coordinate: zero or less cannot be used.
-        std::cout << "mergeVertices" << " mergeTolerance " << mergeTolerance
-                  << " is not positive, 1 micrometre used instead." << '\n';
+        if (logging::enabled(LogLevel::Warning, LogCategory::Mesh))
+            logLine(LogLevel::Warning, std::string("mergeVertices") + " mergeTolerance " +
+                                       std::to_string(mergeTolerance) +
+                                       " is not positive, 1 micrometre used instead.");
         mergeTolerance = 1;
     }
     // Corner numbers and node slots are 32-bit, local node numbers 31-bit.
@@ -330,20 +337,30 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
         skipped = mergeInOrder(triangleCount, source);
         if (readDone) readDone();
     }
-    if (skipped > 0) {
-        std::cout << "mergeVertices" << " " << skipped
-                  << " triangles with coordinates off the integer grid skipped." << '\n';
+    if (skipped > 0 && logging::enabled(LogLevel::Warning, LogCategory::Mesh)) {
+        logLine(LogLevel::Warning, std::string("mergeVertices") + " " + std::to_string(skipped) +
+                                   " triangles with coordinates off the integer grid skipped.");
     }
 
     if (link) linkFaces();
 
-    if (debugOutput != 0) {
-        std::cout << "Before " << '\n';
-        std::cout << " Faces = " << triangleCount << '\n';
-        std::cout << " Nodes = " << 3 * triangleCount << '\n';
-        std::cout << "After " << '\n';
-        std::cout << " Faces = " << faces.size() << '\n';
+    if (debugOutput != 0 && logging::enabled(LogLevel::Debug, LogCategory::Mesh)) {
+        logLine(LogLevel::Debug, "Before \n Faces = " + std::to_string(triangleCount) + "\n Nodes = " +
+                                 std::to_string(3 * triangleCount) + "\nAfter \n Faces = " +
+                                 std::to_string(faces.size()));
     }
+}
+
+void OptimizedMesh::logLine(LogLevel level, std::string text) {
+    if (omp_in_parallel())
+        _heldLog.push_back({level, LogCategory::Mesh, std::move(text)});
+    else
+        logging::write(level, LogCategory::Mesh, std::move(text));
+}
+
+void OptimizedMesh::logHeld() {
+    for (LogEntry& entry : _heldLog) logging::write(entry.level, entry.category, std::move(entry.text));
+    _heldLog.clear();
 }
 
 OptimizedFace* OptimizedMesh::newFaceBlock(size_t count) {
@@ -739,7 +756,7 @@ void OptimizedMesh::linkFaces() {
 int OptimizedMesh::writeDebugSTL(const std::string& path) const {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        std::cout << "writeDebugSTL" << " Cannot open file : " << path << '\n';
+        SLOG_ERROR(Mesh) << "writeDebugSTL" << " Cannot open file : " << path;
         return -1;
     }
     unsigned char head[84] = {};
@@ -759,7 +776,7 @@ int OptimizedMesh::writeDebugSTL(const std::string& path) const {
     }
     const int closed = std::fclose(f);
     if (!ok) {
-        std::cout << "writeDebugSTL" << " Write Error for file :" << path << '\n';
+        SLOG_ERROR(Mesh) << "writeDebugSTL" << " Write Error for file :" << path;
         return -1;
     }
     return closed;

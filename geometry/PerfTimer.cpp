@@ -1,7 +1,8 @@
 #include "geometry/PerfTimer.h"
 
+#include "geometry/Log.h"
+
 #include <chrono>
-#include <iostream>
 #include <sstream>
 #include <utility>
 
@@ -34,7 +35,7 @@ StepTiming PerfTimer::stop()
 
 void PerfTimer::print() const
 {
-    std::cout << "Time for: " << timing_.name << " " << timing_.seconds() << " seconds " << std::endl;
+    SLOG_INFO(Timing) << "Time for: " << timing_.name << " " << timing_.seconds() << " seconds ";
 }
 
 std::string PerfTimer::toCsvLine() const

@@ -15,7 +15,7 @@ public:
 
     // Stops the timer and returns the finished interval.
     StepTiming stop();
-    // Writes "Time for: " name, seconds and " seconds " to standard output.
+    // Logs "Time for: " name, seconds and " seconds " (info, category Timing).
     void print() const;
     // The same measurement as "name,seconds\n".
     std::string toCsvLine() const;

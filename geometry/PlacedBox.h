@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <iostream>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include "geometry/BoundingBox.h"
 #include "geometry/MeshTriangle.h"
 #include "geometry/ParallelFrom.h"
 
-// The box of placed triangles as the placement steps accumulate it, with their log lines:
-// per-thread bounds merged into shared ones that start at 1e10 and -1e10.
+// The box of placed triangles as the placement steps accumulate it, with the texts of their
+// log lines: per-thread bounds merged into shared ones that start at 1e10 and -1e10.
 namespace placedbox {
 
 constexpr double kAccumulatorMin = 1e10;
@@ -61,27 +62,30 @@ inline Bounds sharedAccumulator() {
     return b;
 }
 
-inline void printBefore() {
-    std::cout << "BEFORE\n";
-    std::cout << "MinX = " << kAccumulatorMin << " MinY = " << kAccumulatorMin
-              << " MinZ = " << kAccumulatorMin << '\n';
-    std::cout << "MaxX = " << kAccumulatorMax << " MaxY = " << kAccumulatorMax
-              << " MaxZ = " << kAccumulatorMax << '\n';
+// The shared bounds before any triangle: three lines in one text, for one debug entry.
+inline std::string beforeText() {
+    std::ostringstream text;
+    text << "BEFORE\n";
+    text << "MinX = " << kAccumulatorMin << " MinY = " << kAccumulatorMin
+         << " MinZ = " << kAccumulatorMin << '\n';
+    text << "MaxX = " << kAccumulatorMax << " MaxY = " << kAccumulatorMax
+         << " MaxZ = " << kAccumulatorMax;
+    return text.str();
 }
 
-inline void printAfter(const BoundingBox& box) {
-    std::cout << "AFTER\n";
-    std::cout << "MinX = " << box.xMin << " MinY = " << box.yMin << " MinZ = " << box.zMin
-              << '\n';
-    std::cout << "MaxX = " << box.xMax << " MaxY = " << box.yMax << " MaxZ = " << box.zMax
-              << '\n';
+// The accumulated box, three lines in one text like beforeText.
+inline std::string afterText(const BoundingBox& box) {
+    std::ostringstream text;
+    text << "AFTER\n";
+    text << "MinX = " << box.xMin << " MinY = " << box.yMin << " MinZ = " << box.zMin << '\n';
+    text << "MaxX = " << box.xMax << " MaxY = " << box.yMax << " MaxZ = " << box.zMax;
+    return text.str();
 }
 
 // The box of `count` placed triangles, triangle i given by `place(i, scratch)` (which may
-// fill `scratch` and return it), with the log lines before and after.
+// fill `scratch` and return it). Logs nothing: the caller logs beforeText and afterText.
 template <class Place>
 BoundingBox of(size_t count, const Place& place) {
-    printBefore();
     Bounds shared = sharedAccumulator();
     const long n = static_cast<long>(count);
     // below kParallelFrom triangles the fork costs more than the work
@@ -96,7 +100,6 @@ BoundingBox of(size_t count, const Place& place) {
     }
     BoundingBox box;
     shared.copyTo(box);
-    printAfter(box);
     return box;
 }
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iostream>
+
+#include "geometry/Log.h"
 
 void encodeStlFacet(const MeshTriangle& t, double scale, unsigned char* rec) {
     const float p[9] = {float(t.x0), float(t.y0), float(t.z0), float(t.x1), float(t.y1),
@@ -28,14 +29,15 @@ bool StlFileWriter::open(const char* path, bool append) {
     _path = path;
     _file = std::fopen(path, append ? "ab" : "wb");
     if (!_file) {
-        std::cout << "toSTL" << " Cannot open file : " << path << '\n';
+        // failures, yet Info until the export tests read them from the log, not standard output
+        SLOG_INFO(Mesh) << "toSTL" << " Cannot open file : " << path;
         _failed = true;
     }
     return !_failed;
 }
 
 bool StlFileWriter::fail() {
-    std::cout << "toSTL" << " Write Error for file :" << _path << '\n';
+    SLOG_INFO(Mesh) << "toSTL" << " Write Error for file :" << _path;
     std::fclose(static_cast<std::FILE*>(_file));
     _file = nullptr;
     _failed = true;
@@ -64,7 +66,7 @@ int StlFileWriter::close() {
     const bool closed = std::fclose(static_cast<std::FILE*>(_file)) == 0;
     _file = nullptr;
     if (!closed) {
-        std::cout << "toSTL" << " Write Error for file :" << _path << '\n';
+        SLOG_INFO(Mesh) << "toSTL" << " Write Error for file :" << _path;
         _failed = true;
         return -1;
     }

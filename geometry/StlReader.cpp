@@ -1,6 +1,7 @@
 #include "geometry/StlReader.h"
 
 #include "geometry/HugePages.h"
+#include "geometry/Log.h"
 #include "geometry/StlBinary.h"
 
 #include <botan/hash.h>
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <iostream>
 #include <istream>
 #include <new>
 #include <string>
@@ -202,7 +202,7 @@ void readAscii(const FileBytes& bytes, Sink&& sink, std::string& text) {
             for (int a = 0; a < 3; ++a) slot[k][a] = parseNumber(tokens[a]);
         } catch (const boost::bad_lexical_cast&) {
             text.assign(line.begin, line.end);
-            std::cout << "WARNING: Can't parse vertex line:" << text;
+            SLOG_WARNING(Mesh) << "WARNING: Can't parse vertex line:" << text;
             k = 10;
             continue;
         }
@@ -225,7 +225,7 @@ namespace {
 template <class Read>
 int guarded(const char* name, std::string& error, Read&& read) {
     return refuseThrown(error, read, [&] {
-        std::cout << "readStlFile" << " " << name << " : " << error << ". File refused." << std::endl;
+        SLOG_ERROR(Mesh) << "readStlFile" << " " << name << " : " << error << ". File refused.";
     });
 }
 
@@ -270,7 +270,7 @@ int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserv
     const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         _error = subject + " cannot be opened";
-        std::cerr << "ERROR: Can't open stl file:" << fileName << '\n';
+        SLOG_ERROR(Mesh) << "ERROR: Can't open stl file:" << fileName;
         return -1;
     }
     struct Close {
@@ -280,13 +280,13 @@ int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserv
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         _error = subject + " is not a regular file";
-        std::cerr << "ERROR: Can't open stl file:" << fileName << " (not a regular file)" << '\n';
+        SLOG_ERROR(Mesh) << "ERROR: Can't open stl file:" << fileName << " (not a regular file)";
         return -1;
     }
     if (uint64_t(info.st_size) > _limits.maxBytes) {
         _error = subject + " has " + std::to_string(info.st_size) + " bytes, more than the limit of " +
                  std::to_string(_limits.maxBytes);
-        std::cout << "readStlFile" << " " << fileName << " " << _error << ". File refused." << std::endl;
+        SLOG_ERROR(Mesh) << "readStlFile" << " " << fileName << " " << _error << ". File refused.";
         return -1;
     }
     // A binary file's size and count decide before a byte more is read: a file that claims
@@ -299,7 +299,7 @@ int StlReaderBase::read(const char* fileName, FacetSink sink, ReserveSink reserv
             _binary = true;
             _error = subject + " claims " + std::to_string(count) + " facets, more facets than the limit of " +
                      std::to_string(_limits.maxTriangles);
-            std::cout << "readStlFile" << " " << fileName << " " << _error << ". File refused." << std::endl;
+            SLOG_ERROR(Mesh) << "readStlFile" << " " << fileName << " " << _error << ". File refused.";
             return -1;
         }
     }
@@ -320,8 +320,8 @@ int StlReaderBase::readStream(std::istream& in, const char* name, FacetSink sink
 int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sink,
                          ReserveSink reserve, void* owner) {
     if (bytes.readError)
-        std::cout << "readStlFile" << " Read error in file " << name << " after " << bytes.size
-                  << " bytes: the facets before it are kept." << std::endl;
+        SLOG_WARNING(Mesh) << "readStlFile" << " Read error in file " << name << " after " << bytes.size
+                           << " bytes: the facets before it are kept.";
     // the facets of a text file are only counted as they come
     uint64_t delivered = 0;
     bool overLimit = false;
@@ -386,11 +386,11 @@ int StlReaderBase::parse(const FileBytes& bytes, const char* name, FacetSink sin
         if (!hashing.joinable()) hash.update(data, bytes.size);
     }
     _sha1 = Botan::hex_encode(_hash->final(), true);
-    std::cout << "readStlFile" << " _sha1 = " << _sha1 << '\n';
+    SLOG_DEBUG(Mesh) << "readStlFile" << " _sha1 = " << _sha1;
     if (overLimit) {
         _formatNote.clear();
         _error = baseName(name) + " has more facets than the limit of " + std::to_string(_limits.maxTriangles);
-        std::cout << "readStlFile" << " " << name << " " << _error << ". File refused." << std::endl;
+        SLOG_ERROR(Mesh) << "readStlFile" << " " << name << " " << _error << ". File refused.";
         return -1;
     }
     return 0;

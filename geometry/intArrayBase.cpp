@@ -1,7 +1,6 @@
 #include "geometry/intArrayBase.h"
 
-#include <iostream>
-
+#include "geometry/Log.h"
 #include "geometry/intArray.h"
 
 namespace {
@@ -25,8 +24,8 @@ intArrayBase* makeIndexArray(int componentType, const unsigned char* buffer, uin
                              uint64_t byteOffset, uint64_t count, uint64_t stride) {
     const uint64_t size = elementSize(componentType);
     if (size == 0) {
-        std::cout << "makeIndexArray" << " Component type " << componentType
-                  << " is not an index type. Ignored." << '\n';
+        SLOG_WARNING(Mesh) << "makeIndexArray" << " Component type " << componentType
+                           << " is not an index type. Ignored.";
         return nullptr;
     }
     if (stride == 0) stride = size;  // glTF: no stride means tightly packed
@@ -40,9 +39,9 @@ intArrayBase* makeIndexArray(int componentType, const unsigned char* buffer, uin
                !__builtin_add_overflow(end, size, &end) && end <= bufferSize;
     }
     if (!fits) {
-        std::cout << "makeIndexArray" << " " << count << " elements of " << size
-                  << " bytes at offset " << byteOffset << " with stride " << stride
-                  << " do not fit a buffer of " << bufferSize << " bytes. Ignored." << '\n';
+        SLOG_WARNING(Mesh) << "makeIndexArray" << " " << count << " elements of " << size
+                           << " bytes at offset " << byteOffset << " with stride " << stride
+                           << " do not fit a buffer of " << bufferSize << " bytes. Ignored.";
         return nullptr;
     }
     const unsigned char* first = count > 0 ? buffer + byteOffset : buffer;
@@ -62,8 +61,8 @@ bool readIndexArray(const intArrayBase& view, uint64_t vertexCount, std::vector<
     for (uint64_t i = 0; i < view.size(); ++i) {
         const uint32_t index = view.get(i);
         if (index >= vertexCount) {
-            std::cout << "readIndexArray" << " Index " << index << " at position " << i
-                      << " is not below the vertex count " << vertexCount << ". Ignored." << '\n';
+            SLOG_WARNING(Mesh) << "readIndexArray" << " Index " << index << " at position " << i
+                               << " is not below the vertex count " << vertexCount << ". Ignored.";
             indices.clear();
             return false;
         }

@@ -162,6 +162,9 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
                 parts[k] = optimizePart(from, ids + partStart[k], partStart[k + 1] - partStart[k],
                                         *instance, done[k], !last, readDone);
             });
+            // what the parts held while merged side by side, in part order
+            for (OptimizedMesh* part : parts)
+                part->logHeld();
             if (last) {
                 index.reset();
                 forEachPart(partCount, largest, total, [&](int64_t k) { linkPart(parts[k]); });

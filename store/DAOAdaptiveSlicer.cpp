@@ -1,5 +1,6 @@
 #include "store/DAOAdaptiveSlicer.h"
 
+#include "geometry/Log.h"
 #include "store/DAOChecksum.h"
 #include "store/DAODate.h"
 #include "store/DAOKey.h"
@@ -9,8 +10,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
-
-#include <iostream>
 
 namespace {
 
@@ -224,24 +223,23 @@ void DAOAdaptiveSlicer::Sha1_AdaptiveRanges(const DAOAdaptiveRanges& top, const 
 
 void DAOAdaptiveProfileData::dump() const
 {
-    std::cout << "dump" << " BEGIN " << "\n";
-    std::cout << "name = " << name.toUtf8().constData() << " description = " << description.toUtf8().constData()
-              << " date = " << date.toUtf8().constData() << " sha1 = " << sha1.toUtf8().constData() << "\n";
-    std::cout << "PK = " << keyText(PK);
-    std::cout << " FK_printer = " << keyText(FK_printer);
-    std::cout << " FK_printerconf = " << keyText(FK_printerconf) << "\n";
-    std::cout << "PK_firstlayer_quickprofile = " << keyText(PK_firstlayer_quickprofile) << "\n";
-    std::cout << "dump" << " END " << std::endl;
+    SLOG_DEBUG(Store) << "dump" << " BEGIN " << "\n"
+                      << "name = " << name.toUtf8().constData() << " description = " << description.toUtf8().constData()
+                      << " date = " << date.toUtf8().constData() << " sha1 = " << sha1.toUtf8().constData() << "\n"
+                      << "PK = " << keyText(PK) << " FK_printer = " << keyText(FK_printer)
+                      << " FK_printerconf = " << keyText(FK_printerconf) << "\n"
+                      << "PK_firstlayer_quickprofile = " << keyText(PK_firstlayer_quickprofile) << "\n"
+                      << "dump" << " END ";
 }
 
 void DAOAdaptiveRangeData::dump() const
 {
-    std::cout << "dump" << " BEGIN " << "\n";
-    std::cout << "type = " << type << " from = " << from << " to = " << to << " layerHeight = " << layerHeight << "\n";
-    std::cout << "PK = " << keyText(PK);
-    std::cout << " FK_adaptativeslicerprofile = " << keyText(FK_adaptativeslicerprofile) << "\n";
-    std::cout << "FK_printer = " << keyText(FK_printer);
-    std::cout << " FK_printerconf = " << keyText(FK_printerconf);
-    std::cout << " FK_quickslicerprofile = " << keyText(FK_quickslicerprofile) << "\n";
-    std::cout << "dump" << " END " << std::endl;
+    SLOG_DEBUG(Store) << "dump" << " BEGIN " << "\n"
+                      << "type = " << type << " from = " << from << " to = " << to << " layerHeight = " << layerHeight
+                      << "\n"
+                      << "PK = " << keyText(PK) << " FK_adaptativeslicerprofile = " << keyText(FK_adaptativeslicerprofile)
+                      << "\n"
+                      << "FK_printer = " << keyText(FK_printer) << " FK_printerconf = " << keyText(FK_printerconf)
+                      << " FK_quickslicerprofile = " << keyText(FK_quickslicerprofile) << "\n"
+                      << "dump" << " END ";
 }

@@ -58,7 +58,7 @@ int DAOInfillTemplates::insertTemplateRow(QSqlDatabase* db, qlonglong templateKe
     q.bindValue(QStringLiteral(":fk_infillbaseconf"), DAOKey::bind(owner));
     q.bindValue(QStringLiteral(":fk_gcodeconf"), DAOKey::bind(gcodeKey));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertAdvancedInfill") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertAdvancedInfill") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(q);
         return -1;
     }

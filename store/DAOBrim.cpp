@@ -71,7 +71,7 @@ bool DAOBrim::Equals(QSqlDatabase* db1, QSqlDatabase* db2, bool has1, bool has2,
     auto read = [](QSqlDatabase* db, bool has, qlonglong key, V& v) {
         if (LoadProfile_Brim(db, has, key, &v.name, &v.description, &v.distance, &v.width, &v.perimeters, &v.slices,
                              &v.additionalSlices, &v.debug) != 0)
-            DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_Brim "));
+            DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_Brim "), LogLevel::Error);
     };
     read(db1, has1, key1, a);
     read(db2, has2, key2, b);

@@ -124,9 +124,9 @@ int DAOCooling::Equals(QSqlDatabase* db1, QSqlDatabase* db2, qlonglong key1, qlo
     Values a, b;
     bool foundA = false, foundB = false;
     if (loadValues(db1, key1, a, foundA) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_Cooling"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_Cooling"), LogLevel::Error);
     if (loadValues(db2, key2, b, foundB) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_Cooling"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_Cooling"), LogLevel::Error);
     if (foundA != foundB)
         return 0;
     if (!foundA)

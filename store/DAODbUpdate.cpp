@@ -95,7 +95,7 @@ void runStep(DAODbVersionData& record, QSqlDatabase* db, bool& error, QString& e
     if (!runStatements(db, statements, errorText)) {
         error = true;
         if (stepName) // errorText ends with its own newline
-            DAOLog::line(QLatin1String(stepName) + QStringLiteral(" Error = ") + errorText);
+            DAOLog::line(QLatin1String(stepName) + QStringLiteral(" Error = ") + errorText, LogLevel::Error);
         return;
     }
     finishStep(record, db, error, to);

@@ -58,7 +58,7 @@ void DAODbVersion::UpdateVersion(DAODbVersionData& record, QSqlDatabase* db,
     update.bindValue(QStringLiteral(":PK"), DAOKey::bind(key));
     if (!update.exec()) {
         DAOLog::statementReport(update);
-        DAOLog::line(QStringLiteral("UpdateVersion") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("UpdateVersion") + QStringLiteral("Error"), LogLevel::Error);
         error = true;
         return;
     }

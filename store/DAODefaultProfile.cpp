@@ -90,8 +90,10 @@ int DAODefaultProfile::LoadDefaultProfile(QSqlDatabase* db, const QString& name,
     q.prepare(QStringLiteral("SELECT FK_tablename FROM defaultprofile WHERE name = :name AND tablename = :tablename"));
     q.bindValue(QStringLiteral(":name"), name);
     q.bindValue(QStringLiteral(":tablename"), tableName);
-    if (!q.exec() || !q.next()) {
-        DAOLog::statementReport(q);
+    const bool ran = q.exec();
+    if (!ran || !q.next()) {
+        // no default stored yet is no failure
+        DAOLog::statementReport(q, ran ? LogLevel::Debug : LogLevel::Error);
         return -1;
     }
     *key = q.value(0).toLongLong();
@@ -109,7 +111,7 @@ int DAODefaultProfile::SaveDefaultProfile(QSqlDatabase* db, const QString& name,
     q.bindValue(QStringLiteral(":pk_tablename"), DAOKey::bind(key));
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("SaveDefaultProfileError"));
+        DAOLog::line(QStringLiteral("SaveDefaultProfileError"), LogLevel::Error);
         return -1;
     }
     return 0;
@@ -122,7 +124,7 @@ int DAODefaultProfile::DeleteDefaultProfile(QSqlDatabase* db, const QString& nam
     q.bindValue(QStringLiteral(":name"), name);
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("DeleteDefaultProfileError"));
+        DAOLog::line(QStringLiteral("DeleteDefaultProfileError"), LogLevel::Error);
         return -1;
     }
     return 0;

@@ -61,7 +61,7 @@ int DAODetailedSlicer::SaveProfile_DetailedSlice(QSqlDatabase* db, DAODetailedPr
     q.bindValue(QStringLiteral(":homeOffsetZ"), r.homeOffsetZ);
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_DetailedSlice") + QStringLiteral(" Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_DetailedSlice") + QStringLiteral(" Error"), LogLevel::Error);
         return -1;
     }
     outKey = q.lastInsertId().toLongLong();
@@ -88,7 +88,7 @@ int DAODetailedSlicer::UpdateProfile_DetailedSlice(QSqlDatabase* db, qlonglong k
     q.bindValue(QStringLiteral(":sha1"), QString::fromLatin1(sha1->result().toHex()));
     q.bindValue(QStringLiteral(":PK"), DAOKey::bind(key));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("UpdateProfile_DetailedSlice") + QStringLiteral(" Error"));
+        DAOLog::line(QStringLiteral("UpdateProfile_DetailedSlice") + QStringLiteral(" Error"), LogLevel::Error);
         return -1;
     }
     return 0;
@@ -173,7 +173,7 @@ int DAODetailedSlicer::RepointProfile(QSqlDatabase* db, qlonglong oldKey, qlongl
             query.bindValue(QStringLiteral(":newKey"), DAOKey::bind(newKey));
         if (!query.exec()) {
             DAOLog::statementReport(query);
-            DAOLog::line(QStringLiteral("RepointProfile") + QStringLiteral(" Error"));
+            DAOLog::line(QStringLiteral("RepointProfile") + QStringLiteral(" Error"), LogLevel::Error);
             return -1;
         }
     }

@@ -159,7 +159,7 @@ int DAOGCode::SaveProfile_GCode(QSqlDatabase db, qlonglong fkPrinterConf, qlongl
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     q.bindValue(QStringLiteral(":FK_timeeval"), DAOKey::bind(fkTimeEval));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_GCode") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_GCode") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(q);
         return -1;
     }
@@ -183,7 +183,7 @@ int DAOGCode::LoadProfile_GCode(QSqlDatabase db, qlonglong key, DAOGCodeConfData
     ok = true;
     if (!q.exec()) {
         ok = false;
-        DAOLog::line(QStringLiteral("LoadProfile_GCode") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("LoadProfile_GCode") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     bool bad = false;
@@ -271,7 +271,7 @@ int DAOGCode::SaveProfile_GCodeExtruderRetraction(QSqlDatabase db, qlonglong ext
     q.bindValue(QStringLiteral(":enableRetractionRestartSpeed"), m.enableRetractionRestartSpeed);
     q.bindValue(QStringLiteral(":retractionRestartSpeed"), m.retractionRestartSpeed);
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_GCodeExtruderRetraction") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_GCodeExtruderRetraction") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(q);
         return -1;
     }
@@ -353,7 +353,7 @@ int DAOGCode::SaveProfile_GCodeExtruder(QSqlDatabase db, qlonglong gcodeKey, con
     q.bindValue(QStringLiteral(":travelAcceleration"), m.travelAcceleration);
     q.bindValue(QStringLiteral(":FK"), DAOKey::bind(gcodeKey));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_GCodeExtruder") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_GCodeExtruder") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(q);
         return -1;
     }
@@ -373,7 +373,7 @@ int DAOGCode::LoadProfile_GCodeExtruderRetraction(QSqlDatabase db, qlonglong ext
     q.bindValue(QStringLiteral(":FK"), DAOKey::bind(extruderKey));
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("LoadProfile_GCodeExtruderRetraction") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("LoadProfile_GCodeExtruderRetraction") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     bool found = false;
@@ -421,7 +421,7 @@ int DAOGCode::LoadProfile_GCodeExtruders(QSqlDatabase db, qlonglong gcodeKey, QL
     }
     q.bindValue(QStringLiteral(":fk_gcodeconf"), DAOKey::bind(gcodeKey));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("LoadProfile_GCodeExtruders") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("LoadProfile_GCodeExtruders") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     while (q.next()) {
@@ -450,7 +450,7 @@ int DAOGCode::LoadProfile_GCodeExtrudersByName(QSqlDatabase db, qlonglong gcodeK
     q.bindValue(QStringLiteral(":fk_gcodeconf"), DAOKey::bind(gcodeKey));
     q.bindValue(QStringLiteral(":name"), name);
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("LoadProfile_GCodeExtruders") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("LoadProfile_GCodeExtruders") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     while (q.next()) {

@@ -64,7 +64,7 @@ int DAOGCode::LoadProfile_TimeEval(QSqlDatabase db, qlonglong key, double values
     q.prepare(timeEvalSelect());
     q.bindValue(QStringLiteral(":fk_timeeval"), DAOKey::bind(key));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("LoadProfile_TimeEval") + QStringLiteral(" Error "));
+        DAOLog::line(QStringLiteral("LoadProfile_TimeEval") + QStringLiteral(" Error "), LogLevel::Error);
         return -1;
     }
     bool bad = false;
@@ -84,7 +84,7 @@ int DAOGCode::Equals_TimeEval(QSqlDatabase db1, QSqlDatabase db2, qlonglong key1
         q.prepare(timeEvalSelect());
         q.bindValue(QStringLiteral(":fk_timeeval"), DAOKey::bind(key));
         if (!q.exec()) {
-            DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "));
+            DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "), LogLevel::Error);
             return;
         }
         while (q.next())
@@ -110,9 +110,9 @@ int DAOGCode::Equals_GCode(QSqlDatabase db1, QSqlDatabase db2, qlonglong key1, q
     bool okA = false;
     bool okB = false;
     if (LoadProfile_GCode(db1, key1, a, timeA, okA) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error : LoadProfile_GCode"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error : LoadProfile_GCode"), LogLevel::Error);
     if (LoadProfile_GCode(db2, key2, b, timeB, okB) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error : LoadProfile_GCode"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error : LoadProfile_GCode"), LogLevel::Error);
     if (okA != okB)
         return 0;
     if (!okA)

@@ -149,7 +149,7 @@ int DAOGridSupport::LoadAllConfigurations(QSqlDatabase* db, qlonglong meshInstan
                                  "WHERE FK_meshinstance = :pk_meshinstance ORDER BY PK ASC"));
     links.bindValue(QStringLiteral(":pk_meshinstance"), DAOKey::bind(meshInstanceKey));
     if (!links.exec()) {
-        DAOLog::line(QStringLiteral("LoadAllConfigurationsError"));
+        DAOLog::line(QStringLiteral("LoadAllConfigurationsError"), LogLevel::Error);
         return -1;
     }
     while (links.next()) {
@@ -161,7 +161,7 @@ int DAOGridSupport::LoadAllConfigurations(QSqlDatabase* db, qlonglong meshInstan
             "showReverseSupportsSurfaces FROM gridsupportconf WHERE PK = :my_pk"));
         q.bindValue(QStringLiteral(":my_pk"), DAOKey::bind(key));
         if (!q.exec()) {
-            DAOLog::line(QStringLiteral("LoadAllConfigurationsError"));
+            DAOLog::line(QStringLiteral("LoadAllConfigurationsError"), LogLevel::Error);
             return -1;
         }
         while (q.next()) {
@@ -195,7 +195,7 @@ int DAOGridSupport::LoadAllPillars(QSqlDatabase* db, qlonglong configurationKey,
                              "WHERE FK_gridsupportconf = :fk_gridsupportconf"));
     q.bindValue(QStringLiteral(":fk_gridsupportconf"), DAOKey::bind(configurationKey));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("LoadAllPillarsError"));
+        DAOLog::line(QStringLiteral("LoadAllPillarsError"), LogLevel::Error);
         return -1;
     }
     while (q.next()) {

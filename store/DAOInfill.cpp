@@ -202,7 +202,7 @@ int DAOInfill::SaveProfile_InsertInfillBase(QSqlDatabase* db, qlonglong fkPrinte
         }
     }
     DAOLog::line(QStringLiteral("SaveProfile_InsertInfillBase")
-                 + QStringLiteral(" Unknown kind of tab for infill...."));
+                 + QStringLiteral(" Unknown kind of tab for infill...."), LogLevel::Warning);
     outPK = -1; // no key: the caller stores NULL rather than an earlier configuration's key
     return 0;
 }
@@ -225,7 +225,7 @@ int DAOInfill::SaveProfile_InsertInfillBaseHelper(QSqlDatabase* db, const DAOInf
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("SaveProfile_InsertInfillBaseHelper") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertInfillBaseHelper") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     outPK = q.lastInsertId().toLongLong();
@@ -241,7 +241,7 @@ int DAOInfill::SaveProfile_InsertLinearInfill(QSqlDatabase* db, qlonglong fkBase
     q.bindValue(QStringLiteral(":distance"), distance);
     q.bindValue(QStringLiteral(":FK_infillbaseconf"), DAOKey::bind(fkBase));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertLinearInfill") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertLinearInfill") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     outPK = q.lastInsertId().toLongLong();
@@ -262,7 +262,7 @@ int DAOInfill::SaveProfile_InsertGridInfill(QSqlDatabase* db, qlonglong fkBase, 
     DAOChecksum::addDouble(sha1, distance);
     q.bindValue(QStringLiteral(":FK_infillbaseconf"), DAOKey::bind(fkBase));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertGridInfill") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertGridInfill") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(q);
         return -1;
     }
@@ -287,7 +287,7 @@ int DAOInfill::SaveProfile_InsertTriangleInfill(QSqlDatabase* db, qlonglong fkBa
     q.bindValue(QStringLiteral(":FK_closing_infillbaseconf"), DAOKey::bind(fkClosing));
     q.bindValue(QStringLiteral(":FK_infillbaseconf"), DAOKey::bind(fkBase));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertTriangleInfill") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertTriangleInfill") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(q);
         return -1;
     }

@@ -239,7 +239,7 @@ bool DAOInfill::Equals_InfillBase(QSqlDatabase* srcDb, qlonglong srcKey, QSqlDat
     case InfillKindStrongHex: Equals_StrongHexInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
     case InfillKindRoundZigZag: Equals_RoundZigZagInfill(srcDb, tgtDb, srcKey, tgtKey, group); break;
     case InfillKindNone: // no pattern, or a number outside the kinds
-        DAOLog::line(QStringLiteral("Equals_InfillBase") + QStringLiteral("Unknown kind of infill"));
+        DAOLog::line(QStringLiteral("Equals_InfillBase") + QStringLiteral("Unknown kind of infill"), LogLevel::Warning);
         break;
     }
     if (kind != InfillKindNone)

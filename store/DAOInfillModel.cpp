@@ -125,7 +125,8 @@ void DAOInfillModel::SetSlicerConfiguration(uint32_t& kindOut, InfillBase2D*& ob
         break;
     }
     case InfillKindNone:
-        DAOLog::line(QStringLiteral("SetSlicerConfiguration") + QStringLiteral(" : unknown kind of infill "));
+        DAOLog::line(QStringLiteral("SetSlicerConfiguration") + QStringLiteral(" : unknown kind of infill "),
+                     LogLevel::Warning);
         return;
     }
     kindOut = kind;
@@ -141,7 +142,8 @@ void DAOInfillModel::SetFromSlicerConfiguration(uint32_t& kind, InfillBase2D* ob
         return;
     }
     if (!known) {
-        DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QStringLiteral(" : unknown kind of infill "));
+        DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QStringLiteral(" : unknown kind of infill "),
+                     LogLevel::Warning);
         return;
     }
     base.kind = *known;
@@ -162,7 +164,7 @@ void DAOInfillModel::SetFromSlicerConfiguration(uint32_t& kind, InfillBase2D* ob
     case InfillKindNone: break;
     }
     if (!matches) {
-        DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QLatin1String(mismatch[*known]));
+        DAOLog::line(QStringLiteral("SetFromSlicerConfiguration") + QLatin1String(mismatch[*known]), LogLevel::Warning);
         return;
     }
     switch (*known) {

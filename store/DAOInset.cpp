@@ -1,5 +1,6 @@
 #include "store/DAOInset.h"
 
+#include "geometry/Log.h"
 #include "store/DAOChecksum.h"
 #include "store/DAOFinite.h"
 #include "store/DAOKey.h"
@@ -11,7 +12,6 @@
 #include <QVariant>
 
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -59,10 +59,10 @@ int DAOInset::SaveProfile_InsertInsetConf(QSqlDatabase* db, qlonglong fkPrinterC
     q.bindValue(QStringLiteral(":advancedInset"), r.advancedInset);
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertInsetConf") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertInsetConf") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::line(q.lastQuery());
         DAOLog::line(q.lastError().text() + QLatin1Char(' ') + q.lastError().driverText() + QLatin1Char(' ')
-                     + q.lastError().databaseText());
+                     + q.lastError().databaseText(), LogLevel::Error);
         return -1;
     }
     Sha1_Inset(r, sha1);
@@ -81,7 +81,7 @@ int DAOInset::SaveProfile_InsertInsetEWConf(QSqlDatabase* db, qlonglong fkInsetC
     q.bindValue(QStringLiteral(":extrusionOverlap"), e.extrusionOverlap);
     q.bindValue(QStringLiteral(":FK_insetconf"), DAOKey::bind(fkInsetConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertInsetEWConf") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertInsetEWConf") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(q);
         return -1;
     }
@@ -245,17 +245,17 @@ bool DAOInset::Equals_ExtrusionWidths(QSqlDatabase* db1, qlonglong key1, QSqlDat
 
 void DAOInsetConfData::dump(const QByteArray& header) const
 {
-    std::cout << header.constData() << "\n";
-    std::cout << " Name = " << Name.toUtf8().constData() << " Desc = " << Description.toUtf8().constData() << "\n";
-    std::cout << " count = " << count << " cleanupMinimumArea = " << cleanupMinimumArea << "\n";
-    std::cout << " cleanupMinimumLength = " << cleanupMinimumLength << " debug = " << debug << "\n";
-    std::cout << " miterLimit = " << miterLimit << "\n";
-    std::cout << " advancedInset = " << advancedInset << std::endl;
+    SLOG_DEBUG(Store) << header.constData() << "\n"
+                      << " Name = " << Name.toUtf8().constData() << " Desc = " << Description.toUtf8().constData() << "\n"
+                      << " count = " << count << " cleanupMinimumArea = " << cleanupMinimumArea << "\n"
+                      << " cleanupMinimumLength = " << cleanupMinimumLength << " debug = " << debug << "\n"
+                      << " miterLimit = " << miterLimit << "\n"
+                      << " advancedInset = " << advancedInset;
 }
 
 void DAOInsetEWConfData::dump(const QByteArray& header) const
 {
-    std::cout << header.constData() << "\n";
-    std::cout << " order = " << order << " extrusionWidth = " << extrusionWidth
-              << " extrusionOverlap = " << extrusionOverlap << std::endl;
+    SLOG_DEBUG(Store) << header.constData() << "\n"
+                      << " order = " << order << " extrusionWidth = " << extrusionWidth
+                      << " extrusionOverlap = " << extrusionOverlap;
 }

@@ -3,19 +3,23 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <iostream>
+#include <ostream>
 
 std::ostream*& DAOLog::target()
 {
-    static std::ostream* stream = &std::cout;
+    static std::ostream* stream = nullptr;
     return stream;
 }
 
-void DAOLog::line(const QString& text)
+void DAOLog::line(const QString& text, LogLevel level)
 {
-    std::ostream& out = *target();
-    out << text.toUtf8().constData() << '\n';
-    out.flush();
+    if (std::ostream* out = target()) {
+        *out << text.toUtf8().constData() << '\n';
+        out->flush();
+        return;
+    }
+    if (logging::enabled(level, LogCategory::Store))
+        logging::write(level, LogCategory::Store, text.toUtf8().constData());
 }
 
 namespace {
@@ -38,12 +42,20 @@ void DAOLog::clearLastFailure()
     lastReportedError() = QSqlError();
 }
 
-void DAOLog::statementReport(const QSqlQuery& query)
+void DAOLog::statementReport(const QSqlQuery& query, LogLevel level)
 {
     lastReportedError() = query.lastError();
-    line(query.lastQuery());
-    line(query.lastError().databaseText());
-    line(query.lastError().driverText());
+    if (target() != nullptr) {
+        line(query.lastQuery());
+        line(query.lastError().databaseText());
+        line(query.lastError().driverText());
+        return;
+    }
+    if (!logging::enabled(level, LogCategory::Store))
+        return;
+    logging::write(level, LogCategory::Store,
+                   query.lastQuery().toStdString() + '\n' + query.lastError().databaseText().toStdString() + '\n'
+                       + query.lastError().driverText().toStdString());
 }
 
 QString DAOLog::statementErrorText(const QSqlQuery& query)

@@ -5,21 +5,26 @@
 #include <iosfwd>
 #include <sstream>
 
+#include "geometry/Log.h"
+
 class QSqlError;
 class QSqlQuery;
 
 // The one writer of the data-access layer's reports: statement reports and tag lines go to
-// standard output, one flushed line each, a QString as its UTF-8 bytes. Tests swap the
-// stream with a Capture. GUI thread only, like the data-access classes themselves.
+// the log (category Store), a QString as its UTF-8 bytes; tag lines at the level their
+// caller gives (debug by default), the report of a failed statement at error level. Tests
+// swap in a Capture, which takes every report instead. GUI thread only, like the
+// data-access classes themselves.
 class DAOLog
 {
 public:
-    // Writes text and a line end, then flushes.
-    static void line(const QString& text);
+    // One line of text, a tag line at debug level unless `level` says otherwise.
+    static void line(const QString& text, LogLevel level = LogLevel::Debug);
 
-    // The three lines of a failed statement: lastQuery(), the database's error text and
-    // the driver's error text (an empty text gives an empty line).
-    static void statementReport(const QSqlQuery& query);
+    // The three lines of a failed statement, as one entry (error unless `level` says
+    // otherwise): lastQuery(), the database's error text and the driver's error text (an
+    // empty text gives an empty line).
+    static void statementReport(const QSqlQuery& query, LogLevel level = LogLevel::Error);
 
     // The error of the last statement reported (an empty error before any), so the window that
     // shows the failure can name its cause. clearLastFailure forgets it.
@@ -29,7 +34,8 @@ public:
     // The same three pieces as one text, each followed by "\n" (the upgrade chain's error text).
     static QString statementErrorText(const QSqlQuery& query);
 
-    // Routes every report into a buffer while it lives; the previous stream comes back after.
+    // Routes every report into a buffer, line by line, while it lives (none reaches the
+    // log); what was there before comes back after.
     class Capture
     {
     public:
@@ -45,5 +51,5 @@ public:
     };
 
 private:
-    static std::ostream*& target();
+    static std::ostream*& target(); // the capture's buffer, null for the log
 };

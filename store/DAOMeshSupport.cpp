@@ -28,7 +28,7 @@ int DAOMeshSupport::SaveProject_MeshSupportConfiguration(QSqlDatabase* db, qulon
     q.bindValue(QStringLiteral(":FK_meshinstance"), DAOKey::bind(static_cast<qlonglong>(meshInstanceKey)));
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("SaveProject_MeshSupportConfigurationError"));
+        DAOLog::line(QStringLiteral("SaveProject_MeshSupportConfigurationError"), LogLevel::Error);
         return -1;
     }
     newKey = static_cast<qulonglong>(q.lastInsertId().toLongLong());
@@ -77,7 +77,7 @@ int DAOMeshSupportPillar::SaveProject_MeshSupportPillar(QSqlDatabase* db, qulong
     q.bindValue(QStringLiteral(":FK_meshsupportconfiguration"), DAOKey::bind(static_cast<qlonglong>(configurationKey)));
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("SaveProject_MeshSupportPillarError"));
+        DAOLog::line(QStringLiteral("SaveProject_MeshSupportPillarError"), LogLevel::Error);
         return -1;
     }
     newKey = static_cast<qulonglong>(q.lastInsertId().toLongLong());

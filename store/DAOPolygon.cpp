@@ -26,7 +26,7 @@ int DAOPolygon::SaveProfile_InsertPolygon(QSqlDatabase* db, qlonglong fkPrinterC
     q.bindValue(QStringLiteral(":keepShellOnly"), record.keepShellOnly);
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_InsertPolygon") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_InsertPolygon") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     Sha1_Polygon(record, sha1);

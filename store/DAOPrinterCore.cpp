@@ -12,7 +12,7 @@ namespace {
 
 void loaderError(const char* name)
 {
-    DAOLog::line(QLatin1String(name) + QStringLiteral(" Error "));
+    DAOLog::line(QLatin1String(name) + QStringLiteral(" Error "), LogLevel::Error);
 }
 
 } // namespace
@@ -94,7 +94,7 @@ int DAOPrinterCore::Save_Insert(QSqlDatabase* db, const DAOPrinterCoreData& d, q
     q.bindValue(QStringLiteral(":meshPositionZ"), d.meshPositionZ);
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("Save_Insert") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Save_Insert") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     outKey = q.lastInsertId().toLongLong();
@@ -106,7 +106,7 @@ int DAOPrinterCore::Save_InsertFromRecord(QSqlDatabase* db, PrinterRecordSource*
     const QSqlRecord record = view ? view->getSelectedRecord() : QSqlRecord();
     if (record.isEmpty()) {
         // nothing selected: a printer of empty texts would be copied otherwise
-        DAOLog::line(QStringLiteral("Save_InsertFromRecord") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Save_InsertFromRecord") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     return Save_Insert(db, DAOPrinterCoreData::fromRecord(record), outKey);
@@ -188,7 +188,7 @@ int DAOPrinterConf::Save_Insert(QSqlDatabase* db, const QString& name, const QSt
     q.bindValue(QStringLiteral(":fk_printercore"), DAOKey::bind(printerCoreKey));
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("Save_Insert") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Save_Insert") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     outKey = q.lastInsertId().toLongLong();

@@ -42,7 +42,7 @@ int saveLink(QSqlDatabase db, const QString& statement, const QString& profilePl
     query.bindValue(profilePlaceholder, DAOKey::bind(profileKey));
     if (!query.exec()) {
         DAOLog::statementReport(query);
-        DAOLog::line(name + QStringLiteral("Error"));
+        DAOLog::line(name + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     newKey = query.lastInsertId().toLongLong();
@@ -103,7 +103,7 @@ int DAOPrinterMode::SaveProfile_PrinterModeConf(QSqlDatabase db, qlonglong print
     query.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(printerConfKey));
     if (!query.exec()) {
         DAOLog::statementReport(query);
-        DAOLog::line(QStringLiteral("SaveProfile_PrinterModeConf") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_PrinterModeConf") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     newKey = query.lastInsertId().toLongLong();
@@ -162,9 +162,11 @@ bool DAOPrinterMode::Equals(QSqlDatabase db, QSqlDatabase dbB, qlonglong keyA, q
     bool foundA = false;
     bool foundB = false;
     if (LoadProfile_PrinterModeConf(db, keyA, a, foundA) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_PrinterModeConf"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_PrinterModeConf"),
+                     LogLevel::Error);
     if (LoadProfile_PrinterModeConf(dbB, keyB, b, foundB) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_PrinterModeConf"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" : Error LoadProfile_PrinterModeConf"),
+                     LogLevel::Error);
     const auto differs = [](double x, double y) { return !(x * 1000.0 == y * 1000.0); };
     diff.dClearanceHeight = differs(a.clearanceHeight, b.clearanceHeight);
     diff.dClearance = differs(a.clearance, b.clearance);

@@ -61,9 +61,9 @@ bool DAOSlicerConf::Equals_SlicerConf(QSqlDatabase dbA, QSqlDatabase dbB, qlongl
 {
     Sections a, b;
     if (!a.load(dbA, keyA))
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_SlicerConf"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_SlicerConf"), LogLevel::Error);
     if (!b.load(dbB, keyB))
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_SlicerConf"));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_SlicerConf"), LogLevel::Error);
     d.dName = a.record.Name != b.record.Name;
     d.dDescription = a.record.Description != b.record.Description;
     d.dSliceFrom = differ(a.record.sliceFrom, b.record.sliceFrom);
@@ -119,11 +119,13 @@ bool DAODetailedSlicer::Equals(QSqlDatabase* dbA, QSqlDatabase* dbB, qlonglong k
 {
     QList<qlonglong> a, b;
     if (LoadProfile_MapDetailedSlice(dbA, keyA, a) != 0) {
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(": Error  LoadProfile_MapDetailedSlice "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(": Error  LoadProfile_MapDetailedSlice "),
+                     LogLevel::Error);
         a.clear();
     }
     if (LoadProfile_MapDetailedSlice(dbB, keyB, b) != 0) {
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(": Error  LoadProfile_MapDetailedSlice "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(": Error  LoadProfile_MapDetailedSlice "),
+                     LogLevel::Error);
         b.clear();
     }
     if (a.size() != b.size())
@@ -144,9 +146,11 @@ bool DAOQuickSlicer::Equals(QSqlDatabase dbA, const qlonglong& keyA, QSqlDatabas
     DAOQuickFirstLayerData a, b;
     bool foundA = false, foundB = false;
     if (LoadProfile_QuickSlicerFirstLayer(dbA, keyA, a, foundA) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_QuickSlicerFirstLayer "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_QuickSlicerFirstLayer "),
+                     LogLevel::Error);
     if (LoadProfile_QuickSlicerFirstLayer(dbB, keyB, b, foundB) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_QuickSlicerFirstLayer "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_QuickSlicerFirstLayer "),
+                     LogLevel::Error);
     d.dLayerIncrement = differ(a.layerIncrement, b.layerIncrement);
     d.dExtruderFlow = differ(a.extruderFlow, b.extruderFlow);
     d.dBedTemperature = differ(a.bedTemperature, b.bedTemperature);
@@ -176,9 +180,9 @@ bool DAOQuickSlicer::Equals(QSqlDatabase dbA, const qlonglong& keyA, QSqlDatabas
     DAOQuickProfileData a, b;
     bool foundA = false, foundB = false;
     if (LoadProfile_QuickSlice(dbA, keyA, a, foundA) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "), LogLevel::Error);
     if (LoadProfile_QuickSlice(dbB, keyB, b, foundB) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "), LogLevel::Error);
     d.dName = a.name != b.name;
     d.dDescription = a.description != b.description;
     d.dNozzleDiameter = differ(a.nozzleDiameter, b.nozzleDiameter);
@@ -201,13 +205,13 @@ bool DAOQuickSlicer::Equals(QSqlDatabase dbA, const qlonglong& keyA, QSqlDatabas
     const bool tt = Equals(dbA, keyA, dbB, keyB, d.firstLayer);
     qlonglong slicerA = 0, slicerB = 0;
     if (LoadProfile_Map(dbA, keyA, slicerA) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "), LogLevel::Error);
     if (LoadProfile_Map(dbB, keyB, slicerB) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "), LogLevel::Error);
     const bool ts = DAOSlicerConf::Equals_SlicerConf(dbA, dbB, slicerA, slicerB, d.slicerConf);
     qlonglong modeA = 0, modeB = 0;
     if (DAOPrinterMode::LoadProfile_QuickSlicerPrinterModeConf(dbA, keyA, modeA) != 0)
-        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "));
+        DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error "), LogLevel::Error);
     DAOPrinterMode::LoadProfile_QuickSlicerPrinterModeConf(dbB, keyB, modeB);
     const bool tp = DAOPrinterMode::Equals(dbA, dbB, modeA, modeB, d.printerMode);
 

@@ -2,8 +2,7 @@
 
 #include <QCryptographicHash>
 
-#include <iostream>
-
+#include "geometry/Log.h"
 QString DAOProfileDigest::hexText(const QCryptographicHash& hash)
 {
     return QString::fromLatin1(hash.result().toHex());
@@ -11,7 +10,7 @@ QString DAOProfileDigest::hexText(const QCryptographicHash& hash)
 
 void DAOProfileDigest::logLine(const char* operation, const char* label, const QCryptographicHash& hash)
 {
-    std::cout << operation << label << hash.result().toHex().constData() << std::endl;
+    SLOG_DEBUG(Store) << operation << label << hash.result().toHex().constData();
 }
 
 bool DAOProfileDigest::differs(const QString& stored, const QCryptographicHash& computed)

@@ -11,7 +11,7 @@ class DAOProfileDigest
 public:
     // 40 lower-case hexadecimal digits of what was added so far.
     static QString hexText(const QCryptographicHash& hash);
-    // One standard output line: operation, label, hexText.
+    // One debug line: operation, label, hexText.
     static void logLine(const char* operation, const char* label, const QCryptographicHash& hash);
     // A stored text that is not the computed digest; an empty stored text always differs.
     static bool differs(const QString& stored, const QCryptographicHash& computed);

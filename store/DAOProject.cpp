@@ -22,7 +22,7 @@ int runOrReport(QSqlQuery& q, const char* tag, bool withReport)
 {
     if (q.exec())
         return 0;
-    DAOLog::line(QLatin1String(tag) + QStringLiteral(" Error "));
+    DAOLog::line(QLatin1String(tag) + QStringLiteral(" Error "), LogLevel::Error);
     if (withReport)
         DAOLog::statementReport(q);
     return -1;

@@ -15,7 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // Projects and what hangs under them. Stateless; every operation runs on the caller's
-// connection, returns 0 or -1 and reports failures on standard output. The operations that
+// connection, returns 0 or -1 and reports failures in the log. The operations that
 // fill tree or table widgets are built into the GUI library.
 class DAOProject
 {

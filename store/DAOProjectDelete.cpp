@@ -101,14 +101,14 @@ bool runWithKey(QSqlDatabase* db, QString statement, qulonglong projectKey)
     }
     QSqlQuery q(*db);
     if (!q.prepare(statement)) {
-        DAOLog::line(QStringLiteral("deleteProject Error "));
+        DAOLog::line(QStringLiteral("deleteProject Error "), LogLevel::Error);
         DAOLog::statementReport(q);
         return false;
     }
     for (int k = 0; k < n; ++k)
         q.bindValue(QStringLiteral(":key%1").arg(k), DAOKey::bind(qlonglong(projectKey)));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("deleteProject Error "));
+        DAOLog::line(QStringLiteral("deleteProject Error "), LogLevel::Error);
         DAOLog::statementReport(q);
         return false;
     }
@@ -126,7 +126,7 @@ int DAOProject::deleteProject(QSqlDatabase* db, qulonglong projectKey, const QSt
                    parentKeyText.isEmpty() ? DAOKey::absent() : DAOKey::bind(parentKeyText.toLongLong()));
     move.bindValue(QStringLiteral(":pk"), DAOKey::bind(qlonglong(projectKey)));
     if (!move.exec()) {
-        DAOLog::line(QStringLiteral("deleteProject Error "));
+        DAOLog::line(QStringLiteral("deleteProject Error "), LogLevel::Error);
         DAOLog::statementReport(move);
         return -1;
     }

@@ -26,7 +26,7 @@ QVariant profileKey(std::map<QTreeWidgetItem*, qulonglong*>& map, QTreeWidgetIte
 int commitOwn(QSqlDatabase* db, bool own, const QString& tag)
 {
     if (own && !db->commit()) {
-        DAOLog::line(tag + " commit failed");
+        DAOLog::line(tag + " commit failed", LogLevel::Error);
         db->rollback();
         return -1;
     }

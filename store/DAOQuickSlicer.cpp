@@ -122,7 +122,7 @@ int DAOQuickSlicer::UpdateProfile_QuickConf(QSqlDatabase db, qlonglong profileKe
     query.bindValue(QStringLiteral(":sha1"), hexDigest(hash));
     query.bindValue(QStringLiteral(":PK"), DAOKey::bind(profileKey));
     if (!query.exec()) {
-        DAOLog::line(QStringLiteral("UpdateProfile_QuickConf") + QStringLiteral(" Error"));
+        DAOLog::line(QStringLiteral("UpdateProfile_QuickConf") + QStringLiteral(" Error"), LogLevel::Error);
         return -1;
     }
     return 0;
@@ -137,7 +137,7 @@ int DAOQuickSlicer::SaveProfile_Map(QSqlDatabase db, qlonglong slicerConfKey, ql
     query.bindValue(QStringLiteral(":fk_slicerconf"), DAOKey::bind(slicerConfKey));
     query.bindValue(QStringLiteral(":fk_quickslicerprofile"), DAOKey::bind(profileKey));
     if (!query.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_Map") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_Map") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     outMapKey = query.lastInsertId().toLongLong();

@@ -47,7 +47,7 @@ int DAOQuickSlicer::RepointProfile(QSqlDatabase db, qlonglong oldKey, qlonglong 
             query.bindValue(QStringLiteral(":newKey"), DAOKey::bind(newKey));
         if (!query.exec()) {
             DAOLog::statementReport(query);
-            DAOLog::line(QStringLiteral("RepointProfile") + QStringLiteral(" Error"));
+            DAOLog::line(QStringLiteral("RepointProfile") + QStringLiteral(" Error"), LogLevel::Error);
             return -1;
         }
     }

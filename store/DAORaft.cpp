@@ -144,7 +144,7 @@ bool DAORaft::Equals(QSqlDatabase* db1, QSqlDatabase* db2, bool has1, bool has2,
         if (LoadRaft(db, has, key, &v.name, &v.description, &v.distance, &v.perimeters, &v.slices,
                      &v.additionalSlices, &v.minimumLength, &v.minimumArea, &v.separation, &v.thinSlices,
                      &v.thickSlices, &v.thinHeight, &v.thickHeight, &v.debug, &v.thickKey, &v.thinKey) != 0)
-            DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadRaft "));
+            DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadRaft "), LogLevel::Error);
     };
     read(db1, has1, key1, a);
     read(db2, has2, key2, b);

@@ -11,9 +11,8 @@
 
 #include <sqlite3.h>
 
+#include "geometry/Log.h"
 #include "store/DAOLog.h"
-
-#include <iostream>
 
 namespace {
 
@@ -92,7 +91,7 @@ DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db, QString* cause)
                           || (file.exists() && !file.isWritable());
     if (begun && readOnly) {
         db.rollback();
-        std::cout << "beginWrite" << " : the file is read-only, nothing written" << std::endl;
+        SLOG_ERROR(Store) << "beginWrite" << " : the file is read-only, nothing written";
         if (cause != nullptr)
             *cause = QStringLiteral("the file is read-only");
         return WriteStart::Failed;
@@ -102,7 +101,7 @@ DAOSchema::WriteStart DAOSchema::beginWrite(QSqlDatabase& db, QString* cause)
     // SQLite's own refusal of a nested BEGIN; any other one leaves the write unguarded
     if (error.databaseText().contains(QLatin1String("within a transaction"), Qt::CaseInsensitive))
         return WriteStart::AlreadyOpen;
-    std::cout << "beginWrite" << " : " << error.databaseText().toStdString() << ", nothing written" << std::endl;
+    SLOG_ERROR(Store) << "beginWrite" << " : " << error.databaseText().toStdString() << ", nothing written";
     if (cause != nullptr)
         *cause = failureCause(error);
     return WriteStart::Failed;

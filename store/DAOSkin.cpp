@@ -43,7 +43,7 @@ int DAOInfill::SaveProfile_Infill(QSqlDatabase* db, qlonglong fkPrinterConf, qlo
     q.bindValue(QStringLiteral(":FK_infill_infillbaseconf"), DAOKey::bind(fkInfill));
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_Infill") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_Infill") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     outPK = q.lastInsertId().toLongLong();

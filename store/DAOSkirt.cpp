@@ -88,7 +88,7 @@ bool DAOSkirt::Equals(QSqlDatabase* db1, QSqlDatabase* db2, bool has1, bool has2
         if (LoadProfile_Skirt(db, has, key, &v.name, &v.description, &v.distance, &v.width, &v.perimeters,
                               &v.slices, &v.additionalSlices, &v.simplification, &v.simplificationDistance,
                               &v.minimumLength, &v.debug) != 0)
-            DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_Skirt"));
+            DAOLog::line(QStringLiteral("Equals") + QStringLiteral(" Error LoadProfile_Skirt"), LogLevel::Error);
     };
     read(db1, has1, key1, a);
     read(db2, has2, key2, b);

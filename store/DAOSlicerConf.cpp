@@ -78,7 +78,7 @@ int DAOSlicerConf::SaveProfile_SlicerConf(QSqlDatabase db, qlonglong printerConf
     if (supportKey)
         query.bindValue(QStringLiteral(":FK_supportconf"), DAOKey::bind(*supportKey));
     if (!query.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_SlicerConf") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_SlicerConf") + QStringLiteral("Error"), LogLevel::Error);
         DAOLog::statementReport(query);
         return -1;
     }

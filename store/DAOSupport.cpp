@@ -19,7 +19,7 @@ bool runInsert(QSqlQuery& q, const char* name)
     if (q.exec())
         return true;
     DAOLog::statementReport(q);
-    DAOLog::line(QLatin1String(name) + QStringLiteral("Error"));
+    DAOLog::line(QLatin1String(name) + QStringLiteral("Error"), LogLevel::Error);
     return false;
 }
 

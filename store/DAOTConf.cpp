@@ -1,5 +1,6 @@
 #include "store/DAOTConf.h"
 
+#include "geometry/Log.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "store/DAOChecksum.h"
 #include "store/DAOFinite.h"
@@ -12,7 +13,7 @@
 #include <QVariant>
 
 #include <cmath>
-#include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -173,7 +174,7 @@ void readTConfSide(QSqlDatabase* db, qlonglong key, QStringList& names, std::vec
     q.prepare(kEqualsQuery);
     q.bindValue(QStringLiteral(":fk_travelcomputationconf"), DAOKey::bind(key));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("Equals_TConf") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Equals_TConf") + QStringLiteral("Error"), LogLevel::Error);
         return;
     }
     while (q.next()) {
@@ -206,7 +207,7 @@ void readOrderSide(QSqlDatabase* db, qlonglong key, std::vector<TOrderDiff::Node
     q.prepare(kOrderTopQuery);
     q.bindValue(QStringLiteral(":fk"), DAOKey::bind(key));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("Equals_Order") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Equals_Order") + QStringLiteral("Error"), LogLevel::Error);
         return;
     }
     while (q.next()) {
@@ -311,7 +312,7 @@ int DAOTConf::SaveProfile_TravelComputation(QSqlDatabase* db, qlonglong fkPrinte
     DAOChecksum::addInt(sha1, debug);
     q.bindValue(QStringLiteral(":FK_printerconf"), DAOKey::bind(fkPrinterConf));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("SaveProfile_TravelComputation") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("SaveProfile_TravelComputation") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     *outKey = q.lastInsertId().toLongLong();
@@ -347,7 +348,7 @@ int DAOTConf::loadTravelRows(QSqlDatabase* db, qlonglong key, bool quick, QCrypt
     c.prepare(QStringLiteral("SELECT Name, Description, debug FROM travelcomputationconf WHERE PK = :pk"));
     c.bindValue(QStringLiteral(":pk"), DAOKey::bind(key));
     if (!c.exec()) {
-        DAOLog::line(QStringLiteral("LoadProfile_TravelComputation") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("LoadProfile_TravelComputation") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     if (!c.next()) {
@@ -362,7 +363,7 @@ int DAOTConf::loadTravelRows(QSqlDatabase* db, qlonglong key, bool quick, QCrypt
     q.prepare(travelRowQuery(quick));
     q.bindValue(QStringLiteral(":fk_travelcomputationconf"), DAOKey::bind(key));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("LoadProfile_TravelComputation") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("LoadProfile_TravelComputation") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     bool any = false;
@@ -382,7 +383,7 @@ int DAOTConf::loadTravelRows(QSqlDatabase* db, qlonglong key, bool quick, QCrypt
             DAOLog::line(QStringLiteral("LoadProfile_TravelComputation")
                          + (quick ? QStringLiteral(" unknown kind of travelconf :")
                                   : QStringLiteral(" unknown kind of travelconf "))
-                         + name);
+                         + name, LogLevel::Warning);
         }
     }
     if (!any) {
@@ -438,7 +439,7 @@ double DAOTConf::textToDouble(const QString& text, const char* field, bool& refu
     // (an overflow such as "1e999" is no number to Qt, yet comes back as inf)
     if (!std::isfinite(value)) {
         DAOLog::line(QStringLiteral("SetTConfFromGUI %1 is not a finite number: %2. Read as 0.")
-                         .arg(QLatin1String(field), text));
+                         .arg(QLatin1String(field), text), LogLevel::Warning);
         refused = true;
         return 0.0;
     }
@@ -464,20 +465,22 @@ void DAOTConf::dump(const DAOTConfData& r)
         "ACPFollowPerimetersDirection = ", "avoidCrossingPerimetersSecondStage = ", "hasHelicoidalChange = ",
         "helicoidalDistance = ", "hasHelicoidalOffset = ", "helicoidalOffset = ", "helicoidalOverrideSpeed = ",
         "helicoidalXYSpeed = ", "helicoidalMode = "};
-    std::cout << "Name = " << r.Name.toUtf8().constData() << "\n";
-    std::cout << "Desc = " << r.Description.toUtf8().constData() << "\n";
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Store))
+        return;
+    std::ostringstream text;
+    text << "Name = " << r.Name.toUtf8().constData() << "\n";
+    text << "Desc = " << r.Description.toUtf8().constData();
     for (int i = 0; i < 36; ++i) {
         const Field& f = kFields[i];
-        std::cout << labels[i];
+        text << "\n" << labels[i];
         if (f.flag)
-            std::cout << (r.*f.flag ? 1 : 0);
+            text << (r.*f.flag ? 1 : 0);
         else if (f.integer)
-            std::cout << r.*f.integer;
+            text << r.*f.integer;
         else
-            std::cout << r.*f.real;
-        std::cout << "\n";
+            text << r.*f.real;
     }
-    std::cout.flush();
+    logging::write(LogLevel::Debug, LogCategory::Store, text.str());
 }
 
 void DAOTConf::Sha1_TOrder(const DAOTOrderConfData& row, QCryptographicHash* sha1)
@@ -490,8 +493,8 @@ void DAOTConf::Sha1_TOrder(const DAOTOrderConfData& row, QCryptographicHash* sha
 
 void DAOTConf::dump(const DAOTOrderConfData& row)
 {
-    std::cout << " name = " << row.name.toUtf8().constData() << " inset = " << row.inset.toUtf8().constData()
-              << " debug = " << row.debug << " type = " << row.type << std::endl;
+    SLOG_DEBUG(Store) << " name = " << row.name.toUtf8().constData() << " inset = " << row.inset.toUtf8().constData()
+                      << " debug = " << row.debug << " type = " << row.type;
 }
 
 int DAOTConf::Equals_Order_rec(QSqlDatabase* db, qlonglong fk, qlonglong parentKey,
@@ -503,7 +506,7 @@ int DAOTConf::Equals_Order_rec(QSqlDatabase* db, qlonglong fk, qlonglong parentK
     q.bindValue(QStringLiteral(":fk"), DAOKey::bind(fk));
     q.bindValue(QStringLiteral(":fk_parent"), DAOKey::bind(parentKey));
     if (!q.exec()) {
-        DAOLog::line(QStringLiteral("Equals_Order_rec") + QStringLiteral("Error"));
+        DAOLog::line(QStringLiteral("Equals_Order_rec") + QStringLiteral("Error"), LogLevel::Error);
         return -1;
     }
     while (q.next()) {

@@ -6,7 +6,7 @@
 class OgreViewerPresets;
 class QSqlDatabase;
 
-// Named viewer presets. These operations write nothing to standard output: the report goes
+// Named viewer presets. These operations log nothing: the report goes
 // into errorText, which the presets dialog shows.
 class DAOViewerPresets
 {

@@ -161,7 +161,7 @@ int DAOWipeTowers::SaveProfile(QSqlDatabase* db, qulonglong projectKey, const st
                                                                 : QVariant(QString::fromStdString(t->id.mesh)));
         if (!q.exec()) {
             DAOLog::statementReport(q);
-            DAOLog::line(QStringLiteral("SaveProfileError"));
+            DAOLog::line(QStringLiteral("SaveProfileError"), LogLevel::Error);
             return -1;
         }
         const qulonglong towerKey = static_cast<qulonglong>(q.lastInsertId().toLongLong());
@@ -198,7 +198,7 @@ int DAOWipeTowers::SaveExtruder(QSqlDatabase* db, const WipeTowerData* tower, qu
     q.bindValue(QStringLiteral(":fk_gcodeconf"), DAOKey::bind(gcodeKey));
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("SaveExtruderError"));
+        DAOLog::line(QStringLiteral("SaveExtruderError"), LogLevel::Error);
         return -1;
     }
     return 0;
@@ -221,7 +221,7 @@ int DAOWipeTowers::SaveInfill(QSqlDatabase* db, const WipeTowerData* tower, qulo
     q.bindValue(QStringLiteral(":fk_infill"), DAOKey::bind(baseKey));
     if (!q.exec()) {
         DAOLog::statementReport(q);
-        DAOLog::line(QStringLiteral("SaveInfillError"));
+        DAOLog::line(QStringLiteral("SaveInfillError"), LogLevel::Error);
         return -1;
     }
     return 0;

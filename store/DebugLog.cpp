@@ -1,7 +1,8 @@
 #include "store/DebugLog.h"
 
+#include "geometry/Log.h"
+
 #include <fstream>
-#include <iostream>
 
 #include <QStandardPaths>
 #include <QStringList>
@@ -19,7 +20,7 @@ void DebugLog::write(const std::string& line)
     const std::string fileName = getUserFolder() + "quintrel3d_debugLogFile";
     std::ofstream out(fileName, std::ios::out | std::ios::app);
     if (!out.is_open()) {
-        std::cerr << "Cannot open log file" << std::endl;
+        SLOG_ERROR(App) << "Cannot open log file";
         return;
     }
     out << line << std::endl;

@@ -12,7 +12,7 @@ public:
     // The folder is not created here.
     static std::string getUserFolder();
 
-    // Appends `line` and a line feed; prints "Cannot open log file" on standard error when
+    // Appends `line` and a line feed; logs the error "Cannot open log file" when
     // the file cannot be opened (the line is then lost).
     static void write(const std::string& line);
 };

@@ -1,7 +1,6 @@
 #include "tables/TableFrame.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -15,6 +14,7 @@
 #include <QTableView>
 
 #include "dialogs/ProfileExchange.h"
+#include "geometry/Log.h"
 #include "store/DAOKey.h"
 
 namespace TableFrame {
@@ -256,6 +256,6 @@ void openDetailTabs(QTableView* view, QSqlTableModel* model, QTabWidget* tabs,
     }
 }
 
-void trace(const QString& line) { std::cout << line.toStdString() << std::endl; }
+void trace(const QString& line) { SLOG_DEBUG(Window) << line.toStdString(); }
 
 }  // namespace TableFrame

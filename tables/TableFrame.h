@@ -152,7 +152,7 @@ void openDetailTabs(QTableView* view, QSqlTableModel* model, QTabWidget* tabs,
                     const QString& tracePrefix, const QString& title,
                     const std::function<QWidget*(const QSqlRecord&)>& make);
 
-// One trace line on standard output, flushed.
+// One trace line, logged at debug level.
 void trace(const QString& line);
 
 // The record of the chosen row goes out through `signal`; nothing when no row is selected.

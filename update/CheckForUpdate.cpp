@@ -1,6 +1,5 @@
 #include "update/CheckForUpdate.h"
 
-#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "geometry/Log.h"
 #include "store/DebugLog.h"
 #include "ui_downloadFileDialog.h"
 #include "ui_updateDialog.h"
@@ -184,7 +184,7 @@ void CheckForUpdate::appendLine(const QString& message)
 void CheckForUpdate::runUpdateCheck()
 {
     if (deciding || updateFileDownload->isDownloading() || updateFileSigDownload->isDownloading()) {
-        std::cout << "runUpdateCheck a check is under way. Ignored." << std::endl;
+        SLOG_WARNING(Update) << "runUpdateCheck a check is under way. Ignored.";
         appendLine(tr("\nA check is under way: wait for its end"));
         return;
     }
@@ -367,7 +367,7 @@ void CheckForUpdate::OpenURL(QTableWidgetItem* item)
         return;
     const QUrl url(item->text(), QUrl::TolerantMode);
     if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) {
-        std::cout << "OpenURL not a web address. Ignored." << std::endl;
+        SLOG_WARNING(Update) << "OpenURL not a web address. Ignored.";
         QMessageBox::warning(this, tr("Check for Update"), tr("Only web addresses are opened: %1").arg(item->text()));
         return;
     }

@@ -1,7 +1,5 @@
 #include "update/DownloadFile.h"
 
-#include <iostream>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,6 +9,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include "geometry/Log.h"
 #include "ui_downloadFileDialog.h"
 
 namespace {
@@ -114,7 +113,7 @@ void DownloadFile::setDownloadDirectory(const QString& text, bool& error)
 void DownloadFile::startFromGUI()
 {
     if (currentTransfer) {
-        std::cout << "startFromGUI a download is running. Ignored." << std::endl;
+        SLOG_WARNING(Update) << "startFromGUI a download is running. Ignored.";
         return;
     }
     QString fileName = localFileName.isEmpty() ? fileNameFromUrl(currentUrl) : localFileName;
@@ -248,7 +247,7 @@ bool DownloadFile::appendAvailable()
 
 void DownloadFile::httpReadyRead()
 {
-    std::cout << "httpReadyRead" << std::endl;
+    SLOG_DEBUG(Update) << "httpReadyRead";
     if (openFile && currentTransfer && refusal.isEmpty() && !appendAvailable()) {
         closeProgress();  // Qt reports progress once more after the abort
         currentTransfer->abort();  // finishes with an error: the download fails
@@ -257,12 +256,12 @@ void DownloadFile::httpReadyRead()
 
 void DownloadFile::httpError()
 {
-    std::cout << "httpError" << std::endl;
+    SLOG_DEBUG(Update) << "httpError";
 }
 
 void DownloadFile::httpFinished()
 {
-    std::cout << "httpFinished" << std::endl;
+    SLOG_DEBUG(Update) << "httpFinished";
     QNetworkReply* reply = currentTransfer;
     if (reply == nullptr || sender() != reply)
         return;
@@ -288,7 +287,7 @@ void DownloadFile::httpFinished()
         deadlineTimer.stop();
         if (!path.isEmpty())
             QFile::remove(path);
-        std::cout << "Download canceled." << std::endl;
+        SLOG_INFO(Update) << "Download canceled.";
         emit downloadError();
         return;
     }
@@ -323,7 +322,7 @@ void DownloadFile::failDownload(const QString& removePath, const QString& reason
     if (!removePath.isEmpty())
         QFile::remove(removePath);
     lastFailure = reason;
-    std::cout << QString("Download failed:\n%1.").arg(reason).toStdString() << std::endl;
+    SLOG_ERROR(Update) << QString("Download failed:\n%1.").arg(reason).toStdString();
     if (showsFailureBox)
         QMessageBox::critical(this, tr("Download failed"), reason);
     emit downloadError();

@@ -1,5 +1,7 @@
 #include "update/Signature.h"
 
+#include "geometry/Log.h"
+
 #include <botan/auto_rng.h>
 #include <botan/pkcs8.h>
 #include <botan/pubkey.h>
@@ -10,7 +12,6 @@
 #include <cstdint>
 #include <exception>
 #include <fstream>
-#include <iostream>
 #include <limits>
 #include <new>
 #include <utility>
@@ -21,7 +22,7 @@ const char* const signatureEncoding = "EMSA4(SHA-256)";
 
 void logCheckSignature(const char* text)
 {
-    std::cout << "CheckSignature" << text << std::endl;
+    SLOG_ERROR(Update) << "CheckSignature" << text;
 }
 
 // Reads the whole file into `bytes`; false when the size cannot be taken or does not fit a
@@ -89,7 +90,7 @@ bool checkSignatureSteps(const std::string& publicKeyFile, const std::string& si
         std::streamsize delivered = 0;
         if (!readWholeSignedFile(in, signature, delivered)) {
             logCheckSignature(" cannot read file");
-            std::cout << "CheckSignature" << " read size = " << delivered << std::endl;
+            SLOG_ERROR(Update) << "CheckSignature" << " read size = " << delivered;
             return false;
         }
         in.close();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
+#include <istream>
+#include <ostream>
+
+#include "geometry/Log.h"
 
 namespace UpdateFile {
 
@@ -159,10 +162,10 @@ void File::Store(std::ostream& out, bool& error)
 
 void File::Dump()
 {
-    std::cout << "Dump" << ": start" << std::endl;
-    std::cout << "description = " << description << std::endl;
-    std::cout << "url = " << url << " sha1 = " << sha1 << std::endl;
-    std::cout << "Dump" << ": end" << std::endl;
+    SLOG_DEBUG(Update) << "Dump" << ": start";
+    SLOG_DEBUG(Update) << "description = " << description;
+    SLOG_DEBUG(Update) << "url = " << url << " sha1 = " << sha1;
+    SLOG_DEBUG(Update) << "Dump" << ": end";
 }
 
 bool File::Equals(const File& other) const
@@ -195,13 +198,14 @@ void Product::Store(std::ostream& out, bool& error)
 
 void Product::Dump()
 {
-    std::cout << "Dump" << " : start" << std::endl;
-    std::cout << "name = " << name << " version = " << version << " date = " << date
-              << std::endl;
-    std::cout << "description = " << description << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Update))
+        return;
+    SLOG_DEBUG(Update) << "Dump" << " : start";
+    SLOG_DEBUG(Update) << "name = " << name << " version = " << version << " date = " << date;
+    SLOG_DEBUG(Update) << "description = " << description;
     for (File& file : files)
         file.Dump();
-    std::cout << "Dump" << " : end" << std::endl;
+    SLOG_DEBUG(Update) << "Dump" << " : end";
 }
 
 bool Product::Equals(const Product& other) const
@@ -238,17 +242,19 @@ void Message::Store(std::ostream& out, bool& error)
 
 void Message::Dump()
 {
-    std::cout << "Dump" << " : start" << std::endl;
-    std::cout << "version = " << version << std::endl;
+    if (!logging::enabled(LogLevel::Debug, LogCategory::Update))
+        return;
+    SLOG_DEBUG(Update) << "Dump" << " : start";
+    SLOG_DEBUG(Update) << "version = " << version;
     const std::pair<const char*, std::vector<Product>*> lists[] = {
         {"products[", &products}, {"obsoletes[", &obsoletes}, {"forbiddens[", &forbiddens}};
     for (const auto& [label, list] : lists) {
         for (size_t i = 0; i < list->size(); ++i) {
-            std::cout << label << i << "]" << std::endl;
+            SLOG_DEBUG(Update) << label << i << "]";
             (*list)[i].Dump();
         }
     }
-    std::cout << "Dump" << " : end" << std::endl;
+    SLOG_DEBUG(Update) << "Dump" << " : end";
 }
 
 bool Message::Equals(const Message& other) const

@@ -21,7 +21,7 @@ class LoadStoreInterface
 public:
     virtual void Load(std::istream& in, bool& error) = 0;
     virtual void Store(std::ostream& out, bool& error) = 0;
-    // Prints the record on standard output.
+    // Logs the record, line by line, at debug level.
     virtual void Dump() = 0;
     virtual ~LoadStoreInterface() = default;
 };

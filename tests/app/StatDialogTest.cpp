@@ -28,6 +28,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/JobStatistics.h"
 #include "support/GuiTestEnv.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -126,9 +127,10 @@ TEST_F(StatDialogTest, FeatureAndPerimeterRows)
     totals.infill["Top"] = nullptr; // no record: its rows stay empty at the end
     totals.perimeter["Insets"] = {extruderWith(1234567.0), extruderWith(10), extruderWith(20)};
     totals.perimeter["Skirt Insets"] = {nullptr};
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     GCodeStatsGUI(job, dialog, totals);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "GCodeStatsGUI NULL Pointer for current \n");
+    EXPECT_EQ(capture.text(), "GCodeStatsGUI NULL Pointer for current \n");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 1u);
     QTableWidget* t = dialog.tableProject;
     // 12 feature rows (6 used), 6 infill totals, 24 perimeter rows (18 used)
     ASSERT_EQ(t->rowCount(), 42);

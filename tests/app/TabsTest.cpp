@@ -15,6 +15,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "slicing/QuickSlicer.h"
 #include "support/GuiTestEnv.h"
+#include "support/LogCapture.h"
 #include "support/ViewerTestTools.h"
 #include "ui_MainWindow.h"
 #include "viewer/OgreCommon.h"
@@ -156,9 +157,9 @@ TEST_F(TabsTest, ModeActionsFollowTheSelectionMode)
         for (const char* name : modeActions)
             window.findChild<QAction*>(name)->setChecked(true);
         viewer->selectionMode = row.mode;
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         window.restoreToolbarState(viewer);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capture.text();
         for (const char* name : modeActions) {
             const bool expected = std::find_if(row.checked.begin(), row.checked.end(), [&](const char* c) {
                                       return std::string(c) == name;
@@ -166,6 +167,7 @@ TEST_F(TabsTest, ModeActionsFollowTheSelectionMode)
             EXPECT_EQ(window.findChild<QAction*>(name)->isChecked(), expected) << name;
         }
         EXPECT_EQ(out, row.unknown ? "restoreToolbarState : unknown kind of selectionMode \n" : "");
+        EXPECT_EQ(capture.count(LogLevel::Warning), row.unknown ? 1u : 0u);
     }
     window.restoreToolbarState(nullptr);  // nothing happens
 }

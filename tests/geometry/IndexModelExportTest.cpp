@@ -13,6 +13,7 @@
 #include "geometry/IndexModel.h"
 #include "geometry/MeshFixtures.h"
 #include "geometry/MeshModel.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
 using fixtures::addBox;
@@ -275,7 +276,9 @@ TEST_F(IndexModelExportTest, ObjReadsBackAsTheSameFacets) {
 
 TEST_F(IndexModelExportTest, ObjUnopenableFileIsReported) {
     const std::string file = path("ObjFail", "missing/out.obj");
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_EQ(model->toOBJ(file.c_str(), {0}, nullptr, 1000.0), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "toOBJ Cannot open file : " + file + "\n");
+    EXPECT_EQ(capture.text(), "toOBJ Cannot open file : " + file + "\n");
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_EQ(capture.entries()[0].level, LogLevel::Error);
 }

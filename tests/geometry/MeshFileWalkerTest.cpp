@@ -20,6 +20,7 @@
 #include "fuzz/HostileMeshFiles.h"
 #include "geometry/MeshFileWalker.h"
 #include "geometry/MeshModel.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -162,11 +163,15 @@ TEST_F(MeshFileWalkerTest, ObjFaultsAndEmptyFiles)
 TEST_F(MeshFileWalkerTest, TextAndBinaryGltfGiveTheSameTrianglesAndTheirFileDigest)
 {
     for (const bool binary : {false, true}) {
+        LogCapture capture;
         testing::internal::CaptureStdout();
         MeshModel mesh;
         ASSERT_EQ(writeAndRead(squareModel(), mesh, binary), 0);
-        const std::string log = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
+        // the text attempt's failure is a warning: the binary read follows
         EXPECT_EQ(log.find("Failed to load ASCII glTF: ") != std::string::npos, binary);
+        EXPECT_EQ(capture.count(LogLevel::Error), 0u) << log;
         EXPECT_NE(log.find("Loaded glTF: ") != std::string::npos, binary);
         ASSERT_EQ(mesh.triangles.size(), 2u);
         EXPECT_DOUBLE_EQ(mesh.triangles[1].x2, 0.0);
@@ -370,9 +375,11 @@ TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedOrReadWithoutHarm)
         const std::string file = path(c.bytes.compare(0, 4, "glTF") == 0 ? "hostile.glb" : "hostile.gltf");
         writeText(file, c.bytes);
         MeshModel mesh;
+        LogCapture capture;
         testing::internal::CaptureStdout();
         EXPECT_EQ(walker.readGltfFile(file, mesh), c.result);
-        const std::string log = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
         if (c.result == 0)
             EXPECT_EQ(mesh.triangles.size(), 2u);
         else
@@ -410,9 +417,12 @@ TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedOrReadWithoutHarm)
         const std::string file = path("model/square.obj");
         writeText(file, std::string("mtllib ") + c.mtllib + "\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
         MeshModel mesh;
+        LogCapture capture;
         testing::internal::CaptureStdout();
         EXPECT_EQ(walker.readObjFile(file, mesh), 0);
-        const std::string log = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
+        EXPECT_EQ(capture.count(LogLevel::Warning) != 0, c.ignored) << log;
         EXPECT_EQ(mesh.triangles.size(), 2u);
         EXPECT_EQ(log.find("Ignored") != std::string::npos, c.ignored) << log;
         EXPECT_EQ(log.find("not found"), std::string::npos) << log;
@@ -525,9 +535,12 @@ TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedWithTheirReason)
         const std::string file = path("model/" + c.name);
         writeText(file, c.bytes);
         MeshModel mesh;
+        LogCapture capture;
         testing::internal::CaptureStdout();
         const int result = obj ? walker.readObjFile(file, mesh) : walker.readGltfFile(file, mesh);
-        const std::string log = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
+        EXPECT_GE(capture.count(LogLevel::Error), 1u) << log;
         EXPECT_EQ(result, -1);
         EXPECT_NE(walker.error.find(c.reason), std::string::npos) << walker.error;
         EXPECT_EQ(walker.error.find("base64"), std::string::npos) << walker.error;

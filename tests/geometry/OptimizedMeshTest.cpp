@@ -20,6 +20,7 @@
 #include "geometry/MeshModel.h"
 #include "geometry/OptimizedMesh.h"
 #include "geometry/ParallelFrom.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
 using fixtures::addBox;
@@ -30,11 +31,18 @@ namespace {
 constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr double kEdge = 10000.0;
 
-void mergeQuietly(OptimizedMesh& opt, const MeshModel& mesh, std::string* log = nullptr) {
+// Merges with standard output kept quiet; `log` gets the lines logged, `levels` their levels.
+void mergeQuietly(OptimizedMesh& opt, const MeshModel& mesh, std::string* log = nullptr,
+                  std::vector<LogLevel>* levels = nullptr) {
+    LogCapture capture;
     testing::internal::CaptureStdout();
     opt.mergeVertices(&mesh);
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (log) *log = out;
+    testing::internal::GetCapturedStdout();
+    if (log) *log = capture.text();
+    if (levels) {
+        levels->clear();
+        for (const LogEntry& entry : capture.entries()) levels->push_back(entry.level);
+    }
 }
 
 bool hasNode(const OptimizedFace* f, const OptimizedNode* n) {
@@ -211,10 +219,11 @@ TEST(OptimizedMeshTest, WriteDebugStl) {
         EXPECT_EQ(floatAt(bytes, rec + 12 + 12 + 4), float(opt.faces[f]->b->y / 1000.0));
         EXPECT_EQ(floatAt(bytes, rec + 12 + 24 + 8), float(opt.faces[f]->c->z / 1000.0));
     }
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(opt.writeDebugSTL(scratchDir("OptimizedMeshDebugStl") + "/missing/x.stl"), -1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("writeDebugSTL Cannot open file : "),
-              std::string::npos);
+    const std::string missing = scratchDir("OptimizedMeshDebugStl") + "/missing/x.stl";
+    LogCapture capture;
+    EXPECT_EQ(opt.writeDebugSTL(missing), -1);
+    EXPECT_EQ(capture.text(), "writeDebugSTL Cannot open file : " + missing + "\n");
+    EXPECT_EQ(capture.count(LogLevel::Error), 1u);
 }
 
 TEST(OptimizedMeshTest, NonPositiveToleranceIsClampedToOneMicrometre) {
@@ -230,9 +239,11 @@ TEST(OptimizedMeshTest, NonPositiveToleranceIsClampedToOneMicrometre) {
         OptimizedMesh opt;
         opt.mergeTolerance = c.tolerance;
         std::string log;
-        mergeQuietly(opt, mesh, &log);
+        std::vector<LogLevel> levels;
+        mergeQuietly(opt, mesh, &log, &levels);
         EXPECT_EQ(log, "mergeVertices mergeTolerance " + std::to_string(c.tolerance) +
                            " is not positive, 1 micrometre used instead.\n");
+        EXPECT_EQ(levels, std::vector<LogLevel>{LogLevel::Warning});
         EXPECT_EQ(opt.mergeTolerance, 1);
         ASSERT_EQ(opt.faces.size(), 2u);
         EXPECT_EQ(opt.faces[0]->a, opt.faces[1]->a);
@@ -253,8 +264,10 @@ TEST(OptimizedMeshTest, NonFiniteCornersNeverBecomeNodes) {
     addTriangle(mesh, 1000, 0, 0, 1000, 1000, 0, 0, 1000, 0);
     OptimizedMesh opt;
     std::string log;
-    mergeQuietly(opt, mesh, &log);
+    std::vector<LogLevel> levels;
+    mergeQuietly(opt, mesh, &log, &levels);
     EXPECT_EQ(log, "mergeVertices 3 triangles with coordinates off the integer grid skipped.\n");
+    EXPECT_EQ(levels, std::vector<LogLevel>{LogLevel::Warning});
     ASSERT_EQ(opt.faces.size(), 2u);
     EXPECT_EQ(opt.faces[1]->triangleIndex, 4u);
     EXPECT_EQ(opt.nodes().size(), 4u);
@@ -763,4 +776,61 @@ TEST(OptimizedMeshTest, IndexedMergeReadsNothingAfterItsReadDone) {
         }
         omp_set_num_threads(threads);
     }
+}
+
+// Parts merged side by side log nothing from their threads: each holds its lines, and the
+// caller's logHeld after the region gives, part by part, what merging them one after the
+// other logs.
+TEST(OptimizedMeshTest, PartsMergedInAParallelRegionHoldTheirLines) {
+    MeshModel boxes;
+    addBox(boxes, 0, 0, 0, kEdge, kEdge, kEdge);
+    addBox(boxes, 3 * kEdge, 0, 0, 4 * kEdge, 2 * kEdge, kEdge);
+    testing::internal::CaptureStdout();
+    const IndexModel index(&boxes, IndexModel::Contents::PartsOnly);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(index.partCount, 2u);
+    std::vector<std::vector<uint32_t>> ids(2);
+    for (uint32_t f = 0; f < index.faces.size(); ++f) ids[index.faces[f].part - 1].push_back(f);
+    auto merge = [&](OptimizedMesh& part, int p) {
+        part.mergeTolerance = 0;  // a warning line besides the box dumps
+        bool done = false;
+        part.mergeIndexed(index, ids[p].data(), ids[p].size(), kIdentity, done);
+    };
+
+    std::string oneAfterTheOther;
+    {
+        LogCapture capture;
+        testing::internal::CaptureStdout();
+        for (int p = 0; p < 2; ++p) {
+            OptimizedMesh part;
+            merge(part, p);
+            EXPECT_TRUE(part.heldLog().empty());
+        }
+        testing::internal::GetCapturedStdout();
+        oneAfterTheOther = capture.text();
+    }
+    ASSERT_NE(oneAfterTheOther.find("is not positive"), std::string::npos);
+
+    OptimizedMesh parts[2];
+    int active[2] = {0, 0};
+    LogCapture capture;
+    testing::internal::CaptureStdout();
+#pragma omp parallel for num_threads(2) schedule(static, 1)
+    for (int p = 0; p < 2; ++p) {
+        active[p] = omp_in_parallel();
+        merge(parts[p], p);
+    }
+    if (!active[0] || !active[1]) {
+        testing::internal::GetCapturedStdout();
+        GTEST_SKIP() << "no team of two threads";
+    }
+    EXPECT_TRUE(capture.entries().empty()) << capture.text();
+    for (OptimizedMesh& part : parts) {
+        EXPECT_FALSE(part.heldLog().empty());
+        part.logHeld();
+        EXPECT_TRUE(part.heldLog().empty());
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(capture.text(), oneAfterTheOther);
+    EXPECT_EQ(capture.count(LogLevel::Warning), 2u);
 }

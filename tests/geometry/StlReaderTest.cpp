@@ -22,6 +22,7 @@
 #include "geometry/MeshFacetAppender.h"
 #include "geometry/MeshModel.h"
 #include "geometry/StlReader.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -103,13 +104,17 @@ protected:
         writeFileBytes(path, bytes);
         return path;
     }
+    // `out` gets what the read printed on standard output, `logged` every line it logged
     int read(const std::string& path) {
+        LogCapture capture;
         testing::internal::CaptureStdout();
         const int r = owner.readStlFile(path.c_str());
         out = testing::internal::GetCapturedStdout();
+        logged = capture.entries();
         return r;
     }
     std::string dir, out;
+    std::vector<LogEntry> logged;
     RecordingOwner owner;
 };
 
@@ -198,8 +203,9 @@ TEST_F(StlReaderTest, UnparsableVertexSkipsOnlyItsFacet) {
                              "vertex 1 1 1\nendloop\n" + (kTwoFacets + 22);
     ASSERT_EQ(read(write("bad.stl", text)), 0);
     EXPECT_EQ(owner.facets.size(), 2u);
-    EXPECT_NE(out.find("WARNING: Can't parse vertex line:vertex 4 5 sixreadStlFile"),
-              std::string::npos);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged[0].text, "WARNING: Can't parse vertex line:vertex 4 5 six");
+    EXPECT_EQ(logged[0].level, LogLevel::Warning);
 }
 
 TEST_F(StlReaderTest, NumberTokens) {
@@ -423,6 +429,7 @@ TEST_F(StlReaderTest, ReadErrorEndsTheFileWithTheFacetsSoFar) {
     auto reader = std::make_shared<RecordingOwner>();
     auto result = std::make_shared<int>(1);
     auto log = std::make_shared<std::string>();
+    LogCapture capture;
     testing::internal::CaptureStdout();
     std::thread reading([=] {
         {
@@ -436,7 +443,8 @@ TEST_F(StlReaderTest, ReadErrorEndsTheFileWithTheFacetsSoFar) {
         std::_Exit(1);  // the reading thread spins on: nothing else can stop it
     }
     reading.join();
-    *log = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    *log = capture.text();
     EXPECT_EQ(*result, 0);
     EXPECT_EQ(reader->facets.size(), 63u);
     EXPECT_NE(log->find("readStlFile Read error in file failing.stl after 4096 bytes: the "

@@ -9,6 +9,7 @@
 
 #include "geometry/intArray.h"
 #include "geometry/intArrayBase.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -97,12 +98,13 @@ TEST(intArrayTest, MakeIndexArrayChecksTheBuffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         std::unique_ptr<intArrayBase> view(
             makeIndexArray(c.componentType, buffer, sizeof buffer, c.offset, c.count, c.stride));
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
         EXPECT_EQ(view != nullptr, c.made);
         EXPECT_EQ(log.rfind("makeIndexArray ", 0) == 0, !c.made) << log;
+        EXPECT_EQ(capture.count(LogLevel::Warning), c.made ? 0u : 1u) << log;
         if (view) {
             EXPECT_EQ(view->size(), c.count);
         }
@@ -130,9 +132,9 @@ TEST(intArrayTest, ReadIndexArrayChecksTheVertexCount) {
         SCOPED_TRACE(c.what);
         const intArray<char> view(bytes, c.count, 1);
         std::vector<uint32_t> indices = {42};
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         const bool ok = readIndexArray(view, c.vertexCount, indices);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capture.text();
         EXPECT_EQ(ok, c.ok);
         if (c.ok) {
             EXPECT_EQ(indices.size(), c.count);
@@ -140,6 +142,7 @@ TEST(intArrayTest, ReadIndexArrayChecksTheVertexCount) {
         } else {
             EXPECT_TRUE(indices.empty());
             EXPECT_EQ(log.rfind("readIndexArray Index ", 0), 0u) << log;
+            EXPECT_EQ(capture.count(LogLevel::Warning), 1u) << log;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "store/DAODate.h"
 #include "store/DAOKey.h"
 #include "store/DAOLog.h"
+#include "support/LogCapture.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;
@@ -117,6 +118,40 @@ TEST(DataAccessPattern, ASyntaxErrorIsReportedAtExecInThreeLines)
     EXPECT_EQ(lines[3], "OpError");
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(DAOLog::statementErrorText(q), lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+}
+
+// Without a Capture the same reports reach the log: the failed statement as one error
+// entry of the same three lines, a tag line at debug level or at the level its caller
+// gives, all in the store's category. A Capture takes them all, and the log gets none.
+TEST(DataAccessPattern, ReportsGoToTheLogUnlessCaptured)
+{
+    TestDatabase t("dap-report-log");
+    ASSERT_TRUE(t.ok) << t.error.toStdString();
+    QSqlQuery q(*t.db());
+    ASSERT_FALSE(q.exec("SELEC 1"));
+    {
+        LogCapture log;
+        DAOLog::statementReport(q);
+        DAOLog::line(QString("Op") + "Error");
+        DAOLog::line("Op : unknown kind", LogLevel::Warning);
+        ASSERT_EQ(log.entries().size(), 3u) << log.text();
+        const LogEntry& report = log.entries()[0];
+        EXPECT_EQ(report.level, LogLevel::Error);
+        EXPECT_EQ(report.category, LogCategory::Store);
+        EXPECT_EQ(QString::fromStdString(report.text) + "\n", DAOLog::statementErrorText(q));
+        const LogEntry& tag = log.entries()[1];
+        EXPECT_EQ(tag.level, LogLevel::Debug);
+        EXPECT_EQ(tag.category, LogCategory::Store);
+        EXPECT_EQ(tag.text, "OpError");
+        EXPECT_EQ(log.entries()[2].level, LogLevel::Warning);
+        EXPECT_EQ(log.entries()[2].category, LogCategory::Store);
+    }
+    LogCapture log;
+    DAOLog::Capture capture;
+    DAOLog::statementReport(q);
+    DAOLog::line(QString("Op") + "Error", LogLevel::Error);
+    EXPECT_EQ(capture.text(), DAOLog::statementErrorText(q) + "OpError\n");
+    EXPECT_TRUE(log.entries().empty()) << log.text();
 }
 
 TEST(DataAccessPattern, ChecksumTextForms)

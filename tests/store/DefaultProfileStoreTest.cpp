@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "store/DAODefaultProfile.h"
 #include "store/DAOLog.h"
+#include "support/LogCapture.h"
 #include "tests/store/StoreFixtures.h"
 
 using namespace storetest;
@@ -125,6 +127,26 @@ TEST(DefaultProfileStore, AnEmptyTableSelectsNothing)
         EXPECT_TRUE(d.configurations.calls.empty());
         EXPECT_TRUE(d.profiles.calls.empty());
     }
+}
+
+// No default stored yet is no failure: the report of the empty select is a debug line;
+// a select that fails is an error.
+TEST(DefaultProfileStore, NoStoredDefaultIsNoFailure)
+{
+    TestDatabase t("default-none");
+    ASSERT_TRUE(t.ok);
+    qlonglong key = 7;
+    {
+        LogCapture log;
+        EXPECT_EQ(DAODefaultProfile::LoadDefaultProfile(t.db(), "Slice_DefaultPrinter", "PrinterCore", &key), -1);
+        EXPECT_EQ(log.text(), "SELECT FK_tablename FROM defaultprofile WHERE name = :name AND tablename = :tablename\n\n\n");
+        EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+    }
+    ASSERT_TRUE(QSqlQuery(*t.db()).exec("DROP TABLE defaultprofile"));
+    LogCapture log;
+    EXPECT_EQ(DAODefaultProfile::LoadDefaultProfile(t.db(), "Slice_DefaultPrinter", "PrinterCore", &key), -1);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u) << log.text();
+    EXPECT_EQ(key, 7);
 }
 
 TEST(DefaultProfileStore, SavedSelectionsComeBackMasterToDetail)

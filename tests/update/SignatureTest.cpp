@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "update/Signature.h"
 #include "update/UpdateFile.h"
@@ -74,19 +75,21 @@ struct CheckOutcome {
     bool result = false;
     bool error = false;
     bool threw = false;
-    std::string lines;  // standard output
+    std::string lines;  // logged
+    bool allErrors = true;  // every line logged at error level
 };
 
 CheckOutcome check(const std::string& key, const std::string& data, const std::string& signature)
 {
     CheckOutcome outcome;
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     try {
         outcome.result = SignatureVerifier::CheckSignature(key, data, signature, outcome.error);
     } catch (...) {
         outcome.threw = true;
     }
-    outcome.lines = testing::internal::GetCapturedStdout();
+    outcome.lines = capture.text();
+    outcome.allErrors = capture.count(LogLevel::Error) == capture.entries().size();
     return outcome;
 }
 
@@ -199,6 +202,7 @@ TEST_F(SignatureTest, ResultsTable)
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.lines, c.lines);
+        EXPECT_TRUE(outcome.allErrors);
     }
 }
 
@@ -267,9 +271,11 @@ TEST_F(SignatureTest, BytesInMemoryAreVerifiedAndParsedAsRead)
     writeFileBytes(data, "replaced after reading");
 
     bool error = true;
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(SignatureVerifier::CheckSignature(*publicKey, bytes, signature, error));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    {
+        LogCapture capture;
+        EXPECT_TRUE(SignatureVerifier::CheckSignature(*publicKey, bytes, signature, error));
+        EXPECT_EQ(capture.text(), "");
+    }
     EXPECT_FALSE(error);
     std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
     UpdateFile::Message loaded;
@@ -293,9 +299,10 @@ TEST_F(SignatureTest, BytesInMemoryAreVerifiedAndParsedAsRead)
                                "CheckSignature cannot open signature filename\n"}}) {
         SCOPED_TRACE(c.situation);
         error = false;
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         EXPECT_FALSE(SignatureVerifier::CheckSignature(c.key, bytes, c.signature, error));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.lines);
+        EXPECT_EQ(capture.text(), c.lines);
+        EXPECT_EQ(capture.count(LogLevel::Error), 1u);
         EXPECT_TRUE(error);
     }
 }
