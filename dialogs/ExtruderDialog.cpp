@@ -7,6 +7,8 @@
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
 
+#include <QCoreApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -168,16 +170,188 @@ void writeWidthCell(QTableWidget* table, int row, const QString& width)
         cell->setText(width);
 }
 
+using ShownMmPerSec = std::map<const QLineEdit*, std::pair<QString, double>>;
+
+// A speed field's value in mm/min; from mm/s, the value it was converted from while its
+// text is untouched, so a round trip through mm/s changes nothing.
+double speedOf(const QLineEdit* field, bool inMmPerSec, const ShownMmPerSec& shown)
+{
+    if (!inMmPerSec)
+        return number(field);
+    const auto it = shown.find(field);
+    if (it != shown.end() && it->second.first == field->text())
+        return it->second.second;
+    return number(field) * 60.0;
+}
+
+// 0 disables the restart speed, which then takes the retraction speed's text.
+void showRestartSpeed(Form& f, int state)
+{
+    const bool enabled = state != 0;
+    f.label_27->setEnabled(enabled);
+    f.RetractionRestartSpeed->setEnabled(enabled);
+    if (!enabled)
+        f.RetractionRestartSpeed->setText(f.RetractionSpeed->text());
+}
+
+// The form over `kept`: Name and Description empty, order and layer thickness kept, speeds
+// in mm/min.
+ExtruderModel modelOfForm(const Form& f, const ShownMmPerSec& shown, const ExtruderModel& kept)
+{
+    const bool inMmPerSec = f.SpeedUnitmms->isChecked();
+    const double unit = inMmPerSec ? 60.0 : 1.0;
+    const auto speed = [&](const QLineEdit* field) { return speedOf(field, inMmPerSec, shown); };
+    ExtruderModel m;
+    // no field of their own: kept
+    m.order = kept.order;
+    m.layerThickness = kept.layerThickness;
+    m.nozzleSize = number(f.NozzleDiameter);
+    m.lineWidth = number(f.ExtrusionWidth);
+    m.filamentDiameter = number(f.FilamentDiameter);
+    m.flow = number(f.ExtrusionFlow);
+    m.useFirmwareRetraction = flag(f.UseFirmwareRetraction);
+    m.moveSpeed = speed(f.XYMoveSpeed);
+    m.writeSpeed = speed(f.PrintSpeed);
+    m.zMoveSpeed = speed(f.ZMoveSpeed);
+    m.temperature = number(f.temperature);
+    m.standbyTemperature = number(f.standbyTemperature);
+    m.blockUntilStandbyTemperature = flag(f.BlockUntilStandbyTemperature);
+    m.useStandbyTemperatureOnTC = flag(f.UseStandbyTemperatureTC);
+    m.overspeed = speed(f.overSpeedPrintSpeed);
+    m.overspeedDistance = number(f.overSpeedDistance);
+    m.enableOverspeed = flag(f.checkBoxEnableOverSpeed);
+    m.offsetX = number(f.offsetX);
+    m.offsetY = number(f.offsetY);
+    m.offsetZ = number(f.offsetZ);
+    m.toolChange = f.toolChange->toPlainText();
+    m.postToolChange = f.postToolChange->toPlainText();
+    m.tool = f.tool->text();
+    m.filamentCost = number(f.FilamentCost);
+    m.filamentDensity = number(f.FilamentDensity);
+    m.avoidCrossingPerimetersMoveSpeed = speed(f.XYAvoidCrossingPerimetersSpeed);
+    m.firmwareRetraction = f.FirmwareRetraction->text();
+    m.firmwareDeRetraction = f.FirmwareDeRetraction->text();
+    for (const Override& o : kOverrides) {
+        const bool on = flag(f.*o.box) != 0;
+        m.*o.modelFlag = on ? 1 : 0;
+        m.*o.modelValue = on ? number(f.*o.value) : 0.0;
+    }
+    m.hasFan = flag(f.FanOverride);
+    m.fanSpeed = number(f.FanSpeed);
+
+    RetractionModel& r = m.retraction;
+    r = RetractionModel();
+    r.enabled = flag(f.RetractionEnabled);
+    r.minimumTravelDistance = number(f.RetractionMinimumTravelDistance);
+    r.minimumExtrusionDistance = number(f.RetractionMinimumExtrusionDistance);
+    r.liftZ = number(f.RetractionLiftZ);
+    r.retractionSpeed = wholeInt32(speed(f.RetractionSpeed), unit);
+    r.retractionDistance = number(f.RetractionDistance);
+    r.retractionRestartDistance = number(f.RetractionRestartDistance);
+    r.toolchangeDistance = number(f.RetractionToolChangeDistance);
+    r.toolchangeRestartDistance = number(f.RetractionToolChangeRestartDistance);
+    r.enableRetractionRestartSpeed = flag(f.UseRetractionRestartSpeed);
+    r.retractionRestartSpeed = wholeInt32(speed(f.RetractionRestartSpeed), unit);
+    return m;
+}
+
+// What every new dialog's form holds, read once from a form made for it.
+struct FreshForm {
+    ExtruderModel model;  // as setModelFromGUI reads the new form
+    QString width;        // ExtrusionWidth's text
+    QString nozzle;       // NozzleDiameter's text
+};
+
+const FreshForm& freshForm()
+{
+    static const FreshForm fresh = [] {
+        QDialog host;
+        Form f;
+        f.setupUi(&host);
+        showRestartSpeed(f, 0);
+        return FreshForm{modelOfForm(f, {}, ExtruderModel()), f.ExtrusionWidth->text(), f.NozzleDiameter->text()};
+    }();
+    return fresh;
+}
+
 } // namespace
 
+// The dialog carries the form's name, title and icon from the start, and the record the
+// new form would give; the form itself is made on first use.
 ExtruderDialog::ExtruderDialog(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), ui(new Ui_extruderConfiguration)
+    : QDialog(parent, flags)
 {
+    setObjectName(QStringLiteral("extruderConfiguration"));
+    setWindowTitle(QCoreApplication::translate("extruderConfiguration", "Extruder Configuration", nullptr));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/3d36.png")));
+    // the record starts as the form shows it, so a never-accepted dialog still hands out
+    // a usable extruder
+    extruderModel.copyMainAndRetraction(freshForm().model);
+}
+
+Ui_extruderConfiguration* ExtruderDialog::form() const
+{
+    if (!ui)
+        const_cast<ExtruderDialog*>(this)->buildForm();
+    return ui.get();
+}
+
+void ExtruderDialog::setVisible(bool visible)
+{
+    if (visible)
+        form();
+    QDialog::setVisible(visible);
+}
+
+void ExtruderDialog::whenFormMade(QObject* context, std::function<void()> step)
+{
+    if (ui)
+        step();
+    else
+        formSteps_.emplace_back(context, std::move(step));
+}
+
+void ExtruderDialog::watchOk(QObject* context, std::function<void()> check)
+{
+    whenFormMade(context, [this, context, check = std::move(check)] {
+        connect(ui->buttonBox, &QDialogButtonBox::accepted, context, check);
+    });
+}
+
+QString ExtruderDialog::extrusionWidthText() const
+{
+    if (ui)
+        return ui->ExtrusionWidth->text();
+    if (shownModel_)
+        return text(shownModel_->lineWidth);
+    return freshForm().width;
+}
+
+QString ExtruderDialog::nozzleDiameterText() const
+{
+    if (ui)
+        return ui->NozzleDiameter->text();
+    if (shownModel_)
+        return text(shownModel_->nozzleSize);
+    return freshForm().nozzle;
+}
+
+bool ExtruderDialog::firmwareRetractionChecked() const
+{
+    if (ui)
+        return ui->UseFirmwareRetraction->checkState() != Qt::Unchecked;
+    return (shownModel_ ? shownModel_->useFirmwareRetraction : freshForm().model.useFirmwareRetraction) > 0;
+}
+
+// The form as it would be had it been made with the dialog: the title and a size given
+// since are kept, what setGUIFromModel put in is shown, then the owners' steps run.
+void ExtruderDialog::buildForm()
+{
+    const QString title = windowTitle();
+    const bool resized = testAttribute(Qt::WA_Resized);
+    const QSize size = this->size();
+    ui.reset(new Ui_extruderConfiguration);
     ui->setupUi(this);
-    widthCell = nullptr;
-    infillDialog = nullptr;
-    sliceForm = nullptr;
-    quickSliceForm = nullptr;
 
     connect(ui->SpeedUnitmmmin, &QRadioButton::toggled, this, &ExtruderDialog::changeSpeedmmmin);
     connect(ui->SpeedUnitmms, &QRadioButton::toggled, this, &ExtruderDialog::changeSpeedmms);
@@ -197,9 +371,19 @@ ExtruderDialog::ExtruderDialog(QWidget* parent, Qt::WindowFlags flags)
     connect(ui->UseRetractionRestartSpeed, &QCheckBox::stateChanged, this,
             &ExtruderDialog::onUseRetractionRestartSpeed);
 
-    // the record starts as the form shows it, so a never-accepted dialog still hands out
-    // a usable extruder
-    setModelFromGUI();
+    if (shownModel_) {
+        const ExtruderModel shown = *shownModel_;
+        shownModel_.reset();
+        showRecord(shown);
+    }
+    setWindowTitle(title);
+    if (resized)
+        resize(size);
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> steps;
+    steps.swap(formSteps_);
+    for (auto& [context, step] : steps)
+        if (context != nullptr)
+            step();
 }
 
 ExtruderDialog::~ExtruderDialog() = default;
@@ -218,6 +402,7 @@ void ExtruderDialog::changeSpeedmms(bool checked)
 
 void ExtruderDialog::changeSpeed(int state)
 {
+    form();
     for (QLineEdit* Form::*speed : kSpeeds) {
         QLineEdit* field = ui.get()->*speed;
         if (state != 0) {
@@ -235,24 +420,19 @@ void ExtruderDialog::changeSpeed(int state)
 
 double ExtruderDialog::speedMmPerMin(const QLineEdit* field, bool inMmPerSec) const
 {
-    if (!inMmPerSec)
-        return number(field);
-    const auto it = shownMmPerSec.find(field);
-    if (it != shownMmPerSec.end() && it->second.first == field->text())
-        return it->second.second;
-    return number(field) * 60.0;
+    return speedOf(field, inMmPerSec, shownMmPerSec);
 }
 
 void ExtruderDialog::updateSliceDialog()
 {
     if (sliceForm)
-        writeWidthCell(sliceForm->InsetsExtrusionWidths, row, ui->ExtrusionWidth->text());
+        writeWidthCell(sliceForm->InsetsExtrusionWidths, row, extrusionWidthText());
 }
 
 void ExtruderDialog::updateQuickSliceDialog()
 {
     if (quickSliceForm)
-        writeWidthCell(quickSliceForm->InsetsExtrusionWidths, row, ui->ExtrusionWidth->text());
+        writeWidthCell(quickSliceForm->InsetsExtrusionWidths, row, extrusionWidthText());
 }
 
 void ExtruderDialog::updateInfillDialog()
@@ -263,6 +443,7 @@ void ExtruderDialog::updateInfillDialog()
 
 void ExtruderDialog::updateFanSpeed()
 {
+    form();
     const QSignalBlocker block(ui->FanSpeed);
     if (number(ui->FanSpeed) < 0.0)
         ui->FanSpeed->setText(QStringLiteral("0"));
@@ -273,6 +454,7 @@ void ExtruderDialog::updateFanSpeed()
 
 void ExtruderDialog::updateFanSpeedPercentage()
 {
+    form();
     const QSignalBlocker block(ui->FanSpeedPercentage);
     if (number(ui->FanSpeedPercentage) < 0.0)
         ui->FanSpeedPercentage->setText(QStringLiteral("0"));
@@ -285,6 +467,7 @@ void ExtruderDialog::updateFanSpeedPercentage()
 
 void ExtruderDialog::showFanPercentage()
 {
+    form();
     QString shown;
     if (fanPercentageOfSpeed(ui->FanSpeed->text(), shown))
         ui->FanSpeedPercentage->setText(shown);
@@ -292,7 +475,7 @@ void ExtruderDialog::showFanPercentage()
 
 void ExtruderDialog::SetFromExtruderConfiguration(GCodeExtruder e)
 {
-    Form& f = *ui;
+    Form& f = *form();
     f.NozzleDiameter->setText(text(e.nozzleSize));
     f.ExtrusionWidth->setText(text(e.lineWidth));
     f.FilamentDiameter->setText(text(e.filamentDiameter));
@@ -353,6 +536,7 @@ void ExtruderDialog::SetExtruderConfiguration(GCodeExtruder* extruder, double la
 
 bool ExtruderDialog::checkValues()
 {
+    form();
     beginFieldCheck();
     const double unit = ui->SpeedUnitmms->isChecked() ? 60.0 : 1.0;
     errorValue = false;
@@ -401,6 +585,7 @@ bool ExtruderDialog::checkValues()
 
 void ExtruderDialog::checkToolChangeValues()
 {
+    form();
     errorValue = false;
     for (QLineEdit* field : {ui->RetractionToolChangeDistance, ui->RetractionToolChangeRestartDistance}) {
         bool failed = false;
@@ -423,7 +608,7 @@ bool ExtruderDialog::getErrorValue()
 void ExtruderDialog::updateExtrusionWidth()
 {
     if (widthCell)
-        widthCell->setText(ui->ExtrusionWidth->text());
+        widthCell->setText(extrusionWidthText());
 }
 
 void ExtruderDialog::setModified()
@@ -433,11 +618,7 @@ void ExtruderDialog::setModified()
 
 void ExtruderDialog::onUseRetractionRestartSpeed(int state)
 {
-    const bool enabled = state != 0;
-    ui->label_27->setEnabled(enabled);
-    ui->RetractionRestartSpeed->setEnabled(enabled);
-    if (!enabled)
-        ui->RetractionRestartSpeed->setText(ui->RetractionSpeed->text());
+    showRestartSpeed(*form(), state);
 }
 
 void ExtruderDialog::setModel(ExtruderModel model)
@@ -452,64 +633,18 @@ ExtruderModel ExtruderDialog::getModel() const
 
 void ExtruderDialog::setModelFromGUI()
 {
-    const Form& f = *ui;
-    const bool inMmPerSec = f.SpeedUnitmms->isChecked();
-    const double unit = inMmPerSec ? 60.0 : 1.0;
-    ExtruderModel m;
-    // no field of their own: kept
-    m.order = extruderModel.order;
-    m.layerThickness = extruderModel.layerThickness;
-    m.nozzleSize = number(f.NozzleDiameter);
-    m.lineWidth = number(f.ExtrusionWidth);
-    m.filamentDiameter = number(f.FilamentDiameter);
-    m.flow = number(f.ExtrusionFlow);
-    m.useFirmwareRetraction = flag(f.UseFirmwareRetraction);
-    m.moveSpeed = speedMmPerMin(f.XYMoveSpeed, inMmPerSec);
-    m.writeSpeed = speedMmPerMin(f.PrintSpeed, inMmPerSec);
-    m.zMoveSpeed = speedMmPerMin(f.ZMoveSpeed, inMmPerSec);
-    m.temperature = number(f.temperature);
-    m.standbyTemperature = number(f.standbyTemperature);
-    m.blockUntilStandbyTemperature = flag(f.BlockUntilStandbyTemperature);
-    m.useStandbyTemperatureOnTC = flag(f.UseStandbyTemperatureTC);
-    m.overspeed = speedMmPerMin(f.overSpeedPrintSpeed, inMmPerSec);
-    m.overspeedDistance = number(f.overSpeedDistance);
-    m.enableOverspeed = flag(f.checkBoxEnableOverSpeed);
-    m.offsetX = number(f.offsetX);
-    m.offsetY = number(f.offsetY);
-    m.offsetZ = number(f.offsetZ);
-    m.toolChange = f.toolChange->toPlainText();
-    m.postToolChange = f.postToolChange->toPlainText();
-    m.tool = f.tool->text();
-    m.filamentCost = number(f.FilamentCost);
-    m.filamentDensity = number(f.FilamentDensity);
-    m.avoidCrossingPerimetersMoveSpeed = speedMmPerMin(f.XYAvoidCrossingPerimetersSpeed, inMmPerSec);
-    m.firmwareRetraction = f.FirmwareRetraction->text();
-    m.firmwareDeRetraction = f.FirmwareDeRetraction->text();
-    for (const Override& o : kOverrides) {
-        const bool on = flag(f.*o.box) != 0;
-        m.*o.modelFlag = on ? 1 : 0;
-        m.*o.modelValue = on ? number(f.*o.value) : 0.0;
-    }
-    m.hasFan = flag(f.FanOverride);
-    m.fanSpeed = number(f.FanSpeed);
-
-    RetractionModel& r = m.retraction;
-    r = RetractionModel();
-    r.enabled = flag(f.RetractionEnabled);
-    r.minimumTravelDistance = number(f.RetractionMinimumTravelDistance);
-    r.minimumExtrusionDistance = number(f.RetractionMinimumExtrusionDistance);
-    r.liftZ = number(f.RetractionLiftZ);
-    r.retractionSpeed = wholeInt32(speedMmPerMin(f.RetractionSpeed, inMmPerSec), unit);
-    r.retractionDistance = number(f.RetractionDistance);
-    r.retractionRestartDistance = number(f.RetractionRestartDistance);
-    r.toolchangeDistance = number(f.RetractionToolChangeDistance);
-    r.toolchangeRestartDistance = number(f.RetractionToolChangeRestartDistance);
-    r.enableRetractionRestartSpeed = flag(f.UseRetractionRestartSpeed);
-    r.retractionRestartSpeed = wholeInt32(speedMmPerMin(f.RetractionRestartSpeed, inMmPerSec), unit);
-    extruderModel.copyMainAndRetraction(m);
+    extruderModel.copyMainAndRetraction(modelOfForm(*form(), shownMmPerSec, extruderModel));
 }
 
 void ExtruderDialog::setGUIFromModel()
+{
+    if (ui)
+        showRecord(extruderModel);
+    else  // shown once the form is made
+        shownModel_ = extruderModel;
+}
+
+void ExtruderDialog::showRecord(const ExtruderModel& m)
 {
     std::vector<QObject*> blocked{this};
     for (QWidget* w : findChildren<QWidget*>())
@@ -517,7 +652,6 @@ void ExtruderDialog::setGUIFromModel()
     const SignalsBlocked block(blocked);
 
     Form& f = *ui;
-    const ExtruderModel& m = extruderModel;
     const auto box = [](QCheckBox* b, int value) { b->setChecked(value > 0); };
     f.NozzleDiameter->setText(text(m.nozzleSize));
     f.ExtrusionWidth->setText(text(m.lineWidth));
@@ -601,7 +735,7 @@ int ExtruderDialog::saveModelToDB(ExtruderDialog* other, QSqlDatabase* db, qlong
         extruderModel.useFirmwareRetraction = *useFirmwareRetraction != 0 ? 1 : 0;
     else
         extruderModel.useFirmwareRetraction =
-            other && other->ui->UseFirmwareRetraction->checkState() != Qt::Unchecked ? 1 : 0;
+            other && other->firmwareRetractionChecked() ? 1 : 0;
     extruderModel.layerThickness = layerThickness;
     extruderModel.order = order;
     qlonglong key = -1;

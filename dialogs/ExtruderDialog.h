@@ -3,9 +3,14 @@
 #include <QDialog>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
+
+#include <QPointer>
 
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/ExtruderModel.h"
@@ -24,6 +29,9 @@ class Ui_slice;
 //
 // Numbers written into fields are 'g' 6 texts (integers in base 10); the live conversions
 // read a non-numeric text as 0; only checkValues refuses a text.
+//
+// A window holds a dozen of these, most never opened: the form is made when the dialog is
+// first shown or an owner reaches it (`form()`), as it would have been made with the dialog.
 class ExtruderDialog : public QDialog
 {
     Q_OBJECT
@@ -39,7 +47,19 @@ public:
                       const QString& description, int order, double layerThickness, int* useFirmwareRetraction,
                       QCryptographicHash* hash);
 
-    Ui_extruderConfiguration* form() const { return ui.get(); }
+    // Makes the form on first use.
+    Ui_extruderConfiguration* form() const;
+    void setVisible(bool visible) override;
+    // Runs `step` in `context` once the form is made (at once when it is), after the
+    // dialog's own connections: owners connect to the form's widgets through here.
+    void whenFormMade(QObject* context, std::function<void()> step);
+    // Runs `check` in `context` after every press of OK, after the dialog's own handling.
+    void watchOk(QObject* context, std::function<void()> check);
+    // ExtrusionWidth's and NozzleDiameter's texts and UseFirmwareRetraction's state, or
+    // what they will show once the form is made.
+    QString extrusionWidthText() const;
+    QString nozzleDiameterText() const;
+    bool firmwareRetractionChecked() const;
 
     QTableWidgetItem* widthCell = nullptr;  // shows ExtrusionWidth (updateExtrusionWidth)
     InfillDialog* infillDialog = nullptr;    // follows ExtrusionWidth (updateInfillDialog)
@@ -96,7 +116,13 @@ private:
     // its text is untouched, so a round trip through mm/s changes nothing.
     double speedMmPerMin(const QLineEdit* field, bool inMmPerSec) const;
 
+    void buildForm();
+    // extruderModel into the made form with every signal blocked.
+    void showRecord(const ExtruderModel& m);
+
     std::unique_ptr<Ui_extruderConfiguration> ui;
+    std::optional<ExtruderModel> shownModel_;  // set by setGUIFromModel before the form was made
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> formSteps_;  // until it is made
     std::map<const QLineEdit*, std::pair<QString, double>> shownMmPerSec;  // text, mm/min
     ExtruderModel extruderModel;
 };

@@ -721,8 +721,11 @@ void InfillDialog::setExtruderDialog(ExtruderDialog* e)
     extruderDialog = e;
     if (!e)
         return;
-    connect(e->form()->ExtrusionWidth, &QLineEdit::editingFinished, this,
-            &InfillDialog::updateExtrusionWidthFromEDialog, Qt::UniqueConnection);
+    // the extruder's form may not be made yet: then once it is
+    e->whenFormMade(this, [this, e] {
+        connect(e->form()->ExtrusionWidth, &QLineEdit::editingFinished, this,
+                &InfillDialog::updateExtrusionWidthFromEDialog, Qt::UniqueConnection);
+    });
     for (QLineEdit* field : widthFields())
         connect(field, &QLineEdit::editingFinished, this, QOverload<>::of(&InfillDialog::updateExtrusionWidthToEDialog),
                 Qt::UniqueConnection);
@@ -732,7 +735,7 @@ void InfillDialog::updateExtrusionWidthFromEDialog()
 {
     if (!extruderDialog)
         return;
-    const QString width = extruderDialog->form()->ExtrusionWidth->text();
+    const QString width = extruderDialog->extrusionWidthText();
     for (QLineEdit* field : widthFields())
         field->setText(width);
     updateDistance();

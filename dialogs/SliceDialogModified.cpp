@@ -99,8 +99,8 @@ void SliceDialog::watchChangedAccept(QWidget* shown, QDialogButtonBox* box)
 
 void SliceDialog::watchExtruderDialog(ExtruderDialog* dialog)
 {
-    if (dialog != nullptr)
-        watchChangedAccept(dialog, dialog->form()->buttonBox);
+    if (dialog != nullptr)  // its form is made when first needed
+        dialog->watchOk(this, shownStateCheck(dialog));
 }
 
 void SliceDialog::watchSubDialogChanges()

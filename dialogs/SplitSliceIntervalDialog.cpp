@@ -277,7 +277,7 @@ int64_t SplitSliceIntervalDialog::thickestLayer() const
     if (infill == nullptr)
         return 0;
     double nozzle = 0.0;
-    if (!readFiniteNumber(infill->form()->NozzleDiameter->text(), nozzle) || nozzle <= 0.0)
+    if (!readFiniteNumber(infill->nozzleDiameterText(), nozzle) || nozzle <= 0.0)
         return 0;
     return int64_t(std::trunc(0.8 * nozzle * 1000.0));
 }

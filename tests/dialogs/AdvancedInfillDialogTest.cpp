@@ -392,6 +392,7 @@ TEST_F(AdvancedInfillDialogTest, CancelLoadsTheStoredEntriesIntoTheirOwnDialogs)
         freshInfill.updateExtrusionWidthFromEDialog();
         const AdvancedInfillDialog::EntryForms shown = dialog->shownForms(i);
         EXPECT_EQ(fieldTexts(shown.infill), fieldTexts(&freshInfill));
+        freshExtruder.form();  // made as the dialog opens
         EXPECT_EQ(fieldTexts(shown.extruder), fieldTexts(&freshExtruder));
         EXPECT_EQ(shown.infill->ui.stackedWidget->currentIndex(), freshInfill.ui.stackedWidget->currentIndex());
         EXPECT_EQ(dialog->entryInfill(i).base.rotation, 10 * (i + 1));

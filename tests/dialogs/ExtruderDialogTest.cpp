@@ -186,6 +186,72 @@ TEST(ExtruderDialogModel, ANewDialogHandsOutTheFormDefaults)
     EXPECT_EQ(e.retraction.retractionSpeed, 2000);
 }
 
+// A window holds a dozen of these dialogs, most never opened: the form is made when the
+// dialog is first shown (or an owner reaches it), as it would have been made with it; what
+// was set, linked and watched before is there.
+TEST(ExtruderDialogLazy, TheFormIsMadeWhenFirstShownAsItWouldHaveBeen)
+{
+    ensureGuiApp();
+    QWidget owner;
+    auto* dialog = new ExtruderDialog(&owner);
+    int oks = 0;
+    dialog->watchOk(&owner, [&] { ++oks; });
+    InfillDialog infill;
+    infill.setExtruderDialog(dialog);
+    dialog->setWindowTitle("Extruder: Infill");
+    ExtruderModel m = dialog->getModel();
+    m.lineWidth = 0.55;
+    m.tool = "T2";
+    m.retraction.retractionSpeed = 1800;
+    m.nozzleSize = 0.35;
+    m.useFirmwareRetraction = 1;
+    dialog->setModel(m);
+    dialog->setGUIFromModel();
+    ExtruderModel later = m;
+    later.lineWidth = 0.9;
+    dialog->setModel(later);  // not put into the form
+    EXPECT_EQ(dialog->extrusionWidthText(), "0.55");
+    EXPECT_EQ(dialog->nozzleDiameterText(), "0.35");
+    EXPECT_TRUE(dialog->firmwareRetractionChecked());
+    infill.updateExtrusionWidthFromEDialog();
+    EXPECT_EQ(infill.ui.LineExtrusionWidth->text(), "0.55");
+    EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(dialog->objectName(), "extruderConfiguration");
+
+    dialog->show();
+    EXPECT_FALSE(dialog->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(dialog->windowTitle(), "Extruder: Infill");
+    Ui_extruderConfiguration* f = dialog->form();
+    EXPECT_EQ(f->ExtrusionWidth->text(), "0.55");
+    EXPECT_EQ(f->tool->text(), "T2");
+    EXPECT_EQ(f->NozzleDiameter->text(), "0.35");
+    EXPECT_TRUE(f->UseFirmwareRetraction->isChecked());
+    EXPECT_EQ(f->RetractionSpeed->text(), "1800");
+    EXPECT_FALSE(f->RetractionRestartSpeed->isEnabled());
+    // the link made before reaches the field
+    f->ExtrusionWidth->setText("0.6");
+    emit f->ExtrusionWidth->editingFinished();
+    EXPECT_EQ(infill.ui.LineExtrusionWidth->text(), "0.6");
+    // what the form shows is what OK stores; the owner's check runs after it
+    f->buttonBox->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(dialog->getModel().lineWidth, 0.6);
+    EXPECT_EQ(dialog->getModel().tool, "T2");
+    EXPECT_EQ(dialog->getModel().retraction.retractionSpeed, 1800);
+
+    // a new dialog's record is the one its made form gives
+    ExtruderDialog fresh, made;
+    made.form();
+    made.setModelFromGUI();
+    const ExtruderModel a = fresh.getModel(), b = made.getModel();
+    EXPECT_EQ(std::vector<double>({a.nozzleSize, a.lineWidth, a.writeSpeed, a.moveSpeed, a.fanSpeed,
+                                   double(a.retraction.retractionRestartSpeed), a.retraction.toolchangeDistance}),
+              std::vector<double>({b.nozzleSize, b.lineWidth, b.writeSpeed, b.moveSpeed, b.fanSpeed,
+                                   double(b.retraction.retractionRestartSpeed), b.retraction.toolchangeDistance}));
+    EXPECT_EQ(a.tool, b.tool);
+    EXPECT_EQ(a.toolChange, b.toolChange);
+}
+
 TEST_F(ExtruderDialogTest, TheUnitRadiosConvertTheSevenSpeeds)
 {
     f->ZMoveSpeed->setText("not a number");

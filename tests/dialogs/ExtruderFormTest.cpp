@@ -195,6 +195,7 @@ TEST(ExtruderFormTexts, RetranslationPutsTheInitialTextsBackInTheFormsContext)
     formcells::expectRetranslationRestores(formcells::formUnderTest<Ui_extruderConfiguration>("extruderConfiguration"));
     // and on a dialog that filled its fields
     ExtruderDialog dialog;
+    dialog.form();  // made as the dialog opens
     const std::map<QString, QString> initial = formcells::snapshot(&dialog);
     ExtruderModel m = dialog.getModel();
     m.writeSpeed = 1234;

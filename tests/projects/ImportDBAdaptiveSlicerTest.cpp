@@ -199,9 +199,43 @@ protected:
     // C1's adaptive profiles: A1 "Single quick" on Q1 only; A2 "Mixed" on Q1, Q2 and Q3; A3
     // "Same ranges" with A1's ranges on Q3; A4 "Q2 again" on Q2; A5 "Broken" whose first
     // layer names no quick profile. C2: B1 "Other bundle" on Q4, B2 "Q3 only".
+    // Stored by the first test that asks (the quick profiles go through whole dialogs), then
+    // copied: every test starts from the same file and the same keys.
     QString makeSource(const QString& name)
     {
+        struct Made {
+            QString file;  // empty until stored
+            QString q1Sha1, q2Sha1;
+            QuickRef q1, q2, q3;
+            qlonglong a1 = -1, a2 = -1, a3 = -1, a4 = -1;
+        };
+        static Made made;
+        if (made.file.isEmpty()) {
+            const QString file =
+                QString::fromStdString(scratchDir("import-db-adaptive-source") + "/source.db");
+            const QString q1Sha1 = storeSource(file);
+            if (HasFailure())
+                return QString();
+            made = {file, q1Sha1, q2Sha1, q1, q2, q3, a1, a2, a3, a4};
+        }
         const QString file = fileIn(name);
+        QFile::remove(file);
+        EXPECT_TRUE(QFile::copy(made.file, file));
+        QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
+        EXPECT_EQ(made.q1Sha1, workingQ1.sha1);
+        q1 = made.q1;
+        q2 = made.q2;
+        q3 = made.q3;
+        q2Sha1 = made.q2Sha1;
+        a1 = made.a1;
+        a2 = made.a2;
+        a3 = made.a3;
+        a4 = made.a4;
+        return file;
+    }
+    // The source stored into `file`; Q1's checksum.
+    QString storeSource(const QString& file)
+    {
         QFile::remove(file);
         EXPECT_TRUE(QFile::copy(templateFile, file));
         QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
@@ -214,7 +248,6 @@ protected:
         const StoredQuickProfile s3 =
             storeQuickProfile(source.db(), "Q3", "q3", 9, [](QuickSliceDialog& d) { nozzle(d, "0.6"); });
         const StoredQuickProfile s4 = storeQuickProfile(source.db(), "Q4", "q4", 10);
-        EXPECT_EQ(s1.sha1, workingQ1.sha1);
         q1 = {5, 7, qlonglong(s1.key)};
         q2 = {5, 7, qlonglong(s2.key)};
         q3 = {6, 9, qlonglong(s3.key)};
@@ -238,7 +271,7 @@ protected:
         EXPECT_EQ(columnOf(source.db(), "SELECT count(DISTINCT SHA1) FROM adaptativesliceprofile WHERE Name IN "
                                         "('Single quick', 'Same ranges')"),
                   QStringList{"1"});
-        return file;
+        return s1.sha1;
     }
 
     void selectTargetBundle(bool select)

@@ -165,9 +165,34 @@ protected:
 
     // The source: printer "B N" keyed apart from the target's, bundle C1 of three profiles
     // (the first equal to the target's default, the second with commands), C2 of two.
+    // Stored by the first test that asks (each profile goes through a whole dialog), then
+    // copied: every test starts from the same file and the same keys.
     QString makeSource(const QString& name)
     {
+        struct Made {
+            QString file;  // empty until stored
+            StoredQuickProfile equal, commands, third;
+        };
+        static Made made;
+        if (made.file.isEmpty()) {
+            const QString file = QString::fromStdString(scratchDir("import-db-quick-source") + "/source.db");
+            storeSource(file);
+            if (HasFailure())
+                return QString();
+            made = {file, c1Equal, c1Commands, c1Third};
+        }
         const QString file = fileIn(name);
+        QFile::remove(file);
+        EXPECT_TRUE(QFile::copy(made.file, file));
+        QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
+        c1Equal = made.equal;
+        c1Commands = made.commands;
+        c1Third = made.third;
+        EXPECT_EQ(c1Equal.sha1, targetDefault.sha1);
+        return file;
+    }
+    void storeSource(const QString& file)
+    {
         QFile::remove(file);
         EXPECT_TRUE(QFile::copy(templateFile, file));
         QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
@@ -180,8 +205,6 @@ protected:
         c1Third = storeProfile(source.db(), "Third", 7, [](QuickSliceDialog& d) { nozzle(d, "0.6"); });
         storeProfile(source.db(), "C2 first", 8, [](QuickSliceDialog& d) { nozzle(d, "0.7"); });
         storeProfile(source.db(), "C2 second", 8, [](QuickSliceDialog& d) { nozzle(d, "0.8"); });
-        EXPECT_EQ(c1Equal.sha1, targetDefault.sha1);
-        return file;
     }
 
     void selectTargetBundle(bool select)

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <QFile>
 #include <QHeaderView>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -45,18 +46,72 @@ enum Tab { QuickTab = 0, SlicerTab = 1, MeshTab = 2 };
 // detailed 1). Project 2 has nothing, project 3 a set but no link, project 4 quick links only.
 class ProjectProfilesTest : public testing::Test {
 protected:
-    struct SchemaStartup {
-        explicit SchemaStartup(const GuiTestEnv& env)
+    // The schema database with the printer, the projects and the four whole profiles, stored
+    // once for the suite through the dialogs; every test starts from a copy of that file.
+    static void SetUpTestSuite()
+    {
+        GuiTestEnv env{"project-profiles-template"};
+        ModalAnswerer answerer{{QMessageBox::Yes}};
+        const QString file = QString::fromStdString(env.root + "/Template.db");
+        QString error;
+        ASSERT_TRUE(DAOSchema::writeDatabaseFile(QString::fromStdString(testSchemaFile()), file, error))
+            << error.toStdString();
         {
-            QString error;
-            EXPECT_TRUE(DAOSchema::writeDatabaseFile(QString::fromStdString(testSchemaFile()),
-                                                     QString::fromStdString(env.work + "/Core.db"), error))
-                << error.toStdString();
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "project-profiles-template");
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            storeFixtureRows(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("project-profiles-template");
+        if (!testing::Test::HasFatalFailure())
+            templateFile() = file;
+    }
+    static QString& templateFile()
+    {
+        static QString file;  // empty until the suite's file is complete
+        return file;
+    }
+    static void storeFixtureRows(QSqlDatabase& db)
+    {
+        for (const char* statement :
+             {"INSERT INTO PrinterCore(PK, Brand, Name) VALUES (1, 'Acme', 'P1')",
+              "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (1, 'Bundle', "
+              "'b', 1)",
+              "INSERT INTO slicerproject(PK, Name) VALUES (1, 'Bracket'), (2, 'Empty'), (3, "
+              "'SetsOnly'), (4, 'Quick')",
+              "INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, "
+              "FK_detailedslicerprofile) "
+              "VALUES (1, 1)",
+              "INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (3)"}) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(statement)) << statement;
+        }
+        // whole detailed profiles 1 and 2, as the viewer's detailed dialog loads them
+        ASSERT_EQ(storeDetailedProfile(db, "Ranges", "two ranges", 1), 1u);
+        ASSERT_EQ(storeDetailedProfile(db, "Coarse", "thick", 1), 2u);
+        // whole quick profiles 1 and 2, as the viewer's quick dialog loads them
+        ASSERT_EQ(storeQuickProfile(db, "Fine", "fine layers", 1).key, 1u);
+        ASSERT_EQ(storeQuickProfile(db, "Draft", "fast", 1).key, 2u);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) "
+                           "VALUES (1, 1), (1, 2), (4, 2)"));
+    }
+
+    // The window's start-up database: a copy of the suite's file.
+    struct TemplateStartup {
+        explicit TemplateStartup(const GuiTestEnv& env)
+        {
+            const QString file = QString::fromStdString(env.work + "/Core.db");
+            EXPECT_FALSE(templateFile().isEmpty()) << "the suite's database was not made";
+            EXPECT_TRUE(QFile::copy(templateFile(), file));
+            QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner);
         }
     };
 
     void SetUp() override
     {
+        ASSERT_FALSE(templateFile().isEmpty());
         // the mesh load's progress dialog is modal too: leave it alone
         answerer.otherModal = [this](QWidget* modal) {
             if (qobject_cast<QProgressDialog*>(modal) != nullptr)
@@ -67,25 +122,6 @@ protected:
         window.show();
         db = &window.database;
         ASSERT_TRUE(db->isOpen());
-        for (const char* statement :
-             {"INSERT INTO PrinterCore(PK, Brand, Name) VALUES (1, 'Acme', 'P1')",
-              "INSERT INTO PrinterConf(PK, Name, Description, FK_PRINTERCORE) VALUES (1, 'Bundle', "
-              "'b', 1)",
-              "INSERT INTO slicerproject(PK, Name) VALUES (1, 'Bracket'), (2, 'Empty'), (3, "
-              "'SetsOnly'), (4, 'Quick')",
-              "INSERT INTO mapslicerprojectdetailedslicerprofile(FK_slicerproject, "
-              "FK_detailedslicerprofile) "
-              "VALUES (1, 1)",
-              "INSERT INTO projectconfmapslicerconftomeshinstances(FK_slicerproject) VALUES (3)"})
-            ASSERT_TRUE(exec(statement)) << statement;
-        // whole detailed profiles 1 and 2, as the viewer's detailed dialog loads them
-        ASSERT_EQ(storeDetailedProfile(*db, "Ranges", "two ranges", 1), 1u);
-        ASSERT_EQ(storeDetailedProfile(*db, "Coarse", "thick", 1), 2u);
-        // whole quick profiles 1 and 2, as the viewer's quick dialog loads them
-        ASSERT_EQ(storeQuickProfile(*db, "Fine", "fine layers", 1).key, 1u);
-        ASSERT_EQ(storeQuickProfile(*db, "Draft", "fast", 1).key, 2u);
-        ASSERT_TRUE(exec("INSERT INTO mapslicerprojectquickslicerprofile(FK_slicerproject, FK_quickslicerprofile) "
-                         "VALUES (1, 1), (1, 2), (4, 2)"));
         // the tab's slicer dialogs read the printers and profiles when they are made
         window.ProjectNew();
         viewer = window.currentViewer();
@@ -178,7 +214,7 @@ protected:
     }
 
     GuiTestEnv env{"project-profiles"};
-    SchemaStartup startup{env};
+    TemplateStartup startup{env};
     // before the window: the boxes its dialogs show as they go are still answered
     ModalAnswerer answerer{{QMessageBox::Yes}};
     std::function<bool(QWidget*)> onModal;  // other modal windows, when set
