@@ -352,15 +352,7 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
 }
 
 void OptimizedMesh::logLine(LogLevel level, std::string text) {
-    if (omp_in_parallel())
-        _heldLog.push_back({level, LogCategory::Mesh, std::move(text)});
-    else
-        logging::write(level, LogCategory::Mesh, std::move(text));
-}
-
-void OptimizedMesh::logHeld() {
-    for (LogEntry& entry : _heldLog) logging::write(entry.level, entry.category, std::move(entry.text));
-    _heldLog.clear();
+    logging::write(level, LogCategory::Mesh, std::move(text));
 }
 
 OptimizedFace* OptimizedMesh::newFaceBlock(size_t count) {

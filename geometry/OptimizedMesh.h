@@ -282,14 +282,9 @@ public:
     int32_t mergeTolerance = 30;        // micrometres, at least 1
     BoundingBox box;                    // of the placed mesh, set by transformedCopy
 
-    // The log lines of the merges made inside an OpenMP parallel region (parts merged side
-    // by side), held so that the caller logs them after the region, part by part; outside
-    // one a merge logs at once. logHeld logs and forgets them.
-    const std::vector<LogEntry>& heldLog() const { return _heldLog; }
-    void logHeld();
-
 private:
-    // One line of this mesh's log (category Mesh), held inside a parallel region.
+    // One line of this mesh's log (category Mesh); parts merged side by side hold theirs
+    // (LogHold) for the caller.
     void logLine(LogLevel level, std::string text);
     // Merges the corners of `count` triangles, triangle t given by `source.at(t, scratch)`;
     // `extent` (the placed box) only guides how the work is split.
@@ -318,5 +313,4 @@ private:
     // Faces in one block per merge.
     std::vector<FaceBlock> _faceBlocks;
     RawTable<OptimizedFace*> _nodeFaces;  // node face lists one after the other
-    std::vector<LogEntry> _heldLog;
 };

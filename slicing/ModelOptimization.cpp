@@ -158,13 +158,13 @@ void CommonSlicer::runModelOptimization(SlicingStatusBar* statusBar,
                 };
             const IndexModel& from = *index;
             const uint32_t* ids = faceIds.data();
+            std::vector<LogHold> lines(partCount); // the merges', sent in part order
             forEachPart(partCount, largest, total, [&](int64_t k) {
+                const LogHold::Scope held(lines[size_t(k)]);
                 parts[k] = optimizePart(from, ids + partStart[k], partStart[k + 1] - partStart[k],
                                         *instance, done[k], !last, readDone);
             });
-            // what the parts held while merged side by side, in part order
-            for (OptimizedMesh* part : parts)
-                part->logHeld();
+            releaseAll(lines);
             if (last) {
                 index.reset();
                 forEachPart(partCount, largest, total, [&](int64_t k) { linkPart(parts[k]); });

@@ -778,8 +778,8 @@ TEST(OptimizedMeshTest, IndexedMergeReadsNothingAfterItsReadDone) {
     }
 }
 
-// Parts merged side by side log nothing from their threads: each holds its lines, and the
-// caller's logHeld after the region gives, part by part, what merging them one after the
+// Parts merged side by side in holds, as the model optimisation merges them, log nothing
+// from their threads; released in part order they give what merging them one after the
 // other logs.
 TEST(OptimizedMeshTest, PartsMergedInAParallelRegionHoldTheirLines) {
     MeshModel boxes;
@@ -804,7 +804,6 @@ TEST(OptimizedMeshTest, PartsMergedInAParallelRegionHoldTheirLines) {
         for (int p = 0; p < 2; ++p) {
             OptimizedMesh part;
             merge(part, p);
-            EXPECT_TRUE(part.heldLog().empty());
         }
         testing::internal::GetCapturedStdout();
         oneAfterTheOther = capture.text();
@@ -812,12 +811,14 @@ TEST(OptimizedMeshTest, PartsMergedInAParallelRegionHoldTheirLines) {
     ASSERT_NE(oneAfterTheOther.find("is not positive"), std::string::npos);
 
     OptimizedMesh parts[2];
+    std::vector<LogHold> holds(2);
     int active[2] = {0, 0};
     LogCapture capture;
     testing::internal::CaptureStdout();
 #pragma omp parallel for num_threads(2) schedule(static, 1)
     for (int p = 0; p < 2; ++p) {
         active[p] = omp_in_parallel();
+        const LogHold::Scope held(holds[size_t(p)]);
         merge(parts[p], p);
     }
     if (!active[0] || !active[1]) {
@@ -825,11 +826,7 @@ TEST(OptimizedMeshTest, PartsMergedInAParallelRegionHoldTheirLines) {
         GTEST_SKIP() << "no team of two threads";
     }
     EXPECT_TRUE(capture.entries().empty()) << capture.text();
-    for (OptimizedMesh& part : parts) {
-        EXPECT_FALSE(part.heldLog().empty());
-        part.logHeld();
-        EXPECT_TRUE(part.heldLog().empty());
-    }
+    releaseAll(holds);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(capture.text(), oneAfterTheOther);
     EXPECT_EQ(capture.count(LogLevel::Warning), 2u);
