@@ -9,7 +9,10 @@
 
 #include "app/CachedIconStyle.h"
 #include "app/ResourcePaths.h"
+#include <QDir>
+
 #include "geometry/Log.h"
+#include "geometry/LogFileSink.h"
 #include "store/DebugLog.h"
 #include "app/SlicerMain.h"
 
@@ -23,6 +26,24 @@ int main(int argc, char** argv)
     installApplicationStyle();
     QCoreApplication::setOrganizationName("Quintrel3D");
     QCoreApplication::setApplicationName("Quintrel3D Slicer");
+
+    // The log file beside the debug log: info and above, unless QUINTREL3D_LOG names other
+    // rules ("debug", "info,infill=debug", ...), which the console (warnings) takes too.
+    std::unique_ptr<LogFileSink> logFile;
+    const std::string userFolder = DebugLog::getUserFolder();
+    if (!userFolder.empty() && QDir().mkpath(QString::fromStdString(userFolder))) {
+        logFile = std::make_unique<LogFileSink>(userFolder + "quintrel3d.log");
+        if (logFile->isOpen())
+            logging::addSink(logFile.get(), LogLevel::Info);
+        else
+            logFile.reset();
+    }
+    if (const char* rules = std::getenv("QUINTREL3D_LOG")) {
+        std::string error;
+        if (!logging::applyRules(logging::console(), rules, &error) ||
+            (logFile && !logging::applyRules(logFile.get(), rules, &error)))
+            SLOG_ERROR(App) << "QUINTREL3D_LOG: " << error << ". Ignored.";
+    }
 
     QTranslator* translator = new QTranslator();
     translator->load("quintrel3D_" + QLocale::system().name(), ResourcePaths::file(QStringLiteral("translations")));
@@ -53,5 +74,7 @@ int main(int argc, char** argv)
     delete qtTranslator;
     delete translator;
     delete app;
+    if (logFile)
+        logging::removeSink(logFile.get());
     return result;
 }

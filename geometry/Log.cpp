@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <iostream>
 #include <mutex>
 #include <vector>
 
@@ -19,19 +18,18 @@ constexpr std::array<const char*, categoryCount> categoryNames{
 
 // The lowest threshold any sink has per category; what the console starts with until the
 // channel is first used.
-constexpr uint8_t W = static_cast<uint8_t>(LogLevel::Debug);
+constexpr uint8_t W = static_cast<uint8_t>(LogLevel::Warning);
 std::array<std::atomic<uint8_t>, categoryCount> lowest{{{W}, {W}, {W}, {W}, {W}, {W}, {W}, {W}, {W}, {W}, {W}, {W}}};
 static_assert(categoryCount == 12, "one initial threshold per category");
 
-// While the program's output moves to the channel, the console keeps every line where it
-// went before: debug and info on standard output, warnings and errors on standard error.
+// Standard error, the text alone: standard output stays for a tool's own report.
 class ConsoleSink : public LogSink {
 public:
     void write(const LogEntry& entry) override
     {
-        std::ostream& out = entry.level >= LogLevel::Warning ? std::cerr : std::cout;
-        out << entry.text << '\n';
-        out.flush();
+        std::fwrite(entry.text.data(), 1, entry.text.size(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
     }
 };
 
@@ -48,7 +46,7 @@ struct Channel {
     Channel()
     {
         Thresholds warning;
-        warning.fill(LogLevel::Debug);
+        warning.fill(LogLevel::Warning);
         sinks.push_back({&consoleSink, warning});
     }
 

@@ -17,6 +17,7 @@ std::string DebugLog::getUserFolder()
 
 void DebugLog::write(const std::string& line)
 {
+    SLOG_INFO(App) << line; // the milestones in the program's log too
     const std::string fileName = getUserFolder() + "quintrel3d_debugLogFile";
     std::ofstream out(fileName, std::ios::out | std::ios::app);
     if (!out.is_open()) {

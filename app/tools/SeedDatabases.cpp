@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "adaptive/AdaptiveSliceDialog.h"
+#include "geometry/Log.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceMeshEntry.h"
@@ -407,6 +408,17 @@ bool seedPrinter(const QString& path, QString& error)
 
 }  // namespace
 
+namespace {
+
+// Every log line while it is installed.
+class TraceSink : public LogSink {
+public:
+    void write(const LogEntry& entry) override { text += entry.text + "\n"; }
+    std::string text;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // the dialogs that store the profiles are never shown
@@ -430,15 +442,15 @@ int main(int argc, char** argv)
             return 1;
         }
         if (defaults) {
-            // the dialogs' own trace lines are not the tool's output
-            std::ostringstream trace;
-            std::streambuf* previous = std::cout.rdbuf(trace.rdbuf());
+            // the dialogs' own log lines are shown only when the seeding fails
+            TraceSink trace;
+            logging::addSink(&trace, LogLevel::Debug);
             const bool seeded = seedPrinter(args.at(i), error);
-            std::cout.rdbuf(previous);
+            logging::removeSink(&trace);
             if (!seeded) {
                 std::cerr << "seeddb: " << args.at(i).toUtf8().constData() << ": "
                           << error.toUtf8().constData() << std::endl;
-                std::cerr << trace.str();
+                std::cerr << trace.text;
                 return 1;
             }
         }

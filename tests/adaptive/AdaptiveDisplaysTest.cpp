@@ -66,9 +66,7 @@ protected:
                 entries.push_back(std::move(entry));
             }
         auto made = std::make_unique<FaceMapping>(std::move(entries));
-        testing::internal::CaptureStdout();
         const bool computed = made->compute();
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(computed);
         return made;
     }
@@ -196,10 +194,8 @@ TEST_F(AdaptiveDisplaysTest, ObjectsFollowTheInstanceAndSkipAChangedPlate)
     dialog->onDebugTopFaces(0);
     viewer->onDeleteHelper(nodes[1]);
     LogCapture capture;
-    testing::internal::CaptureStdout();
     dialog->onDebugTopFaces(2);
     dialog->onDebugTopRanges(2);
-    testing::internal::GetCapturedStdout();
     const std::string out = capture.text();
     EXPECT_NE(out.find("no longer matches the plate"), std::string::npos) << out;
     EXPECT_TRUE(scene()->hasManualObject("adaptativeTopFaces_0_0"));
@@ -209,9 +205,7 @@ TEST_F(AdaptiveDisplaysTest, ObjectsFollowTheInstanceAndSkipAChangedPlate)
     // a mesh with fewer triangles than mapped: skipped, nothing read past its end
     dialog->onDebugTopFaces(0);
     viewer->meshList.entries[0].mesh->triangles.resize(4);
-    testing::internal::CaptureStdout();
     dialog->onDebugTopFaces(2);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(dialog->topFacesObjects.empty());
 }
 

@@ -34,7 +34,7 @@
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GCodeReader.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
@@ -121,7 +121,7 @@ protected:
         ui->FirstLayerIncrement->setText("0.3");
         QCryptographicHash hash(QCryptographicHash::Sha1);
         qulonglong key = 0;
-        CoutCapture quiet;
+        LogCapture quiet;
         viewer->database->transaction();
         EXPECT_EQ(quick.SaveProfile_Insert(*viewer->database, traits.name, "", 1, key, hash), 0);
         viewer->database->commit();
@@ -170,7 +170,7 @@ protected:
     std::vector<std::string> press(QPushButton* button, std::string* log = nullptr)
     {
         answerer.boxes.clear();
-        CoutCapture out;
+        LogCapture out;
         emit button->released();
         if (log != nullptr)
             *log = out.text();
@@ -436,7 +436,7 @@ TEST_F(AdaptiveHandOverTest, SliceGivesTheCubesStackRangeByRangeFromItsQuickProf
         mapping->results.resize(1);
         mapping->results[0].layerRanges = s.ranges;
         adaptive->setFaceMapping(std::move(mapping));
-        CoutCapture out;
+        LogCapture out;
         adaptive->attachDetailedSlicerProfiles2();
         EXPECT_TRUE(answerer.boxes.empty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -550,7 +550,7 @@ TEST_F(AdaptiveHandOverTest, EachInstanceGetsItsOwnStackAndTheJobSlicesBoth)
     detailed->project = new SlicerProject;
     bool error = false;
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         detailed->SetSlicerProjectFromSliceDialog(error);
     }
     for (const ModalAnswerer::Box& box : answerer.boxes)
@@ -577,7 +577,7 @@ TEST_F(AdaptiveHandOverTest, TheDetailedSliceFollowsTheHandedStack)
 
     std::string log;
     {
-        CoutCapture out;
+        LogCapture out;
         QTest::mouseClick(detailed->form.ui.pushButtonSlice, Qt::LeftButton);
         log = out.text();
     }

@@ -11,6 +11,7 @@
 #include "adaptive/AdaptiveProfileTable.h"
 #include "adaptive/AdaptiveTestFixture.h"
 #include "tables/ProfileTables.h"
+#include "support/LogCapture.h"
 
 using namespace adaptivetest;
 
@@ -67,9 +68,9 @@ protected:
         const qlonglong before = scalar("SELECT max(PK) FROM adaptativesliceprofile").toLongLong();
         ModalAnswerer answerer;
         answerName(answerer, name);
-        testing::internal::CaptureStdout();
+        captureLog();
         dialog->onSaveProfile();
-        lastOutput = testing::internal::GetCapturedStdout();
+        lastOutput = capturedLog();
         if (boxes != nullptr)
             *boxes = answerer.boxes;
         const qlonglong after = scalar("SELECT max(PK) FROM adaptativesliceprofile").toLongLong();
@@ -96,9 +97,7 @@ protected:
     {
         ModalAnswerer answerer(std::move(answers));
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        testing::internal::CaptureStdout();
         const int result = dialog->Profile_Load(*viewer->database, qulonglong(key), hash, checkSumChange);
-        testing::internal::GetCapturedStdout();
         if (boxes != nullptr)
             *boxes = answerer.boxes;
         return result;
@@ -166,9 +165,7 @@ TEST_F(AdaptiveProfilePersistenceTest, SavedProfilesLoadBackUnchanged)
     qulonglong key = 0;
     {
         ModalAnswerer answerer;
-        testing::internal::CaptureStdout();
         ASSERT_EQ(dialog->SaveProfile_Insert(*viewer->database, "direct", "", key, hash), 0);
-        testing::internal::GetCapturedStdout();
     }
     EXPECT_EQ(scalar(QString("SELECT FK_printer || FK_printerconf || FK_quicksliceprofile FROM "
                              "adaptativesliceprofilerange WHERE FK_adaptativeslicerprofile = %1 AND _From = 90")
@@ -197,9 +194,7 @@ TEST_F(AdaptiveProfilePersistenceTest, SavedProfilesLoadBackUnchanged)
     qulonglong again = 0;
     {
         ModalAnswerer answerer;
-        testing::internal::CaptureStdout();
         ASSERT_EQ(dialog->SaveProfile_Insert(*viewer->database, "again", "", again, hash), 0);
-        testing::internal::GetCapturedStdout();
     }
     EXPECT_EQ(scalar(QString("SELECT FK_printer FROM adaptativesliceprofilerange WHERE FK_adaptativeslicerprofile = "
                              "%1 AND _From = 90")
@@ -261,9 +256,7 @@ TEST_F(AdaptiveProfilePersistenceTest, OnlyAChangedRangeAsksAboutTheChecksum)
     dialog->adaptiveProfileTable->selectRecord(key);
     {
         ModalAnswerer answerer;
-        testing::internal::CaptureStdout();
         dialog->onLoadProfile();
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(answerer.boxes.empty());
     }
 
@@ -348,9 +341,7 @@ TEST_F(AdaptiveProfilePersistenceTest, RefusedWritesStoreNothingAndSayWhy)
     qulonglong inner = 0;
     {
         ModalAnswerer answerer;
-        testing::internal::CaptureStdout();
         EXPECT_EQ(dialog->SaveProfile_Insert(*viewer->database, "inside", "", inner, hash), 0);
-        testing::internal::GetCapturedStdout();
     }
     ASSERT_TRUE(viewer->database->rollback());
     EXPECT_EQ(scalar("SELECT count(*) FROM adaptativesliceprofile WHERE Name = 'inside'").toInt(), 0);
@@ -425,9 +416,7 @@ TEST_F(AdaptiveProfilePersistenceTest, ASecondDialogStartsWithTheProfileSavedLas
     twoRanges();
     const qlonglong key = save("last");
     ASSERT_GT(key, 0);
-    testing::internal::CaptureStdout();
     AdaptiveSliceDialog* next = makeDialog();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(next->adaptiveProfileTable->getCurrentPk(), qulonglong(key));
     QStringList expected = texts(dialog->ui.topRanges);
     expected[7 + 2] = "0.123457";

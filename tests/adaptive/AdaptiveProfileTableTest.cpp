@@ -283,9 +283,7 @@ TEST_F(AdaptiveProfileTableTest, FirstLayerChooserTakesTheLoadedProfile)
     // a profile gone from the database: the text is emptied with one line
     ASSERT_TRUE(exec("DELETE FROM quickslicerprofile WHERE PK = 5"));
     LogCapture capture;
-    testing::internal::CaptureStdout();
     dialog->onUpdateFirstLayerProfile();
-    testing::internal::GetCapturedStdout();
     const std::string out = capture.text();
     EXPECT_NE(out.find("onUpdateFirstLayerProfile Error \n"), std::string::npos) << out;
     EXPECT_EQ(dialog->ui.firstLayerProfile->text(), "");
@@ -296,10 +294,8 @@ TEST_F(AdaptiveProfileTableTest, FirstLayerChooserTakesTheLoadedProfile)
 TEST_F(AdaptiveProfileTableTest, ChoosersTakeTheLoadedProfileNotTheSelectedOne)
 {
     QSqlDatabase& db = *viewer->database;
-    testing::internal::CaptureStdout();
     const StoredQuickProfile a = storeQuickProfile(db, "Alpha", "a", 2);
     const StoredQuickProfile b = storeQuickProfile(db, "Beta", "b", 3);
-    testing::internal::GetCapturedStdout();
     ASSERT_NE(a.key, 0u);
     ASSERT_NE(b.key, 0u);
     const auto loadASelectB = [&](QuickProfileChooser* chooser) {
@@ -309,9 +305,7 @@ TEST_F(AdaptiveProfileTableTest, ChoosersTakeTheLoadedProfileNotTheSelectedOne)
         quick->quickProfileTable->selectRecord(qlonglong(a.key));
         {
             ModalAnswerer answerer;
-            testing::internal::CaptureStdout();
             quick->LoadProfile(true);
-            testing::internal::GetCapturedStdout();
             EXPECT_TRUE(answerer.boxes.empty());
         }
         ASSERT_TRUE(quick->profileLoaded);

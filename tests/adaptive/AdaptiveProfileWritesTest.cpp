@@ -61,9 +61,7 @@ protected:
             input->accept();
             return true;
         };
-        testing::internal::CaptureStdout();
         dialog->ui.SaveProfile->click();
-        testing::internal::GetCapturedStdout();
         return answerer.boxes;
     }
 };
@@ -96,9 +94,7 @@ TEST_F(AdaptiveProfileWritesTest, TheTypedFirstLayerHeightIsStoredAndLoadedBack)
     dialog->adaptiveProfileTable->selectRecord(key);
     {
         ModalAnswerer answerer;
-        testing::internal::CaptureStdout();
         dialog->ui.LoadProfile->click();
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(answerer.boxes.empty());
     }
     EXPECT_EQ(height->text(), "0.25");
@@ -150,9 +146,7 @@ TEST_F(AdaptiveProfileWritesTest, ASaveUnderAnotherProgramsLockSaysWhyAndWritesN
         OtherConnectionLock other(viewer->database->databaseName(), "BEGIN IMMEDIATE");
         ASSERT_TRUE(other.held());
         ModalAnswerer answerer;
-        testing::internal::CaptureStdout();
         dialog->ui.LoadProfile->click();
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(answerer.boxes.back().title, "Load Profile");
         EXPECT_EQ(answerer.boxes.back().text,

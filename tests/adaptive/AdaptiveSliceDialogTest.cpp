@@ -13,6 +13,7 @@
 #include "adaptive/AdaptiveTestFixture.h"
 #include "support/PopupMenus.h"
 #include "tables/ProfileTables.h"
+#include "support/LogCapture.h"
 
 using namespace adaptivetest;
 
@@ -271,9 +272,9 @@ TEST_F(AdaptiveSliceDialogTest, ContextMenusOfferTheirEntries)
 TEST_F(AdaptiveSliceDialogTest, StartSelectsTheStoredDefault)
 {
     // none stored: one line, and the first printer's first bundle is listed
-    testing::internal::CaptureStdout();
+    captureLog();
     AdaptiveSliceDialog* plain = makeDialog();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_NE(out.find("createSliceDialog No default profile \n"), std::string::npos) << out;
     EXPECT_EQ(plain->adaptiveProfileTable->masterPk, 1u);
     EXPECT_EQ(plain->adaptiveProfileTable->getAllRecords().size(), 300u);

@@ -46,9 +46,7 @@ FaceMapping computeOne(FaceMappingEntry entry, std::string* log = nullptr)
     entries.push_back(std::move(entry));
     FaceMapping mapping(std::move(entries));
     LogCapture capture;
-    testing::internal::CaptureStdout();
     mapping.compute();
-    testing::internal::GetCapturedStdout();
     if (log)
         *log = capture.text();
     return mapping;
@@ -213,7 +211,6 @@ TEST(FaceMappingSweep, LayerHeightBelowOneMicrometreIsRefusedAtOnce)
     auto ok = std::make_shared<std::atomic<bool>>(true);
     // shared with the thread: a sweep that hangs past the test still logs into a live sink
     auto capture = std::make_shared<LogCapture>();
-    testing::internal::CaptureStdout();
     // a hanging sweep must fail the test, not the whole run
     std::thread([mapping, done, ok, capture] {
         *ok = mapping->compute();
@@ -221,11 +218,8 @@ TEST(FaceMappingSweep, LayerHeightBelowOneMicrometreIsRefusedAtOnce)
     }).detach();
     for (int k = 0; k < 500 && !*done; ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!*done) {
-        testing::internal::GetCapturedStdout();
+    if (!*done)
         FAIL() << "compute did not return within 5 s";
-    }
-    testing::internal::GetCapturedStdout();
     const std::string log = capture->text();
     EXPECT_FALSE(*ok);
     EXPECT_EQ(log, "compute Error layer height below 0.001 mm\n");
@@ -370,11 +364,9 @@ TEST(FaceMappingProperties, ComputeTwiceGivesEqualResults)
     entries.push_back(makeEntry(std::move(mesh), kTop, kBottom, 0.3));
     entries.push_back(makeEntry(sphere(), kTop, kBottom, 0.2));
     FaceMapping m(std::move(entries));
-    testing::internal::CaptureStdout();
     ASSERT_TRUE(m.compute());
     const std::vector<FaceMappingResult> first = m.results;
     ASSERT_TRUE(m.compute());
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(m.results.size(), first.size());
     for (size_t e = 0; e < first.size(); ++e) {
         const FaceMappingResult& a = first[e];

@@ -7,6 +7,7 @@
 #include "support/GuiTestEnv.h"
 #include "tests/app/UserDatabase.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 TEST(DebugLog, LivesInTheUserFolderUnderHome)
 {
@@ -18,13 +19,18 @@ TEST(DebugLog, LivesInTheUserFolderUnderHome)
     EXPECT_EQ(readFileBytes(env.home + "/.quintrel3d/quintrel3d_debugLogFile"), "first\nsecond line\n");
 }
 
-TEST(DebugLog, MissingFolderReportsOnStandardErrorAndWritesNothing)
+// Each milestone is an info line of the program's log too; a folder that is missing gives
+// an error line per write and no file.
+TEST(DebugLog, MissingFolderReportsAnErrorAndWritesNothing)
 {
     GuiTestEnv env("debug-log-missing");
-    testing::internal::CaptureStderr();
+    LogCapture capture;
     DebugLog::write("lost");
     DebugLog::write("lost too");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open log file\nCannot open log file\n");
+    EXPECT_EQ(capture.text(), "lost\nCannot open log file\nlost too\nCannot open log file\n");
+    ASSERT_EQ(capture.entries().size(), 4u);
+    EXPECT_EQ(capture.entries()[0].level, LogLevel::Info);
+    EXPECT_EQ(capture.entries()[1].level, LogLevel::Error);
     EXPECT_FALSE(std::filesystem::exists(env.debugLogFile()));
 }
 

@@ -43,7 +43,7 @@
 #include "dialogs/InfillDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "tables/ProfileTables.h"
 #include "support/GCodeReader.h"
 #include "support/PopupMenus.h"
@@ -233,7 +233,7 @@ protected:
         // File > Import Models, the part chosen in the file dialog
         answerNextFileDialog(QString::fromStdString(partFile));
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.SlicerImportModel();
         }
         ASSERT_EQ(instanceCount(), 1u);
@@ -254,7 +254,7 @@ protected:
 
     void click(QPushButton* button)
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -263,7 +263,7 @@ protected:
     SliceDialog* handOverAdaptive()
     {
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.ui->actionSlicerAdaptative->trigger();
         }
         AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;
@@ -280,7 +280,7 @@ protected:
     {
         answerNextFileDialog(work(name));
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             save->trigger();
         }
         const QString saved = work(name + ".gcode");
@@ -368,7 +368,7 @@ protected:
 TEST_P(DefaultRoadTest, TheQuickSlicer)
 {
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerQuintrel->trigger();
     }
     QuickSliceDialog* quick = viewer->quickSliceDialog;
@@ -384,7 +384,7 @@ TEST_P(DefaultRoadTest, TheQuickSlicer)
 TEST_P(DefaultRoadTest, TheDetailedSlicer)
 {
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerSlice->trigger();
     }
     SliceDialog* detailed = viewer->sliceDialog;
@@ -412,7 +412,7 @@ TEST_P(DefaultRoadTest, TheAdaptiveSlicerWithTwoParts)
 {
     answerNextFileDialog(QString::fromStdString(partFile));
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.SlicerImportModel();
     }
     ASSERT_EQ(instanceCount(), 2u);
@@ -473,7 +473,7 @@ protected:
         ASSERT_GE(rows->rowCount(), 1);
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
         }
         auto& dialogs = detailed->form.extruderDialogs;
@@ -484,13 +484,13 @@ protected:
 
     QuickSliceDialog* openQuick()
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerQuintrel->trigger();
         return viewer->quickSliceDialog;
     }
     SliceDialog* openDetailed()
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerSlice->trigger();
         return viewer->sliceDialog;
     }
@@ -509,7 +509,7 @@ protected:
     {
         answerNextFileDialog(work(name));
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             save->trigger();  // runs the save even while the action shows disabled
         }
         EXPECT_FALSE(QFile::exists(work(name + ".gcode")));
@@ -692,7 +692,7 @@ TEST_F(RefusedRoadTest, ASliceThatLaysNoFilamentIsReportedAndNotSaved)
 TEST_F(SeedRoadTest, APrinterAddedOrDeletedInOneWindowIsListedByEveryOther)
 {
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerQuintrel->trigger();
         window.ui->actionSlicerSlice->trigger();
         window.ui->actionSlicerAdaptative->trigger();
@@ -719,7 +719,7 @@ TEST_F(SeedRoadTest, APrinterAddedOrDeletedInOneWindowIsListedByEveryOther)
 
     PrinterTable* quick = tables[0];
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         popup::withMenu([&] { emit quick->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {},
                         "Add New Entry");
     }
@@ -735,7 +735,7 @@ TEST_F(SeedRoadTest, APrinterAddedOrDeletedInOneWindowIsListedByEveryOther)
     ASSERT_EQ(detailed->getCurrentPk(), detailed->model->record(before).value(0).toLongLong());
     answerer.answers = {QMessageBox::Yes};
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         popup::withMenu([&] { emit detailed->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {},
                         "Delete Entry");
     }
@@ -849,7 +849,7 @@ TEST_F(SeedRoadTest, EachSlicerWindowIsBuiltByItsOwnMenuEntryAndSlicesThePlate)
     QWidget* close = bar->tabButton(window.tabs->indexOf(viewer), QTabBar::RightSide);
     ASSERT_NE(close, nullptr);
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::mouseClick(close, Qt::LeftButton);
     }
     ASSERT_EQ(answerer.boxes.size(), 1u);
@@ -985,7 +985,7 @@ protected:
             ASSERT_GE(rows->rowCount(), 1);
             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, 0)).center());
             {
-                CoutCapture quiet;
+                LogCapture quiet;
                 popup::withMenu([&] { emit rows->customContextMenuRequested(QPoint(5, 5)); }, [](QMenu*) {}, "Edit");
             }
             Ui_slice& f = detailed->form.ui;

@@ -26,7 +26,7 @@
 #include <QWindow>
 
 #include "dialogs/ExtruderDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "tests/app/SlicedWindow.h"
 #include "toolpath/OgrePathViewer.h"
 #include "ui_MainWindow.h"
@@ -227,7 +227,7 @@ TEST_F(IconsScreenTest, PreviewOfASlicedPartShowsThemedPlaybackIcons)
         if (*d != nullptr)
             (*d)->form()->tool->setText("T0");
     {
-        CoutCapture out;
+        LogCapture out;
         quick->runQuickSlice();
     }
     ASSERT_NE(quick->quickSlicer, nullptr);

@@ -14,6 +14,7 @@
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
 #include "viewer/OgreViewer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -105,9 +106,9 @@ TEST_F(ImportCommandsTest, DropsOpenAProjectAndImportInDropOrder)
     QApplication::sendEvent(&window, &linkEnter);
     EXPECT_TRUE(linkEnter.isAccepted());
     QDropEvent web(QPointF(10, 10), Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
-    testing::internal::CaptureStdout();
+    captureLog();
     QApplication::sendEvent(&window, &web);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_NE(log.find("importFilesUnsupported filename = \n"), std::string::npos);
     EXPECT_EQ(target->meshList.entries.size(), 3u);
     EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList().value(0), "");

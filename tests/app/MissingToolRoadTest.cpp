@@ -18,7 +18,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/DialogTestTools.h"
 #include "ui_MainWindow.h"
@@ -69,7 +69,7 @@ protected:
 TEST_F(MissingToolRoadTest, AToolThePrinterLacksIsRefusedInOneBoxInEveryWindow)
 {
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerQuintrel->trigger();
     }
     QuickSliceDialog* quick = viewer->quickSliceDialog;
@@ -90,7 +90,7 @@ TEST_F(MissingToolRoadTest, AToolThePrinterLacksIsRefusedInOneBoxInEveryWindow)
     };
     const Case cases[] = {{"detailed",
                            [this] {
-                               CoutCapture quiet;
+                               LogCapture quiet;
                                window.ui->actionSlicerSlice->trigger();
                                return viewer->sliceDialog.get();
                            }},

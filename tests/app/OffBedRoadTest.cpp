@@ -19,7 +19,7 @@
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/DialogTestTools.h"
 #include "ui_MainWindow.h"
@@ -52,7 +52,7 @@ protected:
         QLineEdit* x = viewer->ui->lineEditXT;
         x->setEnabled(true);
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             ASSERT_TRUE(dialogtesttools::typeThenLeave(x, xMm, viewer->ui->lineEditYT));
         }
         EXPECT_NEAR(viewer->selectedNode->getPosition().x / viewer->sceneScale, xMm.toDouble(), 0.01);
@@ -70,7 +70,7 @@ protected:
         EXPECT_NE(window.statusBar()->currentMessage(), "Slicing Complete");
         answerNextFileDialog(work(name));
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             save->trigger();
         }
         EXPECT_FALSE(QFile::exists(work(name + ".gcode")));
@@ -95,7 +95,7 @@ TEST_F(OffBedRoadTest, AJobOffTheBedIsRefusedInEveryWindow)
         {"quick",
          [this]() -> QPushButton* {
              {
-                 CoutCapture quiet;
+                 LogCapture quiet;
                  window.ui->actionSlicerQuintrel->trigger();
              }
              return viewer->quickSliceDialog->globalEntry.ui->pushButtonSlice;
@@ -104,7 +104,7 @@ TEST_F(OffBedRoadTest, AJobOffTheBedIsRefusedInEveryWindow)
         {"detailed",
          [this]() -> QPushButton* {
              {
-                 CoutCapture quiet;
+                 LogCapture quiet;
                  window.ui->actionSlicerSlice->trigger();
              }
              return viewer->sliceDialog->form.ui.pushButtonSlice;
@@ -138,7 +138,7 @@ TEST_F(OffBedRoadTest, TheCubeOnTheBedSlices)
 {
     ASSERT_NO_FATAL_FAILURE(moveInstanceTo("40"));
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerQuintrel->trigger();
     }
     click(viewer->quickSliceDialog->globalEntry.ui->pushButtonSlice);
@@ -146,7 +146,7 @@ TEST_F(OffBedRoadTest, TheCubeOnTheBedSlices)
     ASSERT_NE(viewer->quickSliceDialog->quickSlicer, nullptr);
     answerNextFileDialog(work("onbed"));
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionQuickSliceSaveGCode->trigger();
     }
     EXPECT_TRUE(QFile::exists(work("onbed.gcode")));

@@ -97,14 +97,14 @@ TEST_F(ProfileDiskFullRoadTest, ASaveThatFillsTheDiskSaysSoAndKeepsTheProfile)
     const Window windows[] = {
         {"quick",
          [this] {
-             CoutCapture quiet;
+             LogCapture quiet;
              window.ui->actionSlicerQuintrel->trigger();
              return static_cast<QWidget*>(viewer->quickSliceDialog->window);
          },
          "quickslicerprofile", [this] { return static_cast<QTableView*>(viewer->quickSliceDialog->quickProfileTable); }},
         {"detailed",
          [this] {
-             CoutCapture quiet;
+             LogCapture quiet;
              window.ui->actionSlicerSlice->trigger();
              return static_cast<QWidget*>(viewer->sliceDialog->form.window);
          },

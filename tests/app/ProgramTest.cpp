@@ -114,6 +114,13 @@ TEST_F(ProgramTest, FromAnEmptyFolderMakesTheUsersDatabaseFromTheSeed)
     EXPECT_TRUE(program.waitForFinished(5000));
     // nothing lands in the folder it was started from
     EXPECT_TRUE(fs::is_empty(empty));
+    // a quiet start: nothing on standard output; the milestones in the log file beside the
+    // debug log, each line stamped with its level and category
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+    const std::string logFile = env.userFolder() + "quintrel3d.log";
+    const std::string log = readFileBytes(logFile);
+    EXPECT_NE(log.find(" info app: Before Ogre\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" debug "), std::string::npos) << log;
 }
 
 TEST_F(ProgramTest, WithoutTheGLPluginShowsWhyAndExitsWithOne)

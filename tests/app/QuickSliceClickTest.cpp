@@ -16,6 +16,7 @@
 #include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
 #include "ui_MainWindow.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ protected:
     // The Slice button's slot, its log kept.
     std::string slice()
     {
-        testing::internal::CaptureStdout();
+        captureLog();
         quick->runQuickSlice();
-        return testing::internal::GetCapturedStdout();
+        return capturedLog();
     }
     void openQuickSlicer()
     {
@@ -85,9 +86,9 @@ TEST_F(QuickSliceClickTest, TheSliceButtonSlicesAndTheResultSaves)
     EXPECT_FALSE(window.ui->actionQuickSliceSaveGCode->isEnabled());
     saveWindowPng(quick->window, "quick-slice-before-slice");
 
-    testing::internal::CaptureStdout();
+    captureLog();
     QTest::mouseClick(quick->globalEntry.ui->pushButtonSlice, Qt::LeftButton);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     // a fresh form's feature extruders have no tool yet: the printer's one tool prints them
     EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
     ASSERT_NE(quick->quickSlicer, nullptr);

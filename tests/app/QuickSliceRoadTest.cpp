@@ -42,11 +42,9 @@ protected:
         fillAsFirstOpening(maker);
         QCryptographicHash hash(QCryptographicHash::Sha1);
         qulonglong key = 0;
-        testing::internal::CaptureStdout();
         db->transaction();
         const int saved = maker.SaveProfile_Insert(*db, "Road", "", 1, key, hash);
         db->commit();
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(saved, 0);
         maker.printerTable->selectRecord(1);
         maker.printerConfTable->selectRecord(1);
@@ -67,9 +65,7 @@ protected:
     {
         importCube();
         ASSERT_EQ(instanceCount(), 1u);
-        testing::internal::CaptureStdout();
         window.ui->actionSlicerQuintrel->trigger();
-        testing::internal::GetCapturedStdout();
         quick = viewer->quickSliceDialog;
         ASSERT_NE(quick, nullptr);
         EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
@@ -80,9 +76,7 @@ protected:
 
     void clickSlice()
     {
-        testing::internal::CaptureStdout();
         QTest::mouseClick(quick->globalEntry.ui->pushButtonSlice, Qt::LeftButton);
-        testing::internal::GetCapturedStdout();
     }
 
     qulonglong profileKey = 0;
@@ -142,9 +136,7 @@ TEST_F(QuickSliceRoadTest, SlicingAgainKeepsThePreviewedResultAndThePlatesRecord
 
     // again, the preview open: the question about the current result, answered Yes
     window.tabs->setCurrentWidget(viewer);
-    testing::internal::CaptureStdout();
     window.ui->actionSlicerQuintrel->trigger();
-    testing::internal::GetCapturedStdout();
     ASSERT_TRUE(quick->window->isVisible());
     answerer.answers = {QMessageBox::Yes};
     clickSlice();
@@ -162,10 +154,8 @@ TEST_F(QuickSliceRoadTest, SlicingAgainKeepsThePreviewedResultAndThePlatesRecord
         PrintModeRecord mode;
         mode.PrintMode = previewed->printMode;
         mode.partialSequentialHeight = previewed->clearanceHeight;
-        testing::internal::CaptureStdout();
         previewed->runGCodeSetup(nullptr);
         const bool written = GCode(*previewed, previewFile, mode, previewed->gcodePrefix, previewed->gcodeSuffix, error);
-        testing::internal::GetCapturedStdout();
         ASSERT_TRUE(written) << error;
     }
     const gcodereader::Report previewReport = gcodereader::readGCode(readFileBytes(previewFile));
@@ -179,9 +169,7 @@ TEST_F(QuickSliceRoadTest, SlicingAgainKeepsThePreviewedResultAndThePlatesRecord
     EXPECT_EQ(quick->slicerProject, nullptr);
     EXPECT_EQ(quick->quickSlicer, nullptr);
     importCube();
-    testing::internal::CaptureStdout();
     window.ui->actionSlicerQuintrel->trigger();
-    testing::internal::GetCapturedStdout();
     ASSERT_TRUE(quick->window->isVisible());
     ASSERT_NE(quick->slicerProject, nullptr);
     clickSlice();

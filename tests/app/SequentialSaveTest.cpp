@@ -33,9 +33,7 @@ protected:
         launcher.addMesh(model, "cube", harness::gridOffsets(4, gapMm, side, side));
         QuickSlicer& job = launcher.launch();
         job.clearance = 10.0;
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
         return std::shared_ptr<QuickSlicer>(launcher.job.release());
     }
 };

@@ -15,6 +15,7 @@
 #include "support/PopupMenus.h"
 #include "tables/ProfileTables.h"
 #include "ui_Preferences.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -364,9 +365,9 @@ TEST_F(SettingsTabsTest, FilamentsTabsAreIndependentAndMiscOnlyTraces)
     EXPECT_EQ(window.tabs->currentIndex(), before + 1);
     saveWindowPng(&window, "settings-filaments");
 
-    testing::internal::CaptureStdout();
+    captureLog();
     window.SettingsMisc();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SettingsMisc\n");
+    EXPECT_EQ(capturedLog(), "SettingsMisc\n");
     EXPECT_EQ(window.tabs->count(), before + 2);
 }
 

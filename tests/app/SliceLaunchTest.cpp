@@ -29,7 +29,7 @@
 #include "slicing/CommonSlicer.h"
 #include "slicing/SliceLayer.h"
 #include "slicing/Slicer.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GCodeReader.h"
 #include "support/LiveAllocations.h"
 #include "support/TestPaths.h"
@@ -109,7 +109,7 @@ protected:
     }
     std::string sliceQuick()
     {
-        CoutCapture out;
+        LogCapture out;
         quick->runQuickSlice();
         return out.text();
     }
@@ -307,7 +307,7 @@ protected:
     }
     std::string sliceDetailed()
     {
-        CoutCapture out;
+        LogCapture out;
         detailed->runSlice();
         return out.text();
     }

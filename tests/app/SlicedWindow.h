@@ -20,7 +20,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "slicing/QuickSlicer.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "support/ViewerTestTools.h"
@@ -66,9 +66,7 @@ protected:
         launcher.addMesh(model, "cube", {{0, 0}});
         QuickSlicer& job = launcher.launch();
         if (run) {
-            testing::internal::CaptureStdout();
             job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-            testing::internal::GetCapturedStdout();
         }
         return std::shared_ptr<QuickSlicer>(launcher.job.release());
     }
@@ -129,7 +127,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SlicedWindowTest::SetUp());
         answerNextFileDialog(QString::fromStdString(cube));
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.SlicerImportModel();
         }
         ASSERT_EQ(instanceCount(), 1u);
@@ -142,7 +140,7 @@ protected:
 
     static void click(QPushButton* button)
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -151,7 +149,7 @@ protected:
     SliceDialog* handOverFromTheAdaptiveWindow()
     {
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.ui->actionSlicerAdaptative->trigger();
         }
         AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;

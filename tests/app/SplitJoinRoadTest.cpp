@@ -14,7 +14,7 @@
 
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SplitSliceIntervalDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/PopupMenus.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/DialogTestTools.h"
@@ -38,7 +38,7 @@ protected:
     }
     static void menu(QTableWidget* table, const char* entry)
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         popup::withMenu([&] { emit table->customContextMenuRequested(QPoint(4, 4)); }, [](QMenu*) {}, entry);
     }
 };
@@ -48,7 +48,7 @@ protected:
 TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
 {
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerSlice->trigger();
     }
     SliceDialog* detailed = viewer->sliceDialog;

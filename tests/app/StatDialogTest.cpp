@@ -80,9 +80,9 @@ protected:
 TEST_F(StatDialogTest, JobRowsWithEmptyTotals)
 {
     JobStatisticsTotals totals;
-    testing::internal::CaptureStdout();
+    captureLog();
     GCodeStatsGUI(job, dialog, totals);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capturedLog(), "");
     const char* const infill[] = {"Total Infill XY Distance", "Total Infill Move XY Distance",
                                   "Total Infill Z Distance", "Total Infill Extrusion",
                                   "Total Infill Retraction",
@@ -219,9 +219,7 @@ TEST_F(StatDialogTest, ChartsFollowTheTotals)
 
 TEST_F(StatDialogTest, SliceListAndDetail)
 {
-    testing::internal::CaptureStdout();
     fillSliceStatsTable(job, dialog); // no slices
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(dialog.tableSlices->rowCount(), 0);
     EXPECT_TRUE(job.sliceStatEntries.empty());
 
@@ -285,9 +283,7 @@ TEST(StatDialogRun, QuickRunFillsTheWindow)
     QuickSlicer& job = launcher.launch();
 
     StatDialog dialog;
-    testing::internal::CaptureStdout();
     job.run(nullptr, dialog.projectStatTable(), &dialog, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
     dialog.textEdit->setPlainText(QString::fromStdString(job.runTimeReport));
 
     ASSERT_EQ(dialog.tableCore->rowCount(), 11);

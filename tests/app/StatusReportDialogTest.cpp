@@ -67,9 +67,7 @@ std::shared_ptr<QuickSlicer> runCube(harness::QuickJobLauncher& launcher, TwoWin
     std::shared_ptr<QuickSlicer> result(launcher.job.release());
     w.statistics.clearStatistics();
     w.reports.clearReports();
-    testing::internal::CaptureStdout();
     result->run(nullptr, w.statistics.projectStatTable(), &w.statistics, nullptr, &w.reports);
-    testing::internal::GetCapturedStdout();
     w.statistics.textEdit->setPlainText(QString::fromStdString(result->runTimeReport));
     w.statistics.result = result;
     return result;

@@ -18,7 +18,7 @@
 #include "adaptive/AdaptiveSliceDialog.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/DialogTestTools.h"
 #include "ui_MainWindow.h"
@@ -134,7 +134,7 @@ TEST_F(TypedValuesRoadTest, TheQuickFormNamesEveryValueOutOfRangeInOneBox)
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.ui->actionSlicerQuintrel->trigger();  // a Slice that printed hid it
         }
         QuickSliceDialog* quick = viewer->quickSliceDialog;
@@ -164,7 +164,7 @@ TEST_F(TypedValuesRoadTest, TheDetailedFormNamesEveryValueOutOfRangeInOneBox)
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.ui->actionSlicerSlice->trigger();
         }
         SliceDialog* detailed = viewer->sliceDialog;
@@ -180,7 +180,7 @@ TEST_F(TypedValuesRoadTest, TheDetailedFormNamesEveryValueOutOfRangeInOneBox)
 TEST_F(TypedValuesRoadTest, TheAdaptiveFirstLayerHeightIsANumberAboveZero)
 {
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         window.ui->actionSlicerAdaptative->trigger();
     }
     AdaptiveSliceDialog* adaptive = viewer->adaptiveSliceDialog;

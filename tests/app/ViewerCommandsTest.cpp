@@ -330,9 +330,7 @@ TEST_F(ViewerCommandsTest, ARunEmptiesTheWindowsOfTheLastRunAndBecomesTheResult)
     EXPECT_FALSE(window.ui->actionQuickSliceSaveGCode->isEnabled());
 
     std::shared_ptr<QuickSlicer> job = sliceCube(false);
-    testing::internal::CaptureStdout();
     quick->runLaunchedJob(job, viewer);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(quick->quickSlicer, job);
     EXPECT_EQ(stats->result, job);
     EXPECT_EQ(stats->textEdit->toPlainText().toStdString(), job->runTimeReport);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "geometry/BoundingBox.h"
+#include "support/LogCapture.h"
 
 TEST(BoundingBoxTest, NewBoxIsReset) {
     BoundingBox b;
@@ -42,9 +43,9 @@ TEST(BoundingBoxTest, NaNNeverEntersTheBox) {
 TEST(BoundingBoxTest, DumpPrintsEachAxisWithItsDistance) {
     BoundingBox b;
     b.extendTriangle(0, 10, 5, -2, 2, 0, 1, 1.5, 1);
-    testing::internal::CaptureStdout();
+    captureLog();
     b.dump();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "XMin = 0 XMax = 10, Distance = 10\n"
               "YMin = -2 YMax = 2, Distance = 4\n"
               "ZMin = 1 ZMax = 1.5, Distance = 0.5\n");

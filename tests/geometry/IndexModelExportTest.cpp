@@ -66,9 +66,7 @@ protected:
     void SetUp() override {
         addBox(mesh, 0, 0, 0, kEdge, kEdge, kEdge);
         addBox(mesh, 3 * kEdge, 0, 0, 4 * kEdge, kEdge, 2 * kEdge);
-        testing::internal::CaptureStdout();
         model = std::make_unique<IndexModel>(&mesh);
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(model->partCount, 2u);
         header.fill(0);
         std::memcpy(header.data(), "head\nline\0tail", 14);  // zeros and a line feed inside
@@ -164,9 +162,7 @@ TEST_F(IndexModelExportTest, StlPlacesAndDividesCoordinates) {
 TEST_F(IndexModelExportTest, StlDegenerateTriangleHasZeroNormal) {
     MeshModel flat;
     addTriangle(flat, 0, 0, 0, 1000, 0, 0, 2000, 0, 0);
-    testing::internal::CaptureStdout();
     IndexModel line(&flat);
-    testing::internal::GetCapturedStdout();
     const std::string file = path("Degenerate", "out.stl");
     ASSERT_EQ(line.toSTL(file.c_str(), header, 1, 1000.0, false, nullptr, {}), 0);
     const std::string bytes = readFileBytes(file);
@@ -182,17 +178,15 @@ TEST_F(IndexModelExportTest, StlReadsBackAsTheSameFacets) {
     ASSERT_EQ(model->toSTL(file.c_str(), header, 0, 1000.0, true, nullptr, {1}), 0);
     MeshModel back;
     fixtures::StlMeshReader reader;
-    testing::internal::CaptureStdout();
     ASSERT_TRUE(reader.readInto(file, back));
-    testing::internal::GetCapturedStdout();
     expectSameTriangles(back, mesh);
 }
 
 TEST_F(IndexModelExportTest, StlUnopenableFileIsReported) {
     const std::string file = path("StlFail", "missing/out.stl");
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(model->toSTL(file.c_str(), header, 0, 1000.0, false, nullptr, {}), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "toSTL Cannot open file : " + file + "\n");
+    EXPECT_EQ(capturedLog(), "toSTL Cannot open file : " + file + "\n");
 }
 
 TEST_F(IndexModelExportTest, ObjOfOnePartIsRenumbered) {

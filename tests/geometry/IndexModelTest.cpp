@@ -15,6 +15,7 @@
 #include "geometry/MeshFixtures.h"
 #include "geometry/MeshModel.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 using fixtures::addBox;
 using fixtures::addTriangle;
@@ -33,9 +34,9 @@ std::vector<std::string> lines(const std::string& text) {
 std::unique_ptr<IndexModel> indexQuietly(MeshModel& mesh, std::string* log = nullptr,
                                          IndexModel::Contents contents =
                                              IndexModel::Contents::Everything) {
-    testing::internal::CaptureStdout();
+    captureLog();
     auto model = std::make_unique<IndexModel>(&mesh, contents);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     if (log) *log = out;
     return model;
 }

@@ -63,7 +63,7 @@ TEST(Log, TheStreamIsNotEvaluatedWhenNoSinkWantsTheLine)
     }
     EXPECT_FALSE(logging::enabled(LogLevel::Info, LogCategory::Mesh)); // gone with the capture
     EXPECT_FALSE(logging::enabled(LogLevel::Off, LogCategory::Mesh));
-    logging::setConsoleThreshold(LogLevel::Debug);
+    logging::setConsoleThreshold(LogLevel::Warning);
 }
 
 TEST(Log, RulesSetALevelForAllThenPerCategory)

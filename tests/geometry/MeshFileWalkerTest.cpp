@@ -164,10 +164,8 @@ TEST_F(MeshFileWalkerTest, TextAndBinaryGltfGiveTheSameTrianglesAndTheirFileDige
 {
     for (const bool binary : {false, true}) {
         LogCapture capture;
-        testing::internal::CaptureStdout();
         MeshModel mesh;
         ASSERT_EQ(writeAndRead(squareModel(), mesh, binary), 0);
-        testing::internal::GetCapturedStdout();
         const std::string log = capture.text();
         // the text attempt's failure is a warning: the binary read follows
         EXPECT_EQ(log.find("Failed to load ASCII glTF: ") != std::string::npos, binary);
@@ -319,9 +317,7 @@ TEST_F(MeshFileWalkerTest, DeepNodeChainsAreRefusedWithoutExhaustingTheStack)
     }
     model.scenes[0].nodes = {chain};
     MeshModel mesh;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(writeAndRead(model, mesh), -1);
-    testing::internal::GetCapturedStdout();
 }
 
 // Files made to hurt a reader: deep JSON that a recursive parser cannot survive, material
@@ -376,9 +372,7 @@ TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedOrReadWithoutHarm)
         writeText(file, c.bytes);
         MeshModel mesh;
         LogCapture capture;
-        testing::internal::CaptureStdout();
         EXPECT_EQ(walker.readGltfFile(file, mesh), c.result);
-        testing::internal::GetCapturedStdout();
         const std::string log = capture.text();
         if (c.result == 0)
             EXPECT_EQ(mesh.triangles.size(), 2u);
@@ -418,9 +412,7 @@ TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedOrReadWithoutHarm)
         writeText(file, std::string("mtllib ") + c.mtllib + "\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
         MeshModel mesh;
         LogCapture capture;
-        testing::internal::CaptureStdout();
         EXPECT_EQ(walker.readObjFile(file, mesh), 0);
-        testing::internal::GetCapturedStdout();
         const std::string log = capture.text();
         EXPECT_EQ(capture.count(LogLevel::Warning) != 0, c.ignored) << log;
         EXPECT_EQ(mesh.triangles.size(), 2u);
@@ -460,10 +452,8 @@ TEST_F(MeshFileWalkerTest, FilesPastTheLimitsAreRefusedBeforeTheirTrianglesAreMa
         walker.limits = c.limits;
         MeshModel mesh;
         const std::string file = path(c.file);
-        testing::internal::CaptureStdout();
         const bool obj = file.size() > 4 && file.compare(file.size() - 4, 4, ".obj") == 0;
         const int result = obj ? walker.readObjFile(file, mesh) : walker.readGltfFile(file, mesh);
-        testing::internal::GetCapturedStdout();
         if (*c.reason == '\0') {
             EXPECT_EQ(result, 0) << walker.error;
             EXPECT_TRUE(walker.error.empty());
@@ -499,9 +489,7 @@ TEST_F(MeshFileWalkerTest, BufferFilesComeOnlyFromInsideTheModelsFolder)
         SCOPED_TRACE(c.uri);
         writeText(path("model/named.gltf"), hostile::gltfNaming(c.uri));
         MeshModel mesh;
-        testing::internal::CaptureStdout();
         const int result = walker.readGltfFile(path("model/named.gltf"), mesh);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, c.read ? 0 : -1) << walker.error;
         EXPECT_EQ(mesh.triangles.size(), c.read ? 1u : 0u);
     }
@@ -510,9 +498,7 @@ TEST_F(MeshFileWalkerTest, BufferFilesComeOnlyFromInsideTheModelsFolder)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(path("model"))));
     MeshModel mesh;
-    testing::internal::CaptureStdout();
     const int result = walker.readGltfBytes(reinterpret_cast<const unsigned char*>(named.data()), named.size(), mesh);
-    testing::internal::GetCapturedStdout();
     QDir::setCurrent(before);
     EXPECT_EQ(result, -1);
     EXPECT_NE(walker.error.find("lies outside the model's folder"), std::string::npos) << walker.error;
@@ -536,9 +522,7 @@ TEST_F(MeshFileWalkerTest, HostileFilesAreRefusedWithTheirReason)
         writeText(file, c.bytes);
         MeshModel mesh;
         LogCapture capture;
-        testing::internal::CaptureStdout();
         const int result = obj ? walker.readObjFile(file, mesh) : walker.readGltfFile(file, mesh);
-        testing::internal::GetCapturedStdout();
         const std::string log = capture.text();
         EXPECT_GE(capture.count(LogLevel::Error), 1u) << log;
         EXPECT_EQ(result, -1);
@@ -555,12 +539,10 @@ TEST_F(MeshFileWalkerTest, WhatTheJsonWouldMakeIsBoundedBeforeItIsParsed)
     const std::string text = hostile::gltfWithExtras(100000);  // 200 kB of text
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     MeshModel read;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(walker.readGltfBytes(bytes, text.size(), read), 0) << walker.error;
     walker.limits.maxBuiltBytes = 16 << 20;  // 100 000 values take about 25 MB
     MeshModel refused;
     EXPECT_EQ(walker.readGltfBytes(bytes, text.size(), refused), -1);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(walker.error, "its JSON would take about 24 MB once read, more than the limit of 16 MB");
     EXPECT_TRUE(refused.triangles.empty());
     EXPECT_EQ(read.triangles.size(), 1u);
@@ -585,10 +567,8 @@ TEST_F(MeshFileWalkerTest, TheRangeIsCheckedOnThePointsAsTheirNodePlacesThem)
             "[{\"mesh\":0,\"matrix\":[" + s + ",0,0,0,0," + s + ",0,0,0,0," + s + ",0,0,0,0,1]}]",
             hostile::onePrimitive());
         MeshModel mesh;
-        testing::internal::CaptureStdout();
         const int result =
             walker.readGltfBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), mesh);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, c.result) << walker.error;
         if (c.result == 0) {
             ASSERT_EQ(mesh.triangles.size(), 1u);

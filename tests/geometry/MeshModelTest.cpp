@@ -6,6 +6,7 @@
 
 #include "geometry/MeshModel.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -88,15 +89,15 @@ TEST_F(MeshModelTest, ToStlAppendAddsOnlyRecords) {
 
 TEST_F(MeshModelTest, ToStlReportsAnUnopenableFile) {
     const std::string path = dir + "/missing/folder/out.stl";
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(mesh.toSTL(path.c_str(), "x", 2, 1.0, false), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "toSTL Cannot open file : " + path + "\n");
+    EXPECT_EQ(capturedLog(), "toSTL Cannot open file : " + path + "\n");
 }
 
 TEST_F(MeshModelTest, CenterAtOriginCentresAllThreeAxes) {
-    testing::internal::CaptureStdout();
+    captureLog();
     mesh.centerAtOrigin();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_EQ(mesh.box.xMin, -5);
     EXPECT_EQ(mesh.box.xMax, 5);
     EXPECT_EQ(mesh.box.yMin, -10);
@@ -113,9 +114,7 @@ TEST_F(MeshModelTest, CenterAtOriginCentresAllThreeAxes) {
 
 TEST_F(MeshModelTest, CenterAtOriginOfAnEmptyMeshResetsTheBoxToTheAccumulators) {
     MeshModel empty;
-    testing::internal::CaptureStdout();
     empty.centerAtOrigin();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(empty.box.xMin, 1e10);
     EXPECT_EQ(empty.box.zMax, -1e10);
     EXPECT_TRUE(empty.triangles.empty());
@@ -124,9 +123,7 @@ TEST_F(MeshModelTest, CenterAtOriginOfAnEmptyMeshResetsTheBoxToTheAccumulators) 
 TEST_F(MeshModelTest, CenterAtOriginMatchesSerialResultOnALargeMesh) {
     MeshModel big;
     for (int i = 0; i < 10007; ++i) addTriangle(big, i, 2 * i, 3, i + 1, 2 * i, 3, i, 2 * i + 1, 7);
-    testing::internal::CaptureStdout();
     big.centerAtOrigin();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(big.box.xMin, -5003.5);
     EXPECT_EQ(big.box.xMax, 5003.5);
     EXPECT_EQ(big.box.zMin, -2);
@@ -135,9 +132,7 @@ TEST_F(MeshModelTest, CenterAtOriginMatchesSerialResultOnALargeMesh) {
 
 TEST_F(MeshModelTest, TransformedCopyScalesTheTranslationToSceneUnits) {
     const double m[16] = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1};
-    testing::internal::CaptureStdout();
     std::unique_ptr<MeshModel> copy(mesh.transformedCopy(m));
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(copy->triangles.size(), 2u);
     EXPECT_EQ(copy->triangles[0].x1, 110);
     EXPECT_EQ(copy->triangles[0].y2, 220);
@@ -152,9 +147,7 @@ TEST_F(MeshModelTest, TransformedCopyAppliesRotationAndCopiesTheOriginalBox) {
     mesh.originalBox = new BoundingBox(mesh.box);
     // 90 degrees about Z: (x, y) -> (-y, x).
     const double m[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    testing::internal::CaptureStdout();
     std::unique_ptr<MeshModel> copy(mesh.transformedCopy(m));
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(copy->triangles[0].x2, -20);
     EXPECT_EQ(copy->triangles[0].y1, 10);
     EXPECT_EQ(copy->box.xMin, -20);

@@ -35,9 +35,7 @@ constexpr double kEdge = 10000.0;
 void mergeQuietly(OptimizedMesh& opt, const MeshModel& mesh, std::string* log = nullptr,
                   std::vector<LogLevel>* levels = nullptr) {
     LogCapture capture;
-    testing::internal::CaptureStdout();
     opt.mergeVertices(&mesh);
-    testing::internal::GetCapturedStdout();
     if (log) *log = capture.text();
     if (levels) {
         levels->clear();
@@ -159,9 +157,9 @@ TEST(OptimizedMeshTest, TransformedCopyPlacesAndSetsBox) {
         SCOPED_TRACE(c.what);
         OptimizedMesh opt;
         bool done = false;
-        testing::internal::CaptureStdout();
+        captureLog();
         std::unique_ptr<MeshModel> placed(opt.transformedCopy(&mesh, c.m, done));
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capturedLog();
         EXPECT_TRUE(done);
         EXPECT_EQ(log.rfind("Identity matrix passed\n", 0) == 0, c.identityLine);
         ASSERT_EQ(placed->triangles.size(), mesh.triangles.size());
@@ -183,10 +181,10 @@ TEST(OptimizedMeshTest, EmptySourceGivesAccumulatorBox) {
     MeshModel empty;
     OptimizedMesh opt;
     bool done = false;
-    testing::internal::CaptureStdout();
+    captureLog();
     std::unique_ptr<MeshModel> placed(opt.transformedCopy(&empty, kIdentity, done));
     opt.mergeVertices(placed.get());
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_TRUE(done);
     EXPECT_TRUE(opt.faces.empty());
     EXPECT_EQ(placed->box.xMin, 1e10);
@@ -280,10 +278,8 @@ TEST(OptimizedMeshTest, BunnyPartIsLinked) {
     OptimizedMesh opt;
     bool done = false;
     const double lift[16] = {1, 0, 0, 10, 0, 1, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
-    testing::internal::CaptureStdout();
     std::unique_ptr<MeshModel> placed(opt.transformedCopy(&mesh, lift, done));
     opt.mergeVertices(placed.get());
-    testing::internal::GetCapturedStdout();
     EXPECT_DOUBLE_EQ(opt.box.xMin, mesh.box.xMin + 1000);
     EXPECT_DOUBLE_EQ(opt.box.zMax, mesh.box.zMax + 3000);
     ASSERT_GT(opt.faces.size(), mesh.triangles.size() * 9 / 10);
@@ -311,13 +307,13 @@ TEST(OptimizedMeshTest, MergePlacedMatchesMergingAPlacedCopy) {
     for (const auto& m : matrices) {
         OptimizedMesh copied, direct;
         bool doneCopied = false, doneDirect = false;
-        testing::internal::CaptureStdout();
+        captureLog();
         std::unique_ptr<MeshModel> placed(copied.transformedCopy(&mesh, m, doneCopied));
         copied.mergeVertices(placed.get());
-        const std::string logCopied = testing::internal::GetCapturedStdout();
-        testing::internal::CaptureStdout();
+        const std::string logCopied = capturedLog();
+        captureLog();
         direct.mergePlaced(&mesh, m, doneDirect);
-        const std::string logDirect = testing::internal::GetCapturedStdout();
+        const std::string logDirect = capturedLog();
         EXPECT_TRUE(doneDirect);
         EXPECT_EQ(logDirect, logCopied);
         EXPECT_EQ(direct.box.xMin, copied.box.xMin);
@@ -683,26 +679,22 @@ TEST(OptimizedMeshTest, MergeIndexedMatchesMergingTheExtractedPart) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        testing::internal::CaptureStdout();
         IndexModel index(k.mesh);
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(index.partCount, k.parts);
         for (uint32_t p = 0; p < index.partCount; ++p) {
             SCOPED_TRACE(p);
             std::vector<uint32_t> ids;
             for (uint32_t f = 0; f < index.faces.size(); ++f)
                 if (index.faces[f].part == p + 1) ids.push_back(f);
-            testing::internal::CaptureStdout();
             std::unique_ptr<MeshModel> part(index.extractPart({p}));
-            testing::internal::GetCapturedStdout();
             OptimizedMesh fromPart, fromIndex;
             bool donePart = false, doneIndex = false;
-            testing::internal::CaptureStdout();
+            captureLog();
             fromPart.mergePlaced(part.get(), k.matrix, donePart);
-            const std::string logPart = testing::internal::GetCapturedStdout();
-            testing::internal::CaptureStdout();
+            const std::string logPart = capturedLog();
+            captureLog();
             fromIndex.mergeIndexed(index, ids.data(), ids.size(), k.matrix, doneIndex);
-            const std::string logIndex = testing::internal::GetCapturedStdout();
+            const std::string logIndex = capturedLog();
             EXPECT_TRUE(doneIndex);
             EXPECT_EQ(logIndex, logPart);
             expectSameMesh(fromIndex, fromPart);
@@ -734,9 +726,7 @@ TEST(OptimizedMeshTest, IndexedMergeReadsNothingAfterItsReadDone) {
     const int threads = omp_get_max_threads();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        testing::internal::CaptureStdout();
         const IndexModel kept(k.mesh, IndexModel::Contents::PartsOnly);
-        testing::internal::GetCapturedStdout();
         ASSERT_GT(kept.partCount, 0u);
         for (int team : {1, std::max(threads, 4)}) {
             SCOPED_TRACE(team);
@@ -748,13 +738,11 @@ TEST(OptimizedMeshTest, IndexedMergeReadsNothingAfterItsReadDone) {
                     if (kept.faces[f].part == p + 1) ids.push_back(f);
                 OptimizedMesh want, got;
                 bool doneWant = false, doneGot = false;
-                testing::internal::CaptureStdout();
+                captureLog();
                 want.mergeIndexed(kept, ids.data(), ids.size(), turned, doneWant);
-                const std::string logWant = testing::internal::GetCapturedStdout();
+                const std::string logWant = capturedLog();
 
-                testing::internal::CaptureStdout();
                 auto spoilt = std::make_unique<IndexModel>(k.mesh, IndexModel::Contents::PartsOnly);
-                testing::internal::GetCapturedStdout();
                 std::vector<uint32_t> spoiltIds = ids;
                 int calls = 0;
                 const std::function<void()> readDone = [&] {
@@ -763,10 +751,10 @@ TEST(OptimizedMeshTest, IndexedMergeReadsNothingAfterItsReadDone) {
                     for (IndexedFace& f : spoilt->faces) f.vertex0 = f.vertex1 = f.vertex2 = 0;
                     std::fill(spoiltIds.begin(), spoiltIds.end(), 0u);
                 };
-                testing::internal::CaptureStdout();
+                captureLog();
                 got.mergeIndexed(*spoilt, spoiltIds.data(), spoiltIds.size(), turned, doneGot,
                                  true, readDone);
-                const std::string logGot = testing::internal::GetCapturedStdout();
+                const std::string logGot = capturedLog();
                 spoilt.reset();
                 EXPECT_EQ(calls, 1);
                 EXPECT_TRUE(doneGot);
@@ -785,9 +773,7 @@ TEST(OptimizedMeshTest, PartsMergedInAParallelRegionHoldTheirLines) {
     MeshModel boxes;
     addBox(boxes, 0, 0, 0, kEdge, kEdge, kEdge);
     addBox(boxes, 3 * kEdge, 0, 0, 4 * kEdge, 2 * kEdge, kEdge);
-    testing::internal::CaptureStdout();
     const IndexModel index(&boxes, IndexModel::Contents::PartsOnly);
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(index.partCount, 2u);
     std::vector<std::vector<uint32_t>> ids(2);
     for (uint32_t f = 0; f < index.faces.size(); ++f) ids[index.faces[f].part - 1].push_back(f);
@@ -800,12 +786,10 @@ TEST(OptimizedMeshTest, PartsMergedInAParallelRegionHoldTheirLines) {
     std::string oneAfterTheOther;
     {
         LogCapture capture;
-        testing::internal::CaptureStdout();
         for (int p = 0; p < 2; ++p) {
             OptimizedMesh part;
             merge(part, p);
         }
-        testing::internal::GetCapturedStdout();
         oneAfterTheOther = capture.text();
     }
     ASSERT_NE(oneAfterTheOther.find("is not positive"), std::string::npos);
@@ -814,20 +798,16 @@ TEST(OptimizedMeshTest, PartsMergedInAParallelRegionHoldTheirLines) {
     std::vector<LogHold> holds(2);
     int active[2] = {0, 0};
     LogCapture capture;
-    testing::internal::CaptureStdout();
 #pragma omp parallel for num_threads(2) schedule(static, 1)
     for (int p = 0; p < 2; ++p) {
         active[p] = omp_in_parallel();
         const LogHold::Scope held(holds[size_t(p)]);
         merge(parts[p], p);
     }
-    if (!active[0] || !active[1]) {
-        testing::internal::GetCapturedStdout();
+    if (!active[0] || !active[1])
         GTEST_SKIP() << "no team of two threads";
-    }
     EXPECT_TRUE(capture.entries().empty()) << capture.text();
     releaseAll(holds);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(capture.text(), oneAfterTheOther);
     EXPECT_EQ(capture.count(LogLevel::Warning), 2u);
 }

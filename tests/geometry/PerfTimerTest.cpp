@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/PerfTimer.h"
+#include "support/LogCapture.h"
 
 TEST(PerfTimer, StopGivesTheIntervalUnderItsName)
 {
@@ -21,9 +22,9 @@ TEST(PerfTimer, PrintKeepsTheTimingText)
 {
     PerfTimer timer("Projection");
     timer.stop();
-    testing::internal::CaptureStdout();
+    captureLog();
     timer.print();
-    const std::string line = testing::internal::GetCapturedStdout();
+    const std::string line = capturedLog();
     EXPECT_EQ(line.rfind("Time for: Projection ", 0), 0u);
     EXPECT_EQ(line.substr(line.size() - 10), " seconds \n");
     const std::string seconds = line.substr(21, line.size() - 31);

@@ -107,9 +107,9 @@ protected:
     // `out` gets what the read printed on standard output, `logged` every line it logged
     int read(const std::string& path) {
         LogCapture capture;
-        testing::internal::CaptureStdout();
+        captureLog();
         const int r = owner.readStlFile(path.c_str());
-        out = testing::internal::GetCapturedStdout();
+        out = capturedLog();
         logged = capture.entries();
         return r;
     }
@@ -241,9 +241,9 @@ TEST_F(StlReaderTest, NumberTokens) {
 TEST_F(StlReaderTest, MissingFileIsReportedOnStandardError) {
     owner._sha1 = "previous";
     const std::string path = dir + "/does-not-exist.stl";
-    testing::internal::CaptureStderr();
+    captureLog();
     EXPECT_EQ(owner.readStlFile(path.c_str()), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Can't open stl file:" + path + "\n");
+    EXPECT_EQ(capturedLog(), "ERROR: Can't open stl file:" + path + "\n");
     EXPECT_TRUE(owner.facets.empty());
     EXPECT_EQ(owner._sha1, "previous");
 }
@@ -293,10 +293,8 @@ TEST_F(StlReaderTest, AppenderScalesToMicrometres) {
     MeshOwner meshOwner;
     MeshModel mesh;
     meshOwner.appender.setTarget(&mesh);
-    testing::internal::CaptureStdout();
     ASSERT_EQ(meshOwner.readStlFile(write("one.stl", text).c_str()), 0);
     EXPECT_TRUE(meshOwner.appender.finishFile());
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(meshOwner.appender.appendedCount(), 1u);
     ASSERT_EQ(mesh.triangles.size(), 1u);
     EXPECT_EQ(mesh.triangles[0].x1, 4000);
@@ -330,9 +328,7 @@ TEST(StlReaderCorpusTest, RealFilesReadAsExpected) {
         MeshOwner owner;
         MeshModel mesh;
         owner.appender.setTarget(&mesh);
-        testing::internal::CaptureStdout();
         ASSERT_EQ(owner.readStlFile(stlModel(c.file).c_str()), 0);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(owner.appender.appendedCount(), c.facets);
         EXPECT_EQ(mesh.triangles.size(), c.facets);
     }
@@ -377,10 +373,10 @@ TEST_F(StlReaderTest, AFacetOutOfTheSaneRangeRefusesTheFileWithItsNumber) {
         meshOwner.appender = MeshFacetAppender(c.unitFactor);
         MeshModel mesh;
         meshOwner.appender.setTarget(&mesh, path);
-        testing::internal::CaptureStdout();
+        captureLog();
         ASSERT_EQ(meshOwner.readStlFile(path.c_str()), 0);
         const bool usable = meshOwner.appender.finishFile();
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capturedLog();
         EXPECT_EQ(meshOwner.appender.failureReason(), c.reason);
         EXPECT_EQ(usable, *c.reason == '\0');
         if (*c.reason != '\0') {
@@ -430,7 +426,6 @@ TEST_F(StlReaderTest, ReadErrorEndsTheFileWithTheFacetsSoFar) {
     auto result = std::make_shared<int>(1);
     auto log = std::make_shared<std::string>();
     LogCapture capture;
-    testing::internal::CaptureStdout();
     std::thread reading([=] {
         {
             std::istream in(buffer.get());
@@ -443,7 +438,6 @@ TEST_F(StlReaderTest, ReadErrorEndsTheFileWithTheFacetsSoFar) {
         std::_Exit(1);  // the reading thread spins on: nothing else can stop it
     }
     reading.join();
-    testing::internal::GetCapturedStdout();
     *log = capture.text();
     EXPECT_EQ(*result, 0);
     EXPECT_EQ(reader->facets.size(), 63u);
@@ -496,11 +490,7 @@ TEST_F(StlReaderTest, NonRegularFilesAndFilesPastTheLimitsAreRefusedWithTheirRea
         SCOPED_TRACE(c.what);
         RecordingOwner reader;
         reader._limits = c.limits;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
         const int result = reader.readStlFile(c.path.c_str());
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(reader.facets.size(), c.facets);
         if (*c.reason == '\0')
@@ -509,9 +499,7 @@ TEST_F(StlReaderTest, NonRegularFilesAndFilesPastTheLimitsAreRefusedWithTheirRea
             EXPECT_NE(reader._error.find(c.reason), std::string::npos) << reader._error;
     }
     RecordingOwner reader;
-    testing::internal::CaptureStdout();
     reader.readStlFile((dir + "/lying.stl").c_str());
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(reader._binary);
 }
 
@@ -525,17 +513,13 @@ TEST_F(StlReaderTest, ACountPastTheLimitIsRefusedBeforeTheFileIsReadOrHashed) {
     RecordingOwner reader;
     reader._limits.maxTriangles = 1000;
     reader._sha1 = "untouched";
-    testing::internal::CaptureStdout();
     EXPECT_EQ(reader.readStlFile(sparse.c_str()), -1);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(reader._error, "sparse.stl claims 1000000 facets, more facets than the limit of 1000");
     EXPECT_EQ(reader._sha1, "untouched");
     EXPECT_TRUE(reader.facets.empty());
 
     const std::string obj = write("model.stl", "# exported\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n" + std::string(80, ' '));
-    testing::internal::CaptureStdout();
     EXPECT_EQ(reader.readStlFile(obj.c_str()), 0);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(reader._error.empty());
     EXPECT_NE(reader._formatNote.find("model.stl is not an STL file"), std::string::npos) << reader._formatNote;
     EXPECT_NE(reader._formatNote.find("it looks like an OBJ file"), std::string::npos) << reader._formatNote;

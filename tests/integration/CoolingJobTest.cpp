@@ -92,9 +92,7 @@ TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
     launcher.addMesh(model, "Cube", {{0, 0}});
     QuickSlicer& job = launcher.launch();
     harness::forEachConfiguration(job, [&](SlicerConfiguration& c) { harness::setValue(c.platerTemperature, bed); });
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(job.slices.size(), 1u);
     const SliceTable& t = job.slices[0];
@@ -112,9 +110,7 @@ TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
     EXPECT_DOUBLE_EQ(zero->layerThickness, 0.3);
     EXPECT_NEAR(zero->extrusionPerMM / one->extrusionPerMM, 1.5, 1e-9);
 
-    testing::internal::CaptureStdout();
     const std::string text = saveFile(job, "cooling_first_layer.gcode");
-    testing::internal::GetCapturedStdout();
     const gcodereader::Report r = gcodereader::readGCode(text);
     EXPECT_TRUE(r.ok()) << r.errorText();
     const size_t slice0 = text.find(";Start Slice [0]");
@@ -161,10 +157,8 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
         k.bwdSliceSpeedSmoothing = true;
         k.bwdMaxSpeedRatio = 1.3;
     });
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     const std::string text = saveFile(job, "cooling_pillar.gcode");
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(job.slices.size(), 1u);
     ASSERT_FALSE(job.slices[0].empty());
     ASSERT_FALSE(job.slices[0][0]->travelOrder.root().children.empty());
@@ -239,10 +233,8 @@ TEST(CoolingJobTest, FanRulesAloneKeepTheSpeeds)
         k.thresholdFanLayerTime = 30.0;
         k.maximumSpeed = 255;
     });
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     const std::string text = saveFile(job, "fan_pillar.gcode");
-    testing::internal::GetCapturedStdout();
     const gcodereader::Report r = gcodereader::readGCode(text);
     EXPECT_TRUE(r.ok()) << r.errorText();
     static const std::regex feed("^G1 F([0-9]+) X.* E.*$");
@@ -308,9 +300,7 @@ TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
             jobs[k] = &launchers[k]->launch();
             jobs[k]->firstLayer->fanSpeed = 100.0;
         }
-        testing::internal::CaptureStdout();
         jobs[0]->run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
         ASSERT_GT(jobs[0]->slices.at(0).size(), c.halfTimeLayer);
         // the layers are measured as the printer takes them
         const double threshold =
@@ -327,13 +317,11 @@ TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
                     // the fan rules also run the speed reduction: no layer is slowed
                     k->thresholdSpeedLayerTime = 0.0;
                 }
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         std::vector<double> times;
         for (const SliceLayer* s : job.slices[0])
             times.push_back(s->GCodes.marlinTimeEstimator.totalTime());
         const std::string text = saveFile(job, "cooling_gear.gcode");
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(fan, 100);
         const std::vector<int32_t> fans = fanPerBlock(text);
         ASSERT_EQ(fans.size(), times.size());
@@ -403,9 +391,7 @@ TEST(CoolingJobTest, SequentialTwoToolsKeepTheirStatisticsOnTheirOwnExtruders)
         k.fwdSliceSpeedSmoothing = k.bwdSliceSpeedSmoothing = true;
         k.fwdMaxSpeedRatio = k.bwdMaxSpeedRatio = 1.3;
     });
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(job.slices.size(), 1u);
     const SliceTable& t = job.slices[0];
     ASSERT_GT(t.size(), 10u);
@@ -414,9 +400,7 @@ TEST(CoolingJobTest, SequentialTwoToolsKeepTheirStatisticsOnTheirOwnExtruders)
         expectMapsFollowTree(t[j]->travelOrder.root(), t[j]->GCodes, "slice " + std::to_string(j));
     }
 
-    testing::internal::CaptureStdout();
     saveFile(job, "cooling_two_tools.gcode");
-    testing::internal::GetCapturedStdout();
     // print mode 2: one file per instance
     const std::string text = readFileBytes(testing::TempDir() + "cooling_two_tools_0.gcode");
     const gcodereader::Report r = gcodereader::readGCode(text, 1e-4, gcodereader::EAxes::Shared);

@@ -110,11 +110,9 @@ TEST(FirstLayerToolHeat, EveryToolWaitsForTheFirstLayerTemperatureBeforeItsFirst
         launcher.models.push_back(std::move(mesh));
         launcher.addMesh(model, "cube", {{0, 0}});
         QuickSlicer& job = launcher.launch();
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         std::string error;
         const bool written = harness::writeAsSaved(job, "heat.gcode", error);
-        testing::internal::GetCapturedStdout();
         ASSERT_TRUE(written) << error;
         const std::string text = readFileBytes("heat.gcode");
         const gcodereader::Report r = gcodereader::readGCode(

@@ -18,6 +18,7 @@
 #include "support/GCodeReader.h"
 #include "support/TestPaths.h"
 #include "tests/integration/QuickJobLauncher.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -156,9 +157,7 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
     QuickSlicer& job = launcher.launch();
     if (c.printMode == 1)
         job.clearanceHeight = 5.0;
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
 
     // the inset rings alone are a lower bound of what the file extrudes
     double ringsVolume = 0.0;
@@ -177,10 +176,10 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
                 for (SlicerConfiguration* configuration : instance->configurations)
                     configuration->dialect = dialect;
         const std::string out = (dir / "road.gcode").string();
-        testing::internal::CaptureStdout();
+        captureLog();
         std::string error;
         const bool written = harness::writeAsSaved(job, out, error);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capturedLog();
         ASSERT_TRUE(written) << error;
         // every ring level has its tool: none is left out of the file
         EXPECT_EQ(log.find("No extruder for level"), std::string::npos) << log.substr(0, 2000);
@@ -295,7 +294,6 @@ std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesyste
         std::string error;
         written = harness::writeAsSaved(job, out, error);
     };
-    testing::internal::CaptureStdout();
     if (nested) {
         const int levels = omp_get_max_active_levels();
         omp_set_max_active_levels(1);
@@ -308,7 +306,6 @@ std::string bunnyFile(const ThreadRoadCase& c, int threads, const std::filesyste
     } else {
         slice();
     }
-    testing::internal::GetCapturedStdout();
     omp_set_num_threads(cores);
     if (!written)
         return {};

@@ -34,14 +34,12 @@ std::string writeTwoCubes(double minimumExtrusionMm, const std::string& dirName)
     launcher.addMesh(model, "Cube", {{-35.0, 0.0}, {35.0, 0.0}});
     QuickSlicer& job = launcher.launch();
     const std::string file = (dir / "cubes.gcode").string();
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     job.runGCodeSetup(nullptr);
     PrintModeRecord mode;
     mode.PrintMode = job.printMode;
     std::string error;
     const bool ok = GCode(job, file, mode, job.gcodePrefix, job.gcodeSuffix, error);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ok) << error;
     return readFileBytes(file);
 }

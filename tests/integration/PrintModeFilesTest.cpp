@@ -126,9 +126,7 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
         harness::setSection(job, &SlicerConfiguration::skirt, &skirt);
         harness::setSection(job, &SlicerConfiguration::brim, &brim);
         harness::setSection(job, &SlicerConfiguration::raft, &raft);
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, &report);
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(job.slices.size(), 2u);
         ASSERT_FALSE(job.raftSlices.empty());
         ASSERT_FALSE(job.raftSlices[0].empty());
@@ -146,14 +144,12 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
                         conf->dialect = number;
             for (SlicerConfiguration* conf : job.ownConfigurations) conf->dialect = number;
             const std::string file = std::string(dialect) + ".gcode";
-            testing::internal::CaptureStdout();
             job.runGCodeSetup(&report);
             PrintModeRecord mode;
             mode.PrintMode = c.printMode;
             mode.partialSequentialHeight = job.clearanceHeight;
             std::string error;
             const bool saved = GCode(job, file, mode, job.gcodePrefix, job.gcodeSuffix, error);
-            testing::internal::GetCapturedStdout();
             ASSERT_TRUE(saved) << error;
             std::vector<std::string> files;
             if (c.printMode == 2) {
@@ -222,7 +218,6 @@ SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cub
         QuickSlicer& job = launcher.launch();
         job.clearanceHeight = clearanceHeight;
         job.clearance = clearance;
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         saved.jobSeconds = job.timePlanner.totalTime();
         for (const SliceTable& table : job.slices) {
@@ -247,7 +242,6 @@ SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cub
                     saved.features[key] += record->writeXYDistance;
         std::string error;
         const bool written = harness::writeAsSaved(job, "cubes.gcode", error);
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(written) << error;
         if (job.printMode == 2)
             for (size_t k = 0; k < job.slices.size(); ++k)

@@ -74,7 +74,6 @@ Written sliceTParts(const JobCase& c)
         job.clearanceHeight = 2.0;
         job.clearance = c.clearanceMm;
         RecordingReport report;
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, &report);
         for (uint32_t number = 0; number < 4; ++number) {
             const auto dialect = static_cast<GCodeDialect>(number);
@@ -103,7 +102,6 @@ Written sliceTParts(const JobCase& c)
                 texts.push_back(readFileBytes(name));
             w.files.push_back(texts);
         }
-        testing::internal::GetCapturedStdout();
         w.report = report.html;
     }
     fs::current_path(previous);
@@ -223,13 +221,11 @@ TEST(SequentialHeadHeat, FirstLayerToolsWaitForTheFirstLayerTemperature)
             launcher.models.push_back(std::move(mesh));
             launcher.addMesh(model, "T", {{0, 0}});
             QuickSlicer& job = launcher.launch();
-            testing::internal::CaptureStdout();
             job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
             job.runGCodeSetup(nullptr);
             PrintModeRecord mode;
             std::string error;
             const bool written = GCode(job, "heat.gcode", mode, job.gcodePrefix, job.gcodeSuffix, error);
-            testing::internal::GetCapturedStdout();
             ASSERT_TRUE(written) << error;
             const std::string text = readFileBytes("heat.gcode");
             // the first wait of each tool, all within the first layer

@@ -88,7 +88,6 @@ PlateFiles slicePlate(const Plate& plate, const PlateCase& c, const std::string&
         QuickSlicer& job = launcher.launch();
         job.clearanceHeight = 2.0;
         job.clearance = kClearanceMm;
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         for (uint32_t number = 0; number < 4; ++number) {
             const auto dialect = static_cast<GCodeDialect>(number);
@@ -107,7 +106,6 @@ PlateFiles slicePlate(const Plate& plate, const PlateCase& c, const std::string&
             w.texts.push_back(texts);
             w.errors.push_back(error);
         }
-        testing::internal::GetCapturedStdout();
     }
     fs::current_path(previous);
     for (const auto& entry : fs::directory_iterator(dir))

@@ -26,9 +26,7 @@ TEST(SkinLayersJob, TopAndBottomLayersAsTyped)
         launcher.models.push_back(std::move(mesh));
         launcher.addMesh(model, "Box", {{0, 0}});
         QuickSlicer& job = launcher.launch();
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(job.slices.size(), 1u);
         uint32_t top = 0, bottom = 0, sparse = 0;
         for (const SliceLayer* slice : job.slices[0]) {

@@ -72,9 +72,7 @@ TEST(SkirtBrimRaftJob, TwoCubesStandLevelOnOneRaftWithSkirtAndBrim)
         launcher.addMesh(model, "Cube", {{-15, 0}, {15, 0}});
         QuickSlicer& job = launcher.launch();
         attachSections(launcher, &skirt, &brim, &raft);
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, &report);
-        testing::internal::GetCapturedStdout();
 
         ASSERT_EQ(job.slices.size(), 2u);
         ASSERT_EQ(job.raftSlices.size(), 2u);
@@ -139,14 +137,12 @@ TEST(SkirtBrimRaftJob, TwoMeshesPrintTheSkirtAndBrimOnce)
         launcher.addMesh(model, "Right", {{15, 0}});
         QuickSlicer& job = launcher.launch();
         attachSections(launcher, &skirt, &brim, nullptr);
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         job.runGCodeSetup(nullptr);
         PrintModeRecord mode;
         std::string error;
         const std::string out = (dir / "twice.gcode").string();
         const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
-        testing::internal::GetCapturedStdout();
         ASSERT_TRUE(written) << error;
         const gcodereader::Report r = gcodereader::readGCode(readFileBytes(out));
         EXPECT_TRUE(r.ok()) << r.errorText();
@@ -195,9 +191,7 @@ TEST(SkirtBrimRaftJob, EveryMeshOfASequentialPrintGetsItsSkirt)
                 harness::freeSection(c->skirt);
                 c->skirt = nullptr;
             }
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(job.slices.size(), 4u);
         for (size_t k = 0; k < 4; ++k) {
             SCOPED_TRACE(k);

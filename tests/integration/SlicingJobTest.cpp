@@ -18,6 +18,7 @@
 #include "support/TestPaths.h"
 #include "tests/integration/QuickJobLauncher.h"
 #include "tests/integration/SliceChecks.h"
+#include "support/LogCapture.h"
 
 using namespace slicechecks;
 
@@ -161,9 +162,9 @@ std::unique_ptr<JobRun> runJob(const JobCase& c, int copies = 1)
     }
     r->job = &r->launcher->launch();
     r->probe = std::make_unique<ContourProbe>(*r->job);
-    testing::internal::CaptureStdout();
+    captureLog();
     r->job->run(r->probe.get(), nullptr, nullptr, nullptr, &r->report);
-    r->log = testing::internal::GetCapturedStdout();
+    r->log = capturedLog();
     return r;
 }
 
@@ -570,17 +571,15 @@ TEST(QuickJobLauncherTest, FileWithoutUsableFacetFailsWithItsReason)
                             "\nouter loop\nvertex nan 0 0\nvertex 0 0 0\nvertex 0 0 1\nendloop\n"
                             "outer loop\nvertex 0 0 0\nvertex inf 0 0\nvertex 0 0 1\nendloop\n");
     harness::QuickJobLauncher launcher;
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(launcher.readMesh(nan, 1000.0), nullptr);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_EQ(launcher.readError, "facet 1 has a point that is not a finite number");
     EXPECT_NE(log.find("MeshFacetAppender::finishFile File " + nan +
                        " : facet 1 has a point that is not a finite number. File refused."),
               std::string::npos)
         << log;
-    testing::internal::CaptureStderr();
     EXPECT_EQ(launcher.readMesh(dir + "/missing.stl", 1000.0), nullptr);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(launcher.readError, "cannot be opened");
     EXPECT_TRUE(launcher.models.empty());
 }

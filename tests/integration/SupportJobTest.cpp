@@ -112,9 +112,7 @@ std::unique_ptr<SupportRun> run(const Case& c, int threads)
     r->probe = std::make_unique<SupportProbe>(job);
     const int before = omp_get_max_threads();
     omp_set_num_threads(threads);
-    testing::internal::CaptureStdout();
     job.run(r->probe.get(), nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
     omp_set_num_threads(before);
     r->ran = true;
     return r;
@@ -204,9 +202,7 @@ double supportVolume(double firstLayer)
     launcher.addMesh(model, "Wedge", {{0, 0}});
     QuickSlicer& job = launcher.launch();
     SupportProbe probe(job);
-    testing::internal::CaptureStdout();
     job.run(&probe, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
     double volume = 0.0;
     const SliceTable& slices = job.slices.at(0);
     for (size_t k = 0; k < probe.slices.size() && k < slices.size(); ++k)
@@ -253,13 +249,11 @@ TEST(SupportJobTest, AJobWithSupportsAndAFirstLayerIsFreedWhole)
                 launcher.addMesh(model, c.name, {{0, 0}});
                 QuickSlicer& job = launcher.launch();
                 SupportProbe probe(job);
-                testing::internal::CaptureStdout();
                 job.run(&probe, nullptr, nullptr, nullptr, nullptr);
                 job.runGCodeSetup(nullptr);
                 PrintModeRecord mode;
                 std::string error;
                 EXPECT_TRUE(GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error)) << error;
-                testing::internal::GetCapturedStdout();
                 supported = 0;
                 for (const SupportProbe::Seen& seen : probe.slices)
                     for (const ClipperLib::Paths& region : seen.regions)

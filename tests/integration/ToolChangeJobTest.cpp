@@ -67,14 +67,12 @@ struct TwoToolJob {
 
     gcodereader::Report run(const std::string& name)
     {
-        testing::internal::CaptureStdout();
         job->run(nullptr, nullptr, nullptr, nullptr, nullptr);
         job->runGCodeSetup(nullptr);
         const std::string out = testing::TempDir() + name;
         PrintModeRecord mode;
         std::string error;
         EXPECT_TRUE(GCode(*job, out, mode, job->gcodePrefix, job->gcodeSuffix, error)) << error;
-        testing::internal::GetCapturedStdout();
         text = readFileBytes(out);
         return gcodereader::readGCode(text);
     }
@@ -135,7 +133,6 @@ TEST(ToolChangeJobTest, ASecondSaveWritesEveryForcedTowerAgain)
         for (SlicerProjectInstance* instance : mesh->instances)
             for (SlicerConfiguration* c : instance->configurations)
                 c->verbose = true;
-    testing::internal::CaptureStdout();
     t.job->run(nullptr, nullptr, nullptr, nullptr, nullptr);
     t.job->runGCodeSetup(nullptr);
     size_t marks[2] = {0, 0};
@@ -151,7 +148,6 @@ TEST(ToolChangeJobTest, ASecondSaveWritesEveryForcedTowerAgain)
         for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
             ++marks[save];
     }
-    testing::internal::GetCapturedStdout();
 
     size_t forced = 0;
     for (const auto& slice : t.job->slices.at(0))

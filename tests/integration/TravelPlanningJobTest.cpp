@@ -118,18 +118,14 @@ TEST_P(TravelPlanningJob, TwoPassesOverEverySlice)
                     }
                 }
         OutlineProbe probe(job);
-        testing::internal::CaptureStdout();
         job.run(&probe, nullptr, nullptr, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(job.slices.size(), 1u);
         ASSERT_EQ(probe.outlines.size(), job.slices[0].size());
         SliceTable& slices = job.slices[0];
         ASSERT_GT(slices.size(), 5u);
 
         // first pass: points gathered, nothing ordered yet
-        testing::internal::CaptureStdout();
         ComputeTravelComputation(job, nullptr, nullptr, TravelStartValues(), 1);
-        testing::internal::GetCapturedStdout();
         size_t tours = 0;
         for (SliceLayer* s : slices)
             for (const TravelTSP* t : s->travelOrder.allTours()) {
@@ -138,9 +134,7 @@ TEST_P(TravelPlanningJob, TwoPassesOverEverySlice)
             }
         EXPECT_GT(tours, slices.size());
 
-        testing::internal::CaptureStdout();
         ComputeTravelComputation(job, nullptr, nullptr, TravelStartValues(), 0);
-        testing::internal::GetCapturedStdout();
         ClipperLib::IntPoint tool(0, 0);
         size_t islandItems = 0, combedPoints = 0;
         for (size_t k = 0; k < slices.size(); ++k) {
@@ -277,13 +271,11 @@ struct RetractionJob {
         adjustTrees(job, conf);
         const std::filesystem::path dir = scratchDir("RetractionJob");
         const std::string out = (dir / (name + ".gcode")).string();
-        testing::internal::CaptureStdout();
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         job.runGCodeSetup(nullptr);
         PrintModeRecord mode;
         std::string error;
         const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(written) << error;
         gcodereader::Report r = gcodereader::readGCode(readFileBytes(out));
         EXPECT_TRUE(r.ok()) << r.errorText();

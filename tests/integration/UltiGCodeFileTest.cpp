@@ -67,7 +67,6 @@ Saved sliceAndSave(const UltiCase& c, GCodeDialect dialect, const std::filesyste
                          : std::vector<std::pair<double, double>>{{0, 0}};
     launcher.addMesh(model, "gear", places, nullptr);
     QuickSlicer& job = launcher.launch();
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     job.runGCodeSetup(nullptr);
     PrintModeRecord mode;
@@ -75,7 +74,6 @@ Saved sliceAndSave(const UltiCase& c, GCodeDialect dialect, const std::filesyste
     const std::string out = (dir / ("d" + std::to_string(gcodeDialectNumber(dialect)) + ".gcode")).string();
     std::string error;
     const bool written = GCode(job, out, mode, job.gcodePrefix, job.gcodeSuffix, error);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(written) << error;
     Saved saved;
     if (!written)

@@ -35,13 +35,11 @@ Written writeCube(const harness::QuickJobSettings& base, const std::string& dirN
     launcher.addMesh(model, "Cube", {{0, 0}});
     QuickSlicer& job = launcher.launch();
     const std::string file = (dir / "cube.gcode").string();
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     job.runGCodeSetup(nullptr);
     PrintModeRecord mode;
     mode.PrintMode = job.printMode;
     w.ok = GCode(job, file, mode, job.gcodePrefix, job.gcodeSuffix, w.error);
-    testing::internal::GetCapturedStdout();
     w.fileLeft = fs::exists(file);
     return w;
 }

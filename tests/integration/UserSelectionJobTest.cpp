@@ -96,7 +96,6 @@ TEST(UserSelectionJob, SupportsStayInsideTheEnabledPillars)
     FaceSupports grid;
     grid.init(4000, 4000, 45.0, 0, 4000, 4000, 1000000);
     grid.setModel(placed.get());
-    testing::internal::CaptureStdout();
     grid.computeBasicModel();
     grid.buildGridCells();
     grid.computeSupportSurfaces();
@@ -104,7 +103,6 @@ TEST(UserSelectionJob, SupportsStayInsideTheEnabledPillars)
     grid.generateSurfacesPillars();
     grid.computeSurfacesPillars();
     grid.applyZHeightFilters();
-    testing::internal::GetCapturedStdout();
     size_t count = 0, enabled = 0;
     for (auto& row : grid.grid)
         for (SupportGridCell& cell : row)
@@ -120,9 +118,7 @@ TEST(UserSelectionJob, SupportsStayInsideTheEnabledPillars)
     QuickSlicer& job = launcher.launch();
     SelectionProbe probe(job);
     LogCapture capture;
-    testing::internal::CaptureStdout();
     job.run(&probe, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(capture.contains("manualSupports is NULL"));
     ASSERT_FALSE(probe.slices.empty());
     size_t withSupport = 0;

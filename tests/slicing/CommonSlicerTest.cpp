@@ -42,9 +42,9 @@ protected:
                            SlicingStatTable* table = nullptr, SlicingProgressBar* progress = nullptr,
                            SlicingReport* report = nullptr)
     {
-        testing::internal::CaptureStdout();
+        captureLog();
         job.run(status, table, nullptr, progress, report);
-        return testing::internal::GetCapturedStdout();
+        return capturedLog();
     }
 
     std::filesystem::path previous;

@@ -6,6 +6,7 @@
 #include "slicing/gcode/Cooling.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/gcode/JobStatistics.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -95,10 +96,10 @@ TEST(CoolingStepTest, CoolingPassLogsByPrintMode)
         configuration.bwdMaxSpeedRatio = 1.5;
         auto job = makeStepsJob({1}, &configuration);
         job->printMode = c.printMode;
-        testing::internal::CaptureStdout();
+        captureLog();
         job->runCooling(nullptr, nullptr, job->homeOffsetX, job->homeOffsetY, job->homeOffsetZ,
                         job->printMode, job->clearanceHeight, job->clearance);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log) << c.printMode;
+        EXPECT_EQ(capturedLog(), c.log) << c.printMode;
     }
 }
 

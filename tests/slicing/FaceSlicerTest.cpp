@@ -17,6 +17,7 @@
 #include "slicing/Line2D.h"
 #include "support/TestPaths.h"
 #include "tests/slicing/SlicingFixtures.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -149,9 +150,9 @@ TEST(FaceSlicerTest, FirstFaceOfEveryHundredThousandWritesProgress) {
     auto mesh = cube(10000);
     auto part = optimize(*mesh);
     SliceStack stack({5.0});
-    testing::internal::CaptureStdout();
+    captureLog();
     FaceSlicer(stack.table, 0).sliceFaces(*part);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_EQ(out, "Face 0 over 12\n");
 }
 
@@ -380,10 +381,8 @@ TEST(FaceSlicerTest, MeshLetGoAtTheMergeCutsAsAMeshKept) {
     again->instances.push_back(instance);
     letGo.job().meshes.push_back(again);
 
-    testing::internal::CaptureStdout();
     kept.project();
     letGo.project();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(model.triangles.size(), triangles);
     EXPECT_EQ(kept.job().meshes[0]->mesh->triangles.size(), triangles);
     ASSERT_EQ(letGo.job().slices.size(), 3u);
@@ -409,9 +408,7 @@ TEST(FaceSlicerTest, MeshLetGoAtTheMergeCutsAsAMeshKept) {
     Job alone(bunny(), ranges);
     alone.job().meshes[0]->releaseTriangles = true;
     MeshModel& single = *alone.job().meshes[0]->mesh;
-    testing::internal::CaptureStdout();
     alone.project();
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(single.triangles.empty());
     EXPECT_EQ(single.triangles.capacity(), 0u);
     EXPECT_EQ(single.box.zMax, box.zMax);

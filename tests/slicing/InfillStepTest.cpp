@@ -568,10 +568,8 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
     Slicer job;
     builder.launch(job);
     RecordingReport report;
-    testing::internal::CaptureStdout();
     RegionProbe probe(job);
     job.run(&probe, nullptr, nullptr, nullptr, &report);
-    testing::internal::GetCapturedStdout();
     std::filesystem::current_path(previous);
 
     ASSERT_EQ(job.slices.size(), 1u);

@@ -159,9 +159,7 @@ TEST(JobSlices, WhatEveryStepMakesGoesWithTheJob)
             [&] {
                 std::unique_ptr<Slicer> job = shelfJob(configuration);
                 const size_t before = sliceCount(job->slices) + sliceCount(job->raftSlices);
-                testing::internal::CaptureStdout();
                 step.run(*job);
-                testing::internal::GetCapturedStdout();
                 grownBy = sliceCount(job->slices) + sliceCount(job->raftSlices) - before;
             },
             3);

@@ -10,6 +10,7 @@
 #include "support/TestPaths.h"
 #include "tests/slicing/JobFixtures.h"
 #include "tests/slicing/StepsFixtures.h"
+#include "support/LogCapture.h"
 
 using namespace jobfixtures;
 
@@ -18,9 +19,9 @@ namespace {
 std::string optimizeQuietly(CommonSlicer& job, SlicingStatusBar* status = nullptr,
                             SlicingProgressBar* progress = nullptr)
 {
-    testing::internal::CaptureStdout();
+    captureLog();
     job.runModelOptimization(status, progress);
-    return testing::internal::GetCapturedStdout();
+    return capturedLog();
 }
 
 } // namespace
@@ -79,9 +80,7 @@ TEST(ModelOptimization, MeshWithoutFacesGetsNoPartsAndNoSlices)
     ProjectBuilder::instance(b.mesh(b.models.back().get()), {b.range(0, 10, 0.2)});
     Slicer job;
     b.launch(job);
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(job.meshes[0]->instances[0]->parts.empty());
     ASSERT_EQ(job.slices.size(), 1u);
     EXPECT_TRUE(job.slices[0].empty());

@@ -9,6 +9,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ TEST(MultiMaterialStepTest, IntervalsPerToolAndPhase)
     for (int s = 0; s < 10; ++s)
         addSlice(*job, 0, 0.2, &configuration);
 
-    testing::internal::CaptureStdout();
+    captureLog();
     job->RunMultiMaterial(nullptr, nullptr);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
 
     ASSERT_EQ(job->toolIntervals.size(), 1u);
     const ToolIntervalMap& map = job->toolIntervals[0];
@@ -104,9 +105,7 @@ TEST(MultiMaterialStepTest, SingleLayerToolAndListsAndMergedSlices)
     // instance 1: a merged-in slice carrying a configuration must still be skipped
     addSlice(*job, 1, 0.2, &withTool)->insertedByMerger = 1;
 
-    testing::internal::CaptureStdout();
     job->RunMultiMaterial(nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(job->toolIntervals.size(), 2u);
     EXPECT_EQ(interval(job->toolIntervals[0], "T2", "Insets", "0").first, 5u);
@@ -145,9 +144,7 @@ TEST(MultiMaterialStepTest, IntervalsIndexMergedTablesWhenMergedFirst)
     addSlicesAt(*job, 1, {0.3, 0.6}, &b);
 
     ContinuousSliceMerger(*job).run();
-    testing::internal::CaptureStdout();
     job->RunMultiMaterial(nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
 
     // B after merging: 0.2 (empty), 0.3, 0.4 (empty), 0.6: its real slices are 1 and 3
     const ToolInterval b0 = interval(job->toolIntervals[1], "T0", "Insets", "1");
@@ -170,9 +167,7 @@ TEST(MultiMaterialStepTest, IntervalsGoStaleWhenMergedAfterwards)
     addSlicesAt(*job, 0, {0.2, 0.4, 0.6}, &a);
     addSlicesAt(*job, 1, {0.3, 0.6}, &a);
 
-    testing::internal::CaptureStdout();
     job->RunMultiMaterial(nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
     ContinuousSliceMerger(*job).run();
 
     const ToolInterval b0 = interval(job->toolIntervals[1], "T0", "Insets", "1");
@@ -301,9 +296,7 @@ TEST_F(TowerFixture, StepGivesTowerRecordsOnlyToSlicesWithTowers)
     addSlice(*job, 0, 0.2, &without);
     addSlice(*job, 0, 0.2, &with)->insertedByMerger = 1;
 
-    testing::internal::CaptureStdout();
     job->RunMultiMaterial(nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
 
     ASSERT_NE(job->slices[0][0]->multiMaterial, nullptr);
     EXPECT_EQ(job->slices[0][0]->multiMaterial->footprints.size(), 1u);

@@ -43,9 +43,9 @@ TEST(SliceContoursTest, EmptyTableGivesNoPolygon) {
     auto part = optimize(*mesh);
     SegmentTable table;
     SliceContours contours;
-    testing::internal::CaptureStdout();
+    captureLog();
     contours.assemble(true, table, *part, 7);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_TRUE(contours.closedPolygons.empty());
     EXPECT_TRUE(contours.openPolygons.empty());
     EXPECT_FALSE(contours.openPolygonIssue);
@@ -63,9 +63,9 @@ TEST(SliceContoursTest, SegmentsLinkThroughFaceNeighbours) {
     ASSERT_EQ(table.size(), 8u);
     SliceContours contours;
     contours.performPolygonsUnion = false;
-    testing::internal::CaptureStdout();
+    captureLog();
     contours.assemble(false, table, *job.job().meshes[0]->instances[0]->parts[0], 24);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no trace without debug
+    EXPECT_EQ(capturedLog(), "");  // no trace without debug
     EXPECT_TRUE(table.empty());  // segments freed
     ASSERT_EQ(contours.closedPolygons.size(), 1u);
     const Path& square = contours.closedPolygons[0];
@@ -169,18 +169,14 @@ TEST(PolygonsExtractionTest, DebugWritesOnePicturePerPartAndSlice) {
     std::filesystem::current_path(dir);
     Job job(cube(1000), {{0.0, 1.0, 0.5}});
     job.configuration(0, 0).polygonDebug = true;
-    testing::internal::CaptureStdout();
     job.contours();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(job.slices().size(), 2u);
     // no output folder: nothing written, nothing failed
     EXPECT_EQ(job.slices()[0]->contours.closedPolygons.size(), 1u);
     std::filesystem::create_directory(dir + "/output");
     Job again(cube(1000), {{0.0, 1.0, 0.5}});
     again.configuration(0, 0).polygonDebug = true;
-    testing::internal::CaptureStdout();
     again.contours();
-    testing::internal::GetCapturedStdout();
     for (const char* name : {"/output/Polygon_0_0_0.svg", "/output/Polygon_0_0_1.svg"})
         EXPECT_EQ(readFileBytes(dir + name).rfind("<svg width=\"2000px\"", 0), 0u) << name;
     std::filesystem::current_path(before);

@@ -15,6 +15,7 @@
 #include "slicing/infill/InfillFactory.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "support/LiveAllocations.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -252,9 +253,7 @@ TEST(QuickJobAssembly, ThePrintOrderWalkBuildsTheTreeWithoutAPrebuiltOne) {
     QuickEntryRecords entry = usualEntry();
     entry.scheduling.prebuilt.reset();
     entry.scheduling.items = {{"Insets", "Outside to Inside", {}}, {"Infills", "NA", {}}};
-    testing::internal::CaptureStdout();
     BuildQuickProject(job.project, entry);
-    testing::internal::GetCapturedStdout();
     for (SlicerProjectInstance* instance : job.instances()) {
         const TravelOrderConfiguration* root = instance->configurations[0]->schedulingRoot;
         ASSERT_NE(root, nullptr);
@@ -267,9 +266,9 @@ TEST(QuickJobAssembly, ThePrintOrderWalkBuildsTheTreeWithoutAPrebuiltOne) {
 TEST(QuickJobAssembly, PatternChoicesAsTheFormBuildsThem) {
     uint32_t kind = 9;
     InfillBase2D* pattern = nullptr;
-    testing::internal::CaptureStdout();
+    captureLog();
     buildPattern({InfillKindNone, 20.0, 400.0, true, 15}, kind, pattern);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "setInfillConfigurationFromGUI : no infill \n");
     EXPECT_EQ(kind, 0u);
     EXPECT_EQ(pattern, nullptr);

@@ -55,12 +55,10 @@ TEST_P(SliceAllocationTest, SliceCountsAndHeights)
 
     Slicer job;
     b.launch(job);
-    testing::internal::CaptureStdout();
     job.runModelOptimization(nullptr, nullptr);
     job.computeSmallestLayerHeight();
     double lowest = 0, highest = 0;
     job.AllocateSlices(0, instance, lowest, highest);
-    testing::internal::GetCapturedStdout();
 
     const SliceTable& table = job.slices[0];
     ASSERT_EQ(table.size(), c.count);
@@ -95,12 +93,10 @@ TEST(SliceAllocation, SecondRangeStartsOneIncrementAboveTheFirst)
     SlicerProjectInstance* instance = ProjectBuilder::instance(b.mesh(b.box(20)), {low, high});
     Slicer job;
     b.launch(job);
-    testing::internal::CaptureStdout();
     job.runModelOptimization(nullptr, nullptr);
     job.computeSmallestLayerHeight();
     double lowest = 0, highest = 0;
     job.AllocateSlices(0, instance, lowest, highest);
-    testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(job.slices[0].size(), 150u);
     EXPECT_NEAR(job.slices[0][49]->accZHeight, 10.0, 1e-9);
@@ -158,9 +154,7 @@ TEST(SliceAllocation, SharedConfigurationGivesEveryInstanceTheSameSlices)
     ProjectBuilder::instance(mesh, {shared});
     Slicer job;
     b.launch(job);
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(job.slices.size(), 2u);
     ASSERT_EQ(job.slices[0].size(), 50u);
@@ -173,9 +167,7 @@ TEST(SliceAllocation, SharedConfigurationGivesEveryInstanceTheSameSlices)
     ProjectBuilder::instance(again.mesh(b.box(10)), {shared});
     Slicer second;
     again.launch(second);
-    testing::internal::CaptureStdout();
     second.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
     EXPECT_NEAR(shared->sliceFrom, 0.4, 1e-12);
     ASSERT_FALSE(second.slices[0].empty());
     EXPECT_NEAR(second.slices[0][0]->accZHeight, 0.4, 1e-12);
@@ -195,9 +187,7 @@ TEST(SliceAllocation, SharedQuickConfigurationGivesEveryInstanceTheSameSlices)
     QuickSlicer job;
     job.firstLayer = &firstLayer;
     b.launch(job);
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(job.slices.size(), 2u);
     const SliceTable& first = job.slices[0];

@@ -10,6 +10,7 @@
 #include "slicing/supports/SkirtGenerator.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 using namespace jobfixtures;
 
@@ -32,9 +33,9 @@ protected:
 
     void runQuietly(CommonSlicer& job)
     {
-        testing::internal::CaptureStdout();
+        captureLog();
         job.run(&status, nullptr, nullptr, &progress, nullptr);
-        log = testing::internal::GetCapturedStdout();
+        log = capturedLog();
     }
 
     std::filesystem::path previous;

@@ -353,9 +353,7 @@ TEST(SupportStepsTest, SupportRecordsByKind)
         configuration.support = &support;
         auto job = makeStepsJob({1}, &configuration);
         fillSlices(*job, 2);
-        testing::internal::CaptureStdout();
         job->runSupports(nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
         for (const SliceLayer* slice : job->slices[0]) {
             EXPECT_EQ(slice->bedSupports != nullptr, c.expectBed);
             EXPECT_EQ(slice->bedSupports2 != nullptr, c.expectBed);
@@ -380,9 +378,9 @@ TEST(SupportStepsTest, UserSelectionWithoutManualSupports)
     fillSlices(*job, 1);
 
     LogCapture capture;
-    testing::internal::CaptureStdout();
+    captureLog();
     job->runSupports(nullptr, nullptr);
-    const std::string printed = testing::internal::GetCapturedStdout(); // the step timers
+    const std::string printed = capturedLog(); // the step timers
     const std::string log = capture.text();
 
     const size_t selection = log.find("GenerateUserSelection manualSupports is NULL \n");

@@ -336,9 +336,7 @@ TEST(SchemaText, AWriteThatCannotStartNamesItsCause)
             ASSERT_TRUE(QSqlQuery(*other->db()).exec(c.otherBegins));
         }
         QString cause;
-        testing::internal::CaptureStdout();
         const DAOSchema::WriteStart start = DAOSchema::beginWrite(db, &cause);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(start, DAOSchema::WriteStart::Failed);
         EXPECT_EQ(cause, c.cause);
         if (!c.closed) {

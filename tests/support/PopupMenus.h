@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 
 namespace popup {
@@ -29,7 +29,7 @@ inline void chooseFromMenuBar(QMainWindow& window, QMenu* menu, QAction* entry)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     ASSERT_TRUE(processEventsUntil([menu] { return menu->isVisible(); }, 3000)) << menu->title().toStdString();
     ASSERT_TRUE(entry->isEnabled()) << entry->text().toStdString();
-    CoutCapture quiet;
+    LogCapture quiet;
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     processEventsFor(20);
 }

@@ -10,7 +10,7 @@
 
 #include "app/SlicerMain.h"
 #include "store/DAOSchema.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/TestPaths.h"
 #include "support/ViewerTestTools.h"
@@ -35,7 +35,7 @@ protected:
     // Triggers a menu entry of the window, its printing hidden and its boxes answered.
     static void triggerQuietly(QAction* entry)
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         ModalAnswerer opening;
         entry->trigger();
     }

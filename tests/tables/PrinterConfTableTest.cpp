@@ -8,6 +8,7 @@
 #include "TableFixtures.h"
 #include "tables/ProfileTables.h"
 #include "tables/TableFrame.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ TEST_F(PrinterConfTableTest, FollowsItsMasterAcrossRefiltersAndDatabases) {
 
 TEST_F(PrinterConfTableTest, AddStoresTheMasterAndSelectsTheNewRow) {
     PrinterConfTable bundles(*db(), recordOf("printercore", 1), nullptr);
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(&bundles, "Add New Entry");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the short trace set has no Add lines
+    EXPECT_EQ(capturedLog(), "");  // the short trace set has no Add lines
     const qlonglong added = scalar("SELECT MAX(PK) FROM printerconf").toLongLong();
     EXPECT_EQ(keysOf(bundles.model), std::vector<qlonglong>({10, 11, 12, added}));
     EXPECT_EQ(
@@ -266,9 +267,9 @@ TEST_F(PrinterConfTableTest, SlicingProfilesOpenOneSlicerConfigurationTabPerCell
     PrinterConfTable bundles(*db(), recordOf("printercore", 1), &tabs, &page);
     selectCell(&bundles, 0, 1);
     selectCell(&bundles, 1, 2);
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(&bundles, "Slicing Profiles");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Slicing Profiles  0\nSlicing Profiles  1\n");
+    EXPECT_EQ(capturedLog(), "Slicing Profiles  0\nSlicing Profiles  1\n");
     ASSERT_EQ(tabs.count(), 2);
     EXPECT_EQ(tabs.tabText(0), "Slicer conf for b1/one");
     EXPECT_EQ(tabs.tabText(1), "Slicer conf for b2/two");
@@ -285,11 +286,11 @@ TEST_F(PrinterConfTableTest, SlicingProfilesOpenOneSlicerConfigurationTabPerCell
     EXPECT_EQ(menuOf(configurations), QStringList({"Add New Entry", "Delete Entry", "-", "Import",
                                                    "-", "Show Slicing Profiles"}));
 
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(configurations, "Add New Entry");
     choose(configurations, "Import");
     choose(configurations, "Show Slicing Profiles");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "NewEntry selected\nSelected\nError\nSelected\nError\nSelected\n");
     EXPECT_EQ(keysOf(configurations->model).size(), 3u);
     EXPECT_EQ(
@@ -331,10 +332,10 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
 
     filaments.selectRow(0);
     extruders.selectRow(0);
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(&filaments, "Add New Entry");
     choose(&extruders, "Add New Entry");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "NewEntry selected\nSelected\nNewEntry selected\nSelected\n");
     EXPECT_EQ(scalar("SELECT Name || Description FROM filamentcore WHERE PK > 7").toString(),
               "ChangeMeChangeMe");
@@ -346,7 +347,7 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
     EXPECT_EQ(TableFrame::firstSelectedRow(&extruders), -1);
     EXPECT_TRUE(extruders.isColumnHidden(7));
 
-    testing::internal::CaptureStdout();
+    captureLog();
     popup::withMenu(
         [&] { emit filaments.customContextMenuRequested(QPoint(5, 5)); },
         [](QMenu* menu) {
@@ -355,7 +356,7 @@ TEST_F(PrinterConfTableTest, FilamentsAndExtrudersAddTheirDefaultsWithoutMovingT
     filaments.selectRow(1);
     ModalAnswerer answerer({QMessageBox::Yes});
     choose(&filaments, "Delete Entry");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "Nothing selected, bye !\nDeleteEntry selected\nRemove row 1\nSelected\n");
     EXPECT_EQ(keysOf(filaments.model), std::vector<qlonglong>({7}));
 }
@@ -420,9 +421,7 @@ TEST_F(PrinterConfTableTest, DetailTabsOutliveTheSettingsPageThatOpenedThem) {
         tabs.addTab(page, "page");
         QTableView* master = c.make(&tabs, page);
         selectCell(master, 0, 1);
-        testing::internal::CaptureStdout();
         choose(master, c.entry);
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(tabs.count(), 2);
         auto* detail = qobject_cast<QTableView*>(tabs.widget(1));
         ASSERT_NE(detail, nullptr);

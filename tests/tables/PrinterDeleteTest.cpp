@@ -70,9 +70,7 @@ protected:
         printers->clearSelection();
         printers->selectRow(row);
         ModalAnswerer answerer({answer});
-        testing::internal::CaptureStdout();
         choose(printers.get(), "Delete Entry");
-        testing::internal::GetCapturedStdout();
         return answerer.boxes;
     }
 

@@ -5,6 +5,7 @@
 
 #include "TableFixtures.h"
 #include "tables/ProfileTables.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -103,9 +104,9 @@ TEST_F(PrinterPartTablesTest, NewPartsCarryTheirDefaultsAndLeaveTheSelection) {
                       .arg(c.table)));
         std::unique_ptr<QTableView> view(c.make(printer));
         view->selectRow(0);
-        testing::internal::CaptureStdout();
+        captureLog();
         choose(view.get(), "Add New Entry");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "NewEntry selected\nSelected\n");
+        EXPECT_EQ(capturedLog(), "NewEntry selected\nSelected\n");
         const qlonglong added = newest(c.table);
         EXPECT_EQ(quoted(c.table, added).mid(1), c.columns);
         QSqlTableModel* model = c.model(view.get());
@@ -201,9 +202,9 @@ TEST_F(PrinterPartTablesTest, DeletingAHeaderSelectedRowAsksOnce) {
     FanTable fans(*db(), recordOf("printercore", 1), nullptr);
     fans.selectRow(1);
     ModalAnswerer answerer({QMessageBox::Yes});
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(&fans, "Delete Entry");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "DeleteEntry selected\nRemove row 1\nSelected\n");
     EXPECT_EQ(texts(answerer.boxes),
               std::vector<QString>({"Deletion confirmation|Really delete?"}));

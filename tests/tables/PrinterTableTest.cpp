@@ -11,6 +11,7 @@
 #include "tables/ProfileTables.h"
 #include "tables/TableFrame.h"
 #include "ui_printerConfDialog.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ protected:
 TEST_F(PrinterTableTest, ShowsTheTextsAndAddsAPrinterWithItsDefaults) {
     for (int column = 0; column <= 28; ++column)
         EXPECT_EQ(printers->isColumnHidden(column), column == 0 || column > 3) << column;
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(printers.get(), "Add New Entry");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected\n");
+    EXPECT_EQ(capturedLog(), "Selected\n");
     const qlonglong added = scalar("SELECT MAX(PK) FROM printercore").toLongLong();
     EXPECT_EQ(printers->getCurrentPk(), added);
     EXPECT_EQ(printers->getCurrentBrand(), "ChangeMe");
@@ -290,9 +291,9 @@ TEST_F(PrinterTableTest, EveryTabOfTheEditForm) {
 TEST_F(PrinterTableTest, DeleteAsksOncePerPrinterWithoutRowTraces) {
     printers->selectRow(1);
     ModalAnswerer answerer({QMessageBox::Yes});
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(printers.get(), "Delete Entry");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected\n");
+    EXPECT_EQ(capturedLog(), "Selected\n");
     EXPECT_EQ(texts(answerer.boxes),
               std::vector<QString>({"Deletion confirmation|Really delete?\n\n"
                                     "With the printer Acme second go:\n"

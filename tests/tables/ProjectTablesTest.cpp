@@ -6,6 +6,7 @@
 
 #include "TableFixtures.h"
 #include "tables/ProfileTables.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -75,9 +76,9 @@ TEST_F(ProjectTablesTest, ImportAddsARowPerChosenFileInTheDialogsOrder) {
     SlicerProjectTable projects(*db(), nullptr);
     ModalAnswerer answerer;
     answerFiles(answerer, "\"c.stl\" \"a.stl\" \"b.stl\"");
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(&projects, "Import");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Import selected\nSelected\n");
+    EXPECT_EQ(capturedLog(), "Import selected\nSelected\n");
     EXPECT_EQ(caption, "Import files");
     EXPECT_EQ(filters, QStringList({"Supported Files (*.stl)"}));
     EXPECT_TRUE(answerer.boxes.empty());
@@ -129,9 +130,9 @@ TEST_F(ProjectTablesTest, ListMeshesOpensATabPerSelectedProject) {
     SlicerProjectTable projects(*db(), &tabs);
     selectCell(&projects, 0, 1);
     selectCell(&projects, 1, 2);
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(&projects, "List Meshes");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Meshes selected\nSelected\n");
+    EXPECT_EQ(capturedLog(), "Meshes selected\nSelected\n");
     ASSERT_EQ(tabs.count(), 2);
     EXPECT_EQ(tabs.tabText(0), "Meshes for alpha/first");
     EXPECT_EQ(tabs.tabText(1), "Meshes for beta/second");
@@ -143,9 +144,9 @@ TEST_F(ProjectTablesTest, ListMeshesOpensATabPerSelectedProject) {
     EXPECT_TRUE(keysOf(qobject_cast<MeshConfTable*>(tabs.widget(1))->model).empty());
 
     // the slicing profiles are only traced
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(&projects, "Show Slicing Profiles");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "Show Slicing profiles selected\nShow slicing profile  0\nShow slicing profile  "
               "1\nSelected\n");
     EXPECT_EQ(tabs.count(), 2);

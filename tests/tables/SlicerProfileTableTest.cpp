@@ -15,6 +15,7 @@
 #include "store/DAOStats.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -278,9 +279,9 @@ TEST_F(SlicerProfileTableTest, DeleteEntryRemovesEachChosenProfileOnce) {
         QuickProfileTable quick(*db(), recordOf("printerconf", 10), nullptr);
         c.select(&quick);
         ModalAnswerer answerer(c.answers);
-        testing::internal::CaptureStdout();
+        captureLog();
         quick.DeleteEntry(c.single, c.force);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(capturedLog(), "");
         EXPECT_EQ(texts(answerer.boxes), c.boxes);
         EXPECT_EQ(keysOf(quick.model), c.left);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM quickslicerprofile").toUInt(), c.left.size() + 1);
@@ -316,16 +317,16 @@ TEST_F(SlicerProfileTableTest, ForcedDeletionStaysInTheCallersTransaction) {
 TEST_F(SlicerProfileTableTest, ReadersGiveTheChoiceOrTheirEmptyValues) {
     QuickProfileTable quick(*db(), recordOf("printerconf", 10), nullptr);
     DetailedProfileTable detailed(*db(), recordOf("printerconf", 10), nullptr);
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(quick.getCurrentPk(), quint64(-1));
     EXPECT_EQ(quick.getCurrentName(), "");
     EXPECT_EQ(quick.getCurrentDescription(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    testing::internal::CaptureStdout();
+    EXPECT_EQ(capturedLog(), "");
+    captureLog();
     EXPECT_EQ(detailed.getCurrentPk(), quint64(-1));
     EXPECT_EQ(detailed.getCurrentName(), "Error");
     EXPECT_EQ(detailed.getCurrentDescription(), "Error");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "getCurrentPk error \ngetCurrentName error \ngetCurrentDescription error \n");
     EXPECT_TRUE(quick.getSelectedRecord().isEmpty() && detailed.getSelectedRecord().isEmpty());
 
@@ -379,9 +380,9 @@ TEST_F(SlicerProfileTableTest, MenusFollowTheReadOnlyValueTwo) {
     QuickProfileTable tabbed(*db(), recordOf("printerconf", 10), &tabs);
     EXPECT_EQ(menuOf(&tabbed), quickFull + QStringList{"-"});
 
-    testing::internal::CaptureStdout();
+    captureLog();
     menuOf(&quick);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Nothing selected, bye !\n");
+    EXPECT_EQ(capturedLog(), "Nothing selected, bye !\n");
 }
 
 TEST_F(SlicerProfileTableTest, DetailedAddStampsADateTheStoreReadsBack) {
@@ -389,9 +390,9 @@ TEST_F(SlicerProfileTableTest, DetailedAddStampsADateTheStoreReadsBack) {
     DAODate::setClock([&] { return moment; });
     DetailedProfileTable detailed(*db(), recordOf("printerconf", 10), nullptr);
     detailed.selectRecord(200);
-    testing::internal::CaptureStdout();
+    captureLog();
     choose(&detailed, "Add New Entry");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NewEntry selected\nSelected\n");
+    EXPECT_EQ(capturedLog(), "NewEntry selected\nSelected\n");
     DAODate::setClock({});
     const qlonglong added = scalar("SELECT MAX(PK) FROM detailedslicerprofile").toLongLong();
     EXPECT_GT(added, 201);
@@ -443,9 +444,9 @@ TEST_F(SlicerProfileTableTest, FailedExchangesNameTheirFunction) {
 TEST_F(SlicerProfileTableTest, StoredRunsOpenAgainFromTheSelector) {
     QuickProfileTable quick(*db(), recordOf("printerconf", 10), nullptr);
     quick.selectRecord(100);
-    testing::internal::CaptureStdout();
+    captureLog();
     const Selector seen = showStatistics(&quick, 1, nullptr, "statistics");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Show selected\nSelected\n");
+    EXPECT_EQ(capturedLog(), "Show selected\nSelected\n");
     EXPECT_EQ(seen.opened, 1);
     EXPECT_EQ(seen.title, "Statistics");
     EXPECT_EQ(seen.size, QSize(608, 451));
@@ -493,9 +494,9 @@ TEST_F(SlicerProfileTableTest, WithoutAChosenRunNothingOpens) {
         QuickProfileTable quick(*db(), recordOf("printerconf", 10), nullptr);
         if (c.profile >= 0) quick.selectRecord(c.profile);
         std::vector<ModalAnswerer::Box> boxes;
-        testing::internal::CaptureStdout();
+        captureLog();
         const Selector seen = showStatistics(&quick, c.row, &boxes);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.trace);
+        EXPECT_EQ(capturedLog(), c.trace);
         EXPECT_EQ(seen.opened, 1);
         EXPECT_EQ(seen.headers, QStringList({"Date", "fk_statentry"}));
         EXPECT_EQ(seen.rows.isEmpty(), c.profile != 100);
@@ -503,9 +504,9 @@ TEST_F(SlicerProfileTableTest, WithoutAChosenRunNothingOpens) {
         EXPECT_TRUE(boxes.empty() && seen.showBoxes.empty());
     }
     DetailedProfileTable detailed(*db(), recordOf("printerconf", 10), nullptr);
-    testing::internal::CaptureStdout();
+    captureLog();
     const Selector seen = showStatistics(&detailed, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "getCurrentPk error \nShow selected\nSelected\n");
+    EXPECT_EQ(capturedLog(), "getCurrentPk error \nShow selected\nSelected\n");
     EXPECT_TRUE(seen.rows.isEmpty() && seen.runs.empty());
 }
 

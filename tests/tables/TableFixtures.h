@@ -20,6 +20,7 @@
 #include "store/StoreFixtures.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
+#include "support/LogCapture.h"
 
 // Texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -84,9 +85,9 @@ protected:
                                        const std::vector<std::pair<int, int>>& cells) {
         view->clearSelection();
         for (const auto& cell : cells) selectCell(view, cell.first, cell.second);
-        testing::internal::CaptureStdout();
+        captureLog();
         choose(view, entry);
-        return testing::internal::GetCapturedStdout();
+        return capturedLog();
     }
     // Adds the cell to the selection, as a click with Ctrl held does.
     static void selectCell(QTableView* view, int row, int column) {

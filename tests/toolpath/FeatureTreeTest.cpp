@@ -22,6 +22,7 @@
 #include "viewer/QOgreWidget.h"
 #include "viewer/tools/CameraDialog.h"
 #include "viewer/tools/MaterialDialog.h"
+#include "support/LogCapture.h"
 
 using namespace toolpathfixtures;
 
@@ -47,14 +48,14 @@ protected:
     // Chooses `entry` of the tree's context menu; returns what was logged.
     std::string chooseInTreeMenu(const QString& entry, QStringList* entries = nullptr)
     {
-        testing::internal::CaptureStdout();
+        captureLog();
         popup::withMenu([&] { preview->toolpathDialogContextMenu(QPoint(5, 5)); },
                         [&](QMenu* menu) {
                             if (entries != nullptr)
                                 *entries = popup::entries(menu);
                         },
                         entry);
-        return testing::internal::GetCapturedStdout();
+        return capturedLog();
     }
 
     // Clicks the entry `name` of a picker as a user would.
@@ -80,11 +81,9 @@ TEST_F(FeatureTreeTest, ANewPreviewsFeatureMaterials)
     std::vector<std::string> m;
     for (int i = 0; i < 17; ++i)
         m.push_back("pref" + std::to_string(i));
-    testing::internal::CaptureStdout();
     preview = new OgrePathViewer(job, m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12],
                                  m[13], m[14], m[15], m[16], window.ogreCommon, "OgrePathViewer_prefs", nullptr,
                                  &window);
-    testing::internal::GetCapturedStdout();
     const std::pair<const char*, int> rows[] = {
         {"Insets", 1},
         {"Infills", 2},
@@ -159,7 +158,6 @@ TEST_F(FeatureTreeTest, UncheckingHidesAnItemAndItsSubtreeInEveryLayer)
     ASSERT_EQ(drawn("Infills").size(), 5u);
     preview->sliceStart = 0;
     preview->maximumSlices = 5;
-    testing::internal::CaptureStdout();
     // a leaf hides only itself
     itemNamed("Insets")->setCheckState(1, Qt::Unchecked);
     EXPECT_FALSE(preview->shownItems[2]);
@@ -174,7 +172,6 @@ TEST_F(FeatureTreeTest, UncheckingHidesAnItemAndItsSubtreeInEveryLayer)
     EXPECT_EQ(itemNamed("Insets")->checkState(1), Qt::Checked);
     EXPECT_TRUE(preview->shownItems[2]);
     itemNamed("Sequential Layer")->setCheckState(1, Qt::Checked);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(drawn("Insets").size(), 5u);
     EXPECT_EQ(drawn("Infills").size(), 5u);
 }
@@ -215,9 +212,7 @@ TEST_F(FeatureTreeTest, BoxesAfterGroupsHideTheirOwnFeature)
     square(islands->node.islandTours[0][0], 40000);
     islands->node.islandOrder.push_back(0);
     insetItem(root, TravelOrderItemInset, "After", 50000);
-    testing::internal::CaptureStdout();
     preview = openPreview(job, window.ogreCommon, &window);
-    testing::internal::GetCapturedStdout();
     ASSERT_NE(itemNamed("After"), nullptr);
     ASSERT_EQ(itemNamed("After")->data(2, Qt::UserRole).toInt(), 8);
     build(0, 1);
@@ -238,16 +233,12 @@ TEST_F(FeatureTreeTest, BoxesAfterGroupsHideTheirOwnFeature)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.box);
-        testing::internal::CaptureStdout();
         itemNamed(row.box)->setCheckState(1, Qt::Unchecked);
-        testing::internal::GetCapturedStdout();
         for (const std::string& feature : features) {
             const bool hidden = std::find(row.hidden.begin(), row.hidden.end(), feature) != row.hidden.end();
             EXPECT_EQ(writeObject(feature) == nullptr, hidden) << feature;
         }
-        testing::internal::CaptureStdout();
         itemNamed(row.box)->setCheckState(1, Qt::Checked);
-        testing::internal::GetCapturedStdout();
         for (const std::string& feature : features)
             EXPECT_NE(writeObject(feature), nullptr) << feature;
     }
@@ -288,49 +279,43 @@ TEST_F(FeatureTreeTest, PicksPreviewOkKeepsCancelRestores)
     EXPECT_EQ(preview->writeMaterials["Insets"], "");  // the fixture's empty preference
 
     // a pick previews at once, on the selected feature
-    testing::internal::CaptureStdout();
     click(write, "red_widget");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(preview->writeMaterials["Insets"], "red_widget");
     ASSERT_NE(writeObject("Insets"), nullptr);
     EXPECT_EQ(writeObject("Insets")->getSection(0)->getMaterialName(), "red_widget");
     // Cancel of the write kind: the opening material is empty, the preview stays
-    testing::internal::CaptureStdout();
+    captureLog();
     write->onCancel();
-    out = testing::internal::GetCapturedStdout();
+    out = capturedLog();
     EXPECT_NE(out.find("onCloseMaterialDialog\n"), std::string::npos);
     EXPECT_EQ(preview->writeMaterials["Insets"], "red_widget");
 
     // the retraction kind: opened on "red_widget", previews, Cancel restores it
     chooseInTreeMenu("Set Retraction Material");
     MaterialDialog* retraction = preview->materialRDialog;
-    testing::internal::CaptureStdout();
+    captureLog();
     click(retraction, "green_widget");
     click(retraction, "yellow_widget");
     EXPECT_EQ(preview->retractionMaterials["Insets"], "yellow_widget");
     retraction->onCancel();
-    out = testing::internal::GetCapturedStdout();
+    out = capturedLog();
     EXPECT_NE(out.find("onCloseMaterialRDialog\n"), std::string::npos);
     EXPECT_EQ(preview->retractionMaterials["Insets"], "red_widget");
 
     // a kind the feature has no material of: Cancel clears the preview from the table
     chooseInTreeMenu("Set Wipe After Retraction Material");
     MaterialDialog* wipe = preview->materialWARDialog;
-    testing::internal::CaptureStdout();
     click(wipe, "green_widget");
     EXPECT_EQ(preview->wipeAfterRetractionMaterials["Insets"], "green_widget");
     wipe->onCancel();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(preview->wipeAfterRetractionMaterials["Insets"], "");
 
     // reused on a feature without that kind: the entry still current is committed
     select("Infills");
     chooseInTreeMenu("Set Wipe After Retraction Material");
     EXPECT_EQ(preview->wipeAfterRetractionMaterials["Infills"], "green_widget");
-    testing::internal::CaptureStdout();
     click(wipe, "blue_widget");
     wipe->onOK();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(preview->wipeAfterRetractionMaterials["Infills"], "blue_widget");
     select("Insets");
     chooseInTreeMenu("Set Wipe After Retraction Material");
@@ -338,13 +323,11 @@ TEST_F(FeatureTreeTest, PicksPreviewOkKeepsCancelRestores)
 
     // another tree item selected meanwhile takes the next pick; none selected: nothing
     select("Infills");
-    testing::internal::CaptureStdout();
     click(write, "green_widget");
     EXPECT_EQ(preview->writeMaterials["Infills"], "green_widget");
     EXPECT_EQ(preview->writeMaterials["Insets"], "red_widget");
     tree()->clearSelection();
     click(write, "yellow_widget");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(preview->writeMaterials["Infills"], "green_widget");
     for (MaterialDialog* d : {write, retraction, wipe})
         d->hide();
@@ -401,9 +384,7 @@ TEST_F(FeatureTreeTest, AClickedBoxShowsItsStateOnTheFilterTab)
         return count;
     };
     const QImage checked = boxPicture("toolpath-filter-box-checked");
-    testing::internal::CaptureStdout();
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(insets->checkState(1), Qt::Unchecked);
     EXPECT_FALSE(preview->shownItems[2]);
     EXPECT_EQ(writeObject("Insets"), nullptr);
@@ -433,10 +414,8 @@ TEST_F(FeatureTreeTest, PictureOfAnInsetTubeTurningRed)
 
     select("Insets");
     chooseInTreeMenu("Set Write Material");
-    testing::internal::CaptureStdout();
     click(preview->materialDialog, "red_widget");
     preview->materialDialog->onOK();
-    testing::internal::GetCapturedStdout();
     preview->materialDialog->hide();  // off the view's centre
     ASSERT_EQ(writeObject("Insets")->getSection(0)->getMaterialName(), "red_widget");
 

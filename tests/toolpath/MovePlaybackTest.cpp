@@ -95,9 +95,7 @@ protected:
 
     void tick()
     {
-        testing::internal::CaptureStdout();
         preview->updatePlaySliceTimer();
-        testing::internal::GetCapturedStdout();
     }
 };
 

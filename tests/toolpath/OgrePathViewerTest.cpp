@@ -97,9 +97,9 @@ protected:
             QApplication::sendEvent(menu, &press);
         });
         poll.start();
-        testing::internal::CaptureStdout();
+        captureLog();
         preview->ogreShowContextMenu(QPoint(20, 20));
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         EXPECT_TRUE(seen);
         return out;
     }

@@ -38,9 +38,7 @@ protected:
     std::string save(const std::string& name)
     {
         answerNextFileDialog(work(name));
-        testing::internal::CaptureStdout();
         window.SlicerQuickSliceSaveGCode();
-        testing::internal::GetCapturedStdout();
         const QString saved = work(name + ".gcode");
         EXPECT_TRUE(QFile::exists(saved)) << name;
         return readFile(saved);
@@ -49,9 +47,7 @@ protected:
     OgrePathViewer* openPreview()
     {
         window.tabs->setCurrentWidget(viewer);
-        testing::internal::CaptureStdout();
         window.SlicerQuickSlicePrintPreview();
-        testing::internal::GetCapturedStdout();
         return qobject_cast<OgrePathViewer*>(window.tabs->currentWidget());
     }
 
@@ -61,9 +57,7 @@ protected:
         preview->maximumSlices = end;
         preview->sliceIncrement = 1;
         preview->playbackLimit = limit;
-        testing::internal::CaptureStdout();
         preview->updateToolpath(false);
-        testing::internal::GetCapturedStdout();
     }
 };
 

@@ -50,42 +50,34 @@ protected:
     {
         QLineEdit* edit = widget<QLineEdit>(field);
         edit->selectAll();
-        testing::internal::CaptureStdout();
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
         else
             QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
-        testing::internal::GetCapturedStdout();
     }
 
     // The slider taken to `value` and let go, as a drag of its handle ends.
     void slide(const char* name, int value)
     {
         QSlider* slider = widget<QSlider>(name);
-        testing::internal::CaptureStdout();
         slider->setSliderDown(true);
         slider->setValue(value);
         slider->setSliderDown(false);
-        testing::internal::GetCapturedStdout();
     }
 
     void click(const char* button)
     {
-        testing::internal::CaptureStdout();
         QTest::mouseClick(widget<QPushButton>(button), Qt::LeftButton);
-        testing::internal::GetCapturedStdout();
     }
 
     void tick(QTimer* timer)
     {
         ASSERT_TRUE(timer->isActive());
-        testing::internal::CaptureStdout();
         if (timer == preview->sliceTimer)
             preview->updatePlayTimer();
         else
             preview->updatePlaySliceTimer();
-        testing::internal::GetCapturedStdout();
     }
 
     void expectRange(int start, int end, int increment = 1)
@@ -160,17 +152,13 @@ TEST_F(RangeAndPlaybackTest, ThePlayerSliceAloneOrAccumulated)
     EXPECT_EQ(drawn(), sliceRun(false, 0, 0, 1));
 
     QCheckBox* accumulate = widget<QCheckBox>("AccumulateSlicesCheckBox");
-    testing::internal::CaptureStdout();
     accumulate->setChecked(true);
-    testing::internal::GetCapturedStdout();
     expectRange(0, 1);
     slide("sliceHorizontalSlider", 7);
     expectRange(0, 8);
     EXPECT_EQ(drawn(), sliceRun(false, 0, 0, 8));
     // the box alone runs the action again for the slider as it stands
-    testing::internal::CaptureStdout();
     accumulate->setChecked(false);
-    testing::internal::GetCapturedStdout();
     expectRange(7, 8);
 
     slide("sliceHorizontalSlider", 99);
@@ -291,9 +279,7 @@ TEST_F(RangeAndPlaybackTest, KeysAndGrooveClicksOnTheRangeSlidersApply)
         SCOPED_TRACE(row.slider);
         QSlider* slider = widget<QSlider>(row.slider);
         const int before = slider->value();
-        testing::internal::CaptureStdout();
         row.act(slider);
-        testing::internal::GetCapturedStdout();
         ASSERT_NE(slider->value(), before);
         EXPECT_EQ(*row.value, slider->value());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

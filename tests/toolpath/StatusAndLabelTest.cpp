@@ -205,9 +205,7 @@ protected:
     // Chooses "Show Statistics" in the view's context menu.
     void showStatistics(OgrePathViewer* p)
     {
-        testing::internal::CaptureStdout();
         popup::withMenu([&] { p->ogreShowContextMenu(QPoint(20, 20)); }, [](QMenu*) {}, "Show Statistics");
-        testing::internal::GetCapturedStdout();
     }
 };
 
@@ -251,9 +249,7 @@ TEST_F(StatusAndLabelTest, PlaybackLeavesTheNextOpenPathsExtruderInTheDialog)
     EXPECT_EQ(f.temperature, "230");
 
     // the context menu entry shows it
-    testing::internal::CaptureStdout();
     popup::withMenu([&] { preview->ogreShowContextMenu(QPoint(20, 20)); }, [](QMenu*) {}, "Toolpath Status");
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(preview->statusDialog->isVisible());
 }
 
@@ -335,9 +331,7 @@ TEST_F(StatusAndLabelTest, ShowStatisticsTogglesThePrintTime)
     job->statistics.writeTime = 60.0;
     job->statistics.liftZTime = 1.0;
     job->statistics.retractTime = 0.5;
-    testing::internal::CaptureStdout();
     preview = openPreview(job, window.ogreCommon, &window);
-    testing::internal::GetCapturedStdout();
     ASSERT_NE(preview->overlayLabel, nullptr);
     EXPECT_EQ(preview->overlayLabel->getText(), "XYZ Cross");
     showStatistics(preview);
@@ -376,9 +370,7 @@ TEST_F(StatusAndLabelTest, TheLabelShowsInItsOwnViewOnly)
     open(JobShape());
     OgrePathViewer* first = preview;
     OgrePathViewer* second = nullptr;
-    testing::internal::CaptureStdout();
     second = openPreview(job, window.ogreCommon, &window, "OgrePathViewer_second");
-    testing::internal::GetCapturedStdout();
     first->setGeometry(0, 0, 600, 500);
     second->setGeometry(620, 0, 600, 500);
     first->raise();

@@ -195,7 +195,6 @@ TEST_F(ToolheadModelTest, PlaybackMovesTheHeadAndShowToolsHidesIt)
     EXPECT_TRUE(t->modelObjects[0]->isVisible());
 
     preview->playbackLimit = 0;
-    testing::internal::CaptureStdout();
     preview->onToolpathToolsCheckBox(0);
     for (int tick = 0; tick < 5; ++tick) {
         preview->updatePlaySliceTimer();
@@ -203,7 +202,6 @@ TEST_F(ToolheadModelTest, PlaybackMovesTheHeadAndShowToolsHidesIt)
         EXPECT_FALSE(t->modelObjects[0]->isVisible());
     }
     preview->onToolpathToolsCheckBox(2);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(t->visible, 1);
     EXPECT_TRUE(t->modelObjects[0]->isVisible());
     EXPECT_FLOAT_EQ(t->node->getPosition().x, preview->toolheadX);
@@ -261,12 +259,10 @@ TEST_F(ToolheadModelTest, ToolheadsAndModelsMadeAgainReplaceTheirObjects)
 {
     open(JobShape());
     const size_t objects = sceneManualObjects();
-    testing::internal::CaptureStdout();
     preview->createToolheads();
     preview->createToolheads();
     toolhead()->createModels("extruder");
     toolhead()->createModels("extruder");
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(answerer.boxes.empty());
     EXPECT_EQ(sceneManualObjects(), objects);
     EXPECT_EQ(toolhead()->modelObjects.size(), 3u);

@@ -289,9 +289,7 @@ TEST_F(ToolpathBuildTest, AnOgreErrorIsLoggedAndLeavesNoWaitCursor)
     preview->sceneManager->createManualObject("tube_1");
     preview->shownItems[1] = true;
     LogCapture capture;
-    testing::internal::CaptureStdout();
     EXPECT_NO_THROW(preview->updateToolpath(true));
-    testing::internal::GetCapturedStdout();
     const std::string log = capture.text();
     EXPECT_EQ(log.rfind("updateToolpath : ", 0), 0u) << log;
     EXPECT_EQ(capture.count(LogLevel::Error), 1u) << log;

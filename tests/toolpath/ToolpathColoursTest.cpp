@@ -102,9 +102,7 @@ TEST_F(ToolpathColoursTest, ViewerModeSlotRebuildsOnAChangeOnly)
         preview->ViewerMode = mode;
         frames.frames = 0;
         LogCapture capture;
-        testing::internal::CaptureStdout();
         preview->onViewerMode(index);
-        testing::internal::GetCapturedStdout();
         return capture.text();
     };
     const std::vector<Ogre::ManualObject*> objects = preview->pathManualObjects;
@@ -139,9 +137,7 @@ TEST_F(ToolpathColoursTest, ViewModeSlotFollowsTheRadioButtons)
     // one switch unchecks one button and checks the other: two rebuilds
     {
         LogCapture capture;
-        testing::internal::CaptureStdout();
         preview->ui->viewLayers->setChecked(true);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(capture.text(), "changeViewMode : taken \nchangeViewMode : taken \n");
     }
     EXPECT_EQ(preview->ToolpathMode, 3);
@@ -159,9 +155,7 @@ TEST_F(ToolpathColoursTest, ViewModeSlotFollowsTheRadioButtons)
     frames.frames = 0;
     {
         LogCapture capture;
-        testing::internal::CaptureStdout();
         preview->changeViewMode(false);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(capture.text(), "changeViewMode : taken \nchangeViewMode : problem \n");
         ASSERT_EQ(capture.entries().size(), 2u);
         EXPECT_EQ(capture.entries()[1].level, LogLevel::Warning);
@@ -179,10 +173,8 @@ TEST_F(ToolpathColoursTest, TopSpeedCountsPathsThatPrint)
         job = buildJob(shape);
         change(*job);
         LogCapture capture;
-        testing::internal::CaptureStdout();
         delete preview;
         preview = openPreview(job, window.ogreCommon, &window);
-        testing::internal::GetCapturedStdout();
         if (log != nullptr)
             *log = capture.text();
         return preview->maxMoveSpeed;

@@ -264,9 +264,7 @@ protected:
     {
         delete preview;
         job = buildJob(shape);
-        testing::internal::CaptureStdout();
         preview = openPreview(job, window.ogreCommon, &window);
-        testing::internal::GetCapturedStdout();
         return preview;
     }
 
@@ -278,9 +276,7 @@ protected:
         preview->maximumSlices = end;
         preview->sliceIncrement = increment;
         LogCapture capture;
-        testing::internal::CaptureStdout();
         preview->updateToolpath(false);
-        testing::internal::GetCapturedStdout();
         return capture.text();
     }
 

@@ -207,9 +207,7 @@ TEST_F(TowerAndHelicoidalTest, APathWithoutSelectionIsLoggedAndSkipped)
     (*tower->towerInsetTours)[0].extruderSelection = nullptr;
     record.appendForcedWipeTower(tower);
     LogCapture capture;
-    testing::internal::CaptureStdout();
     forced(record, nullptr);
-    testing::internal::GetCapturedStdout();
     const std::string out = capture.text();
     endTubeObjects();
     EXPECT_NE(out.find("createForcedWipeTowerInfill Error ! \n"), std::string::npos) << out;

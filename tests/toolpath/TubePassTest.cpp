@@ -385,9 +385,7 @@ TEST_F(TubePassTest, ABuildLeavesTheExtrudersAsTheResultHadThem)
     extruder->Name = "kept";
     extruder->tool = "T1";  // a tool change on slice 1
     extruder->lastContinuousExtrusionDistance = 12.5;
-    testing::internal::CaptureStdout();
     preview->updateToolpath(false);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(extruder->Name, "kept");
     EXPECT_EQ(extruder->tool, "T1");
     EXPECT_EQ(extruder->lastContinuousExtrusionDistance, 12.5);

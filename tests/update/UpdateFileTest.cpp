@@ -9,6 +9,7 @@
 
 #include "update/AddressSpaceCap.h"
 #include "update/UpdateFile.h"
+#include "support/LogCapture.h"
 
 using UpdateFile::File;
 using UpdateFile::Message;
@@ -347,9 +348,9 @@ TEST(UpdateFileTest, DumpOfOneProductWithOneFileIsTwelveLines)
     Message message;
     message.version = "5";
     message.products = {makeProduct("slicer", "2.1", {makeFile("setup", "https://x/s", "a1")})};
-    testing::internal::CaptureStdout();
+    captureLog();
     message.Dump();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "Dump : start\n"
               "version = 5\n"
               "products[0]\n"
@@ -369,9 +370,9 @@ TEST(UpdateFileTest, DumpIndexesEachListFromZero)
     Message message;
     message.obsoletes = {makeProduct("a", "1"), makeProduct("b", "2")};
     message.forbiddens = {makeProduct("c", "3")};
-    testing::internal::CaptureStdout();
+    captureLog();
     message.Dump();
-    const std::string text = testing::internal::GetCapturedStdout();
+    const std::string text = capturedLog();
     const size_t first = text.find("obsoletes[0]\n");
     const size_t second = text.find("obsoletes[1]\n");
     const size_t forbidden = text.find("forbiddens[0]\n");

@@ -25,6 +25,7 @@
 #include "ui_viewerMainWindow.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/CameraDialog.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndNothingIsAppendedAfterIt) {
         QFile::remove(QString::fromStdString(out));
         if (c.existsBefore && c.target == out) std::ofstream(out) << "kept";
         answerer.boxes.clear();
-        testing::internal::CaptureStdout();
+        captureLog();
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (c.sizeLimit != 0) limit = std::make_unique<FileSizeLimit>(c.sizeLimit);
@@ -274,7 +275,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamedAndNothingIsAppendedAfterIt) {
             else
                 viewer->exportSelectionToSTL(QString::fromStdString(c.target));
         }
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capturedLog();
         processEventsFor(50);
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(answerer.boxes[0].icon, QMessageBox::Critical);

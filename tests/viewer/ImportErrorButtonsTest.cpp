@@ -23,6 +23,7 @@
 #include "viewer/ImportFileErrorDialog.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/ArrangeDialog.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -156,9 +157,9 @@ TEST_F(ImportErrorButtonsTest, ImportNoneLeavesNothingBehind)
     EXPECT_EQ(instanceCount(viewer), 0u);
     EXPECT_EQ(viewer->ui->treeWidget->topLevelItemCount(), 0);
 
-    testing::internal::CaptureStdout();
+    captureLog();
     import({QString::fromStdString(cube)});
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_NE(log.find("readStlFile _sha1"), std::string::npos) << "read again";
     ASSERT_EQ(viewer->meshList.entries.size(), 1u);
     EXPECT_EQ(instanceCount(viewer), 1u);

@@ -36,6 +36,7 @@
 #include "ui_importFileErrorDialog.h"
 #include "viewer/OgreViewer.h"
 #include "viewer/tools/CameraDialog.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -169,10 +170,10 @@ protected:
 
 TEST_F(ImportTest, OneReadPerNameAndOneInstanceWithItsItemsPerOccurrence)
 {
-    testing::internal::CaptureStdout();
+    captureLog();
     import({QString::fromStdString(cube)});
     import({QString::fromStdString(cube), QString::fromStdString(cube)});
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     // one read: the STL reader logs its digest once
     size_t reads = 0;
     for (size_t at = log.find("readStlFile _sha1 = "); at != std::string::npos; at = log.find("readStlFile _sha1 = ", at + 1))
@@ -236,9 +237,9 @@ TEST_F(ImportTest, ExtensionsIgnoreCaseAndAnythingElseIsSkippedWithoutADialog)
 {
     writeCubeStl(env.work + "/CUBE.StL", 5.0f);
     writeCubeStl(env.work + "/cube.stl.bak", 5.0f);
-    testing::internal::CaptureStdout();
+    captureLog();
     import({file("CUBE.StL"), file("cube.stl.bak")});
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     ASSERT_EQ(viewer->meshList.entries.size(), 1u);
     EXPECT_EQ(viewer->meshList.entries[0].name, env.work + "/CUBE.StL");
     EXPECT_NE(log.find("importFilesUnsupported filename = " + env.work + "/cube.stl.bak"), std::string::npos);
@@ -345,9 +346,7 @@ TEST_F(ImportTest, HostileFilesAreRefusedWithTheirReasonAndLeaveNoEntry)
         for (int attempt = 0; attempt < 2; ++attempt) {
             rows.clear();
             answerer.boxes.clear();
-            testing::internal::CaptureStdout();
             import({QString::fromStdString(path)});
-            testing::internal::GetCapturedStdout();
             ASSERT_EQ(rows.size(), 1u);
             EXPECT_TRUE(rows[0].error.startsWith("Refused: ")) << rows[0].error.toStdString();
             EXPECT_TRUE(rows[0].error.contains(QString::fromStdString(c.reason))) << rows[0].error.toStdString();
@@ -434,9 +433,9 @@ TEST_F(ImportTest, FailuresGoToTheRepairDialogOncePerOccurrence)
     EXPECT_EQ(QSettings().value("recentImportFilesList").toStringList().size(), 2);
 
     // so importing it again reads it and places it
-    testing::internal::CaptureStdout();
+    captureLog();
     import({QString::fromStdString(cube)});
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_NE(log.find("readStlFile _sha1"), std::string::npos);
     ASSERT_EQ(viewer->meshList.entries.size(), 1u);
     EXPECT_EQ(viewer->meshList.entries[0].instances.size(), 1u);

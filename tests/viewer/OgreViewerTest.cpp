@@ -29,6 +29,7 @@
 
 #include "app/PreferencesDialog.h"
 #include "ui_Preferences.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -507,9 +508,9 @@ TEST_F(OgreViewerTest, HandleFacetsInMicrometresAndTheStateNames)
         {[&] { viewer->rotationGizmo->state = 4; viewer->rotationGizmo->DescribeState(); }, begin + end},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        captureLog();
         c.describe();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_EQ(capturedLog(), c.printed);
     }
 
     // a restore without a picked handle, or of an entity without record, changes nothing

@@ -30,7 +30,7 @@
 
 #include "dialogs/MeshInstanceSupport.h"
 #include "slicing/supports/FaceSupports.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
 #include "ui_MainWindow.h"
@@ -132,7 +132,7 @@ protected:
         QTreeWidgetItem* row = rowOf(node);
         ASSERT_NE(row, nullptr);
         tree->scrollToItem(row);
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
     }
 
@@ -144,7 +144,7 @@ protected:
         QTest::keyClicks(field, text);
         if (!pressReturn)
             return;
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::keyClick(field, Qt::Key_Return);
     }
 
@@ -176,7 +176,7 @@ protected:
             QTest::keyClick(shapes->view(), Qt::Key_Return);
             ASSERT_EQ(shapes->currentText(), shape);
         }
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::mouseClick(dialog->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
 
@@ -442,7 +442,7 @@ TEST_F(PlateEditRoadTest, ACopysSupportsStandUnderTheCopy)
     MeshInstanceSupport* source = viewer->supportOfNode(part);
     ASSERT_NE(source, nullptr);
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         source->generateFacesSupports(true);
     }
     ASSERT_NE(source->cGrid, nullptr);

@@ -74,10 +74,8 @@ protected:
         for (size_t k = 0; k < filler; ++k)
             mesh.triangles.push_back(MeshTriangle{0, 0, -1e6, 10, 0, -1e6, 0, 10, -1e6});
         SceneMeshBuilder builder;
-        testing::internal::CaptureStdout();
         builder.build(scene, mesh, materials, "solid", "solid", name, name + "_node", 0.01, 1, nullptr, nullptr,
                       normals);
-        testing::internal::GetCapturedStdout();
         builder.node->setPosition(at);
         return builder.object;
     }

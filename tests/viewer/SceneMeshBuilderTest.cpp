@@ -19,6 +19,7 @@
 #include "support/HeadlessOgre.h"
 #include "support/VertexExpectations.h"
 #include "viewer/SceneMeshBuilder.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ protected:
     // Builds `mesh` at the plate viewer's scale 0.01 and returns what it printed.
     std::string build(SceneMeshBuilder& builder, const MeshModel& mesh, const std::string& name,
                       QProgressDialog* progress = nullptr, QStatusBar* statusBar = nullptr) {
-        testing::internal::CaptureStdout();
+        captureLog();
         builder.build(scene, mesh, materials, "solid", "wire", name, name + "_node", 0.01, 1,
                       progress, statusBar, normals);
-        return testing::internal::GetCapturedStdout();
+        return capturedLog();
     }
     static std::vector<std::string> linesStartingWith(const std::string& text,
                                                       const std::string& start) {
@@ -214,11 +215,9 @@ TEST_F(SceneMeshBuilderTest, ATakenNameThrows) {
     SceneMeshBuilder first;
     build(first, *meshOf(1), "twice");
     SceneMeshBuilder second;
-    testing::internal::CaptureStdout();
     EXPECT_THROW(second.build(scene, *meshOf(1), materials, "solid", "wire", "twice", "other_node",
                               0.01, 1, nullptr, nullptr, normals),
                  Ogre::Exception);
-    testing::internal::GetCapturedStdout();
 }
 
 // A mesh whose points leave the floats once scaled (3e38 mm from a file, in micrometres) is

@@ -56,9 +56,7 @@ TEST_F(SlopeDisplayTest, TheDisplaysUseTheMeshsOwnVertices)
     entries[0].bottomRanges = {{0, 90, 0.2}};
     entries[0].firstLayer = std::make_unique<SlopeRange>(SlopeRange{0.0, 0.3, 0.3});
     auto mapping = std::make_unique<FaceMapping>(std::move(entries));
-    testing::internal::CaptureStdout();
     ASSERT_TRUE(mapping->compute());
-    testing::internal::GetCapturedStdout();
     dialog->setFaceMapping(std::move(mapping));
 
     dialog->onDebugTopFaces(2);

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <iostream>
 #include <string>
 
 #include <Ogre.h>
@@ -88,12 +87,9 @@ Ogre::Entity* loadHandle(G& g, const std::string& folder, const std::string& fil
     }
     Ogre::SceneManager* scene = g.viewer->sceneManager;
     SceneMeshBuilder builder;
-    std::streambuf* console = std::cout.rdbuf(nullptr);  // the builder's face and timing lines
     builder.build(scene, *g.meshList.entries.back().mesh, g.builtMaterials, material, material,
                   path + "_ManualObject", path + "_SceneNode", 0.01, builderFlags, nullptr, nullptr,
                   g.builtNormals);
-    std::cout.rdbuf(console);
-    std::cout.clear();
     g.handleObjects.push_back(builder.object);
     g.buildNodes.push_back(builder.node);
     builder.node->detachAllObjects();

@@ -208,12 +208,9 @@ TEST_F(ProjectMeshListTest, EntriesFreeWhatTheyOwn) {
     enum class Leaves { ThroughRemoveNode, WithTheList };
     {
         // a first indexing sets up what lives as long as the process (the thread pool)
-        std::streambuf* saved = std::cout.rdbuf(nullptr);
         MeshModel warmUp;
         warmUp.triangles.push_back({0, 0, 0, 1000, 0, 0, 0, 1000, 0});
         IndexModel{&warmUp};
-        std::cout.rdbuf(saved);
-        std::cout.clear();
     }
     for (Leaves leaves : {Leaves::ThroughRemoveNode, Leaves::WithTheList}) {
         SCOPED_TRACE(leaves == Leaves::WithTheList ? "with the list" : "through removeNode");
@@ -221,7 +218,6 @@ TEST_F(ProjectMeshListTest, EntriesFreeWhatTheyOwn) {
         owned->entries.reserve(1);
         Ogre::ManualObject* objects[1] = {scene->createManualObject()};
         scene->getRootSceneNode()->createChildSceneNode()->attachObject(objects[0]);
-        std::streambuf* saved = std::cout.rdbuf(nullptr);  // the indexing timings
         const int64_t before = liveallocations::count();
         {
             ProjectMeshEntry entry;
@@ -242,8 +238,6 @@ TEST_F(ProjectMeshListTest, EntriesFreeWhatTheyOwn) {
             leaves == Leaves::ThroughRemoveNode ? liveallocations::count() : -1;
         owned.reset();
         const int64_t end = liveallocations::count();
-        std::cout.rdbuf(saved);
-        std::cout.clear();
         if (!liveallocations::available()) continue;  // the sanitizer's leak check sees it
         EXPECT_GT(built, before);
         if (leaves == Leaves::ThroughRemoveNode) {

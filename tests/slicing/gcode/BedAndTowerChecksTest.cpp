@@ -204,9 +204,9 @@ TEST_P(SliceFromBedTest, SlicesMoveByTheInstanceOffset)
         raft->accZHeight = c.raftTop;
         job->raftSlices[0].push_back(raft);
     }
-    testing::internal::CaptureStdout();
+    captureLog();
     GCodeSliceFromBed(*job, job->meshes);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log) << c.what;
+    EXPECT_EQ(capturedLog(), c.log) << c.what;
     const double tops[] = {5.2, 5.4, 5.6};
     for (size_t s = 0; s < 3; ++s) {
         const bool filler = s == 0 && c.firstIsFiller;
@@ -241,9 +241,7 @@ TEST(SliceFromBed, LaterInstancesAndRangesKeepTheirOwnOffsets)
     addSlicesAt(*job, 1, {3.3, 3.5, 3.7}, &lowRange);
     job->slices[1][0]->zHeight = 0.3;
     job->slices[1][2]->configuration = &highRange;
-    testing::internal::CaptureStdout();
     GCodeSliceFromBed(*job, job->meshes);
-    testing::internal::GetCapturedStdout();
     EXPECT_NEAR(job->slices[0][1]->accZHeight, 0.4, 1e-9);
     EXPECT_NEAR(job->slices[1][0]->accZHeight, 0.3, 1e-9);
     EXPECT_NEAR(job->slices[1][1]->accZHeight, 0.5, 1e-9);

@@ -276,7 +276,7 @@ TEST(ExtruderSetup, DumpsTheExtrudersOfATree)
         "WriteSpeed[2] = 1800\n" + first + "MoveSpeed[2] = 9000\n" + " Perimeters (void*) = " +
         address(&list) + "\nFlow = 110.5\nWriteSpeed = 2400\nMoveSpeed = 6000\n" +
         " Infill (void*) = " + address(&infill) + "\n";
-    testing::internal::CaptureStdout();
+    captureLog();
     dumpItemExtruders(root.get());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+    EXPECT_EQ(capturedLog(), expected);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "slicing/gcode/GCodeExtruder.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ GCodeExtruder prepared()
 
 bool equalQuietly(const GCodeExtruder& a, const GCodeExtruder& b, GCodeExtruderDiff& diff)
 {
-    testing::internal::CaptureStdout();
     const bool same = a.Equals(b, diff);
-    testing::internal::GetCapturedStdout();
     return same;
 }
 
@@ -151,9 +150,9 @@ TEST(GCodeExtruder, RetractionEqualsPrintsItsFlags)
     b.retractionSpeed = 2400;
     b.totalRetraction = 9; // not compared
     GCodeExtruderRetractionDiff diff;
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_FALSE(a.Equals(b, diff));
-    const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> out = lines(capturedLog());
     ASSERT_EQ(out.size(), 13u);
     EXPECT_EQ(out[0], "EqualsGCodeExtruderRetraction DEBUG BEGIN()");
     EXPECT_EQ(out[1], "diff.dEnabled =  0");
@@ -161,9 +160,7 @@ TEST(GCodeExtruder, RetractionEqualsPrintsItsFlags)
     EXPECT_EQ(out[12], "EqualsGCodeExtruderRetraction DEBUG END()");
     EXPECT_TRUE(diff.dRetractionSpeed);
     b.retractionSpeed = a.retractionSpeed;
-    testing::internal::CaptureStdout();
     EXPECT_TRUE(a.Equals(b, diff));
-    testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(GCodeExtruderRetraction::defaultMinimumExtrusionDistance(), 0.5);
     EXPECT_EQ(GCodeExtruderRetraction::defaultRetractionSpeed(), 1800);

@@ -496,8 +496,7 @@ TEST(SettledToolMoves, WriteWhatFullChecksWrite)
             MoveBench t;
             path(t);
             c.set(t);
-            testing::internal::CaptureStdout();
-            testing::internal::CaptureStderr();
+            LogCapture capture;
             std::string text;
             bool settled = false;
             for (size_t s = 0; s + 1 < t.paths.order.size(); ++s) {
@@ -511,7 +510,7 @@ TEST(SettledToolMoves, WriteWhatFullChecksWrite)
                 else
                     text += writeExtrudingMove(t.g, a, b, t.e, t.paths, s);
             }
-            logs = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+            logs = capture.text();
             std::ostringstream state;
             state << t.g.state.currentTool->E << " " << t.e.totalExtrusionAmount << " "
                   << (t.g.state.currentTool->extruder == &t.e) << " "

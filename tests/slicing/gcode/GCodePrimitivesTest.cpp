@@ -110,9 +110,9 @@ TEST_F(PrimitivesTest, AccelerationAndJerkLines)
     g.dialect = GCodeDialect::Makerbot;
     EXPECT_EQ(accelerationChanges(g, t0, false), "");
     g.dialect = static_cast<GCodeDialect>(7);
-    testing::internal::CaptureStderr();
+    captureLog();
     EXPECT_EQ(accelerationChanges(g, t0, false), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "accelerationChanges unhandled dialect \n");
+    EXPECT_EQ(capturedLog(), "accelerationChanges unhandled dialect \n");
 
     GCodeExtruder other = t0;
     EXPECT_TRUE(accelerationNeedsChange(nullptr, t0));

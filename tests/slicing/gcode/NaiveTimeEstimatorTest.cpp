@@ -5,6 +5,7 @@
 
 #include "slicing/gcode/NaiveTimeEstimator.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -88,11 +89,11 @@ TEST(NaiveTimeEstimator, DebugLinesShowTheAccumulators)
     const GCodeExtruder e = preparedExtruder(false);
     NaiveTimeEstimator t;
     t.debug = true;
-    testing::internal::CaptureStdout();
+    captureLog();
     t.moveFromTo({0, 0}, {3000, 4000}, e);
     t.retract(2.0, e);
     t.deretract(2.0, e);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "moveFromTo : moveTime = 0.025\nretract : retractTime = 0.0666667\n"
               "deretract : deretractTime = 0.133333\n");
 }

@@ -117,16 +117,15 @@ TEST(InfillFactoryTest, CommonBuildsEveryKindWithItsAngle) {
     }
 }
 
-TEST(InfillFactoryTest, UnknownKindReportsOnStandardErrorAndLeavesTheOutput) {
+TEST(InfillFactoryTest, UnknownKindReportsAnErrorAndLeavesTheOutput) {
     for (InfillKind kind : {InfillKind(0), InfillKind(9)}) {
         InfillBase2D* sentinel = reinterpret_cast<InfillBase2D*>(0x1234);
         InfillBase2D* out = sentinel;
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         InfillFactory::generateCommon(400.0, 25.0, &kind, &out);
-        const std::string out_text = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: generateCommon\n");
-        EXPECT_EQ(out_text, "");
+        EXPECT_EQ(capture.text(), "Error: generateCommon\n");
+        ASSERT_EQ(capture.entries().size(), 1u);
+        EXPECT_EQ(capture.entries()[0].level, LogLevel::Error);
         EXPECT_EQ(out, sentinel);
     }
 }

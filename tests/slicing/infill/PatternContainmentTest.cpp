@@ -110,10 +110,8 @@ TEST(PatternContainmentTest, EveryKindStaysInsideEveryRegion) {
                 std::unique_ptr<InfillBase2D> pattern(raw);
                 ASSERT_TRUE(pattern);
                 pattern->setAngle(c.angle);
-                testing::internal::CaptureStdout();  // the round zigzag reports every piece
                 const Paths paths =
                     pattern->getInfill(region, c.withInstance ? &instance : nullptr, 1);
-                testing::internal::GetCapturedStdout();
                 // Cells and rings wider than a sliver may leave it empty.
                 if (c.shape != Shape::Sliver) {
                     EXPECT_FALSE(paths.empty()) << c.why << ", kind " << kind;

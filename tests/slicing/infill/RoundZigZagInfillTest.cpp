@@ -170,9 +170,7 @@ TEST(RoundZigZagInfillTest, RectangleGetsHalfCirclesAtAlternateEnds) {
     WorkingFolder folder("round_zigzag_rectangle", false);
     RoundZigZagInfill z;
     configure(z, 1000);
-    testing::internal::CaptureStdout();
     const Paths result = z.getInfill({rectangle(0, 0, 20000, 6000)}, nullptr, 1);
-    testing::internal::GetCapturedStdout();
     ASSERT_FALSE(result.empty());
     size_t round = 0;
     for (const Path& s : result) {
@@ -187,7 +185,6 @@ TEST(RoundZigZagInfillTest, RectangleGetsHalfCirclesAtAlternateEnds) {
 TEST(RoundZigZagInfillTest, ConcurrentCallsNeverShareADebugFile) {
     WorkingFolder folder("round_zigzag_threads", true);
     const Paths region{rectangle(0, 0, 8000, 3000)};
-    testing::internal::CaptureStdout();
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&region] {
@@ -196,7 +193,6 @@ TEST(RoundZigZagInfillTest, ConcurrentCallsNeverShareADebugFile) {
             z.getInfill(region, nullptr, 1);
         });
     for (std::thread& t : threads) t.join();
-    testing::internal::GetCapturedStdout();
 
     size_t pictures = 0, codes = 0, walks = 0;
     for (const std::string& name : outputFiles()) {
@@ -260,9 +256,7 @@ TEST(RoundZigZagInfillTest, ChordsOfTwoChildrenPrintTheirOverlapOnce) {
                          IntPoint(15000, top), IntPoint(0, top)};
         RoundZigZagInfill z;
         configure(z, 1000);
-        testing::internal::CaptureStdout();
         const Paths result = z.getInfill({shape}, nullptr, 1);
-        testing::internal::GetCapturedStdout();
         ASSERT_FALSE(result.empty());
         // total length printed more than once along any horizontal line
         std::map<int64_t, std::vector<std::pair<int64_t, int64_t>>> lines;

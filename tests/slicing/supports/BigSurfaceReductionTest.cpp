@@ -2,6 +2,7 @@
 
 #include "slicing/supports/BigSurfaceReduction.h"
 #include "slicing/supports/SupportFixtures.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ std::vector<ClipperLib::cInt> shrinks(size_t n, size_t chain, ClipperLib::cInt s
         pushRegion(*s.pillarBedSupports[k], {square(0, 0, side)});
     if (contact < n)
         pushRegion(*s.topBedSupports[contact], {square(0, 0, side)});
-    testing::internal::CaptureStdout();
     reduceBigSurface(s);
-    testing::internal::GetCapturedStdout();
     std::vector<ClipperLib::cInt> out;
     for (size_t k = 0; k < chain; ++k) {
         EXPECT_TRUE(hasRegion(s.pillarBedSupports[k]));
@@ -69,9 +68,9 @@ TEST(BigSurfaceReduction, IntervalsFollowLinks)
     ASSERT_EQ(intervals[1].members.size(), 2u);
     EXPECT_EQ(intervals[1].members[1], std::vector<uint32_t>{2}); // still listed
     EXPECT_EQ(intervals[2].start, 2u);
-    testing::internal::CaptureStdout();
+    captureLog();
     debugReduceBigSurface_CreateIntervals(intervals);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_EQ(log.rfind("debugReduceBigSurface_CreateIntervals BEGIN \n Interval = 0\n start = 0\n", 0),
               0u)
         << log;

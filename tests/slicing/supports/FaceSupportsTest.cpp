@@ -33,9 +33,7 @@ FaceSupports generator(MeshModel& m, double angle = 45.0, int64_t inc = 4000)
     FaceSupports g;
     g.init(inc, inc, angle, 0, 4000, 4000, 1000000);
     g.setModel(&m);
-    testing::internal::CaptureStdout();
     g.computeBasicModel();
-    testing::internal::GetCapturedStdout();
     return g;
 }
 
@@ -157,14 +155,12 @@ MeshTriangle up(double x0, double y0, double x1, double y1, double x2, double y2
 // The generation sequence up to the pillars, log captured.
 void buildPillars(FaceSupports& g)
 {
-    testing::internal::CaptureStdout();
     g.computeBasicModel();
     g.buildGridCells();
     g.computeSupportSurfaces();
     g.prepareSurfaces();
     g.generateSurfacesPillars();
     g.computeSurfacesPillars();
-    testing::internal::GetCapturedStdout();
 }
 
 struct PillarCase {
@@ -320,9 +316,9 @@ TEST(FaceSupports, PillarsIgnoreTheThreadCount)
         g.init(2000, 2000, 45.0, 2000, 4000, 4000, 250000);
         g.setModel(&m);
         buildPillars(g);
-        testing::internal::CaptureStdout();
+        captureLog();
         g.applyZHeightFilters();
-        logs[run] = testing::internal::GetCapturedStdout();
+        logs[run] = capturedLog();
         for (const auto& row : g.grid) {
             pillars[run].emplace_back();
             for (const SupportGridCell& cell : row) {
@@ -394,9 +390,9 @@ TEST(FaceSupports, HeightFilters)
     omp_set_num_threads(4);
     std::string logs[2];
     for (std::string& log : logs) {
-        testing::internal::CaptureStdout();
+        captureLog();
         g.applyZHeightFilters();
-        log = testing::internal::GetCapturedStdout();
+        log = capturedLog();
     }
     omp_set_num_threads(before);
     for (size_t k = 0; k < std::size(rows); ++k)
@@ -408,9 +404,7 @@ TEST(FaceSupports, HeightFilters)
     EXPECT_TRUE(g.hasSupportSurfaces());
 
     FaceSupports zero = withPillars({pillar(0, 0)}, 0, 4000);
-    testing::internal::CaptureStdout();
     zero.applyZHeightFilters();
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(zero.grid[0][0].pillars[0].enabled);
 
     FaceSupports off = withPillars({pillar(0, 10, false), pillar(10, 90, false)}, 0, 0);
@@ -432,9 +426,9 @@ TEST(FaceSupports, HeightFilterCountsSummedOverThreads)
     }
     const int before = omp_get_max_threads();
     omp_set_num_threads(4);
-    testing::internal::CaptureStdout();
+    captureLog();
     g.applyZHeightFilters();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     omp_set_num_threads(before);
     EXPECT_NE(log.find("Filter out bed pillars = 1261\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Filter out model pillars = 1261\n"), std::string::npos) << log;
@@ -465,9 +459,9 @@ TEST(FaceSupports, PillarMerge)
         g.grid[0].resize(1);
         g.grid[0][0].pillars = r.in;
         g.grid[0][0].pillars[0].enabled = r.in.size() > 1 ? 0 : 1;
-        testing::internal::CaptureStdout();
+        captureLog();
         g.mergePillarsZHeightFilter();
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capturedLog();
         EXPECT_EQ(log, "mergePillarsZHeightFilter mergePillarsZHeight = " +
                            std::to_string(r.limit) + "\n")
             << r.name;
@@ -482,9 +476,7 @@ TEST(FaceSupports, PillarMerge)
     g.grid.resize(1);
     g.grid[0].resize(1);
     g.grid[0][0].pillars = {pillar(50, 80, true), pillar(0, 40, false)};
-    testing::internal::CaptureStdout();
     g.mergePillarsZHeightFilter();
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(g.grid[0][0].pillars.size(), 1u);
     EXPECT_FALSE(g.grid[0][0].pillars[0].enabled);
     EXPECT_TRUE(g.grid[0][0].pillars[0].onBed);

@@ -136,9 +136,7 @@ TEST(ManualSelection, GenerateUserSelectionFromThePillars)
     g.grid[0][1].pillars = {pillar(0, 1500)};    // reaches slices 0..6 (zFrom up to 1400)
     g.grid[0][2].pillars = {pillar(0, 900, false)}; // off
     SupportSettings s;
-    testing::internal::CaptureStdout();
     GenerateUserSelection(s, t.table, &g);
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(s.overhangSlices.size(), 10u);
     for (size_t l = 0; l < 9; ++l) {
         const int64_t zFrom = int64_t(t.table[l]->accZHeight * 1000.0);
@@ -181,12 +179,10 @@ TEST(ManualSelection, FilterAndCleanupClipToTheSelection)
         for (auto* kind : s.kindLists())
             for (SupportSlices* record : *kind)
                 pushRegion(*record, wide);
-        testing::internal::CaptureStdout();
         if (r.cleanup)
             cleanupCustomObjects(s, t.table, &g);
         else
             FilterSupports(s, t.table, &g);
-        testing::internal::GetCapturedStdout();
         struct Kind {
             std::vector<SupportSlices*>* list;
             bool bed;
@@ -224,9 +220,9 @@ TEST(ManualSelection, FullUserSelectionSplitsTheKinds)
     s.generateBedSupports = true;
     s.generateObjectSupports = true;
     s.topBedAirGap = s.topObjectAirGap = s.bottomObjectAirGap = 0.0;
-    testing::internal::CaptureStdout();
+    captureLog();
     GenerateFullUserSelection(s, t.table, &g);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_NE(log.find("GenerateFullUserSelection"), std::string::npos);
     const size_t n = supportTableSize(t.table);
     ASSERT_EQ(s.topBedSupports.size(), n);

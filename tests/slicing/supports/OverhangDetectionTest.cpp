@@ -6,6 +6,7 @@
 #include "slicing/SupportConfiguration.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportFixtures.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ std::vector<ClipperLib::Paths> detect(const SupportTable& t, double offset, int 
     omp_set_num_threads(threads);
     SupportSettings settings;
     settings.overhangOffset = offset;
-    testing::internal::CaptureStdout();
+    captureLog();
     detectOverhangs(settings, const_cast<SupportSliceTable&>(t.table));
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_EQ(log.rfind("Time for: detectOverhangs", 0), 0u) << log;
     std::vector<ClipperLib::Paths> out;
     for (const SupportSlices& record : settings.overhangSlices) {
@@ -124,9 +125,7 @@ TEST(OverhangDetection, EachLayerRangeOverhangsByItsOwnLayerHeight)
     for (size_t k = 0; k < 6; ++k)
         t.add(k < 3 ? 0.1 : 0.3, {square(shifts[k], 0, 10000)})->configuration =
             k < 3 ? &thin : &thick;
-    testing::internal::CaptureStdout();
     detectOverhangs(settings, t.table);
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(settings.overhangSlices.size(), 6u);
     const bool expected[] = {true, true, false, false, false, false};
     for (size_t l = 0; l < 6; ++l)

@@ -3,6 +3,7 @@
 #include "slicing/supports/SupportFixtures.h"
 #include "slicing/supports/SupportGeneration.h"
 #include "slicing/supports/SupportPasses.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ struct PassFixture {
     }
     void passes()
     {
-        testing::internal::CaptureStdout();
         generateAllSupportsTopDownPassV3(s, t.table);
         generateAllSupportsBottomUpPassV3(s, t.table);
-        testing::internal::GetCapturedStdout();
     }
     std::vector<std::vector<ClipperLib::Paths>> kinds()
     {
@@ -192,9 +191,7 @@ TEST(SupportPasses, InterfacePassRepeatsFootprintsAndPillarSteps)
             pushRegion(*f.s.bottomBedSupports[k], {square(100 * ClipperLib::cInt(k), 0, 300)});
             f.s.bottomBedSupports[k]->isBoundary = true;
         }
-        testing::internal::CaptureStdout();
         generateTopBottomNEWPass(f.s, f.t.table);
-        testing::internal::GetCapturedStdout();
         // thickness 0: the part of the pillar the next slice does not continue
         ASSERT_TRUE(hasRegion(f.s.topObjectSupports[3]));
         EXPECT_NEAR(std::fabs(pathsArea(regionOf(*f.s.topObjectSupports[3]))),
@@ -225,9 +222,9 @@ TEST(SupportPasses, DriverCleansUpTheSidesAndSliceZero)
 {
     PassFixture f(std::vector<ClipperLib::Paths>(4, kShelf), {});
     f.s.generateObjectSupports = false;
-    testing::internal::CaptureStdout();
+    captureLog();
     generateAllSupportsV3(f.s, f.t.table);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     for (const char* name : {"generateAllSupportsTopDownPassV3", "generateAllSupportsBottomUpPassV3",
                              "generateAirGaps", "generateTopBottomNEWPass"})
         EXPECT_NE(log.find(std::string("Time for: ") + name), std::string::npos) << name;

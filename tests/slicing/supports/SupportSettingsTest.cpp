@@ -158,9 +158,9 @@ TEST(SupportSettings, DumpListsEveryEntry)
     allocateSupportSlices(s, 1);
     s.topBedSupports[0]->isBoundary = true;
     pushRegion(*s.topBedSupports[0], {});
-    testing::internal::CaptureStdout();
+    captureLog();
     dumpSupportSlices(s.topBedSupports);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_EQ(log.rfind("dumpSupportSlices size = 1\ni = 0SupportSlices * = ", 0), 0u) << log;
     EXPECT_NE(log.find(" isBoundary = 1 support.size() = 1\n"), std::string::npos) << log;
 }

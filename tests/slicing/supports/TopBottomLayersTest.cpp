@@ -2,6 +2,7 @@
 
 #include "slicing/supports/SupportFixtures.h"
 #include "slicing/supports/TopBottomLayers.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -91,12 +92,10 @@ std::vector<std::vector<ClipperLib::Paths>> mergeOn(int threads, bool variant)
             f.s.bottomObjectSupports[k]->isBoundary = true;
         }
     }
-    testing::internal::CaptureStdout();
     if (variant)
         generateTopBottom_indexesDebug(f.s, f.t.table);
     else
         generateTopBottom_indexes(f.s, f.t.table);
-    testing::internal::GetCapturedStdout();
     std::vector<std::vector<ClipperLib::Paths>> out;
     for (std::vector<SupportSlices*>* list : f.s.kindLists())
         for (const ClipperLib::Paths& region : regionsOf(*list))
@@ -125,9 +124,9 @@ TEST(TopBottomLayers, RegionsRepeatAndObjectWinsOverBed)
         pushRegion(*f.s.topObjectSupports[k], {});
     }
     // slice 6 has no polygon set: the merged region is dropped there
-    testing::internal::CaptureStdout();
+    captureLog();
     generateTopBottom_indexes(f.s, f.t.table);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_EQ(log.rfind("Time for: generateTopBottom_indexes", 0), 0u) << log;
     for (size_t k : {7u, 8u, 9u, 10u}) {
         // the bed keeps only what the object does not cover
@@ -144,9 +143,9 @@ TEST(TopBottomLayers, EmptyTableStillTimes)
 {
     SupportTable t;
     SupportSettings s;
-    testing::internal::CaptureStdout();
+    captureLog();
     generateTopBottom_indexes(s, t.table);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Time for: generateTopBottom_indexes", 0),
+    EXPECT_EQ(capturedLog().rfind("Time for: generateTopBottom_indexes", 0),
               0u);
 }
 

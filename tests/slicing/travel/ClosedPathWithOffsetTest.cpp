@@ -6,6 +6,7 @@
 #include "slicing/travel/ClosedPathWithOffset.h"
 #include "slicing/travel/SvgDocument.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -89,9 +90,9 @@ TEST(ClosedPathWithOffset, WipeOffsets)
     const ClipperLib::IntPoint at(-500, -500);
     ClosedPathWithOffset two(0.2, kSquare);
     two.computeZRamp(0, 10000, &at, 0.0);
-    testing::internal::CaptureStdout();
+    captureLog();
     two.computeWipeOffset();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     ASSERT_EQ(two._perimeterOffsetPosition.size(), 2u);
     EXPECT_EQ(two._perimeterOffsetPosition[0], at);
     EXPECT_EQ(two._perimeterOffsetPosition[1], ClipperLib::IntPoint(10000, 0));
@@ -102,9 +103,7 @@ TEST(ClosedPathWithOffset, WipeOffsets)
 
     ClosedPathWithOffset half(0.2, kSquare);
     half.computeZRamp(0, 40000, &at, 0.0);
-    testing::internal::CaptureStdout();
     half.computeWipeOffsetHalf();
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(half._perimeterOffsetPosition.size(), 5u);
     // past half the walk the positions lie on the path
     EXPECT_EQ(half._perimeterOffsetPosition[2], kSquare[2]);
@@ -232,9 +231,7 @@ TEST(ClosedPathWithOffset, PictureOfPathSamplesAndOffsets)
     const ClipperLib::IntPoint at(-500, -500);
     ClosedPathWithOffset path(0.2, kSquare);
     path.computeZRamp(0, 40000, &at, 0.0);
-    testing::internal::CaptureStdout();
     path.computeWipeOffsetHalf();
-    testing::internal::GetCapturedStdout();
     writeFileBytes(file, "an older picture\n"); // replaced, not appended to
     ASSERT_TRUE(path.writeSVG(file));
 

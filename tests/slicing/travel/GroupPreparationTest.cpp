@@ -326,7 +326,6 @@ TEST(CombingTest, DetoursAndRefusals)
     tour.points = {{1000, 1000}, {9000, 1000}, {25000, 5000}};
     tour.order = {0, 1, 2};
     std::unique_ptr<Path> result;
-    testing::internal::CaptureStdout();
     combTravel(combing, obstacles, tour, 2, result, combing, false, 400, true, false, false);
     EXPECT_EQ(result, nullptr); // two islands
     combTravel(combing, obstacles, tour, 1, result, combing, false, 400, false, false, false);
@@ -336,7 +335,6 @@ TEST(CombingTest, DetoursAndRefusals)
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->front(), IntPoint(1000, 1000));
     EXPECT_EQ(result->back(), IntPoint(9000, 1000));
-    testing::internal::GetCapturedStdout();
 
     // start and end at one contour point: A, that point, B
     Path equal;
@@ -539,7 +537,6 @@ TEST(CombingTest, RandomIslandsDetoursStayInside)
             tour.order = {0, 1};
             const bool shortest = travel % 2 == 0;
             std::unique_ptr<Path> detour;
-            testing::internal::CaptureStdout();
             combTravel(combing, obstacles, tour, 1, detour, islands, false, 400, shortest,
                        !shortest, false);
             // the box indexes of the island cache change nothing
@@ -550,7 +547,6 @@ TEST(CombingTest, RandomIslandsDetoursStayInside)
             std::unique_ptr<Path> indexed;
             combTravel(combing, obstacles, tour, 1, indexed, islands, false, 400, shortest,
                        !shortest, false, {&outlineIndex, &combingIndex, &obstacleIndex});
-            testing::internal::GetCapturedStdout();
             ASSERT_EQ(indexed == nullptr, detour == nullptr);
             if (!detour)
                 continue;

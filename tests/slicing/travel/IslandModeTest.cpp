@@ -21,10 +21,8 @@ TEST(IslandMode, ToursOfManyIslandsStayAsTheyWere)
     for (const DigestCase& c : cases) {
         SCOPED_TRACE(c.islands);
         islandmode::IslandSlice s(c.islands);
-        testing::internal::CaptureStdout();
         s.plan(true);
         s.plan(false);
-        testing::internal::GetCapturedStdout();
         const TravelOrderNode& node = s.slice.travelOrder.children.at(0)->node;
         ASSERT_EQ(node.islandOrder.size(), size_t(c.islands));
         EXPECT_EQ(s.digest(), c.digest);

@@ -113,9 +113,7 @@ TEST(NodeComputationTest, DispatchAndSequentialLayer)
     first->node.infillPath = &a;
     TravelOrderItem* second = addItem(root, "Infills", TravelOrderItemInfill);
     second->node.infillPath = &b;
-    testing::internal::CaptureStdout();
     compute(root, {0, 0}, end, s.c, root);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(second->node.infillTour->points.back(), IntPoint(2000, 0));
     EXPECT_EQ(end, IntPoint(5000, 0));
 
@@ -123,9 +121,7 @@ TEST(NodeComputationTest, DispatchAndSequentialLayer)
     first->node.resetDone();
     second->node.resetDone();
     s.stop = true;
-    testing::internal::CaptureStdout();
     compute(root, {0, 0}, end, s.c, root);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(first->node.done);
     EXPECT_FALSE(second->node.done);
 }
@@ -136,9 +132,7 @@ TEST(NodeComputationTest, IslandOrderAndStopFlag)
     ASSERT_EQ(t.island->node.islandGroups.size(), 2u);
     Computation s;
     IntPoint end;
-    testing::internal::CaptureStdout();
     compute(t.root, {30000, 0}, end, s.c, t.root); // nearer the second island
-    testing::internal::GetCapturedStdout();
     const uint32_t near = t.island->node.islandGroups[0][0][0].paths[0][0].X > 10000 ? 0 : 1;
     EXPECT_EQ(t.island->node.islandOrder, (std::vector<uint32_t>{near, 1 - near}));
     for (uint32_t k = 0; k < 2; ++k) {
@@ -165,9 +159,7 @@ TEST(NodeComputationTest, DeferralLimitsLaterIslands)
     schedule.roundTool = "T0";
     s.c.schedule = &schedule;
     IntPoint end;
-    testing::internal::CaptureStdout();
     computeSequentialIsland(*t.island, {0, 0}, end, s.c);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(s.stop);
     const auto& node = t.island->node;
     ASSERT_EQ(node.islandOrder.size(), 2u);

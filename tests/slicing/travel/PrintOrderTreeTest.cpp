@@ -8,6 +8,7 @@
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/travel/TravelOrderTree.h"
 #include "slicing/travel/WipeTowerItem.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -332,17 +333,17 @@ TEST(PrintOrderTreeTest, DebugOrderAndRetractionDump)
     infill->node.infillTour->retractions = std::make_unique<TravelBits>(4);
     (*infill->node.infillTour->retractions)[1] = true;
     (*infill->node.infillTour->retractions)[3] = true;
-    testing::internal::CaptureStdout();
+    captureLog();
     debugOrder(order);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "debugOrder : Main\ndebugOrder : Infills\n");
-    testing::internal::CaptureStdout();
+    captureLog();
     debugRetractions(*infill);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_EQ(out.rfind("debugRetractions : Infills\n retraction = ", 0), 0u) << out;
     EXPECT_NE(out.find("1,3,\n"), std::string::npos) << out;
-    testing::internal::CaptureStdout();
+    captureLog();
     debugRetractions(order);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("debugRetractions unknown kind of type"),
+    EXPECT_NE(capturedLog().find("debugRetractions unknown kind of type"),
               std::string::npos);
 }

@@ -164,10 +164,8 @@ TEST(ToolTrackingTest, LastExtruderAndShortLists)
             EXPECT_EQ(e, nullptr);
         }
     }
-    testing::internal::CaptureStdout();
     EXPECT_EQ(extruderCyclic(empty.get(), 7, nullptr, "f"), nullptr); // no modulo by zero
     EXPECT_EQ(extruderCyclic(two.get(), 7, nullptr, "f")->tool, "T1");
-    testing::internal::GetCapturedStdout();
     for (GCodeExtruder* e : *two) // the list only points at them
         delete e;
     two->clear();
@@ -178,8 +176,6 @@ TEST(ToolTrackingTest, LastExtruderAndShortLists)
     insets.node.extruders.perimetersExtruder = list({"T5"});
     tour.item = &insets;
     tour.insetLevel = 2;
-    testing::internal::CaptureStdout();
     ASSERT_NE(getLastGCodeExtruder(&last), nullptr);
     EXPECT_EQ(getLastGCodeExtruder(&last)->tool, "T5");
-    testing::internal::GetCapturedStdout();
 }

@@ -207,9 +207,7 @@ TEST(ToursTest, DoneLevelStillOrientedAndOwnsForcedTowers)
     s.towers.infills = {{{{50500, 500}, {54500, 500}}}};
     s.forced = {{"T5", nullptr}};
     IntPoint end;
-    testing::internal::CaptureStdout();
     computeInsetItem(item, {0, 0}, end, s.c, item);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ClipperLib::Orientation(levels[0].paths[0]));
     EXPECT_EQ(s.forced[0].placedItem, &item);
     ASSERT_EQ(levels[0].forcedWipeTowers.size(), 1u); // planned on the first level met
@@ -364,9 +362,7 @@ TEST(ToursTest, DebugFileNamesKeepPhaseWords)
         Computation s;
         s.c.meshIndex = 7;
         IntPoint end;
-        testing::internal::CaptureStdout();
         computeInfillItem(item, {0, 0}, end, s.c, item);
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(std::ifstream(c.file).good()) << c.file;
         // the file and its retraction pictures
         const std::string stem = std::string(c.file).substr(7);
@@ -434,10 +430,8 @@ TEST(WipeTowerChoiceTest, VisitsAndKeys)
             s.last = &previous;
         TravelOrderPath group;
         IntPoint end{-1, -1};
-        testing::internal::CaptureStdout();
         computeWipeTower(phase, {10, 10}, end, group, c.extruder, s.c, phase.node.travelConf,
                          phase, c.forced);
-        testing::internal::GetCapturedStdout();
         const bool visited = group.wipeTower || !group.forcedWipeTowers.empty();
         EXPECT_EQ(visited, c.visit);
         if (!c.visit) {
@@ -593,10 +587,8 @@ TEST(ToursTest, TwoPassesOverOneTree)
         insets.tours.clear();
         infills.tours.clear();
         IntPoint end, end2;
-        testing::internal::CaptureStdout();
         computeInsetItem(insets, {0, 0}, end, s.c, insets);
         computeInfillItem(infills, end, end2, s.c, infills);
-        testing::internal::GetCapturedStdout();
         EXPECT_NE(levels[1].wipeTower, nullptr);
         EXPECT_NE(infill.wipeTower, nullptr);
         EXPECT_EQ(insets.node.insetTours->size(), 2u);
@@ -620,9 +612,7 @@ TEST(ToursTest, ToolScheduleDefersAndResumes)
     schedule.roundTool = "T0";
     s.c.schedule = &schedule;
     IntPoint end;
-    testing::internal::CaptureStdout();
     computeInsetItem(item, {0, 0}, end, s.c, item);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(s.stop);
     ASSERT_EQ(schedule.pending.size(), 1u);
     EXPECT_EQ(schedule.pending[0].item, &item);
@@ -638,9 +628,7 @@ TEST(ToursTest, ToolScheduleDefersAndResumes)
     schedule.roundTool = "T1";
     schedule.pending.clear();
     s.tool.reset();
-    testing::internal::CaptureStdout();
     computeInsetItem(item, end, end, s.c, item);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(s.stop);
     ASSERT_EQ(item.node.insetTours->size(), 2u); // level 2 (T0) is deferred again
     ASSERT_EQ(schedule.pending.size(), 1u);

@@ -76,7 +76,6 @@ TEST(TravelOrderDriverTest, CounterPicturesAndPhaseData)
     Slice s;
     IntPoint start{0, 0};
     const int32_t before = travelOrderCallCounter();
-    testing::internal::CaptureStdout();
     s.plan(order, start, false);
     EXPECT_EQ(travelOrderCallCounter(), before + 1); // also without pictures
     (void)system("mkdir -p output");
@@ -91,7 +90,6 @@ TEST(TravelOrderDriverTest, CounterPicturesAndPhaseData)
     insets = addItem(order, "Insets", TravelOrderItemInset);
     raft = addItem(order, "Raft Insets", TravelOrderItemInset);
     s.plan(order, start, false, true);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(std::ifstream(picture).good());
     std::remove(picture.c_str());
     std::ifstream drawn(computed);
@@ -114,9 +112,7 @@ TEST(TravelOrderDriverTest, InsetRootAndTwoPasses)
     lone.node.type = TravelOrderItemInset;
     Slice s;
     IntPoint start{-1000, -1000};
-    testing::internal::CaptureStdout();
     s.plan(lone, start, false);
-    testing::internal::GetCapturedStdout();
     ASSERT_NE(lone.node.insetTours, nullptr);
     EXPECT_EQ(lone.node.insetTours->size(), 2u);
 
@@ -135,9 +131,7 @@ TEST(TravelOrderDriverTest, InsetRootAndTwoPasses)
             for (TravelOrderItem* child : orders[k].children)
                 child->tours.clear();
             const IntPoint startOfSlice = tool;
-            testing::internal::CaptureStdout();
             slices[k].plan(orders[k], tool, firstPass);
-            testing::internal::GetCapturedStdout();
             tool = orders[k].currentPosition;
             const std::vector<TravelTSP*> tours = orders[k].allTours();
             ASSERT_EQ(tours.size(), 3u); // two inset levels and the infill

@@ -12,6 +12,7 @@
 #include "slicing/travel/TravelTSP.h"
 #include "slicing/travel/WipeTowerItem.h"
 #include "support/TestPaths.h"
+#include "support/LogCapture.h"
 
 TEST(TravelConfTest, ResetRecordsAreEqualInEveryField)
 {
@@ -195,9 +196,9 @@ TEST(ExtruderSelectionTest, OnePerimeterLevelStopsBorrowing)
 TEST(ExtruderSelectionTest, DumpOfAnEmptySelection)
 {
     ExtruderSelection selection;
-    testing::internal::CaptureStdout();
+    captureLog();
     selection.dump();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "debug begin \nselectionIndex = -1\ndebug end \n");
 }
 
@@ -209,9 +210,9 @@ TEST(ExtruderSelectionTest, DumpWritesTheExtrudersOwnText)
     selection.perimetersExtruder = new ExtruderList{new GCodeExtruder(), nullptr};
     selection.perimetersExtruder->front()->Name = "Wall";
     selection.selectionIndex = 0;
-    testing::internal::CaptureStdout();
+    captureLog();
     selection.dump();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "debug begin \n Infill Extruder = " + selection.infillExtruder->dump() +
                   "\n perimetersExtruder->size() 2\nperimetersExtruder->at(0) = " +
                   selection.perimetersExtruder->front()->dump() +
@@ -222,9 +223,9 @@ TEST(TravelOrderPathTest, DumpTexts)
 {
     TravelOrderPath record;
     record.paths = {{{1, 2}, {3, 4}}, {{-5, 6}}};
-    testing::internal::CaptureStdout();
+    captureLog();
     record.dump();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_EQ(out.rfind("debug debug start\n TravelOrderPath = ", 0), 0u) << out;
     EXPECT_NE(out.find("\npaths.size() = 2\n(1,2),(3,4),(-5,6),\ndebug debug end\n"),
               std::string::npos)

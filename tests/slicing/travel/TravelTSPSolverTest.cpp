@@ -202,9 +202,7 @@ TEST(TravelTSPSolverTest, ZeroSizesSwitchTheirMatrixOff)
 
     conf.gridGranularity = 10000;
     TravelTSPSolver gridOnly(points);
-    testing::internal::CaptureStdout();
     gridOnly.setup(points, {}, &conf);
-    testing::internal::GetCapturedStdout();
     gridOnly.openPathTour(2);
     EXPECT_EQ(gridOnly.order, (std::vector<int32_t>{2, 0, 1}));
     EXPECT_EQ(gridOnly.farCandidateSearches, 0u); // searched in the grid

@@ -140,10 +140,8 @@ TEST(TravelWipesTest, DeRetractionWipes)
     EXPECT_EQ(forward.points, (Path{{10000, 0}, {10500, 0}}));
     EXPECT_EQ(forward.repetition, 1u);
     EXPECT_TRUE(forward.backAndForth);
-    testing::internal::CaptureStdout();
     computeWipeDeRetractions(1000, open.wipeBeforeDeRetraction, open);
     EXPECT_EQ((*open.wipeBeforeDeRetraction)[3]->repetition, 0u);
-    testing::internal::GetCapturedStdout();
 }
 
 TEST(TravelWipesTest, ZeroLengthLoopEndsTheWalk)

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include <QMouseEvent>
 
 #include "viewer/tools/QCameraMan.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -402,10 +402,8 @@ TEST(QCameraManTest, DebugCameraPrintsItsLinesExactly)
     rig.node->setPosition(1.5f, -2, 3);
     rig.node->yaw(Ogre::Degree(180));
     QCameraMan& man = rig.make();
-    std::ostringstream out;
-    std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
+    LogCapture capture;
     man.debugCamera();
-    std::cout.rdbuf(previous);
     const Ogre::Quaternion q = rig.camera->getDerivedOrientation();
     const Ogre::Vector3 d = rig.camera->getDerivedDirection();
     std::ostringstream expected;
@@ -414,7 +412,7 @@ TEST(QCameraManTest, DebugCameraPrintsItsLinesExactly)
              << " direction() = Vector3(" << d.x << ", " << d.y << ", " << d.z << ")\n"
              << " orientation() = Quaternion(" << q.w << ", " << q.x << ", " << q.y << ", " << q.z << ")\n"
              << "debugCameraEND() \n";
-    EXPECT_EQ(out.str(), expected.str());
+    EXPECT_EQ(capture.text(), expected.str());
     EXPECT_NEAR(d.z, 1.0f, 1e-6f);  // turned round: it looks along +Z
     EXPECT_NEAR(std::abs(q.y), 1.0f, 1e-6f);
 }
