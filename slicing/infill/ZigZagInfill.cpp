@@ -103,10 +103,11 @@ int32_t ZigZagInfill::bandOfPiece(const Path& piece, const BandCut& cut, int64_t
         }
     }
     if (intervalCount.empty()) {
+        // an island between two lines of the pattern: usual on every curved part, so a trace
         std::ostringstream line;
         line << "getInfill" << " : Warning _index < 0 : intervalCount.size() =  "
              << intervalCount.size() << " --> skipping ";
-        logging::write(LogLevel::Warning, LogCategory::Infill, line.str());
+        logging::write(LogLevel::Debug, LogCategory::Infill, line.str());
         return -1;
     }
     int32_t best = -1, bestCount = 0;

@@ -140,7 +140,7 @@ TEST(ZigZagInfillTest, BandsAreAnchoredAtTheTopOfTheWholeRegion) {
     z.getInfill({rectangle(0, 0, 10000, 10000), rectangle(20000, 8100, 25000, 8900)}, nullptr, 1);
     EXPECT_EQ(capture.text(),
               "getInfill : Warning _index < 0 : intervalCount.size() =  0 --> skipping \n");
-    EXPECT_EQ(capture.count(LogLevel::Warning), 1u);
+    EXPECT_EQ(capture.count(LogLevel::Warning), 0u); // a trace: such islands are common
 
     capture.clear();
     EXPECT_TRUE(z.getInfill({rectangle(0, 0, 10000, 800)}, nullptr, 1).empty());
