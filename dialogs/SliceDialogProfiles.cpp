@@ -824,9 +824,9 @@ int SliceDialog::LoadProfile_MapDetailedSlice(QSqlDatabase& db, qulonglong profi
     if (slicerKeys.isEmpty()) {
         SLOG_ERROR(Store) << "LoadProfile_MapDetailedSlice"
                           << " : SELECT FK_slicer  FROM mapdetailedslicertoslicer WHERE "
-                     "FK_detailedslicerprofile = :fk "
-                     "ORDER BY  FK_slicer ASC"
-                  << " : no row for " << profileKey;
+                             "FK_detailedslicerprofile = :fk "
+                             "ORDER BY  FK_slicer ASC"
+                          << " : no row for " << profileKey;
         return noMap();
     }
     full.stop();
