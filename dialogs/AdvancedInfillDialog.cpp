@@ -4,6 +4,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/FormCopy.h"
 #include "dialogs/InfillDialog.h"
+#include "geometry/Log.h"
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "ui_extruderConfiguration.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 namespace {
@@ -433,7 +433,7 @@ void AdvancedInfillDialog::updateEntry(int row)
     if (row < 0 || row >= table->rowCount())
         return;
     if (row >= entryCount()) {
-        std::cout << "updateEntry" << " index issue " << std::endl;
+        SLOG_ERROR(Infill) << "updateEntry" << " index issue ";
         return;
     }
     const EntryForms shown = shownForms(row);
@@ -496,7 +496,7 @@ void AdvancedInfillDialog::updateEntry(int row)
         texts[3] = f.RoundZigZagExtrusionWidth->text();
         break;
     case InfillKindNone:
-        std::cout << "updateEntry" << " : unknown kind of infill :  " << page << std::endl;
+        SLOG_WARNING(Infill) << "updateEntry" << " : unknown kind of infill :  " << page;
         break;
     }
     if (kind != InfillKindNone)

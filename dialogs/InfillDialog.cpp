@@ -3,6 +3,7 @@
 #include "app/FieldChecks.h"
 #include "app/WindowRaise.h"
 #include "dialogs/ExtruderDialog.h"
+#include "geometry/Log.h"
 #include "slicing/infill/ConcentricInfill.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
@@ -25,7 +26,6 @@
 
 #include <initializer_list>
 #include <iterator>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -591,7 +591,7 @@ void InfillDialog::SetFromSlicerConfiguration(int kind, InfillBase2D* pattern)
         return;
     }
     if (!known) {
-        std::cout << "SetFromSlicerConfiguration" << " : unknown kind of infill " << std::endl;
+        SLOG_WARNING(Infill) << "SetFromSlicerConfiguration" << " : unknown kind of infill ";
         return;
     }
     ui.stackedWidget->setCurrentIndex(pageOfKind(*known));
@@ -600,7 +600,7 @@ void InfillDialog::SetFromSlicerConfiguration(int kind, InfillBase2D* pattern)
             "", " Error in ParallelLineInfill ", " Error in GridLineInfill ", " Error in TriangleLineInfill ",
             " Error in ConcentricLineInfill ", " Error in HexInfill", " Error in ZigZagInfill ",
             " Error in StrongHexInfill", " Error in RoundZigZagInfill "};
-        std::cout << "SetFromSlicerConfiguration" << mismatch[*known] << std::endl;
+        SLOG_ERROR(Infill) << "SetFromSlicerConfiguration" << mismatch[*known];
         return;
     }
     // read as the store reads a pattern, so both show the same millimetres
@@ -615,7 +615,7 @@ void InfillDialog::SetSlicerConfiguration(int& kind, InfillBase2D*& pattern)
 {
     DAOInfillModel shown;
     if (!readShownPage(shown)) {
-        std::cout << "SetSlicerConfiguration" << " : unknown kind of infill " << std::endl;
+        SLOG_WARNING(Infill) << "SetSlicerConfiguration" << " : unknown kind of infill ";
         return;
     }
     // the store's conversion of the same record: micrometres rounded alike, the overlap
@@ -800,7 +800,7 @@ void InfillDialog::setModelFromGUI()
     infillModel.isSet = true;
     infillModel.base.kind = InfillKindNone;
     if (!readShownPage(infillModel))
-        std::cout << "setModelFromGUI" << " : unknown kind of infill " << std::endl;
+        SLOG_WARNING(Infill) << "setModelFromGUI" << " : unknown kind of infill ";
 }
 
 // While the dialog is open its shown page counts, as its OK would store it.
@@ -854,7 +854,7 @@ void InfillDialog::setGUIFromModel()
         return;
     }
     if (!kind) {
-        std::cout << "setGUIFromModel" << " : unknown kind of infill " << std::endl;
+        SLOG_WARNING(Infill) << "setGUIFromModel" << " : unknown kind of infill ";
         return;
     }
     const FieldsBlocked blocked(this);

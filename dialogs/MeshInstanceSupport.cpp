@@ -1,11 +1,11 @@
 #include "dialogs/MeshInstanceSupport.h"
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 #include <Ogre.h>
 
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "viewer/OgreCommon.h"
@@ -139,7 +139,7 @@ void MeshInstanceSupport::updateGridPosition()
     if (p.x == referencePosition[0] && p.y == referencePosition[1] && p.z == referencePosition[2])
         return;
     if (cGrid->gridXInc <= 0 || cGrid->gridYInc <= 0) {
-        std::cout << "updateGridPosition" << " grid step not positive, grid left as it was" << std::endl;
+        SLOG_WARNING(Supports) << "updateGridPosition" << " grid step not positive, grid left as it was";
         return;
     }
     size_t slot = 0;

@@ -2,7 +2,6 @@
 // stored configuration back.
 #include "dialogs/MeshInstanceSupport.h"
 
-#include <iostream>
 #include <memory>
 
 #include <Ogre.h>
@@ -10,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "viewer/OgreViewer.h"
@@ -64,11 +64,12 @@ void MeshInstanceSupport::generateFacesSupports(bool noQuestion)
     cGrid = new FaceSupports();
     cGrid->init(uiConf.gridXInc, uiConf.gridYInc, uiConf.supportAngle, uiConf.bedMinimumZHeight,
                 uiConf.modelMinimumZHeight, uiConf.mergeMaximumZHeight, uiConf.minSupportSurfaceArea);
-    std::cout << "generateFacesSupports" << " gridXInc = " << uiConf.gridXInc << " gridYInc = " << uiConf.gridYInc
-              << " supportAngle = " << uiConf.supportAngle << " bedMinimumZHeight = " << uiConf.bedMinimumZHeight
-              << " modelMinimumZHeight = " << uiConf.modelMinimumZHeight
-              << " mergeMaximumZHeight = " << uiConf.mergeMaximumZHeight
-              << " minSupportSurfaceArea = " << uiConf.minSupportSurfaceArea << '\n';
+    SLOG_DEBUG(Supports) << "generateFacesSupports" << " gridXInc = " << uiConf.gridXInc
+                         << " gridYInc = " << uiConf.gridYInc << " supportAngle = " << uiConf.supportAngle
+                         << " bedMinimumZHeight = " << uiConf.bedMinimumZHeight
+                         << " modelMinimumZHeight = " << uiConf.modelMinimumZHeight
+                         << " mergeMaximumZHeight = " << uiConf.mergeMaximumZHeight
+                         << " minSupportSurfaceArea = " << uiConf.minSupportSurfaceArea;
 
     // the placed copy stays with this state: the generator only borrows it
     setPlacedModel(placedCopy(entry, slot));
@@ -173,7 +174,7 @@ void MeshInstanceSupport::updateConfigurationAtIndex(int index, bool isDefault, 
                                                      const QString& description)
 {
     if (index < 0 || index >= configurations->configurations.size()) {
-        std::cout << "updateConfigurationAtIndex" << " broken index invariant" << std::endl;
+        SLOG_ERROR(Supports) << "updateConfigurationAtIndex" << " broken index invariant";
         return;
     }
     GridSupportConfiguration& old = configurations->configurations[index];
@@ -189,7 +190,7 @@ void MeshInstanceSupport::updateConfigurationAtIndex(int index, bool isDefault, 
 void MeshInstanceSupport::deleteConfigurationAtIndex(int index)
 {
     if (index < 0 || index >= configurations->configurations.size()) {
-        std::cout << "deleteConfigurationAtIndex" << " broken index invariant" << std::endl;
+        SLOG_ERROR(Supports) << "deleteConfigurationAtIndex" << " broken index invariant";
         return;
     }
     configurations->configurations.removeAt(index);

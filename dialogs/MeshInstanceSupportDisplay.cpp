@@ -3,10 +3,10 @@
 #include "dialogs/MeshInstanceSupport.h"
 
 #include <cmath>
-#include <iostream>
 
 #include <Ogre.h>
 
+#include "geometry/Log.h"
 #include "geometry/MeshModel.h"
 #include "slicing/supports/FaceSupports.h"
 #include "viewer/OgreCommon.h"
@@ -290,7 +290,7 @@ void MeshInstanceSupport::enablePillarsUnderPaintedFaces(PolygonRayCaster* rayCa
     if (rayCaster == nullptr || supportSurface == nullptr || cGrid == nullptr || cGrid->model == nullptr)
         return;
     if (cGrid->gridXInc <= 0 || cGrid->gridYInc <= 0) {
-        std::cout << "enablePillarsUnderPaintedFaces" << " grid step not positive, nothing switched on" << std::endl;
+        SLOG_WARNING(Supports) << "enablePillarsUnderPaintedFaces" << " grid step not positive, nothing switched on";
         return;
     }
     const PickDisplay* display = rayCaster->getDisplay(supportSurface);
@@ -352,9 +352,9 @@ void MeshInstanceSupport::showCellSurfaces(bool bed, const std::string& material
             for (size_t k = 0; k < surfaces.size(); ++k) {
                 const std::array<float, 4> colour = cycle.next();
                 if (surfaces[k].faces.empty())
-                    std::cout << function << " Probable issue :  cGrid->grid[" << r << "][" << c
-                              << (bed ? "].bedSupportSurfaces[" : "].reverseSupportSurfaces[") << k
-                              << "].faceIndex.size() == 0" << std::endl;
+                    SLOG_WARNING(Supports) << function << " Probable issue :  cGrid->grid[" << r << "][" << c
+                                           << (bed ? "].bedSupportSurfaces[" : "].reverseSupportSurfaces[") << k
+                                           << "].faceIndex.size() == 0";
                 const std::string name =
                     prefix + "__" + std::to_string(c) + "__" + std::to_string(r) + "__" + std::to_string(k);
                 kept.push_back(buildSurfaceObject(
@@ -363,5 +363,5 @@ void MeshInstanceSupport::showCellSurfaces(bool bed, const std::string& material
                 faceCount += surfaces[k].faces.size();
             }
         }
-    std::cout << function << " faceCount = " << faceCount << std::endl;
+    SLOG_DEBUG(Supports) << function << " faceCount = " << faceCount;
 }

@@ -1,6 +1,5 @@
 #include "dialogs/ProfileExchange.h"
 
-#include <iostream>
 #include <vector>
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "geometry/Log.h"
 #include "projects/ImportDBAdaptiveSlicer.h"
 #include "projects/ImportDBQuickSlicer.h"
 #include "projects/ImportDBSlicer.h"
@@ -326,14 +326,13 @@ int exportRows(const Road& road, const std::vector<QSqlRecord>& rows, QSqlDataba
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.reset();
         if (road.load(row, hash) != 0) {
-            std::cout << operation << " Problem with Profile_Load skipping " << std::endl;
+            SLOG_WARNING(Store) << operation << " Problem with Profile_Load skipping ";
             ++counts.failures;
             continue;
         }
         if (present.match(DAOProfileDigest::hexText(hash), setAside)) {
-            std::cout << (road.quick ? " Existing quickslice profile found in exportDB"
-                                     : " Existing slice profile found in exportDB")
-                      << std::endl;
+            SLOG_DEBUG(Store) << (road.quick ? " Existing quickslice profile found in exportDB"
+                                     : " Existing slice profile found in exportDB");
             ++counts.exported;
             continue;
         }
@@ -485,9 +484,8 @@ int ProfileExchange::exportSingle(OgreViewer* viewer, bool quick)
         if (road.list(&target, targetConf, present) != 0)
             return failure(road.listFailure());
         if (!loadedSha1.isEmpty() && present.match(loadedSha1, false)) {
-            std::cout << (quick ? " Existing quickslice profile found in exportDB"
-                                : " Existing detailedslice profile found in exportDB")
-                      << std::endl;
+            SLOG_DEBUG(Store) << (quick ? " Existing quickslice profile found in exportDB"
+                                : " Existing detailedslice profile found in exportDB");
             return finishExport(viewer, title, connection, noCursor,
                                 translated("Profile already found in the target database"));
         }

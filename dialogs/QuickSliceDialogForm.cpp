@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 
 #include <QComboBox>
@@ -20,6 +19,7 @@
 #include "dialogs/InfillDialog.h"
 #include "dialogs/ReadOnlySummary.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "geometry/Log.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SupportConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
@@ -95,7 +95,7 @@ void QuickSliceDialog::SetQuickSliceUIFromConf(Ui_quickSlice* form, SlicerConfig
     form->offsetMiterLimit->setText(number(c.miterLimit));
 
     if (c.infillKind > 8)
-        std::cerr << "SetQuickSliceUIFromConf" << "Unknown kind of infill" << std::endl;
+        SLOG_WARNING(Infill) << "SetQuickSliceUIFromConf" << "Unknown kind of infill";
     form->InfillType->setCurrentIndex(int(c.infillKind));
     form->InfillDensity->setText(number(r.infillDensity));
 
@@ -231,7 +231,7 @@ void QuickSliceDialog::setInfillConfigurationFromGUI(unsigned* kind, InfillBase2
     InfillBase2D* made = nullptr;
     switch (*kind) {
     case 0:
-        std::cout << "setInfillConfigurationFromGUI" << " : no infill " << std::endl;
+        SLOG_DEBUG(Infill) << "setInfillConfigurationFromGUI" << " : no infill ";
         return;
     case 1: made = factory.generateParallelLine(width, valueOf(density), 45.0); break;
     case 2: made = factory.generateGridLine(width, valueOf(density)); break;
@@ -242,7 +242,7 @@ void QuickSliceDialog::setInfillConfigurationFromGUI(unsigned* kind, InfillBase2
     case 7: made = factory.generateStrongHex(width, valueOf(density)); break;
     case 8: made = factory.generateRoundZigZag(width, valueOf(density), 45.0); break;
     default:
-        std::cerr << "setInfillConfigurationFromGUI" << "Unknown kind of infill" << std::endl;
+        SLOG_WARNING(Infill) << "setInfillConfigurationFromGUI" << "Unknown kind of infill";
         return;
     }
     // "15.5" is a number the checks let through: it gives 15, not 0

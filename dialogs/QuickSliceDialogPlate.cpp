@@ -4,7 +4,6 @@
 #include "dialogs/QuickSliceDialog.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <Ogre.h>
 
@@ -14,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "dialogs/MeshInstanceSupport.h"
+#include "geometry/Log.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
@@ -299,12 +299,12 @@ void QuickSliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem* current, Q
     }
     auto found = itemObjects.find(current);
     if (found == itemObjects.end() || found->second == nullptr) {
-        std::cout << "cfgTreeMeshChangeSelectedItem" << " Internal Error = " << std::endl;
+        SLOG_ERROR(Window) << "cfgTreeMeshChangeSelectedItem" << " Internal Error = ";
         return;
     }
     Ogre::SceneNode* node = found->second->getParentSceneNode();
     if (node == nullptr) {
-        std::cout << "cfgTreeMeshChangeSelectedItem" << " Internal Error = " << std::endl;
+        SLOG_ERROR(Window) << "cfgTreeMeshChangeSelectedItem" << " Internal Error = ";
         return;
     }
     viewer->selectedNode = node;
@@ -427,7 +427,7 @@ bool QuickSliceDialog::buildMapTreeWidgetItemToQuickSliceConfiguration(
             }
             auto object = itemObjects.find(item);
             if (object == itemObjects.end() || object->second == nullptr) {
-                std::cout << "buildMapTreeWidgetItemToQuickSliceConfiguration" << " Internal Error = " << std::endl;
+                SLOG_ERROR(Window) << "buildMapTreeWidgetItemToQuickSliceConfiguration" << " Internal Error = ";
                 continue;
             }
             QTreeWidgetItem* viewerItem = nullptr;
@@ -437,7 +437,7 @@ bool QuickSliceDialog::buildMapTreeWidgetItemToQuickSliceConfiguration(
                     viewerItem = v->second;
             }
             if (viewerItem == nullptr) {
-                std::cout << "buildMapTreeWidgetItemToQuickSliceConfiguration" << " Internal Error2 = " << std::endl;
+                SLOG_ERROR(Window) << "buildMapTreeWidgetItemToQuickSliceConfiguration" << " Internal Error2 = ";
                 continue;
             }
             qulonglong*& value = mapTreeWidgetItemToQuickSliceConfiguration[viewerItem];
@@ -445,7 +445,8 @@ bool QuickSliceDialog::buildMapTreeWidgetItemToQuickSliceConfiguration(
             value = new qulonglong(entry->profilePk);
         }
     }
-    for (const auto& m : mapTreeWidgetItemToQuickSliceConfiguration)
-        std::cout << " Pk = " << *m.second << std::endl;
+    if (logging::enabled(LogLevel::Debug, LogCategory::Window))
+        for (const auto& m : mapTreeWidgetItemToQuickSliceConfiguration)
+            SLOG_DEBUG(Window) << " Pk = " << *m.second;
     return true;
 }

@@ -2,7 +2,6 @@
 #include "dialogs/QuickSliceDialog.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <QCryptographicHash>
 #include <QInputDialog>
@@ -23,6 +22,7 @@
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "geometry/Log.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOCooling.h"
 #include "store/DAODefaultProfile.h"
@@ -440,7 +440,7 @@ void QuickSliceDialog::SaveProfile()
     };
     // a profile belongs to a bundle: stored without one it would be listed under none
     if (printerConfKey() == qulonglong(-1)) {
-        std::cout << "SaveProfile" << " : no bundle selected, nothing saved" << std::endl;
+        SLOG_WARNING(Store) << "SaveProfile" << " : no bundle selected, nothing saved";
         QMessageBox::critical(window, tr("Save Profile"),
                               tr("Please select a printer configuration to save the profile in."), QMessageBox::Ok);
         return;
@@ -451,7 +451,7 @@ void QuickSliceDialog::SaveProfile()
         if (saved == 0)
             return write.commit();
         write.rollback();
-        std::cout << "SaveProfile" << " : SaveProfile_Insert failed, nothing kept" << std::endl;
+        SLOG_ERROR(Store) << "SaveProfile" << " : SaveProfile_Insert failed, nothing kept";
         write.showFailure();  // the cause of the refused statement
         return false;
     };

@@ -1,12 +1,12 @@
 // The printer, bundle and profile tables of the "Profile" page and the title they give.
 #include "dialogs/QuickSliceDialog.h"
 
-#include <iostream>
 
 #include <QFormLayout>
 #include <QSqlDatabase>
 #include <QSqlTableModel>
 
+#include "geometry/Log.h"
 #include "store/DAODefaultProfile.h"
 #include "store/DAOQuickSlicer.h"
 #include "tables/ProfileTables.h"
@@ -28,7 +28,7 @@ void QuickSliceDialog::SetCore(bool noDefaultProfile)
 {
     Ui_quickSlice* ui = globalEntry.ui;
     if (db == nullptr || ui == nullptr) {
-        std::cout << "SetCore" << " : no database or no form, no profile tables" << std::endl;
+        SLOG_WARNING(Window) << "SetCore" << " : no database or no form, no profile tables";
         return;
     }
     QWidget* page = ui->tab_6;
@@ -61,12 +61,12 @@ void QuickSliceDialog::SetCore(bool noDefaultProfile)
 
     const QSqlRecord printer = tablesFirstRecord(printerTable->model);
     if (printer.isEmpty())
-        std::cout << "SetCore" << " : Empty " << std::endl;
+        SLOG_WARNING(Window) << "SetCore" << " : Empty ";
     else
         printerConfTable->updateMasterRecord(printer);
     const QSqlRecord bundle = tablesFirstRecord(printerConfTable->model);
     if (bundle.isEmpty())
-        std::cout << "SetCore" << " : Empty " << std::endl;
+        SLOG_WARNING(Window) << "SetCore" << " : Empty ";
     else
         quickProfileTable->updateMasterRecord(bundle);
 
@@ -75,7 +75,7 @@ void QuickSliceDialog::SetCore(bool noDefaultProfile)
     // the stored default is only read: no write transaction, nothing to lock
     if (DAODefaultProfile::LoadDefaultProfile_PrinterQuickSlice(printerTable, printerConfTable, quickProfileTable, db)
         != 0) {
-        std::cout << "SetCore" << " No default profile " << std::endl;
+        SLOG_DEBUG(Window) << "SetCore" << " No default profile ";
     }
 }
 

@@ -3,7 +3,6 @@
 #include "dialogs/QuickSliceDialog.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/WipeTowersDialog.h"
+#include "geometry/Log.h"
 #include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
 #include "viewer/OgreViewer.h"
@@ -34,8 +34,9 @@ void checkSetValueMultipleTools(ToolChangeMap& map, const CheckValueToolChange& 
         return;
     if (toolChange.empty()) {
         *flag = false;
-        std::cout << "checkSetValueMultipleTools" << " Empty toolChange for : " << "Extruder = " << key.extruder
-                  << " Tool = " << key.tool << std::endl;
+        SLOG_WARNING(Window) << "checkSetValueMultipleTools" << " Empty toolChange for : "
+                             << "Extruder = " << key.extruder
+                             << " Tool = " << key.tool;
     }
 }
 
@@ -62,8 +63,8 @@ int printerToolCount(QSqlDatabase* database, qlonglong printerKey)
     query.prepare(QStringLiteral("SELECT count(*) FROM extrudercore WHERE FK_printercore = :printer"));
     query.bindValue(QStringLiteral(":printer"), printerKey);
     if (!query.exec() || !query.next()) {
-        std::cout << "printerToolCount" << " : the extruders of printer " << printerKey
-                  << " cannot be read, no tool count. Ignored." << std::endl;
+        SLOG_WARNING(Window) << "printerToolCount" << " : the extruders of printer " << printerKey
+                             << " cannot be read, no tool count. Ignored.";
         return 0;
     }
     return std::max(1, query.value(0).toInt());
@@ -102,7 +103,7 @@ QStringList extruderProblems(const QString& where, double filamentDiameter, doub
 
 void refuseJob(QWidget* parent, const QString& title, const QStringList& problems)
 {
-    std::cout << "refuseJob" << " : " << problems.size() << " problems, nothing sliced" << std::endl;
+    SLOG_ERROR(Window) << "refuseJob" << " : " << problems.size() << " problems, nothing sliced";
     QMessageBox::critical(parent, title, QObject::tr("This job cannot be printed:") + "\n" + problems.join("\n"),
                           QMessageBox::Ok);
 }
@@ -186,8 +187,8 @@ void QuickSliceDialog::checkValuesMultipleTools(QuickSliceMeshEntry* entry, bool
         for (const auto& [key, flag] : tools.map) {
             if (flag == nullptr || *flag)
                 continue;
-            std::cout << "checkValuesMultipleTools" << " At least an empty toolChange for Extruder : "
-                      << "Extruder = " << key.extruder << " Tool = " << key.tool << std::endl;
+            SLOG_WARNING(Window) << "checkValuesMultipleTools" << " At least an empty toolChange for Extruder : "
+                                 << "Extruder = " << key.extruder << " Tool = " << key.tool;
             errors += tr("At least an empty toolChange for the tool : ") + text(key.tool) + tr(" Extruder : ")
                       + text(key.extruder) + "\n";
             error = true;

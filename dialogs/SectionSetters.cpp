@@ -1,12 +1,12 @@
 #include "dialogs/SectionSetters.h"
 
-#include <iostream>
 
 #include <QDialog>
 
 #include "dialogs/QuickSliceMeshEntry.h"
 #include "dialogs/SectionReaders.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "geometry/Log.h"
 #include "slicing/BrimConfiguration.h"
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
@@ -156,8 +156,8 @@ void setGCodeFromForm(SlicerConfiguration& c, const Form* form, LayerTexts setLa
     c.sliceFromBed = on(form->SliceFromBed);
     c.avoidBurningPrintSurface = on(form->AvoidBurningPrintSurface);
     if (!gcodeDialectFromNumber(index(form->gcodeDialect), c.dialect))
-        std::cout << "SetGCodeConfiguration"
-                  << ": Error gcodeDialect no such kind of dialect " << std::endl;
+        SLOG_WARNING(Window) << "SetGCodeConfiguration"
+                             << ": Error gcodeDialect no such kind of dialect ";
     c.resetExtruderLayer = on(form->ResetExtruderEachLayer);
     c.resetExtruderToolChange = on(form->ResetExtruderEachToolChange);
     c.hasIndividualObjects = on(form->HasIndividualObjects);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <iostream>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -32,6 +31,7 @@
 #include "dialogs/BrimDialog.h"
 #include "dialogs/DeferredPolish.h"
 #include "dialogs/ExtruderDialog.h"
+#include "geometry/Log.h"
 #include "projects/ImportQuickSlicerToSlicer.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/RaftDialog.h"
@@ -221,7 +221,7 @@ void connectNamed(QWidget* window, const char* sender, const char* signal, QObje
 {
     QObject* from = window->findChild<QObject*>(QLatin1String(sender));
     if (from == nullptr) {
-        std::cout << "createWindow" << " : no widget " << sender << std::endl;
+        SLOG_ERROR(Window) << "createWindow" << " : no widget " << sender;
         return;
     }
     QObject::connect(from, signal, receiver, slot);
@@ -397,7 +397,7 @@ void dropPendingPolish(QWidget* window)
 void SliceDialog::allocateLayerRanges(SliceMeshEntry* set, int from, int to)
 {
     if (form.window == nullptr) {
-        std::cout << "allocateLayerRanges" << " : no window, createWindow first" << std::endl;
+        SLOG_ERROR(Window) << "allocateLayerRanges" << " : no window, createWindow first";
         return;
     }
     QDialog* const parent = form.window;
@@ -583,7 +583,7 @@ const char* const kAdvancedSwitches[3] = {"UseAdvancedInfill", "UseAdvancedTopIn
 void SliceDialog::createDialogs()
 {
     if (form.window == nullptr) {
-        std::cout << "createDialogs" << " : no window, createWindow first" << std::endl;
+        SLOG_ERROR(Window) << "createDialogs" << " : no window, createWindow first";
         return;
     }
     QDialog* const parent = form.window;
@@ -732,7 +732,7 @@ void SliceDialog::createGCodePPRunner(QWidget* parent) { gcodePPRunner = new GCo
 void SliceDialog::setCore(bool noDefaultProfile)
 {
     if (database == nullptr || form.window == nullptr) {
-        std::cout << "setCore" << " : no database or no window, no profile tables" << std::endl;
+        SLOG_WARNING(Window) << "setCore" << " : no database or no window, no profile tables";
         return;
     }
     QWidget* page = form.ui.tab_6;
@@ -766,13 +766,13 @@ void SliceDialog::setCore(bool noDefaultProfile)
     // an absent row gives the bare field names, which is no record
     const QSqlRecord printer = printerTable->model->rowCount() > 0 ? printerTable->model->record(0) : QSqlRecord();
     if (printer.isEmpty())
-        std::cout << "setCore" << " : Empty " << std::endl;
+        SLOG_WARNING(Window) << "setCore" << " : Empty ";
     else
         printerConfTable->updateMasterRecord(printer);
     const QSqlRecord configuration =
         printerConfTable->model->rowCount() > 0 ? printerConfTable->model->record(0) : QSqlRecord();
     if (configuration.isEmpty())
-        std::cout << "setCore" << " : Empty " << std::endl;
+        SLOG_WARNING(Window) << "setCore" << " : Empty ";
     else
         detailedProfileTable->updateMasterRecord(configuration);
 
@@ -781,7 +781,7 @@ void SliceDialog::setCore(bool noDefaultProfile)
     // the stored default is only read: no write transaction, nothing to lock
     if (DAODefaultProfile::LoadDefaultProfile_Printer(printerTable, printerConfTable, detailedProfileTable, database)
         != 0) {
-        std::cout << "setCore" << " No default profile " << std::endl;
+        SLOG_DEBUG(Window) << "setCore" << " No default profile ";
     }
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <iostream>
 #include <utility>
 
 #include <QCheckBox>
@@ -20,6 +19,7 @@
 #include "dialogs/FormCopy.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/SliceMeshEntry.h"
+#include "geometry/Log.h"
 #include "ui_extruderConfiguration.h"
 
 namespace {
@@ -340,8 +340,8 @@ void SliceDialog::onSliceEditUpdateLayersInAmount() {
     const double h = u.layerHeight->text().toDouble();
     // without a layer height the counts would be infinite and the thicknesses not numbers
     if (!(h > 0.0)) {
-        std::cout << "onSliceEditUpdateLayersInAmount"
-                  << " : layer height not above 0, shells left as they are" << std::endl;
+        SLOG_WARNING(Window) << "onSliceEditUpdateLayersInAmount"
+                             << " : layer height not above 0, shells left as they are";
         return;
     }
     u.TopLayers->setText(g6(layersFor(u.ZTopShell->text().toDouble(), h)));

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <initializer_list>
-#include <iostream>
 #include <vector>
 
 #include <QCheckBox>
@@ -22,6 +21,7 @@
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "geometry/Log.h"
 #include "slicing/BrimConfiguration.h"
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
@@ -76,7 +76,7 @@ void SliceDialog::SetInfillType(uint32_t kind, QComboBox* combo)
     if (combo == nullptr)
         return;
     if (kind > InfillKindRoundZigZag) {
-        std::cout << "SetInfillType" << " : not such kind of infill type " << std::endl;
+        SLOG_WARNING(Infill) << "SetInfillType" << " : not such kind of infill type ";
         return;
     }
     combo->setCurrentIndex(int(kind));
@@ -135,7 +135,7 @@ void SliceDialog::SetTravelGUIFromTravelConf(Ui_TravelConfiguration* f, const Tr
 void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
 {
     if (form.window == nullptr) {
-        std::cout << "SetGUIFromSlicerConfiguration" << " : no window, createWindow first" << std::endl;
+        SLOG_ERROR(Window) << "SetGUIFromSlicerConfiguration" << " : no window, createWindow first";
         return;
     }
     using namespace slicedialogfromconfiguration;

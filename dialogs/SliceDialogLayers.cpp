@@ -2,7 +2,6 @@
 // (split, join, edit, quick profile import, interval check and boxes) and the import.
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <set>
 
 #include <Ogre.h>
@@ -14,6 +13,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include "geometry/Log.h"
 #include "projects/ImportQuickSlicerToSlicer.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SplitSliceIntervalDialog.h"
@@ -83,7 +83,7 @@ void SliceDialog::setLayerRange()
         globalEntry.storeLayerRangeFromUI(form.window, form, r);
         form.shownRange = r;  // the form is this range's now
     } else {
-        std::cout << "setLayerRange" << " : no range for row " << r << std::endl;
+        SLOG_WARNING(Window) << "setLayerRange" << " : no range for row " << r;
     }
     form.boundsEdited = false;
     writeLayerCell(table, r, FromColumn, u.layerStart->text());
@@ -187,7 +187,7 @@ void SliceDialog::setAllLayers()
         if (rangeAllocated(globalEntry, r))
             globalEntry.storeLayerRangeFromUI(form.window, form, r);
         else
-            std::cout << "setAllLayers" << " : no range for row " << r << std::endl;
+            SLOG_WARNING(Window) << "setAllLayers" << " : no range for row " << r;
     }
     for (int r = 0; r < table->rowCount(); ++r) {
         writeLayerCell(table, r, HeightColumn, form.ui.layerHeight->text());
@@ -232,7 +232,7 @@ void SliceDialog::layersContextMenu(const QPoint& pos)
     } else if (chosen == join) {
         joinLayerRanges();
     } else if (chosen == edit) {
-        std::cout << "layersContextMenu" << " Edit selected " << std::endl;
+        SLOG_DEBUG(Window) << "layersContextMenu" << " Edit selected ";
         onEditSlice();
     } else if (chosen == quick) {
         onLoadQuickSlice();
@@ -245,7 +245,7 @@ void SliceDialog::layersContextMenu(const QPoint& pos)
         if (viewer != nullptr)
             viewer->clearLayersRanges();
     } else {
-        std::cout << "layersContextMenu" << " : no such menu entry " << std::endl;
+        SLOG_WARNING(Window) << "layersContextMenu" << " : no such menu entry ";
     }
 }
 
@@ -302,7 +302,7 @@ void SliceDialog::joinLayerRanges()
             return;
         }
         to = layerCell(table, rows[i], ToColumn);
-        std::cout << "layersContextMenu" << " To = " << to << std::endl;
+        SLOG_DEBUG(Window) << "layersContextMenu" << " To = " << to;
     }
     const QString height = table->item(first, HeightColumn) != nullptr ? table->item(first, HeightColumn)->text()
                                                                         : QStringLiteral("0.1");

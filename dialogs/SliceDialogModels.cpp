@@ -2,7 +2,6 @@
 // selection of a model's instance from the tree, the map a project save stores, the
 // per-model switch and the cooling speed unit.
 #include <exception>
-#include <iostream>
 
 #include <Ogre.h>
 
@@ -17,6 +16,7 @@
 
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SplitSliceIntervalDialog.h"
+#include "geometry/Log.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectMesh.h"
 #include "viewer/OgreViewer.h"
@@ -73,7 +73,7 @@ void SliceDialog::cfgTreeMeshContextMenu(const QPoint& point)
     else if (chosen == edit)
         editConfiguration(item);
     else
-        std::cout << "cfgTreeMeshContextMenu" << " Not Selected " << std::endl;
+        SLOG_DEBUG(Window) << "cfgTreeMeshContextMenu" << " Not Selected ";
 }
 
 void SliceDialog::useCurrentConfiguration(QTreeWidgetItem* item)
@@ -187,7 +187,7 @@ void SliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem* current, QTreeW
         Ogre::ManualObject* object = found != itemInstances.end() ? found->second : nullptr;
         Ogre::SceneNode* node = object != nullptr ? object->getParentSceneNode() : nullptr;
         if (node == nullptr) {
-            std::cout << "cfgTreeMeshChangeSelectedItem" << " Internal Error = " << std::endl;
+            SLOG_ERROR(Window) << "cfgTreeMeshChangeSelectedItem" << " Internal Error = ";
             return;
         }
         if (object->getNumSections() > 0)
@@ -196,7 +196,7 @@ void SliceDialog::cfgTreeMeshChangeSelectedItem(QTreeWidgetItem* current, QTreeW
         viewer->selectedNode = node;
         node->showBoundingBox(true);
     } catch (const std::exception& e) {
-        std::cout << "cfgTreeMeshChangeSelectedItem" << " " << e.what() << std::endl;
+        SLOG_ERROR(Window) << "cfgTreeMeshChangeSelectedItem" << " " << e.what();
         return;
     }
     viewer->updateTranslationDialog();
@@ -248,21 +248,22 @@ bool SliceDialog::buildMapTreeWidgetItemToDetailedSliceConfiguration(
         // a key under a missing item would be stored as a link to nothing
         const auto object = itemInstances.find(item);
         if (object == itemInstances.end() || object->second == nullptr) {
-            std::cout << "buildMapTreeWidgetItemToDetailedSliceConfiguration" << " Internal Error = " << std::endl;
+            SLOG_ERROR(Window) << "buildMapTreeWidgetItemToDetailedSliceConfiguration" << " Internal Error = ";
             return notSet();
         }
         const auto viewerItem = viewer != nullptr ? viewer->objectTreeItems.find(object->second)
                                                   : decltype(viewer->objectTreeItems)::iterator();
         if (viewer == nullptr || viewerItem == viewer->objectTreeItems.end() || viewerItem->second == nullptr) {
-            std::cout << "buildMapTreeWidgetItemToDetailedSliceConfiguration" << " Internal Error2 = " << std::endl;
+            SLOG_ERROR(Window) << "buildMapTreeWidgetItemToDetailedSliceConfiguration" << " Internal Error2 = ";
             return notSet();
         }
         qulonglong*& value = mapTreeWidgetItemToDetailedSliceConfiguration[viewerItem->second];
         delete value;
         value = new qulonglong(set->profilePk.empty() ? qulonglong(-1) : set->profilePk.front());
     }
-    for (const auto& [item, key] : mapTreeWidgetItemToDetailedSliceConfiguration)
-        std::cout << " Pk = " << (key != nullptr ? *key : 0) << std::endl;
+    if (logging::enabled(LogLevel::Debug, LogCategory::Window))
+        for (const auto& [item, key] : mapTreeWidgetItemToDetailedSliceConfiguration)
+            SLOG_DEBUG(Window) << " Pk = " << (key != nullptr ? *key : 0);
     return true;
 }
 

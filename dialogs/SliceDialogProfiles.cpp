@@ -4,8 +4,9 @@
 #include "dialogs/SliceDialog.h"
 
 #include <array>
-#include <iostream>
 #include <map>
+#include <sstream>
+#include <string>
 
 #include <QCryptographicHash>
 #include <QInputDialog>
@@ -25,6 +26,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/RaftDialog.h"
 #include "dialogs/SkirtDialog.h"
+#include "geometry/Log.h"
 #include "geometry/PerfTimer.h"
 #include "slicing/gcode/PrintMode.h"
 #include "store/DAOCooling.h"
@@ -153,7 +155,7 @@ void SliceDialog::SliceSaveProfile() {
             ? qulonglong(printerConfTable->getCurrentPk())
             : kNoKey;
     if (printerConfKey == kNoKey) {
-        std::cout << "SliceSaveProfile" << " : no bundle selected, nothing saved" << std::endl;
+        SLOG_WARNING(Store) << "SliceSaveProfile" << " : no bundle selected, nothing saved";
         QMessageBox::critical(form.window, tr("Save Profile"),
                               tr("Please select a printer configuration to save the profile in."),
                               QMessageBox::Ok);
@@ -194,7 +196,7 @@ void SliceDialog::SliceSaveProfile() {
         write.rollback();
         if (detailedProfileTable != nullptr) detailedProfileTable->updateModel();
         if (step == nullptr) return;
-        std::cout << "SliceSaveProfile" << " : " << step << " failed, nothing kept" << std::endl;
+        SLOG_ERROR(Store) << "SliceSaveProfile" << " : " << step << " failed, nothing kept";
         write.showFailure();  // the cause of the refused statement
     };
     if (overwrite) detailedProfileTable->DeleteEntry(true, true);
@@ -308,8 +310,8 @@ int SliceDialog::SaveProfile_InsertRange(int range, QSqlDatabase& db, const QStr
     SliceMeshEntry& set = globalEntry;
     if (!rangeReady(set, range)) {
         // a row without its range: nothing of it can be written
-        std::cout << "SaveProfile_InsertRange"
-                  << " : no range " << range << std::endl;
+        SLOG_ERROR(Store) << "SaveProfile_InsertRange"
+                          << " : no range " << range;
         return -1;
     }
     const size_t k = size_t(range);
@@ -530,7 +532,7 @@ void SliceDialog::SliceLoadProfile(bool forceLoading) {
     if (key == kNoKey) {
         // nothing to load: the first opening on a printer without a profile says nothing,
         // a Load asks for a choice once; the ranges stay as they are
-        std::cout << "SliceLoadProfile" << " : no profile selected, nothing loaded" << std::endl;
+        SLOG_WARNING(Store) << "SliceLoadProfile" << " : no profile selected, nothing loaded";
         if (!forceLoading)
             QMessageBox::warning(form.window, tr("Load Profile"), tr("Please select a profile to load"),
                                  QMessageBox::Ok);
@@ -628,8 +630,8 @@ int SliceDialog::LoadProfile(QSqlDatabase& db, qulonglong profileKey, QCryptogra
         DAOPrinterMode::writeForm(mode, &form.ui);
     } else {
         // the buttons stay as they are
-        std::cerr << "LoadProfile"
-                  << "Unknown kind of printmode" << std::endl;
+        SLOG_WARNING(Store) << "LoadProfile"
+                            << "Unknown kind of printmode";
         form.ui.sequentialPrintingHeightClearance->setText(
             QString::number(mode.clearanceHeight, 'g', 6));
         form.ui.sequentialPrintingClearance->setText(QString::number(mode.clearance, 'g', 6));
@@ -658,10 +660,9 @@ int SliceDialog::LoadProfile(QSqlDatabase& db, qulonglong profileKey, QCryptogra
     if ((r = DAODetailedSlicer::LoadSha1(&db, key, stored)) != 0) return r;
     const QString computed = DAOProfileDigest::hexText(hash);
     if (computed != stored) {
-        std::cout << "LoadProfile"
-                  << " Debug "
-                  << " load = " << computed.toStdString() << " saved = " << stored.toStdString()
-                  << std::endl;
+        SLOG_DEBUG(Store) << "LoadProfile"
+                          << " Debug "
+                          << " load = " << computed.toStdString() << " saved = " << stored.toStdString();
         if (QMessageBox::question(
                 form.window, tr("Checksum change"),
                 tr("The checksum of the profile changed, do you want to update it ?"),
@@ -821,17 +822,23 @@ int SliceDialog::LoadProfile_MapDetailedSlice(QSqlDatabase& db, qulonglong profi
         log(" SHA1 SlicerConf = ");
     }
     if (slicerKeys.isEmpty()) {
-        std::cout << "LoadProfile_MapDetailedSlice"
-                  << " : SELECT FK_slicer  FROM mapdetailedslicertoslicer WHERE "
-                     "FK_detailedslicerprofile = :fk "
-                     "ORDER BY  FK_slicer ASC"
-                  << " : no row for " << profileKey << std::endl;
+        SLOG_ERROR(Store) << "LoadProfile_MapDetailedSlice"
+                          << " : SELECT FK_slicer  FROM mapdetailedslicertoslicer WHERE "
+                             "FK_detailedslicerprofile = :fk "
+                             "ORDER BY  FK_slicer ASC"
+                          << " : no row for " << profileKey;
         return noMap();
     }
     full.stop();
-    std::cout << "LoadProfile_MapDetailedSlice" << std::endl << full.toCsvLine();
-    for (const StepSeconds& s : steps) std::cout << s.name << "," << s.seconds << "\n";
-    std::cout << std::flush;
+    if (logging::enabled(LogLevel::Info, LogCategory::Timing)) {
+        // the step timers, one line each
+        std::ostringstream timers;
+        timers << "LoadProfile_MapDetailedSlice" << "\n" << full.toCsvLine();
+        for (const StepSeconds& s : steps) timers << s.name << "," << s.seconds << "\n";
+        std::string text = timers.str();
+        text.pop_back();  // the channel ends the line
+        SLOG_INFO(Timing) << text;
+    }
     return 0;
 }
 

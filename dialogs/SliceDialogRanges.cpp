@@ -2,7 +2,6 @@
 #include "dialogs/SliceDialog.h"
 
 #include <initializer_list>
-#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "dialogs/SliceDialogRangeValues.h"
 #include "dialogs/SplitSliceIntervalDialog.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "geometry/Log.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_slice.h"
 
@@ -458,7 +458,7 @@ void SliceDialog::onEditSlice()
         return;
     const int row = table->currentItem()->row();
     if (!allocated(globalEntry, row)) {
-        std::cout << "onEditSlice" << " : no range for row " << row << std::endl;
+        SLOG_WARNING(Window) << "onEditSlice" << " : no range for row " << row;
         return;
     }
     const double height = cellValue(table, row, 0);
@@ -482,7 +482,7 @@ void SliceDialog::storeAllLayerRanges()
     QTableWidget* table = form.ui.layerWidget;
     for (int r = 0; r < table->rowCount(); ++r) {
         if (!allocated(globalEntry, r)) {
-            std::cout << "storeAllLayerRanges" << " : no range for row " << r << std::endl;
+            SLOG_WARNING(Window) << "storeAllLayerRanges" << " : no range for row " << r;
             continue;
         }
         const double height = cellValue(table, r, 0);

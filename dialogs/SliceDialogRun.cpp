@@ -1,7 +1,6 @@
 // The detailed Slice button: every layer range of the models' sets read into the core's
 // records, one configuration per range and model built from them with the checks and
 // their boxes, and the launch of the job.
-#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -28,6 +27,7 @@
 #include "dialogs/SkirtDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SlicerSubWindows.h"
+#include "geometry/Log.h"
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/DetailedJobAssembly.h"
 #include "slicing/Slicer.h"
@@ -230,7 +230,7 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
                                                 DetailedJobSettings* settings, bool& error)
 {
     if (set == nullptr || instance == nullptr || settings == nullptr || project == nullptr) {
-        std::cout << "SetSlicerConfigurationFromGUI" << " : Error null pointer found " << std::endl;
+        SLOG_ERROR(Window) << "SetSlicerConfigurationFromGUI" << " : Error null pointer found ";
         return;
     }
     std::vector<TowerRecord> towers;
@@ -260,7 +260,7 @@ void SliceDialog::SetSlicerConfigurationFromGUI(SliceMeshEntry* set, SlicerProje
     }
     for (size_t k = 0; k < set->rangeForms.size(); ++k) {
         if (!rangeReadable(*set, k)) {
-            std::cout << "SetSlicerConfigurationFromGUI" << " : Error null pointer found " << std::endl;
+            SLOG_ERROR(Window) << "SetSlicerConfigurationFromGUI" << " : Error null pointer found ";
             error = true;
             return;
         }
@@ -318,7 +318,7 @@ void SliceDialog::SetSlicerProjectFromSliceDialog(bool& error)
     QTreeWidget* tree = form.ui.cfgTreeMeshes;
 
     if (form.ui.applyCfgAllMeshes->isChecked()) {
-        std::cout << name << " ApplyCfgAllMeshes is selected: generating all configurations" << std::endl;
+        SLOG_DEBUG(Window) << name << " ApplyCfgAllMeshes is selected: generating all configurations";
         for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
             if ((*it)->type() != modelItemType)
                 continue;
@@ -329,8 +329,8 @@ void SliceDialog::SetSlicerProjectFromSliceDialog(bool& error)
                 set->clear();
             copyMeshEntry(&globalEntry, set);
             (*it)->setForeground(0, QBrush(Qt::blue));
-            std::cout << name << " Use " << std::endl;
-            std::cout << name << "cfgMesh = " << static_cast<const void*>(set) << std::endl;
+            SLOG_DEBUG(Window) << name << " Use ";
+            SLOG_DEBUG(Window) << name << "cfgMesh = " << static_cast<const void*>(set);
         }
     }
 
@@ -342,31 +342,31 @@ void SliceDialog::SetSlicerProjectFromSliceDialog(bool& error)
         const auto found = meshEntries.find(item);
         SliceMeshEntry* set = found != meshEntries.end() ? found->second : nullptr;
         if (set == nullptr) {
-            std::cout << name << " Null pointer" << std::endl;
+            SLOG_WARNING(Window) << name << " Null pointer";
             continue;
         }
-        std::cout << "SliceMeshEntry *c = " << static_cast<const void*>(set) << std::endl;
+        SLOG_DEBUG(Window) << "SliceMeshEntry *c = " << static_cast<const void*>(set);
         QTreeWidgetItem* parent = item->parent();
         const QString meshName = parent != nullptr ? parent->text(0) : QString();
-        std::cout << name << " " << item->text(0).toStdString() << std::endl;
-        std::cout << name << " " << meshName.toStdString() << std::endl;
+        SLOG_DEBUG(Window) << name << " " << item->text(0).toStdString();
+        SLOG_DEBUG(Window) << name << " " << meshName.toStdString();
 
         // an instance without its node, entry or model would reach the slicer with no mesh
         const auto object = itemInstances.find(item);
         Ogre::ManualObject* node = object != itemInstances.end() ? object->second : nullptr;
         ProjectMeshEntry* entry = nullptr;
         if (node == nullptr)
-            std::cout << name << " manualObject Null pointer " << std::endl;
+            SLOG_WARNING(Window) << name << " manualObject Null pointer ";
         else if (viewer == nullptr || (entry = viewer->meshList.findEntryByNode(node)) == nullptr)
-            std::cout << name << " meshModel Null pointer " << std::endl;
+            SLOG_WARNING(Window) << name << " meshModel Null pointer ";
         else if (entry->mesh == nullptr)
-            std::cout << name << " model Null pointer " << std::endl;
+            SLOG_WARNING(Window) << name << " model Null pointer ";
         std::array<uint32_t, 2> indexes{};
         const bool indexed = entry != nullptr && viewer->meshList.findIndexesByNode(node, indexes);
         if (entry != nullptr && !indexed)
-            std::cout << name << " not found " << std::endl;
+            SLOG_WARNING(Window) << name << " not found ";
         if (entry == nullptr || entry->mesh == nullptr || !indexed) {
-            std::cout << name << " : instance left out" << std::endl;
+            SLOG_WARNING(Window) << name << " : instance left out";
             continue;
         }
 

@@ -3,7 +3,6 @@
 #include "dialogs/SliceDialog.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -12,6 +11,7 @@
 
 #include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/WipeTowersDialog.h"
+#include "geometry/Log.h"
 #include "viewer/OgreViewer.h"
 
 namespace detailedtools {
@@ -51,8 +51,8 @@ void checkToolMap(const ToolChangeMap& map, const Level& level, const WipeTowers
             errors += QObject::tr("At least an empty toolChange for the tool : ") + utf8(key.toString()) + "\n";
             error = true;
             if (level.logName != nullptr)
-                std::cout << level.logName << " At least an empty toolChange for Extruder : " << key.toString()
-                          << std::endl;
+                SLOG_WARNING(Window) << level.logName << " At least an empty toolChange for Extruder : "
+                                     << key.toString();
         }
     }
     if (towers != nullptr) {

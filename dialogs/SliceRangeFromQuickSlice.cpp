@@ -1,7 +1,6 @@
 #include "dialogs/SliceRangeFromQuickSlice.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 
 #include <QCheckBox>
@@ -22,6 +21,7 @@
 #include "dialogs/SectionReaders.h"
 #include "dialogs/SliceMeshEntry.h"
 #include "dialogs/TravelConfigurationDialog.h"
+#include "geometry/Log.h"
 #include "slicing/SaturatingCast.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/InfillBase2D.h"
@@ -267,12 +267,12 @@ void buildInfillFromQuickSlicer(QuickSliceMeshEntry* source, uint32_t kind, doub
     if (source == nullptr || source->ui == nullptr)
         return;
     if (kind == InfillKindNone) {
-        std::cout << "buildInfillFromQuickSlicer" << " : no infill " << std::endl;
+        SLOG_DEBUG(Infill) << "buildInfillFromQuickSlicer" << " : no infill ";
         model.SetFromSlicerConfiguration(kind, nullptr);
         return;
     }
     if (kind > InfillKindRoundZigZag) {
-        std::cerr << "buildInfillFromQuickSlicer" << "Unknown kind of infill" << std::endl;
+        SLOG_WARNING(Infill) << "buildInfillFromQuickSlicer" << "Unknown kind of infill";
         model.SetFromSlicerConfiguration(kind, nullptr);
         return;
     }
@@ -309,8 +309,8 @@ void SetSliceRangeFromQuickSliceEntry(QuickSliceMeshEntry* source, SliceMeshEntr
         return;
     const int32_t index = rangeIndex.value_or(0);
     if (!sliceRangeAllocated(destination, index)) {
-        std::cout << "SetSliceRangeFromQuickSliceEntry" << " : range " << index << " is not allocated. Ignored."
-                  << std::endl;
+        SLOG_WARNING(Window) << "SetSliceRangeFromQuickSliceEntry" << " : range " << index
+                             << " is not allocated. Ignored.";
         return;
     }
     const size_t r = size_t(index);

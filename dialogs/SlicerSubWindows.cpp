@@ -1,7 +1,6 @@
 #include "dialogs/SlicerSubWindows.h"
 
 #include <cmath>
-#include <iostream>
 
 #include <QProgressBar>
 #include <QStatusBar>
@@ -10,6 +9,7 @@
 #include "app/SlicerMain.h"
 #include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/WipeTowersDialog.h"
+#include "geometry/Log.h"
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/CommonSlicer.h"
 #include "slicing/PlacementCheck.h"
@@ -72,7 +72,7 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
     if (viewer != nullptr && viewer->trayIcon != nullptr)
         viewer->trayIcon->showMessage("Quintrel3D Slicer", texts.trayMessage, QSystemTrayIcon::Information, 10000);
     else
-        std::cout << texts.logPrefix << " : no system tray on this system " << std::endl;
+        SLOG_INFO(Window) << texts.logPrefix << " : no system tray on this system ";
     if (viewer != nullptr && viewer->slicerMain != nullptr)
         viewer->slicerMain->updateActionsEnabled();
     if (towers != nullptr) {
@@ -86,7 +86,7 @@ void runLaunchedJob(const std::shared_ptr<CommonSlicer>& job, OgreViewer* viewer
 
     if (empty) {
         // the window stays open on the settings that gave nothing
-        std::cout << texts.logPrefix << " : the slice lays no filament" << std::endl;
+        SLOG_ERROR(Window) << texts.logPrefix << " : the slice lays no filament";
         QMessageBox::critical(windows.window, QObject::tr("Slicing issue"), nothingToPrintText(), QMessageBox::Ok);
         if (showStatusReports && !windows.statusReportDialog->criticalTextEdit->toPlainText().isEmpty())
             showStatusReports();

@@ -1,7 +1,6 @@
 #include "dialogs/SupportDialog.h"
 
 #include <cmath>
-#include <iostream>
 
 #include <Ogre.h>
 
@@ -13,6 +12,7 @@
 #include <QTableWidget>
 
 #include "app/FieldChecks.h"
+#include "geometry/Log.h"
 #include "slicing/supports/FaceSupports.h"
 #include "ui_supportsDialog.h"
 #include "viewer/OgreViewer.h"
@@ -122,13 +122,13 @@ void SupportDialog::updateConfigurationFromGUI(MeshInstanceSupport* support)
     c.showBedPillars = ui->showBedPillars->checkState() != Qt::Unchecked;
     c.showObjPillars = ui->showObjPillars->checkState() != Qt::Unchecked;
     c.showNormalValues = ui->showNormalValues->checkState() != Qt::Unchecked;
-    std::cout << "updateConfigurationFromGUI" << " gridXInc = " << c.gridXInc << " gridYInc = " << c.gridYInc
-              << " supportAngle = " << c.supportAngle << " bedMinimumZHeight = " << c.bedMinimumZHeight
-              << " modelMinimumZHeight = " << c.modelMinimumZHeight
-              << " mergeMaximumZHeight = " << c.mergeMaximumZHeight
-              << " minSupportSurfaceArea = " << c.minSupportSurfaceArea
-              << " showPillarSupportsSurfaces = " << c.showPillarSupportsSurfaces
-              << " showReverseSupportsSurfaces = " << c.showReverseSupportsSurfaces << std::endl;
+    SLOG_DEBUG(Supports) << "updateConfigurationFromGUI" << " gridXInc = " << c.gridXInc << " gridYInc = " << c.gridYInc
+                         << " supportAngle = " << c.supportAngle << " bedMinimumZHeight = " << c.bedMinimumZHeight
+                         << " modelMinimumZHeight = " << c.modelMinimumZHeight
+                         << " mergeMaximumZHeight = " << c.mergeMaximumZHeight
+                         << " minSupportSurfaceArea = " << c.minSupportSurfaceArea
+                         << " showPillarSupportsSurfaces = " << c.showPillarSupportsSurfaces
+                         << " showReverseSupportsSurfaces = " << c.showReverseSupportsSurfaces;
 }
 
 void SupportDialog::setShowBoxes(const GridSupportSettings& flags, bool loaded)
@@ -188,9 +188,9 @@ void SupportDialog::setSelectedMesh(std::pair<uint32_t, uint32_t> indexes)
                              tr("The model has been transformed, the support configuration is not correct anymore "
                                 "and need to be updated."));
     updateSelectionGridXGridY();
-    std::cout << "setSelectedMesh" << " called " << std::endl;
-    std::cout << "setSelectedMesh" << " m->uiConf.showPillarSupportsSurfaces = "
-              << support->uiConf.showPillarSupportsSurfaces << std::endl;
+    SLOG_DEBUG(Supports) << "setSelectedMesh" << " called ";
+    SLOG_DEBUG(Supports) << "setSelectedMesh" << " m->uiConf.showPillarSupportsSurfaces = "
+                         << support->uiConf.showPillarSupportsSurfaces;
 }
 
 // --- show slots --------------------------------------------------------------------------
@@ -359,7 +359,7 @@ void SupportDialog::generatePillarsFromSupportSurfaces(bool allPillars, bool)
             support->showReverseSupportSurfaces(supportMaterials[ReverseSurface]);
     }
     if (!all) {
-        std::cout << "generatePillarsFromSupportSurfaces" << " Only Plater Pillars " << std::endl;
+        SLOG_DEBUG(Supports) << "generatePillarsFromSupportSurfaces" << " Only Plater Pillars ";
         support->keepOnlyBedPillars();
         ui->showBedPillars->setCheckState(Qt::Checked);
         ui->showObjPillars->setCheckState(Qt::Unchecked);
@@ -648,6 +648,6 @@ void SupportDialog::customMenuSelectionTab(QPoint pos)
     else if (chosen == enableY || chosen == disableY)
         overAxis(ui->gridY, chosen == enableY);
     else
-        std::cout << "Error unmapped menu entry ... " << std::endl;
+        SLOG_ERROR(Supports) << "Error unmapped menu entry ... ";
     repaint();
 }

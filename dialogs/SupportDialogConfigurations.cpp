@@ -2,7 +2,6 @@
 // deleting the selected instance's stored configurations, and writing them to the database.
 #include "dialogs/SupportDialog.h"
 
-#include <iostream>
 
 #include <QCheckBox>
 #include <QMenu>
@@ -10,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QTableWidget>
 
+#include "geometry/Log.h"
 #include "store/DAOGridSupport.h"
 #include "store/forms/WriteTransaction.h"
 #include "ui_saveSupportDialog.h"
@@ -59,7 +59,7 @@ void SupportDialog::customMenuConfigurationsTab(QPoint pos)
     else if (chosen == editAction)
         editConfiguration();
     else
-        std::cout << "Error unmapped menu entry ... " << std::endl;
+        SLOG_ERROR(Supports) << "Error unmapped menu entry ... ";
 }
 
 void SupportDialog::load()
@@ -145,7 +145,7 @@ void SupportDialog::save()
         if (DAOGridSupport::Save(db, store.meshInstanceKey, configuration) != 0) {
             WriteTransaction::showStepFailure(parent, tr("Save Supports"), tr("DB Error when save configuration"), *db,
                                               -1);
-            std::cout << "save" << " Cannot save configuration " << std::endl;
+            SLOG_ERROR(Supports) << "save" << " Cannot save configuration ";
             write.rollback();
             configuration.modified = true;
             configuration.stored = false;
@@ -172,7 +172,7 @@ void SupportDialog::save()
     }
     // the configuration took the current grid settings: they go with the new pillars
     if (DAOGridSupport::UpdateSettings(db, configuration) != 0) {
-        std::cout << "save" << " Cannot update the configuration " << std::endl;
+        SLOG_ERROR(Supports) << "save" << " Cannot update the configuration ";
         WriteTransaction::showStepFailure(parent, tr("Save Supports"), tr("DB Error when update the configuration"),
                                           *db, -1);
         write.rollback();
@@ -182,7 +182,7 @@ void SupportDialog::save()
     if (DAOGridSupport::UpdatePillars(db, configuration.PK, configuration.pillars) != 0) {
         WriteTransaction::showStepFailure(parent, tr("Save Supports"),
                                           tr("DB Error when update the pillars configuration"), *db, -1);
-        std::cout << "save" << " Cannot update the pillars configuration " << std::endl;
+        SLOG_ERROR(Supports) << "save" << " Cannot update the pillars configuration ";
         write.rollback();
         configuration.modified = true;
         return;
@@ -229,7 +229,7 @@ void SupportDialog::editConfiguration()
     if (!write.started())
         return;
     if (DAOGridSupport::Update(db, configuration) != 0) {
-        std::cout << "editConfiguration" << " Cannot update the configuration " << std::endl;
+        SLOG_ERROR(Supports) << "editConfiguration" << " Cannot update the configuration ";
         WriteTransaction::showStepFailure(viewer_, tr("Edit Supports"), tr("DB Error when update the configuration"),
                                           *db, -1);
         return;

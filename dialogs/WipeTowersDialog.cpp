@@ -7,6 +7,7 @@
 #include "dialogs/FormCopy.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
+#include "geometry/Log.h"
 #include "store/WipeTowerData.h"
 #include "app/StatusReportDialog.h"
 #include "slicing/CommonSlicer.h"
@@ -33,8 +34,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -600,7 +601,7 @@ void WipeTowersDialog::showContextMenu(QPoint position)
     if (chosen == remove)
         deleteHelper();
     else
-        std::cout << "showContextMenu" << " : no such menu entry " << std::endl;
+        SLOG_WARNING(Window) << "showContextMenu" << " : no such menu entry ";
 }
 
 void WipeTowersDialog::showExtruderDialog()
@@ -879,18 +880,21 @@ bool WipeTowersDialog::singleToolChangeForEachMesh()
                 std::vector<std::string> tools;
                 getRawTools(slice->travelOrder, tools, true);
                 if (tools.size() > 1) {
-                    std::cout << "singleToolChangeForEachMesh" << " Error detected more than one tool " << std::endl;
-                    for (size_t k = 0; k < tools.size(); ++k)
-                        std::cout << "singleToolChangeForEachMesh" << " tools[ " << k << " ] = " << tools[k]
-                                  << std::endl;
+                    if (logging::enabled(LogLevel::Debug, LogCategory::Window)) {
+                        std::ostringstream found;
+                        found << "singleToolChangeForEachMesh" << " Error detected more than one tool ";
+                        for (size_t k = 0; k < tools.size(); ++k)
+                            found << "\n" << "singleToolChangeForEachMesh" << " tools[ " << k << " ] = " << tools[k];
+                        SLOG_DEBUG(Window) << found.str();
+                    }
                     return false;
                 }
                 if (tools.size() == 1) {
                     if (remembered[i].empty()) {
                         remembered[i] = tools[0];
                     } else if (remembered[i] != tools[0]) {
-                        std::cout << "singleToolChangeForEachMesh" << " Error different tool at a given layer "
-                                  << std::endl;
+                        SLOG_DEBUG(Window) << "singleToolChangeForEachMesh"
+                                           << " Error different tool at a given layer ";
                         return false;
                     }
                 }

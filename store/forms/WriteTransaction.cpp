@@ -1,11 +1,11 @@
 #include "store/forms/WriteTransaction.h"
 
-#include <iostream>
 
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include "geometry/Log.h"
 #include "store/DAOLog.h"
 #include "store/DAOSchema.h"
 
@@ -52,8 +52,7 @@ bool WriteTransaction::commit()
     if (db_.commit())
         return true;
     const QSqlError error = db_.lastError();
-    std::cout << "WriteTransaction" << " : commit failed: " << error.text().toStdString() << ", rolled back"
-              << std::endl;
+    SLOG_ERROR(Store) << "WriteTransaction" << " : commit failed: " << error.text().toStdString() << ", rolled back";
     db_.rollback();
     showFailure(parent_, title_, what_, DAOSchema::failureCause(error));
     return false;

@@ -28,6 +28,7 @@
 #include "slicing/infill/ZigZagInfill.h"
 #include "store/DAOInfillModel.h"
 #include "support/GuiTestEnv.h"
+#include "support/LogCapture.h"
 #include "tests/dialogs/InfillPatternFields.h"
 
 using infilltest::patternFields;
@@ -420,9 +421,9 @@ TEST_F(InfillDialogTest, APatternOfAnotherClassSwitchesThePageOnly)
 
     std::unique_ptr<InfillBase2D> plain(new HexInfill());
     static_cast<HexInfill*>(plain.get())->setRadius(9000.0);
-    testing::internal::CaptureStdout();
+    captureLog();
     dialog->SetFromSlicerConfiguration(7, plain.get());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SetFromSlicerConfiguration Error in StrongHexInfill\n");
+    EXPECT_EQ(capturedLog(), "SetFromSlicerConfiguration Error in StrongHexInfill\n");
     EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 6);
     EXPECT_EQ(dialog->ui.StrongRadiusDistance->text(), "4");
 

@@ -34,6 +34,7 @@
 #include "support/CoutCapture.h"
 #include "support/FileConnection.h"
 #include "support/GuiTestEnv.h"
+#include "support/LogCapture.h"
 #include "support/ProjectWindowTest.h"
 #include "support/TestPaths.h"
 #include "tables/ProfileTables.h"
@@ -489,7 +490,7 @@ TEST_F(ProfileExchangeTest, AnUnloadableProfileIsCountedAndARefusedSaveRollsBack
                      "(90, 'Broken', 'x', 'zz', 1)"));
     selectBundle(1);
     const QString file = fileIn("failures.db");
-    CoutCapture out;
+    LogCapture out;
     EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfileFullBundle, file, kBundle), 0);
     EXPECT_NE(out.text().find("ExportDBQuickSlicerProfileFullBundle Problem with Profile_Load skipping "),
               std::string::npos);

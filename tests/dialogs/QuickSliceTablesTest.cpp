@@ -10,7 +10,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "support/GuiTestEnv.h"
 #include "tests/dialogs/FormCells.h"
@@ -60,7 +60,7 @@ protected:
         d->db = db;
         d->createWindow(nullptr);
         d->createDialogs();
-        CoutCapture capture;
+        LogCapture capture;
         d->SetCore(noDefault);
         if (log != nullptr)
             *log = capture.text();

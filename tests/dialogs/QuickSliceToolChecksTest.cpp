@@ -22,6 +22,7 @@
 #include "dialogs/WipeTowersDialog.h"
 #include "slicing/SlicerConfiguration.h"
 #include "support/GuiTestEnv.h"
+#include "support/LogCapture.h"
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
 #include "dialogs/DialogTestTools.h"
@@ -34,12 +35,12 @@ namespace {
 TEST(CheckValueToolChangeTest, KeysAreTheirToolAloneAndTheFirstFeatureStays)
 {
     ToolChangeMap map;
-    testing::internal::CaptureStdout();
+    captureLog();
     checkSetValueMultipleTools(map, {"SupportBedTop", "2"}, "");
     checkSetValueMultipleTools(map, {"AdvancedInfill_0", "2"}, "T2");
     checkSetValueMultipleTools(map, {"RaftThin", "1"}, "T1");
     checkSetValueMultipleTools(map, {"DefaultExtruder", " 1"}, "T1");
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     ASSERT_EQ(map.size(), 3u);
     std::vector<std::string> tools;
     for (const auto& [key, flag] : map)
@@ -143,9 +144,9 @@ TEST_F(QuickSliceToolChecksTest, AnEmptyToolChangeNamesTheFirstFeatureOfItsTool)
     placeTower("1");
     placeTower("2");
 
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_TRUE(perEntry(&quick->globalEntry));
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "Multiple Tools");
     EXPECT_EQ(boxes()[0].icon, QMessageBox::Critical);

@@ -29,6 +29,7 @@
 #include "store/DAOTConf.h"
 #include "support/GuiTestEnv.h"
 #include "support/LiveAllocations.h"
+#include "support/LogCapture.h"
 #include "ui_dialogBrim.h"
 #include "ui_dialogRaft.h"
 #include "ui_dialogSkirt.h"
@@ -661,11 +662,11 @@ TEST_F(SlicerFormTwinsTest, ADialectOutsideTheListIsLoggedAndLeft) {
     SlicerConfiguration c;
     c.ownsParts.value = true;
     c.dialect = GCodeDialect::UltiGCode;
-    testing::internal::CaptureStdout();
+    captureLog();
     SetGCodeConfigurationQuickSlice(c, nullptr, &quickForm.ui);
     SetGCodeConfigurationDetailedSlice(c, &detailedForm.ui, &layerStart.ui, &layerEnd.ui);
     const std::string line = "SetGCodeConfiguration: Error gcodeDialect no such kind of dialect \n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), line + line);
+    EXPECT_EQ(capturedLog(), line + line);
     EXPECT_EQ(c.dialect, GCodeDialect::UltiGCode);
 }
 

@@ -36,8 +36,8 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SupportConfiguration.h"
 #include "store/DAOInfillModel.h"
-#include "support/CoutCapture.h"
 #include "support/GuiTestEnv.h"
+#include "support/LogCapture.h"
 #include "tests/dialogs/InfillPatternFields.h"
 #include "tests/dialogs/SliceRangeCompare.h"
 #include "ui_TravelConfiguration.h"
@@ -349,7 +349,7 @@ protected:
     // The configuration shown, with the standard output it wrote.
     std::string show(const SlicerConfiguration& c)
     {
-        CoutCapture out;
+        LogCapture out;
         dialog->SetGUIFromSlicerConfiguration(c);
         return out.text();
     }
@@ -369,7 +369,7 @@ protected:
         DetailedJobSettings settings;
         bool error = false;
         ModalAnswerer answerer;
-        CoutCapture out;
+        LogCapture out;
         dialog->SetSlicerConfigurationFromGUI(&dialog->globalEntry, instances.back().get(), &settings, error);
         EXPECT_FALSE(error) << out.text();
         for (const ModalAnswerer::Box& box : answerer.boxes)
@@ -393,14 +393,14 @@ TEST_F(SliceDialogFromConfigurationTest, InfillKindsSelectTheirIndexAndAnOtherKi
     QComboBox* box = &own;
     for (uint32_t kind = 0; kind <= 8; ++kind) {
         box->setCurrentIndex(kind == 3 ? 4 : 3);
-        CoutCapture out;
+        LogCapture out;
         SliceDialog::SetInfillType(kind, box);
         EXPECT_EQ(box->currentIndex(), int(kind));
         EXPECT_EQ(out.text(), "");
     }
     for (InfillKind kind : {InfillKind(9), InfillKind(0xffffffffu)}) {
         box->setCurrentIndex(2);
-        CoutCapture out;
+        LogCapture out;
         SliceDialog::SetInfillType(kind, box);
         EXPECT_EQ(box->currentIndex(), 2) << kind;
         EXPECT_EQ(out.text(), "SetInfillType : not such kind of infill type \n");

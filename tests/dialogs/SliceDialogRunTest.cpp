@@ -24,7 +24,7 @@
 
 #include "app/SlicerMain.h"
 #include "app/StatusReportDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/PopupMenus.h"
 #include "dialogs/ExtruderDialog.h"
 #include "ui_extruderConfiguration.h"
@@ -144,7 +144,7 @@ protected:
         dialog->releaseProject();
         dialog->project = new SlicerProject;
         bool error = false;
-        CoutCapture out;
+        LogCapture out;
         dialog->SetSlicerProjectFromSliceDialog(error);
         return error;
     }
@@ -165,7 +165,7 @@ TEST_F(SliceDialogRunTest, TheSliceButtonSlicesEveryRangeAndTheResultSaves)
     ASSERT_EQ(dialog->globalEntry.rangeForms.size(), 3u);
     saveWindowPng(dialog->form.window, "detailed-slice-before-slice");
 
-    CoutCapture out;
+    LogCapture out;
     QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
     const std::string log = out.text();
     for (const ModalAnswerer::Box& box : answerer.boxes)
@@ -348,7 +348,7 @@ TEST_F(SliceDialogRunTest, TheSliceUsesTheRowsAndTheFormAsTheWindowShowsThem)
         c.edit();
         answerer.boxes.clear();
         answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};  // a result exists after the first case
-        CoutCapture out;
+        LogCapture out;
         QTest::mouseClick(u.pushButtonSlice, Qt::LeftButton);
         const std::string log = out.text();
         for (const ModalAnswerer::Box& box : answerer.boxes)
@@ -524,7 +524,7 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         answerer.answers = {QMessageBox::Yes, QMessageBox::Yes};  // the second run's two questions
-        CoutCapture out;
+        LogCapture out;
         QTest::mouseClick(dialog->form.ui.pushButtonSlice, Qt::LeftButton);
         ASSERT_NE(dialog->slicer, nullptr) << out.text();
         for (const ModalAnswerer::Box& box : answerer.boxes)
@@ -555,7 +555,7 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
         dialog->releaseProject();
         dialog->project = new SlicerProject;
         bool error = false;
-        CoutCapture out;
+        LogCapture out;
         dialog->SetSlicerProjectFromSliceDialog(error);
         const std::string log = out.text();
         EXPECT_FALSE(error);
@@ -588,7 +588,7 @@ TEST_F(SliceDialogRunTest, ThreeInstancesSliceTheSameTwiceInTreeOrderAndAMissing
         dialog->releaseProject();
         dialog->project = new SlicerProject;
         bool error = false;
-        CoutCapture out;
+        LogCapture out;
         dialog->SetSlicerProjectFromSliceDialog(error);
         const std::string log = out.text();
         EXPECT_FALSE(error);

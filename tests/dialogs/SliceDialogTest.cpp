@@ -26,6 +26,7 @@
 #include "store/DAODetailedSlicer.h"
 #include "support/DeclaredMethods.h"
 #include "support/GuiTestEnv.h"
+#include "support/LogCapture.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
 #include "tables/TableFrame.h"
@@ -333,9 +334,9 @@ TEST_F(SliceDialogTest, EveryEditingSignalMarksTheShownTitleAndSetModifiedFalseC
 TEST_F(SliceDialogTest, SetCoreSelectsTheThreeDefaultRowsInOneCommittedTransaction)
 {
     insert({});
-    testing::internal::CaptureStdout();
+    captureLog();
     build();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_EQ(out.find("setCore"), std::string::npos) << out;
     QFormLayout* rows = dialog->form.ui.formLayout_7;
     EXPECT_EQ(rows->itemAt(0, QFormLayout::FieldRole)->widget(), dialog->printerTable);
@@ -370,9 +371,9 @@ TEST_F(SliceDialogTest, AMissingDefaultRowRollsBackAndSelectsNothing)
 
 TEST_F(SliceDialogTest, AnEmptyPrinterTableIsReported)
 {
-    testing::internal::CaptureStdout();
+    captureLog();
     build(true);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_NE(out.find("setCore : Empty \n"), std::string::npos) << out;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/QuickSliceToolChecks.h"
+#include "support/LogCapture.h"
 
 namespace slicedialogtoolkeytest {
 
@@ -37,11 +38,11 @@ TEST(SliceDialogToolKeyTest, TheTextCopiesBothFieldsByteForByte) {
 
 TEST(SliceDialogToolKeyTest, TheMapUpdatePrintsTheKeyOfTheUseWithoutToolChange) {
     ToolChangeMap map;
-    testing::internal::CaptureStdout();
+    captureLog();
     checkSetValueMultipleTools(map, {"E1", "T1"}, "");
     checkSetValueMultipleTools(map, {"E2", "T2"}, "T2");
     checkSetValueMultipleTools(map, {"E3", "T1"}, "T1");
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     ASSERT_EQ(map.size(), 2u);
     // the first key of a tool stays, its flag false for good
     const auto one = map.find({"", "T1"});

@@ -16,6 +16,7 @@
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "support/LiveAllocations.h"
+#include "support/LogCapture.h"
 #include "tests/dialogs/SliceDialogPlateFixture.h"
 #include "ui_extruderConfiguration.h"
 
@@ -238,9 +239,9 @@ TEST_F(SliceDialogToolsTest, ToolChecksReportPerRangePerSetAndOverAllModels)
         const size_t towerRows = towers->ui.tableWidget->rowCount();
         answerer.boxes.clear();
         bool error = !c.error;
-        testing::internal::CaptureStdout();
+        captureLog();
         dialog->checkAllValues(error);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = capturedLog();
         viewer->wipeTowersDialog = towers;
 
         std::vector<Box> expected = c.boxes;

@@ -33,6 +33,7 @@
 #include "store/DAOInset.h"
 #include "store/DAOTConf.h"
 #include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "tests/store/InfillFixtures.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_quickSlice.h"
@@ -571,7 +572,7 @@ TEST_F(SliceRangeFromQuickSliceTest, MissingRangesDialogsAndCellsAreSafe)
         before.push_back(rangeDigest(e(), r));
     for (int r : {7, 3, -1}) {
         SCOPED_TRACE(r);
-        CoutCapture out;
+        LogCapture out;
         convert(r);
         EXPECT_EQ(out.text(), "SetSliceRangeFromQuickSliceEntry : range " + std::to_string(r) +
                                   " is not allocated. Ignored.\n");
@@ -579,7 +580,7 @@ TEST_F(SliceRangeFromQuickSliceTest, MissingRangesDialogsAndCellsAreSafe)
     // a slot whose objects went
     e().deleteRangeObjects(2);
     {
-        CoutCapture out;
+        LogCapture out;
         convert(2);
         EXPECT_NE(out.text().find("is not allocated"), std::string::npos);
     }
