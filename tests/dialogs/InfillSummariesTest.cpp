@@ -33,7 +33,7 @@
 #include "slicing/infill/ParallelLineInfill.h"
 #include "slicing/infill/TriangleLineInfill.h"
 #include "slicing/infill/ZigZagInfill.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GCodeReader.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
@@ -91,7 +91,7 @@ protected:
         answerer.otherModal = [this](QWidget* modal) { return dialogtesttools::answerFileDialog(modal, fileAnswer); };
         fileAnswer = QString::fromStdString(cube);
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.SlicerImportModel();
             window.ui->actionSlicerSlice->trigger();
         }

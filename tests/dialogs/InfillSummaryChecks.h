@@ -22,7 +22,7 @@
 
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/InfillDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GCodeReader.h"
 #include "support/GuiTestEnv.h"
 #include "support/TestPaths.h"
@@ -138,7 +138,7 @@ inline gcodereader::Report sliceAndSave(QPushButton* slice, QAction* save, Modal
                                         QString& fileAnswer, const std::string& path)
 {
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::mouseClick(slice, Qt::LeftButton);
     }
     for (const ModalAnswerer::Box& box : answerer.boxes)
@@ -146,7 +146,7 @@ inline gcodereader::Report sliceAndSave(QPushButton* slice, QAction* save, Modal
     answerer.boxes.clear();
     fileAnswer = QString::fromStdString(path);
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         save->trigger();
     }
     return readBackSaved(fileAnswer + ".gcode");

@@ -16,7 +16,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "ui_quickSlice.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "ui_MainWindow.h"
@@ -73,7 +73,7 @@ protected:
     {
         ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             QTest::mouseClick(slice->form.ui.LoadProfile, Qt::LeftButton);
         }
         return answerer.boxes;
@@ -193,7 +193,7 @@ protected:
     {
         ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             QTest::mouseClick(quick->globalEntry.ui->LoadProfile, Qt::LeftButton);
         }
         return answerer.boxes;

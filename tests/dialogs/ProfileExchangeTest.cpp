@@ -31,7 +31,7 @@
 #include "store/DAODetailedSlicer.h"
 #include "store/DAOProfileDigest.h"
 #include "projects/StoredDetailedProfile.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/FileConnection.h"
 #include "support/GuiTestEnv.h"
 #include "support/LogCapture.h"
@@ -385,7 +385,7 @@ TEST_F(ProfileExchangeTest, ASingleExportWritesTheClickedRowOnceUnderItsOwnName)
     quick->quickProfileTable->selectRecord(91);
     const QStringList kept = before.counts();
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         EXPECT_EQ(run(&ProfileExchange::ExportDBQuickSlicerProfile, file, kSingle), -1);
     }
     for (const ModalAnswerer::Box& box : answerer.boxes)
@@ -655,7 +655,7 @@ TEST_F(ProfileExchangeTest, ThePickersAskForAFileAndStartAnImport)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
         {
-            CoutCapture out;
+            LogCapture out;
             EXPECT_EQ(run(row.op, QString(), row.caption, {}), 0);
             EXPECT_EQ(fileDialogs, QStringList{QString(row.caption) + "|DB (*.db)"});
             EXPECT_EQ(out.text().find(row.importer), std::string::npos);
@@ -846,7 +846,7 @@ protected:
         answerer.boxes.clear();
         answerer.answers = {QMessageBox::Yes};
         ProfileExchange own;
-        CoutCapture quiet;
+        LogCapture quiet;
         return (own.*op)(viewer);
     }
     QString lastText() const { return answerer.boxes.empty() ? QString() : answerer.boxes.back().text; }
@@ -875,7 +875,7 @@ TEST_F(DetailedRoundTripTest, ExportsAndTheImportWriteEveryRangeAsTheSourceHolds
                 storetest::scalar(db, "SELECT PK FROM detailedslicerprofile WHERE Name = 'Ranges'").toLongLong());
     answerer.answers = {QMessageBox::Yes};
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         detailed->form.ui.LoadProfile->click();
     }
     ASSERT_TRUE(detailed->currentPkValid);
@@ -928,7 +928,7 @@ TEST_F(DetailedRoundTripTest, ExportsAndTheImportWriteEveryRangeAsTheSourceHolds
     clickRecord(from->printerConfTable, 1);
     answerer.boxes.clear();
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::mouseClick(chooser->findChild<QPushButton*>("importFromBundleButton"), Qt::LeftButton);
         processEventsFor(50);
     }

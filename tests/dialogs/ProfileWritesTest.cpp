@@ -17,7 +17,7 @@
 
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "tables/ProfileTables.h"
@@ -108,7 +108,7 @@ protected:
     // A stored profile of bundle 1, selected as after its save.
     qulonglong stored(const char* name = "First")
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         QCryptographicHash hash(QCryptographicHash::Sha1);
         qulonglong key = 0;
         store.db()->transaction();
@@ -124,7 +124,7 @@ protected:
     {
         ModalAnswerer answerer(std::move(answers));
         answerName(answerer, name);
-        CoutCapture quiet;
+        LogCapture quiet;
         dialog->setModified(true);
         dialog->globalEntry.ui->SaveProfile->click();
         return answerer.boxes;
@@ -189,7 +189,7 @@ TEST_F(QuickProfileWritesTest, TheChangingWindowsListsFollowItsPrinterDeleteAndA
 
     {
         ModalAnswerer answerer;
-        CoutCapture quiet;
+        LogCapture quiet;
         chooseInMenu(printers, "Add New Entry");
         EXPECT_TRUE(answerer.boxes.empty());
     }
@@ -203,7 +203,7 @@ TEST_F(QuickProfileWritesTest, TheChangingWindowsListsFollowItsPrinterDeleteAndA
     ASSERT_EQ(dialog->quickProfileTable->model->rowCount(), 1);
     {
         ModalAnswerer answerer({QMessageBox::Yes});
-        CoutCapture quiet;
+        LogCapture quiet;
         chooseInMenu(printers, "Delete Entry");
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_TRUE(answerer.boxes[0].text.startsWith("Really delete?")) << answerer.boxes[0].text.toStdString();
@@ -249,7 +249,7 @@ TEST_F(QuickProfileWritesTest, ALoadOfNonFiniteValuesNamesTheirPageAndField)
         dialog->quickProfileTable->selectRecord(qlonglong(key));
         ModalAnswerer answerer({QMessageBox::Yes});
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             ui->LoadProfile->click();
         }
         auto* field = ui->tabWidget->findChild<QLineEdit*>(c.field);
@@ -274,7 +274,7 @@ TEST_F(QuickProfileWritesTest, ALoadOfNonFiniteValuesNamesTheirPageAndField)
     dialog->quickProfileTable->selectRecord(qlonglong(key));
     ModalAnswerer answerer({QMessageBox::Yes});
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         ui->LoadProfile->click();
     }
     EXPECT_EQ(texts(answerer.boxes), std::vector<QString>({"Load Profile|Are you sure you want to load this profile ?",
@@ -299,7 +299,7 @@ TEST_F(QuickProfileWritesTest, TheStoredDefaultIsSelectedWhileAnotherProgramWrit
     fresh->createDialogs();
     ModalAnswerer answerer;
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         fresh->SetCore(false);
     }
     EXPECT_EQ(fresh->quickProfileTable->getCurrentPk(), key);
@@ -334,7 +334,7 @@ protected:
     {
         ModalAnswerer answerer(std::move(answers));
         answerName(answerer, name);
-        CoutCapture quiet;
+        LogCapture quiet;
         dialog->setModified(true);
         dialog->form.ui.SaveProfile->click();
         return answerer.boxes;
@@ -360,7 +360,7 @@ TEST_F(DetailedProfileWritesTest, ASaveWithoutItsBundleWritesNothing)
         return false;
     };
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         dialog->setModified(true);
         dialog->form.ui.SaveProfile->click();
     }
@@ -407,7 +407,7 @@ TEST_F(DetailedProfileWritesTest, ALoadOfANonFiniteValueNamesItsRangePageAndFiel
     dialog->detailedProfileTable->selectRecord(key);
     ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         dialog->form.ui.LoadProfile->click();
     }
     ASSERT_FALSE(answerer.boxes.empty());

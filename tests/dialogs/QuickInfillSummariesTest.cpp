@@ -33,7 +33,7 @@
 #include "slicing/infill/ConcentricInfill.h"
 #include "slicing/infill/ParallelLineInfill.h"
 #include "slicing/infill/TriangleLineInfill.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GCodeReader.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
@@ -103,13 +103,13 @@ protected:
         answerer.otherModal = [this](QWidget* modal) { return dialogtesttools::answerFileDialog(modal, fileAnswer); };
         fileAnswer = QString::fromStdString(cube);
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.SlicerImportModel();
         }
         ASSERT_EQ(instanceCount(viewer), 1u);
         fileAnswer.clear();
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             window.ui->actionSlicerQuintrel->trigger();
         }
         ASSERT_EQ(instanceCount(viewer), 1u);

@@ -42,6 +42,7 @@
 #include "ui_extruderConfiguration.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_quickSlice.h"
+#include "support/LogCapture.h"
 
 namespace quickjobagreement {
 
@@ -729,11 +730,9 @@ std::string readFile(const std::string& path)
 // Slices the job and writes its G-code as the save action does; the file's bytes.
 std::string sliceAndWrite(QuickSlicer& job, const std::filesystem::path& file)
 {
-    testing::internal::CaptureStdout();
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
     std::string error;
     const bool written = harness::writeAsSaved(job, file.string(), error);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(written) << error;
     return readFile(file.string());
 }
@@ -843,10 +842,10 @@ TEST_P(QuickJobAgreementTest, TheFormAndTheLauncherGiveTheSameJob)
     } unmodified{dialog.get()};
     typeSettings(*dialog, launcher, c.mmPerSecond);
     bool error = true;
-    testing::internal::CaptureStdout();
+    captureLog();
     dialog->SetSlicerProjectFromQuickSliceDialog(dialog->globalEntry, formSide.project,
                                                  formSide.factory, error);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     for (const ModalAnswerer::Box& box : answerer.boxes)
         ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
     ASSERT_FALSE(error) << log;
@@ -887,10 +886,8 @@ TEST_P(QuickJobAgreementTest, TheFormAndTheLauncherGiveTheSameJob)
             const SlicerProjectInstance& b = *byForm.meshes[m]->instances[i];
             ASSERT_EQ(a.configurations.size(), 1u);
             ASSERT_EQ(b.configurations.size(), 1u);
-            testing::internal::CaptureStdout();  // the extruder comparison reports its fields
             const std::string differences =
                 compareConfigurations(*a.configurations[0], *b.configurations[0]);
-            testing::internal::GetCapturedStdout();
             EXPECT_EQ(differences, "") << "mesh " << m << ", instance " << i;
         }
     }

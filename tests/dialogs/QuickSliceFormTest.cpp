@@ -27,6 +27,7 @@
 #include "support/GuiTestEnv.h"
 #include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -113,9 +114,9 @@ TEST_F(QuickSliceFormTest, AnUnknownInfillKindIsLoggedAndLeavesNoSelection)
 {
     SlicerConfiguration c;
     c.infillKind = 9;
-    testing::internal::CaptureStderr();
+    captureLog();
     dialog->SetQuickSliceUIFromConf(ui, &c, nullptr);
-    const std::string logged = testing::internal::GetCapturedStderr();
+    const std::string logged = capturedLog();
     EXPECT_NE(logged.find("SetQuickSliceUIFromConfUnknown kind of infill"), std::string::npos) << logged;
     EXPECT_EQ(ui->InfillType->currentIndex(), -1);
 }
@@ -161,10 +162,10 @@ TEST_F(QuickSliceFormTest, InfillTriosBecomeTheirPatterns)
         unsigned kind = 99;
         InfillBase2D* untouched = reinterpret_cast<InfillBase2D*>(0x1);
         InfillBase2D* pattern = untouched;
-        testing::internal::CaptureStdout();
+        captureLog();
         dialog->setInfillConfigurationFromGUI(&kind, &pattern, ui->InfillType, ui->InfillDensity, 0.4,
                                               ui->InfillOverlap);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         EXPECT_EQ(kind, k.kind);
         if (!k.built) {
             EXPECT_EQ(pattern, untouched);

@@ -485,9 +485,7 @@ TEST_F(QuickSliceOpeningTest, InstancesAreMatchedOneByOne)
     ModalAnswerer answerer;
     quick->showQuickSliceDialog(false);
     bool error = false;
-    testing::internal::CaptureStdout();
     quick->SetSlicerProjectFromQuickSliceDialogWithMeshes(*quick->slicerProject, *quick->infillFactory, error);
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(error);
     EXPECT_TRUE(answerer.boxes.empty());
     auto insetsOf = [&](size_t mesh, size_t instance) {

@@ -18,7 +18,7 @@
 
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/QuickSliceDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"
@@ -147,7 +147,7 @@ TEST_F(QuickSlicePerMeshRefusalTest, TheSetsProblemsAreListedInTheOneBoxOfAJobTh
 
         ASSERT_TRUE(showActive(quick->window));
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             QTest::mouseClick(ui->pushButtonSlice, Qt::LeftButton);
             processEventsFor(100);
         }

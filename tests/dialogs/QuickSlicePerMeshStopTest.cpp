@@ -90,9 +90,7 @@ TEST_P(QuickSlicePerMeshStopTest, TheRoadStopsAtTheFirstInstanceItCannotTake)
 
     ModalAnswerer answerer({QMessageBox::Ok});
     bool error = false;
-    testing::internal::CaptureStdout();
     dialog->SetSlicerProjectFromQuickSliceDialogWithMeshes(project, jobSettings, error);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(error);
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].title.toStdString(), c.title);

@@ -20,7 +20,7 @@
 #include <sstream>
 
 #include "app/GCodePPDialog.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "dialogs/AdvancedInfillDialog.h"
 #include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
@@ -119,7 +119,7 @@ protected:
     // The dialog's configuration as a new profile of bundle 1, committed.
     qulonglong save(QuickSliceDialog& d, QString* digest = nullptr, std::string* output = nullptr)
     {
-        CoutCapture capture;
+        LogCapture capture;
         QCryptographicHash hash(QCryptographicHash::Sha1);
         qulonglong key = 0;
         store.db()->transaction();
@@ -138,7 +138,7 @@ protected:
                                          std::string* output = nullptr)
     {
         ModalAnswerer answerer(answers);
-        CoutCapture capture;
+        LogCapture capture;
         QCryptographicHash hash(QCryptographicHash::Sha1);
         const int r = d.Profile_Load(*store.db(), key, hash, false);
         if (result != nullptr)
@@ -370,7 +370,7 @@ TEST_F(QuickSliceProfilesTest, TheLoadSlotAsksUnlessForcedAndAReadOnlyDialogKeep
         dialog->readOnly = c.readOnly;
         ModalAnswerer answerer({c.answer});
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             dialog->LoadProfile(c.force);
         }
         QStringList boxes;
@@ -695,7 +695,7 @@ TEST_F(QuickSliceSaveSlotTest, AFailedCommitIsReportedAndKeepsNothing)
             ASSERT_TRUE(exec(store.db(), s)) << s;
 
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             run({row.answer}, row.typed);
         }
         EXPECT_EQ(boxTexts(), std::vector<QString>({"Do you want to overwrite the selected profile ?",

@@ -489,10 +489,8 @@ TEST_F(QuickSliceSchedulingTest, AnInstancesStartGCodeIsTheTextShownAndSliced)
     edit(shown);
     EXPECT_EQ(shown.shown, "; the instance's start");
     bool error = true;
-    testing::internal::CaptureStdout();
     quick->SetSlicerProjectFromQuickSliceDialog(quick->globalEntry, *quick->slicerProject, *quick->infillFactory,
                                                 error);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(quick->infillFactory->gcodePrefix, shown.shown.toStdString());
     quick->slicerProject->releaseConfigurations();
     quick->window->hide();
@@ -535,20 +533,16 @@ TEST(QuickSliceSchedulingStore, TheTreeComesBackWithItsShape)
     qulonglong key = 0;
     {
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        testing::internal::CaptureStdout();
         store.db()->transaction();
         const int r = dialog->SaveProfile_Insert(*store.db(), "Ordered", "", 1, key, hash);
         store.db()->commit();
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(r, 0);
     }
     std::unique_ptr<QuickSliceDialog> fresh = make();
     {
         ModalAnswerer answerer;
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        testing::internal::CaptureStdout();
         const int r = fresh->Profile_Load(*store.db(), key, hash, false);
-        testing::internal::GetCapturedStdout();
         ASSERT_EQ(r, 0);
     }
     EXPECT_EQ(shape(fresh->globalEntry.ui->SchedulingTravel), saved);

@@ -325,9 +325,7 @@ TEST_F(QuickSliceToolChecksTest, AnAdvancedEntryNeverOpenedTakesTheDefaultExtrud
     ui->UseAdvancedInfill->setCheckState(Qt::Checked);
     placeTower("1");
     placeTower("2");
-    testing::internal::CaptureStdout();
     EXPECT_TRUE(perEntry(&quick->globalEntry));
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "At least an empty toolChange for the tool : 2 Extruder : AdvancedInfill_1\n");
     EXPECT_EQ(advanced->builtExtruderDialog(1), nullptr);

@@ -8,7 +8,7 @@
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "store/DAOInset.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
         SlicerProjectInstance instance;
         DetailedJobSettings settings;
         bool error = false;
-        CoutCapture quiet;
+        LogCapture quiet;
         dialog->SetSlicerConfigurationFromGUI(&dialog->globalEntry, &instance, &settings, error);
         return error;
     }

@@ -24,6 +24,7 @@
 #include "support/GuiTestEnv.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ TEST_F(SchedulingTreeItemsTest, TheQuickDialogsDefaultTreeGivesTheNineteenPhases
 
     SlicerConfiguration c;
     c.ownsParts.value = true;
-    testing::internal::CaptureStdout();
+    captureLog();
     SetSchedulingConfiguration(c, items, quickSchedulingSources(dialog->globalEntry));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // every name matched
+    EXPECT_EQ(capturedLog(), "");  // every name matched
     ASSERT_EQ(c.schedulingRoot->children.size(), 19u);
     for (size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ(c.schedulingRoot->children[i]->Name, items[i].name);

@@ -26,7 +26,7 @@
 #include "dialogs/InfillDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "dialogs/SliceDialogWindowFixture.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/PopupMenus.h"
 #include "support/ProjectWindowTest.h"

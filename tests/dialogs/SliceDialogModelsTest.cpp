@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/LiveAllocations.h"
 #include "support/PopupMenus.h"
@@ -313,7 +313,7 @@ TEST_F(SliceDialogModelsTest, TheProjectMapLinksEachModelToItsSetsStoredProfile)
     {
         SCOPED_TRACE("profiles 12 and 15: two entries under the viewer's items");
         storedAs(models[1], 15);
-        CoutCapture out;
+        LogCapture out;
         ASSERT_TRUE(dialog->buildMapTreeWidgetItemToDetailedSliceConfiguration(map));
         const std::string log = out.text();
         EXPECT_TRUE(answerer.boxes.empty());

@@ -28,7 +28,7 @@
 #include "dialogs/InfillDialog.h"
 #include "dialogs/SliceDialog.h"
 #include "store/DAODetailedSlicer.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "tests/dialogs/DetailedRanges.h"
 #include "support/GuiTestEnv.h"
 #include "tables/ProfileTables.h"
@@ -99,7 +99,7 @@ protected:
     // SaveProfile_Insert in a committed transaction, as export and projects call it.
     qulonglong save(SliceDialog& d, const QString& name = "Profile", QString* digest = nullptr,
                     std::string* output = nullptr) {
-        CoutCapture capture;
+        LogCapture capture;
         QCryptographicHash hash(QCryptographicHash::Sha1);
         DAODetailedProfileData record;
         record.Name = name;
@@ -117,7 +117,7 @@ protected:
                                          std::vector<QMessageBox::StandardButton> answers = {},
                                          std::string* output = nullptr, int* result = nullptr) {
         ModalAnswerer answerer(answers);
-        CoutCapture capture;
+        LogCapture capture;
         QCryptographicHash hash(QCryptographicHash::Sha1);
         const int r = d.LoadProfile(*store.db(), key, hash);
         if (result != nullptr)
@@ -169,7 +169,7 @@ protected:
             }
             return true;
         };
-        CoutCapture quiet;
+        LogCapture quiet;
         d.setModified(true);
         d.SliceSaveProfile();
         return answerer.boxes;
@@ -263,7 +263,7 @@ TEST_F(SliceDialogProfilesTest, TheLoadSlotAsksReadsAndRecordsTheProfile) {
         // No only passes the table's ranges through the form: nothing is read
         ASSERT_TRUE(exec(store.db(), "ALTER TABLE detailedslicerprofile RENAME TO hidden"));
         ModalAnswerer answerer({QMessageBox::No});
-        CoutCapture quiet;
+        LogCapture quiet;
         d.SliceLoadProfile();
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(
@@ -275,7 +275,7 @@ TEST_F(SliceDialogProfilesTest, TheLoadSlotAsksReadsAndRecordsTheProfile) {
     }
     {
         ModalAnswerer answerer({QMessageBox::Yes});
-        CoutCapture quiet;
+        LogCapture quiet;
         d.setModified(true);
         d.SliceLoadProfile();
         std::vector<QString> texts;
@@ -304,7 +304,7 @@ TEST_F(SliceDialogProfilesTest, TheLoadSlotAsksReadsAndRecordsTheProfile) {
         for (bool forced : {true, false}) {
             SCOPED_TRACE(forced ? "forced" : "asked");
             ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
-            CoutCapture quiet;
+            LogCapture quiet;
             d.SliceLoadProfile(forced);
             std::vector<QString> texts;
             for (const auto& b : answerer.boxes) texts.push_back(b.title + "|" + b.text);
@@ -674,7 +674,7 @@ TEST_F(SliceDialogProfilesTest, APatternChosenInTheFormIsSavedAndShownAgain) {
     for (const auto& c : choices) {
         {
             ModalAnswerer answerer;
-            CoutCapture quiet;
+            LogCapture quiet;
             QTest::mouseClick(c.opener, Qt::LeftButton);
         }
         InfillDialog* infill = dialog->form.infillDialogs[c.feature];

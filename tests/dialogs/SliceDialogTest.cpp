@@ -358,9 +358,9 @@ TEST_F(SliceDialogTest, AMissingDefaultRowRollsBackAndSelectsNothing)
     withoutProfile.defaultProfile = false;
     insert(withoutProfile);
     ModalAnswerer answerer;
-    testing::internal::CaptureStdout();
+    captureLog();
     build();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_NE(out.find("setCore No default profile \n"), std::string::npos) << out;
     EXPECT_LT(TableFrame::firstSelectedRow(dialog->printerTable), 0);
     EXPECT_LT(TableFrame::firstSelectedRow(dialog->detailedProfileTable), 0);

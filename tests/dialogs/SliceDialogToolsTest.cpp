@@ -278,9 +278,7 @@ TEST_F(SliceDialogToolsTest, ToolChecksReportPerRangePerSetAndOverAllModels)
             bool error = false;
             dialog->checkAllValues(error);
         };
-        testing::internal::CaptureStdout();
         EXPECT_EQ(liveallocations::leastLeftBehind(check, 3), 0);
-        testing::internal::GetCapturedStdout();
         dropModelSets();
         setRange(1, "T1", "M6 T1");
         setRange(0, "T0", "M6 T0");

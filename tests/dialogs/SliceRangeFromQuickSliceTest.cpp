@@ -32,7 +32,7 @@
 #include "dialogs/TravelConfigurationDialog.h"
 #include "store/DAOInset.h"
 #include "store/DAOTConf.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/LogCapture.h"
 #include "tests/store/InfillFixtures.h"
 #include "ui_gCodeSimpleEditor.h"
@@ -42,17 +42,6 @@
 namespace slicerangetest {
 
 using RangeSet = SliceMeshEntry;
-
-class CerrCapture {
-public:
-    CerrCapture() : previous_(std::cerr.rdbuf(buffer_.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(previous_); }
-    std::string text() const { return buffer_.str(); }
-
-private:
-    std::ostringstream buffer_;
-    std::streambuf* previous_;
-};
 
 // The value a widget shows; empty for widgets that hold none.
 QString valueOf(QWidget* w)
@@ -370,11 +359,12 @@ TEST_F(SliceRangeFromQuickSliceTest, InfillKindsOverlapsAndAngles)
         q().InfillType->setCurrentIndex(c.index);
         std::string out, err;
         {
-            CoutCapture captureOut;
-            CerrCapture captureErr;
+            LogCapture capture;
             convert(1);
-            out = captureOut.text();
-            err = captureErr.text();
+            out = capture.text();
+            for (const LogEntry& line : capture.entries()) // what a user sees on the console
+                if (line.level >= LogLevel::Warning)
+                    err += line.text + "\n";
         }
         EXPECT_NE(out.find(c.out), std::string::npos) << out;
         EXPECT_EQ(err.find("Unknown kind of infill") != std::string::npos, *c.err != 0) << err;

@@ -35,6 +35,7 @@
 #include "ui_infillConfiguration.h"
 #include "viewer/OgreCommon.h"
 #include "viewer/OgreViewer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ protected:
         for (int i = 0; i < instances; ++i)
             offsets.emplace_back(-30.0 + 30.0 * i, 40.0);
         launcher->addMesh(model, "cube", offsets);
-        testing::internal::CaptureStdout();
         launcher->launch().run(nullptr, nullptr, nullptr, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
         // the launcher owns the job; the dialog only reads it
         job = std::shared_ptr<CommonSlicer>(launcher->job.get(), [](CommonSlicer*) {});
         dialog->slicer = job;
@@ -169,9 +168,7 @@ TEST_F(WipeTowersSlicerTest, TheConfigurationListsPlacedTowersWithCopiesOfTheirO
 TEST_F(WipeTowersSlicerTest, OneToolChangesNoToolAndNeedsNoTower)
 {
     ASSERT_NO_FATAL_FAILURE(slice(2, 1));
-    testing::internal::CaptureStdout();
     dialog->updateHeightsFromSlicer();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(criticalText().find("Missing"), std::string::npos) << criticalText();
     EXPECT_NE(infoText().find("Wipe Towers Scheduling Status"), std::string::npos);
     EXPECT_NE(infoText().find("Single Tool Change for each mesh: scheduling can be continuous, or one mesh "
@@ -182,9 +179,7 @@ TEST_F(WipeTowersSlicerTest, OneToolChangesNoToolAndNeedsNoTower)
 TEST_F(WipeTowersSlicerTest, ToolsOfTwoInstancesNeedMeshSpecificTowers)
 {
     ASSERT_NO_FATAL_FAILURE(slice(2, 2));
-    testing::internal::CaptureStdout();
     dialog->updateHeightsFromSlicer();
-    testing::internal::GetCapturedStdout();
     EXPECT_NE(criticalText().find("Missing mesh specific wipe towers"), std::string::npos) << criticalText();
     EXPECT_NE(criticalText().find("T0__0"), std::string::npos);
     EXPECT_NE(criticalText().find("T0__1"), std::string::npos);
@@ -208,9 +203,7 @@ TEST_F(WipeTowersSlicerTest, AUniqueTowerIsRebuiltAtItsToolsLastSlice)
     ASSERT_EQ(intervals[0].count("T0"), 1u);
     const double height = job->slices[0][intervals[0].at("T0").last]->accZHeight;
 
-    testing::internal::CaptureStdout();
     dialog->updateHeightsFromSlicer();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(criticalText(), before);  // nothing missing, no reuse error
     Ogre::ManualObject* rebuilt = dialog->idToObject.at(WipeTowerId{"T0", "", ""});
     ASSERT_NE(rebuilt, nullptr);
@@ -231,9 +224,7 @@ TEST_F(WipeTowersSlicerTest, AUniqueTowerIsRebuiltAtItsToolsLastSlice)
 
     // further slices keep one object per tower
     for (int run = 0; run < 2; ++run) {
-        testing::internal::CaptureStdout();
         dialog->updateHeightsFromSlicer();
-        testing::internal::GetCapturedStdout();
     }
     EXPECT_EQ(towerObjects(), 1u);
     EXPECT_EQ(dialog->objectToId.size(), 1u);
@@ -263,10 +254,10 @@ TEST_F(WipeTowersSlicerTest, RebuiltHeightsAreTruncatedToWholeMillimetres)
 TEST_F(WipeTowersSlicerTest, TwoToolsInOneSliceAreReported)
 {
     ASSERT_NO_FATAL_FAILURE(slice(1, 2));
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_FALSE(dialog->singleToolChangeForEachMesh());
     dialog->wipeTowersStatus();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     EXPECT_NE(log.find("singleToolChangeForEachMesh Error detected more than one tool "), std::string::npos);
     EXPECT_NE(infoText().find("At least a mesh is having more than one Tool Change: scheduling can be "
                               "continuous"),
@@ -290,9 +281,7 @@ TEST_F(WipeTowersSlicerTest, ReuseErrorsAreListedByNumber)
     ASSERT_NE(slice, nullptr);
     for (const char* key : {"T10__", "T1__", "T2__", "T0__10", "T0__9"})
         slice->auxiliaryMap[key] = true;
-    testing::internal::CaptureStdout();
     dialog->wipeTowersStatus();
-    testing::internal::GetCapturedStdout();
     const std::string text = criticalText();
     std::vector<size_t> at;
     for (const char* key : {"Id :T0__9", "Id :T0__10", "Id :T1__", "Id :T2__", "Id :T10__"}) {
@@ -341,9 +330,7 @@ TEST_F(WipeTowersSlicerTest, TowersRemovedAfterTheHandOverLeaveTheGCodeWhole)
     launcher->addMesh(model, "cube", {{60.0, 60.0}});
     launcher->plateTowers = towers;
     QuickSlicer& sliced = launcher->launch();
-    testing::internal::CaptureStdout();
     sliced.run(nullptr, nullptr, nullptr, nullptr, nullptr);
-    testing::internal::GetCapturedStdout();
 
     dialog->removeAll();
     ASSERT_TRUE(dialog->rowToData.empty());
@@ -351,9 +338,7 @@ TEST_F(WipeTowersSlicerTest, TowersRemovedAfterTheHandOverLeaveTheGCodeWhole)
     const std::string out = env.work + "/removed-towers.gcode";
     PrintModeRecord mode;
     std::string error;
-    testing::internal::CaptureStdout();
     const bool written = GCode(sliced, out, mode, sliced.gcodePrefix, sliced.gcodeSuffix, error);
-    testing::internal::GetCapturedStdout();
     ASSERT_TRUE(written) << error;
     const gcodereader::Report r = gcodereader::readGCode(readFileBytes(out));
     EXPECT_TRUE(r.ok()) << r.errorText();

@@ -30,7 +30,7 @@
 #include "projects/ImportDBAdaptiveSlicer.h"
 #include "projects/StoredQuickProfile.h"
 #include "store/DAOAdaptiveSlicer.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/FileConnection.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
@@ -417,7 +417,7 @@ TEST_F(ImportDBAdaptiveSlicerTest, TheChooserIsReadOnlyImportTakesTheSelectedRow
     chooseProfile(a2);
     answerer.boxes.clear();
     {
-        CoutCapture out;
+        LogCapture out;
         import->chooser->ui.Slice->click();
         settle();
         EXPECT_NE(out.text().find(" Number of profiles = 4 After Optimization = 3\n"), std::string::npos)
@@ -462,7 +462,7 @@ TEST_F(ImportDBAdaptiveSlicerTest, SingleImportsReuseEqualQuickProfilesAndTellDu
     selectTargetBundle(true);
     answerer.boxes.clear();
     {
-        CoutCapture out;
+        LogCapture out;
         EXPECT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
         EXPECT_NE(out.text().find(" Number of profiles = 4 After Optimization = 1\n"), std::string::npos) << out.text();
         EXPECT_NE(out.text().find(" Existing quickslice profile found in exportDB\n"), std::string::npos);
@@ -666,7 +666,7 @@ protected:
         chooseProfile(a4);
         answerer.boxes.clear();
         answerer.answers = {answer};
-        CoutCapture out;
+        LogCapture out;
         ASSERT_EQ(import->importSingleProfileFromDB(false, false, true), 0);
         reused = out.text().find(" Existing quickslice profile found in exportDB") != std::string::npos;
         asked = !answerer.boxes.empty() && answerer.boxes.front().title == "Imported commands";

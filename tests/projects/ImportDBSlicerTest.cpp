@@ -19,7 +19,7 @@
 #include "dialogs/SliceDialog.h"
 #include "projects/ImportDBSlicer.h"
 #include "store/DAODetailedSlicer.h"
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/GuiTestEnv.h"
 #include "support/ProjectWindowTest.h"
 #include "projects/StoredDetailedProfile.h"
@@ -244,7 +244,7 @@ TEST_F(ImportDBSlicerTest, TheDialogsOwnLoadAndSaveCopyAWholeProfileAndBareRowsA
     EXPECT_NE(copy, source);
     chooseBundle();
     answerer.boxes.clear();
-    CoutCapture out;
+    LogCapture out;
     EXPECT_EQ(import->importBundleProfilesFromDB(false, false, true), 0);
     // each bare row fails in the dialog's own load, with its box; the summary comes last
     std::vector<QString> boxes = boxTexts();
@@ -338,7 +338,7 @@ TEST_F(ImportDBSlicerTest, AnImportUnderAnotherProgramsLockSaysWhyAndStoresNothi
         answerer.boxes.clear();
         QElapsedTimer clock;
         {
-            CoutCapture quiet;
+            LogCapture quiet;
             OtherConnectionLock other(db->databaseName(), c.lock);
             ASSERT_TRUE(other.held());
             clock.start();
@@ -358,7 +358,7 @@ TEST_F(ImportDBSlicerTest, AnImportUnderAnotherProgramsLockSaysWhyAndStoresNothi
     import->chooser->detailedProfileTable->selectRecord(qlonglong(whole));
     answerer.boxes.clear();
     {
-        CoutCapture quiet;
+        LogCapture quiet;
         QTest::mouseClick(import->chooserWindow()->findChild<QPushButton*>("pushButtonSlice"), Qt::LeftButton);
         settle();
     }

@@ -1,7 +1,7 @@
 // Exporting the tab's project into another database file and importing projects from
 // other files: what each file holds afterwards, reuse of printers and profiles, and the
 // roads out that must leave both files as they were.
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "support/FileConnection.h"
 #include "tests/projects/ProjectBrowserFixture.h"
 
@@ -355,7 +355,7 @@ TEST_F(ProjectExchange, TwiceIntoOneFileReusesPrinterBundleAndProfilesAndHonours
         choosers.clear();
         parentName = c.parent;
         pngName = c.parent[0] != 0 ? "project-export" : "";
-        CoutCapture output;
+        LogCapture output;
         exportTo(file, c.name);
         const std::string printed = output.text();
         EXPECT_EQ(boxes(), QStringList{"Export project|Project successfully exported"});
@@ -532,7 +532,7 @@ TEST_F(ProjectExchange, ARoundTripGivesTheTabsMeshesAndCamerasLinkedToTheMainFil
     const int printers = count("SELECT count(*) FROM PrinterCore");
     const int profiles = count("SELECT count(*) FROM quickslicerprofile");
     pngName = "project-import";
-    CoutCapture output;
+    LogCapture output;
     importFrom({file}, "Trip", "Tab", "Back");
     const std::string printed = output.text();
     EXPECT_EQ(boxes(), QStringList{"Import project|Project successfully imported"});

@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 
-#include "support/CoutCapture.h"
+#include "support/LogCapture.h"
 #include "app/SlicerMain.h"
 #include "dialogs/QuickSliceDialog.h"
 #include "dialogs/SliceDialog.h"
@@ -536,7 +536,7 @@ TEST_F(ProjectProfilesTest, SetsAreListedByPositionWithTheQuickChildFirst)
     // a missing quick profile drops its row, also its detailed child; the next row shows
     // a missing detailed profile leaves the row's quick child
     const qlonglong broken = addSet(1, {{bracket, 99, 1}, {gear, 1, 98}});
-    CoutCapture out;
+    LogCapture out;
     dialog->load(1);
     EXPECT_NE(out.text().find("loadMeshConfigurations quickslice profile not found : pk = 99"), std::string::npos);
     ASSERT_EQ(tree->topLevelItemCount(), 3);
@@ -569,7 +569,7 @@ TEST_F(ProjectProfilesTest, AFailedListingForgetsTheSetsShownBefore)
     auto dialog = open(1);
     ASSERT_EQ(dialog->ui->treeMesh->topLevelItemCount(), 2);
     ASSERT_TRUE(exec("DROP TABLE projectmapslicerconftomeshinstances"));
-    CoutCapture out;  // the store's report
+    LogCapture out;  // the store's report
     dialog->load(1);
     EXPECT_EQ(titles(), QStringList{"Load|Cannot load mesh configurations"});
     EXPECT_EQ(dialog->ui->treeMesh->topLevelItemCount(), 0);
@@ -599,7 +599,7 @@ TEST_F(ProjectProfilesTest, ARefusedEntryOrDeleteLeavesTheSetsAsTheyWere)
         quickMap[item] = &quick;
         detailedMap[item] = &detailed;
     }
-    CoutCapture out;
+    LogCapture out;
     EXPECT_FALSE(dialog->storeMeshConfiguration(viewer->savedInstancePKs, quickMap, detailedMap));
     EXPECT_EQ(titles(), QStringList{"Insert Mesh Configuration|Failure SaveProject_ConfigurationsForMeshes"});
     EXPECT_EQ(count("SELECT count(*) FROM projectconfmapslicerconftomeshinstances"), sets);
@@ -785,7 +785,7 @@ TEST_F(ProjectProfilesTest, AFailingLinkOperationShowsItsBoxAndReloads)
             ASSERT_TRUE(exec(c.statement));
             answerer.boxes.clear();
             answerer.answers = {QMessageBox::Yes};
-            CoutCapture out;  // the store's reports
+            LogCapture out;  // the store's reports
             c.run(*dialog);
             EXPECT_EQ(titles(), c.boxes) << titles().join("\n").toStdString();
             if (QString(c.statement).startsWith("CREATE")) {
