@@ -2,7 +2,6 @@
 #include "dialogs/SlicerSubWindows.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QTreeWidget>
@@ -21,6 +20,7 @@
 #include "slicing/infill/InfillFactory.h"
 #include "ui_quickSlice.h"
 #include "viewer/OgreViewer.h"
+#include "geometry/Log.h"
 
 using slicersubwindows::showRaiseActivate;
 
@@ -282,7 +282,7 @@ void QuickSliceDialog::createWindow(QWidget* parent)
     for (const FormConnection& c : formConnections) {
         auto* sender = window->findChild<QWidget*>(QString::fromLatin1(c.sender));
         if (sender == nullptr) {
-            qWarning() << "QuickSliceDialog::createWindow: no widget" << c.sender;
+            SLOG_ERROR(Window) << "QuickSliceDialog::createWindow: no widget " << c.sender << ". Not connected.";
             continue;
         }
         if (c.signal == nullptr) {
