@@ -25,6 +25,7 @@
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/infill/InfillFactory.h"
 #include "ui_quickSlice.h"
+#include "slicing/infill/InfillKind.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void QuickSliceDialog::SetQuickSliceUIFromConf(Ui_quickSlice* form, SlicerConfig
     form->InsetsCleanupMinimumArea->setText(number(qint64(c.cleanupMinimumArea)));
     form->offsetMiterLimit->setText(number(c.miterLimit));
 
-    if (c.infillKind > 8)
+    if (!infillKindOf(c.infillKind))
         SLOG_WARNING(Infill) << "SetQuickSliceUIFromConf" << "Unknown kind of infill";
     form->InfillType->setCurrentIndex(int(c.infillKind));
     form->InfillDensity->setText(number(r.infillDensity));

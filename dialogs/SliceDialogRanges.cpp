@@ -30,6 +30,7 @@
 #include "geometry/Log.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_slice.h"
+#include "slicing/infill/InfillKind.h"
 
 using namespace slicerangevalues;
 
@@ -317,7 +318,7 @@ void SliceMeshEntry::loadLayerRangeToUI(int i, SliceDialog* dialog)
             form.infillDialogs[f]->setGUIFromModel();
             // a range read from the database has no density text of its own: the pattern's
             InfillDialog* infill = form.infillDialogs[f];
-            if (infillModels[f][k].base.kind != 0 && infill->optionalLineEdit != nullptr
+            if (infillModels[f][k].base.kind != InfillKindNone && infill->optionalLineEdit != nullptr
                 && infill->optionalLineEdit->text().isEmpty())
                 infill->optionalLineEdit->setText(infill->getCurrentPercentage());
             form.extruderDialogs[e]->setModel(extruders[e][k]);

@@ -6,6 +6,7 @@
 #include "store/DAOSchema.h"
 #include "store/DAOStats.h"
 #include "store/DAOWipeTowers.h"
+#include "slicing/gcode/PrintMode.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -188,7 +189,7 @@ void DAODbUpdate::updateTo_BETA01(DAODbVersionData& record, QSqlDatabase* db, bo
 
     for (const auto& profile : profiles) {
         DAOPrinterModeConfData mode;
-        mode.mode = 0;
+        mode.mode = PrintModeContinuousSlices;
         mode.clearanceHeight = 1.0;
         mode.clearance = 0.0;
         QCryptographicHash hash(QCryptographicHash::Sha1); // not kept

@@ -5,11 +5,13 @@
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
 #include "slicing/infill/InfillFactory.h"
+#include "slicing/infill/InfillKind.h"
 #include "slicing/infill/ParallelLineInfill.h"
 #include "slicing/infill/TriangleLineInfill.h"
 #include "slicing/infill/ZigZagInfill.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,28 +36,29 @@ int insertLineSet(QSqlDatabase* db, qlonglong fkBase, const ParallelLineInfill& 
 int DAOInfill::SaveProfile_SimpleInfill(QSqlDatabase* db, uint32_t kind, qlonglong fkBase, double widthMm,
                                         double density, QCryptographicHash* sha1)
 {
-    if (kind < 1 || kind > 8)
+    const std::optional<InfillKind> known = infillKindOf(kind);
+    if (!known || *known == InfillKindNone)
         return 0;
     const double width = widthMm * 1000.0;
     std::unique_ptr<InfillBase2D> pattern;
-    switch (kind) {
-    case 1: pattern.reset(InfillFactory::generateParallelLine(width, density, 45.0)); break;
-    case 2: pattern.reset(InfillFactory::generateGridLine(width, density)); break;
-    case 3: pattern.reset(InfillFactory::generateTriangleLine(width, density)); break;
-    case 4: pattern.reset(InfillFactory::generateConcentric(width, density)); break;
-    case 5: pattern.reset(InfillFactory::generateHex(width, density)); break;
-    case 6: pattern.reset(InfillFactory::generateZigZag(width, density, 45.0)); break;
-    case 7: pattern.reset(InfillFactory::generateStrongHex(width, density)); break;
+    switch (*known) {
+    case InfillKindParallelLine: pattern.reset(InfillFactory::generateParallelLine(width, density, 45.0)); break;
+    case InfillKindGridLine: pattern.reset(InfillFactory::generateGridLine(width, density)); break;
+    case InfillKindTriangleLine: pattern.reset(InfillFactory::generateTriangleLine(width, density)); break;
+    case InfillKindConcentric: pattern.reset(InfillFactory::generateConcentric(width, density)); break;
+    case InfillKindHex: pattern.reset(InfillFactory::generateHex(width, density)); break;
+    case InfillKindZigZag: pattern.reset(InfillFactory::generateZigZag(width, density, 45.0)); break;
+    case InfillKindStrongHex: pattern.reset(InfillFactory::generateStrongHex(width, density)); break;
     default: pattern.reset(InfillFactory::generateRoundZigZag(width, density, 45.0)); break;
     }
     if (!pattern)
         return -1;
 
     qlonglong key = -1;
-    switch (kind) {
-    case 1:
+    switch (*known) {
+    case InfillKindParallelLine:
         return insertLineSet(db, fkBase, *static_cast<ParallelLineInfill*>(pattern.get()), key, sha1);
-    case 2: {
+    case InfillKindGridLine: {
         auto* grid = static_cast<GridLineInfill*>(pattern.get());
         qlonglong h = -1, v = -1;
         int r = insertLineSet(db, fkBase, grid->horizontalLines(), h, sha1);
@@ -65,7 +68,7 @@ int DAOInfill::SaveProfile_SimpleInfill(QSqlDatabase* db, uint32_t kind, qlonglo
             r = SaveProfile_InsertGridInfill(db, fkBase, h, v, mm(grid->getDistance()), key, sha1);
         return r;
     }
-    case 3: {
+    case InfillKindTriangleLine: {
         auto* triangle = static_cast<TriangleLineInfill*>(pattern.get());
         qlonglong h = -1, v = -1, c = -1;
         int r = insertLineSet(db, fkBase, triangle->horizontalLines(), h, sha1);
@@ -77,16 +80,16 @@ int DAOInfill::SaveProfile_SimpleInfill(QSqlDatabase* db, uint32_t kind, qlonglo
             r = SaveProfile_InsertTriangleInfill(db, fkBase, h, v, c, mm(triangle->getDistance()), key, sha1);
         return r;
     }
-    case 4:
+    case InfillKindConcentric:
         return SaveProfile_InsertConcentricInfill(db, fkBase, mm(static_cast<ConcentricInfill*>(pattern.get())->getDistance()),
                                                   key, sha1);
-    case 5:
+    case InfillKindHex:
         return SaveProfile_InsertHexInfill(db, fkBase, mm(static_cast<HexInfill*>(pattern.get())->getRadius()), key,
                                            sha1);
-    case 6:
+    case InfillKindZigZag:
         return SaveProfile_InsertZigZagInfill(db, fkBase, mm(static_cast<ZigZagInfill*>(pattern.get())->getDistance()),
                                               key, sha1);
-    case 7:
+    case InfillKindStrongHex:
         return SaveProfile_InsertStrongHexInfill(db, fkBase, mm(static_cast<HexInfill*>(pattern.get())->getRadius()),
                                                  key, sha1);
     default:

@@ -1,6 +1,7 @@
 // The infill store's variants that show what they load in a slicer form's type box and
 // overlap edit.
 #include "store/DAOInfill.h"
+#include "slicing/infill/InfillKind.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ int DAOInfill::LoadProfile_InfillBase(QSqlDatabase* db, qlonglong fkInfillBase, 
     if (shown.baseRead && overlapEdit)
         overlapEdit->setText(QString::number(shown.overlap, 'g', 6));
     // "None" has no infilltype row but still shows its entry, so a later save keeps it
-    if (typeBox && (shown.typeFound || (shown.baseRead && shown.kind == 0)))
+    if (typeBox && (shown.typeFound || (shown.baseRead && shown.kind == InfillKindNone)))
         SetInfillTypeFromDB(shown.kind, typeBox);
     return r;
 }

@@ -1,5 +1,6 @@
 #include "store/DAOPrinterMode.h"
 
+#include "slicing/gcode/PrintMode.h"
 #include "store/DAOChecksum.h"
 #include "ui_quickSlice.h"
 #include "ui_slice.h"
@@ -11,11 +12,11 @@ DAOPrinterModeConfData readModeWidgets(const Form* form)
 {
     DAOPrinterModeConfData record;
     if (form->sequentialFilesPrintingMode->isChecked())
-        record.mode = 2;
+        record.mode = PrintModeSequentialMeshes;
     else if (form->sequentialPrintingMode->isChecked())
-        record.mode = 1;
+        record.mode = PrintModePartialSequentialMeshes;
     else
-        record.mode = 0;
+        record.mode = PrintModeContinuousSlices;
     record.clearanceHeight = form->sequentialPrintingHeightClearance->text().toDouble();
     record.clearance = form->sequentialPrintingClearance->text().toDouble();
     return record;
@@ -27,13 +28,13 @@ bool writeModeWidgets(const DAOPrinterModeConfData& record, Form* form)
     form->sequentialPrintingHeightClearance->setText(DAOChecksum::textOf(record.clearanceHeight));
     form->sequentialPrintingClearance->setText(DAOChecksum::textOf(record.clearance));
     switch (record.mode) {
-    case 0:
+    case PrintModeContinuousSlices:
         form->continuousPrintingMode->setChecked(true);
         return true;
-    case 1:
+    case PrintModePartialSequentialMeshes:
         form->sequentialPrintingMode->setChecked(true);
         return true;
-    case 2:
+    case PrintModeSequentialMeshes:
         form->sequentialFilesPrintingMode->setChecked(true);
         return true;
     default:
