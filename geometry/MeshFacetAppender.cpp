@@ -72,9 +72,8 @@ bool MeshFacetAppender::finishFile() {
         refuse(sizeProblem(b.xMax - b.xMin, b.yMax - b.yMin, b.zMax - b.zMin));
     }
     if (!_refusal.empty()) {
-        // a refusal, yet Info until the job tests read it from the log, not standard output
-        SLOG_INFO(Mesh) << "MeshFacetAppender::finishFile" << " File " << _fileName << " : " << _refusal
-                        << ". File refused.";
+        SLOG_WARNING(Mesh) << "MeshFacetAppender::finishFile" << " File " << _fileName << " : " << _refusal
+                           << ". File refused.";
     }
     return _refusal.empty() && _appended > 0;
 }

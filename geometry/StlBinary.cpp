@@ -29,15 +29,14 @@ bool StlFileWriter::open(const char* path, bool append) {
     _path = path;
     _file = std::fopen(path, append ? "ab" : "wb");
     if (!_file) {
-        // failures, yet Info until the export tests read them from the log, not standard output
-        SLOG_INFO(Mesh) << "toSTL" << " Cannot open file : " << path;
+        SLOG_ERROR(Mesh) << "toSTL" << " Cannot open file : " << path;
         _failed = true;
     }
     return !_failed;
 }
 
 bool StlFileWriter::fail() {
-    SLOG_INFO(Mesh) << "toSTL" << " Write Error for file :" << _path;
+    SLOG_ERROR(Mesh) << "toSTL" << " Write Error for file :" << _path;
     std::fclose(static_cast<std::FILE*>(_file));
     _file = nullptr;
     _failed = true;
@@ -66,7 +65,7 @@ int StlFileWriter::close() {
     const bool closed = std::fclose(static_cast<std::FILE*>(_file)) == 0;
     _file = nullptr;
     if (!closed) {
-        SLOG_INFO(Mesh) << "toSTL" << " Write Error for file :" << _path;
+        SLOG_ERROR(Mesh) << "toSTL" << " Write Error for file :" << _path;
         _failed = true;
         return -1;
     }

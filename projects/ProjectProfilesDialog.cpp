@@ -579,8 +579,8 @@ bool ProjectProfilesDialog::addMeshConfigurationItems(QTreeWidgetItem* setItem,
             DAOQuickProfileData profile;
             bool found = false;
             if (DAOQuickSlicer::LoadProfile_QuickSlice(*db, entry.quickProfileKey, profile, found) != 0) {
-                SLOG_INFO(Window) << "loadMeshConfigurations"
-                                  << " quickslice profile not found : pk = " << entry.quickProfileKey;
+                SLOG_WARNING(Window) << "loadMeshConfigurations"
+                                     << " quickslice profile not found : pk = " << entry.quickProfileKey;
                 continue;  // no child for this row, not even its detailed one
             }
             qlonglong printerConfKey = 0;
@@ -594,8 +594,8 @@ bool ProjectProfilesDialog::addMeshConfigurationItems(QTreeWidgetItem* setItem,
         if (entry.hasDetailed) {
             DAODetailedProfileData profile;
             if (DAODetailedSlicer::LoadProfile_DetailedSlice(db, entry.detailedProfileKey, profile) != 0) {
-                SLOG_INFO(Window) << "loadMeshConfigurations"
-                                  << " detailedslice profile not found : pk = " << entry.detailedProfileKey;
+                SLOG_WARNING(Window) << "loadMeshConfigurations"
+                                     << " detailedslice profile not found : pk = " << entry.detailedProfileKey;
                 continue;  // the next row
             }
             qlonglong printerConfKey = 0;
@@ -682,8 +682,8 @@ void ProjectProfilesDialog::deleteMeshConfiguration()
         == QMessageBox::Yes) {
         const auto key = confPKByItem.find(setItem);
         if (key != confPKByItem.end() && DAOProject::DeleteProject_ConfigurationForMeshes(db, key->second) != 0)
-            SLOG_INFO(Window) << "deleteMeshConfiguration"
-                              << "Error during DeleteProject_ConfigurationForMeshes";
+            SLOG_ERROR(Window) << "deleteMeshConfiguration"
+                               << "Error during DeleteProject_ConfigurationForMeshes";
     }
     load(projectPK);
     ui->tabWidget->setCurrentWidget(ui->tab_3);

@@ -106,7 +106,7 @@ OgreViewer::ReadOutcome OgreViewer::readNewEntry(const QString& name, int positi
     }
     const FileKind kind = kindOf(name);
     if (kind == FileKind::Unsupported) {
-        SLOG_INFO(Mesh) << "importFiles" << "Unsupported filename = " << utf8;
+        SLOG_WARNING(Mesh) << "importFiles" << "Unsupported filename = " << utf8;
         return ReadOutcome::Unsupported;
     }
     ProjectMeshEntry entry;

@@ -239,7 +239,7 @@ void Cooling::RunAfterDryRun(std::vector<SlicerProjectMesh*>& meshes,
         }
         break;
     default:
-        SLOG_INFO(GCode) << "Run" << " : Unknown kind of printMode ";
+        SLOG_WARNING(GCode) << "Run" << " : Unknown kind of printMode ";
         break;
     }
     Main_ClearNoStatistics(meshes, raftSlices, slices);

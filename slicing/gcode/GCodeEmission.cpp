@@ -287,8 +287,8 @@ void appendPerimeters(EmissionContext& c, TravelOrderItem* item, ExtruderList* l
         const size_t level = sets[i].insetLevel;
         GCodeExtruder* x = level < list->size() ? (*list)[level] : nullptr;
         if (!x) {
-            SLOG_INFO(GCode) << "generateWithScheduling_Perimeters_p"
-                             << " : No extruder for level " << level;
+            SLOG_WARNING(GCode) << "generateWithScheduling_Perimeters_p"
+                                << " : No extruder for level " << level;
             continue;
         }
         TravelOrderPath* w = nullptr;

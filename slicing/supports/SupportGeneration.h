@@ -15,7 +15,7 @@ using SupportSliceTable = ConcurrentTable<SliceLayer*>;
 
 // The passes of the support generation of one instance, in the order the supports step
 // calls them. Each works on the settings' per-slice lists; `manualSupports` may be null,
-// which the passes that need it report on standard output.
+// which the passes that need it report in the log.
 
 // Overhanging areas per slice into overhangSlices (record l holds what overhangs it).
 void detectOverhangs(SupportSettings& settings, SupportSliceTable& slices);

@@ -26,7 +26,7 @@ public:
 
     // Frees every extruder and list; the pointers become null.
     void release();
-    // Diagnostic dump to standard output.
+    // Diagnostic dump, a debug line of the log.
     void dump() const;
 
     // A deep copy of `source` that selections can borrow.

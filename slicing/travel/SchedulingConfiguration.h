@@ -152,8 +152,8 @@ struct DetailedSchedulingSources {
 // Rebuilds the configuration's print-order tree from the top-level items. Reads `sliceInc`,
 // `advancedInset`, `skirt`, `brim`, `raft` and `travelConfs`, so those are set first. The root
 // (made when null; the configuration must then own its parts) becomes "Main" of kind
-// Sequential Layer with its earlier children freed; its other fields stay. Log lines go to
-// standard output.
+// Sequential Layer with its earlier children freed; its other fields stay. Its lines go to
+// the log (travel).
 void SetSchedulingConfiguration(SlicerConfiguration& configuration,
                                 const std::vector<SchedulingTreeItem>& items,
                                 const QuickSchedulingSources& sources);

@@ -34,7 +34,7 @@ public:
     // Appends a forced visit (owned) and its clear done bit.
     void appendForcedWipeTower(WipeTowerItem* item);
 
-    // Text dump to standard output.
+    // Text dump, a debug line of the log.
     void dump() const;
 
     // Frees `paths` into `segments` when every one of them has two points.

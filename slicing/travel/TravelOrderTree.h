@@ -34,7 +34,7 @@ using SharedExtruderBlocks =
 void buildTravelOrderTree(TravelOrder& order, const TravelOrderConfiguration& root,
                           SharedExtruderBlocks* blocks = nullptr);
 
-// Debug output, standard output.
+// Debug output, debug lines of the log.
 void debugOrder(const TravelOrderItem& item);
 void dumpTree(const TravelOrderItem& item);
 void debugRetractions(const TravelOrderItem& item);

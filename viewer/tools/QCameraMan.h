@@ -59,7 +59,7 @@ public:
     virtual void injectMouseDown(const QMouseEvent* event);
     virtual void injectMouseUp(const QMouseEvent* event);
 
-    // Prints the camera's position, direction and orientation to standard output.
+    // Prints the camera's position, direction and orientation as one debug line of the log.
     void debugCamera();
 
     Ogre::Camera* camera = nullptr;
