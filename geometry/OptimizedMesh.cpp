@@ -1,5 +1,7 @@
 #include "geometry/OptimizedMesh.h"
 
+#include "geometry/Log.h"
+
 #include <absl/container/flat_hash_map.h>
 #include <omp.h>
 
@@ -270,7 +272,7 @@ MeshModel* OptimizedMesh::transformedCopy(const MeshModel* source, const double 
                                           bool& done) {
     done = false;
     if (isIdentity(m) && logging::enabled(LogLevel::Debug, LogCategory::Mesh))
-        logLine(LogLevel::Debug, "Identity matrix passed");
+        logging::write(LogLevel::Debug, LogCategory::Mesh, "Identity matrix passed");
     const MeshModel empty;
     MeshModel* copy = (source ? source : &empty)->transformedCopy(m);
     // A part mesh carries no import box.
@@ -290,7 +292,7 @@ void OptimizedMesh::mergeVertices(const MeshModel* placed) {
 void OptimizedMesh::mergePlaced(const MeshModel* source, const double m[16], bool& done) {
     done = false;
     if (isIdentity(m) && logging::enabled(LogLevel::Debug, LogCategory::Mesh))
-        logLine(LogLevel::Debug, "Identity matrix passed");
+        logging::write(LogLevel::Debug, LogCategory::Mesh, "Identity matrix passed");
     const MeshModel empty;
     const MeshModel& from = source ? *source : empty;
     box = from.placedBox(m);
@@ -303,14 +305,14 @@ void OptimizedMesh::mergeIndexed(const IndexModel& index, const uint32_t* faceId
                                  const std::function<void()>& readDone) {
     done = false;
     if (isIdentity(m) && logging::enabled(LogLevel::Debug, LogCategory::Mesh))
-        logLine(LogLevel::Debug, "Identity matrix passed");
+        logging::write(LogLevel::Debug, LogCategory::Mesh, "Identity matrix passed");
     const IndexedTriangles source{index.vertices.data(), index.faces.data(), faceIds, m};
     const bool dumped = logging::enabled(LogLevel::Debug, LogCategory::Mesh);
-    if (dumped) logLine(LogLevel::Debug, placedbox::beforeText());
+    if (dumped) logging::write(LogLevel::Debug, LogCategory::Mesh, placedbox::beforeText());
     box = placedbox::of(count, [&source](size_t t, MeshTriangle& scratch) -> const MeshTriangle& {
         return source.at(t, scratch);
     });
-    if (dumped) logLine(LogLevel::Debug, placedbox::afterText(box));
+    if (dumped) logging::write(LogLevel::Debug, LogCategory::Mesh, placedbox::afterText(box));
     done = true;
     mergeTriangles(count, source, box, link, readDone);
 }
@@ -322,7 +324,7 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
     if (mergeTolerance <= 0) {
         // The grid cell size divides every coordinate: zero or less cannot be used.
         if (logging::enabled(LogLevel::Warning, LogCategory::Mesh))
-            logLine(LogLevel::Warning, std::string("mergeVertices") + " mergeTolerance " +
+            logging::write(LogLevel::Warning, LogCategory::Mesh, std::string("mergeVertices") + " mergeTolerance " +
                                        std::to_string(mergeTolerance) +
                                        " is not positive, 1 micrometre used instead.");
         mergeTolerance = 1;
@@ -338,22 +340,19 @@ void OptimizedMesh::mergeTriangles(size_t triangleCount, const Source& source,
         if (readDone) readDone();
     }
     if (skipped > 0 && logging::enabled(LogLevel::Warning, LogCategory::Mesh)) {
-        logLine(LogLevel::Warning, std::string("mergeVertices") + " " + std::to_string(skipped) +
+        logging::write(LogLevel::Warning, LogCategory::Mesh, std::string("mergeVertices") + " " + std::to_string(skipped) +
                                    " triangles with coordinates off the integer grid skipped.");
     }
 
     if (link) linkFaces();
 
     if (debugOutput != 0 && logging::enabled(LogLevel::Debug, LogCategory::Mesh)) {
-        logLine(LogLevel::Debug, "Before \n Faces = " + std::to_string(triangleCount) + "\n Nodes = " +
+        logging::write(LogLevel::Debug, LogCategory::Mesh, "Before \n Faces = " + std::to_string(triangleCount) + "\n Nodes = " +
                                  std::to_string(3 * triangleCount) + "\nAfter \n Faces = " +
                                  std::to_string(faces.size()));
     }
 }
 
-void OptimizedMesh::logLine(LogLevel level, std::string text) {
-    logging::write(level, LogCategory::Mesh, std::move(text));
-}
 
 OptimizedFace* OptimizedMesh::newFaceBlock(size_t count) {
     auto* first = static_cast<OptimizedFace*>(newHugePageRoom(count * sizeof(OptimizedFace)));

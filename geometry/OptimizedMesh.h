@@ -12,7 +12,6 @@
 #include "geometry/ArrayView.h"
 #include "geometry/BoundingBox.h"
 #include "geometry/HugePages.h"
-#include "geometry/Log.h"
 
 class IndexModel;
 class Line2D;
@@ -283,9 +282,6 @@ public:
     BoundingBox box;                    // of the placed mesh, set by transformedCopy
 
 private:
-    // One line of this mesh's log (category Mesh); parts merged side by side hold theirs
-    // (LogHold) for the caller.
-    void logLine(LogLevel level, std::string text);
     // Merges the corners of `count` triangles, triangle t given by `source.at(t, scratch)`;
     // `extent` (the placed box) only guides how the work is split.
     // `readDone` as for mergeIndexed.

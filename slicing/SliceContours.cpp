@@ -1,34 +1,19 @@
 #include "slicing/SliceContours.h"
 
-#include <sstream>
-
 #include "slicing/ContourAssembly.h"
 #include "geometry/Log.h"
 #include "slicing/Line2D.h"
 
 namespace {
 
-// The trace runs on the threads of the polygon extraction: its lines are held there.
-class Trace {
-public:
-    Trace() = default;
-    ~Trace() { logging::write(LogLevel::Debug, LogCategory::Slicing, text_.str()); }
-    Trace(const Trace&) = delete;
-    Trace& operator=(const Trace&) = delete;
-    std::ostream& stream() { return text_; }
-
-private:
-    std::ostringstream text_;
-};
-
 void printCounts(const SliceContours& contours) {
-    Trace().stream() << "Found " << contours.closedPolygons.size() << " closed polygons ";
-    Trace().stream() << "Found " << contours.openPolygons.size() << " open polygons ";
+    SLOG_DEBUG(Slicing) << "Found " << contours.closedPolygons.size() << " closed polygons ";
+    SLOG_DEBUG(Slicing) << "Found " << contours.openPolygons.size() << " open polygons ";
 }
 
 void tracePhase(const SliceContours& contours, const char* phase, uint32_t sliceIndex) {
     if (!contours.debug) return;
-    Trace().stream() << phase << " phase [" << sliceIndex << "]";
+    SLOG_DEBUG(Slicing) << phase << " phase [" << sliceIndex << "]";
     printCounts(contours);
 }
 
@@ -37,7 +22,7 @@ void tracePhase(const SliceContours& contours, const char* phase, uint32_t slice
 void SliceContours::assemble(bool debugOn, ConcurrentTable<Line2D*>& table,
                              const OptimizedMesh& mesh, uint32_t sliceIndex) {
     debug = debugOn;
-    if (debug) Trace().stream() << "Polygon[" << sliceIndex << "]";
+    if (debug) SLOG_DEBUG(Slicing) << "Polygon[" << sliceIndex << "]";
 
     ContourAssembly::linkSegments(table, mesh, sliceIndex, openPolygons, closedPolygons);
     if (!debug) {
@@ -59,13 +44,13 @@ void SliceContours::assemble(bool debugOn, ConcurrentTable<Line2D*>& table,
     const size_t before = ContourAssembly::pointCount(closedPolygons);
     const size_t after = ContourAssembly::reducePolygonCost(closedPolygons, cleanDistance);
     if (debug) {
-        Trace().stream() << "Polygon cost before = " << before << " after = " << after;
-        Trace().stream() << "Polygon cost after = " << after
+        SLOG_DEBUG(Slicing) << "Polygon cost before = " << before << " after = " << after;
+        SLOG_DEBUG(Slicing) << "Polygon cost after = " << after
                          << " last = " << ContourAssembly::pointCount(closedPolygons);
     }
     tracePhase(*this, "Fourth", sliceIndex);
     if (debug && closedPolygons.empty())
-        Trace().stream() << "Problem found at layer [" << sliceIndex << "] no polygon found";
+        SLOG_DEBUG(Slicing) << "Problem found at layer [" << sliceIndex << "] no polygon found";
 
     openPolygonIssue = ContourAssembly::hasOpenPolygonIssue(closedPolygons, openPolygons);
 

@@ -1,7 +1,6 @@
 #include "slicing/infill/StrongHexInfill.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "geometry/Log.h"
 
@@ -22,9 +21,7 @@ bool StrongHexInfill::tiling5Lattice(const PatternFrame& frame, Lattice& lattice
     int32_t ny = int32_t(2 * int64_t(double(frame.maxY - frame.minY) / r));
     if (uint32_t(nx) > 200 || uint32_t(ny) > 200) {
         if (reportCap) {
-            std::ostringstream line;
-            line << "getTiling5" << " issue : y_steps " << ny << " x_steps = " << nx;
-            logging::write(LogLevel::Warning, LogCategory::Infill, line.str());
+            SLOG_WARNING(Infill) << "getTiling5" << " issue : y_steps " << ny << " x_steps = " << nx;
         }
         nx = 100;
         ny = 100;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <unordered_set>
 
 #include "geometry/Log.h"
@@ -104,10 +103,8 @@ int32_t ZigZagInfill::bandOfPiece(const Path& piece, const BandCut& cut, int64_t
     }
     if (intervalCount.empty()) {
         // an island between two lines of the pattern: usual on every curved part, so a trace
-        std::ostringstream line;
-        line << "getInfill" << " : Warning _index < 0 : intervalCount.size() =  "
-             << intervalCount.size() << " --> skipping ";
-        logging::write(LogLevel::Debug, LogCategory::Infill, line.str());
+        SLOG_DEBUG(Infill) << "getInfill" << " : Warning _index < 0 : intervalCount.size() =  "
+                           << intervalCount.size() << " --> skipping ";
         return -1;
     }
     int32_t best = -1, bestCount = 0;
