@@ -35,7 +35,7 @@ void BM_TravelPasses(benchmark::State& state)
 {
     const Model& m = kModels[state.range(0)];
     harness::QuickJobSettings settings;
-    settings.printMode = 2;
+    settings.printMode = PrintModeSequentialMeshes;
     harness::QuickJobLauncher launcher(settings);
     MeshModel* model =
         launcher.readMesh(std::string(STL_MODELS_DIR) + "/" + m.file, m.unitFactor);

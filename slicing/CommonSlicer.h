@@ -96,9 +96,9 @@ public:
     // (the arguments given to it are those of the start). Null, and nothing started, on
     // one thread or for a job below the per-slice loops' parallel threshold.
     PlannedSliceFeed* startCoolingAhead();
-    void runCooling(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar,
-                    double& originX, double& originY, double& originZ, uint32_t& mode,
-                    double& modeClearanceHeight, double& modeClearance);
+    void runCooling(SlicingStatusBar* statusBar, SlicingProgressBar* progressBar, double& originX,
+                    double& originY, double& originZ, PrintMode& mode, double& modeClearanceHeight,
+                    double& modeClearance);
     void noSliceReport(SlicingReport* report);
 
     // A new empty slice, owned by the job until `releaseSlices` or the job's end; the

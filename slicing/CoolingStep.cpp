@@ -15,7 +15,7 @@
 #include "slicing/gcode/JobStatistics.h"
 
 void CommonSlicer::runCooling(SlicingStatusBar* statusBar, SlicingProgressBar*, double& originX,
-                              double& originY, double& originZ, uint32_t& mode,
+                              double& originY, double& originZ, PrintMode& mode,
                               double& modeClearanceHeight, double& modeClearance)
 {
     PerfTimer timer("Cooling");

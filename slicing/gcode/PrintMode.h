@@ -2,10 +2,9 @@
 
 #include <cstdint>
 
-// Print mode of a job, numbered as the job, the forms and the stored profiles hold it.
-using PrintMode = uint32_t;
-
-enum : PrintMode {
+// Print mode of a job; the values are the numbers the forms and the stored profiles hold.
+// A number becomes a mode only through printModeFromNumber.
+enum PrintMode : uint32_t {
     PrintModeContinuousSlices = 0,         // layer after layer across all instances
     PrintModePartialSequentialMeshes = 1,  // bands of layers, instance after instance
     PrintModeSequentialMeshes = 2,         // each instance whole; one file per instance

@@ -308,7 +308,7 @@ TEST_F(GCodeSaveTest, SequentialFilesArePostProcessedEach)
     std::ofstream(script.toStdString()) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \""
                                         << env.work << "/received\"\n";
     QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-    quick->quickSlicer->printMode = 2;
+    quick->quickSlicer->printMode = PrintModeSequentialMeshes;
     setRows({{"Y", script + " ${GCODE_FILENAME}"}});
     answerNextFileDialog(work("seq"));
     window.SlicerQuickSliceSaveGCode();

@@ -20,7 +20,7 @@ protected:
     {
         harness::QuickJobSettings settings;
         settings.printOrder = true;
-        settings.printMode = 2;
+        settings.printMode = PrintModeSequentialMeshes;
         settings.firstLayerHeight = 0.2;
         settings.topBottomLayers = 3;
         launchers.push_back(std::make_unique<harness::QuickJobLauncher>(settings));

@@ -371,7 +371,7 @@ TEST(CoolingJobTest, SequentialTwoToolsKeepTheirStatisticsOnTheirOwnExtruders)
 {
     harness::QuickJobSettings settings;
     settings.printOrder = true;
-    settings.printMode = 2;
+    settings.printMode = PrintModeSequentialMeshes;
     settings.extruders = 2;
     settings.firstLayerHeight = 0.2;
     harness::QuickJobLauncher launcher(settings);

@@ -36,21 +36,23 @@ struct RoadCase {
     std::vector<GCodeDialect> dialects;
 };
 
-// the dialects by initial, to keep the rows short
+// the dialects and the print modes by initial, to keep the rows short
 constexpr GCodeDialect R = GCodeDialect::RepRap, M = GCodeDialect::Makerbot,
                        U = GCodeDialect::UltiGCode, G = GCodeDialect::Griffin;
+constexpr PrintMode Cont = PrintModeContinuousSlices, Part = PrintModePartialSequentialMeshes,
+                    Seq = PrintModeSequentialMeshes;
 
 const RoadCase kRoads[] = {
     // a 47 mm bunny keeps the case short; all four dialects from one slicing
-    {"bunny", "objects/bunny.bin.stl", 3e5, true, 0, false, false, 1, {R, M, G, U}},
-    {"gear wheel", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, false, 1, {R, M, G, U}},
-    {"cube, partial sequential", "polytopes/cube.bin.stl", 5000.0, false, 1, false, false, 1, {R}},
-    {"cube, sequential", "polytopes/cube.bin.stl", 5000.0, false, 2, false, false, 1, {R}},
-    {"cube on a raft", "polytopes/cube.bin.stl", 5000.0, false, 0, true, false, 1, {R}},
-    {"cube with supports", "polytopes/cube.bin.stl", 5000.0, false, 0, false, true, 1, {R}},
+    {"bunny", "objects/bunny.bin.stl", 3e5, true, Cont, false, false, 1, {R, M, G, U}},
+    {"gear wheel", "objects/gearwheel.bin.stl", 1000.0, false, Cont, false, false, 1, {R, M, G, U}},
+    {"cube, partial sequential", "polytopes/cube.bin.stl", 5000.0, false, Part, false, false, 1, {R}},
+    {"cube, sequential", "polytopes/cube.bin.stl", 5000.0, false, Seq, false, false, 1, {R}},
+    {"cube on a raft", "polytopes/cube.bin.stl", 5000.0, false, Cont, true, false, 1, {R}},
+    {"cube with supports", "polytopes/cube.bin.stl", 5000.0, false, Cont, false, true, 1, {R}},
     // two tools in every dialect: one E axis shared by the tools, or Makerbot's two
-    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, 0, false, false, 2, {R, M, G, U}},
-    {"gear with supports, two tools", "objects/gearwheel.bin.stl", 1000.0, false, 0, false, true,
+    {"cube, two tools", "polytopes/cube.bin.stl", 5000.0, false, Cont, false, false, 2, {R, M, G, U}},
+    {"gear with supports, two tools", "objects/gearwheel.bin.stl", 1000.0, false, Cont, false, true,
      2, {R, M, G, U}},
 };
 
@@ -105,7 +107,7 @@ void expectGriffinHeader(const std::string& text, const CommonSlicer& job)
 }
 
 // The settings of every road: the defaults users compare slicers with, one skirt loop.
-harness::QuickJobSettings roadSettings(uint32_t printMode, uint32_t extruders)
+harness::QuickJobSettings roadSettings(PrintMode printMode, uint32_t extruders)
 {
     harness::QuickJobSettings settings;
     settings.printOrder = true;
@@ -261,15 +263,15 @@ TEST_P(GCodeRoadTest, EveryFileReadsBackAsThePrinterWouldRunIt)
 struct ThreadRoadCase {
     const char* what;
     uint32_t extruders;
-    uint32_t printMode;
+    PrintMode printMode;
 };
 
 const ThreadRoadCase kThreadRoads[] = {
-    {"bunny", 1, 0},           // skirt, skins, retractions tested against two layers
-    {"bunny, two tools", 2, 0}, // wipe towers: tower tours take their own region
-    {"bunny, partial sequential", 1, 1}, // a stage that makes its regions as it goes
+    {"bunny", 1, Cont},                   // skirt, skins, retractions tested against two layers
+    {"bunny, two tools", 2, Cont},        // wipe towers: tower tours take their own region
+    {"bunny, partial sequential", 1, Part},  // a stage that makes its regions as it goes
     // the cooling walks each mesh's slices in its own order, behind the planner's
-    {"bunny, two tools, sequential meshes", 2, 2},
+    {"bunny, two tools, sequential meshes", 2, Seq},
 };
 
 // `nested`: the job runs inside a parallel region, where no step gets a team of its own.

@@ -84,7 +84,7 @@ std::vector<int> loweringsOverOtherInstances(const std::string& text,
 }
 
 struct ModeCase {
-    uint32_t printMode;
+    PrintMode printMode;
     const char* name;
 };
 
@@ -177,13 +177,12 @@ TEST_P(PrintModeFiles, EveryDialectGivesFilesAPrinterTakes)
     fs::current_path(previous);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PrintModeFiles,
-                         testing::Values(ModeCase{0, "Continuous"},
-                                         ModeCase{1, "PartialSequential"},
-                                         ModeCase{2, "Sequential"}),
-                         [](const testing::TestParamInfo<ModeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PrintModeFiles,
+    testing::Values(ModeCase{PrintModeContinuousSlices, "Continuous"},
+                    ModeCase{PrintModePartialSequentialMeshes, "PartialSequential"},
+                    ModeCase{PrintModeSequentialMeshes, "Sequential"}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 // ---- jobs of a few cubes written in one print mode ----
 
@@ -254,7 +253,7 @@ SavedJob sliceCubes(const std::string& dirName, const std::vector<CubeSpec>& cub
 }
 
 // The slicer dialog's print order, thin top and bottom skins.
-harness::QuickJobSettings cubeSettings(uint32_t printMode)
+harness::QuickJobSettings cubeSettings(PrintMode printMode)
 {
     harness::QuickJobSettings settings;
     settings.printOrder = true;
@@ -287,7 +286,7 @@ double zTravel(const std::string& text)
 // from one instance to another is retracted and above everything printed plus the margin.
 TEST(PartialSequentialFile, WaysBetweenInstancesClearWhatIsPrinted)
 {
-    const harness::QuickJobSettings settings = cubeSettings(1);
+    const harness::QuickJobSettings settings = cubeSettings(PrintModePartialSequentialMeshes);
     const double margin = 1.0;
     // A (25 layers) between B (12) and C (25), in the file in the order A, B, C
     const SavedJob saved =
@@ -347,14 +346,14 @@ TEST(PartialSequentialFile, WaysBetweenInstancesClearWhatIsPrinted)
 // and in bands of 1 mm.
 TEST(PartialSequentialFile, TwoToolsGrowAsTheContinuousFile)
 {
-    harness::QuickJobSettings settings = cubeSettings(0);
+    harness::QuickJobSettings settings = cubeSettings(PrintModeContinuousSlices);
     settings.extruders = 2;
     settings.layerHeight = 0.05;
     settings.firstLayerHeight = 0.05;
     const std::vector<CubeSpec> cubes = {{4.0, 0.0}};
     const SavedJob continuous = sliceCubes("TwoToolsContinuous", cubes, settings, 0.0, 0.0);
     ASSERT_EQ(continuous.texts.size(), 1u);
-    settings.printMode = 1;
+    settings.printMode = PrintModePartialSequentialMeshes;
     for (const double bandHeight : {0.0, 1.0}) {
         SCOPED_TRACE(bandHeight);
         const SavedJob partial = sliceCubes("TwoToolsPartial", cubes, settings, bandHeight, 0.5);
@@ -371,11 +370,11 @@ TEST(PartialSequentialFile, TwoToolsGrowAsTheContinuousFile)
 // lengths, as the continuous mode's.
 TEST(SequentialStatistics, FeatureRowsAsInTheContinuousMode)
 {
-    harness::QuickJobSettings settings = cubeSettings(0);
+    harness::QuickJobSettings settings = cubeSettings(PrintModeContinuousSlices);
     const std::vector<CubeSpec> cubes = {{5.0, -8.0}, {5.0, 8.0}};
     const SavedJob continuous = sliceCubes("StatsContinuous", cubes, settings, 0.0, 0.0);
     ASSERT_GT(continuous.features.size(), 2u);
-    for (const uint32_t mode : {1u, 2u}) {
+    for (const PrintMode mode : {PrintModePartialSequentialMeshes, PrintModeSequentialMeshes}) {
         SCOPED_TRACE(mode);
         settings.printMode = mode;
         const SavedJob saved =
@@ -406,12 +405,12 @@ std::string griffinValue(const std::string& text, const std::string& key)
 // time of what the file prints (one instance in print mode 2, the job in print mode 1).
 TEST(SequentialGriffinHeader, EveryFileTellsItsToolsAndTime)
 {
-    harness::QuickJobSettings settings = cubeSettings(0);
+    harness::QuickJobSettings settings = cubeSettings(PrintModeContinuousSlices);
     settings.extruders = 2;
     settings.dialect = GCodeDialect::Griffin;
     const double area = M_PI * settings.filamentDiameter * settings.filamentDiameter / 4.0;
     const std::vector<CubeSpec> cubes = {{5.0, -8.0}, {3.0, 8.0}};
-    for (const uint32_t mode : {1u, 2u}) {
+    for (const PrintMode mode : {PrintModePartialSequentialMeshes, PrintModeSequentialMeshes}) {
         SCOPED_TRACE(mode);
         settings.printMode = mode;
         const SavedJob saved =

@@ -39,7 +39,7 @@ struct Written {
 };
 
 struct JobCase {
-    uint32_t printMode;
+    PrintMode printMode;
     uint32_t extruders;
     double gapMm;
     double clearanceMm; // head clearance
@@ -157,12 +157,17 @@ TEST_P(SequentialHead, FilesNeverRunIntoWhatIsPrinted)
 
 INSTANTIATE_TEST_SUITE_P(
     Grids, SequentialHead,
-    testing::Values(JobCase{0, 1, 25.0, 10.0}, JobCase{1, 1, 25.0, 10.0},
-                    JobCase{2, 1, 25.0, 10.0}, JobCase{0, 2, 25.0, 10.0},
-                    JobCase{1, 2, 25.0, 10.0}, JobCase{2, 2, 25.0, 10.0},
+    testing::Values(JobCase{PrintModeContinuousSlices, 1, 25.0, 10.0},
+                    JobCase{PrintModePartialSequentialMeshes, 1, 25.0, 10.0},
+                    JobCase{PrintModeSequentialMeshes, 1, 25.0, 10.0},
+                    JobCase{PrintModeContinuousSlices, 2, 25.0, 10.0},
+                    JobCase{PrintModePartialSequentialMeshes, 2, 25.0, 10.0},
+                    JobCase{PrintModeSequentialMeshes, 2, 25.0, 10.0},
                     // closer, with a head clearance that still fits between them
-                    JobCase{1, 1, 10.0, 8.0}, JobCase{2, 1, 10.0, 8.0},
-                    JobCase{1, 2, 10.0, 8.0}, JobCase{2, 2, 10.0, 8.0}),
+                    JobCase{PrintModePartialSequentialMeshes, 1, 10.0, 8.0},
+                    JobCase{PrintModeSequentialMeshes, 1, 10.0, 8.0},
+                    JobCase{PrintModePartialSequentialMeshes, 2, 10.0, 8.0},
+                    JobCase{PrintModeSequentialMeshes, 2, 10.0, 8.0}),
     [](const testing::TestParamInfo<JobCase>& info) {
         return "Mode" + std::to_string(info.param.printMode) + "Tools" +
                std::to_string(info.param.extruders) + "Gap" +
@@ -179,8 +184,10 @@ TEST(SequentialHeadClearance, InstancesTooCloseAreRefused)
         bool refused;
     };
     const Row rows[] = {
-        {{1, 1, 10.0, 15.0}, true},  {{2, 1, 10.0, 15.0}, true},
-        {{2, 1, 25.0, 10.0}, false}, {{0, 1, 10.0, 15.0}, false},
+        {{PrintModePartialSequentialMeshes, 1, 10.0, 15.0}, true},
+        {{PrintModeSequentialMeshes, 1, 10.0, 15.0}, true},
+        {{PrintModeSequentialMeshes, 1, 25.0, 10.0}, false},
+        {{PrintModeContinuousSlices, 1, 10.0, 15.0}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("mode " + std::to_string(row.job.printMode) + ", gap " +

@@ -39,7 +39,7 @@ void addT(MeshModel& m)
 void addCube(MeshModel& m) { slicechecks::addBox(m, 0, 0, 0, 20000, 20000, 20000); }
 
 struct PlateCase {
-    uint32_t printMode;
+    PrintMode printMode;
     uint32_t extruders;
 };
 
@@ -183,7 +183,8 @@ TEST_P(SequentialPlate, NoObjectRunsIntoAnother)
 // air: it retracts, as any such travel does, in every print mode.
 TEST(SequentialPlateTowers, TheWayBackFromATowerRetracts)
 {
-    for (const uint32_t mode : {0u, 1u, 2u}) {
+    for (const PrintMode mode :
+         {PrintModeContinuousSlices, PrintModePartialSequentialMeshes, PrintModeSequentialMeshes}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         const PlateFiles& w = tAndCube({mode, 2});
         for (uint32_t d = 0; d < 4; ++d) {
@@ -211,8 +212,10 @@ TEST(SequentialPlateTowers, TheWayBackFromATowerRetracts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SequentialPlate,
-                         testing::Values(PlateCase{1, 1}, PlateCase{1, 2}, PlateCase{2, 1},
-                                         PlateCase{2, 2}),
+                         testing::Values(PlateCase{PrintModePartialSequentialMeshes, 1},
+                                         PlateCase{PrintModePartialSequentialMeshes, 2},
+                                         PlateCase{PrintModeSequentialMeshes, 1},
+                                         PlateCase{PrintModeSequentialMeshes, 2}),
                          [](const testing::TestParamInfo<PlateCase>& info) {
                              return "Mode" + std::to_string(info.param.printMode) + "Tools" +
                                     std::to_string(info.param.extruders);
@@ -223,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, SequentialPlate,
 // printed after another homes X and Y only, above what stands on the bed.
 TEST(SequentialPlateFiles, ALaterFileDescribesAndHomesAsItPrints)
 {
-    const PlateFiles& w = tAndCube({2, 2});
+    const PlateFiles& w = tAndCube({PrintModeSequentialMeshes, 2});
     for (uint32_t d = 0; d < 4; ++d) {
         SCOPED_TRACE(kDialects[d]);
         ASSERT_EQ(w.texts[d].size(), 2u);
@@ -255,7 +258,7 @@ TEST(SequentialPlateFiles, ALaterFileDescribesAndHomesAsItPrints)
 TEST(SequentialPlateClearance, InstancesCloserThanTheHeadAreRefused)
 {
     const Plate plate{{addCube}, {9}, 5.0, 20.0, 20.0};
-    for (const uint32_t mode : {1u, 2u}) {
+    for (const PrintMode mode : {PrintModePartialSequentialMeshes, PrintModeSequentialMeshes}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         harness::QuickJobSettings s = plateSettings();
         s.brimMm = 0.0;

@@ -173,7 +173,7 @@ TEST(SkirtBrimRaftJob, EveryMeshOfASequentialPrintGetsItsSkirt)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(scratchDir("SkirtSequential"));
     SkirtConfiguration skirt = section<SkirtConfiguration>(1, 0, 1);
-    for (const uint32_t mode : {1u, 2u}) {
+    for (const PrintMode mode : {PrintModePartialSequentialMeshes, PrintModeSequentialMeshes}) {
         SCOPED_TRACE(mode);
         harness::QuickJobSettings settings;
         settings.printMode = mode;

@@ -96,7 +96,7 @@ TEST_P(TravelPlanningJob, TwoPassesOverEverySlice)
     {
         harness::QuickJobSettings settings;
         settings.supports = true;
-        settings.printMode = 2; // the slices in slice order
+        settings.printMode = PrintModeSequentialMeshes;  // the slices in slice order
         settings.layerHeight = 0.4;
         settings.sequentialIslands = c.islands;
         harness::QuickJobLauncher launcher(settings);

@@ -22,19 +22,19 @@ namespace {
 struct UltiCase {
     const char* what;
     uint32_t extruders;
-    uint32_t printMode;
+    PrintMode printMode;
     bool supports;
     double flow; // percent, every tool
 };
 
 const UltiCase kCases[] = {
-    {"one tool", 1, 0, false, 100.0},
+    {"one tool", 1, PrintModeContinuousSlices, false, 100.0},
     // the flow scales cubic millimetres as it scales filament
-    {"one tool at 90 percent flow", 1, 0, false, 90.0},
+    {"one tool at 90 percent flow", 1, PrintModeContinuousSlices, false, 90.0},
     // wipe towers, tool changes, supports on the second tool
-    {"two tools with supports", 2, 0, true, 100.0},
+    {"two tools with supports", 2, PrintModeContinuousSlices, true, 100.0},
     // one file per instance, each with its own head
-    {"two tools, sequential meshes", 2, 2, false, 100.0},
+    {"two tools, sequential meshes", 2, PrintModeSequentialMeshes, false, 100.0},
 };
 
 struct Saved {

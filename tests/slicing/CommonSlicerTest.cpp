@@ -31,8 +31,7 @@ protected:
     void TearDown() override { std::filesystem::current_path(previous); }
 
     // The cube job of most cases: one 10 mm cube, one instance, one range 0-10 by 0.2.
-    void cubeJob(CommonSlicer& job, uint32_t printMode = 0)
-    {
+    void cubeJob(CommonSlicer& job, PrintMode printMode = PrintModeContinuousSlices) {
         ProjectBuilder::instance(builder.mesh(builder.box(10)), {builder.range(0, 10, 0.2)});
         builder.launch(job);
         job.printMode = printMode;
@@ -138,7 +137,7 @@ TEST_F(CommonSlicerTest, RunTimeReportIsStoredAndWritten)
 }
 
 struct PrintModeCase {
-    uint32_t printMode;
+    PrintMode printMode;
     size_t travelPasses; // the travel stage runs once per pass
 };
 
@@ -171,7 +170,10 @@ TEST_P(PrintModeTest, TravelStagesFollowThePrintMode)
 }
 
 // unknown mode: logged, no travel computation, the rest runs
-const PrintModeCase kPrintModes[] = {{0, 2}, {1, 2}, {2, 2}, {3, 0}};
+const PrintModeCase kPrintModes[] = {{PrintModeContinuousSlices, 2},
+                                     {PrintModePartialSequentialMeshes, 2},
+                                     {PrintModeSequentialMeshes, 2},
+                                     {static_cast<PrintMode>(3), 0}};
 
 INSTANTIATE_TEST_SUITE_P(Modes, PrintModeTest, testing::ValuesIn(kPrintModes));
 

@@ -76,16 +76,17 @@ TEST(CoolingStepTest, NoStatisticsFormSkipsTheOutput)
 TEST(CoolingStepTest, CoolingPassLogsByPrintMode)
 {
     struct Case {
-        uint32_t printMode;
+        PrintMode printMode;
         std::string log;
     };
     const Case cases[] = {
-        {0, ""},
-        {1, ""},
+        {PrintModeContinuousSlices, ""},
+        {PrintModePartialSequentialMeshes, ""},
         // the sequential mode names both smoothing ratios
-        {2, "Run fwdSliceSmoothCooling.maximumSpeedRatioDifference = 1.25\n"
-            "Run bwdSliceSmoothCooling.maximumSpeedRatioDifference = 1.5\n"},
-        {3, "Run : Unknown kind of printMode \n"},
+        {PrintModeSequentialMeshes,
+         "Run fwdSliceSmoothCooling.maximumSpeedRatioDifference = 1.25\n"
+         "Run bwdSliceSmoothCooling.maximumSpeedRatioDifference = 1.5\n"},
+        {static_cast<PrintMode>(3), "Run : Unknown kind of printMode \n"},
     };
     for (const Case& c : cases) {
         SlicerConfiguration configuration;
@@ -121,7 +122,7 @@ TEST(CoolingStepTest, SettingsFromTheInstancesAndTheJob)
     FirstLayerSettings firstLayer;
     firstLayer.layerIncrement = 0.35;
 
-    Cooling detailed(1.0, 2.0, 3.0, nullptr, 2, 5.0, 7.0);
+    Cooling detailed(1.0, 2.0, 3.0, nullptr, PrintModeSequentialMeshes, 5.0, 7.0);
     detailed.readSettings(job->meshes);
     EXPECT_FALSE(detailed.debug); // the later instance's value
     ASSERT_EQ(detailed.settings.size(), 2u);
@@ -135,7 +136,7 @@ TEST(CoolingStepTest, SettingsFromTheInstancesAndTheJob)
     EXPECT_DOUBLE_EQ(detailed.origin[2], 3.0);
     EXPECT_EQ(detailed.printMode, 2u);
 
-    Cooling quick(1.0, 2.0, 3.0, &firstLayer, 0, 0.0, 0.0);
+    Cooling quick(1.0, 2.0, 3.0, &firstLayer, PrintModeContinuousSlices, 0.0, 0.0);
     ASSERT_NE(quick.firstLayer, nullptr);
     EXPECT_NE(quick.firstLayer.get(), &firstLayer);
     EXPECT_DOUBLE_EQ(quick.firstLayer->layerIncrement, 0.35);

@@ -287,7 +287,7 @@ TEST(QuickJobAssembly, TheFillHandsTheProjectOverWithTheBedAndTheJobValues) {
         QuickJobValues values;
         values.form.homeOffsetX = 5.0;
         values.form.firstLayer.layerIncrement = 0.3;
-        values.mode = {1, 12.0, 3.0};
+        values.mode = {PrintModePartialSequentialMeshes, 12.0, 3.0};
         values.gcodePrefix = "G28\n";
         values.layerStartGCode = ";LAYER\n";
         auto first = std::make_unique<QuickSlicer>();
@@ -325,7 +325,7 @@ TEST(QuickJobAssembly, JobValuesGoIntoTheFactoryAndBack) {
     values.form.lastInsetPrintSpeed = 1200.0;
     values.form.firstLayer.fanSpeed = 128.0;
     values.form.firstLayer.enableAllPrintSpeed = false;
-    values.mode = {2, 0.0, 0.0};
+    values.mode = {PrintModeSequentialMeshes, 0.0, 0.0};
     values.layerEndGCode = ";END\n";
     InfillFactory factory;
     values.writeInto(factory);

@@ -87,7 +87,8 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
     configuration.skirt = &skirt;
     // meshes printed one after the other each carry a skirt of their own, round their own
     // instances; a continuous print prints one skirt once, with the first mesh
-    for (const uint32_t mode : {2u, 1u, 0u}) {
+    for (const PrintMode mode :
+         {PrintModeSequentialMeshes, PrintModePartialSequentialMeshes, PrintModeContinuousSlices}) {
         SCOPED_TRACE(mode);
         auto job = makeStepsJob({1, 1, 1}, &configuration);
         job->printMode = mode;
@@ -136,7 +137,7 @@ TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
     withEarly.skirt = &early;
     SlicerConfiguration withLate;
     withLate.skirt = &late;
-    for (const uint32_t mode : {2u, 0u}) {
+    for (const PrintMode mode : {PrintModeSequentialMeshes, PrintModeContinuousSlices}) {
         SCOPED_TRACE(mode);
         // mesh 0: instances without, with, with; mesh 1: first without, second with;
         // mesh 2: first with

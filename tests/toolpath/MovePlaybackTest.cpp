@@ -118,7 +118,7 @@ TEST_F(MovePlaybackTest, EachTickShowsWhatABuildStoppedThereShows)
     raft.raftSlices = 2;
     raft.instances = 1;
     JobShape sequential = twoTools;
-    sequential.printMode = 1;
+    sequential.printMode = PrintModePartialSequentialMeshes;
     // a forced tower beside every slice's insets: a stop anywhere before a tower's path
     // reports that path too
     JobShape oneToolTowers;
@@ -132,7 +132,7 @@ TEST_F(MovePlaybackTest, EachTickShowsWhatABuildStoppedThereShows)
     JobShape thirdToolTowers = twoTools;
     thirdToolTowers.towerTool = "T2";
     JobShape sequentialTowers = twoToolTowers;
-    sequentialTowers.printMode = 1;
+    sequentialTowers.printMode = PrintModePartialSequentialMeshes;
     const Case cases[] = {
         {"two tools, two instances, lines", twoTools, 2, true},
         {"two tools, two instances, solid", twoTools, 3, false},

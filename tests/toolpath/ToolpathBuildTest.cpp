@@ -35,12 +35,12 @@ TEST_F(ToolpathBuildTest, PrintModeChoosesTheTraversal)
     EXPECT_EQ(continuous, expected);
     EXPECT_EQ(drawn("Infills"), expected);
 
-    job->printMode = 2;  // sequential files draw as continuous slices
+    job->printMode = PrintModeSequentialMeshes;  // sequential files draw as continuous slices
     build(0, 20);
     EXPECT_EQ(drawn(), continuous);
 
     // an unknown mode: the last build is gone, nothing new, yet a frame
-    job->printMode = 3;
+    job->printMode = static_cast<PrintMode>(3);
     FrameCounter counter;
     window.ogreCommon->mRoot->addFrameListener(&counter);
     build(0, 20);
@@ -96,7 +96,7 @@ TEST_F(ToolpathBuildTest, PartialSequentialDrawsChunksOfEachInstanceInTurn)
     JobShape shape;
     shape.instances = 2;
     shape.modelSlices = 30;
-    shape.printMode = 1;
+    shape.printMode = PrintModePartialSequentialMeshes;
     open(shape);
     const std::vector<DrawnSlice> chunksOf10 = sliceRun(false, 0, 0, 10) + sliceRun(false, 1, 0, 10) +
                                                sliceRun(false, 0, 10, 20) + sliceRun(false, 1, 10, 20);
@@ -150,7 +150,7 @@ TEST_F(ToolpathBuildTest, HiddenTreeIndicesDrawNothing)
 struct HeightCase {
     const char* what;
     uint32_t raftSlices;
-    uint32_t printMode;
+    PrintMode printMode;
     double clearanceHeight;
     int end;
     const char* zHeight;
@@ -160,10 +160,11 @@ struct HeightCase {
 TEST_F(ToolpathBuildTest, HeightFieldsShowTheLastShownSlice)
 {
     const HeightCase cases[] = {
-        {"continuous", 0, 0, 0.0, 20, "0.2", "4"},
+        {"continuous", 0, PrintModeContinuousSlices, 0.0, 20, "0.2", "4"},
         // raft and model share the running maxima
-        {"continuous over a raft", 3, 0, 0.0, 20, "0.3", "4.3"},
-        {"partial sequential: the chunk's last slice", 0, 1, 2.1, 15, "0.2", "4"},
+        {"continuous over a raft", 3, PrintModeContinuousSlices, 0.0, 20, "0.3", "4.3"},
+        {"partial sequential: the chunk's last slice", 0, PrintModePartialSequentialMeshes, 2.1, 15,
+         "0.2", "4"},
     };
     for (const HeightCase& c : cases) {
         JobShape shape;
@@ -181,7 +182,7 @@ TEST_F(ToolpathBuildTest, HeightFieldsShowTheLastShownSlice)
     }
     // the partial-sequential traversal of another mode shows its start values
     preview->ui->HeightLineEdit->clear();
-    job->printMode = 0;
+    job->printMode = PrintModeContinuousSlices;
     preview->updateToolpathSEQMODELS();
     EXPECT_EQ(preview->ui->HeightLineEdit->text(), "2.22507e-308");
     EXPECT_EQ(preview->ui->SliceHeightlineEdit->text(), "2.22507e-308");
@@ -201,13 +202,17 @@ TEST_F(ToolpathBuildTest, HeightFieldsShowTheLastShownSlice)
 TEST_F(ToolpathBuildTest, PlaybackLimitBeyondTheLastPieceWrapsInContinuousBuildsOnly)
 {
     const struct {
-        uint32_t printMode;
+        PrintMode printMode;
         bool hidden;    // the roots hidden: nothing counted
         int64_t set;    // playback limit before the build
         int64_t limit;  // after it
-    } cases[] = {{0, true, 5, 1}, {2, true, 5, 1}, {1, true, 5, 5},
+    } cases[] = {{PrintModeContinuousSlices, true, 5, 1},
+                 {PrintModeSequentialMeshes, true, 5, 1},
+                 {PrintModePartialSequentialMeshes, true, 5, 5},
                  // ten slices of four inset writes and one infill write: 50 pieces
-                 {0, false, 51, 1}, {0, false, 50, 50}, {1, false, 51, 51}};
+                 {PrintModeContinuousSlices, false, 51, 1},
+                 {PrintModeContinuousSlices, false, 50, 50},
+                 {PrintModePartialSequentialMeshes, false, 51, 51}};
     for (const auto& c : cases) {
         JobShape shape;
         shape.printMode = c.printMode;
@@ -220,7 +225,7 @@ TEST_F(ToolpathBuildTest, PlaybackLimitBeyondTheLastPieceWrapsInContinuousBuilds
         EXPECT_EQ(preview->playbackLimit, c.limit) << c.printMode << " " << c.set;
     }
     preview->playbackLimit = -1;  // nothing plays
-    job->printMode = 0;
+    job->printMode = PrintModeContinuousSlices;
     build(0, 20);
     EXPECT_EQ(preview->playbackLimit, -1);
 }

@@ -41,7 +41,7 @@ struct JobShape {
     uint32_t instances = 1;
     uint32_t raftSlices = 0;   // per instance
     uint32_t modelSlices = 10; // per instance
-    uint32_t printMode = 0;
+    PrintMode printMode = PrintModeContinuousSlices;
     double clearanceHeight = 0.0;  // mm, the partial-sequential height
     std::string insetTool = "T0";
     std::string infillTool = "T0";

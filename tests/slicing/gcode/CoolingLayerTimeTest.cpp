@@ -64,7 +64,7 @@ CoolingSettings speedRules(double threshold)
 // The layer as the printer takes it, measured once more from its final speeds.
 double printerTime(ZigzagLayer& layer)
 {
-    Cooling again(0.0, 0.0, 0.0, nullptr, 0, 0.0, 0.0);
+    Cooling again(0.0, 0.0, 0.0, nullptr, PrintModeContinuousSlices, 0.0, 0.0);
     again.settings = {CoolingSettings()};
     again.Run(layer.meshes, layer.raft, layer.slices);
     return again.layers[0][0].marlin.totalTime();
@@ -78,7 +78,7 @@ constexpr int64_t kSpeed = 3000; // mm/min
 TEST(CoolingLayerTimeTest, TheFixtureTakesThePrinterLongerThanItsLengthsSay)
 {
     ZigzagLayer layer(kMoves, kStep, kSpeed);
-    Cooling c(0.0, 0.0, 0.0, nullptr, 0, 0.0, 0.0);
+    Cooling c(0.0, 0.0, 0.0, nullptr, PrintModeContinuousSlices, 0.0, 0.0);
     c.settings = {CoolingSettings()};
     c.Run(layer.meshes, layer.raft, layer.slices);
     const CoolingLayer& L = c.layers[0][0];
@@ -92,7 +92,7 @@ TEST(CoolingLayerTimeTest, ALayerThePrinterTakesLongEnoughKeepsItsSpeed)
     ZigzagLayer layer(kMoves, kStep, kSpeed);
     const double before = printerTime(layer);
     ASSERT_GT(before, 4.0);
-    Cooling c(0.0, 0.0, 0.0, nullptr, 0, 0.0, 0.0);
+    Cooling c(0.0, 0.0, 0.0, nullptr, PrintModeContinuousSlices, 0.0, 0.0);
     c.settings = {speedRules(4.0)};
     c.Run(layer.meshes, layer.raft, layer.slices);
     EXPECT_EQ(layer.x().writeSpeed, kSpeed);
@@ -115,7 +115,7 @@ TEST(CoolingLayerTimeTest, ALayerUnderTheMinimumIsSlowedToItAsThePrinterTakesIt)
     };
     for (const Case& c : cases) {
         ZigzagLayer layer(kMoves, kStep, kSpeed);
-        Cooling cooling(0.0, 0.0, 0.0, nullptr, 0, 0.0, 0.0);
+        Cooling cooling(0.0, 0.0, 0.0, nullptr, PrintModeContinuousSlices, 0.0, 0.0);
         cooling.settings = {speedRules(c.threshold)};
         cooling.Run(layer.meshes, layer.raft, layer.slices);
         const double after = printerTime(layer);

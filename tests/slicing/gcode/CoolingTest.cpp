@@ -61,7 +61,7 @@ struct CoolingJob {
     std::vector<SlicerProjectMesh*> meshes;
 };
 
-Cooling makeCooling(uint32_t mode, size_t instances, CoolingSettings s = {})
+Cooling makeCooling(PrintMode mode, size_t instances, CoolingSettings s = {})
 {
     Cooling c(0.0, 0.0, 0.0, nullptr, mode, 0.0, 0.0);
     c.settings.assign(instances, s);
@@ -106,7 +106,7 @@ TEST(CoolingTest, ReductionStepByMeasuredTime)
         CoolingSettings s;
         s.speedOverrides = t.speedRules;
         s.thresholdSpeedLayerTime = 10.0;
-        Cooling c = makeCooling(0, 1, s);
+        Cooling c = makeCooling(PrintModeContinuousSlices, 1, s);
         c.layers.resize(1);
         c.layers[0].resize(1);
         CoolingLayer& L = c.layers[0][0];
@@ -145,7 +145,7 @@ TEST(CoolingTest, ReducedSpeedsStopAtTheirFloors)
     s.minimumPrintSpeed = 2000;
     s.minimumXYMoveSpeed = 6000;
     CoolingJob job(std::vector<std::vector<int64_t>>{{3000}});
-    Cooling c = makeCooling(1, 1, s);
+    Cooling c = makeCooling(PrintModePartialSequentialMeshes, 1, s);
     c.layers.resize(1);
     c.layers[0].resize(1);
     c.layers[0][0].printSpeedFactor = 0.9;
@@ -175,7 +175,7 @@ TEST(CoolingTest, MergePathsAndInstanceZeroFloorsInContinuousSlices)
     CoolingSettings second;
     second.minimumPrintSpeed = 2900;
     CoolingJob job({{3000}, {3000}}, false, kMerge);
-    Cooling c = makeCooling(0, 2);
+    Cooling c = makeCooling(PrintModeContinuousSlices, 2);
     c.settings = {first, second};
     c.layers.resize(1);
     c.layers[0].resize(1);
@@ -194,7 +194,7 @@ TEST(CoolingTest, ShortLayersAreSlowedUntilTheThreshold)
     s.thresholdSpeedLayerTime = 1.0;
     s.minimumPrintSpeed = 60;
     CoolingJob job({{3000, 3000, 3000}}, true);
-    Cooling c = makeCooling(0, 1, s);
+    Cooling c = makeCooling(PrintModeContinuousSlices, 1, s);
     c.Main_Setup(job.meshes, job.raft, job.slices);
     c.Main_DryRunContinuousSlices(job.raft, job.slices);
     bool speedRules = false, fanRules = false;
@@ -238,7 +238,7 @@ TEST(CoolingTest, FanValueByLayerTime)
         CoolingSettings s;
         s.thresholdFanLayerTime = 20.0;
         s.maximumSpeed = 255;
-        Cooling c = makeCooling(0, 1, s);
+        Cooling c = makeCooling(PrintModeContinuousSlices, 1, s);
         c.layers.resize(1);
         c.layers[0].resize(1);
         c.layers[0][0].lastTime = t.time;
@@ -265,7 +265,7 @@ TEST(CoolingTest, FanPassGivesEachSliceItsOwnValue)
             s->GCodes.fanSpeed = &shared;
     job.slices[0][1]->GCodes.fanSpeed = nullptr;
     {
-        Cooling c = makeCooling(1, 2);
+        Cooling c = makeCooling(PrintModePartialSequentialMeshes, 2);
         c.settings = {on, off};
         c.layers = {std::vector<CoolingLayer>(2), std::vector<CoolingLayer>(1)};
         c.layers[0][0].lastTime = 10.0;
@@ -293,7 +293,7 @@ TEST(CoolingTest, FanSpeedCopiesAndTheConditionalPass)
     job.slices[0][0]->GCodes.fanSpeed = &a;
     job.slices[0][2]->GCodes.fanSpeed = &b;
     job.slices[1][0]->GCodes.fanSpeed = &b;
-    Cooling c = makeCooling(0, 2);
+    Cooling c = makeCooling(PrintModeContinuousSlices, 2);
     c.copyFanSpeeds(job.slices);
     ASSERT_EQ(c.fanSpeeds.size(), 2u);
     ASSERT_EQ(c.fanSpeeds[0].size(), 3u);
@@ -311,7 +311,7 @@ TEST(CoolingTest, FanSpeedCopiesAndTheConditionalPass)
     on.fanOverrides = true;
     on.thresholdFanLayerTime = 20.0;
     on.maximumSpeed = 255;
-    Cooling pass = makeCooling(0, 1, on);
+    Cooling pass = makeCooling(PrintModeContinuousSlices, 1, on);
     pass.layers = {std::vector<CoolingLayer>(3)};
     for (CoolingLayer& l : pass.layers[0])
         l.lastTime = 10.0;
@@ -346,7 +346,7 @@ TEST(CoolingTest, SmoothingCapsTheRiseBetweenSlices)
         CoolingSettings s;
         s.minimumPrintSpeed = t.minimumPrintSpeed;
         CoolingJob job({t.in});
-        Cooling c = makeCooling(0, 1, s);
+        Cooling c = makeCooling(PrintModeContinuousSlices, 1, s);
         c.layers.resize(1);
         c.layers[0].resize(t.in.size());
         c.fwdSliceSmoothCooling.maximumSpeedRatioDifference = t.ratio;
@@ -370,7 +370,8 @@ TEST(CoolingTest, RulesOffChangeNothingButTheTimes)
     s.fwdSliceSpeedSmoothing = s.bwdSliceSpeedSmoothing = true;
     s.fwdMaxSpeedRatio = s.bwdMaxSpeedRatio = 0.5;
     int32_t fan = 50;
-    for (uint32_t mode : {0u, 1u, 2u}) {
+    for (PrintMode mode :
+         {PrintModeContinuousSlices, PrintModePartialSequentialMeshes, PrintModeSequentialMeshes}) {
         CoolingJob job({{3000, 1000}}, true);
         for (SliceLayer* sl : job.slices[0])
             sl->GCodes.fanSpeed = &fan;
@@ -409,7 +410,7 @@ TEST(CoolingTest, FirstLayerValuesGoToTheFirstLayerRangeOnly)
     first.layerIncrement = 0.3;
     first.bedTemperature = 65.0;
     first.allPrintSpeed = 1200.0;
-    Cooling c(0.0, 0.0, 0.0, &first, 0, 0.0, 0.0);
+    Cooling c(0.0, 0.0, 0.0, &first, PrintModeContinuousSlices, 0.0, 0.0);
     c.readSettings(job.meshes);
     c.Main_Setup(job.meshes, job.raft, job.slices);
     EXPECT_DOUBLE_EQ(job.x(0, 0).layerThickness, 0.3);

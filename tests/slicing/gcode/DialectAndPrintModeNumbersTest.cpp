@@ -70,11 +70,12 @@ const PrintModeNumber kPrintModeNumbers[] = {
     {0, true, PrintModeContinuousSlices},
     {1, true, PrintModePartialSequentialMeshes},
     {2, true, PrintModeSequentialMeshes},
-    {3, false, 0},  // one past the last
-    {5, false, 0},
-    {-1, false, 0},
-    {std::numeric_limits<uint32_t>::max(), false, 0},
-    {(int64_t(1) << 32) + 1, false, 0},  // would wrap to partial sequential in 32 bits
+    {3, false, PrintModeContinuousSlices},  // one past the last
+    {5, false, PrintModeContinuousSlices},
+    {-1, false, PrintModeContinuousSlices},
+    {std::numeric_limits<uint32_t>::max(), false, PrintModeContinuousSlices},
+    {(int64_t(1) << 32) + 1, false,
+     PrintModeContinuousSlices},  // would wrap to partial sequential in 32 bits
 };
 
 TEST(PrintModeNumbers, KnownNumbersAreTakenAndOthersLeaveTheMode) {

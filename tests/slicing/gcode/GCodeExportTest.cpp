@@ -177,7 +177,8 @@ struct ExportTest : testing::Test {
     }
 
     // Writes the job; true on success, the file's text in `text`.
-    bool save(const std::string& prefix = "", const std::string& suffix = "", uint32_t mode = 0) {
+    bool save(const std::string& prefix = "", const std::string& suffix = "",
+              PrintMode mode = PrintModeContinuousSlices) {
         fs::create_directories(dir);
         PrintModeRecord record;
         record.PrintMode = mode;
@@ -466,7 +467,7 @@ TEST_F(ExportTest, GriffinHeaderOnlyFromTheFirstSlice) {
 TEST_F(ExportTest, UnknownPrintModeWritesNoFile) {
     build(JobShape());
     LogCapture capture;
-    EXPECT_FALSE(save("", "", 5));
+    EXPECT_FALSE(save("", "", static_cast<PrintMode>(5)));
     EXPECT_EQ(capture.text(), "GCode : Unknown kind of printMode \n");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_NE(error.find(file), std::string::npos);
