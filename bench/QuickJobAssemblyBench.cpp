@@ -47,8 +47,8 @@ QuickEntryRecords fullEntry() {
         tower.extruder.emplace();
         tower.infill = lines(100.0);
     }
-    e.sections.values.platerTemperature = new double(60.0);
-    e.sections.values.fanSpeed = new int32_t(255);
+    e.sections.values.platerTemperature = 60.0;
+    e.sections.values.fanSpeed = 255;
     auto tree = std::make_shared<TravelOrderConfiguration>("Main");
     for (const char* phase :
          {"Raft Insets", "Raft Thick Infills", "Raft Thin Infills", "Raft Infills", "Skirt Insets",

@@ -309,8 +309,7 @@ int main(int argc, char** argv)
                     for (SlicerConfiguration* c : instance->configurations) {
                         // the fan rules scale the configuration's fan: without one
                         // every layer keeps 0
-                        delete c->fanSpeed;
-                        c->fanSpeed = new int32_t(100);
+                        c->fanSpeed = 100;
                         SlicerConfiguration& k = *c;
                         k.speedOverrides = k.fanOverrides = true;
                         k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;

@@ -145,11 +145,9 @@ void setTimeEstimationFromForm(SlicerConfiguration& c, const Form* form) {
 // The G-code fields around the layer texts; `setLayerTexts` fills those in their place.
 template <typename Form, typename LayerTexts>
 void setGCodeFromForm(SlicerConfiguration& c, const Form* form, LayerTexts setLayerTexts) {
-    delete c.platerTemperature;
-    c.platerTemperature = new double(decimal(form->PlaterTemperature));
+    c.platerTemperature = decimal(form->PlaterTemperature);
     setLayerTexts();
-    delete c.fanSpeed;
-    c.fanSpeed = new int32_t(whole(form->FanSpeed));
+    c.fanSpeed = whole(form->FanSpeed);
     c.homeOffsetX = decimal(form->OriginX);
     c.homeOffsetY = decimal(form->OriginY);
     c.homeOffsetZ = decimal(form->OriginZ);

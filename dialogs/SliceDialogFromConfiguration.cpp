@@ -311,9 +311,9 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
     u.OriginX->setText(g6(c.homeOffsetX));
     u.OriginY->setText(g6(c.homeOffsetY));
     u.OriginZ->setText(g6(c.homeOffsetZ));
-    u.PlaterTemperature->setText(c.platerTemperature != nullptr ? g6(*c.platerTemperature) : QString());
-    u.FanSpeed->setText(c.fanSpeed != nullptr ? whole(*c.fanSpeed) : QString());
-    u.FanPercentage->setText(c.fanSpeed != nullptr ? fanPercentage(*c.fanSpeed) : QString());
+    u.PlaterTemperature->setText(c.platerTemperature ? g6(*c.platerTemperature) : QString());
+    u.FanSpeed->setText(c.fanSpeed ? whole(*c.fanSpeed) : QString());
+    u.FanPercentage->setText(c.fanSpeed ? fanPercentage(*c.fanSpeed) : QString());
     if (layerStartEditor != nullptr)
         layerStartEditor->setPlainText(QString::fromStdString(c.layerStart));
     if (layerEndEditor != nullptr)

@@ -24,11 +24,11 @@ void setUpSlice(CommonSlicer& job, SliceLayer& slice, bool raftSlice, SlicingRep
     // a slice's own first-layer bed temperature survives later set-ups, as its fan does
     // (a raft's first layer has them too)
     if (g.platerTemperature != &g.firstLayerBedTemperature)
-        g.platerTemperature = c.platerTemperature;
+        g.platerTemperature = valueOrNull(c.platerTemperature);
     g.layerStart = c.layerStart;
     g.layerEnd = c.layerEnd;
     // a fan speed the cooling step set on an instance slice survives later set-ups
-    if (!g.fanSpeed || (raftSlice && g.fanSpeed != &g.firstLayerFanSpeed)) g.fanSpeed = c.fanSpeed;
+    if (!g.fanSpeed || (raftSlice && g.fanSpeed != &g.firstLayerFanSpeed)) g.fanSpeed = valueOrNull(c.fanSpeed);
     g.dialect = c.dialect;
     g.reportWindow = report;
     g.verbose = c.verbose;

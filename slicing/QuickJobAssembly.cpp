@@ -41,16 +41,6 @@ void dropConfigurations(SlicerProject& project, SlicerProjectInstance& instance)
     instance.configurations.clear();
 }
 
-void copyValue(double*& target, const double* source) {
-    delete target;
-    target = source ? new double(*source) : nullptr;
-}
-
-void copyValue(int32_t*& target, const int32_t* source) {
-    delete target;
-    target = source ? new int32_t(*source) : nullptr;
-}
-
 }  // namespace
 
 namespace {
@@ -174,36 +164,12 @@ WipeTowerConfiguration* BuildWipeTowers(const std::vector<TowerRecord>& towers) 
     return made;
 }
 
-SectionValues::SectionValues() { values.ownsParts.value = true; }
-
-SectionValues::SectionValues(const SectionValues& other) : values(other.values) {
-    values.ownsParts.value = true;
-    values.platerTemperature = nullptr;
-    values.fanSpeed = nullptr;
-    copyValue(values.platerTemperature, other.values.platerTemperature);
-    copyValue(values.fanSpeed, other.values.fanSpeed);
-}
-
-SectionValues& SectionValues::operator=(const SectionValues& other) {
-    if (this == &other) return *this;
-    double* temperature = values.platerTemperature;
-    int32_t* fan = values.fanSpeed;
-    values = other.values;
-    values.platerTemperature = temperature;
-    values.fanSpeed = fan;
-    copyValue(values.platerTemperature, other.values.platerTemperature);
-    copyValue(values.fanSpeed, other.values.fanSpeed);
-    return *this;
-}
-
-SectionValues::~SectionValues() = default;
-
 void SectionValues::copyInto(SlicerConfiguration& c) const {
     const SlicerConfiguration& s = values;
     c.travelConfs = s.travelConfs;
 
-    copyValue(c.platerTemperature, s.platerTemperature);
-    copyValue(c.fanSpeed, s.fanSpeed);
+    c.platerTemperature = s.platerTemperature;
+    c.fanSpeed = s.fanSpeed;
     c.layerStart = s.layerStart;
     c.layerEnd = s.layerEnd;
     c.homeOffsetX = s.homeOffsetX;

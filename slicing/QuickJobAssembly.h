@@ -142,16 +142,10 @@ struct SchedulingRecord {
 // a configuration; the build copies those fields (and new bed temperature and fan values).
 class SectionValues {
 public:
-    SectionValues();
-    SectionValues(const SectionValues& other);
-    SectionValues& operator=(const SectionValues& other);
-    ~SectionValues();
-
-    // Copies the four sections into `target`; its earlier bed temperature and fan values
-    // are freed (the target must own its parts).
+    // Copies the four sections into `target`.
     void copyInto(SlicerConfiguration& target) const;
 
-    SlicerConfiguration values;  // only the four sections are read; owns its two values
+    SlicerConfiguration values;  // only the four sections are read
 };
 
 // One quick configuration set, read once from its form and sub-dialogs. Lengths in mm and

@@ -58,6 +58,4 @@ SlicerConfiguration::~SlicerConfiguration()
     }
     delete support;
     delete schedulingRoot;
-    delete platerTemperature;
-    delete fanSpeed;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,16 @@ class SupportConfiguration;
 class TravelOrderConfiguration;
 class WipeTowerConfiguration;
 
+// The value an optional setting holds, or null: a pointer into the configuration, valid
+// while it lives.
+template <typename T>
+const T* valueOrNull(const std::optional<T>& setting) {
+    return setting ? &*setting : nullptr;
+}
+
 // Set only on configurations that own their pointer-held parts; a copy never owns.
-// `value`: the support record, the scheduling tree and the two optional G-code values
-// (the core's own copies, such as air-gap slices, whose patterns stay shared).
+// `value`: the support record and the scheduling tree (the core's own copies, such as
+// air-gap slices, whose patterns stay shared).
 // `patterns` as well: everything the assembly made for the configuration (the skirt,
 // brim, raft and wipe-tower records and every pattern, advanced entry list and tower copy).
 struct OwnedPartsFlag {
@@ -34,7 +42,7 @@ struct OwnedPartsFlag {
 // One layer range of one mesh instance. A plain copy duplicates every value and shares
 // the pointer-held settings and never frees them. An assembled configuration owns and
 // frees every part (`ownsParts` with `patterns`); the configurations of air-gap slices
-// own their support section, scheduling tree and optional G-code values only.
+// own their support section and scheduling tree only.
 class SlicerConfiguration {
 public:
     SlicerConfiguration() = default;
@@ -121,10 +129,10 @@ public:
     double homeOffsetX = 0.0;  // mm
     double homeOffsetY = 0.0;
     double homeOffsetZ = 0.0;
-    double* platerTemperature = nullptr;  // null: bed temperature not set; not owned
+    std::optional<double> platerTemperature;  // none: the bed temperature is not set
     std::string layerStart;
     std::string layerEnd;
-    int32_t* fanSpeed = nullptr;  // null: not set; not owned
+    std::optional<int32_t> fanSpeed;  // none: not set
 
     // Planner limits of the time estimate.
     double MinimumPlannerSpeed = 0.05;

@@ -278,10 +278,10 @@ void Cooling::setUpSlice(SliceLayer& s, size_t k, size_t j, bool raft)
     // bed, fan and layer texts of the slice's own layer range: a first-layer range keeps
     // its fan off and its bed hotter while the ranges above it print with theirs
     if (const SlicerConfiguration* own = !raft && s.configuration ? s.configuration : C) {
-        g.platerTemperature = own->platerTemperature;
+        g.platerTemperature = valueOrNull(own->platerTemperature);
         g.layerStart = own->layerStart;
         g.layerEnd = own->layerEnd;
-        g.fanSpeed = own->fanSpeed;
+        g.fanSpeed = valueOrNull(own->fanSpeed);
     }
     // The first-layer values belong to the first layer range only: slice 1
     // of a quick job already lies in the regular range. A raft's first layer lies on the

@@ -193,7 +193,7 @@ struct BandsState {
     int64_t lastInstance = -1;  // instance of the slice written last
     bool regularBedWritten = false;
     // first-layer bed temperatures replaced while the file is written
-    std::vector<std::pair<SliceGCodes*, double*>> bedsRestored;
+    std::vector<std::pair<SliceGCodes*, const double*>> bedsRestored;
 };
 
 // The shared bed takes the first-layer temperature once, at the start of the file: later
@@ -209,7 +209,7 @@ void shareBed(BandsState& b, SliceLayer& s)
     if (!b.regularBedWritten || !s.configuration)
         return;
     b.bedsRestored.emplace_back(&g, g.platerTemperature);
-    g.platerTemperature = s.configuration->platerTemperature;
+    g.platerTemperature = valueOrNull(s.configuration->platerTemperature);
 }
 
 // One section (raft or slices) of the partial sequential layout.

@@ -101,10 +101,10 @@ public:
     double originX = 0.0; // mm, added to written coordinates
     double originY = 0.0;
     double originZ = 0.0;
-    double* platerTemperature = nullptr; // null: keep the current bed temperature; not owned
+    const double* platerTemperature = nullptr; // null: keep the current bed temperature; not owned
     std::string layerStart;
     std::string layerEnd;
-    int32_t* fanSpeed = nullptr; // null: keep the current fan speed; not owned
+    const int32_t* fanSpeed = nullptr; // null: keep the current fan speed; not owned
     bool resetExtruderLayer = false;
     bool resetExtruderToolChange = false;
     bool hasIndividualObjects = false;

@@ -99,9 +99,8 @@ SlicerConfiguration* airGapConfiguration(const SlicerConfiguration* neighbour, d
     c->resetExtruderLayer = neighbour->resetExtruderLayer;
     c->resetExtruderToolChange = neighbour->resetExtruderToolChange;
     c->hasIndividualObjects = neighbour->hasIndividualObjects;
-    c->platerTemperature =
-        neighbour->platerTemperature ? new double(*neighbour->platerTemperature) : nullptr;
-    c->fanSpeed = neighbour->fanSpeed ? new int32_t(*neighbour->fanSpeed) : nullptr;
+    c->platerTemperature = neighbour->platerTemperature;
+    c->fanSpeed = neighbour->fanSpeed;
     return c;
 }
 

@@ -610,10 +610,10 @@ TEST_F(SlicerFormTwinsTest, CoolingTimeEstimateAndGCodeFromEitherFormAlike) {
         quick.MaxFeedRateE,        quick.MaxAccelerationX, quick.MaxAccelerationY,
         quick.MaxAccelerationZ,    quick.MaxAccelerationE};
     for (int i = 0; i < 14; ++i) EXPECT_DOUBLE_EQ(limits[i], 1.5 + i) << kTimeEstimationWidgets[i];
-    ASSERT_NE(quick.platerTemperature, nullptr);
-    ASSERT_NE(quick.fanSpeed, nullptr);
-    ASSERT_NE(detailed.platerTemperature, nullptr);
-    ASSERT_NE(detailed.fanSpeed, nullptr);
+    ASSERT_TRUE(quick.platerTemperature);
+    ASSERT_TRUE(quick.fanSpeed);
+    ASSERT_TRUE(detailed.platerTemperature);
+    ASSERT_TRUE(detailed.fanSpeed);
     EXPECT_DOUBLE_EQ(*quick.platerTemperature, 62.5);
     EXPECT_EQ(*quick.fanSpeed, 128);
     EXPECT_DOUBLE_EQ(quick.homeOffsetY, -2.5);

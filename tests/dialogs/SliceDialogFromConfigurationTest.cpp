@@ -128,10 +128,12 @@ struct Comparison {
         return false;
     }
     template <class T>
-    void optional(const std::string& name, const T* a, const T* b)
+    void optional(const std::string& name, const std::optional<T>& a, const std::optional<T>& b)
     {
-        if (both(name, a, b))
+        if (a && b)
             same(name, *a, *b);
+        else
+            same(name, a.has_value(), b.has_value());
     }
 };
 
@@ -603,10 +605,9 @@ TEST_F(SliceDialogFromConfigurationTest, MergedSurfacesShowTheMergedPatternOnTop
 TEST_F(SliceDialogFromConfigurationTest, FanValuesShowTheirPercentageAndMissingValuesEmptyTheirFields)
 {
     SlicerConfiguration c;
-    c.fanSpeed = new int32_t(128);
-    c.platerTemperature = new double(60.5);
+    c.fanSpeed = 128;
+    c.platerTemperature = 60.5;
     c.maximumSpeed = 128;
-    c.ownsParts.value = true;  // frees the two values
     show(c);
     EXPECT_EQ(u().FanSpeed->text(), "128");
     EXPECT_EQ(u().FanPercentage->text(), "50");

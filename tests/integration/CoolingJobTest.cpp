@@ -91,7 +91,7 @@ TEST(CoolingJobTest, FirstLayerKeepsItsBedTemperatureAndThickness)
     ASSERT_NE(model, nullptr);
     launcher.addMesh(model, "Cube", {{0, 0}});
     QuickSlicer& job = launcher.launch();
-    harness::forEachConfiguration(job, [&](SlicerConfiguration& c) { harness::setValue(c.platerTemperature, bed); });
+    harness::forEachConfiguration(job, [&](SlicerConfiguration& c) { c.platerTemperature = bed; });
     job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
 
     ASSERT_EQ(job.slices.size(), 1u);
@@ -144,7 +144,7 @@ TEST(CoolingJobTest, ShortLayersAreSlowedFannedAndSmoothedInTheFile)
     ASSERT_NE(pillar, nullptr);
     QuickSlicer& job = *pillar;
     harness::forEachConfiguration(job, [&](SlicerConfiguration& k) {
-        harness::setValue(k.fanSpeed, fan);
+        k.fanSpeed = fan;
         k.speedOverrides = true;
         k.thresholdSpeedLayerTime = 30.0;
         k.minimumPrintSpeed = 300;
@@ -224,7 +224,7 @@ TEST(CoolingJobTest, FanRulesAloneKeepTheSpeeds)
     ASSERT_NE(pillar, nullptr);
     QuickSlicer& job = *pillar;
     harness::forEachConfiguration(job, [&](SlicerConfiguration& k) {
-        harness::setValue(k.fanSpeed, fan);
+        k.fanSpeed = fan;
         k.speedOverrides = false;
         k.thresholdSpeedLayerTime = 30.0;
         k.minimumPrintSpeed = 300;
@@ -310,7 +310,7 @@ TEST(CoolingJobTest, GearGetsTheFanOfItsLayerTimes)
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances)
                 for (SlicerConfiguration* k : instance->configurations) {
-                    harness::setValue(k->fanSpeed, fan);
+                    k->fanSpeed = fan;
                     k->fanOverrides = true;
                     k->thresholdFanLayerTime = threshold;
                     k->maximumSpeed = 255;
@@ -381,7 +381,7 @@ TEST(CoolingJobTest, SequentialTwoToolsKeepTheirStatisticsOnTheirOwnExtruders)
     QuickSlicer& job = launcher.launch();
     int32_t fan = 100;
     harness::forEachConfiguration(job, [&](SlicerConfiguration& k) {
-        harness::setValue(k.fanSpeed, fan);
+        k.fanSpeed = fan;
         // thresholds above every layer: each one is slowed in steps
         k.speedOverrides = k.fanOverrides = true;
         k.thresholdSpeedLayerTime = k.thresholdFanLayerTime = 1000.0;

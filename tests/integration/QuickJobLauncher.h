@@ -210,14 +210,6 @@ void setSection(QuickSlicer& job, Section* SlicerConfiguration::*member, const S
         c.*member = value ? ownCopy(*value) : nullptr;
     });
 }
-// A new owned value in place of the configuration's own.
-template <typename T>
-void setValue(T*& slot, T value)
-{
-    delete slot;
-    slot = new T(value);
-}
-
 class QuickJobLauncher {
 public:
     explicit QuickJobLauncher(QuickJobSettings s = {}) : settings(s) {}
@@ -398,8 +390,8 @@ private:
         }
         SlicerConfiguration& sections = e.sections.values;
         sections.dialect = settings.dialect;
-        setValue(sections.platerTemperature, settings.bedTemperature);
-        setValue(sections.fanSpeed, int32_t(tools[0].fanSpeed)); // the form always gives one
+        sections.platerTemperature = settings.bedTemperature;
+        sections.fanSpeed = int32_t(tools[0].fanSpeed); // the form always gives one
         const GCodeExtruder* insetTool = &tools[0];
         const GCodeExtruder* otherTool = &tools[settings.extruders > 1 ? 1 : 0];
         const uint32_t brimLoops =

@@ -7,8 +7,8 @@ namespace {
 struct GCodeSetupTest : testing::Test {
     void SetUp() override
     {
-        configuration.platerTemperature = &bed;
-        configuration.fanSpeed = &fan;
+        configuration.platerTemperature = 60.0;
+        configuration.fanSpeed = 100;
         configuration.layerStart = ";start";
         configuration.layerEnd = ";end";
         configuration.dialect = GCodeDialect::UltiGCode;
@@ -28,8 +28,9 @@ struct GCodeSetupTest : testing::Test {
         job->raftSlices[0].push_back(raft);
     }
 
-    double bed = 60.0;
-    int32_t fan = 100;
+    // where the slices point: the configuration's own values
+    const double* bed() const { return valueOrNull(configuration.platerTemperature); }
+    const int32_t* fan() const { return valueOrNull(configuration.fanSpeed); }
     SlicerConfiguration configuration;
     std::unique_ptr<Slicer> job;
 };
@@ -52,8 +53,8 @@ TEST_F(GCodeSetupTest, CopiesTheLayerRangeSettings)
     for (SliceLayer* slice : {job->slices[0][0], job->slices[0][1], job->raftSlices[0][0]}) {
         const SliceGCodes& s = slice->GCodes;
         EXPECT_EQ(s.dialect, GCodeDialect::UltiGCode);
-        EXPECT_EQ(s.platerTemperature, &bed);
-        EXPECT_EQ(s.fanSpeed, &fan);
+        EXPECT_EQ(s.platerTemperature, bed());
+        EXPECT_EQ(s.fanSpeed, fan());
         EXPECT_EQ(s.layerStart, ";start");
         EXPECT_EQ(s.layerEnd, ";end");
         EXPECT_TRUE(s.verbose);
@@ -88,8 +89,8 @@ TEST_F(GCodeSetupTest, InstanceFanSpeedSurvivesRaftFanSpeedDoesNot)
     job->runGCodeSetup(nullptr);
 
     EXPECT_EQ(job->slices[0][0]->GCodes.fanSpeed, &cooled);
-    EXPECT_EQ(job->slices[0][1]->GCodes.fanSpeed, &fan);
-    EXPECT_EQ(job->raftSlices[0][0]->GCodes.fanSpeed, &fan);
+    EXPECT_EQ(job->slices[0][1]->GCodes.fanSpeed, fan());
+    EXPECT_EQ(job->raftSlices[0][0]->GCodes.fanSpeed, fan());
 }
 
 // The raft's layer on the bed keeps the first layer's fan that the cooling step gave it.
@@ -117,7 +118,7 @@ TEST_F(GCodeSetupTest, FirstLayerBedTemperatureSurvives)
 
     EXPECT_EQ(job->slices[0][0]->GCodes.platerTemperature,
               &job->slices[0][0]->GCodes.firstLayerBedTemperature);
-    EXPECT_EQ(job->slices[0][1]->GCodes.platerTemperature, &bed);
+    EXPECT_EQ(job->slices[0][1]->GCodes.platerTemperature, bed());
     EXPECT_EQ(job->raftSlices[0][0]->GCodes.platerTemperature,
               &job->raftSlices[0][0]->GCodes.firstLayerBedTemperature);
 }

@@ -29,8 +29,8 @@ TEST(JobRecordsTest, FreshConfigurationHasTheTablesDefaults)
     EXPECT_EQ(c.raft, nullptr);
     EXPECT_EQ(c.support, nullptr);
     EXPECT_EQ(c.wipeTowers, nullptr);
-    EXPECT_EQ(c.platerTemperature, nullptr);
-    EXPECT_EQ(c.fanSpeed, nullptr);
+    EXPECT_FALSE(c.platerTemperature);
+    EXPECT_FALSE(c.fanSpeed);
     EXPECT_EQ(c.infillKind, 1u);
     EXPECT_EQ(c.topInfillKind, 6u);
     EXPECT_EQ(c.bottomInfillKind, 6u);
@@ -137,8 +137,8 @@ void fillEveryPart(SlicerConfiguration& c) {
         tower.infill = pattern();
         c.wipeTowers->towers.push_back(tower);
     }
-    c.platerTemperature = new double(60.0);
-    c.fanSpeed = new int32_t(255);
+    c.platerTemperature = 60.0;
+    c.fanSpeed = 255;
     c.schedulingRoot = new TravelOrderConfiguration();
     auto* node = c.schedulingRoot->addChild(new TravelOrderConfiguration());
     node->extruders.infillExtruder = new GCodeExtruder();
@@ -176,8 +176,8 @@ TEST(JobRecordsTest, CoreCopyFreesItsSectionsButNotTheSharedPatterns) {
         core.ownsParts.value = true;
         core.support = new SupportConfiguration(*assembled.support);
         core.schedulingRoot = assembled.schedulingRoot->clone();
-        core.platerTemperature = new double(*assembled.platerTemperature);
-        core.fanSpeed = new int32_t(*assembled.fanSpeed);
+        core.platerTemperature = assembled.platerTemperature;
+        core.fanSpeed = assembled.fanSpeed;
     }
     EXPECT_EQ(liveallocations::count(), filled);
 }

@@ -72,7 +72,7 @@ QuickEntryRecords usualEntry() {
           &e.support.bedBottom, &e.support.objectBottom})
         *p = lines(InfillKindParallelLine, 20.0);
     e.sections.values.EPrecision = 4;
-    e.sections.values.platerTemperature = new double(55.0);
+    e.sections.values.platerTemperature = 55.0;
     auto tree = std::make_shared<TravelOrderConfiguration>("Main");
     tree->addChild(new TravelOrderConfiguration("Insets"));
     tree->addChild(new TravelOrderConfiguration("Infills"));
@@ -125,7 +125,7 @@ TEST(QuickJobAssembly, TwoMeshesOfTwoInstancesGetFourEqualConfigurationsSharingN
              {(const void*)c.infill, (const void*)c.topInfill, (const void*)c.bottomInfill,
               (const void*)c.brim, (const void*)c.raft, (const void*)c.raft->thinInfill,
               (const void*)c.raft->thickInfill, (const void*)c.support,
-              (const void*)c.schedulingRoot, (const void*)c.platerTemperature})
+              (const void*)c.schedulingRoot})
             own(p);
     }
     for (const PatternPrototype* p : {&entry.raft->thin, &entry.raft->thick})

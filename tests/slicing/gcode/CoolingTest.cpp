@@ -394,9 +394,8 @@ TEST(CoolingTest, FirstLayerValuesGoToTheFirstLayerRangeOnly)
 {
     SlicerConfiguration firstRange;
     SlicerConfiguration regular;
-    double bed = 60.0, regularBed = 55.0;
-    firstRange.platerTemperature = &bed;
-    regular.platerTemperature = &regularBed;
+    firstRange.platerTemperature = 60.0;
+    regular.platerTemperature = 55.0;
     CoolingJob job({{3000, 3000, 3000}});
     job.slices[0][0]->configuration = &firstRange;
     job.slices[0][1]->configuration = &regular;
@@ -420,7 +419,7 @@ TEST(CoolingTest, FirstLayerValuesGoToTheFirstLayerRangeOnly)
     EXPECT_DOUBLE_EQ(job.x(0, 1).layerThickness, job.x(0, 2).layerThickness);
     EXPECT_EQ(job.x(0, 1).writeSpeed, 3000);
     // and it takes its own range's bed
-    EXPECT_EQ(job.slices[0][1]->GCodes.platerTemperature, &regularBed);
+    EXPECT_EQ(job.slices[0][1]->GCodes.platerTemperature, valueOrNull(regular.platerTemperature));
     delete mesh; // and its instance
 }
 

@@ -221,9 +221,8 @@ TEST_F(WriterTest, PartialSequentialFirstLayerBedOnce)
 {
     build({3, 3, 3});
     SlicerConfiguration conf;
-    double regularBed = 60.0; // the configuration's; it owns none of its parts here
-    conf.platerTemperature = &regularBed;
-    double* regular = conf.platerTemperature;
+    conf.platerTemperature = 60.0;
+    const double* regular = valueOrNull(conf.platerTemperature);
     for (SliceTable& table : job.slices)
         for (size_t L = 0; L < table.size(); ++L) {
             SliceGCodes& g = table[L]->GCodes;

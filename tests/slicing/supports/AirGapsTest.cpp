@@ -300,7 +300,6 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     SupportConfiguration support;
     support.OffsetInOut = 1234;
     int skirtMarker = 0;
-    double bedTemperature = 60.0;
     auto* root = new TravelOrderConfiguration("Main");
     root->extruders.infillExtruder = new GCodeExtruder();
     TravelOrderConfiguration* child = root->addChild(new TravelOrderConfiguration("Insets"));
@@ -329,7 +328,7 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     neighbour->raft = reinterpret_cast<RaftConfiguration*>(&skirtMarker);
     neighbour->wipeTowers = reinterpret_cast<WipeTowerConfiguration*>(&skirtMarker);
     neighbour->schedulingRoot = root;
-    neighbour->platerTemperature = &bedTemperature;
+    neighbour->platerTemperature = 60.0;
     neighbour->layerStart = "; start";
 
     SlicerConfiguration* c = airGapConfiguration(neighbour, 0.07);
@@ -344,8 +343,7 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     ASSERT_NE(c->support, nullptr);
     EXPECT_NE(c->support, &support);
     EXPECT_EQ(c->support->OffsetInOut, 1234);
-    ASSERT_NE(c->platerTemperature, nullptr);
-    EXPECT_NE(c->platerTemperature, &bedTemperature);
+    ASSERT_TRUE(c->platerTemperature);
     EXPECT_DOUBLE_EQ(*c->platerTemperature, 60.0);
     EXPECT_EQ(c->layerStart, "; start");
 
