@@ -48,7 +48,7 @@ void readLayer(SupportLayerSettings& l, const QLineEdit* airGap, const QLineEdit
     l.Thickness = decimal(thickness);
     l.OffsetDistance = decimal(offsetDistance);
     l.EnlargeSmallSurfaceTo = decimal(enlargeSmallSurfaceTo);
-    l.infillKind = static_cast<uint32_t>(index(kind));
+    l.infillKind = static_cast<InfillKind>(index(kind));
     l.infill = nullptr;
 }
 
@@ -58,7 +58,7 @@ void readPillars(SupportPillarSettings& p, const QLineEdit* clearance,
     p.Clearance = decimal(clearance);
     p.OffsetDistance = decimal(offsetDistance);
     p.EnlargeSmallSurfaceTo = decimal(enlargeSmallSurfaceTo);
-    p.infillKind = static_cast<uint32_t>(index(kind));
+    p.infillKind = static_cast<InfillKind>(index(kind));
     p.infill = nullptr;
 }
 

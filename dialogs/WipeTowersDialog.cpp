@@ -676,7 +676,7 @@ void WipeTowersDialog::getConfiguration(WipeTowerConfiguration* configuration)
         entry.extruder = data.extruder != nullptr ? new GCodeExtruder(*data.extruder) : nullptr;
         entry.defaultLayerHeight = data.defaultLayerHeight;
         entry.insetsCount = uint32_t(data.insets);
-        entry.infillKind = uint32_t(data.infillKind);
+        entry.infillKind = static_cast<InfillKind>(data.infillKind);
         entry.infill = data.infill != nullptr ? data.infill->clone().release() : nullptr;
         entry.reuseCurrentTool = data.reuseCurrentTool;
         Ogre::Vector3 position = Ogre::Vector3::ZERO;

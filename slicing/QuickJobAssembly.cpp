@@ -83,8 +83,8 @@ void QuickJobValues::readFrom(const InfillFactory& settings) {
     eachJobValue(*this, settings, [](auto& value, const auto& factory) { value = factory; });
 }
 
-void buildPattern(const PatternChoice& choice, uint32_t& kind, InfillBase2D*& pattern) {
-    kind = choice.kind;
+void buildPattern(const PatternChoice& choice, InfillKind& kind, InfillBase2D*& pattern) {
+    kind = static_cast<InfillKind>(choice.kind);  // an unknown number is kept as it came
     if (choice.kind == InfillKindNone) {
         SLOG_DEBUG(Slicing) << "setInfillConfigurationFromGUI"
                             << " : no infill ";

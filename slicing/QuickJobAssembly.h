@@ -82,7 +82,7 @@ struct PatternChoice {
 
 // Writes the kind; builds the pattern of kinds 1 to 8 into `pattern` (owned by the caller).
 // Kind 0 logs " : no infill " and leaves `pattern`; any other kind logs to standard error.
-void buildPattern(const PatternChoice& choice, uint32_t& kind, InfillBase2D*& pattern);
+void buildPattern(const PatternChoice& choice, InfillKind& kind, InfillBase2D*& pattern);
 
 // A pattern read once from an infill dialog; each configuration gets a clone.
 struct PatternPrototype {

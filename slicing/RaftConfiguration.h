@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "slicing/infill/InfillKind.h"
+
 class InfillBase2D;
 
 // Raft section; lengths in micrometres, heights and separation in mm.
@@ -20,8 +22,8 @@ public:
     double thinSliceHeight = 0.1;
     int32_t thickSlices = 0;
     int32_t thinSlices = 1;
-    uint32_t thickInfillKind = 1;
+    InfillKind thickInfillKind = InfillKindParallelLine;
     InfillBase2D* thickInfill = nullptr; // shared, not owned
-    uint32_t thinInfillKind = 1;
+    InfillKind thinInfillKind = InfillKindParallelLine;
     InfillBase2D* thinInfill = nullptr; // shared, not owned
 };

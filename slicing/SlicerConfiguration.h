@@ -8,6 +8,7 @@
 
 #include "slicing/gcode/GCodeDialect.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/infill/InfillKind.h"
 #include "slicing/travel/TravelConf.h"
 
 class AdvancedInfillConfiguration;
@@ -77,10 +78,10 @@ public:
     InfillBase2D* topInfill = nullptr;
     InfillBase2D* bottomInfill = nullptr;
     InfillBase2D* topBottomInfill = nullptr;
-    uint32_t infillKind = 1;  // InfillKind
-    uint32_t topInfillKind = 6;
-    uint32_t bottomInfillKind = 6;
-    uint32_t topBottomInfillKind = 6;
+    InfillKind infillKind = InfillKindParallelLine;
+    InfillKind topInfillKind = InfillKindZigZag;
+    InfillKind bottomInfillKind = InfillKindZigZag;
+    InfillKind topBottomInfillKind = InfillKindZigZag;
     AdvancedInfillConfiguration* advancedInfill = nullptr;  // each may be null
     AdvancedInfillConfiguration* advancedTopInfill = nullptr;
     AdvancedInfillConfiguration* advancedBottomInfill = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "slicing/infill/InfillKind.h"
+
 class InfillBase2D;
 class FaceSupports;
 
@@ -11,7 +13,7 @@ struct SupportLayerSettings {
     double Thickness = 0.0;
     double OffsetDistance = 0.0;
     double EnlargeSmallSurfaceTo = 0.0;
-    uint32_t infillKind = 0;
+    InfillKind infillKind = InfillKindNone;
     InfillBase2D* infill = nullptr; // shared, not owned
 };
 
@@ -19,7 +21,7 @@ struct SupportPillarSettings {
     double Clearance = 0.0;
     double OffsetDistance = 0.0;
     double EnlargeSmallSurfaceTo = 0.0;
-    uint32_t infillKind = 0;
+    InfillKind infillKind = InfillKindNone;
     InfillBase2D* infill = nullptr; // shared, not owned
 };
 

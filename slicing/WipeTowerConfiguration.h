@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "slicing/WipeTowerId.h"
+#include "slicing/infill/InfillKind.h"
 
 class GCodeExtruder;
 class InfillBase2D;
@@ -29,7 +30,7 @@ struct WipeTowerConfigurationEntry {
     GCodeExtruder* extruder = nullptr;
     double defaultLayerHeight = 0.2; // mm
     uint32_t insetsCount = 0;
-    uint32_t infillKind = 1; // InfillKind
+    InfillKind infillKind = InfillKindParallelLine;
     InfillBase2D* infill = nullptr; // may be null
     bool reuseCurrentTool = false;
 };

@@ -204,7 +204,7 @@ void InfillFactory::generateForJob(SlicerProject* job) {
     }
     struct Feature {
         double InfillFactory::*density;
-        uint32_t SlicerConfiguration::*kind;
+        InfillKind SlicerConfiguration::*kind;
         InfillBase2D* SlicerConfiguration::*pattern;
     };
     const Feature features[3] = {
@@ -221,7 +221,7 @@ void InfillFactory::generateForJob(SlicerProject* job) {
             for (SlicerProjectInstance* instance : mesh->instances) {
                 if (!instance || instance->configurations.empty()) continue;
                 SlicerConfiguration& section = *instance->configurations.front();
-                const InfillKind kind = static_cast<InfillKind>(section.*feature.kind);
+                const InfillKind kind = section.*feature.kind;
                 generateCommon(width, this->*feature.density, &kind, &(section.*feature.pattern));
             }
         }

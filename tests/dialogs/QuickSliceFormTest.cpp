@@ -66,7 +66,7 @@ TEST_F(QuickSliceFormTest, FillingTheFormFollowsTheConfigurationAndItsUnits)
     c.defaultExtruder.nozzleSize = 0.4;
     c.defaultExtruder.lineWidth = 0.45;
     c.maximumSpeed = 128;
-    c.infillKind = 2;
+    c.infillKind = InfillKindGridLine;
     c.vaseMode = false;
     InfillFactory record;
     record.firstLayerAllPrintSpeed = 1800.0;
@@ -113,7 +113,7 @@ TEST_F(QuickSliceFormTest, MainSpeedsAreShownInTheCheckedUnit)
 TEST_F(QuickSliceFormTest, AnUnknownInfillKindIsLoggedAndLeavesNoSelection)
 {
     SlicerConfiguration c;
-    c.infillKind = 9;
+    c.infillKind = static_cast<InfillKind>(9);  // no kind
     captureLog();
     dialog->SetQuickSliceUIFromConf(ui, &c, nullptr);
     const std::string logged = capturedLog();

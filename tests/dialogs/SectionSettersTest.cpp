@@ -186,8 +186,8 @@ TEST_F(SectionSettersTest, RaftFieldsLeaveWidthKindsAndPatterns) {
     raft.ui.Debug->setChecked(true);
     RaftConfiguration section;
     section.extrusionWidth = 777;
-    section.thickInfillKind = 4;
-    section.thinInfillKind = 5;
+    section.thickInfillKind = InfillKindConcentric;
+    section.thinInfillKind = InfillKindHex;
     InfillBase2D* const marker =
         reinterpret_cast<InfillBase2D*>(&section);  // never used as a pattern
     section.thickInfill = marker;

@@ -410,7 +410,7 @@ TEST_F(SliceDialogFromConfigurationTest, InfillKindsSelectTheirIndexAndAnOtherKi
 
     // the whole form: kind 9 for the infill leaves its box as it was, and says so
     SlicerConfiguration c;
-    c.infillKind = 9;
+    c.infillKind = static_cast<InfillKind>(9);  // no kind
     {
         const QSignalBlocker block(u().InfillInfillType);
         u().InfillInfillType->setCurrentIndex(5);
@@ -486,8 +486,8 @@ TEST_F(SliceDialogFromConfigurationTest, AdhesionSectionsSwitchTheirBoxesAndOnly
         r.thinSliceHeight = 0.15;
         r.thickSlices = 2;
         r.thinSlices = 3;
-        r.thickInfillKind = 1;
-        r.thinInfillKind = 6;
+        r.thickInfillKind = InfillKindParallelLine;
+        r.thinInfillKind = InfillKindZigZag;
         std::unique_ptr<InfillBase2D> thick(makePattern(InfillKindParallelLine, 1.5));
         std::unique_ptr<InfillBase2D> thin(makePattern(InfillKindZigZag, 0.8));
         r.thickInfill = thick.get();
@@ -577,12 +577,12 @@ TEST_F(SliceDialogFromConfigurationTest, MergedSurfacesShowTheMergedPatternOnTop
             u().BottomInfillType->setCurrentIndex(0);
         }
         SlicerConfiguration c;
-        c.topBottomInfillKind = 2;
+        c.topBottomInfillKind = InfillKindGridLine;
         c.topBottomInfill = merged.get();
         if (!t.merged) {
-            c.topInfillKind = 6;
+            c.topInfillKind = InfillKindZigZag;
             c.topInfill = top.get();
-            c.bottomInfillKind = 8;
+            c.bottomInfillKind = InfillKindRoundZigZag;
             c.bottomInfill = bottom.get();
         }
         show(c);
@@ -646,7 +646,7 @@ TEST_F(SliceDialogFromConfigurationTest, NoSupportRecordSwitchesSupportsOffAndLe
     s.OffsetInOut = 1500;
     s.bedTop.Thickness = 0.8;
     s.bedTop.AirGap = 0.2;
-    s.bedTop.infillKind = 4;
+    s.bedTop.infillKind = InfillKindConcentric;
     std::unique_ptr<InfillBase2D> pattern(makePattern(InfillKindConcentric, 2.0));
     s.bedTop.infill = pattern.get();
     SlicerConfiguration c;

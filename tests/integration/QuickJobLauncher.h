@@ -97,9 +97,9 @@ inline SupportConfiguration usualSupportSection()
         block->EnlargeSmallSurfaceTo = 1.0;
     }
     for (SupportLayerSettings* block : {&c.bedTop, &c.objectTop, &c.bedBottom, &c.objectBottom})
-        block->infillKind = 1;
+        block->infillKind = InfillKindParallelLine;
     for (SupportPillarSettings* block : {&c.bedPillars, &c.objectPillars})
-        block->infillKind = 1;
+        block->infillKind = InfillKindParallelLine;
     c.OverhangAngle = 60.0;
     c.OffsetInOut = 2000;
     c.minLayerHeightThreshold = 50;

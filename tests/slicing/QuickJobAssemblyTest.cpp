@@ -264,7 +264,7 @@ TEST(QuickJobAssembly, ThePrintOrderWalkBuildsTheTreeWithoutAPrebuiltOne) {
 }
 
 TEST(QuickJobAssembly, PatternChoicesAsTheFormBuildsThem) {
-    uint32_t kind = 9;
+    InfillKind kind = static_cast<InfillKind>(9);
     InfillBase2D* pattern = nullptr;
     captureLog();
     buildPattern({InfillKindNone, 20.0, 400.0, true, 15}, kind, pattern);

@@ -27,9 +27,9 @@ TEST(SupportSettings, DefaultsAndSectionValues)
     support.GenerateSupports = true;
     support.GenerateObjectSupports = true;
     support.OffsetInOut = 2500;
-    support.bedTop = {0.3, 0.8, 1.5, 2e6, 2, &top};
-    support.bedBottom = {9.0, 0.6, 1.1, 3e6, 2, nullptr}; // its air gap is not read
-    support.objectPillars = {0.7, 1.2, 4e6, 3, &pillar};
+    support.bedTop = {0.3, 0.8, 1.5, 2e6, InfillKindGridLine, &top};
+    support.bedBottom = {9.0, 0.6, 1.1, 3e6, InfillKindGridLine, nullptr}; // its air gap is not read
+    support.objectPillars = {0.7, 1.2, 4e6, InfillKindTriangleLine, &pillar};
     support.bedConicBottom = {true, 12.0, 7.0};
     support.objectConicBottom = {false, 99.0, 99.0};
     support.minLayerHeightThreshold = 40;
