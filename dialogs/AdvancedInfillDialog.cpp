@@ -135,7 +135,7 @@ AdvancedInfillDialog::EntryForms AdvancedInfillDialog::newForms()
     // after the dialogs' own OK slots, which store their forms
     InfillDialog* infill = forms.infill;
     ExtruderDialog* extruder = forms.extruder;
-    connect(infill->ui.buttonBox, &QDialogButtonBox::accepted, this, [this, infill] {
+    infill->watchOk(this, [this, infill] {
         const int i = entryOfDialog(infill);
         if (i >= 0)
             entryAccepted(i);
@@ -438,7 +438,8 @@ void AdvancedInfillDialog::updateEntry(int row)
     }
     const EntryForms shown = shownForms(row);
     InfillDialog* d = shown.infill;
-    const Ui_infillConfiguration& f = d->ui;
+    const InfillDialog::Forms& forms = *d->forms();
+    const Ui_infillConfiguration& f = forms.ui;
     QString texts[4];
     const int page = f.stackedWidget->currentIndex();
     const InfillKind kind = InfillDialog::kindOfPage(page);
@@ -452,18 +453,18 @@ void AdvancedInfillDialog::updateEntry(int row)
     case InfillKindGridLine:
         texts[0] = tr("Grid");
         texts[1] = f.GridPercentage->text();
-        texts[2] = "H = " + d->uiGridHorizontal.rotation->text() + " V = " + d->uiGridVertical.rotation->text();
-        texts[3] = "H = " + d->uiGridHorizontal.extrusionWidth->text() + " V = "
-                   + d->uiGridVertical.extrusionWidth->text();
+        texts[2] = "H = " + forms.uiGridHorizontal.rotation->text() + " V = " + forms.uiGridVertical.rotation->text();
+        texts[3] = "H = " + forms.uiGridHorizontal.extrusionWidth->text() + " V = "
+                   + forms.uiGridVertical.extrusionWidth->text();
         break;
     case InfillKindTriangleLine:
         texts[0] = tr("Triangle");
         texts[1] = f.TrianglePercentage->text();
-        texts[2] = "H = " + d->uiTriangleHorizontal.rotation->text() + " V = "
-                   + d->uiTriangleVertical.rotation->text() + " C = " + d->uiTriangleClosing.rotation->text();
-        texts[3] = "H = " + d->uiTriangleHorizontal.extrusionWidth->text() + " V = "
-                   + d->uiTriangleVertical.extrusionWidth->text() + " C = "
-                   + d->uiTriangleClosing.extrusionWidth->text();
+        texts[2] = "H = " + forms.uiTriangleHorizontal.rotation->text() + " V = "
+                   + forms.uiTriangleVertical.rotation->text() + " C = " + forms.uiTriangleClosing.rotation->text();
+        texts[3] = "H = " + forms.uiTriangleHorizontal.extrusionWidth->text() + " V = "
+                   + forms.uiTriangleVertical.extrusionWidth->text() + " C = "
+                   + forms.uiTriangleClosing.extrusionWidth->text();
         break;
     case InfillKindHex:
         texts[0] = tr("Hex");

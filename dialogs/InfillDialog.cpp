@@ -17,6 +17,7 @@
 #include "ui_extruderConfiguration.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -29,9 +30,59 @@
 #include <memory>
 #include <vector>
 
+// A field of the form, or the text the dialog keeps for it while there is no form.
+class InfillField
+{
+public:
+    InfillField() = default;
+    InfillField(QLineEdit* edit) : edit_(edit) {}
+    explicit InfillField(QString* kept) : kept_(kept) {}
+
+    QString text() const { return edit_ != nullptr ? edit_->text() : *kept_; }
+    void setText(const QString& text) const
+    {
+        if (edit_ != nullptr)
+            edit_->setText(text);
+        else
+            *kept_ = text;
+    }
+    // The widget, or null before the form is made.
+    QLineEdit* edit() const { return edit_; }
+    explicit operator bool() const { return edit_ != nullptr || kept_ != nullptr; }
+
+private:
+    QLineEdit* edit_ = nullptr;
+    QString* kept_ = nullptr;
+};
+
 namespace {
 
 using Form = Ui_infillConfiguration;
+using LineForm = Ui_lineInfillDialog;
+using Forms = InfillDialog::Forms;
+
+// Every field of the main form; the dialog keeps their texts in this order, then the six
+// of each line form.
+QLineEdit* Form::*const kFormFields[] = {
+    &Form::LineOverlap,       &Form::LineOffset,          &Form::LineRotation,
+    &Form::LineExtrusionWidth, &Form::LineDistance,       &Form::LinePercentage,
+    &Form::GridPercentage,    &Form::TrianglePercentage,  &Form::HexOverlap,
+    &Form::HexOffset,         &Form::HexRotation,         &Form::RadiusDistance,
+    &Form::HexExtrusionWidth, &Form::HexDensity,          &Form::ConcentricOverlap,
+    &Form::ConcentricOffset,  &Form::ConcentricRotation,  &Form::ConcentricExtrusionWidth,
+    &Form::ConcentricDistance, &Form::ConcentricPercentage, &Form::ZigZagOverlap,
+    &Form::ZigZagOffset,      &Form::ZigZagRotation,      &Form::ZigZagExtrusionWidth,
+    &Form::ZigZagDistance,    &Form::ZigZagPercentage,    &Form::StrongHexOverlap,
+    &Form::StrongHexOffset,   &Form::StrongHexRotation,   &Form::StrongRadiusDistance,
+    &Form::StrongHexExtrusionWidth, &Form::StrongHexDensity, &Form::RoundZigZagOverlap,
+    &Form::RoundZigZagOffset, &Form::RoundZigZagRotation, &Form::RoundZigZagExtrusionWidth,
+    &Form::RoundZigZagDistance, &Form::RoundZigZagPercentage,
+};
+QLineEdit* LineForm::*const kLineFields[] = {&LineForm::overlap,        &LineForm::offset,
+                                             &LineForm::rotation,       &LineForm::extrusionWidth,
+                                             &LineForm::distance,       &LineForm::percentage};
+constexpr size_t kFormFieldCount = std::size(kFormFields);
+constexpr size_t kLineFieldCount = std::size(kLineFields);
 
 // A page of one pattern with its six fields (the distance is a radius on hexagon pages)
 // and the record's own value of that kind.
@@ -71,30 +122,29 @@ const SinglePage kSinglePages[] = {
 // sub-record.
 struct LineSet {
     InfillKind kind;
-    Ui_lineInfillDialog InfillDialog::*form;
-    QDialog* InfillDialog::*window;
+    LineForm Forms::*form;
+    QDialog* Forms::*window;
     void (InfillDialog::*check)();
     DAOInfillBaseConfData DAOInfillPatternPart::*base;
     double DAOInfillPatternPart::*distance;
 };
 
 const LineSet kLineSets[] = {
-    {InfillKindGridLine, &InfillDialog::uiGridHorizontal, &InfillDialog::dialogGridHorizontal,
-     &InfillDialog::onButtonBoxGH, &DAOInfillPatternPart::gridHorizontal,
-     &DAOInfillPatternPart::gridHorizontalDistance},
-    {InfillKindGridLine, &InfillDialog::uiGridVertical, &InfillDialog::dialogGridVertical,
-     &InfillDialog::onButtonBoxGV, &DAOInfillPatternPart::gridVertical,
-     &DAOInfillPatternPart::gridVerticalDistance},
-    {InfillKindTriangleLine, &InfillDialog::uiTriangleHorizontal, &InfillDialog::dialogTriangleHorizontal,
+    {InfillKindGridLine, &Forms::uiGridHorizontal, &Forms::dialogGridHorizontal, &InfillDialog::onButtonBoxGH,
+     &DAOInfillPatternPart::gridHorizontal, &DAOInfillPatternPart::gridHorizontalDistance},
+    {InfillKindGridLine, &Forms::uiGridVertical, &Forms::dialogGridVertical, &InfillDialog::onButtonBoxGV,
+     &DAOInfillPatternPart::gridVertical, &DAOInfillPatternPart::gridVerticalDistance},
+    {InfillKindTriangleLine, &Forms::uiTriangleHorizontal, &Forms::dialogTriangleHorizontal,
      &InfillDialog::onButtonBoxTH, &DAOInfillPatternPart::triangleHorizontal,
      &DAOInfillPatternPart::triangleHorizontalDistance},
-    {InfillKindTriangleLine, &InfillDialog::uiTriangleVertical, &InfillDialog::dialogTriangleVertical,
+    {InfillKindTriangleLine, &Forms::uiTriangleVertical, &Forms::dialogTriangleVertical,
      &InfillDialog::onButtonBoxTV, &DAOInfillPatternPart::triangleVertical,
      &DAOInfillPatternPart::triangleVerticalDistance},
-    {InfillKindTriangleLine, &InfillDialog::uiTriangleClosing, &InfillDialog::dialogTriangleClosing,
+    {InfillKindTriangleLine, &Forms::uiTriangleClosing, &Forms::dialogTriangleClosing,
      &InfillDialog::onButtonBoxTC, &DAOInfillPatternPart::triangleClosing,
      &DAOInfillPatternPart::triangleClosingDistance},
 };
+constexpr size_t kLineSetCount = std::size(kLineSets);
 
 // Percent, all line sets of a new grid or triangle together.
 constexpr double kFreshLineSetsDensity = 20.0;
@@ -116,9 +166,9 @@ const SinglePage* singlePage(InfillKind kind)
 }
 
 // Unchecked: an empty or non-numeric text reads as 0.
-double number(const QLineEdit* field)
+double number(const InfillField& field)
 {
-    return field->text().toDouble();
+    return field.text().toDouble();
 }
 
 QString text(double value)
@@ -145,21 +195,21 @@ double densityShown(double width, double distance)
 }
 
 // Both inputs of a live conversion typed (a non-number still counts).
-bool bothSet(const QLineEdit* a, const QLineEdit* b)
+bool bothSet(const InfillField& a, const InfillField& b)
 {
-    return !a->text().isEmpty() && !b->text().isEmpty();
+    return !a.text().isEmpty() && !b.text().isEmpty();
 }
 
 // A live conversion's result; a zero or non-numeric divisor leaves the field as it was
 // rather than writing "nan" or "inf" into it.
-void setFinite(QLineEdit* field, double value)
+void setFinite(const InfillField& field, double value)
 {
     if (std::isfinite(value))
-        field->setText(text(value));
+        field.setText(text(value));
 }
 
-DAOInfillBaseConfData baseFrom(const QLineEdit* offset, const QLineEdit* overlap, const QLineEdit* rotation,
-                               const QLineEdit* width, InfillKind kind)
+DAOInfillBaseConfData baseFrom(const InfillField& offset, const InfillField& overlap, const InfillField& rotation,
+                               const InfillField& width, InfillKind kind)
 {
     DAOInfillBaseConfData base;
     base.Name = QLatin1String("");
@@ -172,13 +222,13 @@ DAOInfillBaseConfData baseFrom(const QLineEdit* offset, const QLineEdit* overlap
     return base;
 }
 
-void showBase(QLineEdit* overlap, QLineEdit* offset, QLineEdit* rotation, QLineEdit* width,
-              const DAOInfillBaseConfData& base, bool integerOverlap)
+void showBase(const InfillField& overlap, const InfillField& offset, const InfillField& rotation,
+              const InfillField& width, const DAOInfillBaseConfData& base, bool integerOverlap)
 {
-    overlap->setText(integerOverlap ? QString::number(qlonglong(base.overlap)) : text(base.overlap));
-    offset->setText(text(base.offset));
-    rotation->setText(text(base.rotation));
-    width->setText(text(base.extrusionWidth));
+    overlap.setText(integerOverlap ? QString::number(qlonglong(base.overlap)) : text(base.overlap));
+    offset.setText(text(base.offset));
+    rotation.setText(text(base.rotation));
+    width.setText(text(base.extrusionWidth));
 }
 
 // Runs checkDoubleField on every field (each failing one is selected); true when one failed.
@@ -197,6 +247,47 @@ bool lineFormFails(const Ui_lineInfillDialog& f)
 {
     return anyFails({f.overlap, f.offset, f.rotation, f.extrusionWidth, f.distance, f.percentage});
 }
+
+// What checkDoubleField refuses, without a widget.
+bool notANumber(const InfillField& field)
+{
+    double value = 0.0;
+    return !readFiniteNumber(field.text(), value);
+}
+
+// What every new dialog starts from: each field's text as the Designer forms give it (the
+// five line forms alike), and the dialog's size.
+struct DesignerForms {
+    std::vector<QString> texts;
+    QSize size;
+};
+
+const DesignerForms& designerForms()
+{
+    static const DesignerForms made = [] {
+        QDialog host;
+        Form f;
+        f.setupUi(&host);
+        QDialog lineHost;
+        LineForm l;
+        l.setupUi(&lineHost);
+        DesignerForms d;
+        for (QLineEdit* Form::*m : kFormFields)
+            d.texts.push_back((f.*m)->text());
+        for (size_t set = 0; set < kLineSetCount; ++set)
+            for (QLineEdit* LineForm::*m : kLineFields)
+                d.texts.push_back((l.*m)->text());
+        d.size = host.size();
+        return d;
+    }();
+    return made;
+}
+
+// A new dialog's texts and record, the same for every one.
+struct FreshDialog {
+    std::vector<QString> texts;
+    DAOInfillModel record;
+};
 
 // Whether a pattern object is of a kind's class (a strong hexagon is a hexagon).
 bool isOfKind(InfillKind kind, InfillBase2D* pattern)
@@ -231,11 +322,123 @@ private:
 
 } // namespace
 
+// The dialog carries the form's name, title and size from the start, and the texts and record
+// the new forms would give; the forms themselves are made on first use.
 InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
+    setObjectName(QStringLiteral("infillConfiguration"));
+    setWindowTitle(QCoreApplication::translate("infillConfiguration", "Infill Configuration [*]", nullptr));
+    resize(designerForms().size);
+    connect(this, &QDialog::accepted, this, &InfillDialog::onAccept);
+    connect(this, &QDialog::rejected, this, &InfillDialog::onReject);
+
+    static const FreshDialog fresh = [this] {
+        texts_ = designerForms().texts;
+        setFreshTexts();
+        // the record says from the start what the form shows, so an untouched dialog saves
+        // the infill its job slices
+        setModelFromGUI();
+        return FreshDialog{texts_, infillModel};
+    }();
+    texts_ = fresh.texts;
+    infillModel = fresh.record;
+    freshTexts_ = &fresh.texts;
+}
+
+void InfillDialog::setFreshTexts()
+{
+    // A new grid or triangle is a sparse infill, its density shared evenly by its line sets;
+    // the line form's own distance would lay 40 % per set: 80 % for a grid, 120 % for a triangle.
+    for (InfillKind kind : {InfillKindGridLine, InfillKindTriangleLine}) {
+        const auto ofKind = [kind](const LineSet& s) { return s.kind == kind; };
+        const double sets = double(std::count_if(std::begin(kLineSets), std::end(kLineSets), ofKind));
+        for (size_t set = 0; set < kLineSetCount; ++set) {
+            if (kLineSets[set].kind == kind)
+                setFinite(lineField(set, &LineForm::distance),
+                          number(lineField(set, &LineForm::extrusionWidth)) / (kFreshLineSetsDensity / sets / 100.0));
+        }
+    }
+    updateLinePercentage();
+}
+
+Ui_infillConfiguration* InfillDialog::form() const
+{
+    return &forms()->ui;
+}
+
+InfillDialog::Forms* InfillDialog::forms() const
+{
+    if (!forms_)
+        const_cast<InfillDialog*>(this)->buildForms();
+    return forms_.get();
+}
+
+void InfillDialog::setVisible(bool visible)
+{
+    if (visible)
+        forms();
+    QDialog::setVisible(visible);
+}
+
+void InfillDialog::whenFormMade(QObject* context, std::function<void()> step)
+{
+    if (forms_)
+        step();
+    else
+        formSteps_.emplace_back(context, std::move(step));
+}
+
+void InfillDialog::watchOk(QObject* context, std::function<void()> check)
+{
+    whenFormMade(context, [this, context, check = std::move(check)] {
+        connect(forms_->ui.buttonBox, &QDialogButtonBox::accepted, context, check);
+    });
+}
+
+InfillField InfillDialog::field(QLineEdit* Form::*member)
+{
+    if (forms_)
+        return forms_->ui.*member;
+    const auto found = std::find(std::begin(kFormFields), std::end(kFormFields), member);
+    return InfillField(&texts_[size_t(found - std::begin(kFormFields))]);
+}
+
+InfillField InfillDialog::lineField(size_t set, QLineEdit* LineForm::*member)
+{
+    if (forms_)
+        return (*forms_).*kLineSets[set].form.*member;
+    const auto found = std::find(std::begin(kLineFields), std::end(kLineFields), member);
+    return InfillField(&texts_[kFormFieldCount + set * kLineFieldCount + size_t(found - std::begin(kLineFields))]);
+}
+
+int InfillDialog::currentPage() const
+{
+    return forms_ ? forms_->ui.stackedWidget->currentIndex() : shownPage_;
+}
+
+void InfillDialog::showPage(int page)
+{
+    if (forms_) {
+        forms_->ui.stackedWidget->setCurrentIndex(page);
+        return;
+    }
+    // as the stacked widget takes it: no other page, no change
+    if (kindOfPage(page) == InfillKindNone || page == shownPage_)
+        return;
+    previousPage_ = shownPage_;
+    shownPage_ = page;
+}
+
+// The forms as the constructor made them before, in the same order: the title and a size
+// given since are kept, the texts and the page kept since are shown, then the owners' steps run.
+void InfillDialog::buildForms()
+{
+    const QString title = windowTitle();
+    const bool resized = testAttribute(Qt::WA_Resized);
+    const QSize size = this->size();
+    forms_.reset(new Forms);
+    Form& ui = forms_->ui;
     ui.setupUi(this);
-    optionalLineEdit = nullptr;
-    optionalLineEditOverlap = nullptr;
 
     connect(ui.gridHorizontalLineInfill, &QPushButton::released, this, &InfillDialog::showGridHorizontalLineInfill);
     connect(ui.gridVerticalLineInfill, &QPushButton::released, this, &InfillDialog::showGridVerticalLineInfill);
@@ -257,9 +460,9 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
 
     for (const LineSet& s : kLineSets) {
         auto* window = new QDialog(this);
-        Ui_lineInfillDialog& form = this->*s.form;
+        LineForm& form = (*forms_).*s.form;
         form.setupUi(window);
-        this->*s.window = window;
+        (*forms_).*s.window = window;
         // after the form's own connections: the window is hidden before the check reports
         connect(form.buttonBox, &QDialogButtonBox::accepted, this, s.check);
         connect(form.buttonBox, &QDialogButtonBox::rejected, this, s.check);
@@ -276,24 +479,17 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
         connect(ui.*p.density, &QLineEdit::editingFinished, this, &InfillDialog::updateHexRadius);
     }
 
-    connect(this, &QDialog::accepted, this, &InfillDialog::onAccept);
-    connect(this, &QDialog::rejected, this, &InfillDialog::onReject);
-    kindComboBox = nullptr;
-    extruderDialog = nullptr;
-
-    // A new grid or triangle is a sparse infill, its density shared evenly by its line sets;
-    // the line form's own distance would lay 40 % per set: 80 % for a grid, 120 % for a triangle.
-    for (InfillKind kind : {InfillKindGridLine, InfillKindTriangleLine}) {
-        const auto ofKind = [kind](const LineSet& s) { return s.kind == kind; };
-        const double sets = double(std::count_if(std::begin(kLineSets), std::end(kLineSets), ofKind));
-        for (const LineSet& s : kLineSets) {
-            if (s.kind == kind) {
-                Ui_lineInfillDialog& form = this->*s.form;
-                setFinite(form.distance, number(form.extrusionWidth) / (kFreshLineSetsDensity / sets / 100.0));
-            }
-        }
+    // what the dialog kept shows; no slot is connected yet to see it
+    for (size_t i = 0; i < kFormFieldCount; ++i)
+        (ui.*kFormFields[i])->setText(texts_[i]);
+    for (size_t set = 0; set < kLineSetCount; ++set) {
+        const LineForm& lines = (*forms_).*kLineSets[set].form;
+        for (size_t i = 0; i < kLineFieldCount; ++i)
+            (lines.*kLineFields[i])->setText(texts_[kFormFieldCount + set * kLineFieldCount + i]);
     }
-    updateLinePercentage();
+    texts_ = std::vector<QString>();
+    ui.stackedWidget->setCurrentIndex(shownPage_);
+    ui.comboBox->setCurrentIndex(shownPage_);
 
     // only a user's typing marks the configuration modified, never a text written here
     for (QLineEdit* e : findChildren<QLineEdit*>())
@@ -311,19 +507,22 @@ InfillDialog::InfillDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
             [this](int page) { keepDensity(previousPage_, page); });
     // what is typed into a sum is shared by its line sets, so that it reaches the pattern
     connect(ui.GridPercentage, &QLineEdit::editingFinished, this, [this] {
-        if (ui.GridPercentage->isModified())
-            shareLineDensity(InfillKindGridLine, ui.GridPercentage->text());
+        if (forms_->ui.GridPercentage->isModified())
+            shareLineDensity(InfillKindGridLine, forms_->ui.GridPercentage->text());
     });
     connect(ui.TrianglePercentage, &QLineEdit::editingFinished, this, [this] {
-        if (ui.TrianglePercentage->isModified())
-            shareLineDensity(InfillKindTriangleLine, ui.TrianglePercentage->text());
+        if (forms_->ui.TrianglePercentage->isModified())
+            shareLineDensity(InfillKindTriangleLine, forms_->ui.TrianglePercentage->text());
     });
 
-    // the record says from the start what the form shows, so an untouched dialog saves
-    // the infill its job slices
-    setModelFromGUI();
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        freshTexts_.emplace_back(e, e->text());
+    setWindowTitle(title);
+    if (resized)
+        resize(size);
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> steps;
+    steps.swap(formSteps_);
+    for (auto& [context, step] : steps)
+        if (context != nullptr)
+            step();
 }
 
 InfillDialog::~InfillDialog()
@@ -356,40 +555,40 @@ InfillKind InfillDialog::kindOfPage(int page)
 
 void InfillDialog::showGridHorizontalLineInfill()
 {
-    showRaiseActivate(dialogGridHorizontal);
+    showRaiseActivate(forms()->dialogGridHorizontal);
 }
 
 void InfillDialog::showGridVerticalLineInfill()
 {
-    showRaiseActivate(dialogGridVertical);
+    showRaiseActivate(forms()->dialogGridVertical);
 }
 
 void InfillDialog::showTriangleHorizontalLineInfill()
 {
-    showRaiseActivate(dialogTriangleHorizontal);
+    showRaiseActivate(forms()->dialogTriangleHorizontal);
 }
 
 void InfillDialog::showTriangleVerticalLineInfill()
 {
-    showRaiseActivate(dialogTriangleVertical);
+    showRaiseActivate(forms()->dialogTriangleVertical);
 }
 
 void InfillDialog::showTriangleClosingLineInfill()
 {
-    showRaiseActivate(dialogTriangleClosing);
+    showRaiseActivate(forms()->dialogTriangleClosing);
 }
 
 void InfillDialog::updatePercentage()
 {
     for (const SinglePage& p : kSinglePages) {
-        if (!isHexagon(p.kind) && bothSet(ui.*p.distance, ui.*p.width))
-            setFinite(ui.*p.density, densityShown(number(ui.*p.width), number(ui.*p.distance)));
+        if (!isHexagon(p.kind) && bothSet(field(p.distance), field(p.width)))
+            setFinite(field(p.density), densityShown(number(field(p.width)), number(field(p.distance))));
     }
 }
 
 void InfillDialog::updateLinePercentage()
 {
-    updateLineSets(&InfillDialog::updateLP);
+    updateLineSets(&InfillDialog::updateLineDensity);
     updatePercentage();
 }
 
@@ -399,17 +598,25 @@ void InfillDialog::updateLP(Ui_lineInfillDialog& form)
         setFinite(form.percentage, densityShown(number(form.extrusionWidth), number(form.distance)));
 }
 
+void InfillDialog::updateLineDensity(size_t set)
+{
+    const InfillField distance = lineField(set, &LineForm::distance);
+    const InfillField width = lineField(set, &LineForm::extrusionWidth);
+    if (bothSet(distance, width))
+        setFinite(lineField(set, &LineForm::percentage), densityShown(number(width), number(distance)));
+}
+
 void InfillDialog::updateDistance()
 {
     for (const SinglePage& p : kSinglePages) {
-        if (!isHexagon(p.kind) && bothSet(ui.*p.width, ui.*p.density))
-            setFinite(ui.*p.distance, number(ui.*p.width) / (number(ui.*p.density) / 100.0));
+        if (!isHexagon(p.kind) && bothSet(field(p.width), field(p.density)))
+            setFinite(field(p.distance), number(field(p.width)) / (number(field(p.density)) / 100.0));
     }
 }
 
 void InfillDialog::updateLineDistance()
 {
-    updateLineSets(&InfillDialog::updateLD);
+    updateLineSets(&InfillDialog::updateLineSpacing);
 }
 
 void InfillDialog::updateLD(Ui_lineInfillDialog& form)
@@ -418,17 +625,25 @@ void InfillDialog::updateLD(Ui_lineInfillDialog& form)
         setFinite(form.distance, number(form.extrusionWidth) / (number(form.percentage) / 100.0));
 }
 
-void InfillDialog::updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&))
+void InfillDialog::updateLineSpacing(size_t set)
+{
+    const InfillField width = lineField(set, &LineForm::extrusionWidth);
+    const InfillField percentage = lineField(set, &LineForm::percentage);
+    if (bothSet(width, percentage))
+        setFinite(lineField(set, &LineForm::distance), number(width) / (number(percentage) / 100.0));
+}
+
+void InfillDialog::updateLineSets(void (InfillDialog::*update)(size_t))
 {
     for (InfillKind kind : {InfillKindGridLine, InfillKindTriangleLine}) {
         double sum = 0.0;
-        for (const LineSet& s : kLineSets) {
-            if (s.kind != kind)
+        for (size_t set = 0; set < kLineSetCount; ++set) {
+            if (kLineSets[set].kind != kind)
                 continue;
-            (this->*update)(this->*s.form);
-            sum += number((this->*s.form).percentage);
+            (this->*update)(set);
+            sum += number(lineField(set, &LineForm::percentage));
         }
-        (kind == InfillKindGridLine ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
+        field(kind == InfillKindGridLine ? &Form::GridPercentage : &Form::TrianglePercentage).setText(text(sum));
     }
 }
 
@@ -437,48 +652,49 @@ void InfillDialog::shareLineDensity(InfillKind kind, const QString& typed)
     double total = 0.0;
     if (!readFiniteNumber(typed, total) || total <= 0.0)
         return;
-    std::vector<Ui_lineInfillDialog*> forms;
+    std::vector<size_t> sets;
     double before = 0.0;
-    for (const LineSet& s : kLineSets)
-        if (s.kind == kind) {
-            forms.push_back(&(this->*s.form));
-            before += std::max(0.0, number(forms.back()->percentage));
+    for (size_t set = 0; set < kLineSetCount; ++set)
+        if (kLineSets[set].kind == kind) {
+            sets.push_back(set);
+            before += std::max(0.0, number(lineField(set, &LineForm::percentage)));
         }
-    for (Ui_lineInfillDialog* form : forms) {
-        const double share = before > 0.0 ? std::max(0.0, number(form->percentage)) / before : 1.0 / forms.size();
-        setFinite(form->percentage, total * share);
-        updateLD(*form);
+    for (size_t set : sets) {
+        const InfillField percentage = lineField(set, &LineForm::percentage);
+        const double share = before > 0.0 ? std::max(0.0, number(percentage)) / before : 1.0 / sets.size();
+        setFinite(percentage, total * share);
+        updateLineSpacing(set);
     }
     updateLinePercentage();  // the sum as its sets now give it
-    QLineEdit* sum = kind == InfillKindGridLine ? ui.GridPercentage : ui.TrianglePercentage;
-    sum->setModified(false);
+    const InfillField sum = field(kind == InfillKindGridLine ? &Form::GridPercentage : &Form::TrianglePercentage);
+    if (sum.edit() != nullptr)
+        sum.edit()->setModified(false);
 }
 
-QLineEdit* InfillDialog::densityField(int page)
+InfillField InfillDialog::densityField(int page)
 {
     const InfillKind kind = kindOfPage(page);
     if (const SinglePage* p = singlePage(kind))
-        return ui.*p->density;
+        return field(p->density);
     if (kind == InfillKindGridLine)
-        return ui.GridPercentage;
+        return field(&Form::GridPercentage);
     if (kind == InfillKindTriangleLine)
-        return ui.TrianglePercentage;
-    return nullptr;
+        return field(&Form::TrianglePercentage);
+    return InfillField();
 }
 
 void InfillDialog::keepDensity(int from, int to)
 {
-    QLineEdit* before = densityField(from);
-    QLineEdit* after = densityField(to);
+    const InfillField before = densityField(from);
+    const InfillField after = densityField(to);
     double density = 0.0;
-    if (from == to || before == nullptr || after == nullptr || !readFiniteNumber(before->text(), density)
-        || density <= 0.0)
+    if (from == to || !before || !after || !readFiniteNumber(before.text(), density) || density <= 0.0)
         return;
     const InfillKind kind = kindOfPage(to);
     if (kind == InfillKindGridLine || kind == InfillKindTriangleLine) {
-        shareLineDensity(kind, before->text());
+        shareLineDensity(kind, before.text());
     } else {
-        after->setText(before->text());
+        after.setText(before.text());
         if (isHexagon(kind))
             updateHexRadius();
         else
@@ -489,9 +705,11 @@ void InfillDialog::keepDensity(int from, int to)
 
 void InfillDialog::updateHexPercentage()
 {
-    setFinite(ui.HexDensity, HexInfill::densityFromRadius(number(ui.RadiusDistance), number(ui.HexExtrusionWidth)));
-    setFinite(ui.StrongHexDensity,
-              StrongHexInfill::densityFromRadius(number(ui.StrongRadiusDistance), number(ui.StrongHexExtrusionWidth)));
+    setFinite(field(&Form::HexDensity), HexInfill::densityFromRadius(number(field(&Form::RadiusDistance)),
+                                                                     number(field(&Form::HexExtrusionWidth))));
+    setFinite(field(&Form::StrongHexDensity),
+              StrongHexInfill::densityFromRadius(number(field(&Form::StrongRadiusDistance)),
+                                                 number(field(&Form::StrongHexExtrusionWidth))));
 }
 
 void InfillDialog::updateHexRadius()
@@ -501,25 +719,27 @@ void InfillDialog::updateHexRadius()
         return static_cast<HexInfill*>(pattern.get())->getRadius() / 1000.0;
     };
     // no density gives no radius
-    if (number(ui.HexDensity) > 0.0)
-        setFinite(ui.RadiusDistance,
-                  radius(InfillFactory::generateHex(number(ui.HexExtrusionWidth) * 1000.0, number(ui.HexDensity))));
-    if (number(ui.StrongHexDensity) > 0.0)
-        setFinite(ui.StrongRadiusDistance, radius(InfillFactory::generateStrongHex(
-                                               number(ui.StrongHexExtrusionWidth) * 1000.0, number(ui.StrongHexDensity))));
+    if (number(field(&Form::HexDensity)) > 0.0)
+        setFinite(field(&Form::RadiusDistance),
+                  radius(InfillFactory::generateHex(number(field(&Form::HexExtrusionWidth)) * 1000.0,
+                                                    number(field(&Form::HexDensity)))));
+    if (number(field(&Form::StrongHexDensity)) > 0.0)
+        setFinite(field(&Form::StrongRadiusDistance),
+                  radius(InfillFactory::generateStrongHex(number(field(&Form::StrongHexExtrusionWidth)) * 1000.0,
+                                                          number(field(&Form::StrongHexDensity)))));
 }
 
 void InfillDialog::setShownDensity(double percent)
 {
-    const int page = ui.stackedWidget->currentIndex();
-    QLineEdit* field = densityField(page);
-    if (field == nullptr || !std::isfinite(percent) || percent <= 0.0)
+    const int page = currentPage();
+    const InfillField density = densityField(page);
+    if (!density || !std::isfinite(percent) || percent <= 0.0)
         return;
     const InfillKind kind = kindOfPage(page);
     if (kind == InfillKindGridLine || kind == InfillKindTriangleLine) {
         shareLineDensity(kind, text(percent));
     } else {
-        field->setText(text(percent));
+        density.setText(text(percent));
         if (isHexagon(kind))
             updateHexRadius();
         else
@@ -539,7 +759,7 @@ void InfillDialog::onUpdate()
 void InfillDialog::updateSliceDialog()
 {
     if (kindComboBox)
-        kindComboBox->setCurrentIndex(int(kindOfPage(ui.stackedWidget->currentIndex())));
+        kindComboBox->setCurrentIndex(int(kindOfPage(currentPage())));
     if (optionalLineEdit)
         optionalLineEdit->setText(getCurrentPercentage());
     if (optionalLineEditOverlap)
@@ -548,27 +768,21 @@ void InfillDialog::updateSliceDialog()
 
 QString InfillDialog::getCurrentPercentage()
 {
-    const InfillKind kind = kindOfPage(ui.stackedWidget->currentIndex());
-    if (const SinglePage* p = singlePage(kind))
-        return (ui.*p->density)->text();
-    if (kind == InfillKindGridLine)
-        return ui.GridPercentage->text();
-    if (kind == InfillKindTriangleLine)
-        return ui.TrianglePercentage->text();
-    return QStringLiteral("NoMatch");
+    const InfillField density = densityField(currentPage());
+    return density ? density.text() : QStringLiteral("NoMatch");
 }
 
 QString InfillDialog::getCurrentOverlap()
 {
-    const InfillKind kind = kindOfPage(ui.stackedWidget->currentIndex());
+    const InfillKind kind = kindOfPage(currentPage());
     if (const SinglePage* p = singlePage(kind))
-        return (ui.*p->overlap)->text();
+        return field(p->overlap).text();
     if (kind != InfillKindGridLine && kind != InfillKindTriangleLine)
         return QStringLiteral("NoMatch");
     QStringList overlaps;
-    for (const LineSet& s : kLineSets) {
-        if (s.kind == kind)
-            overlaps << (this->*s.form).overlap->text();
+    for (size_t set = 0; set < kLineSetCount; ++set) {
+        if (kLineSets[set].kind == kind)
+            overlaps << lineField(set, &LineForm::overlap).text();
     }
     return overlaps.join(QLatin1Char(' '));
 }
@@ -587,14 +801,14 @@ void InfillDialog::SetFromSlicerConfiguration(int kind, InfillBase2D* pattern)
 {
     const std::optional<InfillKind> known = infillKindOf(kind);
     if (known == InfillKindNone) {
-        ui.stackedWidget->setCurrentIndex(0);
+        showPage(0);
         return;
     }
     if (!known) {
         SLOG_WARNING(Infill) << "SetFromSlicerConfiguration" << " : unknown kind of infill ";
         return;
     }
-    ui.stackedWidget->setCurrentIndex(pageOfKind(*known));
+    showPage(pageOfKind(*known));
     if (!isOfKind(*known, pattern)) {
         static const char* const mismatch[] = {
             "", " Error in ParallelLineInfill ", " Error in GridLineInfill ", " Error in TriangleLineInfill ",
@@ -625,10 +839,28 @@ void InfillDialog::SetSlicerConfiguration(int& kind, InfillBase2D*& pattern)
     kind = int(made);
 }
 
+bool InfillDialog::shownPageFails()
+{
+    const InfillKind shownKind = kindOfPage(currentPage());
+    bool failed = false;
+    if (const SinglePage* p = singlePage(shownKind))
+        for (QLineEdit* Form::*m : {p->overlap, p->offset, p->rotation, p->width, p->distance, p->density})
+            failed = failed || notANumber(field(m));
+    for (size_t set = 0; set < kLineSetCount; ++set)
+        if (kLineSets[set].kind == shownKind)
+            for (QLineEdit* LineForm::*m : kLineFields)
+                failed = failed || notANumber(lineField(set, m));
+    return failed;
+}
+
 bool InfillDialog::checkValues()
 {
     beginFieldCheck();
     errorValue = false;
+    // without the form every text is one the dialog wrote: only a refusal needs the form shown
+    if (!forms_ && !shownPageFails())
+        return errorValue;
+    Form& ui = *form();
     // only the chosen pattern is stored: the other pages neither block OK nor take the page
     const InfillKind shownKind = kindOfPage(ui.stackedWidget->currentIndex());
     if (const SinglePage* p = singlePage(shownKind)) {
@@ -640,9 +872,9 @@ bool InfillDialog::checkValues()
     // the shown grid or triangle would otherwise slice a bad line text as distance 0
     QDialog* failedWindow = nullptr;
     for (const LineSet& s : kLineSets) {
-        if (s.kind == shownKind && lineFormFails(this->*s.form)) {
+        if (s.kind == shownKind && lineFormFails((*forms_).*s.form)) {
             errorValue = true;
-            failedWindow = this->*s.window;
+            failedWindow = (*forms_).*s.window;
         }
     }
     if (errorValue) {
@@ -677,42 +909,38 @@ void InfillDialog::onButtonBox()
 
 void InfillDialog::onButtonBoxGH()
 {
-    checkLineInfillDialog(uiGridHorizontal);
+    checkLineInfillDialog(forms()->uiGridHorizontal);
 }
 
 void InfillDialog::onButtonBoxGV()
 {
-    checkLineInfillDialog(uiGridVertical);
+    checkLineInfillDialog(forms()->uiGridVertical);
 }
 
 void InfillDialog::onButtonBoxTH()
 {
-    checkLineInfillDialog(uiTriangleHorizontal);
+    checkLineInfillDialog(forms()->uiTriangleHorizontal);
 }
 
 void InfillDialog::onButtonBoxTV()
 {
-    checkLineInfillDialog(uiTriangleVertical);
+    checkLineInfillDialog(forms()->uiTriangleVertical);
 }
 
 void InfillDialog::onButtonBoxTC()
 {
-    checkLineInfillDialog(uiTriangleClosing);
+    checkLineInfillDialog(forms()->uiTriangleClosing);
 }
 
-std::vector<QLineEdit*> InfillDialog::widthFields()
+std::vector<InfillField> InfillDialog::widthFields()
 {
-    return {ui.LineExtrusionWidth,
-            ui.ConcentricExtrusionWidth,
-            ui.ZigZagExtrusionWidth,
-            ui.RoundZigZagExtrusionWidth,
-            uiGridHorizontal.extrusionWidth,
-            uiGridVertical.extrusionWidth,
-            uiTriangleHorizontal.extrusionWidth,
-            uiTriangleVertical.extrusionWidth,
-            uiTriangleClosing.extrusionWidth,
-            ui.HexExtrusionWidth,
-            ui.StrongHexExtrusionWidth};
+    std::vector<InfillField> fields{field(&Form::LineExtrusionWidth), field(&Form::ConcentricExtrusionWidth),
+                                    field(&Form::ZigZagExtrusionWidth), field(&Form::RoundZigZagExtrusionWidth)};
+    for (size_t set = 0; set < kLineSetCount; ++set)
+        fields.push_back(lineField(set, &LineForm::extrusionWidth));
+    fields.push_back(field(&Form::HexExtrusionWidth));
+    fields.push_back(field(&Form::StrongHexExtrusionWidth));
+    return fields;
 }
 
 // The owners relink after every OK and Cancel: unique connections keep one update per edit.
@@ -726,9 +954,15 @@ void InfillDialog::setExtruderDialog(ExtruderDialog* e)
         connect(e->form()->ExtrusionWidth, &QLineEdit::editingFinished, this,
                 &InfillDialog::updateExtrusionWidthFromEDialog, Qt::UniqueConnection);
     });
-    for (QLineEdit* field : widthFields())
-        connect(field, &QLineEdit::editingFinished, this, QOverload<>::of(&InfillDialog::updateExtrusionWidthToEDialog),
-                Qt::UniqueConnection);
+    // the width fields once, when there are fields
+    if (widthFieldsLinked_)
+        return;
+    widthFieldsLinked_ = true;
+    whenFormMade(this, [this] {
+        for (const InfillField& width : widthFields())
+            connect(width.edit(), &QLineEdit::editingFinished, this,
+                    QOverload<>::of(&InfillDialog::updateExtrusionWidthToEDialog), Qt::UniqueConnection);
+    });
 }
 
 void InfillDialog::updateExtrusionWidthFromEDialog()
@@ -736,8 +970,8 @@ void InfillDialog::updateExtrusionWidthFromEDialog()
     if (!extruderDialog)
         return;
     const QString width = extruderDialog->extrusionWidthText();
-    for (QLineEdit* field : widthFields())
-        field->setText(width);
+    for (const InfillField& field : widthFields())
+        field.setText(width);
     updateDistance();
     updateLineDistance();
     updateHexRadius();
@@ -753,16 +987,16 @@ void InfillDialog::updateExtrusionWidthToEDialog()
 {
     if (!extruderDialog)
         return;
-    const InfillKind kind = kindOfPage(ui.stackedWidget->currentIndex());
+    const InfillKind kind = kindOfPage(currentPage());
     double width = 0.0;
     if (const SinglePage* p = singlePage(kind)) {
-        width = number(ui.*p->width);
+        width = number(field(p->width));
     } else if (kind == InfillKindGridLine || kind == InfillKindTriangleLine) {
         bool first = true;
-        for (const LineSet& s : kLineSets) {
-            if (s.kind != kind)
+        for (size_t set = 0; set < kLineSetCount; ++set) {
+            if (kLineSets[set].kind != kind)
                 continue;
-            const double w = number((this->*s.form).extrusionWidth);
+            const double w = number(lineField(set, &LineForm::extrusionWidth));
             width = first ? w : std::max(width, w);
             first = false;
         }
@@ -832,7 +1066,7 @@ DAOInfillModel InfillDialog::formModel()
         return infillModel;
     {
         const FieldsBlocked blocked(this);
-        ui.stackedWidget->setCurrentIndex(pageOfKind(*kind));
+        showPage(pageOfKind(*kind));
     }
     // as opening the dialog shows the page: the extruder's width, the distance of the density
     updateExtrusionWidthFromEDialog();
@@ -847,10 +1081,17 @@ void InfillDialog::setGUIFromModel()
     const std::optional<InfillKind> kind = infillKindOf(infillModel.base.kind);
     if (kind == InfillKindNone) {
         // no pattern: every page as a new dialog shows it, not as the last record left it
-        const FieldsBlocked blocked(this);
-        for (const auto& [field, fresh] : freshTexts_)
-            field->setText(fresh);
-        ui.stackedWidget->setCurrentIndex(0);
+        if (!forms_) {
+            texts_ = *freshTexts_;
+        } else {
+            const FieldsBlocked blocked(this);
+            for (size_t i = 0; i < kFormFieldCount; ++i)
+                field(kFormFields[i]).setText((*freshTexts_)[i]);
+            for (size_t set = 0; set < kLineSetCount; ++set)
+                for (size_t i = 0; i < kLineFieldCount; ++i)
+                    lineField(set, kLineFields[i]).setText((*freshTexts_)[kFormFieldCount + set * kLineFieldCount + i]);
+        }
+        showPage(0);
         return;
     }
     if (!kind) {
@@ -858,7 +1099,7 @@ void InfillDialog::setGUIFromModel()
         return;
     }
     const FieldsBlocked blocked(this);
-    ui.stackedWidget->setCurrentIndex(pageOfKind(*kind));
+    showPage(pageOfKind(*kind));
     showRecord(infillModel, true, false);
 }
 
@@ -878,10 +1119,10 @@ void InfillDialog::onAccept()
 
 bool InfillDialog::readShownPage(DAOInfillModel& model)
 {
-    const InfillKind kind = kindOfPage(ui.stackedWidget->currentIndex());
+    const InfillKind kind = kindOfPage(currentPage());
     if (const SinglePage* p = singlePage(kind)) {
-        model.base = baseFrom(ui.*p->offset, ui.*p->overlap, ui.*p->rotation, ui.*p->width, kind);
-        model.*p->value = number(ui.*p->distance);
+        model.base = baseFrom(field(p->offset), field(p->overlap), field(p->rotation), field(p->width), kind);
+        model.*p->value = number(field(p->distance));
         return true;
     }
     if (kind != InfillKindGridLine && kind != InfillKindTriangleLine)
@@ -890,14 +1131,15 @@ bool InfillDialog::readShownPage(DAOInfillModel& model)
     model.base.Name = QLatin1String("");
     model.base.Description = QLatin1String("");
     model.base.kind = kind;
-    for (const LineSet& s : kLineSets) {
+    for (size_t set = 0; set < kLineSetCount; ++set) {
+        const LineSet& s = kLineSets[set];
         if (s.kind != kind)
             continue;
-        const Ui_lineInfillDialog& f = this->*s.form;
         // each line set is a line pattern of its own
-        model.*s.base =
-            baseFrom(f.offset, f.overlap, f.rotation, f.extrusionWidth, InfillKindParallelLine);
-        model.*s.distance = number(f.distance);
+        model.*s.base = baseFrom(lineField(set, &LineForm::offset), lineField(set, &LineForm::overlap),
+                                 lineField(set, &LineForm::rotation), lineField(set, &LineForm::extrusionWidth),
+                                 InfillKindParallelLine);
+        model.*s.distance = number(lineField(set, &LineForm::distance));
     }
     return true;
 }
@@ -909,8 +1151,9 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
     if (const SinglePage* p = singlePage(kind)) {
         const double width = model.base.extrusionWidth;
         const double distance = model.*p->value;
-        showBase(ui.*p->overlap, ui.*p->offset, ui.*p->rotation, ui.*p->width, model.base, integerOverlap);
-        (ui.*p->distance)->setText(text(distance));
+        showBase(field(p->overlap), field(p->offset), field(p->rotation), field(p->width), model.base,
+                 integerOverlap);
+        field(p->distance).setText(text(distance));
         if (!densities)
             return;
         double density = densityShown(width, distance);
@@ -918,25 +1161,26 @@ void InfillDialog::showRecord(const DAOInfillModel& model, bool densities, bool 
             density = HexInfill::densityFromRadius(distance, width);
         else if (kind == InfillKindStrongHex)
             density = StrongHexInfill::densityFromRadius(distance, width);
-        setFinite(ui.*p->density, density);
+        setFinite(field(p->density), density);
         return;
     }
     double sum = 0.0;
-    for (const LineSet& s : kLineSets) {
+    for (size_t set = 0; set < kLineSetCount; ++set) {
+        const LineSet& s = kLineSets[set];
         if (s.kind != kind)
             continue;
-        const Ui_lineInfillDialog& f = this->*s.form;
         const DAOInfillBaseConfData& base = model.*s.base;
         const double distance = model.*s.distance;
-        showBase(f.overlap, f.offset, f.rotation, f.extrusionWidth, base, integerOverlap);
-        f.distance->setText(text(distance));
+        showBase(lineField(set, &LineForm::overlap), lineField(set, &LineForm::offset),
+                 lineField(set, &LineForm::rotation), lineField(set, &LineForm::extrusionWidth), base, integerOverlap);
+        lineField(set, &LineForm::distance).setText(text(distance));
         if (densities) {
             const double percentage = densityShown(base.extrusionWidth, distance);
-            setFinite(f.percentage, percentage);
+            setFinite(lineField(set, &LineForm::percentage), percentage);
             if (std::isfinite(percentage))
                 sum += percentage;
         }
     }
     if (densities && (kind == InfillKindGridLine || kind == InfillKindTriangleLine))
-        (kind == InfillKindGridLine ? ui.GridPercentage : ui.TrianglePercentage)->setText(text(sum));
+        field(kind == InfillKindGridLine ? &Form::GridPercentage : &Form::TrianglePercentage).setText(text(sum));
 }

@@ -6,12 +6,16 @@
 #include "ui_lineInfillDialog.h"
 
 #include <QDialog>
+#include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class ExtruderDialog;
 class InfillBase2D;
+class InfillField;
 class QComboBox;
 class QLineEdit;
 
@@ -23,6 +27,11 @@ class QLineEdit;
 // Numbers written into fields are 'g' 6 texts; numbers read by the live conversions are
 // taken unchecked (an empty or non-numeric text reads as 0); only checkValues and
 // checkLineInfillDialog refuse a text. Texts the dialog writes never mark it modified.
+//
+// A window holds a dozen of these, most never opened: the form and the line windows are made
+// when the dialog is first shown or an owner reaches them (`form()`, `forms()`), as they would
+// have been made with the dialog. Until then the dialog keeps the fields' texts and the page
+// itself, and every call but showing a line window and a failing check works on those.
 class InfillDialog : public QDialog
 {
     Q_OBJECT
@@ -40,19 +49,33 @@ public:
     // The kind a page produces, or 0 for no page.
     static InfillKind kindOfPage(int page);
 
-    Ui_infillConfiguration ui;
-    Ui_lineInfillDialog uiGridHorizontal;
-    Ui_lineInfillDialog uiGridVertical;
-    Ui_lineInfillDialog uiTriangleHorizontal;
-    Ui_lineInfillDialog uiTriangleVertical;
-    Ui_lineInfillDialog uiTriangleClosing;
+    // The Designer form and the five line forms with their windows, made together.
+    struct Forms {
+        Ui_infillConfiguration ui;
+        Ui_lineInfillDialog uiGridHorizontal;
+        Ui_lineInfillDialog uiGridVertical;
+        Ui_lineInfillDialog uiTriangleHorizontal;
+        Ui_lineInfillDialog uiTriangleVertical;
+        Ui_lineInfillDialog uiTriangleClosing;
+        // The windows of the five line forms, in the order above; children of the dialog.
+        QDialog* dialogGridHorizontal = nullptr;
+        QDialog* dialogGridVertical = nullptr;
+        QDialog* dialogTriangleHorizontal = nullptr;
+        QDialog* dialogTriangleVertical = nullptr;
+        QDialog* dialogTriangleClosing = nullptr;
+    };
+
+    // Both make the forms on first use.
+    Ui_infillConfiguration* form() const;
+    Forms* forms() const;
+    void setVisible(bool visible) override;
+    // Runs `step` in `context` once the forms are made (at once when they are), after the
+    // dialog's own connections: owners connect to the forms' widgets through here.
+    void whenFormMade(QObject* context, std::function<void()> step);
+    // Runs `check` in `context` after every press of OK, after the dialog's own handling.
+    void watchOk(QObject* context, std::function<void()> check);
+
     QComboBox* kindComboBox = nullptr;  // the owner's kind box: 0 no infill, else the kind
-    // The windows of the five line forms, in the order above; children of the dialog.
-    QDialog* dialogGridHorizontal = nullptr;
-    QDialog* dialogGridVertical = nullptr;
-    QDialog* dialogTriangleHorizontal = nullptr;
-    QDialog* dialogTriangleVertical = nullptr;
-    QDialog* dialogTriangleClosing = nullptr;
     QLineEdit* optionalLineEdit = nullptr;         // mirrors the shown density
     QLineEdit* optionalLineEditOverlap = nullptr;  // mirrors the shown overlap
     ExtruderDialog* extruderDialog = nullptr;      // the linked extruder dialog
@@ -142,27 +165,49 @@ public slots:
     void onAccept();
 
 private:
+    // A field of the main form, or of line form `set` (in the order of Forms), as a widget
+    // once the forms are made, else as the text kept for it.
+    InfillField field(QLineEdit* Ui_infillConfiguration::*member);
+    InfillField lineField(size_t set, QLineEdit* Ui_lineInfillDialog::*member);
+    // The selector's page, and showing another one as the stacked widget does.
+    int currentPage() const;
+    void showPage(int page);
+    // The forms as the constructor would have made them, with the texts and the page kept
+    // since; then the owners' steps.
+    void buildForms();
+    // The constructor's own texts: a new grid's and triangle's distances and densities.
+    void setFreshTexts();
+    // Whether a field checkValues tests on the shown page is not a number.
+    bool shownPageFails();
+    // updateLP and updateLD on line form `set`.
+    void updateLineDensity(size_t set);
+    void updateLineSpacing(size_t set);
+
     // The eleven width fields the extruder link shares: the four single-pattern pages
     // with distances, the five line forms, the two hexagon pages.
-    std::vector<QLineEdit*> widthFields();
+    std::vector<InfillField> widthFields();
     // Writes the shown page into `model` (base with empty texts, the page's own values);
     // false when no page of a kind is shown.
     bool readShownPage(DAOInfillModel& model);
     // Writes the fields of `model`'s kind; densities only when asked.
     void showRecord(const DAOInfillModel& model, bool densities, bool integerOverlap);
     // updateLP or updateLD on every line form, then the grid and triangle sums.
-    void updateLineSets(void (InfillDialog::*update)(Ui_lineInfillDialog&));
+    void updateLineSets(void (InfillDialog::*update)(size_t));
     // A density typed into the grid's or the triangle's sum, shared by its line
     // sets in the proportions they had (equally when they had none), their distances
     // following; a text that is no positive number changes nothing.
     void shareLineDensity(InfillKind kind, const QString& typed);
-    // The density field a page shows (a sum for the grid and the triangle), or null.
-    QLineEdit* densityField(int page);
+    // The density field a page shows (a sum for the grid and the triangle), or none.
+    InfillField densityField(int page);
     // A page the user chose takes the density the page before it showed.
     void keepDensity(int from, int to);
 
     DAOInfillModel infillModel;
     int shownPage_ = 0;     // the selector's page, and the one before it
     int previousPage_ = 0;
-    std::vector<std::pair<QLineEdit*, QString>> freshTexts_;  // every field as built, line windows too
+    std::unique_ptr<Forms> forms_;
+    std::vector<QString> texts_;  // every field's text until the forms are made, line forms too
+    const std::vector<QString>* freshTexts_ = nullptr;  // every field as a new dialog shows it
+    bool widthFieldsLinked_ = false;  // the width fields' link to an extruder is made or waits
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> formSteps_;  // until they are made
 };

@@ -675,8 +675,11 @@ void SliceDialog::createInfillDialogs(QWidget* parent)
         dialog->kindComboBox = form.window->findChild<QComboBox*>(QString::fromLatin1(f.kind));
         dialog->setOptionalLineEdit(form.window->findChild<QLineEdit*>(QString::fromLatin1(f.density)));
         dialog->setOptionalLineEditOverlap(form.window->findChild<QLineEdit*>(QString::fromLatin1(f.overlap)));
-        connect(dialog->ui.buttonBox, SIGNAL(accepted()), this, f.closeSlot);
-        connect(dialog->ui.buttonBox, SIGNAL(rejected()), this, f.closeSlot);
+        const char* const closeSlot = f.closeSlot;
+        dialog->whenFormMade(this, [this, dialog, closeSlot] {
+            connect(dialog->form()->buttonBox, SIGNAL(accepted()), this, closeSlot);
+            connect(dialog->form()->buttonBox, SIGNAL(rejected()), this, closeSlot);
+        });
         ExtruderDialog* extruder = form.extruderDialogs[size_t(f.extruder)];
         dialog->setExtruderDialog(extruder);
         extruder->infillDialog = dialog;

@@ -113,8 +113,8 @@ void SliceDialog::watchSubDialogChanges()
         watchExtruderDialog(d);
     watchExtruderDialog(form.defaultExtruderDialog);
     for (InfillDialog* d : form.infillDialogs) {
-        if (d != nullptr)
-            watchChangedAccept(d, d->ui.buttonBox);
+        if (d != nullptr)  // its form is made when first needed
+            d->watchOk(this, shownStateCheck(d));
     }
     for (AdvancedInfillDialog* d : form.advancedInfillDialogs) {
         if (d != nullptr && d->window != nullptr)

@@ -917,7 +917,7 @@ TEST_F(RefusedRoadTest, TheBedPillarsKindPickedIsTheKindSliced)
         ASSERT_EQ(openQuick(), quick);  // a Slice that printed hides the window
         click(qobject_cast<QPushButton*>(reveal(f->SupportBedPillarsInfillConfiguration)));
         ASSERT_TRUE(pattern->isVisible());
-        QComboBox* list = pattern->ui.comboBox;
+        QComboBox* list = pattern->form()->comboBox;
         QTest::mouseClick(list, Qt::LeftButton);  // the list opens
         ASSERT_TRUE(list->view()->isVisible());
         const int row = list->findText(c.entry);
@@ -928,7 +928,7 @@ TEST_F(RefusedRoadTest, TheBedPillarsKindPickedIsTheKindSliced)
             QTest::keyClick(list->view(), Qt::Key_Down);
         QTest::keyClick(list->view(), Qt::Key_Return);
         ASSERT_EQ(list->currentText(), c.entry);
-        click(pattern->ui.buttonBox->button(QDialogButtonBox::Ok));
+        click(pattern->form()->buttonBox->button(QDialogButtonBox::Ok));
         ASSERT_FALSE(pattern->isVisible());
         EXPECT_EQ(f->SupportBedInfillType->currentText(), c.shown);
         answerer.answers = {QMessageBox::Yes};  // the earlier result goes

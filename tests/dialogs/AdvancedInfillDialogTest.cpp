@@ -219,9 +219,9 @@ TEST_F(AdvancedInfillDialogTest, ANewRowShowsTheDefaultLineAndAnEmptyTool)
     InfillDialog* infill = dialog->infillDialogOf(0);
     EXPECT_EQ(infill->parent(), dialog->window);
     EXPECT_EQ(infill->extruderDialog, dialog->builtExtruderDialog(0));
-    infill->ui.stackedWidget->setCurrentIndex(1);
-    infill->uiGridHorizontal.rotation->setText("0");
-    infill->uiGridVertical.rotation->setText("90");
+    infill->form()->stackedWidget->setCurrentIndex(1);
+    infill->forms()->uiGridHorizontal.rotation->setText("0");
+    infill->forms()->uiGridVertical.rotation->setText("90");
     dialog->updateEntry(0);
     EXPECT_EQ(rowTexts(*dialog, 0)[0], "Grid");
     EXPECT_EQ(rowTexts(*dialog, 0)[2], "H = 0 V = 90");
@@ -359,8 +359,8 @@ TEST_F(AdvancedInfillDialogTest, CancelLoadsTheStoredEntriesIntoTheirOwnDialogs)
     QPointer<InfillDialog> infill = dialog->builtInfillDialog(2);
     ASSERT_TRUE(infill);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(infill));
-    typeInto(infill->ui.LineRotation, "77");
-    clickOk(infill->ui.buttonBox);
+    typeInto(infill->form()->LineRotation, "77");
+    clickOk(infill->form()->buttonBox);
     EXPECT_EQ(rowTexts(*dialog, 2)[2], "77");
     choose(*dialog, "Edit Extruder");
     QPointer<ExtruderDialog> extruder = dialog->builtExtruderDialog(2);
@@ -391,10 +391,12 @@ TEST_F(AdvancedInfillDialogTest, CancelLoadsTheStoredEntriesIntoTheirOwnDialogs)
         freshInfill.setExtruderDialog(&freshExtruder);
         freshInfill.updateExtrusionWidthFromEDialog();
         const AdvancedInfillDialog::EntryForms shown = dialog->shownForms(i);
+        freshInfill.form();  // made as the dialog opens
         EXPECT_EQ(fieldTexts(shown.infill), fieldTexts(&freshInfill));
         freshExtruder.form();  // made as the dialog opens
         EXPECT_EQ(fieldTexts(shown.extruder), fieldTexts(&freshExtruder));
-        EXPECT_EQ(shown.infill->ui.stackedWidget->currentIndex(), freshInfill.ui.stackedWidget->currentIndex());
+        EXPECT_EQ(shown.infill->form()->stackedWidget->currentIndex(),
+                  freshInfill.form()->stackedWidget->currentIndex());
         EXPECT_EQ(dialog->entryInfill(i).base.rotation, 10 * (i + 1));
         EXPECT_EQ(dialog->entryExtruder(i).tool, QString("T%1").arg(i));
     }
@@ -488,7 +490,7 @@ TEST_F(AdvancedInfillDialogTest, AnOpenedEntryAndOneNeverOpenedShowAndSliceAlike
     InfillDialog* opened = dialog->builtInfillDialog(0);
     ASSERT_NE(opened, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
-    clickOk(opened->ui.buttonBox);  // accepts the form as shown, its extruder's width
+    clickOk(opened->form()->buttonBox);  // accepts the form as shown, its extruder's width
     ASSERT_FALSE(opened->isVisible());
     ASSERT_EQ(dialog->builtInfillDialog(1), nullptr);
 

@@ -214,7 +214,7 @@ TEST(ExtruderDialogLazy, TheFormIsMadeWhenFirstShownAsItWouldHaveBeen)
     EXPECT_EQ(dialog->nozzleDiameterText(), "0.35");
     EXPECT_TRUE(dialog->firmwareRetractionChecked());
     infill.updateExtrusionWidthFromEDialog();
-    EXPECT_EQ(infill.ui.LineExtrusionWidth->text(), "0.55");
+    EXPECT_EQ(infill.form()->LineExtrusionWidth->text(), "0.55");
     EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(dialog->objectName(), "extruderConfiguration");
 
@@ -231,7 +231,7 @@ TEST(ExtruderDialogLazy, TheFormIsMadeWhenFirstShownAsItWouldHaveBeen)
     // the link made before reaches the field
     f->ExtrusionWidth->setText("0.6");
     emit f->ExtrusionWidth->editingFinished();
-    EXPECT_EQ(infill.ui.LineExtrusionWidth->text(), "0.6");
+    EXPECT_EQ(infill.form()->LineExtrusionWidth->text(), "0.6");
     // what the form shows is what OK stores; the owner's check runs after it
     f->buttonBox->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(oks, 1);
@@ -714,7 +714,7 @@ protected:
 
 TEST_F(ExtruderInfillLinkTest, TheLinePagesTypingReachesTheExtruderAtEachKeystroke)
 {
-    Ui_infillConfiguration& u = infill->ui;
+    Ui_infillConfiguration& u = *infill->form();
     ASSERT_TRUE(showActive(infill.get()));
     u.LineExtrusionWidth->setFocus();
     u.LineExtrusionWidth->selectAll();
@@ -734,24 +734,24 @@ TEST_F(ExtruderInfillLinkTest, TheLinePagesTypingReachesTheExtruderAtEachKeystro
 
 TEST_F(ExtruderInfillLinkTest, GridAndTrianglePagesHandOverTheirWidestLineForm)
 {
-    Ui_infillConfiguration& u = infill->ui;
+    Ui_infillConfiguration& u = *infill->form();
     QSignalSpy edits(f->ExtrusionWidth, &QLineEdit::textChanged);
     u.stackedWidget->setCurrentIndex(1);
-    infill->uiGridHorizontal.extrusionWidth->setText("0.35");
-    infill->uiGridVertical.extrusionWidth->setText("0.6");
-    emit infill->uiGridHorizontal.extrusionWidth->editingFinished();
+    infill->forms()->uiGridHorizontal.extrusionWidth->setText("0.35");
+    infill->forms()->uiGridVertical.extrusionWidth->setText("0.6");
+    emit infill->forms()->uiGridHorizontal.extrusionWidth->editingFinished();
     EXPECT_EQ(f->ExtrusionWidth->text(), "0.6");
     EXPECT_EQ(edits.count(), 0);  // written with the extruder's signals blocked
 
     u.stackedWidget->setCurrentIndex(2);
-    infill->uiTriangleClosing.extrusionWidth->setText("0.7");
-    emit infill->uiTriangleVertical.extrusionWidth->editingFinished();
+    infill->forms()->uiTriangleClosing.extrusionWidth->setText("0.7");
+    emit infill->forms()->uiTriangleVertical.extrusionWidth->editingFinished();
     EXPECT_EQ(f->ExtrusionWidth->text(), "0.7");
 }
 
 TEST_F(ExtruderInfillLinkTest, TheExtrudersWidthKeepsTheDensities)
 {
-    Ui_infillConfiguration& u = infill->ui;
+    Ui_infillConfiguration& u = *infill->form();
     u.LinePercentage->setText("50");
     u.HexDensity->setText("30");
     u.stackedWidget->setCurrentIndex(3);
@@ -760,7 +760,8 @@ TEST_F(ExtruderInfillLinkTest, TheExtrudersWidthKeepsTheDensities)
     type(f->ExtrusionWidth, "0.5");
     for (QLineEdit* w : {u.LineExtrusionWidth, u.ConcentricExtrusionWidth, u.ZigZagExtrusionWidth,
                          u.RoundZigZagExtrusionWidth, u.HexExtrusionWidth, u.StrongHexExtrusionWidth,
-                         infill->uiGridHorizontal.extrusionWidth, infill->uiTriangleClosing.extrusionWidth})
+                         infill->forms()->uiGridHorizontal.extrusionWidth,
+                         infill->forms()->uiTriangleClosing.extrusionWidth})
         EXPECT_EQ(w->text(), "0.5") << w->objectName().toStdString();
     EXPECT_EQ(u.LineDistance->text(), "1");
     EXPECT_EQ(u.LinePercentage->text(), "50");
@@ -780,7 +781,7 @@ TEST_F(ExtruderInfillLinkTest, LinkingAgainGivesOneUpdatePerEdit)
     // each run of the update writes the extruder's width into LineExtrusionWidth; the probe
     // then changes that width, so a second run would write the field again
     int runs = 0;
-    QObject::connect(infill->ui.LineExtrusionWidth, &QLineEdit::textChanged, dialog.get(), [&] {
+    QObject::connect(infill->form()->LineExtrusionWidth, &QLineEdit::textChanged, dialog.get(), [&] {
         ++runs;
         f->ExtrusionWidth->setText(QString::number(runs + 1));
     });

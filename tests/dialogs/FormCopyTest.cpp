@@ -35,7 +35,7 @@ TEST(FormCopy, AnInfillCopyTakesTheStoredModelShowsItAndTellsTheOwner)
     ensureGuiApp();
     InfillDialog source;
     source.setModel(storetest::infillOfKind(5));
-    source.ui.HexRotation->setText("77");  // shown, not stored: not copied
+    source.form()->HexRotation->setText("77");  // shown, not stored: not copied
     InfillDialog destination;
     QComboBox kinds;
     for (int i = 0; i <= 8; ++i)
@@ -47,10 +47,10 @@ TEST(FormCopy, AnInfillCopyTakesTheStoredModelShowsItAndTellsTheOwner)
     copyInfillDialog(&source, &destination);
     EXPECT_EQ(destination.getModel().base.kind, 5);
     EXPECT_DOUBLE_EQ(destination.getModel().hexRadius, storetest::infillOfKind(5).hexRadius);
-    EXPECT_EQ(destination.ui.stackedWidget->currentIndex(), InfillDialog::pageOfKind(5));
-    EXPECT_EQ(destination.ui.HexRotation->text(), "45");
+    EXPECT_EQ(destination.form()->stackedWidget->currentIndex(), InfillDialog::pageOfKind(5));
+    EXPECT_EQ(destination.form()->HexRotation->text(), "45");
     EXPECT_EQ(kinds.currentIndex(), 5);
-    EXPECT_EQ(density.text(), destination.ui.HexDensity->text());
+    EXPECT_EQ(density.text(), destination.form()->HexDensity->text());
 }
 
 TEST(FormCopy, AnExtruderCopyTakesTheStoredModelAndShowsIt)

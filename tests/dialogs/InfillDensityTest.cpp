@@ -53,10 +53,11 @@ TEST_F(InfillDensityTest, ADensityTypedIntoTheTriangleOrGridSumIsKept)
         SCOPED_TRACE(c.entry);
         dialog = std::make_unique<InfillDialog>();  // a dialog of its own for each pattern
         ASSERT_TRUE(showActive(dialog.get()));
-        ASSERT_NO_FATAL_FAILURE(pick(dialog->ui.comboBox, c.entry));
-        QLineEdit* sum = QString(c.entry) == "Grid" ? dialog->ui.GridPercentage : dialog->ui.TrianglePercentage;
-        ASSERT_TRUE(dialogtesttools::typeThenLeave(sum, c.typed, dialog->ui.comboBox));
-        dialog->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+        ASSERT_NO_FATAL_FAILURE(pick(dialog->form()->comboBox, c.entry));
+        QLineEdit* sum =
+            QString(c.entry) == "Grid" ? dialog->form()->GridPercentage : dialog->form()->TrianglePercentage;
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(sum, c.typed, dialog->form()->comboBox));
+        dialog->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
         EXPECT_EQ(sum->text(), c.typed);
         EXPECT_EQ(dialog->getCurrentPercentage(), c.typed);
         int kind = 0;
@@ -80,22 +81,22 @@ TEST_F(InfillDensityTest, ADensityTypedIntoTheTriangleOrGridSumIsKept)
 // 20 % of hexagons, then of a triangle, then of concentric rings.
 TEST_F(InfillDensityTest, APickedPatternKeepsTheDensityShown)
 {
-    ASSERT_NO_FATAL_FAILURE(pick(dialog->ui.comboBox, "Line"));
-    ASSERT_TRUE(dialogtesttools::typeThenLeave(dialog->ui.LinePercentage, "20", dialog->ui.comboBox));
-    EXPECT_EQ(dialog->ui.LineDistance->text(), "2");
+    ASSERT_NO_FATAL_FAILURE(pick(dialog->form()->comboBox, "Line"));
+    ASSERT_TRUE(dialogtesttools::typeThenLeave(dialog->form()->LinePercentage, "20", dialog->form()->comboBox));
+    EXPECT_EQ(dialog->form()->LineDistance->text(), "2");
     const struct {
         const char* entry;
         QLineEdit* density;
-    } picks[] = {{"Hex", dialog->ui.HexDensity},
-                 {"Triangle", dialog->ui.TrianglePercentage},
-                 {"Concentric", dialog->ui.ConcentricPercentage}};
+    } picks[] = {{"Hex", dialog->form()->HexDensity},
+                 {"Triangle", dialog->form()->TrianglePercentage},
+                 {"Concentric", dialog->form()->ConcentricPercentage}};
     for (const auto& p : picks) {
         SCOPED_TRACE(p.entry);
-        ASSERT_NO_FATAL_FAILURE(pick(dialog->ui.comboBox, p.entry));
+        ASSERT_NO_FATAL_FAILURE(pick(dialog->form()->comboBox, p.entry));
         EXPECT_EQ(p.density->text(), "20");
         EXPECT_EQ(dialog->getCurrentPercentage(), "20");
     }
-    EXPECT_EQ(dialog->ui.ConcentricDistance->text(), "2");
+    EXPECT_EQ(dialog->form()->ConcentricDistance->text(), "2");
 }
 
 // A density typed on a page, then OK, reads back as typed on the page, in the form's summary
@@ -124,11 +125,11 @@ TEST_F(InfillDensityTest, ATypedDensityShowsBackAsTyped)
         QLineEdit summary;
         dialog->setOptionalLineEdit(&summary);
         ASSERT_TRUE(showActive(dialog.get()));
-        ASSERT_NO_FATAL_FAILURE(pick(dialog->ui.comboBox, c.entry));
+        ASSERT_NO_FATAL_FAILURE(pick(dialog->form()->comboBox, c.entry));
         auto* density = dialog->findChild<QLineEdit*>(c.fieldName);
         ASSERT_NE(density, nullptr);
-        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, c.typed, dialog->ui.comboBox));
-        QTest::mouseClick(dialog->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        ASSERT_TRUE(dialogtesttools::typeThenLeave(density, c.typed, dialog->form()->comboBox));
+        QTest::mouseClick(dialog->form()->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
         ASSERT_FALSE(dialog->isVisible());
         EXPECT_EQ(density->text(), c.typed);
         EXPECT_EQ(summary.text(), c.typed);
@@ -141,6 +142,8 @@ TEST_F(InfillDensityTest, ATypedDensityShowsBackAsTyped)
         shownAgain->setModel(kept);
         shownAgain->setGUIFromModel();
         shownAgain->onUpdate();
+        EXPECT_EQ(again.text(), c.typed);  // before the form is made
+        shownAgain->form();
         EXPECT_EQ(shownAgain->findChild<QLineEdit*>(c.fieldName)->text(), c.typed);
         EXPECT_EQ(again.text(), c.typed);
         EXPECT_DOUBLE_EQ(shownAgain->getModel().*c.distance, kept.*c.distance);

@@ -12,12 +12,17 @@
 #include "dialogs/DialogTestTools.h"
 #include <QTimer>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <typeinfo>
 #include <vector>
 
+#include "dialogs/ExtruderDialog.h"
 #include "dialogs/InfillDialog.h"
 #include "dialogs/FormCells.h"
+#include "slicing/infill/InfillFactory.h"
+#include "slicing/travel/ExtruderModel.h"
 #include "slicing/infill/ConcentricInfill.h"
 #include "slicing/infill/GridLineInfill.h"
 #include "slicing/infill/HexInfill.h"
@@ -30,6 +35,7 @@
 #include "support/GuiTestEnv.h"
 #include "support/LogCapture.h"
 #include "tests/dialogs/InfillPatternFields.h"
+#include "tests/dialogs/InfillRecordValues.h"
 
 using infilltest::patternFields;
 
@@ -41,7 +47,7 @@ const char* const kNumberExpected = "A number is expected, please correct  highl
 // distance (radius), density.
 std::vector<QLineEdit*> pageFields(InfillDialog& d, int page)
 {
-    Ui_infillConfiguration& u = d.ui;
+    Ui_infillConfiguration& u = *d.form();
     switch (page) {
     case 0: return {u.LineOverlap, u.LineOffset, u.LineRotation, u.LineExtrusionWidth, u.LineDistance, u.LinePercentage};
     case 3: return {u.HexOverlap, u.HexOffset, u.HexRotation, u.HexExtrusionWidth, u.RadiusDistance, u.HexDensity};
@@ -64,9 +70,9 @@ std::vector<QLineEdit*> pageFields(InfillDialog& d, int page)
 std::vector<Ui_lineInfillDialog*> lineForms(InfillDialog& d, int page)
 {
     if (page == 1)
-        return {&d.uiGridHorizontal, &d.uiGridVertical};
+        return {&d.forms()->uiGridHorizontal, &d.forms()->uiGridVertical};
     if (page == 2)
-        return {&d.uiTriangleHorizontal, &d.uiTriangleVertical, &d.uiTriangleClosing};
+        return {&d.forms()->uiTriangleHorizontal, &d.forms()->uiTriangleVertical, &d.forms()->uiTriangleClosing};
     return {};
 }
 
@@ -74,7 +80,7 @@ std::vector<Ui_lineInfillDialog*> lineForms(InfillDialog& d, int page)
 // overlap with a fraction; line form i gets the width 0.4 + i / 20.
 void fillPage(InfillDialog& d, int page)
 {
-    d.ui.stackedWidget->setCurrentIndex(page);
+    d.form()->stackedWidget->setCurrentIndex(page);
     const std::vector<QLineEdit*> f = pageFields(d, page);
     if (!f.empty()) {
         const QStringList texts{"15.5", "2.01", "30", "0.43", "2.01", "21.4"};
@@ -146,26 +152,26 @@ protected:
 
 TEST_F(InfillDialogTest, ANewDialogShowsTheLineDensitiesAndItsRecordSaysWhatItShows)
 {
-    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 0);
+    EXPECT_EQ(dialog->form()->stackedWidget->currentIndex(), 0);
     // a new grid is a sparse 20 %, half in each line set
-    for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical}) {
+    for (Ui_lineInfillDialog* f : {&dialog->forms()->uiGridHorizontal, &dialog->forms()->uiGridVertical}) {
         EXPECT_EQ(f->distance->text(), "4");
         EXPECT_EQ(f->percentage->text(), "10");
     }
     // a new triangle is a sparse 20 %, a third in each line set
-    for (Ui_lineInfillDialog* f : {&dialog->uiTriangleHorizontal, &dialog->uiTriangleVertical,
-                                   &dialog->uiTriangleClosing}) {
+    for (Ui_lineInfillDialog* f : {&dialog->forms()->uiTriangleHorizontal, &dialog->forms()->uiTriangleVertical,
+                                   &dialog->forms()->uiTriangleClosing}) {
         EXPECT_EQ(f->distance->text(), "6");
         EXPECT_EQ(f->percentage->text(), "6.66667");
     }
-    EXPECT_EQ(dialog->ui.GridPercentage->text(), "20");
-    EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "20");
-    EXPECT_EQ(dialog->ui.LinePercentage->text(), "100");
-    EXPECT_EQ(dialog->ui.ConcentricPercentage->text(), "100");
-    EXPECT_EQ(dialog->ui.ZigZagPercentage->text(), "100");
-    EXPECT_EQ(dialog->ui.RoundZigZagPercentage->text(), "20");
-    EXPECT_EQ(dialog->ui.HexDensity->text(), "100"); // until the first hexagon update
-    EXPECT_EQ(dialog->ui.StrongHexDensity->text(), "100");
+    EXPECT_EQ(dialog->form()->GridPercentage->text(), "20");
+    EXPECT_EQ(dialog->form()->TrianglePercentage->text(), "20");
+    EXPECT_EQ(dialog->form()->LinePercentage->text(), "100");
+    EXPECT_EQ(dialog->form()->ConcentricPercentage->text(), "100");
+    EXPECT_EQ(dialog->form()->ZigZagPercentage->text(), "100");
+    EXPECT_EQ(dialog->form()->RoundZigZagPercentage->text(), "20");
+    EXPECT_EQ(dialog->form()->HexDensity->text(), "100"); // until the first hexagon update
+    EXPECT_EQ(dialog->form()->StrongHexDensity->text(), "100");
     EXPECT_FALSE(dialog->isWindowModified());
 
     // an untouched dialog's record is the line pattern its form slices, not an empty kind
@@ -179,13 +185,13 @@ TEST_F(InfillDialogTest, ANewDialogShowsTheLineDensitiesAndItsRecordSaysWhatItSh
     EXPECT_TRUE(m.base.Name.isEmpty());
 
     dialog->updateHexPercentage();
-    EXPECT_EQ(dialog->ui.HexDensity->text(), "30.792");
-    EXPECT_EQ(dialog->ui.StrongHexDensity->text(), "46.188");
+    EXPECT_EQ(dialog->form()->HexDensity->text(), "30.792");
+    EXPECT_EQ(dialog->form()->StrongHexDensity->text(), "46.188");
 }
 
 TEST_F(InfillDialogTest, TypedDensitiesAndDistancesFollowEachOther)
 {
-    Ui_infillConfiguration& u = dialog->ui;
+    Ui_infillConfiguration& u = *dialog->form();
     type(u.LinePercentage, "33.3", u.LineOverlap);
     EXPECT_EQ(u.LineDistance->text(), "1.2012");
 
@@ -206,12 +212,13 @@ TEST_F(InfillDialogTest, TypedDensitiesAndDistancesFollowEachOther)
     type(u.LineDistance, "0", u.LineOverlap);
     EXPECT_EQ(u.LinePercentage->text(), "0");
     // the pages and windows not shown, as their edit ends
-    for (QLineEdit* zero : {u.ZigZagDistance, dialog->uiGridHorizontal.distance, u.HexDensity, u.StrongHexDensity}) {
+    for (QLineEdit* zero :
+         {u.ZigZagDistance, dialog->forms()->uiGridHorizontal.distance, u.HexDensity, u.StrongHexDensity}) {
         zero->setText("0");
         emit zero->editingFinished();
     }
     EXPECT_EQ(u.ZigZagPercentage->text(), "100");
-    EXPECT_EQ(dialog->uiGridHorizontal.percentage->text(), "10");
+    EXPECT_EQ(dialog->forms()->uiGridHorizontal.percentage->text(), "10");
     for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
         EXPECT_NE(field->text(), "nan") << field->objectName().toStdString();
         EXPECT_NE(field->text(), "inf") << field->objectName().toStdString();
@@ -233,15 +240,15 @@ TEST_F(InfillDialogTest, TypedDensitiesAndDistancesFollowEachOther)
 
 TEST_F(InfillDialogTest, ALineFormsDensitySetsItsDistanceAndTheSums)
 {
-    dialog->ui.stackedWidget->setCurrentIndex(1);
-    dialog->ui.gridHorizontalLineInfill->click();
-    ASSERT_TRUE(dialog->dialogGridHorizontal->isVisible());
-    EXPECT_EQ(dialog->dialogGridHorizontal->windowTitle(), "Line Infill");
-    type(dialog->uiGridHorizontal.percentage, "50", dialog->uiGridHorizontal.overlap);
-    EXPECT_EQ(dialog->uiGridHorizontal.distance->text(), "0.8");
-    EXPECT_EQ(dialog->ui.GridPercentage->text(), "60");
-    EXPECT_EQ(dialog->uiGridVertical.distance->text(), "4");
-    EXPECT_EQ(dialog->ui.TrianglePercentage->text(), "20");
+    dialog->form()->stackedWidget->setCurrentIndex(1);
+    dialog->form()->gridHorizontalLineInfill->click();
+    ASSERT_TRUE(dialog->forms()->dialogGridHorizontal->isVisible());
+    EXPECT_EQ(dialog->forms()->dialogGridHorizontal->windowTitle(), "Line Infill");
+    type(dialog->forms()->uiGridHorizontal.percentage, "50", dialog->forms()->uiGridHorizontal.overlap);
+    EXPECT_EQ(dialog->forms()->uiGridHorizontal.distance->text(), "0.8");
+    EXPECT_EQ(dialog->form()->GridPercentage->text(), "60");
+    EXPECT_EQ(dialog->forms()->uiGridVertical.distance->text(), "4");
+    EXPECT_EQ(dialog->form()->TrianglePercentage->text(), "20");
 }
 
 TEST_F(InfillDialogTest, TheMirrorsShowTheShownPage)
@@ -251,26 +258,26 @@ TEST_F(InfillDialogTest, TheMirrorsShowTheShownPage)
     QLineEdit& density = summary.density;
     QLineEdit& overlap = summary.overlap;
 
-    dialog->uiTriangleHorizontal.overlap->setText("10");
-    dialog->uiTriangleVertical.overlap->setText("15");
-    dialog->uiTriangleClosing.overlap->setText("20");
-    dialog->ui.comboBox->setCurrentIndex(2);
-    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 2);
+    dialog->forms()->uiTriangleHorizontal.overlap->setText("10");
+    dialog->forms()->uiTriangleVertical.overlap->setText("15");
+    dialog->forms()->uiTriangleClosing.overlap->setText("20");
+    dialog->form()->comboBox->setCurrentIndex(2);
+    EXPECT_EQ(dialog->form()->stackedWidget->currentIndex(), 2);
     dialog->updateSliceDialog();
     EXPECT_EQ(kinds.currentIndex(), 3);
     EXPECT_EQ(overlap.text(), "10 15 20");
     EXPECT_EQ(density.text(), "20");
 
-    dialog->ui.stackedWidget->setCurrentIndex(3); // hexagons before concentric
-    EXPECT_EQ(dialog->ui.comboBox->currentIndex(), 3);
+    dialog->form()->stackedWidget->setCurrentIndex(3); // hexagons before concentric
+    EXPECT_EQ(dialog->form()->comboBox->currentIndex(), 3);
     dialog->updateSliceDialog();
     EXPECT_EQ(kinds.currentIndex(), 5);
     EXPECT_EQ(density.text(), "100");
     EXPECT_EQ(overlap.text(), "15");
 
     // a page of no kind
-    dialog->ui.stackedWidget->addWidget(new QWidget);
-    dialog->ui.stackedWidget->setCurrentIndex(8);
+    dialog->form()->stackedWidget->addWidget(new QWidget);
+    dialog->form()->stackedWidget->setCurrentIndex(8);
     dialog->updateSliceDialog();
     EXPECT_EQ(kinds.currentIndex(), 0);
     EXPECT_EQ(density.text(), "NoMatch");
@@ -311,7 +318,7 @@ TEST_F(InfillDialogTest, ANewTriangleOrGridIsASparseInfill)
 
         const DAOInfillModel shown = dialog->formModel();
         EXPECT_EQ(shown.base.kind, c.kind);
-        EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), c.page);
+        EXPECT_EQ(dialog->form()->stackedWidget->currentIndex(), c.page);
         const std::vector<double> distances =
             c.kind == 3 ? std::vector<double>{shown.triangleHorizontalDistance, shown.triangleVerticalDistance,
                                               shown.triangleClosingDistance}
@@ -319,7 +326,7 @@ TEST_F(InfillDialogTest, ANewTriangleOrGridIsASparseInfill)
         for (double distance : distances)
             EXPECT_DOUBLE_EQ(distance, c.distance);
         if (c.setPercentage != nullptr)
-            for (Ui_lineInfillDialog* f : {&dialog->uiGridHorizontal, &dialog->uiGridVertical})
+            for (Ui_lineInfillDialog* f : {&dialog->forms()->uiGridHorizontal, &dialog->forms()->uiGridVertical})
                 EXPECT_EQ(f->percentage->text(), c.setPercentage);
         EXPECT_EQ(density.text(), "20");
         EXPECT_EQ(dialog->getCurrentPercentage(), "20");
@@ -391,7 +398,7 @@ TEST_F(InfillDialogTest, EachPageBuildsItsPatternInMicrometres)
         // and back: the same millimetres in another dialog
         InfillDialog back;
         back.SetFromSlicerConfiguration(c.kind, b.pattern.get());
-        EXPECT_EQ(back.ui.stackedWidget->currentIndex(), c.page);
+        EXPECT_EQ(back.form()->stackedWidget->currentIndex(), c.page);
         const std::vector<QLineEdit*> shown = pageFields(back, c.page);
         EXPECT_EQ(shown[0]->text(), "15");
         EXPECT_EQ(shown[1]->text(), "2.01");
@@ -402,7 +409,7 @@ TEST_F(InfillDialogTest, EachPageBuildsItsPatternInMicrometres)
 
     // the grid's widths 0.4 and 0.5 give 500
     fillPage(*dialog, 1);
-    dialog->uiGridVertical.extrusionWidth->setText("0.5");
+    dialog->forms()->uiGridVertical.extrusionWidth->setText("0.5");
     EXPECT_EQ(build(*dialog).pattern->getExtrusionWidth(), 500u);
 }
 
@@ -413,22 +420,22 @@ TEST_F(InfillDialogTest, APatternOfAnotherClassSwitchesThePageOnly)
     static_cast<StrongHexInfill*>(strong.get())->setRadius(2500.0);
     strong->setExtrusionWidth(450);
     dialog->SetFromSlicerConfiguration(5, strong.get()); // a strong hexagon is a hexagon
-    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 3);
-    EXPECT_EQ(dialog->ui.RadiusDistance->text(), "2.5");
-    EXPECT_EQ(dialog->ui.HexOverlap->text(), "12");
-    EXPECT_EQ(dialog->ui.HexExtrusionWidth->text(), "0.45");
-    EXPECT_EQ(dialog->ui.HexDensity->text(), "100"); // densities wait for onUpdate
+    EXPECT_EQ(dialog->form()->stackedWidget->currentIndex(), 3);
+    EXPECT_EQ(dialog->form()->RadiusDistance->text(), "2.5");
+    EXPECT_EQ(dialog->form()->HexOverlap->text(), "12");
+    EXPECT_EQ(dialog->form()->HexExtrusionWidth->text(), "0.45");
+    EXPECT_EQ(dialog->form()->HexDensity->text(), "100"); // densities wait for onUpdate
 
     std::unique_ptr<InfillBase2D> plain(new HexInfill());
     static_cast<HexInfill*>(plain.get())->setRadius(9000.0);
     captureLog();
     dialog->SetFromSlicerConfiguration(7, plain.get());
     EXPECT_EQ(capturedLog(), "SetFromSlicerConfiguration Error in StrongHexInfill\n");
-    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 6);
-    EXPECT_EQ(dialog->ui.StrongRadiusDistance->text(), "4");
+    EXPECT_EQ(dialog->form()->stackedWidget->currentIndex(), 6);
+    EXPECT_EQ(dialog->form()->StrongRadiusDistance->text(), "4");
 
     dialog->SetFromSlicerConfiguration(0, nullptr);
-    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 0);
+    EXPECT_EQ(dialog->form()->stackedWidget->currentIndex(), 0);
 }
 
 TEST_F(InfillDialogTest, TheFormsPatternIsTheStoresPatternOfTheAcceptedRecord)
@@ -436,7 +443,7 @@ TEST_F(InfillDialogTest, TheFormsPatternIsTheStoresPatternOfTheAcceptedRecord)
     for (int page = 0; page < 8; ++page) {
         SCOPED_TRACE(page);
         fillPage(*dialog, page);
-        pressOk(dialog->ui.buttonBox);
+        pressOk(dialog->form()->buttonBox);
         const DAOInfillModel record = dialog->getModel();
         EXPECT_EQ(record.base.kind, InfillDialog::kindOfPage(page));
         const Built fromForm = build(*dialog);
@@ -455,7 +462,7 @@ TEST_F(InfillDialogTest, TheFormsPatternIsTheStoresPatternOfTheAcceptedRecord)
 
 TEST_F(InfillDialogTest, OkChecksOnlyTheShownPageAndStoresIt)
 {
-    Ui_infillConfiguration& u = dialog->ui;
+    Ui_infillConfiguration& u = *dialog->form();
     DAOInfillModel stored = dialog->getModel();
     stored.lineDistance = 7;
     stored.base.Name = "kept until Ok";
@@ -515,26 +522,26 @@ TEST_F(InfillDialogTest, OkChecksOnlyTheShownPageAndStoresIt)
 
 TEST_F(InfillDialogTest, ABadLineFormOfTheShownPatternRefusesOk)
 {
-    Ui_infillConfiguration& u = dialog->ui;
+    Ui_infillConfiguration& u = *dialog->form();
     const DAOInfillModel before = dialog->getModel();
     u.stackedWidget->setCurrentIndex(1);
-    dialog->uiGridVertical.distance->setText("x");
-    dialog->uiTriangleClosing.distance->setText("y"); // triangle not shown: not checked
+    dialog->forms()->uiGridVertical.distance->setText("x");
+    dialog->forms()->uiTriangleClosing.distance->setText("y"); // triangle not shown: not checked
     ModalAnswerer answerer;
     pressOk(u.buttonBox);
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].title, "Infill");
     EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
-    EXPECT_TRUE(dialog->dialogGridVertical->isVisible());
-    EXPECT_FALSE(dialog->dialogTriangleClosing->isVisible());
+    EXPECT_TRUE(dialog->forms()->dialogGridVertical->isVisible());
+    EXPECT_FALSE(dialog->forms()->dialogTriangleClosing->isVisible());
     EXPECT_EQ(u.stackedWidget->currentIndex(), 1);
     EXPECT_EQ(dialog->getModel().base.kind, before.base.kind);
     EXPECT_EQ(dialog->getModel().gridVerticalDistance, before.gridVerticalDistance);
 
     // corrected as a user does: typed, then left (the live update brings the density along,
     // whatever the focus did to it while the bad text stood)
-    dialog->uiGridVertical.distance->setText("2");
-    emit dialog->uiGridVertical.distance->editingFinished();
+    dialog->forms()->uiGridVertical.distance->setText("2");
+    emit dialog->forms()->uiGridVertical.distance->editingFinished();
     pressOk(u.buttonBox);
     EXPECT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(dialog->getModel().base.kind, 2);
@@ -545,20 +552,20 @@ TEST_F(InfillDialogTest, ALineWindowChecksOnOkAndOnCancel)
 {
     for (QDialogButtonBox::StandardButton button : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
         SCOPED_TRACE(button);
-        dialog->uiTriangleVertical.distance->setText("abc");
+        dialog->forms()->uiTriangleVertical.distance->setText("abc");
         dialog->showTriangleVerticalLineInfill();
-        ASSERT_TRUE(dialog->dialogTriangleVertical->isVisible());
+        ASSERT_TRUE(dialog->forms()->dialogTriangleVertical->isVisible());
         bool hiddenFirst = false;
         ModalAnswerer answerer;
-        QTimer::singleShot(0, [&] { hiddenFirst = !dialog->dialogTriangleVertical->isVisible(); });
-        dialog->uiTriangleVertical.buttonBox->button(button)->click();
+        QTimer::singleShot(0, [&] { hiddenFirst = !dialog->forms()->dialogTriangleVertical->isVisible(); });
+        dialog->forms()->uiTriangleVertical.buttonBox->button(button)->click();
         ASSERT_EQ(answerer.boxes.size(), 1u);
         EXPECT_EQ(answerer.boxes[0].title, "Line Infill");
         EXPECT_EQ(answerer.boxes[0].text, kNumberExpected);
         EXPECT_TRUE(hiddenFirst);
-        EXPECT_FALSE(dialog->dialogTriangleVertical->isVisible());
+        EXPECT_FALSE(dialog->forms()->dialogTriangleVertical->isVisible());
     }
-    dialog->uiTriangleVertical.distance->setText("1");
+    dialog->forms()->uiTriangleVertical.distance->setText("1");
     ModalAnswerer answerer;
     dialog->onButtonBoxTV();
     EXPECT_TRUE(answerer.boxes.empty());
@@ -566,7 +573,7 @@ TEST_F(InfillDialogTest, ALineWindowChecksOnOkAndOnCancel)
 
 TEST_F(InfillDialogTest, TheRecordIsShownOnItsKindsPage)
 {
-    Ui_infillConfiguration& u = dialog->ui;
+    Ui_infillConfiguration& u = *dialog->form();
     DAOInfillModel m;
     m.base.kind = 1;
     m.base.extrusionWidth = 0.4;
@@ -591,8 +598,8 @@ TEST_F(InfillDialogTest, TheRecordIsShownOnItsKindsPage)
     dialog->setGUIFromModel();
     EXPECT_EQ(u.stackedWidget->currentIndex(), 0);
     const InfillDialog fresh;
-    EXPECT_EQ(u.LineDistance->text(), fresh.ui.LineDistance->text());
-    EXPECT_EQ(u.StrongHexOverlap->text(), fresh.ui.StrongHexOverlap->text());
+    EXPECT_EQ(u.LineDistance->text(), fresh.form()->LineDistance->text());
+    EXPECT_EQ(u.StrongHexOverlap->text(), fresh.form()->StrongHexOverlap->text());
 
     // Cancel brings back the stored hexagons and leaves the line page as typed
     m.base.kind = 5;
@@ -613,8 +620,8 @@ TEST_F(InfillDialogTest, TheRecordIsShownOnItsKindsPage)
 TEST_F(InfillDialogTest, OnlyTypingMarksTheDialogModified)
 {
     QSignalSpy spy(dialog.get(), &InfillDialog::modified);
-    dialog->ui.LineOverlap->setFocus();
-    QTest::keyClicks(dialog->ui.LineOverlap, "12");
+    dialog->form()->LineOverlap->setFocus();
+    QTest::keyClicks(dialog->form()->LineOverlap, "12");
     EXPECT_EQ(spy.count(), 2);
     EXPECT_TRUE(dialog->isWindowModified());
     dialog->setUnModified();
@@ -638,19 +645,242 @@ TEST_F(InfillDialogTest, OnlyTypingMarksTheDialogModified)
     EXPECT_EQ(spy.count(), 2);
     EXPECT_FALSE(dialog->isWindowModified());
 
-    ASSERT_TRUE(showActive(dialog->dialogGridVertical));
-    dialog->uiGridVertical.offset->setFocus();
-    QTest::keyClicks(dialog->uiGridVertical.offset, "5");
+    ASSERT_TRUE(showActive(dialog->forms()->dialogGridVertical));
+    dialog->forms()->uiGridVertical.offset->setFocus();
+    QTest::keyClicks(dialog->forms()->uiGridVertical.offset, "5");
     EXPECT_EQ(spy.count(), 3);
 }
 
 TEST_F(InfillDialogTest, PicturesOfEveryPageAndALineWindow)
 {
     for (int page = 0; page < 8; ++page) {
-        dialog->ui.stackedWidget->setCurrentIndex(page);
+        dialog->form()->stackedWidget->setCurrentIndex(page);
         const QImage image = saveWindowPng(dialog.get(), "infill-dialog-page-" + std::to_string(page));
         EXPECT_TRUE(formcells::notBlank(image));
     }
     dialog->showGridHorizontalLineInfill();
-    EXPECT_TRUE(formcells::notBlank(saveWindowPng(dialog->dialogGridHorizontal, "infill-dialog-line-window")));
+    EXPECT_TRUE(formcells::notBlank(saveWindowPng(dialog->forms()->dialogGridHorizontal, "infill-dialog-line-window")));
+}
+
+namespace infilllazy {
+
+using infilltest::recordValues;
+
+// Everything a dialog's forms show: each field by its form and name, the page and the list's
+// entry, the title, the size and the widgets the forms hold.
+std::map<QString, QString> shownForms(InfillDialog& d)
+{
+    InfillDialog::Forms& f = *d.forms();
+    std::map<QString, QString> out;
+    for (QLineEdit* e : f.ui.stackedWidget->findChildren<QLineEdit*>())
+        out[e->objectName()] = e->text();
+    const QDialog* windows[] = {f.dialogGridHorizontal, f.dialogGridVertical, f.dialogTriangleHorizontal,
+                                f.dialogTriangleVertical, f.dialogTriangleClosing};
+    for (size_t w = 0; w < std::size(windows); ++w)
+        for (QLineEdit* e : windows[w]->findChildren<QLineEdit*>())
+            out[QString::number(w) + "/" + e->objectName()] = e->text();
+    out["page"] = QString::number(f.ui.stackedWidget->currentIndex());
+    out["entry"] = QString::number(f.ui.comboBox->currentIndex());
+    out["title"] = d.windowTitle();
+    out["size"] = QString("%1x%2").arg(d.width()).arg(d.height());
+    out["widgets"] = QString::number(d.findChildren<QWidget*>().size());
+    return out;
+}
+
+DAOInfillBaseConfData lineBase(double offset, double overlap, double rotation, double width, qlonglong kind)
+{
+    DAOInfillBaseConfData b;
+    b.offset = offset;
+    b.overlap = overlap;
+    b.rotation = rotation;
+    b.extrusionWidth = width;
+    b.kind = kind;
+    return b;
+}
+
+DAOInfillModel gridRecord()
+{
+    DAOInfillModel m;
+    m.isSet = true;
+    m.base = lineBase(0, 0, 0, 0, 2);
+    m.gridHorizontal = lineBase(0.5, 12, 10, 0.45, 1);
+    m.gridHorizontalDistance = 3.2;
+    m.gridVertical = lineBase(0.25, 14, 100, 0.5, 1);
+    m.gridVerticalDistance = 2.9;
+    return m;
+}
+
+DAOInfillModel singleRecord(qlonglong kind, double value, double DAOInfillPatternPart::*distance)
+{
+    DAOInfillModel m;
+    m.isSet = true;
+    m.base = lineBase(0.1, 20, 30, 0.5, kind);
+    m.*distance = value;
+    return m;
+}
+
+void load(InfillDialog& d, const DAOInfillModel& m)
+{
+    d.setModel(m);
+    d.setGUIFromModel();
+}
+
+// A dialog with an owner's summary and a linked extruder, as a slicer window holds one.
+struct OwnedDialog {
+    explicit OwnedDialog(bool formFirst)
+    {
+        extruder = new ExtruderDialog(&owner);
+        infill = new InfillDialog(&owner);
+        if (formFirst)
+            infill->form();
+        infill->setWindowTitle("Infill Configuration: Infills [*]");
+        kinds.addItems({"None", "1", "2", "3", "4", "5", "6", "7", "8"});
+        infill->kindComboBox = &kinds;
+        infill->setOptionalLineEdit(&density);
+        infill->setOptionalLineEditOverlap(&overlap);
+        infill->watchOk(&owner, [this] { ++oks; });
+    }
+    QWidget owner;
+    ExtruderDialog* extruder = nullptr;
+    InfillDialog* infill = nullptr;
+    QComboBox kinds;
+    QLineEdit density, overlap;
+    int oks = 0;
+};
+
+} // namespace infilllazy
+
+// A window holds a dozen of these dialogs, most never opened: the forms are made when the
+// dialog is first shown or an owner reaches them, as they would have been made with it. The
+// same calls on a dialog whose forms were made first and on one whose forms are made last
+// give the same record, mirrors and patterns, and then the same forms.
+TEST(InfillDialogLazy, TheFormsAreMadeWhenFirstShownAsTheyWouldHaveBeen)
+{
+    using namespace infilllazy;
+    ensureGuiApp();
+    struct Case {
+        const char* name;
+        std::function<void(OwnedDialog&)> calls;
+        bool makesForms;  // a call that needs the forms: they are made on the way
+    };
+    const Case cases[] = {
+        // nothing called: the record and the texts a new form gives
+        {"new", [](OwnedDialog&) {}, false},
+        // what a slicer window does as it makes its dialogs
+        {"made by a window",
+         [](OwnedDialog& o) {
+             o.infill->setExtruderDialog(o.extruder);
+             o.infill->onUpdate();
+             o.infill->updateExtrusionWidthFromEDialog();
+             o.infill->setModelFromGUI();
+         },
+         false},
+        // a stored grid loaded and shown in the summary
+        {"grid loaded",
+         [](OwnedDialog& o) {
+             load(*o.infill, gridRecord());
+             o.infill->onUpdate();
+         },
+         false},
+        // a hexagon, then lines over it: the hexagon page keeps what it showed
+        {"hexagon then lines",
+         [](OwnedDialog& o) {
+             load(*o.infill, singleRecord(5, 2.5, &DAOInfillPatternPart::hexRadius));
+             o.infill->onUpdate();
+             load(*o.infill, singleRecord(1, 1.7, &DAOInfillPatternPart::lineDistance));
+             o.infill->updateSliceDialog();
+         },
+         false},
+        // a slicer's triangle shown, densities not refreshed until onUpdate
+        {"triangle from the slicer",
+         [](OwnedDialog& o) {
+             std::unique_ptr<InfillBase2D> triangle(InfillFactory::generateTriangleLine(450.0, 24.0));
+             o.infill->SetFromSlicerConfiguration(3, triangle.get());
+             o.infill->updateSliceDialog();
+             o.infill->onUpdate();
+         },
+         false},
+        // the owner's box on another kind than the record's: that page at the extruder's width
+        {"another kind in the owner's box",
+         [](OwnedDialog& o) {
+             o.infill->setExtruderDialog(o.extruder);
+             ExtruderModel e = o.extruder->getModel();
+             e.lineWidth = 0.55;
+             o.extruder->setModel(e);
+             o.extruder->setGUIFromModel();
+             o.kinds.setCurrentIndex(4);
+             o.infill->setModel(o.infill->formModel());
+             o.kinds.setCurrentIndex(7);
+             o.infill->setModel(o.infill->formModel());
+         },
+         false},
+        // a density given to the grid's page, then no pattern: every page as new
+        {"density given, then no pattern",
+         [](OwnedDialog& o) {
+             load(*o.infill, gridRecord());
+             o.infill->setShownDensity(35);
+             load(*o.infill, singleRecord(6, 1.1, &DAOInfillPatternPart::zigZagDistance));
+             o.infill->setShownDensity(25);
+             load(*o.infill, DAOInfillModel());
+             o.infill->onUpdate();
+         },
+         false},
+        // checks that pass, and the shown page's width given to the extruder
+        {"checked and the width given",
+         [](OwnedDialog& o) {
+             o.infill->setExtruderDialog(o.extruder);
+             load(*o.infill, gridRecord());
+             o.infill->checkValues();
+             o.infill->updateExtrusionWidthToEDialog();
+         },
+         false},
+        // a field that is no number: the dialog, the page and the message are shown
+        {"a check that fails",
+         [](OwnedDialog& o) {
+             load(*o.infill, singleRecord(4, std::nan(""), &DAOInfillPatternPart::concentricDistance));
+             ModalAnswerer answerer;
+             LogCapture quiet;
+             o.infill->checkValues();
+             o.infill->hide();
+             ASSERT_EQ(answerer.titles(), std::vector<QString>{"Infill"});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedDialog first(true), last(false);
+        c.calls(first);
+        c.calls(last);
+        EXPECT_EQ(last.infill->findChildren<QWidget*>().isEmpty(), !c.makesForms);
+        EXPECT_EQ(recordValues(last.infill->getModel()), recordValues(first.infill->getModel()));
+        EXPECT_EQ(last.infill->getCurrentPercentage(), first.infill->getCurrentPercentage());
+        EXPECT_EQ(last.infill->getCurrentOverlap(), first.infill->getCurrentOverlap());
+        EXPECT_EQ(last.infill->getErrorValue(), first.infill->getErrorValue());
+        EXPECT_EQ(last.density.text(), first.density.text());
+        EXPECT_EQ(last.overlap.text(), first.overlap.text());
+        EXPECT_EQ(last.kinds.currentIndex(), first.kinds.currentIndex());
+        EXPECT_EQ(last.extruder->extrusionWidthText(), first.extruder->extrusionWidthText());
+        EXPECT_EQ(recordValues(last.infill->formModel()), recordValues(first.infill->formModel()));
+        const Built a = build(*first.infill), b = build(*last.infill);
+        EXPECT_EQ(b.kind, a.kind);
+        if (a.pattern && b.pattern)
+            EXPECT_EQ(patternFields(b.pattern.get()), patternFields(a.pattern.get()));
+        EXPECT_EQ(b.pattern == nullptr, a.pattern == nullptr);
+        EXPECT_EQ(last.infill->findChildren<QWidget*>().isEmpty(), !c.makesForms) << "made by a reading call";
+
+        // shown, the forms are those the first dialog shows, with the owner's connections
+        last.infill->show();
+        first.infill->show();
+        EXPECT_EQ(shownForms(*last.infill), shownForms(*first.infill));
+        {
+            ModalAnswerer answerer;  // a refused field is named again
+            LogCapture quiet;
+            for (OwnedDialog* o : {&first, &last}) {
+                o->infill->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
+                EXPECT_EQ(o->oks, 1);
+            }
+        }
+        EXPECT_EQ(last.infill->isVisible(), first.infill->isVisible());
+        EXPECT_EQ(recordValues(last.infill->getModel()), recordValues(first.infill->getModel()));
+    }
 }

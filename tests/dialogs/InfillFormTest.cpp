@@ -45,13 +45,15 @@ protected:
         ensureGuiApp();
         const declaredmethods::FailOnConnectWarnings connections;
         dialog = std::make_unique<InfillDialog>();
+        dialog->form();  // made as the dialog opens, its connections with it
     }
 
     // The dialog and its five line windows.
     std::vector<QWidget*> windows() const
     {
-        return {dialog.get(), dialog->dialogGridHorizontal, dialog->dialogGridVertical, dialog->dialogTriangleHorizontal,
-                dialog->dialogTriangleVertical, dialog->dialogTriangleClosing};
+        const InfillDialog::Forms& f = *dialog->forms();
+        return {dialog.get(),           f.dialogGridHorizontal,  f.dialogGridVertical, f.dialogTriangleHorizontal,
+                f.dialogTriangleVertical, f.dialogTriangleClosing};
     }
 
     std::unique_ptr<InfillDialog> dialog;
@@ -135,17 +137,18 @@ TEST_F(InfillFormTest, TheLineFormHasAnOverlapWithoutUnitAndAnEmptyDensity)
     EXPECT_EQ(form.percentage->text(), "");
     EXPECT_EQ(window.windowTitle(), "Line Infill");
     // the dialog spaces a new grid's and triangle's line sets for a sparse infill
-    for (QWidget* w : {dialog->dialogGridHorizontal, dialog->dialogGridVertical})
+    for (QWidget* w : {dialog->forms()->dialogGridHorizontal, dialog->forms()->dialogGridVertical})
         formcells::expectCells(w, {{"distance", "QLineEdit", "4", ""}, {"label", "QLabel", "Overlap:", nullptr}});
-    for (QWidget* w : {dialog->dialogTriangleHorizontal, dialog->dialogTriangleVertical, dialog->dialogTriangleClosing})
+    for (QWidget* w : {dialog->forms()->dialogTriangleHorizontal, dialog->forms()->dialogTriangleVertical,
+                       dialog->forms()->dialogTriangleClosing})
         formcells::expectCells(w, {{"distance", "QLineEdit", "6", ""}, {"label", "QLabel", "Overlap:", nullptr}});
 }
 
 TEST_F(InfillFormTest, EachLabelCarriesItsFieldsTooltip)
 {
-    const std::vector<QFormLayout*> layouts = {dialog->ui.formLayout,   dialog->ui.formLayout_2, dialog->ui.formLayout_3,
-                                               dialog->ui.formLayout_4, dialog->ui.formLayout_5, dialog->ui.formLayout_6,
-                                               dialog->ui.formLayout_7, dialog->ui.formLayout_8};
+    const Ui_infillConfiguration& u = *dialog->form();
+    const std::vector<QFormLayout*> layouts = {u.formLayout,   u.formLayout_2, u.formLayout_3, u.formLayout_4,
+                                               u.formLayout_5, u.formLayout_6, u.formLayout_7, u.formLayout_8};
     int labelled = 0;
     for (QFormLayout* layout : layouts) {
         for (int row = 0; row < layout->rowCount(); ++row) {
@@ -184,15 +187,15 @@ TEST_F(InfillFormTest, PagesAndKindsGoThroughOneTable)
     QComboBox mirror;  // the owner's box: "None" first, index = kind
     mirror.addItems({"None", "Line", "Grid", "Triangle", "Concentric", "Hex", "ZigZag", "Strong Hex", "Round ZigZag"});
     dialog->kindComboBox = &mirror;
-    ASSERT_EQ(dialog->ui.comboBox->count(), 8);
-    ASSERT_EQ(dialog->ui.stackedWidget->count(), 8);
-    EXPECT_EQ(dialog->ui.stackedWidget->currentIndex(), 0);
+    ASSERT_EQ(dialog->form()->comboBox->count(), 8);
+    ASSERT_EQ(dialog->form()->stackedWidget->count(), 8);
+    EXPECT_EQ(dialog->form()->stackedWidget->currentIndex(), 0);
     for (int i = 0; i < 8; ++i) {
         const Page& p = pages[i];
         SCOPED_TRACE(p.item);
-        EXPECT_EQ(dialog->ui.comboBox->itemText(i), p.item);
-        EXPECT_EQ(!dialog->ui.comboBox->itemIcon(i).isNull(), p.icon);
-        QWidget* page = dialog->ui.stackedWidget->widget(i);
+        EXPECT_EQ(dialog->form()->comboBox->itemText(i), p.item);
+        EXPECT_EQ(!dialog->form()->comboBox->itemIcon(i).isNull(), p.icon);
+        QWidget* page = dialog->form()->stackedWidget->widget(i);
         EXPECT_EQ(page->objectName(), p.page);
         ASSERT_NE(page->layout(), nullptr);
         EXPECT_EQ(page->layout()->objectName(), p.layout);
@@ -200,8 +203,8 @@ TEST_F(InfillFormTest, PagesAndKindsGoThroughOneTable)
         EXPECT_EQ(InfillDialog::kindOfPage(i), p.kind);
         EXPECT_EQ(InfillDialog::pageOfKind(p.kind), i);
 
-        dialog->ui.comboBox->setCurrentIndex(i);  // choosing an item turns the page
-        EXPECT_EQ(dialog->ui.stackedWidget->currentWidget(), page);
+        dialog->form()->comboBox->setCurrentIndex(i);  // choosing an item turns the page
+        EXPECT_EQ(dialog->form()->stackedWidget->currentWidget(), page);
         dialog->updateSliceDialog();
         EXPECT_EQ(mirror.currentIndex(), p.kind);
         EXPECT_EQ(mirror.currentText(), p.item);
@@ -209,9 +212,9 @@ TEST_F(InfillFormTest, PagesAndKindsGoThroughOneTable)
     EXPECT_EQ(InfillDialog::pageOfKind(0), -1);
     EXPECT_EQ(InfillDialog::kindOfPage(8), 0);
     // turning the page from code moves the selector
-    dialog->ui.stackedWidget->setCurrentIndex(4);
-    EXPECT_EQ(dialog->ui.comboBox->currentIndex(), 4);
-    EXPECT_EQ(dialog->ui.stackedWidget->currentWidget()->objectName(), "concentric");
+    dialog->form()->stackedWidget->setCurrentIndex(4);
+    EXPECT_EQ(dialog->form()->comboBox->currentIndex(), 4);
+    EXPECT_EQ(dialog->form()->stackedWidget->currentWidget()->objectName(), "concentric");
     dialog->kindComboBox = nullptr;
 }
 
@@ -238,7 +241,7 @@ TEST_F(InfillFormTest, EveryFieldKeepsTypedLettersAndMarksTheTitleUntilCancel)
             EXPECT_EQ(shown->title(), "Infill Configuration *");
             {
                 ModalAnswerer answerer;  // a line window's Cancel checks and reports the letters
-                dialog->ui.buttonBox->button(QDialogButtonBox::Cancel)->click();
+                dialog->form()->buttonBox->button(QDialogButtonBox::Cancel)->click();
             }
             EXPECT_FALSE(dialog->isWindowModified());
             EXPECT_EQ(shown->title(), "Infill Configuration ");

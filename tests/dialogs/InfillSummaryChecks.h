@@ -95,13 +95,13 @@ inline void openInfillDialog(InfillDialog* infill, QPushButton* opener)
 // `fieldName`, then OK, which closes it without a box.
 inline void changeInfill(InfillDialog* infill, const char* pattern, const char* density, const char* fieldName)
 {
-    ASSERT_NO_FATAL_FAILURE(pick(infill->ui.comboBox, pattern));
+    ASSERT_NO_FATAL_FAILURE(pick(infill->form()->comboBox, pattern));
     auto* field = infill->findChild<QLineEdit*>(fieldName);
     ASSERT_NE(field, nullptr) << fieldName;
-    ASSERT_TRUE(typeThenLeave(field, density, infill->ui.comboBox));
+    ASSERT_TRUE(typeThenLeave(field, density, infill->form()->comboBox));
     {
         ModalAnswerer closing;
-        QTest::mouseClick(infill->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(infill->form()->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
         EXPECT_TRUE(closing.boxes.empty());
     }
     ASSERT_FALSE(infill->isVisible());

@@ -206,7 +206,7 @@ TEST_F(QuickInfillSummariesTest, AChangeInTheInfillDialogShowsInTheSummaryAndIsS
         EXPECT_EQ(kind->currentText(), c.kindShown);
         EXPECT_EQ(overlap->text(), overlapShown);
     }
-    const double widthMm = quick->globalEntry.raftThinInfillDialog->ui.ConcentricExtrusionWidth->text().toDouble();
+    const double widthMm = quick->globalEntry.raftThinInfillDialog->form()->ConcentricExtrusionWidth->text().toDouble();
     ASSERT_GT(widthMm, 0.0);
 
     ASSERT_NO_FATAL_FAILURE(sliceAndSave("quick-summaries"));

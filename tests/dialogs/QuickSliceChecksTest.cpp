@@ -486,7 +486,7 @@ TEST_F(QuickSliceChecksTest, ARaftInfillOverlapLeftAsNanOrInfIsRefused)
             overlap->selectAll();
             QTest::keyClicks(overlap, text);
             answerer.boxes.clear();
-            QTest::mouseClick(p.dialog->ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTest::mouseClick(p.dialog->form()->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
             processEventsFor(50);
             ASSERT_FALSE(answerer.boxes.empty());  // the infill dialog's own refusal
             ASSERT_TRUE(p.dialog->isVisible());

@@ -849,9 +849,9 @@ TEST_F(QuickSliceProfilesTest, AGeneratedSeriesBuildsOnlyTheOpenedEntrysDialogsA
     InfillDialog* opened = advanced->builtInfillDialog(kOpened);
     ASSERT_NE(opened, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
-    EXPECT_EQ(opened->ui.LineRotation->text(), "21");
-    typeInto(opened->ui.LineRotation, "77");
-    click(opened->ui.buttonBox->button(QDialogButtonBox::Ok));
+    EXPECT_EQ(opened->form()->LineRotation->text(), "21");
+    typeInto(opened->form()->LineRotation, "77");
+    click(opened->form()->buttonBox->button(QDialogButtonBox::Ok));
     EXPECT_FALSE(opened->isVisible());
     EXPECT_EQ(advanced->ui.tableWidget->item(kOpened, 2)->text(), "77");
     EXPECT_EQ(advanced->entryInfill(kOpened).base.rotation, 77);

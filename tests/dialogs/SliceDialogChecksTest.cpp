@@ -384,7 +384,7 @@ TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
     };
     // The overlap field of the page the dialog shows.
     const auto shownOverlap = [](InfillDialog* infill) {
-        QWidget* shown = infill->ui.stackedWidget->currentWidget();
+        QWidget* shown = infill->form()->stackedWidget->currentWidget();
         QLineEdit* overlap = nullptr;
         for (QLineEdit* e : shown->findChildren<QLineEdit*>())
             if (e->objectName().endsWith("Overlap"))
@@ -394,7 +394,7 @@ TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
     };
     const auto clickButton = [](InfillDialog* infill, QDialogButtonBox::StandardButton which) {
         ModalAnswerer closing;
-        QTest::mouseClick(infill->ui.buttonBox->button(which), Qt::LeftButton);
+        QTest::mouseClick(infill->form()->buttonBox->button(which), Qt::LeftButton);
         return closing.boxes.size();
     };
     for (const Field& f : fields) {
@@ -405,7 +405,7 @@ TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
             ASSERT_NO_FATAL_FAILURE(open(f, infill));
             QLineEdit* overlap = shownOverlap(infill);
             ASSERT_NE(overlap, nullptr);
-            ASSERT_TRUE(dialogtesttools::typeThenLeave(overlap, text, infill->ui.buttonBox));
+            ASSERT_TRUE(dialogtesttools::typeThenLeave(overlap, text, infill->form()->buttonBox));
             ASSERT_EQ(overlap->text(), text) << overlap->objectName().toStdString();
             // OK: the dialog refuses the text in a box of its own and stays open, the form's
             // field shows what the dialog holds
@@ -444,7 +444,7 @@ TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
         for (const Accepted& a : accepted) {
             SCOPED_TRACE(std::string(f.name) + " " + a.pattern + " '" + (a.typed ? a.typed : "") + "'");
             ASSERT_NO_FATAL_FAILURE(open(f, infill));
-            QComboBox* list = infill->ui.comboBox;
+            QComboBox* list = infill->form()->comboBox;
             QTest::mouseClick(list, Qt::LeftButton);
             ASSERT_TRUE(list->view()->isVisible());
             QTest::keyClick(list->view(), Qt::Key_Home);
@@ -453,7 +453,7 @@ TEST_F(SliceDialogChecksTest, ARaftInfillOverlapThatIsNoNumberIsRefusedByName)
             QTest::keyClick(list->view(), Qt::Key_Return);
             ASSERT_EQ(list->currentText(), a.pattern);
             if (a.typed != nullptr)
-                ASSERT_TRUE(dialogtesttools::typeThenLeave(shownOverlap(infill), a.typed, infill->ui.buttonBox));
+                ASSERT_TRUE(dialogtesttools::typeThenLeave(shownOverlap(infill), a.typed, infill->form()->buttonBox));
             EXPECT_EQ(clickButton(infill, QDialogButtonBox::Ok), 0u);
             ASSERT_FALSE(infill->isVisible());
             ASSERT_EQ(f.edit->text(), a.shown);

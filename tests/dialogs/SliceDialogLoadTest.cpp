@@ -266,17 +266,17 @@ TEST_F(SliceDialogLoadTest, TheInfillDialogShowsTheLoadedRangesKindAndItsOkKeeps
     e().rangeForms[1]->InfillInfillType->setCurrentIndex(int(grid));
     load(0);
     ASSERT_EQ(u().InfillInfillType->currentIndex(), int(hex));
-    ASSERT_EQ(infill->ui.stackedWidget->currentIndex(), InfillDialog::pageOfKind(hex));
+    ASSERT_EQ(infill->form()->stackedWidget->currentIndex(), InfillDialog::pageOfKind(hex));
     load(1);
     EXPECT_EQ(u().InfillInfillType->currentIndex(), int(grid));
-    EXPECT_EQ(infill->ui.stackedWidget->currentIndex(), InfillDialog::pageOfKind(grid));
+    EXPECT_EQ(infill->form()->stackedWidget->currentIndex(), InfillDialog::pageOfKind(grid));
     EXPECT_EQ(infill->getModel().base.kind, grid);
 
     ModalAnswerer answerer;
     dialog->showInfillInfillConfiguration();
     ASSERT_TRUE(infill->isVisible());
-    ASSERT_NE(infill->ui.buttonBox->button(QDialogButtonBox::Ok), nullptr);
-    infill->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+    ASSERT_NE(infill->form()->buttonBox->button(QDialogButtonBox::Ok), nullptr);
+    infill->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(infill->isVisible());
     EXPECT_TRUE(answerer.boxes.empty());

@@ -30,6 +30,7 @@
 #include "store/DAODetailedSlicer.h"
 #include "support/LogCapture.h"
 #include "tests/dialogs/DetailedRanges.h"
+#include "tests/dialogs/InfillRecordValues.h"
 #include "support/GuiTestEnv.h"
 #include "tables/ProfileTables.h"
 #include "tables/SlicerProfileTables.h"
@@ -679,7 +680,7 @@ TEST_F(SliceDialogProfilesTest, APatternChosenInTheFormIsSavedAndShownAgain) {
         }
         InfillDialog* infill = dialog->form.infillDialogs[c.feature];
         ASSERT_TRUE(infill->isVisible());
-        QComboBox* pages = infill->ui.comboBox;
+        QComboBox* pages = infill->form()->comboBox;
         const int page = pages->findText(c.shown);
         ASSERT_GE(page, 0);
         pages->setCurrentIndex(page);  // the entry chosen in the dialog's list
@@ -705,6 +706,73 @@ TEST_F(SliceDialogProfilesTest, APatternChosenInTheFormIsSavedAndShownAgain) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->currentText(), c.shown);
     }
+}
+
+// A window holds eleven infill dialogs and a user opens few: making the window, saving and
+// loading a profile make none of their forms. One opened after the load shows what it shows
+// in a window whose infill forms were all made with it.
+TEST_F(SliceDialogProfilesTest, TheInfillFormsAreMadeOnlyWhenADialogOpens) {
+    const auto formsMade = [](const SliceDialog& d) {
+        int count = 0;
+        for (InfillDialog* infill : d.form.infillDialogs)
+            count += infill->findChildren<QWidget*>().isEmpty() ? 0 : 1;
+        return count;
+    };
+    EXPECT_EQ(formsMade(*dialog), 0);
+    const qulonglong key = save(*dialog, "Profile");
+    EXPECT_EQ(formsMade(*dialog), 0);
+
+    other = make();
+    Made eager = make();
+    for (InfillDialog* infill : eager.dialog->form.infillDialogs) infill->form();
+    for (Made* m : {&other, &eager}) {
+        EXPECT_TRUE(load(*m->dialog, key).empty());
+        m->dialog->form.ui.layerWidget->setCurrentCell(1, 0);
+        m->dialog->onEditSlice();
+    }
+    EXPECT_EQ(formsMade(*other.dialog), 0);
+    const auto summaries = [](const SliceDialog& d) {
+        std::vector<QString> shown;
+        for (InfillDialog* infill : d.form.infillDialogs) {
+            shown.push_back(QString::number(infill->kindComboBox->currentIndex()));
+            for (const QLineEdit* mirror :
+                 {infill->optionalLineEdit, infill->optionalLineEditOverlap})
+                shown.push_back(mirror != nullptr ? mirror->text() : "none");
+            const std::vector<QString> record = infilltest::recordValues(infill->getModel());
+            shown.insert(shown.end(), record.begin(), record.end());
+        }
+        for (const auto& ranges : d.globalEntry.infillModels)
+            for (const DAOInfillModel& m : ranges) {
+                const std::vector<QString> record = infilltest::recordValues(m);
+                shown.insert(shown.end(), record.begin(), record.end());
+            }
+        return shown;
+    };
+    EXPECT_EQ(summaries(*other.dialog), summaries(*eager.dialog));
+
+    // the user opens the main infill's dialog through its button
+    std::vector<std::map<QString, QString>> opened;
+    for (Made* m : {&other, &eager}) {
+        {
+            ModalAnswerer answerer;
+            LogCapture quiet;
+            QTest::mouseClick(m->dialog->form.ui.infillInfillConfiguration, Qt::LeftButton);
+        }
+        InfillDialog* infill = m->dialog->form.infillDialogs[SliceMeshEntry::InfillI];
+        ASSERT_TRUE(infill->isVisible());
+        std::map<QString, QString> shown;
+        for (QLineEdit* field : infill->findChildren<QLineEdit*>())
+            shown[field->parentWidget()->objectName() + "/" + field->objectName()] +=
+                field->text() + ";";
+        shown["page"] = QString::number(infill->form()->stackedWidget->currentIndex());
+        shown["title"] = infill->windowTitle();
+        opened.push_back(shown);
+        infill->form()->buttonBox->button(QDialogButtonBox::Cancel)->click();
+    }
+    EXPECT_EQ(opened[0], opened[1]);
+    EXPECT_EQ(formsMade(*other.dialog), 1);
+    EXPECT_EQ(summaries(*other.dialog), summaries(*eager.dialog));
+    eager.dialog->setModified(false);
 }
 
 }  // namespace slicedialogprofilestest

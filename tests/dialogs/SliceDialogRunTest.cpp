@@ -279,8 +279,8 @@ TEST_F(SliceDialogRunTest, TheSliceUsesTheRowsAndTheFormAsTheWindowShowsThem)
         QTest::mouseClick(u.infillInfillConfiguration, Qt::LeftButton);
         InfillDialog* infill = dialog->form.infillDialogs[SliceMeshEntry::InfillI];
         for (int i = 0; i < downs; ++i)
-            QTest::keyClick(infill->ui.comboBox, Qt::Key_Down);
-        infill->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+            QTest::keyClick(infill->form()->comboBox, Qt::Key_Down);
+        infill->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
     };
 
     struct Band {
@@ -331,7 +331,7 @@ TEST_F(SliceDialogRunTest, TheSliceUsesTheRowsAndTheFormAsTheWindowShowsThem)
              menu("Edit");
              QTest::mouseClick(u.infillInfillConfiguration, Qt::LeftButton);
              InfillDialog* infill = dialog->form.infillDialogs[SliceMeshEntry::InfillI];
-             infill->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+             infill->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
          },
          {{4000, 200}, {10000, 300}}, nullptr, {4u, 1u}},
     };

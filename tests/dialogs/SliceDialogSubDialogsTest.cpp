@@ -283,11 +283,11 @@ TEST_F(SliceDialogSubDialogsTest, StoredEditsMarkTheProfileModified)
              dialogOk(f.travelDialogs[3], f.travelDialogs[3]->form().buttonBox, field, field->text() + "1", false);
          }, true},
         {"infill OK unchanged",
-         [&] { dialogOk(f.infillDialogs[1], f.infillDialogs[1]->ui.buttonBox, nullptr, {}, false); }, false},
+         [&] { dialogOk(f.infillDialogs[1], f.infillDialogs[1]->form()->buttonBox, nullptr, {}, false); }, false},
         {"infill Cancel",
          [&] {
              QLineEdit* field = f.infillDialogs[1]->findChild<QLineEdit*>();
-             dialogOk(f.infillDialogs[1], f.infillDialogs[1]->ui.buttonBox, field, "3", true);
+             dialogOk(f.infillDialogs[1], f.infillDialogs[1]->form()->buttonBox, field, "3", true);
          }, false},
         {"advanced infill OK unchanged",
          [&] { dialogOk(f.advancedInfillDialogs[0]->window, f.advancedInfillDialogs[0]->ui.buttonBox, nullptr, {},
@@ -347,13 +347,14 @@ TEST_F(SliceDialogSubDialogsTest, InfillDialogTakesTheExtruderWidthAndCancelRest
     const QString overlap = f.ui.InfillInfillOverlap->text();
     ASSERT_GT(kind, 0);
 
+    const InfillDialog::Forms& forms = *infill->forms();
     const std::vector<QLineEdit*> widths = {
-        infill->ui.LineExtrusionWidth,          infill->ui.ConcentricExtrusionWidth,
-        infill->ui.ZigZagExtrusionWidth,        infill->ui.RoundZigZagExtrusionWidth,
-        infill->uiGridHorizontal.extrusionWidth, infill->uiGridVertical.extrusionWidth,
-        infill->uiTriangleHorizontal.extrusionWidth, infill->uiTriangleVertical.extrusionWidth,
-        infill->uiTriangleClosing.extrusionWidth, infill->ui.HexExtrusionWidth,
-        infill->ui.StrongHexExtrusionWidth};
+        forms.ui.LineExtrusionWidth,          forms.ui.ConcentricExtrusionWidth,
+        forms.ui.ZigZagExtrusionWidth,        forms.ui.RoundZigZagExtrusionWidth,
+        forms.uiGridHorizontal.extrusionWidth, forms.uiGridVertical.extrusionWidth,
+        forms.uiTriangleHorizontal.extrusionWidth, forms.uiTriangleVertical.extrusionWidth,
+        forms.uiTriangleClosing.extrusionWidth, forms.ui.HexExtrusionWidth,
+        forms.ui.StrongHexExtrusionWidth};
     for (QLineEdit* width : widths)
         width->setText("0.4");
     f.extruderDialogs[0]->form()->ExtrusionWidth->setText("0.5");
@@ -364,13 +365,13 @@ TEST_F(SliceDialogSubDialogsTest, InfillDialogTakesTheExtruderWidthAndCancelRest
 
     // another kind with other values in the dialog, other texts in the form
     const qlonglong other = kind == 6 ? 4 : 6;
-    infill->ui.comboBox->setCurrentIndex(InfillDialog::pageOfKind(other));
-    (other == 6 ? infill->ui.ZigZagOverlap : infill->ui.ConcentricOverlap)->setText("33");
-    (other == 6 ? infill->ui.ZigZagDistance : infill->ui.ConcentricDistance)->setText("2");
+    infill->form()->comboBox->setCurrentIndex(InfillDialog::pageOfKind(other));
+    (other == 6 ? infill->form()->ZigZagOverlap : infill->form()->ConcentricOverlap)->setText("33");
+    (other == 6 ? infill->form()->ZigZagDistance : infill->form()->ConcentricDistance)->setText("2");
     f.ui.InfillInfillType->setCurrentIndex(int(other));
     f.ui.InfillDensity->setText("99");
     f.ui.InfillInfillOverlap->setText("77");
-    press(infill->ui.buttonBox, QDialogButtonBox::Cancel);
+    press(infill->form()->buttonBox, QDialogButtonBox::Cancel);
     EXPECT_FALSE(infill->isVisible());
     EXPECT_EQ(f.ui.InfillInfillType->currentIndex(), kind);
     EXPECT_EQ(f.ui.InfillDensity->text(), density);

@@ -119,7 +119,7 @@ TEST_F(WipeTowersSlicerTest, TheConfigurationListsPlacedTowersWithCopiesOfTheirO
     place("T1", "", false);
     // the third with a linear infill, chosen in its infill form
     InfillDialog* infill = dialog->infillDialog;
-    infill->ui.comboBox->setCurrentIndex(InfillDialog::pageOfKind(1));
+    infill->form()->comboBox->setCurrentIndex(InfillDialog::pageOfKind(1));
     place("T2");
     QTableWidgetItem* third = dialog->ui.tableWidget->item(2, 0);
     Ogre::ManualObject* thirdObject = dialog->rowToObject[third];

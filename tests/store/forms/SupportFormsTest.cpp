@@ -167,10 +167,10 @@ TEST(SupportForms, QuickSectionRoundTripsThroughTheDialogs)
         const DAOInfillModel m = into[i]->getModel();
         EXPECT_EQ(m.base.kind, kKinds[i]);
         EXPECT_EQ(m.base.Name, QString("QuickSlice_") + kTables[i]);
-        EXPECT_EQ(into[i]->ui.stackedWidget->currentIndex(), InfillDialog::pageOfKind(kKinds[i]));
+        EXPECT_EQ(into[i]->form()->stackedWidget->currentIndex(), InfillDialog::pageOfKind(kKinds[i]));
     }
     EXPECT_EQ(loaded.SupportObjTopInfillOverlap->text(), "12");
-    EXPECT_EQ(into[0]->ui.LineDistance->text(), QString::number(infillOfKind(1).lineDistance, 'g', 6));
+    EXPECT_EQ(into[0]->form()->LineDistance->text(), QString::number(infillOfKind(1).lineDistance, 'g', 6));
 }
 
 TEST(SupportForms, DetailedSectionRenamesOnlyTheBedTopModel)
