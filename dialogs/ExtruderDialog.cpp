@@ -305,10 +305,7 @@ void ExtruderDialog::setVisible(bool visible)
 
 void ExtruderDialog::whenFormMade(QObject* context, std::function<void()> step)
 {
-    if (ui)
-        step();
-    else
-        formSteps_.emplace_back(context, std::move(step));
+    formSteps_.add(ui != nullptr, context, std::move(step));
 }
 
 void ExtruderDialog::watchOk(QObject* context, std::function<void()> check)
@@ -379,11 +376,7 @@ void ExtruderDialog::buildForm()
     setWindowTitle(title);
     if (resized)
         resize(size);
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> steps;
-    steps.swap(formSteps_);
-    for (auto& [context, step] : steps)
-        if (context != nullptr)
-            step();
+    formSteps_.runKept();
 }
 
 ExtruderDialog::~ExtruderDialog() = default;

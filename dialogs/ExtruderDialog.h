@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <QPointer>
+#include "dialogs/FormSteps.h"
 
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/ExtruderModel.h"
@@ -122,7 +122,7 @@ private:
 
     std::unique_ptr<Ui_extruderConfiguration> ui;
     std::optional<ExtruderModel> shownModel_;  // set by setGUIFromModel before the form was made
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> formSteps_;  // until it is made
+    FormSteps formSteps_;
     std::map<const QLineEdit*, std::pair<QString, double>> shownMmPerSec;  // text, mm/min
     ExtruderModel extruderModel;
 };

@@ -382,10 +382,7 @@ void InfillDialog::setVisible(bool visible)
 
 void InfillDialog::whenFormMade(QObject* context, std::function<void()> step)
 {
-    if (forms_)
-        step();
-    else
-        formSteps_.emplace_back(context, std::move(step));
+    formSteps_.add(forms_ != nullptr, context, std::move(step));
 }
 
 void InfillDialog::watchOk(QObject* context, std::function<void()> check)
@@ -518,11 +515,7 @@ void InfillDialog::buildForms()
     setWindowTitle(title);
     if (resized)
         resize(size);
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> steps;
-    steps.swap(formSteps_);
-    for (auto& [context, step] : steps)
-        if (context != nullptr)
-            step();
+    formSteps_.runKept();
 }
 
 InfillDialog::~InfillDialog()

@@ -6,7 +6,7 @@
 #include "ui_lineInfillDialog.h"
 
 #include <QDialog>
-#include <QPointer>
+#include "dialogs/FormSteps.h"
 
 #include <functional>
 #include <memory>
@@ -209,5 +209,5 @@ private:
     std::vector<QString> texts_;  // every field's text until the forms are made, line forms too
     const std::vector<QString>* freshTexts_ = nullptr;  // every field as a new dialog shows it
     bool widthFieldsLinked_ = false;  // the width fields' link to an extruder is made or waits
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> formSteps_;  // until they are made
+    FormSteps formSteps_;
 };
