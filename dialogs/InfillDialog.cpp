@@ -208,6 +208,19 @@ void setFinite(const InfillField& field, double value)
         field.setText(text(value));
 }
 
+// A line set's density from its distance and width, and its distance from the density.
+void lineDensity(const InfillField& distance, const InfillField& width, const InfillField& percentage)
+{
+    if (bothSet(distance, width))
+        setFinite(percentage, densityShown(number(width), number(distance)));
+}
+
+void lineSpacing(const InfillField& distance, const InfillField& width, const InfillField& percentage)
+{
+    if (bothSet(width, percentage))
+        setFinite(distance, number(width) / (number(percentage) / 100.0));
+}
+
 DAOInfillBaseConfData baseFrom(const InfillField& offset, const InfillField& overlap, const InfillField& rotation,
                                const InfillField& width, InfillKind kind)
 {
@@ -408,6 +421,17 @@ InfillField InfillDialog::lineField(size_t set, QLineEdit* LineForm::*member)
     return InfillField(&texts_[kFormFieldCount + set * kLineFieldCount + size_t(found - std::begin(kLineFields))]);
 }
 
+void InfillDialog::showTexts(const std::vector<QString>& texts)
+{
+    for (size_t i = 0; i < kFormFieldCount; ++i)
+        (forms_->ui.*kFormFields[i])->setText(texts[i]);
+    for (size_t set = 0; set < kLineSetCount; ++set) {
+        const LineForm& lines = (*forms_).*kLineSets[set].form;
+        for (size_t i = 0; i < kLineFieldCount; ++i)
+            (lines.*kLineFields[i])->setText(texts[kFormFieldCount + set * kLineFieldCount + i]);
+    }
+}
+
 int InfillDialog::currentPage() const
 {
     return forms_ ? forms_->ui.stackedWidget->currentIndex() : shownPage_;
@@ -477,13 +501,7 @@ void InfillDialog::buildForms()
     }
 
     // what the dialog kept shows; no slot is connected yet to see it
-    for (size_t i = 0; i < kFormFieldCount; ++i)
-        (ui.*kFormFields[i])->setText(texts_[i]);
-    for (size_t set = 0; set < kLineSetCount; ++set) {
-        const LineForm& lines = (*forms_).*kLineSets[set].form;
-        for (size_t i = 0; i < kLineFieldCount; ++i)
-            (lines.*kLineFields[i])->setText(texts_[kFormFieldCount + set * kLineFieldCount + i]);
-    }
+    showTexts(texts_);
     texts_ = std::vector<QString>();
     ui.stackedWidget->setCurrentIndex(shownPage_);
     ui.comboBox->setCurrentIndex(shownPage_);
@@ -587,16 +605,13 @@ void InfillDialog::updateLinePercentage()
 
 void InfillDialog::updateLP(Ui_lineInfillDialog& form)
 {
-    if (bothSet(form.distance, form.extrusionWidth))
-        setFinite(form.percentage, densityShown(number(form.extrusionWidth), number(form.distance)));
+    lineDensity(form.distance, form.extrusionWidth, form.percentage);
 }
 
 void InfillDialog::updateLineDensity(size_t set)
 {
-    const InfillField distance = lineField(set, &LineForm::distance);
-    const InfillField width = lineField(set, &LineForm::extrusionWidth);
-    if (bothSet(distance, width))
-        setFinite(lineField(set, &LineForm::percentage), densityShown(number(width), number(distance)));
+    lineDensity(lineField(set, &LineForm::distance), lineField(set, &LineForm::extrusionWidth),
+                lineField(set, &LineForm::percentage));
 }
 
 void InfillDialog::updateDistance()
@@ -614,16 +629,13 @@ void InfillDialog::updateLineDistance()
 
 void InfillDialog::updateLD(Ui_lineInfillDialog& form)
 {
-    if (bothSet(form.extrusionWidth, form.percentage))
-        setFinite(form.distance, number(form.extrusionWidth) / (number(form.percentage) / 100.0));
+    lineSpacing(form.distance, form.extrusionWidth, form.percentage);
 }
 
 void InfillDialog::updateLineSpacing(size_t set)
 {
-    const InfillField width = lineField(set, &LineForm::extrusionWidth);
-    const InfillField percentage = lineField(set, &LineForm::percentage);
-    if (bothSet(width, percentage))
-        setFinite(lineField(set, &LineForm::distance), number(width) / (number(percentage) / 100.0));
+    lineSpacing(lineField(set, &LineForm::distance), lineField(set, &LineForm::extrusionWidth),
+                lineField(set, &LineForm::percentage));
 }
 
 void InfillDialog::updateLineSets(void (InfillDialog::*update)(size_t))
@@ -1078,11 +1090,7 @@ void InfillDialog::setGUIFromModel()
             texts_ = *freshTexts_;
         } else {
             const FieldsBlocked blocked(this);
-            for (size_t i = 0; i < kFormFieldCount; ++i)
-                field(kFormFields[i]).setText((*freshTexts_)[i]);
-            for (size_t set = 0; set < kLineSetCount; ++set)
-                for (size_t i = 0; i < kLineFieldCount; ++i)
-                    lineField(set, kLineFields[i]).setText((*freshTexts_)[kFormFieldCount + set * kLineFieldCount + i]);
+            showTexts(*freshTexts_);
         }
         showPage(0);
         return;

@@ -171,6 +171,8 @@ private:
     InfillField lineField(size_t set, QLineEdit* Ui_lineInfillDialog::*member);
     // The selector's page, and showing another one as the stacked widget does.
     int currentPage() const;
+    // Every field's text into the made forms, in the order the dialog keeps them.
+    void showTexts(const std::vector<QString>& texts);
     void showPage(int page);
     // The forms as the constructor would have made them, with the texts and the page kept
     // since; then the owners' steps.

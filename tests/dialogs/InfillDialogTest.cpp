@@ -312,7 +312,6 @@ TEST_F(InfillDialogTest, ANewTriangleOrGridIsASparseInfill)
         BoundSummary summary(*dialog);
         QComboBox& kinds = summary.kinds;
         QLineEdit& density = summary.density;
-        QLineEdit& overlap = summary.overlap;
         dialog->hide();
         kinds.setCurrentIndex(c.kind);
 
