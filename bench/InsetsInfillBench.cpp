@@ -54,9 +54,6 @@ private:
 struct BunnyJob {
     MeshModel mesh;
     SlicerConfiguration configuration;
-    std::unique_ptr<InfillBase2D> lines{InfillFactory::generateParallelLine(400.0, 25.0, 45.0)};
-    std::unique_ptr<InfillBase2D> top{InfillFactory::generateZigZag(400.0, 100.0, 45.0)};
-    std::unique_ptr<InfillBase2D> bottom{InfillFactory::generateZigZag(400.0, 100.0, 45.0)};
     Slicer job;
     bool ready = false;
 
@@ -82,9 +79,9 @@ struct BunnyJob {
             configuration.sliceFrom = 0;
             configuration.sliceTo = 1000;
             configuration.sliceInc = 0.2;
-            configuration.infill = lines.get();
-            configuration.topInfill = top.get();
-            configuration.bottomInfill = bottom.get();
+            configuration.infill.reset(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
+            configuration.topInfill.reset(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
+            configuration.bottomInfill.reset(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
             auto* projectMesh = new SlicerProjectMesh();
             projectMesh->mesh = &mesh;
             auto* instance = new SlicerProjectInstance();

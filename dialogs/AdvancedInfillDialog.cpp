@@ -7,6 +7,7 @@
 #include "geometry/Log.h"
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/infill/InfillBase2D.h"
 #include "ui_extruderConfiguration.h"
 
 #include <QApplication>
@@ -541,12 +542,12 @@ void AdvancedInfillDialog::setAdvancedInfillConfiguration(AdvancedInfillConfigur
         int kind = 0;
         InfillBase2D* pattern = nullptr;
         shownForms(i).infill->SetSlicerConfiguration(kind, pattern);
-        configuration->infills.push_back(pattern);
+        configuration->infills.emplace_back(pattern);
     }
     for (int i = 0; i < entryCount(); ++i) {
-        auto* extruder = new GCodeExtruder();
+        auto extruder = std::make_shared<GCodeExtruder>();
         entryExtruder(i).SetExtruderConfiguration(*extruder, layerThickness);
-        configuration->extruders.push_back(extruder);
+        configuration->extruders.push_back(std::move(extruder));
     }
 }
 

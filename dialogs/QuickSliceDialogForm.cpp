@@ -101,7 +101,9 @@ void QuickSliceDialog::SetQuickSliceUIFromConf(Ui_quickSlice* form, SlicerConfig
     form->InfillDensity->setText(number(r.infillDensity));
 
     const std::pair<const InfillBase2D*, QLineEdit*> overlaps[] = {
-        {c.infill, form->InfillOverlap}, {c.topInfill, form->TopInfillOverlap}, {c.bottomInfill, form->BottomInfillOverlap}};
+        {c.infill.get(), form->InfillOverlap},
+        {c.topInfill.get(), form->TopInfillOverlap},
+        {c.bottomInfill.get(), form->BottomInfillOverlap}};
     for (const auto& o : overlaps) {
         if (o.first != nullptr)
             o.second->setText(number(qint64(o.first->getOverlap())));

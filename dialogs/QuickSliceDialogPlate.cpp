@@ -194,17 +194,14 @@ void QuickSliceDialog::prepareDialogState(Ui_quickSlice* form, SlicerProject* pr
     record->width = 400.0;
     takeGCodeTextsFromEditors(record);  // the texts edited or loaded before this record
     record->generateForJob(project);
-    // The configurations made here are the project's, with their patterns.
+    // The configurations made here are the project's.
     SlicerProjectInstance* first = nullptr;
     for (SlicerProjectMesh* mesh : project->meshes) {
         for (SlicerProjectInstance* instance : mesh->instances) {
             if (first == nullptr)
                 first = instance;
-            for (SlicerConfiguration* c : instance->configurations) {
-                c->ownsParts.value = true;
-                c->ownsParts.patterns = true;
+            for (SlicerConfiguration* c : instance->configurations)
                 project->configurations.push_back(c);
-            }
         }
     }
     if (first == nullptr)

@@ -102,7 +102,7 @@ PatternPrototype patternOf(InfillDialog* dialog)
     return PatternPrototype::of(uint32_t(kind), made);
 }
 
-// The advanced dialog's entries for one layer height; the temporary lists are freed here.
+// The advanced dialog's entries for one layer height.
 AdvancedInfillRecord advancedOf(AdvancedInfillDialog* dialog, bool on, double layerHeight)
 {
     if (!on || dialog == nullptr)

@@ -182,21 +182,21 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
     SetInfillType(c.infillKind, u.InfillInfillType);
     setFlag(u.InfillDebug, c.skinDebug);
     setFlag(u.VaseMode, c.vaseMode);
-    SetInfillDialogFromSlicerConfiguration(infillDialog(E::InfillI), c.infillKind, c.infill);
+    SetInfillDialogFromSlicerConfiguration(infillDialog(E::InfillI), c.infillKind, c.infill.get());
     u.TopLayers->setText(whole(c.upCount));
     u.BottomLayers->setText(whole(c.downCount));
     setFlag(u.MergeTopAndBottomSurfaces, false);
     const auto surface = [&](uint32_t kind, InfillBase2D* pattern, QComboBox* type, E::Infill feature) {
         if (pattern == nullptr) {
             kind = c.topBottomInfillKind;
-            pattern = c.topBottomInfill;
+            pattern = c.topBottomInfill.get();
             setFlag(u.MergeTopAndBottomSurfaces, true);
         }
         SetInfillType(kind, type);
         SetInfillDialogFromSlicerConfiguration(infillDialog(feature), kind, pattern);
     };
-    surface(c.topInfillKind, c.topInfill, u.TopInfillType, E::TopI);
-    surface(c.bottomInfillKind, c.bottomInfill, u.BottomInfillType, E::BottomI);
+    surface(c.topInfillKind, c.topInfill.get(), u.TopInfillType, E::TopI);
+    surface(c.bottomInfillKind, c.bottomInfill.get(), u.BottomInfillType, E::BottomI);
 
     // adhesion: an absent section is switched off and its dialog left as it is
     setFlag(u.Skirt, c.skirt != nullptr);
@@ -233,8 +233,8 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
         }
         SetInfillType(r.thickInfillKind, u.RaftThickInfillType);
         SetInfillType(r.thinInfillKind, u.RaftThinInfillType);
-        SetInfillDialogFromSlicerConfiguration(infillDialog(E::RaftThickI), r.thickInfillKind, r.thickInfill);
-        SetInfillDialogFromSlicerConfiguration(infillDialog(E::RaftThinI), r.thinInfillKind, r.thinInfill);
+        SetInfillDialogFromSlicerConfiguration(infillDialog(E::RaftThickI), r.thickInfillKind, r.thickInfill.get());
+        SetInfillDialogFromSlicerConfiguration(infillDialog(E::RaftThinI), r.thinInfillKind, r.thinInfill.get());
     }
     setFlag(u.Brim, c.brim != nullptr);
     if (c.brim != nullptr && form.brimDialog != nullptr) {
@@ -292,13 +292,13 @@ void SliceDialog::SetGUIFromSlicerConfiguration(const SlicerConfiguration& c)
             InfillBase2D* pattern;
             QComboBox* type;
             E::Infill feature;
-        } kinds[] = {{s.bedTop.infillKind, s.bedTop.infill, u.SupportBedTopInfillType, E::SupportBedTopI},
-                     {s.bedBottom.infillKind, s.bedBottom.infill, u.SupportBedBottomInfillType, E::SupportBedBottomI},
-                     {s.bedPillars.infillKind, s.bedPillars.infill, u.SupportBedInfillType, E::SupportBedPillarsI},
-                     {s.objectTop.infillKind, s.objectTop.infill, u.SupportObjTopInfillType, E::SupportObjTopI},
-                     {s.objectBottom.infillKind, s.objectBottom.infill, u.SupportObjBottomInfillType,
+        } kinds[] = {{s.bedTop.infillKind, s.bedTop.infill.get(), u.SupportBedTopInfillType, E::SupportBedTopI},
+                     {s.bedBottom.infillKind, s.bedBottom.infill.get(), u.SupportBedBottomInfillType, E::SupportBedBottomI},
+                     {s.bedPillars.infillKind, s.bedPillars.infill.get(), u.SupportBedInfillType, E::SupportBedPillarsI},
+                     {s.objectTop.infillKind, s.objectTop.infill.get(), u.SupportObjTopInfillType, E::SupportObjTopI},
+                     {s.objectBottom.infillKind, s.objectBottom.infill.get(), u.SupportObjBottomInfillType,
                       E::SupportObjBottomI},
-                     {s.objectPillars.infillKind, s.objectPillars.infill, u.SupportObjInfillType,
+                     {s.objectPillars.infillKind, s.objectPillars.infill.get(), u.SupportObjInfillType,
                       E::SupportObjPillarsI}};
         for (const auto& k : kinds) {
             SetInfillType(k.kind, k.type);

@@ -57,7 +57,7 @@ PatternPrototype patternOf(const DAOInfillModel& model)
     return PatternPrototype::of(kind, made);
 }
 
-// The model's entries for one layer height; the temporary lists are freed here.
+// The model's entries for one layer height.
 AdvancedInfillRecord advancedOf(const AdvancedInfillModel& model, bool on, double layerHeight)
 {
     if (!on)

@@ -149,30 +149,26 @@ void readTowers(WipeTowersDialog* dialog, std::vector<TowerRecord>& towers)
         return;
     WipeTowerConfiguration placed;
     dialog->getConfiguration(&placed);
-    for (WipeTowerConfigurationEntry& entry : placed.towers) {
+    for (const WipeTowerConfigurationEntry& entry : placed.towers) {
         TowerRecord& tower = towers.emplace_back();
         tower.entry = entry;
         tower.entry.extruder = nullptr;
         tower.entry.infill = nullptr;
         if (entry.extruder != nullptr)
             tower.extruder = *entry.extruder;
-        delete entry.extruder;
-        entry.extruder = nullptr;
-        tower.infill = PatternPrototype::of(entry.infillKind, entry.infill);  // takes it over
-        entry.infill = nullptr;
+        tower.infill.kind = entry.infillKind;
+        tower.infill.pattern = entry.infill;
     }
 }
 
-AdvancedInfillRecord advancedRecordOf(AdvancedInfillConfiguration& made)
+AdvancedInfillRecord advancedRecordOf(const AdvancedInfillConfiguration& made)
 {
     AdvancedInfillRecord record;
     record.on = true;
-    for (InfillBase2D* infill : made.infills)
-        record.infills.push_back(PatternPrototype::of(0, infill));
-    for (GCodeExtruder* extruder : made.extruders) {
+    for (const std::shared_ptr<InfillBase2D>& infill : made.infills)
+        record.infills.push_back(PatternPrototype{0, infill});
+    for (const std::shared_ptr<GCodeExtruder>& extruder : made.extruders)
         record.extruders.push_back(*extruder);
-        delete extruder;
-    }
     return record;
 }
 

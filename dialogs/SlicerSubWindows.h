@@ -154,9 +154,8 @@ bool printModeFromForm(const Form* f, QuickPrintMode& mode)
     return true;
 }
 
-// A switched-on advanced infill record taking over `made`'s patterns and extruders (the
-// extruders are copied and freed).
-AdvancedInfillRecord advancedRecordOf(AdvancedInfillConfiguration& made);
+// A switched-on advanced infill record sharing `made`'s patterns and copying its extruders.
+AdvancedInfillRecord advancedRecordOf(const AdvancedInfillConfiguration& made);
 
 // The text of a G-code editor as UTF-8; empty without an editor.
 std::string editorText(const Ui_gCodeSimpleEditor* editor);

@@ -653,11 +653,7 @@ void WipeTowersDialog::getConfiguration(WipeTowerConfiguration* configuration)
 {
     if (configuration == nullptr)
         return;
-    // entries own copies of the extruder and pattern: a job outlives the rows it came from
-    for (WipeTowerConfigurationEntry& old : configuration->towers) {
-        delete old.extruder;
-        delete old.infill;
-    }
+    // entries hold copies of the extruder and pattern: a job outlives the rows it came from
     configuration->towers.clear();
     for (int row = 0; row < ui.tableWidget->rowCount(); ++row) {
         QTableWidgetItem* item = ui.tableWidget->item(row, 0);
@@ -673,11 +669,11 @@ void WipeTowersDialog::getConfiguration(WipeTowerConfiguration* configuration)
         entry.length = data.length;
         entry.id = data.id;
         entry.rectangular = data.rectangular;
-        entry.extruder = data.extruder != nullptr ? new GCodeExtruder(*data.extruder) : nullptr;
+        entry.extruder = data.extruder != nullptr ? std::make_shared<GCodeExtruder>(*data.extruder) : nullptr;
         entry.defaultLayerHeight = data.defaultLayerHeight;
         entry.insetsCount = uint32_t(data.insets);
         entry.infillKind = static_cast<InfillKind>(data.infillKind);
-        entry.infill = data.infill != nullptr ? data.infill->clone().release() : nullptr;
+        entry.infill = data.infill != nullptr ? data.infill->clone() : nullptr;
         entry.reuseCurrentTool = data.reuseCurrentTool;
         Ogre::Vector3 position = Ogre::Vector3::ZERO;
         Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class GCodeExtruder;
@@ -10,6 +11,6 @@ class InfillBase2D;
 // entries; the objects belong to whoever filled it.
 class AdvancedInfillConfiguration {
 public:
-    std::vector<InfillBase2D*> infills; // in entry order
-    std::vector<GCodeExtruder*> extruders; // entry i prints infills[i]
+    std::vector<std::shared_ptr<InfillBase2D>> infills; // in entry order
+    std::vector<std::shared_ptr<GCodeExtruder>> extruders; // entry i prints infills[i]
 };

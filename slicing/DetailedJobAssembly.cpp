@@ -3,11 +3,14 @@
 #include <utility>
 
 #include "geometry/Log.h"
+#include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/SaturatingCast.h"
 #include "slicing/Slicer.h"
 #include "slicing/SlicerProject.h"
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SlicerProjectMesh.h"
+#include "slicing/SupportConfiguration.h"
+#include "slicing/WipeTowerConfiguration.h"
 #include "slicing/infill/InfillBase2D.h"
 
 namespace {
@@ -15,21 +18,12 @@ namespace {
 // Micrometres from millimetres, truncated toward zero.
 int32_t micrometres(double mm) { return saturatingCast<int32_t>(mm * 1000.0); }
 
-template <typename Kind>
-void takePattern(const PatternPrototype& prototype, Kind& kind, InfillBase2D*& pattern)
-{
-    kind = static_cast<Kind>(prototype.kind);
-    pattern = prototype.clone().release();  // the configuration frees it
-}
-
 }  // namespace
 
 RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const DetailedRangeRecords& r,
                                     size_t index)
 {
     auto* c = new SlicerConfiguration();
-    c->ownsParts.value = true;
-    c->ownsParts.patterns = true;
     build.instance.configurations.push_back(c);
     build.project.configurations.push_back(c);
 
@@ -62,22 +56,22 @@ RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const Detailed
     c->downCount = r.downCount;
     c->upCount = r.upCount;
 
-    takePattern(r.infill, c->infillKind, c->infill);
+    r.infill.copyTo(c->infillKind, c->infill);
     if (!r.mergeTopAndBottom) {
-        takePattern(r.top, c->topInfillKind, c->topInfill);
-        takePattern(r.bottom, c->bottomInfillKind, c->bottomInfill);
+        r.top.copyTo(c->topInfillKind, c->topInfill);
+        r.bottom.copyTo(c->bottomInfillKind, c->bottomInfill);
         c->advancedInfill = BuildAdvancedInfill(r.advancedInfill);
         c->advancedTopInfill = BuildAdvancedInfill(r.advancedTop);
         c->advancedBottomInfill = BuildAdvancedInfill(r.advancedBottom);
     } else {
-        takePattern(r.top, c->topBottomInfillKind, c->topBottomInfill);
+        r.top.copyTo(c->topBottomInfillKind, c->topBottomInfill);
         c->advancedInfill = BuildAdvancedInfill(r.advancedInfill);
         c->advancedTopBottomInfill = BuildAdvancedInfill(r.advancedTop);
     }
 
     // a skirt or brim starts in the first range and spreads to the ranges without one
     if (r.skirt) {
-        c->skirt = new SkirtConfiguration(*r.skirt);
+        c->skirt = std::make_shared<SkirtConfiguration>(*r.skirt);
         if (index == 0) {
             build.firstSkirt = r.skirt;
         } else if (!build.firstSkirt) {
@@ -88,10 +82,10 @@ RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const Detailed
     } else if (build.firstSkirt) {
         SLOG_INFO(Slicing) << "SetSlicerConfigurationFromGUI"
                            << " Info: Skirt defined in first layer range, propagating ";
-        c->skirt = new SkirtConfiguration(*build.firstSkirt);
+        c->skirt = std::make_shared<SkirtConfiguration>(*build.firstSkirt);
     }
     if (r.brim) {
-        c->brim = new BrimConfiguration(*r.brim);
+        c->brim = std::make_shared<BrimConfiguration>(*r.brim);
         if (index == 0) {
             build.firstBrim = r.brim;
         } else if (!build.firstBrim) {
@@ -102,7 +96,7 @@ RangeFault AppendRangeConfiguration(DetailedInstanceBuild& build, const Detailed
     } else if (build.firstBrim) {
         SLOG_INFO(Slicing) << "SetSlicerConfigurationFromGUI"
                            << " Info: Brim defined in first layer range, propagating ";
-        c->brim = new BrimConfiguration(*build.firstBrim);
+        c->brim = std::make_shared<BrimConfiguration>(*build.firstBrim);
     }
 
     if (r.raft)

@@ -28,7 +28,7 @@ std::unique_ptr<InfillBase2D> slicePattern(const AdvancedInfillConfiguration* ad
 {
     fromAdvanced = advanced && !advanced->infills.empty();
     if (fromAdvanced) {
-        const InfillBase2D* entry = advanced->infills[sliceIndex % advanced->infills.size()];
+        const InfillBase2D* entry = advanced->infills[sliceIndex % advanced->infills.size()].get();
         return entry ? entry->clone() : nullptr;
     }
     return own ? own->clone() : nullptr;
@@ -62,14 +62,14 @@ void computeSliceInfill(SliceLayer& slice, const SlicerProjectInstance* instance
     bool advancedBottom = false;
     // the record owns its clones and frees them
     record->infillPattern =
-        slicePattern(cfg.advancedInfill, cfg.infill, s, advancedInfill).release();
+        slicePattern(cfg.advancedInfill.get(), cfg.infill.get(), s, advancedInfill).release();
     record->topBottomPattern =
-        slicePattern(cfg.advancedTopBottomInfill, cfg.topBottomInfill, s, advancedTopBottom)
+        slicePattern(cfg.advancedTopBottomInfill.get(), cfg.topBottomInfill.get(), s, advancedTopBottom)
             .release();
     record->topPattern =
-        slicePattern(cfg.advancedTopInfill, cfg.topInfill, s, advancedTop).release();
+        slicePattern(cfg.advancedTopInfill.get(), cfg.topInfill.get(), s, advancedTop).release();
     record->bottomPattern =
-        slicePattern(cfg.advancedBottomInfill, cfg.bottomInfill, s, advancedBottom).release();
+        slicePattern(cfg.advancedBottomInfill.get(), cfg.bottomInfill.get(), s, advancedBottom).release();
     record->downCount = cfg.downCount;
     record->upCount = cfg.upCount;
     record->debug = cfg.skinDebug;

@@ -87,7 +87,7 @@ void MultiMaterialRecord::computeInfill()
 {
     infills.resize(footprints.size());
     for (size_t i = 0; i < footprints.size() && i < towers.size(); ++i) {
-        InfillBase2D* pattern = towers[i].infill;
+        InfillBase2D* pattern = towers[i].infill.get();
         if (!pattern)
             continue;
         const auto width = static_cast<int32_t>(pattern->getExtrusionWidth());

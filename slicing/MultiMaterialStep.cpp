@@ -62,8 +62,8 @@ void CommonSlicer::RunMultiMaterial(SlicingStatusBar* statusBar, SlicingProgress
             const SlicerConfiguration* configuration = slice->configuration;
             const auto layer = static_cast<uint32_t>(s);
             const auto instance = static_cast<uint32_t>(k);
-            toolIntervalsOfTree(configuration->schedulingRoot, intervals, layer, instance);
-            toolIntervalsOfTree(configuration->schedulingRoot, slice->toolIntervalMap, layer,
+            toolIntervalsOfTree(configuration->schedulingRoot.get(), intervals, layer, instance);
+            toolIntervalsOfTree(configuration->schedulingRoot.get(), slice->toolIntervalMap, layer,
                                 instance);
             if (configuration->wipeTowers) {
                 delete slice->multiMaterial;

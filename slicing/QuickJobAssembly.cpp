@@ -22,14 +22,6 @@ namespace {
 // Micrometres from a form's millimetres, truncated toward zero.
 int32_t micrometres(double mm) { return saturatingCast<int32_t>(mm * 1000.0); }
 
-// The prototype's kind and a clone, when it has a pattern; otherwise both stay.
-template <typename Kind>
-void takePrototype(const PatternPrototype& prototype, Kind& kind, InfillBase2D*& pattern) {
-    if (!prototype.pattern) return;
-    kind = static_cast<Kind>(prototype.kind);
-    pattern = prototype.clone().release();  // the configuration frees it
-}
-
 // Frees the configurations of the instance that the project owns and empties its list.
 void dropConfigurations(SlicerProject& project, SlicerProjectInstance& instance) {
     for (SlicerConfiguration* c : instance.configurations) {
@@ -83,7 +75,7 @@ void QuickJobValues::readFrom(const InfillFactory& settings) {
     eachJobValue(*this, settings, [](auto& value, const auto& factory) { value = factory; });
 }
 
-void buildPattern(const PatternChoice& choice, InfillKind& kind, InfillBase2D*& pattern) {
+void buildPattern(const PatternChoice& choice, InfillKind& kind, std::shared_ptr<InfillBase2D>& pattern) {
     kind = static_cast<InfillKind>(choice.kind);  // an unknown number is kept as it came
     if (choice.kind == InfillKindNone) {
         SLOG_DEBUG(Slicing) << "setInfillConfigurationFromGUI"
@@ -100,7 +92,7 @@ void buildPattern(const PatternChoice& choice, InfillKind& kind, InfillBase2D*& 
     InfillFactory::generateCommon(choice.width, choice.density, &k, &made);
     if (!made) return;
     if (choice.hasOverlap) made->setOverlap(choice.overlap);
-    pattern = made;
+    pattern.reset(made);
 }
 
 PatternPrototype PatternPrototype::of(uint32_t kind, InfillBase2D* made) {
@@ -114,51 +106,55 @@ std::unique_ptr<InfillBase2D> PatternPrototype::clone() const {
     return pattern ? pattern->clone() : nullptr;
 }
 
-AdvancedInfillConfiguration* BuildAdvancedInfill(const AdvancedInfillRecord& record) {
+void PatternPrototype::copyTo(InfillKind& kind, std::shared_ptr<InfillBase2D>& to) const {
+    if (!pattern) return;
+    kind = static_cast<InfillKind>(this->kind);
+    to = clone();
+}
+
+std::unique_ptr<AdvancedInfillConfiguration> BuildAdvancedInfill(const AdvancedInfillRecord& record) {
     if (!record.on) return nullptr;
-    auto* advanced = new AdvancedInfillConfiguration();
-    for (const PatternPrototype& p : record.infills)
-        advanced->infills.push_back(p.clone().release());  // the configuration frees them
-    for (const GCodeExtruder& e : record.extruders)
-        advanced->extruders.push_back(new GCodeExtruder(e));
+    auto advanced = std::make_unique<AdvancedInfillConfiguration>();
+    for (const PatternPrototype& p : record.infills) advanced->infills.push_back(p.clone());
+    for (const GCodeExtruder& e : record.extruders) advanced->extruders.push_back(std::make_shared<GCodeExtruder>(e));
     return advanced;
 }
 
-RaftConfiguration* BuildRaft(const RaftRecord& record) {
-    auto* raft = new RaftConfiguration(record.values);
+std::unique_ptr<RaftConfiguration> BuildRaft(const RaftRecord& record) {
+    auto raft = std::make_unique<RaftConfiguration>(record.values);
     raft->thinInfill = nullptr;
     raft->thickInfill = nullptr;
-    takePrototype(record.thin, raft->thinInfillKind, raft->thinInfill);
-    takePrototype(record.thick, raft->thickInfillKind, raft->thickInfill);
+    record.thin.copyTo(raft->thinInfillKind, raft->thinInfill);
+    record.thick.copyTo(raft->thickInfillKind, raft->thickInfill);
     raft->extrusionWidth = saturatingCast<int32_t>(record.perimeterExtrusionWidth);
     return raft;
 }
 
-SupportConfiguration* BuildSupport(const SupportRecord& record, FaceSupports* grid) {
-    auto* support = new SupportConfiguration(record.values);
+std::unique_ptr<SupportConfiguration> BuildSupport(const SupportRecord& record, FaceSupports* grid) {
+    auto support = std::make_unique<SupportConfiguration>(record.values);
     SupportConfiguration& s = *support;
     for (SupportLayerSettings* l : {&s.bedTop, &s.objectTop, &s.bedBottom, &s.objectBottom})
         l->infill = nullptr;
     s.bedPillars.infill = s.objectPillars.infill = nullptr;
     s.supportGrid = grid;
     if (s.GenerateSupports) {
-        takePrototype(record.bedPillars, s.bedPillars.infillKind, s.bedPillars.infill);
-        takePrototype(record.objectPillars, s.objectPillars.infillKind, s.objectPillars.infill);
-        takePrototype(record.bedTop, s.bedTop.infillKind, s.bedTop.infill);
-        takePrototype(record.objectTop, s.objectTop.infillKind, s.objectTop.infill);
-        takePrototype(record.bedBottom, s.bedBottom.infillKind, s.bedBottom.infill);
-        takePrototype(record.objectBottom, s.objectBottom.infillKind, s.objectBottom.infill);
+        record.bedPillars.copyTo(s.bedPillars.infillKind, s.bedPillars.infill);
+        record.objectPillars.copyTo(s.objectPillars.infillKind, s.objectPillars.infill);
+        record.bedTop.copyTo(s.bedTop.infillKind, s.bedTop.infill);
+        record.objectTop.copyTo(s.objectTop.infillKind, s.objectTop.infill);
+        record.bedBottom.copyTo(s.bedBottom.infillKind, s.bedBottom.infill);
+        record.objectBottom.copyTo(s.objectBottom.infillKind, s.objectBottom.infill);
     }
     return support;
 }
 
-WipeTowerConfiguration* BuildWipeTowers(const std::vector<TowerRecord>& towers) {
+std::unique_ptr<WipeTowerConfiguration> BuildWipeTowers(const std::vector<TowerRecord>& towers) {
     if (towers.empty()) return nullptr;
-    auto* made = new WipeTowerConfiguration();
+    auto made = std::make_unique<WipeTowerConfiguration>();
     for (const TowerRecord& t : towers) {
         WipeTowerEntry tower = t.entry;
-        tower.extruder = t.extruder ? new GCodeExtruder(*t.extruder) : nullptr;
-        tower.infill = t.infill.clone().release();
+        tower.extruder = t.extruder ? std::make_shared<GCodeExtruder>(*t.extruder) : nullptr;
+        tower.infill = t.infill.clone();
         made->towers.push_back(tower);
     }
     return made;
@@ -220,8 +216,6 @@ SlicerConfiguration* BuildInstanceConfiguration(SlicerProject& project,
                                                 const QuickEntryRecords& e, QuickRoad road) {
     dropConfigurations(project, instance);
     auto* c = new SlicerConfiguration();
-    c->ownsParts.value = true;
-    c->ownsParts.patterns = true;
     instance.configurations.push_back(c);
     project.configurations.push_back(c);
 
@@ -268,8 +262,8 @@ SlicerConfiguration* BuildInstanceConfiguration(SlicerProject& project,
         c->advancedTopBottomInfill = BuildAdvancedInfill(e.advancedTop);
     }
 
-    if (e.skirt) c->skirt = new SkirtConfiguration(*e.skirt);
-    if (e.brim) c->brim = new BrimConfiguration(*e.brim);
+    if (e.skirt) c->skirt = std::make_shared<SkirtConfiguration>(*e.skirt);
+    if (e.brim) c->brim = std::make_shared<BrimConfiguration>(*e.brim);
     if (e.raft) c->raft = BuildRaft(*e.raft);
     c->support = BuildSupport(e.support, instance.supportGrid);
     c->wipeTowers = BuildWipeTowers(e.towers);
@@ -277,7 +271,7 @@ SlicerConfiguration* BuildInstanceConfiguration(SlicerProject& project,
     // travel first: the print-order walk reads the phases' travel settings
     e.sections.copyInto(*c);
     if (e.scheduling.prebuilt)
-        c->schedulingRoot = e.scheduling.prebuilt->clone();
+        c->schedulingRoot.reset(e.scheduling.prebuilt->clone());
     else
         SetSchedulingConfiguration(*c, e.scheduling.items, e.scheduling.sources);
     if (road == QuickRoad::perMesh) {
@@ -329,10 +323,11 @@ void NameEmptyTools(CommonSlicer& job) {
     const auto visitAll = [&](const std::function<void(GCodeExtruder&)>& visit) {
         for (SlicerConfiguration* c : configurations) {
             if (c->schedulingRoot) visitNode(*c->schedulingRoot, visit);
-            for (const AdvancedInfillConfiguration* a : {c->advancedInfill, c->advancedTopInfill,
-                                                         c->advancedBottomInfill, c->advancedTopBottomInfill})
+            for (const AdvancedInfillConfiguration* a :
+                 {c->advancedInfill.get(), c->advancedTopInfill.get(), c->advancedBottomInfill.get(),
+                  c->advancedTopBottomInfill.get()})
                 if (a)
-                    for (GCodeExtruder* e : a->extruders)
+                    for (const std::shared_ptr<GCodeExtruder>& e : a->extruders)
                         if (e) visit(*e);
             if (c->wipeTowers)
                 for (WipeTowerEntry& tower : c->wipeTowers->towers)

@@ -80,9 +80,9 @@ struct PatternChoice {
     uint32_t overlap = 15;   // percent
 };
 
-// Writes the kind; builds the pattern of kinds 1 to 8 into `pattern` (owned by the caller).
+// Writes the kind; builds the pattern of kinds 1 to 8 into `pattern`.
 // Kind 0 logs " : no infill " and leaves `pattern`; any other kind logs to standard error.
-void buildPattern(const PatternChoice& choice, InfillKind& kind, InfillBase2D*& pattern);
+void buildPattern(const PatternChoice& choice, InfillKind& kind, std::shared_ptr<InfillBase2D>& pattern);
 
 // A pattern read once from an infill dialog; each configuration gets a clone.
 struct PatternPrototype {
@@ -92,6 +92,8 @@ struct PatternPrototype {
     // Takes over a pattern made by a dialog or a generator.
     static PatternPrototype of(uint32_t kind, InfillBase2D* made);
     std::unique_ptr<InfillBase2D> clone() const;  // null without a pattern
+    // Writes the kind and a clone when there is a pattern; otherwise both stay.
+    void copyTo(InfillKind& kind, std::shared_ptr<InfillBase2D>& to) const;
 };
 
 // The per-layer entries of one advanced infill dialog, each extruder set for the entry's
@@ -201,13 +203,12 @@ struct QuickEntryRecords {
     std::string layerEnd;
 };
 
-// The parts both assemblies build alike from their records, each new, for a configuration
-// that owns its parts. BuildAdvancedInfill gives null when the record is off, BuildWipeTowers
+// The parts both assemblies build alike from their records, each new. BuildAdvancedInfill gives null when the record is off, BuildWipeTowers
 // without towers. BuildSupport sets the grid and, with `GenerateSupports`, the six patterns.
-AdvancedInfillConfiguration* BuildAdvancedInfill(const AdvancedInfillRecord& record);
-RaftConfiguration* BuildRaft(const RaftRecord& record);
-SupportConfiguration* BuildSupport(const SupportRecord& record, FaceSupports* grid);
-WipeTowerConfiguration* BuildWipeTowers(const std::vector<TowerRecord>& towers);
+std::unique_ptr<AdvancedInfillConfiguration> BuildAdvancedInfill(const AdvancedInfillRecord& record);
+std::unique_ptr<RaftConfiguration> BuildRaft(const RaftRecord& record);
+std::unique_ptr<SupportConfiguration> BuildSupport(const SupportRecord& record, FaceSupports* grid);
+std::unique_ptr<WipeTowerConfiguration> BuildWipeTowers(const std::vector<TowerRecord>& towers);
 
 enum class QuickRoad { allMeshes, perMesh };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "slicing/infill/InfillKind.h"
 
@@ -23,7 +24,7 @@ public:
     int32_t thickSlices = 0;
     int32_t thinSlices = 1;
     InfillKind thickInfillKind = InfillKindParallelLine;
-    InfillBase2D* thickInfill = nullptr; // shared, not owned
+    std::shared_ptr<InfillBase2D> thickInfill;
     InfillKind thinInfillKind = InfillKindParallelLine;
-    InfillBase2D* thinInfill = nullptr; // shared, not owned
+    std::shared_ptr<InfillBase2D> thinInfill;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,29 +28,11 @@ const T* valueOrNull(const std::optional<T>& setting) {
     return setting ? &*setting : nullptr;
 }
 
-// Set only on configurations that own their pointer-held parts; a copy never owns.
-// `value`: the support record and the scheduling tree (the core's own copies, such as
-// air-gap slices, whose patterns stay shared).
-// `patterns` as well: everything the assembly made for the configuration (the skirt,
-// brim, raft and wipe-tower records and every pattern, advanced entry list and tower copy).
-struct OwnedPartsFlag {
-    bool value = false;
-    bool patterns = false;
-    OwnedPartsFlag() = default;
-    OwnedPartsFlag(const OwnedPartsFlag&) {}
-    OwnedPartsFlag& operator=(const OwnedPartsFlag&) { return *this; }
-};
-
-// One layer range of one mesh instance. A plain copy duplicates every value and shares
-// the pointer-held settings and never frees them. An assembled configuration owns and
-// frees every part (`ownsParts` with `patterns`); the configurations of air-gap slices
-// own their support section and scheduling tree only.
+// One layer range of one mesh instance. Its pointer-held parts (patterns, sections, the
+// scheduling tree) are shared with its copies and freed with the last of them; a part left
+// null is off.
 class SlicerConfiguration {
 public:
-    SlicerConfiguration() = default;
-    SlicerConfiguration(const SlicerConfiguration&) = default;
-    SlicerConfiguration& operator=(const SlicerConfiguration&) = default;
-    ~SlicerConfiguration();
 
     double sliceFrom = 0.0; // mm
     double sliceTo = 0.0;   // mm
@@ -74,29 +57,29 @@ public:
     bool skinDebug = false;
     uint32_t downCount = 6;  // layers
     uint32_t upCount = 6;
-    InfillBase2D* infill = nullptr;
-    InfillBase2D* topInfill = nullptr;
-    InfillBase2D* bottomInfill = nullptr;
-    InfillBase2D* topBottomInfill = nullptr;
+    std::shared_ptr<InfillBase2D> infill;
+    std::shared_ptr<InfillBase2D> topInfill;
+    std::shared_ptr<InfillBase2D> bottomInfill;
+    std::shared_ptr<InfillBase2D> topBottomInfill;
     InfillKind infillKind = InfillKindParallelLine;
     InfillKind topInfillKind = InfillKindZigZag;
     InfillKind bottomInfillKind = InfillKindZigZag;
     InfillKind topBottomInfillKind = InfillKindZigZag;
-    AdvancedInfillConfiguration* advancedInfill = nullptr;  // each may be null
-    AdvancedInfillConfiguration* advancedTopInfill = nullptr;
-    AdvancedInfillConfiguration* advancedBottomInfill = nullptr;
-    AdvancedInfillConfiguration* advancedTopBottomInfill = nullptr;
+    std::shared_ptr<AdvancedInfillConfiguration> advancedInfill;  // each may be null
+    std::shared_ptr<AdvancedInfillConfiguration> advancedTopInfill;
+    std::shared_ptr<AdvancedInfillConfiguration> advancedBottomInfill;
+    std::shared_ptr<AdvancedInfillConfiguration> advancedTopBottomInfill;
     bool vaseMode = false;
 
     // Null when the section is off.
-    SkirtConfiguration* skirt = nullptr;
-    BrimConfiguration* brim = nullptr;
-    RaftConfiguration* raft = nullptr;
-    SupportConfiguration* support = nullptr;
-    WipeTowerConfiguration* wipeTowers = nullptr;  // null without towers
+    std::shared_ptr<SkirtConfiguration> skirt;
+    std::shared_ptr<BrimConfiguration> brim;
+    std::shared_ptr<RaftConfiguration> raft;
+    std::shared_ptr<SupportConfiguration> support;
+    std::shared_ptr<WipeTowerConfiguration> wipeTowers;  // null without towers
 
     bool travelDebug = false; // travel planning dumps and pictures
-    TravelOrderConfiguration* schedulingRoot = nullptr;  // root "Main" of the scheduling tree
+    std::shared_ptr<TravelOrderConfiguration> schedulingRoot;  // root "Main" of the scheduling tree
     // Travel settings per print phase, in the order "Insets", "Infills", "Top/Bottom",
     // "Top", "Bottom", "Supports Bed Insets", "Supports Bed Infills", "Supports Object
     // Insets", "Supports Object Infills", "Supports Bed Top Infills", "Supports Object Top
@@ -157,6 +140,4 @@ public:
     bool resetExtruderLayer = false;
     bool resetExtruderToolChange = false;
     bool hasIndividualObjects = false;
-
-    OwnedPartsFlag ownsParts;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "slicing/infill/InfillKind.h"
 
@@ -14,7 +15,7 @@ struct SupportLayerSettings {
     double OffsetDistance = 0.0;
     double EnlargeSmallSurfaceTo = 0.0;
     InfillKind infillKind = InfillKindNone;
-    InfillBase2D* infill = nullptr; // shared, not owned
+    std::shared_ptr<InfillBase2D> infill;
 };
 
 struct SupportPillarSettings {
@@ -22,7 +23,7 @@ struct SupportPillarSettings {
     double OffsetDistance = 0.0;
     double EnlargeSmallSurfaceTo = 0.0;
     InfillKind infillKind = InfillKindNone;
-    InfillBase2D* infill = nullptr; // shared, not owned
+    std::shared_ptr<InfillBase2D> infill;
 };
 
 struct SupportConicBottom {

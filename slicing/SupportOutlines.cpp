@@ -58,7 +58,7 @@ void CommonSlicer::outlineSupports()
             const size_t index = flat++;
             if (instance->configurations.empty() || index >= slices.size())
                 continue;
-            const SupportConfiguration* support = instance->configurations[0]->support;
+            const SupportConfiguration* support = instance->configurations[0]->support.get();
             if (!support || !support->GenerateSupports)
                 continue;
             KeptOutline kept[6]; // per kind of record, from the slice below

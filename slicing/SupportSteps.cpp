@@ -42,13 +42,13 @@ std::vector<SlicerProjectInstance*> instancesOf(const CommonSlicer& job)
 // The section of the last instance whose first configuration has one switched on.
 template <class Section>
 const Section* lastSection(const std::vector<SlicerProjectInstance*>& instances,
-                           Section* SlicerConfiguration::*member)
+                           std::shared_ptr<Section> SlicerConfiguration::*member)
 {
     const Section* source = nullptr;
     for (const SlicerProjectInstance* instance : instances)
         if (const SlicerConfiguration* configuration = firstConfiguration(instance))
             if (configuration->*member)
-                source = configuration->*member;
+                source = (configuration->*member).get();
     return source;
 }
 
@@ -129,7 +129,7 @@ std::vector<MeshRange> meshRanges(const CommonSlicer& job)
 // each mesh of which an instance has the section, with the section of its last such
 // instance.
 template <class Section, typename Make>
-void perMeshSections(const CommonSlicer& job, Section* SlicerConfiguration::*member, Make make)
+void perMeshSections(const CommonSlicer& job, std::shared_ptr<Section> SlicerConfiguration::*member, Make make)
 {
     for (const MeshRange& range : meshRanges(job)) {
         const std::vector<SlicerProjectInstance*> own(range.mesh->instances.begin(),
@@ -196,8 +196,7 @@ void adoptAirGapConfigurations(CommonSlicer& job, const SliceTable& table)
                                         job.ownConfigurations.end());
     for (const SliceLayer* slice : table) {
         SlicerConfiguration* configuration = slice->configuration;
-        if (slice->airGap && configuration && configuration->ownsParts.value &&
-            held.insert(configuration).second)
+        if (slice->airGap && configuration && held.insert(configuration).second)
             job.ownConfigurations.push_back(configuration);
     }
 }
@@ -384,8 +383,8 @@ void CommonSlicer::runRaft(SlicingStatusBar* statusBar, SlicingProgressBar* prog
     raft.thickSliceHeight = source->thickSliceHeight;
     raft.thinSliceHeight = source->thinSliceHeight;
     raft.separation = source->separation;
-    raft.thickInfill = source->thickInfill;
-    raft.thinInfill = source->thinInfill;
+    raft.thickInfill = source->thickInfill.get();
+    raft.thinInfill = source->thinInfill.get();
 
     // one layer more than filled, so that the run keeps `slices`
     WorkingLayers working(raft.slices, raft.additionalSlices, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "slicing/WipeTowerId.h"
@@ -11,7 +12,7 @@ class InfillBase2D;
 
 // One wipe tower handed to the slicer, from its scene node and the tower dialog: the node's
 // transform, then the fields of the tower's record, flat (the slicer reads them so).
-// Copied by value; the pointers are shared, not owned.
+// Copied by value; a copy shares the extruder and the pattern.
 struct WipeTowerConfigurationEntry {
     double positionX = 0.0; // scene units (100 micrometres)
     double positionY = 0.0;
@@ -27,11 +28,11 @@ struct WipeTowerConfigurationEntry {
     double length = 0.0; // mm
     WipeTowerId id;
     bool rectangular = true; // false: round tower of diameter `width`
-    GCodeExtruder* extruder = nullptr;
+    std::shared_ptr<GCodeExtruder> extruder;
     double defaultLayerHeight = 0.2; // mm
     uint32_t insetsCount = 0;
     InfillKind infillKind = InfillKindParallelLine;
-    InfillBase2D* infill = nullptr; // may be null
+    std::shared_ptr<InfillBase2D> infill; // may be null
     bool reuseCurrentTool = false;
 };
 

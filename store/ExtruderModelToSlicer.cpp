@@ -5,6 +5,7 @@
 
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
+#include "slicing/infill/InfillBase2D.h"
 
 void RetractionModel::SetExtruderConfiguration(GCodeExtruder& e) const
 {
@@ -88,11 +89,11 @@ void AdvancedInfillModel::SetSlicerConfiguration(AdvancedInfillConfiguration& co
         uint32_t kind = 0;
         InfillBase2D* object = nullptr;
         model.SetSlicerConfiguration(kind, object);
-        configuration.infills.push_back(object); // null keeps the two lists aligned
+        configuration.infills.emplace_back(object); // null keeps the two lists aligned
     }
     for (const ExtruderModel& model : extruderModels) {
-        auto* extruder = new GCodeExtruder();
+        auto extruder = std::make_shared<GCodeExtruder>();
         model.SetExtruderConfiguration(*extruder, layerThicknessMm);
-        configuration.extruders.push_back(extruder);
+        configuration.extruders.push_back(std::move(extruder));
     }
 }

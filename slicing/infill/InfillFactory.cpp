@@ -205,7 +205,7 @@ void InfillFactory::generateForJob(SlicerProject* job) {
     struct Feature {
         double InfillFactory::*density;
         InfillKind SlicerConfiguration::*kind;
-        InfillBase2D* SlicerConfiguration::*pattern;
+        std::shared_ptr<InfillBase2D> SlicerConfiguration::*pattern;
     };
     const Feature features[3] = {
         {&InfillFactory::infillDensity, &SlicerConfiguration::infillKind,
@@ -222,7 +222,9 @@ void InfillFactory::generateForJob(SlicerProject* job) {
                 if (!instance || instance->configurations.empty()) continue;
                 SlicerConfiguration& section = *instance->configurations.front();
                 const InfillKind kind = section.*feature.kind;
-                generateCommon(width, this->*feature.density, &kind, &(section.*feature.pattern));
+                InfillBase2D* made = nullptr;
+                generateCommon(width, this->*feature.density, &kind, &made);
+                (section.*feature.pattern).reset(made);
             }
         }
     }

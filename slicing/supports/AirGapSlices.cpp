@@ -48,17 +48,16 @@ void writeResult(const char* name, bool smallLayer, double zHeight, double accZH
 SlicerConfiguration* airGapConfiguration(const SlicerConfiguration* neighbour, double zHeight)
 {
     auto* c = new SlicerConfiguration();
-    c->ownsParts.value = true;
     if (!neighbour)
         return c;
     c->sliceFrom = neighbour->sliceFrom;
     c->sliceTo = neighbour->sliceTo;
     c->sliceInc = neighbour->sliceInc;
     if (neighbour->support)
-        c->support = new SupportConfiguration(*neighbour->support);
+        c->support = std::make_shared<SupportConfiguration>(*neighbour->support);
     if (neighbour->schedulingRoot) {
-        c->schedulingRoot = neighbour->schedulingRoot->clone();
-        setLayerThicknessInTree(c->schedulingRoot, zHeight);
+        c->schedulingRoot.reset(neighbour->schedulingRoot->clone());
+        setLayerThicknessInTree(c->schedulingRoot.get(), zHeight);
     }
     c->travelConfs = neighbour->travelConfs;
     c->coolingDebug = neighbour->coolingDebug;

@@ -425,7 +425,7 @@ void convertNested(TravelOrderConfiguration& parent, const SchedulingTreeItem& i
 
 void buildTree(SlicerConfiguration& c, const std::vector<SchedulingTreeItem>& items,
                ExtruderSource& source) {
-    if (c.schedulingRoot == nullptr) c.schedulingRoot = new TravelOrderConfiguration();
+    if (c.schedulingRoot == nullptr) c.schedulingRoot = std::make_shared<TravelOrderConfiguration>();
     TravelOrderConfiguration& root = *c.schedulingRoot;
     root.Name = "Main";
     root.parent = nullptr;

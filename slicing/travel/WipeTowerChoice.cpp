@@ -71,7 +71,7 @@ void useTower(TravelOrderItem& item, const IntPoint& start, IntPoint& end,
     MultiMaterialRecord& towers = *c.wipeTowers;
     static const Paths none;
     const Paths& region = index < towers.footprints.size() ? towers.footprints[index] : none;
-    GCodeExtruder* wipe = towers.towers[index].extruder;
+    GCodeExtruder* wipe = towers.towers[index].extruder.get();
     if (!wipe) {
         // nothing to print the tower with: no visit
         SLOG_ERROR(Travel) << kName << " wipeExtruder not set: bug ! ";

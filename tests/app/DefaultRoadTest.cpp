@@ -940,7 +940,7 @@ TEST_F(RefusedRoadTest, TheBedPillarsKindPickedIsTheKindSliced)
         const SlicerConfiguration* sliced = quick->quickSlicer->meshes.at(0)->instances.at(0)->configurations.at(0);
         ASSERT_NE(sliced->support, nullptr);
         EXPECT_EQ(sliced->support->bedPillars.infillKind, c.kind);
-        EXPECT_TRUE(c.isPattern(sliced->support->bedPillars.infill));
+        EXPECT_TRUE(c.isPattern(sliced->support->bedPillars.infill.get()));
     }
 }
 

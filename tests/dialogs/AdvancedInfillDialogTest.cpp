@@ -96,19 +96,6 @@ std::vector<double> storedOffsets(const AdvancedInfillDialog& d)
     return out;
 }
 
-// Owns what a fill handed out.
-struct OwnedRecord {
-    AdvancedInfillConfiguration record;
-    std::vector<std::unique_ptr<InfillBase2D>> infills;
-    std::vector<std::unique_ptr<GCodeExtruder>> extruders;
-    void keep()
-    {
-        for (InfillBase2D* p : record.infills)
-            infills.emplace_back(p);
-        for (GCodeExtruder* e : record.extruders)
-            extruders.emplace_back(e);
-    }
-};
 
 class AdvancedInfillDialogTest : public ::testing::Test
 {
@@ -503,13 +490,12 @@ TEST_F(AdvancedInfillDialogTest, AnOpenedEntryAndOneNeverOpenedShowAndSliceAlike
         SCOPED_TRACE(step);
         EXPECT_EQ(rowTexts(*dialog, 0), rowTexts(*dialog, 1));
         EXPECT_EQ(rowTexts(*dialog, 1)[3], width);
-        OwnedRecord fill;
-        dialog->setAdvancedInfillConfiguration(&fill.record, 0.2);
-        fill.keep();
-        ASSERT_EQ(fill.record.infills.size(), 2u);
-        EXPECT_EQ(infilltest::patternFields(fill.record.infills[0]), infilltest::patternFields(fill.record.infills[1]));
-        EXPECT_EQ(fill.record.extruders[0]->tool, fill.record.extruders[1]->tool);
-        EXPECT_DOUBLE_EQ(fill.record.extruders[0]->lineWidth, fill.record.extruders[1]->lineWidth);
+        AdvancedInfillConfiguration fill;
+        dialog->setAdvancedInfillConfiguration(&fill, 0.2);
+        ASSERT_EQ(fill.infills.size(), 2u);
+        EXPECT_EQ(infilltest::patternFields(fill.infills[0].get()), infilltest::patternFields(fill.infills[1].get()));
+        EXPECT_EQ(fill.extruders[0]->tool, fill.extruders[1]->tool);
+        EXPECT_DOUBLE_EQ(fill.extruders[0]->lineWidth, fill.extruders[1]->lineWidth);
         EXPECT_EQ(dialog->builtInfillDialog(1), nullptr);
     };
     expectAlike("loaded", "0.5");
@@ -576,19 +562,17 @@ TEST_F(AdvancedInfillDialogTest, TheDefaultExtruderGoesIntoTheCurrentEntryOrInto
 TEST_F(AdvancedInfillDialogTest, EachFillGivesNewListsOfTheEntryCount)
 {
     loadFour();
-    OwnedRecord first;
-    dialog->setAdvancedInfillConfiguration(&first.record, 0.2);
-    first.keep();
-    OwnedRecord second;
-    second.record = first.record;  // refilling empties what it held
-    dialog->setAdvancedInfillConfiguration(&second.record, 0.2);
-    second.keep();
-    ASSERT_EQ(second.record.infills.size(), 4u);
-    ASSERT_EQ(second.record.extruders.size(), 4u);
+    AdvancedInfillConfiguration first;
+    dialog->setAdvancedInfillConfiguration(&first, 0.2);
+    AdvancedInfillConfiguration second;
+    second = first;  // refilling empties what it held
+    dialog->setAdvancedInfillConfiguration(&second, 0.2);
+    ASSERT_EQ(second.infills.size(), 4u);
+    ASSERT_EQ(second.extruders.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NE(second.record.infills[i], first.record.infills[i]);
-        EXPECT_NE(second.record.extruders[i], first.record.extruders[i]);
-        EXPECT_EQ(second.record.extruders[i]->tool, QString("T%1").arg(i).toStdString());
+        EXPECT_NE(second.infills[i], first.infills[i]);
+        EXPECT_NE(second.extruders[i], first.extruders[i]);
+        EXPECT_EQ(second.extruders[i]->tool, QString("T%1").arg(i).toStdString());
     }
 }
 
@@ -623,24 +607,22 @@ TEST_F(AdvancedInfillDialogTest, TheDialogsFillEqualsTheStoresFillOfItsModel)
     dialog->ui.buttonBox->button(QDialogButtonBox::Ok)->click();
     ASSERT_EQ(dialog->getModel().infillModels.size(), 8);
 
-    OwnedRecord fromDialog;
-    dialog->setAdvancedInfillConfiguration(&fromDialog.record, 0.15);
-    fromDialog.keep();
-    OwnedRecord fromStore;
-    dialog->getModel().SetSlicerConfiguration(fromStore.record, 0.15);
-    fromStore.keep();
-    ASSERT_EQ(fromDialog.record.infills.size(), 8u);
-    ASSERT_EQ(fromStore.record.infills.size(), 8u);
-    ASSERT_EQ(fromStore.record.extruders.size(), 8u);
+    AdvancedInfillConfiguration fromDialog;
+    dialog->setAdvancedInfillConfiguration(&fromDialog, 0.15);
+    AdvancedInfillConfiguration fromStore;
+    dialog->getModel().SetSlicerConfiguration(fromStore, 0.15);
+    ASSERT_EQ(fromDialog.infills.size(), 8u);
+    ASSERT_EQ(fromStore.infills.size(), 8u);
+    ASSERT_EQ(fromStore.extruders.size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        const InfillBase2D* a = fromDialog.record.infills[i];
-        const InfillBase2D* b = fromStore.record.infills[i];
+        const InfillBase2D* a = fromDialog.infills[i].get();
+        const InfillBase2D* b = fromStore.infills[i].get();
         ASSERT_TRUE(a && b);
         EXPECT_EQ(typeid(*a), typeid(*b));
         EXPECT_EQ(infilltest::patternFields(a), infilltest::patternFields(b));
-        const GCodeExtruder& e = *fromDialog.record.extruders[i];
-        const GCodeExtruder& f = *fromStore.record.extruders[i];
+        const GCodeExtruder& e = *fromDialog.extruders[i];
+        const GCodeExtruder& f = *fromStore.extruders[i];
         EXPECT_EQ(e.tool, f.tool);
         EXPECT_EQ(e.tool, i % 2 ? "T1" : "T0");
         EXPECT_DOUBLE_EQ(e.nozzleSize, f.nozzleSize);

@@ -181,7 +181,7 @@ TEST_F(InfillSummariesTest, AChangeInTheInfillDialogShowsInTheSummaryAndIsSliced
     ASSERT_NO_FATAL_FAILURE(sliceAndSave("triangle-25"));
     const SlicerConfiguration* sliced = slicedRange(shown);
     EXPECT_EQ(sliced->infillKind, 3u);
-    const auto* triangle = dynamic_cast<const TriangleLineInfill*>(sliced->infill);
+    const auto* triangle = dynamic_cast<const TriangleLineInfill*>(sliced->infill.get());
     ASSERT_NE(triangle, nullptr);
     // 25 % over three line sets of 0.4 mm lines: 4.8 mm between the lines of each
     for (const ParallelLineInfill* set :
@@ -239,8 +239,8 @@ TEST_F(InfillSummariesTest, VaseModeOffSetsTheInfillDensitiesThroughTheirDialogs
     ASSERT_GE(shown, 0);
     ASSERT_NO_FATAL_FAILURE(sliceAndSave("vase-off"));
     const SlicerConfiguration* sliced = slicedRange(shown);
-    EXPECT_NEAR(slicedDensity(sliced->infill), 15.0, 0.01);
+    EXPECT_NEAR(slicedDensity(sliced->infill.get()), 15.0, 0.01);
     // merged again: the top pattern serves the top and the bottom
     ASSERT_TRUE(u().MergeTopAndBottomSurfaces->isChecked());
-    EXPECT_NEAR(slicedDensity(sliced->topBottomInfill), 100.0, 0.01);
+    EXPECT_NEAR(slicedDensity(sliced->topBottomInfill.get()), 100.0, 0.01);
 }

@@ -213,16 +213,16 @@ TEST_F(QuickInfillSummariesTest, AChangeInTheInfillDialogShowsInTheSummaryAndIsS
     const SlicerConfiguration* sliced = quick->quickSlicer->meshes.at(0)->instances.at(0)->configurations.at(0);
     ASSERT_NE(sliced->raft, nullptr);
     EXPECT_EQ(sliced->raft->thinInfillKind, 4u);
-    const auto* thin = dynamic_cast<const ConcentricInfill*>(sliced->raft->thinInfill);
+    const auto* thin = dynamic_cast<const ConcentricInfill*>(sliced->raft->thinInfill.get());
     ASSERT_NE(thin, nullptr);
     EXPECT_NEAR(thin->getDistance(), widthMm / 0.40 * 1000.0, 1.0);
     EXPECT_EQ(sliced->raft->thickInfillKind, 1u);
-    const auto* thick = dynamic_cast<const ParallelLineInfill*>(sliced->raft->thickInfill);
+    const auto* thick = dynamic_cast<const ParallelLineInfill*>(sliced->raft->thickInfill.get());
     ASSERT_NE(thick, nullptr);
     EXPECT_NEAR(thick->getDistance(), thick->getExtrusionWidth() / 0.25, 1.0);
     ASSERT_NE(sliced->support, nullptr);
     EXPECT_EQ(sliced->support->objectPillars.infillKind, 3u);
-    const auto* triangle = dynamic_cast<const TriangleLineInfill*>(sliced->support->objectPillars.infill);
+    const auto* triangle = dynamic_cast<const TriangleLineInfill*>(sliced->support->objectPillars.infill.get());
     ASSERT_NE(triangle, nullptr);
     // 25 % over three line sets: each set a twelfth of its spacing in line width
     for (const ParallelLineInfill* set :

@@ -543,7 +543,7 @@ void compareSupport(Differences& d, const SupportConfiguration& a, const Support
         d.same(name + ".OffsetDistance", a.OffsetDistance, b.OffsetDistance);
         d.same(name + ".EnlargeSmallSurfaceTo", a.EnlargeSmallSurfaceTo, b.EnlargeSmallSurfaceTo);
         d.same(name + ".infillKind", a.infillKind, b.infillKind);
-        d.pattern(name + ".infill", a.infill, b.infill);
+        d.pattern(name + ".infill", a.infill.get(), b.infill.get());
     };
     layer("support.bedTop", a.bedTop, b.bedTop);
     layer("support.bedBottom", a.bedBottom, b.bedBottom);
@@ -555,7 +555,7 @@ void compareSupport(Differences& d, const SupportConfiguration& a, const Support
         d.same(name + ".OffsetDistance", a.OffsetDistance, b.OffsetDistance);
         d.same(name + ".EnlargeSmallSurfaceTo", a.EnlargeSmallSurfaceTo, b.EnlargeSmallSurfaceTo);
         d.same(name + ".infillKind", a.infillKind, b.infillKind);
-        d.pattern(name + ".infill", a.infill, b.infill);
+        d.pattern(name + ".infill", a.infill.get(), b.infill.get());
     };
     pillars("support.bedPillars", a.bedPillars, b.bedPillars);
     pillars("support.objectPillars", a.objectPillars, b.objectPillars);
@@ -593,10 +593,10 @@ std::string compareConfigurations(const SlicerConfiguration& a, const SlicerConf
     SAME(topInfillKind);
     SAME(bottomInfillKind);
     SAME(topBottomInfillKind);
-    d.pattern("infill", a.infill, b.infill);
-    d.pattern("topInfill", a.topInfill, b.topInfill);
-    d.pattern("bottomInfill", a.bottomInfill, b.bottomInfill);
-    d.pattern("topBottomInfill", a.topBottomInfill, b.topBottomInfill);
+    d.pattern("infill", a.infill.get(), b.infill.get());
+    d.pattern("topInfill", a.topInfill.get(), b.topInfill.get());
+    d.pattern("bottomInfill", a.bottomInfill.get(), b.bottomInfill.get());
+    d.pattern("topBottomInfill", a.topBottomInfill.get(), b.topBottomInfill.get());
     for (auto [name, x, y] :
          {std::tuple{"advancedInfill", a.advancedInfill, b.advancedInfill},
           std::tuple{"advancedTopInfill", a.advancedTopInfill, b.advancedTopInfill},
@@ -651,8 +651,8 @@ std::string compareConfigurations(const SlicerConfiguration& a, const SlicerConf
               {"raft.thickInfillKind", x.thickInfillKind == y.thickInfillKind},
               {"raft.thinInfillKind", x.thinInfillKind == y.thinInfillKind}})
             d.same(name, same, true);
-        d.pattern("raft.thickInfill", x.thickInfill, y.thickInfill);
-        d.pattern("raft.thinInfill", x.thinInfill, y.thinInfill);
+        d.pattern("raft.thickInfill", x.thickInfill.get(), y.thickInfill.get());
+        d.pattern("raft.thinInfill", x.thinInfill.get(), y.thinInfill.get());
     }
     d.same("support", a.support == nullptr, b.support == nullptr);
     if (a.support && b.support)
@@ -660,7 +660,7 @@ std::string compareConfigurations(const SlicerConfiguration& a, const SlicerConf
     d.same("wipeTowers", a.wipeTowers == nullptr, b.wipeTowers == nullptr);
 
     SAME(travelDebug);
-    d.node("Main", a.schedulingRoot, b.schedulingRoot);
+    d.node("Main", a.schedulingRoot.get(), b.schedulingRoot.get());
     for (size_t i = 0; i < a.travelConfs.size(); ++i)
         d.travel("travelConfs[" + std::to_string(i) + "]", a.travelConfs[i], b.travelConfs[i]);
 

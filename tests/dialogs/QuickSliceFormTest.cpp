@@ -124,14 +124,12 @@ TEST_F(QuickSliceFormTest, AnUnknownInfillKindIsLoggedAndLeavesNoSelection)
 TEST_F(QuickSliceFormTest, AnOverlapWithoutItsPatternKeepsItsText)
 {
     SlicerConfiguration c;
-    InfillBase2D* pattern = InfillFactory::generateParallelLine(400.0, 20.0, 45.0);
-    pattern->setOverlap(30);
-    c.infill = pattern;
+    c.infill.reset(InfillFactory::generateParallelLine(400.0, 20.0, 45.0));
+    c.infill->setOverlap(30);
     ui->TopInfillOverlap->setText("12");
     dialog->SetQuickSliceUIFromConf(ui, &c, nullptr);
     EXPECT_EQ(ui->InfillOverlap->text(), "30");
     EXPECT_EQ(ui->TopInfillOverlap->text(), "12");
-    delete pattern;
 }
 
 // ---- infill patterns from the form --------------------------------------------------------

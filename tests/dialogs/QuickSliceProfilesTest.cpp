@@ -889,13 +889,9 @@ TEST_F(QuickSliceProfilesTest, AGeneratedSeriesBuildsOnlyTheOpenedEntrysDialogsA
         EXPECT_TRUE(loaded->entryExtruder(i).EqualsMain(advanced->entryExtruder(i)));
         const auto expected = slicedByNewDialogs(saved.infillModels[i], saved.extruderModels[i]);
         ASSERT_NE(sliced.infills[size_t(i)], nullptr);
-        EXPECT_EQ(infilltest::patternFields(sliced.infills[size_t(i)]), expected.first);
+        EXPECT_EQ(infilltest::patternFields(sliced.infills[size_t(i)].get()), expected.first);
         EXPECT_EQ(sliced.extruders[size_t(i)]->tool, expected.second);
     }
-    for (InfillBase2D* p : sliced.infills)
-        delete p;
-    for (GCodeExtruder* e : sliced.extruders)
-        delete e;
     fresh->setModified(false);
     dialog->window->hide();
 }

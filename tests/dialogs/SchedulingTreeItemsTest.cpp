@@ -100,7 +100,6 @@ TEST_F(SchedulingTreeItemsTest, TheQuickDialogsDefaultTreeGivesTheNineteenPhases
         "Raft Thick Infills|NA");
 
     SlicerConfiguration c;
-    c.ownsParts.value = true;
     captureLog();
     SetSchedulingConfiguration(c, items, quickSchedulingSources(dialog->globalEntry));
     EXPECT_EQ(capturedLog(), "");  // every name matched
@@ -148,7 +147,6 @@ TEST_F(SchedulingTreeItemsTest, TheQuickFormsExtruderFields) {
 
     u.InsetsCount->setText("3");
     SlicerConfiguration c;
-    c.ownsParts.value = true;
     QuickSchedulingSources sources;
     sources.form = quickExtruderFields(&u);
     SetSchedulingConfiguration(c, {SchedulingTreeItem{"Insets", "NA", {}}}, sources);
@@ -201,7 +199,6 @@ TEST_F(SchedulingTreeItemsTest, TheQuickEntrysDialogsAsModels) {
         EXPECT_EQ(s.advancedInfill.switchedOn, checked);
         EXPECT_EQ(s.advancedInfill.infillCount, 2u);
         SlicerConfiguration c;
-        c.ownsParts.value = true;
         SetSchedulingConfiguration(c, items, s);
         const ExtruderSelection& e = c.schedulingRoot->children.at(0)->extruders;
         if (checked) {

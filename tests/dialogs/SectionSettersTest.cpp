@@ -188,8 +188,7 @@ TEST_F(SectionSettersTest, RaftFieldsLeaveWidthKindsAndPatterns) {
     section.extrusionWidth = 777;
     section.thickInfillKind = InfillKindConcentric;
     section.thinInfillKind = InfillKindHex;
-    InfillBase2D* const marker =
-        reinterpret_cast<InfillBase2D*>(&section);  // never used as a pattern
+    const std::shared_ptr<InfillBase2D> marker(InfillFactory::generateParallelLine(400.0, 20.0, 45.0));
     section.thickInfill = marker;
     section.thinInfill = marker;
     SetRaftConfiguration(&section, &raft.ui);
@@ -445,7 +444,7 @@ TEST_F(SlicerFormTwinsTest, SupportFromEitherFormAlike) {
                             "SupportBedInfillType",    "SupportObjInfillType"};
     for (size_t i = 0; i < std::size(combos); ++i) chooseBoth(combos[i], static_cast<int>(i) + 2);
 
-    InfillBase2D* const marker = reinterpret_cast<InfillBase2D*>(this);  // never used as a pattern
+    const std::shared_ptr<InfillBase2D> marker(InfillFactory::generateParallelLine(400.0, 20.0, 45.0));
     SupportConfiguration quick;
     SupportConfiguration detailed;
     for (SupportConfiguration* s : {&quick, &detailed}) {
@@ -580,10 +579,8 @@ TEST_F(SlicerFormTwinsTest, CoolingTimeEstimateAndGCodeFromEitherFormAlike) {
 
     SlicerConfiguration quick;
     SlicerConfiguration detailed;
-    for (SlicerConfiguration* c : {&quick, &detailed}) {
+    for (SlicerConfiguration* c : {&quick, &detailed})
         c->coolingDebug = true;
-        c->ownsParts.value = true;  // frees the two G-code values
-    }
     SetCoolingConfigurationQuickSlice(quick, &quickForm.ui);
     SetTimeEstimationConfigurationQuickSlice(quick, &quickForm.ui);
     SetGCodeConfigurationQuickSlice(quick, &jobSettings, &quickForm.ui);
@@ -647,7 +644,6 @@ TEST_F(SlicerFormTwinsTest, CoolingSpeedsAsTypedUnderMmPerMinute) {
 
 TEST_F(SlicerFormTwinsTest, QuickLayerTextsOnlyWithJobSettings) {
     SlicerConfiguration c;
-    c.ownsParts.value = true;
     c.layerStart = "kept start";
     c.layerEnd = "kept end";
     SetGCodeConfigurationQuickSlice(c, nullptr, &quickForm.ui);
@@ -660,7 +656,6 @@ TEST_F(SlicerFormTwinsTest, ADialectOutsideTheListIsLoggedAndLeft) {
         combo->setCurrentIndex(-1);
     FormOn<Ui_gCodeSimpleEditor> layerStart, layerEnd;
     SlicerConfiguration c;
-    c.ownsParts.value = true;
     c.dialect = GCodeDialect::UltiGCode;
     captureLog();
     SetGCodeConfigurationQuickSlice(c, nullptr, &quickForm.ui);
@@ -676,7 +671,6 @@ TEST_F(SlicerFormTwinsTest, TheGCodeSetterRunTwiceKeepsOneValueOfEach) {
     typeBoth("PlaterTemperature", "60");
     typeBoth("FanSpeed", "100");
     auto* c = new SlicerConfiguration;
-    c->ownsParts.value = true;
     SetGCodeConfigurationQuickSlice(*c, nullptr, &quickForm.ui);
     const int64_t afterOne = liveallocations::count();
     SetGCodeConfigurationQuickSlice(*c, nullptr, &quickForm.ui);

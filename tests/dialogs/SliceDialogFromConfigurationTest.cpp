@@ -36,6 +36,7 @@
 #include "slicing/SlicerProjectInstance.h"
 #include "slicing/SupportConfiguration.h"
 #include "store/DAOInfillModel.h"
+#include "support/Borrowed.h"
 #include "support/GuiTestEnv.h"
 #include "support/LogCapture.h"
 #include "tests/dialogs/InfillPatternFields.h"
@@ -187,12 +188,12 @@ Comparison compare(const SlicerConfiguration& a, const SlicerConfiguration& b)
     SAME(vaseMode);
     SAME(upCount);
     SAME(downCount);
-    k.pattern("infill", a.infillKind, a.infill, b.infillKind, b.infill);
-    k.pattern("topInfill", a.topInfillKind, a.topInfill, b.topInfillKind, b.topInfill);
-    k.pattern("bottomInfill", a.bottomInfillKind, a.bottomInfill, b.bottomInfillKind, b.bottomInfill);
-    k.pattern("topBottomInfill", a.topBottomInfillKind, a.topBottomInfill, b.topBottomInfillKind,
-              b.topBottomInfill);
-    if (k.both("skirt", a.skirt, b.skirt)) {
+    k.pattern("infill", a.infillKind, a.infill.get(), b.infillKind, b.infill.get());
+    k.pattern("topInfill", a.topInfillKind, a.topInfill.get(), b.topInfillKind, b.topInfill.get());
+    k.pattern("bottomInfill", a.bottomInfillKind, a.bottomInfill.get(), b.bottomInfillKind, b.bottomInfill.get());
+    k.pattern("topBottomInfill", a.topBottomInfillKind, a.topBottomInfill.get(), b.topBottomInfillKind,
+              b.topBottomInfill.get());
+    if (k.both("skirt", a.skirt.get(), b.skirt.get())) {
         const SkirtConfiguration& p = *a.skirt;
         const SkirtConfiguration& q = *b.skirt;
         k.same("skirt debug", p.debug, q.debug);
@@ -205,7 +206,7 @@ Comparison compare(const SlicerConfiguration& a, const SlicerConfiguration& b)
         k.same("skirt simplificationDistance", p.simplificationDistance, q.simplificationDistance);
         k.same("skirt minimumLength", p.minimumLength, q.minimumLength);
     }
-    if (k.both("brim", a.brim, b.brim)) {
+    if (k.both("brim", a.brim.get(), b.brim.get())) {
         const BrimConfiguration& p = *a.brim;
         const BrimConfiguration& q = *b.brim;
         k.same("brim debug", p.debug, q.debug);
@@ -215,7 +216,7 @@ Comparison compare(const SlicerConfiguration& a, const SlicerConfiguration& b)
         k.same("brim slices", p.slices, q.slices);
         k.same("brim additionalSlices", p.additionalSlices, q.additionalSlices);
     }
-    if (k.both("raft", a.raft, b.raft)) {
+    if (k.both("raft", a.raft.get(), b.raft.get())) {
         const RaftConfiguration& p = *a.raft;
         const RaftConfiguration& q = *b.raft;
         k.same("raft debug", p.debug, q.debug);
@@ -230,10 +231,10 @@ Comparison compare(const SlicerConfiguration& a, const SlicerConfiguration& b)
         k.same("raft thinSliceHeight", p.thinSliceHeight, q.thinSliceHeight);
         k.same("raft thickSlices", p.thickSlices, q.thickSlices);
         k.same("raft thinSlices", p.thinSlices, q.thinSlices);
-        k.pattern("raft thick", p.thickInfillKind, p.thickInfill, q.thickInfillKind, q.thickInfill);
-        k.pattern("raft thin", p.thinInfillKind, p.thinInfill, q.thinInfillKind, q.thinInfill);
+        k.pattern("raft thick", p.thickInfillKind, p.thickInfill.get(), q.thickInfillKind, q.thickInfill.get());
+        k.pattern("raft thin", p.thinInfillKind, p.thinInfill.get(), q.thinInfillKind, q.thinInfill.get());
     }
-    if (k.both("support", a.support, b.support)) {
+    if (k.both("support", a.support.get(), b.support.get())) {
         const SupportConfiguration& p = *a.support;
         const SupportConfiguration& q = *b.support;
         k.same("support Debug", p.Debug, q.Debug);
@@ -252,7 +253,7 @@ Comparison compare(const SlicerConfiguration& a, const SlicerConfiguration& b)
             k.same(name + " Thickness", x.Thickness, y.Thickness);
             k.same(name + " OffsetDistance", x.OffsetDistance, y.OffsetDistance);
             k.same(name + " EnlargeSmallSurfaceTo", x.EnlargeSmallSurfaceTo, y.EnlargeSmallSurfaceTo);
-            k.pattern(name, x.infillKind, x.infill, y.infillKind, y.infill);
+            k.pattern(name, x.infillKind, x.infill.get(), y.infillKind, y.infill.get());
         };
         layer("bedTop", p.bedTop, q.bedTop, true);
         layer("bedBottom", p.bedBottom, q.bedBottom, false);
@@ -263,7 +264,7 @@ Comparison compare(const SlicerConfiguration& a, const SlicerConfiguration& b)
             k.same(name + " Clearance", x.Clearance, y.Clearance);
             k.same(name + " OffsetDistance", x.OffsetDistance, y.OffsetDistance);
             k.same(name + " EnlargeSmallSurfaceTo", x.EnlargeSmallSurfaceTo, y.EnlargeSmallSurfaceTo);
-            k.pattern(name, x.infillKind, x.infill, y.infillKind, y.infill);
+            k.pattern(name, x.infillKind, x.infill.get(), y.infillKind, y.infill.get());
         };
         pillars("bedPillars", p.bedPillars, q.bedPillars);
         pillars("objectPillars", p.objectPillars, q.objectPillars);
@@ -488,13 +489,13 @@ TEST_F(SliceDialogFromConfigurationTest, AdhesionSectionsSwitchTheirBoxesAndOnly
         r.thinSlices = 3;
         r.thickInfillKind = InfillKindParallelLine;
         r.thinInfillKind = InfillKindZigZag;
-        std::unique_ptr<InfillBase2D> thick(makePattern(InfillKindParallelLine, 1.5));
-        std::unique_ptr<InfillBase2D> thin(makePattern(InfillKindZigZag, 0.8));
-        r.thickInfill = thick.get();
-        r.thinInfill = thin.get();
-        c.skirt = t.skirt ? &s : nullptr;
-        c.brim = t.brim ? &b : nullptr;
-        c.raft = t.raft ? &r : nullptr;
+        std::shared_ptr<InfillBase2D> thick(makePattern(InfillKindParallelLine, 1.5));
+        std::shared_ptr<InfillBase2D> thin(makePattern(InfillKindZigZag, 0.8));
+        r.thickInfill = thick;
+        r.thinInfill = thin;
+        c.skirt = t.skirt ? borrowed(s) : nullptr;
+        c.brim = t.brim ? borrowed(b) : nullptr;
+        c.raft = t.raft ? borrowed(r) : nullptr;
         show(c);
 
         EXPECT_EQ(u().Skirt->checkState(), t.skirt ? Qt::Checked : Qt::Unchecked);
@@ -559,9 +560,9 @@ TEST_F(SliceDialogFromConfigurationTest, AdhesionSectionsSwitchTheirBoxesAndOnly
 
 TEST_F(SliceDialogFromConfigurationTest, MergedSurfacesShowTheMergedPatternOnTopAndBottom)
 {
-    std::unique_ptr<InfillBase2D> merged(makePattern(InfillKindGridLine, 1.25));
-    std::unique_ptr<InfillBase2D> top(makePattern(InfillKindZigZag, 0.45));
-    std::unique_ptr<InfillBase2D> bottom(makePattern(InfillKindRoundZigZag, 0.6));
+    std::shared_ptr<InfillBase2D> merged(makePattern(InfillKindGridLine, 1.25));
+    std::shared_ptr<InfillBase2D> top(makePattern(InfillKindZigZag, 0.45));
+    std::shared_ptr<InfillBase2D> bottom(makePattern(InfillKindRoundZigZag, 0.6));
     struct Case {
         const char* label;
         bool merged;
@@ -578,12 +579,12 @@ TEST_F(SliceDialogFromConfigurationTest, MergedSurfacesShowTheMergedPatternOnTop
         }
         SlicerConfiguration c;
         c.topBottomInfillKind = InfillKindGridLine;
-        c.topBottomInfill = merged.get();
+        c.topBottomInfill = merged;
         if (!t.merged) {
             c.topInfillKind = InfillKindZigZag;
-            c.topInfill = top.get();
+            c.topInfill = top;
             c.bottomInfillKind = InfillKindRoundZigZag;
-            c.bottomInfill = bottom.get();
+            c.bottomInfill = bottom;
         }
         show(c);
         EXPECT_EQ(u().MergeTopAndBottomSurfaces->checkState(), t.merged ? Qt::Checked : Qt::Unchecked);
@@ -647,10 +648,10 @@ TEST_F(SliceDialogFromConfigurationTest, NoSupportRecordSwitchesSupportsOffAndLe
     s.bedTop.Thickness = 0.8;
     s.bedTop.AirGap = 0.2;
     s.bedTop.infillKind = InfillKindConcentric;
-    std::unique_ptr<InfillBase2D> pattern(makePattern(InfillKindConcentric, 2.0));
-    s.bedTop.infill = pattern.get();
+    std::shared_ptr<InfillBase2D> pattern(makePattern(InfillKindConcentric, 2.0));
+    s.bedTop.infill = pattern;
     SlicerConfiguration c;
-    c.support = &s;
+    c.support = borrowed(s);
     show(c);
     c.support = nullptr;
     EXPECT_EQ(u().SupportGenerateSupports->checkState(), Qt::Checked);
@@ -734,10 +735,10 @@ TEST_F(SliceDialogFromConfigurationTest, ShowingAConfigurationRunsNoEditSlotAndM
     BrimConfiguration brim;
     RaftConfiguration raft;
     SupportConfiguration support;
-    c.skirt = &skirt;
-    c.brim = &brim;
-    c.raft = &raft;
-    c.support = &support;
+    c.skirt = borrowed(skirt);
+    c.brim = borrowed(brim);
+    c.raft = borrowed(raft);
+    c.support = borrowed(support);
     skirt.simplification = !skirt.simplification;
     skirt.debug = !skirt.debug;
     c.vaseMode = true;
@@ -912,7 +913,7 @@ protected:
                                        InfillKindParallelLine, InfillKindParallelLine};
         for (size_t k = 0; k < 11; ++k) {
             const InfillKind kind = first ? kindsA[k] : kindsB[k];
-            std::unique_ptr<InfillBase2D> pattern(
+            std::shared_ptr<InfillBase2D> pattern(
                 makePattern(kind, first ? 1.0 + 0.5 * double(k) : 4.0 + double(k), first ? 0.4 : 0.5));
             dialog->form.infillDialogs[k]->SetFromSlicerConfiguration(int(kind), pattern.get());
             // the form's type box shows it, as the dialog's OK leaves it

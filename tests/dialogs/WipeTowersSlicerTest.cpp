@@ -141,11 +141,11 @@ TEST_F(WipeTowersSlicerTest, TheConfigurationListsPlacedTowersWithCopiesOfTheirO
     EXPECT_TRUE(t2.rectangular);
     WipeTowerData* record = dialog->rowToData[third];
     ASSERT_NE(t2.extruder, nullptr);
-    EXPECT_NE(t2.extruder, record->extruder);  // its own copy
+    EXPECT_NE(t2.extruder.get(), record->extruder);  // its own copy
     EXPECT_EQ(t2.extruder->tool, "T2");
     ASSERT_NE(record->infill, nullptr);  // the form's linear pattern
     ASSERT_NE(t2.infill, nullptr);
-    EXPECT_NE(t2.infill, record->infill);
+    EXPECT_NE(t2.infill.get(), record->infill);
     EXPECT_EQ(t2.infillKind, uint32_t(record->infillKind));
     // what a 20 mm square gets from the tower's own pattern
     const ClipperLib::Paths square = {{{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}};

@@ -175,24 +175,21 @@ inline void yUpToZUp(double m[16])
 }
 
 // Gives every configuration of the job its own copy of `value` (null: none) in place of the
-// section it owned; for tests that change a section after the launch.
-inline SkirtConfiguration* ownCopy(const SkirtConfiguration& s) { return new SkirtConfiguration(s); }
-inline BrimConfiguration* ownCopy(const BrimConfiguration& b) { return new BrimConfiguration(b); }
-inline RaftConfiguration* ownCopy(const RaftConfiguration& r)
+// section it had; for tests that change a section after the launch.
+inline std::shared_ptr<SkirtConfiguration> ownCopy(const SkirtConfiguration& s)
 {
-    auto* copy = new RaftConfiguration(r);
-    copy->thickInfill = r.thickInfill ? r.thickInfill->clone().release() : nullptr;
-    copy->thinInfill = r.thinInfill ? r.thinInfill->clone().release() : nullptr;
-    return copy;
+    return std::make_shared<SkirtConfiguration>(s);
 }
-inline void freeSection(SkirtConfiguration* s) { delete s; }
-inline void freeSection(BrimConfiguration* b) { delete b; }
-inline void freeSection(RaftConfiguration* r)
+inline std::shared_ptr<BrimConfiguration> ownCopy(const BrimConfiguration& b)
 {
-    if (!r) return;
-    delete r->thickInfill;
-    delete r->thinInfill;
-    delete r;
+    return std::make_shared<BrimConfiguration>(b);
+}
+inline std::shared_ptr<RaftConfiguration> ownCopy(const RaftConfiguration& r)
+{
+    auto copy = std::make_shared<RaftConfiguration>(r);
+    if (r.thickInfill) copy->thickInfill = r.thickInfill->clone();
+    if (r.thinInfill) copy->thinInfill = r.thinInfill->clone();
+    return copy;
 }
 // Calls `change` with every configuration of every instance of the job.
 template <typename Job, typename Change>
@@ -203,12 +200,9 @@ void forEachConfiguration(Job& job, Change change)
             for (SlicerConfiguration* c : instance->configurations) change(*c);
 }
 template <typename Section>
-void setSection(QuickSlicer& job, Section* SlicerConfiguration::*member, const Section* value)
+void setSection(QuickSlicer& job, std::shared_ptr<Section> SlicerConfiguration::*member, const Section* value)
 {
-    forEachConfiguration(job, [&](SlicerConfiguration& c) {
-        freeSection(c.*member);
-        c.*member = value ? ownCopy(*value) : nullptr;
-    });
+    forEachConfiguration(job, [&](SlicerConfiguration& c) { c.*member = value ? ownCopy(*value) : nullptr; });
 }
 class QuickJobLauncher {
 public:
@@ -294,7 +288,7 @@ public:
     // `setSection` on the current job, then the print order walked again where the form's
     // road built it, so the tree holds the new section's loops as a launch with it would.
     template <typename Section>
-    void setSection(Section* SlicerConfiguration::*member, const Section* value)
+    void setSection(std::shared_ptr<Section> SlicerConfiguration::*member, const Section* value)
     {
         harness::setSection(*job, member, value);
         if (entry.scheduling.prebuilt)

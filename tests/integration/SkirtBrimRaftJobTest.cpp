@@ -187,10 +187,8 @@ TEST(SkirtBrimRaftJob, EveryMeshOfASequentialPrintGetsItsSkirt)
         attachSections(launcher, &skirt, nullptr, nullptr);
         // for each mesh, the first instance without a skirt of its own
         for (SlicerProjectMesh* mesh : job.meshes)
-            for (SlicerConfiguration* c : mesh->instances[0]->configurations) {
-                harness::freeSection(c->skirt);
+            for (SlicerConfiguration* c : mesh->instances[0]->configurations)
                 c->skirt = nullptr;
-            }
         job.run(nullptr, nullptr, nullptr, nullptr, nullptr);
         ASSERT_EQ(job.slices.size(), 4u);
         for (size_t k = 0; k < 4; ++k) {

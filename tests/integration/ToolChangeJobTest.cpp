@@ -60,7 +60,7 @@ struct TwoToolJob {
                     if (c->schedulingRoot) walk(*c->schedulingRoot);
                     if (c->wipeTowers)
                         for (WipeTowerEntry& t : c->wipeTowers->towers)
-                            if (t.extruder && seen.insert(t.extruder).second)
+                            if (t.extruder && seen.insert(t.extruder.get()).second)
                                 visit(*t.extruder, "WipeTower", 0);
                 }
     }

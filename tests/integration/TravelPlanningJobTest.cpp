@@ -245,7 +245,7 @@ void adjustTrees(QuickSlicer& job, const std::function<void(TravelConf&)>& conf)
     };
     for (SlicerProjectMesh* mesh : job.meshes)
         for (SlicerProjectInstance* instance : mesh->instances)
-            for (SlicerConfiguration* c : instance->configurations) walk(c->schedulingRoot);
+            for (SlicerConfiguration* c : instance->configurations) walk(c->schedulingRoot.get());
 }
 
 struct RetractionJob {

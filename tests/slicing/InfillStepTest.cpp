@@ -19,6 +19,7 @@
 #include "slicing/infill/InfillFactory.h"
 #include "slicing/infill/InfillKind.h"
 #include "slicing/infill/InfillRegions.h"
+#include "support/Borrowed.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "tests/slicing/JobFixtures.h"
@@ -69,10 +70,10 @@ public:
         builder.launch(job);
     }
 
-    InfillBase2D* own(InfillBase2D* pattern)
+    std::shared_ptr<InfillBase2D> own(InfillBase2D* pattern)
     {
         patterns.emplace_back(pattern);
-        return pattern;
+        return patterns.back();
     }
 
     void run()
@@ -83,7 +84,7 @@ public:
 
     const SliceInfillData& record(size_t s) const { return *job.slices[0][s]->infillData; }
 
-    std::vector<std::unique_ptr<InfillBase2D>> patterns;
+    std::vector<std::shared_ptr<InfillBase2D>> patterns;
     SlicerConfiguration configuration;
     ProjectBuilder builder;
     Slicer job;
@@ -191,7 +192,7 @@ TEST_P(LayerRotationTest, ClonesTurnByKind)
 {
     const RotationCase& c = GetParam();
     InfillJob fixture(cubeSlices(5));
-    for (InfillBase2D** slot :
+    for (std::shared_ptr<InfillBase2D>* slot :
          {&fixture.configuration.infill, &fixture.configuration.topInfill,
           &fixture.configuration.bottomInfill, &fixture.configuration.topBottomInfill})
         *slot = fixture.own(new RegionCopyPattern(c.angle));
@@ -234,7 +235,7 @@ TEST(InfillStepTest, AdvancedEntriesTakeTurnsWithTheirOwnAngles)
     for (double angle : {10.0, 20.0, 30.0})
         advanced.infills.push_back(fixture.own(new RegionCopyPattern(angle)));
     fixture.configuration.infill = fixture.own(new RegionCopyPattern(45));
-    fixture.configuration.advancedInfill = &advanced;
+    fixture.configuration.advancedInfill = borrowed(advanced);
     fixture.run();
 
     const double expected[] = {10, 20, 30, 10, 20};
@@ -242,8 +243,8 @@ TEST(InfillStepTest, AdvancedEntriesTakeTurnsWithTheirOwnAngles)
         const InfillBase2D* p = fixture.record(s).infillPattern;
         ASSERT_NE(p, nullptr);
         EXPECT_DOUBLE_EQ(p->getRotation(), expected[s]) << "slice " << s;
-        for (InfillBase2D* entry : advanced.infills)
-            EXPECT_NE(p, entry); // a clone, never the entry itself
+        for (const std::shared_ptr<InfillBase2D>& entry : advanced.infills)
+            EXPECT_NE(p, entry.get()); // a clone, never the entry itself
     }
     EXPECT_EQ(advanced.infills.size(), 3u);
 }
@@ -253,8 +254,8 @@ TEST(InfillStepTest, EmptyAdvancedListFallsBackToTheOwnPattern)
     InfillJob fixture(cubeSlices(3));
     AdvancedInfillConfiguration empty;
     fixture.configuration.infill = fixture.own(new RegionCopyPattern(45));
-    fixture.configuration.advancedInfill = &empty;
-    fixture.configuration.advancedTopInfill = &empty;  // no own top pattern: stays none
+    fixture.configuration.advancedInfill = borrowed(empty);
+    fixture.configuration.advancedTopInfill = borrowed(empty);  // no own top pattern: stays none
     fixture.run();
     for (size_t s = 0; s < 3; ++s) {
         const SliceInfillData& r = fixture.record(s);
@@ -558,12 +559,9 @@ TEST(InfillStepTest, CubeMeshThroughTheWholeRun)
     builder.models.push_back(std::make_unique<MeshModel>());
     addBox(*builder.models.back(), 0, 0, 0, 10000, 10000, 10000);
     SlicerConfiguration* cfg = builder.range(0, 10, 0.2);
-    std::unique_ptr<InfillBase2D> lines(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
-    std::unique_ptr<InfillBase2D> top(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
-    std::unique_ptr<InfillBase2D> bottom(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
-    cfg->infill = lines.get();
-    cfg->topInfill = top.get();
-    cfg->bottomInfill = bottom.get();
+    cfg->infill.reset(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
+    cfg->topInfill.reset(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
+    cfg->bottomInfill.reset(InfillFactory::generateZigZag(400.0, 100.0, 45.0));
     ProjectBuilder::instance(builder.mesh(builder.models.back().get()), {cfg});
     Slicer job;
     builder.launch(job);

@@ -106,16 +106,18 @@ TEST(JobRecordsTest, FreshSectionsProjectAndInstance)
 
 namespace {
 
-InfillBase2D* pattern() { return InfillFactory::generateParallelLine(400.0, 25.0, 45.0); }
+std::shared_ptr<InfillBase2D> pattern() {
+    return std::shared_ptr<InfillBase2D>(InfillFactory::generateParallelLine(400.0, 25.0, 45.0));
+}
 
 // Every part an assembly may hang on a configuration, each made on the heap.
 void fillEveryPart(SlicerConfiguration& c) {
-    c.skirt = new SkirtConfiguration();
-    c.brim = new BrimConfiguration();
-    c.raft = new RaftConfiguration();
+    c.skirt = std::make_shared<SkirtConfiguration>();
+    c.brim = std::make_shared<BrimConfiguration>();
+    c.raft = std::make_shared<RaftConfiguration>();
     c.raft->thickInfill = pattern();
     c.raft->thinInfill = pattern();
-    c.support = new SupportConfiguration();
+    c.support = std::make_shared<SupportConfiguration>();
     for (SupportLayerSettings* s : {&c.support->bedTop, &c.support->bedBottom,
                                     &c.support->objectTop, &c.support->objectBottom})
         s->infill = pattern();
@@ -125,57 +127,59 @@ void fillEveryPart(SlicerConfiguration& c) {
     c.topInfill = pattern();
     c.bottomInfill = pattern();
     c.topBottomInfill = pattern();
-    for (AdvancedInfillConfiguration** advanced : {&c.advancedInfill, &c.advancedTopInfill}) {
-        *advanced = new AdvancedInfillConfiguration();
+    for (std::shared_ptr<AdvancedInfillConfiguration>* advanced : {&c.advancedInfill, &c.advancedTopInfill}) {
+        *advanced = std::make_shared<AdvancedInfillConfiguration>();
         (*advanced)->infills = {pattern(), pattern()};
-        (*advanced)->extruders = {new GCodeExtruder(), new GCodeExtruder()};
+        (*advanced)->extruders = {std::make_shared<GCodeExtruder>(), std::make_shared<GCodeExtruder>()};
     }
-    c.wipeTowers = new WipeTowerConfiguration();
+    c.wipeTowers = std::make_shared<WipeTowerConfiguration>();
     for (int t = 0; t < 2; ++t) {
         WipeTowerEntry tower;
-        tower.extruder = new GCodeExtruder();
+        tower.extruder = std::make_shared<GCodeExtruder>();
         tower.infill = pattern();
         c.wipeTowers->towers.push_back(tower);
     }
     c.platerTemperature = 60.0;
     c.fanSpeed = 255;
-    c.schedulingRoot = new TravelOrderConfiguration();
+    c.schedulingRoot = std::make_shared<TravelOrderConfiguration>();
     auto* node = c.schedulingRoot->addChild(new TravelOrderConfiguration());
     node->extruders.infillExtruder = new GCodeExtruder();
 }
 
 }  // namespace
 
-TEST(JobRecordsTest, AssembledConfigurationFreesEveryPartOnce) {
+TEST(JobRecordsTest, TheLastCopyOfAConfigurationFreesEveryPartOnce) {
     ASSERT_TRUE(liveallocations::available());
-    const int64_t before = liveallocations::count();
-    auto* assembled = new SlicerConfiguration();
-    assembled->ownsParts.value = assembled->ownsParts.patterns = true;
-    fillEveryPart(*assembled);
-    const int64_t filled = liveallocations::count();
-    {
-        // a plain copy (a core step's working copy) shares the parts and frees none
+    for (const bool assembledFirst : {false, true}) {
+        SCOPED_TRACE(assembledFirst ? "the assembled one goes first" : "the copy goes first");
+        const int64_t before = liveallocations::count();
+        auto* assembled = new SlicerConfiguration();
+        fillEveryPart(*assembled);
+        const int64_t filled = liveallocations::count();
+        // a plain copy (a core step's working copy) shares the parts
         auto* copy = new SlicerConfiguration(*assembled);
-        EXPECT_FALSE(copy->ownsParts.value);
-        delete copy;
+        SlicerConfiguration* first = assembledFirst ? assembled : copy;
+        SlicerConfiguration* last = assembledFirst ? copy : assembled;
+        delete first;
         EXPECT_EQ(liveallocations::count(), filled);
+        // what the other one holds is still there to read
+        EXPECT_EQ(last->raft->thinInfill->getExtrusionWidth(), 400u);
+        EXPECT_EQ(last->wipeTowers->towers[1].extruder->tool, "");
+        delete last;
+        EXPECT_EQ(liveallocations::count(), before);
     }
-    delete assembled;
-    EXPECT_EQ(liveallocations::count(), before);
 }
 
 TEST(JobRecordsTest, CoreCopyFreesItsSectionsButNotTheSharedPatterns) {
     ASSERT_TRUE(liveallocations::available());
     SlicerConfiguration assembled;
-    assembled.ownsParts.value = assembled.ownsParts.patterns = true;
     fillEveryPart(assembled);
     const int64_t filled = liveallocations::count();
     {
         // as the air-gap slices do: own copies of the support record, tree and values
         SlicerConfiguration core(assembled);
-        core.ownsParts.value = true;
-        core.support = new SupportConfiguration(*assembled.support);
-        core.schedulingRoot = assembled.schedulingRoot->clone();
+        core.support = std::make_shared<SupportConfiguration>(*assembled.support);
+        core.schedulingRoot.reset(assembled.schedulingRoot->clone());
         core.platerTemperature = assembled.platerTemperature;
         core.fanSpeed = assembled.fanSpeed;
     }
@@ -190,7 +194,6 @@ void assemble(SlicerProject& project) {
     for (SlicerProjectMesh* mesh : project.meshes)
         for (SlicerProjectInstance* instance : mesh->instances) {
             auto* c = new SlicerConfiguration();
-            c->ownsParts.value = c->ownsParts.patterns = true;
             fillEveryPart(*c);
             project.configurations.push_back(c);
             instance->configurations.push_back(c);

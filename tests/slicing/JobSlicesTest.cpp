@@ -12,6 +12,7 @@
 #include "slicing/SkirtConfiguration.h"
 #include "slicing/StepsFixtures.h"
 #include "slicing/SupportConfiguration.h"
+#include "support/Borrowed.h"
 #include "support/LiveAllocations.h"
 
 namespace {
@@ -111,7 +112,7 @@ const MakingStep kMakingSteps[] = {
      [](SlicerConfiguration& c, SupportConfiguration& support, auto&, auto&) {
          support.GenerateSupports = support.GenerateBedSupports = true;
          support.bedTop.AirGap = 0.1;
-         c.support = &support;
+         c.support = borrowed(support);
      },
      [](Slicer& job) { job.runSupports(nullptr, nullptr); }},
     // the same step twice: slices taken over once only
@@ -119,7 +120,7 @@ const MakingStep kMakingSteps[] = {
      [](SlicerConfiguration& c, SupportConfiguration& support, auto&, auto&) {
          support.GenerateSupports = support.GenerateBedSupports = true;
          support.bedTop.AirGap = 0.1;
-         c.support = &support;
+         c.support = borrowed(support);
      },
      [](Slicer& job) {
          job.runSupports(nullptr, nullptr);
@@ -130,7 +131,7 @@ const MakingStep kMakingSteps[] = {
      [](SlicerConfiguration& c, auto&, auto&, RaftConfiguration& raft) {
          raft.thickSlices = 2;
          raft.thinSlices = 1;
-         c.raft = &raft;
+         c.raft = borrowed(raft);
      },
      [](Slicer& job) { job.runRaft(nullptr, nullptr); }},
     // working layers only
@@ -138,7 +139,7 @@ const MakingStep kMakingSteps[] = {
      [](SlicerConfiguration& c, auto&, SkirtConfiguration& skirt, auto&) {
          skirt.slices = 2;
          skirt.perimeters = 1;
-         c.skirt = &skirt;
+         c.skirt = borrowed(skirt);
      },
      [](Slicer& job) { job.runSkirt(nullptr, nullptr); }},
 };

@@ -9,6 +9,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/infill/InfillBase2D.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/Borrowed.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(MultiMaterialStepTest, IntervalsPerToolAndPhase)
 {
     TwoToolTree tree;
     SlicerConfiguration configuration;
-    configuration.schedulingRoot = &tree.root;
+    configuration.schedulingRoot = borrowed(tree.root);
     auto job = makeStepsJob({1}, &configuration);
     for (int s = 0; s < 10; ++s)
         addSlice(*job, 0, 0.2, &configuration);
@@ -98,7 +99,7 @@ TEST(MultiMaterialStepTest, SingleLayerToolAndListsAndMergedSlices)
 
     SlicerConfiguration plain;
     SlicerConfiguration withTool;
-    withTool.schedulingRoot = &root;
+    withTool.schedulingRoot = borrowed(root);
     auto job = makeStepsJob({1, 1}, &plain);
     for (int s = 0; s < 8; ++s)
         addSlice(*job, 0, 0.2, s == 5 ? &withTool : &plain);
@@ -135,9 +136,9 @@ TEST(MultiMaterialStepTest, IntervalsIndexMergedTablesWhenMergedFirst)
 {
     TwoToolTree tree;
     SlicerConfiguration a;
-    a.schedulingRoot = &tree.root;
+    a.schedulingRoot = borrowed(tree.root);
     SlicerConfiguration b;
-    b.schedulingRoot = &tree.root;
+    b.schedulingRoot = borrowed(tree.root);
     auto job = makeStepsJob({1, 1}, &a);
     job->meshes[1]->instances[0]->configurations = {&b};
     addSlicesAt(*job, 0, {0.2, 0.4, 0.6}, &a);
@@ -162,7 +163,7 @@ TEST(MultiMaterialStepTest, IntervalsGoStaleWhenMergedAfterwards)
 {
     TwoToolTree tree;
     SlicerConfiguration a;
-    a.schedulingRoot = &tree.root;
+    a.schedulingRoot = borrowed(tree.root);
     auto job = makeStepsJob({1, 1}, &a);
     addSlicesAt(*job, 0, {0.2, 0.4, 0.6}, &a);
     addSlicesAt(*job, 1, {0.3, 0.6}, &a);
@@ -225,7 +226,7 @@ struct TowerFixture : testing::Test {
         extruder.lineWidth = 0.4;
         tower.width = 10;
         tower.length = 10;
-        tower.extruder = &extruder;
+        tower.extruder = borrowed(extruder);
         pattern.setExtrusionWidth(400);
         pattern.setOverlap(15);
     }
@@ -255,7 +256,7 @@ TEST_F(TowerFixture, InsetsStepHalfLineWidths)
 TEST_F(TowerFixture, InfillRegionInsideInnermostInset)
 {
     tower.insetsCount = 2;
-    tower.infill = &pattern;
+    tower.infill = borrowed(pattern);
     MultiMaterialRecord record;
     record.towers = {tower};
     record.computeFootprints();
@@ -271,7 +272,7 @@ TEST_F(TowerFixture, InfillRegionInsideInnermostInset)
 TEST_F(TowerFixture, NoInsetsInfillFromFootprint)
 {
     tower.insetsCount = 0;
-    tower.infill = &pattern;
+    tower.infill = borrowed(pattern);
     MultiMaterialRecord record;
     record.towers = {tower};
     record.computeFootprints();
@@ -289,7 +290,7 @@ TEST_F(TowerFixture, StepGivesTowerRecordsOnlyToSlicesWithTowers)
     WipeTowerConfiguration towers;
     towers.towers = {tower};
     SlicerConfiguration with;
-    with.wipeTowers = &towers;
+    with.wipeTowers = borrowed(towers);
     SlicerConfiguration without;
     auto job = makeStepsJob({1}, &with);
     addSlice(*job, 0, 0.2, &with);

@@ -10,6 +10,7 @@
 #include "slicing/RaftConfiguration.h"
 #include "slicing/SkirtConfiguration.h"
 #include "tests/slicing/JobFixtures.h"
+#include "support/Borrowed.h"
 
 namespace {
 
@@ -58,16 +59,16 @@ TEST_P(PlacementCheckTest, ModelsWithTheirAdhesionStayOnTheBed)
     if (c.skirtLoops > 0) {
         skirt.distance = c.skirtDistanceMm * 1000;
         skirt.perimeters = c.skirtLoops;
-        configuration->skirt = &skirt;
+        configuration->skirt = borrowed(skirt);
     }
     if (c.brimLoops > 0) {
         brim.perimeters = c.brimLoops;
-        configuration->brim = &brim;
+        configuration->brim = borrowed(brim);
     }
     if (c.raftDistanceMm >= 0) {
         raft.distance = c.raftDistanceMm * 1000;
         raft.extrusionWidth = 400;
-        configuration->raft = &raft;
+        configuration->raft = borrowed(raft);
     }
     auto* mesh = new SlicerProjectMesh;
     mesh->name = "cube";

@@ -81,8 +81,8 @@ QuickEntryRecords usualEntry() {
 }
 
 std::vector<InfillBase2D*> supportPatterns(const SupportConfiguration& s) {
-    return {s.bedPillars.infill, s.objectPillars.infill, s.bedTop.infill,
-            s.objectTop.infill,  s.bedBottom.infill,     s.objectBottom.infill};
+    return {s.bedPillars.infill.get(), s.objectPillars.infill.get(), s.bedTop.infill.get(),
+            s.objectTop.infill.get(),  s.bedBottom.infill.get(),     s.objectBottom.infill.get()};
 }
 
 TEST(QuickJobAssembly, TwoMeshesOfTwoInstancesGetFourEqualConfigurationsSharingNothing) {
@@ -100,7 +100,6 @@ TEST(QuickJobAssembly, TwoMeshesOfTwoInstancesGetFourEqualConfigurationsSharingN
     for (SlicerProjectInstance* instance : job.instances()) {
         ASSERT_EQ(instance->configurations.size(), 1u);
         const SlicerConfiguration& c = *instance->configurations[0];
-        EXPECT_TRUE(c.ownsParts.value && c.ownsParts.patterns);
         EXPECT_EQ(c.sliceInc, 0.15);
         EXPECT_EQ(c.insetExtrusionWidths, std::vector<int32_t>(3, 450));
         EXPECT_FALSE(c.advancedInset);
@@ -122,10 +121,10 @@ TEST(QuickJobAssembly, TwoMeshesOfTwoInstancesGetFourEqualConfigurationsSharingN
         for (InfillBase2D* p : supportPatterns(*c.support)) EXPECT_EQ(p, nullptr);
         ASSERT_EQ(c.schedulingRoot->children.size(), 2u);
         for (const void* p :
-             {(const void*)c.infill, (const void*)c.topInfill, (const void*)c.bottomInfill,
-              (const void*)c.brim, (const void*)c.raft, (const void*)c.raft->thinInfill,
-              (const void*)c.raft->thickInfill, (const void*)c.support,
-              (const void*)c.schedulingRoot})
+             {(const void*)c.infill.get(), (const void*)c.topInfill.get(), (const void*)c.bottomInfill.get(),
+              (const void*)c.brim.get(), (const void*)c.raft.get(), (const void*)c.raft->thinInfill.get(),
+              (const void*)c.raft->thickInfill.get(), (const void*)c.support.get(),
+              (const void*)c.schedulingRoot.get()})
             own(p);
     }
     for (const PatternPrototype* p : {&entry.raft->thin, &entry.raft->thick})
@@ -199,7 +198,7 @@ const SectionCase kSectionCases[] = {
          ASSERT_NE(c.wipeTowers, nullptr);
          ASSERT_EQ(c.wipeTowers->towers.size(), 1u);
          EXPECT_EQ(c.wipeTowers->towers[0].extruder->tool, "T1");
-         EXPECT_NE(c.wipeTowers->towers[0].infill, e.towers[0].infill.pattern.get());
+         EXPECT_NE(c.wipeTowers->towers[0].infill.get(), e.towers[0].infill.pattern.get());
      }},
     {"advanced insets on the all-meshes road: the table's rows", QuickRoad::allMeshes,
      [](QuickEntryRecords& e) {
@@ -255,7 +254,7 @@ TEST(QuickJobAssembly, ThePrintOrderWalkBuildsTheTreeWithoutAPrebuiltOne) {
     entry.scheduling.items = {{"Insets", "Outside to Inside", {}}, {"Infills", "NA", {}}};
     BuildQuickProject(job.project, entry);
     for (SlicerProjectInstance* instance : job.instances()) {
-        const TravelOrderConfiguration* root = instance->configurations[0]->schedulingRoot;
+        const TravelOrderConfiguration* root = instance->configurations[0]->schedulingRoot.get();
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->Name, "Main");
         ASSERT_EQ(root->children.size(), 2u);
@@ -265,7 +264,7 @@ TEST(QuickJobAssembly, ThePrintOrderWalkBuildsTheTreeWithoutAPrebuiltOne) {
 
 TEST(QuickJobAssembly, PatternChoicesAsTheFormBuildsThem) {
     InfillKind kind = static_cast<InfillKind>(9);
-    InfillBase2D* pattern = nullptr;
+    std::shared_ptr<InfillBase2D> pattern;
     captureLog();
     buildPattern({InfillKindNone, 20.0, 400.0, true, 15}, kind, pattern);
     EXPECT_EQ(capturedLog(),
@@ -277,7 +276,6 @@ TEST(QuickJobAssembly, PatternChoicesAsTheFormBuildsThem) {
     EXPECT_EQ(kind, InfillKindHex);
     EXPECT_EQ(pattern->getOverlap(), 40u);
     EXPECT_EQ(pattern->getExtrusionWidth(), 400u);
-    delete pattern;
 }
 
 TEST(QuickJobAssembly, TheFillHandsTheProjectOverWithTheBedAndTheJobValues) {
@@ -385,7 +383,7 @@ TEST(QuickJobAssembly, AnEmptyToolBecomesTheJobsOneTool) {
         for (SlicerProjectMesh* mesh : job.meshes)
             for (SlicerProjectInstance* instance : mesh->instances) {
                 const SlicerConfiguration* made = instance->configurations.at(0);
-                const TravelOrderConfiguration* root = made->schedulingRoot;
+                const TravelOrderConfiguration* root = made->schedulingRoot.get();
                 ASSERT_NE(root, nullptr);
                 ASSERT_EQ(root->children.size(), 2u);
                 ASSERT_NE(made->advancedInfill, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Borrowed.h"
 #include "support/LiveAllocations.h"
 
 #include <cmath>
@@ -161,7 +162,7 @@ TEST_P(OutlineSupportsTest, OnlyEnabledKindsAreOutlined)
     support.GenerateBedSupports = c.bed;
     support.GenerateObjectSupports = c.object;
     SlicerConfiguration* range = b.range(0, 10, 0.2);
-    range->support = &support;
+    range->support = borrowed(support);
     ProjectBuilder::instance(b.mesh(b.box(10)), {range});
     Slicer job;
     b.launch(job);
@@ -202,7 +203,7 @@ TEST(OutlineSupports, SlicesWithTheSameSetsAsBelowGetTheOutlineOfTheirOwnSets)
     SupportConfiguration support;
     support.GenerateSupports = support.GenerateBedSupports = support.GenerateObjectSupports = true;
     SlicerConfiguration* range = b.range(0, 10, 0.2);
-    range->support = &support;
+    range->support = borrowed(support);
     ProjectBuilder::instance(b.mesh(b.box(10)), {range});
     Slicer job;
     b.launch(job);

@@ -9,6 +9,7 @@
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/supports/SkirtGenerator.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/Borrowed.h"
 #include "support/TestPaths.h"
 #include "support/LogCapture.h"
 
@@ -56,8 +57,8 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     skirt.additionalSlices = 1;
     skirt.perimeters = 1;
     SlicerConfiguration* range = builder.range(0, 0.9, 0.2);
-    range->skirt = &skirt;
-    range->schedulingRoot = &tree;
+    range->skirt = borrowed(skirt);
+    range->schedulingRoot = borrowed(tree);
     range->layerStart = ";layer";
     ProjectBuilder::instance(builder.mesh(builder.box(0.9)), {range});
     QuickSlicer job;
@@ -81,7 +82,7 @@ TEST_F(StepsRunTest, QuickFirstLayerIsItsOwnRange)
     ASSERT_EQ(job.ownConfigurations.size(), 1u);
     EXPECT_EQ(job.ownConfigurations[0], first);
     EXPECT_NE(first, table[1]->configuration);
-    EXPECT_EQ(first->skirt, &skirt);
+    EXPECT_EQ(first->skirt.get(), &skirt);
     EXPECT_EQ(table[0]->GCodes.layerStart, ";layer");
 
     // the skirt comes from the first layer's range and surrounds the 20 mm box
@@ -111,8 +112,8 @@ TEST_F(StepsRunTest, ContinuousRunMergesBeforeTheMultiMaterialStep)
     SlicerConfiguration* fine = builder.range(0, 0.6, 0.2);
     SlicerConfiguration* coarse = builder.range(0, 0.6, 0.3);
     for (SlicerConfiguration* c : {fine, coarse}) {
-        c->schedulingRoot = &tree;
-        c->skirt = &skirt;
+        c->schedulingRoot = borrowed(tree);
+        c->skirt = borrowed(skirt);
     }
     ProjectBuilder::instance(builder.mesh(builder.box(0.6)), {fine});
     ProjectBuilder::instance(builder.mesh(builder.box(0.6)), {coarse});

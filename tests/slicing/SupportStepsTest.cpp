@@ -13,6 +13,7 @@
 #include "slicing/supports/BrimGenerator.h"
 #include "slicing/supports/RaftGenerator.h"
 #include "slicing/supports/SkirtGenerator.h"
+#include "support/Borrowed.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(SupportStepsTest, SkirtSharedOverFirstSlicesOfEveryMesh)
     skirt.additionalSlices = 1;
     skirt.perimeters = 1;
     SlicerConfiguration configuration;
-    configuration.skirt = &skirt;
+    configuration.skirt = borrowed(skirt);
     // meshes printed one after the other each carry a skirt of their own, round their own
     // instances; a continuous print prints one skirt once, with the first mesh
     for (const PrintMode mode :
@@ -134,9 +135,9 @@ TEST(SupportStepsTest, SkirtSettingsOfTheLastInstanceAndAttachRule)
     late.distance = 3000;
     SlicerConfiguration plain;
     SlicerConfiguration withEarly;
-    withEarly.skirt = &early;
+    withEarly.skirt = borrowed(early);
     SlicerConfiguration withLate;
-    withLate.skirt = &late;
+    withLate.skirt = borrowed(late);
     for (const PrintMode mode : {PrintModeSequentialMeshes, PrintModeContinuousSlices}) {
         SCOPED_TRACE(mode);
         // mesh 0: instances without, with, with; mesh 1: first without, second with;
@@ -174,7 +175,7 @@ TEST(SupportStepsTest, WorkingLayersTakeSupportPolygonsToo)
     skirt.perimeters = 1;
     skirt.distance = 0;
     SlicerConfiguration configuration;
-    configuration.skirt = &skirt;
+    configuration.skirt = borrowed(skirt);
     auto job = makeStepsJob({1}, &configuration);
     fillSlices(*job, 2);
     job->slices[0][0]->objectSupports3 = new SupportSlices();
@@ -196,7 +197,7 @@ TEST(SupportStepsTest, BrimCopiesPerSliceAndLayer)
     brim.additionalSlices = 1;
     brim.perimeters = 2;
     SlicerConfiguration configuration;
-    configuration.brim = &brim;
+    configuration.brim = borrowed(brim);
     auto job = makeStepsJob({1}, &configuration);
     fillSlices(*job, 4);
     // a wider contour on layer 1 only
@@ -259,7 +260,7 @@ TEST(SupportStepsTest, RaftSlicesRaiseInstances)
     raft.distance = 2000;
     raft.extrusionWidth = 400;
     SlicerConfiguration configuration;
-    configuration.raft = &raft;
+    configuration.raft = borrowed(raft);
     SlicerConfiguration plain;
     auto job = makeStepsJob({1, 1}, &configuration);
     job->meshes[1]->instances[0]->configurations = {&plain};
@@ -311,7 +312,7 @@ TEST(SupportStepsTest, RaftKeepsInstancesLevelForTheMerger)
     raft.additionalSlices = 0;
     raft.thickSlices = 2;
     SlicerConfiguration configuration;
-    configuration.raft = &raft;
+    configuration.raft = borrowed(raft);
     auto job = makeStepsJob({1, 2}, &configuration);
     fillSlices(*job, 3);
 
@@ -351,7 +352,7 @@ TEST(SupportStepsTest, SupportRecordsByKind)
         support.GenerateBedSupports = c.bed;
         support.GenerateObjectSupports = c.object;
         SlicerConfiguration configuration;
-        configuration.support = &support;
+        configuration.support = borrowed(support);
         auto job = makeStepsJob({1}, &configuration);
         fillSlices(*job, 2);
         job->runSupports(nullptr, nullptr);
@@ -374,7 +375,7 @@ TEST(SupportStepsTest, UserSelectionWithoutManualSupports)
     support.GenerateBasedOnUserSelection = true;
     support.FilterAccordingToUserSelection = true;
     SlicerConfiguration configuration;
-    configuration.support = &support;
+    configuration.support = borrowed(support);
     auto job = makeStepsJob({1}, &configuration);
     fillSlices(*job, 1);
 

@@ -201,10 +201,6 @@ TEST(AdvancedInfill, TheSlicerGetsAlignedPatternsAndExtruders)
     EXPECT_EQ(configuration.infills[1], nullptr);
     EXPECT_NE(configuration.infills[2], nullptr);
     EXPECT_EQ(configuration.extruders[2]->layerThickness, 0.25);
-    for (InfillBase2D* p : configuration.infills)
-        delete p;
-    for (GCodeExtruder* e : configuration.extruders)
-        delete e;
 }
 
 TEST(AdvancedInfill, ComparesTemplatesAcrossTwoFiles)

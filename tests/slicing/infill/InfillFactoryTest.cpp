@@ -200,18 +200,15 @@ TEST(InfillFactoryTest, GenerateForJobAppendsConfigurationsAndFillsTheFirst) {
         // The appended configuration carries the widths in micrometres, like the insets.
         for (int32_t w : instance->configurations.back()->insetExtrusionWidths) EXPECT_EQ(w, 400);
         SlicerConfiguration& first = *instance->configurations.front();
-        auto* infill = dynamic_cast<ParallelLineInfill*>(first.infill);
+        auto* infill = dynamic_cast<ParallelLineInfill*>(first.infill.get());
         ASSERT_NE(infill, nullptr);
         EXPECT_EQ(infill->getDistance(), 1600u);
         EXPECT_EQ(infill->getRotation(), 45.0);
-        auto* top = dynamic_cast<ZigZagInfill*>(first.topInfill);
+        auto* top = dynamic_cast<ZigZagInfill*>(first.topInfill.get());
         ASSERT_NE(top, nullptr);
         EXPECT_EQ(top->getDistance(), 400);
-        EXPECT_NE(dynamic_cast<ZigZagInfill*>(first.bottomInfill), nullptr);
+        EXPECT_NE(dynamic_cast<ZigZagInfill*>(first.bottomInfill.get()), nullptr);
         EXPECT_EQ(first.topBottomInfill, nullptr);
-        delete first.infill;
-        delete first.topInfill;
-        delete first.bottomInfill;
     }
     // Only the appended configurations are freed: the instance records never own them.
     delete fresh.configurations.back();
@@ -261,13 +258,10 @@ TEST(InfillFactoryTest, DensityZeroIsReportedOncePerJob) {
             SlicerConfiguration& section = *i.configurations.front();
             ASSERT_NE(section.infill, nullptr);
             if (c.kind == 5) {
-                auto* hex = dynamic_cast<HexInfill*>(section.infill);
+                auto* hex = dynamic_cast<HexInfill*>(section.infill.get());
                 ASSERT_NE(hex, nullptr);
                 EXPECT_EQ(hex->getRadius(), 1000000.0);
             }
-            delete section.infill;
-            delete section.topInfill;
-            delete section.bottomInfill;
             delete i.configurations.back();  // the one the factory appended
             i.configurations.clear();
         }

@@ -2,13 +2,18 @@
 
 #include <string>
 
+#include "slicing/BrimConfiguration.h"
+#include "slicing/RaftConfiguration.h"
+#include "slicing/SkirtConfiguration.h"
 #include "slicing/SlicerConfiguration.h"
 #include "slicing/SupportConfiguration.h"
+#include "slicing/WipeTowerConfiguration.h"
 #include "slicing/supports/AirGaps.h"
 #include "slicing/supports/SupportFixtures.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/travel/ExtruderSelection.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/Borrowed.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -299,7 +304,6 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
 {
     SupportConfiguration support;
     support.OffsetInOut = 1234;
-    int skirtMarker = 0;
     auto* root = new TravelOrderConfiguration("Main");
     root->extruders.infillExtruder = new GCodeExtruder();
     TravelOrderConfiguration* child = root->addChild(new TravelOrderConfiguration("Insets"));
@@ -322,12 +326,12 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     neighbour->sliceFrom = 1.0;
     neighbour->sliceTo = 9.0;
     neighbour->sliceInc = 0.25;
-    neighbour->support = &support;
-    neighbour->skirt = reinterpret_cast<SkirtConfiguration*>(&skirtMarker);
-    neighbour->brim = reinterpret_cast<BrimConfiguration*>(&skirtMarker);
-    neighbour->raft = reinterpret_cast<RaftConfiguration*>(&skirtMarker);
-    neighbour->wipeTowers = reinterpret_cast<WipeTowerConfiguration*>(&skirtMarker);
-    neighbour->schedulingRoot = root;
+    neighbour->support = borrowed(support);
+    neighbour->skirt = std::make_shared<SkirtConfiguration>();
+    neighbour->brim = std::make_shared<BrimConfiguration>();
+    neighbour->raft = std::make_shared<RaftConfiguration>();
+    neighbour->wipeTowers = std::make_shared<WipeTowerConfiguration>();
+    neighbour->schedulingRoot.reset(root);
     neighbour->platerTemperature = 60.0;
     neighbour->layerStart = "; start";
 
@@ -341,13 +345,13 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     EXPECT_EQ(c->wipeTowers, nullptr);
     EXPECT_EQ(c->infill, nullptr);
     ASSERT_NE(c->support, nullptr);
-    EXPECT_NE(c->support, &support);
+    EXPECT_NE(c->support.get(), &support);
     EXPECT_EQ(c->support->OffsetInOut, 1234);
     ASSERT_TRUE(c->platerTemperature);
     EXPECT_DOUBLE_EQ(*c->platerTemperature, 60.0);
     EXPECT_EQ(c->layerStart, "; start");
 
-    const TravelOrderConfiguration* r = c->schedulingRoot;
+    const TravelOrderConfiguration* r = c->schedulingRoot.get();
     ASSERT_NE(r, nullptr);
     EXPECT_NE(r, root);
     EXPECT_EQ(r->Name, "Main");
@@ -380,10 +384,7 @@ TEST(AirGapSlices, ConfigurationCopiesTheTreeAndOwnsIt)
     delete c; // frees its copies only (the leak and double-free checks watch this)
     EXPECT_EQ(root->children[0]->extruders.perimetersExtruder->size(), 2u);
     EXPECT_DOUBLE_EQ(*neighbour->platerTemperature, 60.0);
-    SlicerConfiguration plainCopy = *neighbour; // a copy owns nothing
-    EXPECT_FALSE(plainCopy.ownsParts.value);
     delete neighbour;
-    delete root;
 }
 
 } // namespace

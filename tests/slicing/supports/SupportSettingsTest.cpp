@@ -3,6 +3,7 @@
 #include "slicing/SupportConfiguration.h"
 #include "slicing/supports/SupportFixtures.h"
 #include "slicing/supports/SupportGeneration.h"
+#include "support/Borrowed.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -27,9 +28,9 @@ TEST(SupportSettings, DefaultsAndSectionValues)
     support.GenerateSupports = true;
     support.GenerateObjectSupports = true;
     support.OffsetInOut = 2500;
-    support.bedTop = {0.3, 0.8, 1.5, 2e6, InfillKindGridLine, &top};
+    support.bedTop = {0.3, 0.8, 1.5, 2e6, InfillKindGridLine, borrowed(top)};
     support.bedBottom = {9.0, 0.6, 1.1, 3e6, InfillKindGridLine, nullptr}; // its air gap is not read
-    support.objectPillars = {0.7, 1.2, 4e6, InfillKindTriangleLine, &pillar};
+    support.objectPillars = {0.7, 1.2, 4e6, InfillKindTriangleLine, borrowed(pillar)};
     support.bedConicBottom = {true, 12.0, 7.0};
     support.objectConicBottom = {false, 99.0, 99.0};
     support.minLayerHeightThreshold = 40;

@@ -14,6 +14,7 @@
 #include "slicing/travel/PrintPhase.h"
 #include "slicing/travel/SchedulingConfiguration.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
+#include "support/Borrowed.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -114,16 +115,15 @@ std::string describe(const ExtruderSelection& s) {
 class SchedulingConfigurationTest : public testing::Test {
 protected:
     void SetUp() override {
-        c.ownsParts.value = true;  // frees the tree
         c.sliceInc = 0.2;
         for (int slot = 0; slot < 19; ++slot) c.travelConfs[slot].bucketSize = 100 + slot;
         skirt.perimeters = 2;
         brim.perimeters = 3;
         brim.extrusionWidth = 450;
         raft.perimeters = 2;
-        c.skirt = &skirt;
-        c.brim = &brim;
-        c.raft = &raft;
+        c.skirt = borrowed(skirt);
+        c.brim = borrowed(brim);
+        c.raft = borrowed(raft);
 
         QuickExtruderFields& f = quick.form;
         f.insetsCount = 2;
@@ -187,7 +187,7 @@ protected:
 
 TEST_F(SchedulingConfigurationTest, AnEmptyTreeGivesTheBareRootAndKeepsItsOtherFields) {
     for (bool quickSide : {true, false}) {
-        c.schedulingRoot = new TravelOrderConfiguration("old");
+        c.schedulingRoot.reset(new TravelOrderConfiguration("old"));
         c.schedulingRoot->addChild(
             new TravelOrderConfiguration("old child"));  // freed by the build
         c.schedulingRoot->Configuration.bucketSize = 77;
@@ -201,7 +201,6 @@ TEST_F(SchedulingConfigurationTest, AnEmptyTreeGivesTheBareRootAndKeepsItsOtherF
         EXPECT_FALSE(root().OutsideToInsidePerimeters);
         EXPECT_EQ(root().Configuration.bucketSize, 77u);
         EXPECT_TRUE(root().Debug);
-        delete c.schedulingRoot;
         c.schedulingRoot = nullptr;
     }
     build({}, true);  // no root yet: one is made

@@ -16,6 +16,7 @@
 #include "slicing/travel/Tours.h"
 #include "slicing/travel/WipeTowerChoice.h"
 #include "slicing/travel/WipeTowerItem.h"
+#include "support/Borrowed.h"
 #include "support/LogCapture.h"
 
 using ClipperLib::IntPoint;
@@ -200,7 +201,7 @@ TEST(ToursTest, DoneLevelStillOrientedAndOwnsForcedTowers)
     tower.id = {"T5", "", ""};
     GCodeExtruder wipe;
     wipe.tool = "T5";
-    tower.extruder = &wipe;
+    tower.extruder = borrowed(wipe);
     s.towers.towers = {tower};
     s.towers.footprints = {{square(50000, 0, 5000)}};
     s.towers.insets = {{}};
@@ -380,7 +381,7 @@ void addTower(MultiMaterialRecord& towers, WipeTowerId id, GCodeExtruder* wipe, 
 {
     WipeTowerEntry entry;
     entry.id = id;
-    entry.extruder = wipe;
+    entry.extruder = borrowed(*wipe);
     towers.towers.push_back(entry);
     towers.footprints.push_back({square(80000, 0, 6000)});
     std::vector<Paths> rings;

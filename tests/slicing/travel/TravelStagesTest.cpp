@@ -14,6 +14,7 @@
 #include "slicing/travel/SliceTravelPreparation.h"
 #include "slicing/travel/TravelOrderConfiguration.h"
 #include "slicing/travel/TravelTSP.h"
+#include "support/Borrowed.h"
 #include "support/LogCapture.h"
 
 using ClipperLib::IntPoint;
@@ -39,16 +40,13 @@ constexpr int64_t kRaftRow = 200000;
 struct StageTest : testing::Test {
     StageTest()
     {
-        conf.schedulingRoot = new TravelOrderConfiguration("Main");
+        conf.schedulingRoot.reset(new TravelOrderConfiguration("Main"));
         conf.schedulingRoot->Type = TravelOrderItemSequentialLayer;
         auto* insets = conf.schedulingRoot->addChild(new TravelOrderConfiguration("Insets"));
         insets->Type = TravelOrderItemInset;
         for (size_t k = 0; k < conf.travelConfs.size(); ++k)
             conf.travelConfs[k].avoidCrossingPerimeters = true; // differs from a reset
     }
-    // the configuration does not own its tree (the job assembly does)
-    ~StageTest() override { delete conf.schedulingRoot; }
-
     SliceLayer* makeSlice(uint32_t g, uint32_t L, double acc, bool raft)
     {
         SliceLayer* s = job.makeSlice();
@@ -247,8 +245,8 @@ TEST_F(StageTest, TreeFollowsTheConfiguration)
     // root without children
     TravelOrderConfiguration empty("Main");
     empty.Type = TravelOrderItemSequentialLayer;
-    TravelOrderConfiguration* kept = conf.schedulingRoot;
-    conf.schedulingRoot = &empty;
+    std::shared_ptr<TravelOrderConfiguration> kept = conf.schedulingRoot;
+    conf.schedulingRoot = borrowed(empty);
     prepareSliceTravelOrder(slice, 4, 2, SliceTravelKind::Slice);
     EXPECT_EQ(slice.travelOrder.name, "Main");
     EXPECT_EQ(slice.travelOrder.node.type, uint32_t(TravelOrderItemSequentialLayer));
@@ -265,8 +263,7 @@ TEST_F(StageTest, TreeFollowsTheConfiguration)
     b->addChild(new TravelOrderConfiguration("Infills"));
     a->extruders.infillExtruder = new GCodeExtruder();
     a->extruders.infillExtruder->tool = "T1";
-    delete conf.schedulingRoot;
-    conf.schedulingRoot = root;
+    conf.schedulingRoot.reset(root);
     for (int build = 0; build < 2; ++build)
         prepareSliceTravelOrder(slice, 4, 2, SliceTravelKind::Slice);
     const TravelOrder& t = slice.travelOrder;
