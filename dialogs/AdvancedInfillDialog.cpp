@@ -8,7 +8,6 @@
 #include "slicing/AdvancedInfillConfiguration.h"
 #include "slicing/gcode/GCodeExtruder.h"
 #include "slicing/infill/InfillBase2D.h"
-#include "ui_extruderConfiguration.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -141,7 +140,7 @@ AdvancedInfillDialog::EntryForms AdvancedInfillDialog::newForms()
         if (i >= 0)
             entryAccepted(i);
     });
-    connect(extruder->form()->buttonBox, &QDialogButtonBox::accepted, this, [this, extruder] {
+    extruder->watchOk(this, [this, extruder] {
         const int i = entryOfDialog(extruder);
         if (i >= 0)
             entryAccepted(i);
@@ -506,7 +505,7 @@ void AdvancedInfillDialog::updateEntry(int row)
             if (QTableWidgetItem* item = table->item(row, column))
                 item->setText(texts[column]);
     if (QTableWidgetItem* item = table->item(row, 4))
-        item->setText(shown.extruder->form()->tool->text());
+        item->setText(shown.extruder->toolText());
 }
 
 void AdvancedInfillDialog::updateSelectedEntry()

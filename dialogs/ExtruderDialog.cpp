@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTextDocument>
 
 #include <cmath>
 #include <limits>
@@ -255,6 +256,81 @@ ExtruderModel modelOfForm(const Form& f, const ShownMmPerSec& shown, const Extru
     return m;
 }
 
+// What a line edit and a text edit hold once given a text, worked out without them.
+QString lineEditText(const QString& given)
+{
+    constexpr int kLineEditMaxLength = 32767;  // QLineEdit's own limit: the form sets none
+    return given.left(kLineEditMaxLength);
+}
+
+QString textEditText(const QString& given)
+{
+    if (given.isEmpty())
+        return given;
+    QTextDocument document;
+    document.setPlainText(given);
+    return document.toPlainText();
+}
+
+// What modelOfForm reads from a form showRecord wrote `m` into, worked out without the form:
+// numbers through their 'g' 6 texts, speeds in mm/min, flags as boxes hold them.
+ExtruderModel modelOfShownRecord(const ExtruderModel& m, const ExtruderModel& kept)
+{
+    const auto shown = [](double value) { return text(value).toDouble(); };
+    const auto box = [](int value) { return value > 0 ? 1 : 0; };
+    ExtruderModel r;
+    r.order = kept.order;
+    r.layerThickness = kept.layerThickness;
+    r.nozzleSize = shown(m.nozzleSize);
+    r.lineWidth = shown(m.lineWidth);
+    r.filamentDiameter = shown(m.filamentDiameter);
+    r.flow = shown(m.flow);
+    r.useFirmwareRetraction = box(m.useFirmwareRetraction);
+    r.moveSpeed = shown(m.moveSpeed);
+    r.writeSpeed = shown(m.writeSpeed);
+    r.zMoveSpeed = shown(m.zMoveSpeed);
+    r.temperature = shown(m.temperature);
+    r.standbyTemperature = shown(m.standbyTemperature);
+    r.blockUntilStandbyTemperature = box(m.blockUntilStandbyTemperature);
+    r.useStandbyTemperatureOnTC = box(m.useStandbyTemperatureOnTC);
+    r.overspeed = shown(m.overspeed);
+    r.overspeedDistance = shown(m.overspeedDistance);
+    r.enableOverspeed = box(m.enableOverspeed);
+    r.offsetX = shown(m.offsetX);
+    r.offsetY = shown(m.offsetY);
+    r.offsetZ = shown(m.offsetZ);
+    r.toolChange = textEditText(m.toolChange);
+    r.postToolChange = textEditText(m.postToolChange);
+    r.tool = lineEditText(m.tool);
+    r.filamentCost = shown(m.filamentCost);
+    r.filamentDensity = shown(m.filamentDensity);
+    r.avoidCrossingPerimetersMoveSpeed = shown(m.avoidCrossingPerimetersMoveSpeed);
+    r.firmwareRetraction = lineEditText(m.firmwareRetraction);
+    r.firmwareDeRetraction = lineEditText(m.firmwareDeRetraction);
+    for (const Override& o : kOverrides) {
+        const bool on = box(m.*o.modelFlag) != 0;
+        r.*o.modelFlag = on ? 1 : 0;
+        r.*o.modelValue = on ? shown(m.*o.modelValue) : 0.0;
+    }
+    r.hasFan = box(m.hasFan);
+    r.fanSpeed = shown(m.fanSpeed);
+
+    const RetractionModel& from = m.retraction;
+    RetractionModel& to = r.retraction;
+    to.enabled = box(from.enabled);
+    to.minimumTravelDistance = shown(from.minimumTravelDistance);
+    to.minimumExtrusionDistance = shown(from.minimumExtrusionDistance);
+    to.liftZ = shown(from.liftZ);
+    to.retractionSpeed = from.retractionSpeed;  // a whole number's text reads back as itself
+    to.retractionDistance = shown(from.retractionDistance);
+    to.retractionRestartDistance = shown(from.retractionRestartDistance);
+    to.toolchangeDistance = shown(from.toolchangeDistance);
+    to.toolchangeRestartDistance = shown(from.toolchangeRestartDistance);
+    to.enableRetractionRestartSpeed = box(from.enableRetractionRestartSpeed);
+    to.retractionRestartSpeed = from.retractionRestartSpeed;
+    return r;
+}
+
 // What every new dialog's form holds, read once from a form made for it.
 struct FreshForm {
     ExtruderModel model;  // as setModelFromGUI reads the new form
@@ -319,6 +395,8 @@ QString ExtruderDialog::extrusionWidthText() const
 {
     if (ui)
         return ui->ExtrusionWidth->text();
+    if (keptWidth_)
+        return *keptWidth_;
     if (shownModel_)
         return text(shownModel_->lineWidth);
     return freshForm().width;
@@ -338,6 +416,43 @@ bool ExtruderDialog::firmwareRetractionChecked() const
     if (ui)
         return ui->UseFirmwareRetraction->checkState() != Qt::Unchecked;
     return (shownModel_ ? shownModel_->useFirmwareRetraction : freshForm().model.useFirmwareRetraction) > 0;
+}
+
+QString ExtruderDialog::toolText() const
+{
+    if (ui)
+        return ui->tool->text();
+    return shownModel_ ? lineEditText(shownModel_->tool) : freshForm().model.tool;
+}
+
+QString ExtruderDialog::toolChangeText() const
+{
+    if (ui)
+        return ui->toolChange->toPlainText();
+    return shownModel_ ? textEditText(shownModel_->toolChange) : freshForm().model.toolChange;
+}
+
+void ExtruderDialog::setExtrusionWidthText(const QString& width)
+{
+    if (ui)
+        ui->ExtrusionWidth->setText(width);
+    else
+        keptWidth_ = width;
+}
+
+ExtruderModel ExtruderDialog::keptFormModel() const
+{
+    ExtruderModel m;
+    if (shownModel_) {
+        m = modelOfShownRecord(*shownModel_, extruderModel);
+    } else {
+        m = freshForm().model;
+        m.order = extruderModel.order;
+        m.layerThickness = extruderModel.layerThickness;
+    }
+    if (keptWidth_)
+        m.lineWidth = keptWidth_->toDouble();
+    return m;
 }
 
 // The form as it would be had it been made with the dialog: the title and a size given
@@ -372,6 +487,10 @@ void ExtruderDialog::buildForm()
         const ExtruderModel shown = *shownModel_;
         shownModel_.reset();
         showRecord(shown);
+    }
+    if (keptWidth_) {
+        ui->ExtrusionWidth->setText(*keptWidth_);
+        keptWidth_.reset();
     }
     setWindowTitle(title);
     if (resized)
@@ -626,15 +745,17 @@ ExtruderModel ExtruderDialog::getModel() const
 
 void ExtruderDialog::setModelFromGUI()
 {
-    extruderModel.copyMainAndRetraction(modelOfForm(*form(), shownMmPerSec, extruderModel));
+    extruderModel.copyMainAndRetraction(ui ? modelOfForm(*ui, shownMmPerSec, extruderModel) : keptFormModel());
 }
 
 void ExtruderDialog::setGUIFromModel()
 {
-    if (ui)
+    if (ui) {
         showRecord(extruderModel);
-    else  // shown once the form is made
+    } else {  // shown once the form is made
         shownModel_ = extruderModel;
+        keptWidth_.reset();
+    }
 }
 
 void ExtruderDialog::showRecord(const ExtruderModel& m)

@@ -32,6 +32,8 @@ class Ui_slice;
 //
 // A window holds a dozen of these, most never opened: the form is made when the dialog is
 // first shown or an owner reaches it (`form()`), as it would have been made with the dialog.
+// Until then it keeps the record shown and a width given since, and the text accessors and
+// setModelFromGUI read what the form would hold.
 class ExtruderDialog : public QDialog
 {
     Q_OBJECT
@@ -60,6 +62,11 @@ public:
     QString extrusionWidthText() const;
     QString nozzleDiameterText() const;
     bool firmwareRetractionChecked() const;
+    // tool's text and toolChange's plain text, or what they will show once the form is made.
+    QString toolText() const;
+    QString toolChangeText() const;
+    // ExtrusionWidth shows `width`; kept until the form is made, which then shows it.
+    void setExtrusionWidthText(const QString& width);
 
     QTableWidgetItem* widthCell = nullptr;  // shows ExtrusionWidth (updateExtrusionWidth)
     InfillDialog* infillDialog = nullptr;    // follows ExtrusionWidth (updateInfillDialog)
@@ -120,8 +127,12 @@ private:
     // extruderModel into the made form with every signal blocked.
     void showRecord(const ExtruderModel& m);
 
+    // What the form reads once made, worked out while it is not.
+    ExtruderModel keptFormModel() const;
+
     std::unique_ptr<Ui_extruderConfiguration> ui;
     std::optional<ExtruderModel> shownModel_;  // set by setGUIFromModel before the form was made
+    std::optional<QString> keptWidth_;         // set by setExtrusionWidthText since then
     FormSteps formSteps_;
     std::map<const QLineEdit*, std::pair<QString, double>> shownMmPerSec;  // text, mm/min
     ExtruderModel extruderModel;

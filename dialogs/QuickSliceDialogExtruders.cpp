@@ -354,7 +354,7 @@ void QuickSliceDialog::InsetsExtrusionWidthsCellChanged(int row, int column)
     const QTableWidgetItem* width = table->item(row, 0);
     if (width == nullptr)
         return;
-    dialogs[size_t(row)]->form()->ExtrusionWidth->setText(width->text());
+    dialogs[size_t(row)]->setExtrusionWidthText(width->text());
     dialogs[size_t(row)]->setModelFromGUI();
     onQuickSliceEditUpdateLayersInAmount();
 }

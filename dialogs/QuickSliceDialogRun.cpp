@@ -37,7 +37,6 @@
 #include "slicing/SlicerProjectMesh.h"
 #include "slicing/infill/InfillFactory.h"
 #include "store/DAOStats.h"
-#include "ui_extruderConfiguration.h"
 #include "ui_gCodeSimpleEditor.h"
 #include "ui_quickSlice.h"
 #include "viewer/OgreViewer.h"
@@ -171,7 +170,7 @@ void readEntryRecords(QuickSliceMeshEntry& entry, const InfillFactory* jobSettin
         raft.thick = patternOf(entry.raftThickInfillDialog);
         if (entry.raftPerimeterExtruderDialog != nullptr)
             raft.perimeterExtrusionWidth =
-                decimal(entry.raftPerimeterExtruderDialog->form()->ExtrusionWidth) * 1000.0;
+                entry.raftPerimeterExtruderDialog->extrusionWidthText().toDouble() * 1000.0;
     }
     SetSupportConfigurationQuickSlice(&r.support.values, f);
     if (r.support.values.GenerateSupports) {

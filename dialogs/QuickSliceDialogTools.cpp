@@ -18,7 +18,6 @@
 #include "dialogs/QuickSliceToolChecks.h"
 #include "dialogs/WipeTowersDialog.h"
 #include "geometry/Log.h"
-#include "ui_extruderConfiguration.h"
 #include "ui_quickSlice.h"
 #include "viewer/OgreViewer.h"
 
@@ -142,9 +141,8 @@ void QuickSliceDialog::checkValuesMultipleToolsHelper(QuickSliceMeshEntry* entry
     auto registerTool = [&map](const std::string& name, ExtruderDialog* dialog) {
         if (dialog == nullptr)
             return;
-        const Ui_extruderConfiguration* f = dialog->form();
-        checkSetValueMultipleTools(map, CheckValueToolChange{name, f->tool->text().toUtf8().toStdString()},
-                                   f->toolChange->toPlainText().toUtf8().toStdString());
+        checkSetValueMultipleTools(map, CheckValueToolChange{name, dialog->toolText().toUtf8().toStdString()},
+                                   dialog->toolChangeText().toUtf8().toStdString());
     };
     auto registerAdvanced = [&](const char* prefix, AdvancedInfillDialog* dialog, const QCheckBox* box) {
         if (dialog == nullptr || box == nullptr || box->checkState() == Qt::Unchecked)

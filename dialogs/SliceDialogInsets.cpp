@@ -55,7 +55,7 @@ void takeCellWidth(ExtruderDialog* dialog, const QTableWidgetItem* cell)
     ExtruderModel model = dialog->getModel();
     model.lineWidth = cell->text().toDouble();
     dialog->setModel(model);
-    dialog->form()->ExtrusionWidth->setText(cell->text());
+    dialog->setExtrusionWidthText(cell->text());
 }
 
 }  // namespace

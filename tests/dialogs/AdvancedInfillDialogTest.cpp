@@ -380,7 +380,8 @@ TEST_F(AdvancedInfillDialogTest, CancelLoadsTheStoredEntriesIntoTheirOwnDialogs)
         const AdvancedInfillDialog::EntryForms shown = dialog->shownForms(i);
         freshInfill.form();  // made as the dialog opens
         EXPECT_EQ(fieldTexts(shown.infill), fieldTexts(&freshInfill));
-        freshExtruder.form();  // made as the dialog opens
+        shown.extruder->form();  // both made as the dialog opens
+        freshExtruder.form();
         EXPECT_EQ(fieldTexts(shown.extruder), fieldTexts(&freshExtruder));
         EXPECT_EQ(shown.infill->form()->stackedWidget->currentIndex(),
                   freshInfill.form()->stackedWidget->currentIndex());

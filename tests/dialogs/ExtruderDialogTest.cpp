@@ -19,6 +19,7 @@
 #include "dialogs/DialogTestTools.h"
 #include <QTextEdit>
 
+#include <map>
 #include <memory>
 
 #include "dialogs/ExtruderDialog.h"
@@ -250,6 +251,120 @@ TEST(ExtruderDialogLazy, TheFormIsMadeWhenFirstShownAsItWouldHaveBeen)
                                    double(b.retraction.retractionRestartSpeed), b.retraction.toolchangeDistance}));
     EXPECT_EQ(a.tool, b.tool);
     EXPECT_EQ(a.toolChange, b.toolChange);
+}
+
+// Every stored field of a record, numbers to their last digit.
+QStringList everyField(const ExtruderModel& m)
+{
+    const auto n = [](double v) { return QString::number(v, 'g', 17); };
+    const RetractionModel& r = m.retraction;
+    return {m.Name, m.Description, n(m.nozzleSize), n(m.order), n(m.lineWidth), n(m.layerThickness),
+            n(m.filamentDiameter), n(m.flow), n(m.useFirmwareRetraction), n(m.moveSpeed), n(m.writeSpeed),
+            n(m.zMoveSpeed), n(m.temperature), n(m.standbyTemperature), n(m.blockUntilStandbyTemperature),
+            n(m.useStandbyTemperatureOnTC), n(m.overspeed), n(m.overspeedDistance), n(m.enableOverspeed),
+            n(m.offsetX), n(m.offsetY), n(m.offsetZ), m.toolChange, m.postToolChange, m.tool, n(m.filamentCost),
+            n(m.filamentDensity), n(m.avoidCrossingPerimetersMoveSpeed), m.firmwareRetraction,
+            m.firmwareDeRetraction, n(m.hasPrintAcceleration), n(m.printAcceleration), n(m.hasRetractAcceleration),
+            n(m.retractAcceleration), n(m.hasTravelAcceleration), n(m.travelAcceleration), n(m.hasXJerk),
+            n(m.XJerk), n(m.hasYJerk), n(m.YJerk), n(m.hasZJerk), n(m.ZJerk), n(m.hasEJerk), n(m.EJerk),
+            n(m.hasJunctionDeviation), n(m.JunctionDeviation), n(m.hasFan), n(m.fanSpeed), n(r.enabled),
+            n(r.minimumTravelDistance), n(r.minimumExtrusionDistance), n(r.liftZ), n(r.retractionSpeed),
+            n(r.retractionDistance), n(r.retractionRestartDistance), n(r.toolchangeDistance),
+            n(r.toolchangeRestartDistance), n(r.enableRetractionRestartSpeed), n(r.retractionRestartSpeed)};
+}
+
+// What an opened dialog shows: every field, box and switch by name.
+std::map<QString, QString> shownFields(const ExtruderDialog& d)
+{
+    std::map<QString, QString> shown;
+    for (const QLineEdit* e : d.findChildren<QLineEdit*>())
+        shown[e->objectName()] = e->text() + (e->isEnabled() ? "" : " (disabled)");
+    for (const QAbstractButton* b : d.findChildren<QAbstractButton*>())
+        if (b->isCheckable())
+            shown[b->objectName()] = b->isChecked() ? "on" : "off";
+    for (const QTextEdit* t : d.findChildren<QTextEdit*>())
+        shown[t->objectName()] = t->toPlainText();
+    return shown;
+}
+
+// Owners read and write dialogs nobody opened without making their forms: the record shown
+// and a width given since are read as the made form would read them, and shown once the
+// dialog opens.
+TEST(ExtruderDialogLazy, WithoutItsFormItReadsAndStoresWhatTheFormWould)
+{
+    ensureGuiApp();
+    ExtruderModel odd;
+    odd.Name = "Stored";  // the form has no field for these two: read back empty
+    odd.Description = "kept";
+    odd.order = 3;        // nor for these: kept
+    odd.layerThickness = 0.25;
+    odd.nozzleSize = 0.35;
+    odd.lineWidth = 0.123456789;  // more digits than the field shows
+    odd.filamentDiameter = 1.75;
+    odd.flow = 97.5;
+    odd.useFirmwareRetraction = 2;  // a flag other than 1 is a checked box
+    odd.writeSpeed = 1234.56789;
+    odd.moveSpeed = 12000000.5;
+    odd.zMoveSpeed = 600;
+    odd.overspeed = 4500.25;
+    odd.enableOverspeed = 2;
+    odd.temperature = 215;
+    odd.standbyTemperature = 150;
+    odd.blockUntilStandbyTemperature = 1;
+    odd.offsetX = -1.0000001;
+    odd.tool = "T1";
+    odd.toolChange = QString("G91\r\nG1 Z1") + QChar(0x2029) + "T1" + QChar(0x00a0);  // a text edit's own breaks
+    odd.postToolChange = "M400\n";
+    odd.firmwareRetraction = QString(40000, 'G');  // beyond a line edit's length
+    odd.firmwareDeRetraction = "G11\nG1";
+    odd.hasXJerk = 0;  // a value under an unchecked override reads 0
+    odd.XJerk = 7.5;
+    odd.hasYJerk = 1;
+    odd.YJerk = 3.14159265;
+    odd.hasFan = 1;
+    odd.fanSpeed = 127.777777;
+    odd.retraction.retractionSpeed = 1799;
+    odd.retraction.liftZ = 0.0000001234;
+    odd.retraction.enableRetractionRestartSpeed = 2;
+    odd.retraction.retractionRestartSpeed = 1234;
+
+    struct Case {
+        const char* name;
+        bool shown;          // the record put into the form, else a new dialog's form
+        const char* width;   // then given to ExtrusionWidth; null: none
+        bool shownAgain;     // then the record put into the form once more
+    };
+    const Case cases[] = {
+        {"a new dialog, a width typed into its row", false, "0.47", false},
+        {"a loaded record, read back", true, nullptr, false},
+        {"a loaded record, then a width", true, "0.5234567", false},
+        {"a width, then the record again: the record's width", true, "0.61", true},
+        {"a width that is no number reads 0", false, "junk", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtruderDialog lazy, made;
+        made.form();
+        for (ExtruderDialog* d : {&lazy, &made}) {
+            d->setModel(odd);
+            if (c.shown)
+                d->setGUIFromModel();
+            if (c.width != nullptr)
+                d->setExtrusionWidthText(c.width);
+            if (c.shownAgain)
+                d->setGUIFromModel();
+            d->setModelFromGUI();
+        }
+        EXPECT_EQ(lazy.extrusionWidthText(), made.extrusionWidthText());
+        EXPECT_EQ(lazy.toolText(), made.toolText());
+        EXPECT_EQ(lazy.toolChangeText(), made.toolChangeText());
+        EXPECT_EQ(everyField(lazy.getModel()), everyField(made.getModel()));
+        EXPECT_TRUE(lazy.findChildren<QWidget*>().isEmpty());
+
+        lazy.show();  // opened at last
+        EXPECT_EQ(shownFields(lazy), shownFields(made));
+        lazy.hide();
+    }
 }
 
 TEST_F(ExtruderDialogTest, TheUnitRadiosConvertTheSevenSpeeds)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -176,6 +177,42 @@ TEST_F(QuickSliceInsetsTest, ARefusedNozzleSizeDoesNotReachTheInsetRows)
         ASSERT_NO_FATAL_FAILURE(clickTabsTo(ui->ExtruderNozzleSize));
         ASSERT_TRUE(dialogtesttools::typeThenLeave(ui->ExtruderNozzleSize, nozzle, ui->LayerIncrement));
     }
+}
+
+// A width typed into a row reaches the row's extruder record without making the extruder's
+// form, which nobody opened; the dialog the row's button opens then shows the width, and its
+// OK stores the record the row had given it.
+TEST_F(QuickSliceInsetsTest, ATypedWidthReachesTheRowsExtruderBeforeItsDialogOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(openTable());
+    if (table->rowCount() == 0)
+        ASSERT_NO_FATAL_FAILURE(insertRow());
+    ExtruderDialog* extruder = rowDialog(0);
+    ASSERT_NE(extruder, nullptr);
+    ASSERT_TRUE(extruder->findChildren<QWidget*>().isEmpty()) << "the row's form was made before the edit";
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(table->item(0, 0), "0.47"));
+    processEventsFor(50);
+    const ExtruderModel typed = extruder->getModel();
+    EXPECT_EQ(typed.lineWidth, 0.47);
+    EXPECT_TRUE(extruder->findChildren<QWidget*>().isEmpty()) << "the edit made the row's form";
+    EXPECT_TRUE(titled(answerer, "QuickSliceDialog Insets").empty());
+
+    ASSERT_EQ(table->currentRow(), 0);
+    ASSERT_NO_FATAL_FAILURE(clickTabsTo(ui->insetsExtruderConfiguration));
+    QTest::mouseClick(ui->insetsExtruderConfiguration, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return extruder->isVisible(); }, 5000));
+    Ui_extruderConfiguration* f = extruder->form();
+    EXPECT_EQ(f->ExtrusionWidth->text(), "0.47");
+    QPushButton* ok = f->buttonBox->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+    EXPECT_FALSE(extruder->isVisible());
+    const ExtruderModel accepted = extruder->getModel();
+    EXPECT_TRUE(accepted.Equals(typed));
+    EXPECT_EQ(accepted.lineWidth, typed.lineWidth);
+    EXPECT_EQ(accepted.writeSpeed, typed.writeSpeed);
+    EXPECT_EQ(accepted.tool, typed.tool);
+    EXPECT_EQ(accepted.toolChange, typed.toolChange);
+    EXPECT_EQ(table->item(0, 0)->text(), "0.47");
 }
 
 }  // namespace quicksliceinsets

@@ -38,8 +38,12 @@ inline void fillAsFirstOpening(QuickSliceDialog& dialog)
         if (field->text().isEmpty())
             field->setText("0");  // what the road read an empty field as
     for (ExtruderDialog** d : dialog.globalEntry.placeExtruders()) {
-        (*d)->form()->tool->setText("T0");
-        (*d)->setModelFromGUI();  // the copies of the per-mesh sets take the model
+        // the record as the form reads it, with the tool; no form is made for it
+        (*d)->setModelFromGUI();
+        ExtruderModel m = (*d)->getModel();
+        m.tool = "T0";
+        (*d)->setModel(m);
+        (*d)->setGUIFromModel();  // the copies of the per-mesh sets take the model
     }
     ui->gCodeTool->setText("T0");
 }

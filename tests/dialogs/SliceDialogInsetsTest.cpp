@@ -46,7 +46,7 @@ protected:
     }
     QString cell(int r, int c) { return table->item(r, c) != nullptr ? table->item(r, c)->text() : "null"; }
     ExtruderDialog* at(int r) { return dialog->form.insetExtruderDialogs.at(size_t(r)); }
-    QString width(int r) { return at(r)->form()->ExtrusionWidth->text(); }
+    QString width(int r) { return at(r)->extrusionWidthText(); }
     void setWidth(int r, const QString& text) { table->item(r, 0)->setText(text); }
     // Dialog k has row k, cell (k, 0) and that cell's width.
     void expectInStep()
@@ -168,6 +168,9 @@ TEST_F(SliceDialogInsetsTest, RandomInsertsDeletesAndEditsKeepEveryDialogInStep)
         if (HasFatalFailure())
             return;
     }
+    // the rows' dialogs took their widths without making a form nobody opened
+    for (int k = 0; k < table->rowCount(); ++k)
+        EXPECT_TRUE(at(k)->findChildren<QWidget*>().isEmpty()) << k;
 }
 
 }  // namespace slicedialoginsetstest
