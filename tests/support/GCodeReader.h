@@ -142,6 +142,39 @@ inline bool parseNumber(const std::string& text, double& value)
     return end && *end == '\0' && std::isfinite(value);
 }
 
+// The next line of `text` from `at` on, as std::getline gives it (no empty line after a
+// last newline); false at the end. Lines and words are cut by hand: a string stream per line
+// costs much under the sanitizers.
+inline bool nextLine(const std::string& text, size_t& at, std::string& line)
+{
+    if (at >= text.size())
+        return false;
+    const size_t end = text.find('\n', at);
+    const size_t stop = end == std::string::npos ? text.size() : end;
+    line.assign(text, at, stop - at);
+    at = stop + 1;
+    return true;
+}
+
+// The words of `line` as `>>` into a string reads them in the C locale.
+inline void splitWords(const std::string& line, std::vector<std::string>& words)
+{
+    words.clear();
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && !blank(line[i]))
+            ++i;
+        if (i > start)
+            words.emplace_back(line, start, i - start);
+    }
+}
+
 } // namespace detail
 
 enum class EAxes { Shared, PerTool };
@@ -153,8 +186,9 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
     using detail::ToolTrack;
     using detail::Word;
     Report r;
-    std::istringstream in(text);
+    size_t at = 0;
     std::string raw;
+    std::vector<std::string> tokens;
     int lineNo = 0;
     auto error = [&](const std::string& what) {
         r.errors.push_back("line " + std::to_string(lineNo) + ": " + what + " [" + raw + "]");
@@ -190,7 +224,7 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
     };
     SliceBlock* block = nullptr;
 
-    while (std::getline(in, raw)) {
+    while (detail::nextLine(text, at, raw)) {
         ++lineNo;
         std::string line = raw;
         std::string comment;
@@ -254,9 +288,9 @@ inline Report readGCode(const std::string& text, double tolerance = 1e-4,
                 block = &r.blocks.back();
             }
         }
-        std::istringstream words(line);
+        detail::splitWords(line, tokens);
         std::vector<Word> parsed;
-        for (std::string w; words >> w;) {
+        for (const std::string& w : tokens) {
             Word word;
             word.letter = w[0];
             if (!std::isupper(static_cast<unsigned char>(word.letter))) {
@@ -541,19 +575,21 @@ inline HeadPath followHead(const std::string& text, const Bed& bed, double clear
             }
     }
     HeadPath path;
-    std::istringstream in(text);
+    size_t at = 0;
+    std::string raw;
+    std::vector<std::string> words;
     double x = 0.0, y = 0.0, z = 0.0;
     int lineNo = 0;
-    for (std::string raw; std::getline(in, raw);) {
+    while (detail::nextLine(text, at, raw)) {
         ++lineNo;
-        const std::string line = raw.substr(0, raw.find(';'));
-        std::istringstream words(line);
-        std::string command;
-        if (!(words >> command))
+        detail::splitWords(raw.substr(0, raw.find(';')), words);
+        if (words.empty())
             continue;
+        const std::string& command = words[0];
         double nx = x, ny = y, nz = z;
         bool extrudes = false;
-        for (std::string w; words >> w;) {
+        for (size_t k = 1; k < words.size(); ++k) {
+            const std::string& w = words[k];
             double v = 0.0;
             if (w.size() < 2 || !detail::parseNumber(w.substr(1), v))
                 continue;
