@@ -203,8 +203,9 @@ struct QuickEntryRecords {
     std::string layerEnd;
 };
 
-// The parts both assemblies build alike from their records, each new. BuildAdvancedInfill gives null when the record is off, BuildWipeTowers
-// without towers. BuildSupport sets the grid and, with `GenerateSupports`, the six patterns.
+// The parts both assemblies build alike from their records, each new. BuildAdvancedInfill
+// gives null when the record is off, BuildWipeTowers without towers. BuildSupport sets the
+// grid and, with `GenerateSupports`, the six patterns.
 std::unique_ptr<AdvancedInfillConfiguration> BuildAdvancedInfill(const AdvancedInfillRecord& record);
 std::unique_ptr<RaftConfiguration> BuildRaft(const RaftRecord& record);
 std::unique_ptr<SupportConfiguration> BuildSupport(const SupportRecord& record, FaceSupports* grid);
