@@ -29,7 +29,7 @@ start_program() {
     >"$scratch/$label.log" 2>&1 &
   pid=$!
   for _ in $(seq 300); do
-    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quintrel3D Slicer $' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quintrel3D Slicer$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
