@@ -1,8 +1,7 @@
 // Build tool: the program's icon at one of the sizes a desktop's icon theme asks for.
 // Usage: iconsize <source.png> <size> <output.png>
-// A larger picture is scaled down smoothly; a smaller one is centred on a transparent
-// square of the size, never scaled up (the theme's 22 px picture becomes the 24 px icon,
-// as icon themes do).
+// A larger picture (the theme's next size up) is scaled down smoothly; a smaller one is
+// centred on a transparent square of the size, never scaled up.
 #include <iostream>
 
 #include <QImage>

@@ -7,8 +7,9 @@
 # empty folder for a new user, making the user's database from the installed seed in the
 # data folder and its logs in the state folder, writing nothing else under HOME and leaving
 # a folder of earlier versions there alone; `cpack -G DEB` makes a package that names its
-# maintainer and runtime dependencies, describes itself within 80 columns and holds the
-# same files, and the package's own files start the same way.
+# maintainer and runtime dependencies, describes itself within 80 columns, holds the same
+# files and passes lintian where it is installed, and the package's own files start the
+# same way.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
@@ -148,5 +149,13 @@ long=$(dpkg-deb -f "$deb" Description | awk 'NR > 1 && length > 80')
 grep -q 'fonts-dejavu-core' <<<"$depends" || fail "the package does not depend on fonts-dejavu-core: $depends"
 dpkg-deb -x "$deb" "$scratch/root"
 check_documents "$scratch/root/usr"
+# Debian's own check where it is installed (it is no dependency of the build): no tag at
+# any level but those the package overrides.
+if command -v lintian >/dev/null; then
+  report=$(lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental "$deb" 2>/dev/null) \
+    || fail "lintian: $report"
+else
+  echo "lintian is not installed: the package's lintian tags are not checked"
+fi
 start_program "$scratch/root/usr/bin/quintrel3d" package "$scratch/root/usr/share/quintrel3d/Core.db"
 echo "install and package: ok"
