@@ -144,8 +144,20 @@ add_custom_target(package_files ALL DEPENDS ${doc_files} ${app_icon_files})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${doc_dir}/changelog.gz ${doc_dir}/changelog.Debian.gz
         DESTINATION share/doc/quintrel3d)
 install(FILES ${doc_dir}/quintrel3d.1.gz DESTINATION share/man/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides RENAME quintrel3d
-        DESTINATION share/lintian/overrides)
+# (messages of the libraries linked from static archives are in the program only then)
+set(SLICER_LINTIAN_ARCHIVE_OVERRIDES "")
+if(SLICER_GOMP_ARCHIVE)
+  string(APPEND SLICER_LINTIAN_ARCHIVE_OVERRIDES
+         "# A message of GCC's OpenMP runtime, linked from its static archive: not this program's text.\n"
+         "quintrel3d: spelling-error-in-binary enviroment environment [usr/bin/quintrel3d]\n")
+endif()
+if(SLICER_BOTAN_COPY)
+  string(APPEND SLICER_LINTIAN_ARCHIVE_OVERRIDES
+         "# A message of Botan, linked from its static archive: not this program's text.\n"
+         "quintrel3d: spelling-error-in-binary initalized initialized [usr/bin/quintrel3d]\n")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/lintian-overrides.in ${doc_dir}/lintian-overrides @ONLY)
+install(FILES ${doc_dir}/lintian-overrides RENAME quintrel3d DESTINATION share/lintian/overrides)
 
 # cpack -G DEB (in the build folder): quintrel3d_<version>_<arch>.deb, installing under /usr.
 set(CPACK_GENERATOR DEB)

@@ -150,8 +150,11 @@ grep -q 'fonts-dejavu-core' <<<"$depends" || fail "the package does not depend o
 dpkg-deb -x "$deb" "$scratch/root"
 check_documents "$scratch/root/usr"
 # Debian's own check where it is installed (it is no dependency of the build): no tag at
-# any level but those the package overrides.
-if command -v lintian >/dev/null; then
+# any level but those the package overrides. A sanitizer build's program is not one to ship
+# (unfortified, its libraries linked otherwise).
+if grep -q '^SLICER_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+  echo "a sanitizer build: its package is not checked with lintian"
+elif command -v lintian >/dev/null; then
   report=$(lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental "$deb" 2>/dev/null) \
     || fail "lintian: $report"
 else
