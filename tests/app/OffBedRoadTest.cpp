@@ -27,6 +27,7 @@
 #include "support/GCodeReader.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
+#include "tests/app/PlateTree.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/dialogs/DialogTestTools.h"
 #include "ui_MainWindow.h"
@@ -43,19 +44,7 @@ protected:
     // The instance's row clicked in the mesh tree, its X typed into the dock.
     void moveInstanceTo(const QString& xMm)
     {
-        QTreeWidget* tree = viewer->ui->treeWidget;
-        QTreeWidgetItem* instance = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
-            if ((*it)->type() == TreeItemMeshInstance)
-                instance = *it;
-        ASSERT_NE(instance, nullptr);
-        tree->expandAll();
-        tree->scrollToItem(instance);
-        ASSERT_TRUE(showActive(tree->window()));
-        // a click on a picked row would put it back (the tree picks several rows by clicks)
-        if (!instance->isSelected())
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(instance).center());
-        ASSERT_NE(viewer->selectedNode, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pickLastInstance(viewer));
         QLineEdit* x = viewer->ui->lineEditXT;
         x->setEnabled(true);
         {
