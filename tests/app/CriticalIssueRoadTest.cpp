@@ -14,6 +14,7 @@
 #include "dialogs/QuickSliceDialog.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
+#include "tests/app/CriticalBox.h"
 #include "tests/app/PlateTree.h"
 #include "tests/app/SlicedWindow.h"
 #include "ui_MainWindow.h"
@@ -62,12 +63,9 @@ TEST_F(CriticalIssueRoadTest, TheBoxAndTheStatusBarNameTheIssue)
     const QString issue = "No closed polygon have been found on at least a slice on a mesh";
     ASSERT_TRUE(quick->statusReportDialog->criticalTextEdit->toPlainText().contains(issue));
     ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Slicing issue");
+    const QStringList issues = expectCriticalBoxNamesItsReport(answerer.boxes[0], *quick->statusReportDialog);
     const QString text = answerer.boxes[0].text;
-    EXPECT_TRUE(text.startsWith("At least one critical slicing issue has been found, please check the associated "
-                                "status report and/or preview the generated toolpath\n\n"))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains("\n" + issue + "\n")) << text.toStdString();
+    EXPECT_TRUE(issues.contains(issue)) << text.toStdString();
     // each issue once, not once per slice
     EXPECT_EQ(text.count("Polygon issue"), 1) << text.toStdString();
     EXPECT_EQ(window.statusBar()->currentMessage(), "Sliced with a critical issue: " + issue);

@@ -11,6 +11,7 @@
 #include "app/StatusReportDialog.h"
 #include "support/GCodeReader.h"
 #include "tests/store/StoreFixtures.h"
+#include "tests/app/CriticalBox.h"
 #include "tests/app/SlicedWindow.h"
 #include "dialogs/ExtruderDialog.h"
 #include "ui_extruderConfiguration.h"
@@ -179,16 +180,8 @@ TEST_F(QuickSliceClickTest, ACriticalIssueIsAnnouncedThenItsReportShown)
     viewer->bed.volumeZ = 5.0;  // the 10 mm cube is taller than the bed allows
     slice();
     ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Slicing issue");
     // the box names the issues of the report below its sentence
-    const QString sentence =
-        "At least one critical slicing issue has been found, please check the associated status "
-        "report and/or preview the generated toolpath\n\n";
-    ASSERT_TRUE(answerer.boxes[0].text.startsWith(sentence)) << answerer.boxes[0].text.toStdString();
-    const QStringList issues = answerer.boxes[0].text.mid(sentence.size()).split('\n');
-    ASSERT_FALSE(issues.front().isEmpty());
-    for (const QString& issue : issues)
-        EXPECT_TRUE(quick->statusReportDialog->criticalTextEdit->toPlainText().simplified().contains(issue)) << issue.toStdString();
+    expectCriticalBoxNamesItsReport(answerer.boxes[0], *quick->statusReportDialog);
     EXPECT_TRUE(quick->statusReportDialog->isVisible());
     EXPECT_FALSE(quick->window->isVisible());
     EXPECT_TRUE(quick->statDialog->textEdit->toPlainText().contains("Run time on: "));

@@ -34,6 +34,7 @@
 #include "support/LiveAllocations.h"
 #include "support/TestPaths.h"
 #include "support/PopupMenus.h"
+#include "tests/app/CriticalBox.h"
 #include "tests/app/SlicedWindow.h"
 #include "tests/store/StoreFixtures.h"
 #include "toolpath/OgrePathViewer.h"
@@ -466,16 +467,8 @@ TEST_F(DetailedLaunchTest, ACriticalIssueIsAnnouncedThenItsReportShown)
     viewer->bed.volumeZ = 5.0;  // the 10 mm cube is taller than the bed allows
     sliceDetailed();
     ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].title, "Slicing issue");
     // the box names the issues of the report below its sentence
-    const QString sentence =
-        "At least one critical slicing issue has been found, please check the associated status "
-        "report and/or preview the generated toolpath\n\n";
-    ASSERT_TRUE(answerer.boxes[0].text.startsWith(sentence)) << answerer.boxes[0].text.toStdString();
-    const QStringList issues = answerer.boxes[0].text.mid(sentence.size()).split('\n');
-    ASSERT_FALSE(issues.front().isEmpty());
-    for (const QString& issue : issues)
-        EXPECT_TRUE(detailed->statusReportDialog->criticalTextEdit->toPlainText().simplified().contains(issue)) << issue.toStdString();
+    expectCriticalBoxNamesItsReport(answerer.boxes[0], *detailed->statusReportDialog);
     EXPECT_FALSE(detailed->statusReportDialog->criticalTextEdit->toPlainText().isEmpty());
     EXPECT_TRUE(detailed->statusReportDialog->isVisible());
     EXPECT_FALSE(detailed->form.window->isVisible());
