@@ -745,6 +745,9 @@ private:
     // Duplicate commands and emptied.
     QStringList copiesWithoutRoom;
     void reportCopiesWithoutRoom();
+    // One warning box under `title` whose `text` gets the clearance (%1) and the lines (%2),
+    // both translated in this class; the lines are emptied. Nothing for no line.
+    void reportWithoutRoom(QStringList& lines, const char* title, const char* text);
     void createCameraDialog();
     void createScene(const std::vector<std::string>& initialStlFiles);
     // Adds one placed copy of entry `index`: scene object, node and support state.

@@ -693,15 +693,17 @@ bool OgreViewer::placeInFreeRoom(Ogre::SceneNode* node) {
     return true;
 }
 
+void OgreViewer::reportWithoutRoom(QStringList& lines, const char* title, const char* text) {
+    if (lines.isEmpty()) return;
+    const QString joined = lines.join(QLatin1Char('\n'));
+    lines.clear();
+    QMessageBox::warning(this, tr(title), tr(text).arg(copyClearanceMm).arg(joined));
+}
+
 void OgreViewer::reportCopiesWithoutRoom() {
-    if (copiesWithoutRoom.isEmpty()) return;
-    const QString lines = copiesWithoutRoom.join(QLatin1Char('\n'));
-    copiesWithoutRoom.clear();
-    QMessageBox::warning(this, tr("Duplicate"),
-                         tr("The bed has no free room for these copies, with %1 mm around each for the skirt "
-                            "and the brim:\n%2")
-                             .arg(copyClearanceMm)
-                             .arg(lines));
+    reportWithoutRoom(copiesWithoutRoom, QT_TR_NOOP("Duplicate"),
+                      QT_TR_NOOP("The bed has no free room for these copies, with %1 mm around each for the "
+                                 "skirt and the brim:\n%2"));
 }
 
 void OgreViewer::onDuplicate() {

@@ -301,16 +301,12 @@ void OgreViewer::importFiles(QStringList files, QStringList expectedSha1s, std::
     }
     addImportedTreeItems(files, newObjects, parentItem);
     ogreWidget->requestRender();
-    if (!importsWithoutRoom.isEmpty()) {
-        const QString names = importsWithoutRoom.join(QLatin1Char('\n'));
+    // a mesh far larger than the bed has its own box, which tells why it finds no room
+    if (!wrongUnits.isEmpty())
         importsWithoutRoom.clear();
-        QMessageBox::warning(this, tr("Import"),
-                             tr("The bed has no free room for these meshes, with %1 mm around each for the skirt "
-                                "and the brim; they stand beside the others, off the bed:\n%2")
-                                 .arg(copyClearanceMm)
-                                 .arg(names),
-                             QMessageBox::Ok);
-    }
+    reportWithoutRoom(importsWithoutRoom, QT_TR_NOOP("Import"),
+                      QT_TR_NOOP("The bed has no free room for these meshes, with %1 mm around each for the skirt "
+                                 "and the brim; they stand beside the others, off the bed:\n%2"));
     if (!wrongUnits.isEmpty())
         QMessageBox::warning(this, tr("Import"),
                              tr("%1, far larger than the bed of %2 x %3 x %4 mm: wrong units? The file is read in "

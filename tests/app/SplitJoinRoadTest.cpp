@@ -41,17 +41,22 @@ protected:
         LogCapture quiet;
         popup::withMenu([&] { emit table->customContextMenuRequested(QPoint(4, 4)); }, [](QMenu*) {}, entry);
     }
+    // The detailed window from its menu, shown; null when it did not open.
+    SliceDialog* openDetailed()
+    {
+        {
+            LogCapture quiet;
+            window.ui->actionSlicerSlice->trigger();
+        }
+        return viewer->sliceDialog;
+    }
 };
 
 }  // namespace
 
 TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
 {
-    {
-        LogCapture quiet;
-        window.ui->actionSlicerSlice->trigger();
-    }
-    SliceDialog* detailed = viewer->sliceDialog;
+    SliceDialog* detailed = openDetailed();
     ASSERT_NE(detailed, nullptr);
     Ui_slice& u = detailed->form.ui;
     QTableWidget* rows = u.layerWidget;
@@ -158,11 +163,7 @@ TEST_F(SplitJoinRoadTest, TheFormShowsTheRangeItWillEditAfterSplitAndJoin)
 // Join over rows of other heights leaves rows that still meet.
 TEST_F(SplitJoinRoadTest, RangesStayOnTheMachineEveryFaultIsNamedAndJoinedRowsMeet)
 {
-    {
-        LogCapture quiet;
-        window.ui->actionSlicerSlice->trigger();
-    }
-    SliceDialog* detailed = viewer->sliceDialog;
+    SliceDialog* detailed = openDetailed();
     ASSERT_NE(detailed, nullptr);
     Ui_slice& u = detailed->form.ui;
     QTableWidget* rows = u.layerWidget;

@@ -181,8 +181,8 @@ void PlateInstancesCommand::takeAway() {
         if (Ogre::SceneNode* node = liveInstanceNode(viewer_, r.nodeName)) viewer_->onDeleteHelper(node);
 }
 
-void PlateInstancesCommand::undo() {
-    if (change_ == Change::Removed)
+void PlateInstancesCommand::apply(bool present) {
+    if (present)
         bringBack();
     else
         takeAway();
@@ -191,18 +191,14 @@ void PlateInstancesCommand::undo() {
     renderFrame(viewer_);
 }
 
+void PlateInstancesCommand::undo() { apply(change_ == Change::Removed); }
+
 void PlateInstancesCommand::redo() {
     if (!pushed_) {
         pushed_ = true;
         return;
     }
-    if (change_ == Change::Removed)
-        takeAway();
-    else
-        bringBack();
-    viewer_->modified = true;
-    viewer_->meshChangeSelectedItems();
-    renderFrame(viewer_);
+    apply(change_ == Change::Added);
 }
 
 bool PlateInstancesCommand::mergeWith(const QUndoCommand* other) { return neverMerge(other); }

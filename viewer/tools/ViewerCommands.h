@@ -131,6 +131,8 @@ public:
 private:
     void bringBack();
     void takeAway();
+    // The instances brought back (`present`) or taken away, then the views refreshed.
+    void apply(bool present);
 
     OgreViewer* viewer_;  // not owned
     Change change_;
