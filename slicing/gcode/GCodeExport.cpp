@@ -213,10 +213,12 @@ bool GCodeOutput::close() {
 
 namespace {
 
-const char* const kDefaultPrefix = "G90\nG21\nG28\nG92 E0\nM109 S210\n";
-// Makerbot's M109 sets the build plate: each tool is heated at its first use instead; an
-// UltiGCode printer heats from its own material settings
-const char* const kUnheatedDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
+// The heaters follow it (see fileHead): the bed and the nozzle start at once, the nozzle
+// waits last. Makerbot's M109 sets the build plate: its tool waits at its first use; an
+// UltiGCode printer heats from its own material settings.
+const char* const kDefaultPrefix = "G90\nG21\nG28\nG92 E0\n";
+// the nozzle of a file that cannot tell its tools' temperatures
+constexpr double kDefaultNozzleTemperature = 210.0;
 
 // First word of each line of a user text, with its T word when it has one.
 struct Command {
@@ -408,9 +410,7 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
     text += ";Start Quintrel3D Slicer GCode\n";
     text += estimateText(state.tools, state.printSeconds);
     const bool makerbot = firstSlice && firstSlice->GCodes.dialect == GCodeDialect::Makerbot;
-    const std::string prefix = !gcodePrefix.empty()   ? gcodePrefix
-                               : makerbot || ultiGCode ? std::string(kUnheatedDefaultPrefix)
-                                                       : std::string(kDefaultPrefix);
+    const std::string prefix = gcodePrefix.empty() ? std::string(kDefaultPrefix) : gcodePrefix;
     // a user's last line without its newline would be glued to the marker
     text += ";Start GCode Prefix\n" + withFinalNewline(prefix) + ";End GCode Prefix\n";
     // firmware reads E as filament length unless told its diameter
@@ -443,9 +443,38 @@ std::string fileHead(const SliceLayer* firstSlice, const std::string& gcodePrefi
                 if (firstTemperature(t, v)) state.heatedTools.insert(t);
         }
     }
-    // a bed that is only set would start the first layer on a cold plate
-    if (!bedWaited && !ultiGCode && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0)
+    if (ultiGCode) return text;
+    // The tool the print starts with and its first temperature; a print of several tools
+    // heats each at its first use, so that none waits hot and idle.
+    std::string tool = "T0";
+    double nozzle = kDefaultNozzleTemperature;
+    const bool toolsKnown = state.tools && !state.tools->empty();
+    const bool oneTool = toolsKnown ? state.tools->size() == 1 : gcodePrefix.empty();
+    if (toolsKnown && oneTool) {
+        const auto& use = *state.tools->begin();
+        if (!use.first.empty()) tool = use.first;
+        if (use.second.temperature > 0.0) nozzle = use.second.temperature;
+    }
+    const std::string toolWord = makerbot || tool != "T0" ? " " + tool : std::string();
+    const std::string nozzleText = "S" + temperatureNumber(nozzle) + toolWord + "\n";
+    const bool nozzleWaited = state.heatedTools.count(tool) != 0;
+    // A bed that is only set would start the first layer on a cold plate. Both heaters
+    // start at once (the nozzle set, then the bed set and waited for) and the nozzle waits
+    // last: hot while the bed heats, it would ooze.
+    bool nozzleStarted = false;
+    if (!bedWaited && bed && static_cast<int64_t>(std::trunc(*bed * 10.0)) > 0) {
+        if (oneTool && !nozzleWaited && heating.count(tool) == 0) {
+            text += "M104 " + nozzleText;
+            nozzleStarted = true;
+        }
         text += "M190 S" + temperatureNumber(*bed) + "\n";
+    }
+    // Makerbot's tool waits at its first use (M116); so do the tools of a print of several
+    // and the tool of a user's prefix that heats nothing while the bed is hot already
+    if (!makerbot && oneTool && !nozzleWaited && (nozzleStarted || gcodePrefix.empty())) {
+        text += "M109 " + nozzleText;
+        state.heatedTools.insert(tool);
+    }
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <omp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <set>
@@ -259,6 +260,36 @@ TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
     for (const std::string& line : lines(text)) EXPECT_NE(line, " Empty slice ");
 }
 
+// The bed and the nozzle start heating at once and the nozzle waits last, in every dialect
+// that heats: a nozzle hot while the bed heats oozes. An UltiGCode printer heats itself.
+TEST_P(ExportDialects, BothHeatersStartAtOnceAndTheNozzleWaitsLast) {
+    JobShape shape;
+    shape.dialect = GetParam().dialect;
+    shape.verbose = GetParam().verbose;
+    build(shape);
+    ASSERT_TRUE(save()) << error;
+    const bool makerbot = shape.dialect == GCodeDialect::Makerbot;
+    const gcodereader::Report r = gcodereader::readGCode(
+        text, 1e-4, makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+    EXPECT_TRUE(r.ok()) << r.errorText();  // also: no heater command in an UltiGCode file
+    if (shape.dialect == GCodeDialect::UltiGCode) return;
+    const size_t bedWait = text.find("M190 S60\n");
+    const size_t nozzleStart = text.find(makerbot ? "M104 S210 T0\n" : "M104 S210\n");
+    // Makerbot's M109 sets the plate: its tool waits with M116
+    const size_t nozzleWait = text.find(makerbot ? "M116 T0\n" : "M109 S210");
+    ASSERT_NE(bedWait, std::string::npos) << text;
+    ASSERT_NE(nozzleStart, std::string::npos) << text;
+    ASSERT_NE(nozzleWait, std::string::npos) << text;
+    EXPECT_LT(nozzleStart, bedWait) << text;
+    EXPECT_LT(bedWait, nozzleWait) << text;
+    // and no wait of the nozzle comes before the bed's
+    if (!makerbot) EXPECT_EQ(text.find("M109 "), nozzleWait) << text;
+    // before the first extrusion
+    ASSERT_FALSE(r.extrusions.empty());
+    const long waitLine = std::count(text.begin(), text.begin() + long(nozzleWait), '\n') + 1;
+    EXPECT_LT(waitLine, r.extrusions.front().line);
+}
+
 const DialectCase kDialects[] = {
     {"RepRap", GCodeDialect::RepRap, false},
     {"RepRapVerbose", GCodeDialect::RepRap, true},
@@ -372,8 +403,9 @@ TEST_F(ExportTest, DefaultPrefixEmptySuffixAndNoRaft) {
                                            "G21",
                                            "G28",
                                            "G92 E0",
-                                           "M109 S210",
                                            ";End GCode Prefix",
+                                           // the nozzle after the prefix, last of the heaters
+                                           "M109 S210",
                                            ";Start Raft Slices",
                                            ";End Raft Slices",
                                            ";Start Slices",
