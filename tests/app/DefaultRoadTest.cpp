@@ -326,6 +326,31 @@ protected:
         } else {
             EXPECT_NEAR(report.highestPrinted(), partTop, 0.3);
         }
+        // the start primes the nozzle with a line on the bed, clear of what the slices print
+        {
+            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9, primeMm = 0.0;
+            for (const gcodereader::Extrusion& e : report.extrusions)
+                if (e.block >= 0)
+                    x0 = std::min(x0, e.x), y0 = std::min(y0, e.y), x1 = std::max(x1, e.x), y1 = std::max(y1, e.y);
+            for (const gcodereader::Extrusion& e : report.extrusions)
+                if (e.block < 0) {
+                    primeMm += e.lengthMm;
+                    EXPECT_FALSE(e.x > x0 - 1.0 && e.x < x1 + 1.0 && e.y > y0 - 1.0 && e.y < y1 + 1.0)
+                        << "the prime line at line " << e.line << " runs into the print";
+                }
+            EXPECT_GE(primeMm, 50.0);
+        }
+        // the end leaves the printer safe: heaters (an UltiGCode printer's are its own) and
+        // fan off, the nozzle lifted clear of the part, the motors released
+        if (!ultiGCode) {
+            EXPECT_FALSE(report.nozzleTarget.empty());
+            for (const auto& [tool, target] : report.nozzleTarget)
+                EXPECT_EQ(target, 0.0) << tool;
+            EXPECT_EQ(report.bedTarget, 0.0);
+        }
+        EXPECT_EQ(report.endFan, 0.0);
+        EXPECT_GE(report.endZ, report.highestPrinted() + 5.0);
+        EXPECT_TRUE(report.motorsReleased);
         lastReport = report;
         lastText = text;
     }
@@ -1018,7 +1043,18 @@ TEST_P(FeatureRoadTest, EveryFeatureLaysItsLineOnThePrintersFilamentWithoutFanOn
     int bedBlock = -1;                 // the first block that extrudes: the layer on the bed
     bool fanAbove = false;
     int fanOnBed = 0, fanLine = 0; // moves on the bed's layer with the fan on, the first one
+    // the start code's prime line lies on the bed before the first slice; nothing else does
+    int prefixEnd = 1;
+    for (size_t at = 0; at < lastText.size() && lastText.compare(at, 17, ";End GCode Prefix") != 0;
+         at = lastText.find('\n', at) + 1, ++prefixEnd)
+        if (lastText.find('\n', at) == std::string::npos)
+            break;
+    double primed = 0.0;
     for (const gcodereader::Extrusion& e : r.extrusions) {
+        if (e.line < prefixEnd) {
+            primed += e.filamentMm;
+            continue;
+        }
         ASSERT_GE(e.block, 0) << "an extrusion before the first slice, line " << e.line;
         if (bedBlock < 0)
             bedBlock = e.block;
@@ -1049,6 +1085,7 @@ TEST_P(FeatureRoadTest, EveryFeatureLaysItsLineOnThePrintersFilamentWithoutFanOn
     double laid = 0.0;
     for (const auto& tool : r.extrudedMm)
         laid += tool.second;
+    laid -= primed;
     EXPECT_GT(laid * area, partVolume);
 
     EXPECT_GT(r.estimatedSeconds, 0.0) << lastText.substr(0, 300);

@@ -290,6 +290,29 @@ TEST_P(ExportDialects, BothHeatersStartAtOnceAndTheNozzleWaitsLast) {
     EXPECT_LT(waitLine, r.extrusions.front().line);
 }
 
+// A profile without end code leaves the printer safe: the heaters (which an UltiGCode
+// printer turns off itself) and the fan off, the nozzle lifted above the print, the head
+// parked and the motors released.
+TEST_P(ExportDialects, TheDefaultEndLeavesThePrinterSafe) {
+    JobShape shape;
+    shape.dialect = GetParam().dialect;
+    shape.verbose = GetParam().verbose;
+    build(shape);
+    ASSERT_TRUE(save()) << error;
+    const bool makerbot = shape.dialect == GCodeDialect::Makerbot;
+    const gcodereader::Report r = gcodereader::readGCode(
+        text, 1e-4, makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+    EXPECT_TRUE(r.ok()) << r.errorText();
+    if (shape.dialect != GCodeDialect::UltiGCode) {
+        ASSERT_FALSE(r.nozzleTarget.empty()) << text;
+        for (const auto& [tool, target] : r.nozzleTarget) EXPECT_EQ(target, 0.0) << tool;
+        EXPECT_EQ(r.bedTarget, 0.0);
+    }
+    EXPECT_EQ(r.endFan, 0.0);
+    EXPECT_GE(r.endZ, r.highestPrinted() + 5.0);
+    EXPECT_TRUE(r.motorsReleased);
+}
+
 const DialectCase kDialects[] = {
     {"RepRap", GCodeDialect::RepRap, false},
     {"RepRapVerbose", GCodeDialect::RepRap, true},
@@ -398,14 +421,14 @@ TEST_F(ExportTest, DefaultPrefixEmptySuffixAndNoRaft) {
     ASSERT_TRUE(save()) << error;
     const std::vector<std::string> out = lines(text);
     const std::vector<std::string> head = {";Start Quintrel3D Slicer GCode",
+                                           // the heaters before a prefix that heats nothing
+                                           "M109 S210",
                                            ";Start GCode Prefix",
                                            "G90",
                                            "G21",
                                            "G28",
                                            "G92 E0",
                                            ";End GCode Prefix",
-                                           // the nozzle after the prefix, last of the heaters
-                                           "M109 S210",
                                            ";Start Raft Slices",
                                            ";End Raft Slices",
                                            ";Start Slices",
@@ -413,10 +436,22 @@ TEST_F(ExportTest, DefaultPrefixEmptySuffixAndNoRaft) {
                                            ""};
     ASSERT_GE(out.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + head.size()), head);
-    ASSERT_GE(out.size(), 3u);
-    EXPECT_EQ(out[out.size() - 3], ";End Slice [0] for Mesh index [0] heights[0.2;0.2]");
-    EXPECT_EQ(out[out.size() - 2], ";End Slices");
-    EXPECT_EQ(out.back(), ";End Quintrel3D Slicer GCode");
+    // the default end: heaters and fan off, the head lifted and parked, the motors released
+    const std::vector<std::string> tail = {";End Slice [0] for Mesh index [0] heights[0.2;0.2]",
+                                           ";End Slices",
+                                           ";Start GCode Suffix",
+                                           "M104 S0",
+                                           "M140 S0",
+                                           "M107",
+                                           "G91",
+                                           "G1 F600 Z10",
+                                           "G90",
+                                           "G0 F6000 X0 Y0",
+                                           "M84",
+                                           ";End GCode Suffix",
+                                           ";End Quintrel3D Slicer GCode"};
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(out.end() - long(tail.size()), out.end()), tail);
 }
 
 TEST_F(ExportTest, UserPrefixAndSuffixVerbatim) {
