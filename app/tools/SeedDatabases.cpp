@@ -186,6 +186,9 @@ void fillQuickForm(QuickSliceDialog& dialog)
     f->RetractionEnabled->setChecked(true);
     setText(f->RetractionDistance, "1");
     setText(f->RetractionRestartDistance, "1");
+    // a travel that leaves the part retracts however short the line before it was: the
+    // travels inside one island never retract (combing), so nothing grinds the filament
+    setText(f->RetractionMinimumExtrusionDistance, "0");
 
     f->Skirt->setChecked(true);
     setText(dialog.skirtDialog->ui.Perimeters, "1");
@@ -238,6 +241,11 @@ void fillQuickForm(QuickSliceDialog& dialog)
     for (const auto& s : supports) {
         const std::unique_ptr<InfillBase2D> lines(InfillFactory::generateParallelLine(400.0, s.density, 45.0));
         s.dialog->SetFromSlicerConfiguration(1, lines.get());
+        // the density typed, as a user types it: the spacing the dialog stores reads back as
+        // the typed value (the pattern's whole micrometres would read back as 15.0038)
+        QLineEdit* density = s.dialog->forms()->ui.LinePercentage;
+        density->setText(QString::number(s.density));
+        s.dialog->updateDistance();
         s.dialog->onAccept();  // its OK
     }
 }

@@ -399,6 +399,9 @@ TEST_P(DefaultRoadTest, TheQuickSlicer)
     QuickSliceDialog* quick = viewer->quickSliceDialog;
     ASSERT_NE(quick, nullptr);
     ASSERT_TRUE(quick->profileLoaded);
+    // the support densities as the profile stores them
+    EXPECT_EQ(quick->globalEntry.ui->SupportBedInfillPercentage->text(), "15");
+    EXPECT_EQ(quick->globalEntry.ui->SupportObjInfillPercentage->text(), "15");
     chooseDialect(quick->globalEntry.ui->gcodeDialect);
     click(quick->globalEntry.ui->pushButtonSlice);
     ASSERT_NE(quick->quickSlicer, nullptr);
@@ -1105,6 +1108,12 @@ protected:
     std::string partBytes() const override { return boxesStl({{0, 0, 0, 20, 20, 20}}); }
 };
 
+// One part of two islands: two 10 mm blocks 10 mm apart, joined by nothing.
+class TwoIslandRoadTest : public RefusedRoadTest {
+protected:
+    std::string partBytes() const override { return boxesStl({{0, 0, 0, 10, 10, 10}, {20, 0, 0, 30, 10, 10}}); }
+};
+
 }  // namespace
 
 // Travels between the paths of one island stay inside it and keep the filament in: only a
@@ -1138,4 +1147,58 @@ TEST_F(CombingRoadTest, ATravelInsideOneIslandDoesNotRetract)
     EXPECT_GT(within, 100);
     EXPECT_EQ(retracted, 0) << retracted << " of " << within << " travels inside the cube retract, first at line "
                             << firstLine;
+}
+
+// The part's two islands: a travel inside one of them keeps the filament in, one that
+// crosses the air between them (from one island to the other, or on a layer change) pulls
+// it back first.
+TEST_F(TwoIslandRoadTest, ATravelOverTheAirRetractsAndOneInsideAnIslandDoesNot)
+{
+    QuickSliceDialog* quick = openQuick();
+    ASSERT_NE(quick, nullptr);
+    click(quick->globalEntry.ui->pushButtonSlice);
+    ASSERT_NE(quick->quickSlicer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(saveAndRead(window.ui->actionQuickSliceSaveGCode, "two-islands"));
+    const gcodereader::Report& r = lastReport;
+    // the two footprints, from what the layers above the first print
+    double left[4] = {1e9, 1e9, -1e9, -1e9}, right[4] = {1e9, 1e9, -1e9, -1e9};
+    double middle = 0.0;
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        if (e.z > 1.0)
+            middle += e.x;
+    int above = 0;
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        above += e.z > 1.0;
+    ASSERT_GT(above, 0);
+    middle /= above;
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        if (e.z > 1.0) {
+            double* b = e.x < middle ? left : right;
+            b[0] = std::min(b[0], e.x), b[1] = std::min(b[1], e.y), b[2] = std::max(b[2], e.x), b[3] = std::max(b[3], e.y);
+        }
+    ASSERT_NEAR(left[2] - left[0], 10.0, 1.0);
+    ASSERT_NEAR(right[0] - left[2], 10.0, 1.0);
+    const auto in = [](const double* b, double x, double y) {
+        return x >= b[0] - 0.01 && x <= b[2] + 0.01 && y >= b[1] - 0.01 && y <= b[3] + 0.01;
+    };
+    int within = 0, withinRetracted = 0, across = 0, acrossDry = 0, firstWithin = 0, firstAcross = 0;
+    for (const gcodereader::Travel& t : r.travels) {
+        const bool fromLeft = in(left, t.x0, t.y0), toLeft = in(left, t.x1, t.y1);
+        const bool fromRight = in(right, t.x0, t.y0), toRight = in(right, t.x1, t.y1);
+        if ((fromLeft && toLeft) || (fromRight && toRight)) {
+            ++within;
+            if (t.retracted && withinRetracted++ == 0)
+                firstWithin = t.line;
+        } else if ((fromLeft && toRight) || (fromRight && toLeft)) {
+            ++across;
+            if (!t.retracted && acrossDry++ == 0)
+                firstAcross = t.line;
+        }
+    }
+    EXPECT_GT(within, 50);
+    EXPECT_GT(across, 40);
+    EXPECT_EQ(withinRetracted, 0) << withinRetracted << " of " << within
+                                  << " travels inside one island retract, first at line " << firstWithin;
+    EXPECT_EQ(acrossDry, 0) << acrossDry << " of " << across
+                            << " travels from one island to the other do not retract, first at line " << firstAcross;
 }
