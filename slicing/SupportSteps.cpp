@@ -271,7 +271,9 @@ void attachSkirt(SkirtGenerator* skirt, SliceTable& table)
     }
 }
 
-void setUpBrim(BrimGenerator& brim, const BrimConfiguration& source)
+// The brim settings of a configuration, or of another generator, into `brim`.
+template <class Source>
+void setUpBrim(BrimGenerator& brim, const Source& source)
 {
     brim.distance = source.distance;
     brim.extrusionWidth = source.extrusionWidth;
@@ -294,11 +296,7 @@ void runBrimOver(const CommonSlicer& job, BrimGenerator& brim, const BrimConfigu
 BrimGenerator* brimSlice(const BrimGenerator& brim, size_t s)
 {
     auto* copy = new BrimGenerator();
-    copy->distance = brim.distance;
-    copy->extrusionWidth = brim.extrusionWidth;
-    copy->perimeters = brim.perimeters;
-    copy->slices = brim.slices;
-    copy->additionalSlices = brim.additionalSlices;
+    setUpBrim(*copy, brim);
     if (s < brim.output.size())
         copy->rings = brim.output[s];
     return copy;

@@ -1106,10 +1106,40 @@ namespace {
 class CombingRoadTest : public RefusedRoadTest {
 protected:
     std::string partBytes() const override { return boxesStl({{0, 0, 0, 20, 20, 20}}); }
+
+    // The quick window's Slice on its default profile, then its Save GCode read back.
+    void sliceQuick(const std::string& name)
+    {
+        QuickSliceDialog* quick = openQuick();
+        ASSERT_NE(quick, nullptr);
+        click(quick->globalEntry.ui->pushButtonSlice);
+        ASSERT_NE(quick->quickSlicer, nullptr);
+        ASSERT_NO_FATAL_FAILURE(saveAndRead(window.ui->actionQuickSliceSaveGCode, name));
+    }
 };
 
+// The box of what the layers above `zMin` print with X in [xFrom, xTo): a part's footprint.
+struct Footprint {
+    double box[4] = {1e9, 1e9, -1e9, -1e9};
+    bool contains(double x, double y) const
+    {
+        return x >= box[0] - 0.01 && x <= box[2] + 0.01 && y >= box[1] - 0.01 && y <= box[3] + 0.01;
+    }
+    double width() const { return box[2] - box[0]; }
+};
+
+Footprint footprintAbove(const gcodereader::Report& r, double zMin, double xFrom = -1e9, double xTo = 1e9)
+{
+    Footprint f;
+    for (const gcodereader::Extrusion& e : r.extrusions)
+        if (e.z > zMin && e.x >= xFrom && e.x < xTo)
+            f.box[0] = std::min(f.box[0], e.x), f.box[1] = std::min(f.box[1], e.y), f.box[2] = std::max(f.box[2], e.x),
+            f.box[3] = std::max(f.box[3], e.y);
+    return f;
+}
+
 // One part of two islands: two 10 mm blocks 10 mm apart, joined by nothing.
-class TwoIslandRoadTest : public RefusedRoadTest {
+class TwoIslandRoadTest : public CombingRoadTest {
 protected:
     std::string partBytes() const override { return boxesStl({{0, 0, 0, 10, 10, 10}, {20, 0, 0, 30, 10, 10}}); }
 };
@@ -1120,25 +1150,14 @@ protected:
 // travel from outside the part (the skirt) or one of 40 mm and more may retract.
 TEST_F(CombingRoadTest, ATravelInsideOneIslandDoesNotRetract)
 {
-    QuickSliceDialog* quick = openQuick();
-    ASSERT_NE(quick, nullptr);
-    click(quick->globalEntry.ui->pushButtonSlice);
-    ASSERT_NE(quick->quickSlicer, nullptr);
-    ASSERT_NO_FATAL_FAILURE(saveAndRead(window.ui->actionQuickSliceSaveGCode, "combing"));
+    ASSERT_NO_FATAL_FAILURE(sliceQuick("combing"));
     const gcodereader::Report& r = lastReport;
     // the part's footprint on the bed, from what its layers above the first print
-    double box[4] = {1e9, 1e9, -1e9, -1e9};
-    for (const gcodereader::Extrusion& e : r.extrusions)
-        if (e.z > 1.0)
-            box[0] = std::min(box[0], e.x), box[1] = std::min(box[1], e.y), box[2] = std::max(box[2], e.x),
-            box[3] = std::max(box[3], e.y);
-    ASSERT_NEAR(box[2] - box[0], 20.0, 1.0);
-    const auto inside = [&](double x, double y) {
-        return x >= box[0] - 0.01 && x <= box[2] + 0.01 && y >= box[1] - 0.01 && y <= box[3] + 0.01;
-    };
+    const Footprint cube = footprintAbove(r, 1.0);
+    ASSERT_NEAR(cube.width(), 20.0, 1.0);
     int within = 0, retracted = 0, firstLine = 0;
     for (const gcodereader::Travel& t : r.travels) {
-        if (!inside(t.x0, t.y0) || !inside(t.x1, t.y1) || std::hypot(t.x1 - t.x0, t.y1 - t.y0) >= 40.0)
+        if (!cube.contains(t.x0, t.y0) || !cube.contains(t.x1, t.y1) || std::hypot(t.x1 - t.x0, t.y1 - t.y0) >= 40.0)
             continue;
         ++within;
         if (t.retracted && retracted++ == 0)
@@ -1154,37 +1173,18 @@ TEST_F(CombingRoadTest, ATravelInsideOneIslandDoesNotRetract)
 // it back first.
 TEST_F(TwoIslandRoadTest, ATravelOverTheAirRetractsAndOneInsideAnIslandDoesNot)
 {
-    QuickSliceDialog* quick = openQuick();
-    ASSERT_NE(quick, nullptr);
-    click(quick->globalEntry.ui->pushButtonSlice);
-    ASSERT_NE(quick->quickSlicer, nullptr);
-    ASSERT_NO_FATAL_FAILURE(saveAndRead(window.ui->actionQuickSliceSaveGCode, "two-islands"));
+    ASSERT_NO_FATAL_FAILURE(sliceQuick("two-islands"));
     const gcodereader::Report& r = lastReport;
-    // the two footprints, from what the layers above the first print
-    double left[4] = {1e9, 1e9, -1e9, -1e9}, right[4] = {1e9, 1e9, -1e9, -1e9};
-    double middle = 0.0;
-    for (const gcodereader::Extrusion& e : r.extrusions)
-        if (e.z > 1.0)
-            middle += e.x;
-    int above = 0;
-    for (const gcodereader::Extrusion& e : r.extrusions)
-        above += e.z > 1.0;
-    ASSERT_GT(above, 0);
-    middle /= above;
-    for (const gcodereader::Extrusion& e : r.extrusions)
-        if (e.z > 1.0) {
-            double* b = e.x < middle ? left : right;
-            b[0] = std::min(b[0], e.x), b[1] = std::min(b[1], e.y), b[2] = std::max(b[2], e.x), b[3] = std::max(b[3], e.y);
-        }
-    ASSERT_NEAR(left[2] - left[0], 10.0, 1.0);
-    ASSERT_NEAR(right[0] - left[2], 10.0, 1.0);
-    const auto in = [](const double* b, double x, double y) {
-        return x >= b[0] - 0.01 && x <= b[2] + 0.01 && y >= b[1] - 0.01 && y <= b[3] + 0.01;
-    };
+    // the two footprints, from what the layers above the first print, split at the middle
+    const Footprint both = footprintAbove(r, 1.0);
+    const double middle = (both.box[0] + both.box[2]) / 2.0;
+    const Footprint left = footprintAbove(r, 1.0, -1e9, middle), right = footprintAbove(r, 1.0, middle);
+    ASSERT_NEAR(left.width(), 10.0, 1.0);
+    ASSERT_NEAR(right.box[0] - left.box[2], 10.0, 1.0);
     int within = 0, withinRetracted = 0, across = 0, acrossDry = 0, firstWithin = 0, firstAcross = 0;
     for (const gcodereader::Travel& t : r.travels) {
-        const bool fromLeft = in(left, t.x0, t.y0), toLeft = in(left, t.x1, t.y1);
-        const bool fromRight = in(right, t.x0, t.y0), toRight = in(right, t.x1, t.y1);
+        const bool fromLeft = left.contains(t.x0, t.y0), toLeft = left.contains(t.x1, t.y1);
+        const bool fromRight = right.contains(t.x0, t.y0), toRight = right.contains(t.x1, t.y1);
         if ((fromLeft && toLeft) || (fromRight && toRight)) {
             ++within;
             if (t.retracted && withinRetracted++ == 0)

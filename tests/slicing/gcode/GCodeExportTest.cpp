@@ -221,7 +221,21 @@ struct DialectCase {
     bool verbose;
 };
 
-class ExportDialects : public ExportTest, public testing::WithParamInterface<DialectCase> {};
+class ExportDialects : public ExportTest, public testing::WithParamInterface<DialectCase> {
+protected:
+    // A two-layer job of one tool in the case's dialect saved with the default prefix and
+    // suffix, read back as the dialect's firmware counts E.
+    gcodereader::Report saveAndRead() {
+        JobShape shape;
+        shape.dialect = GetParam().dialect;
+        shape.verbose = GetParam().verbose;
+        build(shape);
+        EXPECT_TRUE(save()) << error;
+        return gcodereader::readGCode(text, 1e-4, makerbot() ? gcodereader::EAxes::PerTool
+                                                             : gcodereader::EAxes::Shared);
+    }
+    bool makerbot() const { return GetParam().dialect == GCodeDialect::Makerbot; }
+};
 
 TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
     JobShape shape;
@@ -263,16 +277,10 @@ TEST_P(ExportDialects, HandBuiltJobPassesTheReader) {
 // The bed and the nozzle start heating at once and the nozzle waits last, in every dialect
 // that heats: a nozzle hot while the bed heats oozes. An UltiGCode printer heats itself.
 TEST_P(ExportDialects, BothHeatersStartAtOnceAndTheNozzleWaitsLast) {
-    JobShape shape;
-    shape.dialect = GetParam().dialect;
-    shape.verbose = GetParam().verbose;
-    build(shape);
-    ASSERT_TRUE(save()) << error;
-    const bool makerbot = shape.dialect == GCodeDialect::Makerbot;
-    const gcodereader::Report r = gcodereader::readGCode(
-        text, 1e-4, makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+    const gcodereader::Report r = saveAndRead();
     EXPECT_TRUE(r.ok()) << r.errorText();  // also: no heater command in an UltiGCode file
-    if (shape.dialect == GCodeDialect::UltiGCode) return;
+    if (GetParam().dialect == GCodeDialect::UltiGCode) return;
+    const bool makerbot = this->makerbot();
     const size_t bedWait = text.find("M190 S60\n");
     const size_t nozzleStart = text.find(makerbot ? "M104 S210 T0\n" : "M104 S210\n");
     // Makerbot's M109 sets the plate: its tool waits with M116
@@ -294,16 +302,9 @@ TEST_P(ExportDialects, BothHeatersStartAtOnceAndTheNozzleWaitsLast) {
 // printer turns off itself) and the fan off, the nozzle lifted above the print, the head
 // parked and the motors released.
 TEST_P(ExportDialects, TheDefaultEndLeavesThePrinterSafe) {
-    JobShape shape;
-    shape.dialect = GetParam().dialect;
-    shape.verbose = GetParam().verbose;
-    build(shape);
-    ASSERT_TRUE(save()) << error;
-    const bool makerbot = shape.dialect == GCodeDialect::Makerbot;
-    const gcodereader::Report r = gcodereader::readGCode(
-        text, 1e-4, makerbot ? gcodereader::EAxes::PerTool : gcodereader::EAxes::Shared);
+    const gcodereader::Report r = saveAndRead();
     EXPECT_TRUE(r.ok()) << r.errorText();
-    if (shape.dialect != GCodeDialect::UltiGCode) {
+    if (GetParam().dialect != GCodeDialect::UltiGCode) {
         ASSERT_FALSE(r.nozzleTarget.empty()) << text;
         for (const auto& [tool, target] : r.nozzleTarget) EXPECT_EQ(target, 0.0) << tool;
         EXPECT_EQ(r.bedTarget, 0.0);
