@@ -677,11 +677,8 @@ TEST_F(RefusedRoadTest, ARefusedSliceLeavesNoEarlierResultToSave)
     ASSERT_EQ(openDetailed(), detailed);
     ASSERT_TRUE(detailed->form.window->isVisible());
     ASSERT_NO_FATAL_FAILURE(clearToolBesideT1(detailed));
-    answerer.answers = {QMessageBox::Yes};
+    // refused before the one question a re-slice asks
     click(detailed->form.ui.pushButtonSlice);
-    ASSERT_GE(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].text, "Are you sure you want to re slice ?");
-    answerer.boxes.erase(answerer.boxes.begin());
     ASSERT_NO_FATAL_FAILURE(expectOneRefusal("has no tool while the job also prints with T1"));
     EXPECT_EQ(detailed->slicer, nullptr);
     expectNothingToSave(window.ui->actionSliceSaveGCode, "stale-detailed");
