@@ -433,6 +433,8 @@ TEST_F(MeshFileWalkerTest, FilesPastTheLimitsAreRefusedBeforeTheirTrianglesAreMa
     const tinygltf::Model square = squareModel();
     ASSERT_TRUE(writer.WriteGltfSceneToFile(&square, path("square.gltf"), true, true, true, false));
     const MeshFileLimits standard;
+    MeshFileLimits fiveHundredBytes;  // of memory: less than two facets take
+    fiveHundredBytes.maxMemoryBytes = 500;
     struct Case {
         const char* what;
         const char* file;
@@ -446,6 +448,9 @@ TEST_F(MeshFileWalkerTest, FilesPastTheLimitsAreRefusedBeforeTheirTrianglesAreMa
         {"OBJ past a lowered limit", "quad.obj", {1, standard.maxBytes}, "more than the limit of 1"},
         {"OBJ at the limit", "quad.obj", {2, standard.maxBytes}, ""},
         {"more bytes than the limit", "square.gltf", {standard.maxTriangles, 100}, "more than the limit of 100"},
+        {"glTF past the memory free", "square.gltf", fiveHundredBytes, "square.gltf would take about "},
+        {"OBJ past the memory free", "quad.obj", fiveHundredBytes,
+         "quad.obj would take about 904 bytes of memory for 2 facets, more than the 500 bytes free"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
