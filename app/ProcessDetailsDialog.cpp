@@ -125,8 +125,8 @@ ProcessDetailsDialog::ProcessDetailsDialog(const QString& formName, const QStrin
     stdErr = outputTab(tabWidget, "stdErr", tr("StdErr"), stdErrNote, openStdErr);
     out_ = std::make_unique<Output>();
     err_ = std::make_unique<Output>();
-    *out_ = Output{stdOut, stdOutNote, openStdOut, "stdout"};
-    *err_ = Output{stdErr, stdErrNote, openStdErr, "stderr"};
+    out_->view = stdOut, out_->note = stdOutNote, out_->open = openStdOut, out_->name = "stdout";
+    err_->view = stdErr, err_->note = stdErrNote, err_->open = openStdErr, err_->name = "stderr";
     for (Output* o : {out_.get(), err_.get()})
         connect(o->open, &QPushButton::clicked, this, [o] {
             if (o->whole)
