@@ -239,6 +239,8 @@ TEST_F(QuickProfileWritesTest, ALoadOfNonFiniteValuesNamesTheirPageAndField)
         // SQLite keeps no NaN as a number: a text the driver reads as one
         {"fwdMaxSpeedRatio", "'nan'", "CoolingFwdMaxSpeedRatio", "nan"},
         {"bwdMaxSpeedRatio", "'inf'", "CoolingBwdMaxSpeedRatio", "inf"},
+        // a text that is no number is no 0 either
+        {"fwdMaxSpeedRatio", "'abc'", "CoolingFwdMaxSpeedRatio", "nan"},
     };
     Ui_quickSlice* ui = dialog->globalEntry.ui;
     const qulonglong key = stored();
@@ -266,6 +268,7 @@ TEST_F(QuickProfileWritesTest, ALoadOfNonFiniteValuesNamesTheirPageAndField)
         EXPECT_TRUE(page.contains("Cooling")) << page.toStdString();
         EXPECT_TRUE(said.text.contains(page + ", ")) << said.text.toStdString();
         EXPECT_TRUE(said.text.contains(QString(": ") + c.shown + "\n")) << said.text.toStdString();
+        EXPECT_FALSE(said.text.contains("::")) << said.text.toStdString();
         EXPECT_FALSE(said.text.contains(c.field)) << "a label, not the object name";
         EXPECT_TRUE(field->isVisibleTo(ui->tabWidget));
         ASSERT_TRUE(exec(store.db(), QString("UPDATE coolingconf SET %1 = 1").arg(c.column)));
