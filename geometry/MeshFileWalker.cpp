@@ -371,6 +371,44 @@ std::string readableLibraryError(std::string text)
     return text;
 }
 
+// Why bytes that begin as a glTF binary file are none this reader takes, in its own words
+// (the checks the glTF library makes of the container, before it is asked); empty when
+// the header and the chunks fit the bytes.
+std::string glbProblem(const unsigned char* data, size_t size)
+{
+    auto u32 = [data](size_t at) {
+        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+               uint32_t(data[at + 3]) << 24;
+    };
+    if (size < 20)
+        return "it holds " + std::to_string(size) + " bytes, too few for the header and the JSON chunk (20 at least)";
+    const uint32_t version = u32(4), length = u32(8), jsonLength = u32(12), jsonType = u32(16);
+    if (version != 2)
+        return "it is a glTF binary file of version " + std::to_string(version) + "; only version 2 is read";
+    if (length > size)
+        return "its header gives a length of " + std::to_string(length) + " bytes, but the file holds " +
+               std::to_string(size);
+    if (jsonType != 0x4E4F534Au)
+        return "its first chunk is not the JSON chunk";
+    const uint64_t jsonEnd = 20 + uint64_t(jsonLength);
+    if (jsonLength == 0 || jsonEnd > length)
+        return "its JSON chunk of " + std::to_string(jsonLength) + " bytes does not fit the " + std::to_string(length) +
+               " bytes its header gives";
+    if (jsonEnd == length)
+        return std::string();  // no binary chunk
+    if (jsonEnd + 12 > length)
+        return "the " + std::to_string(length - jsonEnd) + " bytes after its JSON chunk are too few for a binary chunk";
+    const uint32_t binLength = u32(size_t(jsonEnd)), binType = u32(size_t(jsonEnd) + 4);
+    if (binLength < 4 || binLength % 4 != 0)
+        return "its binary chunk is " + std::to_string(binLength) + " bytes long, not a whole number of 4-byte words";
+    if (jsonEnd + 8 + binLength > length)
+        return "its binary chunk of " + std::to_string(binLength) + " bytes runs past the " + std::to_string(length) +
+               " bytes its header gives";
+    if (binType != 0x004E4942u)
+        return "its second chunk is not a binary chunk";
+    return std::string();
+}
+
 // Room for `more` elements, growing geometrically: one exact reserve per node or
 // primitive would copy the whole list each time.
 template <class T>
@@ -792,6 +830,12 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
     tinygltf::Model model;
     const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
     const std::string shownName = name.empty() ? std::string() : ": " + name;
+    const std::string subject = name.empty() ? std::string("the file") : baseNameOf(name);
+    if (binary) {
+        const std::string problem = glbProblem(data, size);
+        if (!problem.empty())
+            return refuse("readGltfFile", subject + " is not a glTF binary file this program reads: " + problem);
+    }
     bool ok = false;
     std::string textError;
     if (textFirst || !binary) {
@@ -818,7 +862,8 @@ int MeshFileWalker::readGltf(const unsigned char* data, size_t size, const std::
             return refuse("readGltfFile", files.refusal);
         // the library's first error line, of the form the bytes are in
         const std::string reason = readableLibraryError(binary ? err : textError);
-        return refuse("readGltfFile", reason.empty() ? "not a glTF file the reader understands" : "not a glTF file: " + reason);
+        return refuse("readGltfFile", subject + " is not a glTF file this program reads" +
+                                          (reason.empty() ? std::string() : ": " + reason));
     }
     if (walkGltfModel(model, out) != 0)
         return -1;
