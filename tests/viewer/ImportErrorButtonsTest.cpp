@@ -111,6 +111,8 @@ TEST_F(ImportErrorButtonsTest, ImportTheFilesThatPassedPlacesTheGoodFileOnly)
     EXPECT_EQ(shown[0].okText, "Import the Files That Passed");
     EXPECT_EQ(shown[0].cancelText, "Import None");
     EXPECT_TRUE(shown[0].help.contains("the rows with an error are left out")) << shown[0].help.toStdString();
+    // it lists the refused files only, and says so
+    EXPECT_TRUE(shown[0].help.startsWith("The files listed were refused.")) << shown[0].help.toStdString();
     EXPECT_TRUE(shown[0].reasonsReadable) << shown[0].unreadable.toStdString();
     EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes[0].text.toStdString();
     ASSERT_EQ(viewer->meshList.entries.size(), 1u);
