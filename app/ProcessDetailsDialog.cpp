@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "geometry/Log.h"
-#include "geometry/MeshMemoryBudget.h"
+#include "geometry/ByteSizeText.h"
 
 // One output stream of the run: the shown tail and the file of the whole.
 struct ProcessDetailsDialog::Output {
@@ -276,14 +276,14 @@ void ProcessDetailsDialog::showOutputs()
         o->view->setPlainText(QString::fromUtf8(o->tail));
         o->view->moveCursor(QTextCursor::End);
         o->open->setEnabled(o->whole != nullptr);
-        const QString size = QString::fromStdString(meshMemory::byteSizeText(uint64_t(o->total)));
+        const QString size = QString::fromStdString(byteSizeText(uint64_t(o->total)));
         if (o->total > o->tail.size() && o->whole)
             o->note->setText(tr("The last %1 of %2 are shown; the whole output is in %3.")
-                                 .arg(QString::fromStdString(meshMemory::byteSizeText(uint64_t(o->tail.size()))),
+                                 .arg(QString::fromStdString(byteSizeText(uint64_t(o->tail.size()))),
                                       size, o->whole->fileName()));
         else if (o->total > o->tail.size())
             o->note->setText(tr("The last %1 of %2 are shown; the whole output could not be kept.")
-                                 .arg(QString::fromStdString(meshMemory::byteSizeText(uint64_t(o->tail.size()))),
+                                 .arg(QString::fromStdString(byteSizeText(uint64_t(o->tail.size()))),
                                       size));
         else if (o->whole)
             o->note->setText(tr("The whole output is also in %1.").arg(o->whole->fileName()));

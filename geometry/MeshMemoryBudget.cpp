@@ -1,10 +1,11 @@
 #include "geometry/MeshMemoryBudget.h"
 
+#include "geometry/ByteSizeText.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -46,22 +47,6 @@ uint64_t meshBytes(uint64_t facets, uint64_t heldBytes) {
     const uint64_t most = kUnknown;
     const uint64_t built = facets > most / kBytesPerFacet ? most : facets * kBytesPerFacet;
     return built > most - heldBytes ? most : built + heldBytes;
-}
-
-std::string byteSizeText(uint64_t bytes) {
-    static const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
-    double value = double(bytes);
-    int unit = 0;
-    while (value >= 1024.0 && unit < 4) {
-        value /= 1024.0;
-        ++unit;
-    }
-    char text[32];
-    if (unit == 0)
-        std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
-    else
-        std::snprintf(text, sizeof text, value < 10.0 ? "%.1f %s" : "%.0f %s", value, units[unit]);
-    return text;
 }
 
 std::string memoryProblem(uint64_t facets, uint64_t heldBytes, uint64_t budgetBytes) {

@@ -35,7 +35,4 @@ uint64_t meshBytes(uint64_t facets, uint64_t heldBytes);
 // 3.1 GB free"; empty when it fits.
 std::string memoryProblem(uint64_t facets, uint64_t heldBytes, uint64_t budgetBytes);
 
-// "5.8 GB", "340 MB", "12 KB": a byte count as a user reads it.
-std::string byteSizeText(uint64_t bytes);
-
 }  // namespace meshMemory
