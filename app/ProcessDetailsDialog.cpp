@@ -150,6 +150,12 @@ ProcessDetailsDialog::ProcessDetailsDialog(const QString& formName, const QStrin
     connect(process, &QProcess::readyReadStandardError, this, &ProcessDetailsDialog::onStdErr);
     connect(process, &QProcess::readyReadStandardOutput, this, &ProcessDetailsDialog::onStdOut);
     connect(process, &QProcess::started, this, &ProcessDetailsDialog::onStarted);
+    // a new run's output begins afresh: as it starts, before any of its output can come (the
+    // started signal may come after the first output)
+    connect(process, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
+        if (state == QProcess::Starting)
+            beginOutputs();
+    });
 }
 
 ProcessDetailsDialog::~ProcessDetailsDialog()
@@ -210,10 +216,10 @@ void ProcessDetailsDialog::onStdErr() { take(QProcess::StandardError, process->r
 
 void ProcessDetailsDialog::onStdOut() { take(QProcess::StandardOutput, process->readAllStandardOutput()); }
 
-void ProcessDetailsDialog::onStarted()
+void ProcessDetailsDialog::onStarted() { started->setChecked(true); }
+
+void ProcessDetailsDialog::beginOutputs()
 {
-    started->setChecked(true);
-    // a new run's output begins afresh
     for (Output* o : {out_.get(), err_.get()}) {
         o->whole.reset();
         o->wholeFailed = false;

@@ -62,6 +62,7 @@ private:
     Output& output(QProcess::ProcessChannel channel) const;
     void take(QProcess::ProcessChannel channel, const QByteArray& bytes);
     void showOutputs();
+    void beginOutputs();
 
     std::unique_ptr<Output> out_, err_;
     QTimer* refresh_ = nullptr;  // shows what came since the last refresh
