@@ -5,7 +5,7 @@ set(SLICER_INSTALL_DATA share/quintrel3d)
 
 install(TARGETS quintrel3d RUNTIME DESTINATION bin)
 # The seed databases: read by the program, copied once into the user's data folder.
-install(FILES ${SLICER_SEED_DIR}/Core.db ${SLICER_SEED_DIR}/TemplateDB.db DESTINATION ${SLICER_INSTALL_DATA})
+install(FILES ${SLICER_SEED_DIR}/Core.db ${SLICER_SEED_DIR}/TemplateDB.db DESTINATION ${SLICER_INSTALL_DATA}/seed)
 install(FILES ${CMAKE_BINARY_DIR}/plugins.cfg ${CMAKE_BINARY_DIR}/install/resources.cfg
               ${CMAKE_BINARY_DIR}/bluehigh.ttf
         DESTINATION ${SLICER_INSTALL_DATA})

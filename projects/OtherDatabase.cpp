@@ -9,6 +9,8 @@
 
 #include "app/PreferencesDialog.h"
 #include "app/ResourcePaths.h"
+#include "app/StartupDatabase.h"
+#include "geometry/Log.h"
 #include "ui_Preferences.h"
 
 namespace {
@@ -17,43 +19,43 @@ QString translated(const char* text) { return QCoreApplication::translate("Other
 
 }  // namespace
 
-bool OtherDatabase::open(QWidget* parent, const QString& title, const QString& fileName)
-{
+bool OtherDatabase::open(QWidget* parent, const QString& title, const QString& fileName) {
     db_.setDatabaseName(fileName);
-    if (db_.open())
-        return true;
-    QMessageBox::critical(parent, title, translated("Problem opening the DB file"), QMessageBox::Ok);
-    QMessageBox::critical(parent, title, db_.lastError().databaseText() + QLatin1Char(' ') + db_.lastError().driverText(),
+    if (db_.open()) return true;
+    QMessageBox::critical(parent, title, translated("Problem opening the DB file"),
                           QMessageBox::Ok);
+    QMessageBox::critical(
+        parent, title,
+        db_.lastError().databaseText() + QLatin1Char(' ') + db_.lastError().driverText(),
+        QMessageBox::Ok);
     return false;
 }
 
-QString templateDatabaseName(const PreferencesDialog* preferences)
-{
+QString templateDatabaseName(const PreferencesDialog* preferences) {
     QString name;
     if (preferences != nullptr && preferences->ui != nullptr)
         name = preferences->ui->templateDatabase->text();
-    if (name.isEmpty())
-        name = QStringLiteral("TemplateDB.db");
-    // a relative name missing in the working directory is the installed template
-    if (QFileInfo(name).isRelative() && !QFileInfo::exists(name))
-        name = ResourcePaths::file(name);
+    if (name.isEmpty()) name = QStringLiteral("TemplateDB.db");
+    // a relative name is the installed template's, never a file of the working directory
+    if (QFileInfo(name).isRelative()) name = ResourcePaths::seedFile(name);
     return name;
 }
 
-int prepareExportFile(QWidget* parent, const QString& title, const QString& fileName, const QString& templateName)
-{
-    if (QFileInfo::exists(fileName))
-        return 1;
+int prepareExportFile(QWidget* parent, const QString& title, const QString& fileName,
+                      const QString& templateName) {
+    if (QFileInfo::exists(fileName)) return 1;
     if (QMessageBox::question(parent, title, translated("Do you want to create a new empty DB ?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        != QMessageBox::Yes)
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) != QMessageBox::Yes)
         return 0;
-    if (!QFile::copy(templateName, fileName)) {
-        QMessageBox::critical(parent, title, translated("Cannot copy the Template DB to the file"), QMessageBox::Ok);
+    // a failed copy leaves no file behind, into which a retry would export
+    const QString failed = StartupDatabase::copyToNewFile(templateName, fileName);
+    if (!failed.isEmpty()) {
+        SLOG_WARNING(Window) << "prepareExportFile " << failed.toStdString()
+                             << ". Nothing exported.";
+        QMessageBox::critical(parent, title, translated("Cannot copy the Template DB to the file"),
+                              QMessageBox::Ok);
         return -1;
     }
-    // a template installed read-only gives a read-only copy
-    QFile(fileName).setPermissions(QFile(fileName).permissions() | QFileDevice::WriteOwner);
     return 1;
 }
